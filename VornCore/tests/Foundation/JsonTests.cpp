@@ -1,0 +1,68 @@
+#include "VornCore/Foundation/Json.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace vorn;
+
+namespace {
+
+DecodingError::Kind kindOf(const std::function<void()>& read)
+{
+    try {
+        read();
+    } catch (const DecodingError& error) {
+        return error.kind();
+    }
+    ADD_FAILURE() << "expected a DecodingError";
+    return DecodingError::Kind::dataCorrupted;
+}
+
+} // namespace
+
+TEST(Json, MemberReadersReportTheKindOfProblem)
+{
+    const Json object = Json::parse(R"({"name":"a","count":3,"whole":2.0,"flag":true,"nothing":null})");
+    EXPECT_EQ(json::string(object, "name"), "a");
+    EXPECT_EQ(json::int64(object, "count"), 3);
+    EXPECT_EQ(json::int64(object, "whole"), 2);
+    EXPECT_TRUE(json::boolean(object, "flag"));
+    EXPECT_EQ(json::optionalString(object, "nothing"), std::nullopt);
+    EXPECT_EQ(json::optionalString(object, "absent"), std::nullopt);
+
+    EXPECT_EQ(kindOf([&] { json::string(object, "absent"); }), DecodingError::Kind::keyNotFound);
+    EXPECT_EQ(kindOf([&] { json::string(object, "nothing"); }), DecodingError::Kind::valueNotFound);
+    EXPECT_EQ(kindOf([&] { json::string(object, "count"); }), DecodingError::Kind::typeMismatch);
+    EXPECT_EQ(kindOf([&] { json::boolean(Json::array(), "x"); }), DecodingError::Kind::typeMismatch);
+    EXPECT_EQ(kindOf([&] { json::int64(Json::parse(R"({"n":1.5})"), "n"); }), DecodingError::Kind::dataCorrupted);
+    EXPECT_EQ(kindOf([&] { json::int64(Json::parse(R"({"n":18446744073709551615})"), "n"); }), DecodingError::Kind::dataCorrupted);
+    EXPECT_EQ(kindOf([&] { json::uint64(Json::parse(R"({"n":-1})"), "n"); }), DecodingError::Kind::dataCorrupted);
+}
+
+TEST(Json, CaseObjectsNeedExactlyOneKey)
+{
+    EXPECT_EQ(json::caseObject("inner").dump(), R"({"inner":{}})");
+    EXPECT_EQ(json::caseName(Json::parse(R"({"left":{}})")), "left");
+    for (const char* text : {"{}", R"({"a":{},"b":{}})", "[]", "\"inner\""}) {
+        try {
+            json::caseName(Json::parse(text));
+            ADD_FAILURE() << text;
+        } catch (const DecodingError& error) {
+            EXPECT_STREQ(error.what(), "Invalid number of keys found, expected one.");
+        }
+    }
+}
+
+TEST(Json, ParseErrorsAndDeepNestingAreDecodingErrors)
+{
+    EXPECT_THROW(json::parse("{\"a\":"), DecodingError);
+
+    std::function<void(int)> nest = [&](int level) {
+        json::DepthGuard guard("frame");
+        nest(level + 1);
+    };
+    EXPECT_THROW(nest(0), DecodingError);
+    // The guard unwinds: a shallow read afterwards succeeds.
+    EXPECT_NO_THROW(json::DepthGuard("frame"));
+}
