@@ -1,0 +1,104 @@
+#pragma once
+// The interface of the eighteen step kinds of a frame's pipeline.
+//
+// Each kind is a plain value type deriving from TransformKind<Self>, which
+// supplies equality across the interface and cloning. A kind's JSON object
+// starts with its own "transformType"; reading a kind whose "transformType"
+// is not its own fails, so a step's kind and tag always agree.
+
+#include "VornCore/Foundation/Json.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vorn {
+
+// In-memory order is the case index; the engine numbers kinds differently.
+enum class TransformType {
+    capitalize,
+    lowercase,
+    uppercase,
+    trim,
+    nullify,
+    renameColumn,
+    columnCast,
+    columnOrder,
+    deleteColumns,
+    reorderColumns,
+    keepColumns,
+    mergeValues,
+    replaceValues,
+    groupBy,
+    sort,
+    filter,
+    customColumn,
+    dropDuplicates,
+};
+
+inline constexpr std::array<TransformType, 18> allTransformTypes = {
+    TransformType::capitalize, TransformType::lowercase, TransformType::uppercase, TransformType::trim,
+    TransformType::nullify, TransformType::renameColumn, TransformType::columnCast, TransformType::columnOrder,
+    TransformType::deleteColumns, TransformType::reorderColumns, TransformType::keepColumns,
+    TransformType::mergeValues, TransformType::replaceValues, TransformType::groupBy, TransformType::sort,
+    TransformType::filter, TransformType::customColumn, TransformType::dropDuplicates,
+};
+
+// The persisted raw text ("groupBy").
+std::string_view rawValue(TransformType type);
+// Exactly the eighteen raw values, case-sensitive.
+std::optional<TransformType> transformTypeFromRawValue(std::string_view text);
+
+Json toJson(TransformType type);
+// Reads the bare string; any other text fails with dataCorrupted.
+TransformType transformTypeFromJson(const Json& value);
+
+class Transform {
+public:
+    virtual ~Transform() = default;
+
+    [[nodiscard]] virtual TransformType transformType() const = 0;
+    // The step's short heading, e.g. "Trim column: name".
+    [[nodiscard]] virtual std::string title() const = 0;
+    // The one-line summary of the step.
+    [[nodiscard]] virtual std::string description() const = 0;
+    // The kind's own JSON object, beginning with "transformType".
+    [[nodiscard]] virtual Json toJson() const = 0;
+    // True when `other` is the same kind and equal by that kind's equality.
+    [[nodiscard]] virtual bool isEqual(const Transform& other) const = 0;
+    [[nodiscard]] virtual std::unique_ptr<Transform> clone() const = 0;
+    // A copy in which every reference to the column `oldName` reads `newName`
+    // (the rules of each kind say which fields are column references).
+    [[nodiscard]] virtual std::unique_ptr<Transform> replacingColumnReferences(
+        const std::string& oldName, const std::string& newName) const = 0;
+};
+
+// Supplies isEqual and clone from the kind's own operator== and copy.
+template <class Self>
+class TransformKind : public Transform {
+public:
+    [[nodiscard]] bool isEqual(const Transform& other) const override
+    {
+        const auto* same = dynamic_cast<const Self*>(&other);
+        return same && static_cast<const Self&>(*this) == *same;
+    }
+    [[nodiscard]] std::unique_ptr<Transform> clone() const override
+    {
+        return std::make_unique<Self>(static_cast<const Self&>(*this));
+    }
+};
+
+namespace json {
+// Reads "transformType" of a kind's object and fails unless it is `expected`.
+void requireTransformType(const Json& object, TransformType expected);
+} // namespace json
+
+// Maps a column name for reference rewriting: `newName` when it equals `oldName`.
+inline std::string mappedColumn(const std::string& column, const std::string& oldName, const std::string& newName)
+{
+    return column == oldName ? newName : column;
+}
+
+} // namespace vorn
