@@ -17,9 +17,15 @@ BigQueryFlowSource::BigQueryFlowSource(std::string projectId, std::string datase
 {
 }
 
-std::string BigQueryFlowSource::description() const { return "BigQuery > " + m_projectId + " > " + m_dataset + " > " + m_table; }
+std::string BigQueryFlowSource::description() const
+{
+    return "BigQuery > " + m_projectId + " > " + m_dataset + " > " + m_table;
+}
 
-RichText BigQueryFlowSource::formattedUserFriendlyLocation() const { return detail::breadcrumb({ "BigQuery", m_projectId, m_dataset, m_table }); }
+RichText BigQueryFlowSource::formattedUserFriendlyLocation() const
+{
+    return detail::breadcrumb({ "BigQuery", m_projectId, m_dataset, m_table });
+}
 
 Json BigQueryFlowSource::toJson() const
 {
@@ -34,8 +40,8 @@ Json BigQueryFlowSource::toJson() const
 BigQueryFlowSource BigQueryFlowSource::fromJson(const Json& value)
 {
     json::requireObject(value, "BigQueryFlowSource");
-    return BigQueryFlowSource(uuidFromJson(json::member(value, "id"), "\"id\""),
-        json::string(value, "projectId"), json::string(value, "dataset"), json::string(value, "table"));
+    return BigQueryFlowSource(uuidFromJson(json::member(value, "id"), "\"id\""), json::string(value, "projectId"),
+        json::string(value, "dataset"), json::string(value, "table"));
 }
 
 bool operator==(const BigQueryFlowSource& a, const BigQueryFlowSource& b)

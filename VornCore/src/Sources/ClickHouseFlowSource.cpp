@@ -4,7 +4,8 @@
 
 namespace vorn {
 
-ClickHouseFlowSource::ClickHouseFlowSource(const Uuid& id, std::string host, int64_t port, bool useSsl, std::string database, std::string table)
+ClickHouseFlowSource::ClickHouseFlowSource(
+    const Uuid& id, std::string host, int64_t port, bool useSsl, std::string database, std::string table)
     : m_id(id)
     , m_host(std::move(host))
     , m_port(port)
@@ -16,7 +17,10 @@ ClickHouseFlowSource::ClickHouseFlowSource(const Uuid& id, std::string host, int
 
 std::string ClickHouseFlowSource::description() const { return "ClickHouse > " + m_database + " > " + m_table; }
 
-RichText ClickHouseFlowSource::formattedUserFriendlyLocation() const { return detail::breadcrumb({ "ClickHouse", m_database, m_table }); }
+RichText ClickHouseFlowSource::formattedUserFriendlyLocation() const
+{
+    return detail::breadcrumb({ "ClickHouse", m_database, m_table });
+}
 
 Json ClickHouseFlowSource::toJson() const
 {
@@ -33,13 +37,15 @@ Json ClickHouseFlowSource::toJson() const
 ClickHouseFlowSource ClickHouseFlowSource::fromJson(const Json& value)
 {
     json::requireObject(value, "ClickHouseFlowSource");
-    return ClickHouseFlowSource(uuidFromJson(json::member(value, "id"), "\"id\""),
-        json::string(value, "host"), json::int64(value, "port"), json::boolean(value, "useSsl"), json::string(value, "database"), json::string(value, "table"));
+    return ClickHouseFlowSource(uuidFromJson(json::member(value, "id"), "\"id\""), json::string(value, "host"),
+        json::int64(value, "port"), json::boolean(value, "useSsl"), json::string(value, "database"),
+        json::string(value, "table"));
 }
 
 bool operator==(const ClickHouseFlowSource& a, const ClickHouseFlowSource& b)
 {
-    return a.m_id == b.m_id && a.m_host == b.m_host && a.m_port == b.m_port && a.m_useSsl == b.m_useSsl && a.m_database == b.m_database && a.m_table == b.m_table;
+    return a.m_id == b.m_id && a.m_host == b.m_host && a.m_port == b.m_port && a.m_useSsl == b.m_useSsl
+        && a.m_database == b.m_database && a.m_table == b.m_table;
 }
 
 } // namespace vorn

@@ -6,18 +6,13 @@ namespace vorn {
 
 namespace {
 
+// Bytes written as they are: letters, digits, the unreserved marks, the
+// sub-delimiters and ":", "@" and "/"; everything else is percent-encoded.
 bool isSafeUrlByte(unsigned char c)
 {
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
         return true;
-    switch (c) {
-    case '-': case '.': case '_': case '~': // unreserved
-    case '!': case '$': case '&': case '\'': case '(': case ')': case '*': case '+': case ',': case ';': case '=': // sub-delims
-    case ':': case '@': case '/':
-        return true;
-    default:
-        return false;
-    }
+    return c != 0 && std::string_view("-._~!$&'()*+,;=:@/").find(char(c)) != std::string_view::npos;
 }
 
 int hexValue(char c)
@@ -144,8 +139,8 @@ FileUrl fileUrlFromJson(const Json& value, std::string_view what)
     const std::string text = json::asString(value, what);
     if (auto url = FileUrl::fromString(text))
         return std::move(*url);
-    throw DecodingError(DecodingError::Kind::dataCorrupted,
-        "Invalid file URL for " + std::string(what) + ": \"" + text + "\".");
+    throw DecodingError(
+        DecodingError::Kind::dataCorrupted, "Invalid file URL for " + std::string(what) + ": \"" + text + "\".");
 }
 
 } // namespace vorn

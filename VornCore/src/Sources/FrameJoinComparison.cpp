@@ -9,8 +9,8 @@ FrameJoinComparison::FrameJoinComparison(std::string column1, std::string column
 {
 }
 
-FrameJoinComparison::FrameJoinComparison(const Uuid& id, std::string column1, std::string column2,
-    JoinComparator comparator)
+FrameJoinComparison::FrameJoinComparison(
+    const Uuid& id, std::string column1, std::string column2, JoinComparator comparator)
     : m_id(id)
     , m_column1(std::move(column1))
     , m_column2(std::move(column2))

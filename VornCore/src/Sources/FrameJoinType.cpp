@@ -5,7 +5,13 @@ namespace vorn {
 namespace {
 
 constexpr std::array<std::string_view, 7> caseNames = {
-    "inner", "outer", "left", "right", "leftAnti", "rightAnti", "outerExclusive",
+    "inner",
+    "outer",
+    "left",
+    "right",
+    "leftAnti",
+    "rightAnti",
+    "outerExclusive",
 };
 
 } // namespace

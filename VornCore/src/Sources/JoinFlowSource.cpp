@@ -57,7 +57,7 @@ Json JoinFlowSource::toJson() const
     Json comparisons = Json::array();
     for (const auto& comparison : m_comparisons)
         comparisons.push_back(comparison.toJson());
-    Json out = Json::object();
+    Json out = detail::objectWithRoom(5);
     out["id"] = vorn::toJson(m_id);
     out["frame1"] = detail::memberFrameToJson(*m_frame1);
     out["frame2"] = detail::memberFrameToJson(*m_frame2);

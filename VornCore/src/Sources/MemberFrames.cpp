@@ -22,10 +22,7 @@ FlowDataFramePtr requireFrame(FlowDataFramePtr frame, std::string_view what)
     return frame;
 }
 
-bool sameFrames(const FlowDataFramePtr& a, const FlowDataFramePtr& b)
-{
-    return a == b || (a && b && *a == *b);
-}
+bool sameFrames(const FlowDataFramePtr& a, const FlowDataFramePtr& b) { return a == b || (a && b && *a == *b); }
 
 Json memberFrameToJson(const FlowDataFrame& frame)
 {
@@ -37,6 +34,13 @@ Json memberFrameToJson(const FlowDataFrame& frame)
         ~Pop() { t_writing.pop_back(); }
     } pop;
     return frame.toJson();
+}
+
+Json objectWithRoom(size_t members)
+{
+    Json out = Json::object();
+    out.get_ref<Json::object_t&>().reserve(members);
+    return out;
 }
 
 } // namespace vorn::detail

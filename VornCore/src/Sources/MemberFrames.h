@@ -20,4 +20,10 @@ bool sameFrames(const FlowDataFramePtr& a, const FlowDataFramePtr& b);
 // of recursing without end.
 Json memberFrameToJson(const FlowDataFrame& frame);
 
+// An empty JSON object with room for `members` members. An ordered object
+// copies (not moves) its members when it grows, so an object that receives
+// whole frames is sized up front: otherwise writing nested sources would
+// copy each subtree once per level above it.
+Json objectWithRoom(size_t members);
+
 } // namespace vorn::detail

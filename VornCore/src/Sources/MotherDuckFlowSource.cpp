@@ -42,8 +42,8 @@ Json MotherDuckFlowSource::toJson() const
 MotherDuckFlowSource MotherDuckFlowSource::fromJson(const Json& value)
 {
     json::requireObject(value, "MotherDuckFlowSource");
-    return MotherDuckFlowSource(uuidFromJson(json::member(value, "id"), "\"id\""),
-        json::string(value, "database"), json::string(value, "schema"), json::string(value, "table"));
+    return MotherDuckFlowSource(uuidFromJson(json::member(value, "id"), "\"id\""), json::string(value, "database"),
+        json::string(value, "schema"), json::string(value, "table"));
 }
 
 bool operator==(const MotherDuckFlowSource& a, const MotherDuckFlowSource& b)

@@ -4,7 +4,8 @@
 
 namespace vorn {
 
-PostgresFlowSource::PostgresFlowSource(const Uuid& id, std::string host, int64_t port, std::string sslMode, std::string database, std::string schema, std::string table)
+PostgresFlowSource::PostgresFlowSource(const Uuid& id, std::string host, int64_t port, std::string sslMode,
+    std::string database, std::string schema, std::string table)
     : m_id(id)
     , m_host(std::move(host))
     , m_port(port)
@@ -15,9 +16,15 @@ PostgresFlowSource::PostgresFlowSource(const Uuid& id, std::string host, int64_t
 {
 }
 
-std::string PostgresFlowSource::description() const { return "Postgres > " + m_database + " > " + m_schema + " > " + m_table; }
+std::string PostgresFlowSource::description() const
+{
+    return "Postgres > " + m_database + " > " + m_schema + " > " + m_table;
+}
 
-RichText PostgresFlowSource::formattedUserFriendlyLocation() const { return detail::breadcrumb({ "Postgres", m_database, m_schema, m_table }); }
+RichText PostgresFlowSource::formattedUserFriendlyLocation() const
+{
+    return detail::breadcrumb({ "Postgres", m_database, m_schema, m_table });
+}
 
 Json PostgresFlowSource::toJson() const
 {
@@ -35,13 +42,15 @@ Json PostgresFlowSource::toJson() const
 PostgresFlowSource PostgresFlowSource::fromJson(const Json& value)
 {
     json::requireObject(value, "PostgresFlowSource");
-    return PostgresFlowSource(uuidFromJson(json::member(value, "id"), "\"id\""),
-        json::string(value, "host"), json::int64(value, "port"), json::string(value, "sslMode"), json::string(value, "database"), json::string(value, "schema"), json::string(value, "table"));
+    return PostgresFlowSource(uuidFromJson(json::member(value, "id"), "\"id\""), json::string(value, "host"),
+        json::int64(value, "port"), json::string(value, "sslMode"), json::string(value, "database"),
+        json::string(value, "schema"), json::string(value, "table"));
 }
 
 bool operator==(const PostgresFlowSource& a, const PostgresFlowSource& b)
 {
-    return a.m_id == b.m_id && a.m_host == b.m_host && a.m_port == b.m_port && a.m_sslMode == b.m_sslMode && a.m_database == b.m_database && a.m_schema == b.m_schema && a.m_table == b.m_table;
+    return a.m_id == b.m_id && a.m_host == b.m_host && a.m_port == b.m_port && a.m_sslMode == b.m_sslMode
+        && a.m_database == b.m_database && a.m_schema == b.m_schema && a.m_table == b.m_table;
 }
 
 } // namespace vorn

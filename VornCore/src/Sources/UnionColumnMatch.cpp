@@ -21,8 +21,8 @@ Json UnionColumnMatch::toJson() const
 UnionColumnMatch UnionColumnMatch::fromJson(const Json& value)
 {
     json::requireObject(value, "column match");
-    return UnionColumnMatch(json::string(value, "column1"), json::string(value, "column2"),
-        json::string(value, "finalName"));
+    return UnionColumnMatch(
+        json::string(value, "column1"), json::string(value, "column2"), json::string(value, "finalName"));
 }
 
 } // namespace vorn

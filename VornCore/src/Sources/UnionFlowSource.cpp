@@ -7,8 +7,8 @@
 
 namespace vorn {
 
-UnionFlowSource::UnionFlowSource(const Uuid& id, FlowDataFramePtr frame1, FlowDataFramePtr frame2,
-    std::vector<UnionColumnMatch> columnMatches)
+UnionFlowSource::UnionFlowSource(
+    const Uuid& id, FlowDataFramePtr frame1, FlowDataFramePtr frame2, std::vector<UnionColumnMatch> columnMatches)
     : m_id(id)
     , m_frame1(detail::requireFrame(std::move(frame1), "A union's first frame"))
     , m_frame2(detail::requireFrame(std::move(frame2), "A union's second frame"))
@@ -16,8 +16,8 @@ UnionFlowSource::UnionFlowSource(const Uuid& id, FlowDataFramePtr frame1, FlowDa
 {
 }
 
-UnionFlowSource::UnionFlowSource(FlowDataFramePtr frame1, FlowDataFramePtr frame2,
-    std::vector<UnionColumnMatch> columnMatches)
+UnionFlowSource::UnionFlowSource(
+    FlowDataFramePtr frame1, FlowDataFramePtr frame2, std::vector<UnionColumnMatch> columnMatches)
     : UnionFlowSource(Uuid::random(), std::move(frame1), std::move(frame2), std::move(columnMatches))
 {
 }
@@ -56,7 +56,7 @@ Json UnionFlowSource::toJson() const
     Json matches = Json::array();
     for (const auto& match : m_columnMatches)
         matches.push_back(match.toJson());
-    Json out = Json::object();
+    Json out = detail::objectWithRoom(4);
     out["id"] = vorn::toJson(m_id);
     out["frame1"] = detail::memberFrameToJson(*m_frame1);
     out["frame2"] = detail::memberFrameToJson(*m_frame2);

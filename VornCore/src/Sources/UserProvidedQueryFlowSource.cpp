@@ -31,8 +31,8 @@ UserProvidedQueryFlowSource::UserProvidedQueryFlowSource(const Uuid& id, std::st
 
 UserProvidedQueryFlowSource::UserProvidedQueryFlowSource(std::string query,
     std::vector<FlowDataFramePtr> referencedFrames, std::vector<FrameReferenceLocation> frameReferenceLocations)
-    : UserProvidedQueryFlowSource(Uuid::random(), std::move(query), std::move(referencedFrames),
-        std::move(frameReferenceLocations))
+    : UserProvidedQueryFlowSource(
+        Uuid::random(), std::move(query), std::move(referencedFrames), std::move(frameReferenceLocations))
 {
 }
 
@@ -63,7 +63,7 @@ Json UserProvidedQueryFlowSource::toJson() const
     Json locations = Json::array();
     for (const auto& location : m_frameReferenceLocations)
         locations.push_back(location.toJson());
-    Json out = Json::object();
+    Json out = detail::objectWithRoom(4);
     out["id"] = vorn::toJson(m_id);
     out["query"] = m_query;
     out["referencedFrames"] = std::move(frames);

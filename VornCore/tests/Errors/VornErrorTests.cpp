@@ -15,7 +15,7 @@ struct CategoryCase {
     std::optional<Category> expected;
 };
 
-class VornErrorCategory : public testing::TestWithParam<CategoryCase> {};
+class VornErrorCategory : public testing::TestWithParam<CategoryCase> { };
 
 } // namespace
 
@@ -78,14 +78,14 @@ TEST(VornError, EngineRecordWithoutCodeDropsDomainAndDetails)
 
 TEST(VornError, EngineRecordPairsDetailsUpToTheShorterListAndKeepsTheLastOfARepeatedKey)
 {
-    const VornError uneven(cvorn::CError { "error.file.not_found", "io", "No file", { "path", "mode", "extra" },
-        { "/tmp/a.csv", "read" } });
+    const VornError uneven(cvorn::CError {
+        "error.file.not_found", "io", "No file", { "path", "mode", "extra" }, { "/tmp/a.csv", "read" } });
     EXPECT_TRUE(uneven.isStructured());
     EXPECT_EQ(uneven.domain(), "io");
     EXPECT_EQ(uneven.userInfo(), (VornError::UserInfo { { "path", "/tmp/a.csv" }, { "mode", "read" } }));
 
-    const VornError repeated(cvorn::CError { "error.file.not_found", "io", "No file", { "path", "path" },
-        { "first", "second" } });
+    const VornError repeated(
+        cvorn::CError { "error.file.not_found", "io", "No file", { "path", "path" }, { "first", "second" } });
     EXPECT_EQ(repeated.userInfo(), (VornError::UserInfo { { "path", "second" } }));
 }
 
@@ -106,8 +106,8 @@ TEST(VornError, DescriptionFillsPlaceholdersOfTheTranslation)
         { "error.csv.sniff", "Looked at {{a}} and {{ab}}." },
     });
 
-    const VornError filled("error.postgres.database_not_found", "pg", "engine text",
-        { { "database", "sales" }, { "host", "db.local" } });
+    const VornError filled(
+        "error.postgres.database_not_found", "pg", "engine text", { { "database", "sales" }, { "host", "db.local" } });
     EXPECT_EQ(filled.errorDescription(table), "The database sales does not exist on db.local.");
 
     const VornError missingKey("error.file.not_found", "io", "engine text", { { "path", "/x.csv" } });

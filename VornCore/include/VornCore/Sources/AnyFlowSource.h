@@ -56,7 +56,10 @@ public:
     // A copy of the wrapped source as that kind, or nothing for another kind.
     [[nodiscard]] std::optional<LocalFlowSource> toLocalFlowSource() const { return copyAs<LocalFlowSource>(); }
     [[nodiscard]] std::optional<AthenaFlowSource> toAthenaFlowSource() const { return copyAs<AthenaFlowSource>(); }
-    [[nodiscard]] std::optional<BigQueryFlowSource> toBigQueryFlowSource() const { return copyAs<BigQueryFlowSource>(); }
+    [[nodiscard]] std::optional<BigQueryFlowSource> toBigQueryFlowSource() const
+    {
+        return copyAs<BigQueryFlowSource>();
+    }
     [[nodiscard]] std::optional<ClickHouseFlowSource> toClickHouseFlowSource() const
     {
         return copyAs<ClickHouseFlowSource>();
@@ -69,7 +72,10 @@ public:
     {
         return copyAs<SnowflakeFlowSource>();
     }
-    [[nodiscard]] std::optional<PostgresFlowSource> toPostgresFlowSource() const { return copyAs<PostgresFlowSource>(); }
+    [[nodiscard]] std::optional<PostgresFlowSource> toPostgresFlowSource() const
+    {
+        return copyAs<PostgresFlowSource>();
+    }
     [[nodiscard]] std::optional<UnionFlowSource> toUnionFlowSource() const { return copyAs<UnionFlowSource>(); }
     [[nodiscard]] std::optional<JoinFlowSource> toJoinFlowSource() const { return copyAs<JoinFlowSource>(); }
     [[nodiscard]] std::optional<UserProvidedQueryFlowSource> toUserProvidedQueryFlowSource() const

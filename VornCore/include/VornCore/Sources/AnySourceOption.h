@@ -27,9 +27,15 @@ public:
     {
     }
 
-    [[nodiscard]] OptionType type() const noexcept { return m_option.index() == 0 ? OptionType::excel : OptionType::csv; }
+    [[nodiscard]] OptionType type() const noexcept
+    {
+        return m_option.index() == 0 ? OptionType::excel : OptionType::csv;
+    }
     // The payload of that case, or nullptr for the other case.
-    [[nodiscard]] const ExcelSourceOption* excelOption() const noexcept { return std::get_if<ExcelSourceOption>(&m_option); }
+    [[nodiscard]] const ExcelSourceOption* excelOption() const noexcept
+    {
+        return std::get_if<ExcelSourceOption>(&m_option);
+    }
     [[nodiscard]] const CSVSourceOption* csvOption() const noexcept { return std::get_if<CSVSourceOption>(&m_option); }
 
     // Same case and equal payloads.

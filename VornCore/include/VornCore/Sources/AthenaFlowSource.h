@@ -14,9 +14,11 @@ namespace vorn {
 
 class AthenaFlowSource final : public FlowSourceKind<AthenaFlowSource> {
 public:
-    AthenaFlowSource(const Uuid& id, int64_t accountId, std::string region, std::string catalog, std::string database, std::string table);
+    AthenaFlowSource(const Uuid& id, int64_t accountId, std::string region, std::string catalog, std::string database,
+        std::string table);
     // A new source with a fresh id.
-    AthenaFlowSource(int64_t accountId, std::string region, std::string catalog, std::string database, std::string table);
+    AthenaFlowSource(
+        int64_t accountId, std::string region, std::string catalog, std::string database, std::string table);
 
     [[nodiscard]] Uuid id() const override { return m_id; }
     void setId(const Uuid& id) noexcept { m_id = id; }

@@ -14,7 +14,8 @@ namespace vorn {
 
 class ClickHouseFlowSource final : public FlowSourceKind<ClickHouseFlowSource> {
 public:
-    ClickHouseFlowSource(const Uuid& id, std::string host, int64_t port, bool useSsl, std::string database, std::string table);
+    ClickHouseFlowSource(
+        const Uuid& id, std::string host, int64_t port, bool useSsl, std::string database, std::string table);
 
     [[nodiscard]] Uuid id() const override { return m_id; }
     void setId(const Uuid& id) noexcept { m_id = id; }

@@ -20,8 +20,13 @@ enum class FrameJoinType {
 };
 
 inline constexpr std::array<FrameJoinType, 7> allFrameJoinTypes = {
-    FrameJoinType::inner, FrameJoinType::outer, FrameJoinType::left, FrameJoinType::right,
-    FrameJoinType::leftAnti, FrameJoinType::rightAnti, FrameJoinType::outerExclusive,
+    FrameJoinType::inner,
+    FrameJoinType::outer,
+    FrameJoinType::left,
+    FrameJoinType::right,
+    FrameJoinType::leftAnti,
+    FrameJoinType::rightAnti,
+    FrameJoinType::outerExclusive,
 };
 
 // "inner", "leftAnti", …

@@ -20,8 +20,12 @@ enum class JoinComparator {
 };
 
 inline constexpr std::array<JoinComparator, 6> allJoinComparators = {
-    JoinComparator::equal, JoinComparator::notEqual, JoinComparator::lessThan,
-    JoinComparator::lessThanOrEqual, JoinComparator::greaterThan, JoinComparator::greaterThanOrEqual,
+    JoinComparator::equal,
+    JoinComparator::notEqual,
+    JoinComparator::lessThan,
+    JoinComparator::lessThanOrEqual,
+    JoinComparator::greaterThan,
+    JoinComparator::greaterThanOrEqual,
 };
 
 // The operator text ("<>"), also the JSON form.

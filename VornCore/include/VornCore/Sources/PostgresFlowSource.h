@@ -14,7 +14,8 @@ namespace vorn {
 
 class PostgresFlowSource final : public FlowSourceKind<PostgresFlowSource> {
 public:
-    PostgresFlowSource(const Uuid& id, std::string host, int64_t port, std::string sslMode, std::string database, std::string schema, std::string table);
+    PostgresFlowSource(const Uuid& id, std::string host, int64_t port, std::string sslMode, std::string database,
+        std::string schema, std::string table);
 
     [[nodiscard]] Uuid id() const override { return m_id; }
     void setId(const Uuid& id) noexcept { m_id = id; }

@@ -12,7 +12,8 @@ namespace vorn {
 
 class SnowflakeFlowSource final : public FlowSourceKind<SnowflakeFlowSource> {
 public:
-    SnowflakeFlowSource(const Uuid& id, std::string account, std::string database, std::string schema, std::string table);
+    SnowflakeFlowSource(
+        const Uuid& id, std::string account, std::string database, std::string schema, std::string table);
 
     [[nodiscard]] Uuid id() const override { return m_id; }
     void setId(const Uuid& id) noexcept { m_id = id; }

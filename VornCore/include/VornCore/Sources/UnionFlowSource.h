@@ -16,8 +16,8 @@ namespace vorn {
 class UnionFlowSource final : public FlowSourceKind<UnionFlowSource> {
 public:
     // Frames must not be null (std::invalid_argument).
-    UnionFlowSource(const Uuid& id, FlowDataFramePtr frame1, FlowDataFramePtr frame2,
-        std::vector<UnionColumnMatch> columnMatches);
+    UnionFlowSource(
+        const Uuid& id, FlowDataFramePtr frame1, FlowDataFramePtr frame2, std::vector<UnionColumnMatch> columnMatches);
     // A new source with a fresh id.
     UnionFlowSource(FlowDataFramePtr frame1, FlowDataFramePtr frame2, std::vector<UnionColumnMatch> columnMatches);
 
