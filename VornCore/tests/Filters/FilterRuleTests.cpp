@@ -1,5 +1,7 @@
 #include "VornCore/Filters/FilterRule.h"
 
+#include "Values/ValuePrinting.h"
+
 #include <gtest/gtest.h>
 
 using namespace vorn;
