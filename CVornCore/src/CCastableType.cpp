@@ -1,5 +1,7 @@
 #include "CVornCore/CCastableType.h"
 
+#include <utility>
+
 namespace cvorn {
 
 namespace {
@@ -43,6 +45,12 @@ std::string simpleName(CCastableTypeId id)
 
 CCastableType::CCastableType(CCastableTypeId id)
     : m_id(id)
+{
+}
+
+CCastableType::CCastableType(CCastableTypeId id, std::shared_ptr<const CExtraTypeInfo> extraTypeInfo)
+    : m_id(id)
+    , m_info(std::move(extraTypeInfo))
 {
 }
 

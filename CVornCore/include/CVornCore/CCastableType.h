@@ -64,6 +64,8 @@ public:
     CCastableType() = default;
     // A type of `id` without extra information (also for DECIMAL, ARRAY, LIST).
     explicit CCastableType(CCastableTypeId id);
+    // A type of `id` with the given extra information, as it stands.
+    CCastableType(CCastableTypeId id, std::shared_ptr<const CExtraTypeInfo> extraTypeInfo);
 
     // The engine's default decimal.
     static CCastableType DECIMAL();
