@@ -1,4 +1,7 @@
 #pragma once
+// The 24 column type identifiers, in declaration order. The raw values,
+// engine numbers and the column type value built on them live beside this
+// header in the column type module.
 
 namespace vorn {
 
