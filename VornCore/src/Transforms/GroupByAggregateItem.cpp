@@ -21,7 +21,8 @@ Json GroupByAggregateItem::toJson() const
 GroupByAggregateItem GroupByAggregateItem::fromJson(const Json& value)
 {
     json::requireObject(value, "an aggregate item");
-    return GroupByAggregateItem(json::string(value, "column"), aggregationTypeFromJson(json::member(value, "aggregation")));
+    std::string column = json::string(value, "column");
+    return GroupByAggregateItem(std::move(column), aggregationTypeFromJson(json::member(value, "aggregation")));
 }
 
 } // namespace vorn

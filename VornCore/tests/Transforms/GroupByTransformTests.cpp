@@ -195,7 +195,8 @@ TEST(GroupByTransform, ReadingRejectsMissingListsAndUnknownValues)
                 head + R"("groupingColumns":[],"groupingAggregates":[{"aggregation":"Sum"}],)"
                        R"("groupingGranularities":[]})",
                 Kind::keyNotFound},
-            {"columns not a list", head + R"("groupingColumns":"a","groupingAggregates":[],"groupingGranularities":[]})",
+            {"columns not a list",
+                head + R"("groupingColumns":"a","groupingAggregates":[],"groupingGranularities":[]})",
                 Kind::typeMismatch},
             {"another kind",
                 R"({"transformType":"sort","groupingColumns":[],"groupingAggregates":[],"groupingGranularities":[]})",
