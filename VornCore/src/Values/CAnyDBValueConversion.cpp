@@ -129,4 +129,9 @@ OptionalDatabaseValue fromCAnyDBValue(const CAnyDBValue& record)
     return read(record);
 }
 
+OptionalDatabaseValue fromCAnyDBValue(const CAnyDBValue* record)
+{
+    return record ? fromCAnyDBValue(*record) : std::nullopt;
+}
+
 } // namespace vorn

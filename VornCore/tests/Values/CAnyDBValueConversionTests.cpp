@@ -93,6 +93,9 @@ TEST(CAnyDBValueConversion, EngineRecordsBecomeCellValues)
         EXPECT_EQ(*value, c.value);
     }
     EXPECT_FALSE(fromCAnyDBValue(CAnyDBValue_fromNull()));
+    const CAnyDBValue kept(int8_t(4));
+    EXPECT_EQ(fromCAnyDBValue(&kept), AnyDatabaseValue(int8_t(4)));
+    EXPECT_FALSE(fromCAnyDBValue(static_cast<const CAnyDBValue*>(nullptr)));
     // A TIMESTAMP_TZ keeps its instant as a microsecond timestamp.
     EXPECT_EQ(fromCAnyDBValue(CAnyDBValue::TIMESTAMP_TZ(5))->as<HighPrecisionDate>()->precision(), DatePrecision::microseconds);
 }

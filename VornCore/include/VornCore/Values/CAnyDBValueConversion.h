@@ -29,5 +29,8 @@ std::vector<cvorn::CAnyDBValue> toCAnyDBValueVector(const std::vector<OptionalDa
 // non-NULL elements. Text is decoded as UTF-8 with each invalid sequence
 // replaced by U+FFFD.
 OptionalDatabaseValue fromCAnyDBValue(const cvorn::CAnyDBValue& record);
+// The same for a record the caller keeps (it is only read); a null pointer
+// gives an absent value.
+OptionalDatabaseValue fromCAnyDBValue(const cvorn::CAnyDBValue* record);
 
 } // namespace vorn
