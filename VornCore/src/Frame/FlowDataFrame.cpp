@@ -31,11 +31,16 @@ Json FlowDataFrame::toJson() const
     Json steps = Json::array();
     for (const auto& step : transforms())
         steps.push_back(step.toJson());
+    // Members are placed first and filled after: an ordered JSON object copies
+    // (not moves) its members when it grows, and "source" can hold a whole
+    // graph of frames.
     Json out = Json::object();
     out["id"] = vorn::toJson(m_id);
+    out["source"] = nullptr;
+    out["transforms"] = nullptr;
+    out["name"] = name();
     out["source"] = source().toJson();
     out["transforms"] = std::move(steps);
-    out["name"] = name();
     return out;
 }
 
