@@ -52,7 +52,7 @@ TEST_P(StableTextHash, MatchesTheLlvmLibraryStringHash)
 }
 
 INSTANTIATE_TEST_SUITE_P(LengthClasses, StableTextHash, testing::ValuesIn(goldens),
-    [](const testing::TestParamInfo<Golden>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Golden>& row) { return std::string(row.param.name); });
 
 TEST(StableHash, TextHashReadsEmbeddedZeroBytes)
 {
