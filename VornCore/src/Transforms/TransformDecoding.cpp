@@ -2,7 +2,7 @@
 
 namespace vorn {
 
-std::unique_ptr<Transform> decodeTransform(TransformType type, const Json& base)
+std::unique_ptr<Transform> decodeTransform(TransformType type, [[maybe_unused]] const Json& base)
 {
     switch (type) {
     default:

@@ -38,6 +38,13 @@ private:
     Kind m_kind;
 };
 
+// Writing a value that JSON cannot hold (a NaN or infinite number). Nothing
+// is written; the caller decides what to tell the user.
+class EncodingError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 namespace json {
 
 // The member `key` of `object`; throws keyNotFound when absent, typeMismatch

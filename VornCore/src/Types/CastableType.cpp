@@ -1,0 +1,428 @@
+#include "VornCore/Types/CastableType.h"
+
+#include <limits>
+#include <ostream>
+
+namespace vorn {
+
+namespace {
+
+using Id = CastableTypeId;
+using CId = cvorn::CCastableTypeId;
+
+struct KindRow {
+    std::string_view rawValue;
+    CId engineId;
+    duckdb_type logicalType;
+    std::string_view engineTypeText;
+};
+
+// One row per kind, in declaration order. The engine numbering differs from
+// the declaration order: it counts the integers from 1 and puts Decimal at 11,
+// String at 12 and Bool at 13.
+constexpr std::array<KindRow, 24> kindTable = {{
+    {"INVALID", CId::INVALID, DUCKDB_TYPE_INVALID, "INVALID"},
+    {"Bool", CId::BOOL, DUCKDB_TYPE_BOOLEAN, "BOOLEAN"},
+    {"TinyInt", CId::TINYINT, DUCKDB_TYPE_TINYINT, "TINYINT"},
+    {"SmallInt", CId::SMALLINT, DUCKDB_TYPE_SMALLINT, "SMALLINT"},
+    {"Integer", CId::INTEGER, DUCKDB_TYPE_INTEGER, "INTEGER"},
+    {"BigInt", CId::BIGINT, DUCKDB_TYPE_BIGINT, "BIGINT"},
+    {"UTinyInt", CId::UTINYINT, DUCKDB_TYPE_UTINYINT, "UTINYINT"},
+    {"USmallInt", CId::USMALLINT, DUCKDB_TYPE_USMALLINT, "USMALLINT"},
+    {"UInteger", CId::UINTEGER, DUCKDB_TYPE_UINTEGER, "UINTEGER"},
+    {"UBigInt", CId::UBIGINT, DUCKDB_TYPE_UBIGINT, "UBIGINT"},
+    {"Float", CId::FLOAT, DUCKDB_TYPE_FLOAT, "FLOAT"},
+    {"Double", CId::DOUBLE, DUCKDB_TYPE_DOUBLE, "DOUBLE"},
+    {"String", CId::STRING, DUCKDB_TYPE_VARCHAR, "STRING"},
+    {"Decimal", CId::DECIMAL, DUCKDB_TYPE_DECIMAL, "DECIMAL"},
+    {"Time", CId::TIME, DUCKDB_TYPE_TIME, "TIME"},
+    {"Time (time zone)", CId::TIME_TZ, DUCKDB_TYPE_TIME_TZ, "TIME_TZ"},
+    {"Date", CId::DATE, DUCKDB_TYPE_DATE, "DATE"},
+    {"Timestamp", CId::TIMESTAMP, DUCKDB_TYPE_TIMESTAMP, "TIMESTAMP"},
+    {"Timestamp (s)", CId::TIMESTAMP_S, DUCKDB_TYPE_TIMESTAMP_S, "TIMESTAMP_S"},
+    {"Timestamp (ms)", CId::TIMESTAMP_MS, DUCKDB_TYPE_TIMESTAMP_MS, "TIMESTAMP_MS"},
+    {"Timestamp (ns)", CId::TIMESTAMP_NS, DUCKDB_TYPE_TIMESTAMP_NS, "TIMESTAMP_NS"},
+    {"Timestamp (time zone)", CId::TIMESTAMP_TZ, DUCKDB_TYPE_TIMESTAMP_TZ, "TIMESTAMP_TZ"},
+    {"Array", CId::ARRAY, DUCKDB_TYPE_ARRAY, "[]"},
+    {"List", CId::LIST, DUCKDB_TYPE_LIST, "[]"},
+}};
+
+const KindRow& row(Id id) { return kindTable[static_cast<size_t>(id)]; }
+
+using KindSet = uint32_t;
+
+constexpr KindSet bit(Id id) { return KindSet(1) << static_cast<unsigned>(id); }
+
+template <class... Ids>
+constexpr KindSet kinds(Ids... ids)
+{
+    return (bit(ids) | ...);
+}
+
+// The casts the user may apply, by source kind. Kinds with an empty set can
+// be cast to nothing. Widening among integers stays within one signedness.
+constexpr std::array<KindSet, 24> makeCastTable()
+{
+    std::array<KindSet, 24> table {};
+    auto set = [&table](Id source, KindSet targets) { table[static_cast<size_t>(source)] = targets; };
+    set(Id::Bool,
+        kinds(Id::TinyInt, Id::SmallInt, Id::Integer, Id::BigInt, Id::UTinyInt, Id::USmallInt, Id::UInteger,
+            Id::UBigInt, Id::Float, Id::Double, Id::Decimal, Id::String));
+    set(Id::TinyInt, kinds(Id::SmallInt, Id::Integer, Id::BigInt, Id::Float, Id::Double, Id::Decimal, Id::String));
+    set(Id::SmallInt, kinds(Id::Integer, Id::BigInt, Id::Float, Id::Double, Id::Decimal, Id::String));
+    set(Id::Integer, kinds(Id::BigInt, Id::Float, Id::Double, Id::Decimal, Id::Bool, Id::String));
+    set(Id::BigInt, kinds(Id::Float, Id::Double, Id::Decimal, Id::Bool, Id::String));
+    set(Id::UTinyInt,
+        kinds(Id::USmallInt, Id::UInteger, Id::UBigInt, Id::Float, Id::Double, Id::Decimal, Id::Bool, Id::String));
+    set(Id::USmallInt, kinds(Id::UInteger, Id::UBigInt, Id::Float, Id::Double, Id::Decimal, Id::Bool, Id::String));
+    set(Id::UInteger, kinds(Id::UBigInt, Id::Float, Id::Double, Id::Decimal, Id::Bool, Id::String));
+    set(Id::UBigInt, kinds(Id::Float, Id::Double, Id::Decimal, Id::Bool, Id::String));
+    set(Id::Float, kinds(Id::Double, Id::Decimal, Id::Bool, Id::String));
+    set(Id::Double, kinds(Id::Float, Id::Decimal, Id::Bool, Id::String));
+    set(Id::Decimal, kinds(Id::Float, Id::Double, Id::Bool, Id::String));
+    set(Id::String,
+        kinds(Id::Bool, Id::Double, Id::Float, Id::BigInt, Id::Integer, Id::SmallInt, Id::TinyInt, Id::UBigInt,
+            Id::UInteger, Id::USmallInt, Id::UTinyInt, Id::Decimal, Id::Date, Id::Time, Id::Timestamp));
+    set(Id::Date, kinds(Id::Timestamp, Id::String));
+    set(Id::Time, kinds(Id::String));
+    set(Id::Timestamp, kinds(Id::Date, Id::String));
+    return table;
+}
+
+constexpr std::array<KindSet, 24> castTable = makeCastTable();
+
+constexpr KindSet signedKinds = kinds(Id::TinyInt, Id::SmallInt, Id::Integer, Id::BigInt);
+constexpr KindSet unsignedKinds = kinds(Id::UTinyInt, Id::USmallInt, Id::UInteger, Id::UBigInt);
+constexpr KindSet temporalKinds = kinds(Id::Time, Id::TimeTZ, Id::Date, Id::Timestamp, Id::TimestampS,
+    Id::TimestampMS, Id::TimestampNS, Id::TimestampTZ);
+
+bool isIn(Id id, KindSet set) { return (bit(id) & set) != 0; }
+
+// The fold of the whole code base: h ^= v + 0x9e3779b9 + (h << 6) + (h >> 2).
+void combine(uint64_t& h, uint64_t v) { h ^= v + 0x9e3779b9ULL + (h << 6) + (h >> 2); }
+
+// FNV-1a, 64 bits: fixed, unlike std::hash.
+uint64_t textHash(std::string_view text)
+{
+    uint64_t h = 0xcbf29ce484222325ULL;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 0x100000001b3ULL;
+    }
+    return h;
+}
+
+std::string elementDescription(const ExtraTypeInfo* info)
+{
+    return info && info->nestedType ? info->nestedType->description() : "Unknown";
+}
+
+bool fitsUnsigned8(int64_t value) { return value >= 0 && value <= 255; }
+
+} // namespace
+
+std::string_view rawValue(CastableTypeId id) { return row(id).rawValue; }
+
+std::optional<CastableTypeId> castableTypeIdFromRawValue(std::string_view text)
+{
+    for (CastableTypeId id : allCastableTypeIds)
+        if (row(id).rawValue == text)
+            return id;
+    return std::nullopt;
+}
+
+cvorn::CCastableTypeId toCCastableTypeId(CastableTypeId id) { return row(id).engineId; }
+
+CastableTypeId castableTypeIdFromCCastableTypeId(cvorn::CCastableTypeId engineId)
+{
+    if (engineId == CId::INVALID)
+        return Id::Invalid;
+    for (CastableTypeId id : allCastableTypeIds)
+        if (row(id).engineId == engineId)
+            return id;
+    return Id::Invalid;
+}
+
+CastableType::CastableType(CastableTypeId kind)
+    : id(kind)
+{
+}
+
+CastableType::CastableType(CastableTypeId kind, std::shared_ptr<const ExtraTypeInfo> info)
+    : id(kind)
+    , typeInfo(std::move(info))
+{
+}
+
+CastableType::CastableType(CastableTypeId kind, ExtraTypeInfo info)
+    : id(kind)
+    , typeInfo(std::make_shared<const ExtraTypeInfo>(std::move(info)))
+{
+}
+
+CastableType::CastableType(const cvorn::CCastableType& record)
+    : id(castableTypeIdFromCCastableTypeId(record.id()))
+{
+    const cvorn::CExtraTypeInfo* engineInfo = record.extraTypeInfo().get();
+    if (!engineInfo)
+        return;
+    // Other kinds drop whatever extra information the engine attached.
+    ExtraTypeInfo info;
+    switch (id) {
+    case Id::Decimal:
+        if (engineInfo->precision)
+            info.precision = *engineInfo->precision;
+        if (engineInfo->scale)
+            info.scale = *engineInfo->scale;
+        break;
+    case Id::Array:
+        if (engineInfo->elementType)
+            info.nestedType = CastableType(*engineInfo->elementType);
+        if (engineInfo->size && *engineInfo->size >= 0)
+            info.size = static_cast<uint64_t>(*engineInfo->size);
+        break;
+    case Id::List:
+        if (engineInfo->elementType)
+            info.nestedType = CastableType(*engineInfo->elementType);
+        break;
+    default:
+        return;
+    }
+    typeInfo = std::make_shared<const ExtraTypeInfo>(std::move(info));
+}
+
+bool CastableType::canCast(const CastableType& target) const
+{
+    return isIn(target.id, castTable[static_cast<size_t>(id)]);
+}
+
+bool CastableType::isWholeNumber() const { return isIn(id, signedKinds | unsignedKinds); }
+bool CastableType::isNumeric() const { return isIn(id, signedKinds | unsignedKinds | kinds(Id::Float, Id::Double, Id::Decimal)); }
+bool CastableType::isUnsigned() const { return isIn(id, unsignedKinds); }
+bool CastableType::isDate() const { return isIn(id, temporalKinds); }
+bool CastableType::isDecimal() const { return id == Id::Decimal; }
+bool CastableType::isArray() const { return id == Id::Array; }
+bool CastableType::isInvalid() const { return id == Id::Invalid; }
+
+std::optional<int64_t> CastableType::minValue() const
+{
+    switch (id) {
+    case Id::TinyInt: return std::numeric_limits<int8_t>::min();
+    case Id::SmallInt: return std::numeric_limits<int16_t>::min();
+    case Id::Integer: return std::numeric_limits<int32_t>::min();
+    case Id::BigInt: return std::numeric_limits<int64_t>::min();
+    case Id::UTinyInt:
+    case Id::USmallInt:
+    case Id::UInteger:
+    case Id::UBigInt: return 0;
+    default: return std::nullopt;
+    }
+}
+
+std::optional<int64_t> CastableType::maxValue() const
+{
+    switch (id) {
+    case Id::TinyInt: return std::numeric_limits<int8_t>::max();
+    case Id::SmallInt: return std::numeric_limits<int16_t>::max();
+    case Id::Integer: return std::numeric_limits<int32_t>::max();
+    case Id::BigInt: return std::numeric_limits<int64_t>::max();
+    default: return std::nullopt;
+    }
+}
+
+std::optional<uint64_t> CastableType::maxValueUnsigned() const
+{
+    switch (id) {
+    case Id::UTinyInt: return std::numeric_limits<uint8_t>::max();
+    case Id::USmallInt: return std::numeric_limits<uint16_t>::max();
+    case Id::UInteger: return std::numeric_limits<uint32_t>::max();
+    case Id::UBigInt: return std::numeric_limits<uint64_t>::max();
+    default: return std::nullopt;
+    }
+}
+
+std::string CastableType::description() const
+{
+    const ExtraTypeInfo* info = typeInfo.get();
+    switch (id) {
+    case Id::Decimal:
+        if (info && info->precision && info->scale)
+            return "Decimal(" + std::to_string(*info->precision) + "," + std::to_string(*info->scale) + ")";
+        // The default that DuckDB gives a decimal without parameters.
+        return "Decimal(18, 3)";
+    case Id::List:
+        return elementDescription(info) + "[]";
+    case Id::Array:
+        return elementDescription(info) + "[" + std::to_string(info && info->size ? *info->size : 0) + "]";
+    default:
+        return std::string(rawValue(id));
+    }
+}
+
+std::string CastableType::stringTypeRepresentation() const
+{
+    const ExtraTypeInfo* info = typeInfo.get();
+    switch (id) {
+    case Id::Decimal:
+        if (info && info->precision && info->scale)
+            return "DECIMAL(" + std::to_string(*info->precision) + ", " + std::to_string(*info->scale) + ")";
+        return "DECIMAL";
+    case Id::Array:
+    case Id::List:
+        // An array's size is not shown: it reads like a list of its elements.
+        if (info && info->nestedType)
+            return info->nestedType->stringTypeRepresentation() + "[]";
+        return "[]";
+    default:
+        return std::string(row(id).engineTypeText);
+    }
+}
+
+cvorn::CCastableType CastableType::toCCastableType() const
+{
+    const ExtraTypeInfo* info = typeInfo.get();
+    switch (id) {
+    case Id::Invalid:
+        return cvorn::CCastableType();
+    case Id::Decimal:
+        if (!info || !info->precision || !info->scale)
+            return cvorn::CCastableType::DECIMAL();
+        // The engine takes 8-bit digits; wider numbers cannot be a decimal of
+        // the engine, and a silently different precision would change data.
+        if (!fitsUnsigned8(*info->precision) || !fitsUnsigned8(*info->scale))
+            return cvorn::CCastableType(CId::INVALID);
+        return cvorn::CCastableType::DECIMAL(static_cast<uint8_t>(*info->precision), static_cast<uint8_t>(*info->scale));
+    case Id::Array:
+        if (!info || !info->nestedType || !info->size
+            || *info->size > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+            return cvorn::CCastableType(CId::INVALID);
+        return cvorn::CCastableType::ARRAY(info->nestedType->toCCastableType(), static_cast<int64_t>(*info->size));
+    case Id::List:
+        if (!info || !info->nestedType)
+            return cvorn::CCastableType(CId::INVALID);
+        return cvorn::CCastableType::LIST(info->nestedType->toCCastableType());
+    default:
+        return cvorn::CCastableType(row(id).engineId);
+    }
+}
+
+cvorn::DuckLogicalType CastableType::toLogicalType() const
+{
+    using cvorn::DuckLogicalType;
+    const ExtraTypeInfo* info = typeInfo.get();
+    switch (id) {
+    case Id::Decimal: {
+        if (!info || !info->precision || !info->scale)
+            return DuckLogicalType::decimal(cvorn::CCastableType::defaultDecimalPrecision,
+                cvorn::CCastableType::defaultDecimalScale);
+        const int64_t precision = *info->precision;
+        const int64_t scale = *info->scale;
+        // Checked here because DuckDB aborts on a decimal it cannot hold.
+        if (precision < 1 || precision > DuckLogicalType::maximumDecimalWidth || scale < 0 || scale > precision)
+            return DuckLogicalType::invalid();
+        return DuckLogicalType::decimal(static_cast<uint8_t>(precision), static_cast<uint8_t>(scale));
+    }
+    case Id::Array: {
+        // DuckDB has no empty array type; it refuses sizes past its own limit.
+        if (!info || !info->nestedType || !info->size || *info->size == 0)
+            return DuckLogicalType::invalid();
+        DuckLogicalType element = info->nestedType->toLogicalType();
+        try {
+            return DuckLogicalType::array(element, *info->size);
+        } catch (const cvorn::EngineError&) {
+            return DuckLogicalType::invalid();
+        }
+    }
+    case Id::List:
+        if (!info || !info->nestedType)
+            return DuckLogicalType::invalid();
+        return DuckLogicalType::list(info->nestedType->toLogicalType());
+    default:
+        return DuckLogicalType::primitive(row(id).logicalType);
+    }
+}
+
+Json CastableType::toJson() const
+{
+    Json out = Json::object();
+    out["id"] = std::string(rawValue(id));
+    if (typeInfo)
+        out["typeInfo"] = typeInfo->toJson();
+    return out;
+}
+
+CastableType CastableType::fromJson(const Json& value)
+{
+    // Element types nest; a crafted document must not exhaust the stack.
+    json::DepthGuard guard("A column type");
+    json::requireObject(value, "column type");
+    const std::string text = json::string(value, "id");
+    const std::optional<CastableTypeId> kind = castableTypeIdFromRawValue(text);
+    if (!kind)
+        throw DecodingError(DecodingError::Kind::dataCorrupted,
+            "Cannot initialize CastableTypeId from invalid String value " + text + " for key \"id\".");
+    CastableType out(*kind);
+    if (const Json* info = json::optionalMember(value, "typeInfo")) {
+        json::requireObject(*info, "\"typeInfo\"");
+        out.typeInfo = std::make_shared<const ExtraTypeInfo>(ExtraTypeInfo::fromJson(*info));
+    }
+    return out;
+}
+
+uint64_t CastableType::hash() const noexcept
+{
+    uint64_t h = textHash(rawValue(id));
+    if (!typeInfo)
+        return h;
+    // Absent and present parts must hash apart, so each part adds a marker.
+    const ExtraTypeInfo& info = *typeInfo;
+    combine(h, info.precision ? 1 : 0);
+    combine(h, static_cast<uint64_t>(info.precision.value_or(0)));
+    combine(h, info.scale ? 1 : 0);
+    combine(h, static_cast<uint64_t>(info.scale.value_or(0)));
+    combine(h, info.nestedType ? 1 : 0);
+    combine(h, info.nestedType ? info.nestedType->hash() : 0);
+    combine(h, info.size ? 1 : 0);
+    combine(h, info.size.value_or(0));
+    return h;
+}
+
+bool operator==(const CastableType& a, const CastableType& b)
+{
+    if (a.id != b.id)
+        return false;
+    if (!a.typeInfo || !b.typeInfo)
+        return !a.typeInfo && !b.typeInfo;
+    return *a.typeInfo == *b.typeInfo;
+}
+
+std::ostream& operator<<(std::ostream& out, const CastableType& type) { return out << type.description(); }
+
+Json ExtraTypeInfo::toJson() const
+{
+    Json out = Json::object();
+    if (precision)
+        out["precision"] = *precision;
+    if (scale)
+        out["scale"] = *scale;
+    if (nestedType)
+        out["nestedType"] = nestedType->toJson();
+    if (size)
+        out["size"] = *size;
+    return out;
+}
+
+ExtraTypeInfo ExtraTypeInfo::fromJson(const Json& value)
+{
+    json::requireObject(value, "type information");
+    ExtraTypeInfo out;
+    out.precision = json::optionalInt64(value, "precision");
+    out.scale = json::optionalInt64(value, "scale");
+    if (const Json* nested = json::optionalMember(value, "nestedType"))
+        out.nestedType = CastableType::fromJson(*nested);
+    if (json::optionalMember(value, "size"))
+        out.size = json::uint64(value, "size");
+    return out;
+}
+
+} // namespace vorn

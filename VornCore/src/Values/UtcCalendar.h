@@ -1,0 +1,27 @@
+#pragma once
+// Calendar arithmetic in UTC on the proleptic Gregorian calendar, the one the
+// engine uses, so a date shown here names the same day the engine shows.
+// Private to the values module.
+
+#include <cstdint>
+#include <string>
+
+namespace vorn::detail {
+
+// Rounds toward minus infinity; `divisor` > 0.
+constexpr int64_t floorDivide(int64_t value, int64_t divisor) noexcept
+{
+    const int64_t quotient = value / divisor;
+    return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
+}
+
+// "yyyy-MM-dd" of the day holding the instant.
+std::string utcDateText(int64_t secondsSince1970);
+// "yyyy-MM-dd HH:mm:ss".
+std::string utcDateTimeText(int64_t secondsSince1970);
+
+// Seconds since 1970 of a finite instant whose whole seconds fit 64 bits,
+// rounded down; nothing otherwise.
+bool wholeSecondsSince1970(double seconds, int64_t& result) noexcept;
+
+} // namespace vorn::detail
