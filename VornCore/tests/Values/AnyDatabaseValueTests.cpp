@@ -1,5 +1,7 @@
 #include "VornCore/Values/AnyDatabaseValue.h"
 
+#include "Values/ValuePrinting.h"
+
 #include <gtest/gtest.h>
 #include <unicode/locid.h>
 

@@ -1,5 +1,7 @@
 #include "VornCore/Values/ValueDisplayText.h"
 
+#include "Values/ValuePrinting.h"
+
 #include <gtest/gtest.h>
 
 using namespace vorn;

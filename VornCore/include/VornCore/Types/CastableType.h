@@ -46,6 +46,7 @@ cvorn::CCastableTypeId toCCastableTypeId(CastableTypeId id);
 CastableTypeId castableTypeIdFromCCastableTypeId(cvorn::CCastableTypeId id);
 
 struct ExtraTypeInfo;
+class AnyDatabaseValue;
 
 class CastableType {
 public:
@@ -115,6 +116,15 @@ public:
     [[nodiscard]] std::string description() const;
     // The engine type text shown under column names: "DECIMAL(10, 2)", "INTEGER[]".
     [[nodiscard]] std::string stringTypeRepresentation() const;
+
+    // A cell value of this type read from text the user typed, or nothing when
+    // the text does not fit: "true"/"false" for Bool; a decimal integer with an
+    // optional sign, in range, for the integer kinds; the C library's strict
+    // floating-point reading for Float and Double; the text itself, unchecked,
+    // for String, Decimal, Time and TimeTZ; TemporalStringParser for dates and
+    // timestamps; nothing for Invalid, Array and List. Never throws.
+    // (Include VornCore/Values/AnyDatabaseValue.h to use the result.)
+    [[nodiscard]] std::optional<AnyDatabaseValue> toDatabaseValue(std::string_view text) const;
 
     // A new engine record of this type, owned by the caller. A decimal whose
     // precision or scale lies outside 0…255, and an array or list without its

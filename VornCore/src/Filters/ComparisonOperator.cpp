@@ -1,0 +1,41 @@
+#include "VornCore/Filters/ComparisonOperator.h"
+
+namespace vorn {
+
+std::string_view caseName(ComparisonOperator op) noexcept
+{
+    switch (op) {
+    case ComparisonOperator::EQUALS: return "EQUALS";
+    case ComparisonOperator::NOT_EQUALS: return "NOT_EQUALS";
+    case ComparisonOperator::LESS_THAN: return "LESS_THAN";
+    case ComparisonOperator::LESS_THAN_OR_EQUALS: return "LESS_THAN_OR_EQUALS";
+    case ComparisonOperator::GREATER_THAN: return "GREATER_THAN";
+    case ComparisonOperator::GREATER_THAN_OR_EQUALS: return "GREATER_THAN_OR_EQUALS";
+    case ComparisonOperator::IS_IN: return "IS_IN";
+    case ComparisonOperator::IS_NOT_IN: return "IS_NOT_IN";
+    case ComparisonOperator::BETWEEN: return "BETWEEN";
+    case ComparisonOperator::NOT_BETWEEN: return "NOT_BETWEEN";
+    }
+    return "EQUALS";
+}
+
+Json toJson(ComparisonOperator op) { return json::caseObject(caseName(op)); }
+
+ComparisonOperator comparisonOperatorFromJson(const Json& value)
+{
+    json::requireObject(value, "ComparisonOperator");
+    const ComparisonOperator* found = nullptr;
+    int count = 0;
+    for (const ComparisonOperator& op : allComparisonOperators) {
+        if (value.contains(caseName(op))) {
+            found = &op;
+            ++count;
+        }
+    }
+    if (count != 1)
+        throw DecodingError(DecodingError::Kind::typeMismatch, "Invalid number of keys found, expected one.");
+    json::object(value, caseName(*found));
+    return *found;
+}
+
+} // namespace vorn

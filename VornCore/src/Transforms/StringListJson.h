@@ -1,0 +1,46 @@
+#pragma once
+// JSON of the column-name lists that several step kinds hold: a required array
+// of strings, written even when empty.
+
+#include "VornCore/Foundation/Json.h"
+#include "VornCore/Transforms/Transform.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorn::detail {
+
+// The array of strings under `key`; a missing key, a non-array or a
+// non-string entry fails with DecodingError.
+inline std::vector<std::string> readStringList(const Json& object, std::string_view key)
+{
+    const Json& array = json::array(object, key);
+    const std::string what = "an entry of \"" + std::string(key) + "\"";
+    std::vector<std::string> out;
+    out.reserve(array.size());
+    for (const Json& entry : array)
+        out.push_back(json::asString(entry, what));
+    return out;
+}
+
+inline Json stringListJson(const std::vector<std::string>& items)
+{
+    Json out = Json::array();
+    for (const std::string& item : items)
+        out.push_back(item);
+    return out;
+}
+
+// Every entry equal to `oldName` becomes `newName`; order is kept.
+inline std::vector<std::string> mappedColumns(
+    const std::vector<std::string>& columns, const std::string& oldName, const std::string& newName)
+{
+    std::vector<std::string> out;
+    out.reserve(columns.size());
+    for (const std::string& column : columns)
+        out.push_back(mappedColumn(column, oldName, newName));
+    return out;
+}
+
+} // namespace vorn::detail

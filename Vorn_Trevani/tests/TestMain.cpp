@@ -1,0 +1,29 @@
+// Runs the application-layer tests inside a QCoreApplication (queued signals
+// and main-thread dispatch need an event loop). Qt warnings fail the test that
+// caused them: a warning here is a broken invariant, not noise.
+
+#include <QCoreApplication>
+#include <QtGlobal>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void failOnQtWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg)
+        return;
+    ADD_FAILURE_AT(context.file ? context.file : "Qt", context.line) << message.toStdString();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName("VornTrevaniTests");
+    QCoreApplication::setApplicationName("VornTrevaniTests");
+    qInstallMessageHandler(failOnQtWarning);
+    return RUN_ALL_TESTS();
+}
