@@ -12,11 +12,13 @@
 //
 // Main thread only. Engine work takes snapshots (values), never the frame.
 
+#include "CVornCore/CFlowDataFrame.h"
 #include "VornCore/Foundation/Signal.h"
 #include "VornCore/Foundation/Uuid.h"
 #include "VornCore/Sources/AnyFlowSource.h"
 #include "VornCore/Transforms/AnyTransform.h"
 
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <set>
@@ -70,6 +72,19 @@ public:
     // Content equality: sources first, then the steps pairwise; ids and names
     // take no part. Terminates on cyclic graphs.
     friend bool operator==(const FlowDataFrame& a, const FlowDataFrame& b);
+
+    // The engine's record tree of the frame as it stands now: its id, name,
+    // source (member frames converted whole, each distinct frame once and its
+    // record shared) and steps. A snapshot: every text and value is copied,
+    // so the records may be read on another thread while the frame is edited.
+    // Throws VornError when a value does not fit its record (see
+    // SourceConversion.h and TransformConversion.h) or the frame reads from
+    // itself through its member frames.
+    [[nodiscard]] cvorn::CFlowDataFrame toCFlowDataFrame() const;
+    // The hash of toCFlowDataFrame(): equal content gives equal values in
+    // every run (the application persists it); id and name take no part.
+    // Throws VornError as toCFlowDataFrame() does.
+    [[nodiscard]] uint64_t contentHash() const;
 
     // Depth-first search through member frames, each frame looked at once.
     [[nodiscard]] FlowDataFramePtr findFrame(const Uuid& id);
