@@ -59,6 +59,10 @@ FlowDataFramePtr FlowDataFrame::fromJson(const Json& value)
     return make(id, std::move(name), std::move(source), std::move(transforms));
 }
 
+std::string FlowDataFrame::transferData() const { return toJson().dump(); }
+
+FlowDataFramePtr FlowDataFrame::fromTransferData(std::string_view data) { return fromJson(json::parse(data)); }
+
 void FlowDataFrame::setName(std::string name)
 {
     m_name.set(std::move(name), [this] { objectWillChange.emit(); });
