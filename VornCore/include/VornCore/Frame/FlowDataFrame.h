@@ -23,6 +23,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorn {
@@ -46,6 +47,14 @@ public:
     // A placeholder over the bundled sample data (or "/tmp/my_fake_data" when
     // the sample is missing); decoded dynamic frames use it until resolved.
     static FlowDataFramePtr empty();
+
+    // The content type under which a frame travels by drag and drop and the
+    // clipboard; project files carry the same identifier.
+    static constexpr std::string_view contentType = "com.vorn-trevani.vornproj";
+    // The one transfer representation: the JSON form as UTF-8 bytes. A frame
+    // received this way keeps the id it was written with.
+    [[nodiscard]] std::string transferData() const;
+    static FlowDataFramePtr fromTransferData(std::string_view data);
 
     // {"id", "source", "transforms", "name"} in this order.
     [[nodiscard]] Json toJson() const;
