@@ -511,16 +511,38 @@ std::optional<RecordBatch::DecimalFormat> RecordBatch::parseDecimalFormat(std::s
     return DecimalFormat{int(*precision), int(*scale), bitWidth};
 }
 
+namespace {
+
+// Divides the unsigned 128-bit number (high, low) by 10 in place, in 32-bit
+// steps; returns the remainder.
+uint32_t divideByTen(uint64_t& high, uint64_t& low)
+{
+    uint64_t parts[4] = {high >> 32, high & 0xFFFFFFFFu, low >> 32, low & 0xFFFFFFFFu};
+    uint64_t remainder = 0;
+    for (uint64_t& part : parts) {
+        const uint64_t current = (remainder << 32) | part;
+        part = current / 10;
+        remainder = current % 10;
+    }
+    high = (parts[0] << 32) | parts[1];
+    low = (parts[2] << 32) | parts[3];
+    return uint32_t(remainder);
+}
+
+} // namespace
+
 std::string RecordBatch::formatDecimal128(uint64_t high, uint64_t low, int scale)
 {
-    const unsigned __int128 raw = (static_cast<unsigned __int128>(high) << 64) | low;
     const bool negative = (high >> 63) != 0;
-    unsigned __int128 magnitude = negative ? ~raw + 1 : raw;
+    if (negative) {
+        // The magnitude of a two's-complement value.
+        low = ~low + 1;
+        high = ~high + (low == 0 ? 1 : 0);
+    }
     std::string digits;
     do {
-        digits.insert(digits.begin(), char('0' + int(magnitude % 10)));
-        magnitude /= 10;
-    } while (magnitude != 0);
+        digits.insert(digits.begin(), char('0' + divideByTen(high, low)));
+    } while (high != 0 || low != 0);
     if (scale > 0) {
         if (size_t(scale) >= digits.size())
             digits.insert(0, size_t(scale) + 1 - digits.size(), '0');
