@@ -188,24 +188,20 @@ CError Request::failureOf(const DuckError& error, FailureContext context) const
     if (m_task->isCancelled() || error.errorType() == DUCKDB_ERROR_INTERRUPT || message.starts_with("INTERRUPT"))
         return previewerror::cancelled();
 
-    const bool io = error.errorType() == DUCKDB_ERROR_IO || message.starts_with("IO Error");
-    const bool missing = contains(message, "No files found") || contains(message, "No such file")
-        || contains(message, "does not exist");
-    const bool denied = contains(message, "Permission denied");
-    if ((io || error.errorType() == DUCKDB_ERROR_PERMISSION) && (missing || denied)) {
-        // The first listed file that is not there (or cannot be read) is the culprit.
-        std::string path;
-        std::error_code ignored;
+    // A listed file that is gone explains any failure (a restricted database
+    // reports it as an access error, having nothing to glob).
+    std::error_code ignored;
+    for (const std::string& file : m_files) {
+        if (!std::filesystem::exists(file, ignored))
+            return previewerror::make(previewerror::fileNotFound, message, {{"path", file}});
+    }
+    if (contains(message, "Permission denied")) {
+        std::string path = m_files.size() == 1 ? m_files.front() : std::string();
         for (const std::string& file : m_files) {
-            if (missing ? !std::filesystem::exists(file, ignored) : contains(message, file)) {
+            if (contains(message, file))
                 path = file;
-                break;
-            }
         }
-        if (path.empty() && m_files.size() == 1)
-            path = m_files.front();
-        return previewerror::make(missing ? previewerror::fileNotFound : previewerror::fileUnreadable, message,
-            {{"path", path}});
+        return previewerror::make(previewerror::fileUnreadable, message, {{"path", path}});
     }
     const duckdb_error_type type = error.errorType();
     const bool queryError = type == DUCKDB_ERROR_BINDER || type == DUCKDB_ERROR_CATALOG || type == DUCKDB_ERROR_PARSER
