@@ -147,6 +147,11 @@ RecordBatch::RecordBatch(ArrowArray* array, std::vector<std::string> columnForma
     , m_formats(std::move(columnFormats))
     , m_schemas(std::move(columnSchemas))
 {
+    if (!array->release) {
+        // A released array owns nothing that may be read.
+        m_array = ArrowArray{};
+        return;
+    }
     array->release = nullptr;
     if (m_array.n_children < 0 || !m_array.children)
         m_array.n_children = 0;

@@ -84,7 +84,8 @@ private:
 
 class ArrowStreamResult::RecordBatch {
 public:
-    // Takes over `array` (left released).
+    // Takes over `array` (left released); an already released array gives
+    // an empty batch.
     RecordBatch(ArrowArray* array, std::vector<std::string> columnFormats, std::vector<SchemaNode> columnSchemas);
     ~RecordBatch();
     RecordBatch(const RecordBatch&) = delete;
