@@ -38,10 +38,29 @@ duckdb_error_type errorTypeFromMessage(std::string_view message)
 } // namespace
 
 DuckDatabase::DuckDatabase(const std::string& path)
+    : DuckDatabase(path, {})
 {
+}
+
+DuckDatabase::DuckDatabase(const std::string& path, const std::vector<std::pair<std::string, std::string>>& options)
+{
+    duckdb_config config = nullptr;
+    if (!options.empty()) {
+        if (duckdb_create_config(&config) != DuckDBSuccess)
+            throw EngineError("could not create a database configuration");
+        for (const auto& [name, value] : options) {
+            if (duckdb_set_config(config, name.c_str(), value.c_str()) != DuckDBSuccess) {
+                duckdb_destroy_config(&config);
+                throw EngineError("DuckDB refuses the option " + name + " = " + value, DUCKDB_INVALID_CONFIGURATION);
+            }
+        }
+    }
     char* error = nullptr;
     const char* location = path.empty() ? nullptr : path.c_str();
-    if (duckdb_open_ext(location, &m_db, nullptr, &error) != DuckDBSuccess) {
+    const duckdb_state state = duckdb_open_ext(location, &m_db, config, &error);
+    if (config)
+        duckdb_destroy_config(&config);
+    if (state != DuckDBSuccess) {
         std::string message = error ? error : "could not open the database";
         if (error)
             duckdb_free(error);

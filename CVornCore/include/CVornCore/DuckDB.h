@@ -40,6 +40,9 @@ class DuckDatabase {
 public:
     // Opens `path`, or an in-memory database when `path` is empty.
     explicit DuckDatabase(const std::string& path = {});
+    // The same with DuckDB configuration options (name, value) set before
+    // the database opens; throws EngineError naming an option DuckDB refuses.
+    DuckDatabase(const std::string& path, const std::vector<std::pair<std::string, std::string>>& options);
     ~DuckDatabase();
     DuckDatabase(DuckDatabase&& other) noexcept;
     DuckDatabase& operator=(DuckDatabase&& other) noexcept;
