@@ -56,6 +56,15 @@ void requireDistinctColumns(const std::vector<std::string>& columns)
     }
 }
 
+void requireNewName(const std::vector<std::string>& columns, std::string_view name, std::string_view except)
+{
+    for (const auto& column : columns) {
+        if (column != except && sameColumnName(column, name))
+            throw EngineFailure(errorcode::queryDuplicateColumn,
+                "The frame already has a column named \"" + column + "\"", {{"column", std::string(name)}});
+    }
+}
+
 void requireNonEmptyName(std::string_view name, std::string_view what)
 {
     if (name.empty())

@@ -41,6 +41,10 @@ private:
 // Throws error.query.duplicate_column when two of `columns` are one name to DuckDB.
 void requireDistinctColumns(const std::vector<std::string>& columns);
 
+// Throws error.query.duplicate_column naming `name` when one of `columns`
+// other than `except` is the same name to DuckDB.
+void requireNewName(const std::vector<std::string>& columns, std::string_view name, std::string_view except = {});
+
 // Throws error.query.invalid_step when `name` is empty (DuckDB refuses an
 // empty quoted name).
 void requireNonEmptyName(std::string_view name, std::string_view what);

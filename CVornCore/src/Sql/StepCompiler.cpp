@@ -357,6 +357,7 @@ StepSql renameStep(const CRenameColumnTransform& step, const std::string& inputC
 {
     const std::string& column = requireColumn(input, step.oldName());
     requireNonEmptyName(step.newName(), "The renamed column");
+    requireNewName(input, step.newName(), column);
     std::vector<SelectItem> items = passThrough(input);
     for (auto& item : items) {
         if (item.name == column)
@@ -371,6 +372,7 @@ StepSql customColumnStep(const CCustomColumnTransform& step, const std::string& 
     const DuckConnection& connection)
 {
     requireNonEmptyName(step.name(), "The new column");
+    requireNewName(input, step.name());
     for (const auto& referenced : step.referencedColumns())
         (void)requireColumn(input, referenced);
     std::string expression = columnExpressionSql(step.expression(), input, connection);
