@@ -9,6 +9,10 @@
 // record tree names the files it needs (frameSourcePaths); open one database
 // per set of files.
 //
+// DuckDB lets a COPY statement write to an allowed file as well as read it,
+// so nothing but SELECT statements may run here: run queries through
+// prepareFrameQuery, which admits exactly one SELECT.
+//
 // Thread-safe as DuckDB's database is: open one connection per thread.
 
 #include "CVornCore/DuckDB.h"
