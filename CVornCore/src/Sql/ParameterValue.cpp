@@ -74,9 +74,10 @@ DuckValue nested(const CAnyDBValue& value)
     for (const auto& element : value.getList()) {
         if (element.getType() == CCastableTypeId::LIST || element.getType() == CCastableTypeId::ARRAY)
             throw EngineFailure(errorcode::queryInvalidStep, "Lists of lists cannot be used as values in a query");
+        // The C API makes an untyped NULL only, which no typed list takes.
+        if (element.isNull())
+            throw EngineFailure(errorcode::queryInvalidStep, "Lists holding NULL cannot be used as values in a query");
         elements.push_back(toDuckValue(element));
-        if (!elements.back().isValid())
-            continue;
         const duckdb_type id = typeIdOf(elements.back());
         if (elementId == DUCKDB_TYPE_INVALID)
             elementId = id;
@@ -87,14 +88,14 @@ DuckValue nested(const CAnyDBValue& value)
         = DuckLogicalType::primitive(elementId == DUCKDB_TYPE_INVALID ? DUCKDB_TYPE_VARCHAR : elementId);
     std::vector<duckdb_value> handles;
     handles.reserve(elements.size());
-    for (auto& element : elements) {
-        if (!element.isValid())
-            element = DuckValue(duckdb_create_null_value());
+    for (const auto& element : elements)
         handles.push_back(element.handle());
-    }
     const bool isArray = value.getType() == CCastableTypeId::ARRAY;
-    duckdb_value made = isArray ? duckdb_create_array_value(elementType.handle(), handles.data(), handles.size())
-                                : duckdb_create_list_value(elementType.handle(), handles.data(), handles.size());
+    // DuckDB refuses a null pointer even for no elements.
+    duckdb_value none = nullptr;
+    duckdb_value* data = handles.empty() ? &none : handles.data();
+    duckdb_value made = isArray ? duckdb_create_array_value(elementType.handle(), data, handles.size())
+                                : duckdb_create_list_value(elementType.handle(), data, handles.size());
     if (!made)
         throw EngineFailure(errorcode::queryInvalidStep, "The list value could not be made");
     return DuckValue(made);
