@@ -32,6 +32,8 @@ TEST_F(RestrictedDatabaseTest, SettingsAreInPlace)
         {"autoload_known_extensions", "false"},
         {"allow_community_extensions", "false"},
         {"allow_unsigned_extensions", "false"},
+        {"allowed_directories", "[" + database.temporaryDirectory() + "/]"},
+        {"temp_directory", database.temporaryDirectory()},
     };
     for (const auto& [name, value] : settings) {
         SCOPED_TRACE(name);
@@ -39,6 +41,28 @@ TEST_F(RestrictedDatabaseTest, SettingsAreInPlace)
         ASSERT_EQ(result.rowCount(), 1u) << "no such setting";
         EXPECT_EQ(result.text(0, 0), value);
     }
+    const DuckResult paths = connection.query("SELECT value FROM duckdb_settings() WHERE name = 'allowed_paths'");
+    ASSERT_EQ(paths.rowCount(), 1u);
+    EXPECT_NE(paths.text(0, 0).value_or("").find(path("a.csv")), std::string::npos);
+}
+
+TEST_F(RestrictedDatabaseTest, EachDatabaseSpillsIntoItsOwnDirectoryRemovedWithIt)
+{
+    std::string first;
+    {
+        RestrictedDatabase one({});
+        const RestrictedDatabase two({});
+        first = one.temporaryDirectory();
+        EXPECT_TRUE(std::filesystem::is_directory(first));
+        EXPECT_NE(first, two.temporaryDirectory());
+        EXPECT_EQ(std::filesystem::status(first).permissions() & std::filesystem::perms::others_all, std::filesystem::perms::none);
+
+        const RestrictedDatabase moved(std::move(one));
+        EXPECT_TRUE(one.temporaryDirectory().empty());
+        EXPECT_EQ(moved.temporaryDirectory(), first);
+        EXPECT_EQ(moved.connect().query("SELECT 1").int64(0, 0), 1);
+    }
+    EXPECT_FALSE(std::filesystem::exists(first));
 }
 
 TEST_F(RestrictedDatabaseTest, ReadsExactlyTheAllowedFiles)
