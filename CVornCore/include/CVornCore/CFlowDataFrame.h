@@ -37,13 +37,16 @@ public:
     // part. With h the source's hash and seed the steps' hashes folded from
     // 0 (seed ^= (seed << 6) + (seed >> 2) + 0x9e3779b9 + t, in order), the
     // result is h ^ (seed << 1); a frame without steps hashes to its source.
-    [[nodiscard]] uint64_t hash() const;
+    // Computed once, when the record is made: a nested record shared along
+    // many paths of a tree is then hashed once, not once per path.
+    [[nodiscard]] uint64_t hash() const noexcept { return m_hash; }
 
 private:
     std::string m_id;
     std::string m_name;
     CAnyFlowSource m_source;
     std::vector<CAnyTransform> m_transforms;
+    uint64_t m_hash;
 };
 
 } // namespace cvorn

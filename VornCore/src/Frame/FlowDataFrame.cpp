@@ -59,6 +59,10 @@ FlowDataFramePtr FlowDataFrame::fromJson(const Json& value)
     return make(id, std::move(name), std::move(source), std::move(transforms));
 }
 
+std::string FlowDataFrame::transferData() const { return toJson().dump(); }
+
+FlowDataFramePtr FlowDataFrame::fromTransferData(std::string_view data) { return fromJson(json::parse(data)); }
+
 void FlowDataFrame::setName(std::string name)
 {
     m_name.set(std::move(name), [this] { objectWillChange.emit(); });
@@ -116,50 +120,57 @@ bool operator==(const FlowDataFrame& a, const FlowDataFrame& b)
     return a.transforms() == b.transforms();
 }
 
-FlowDataFramePtr FlowDataFrame::findFrame(const Uuid& id)
+namespace {
+
+// Depth-first walk through member frames, each frame (by id) visited once, in
+// the order a recursive walk would take: a frame, then its members first to
+// last. Iterative, so no graph is too deep. `visit` returns true to stop.
+template <class Visit>
+void walkFrameGraph(FlowDataFramePtr start, Visit visit)
 {
-    // Iterative depth-first search: no recursion however deep the graph.
     std::unordered_set<Uuid> visited;
-    std::vector<FlowDataFramePtr> stack{shared_from_this()};
+    std::vector<FlowDataFramePtr> stack{std::move(start)};
     while (!stack.empty()) {
         FlowDataFramePtr frame = std::move(stack.back());
         stack.pop_back();
         if (!frame || !visited.insert(frame->id()).second)
             continue;
-        if (frame->id() == id)
-            return frame;
+        if (visit(frame))
+            return;
         const auto members = frame->source().base().memberFrames();
-        // Push in reverse so that the first member is searched first.
         for (auto it = members.rbegin(); it != members.rend(); ++it)
             stack.push_back(*it);
     }
-    return nullptr;
+}
+
+} // namespace
+
+FlowDataFramePtr FlowDataFrame::findFrame(const Uuid& id)
+{
+    FlowDataFramePtr found;
+    walkFrameGraph(shared_from_this(), [&](const FlowDataFramePtr& frame) {
+        if (frame->id() == id)
+            found = frame;
+        return bool(found);
+    });
+    return found;
 }
 
 std::vector<FlowDataFramePtr> FlowDataFrame::baseSourceFrames()
 {
-    std::unordered_set<Uuid> visited;
+    // Frames that read a file or a table directly are the leaves.
     std::vector<FlowDataFramePtr> result;
-    std::vector<FlowDataFramePtr> stack{shared_from_this()};
-    while (!stack.empty()) {
-        FlowDataFramePtr frame = std::move(stack.back());
-        stack.pop_back();
-        if (!frame || !visited.insert(frame->id()).second)
-            continue;
+    walkFrameGraph(shared_from_this(), [&](const FlowDataFramePtr& frame) {
         switch (frame->source().flowSourceType()) {
         case FlowSourceType::union_:
         case FlowSourceType::join:
-        case FlowSourceType::userProvidedQuery: {
-            const auto members = frame->source().base().memberFrames();
-            for (auto it = members.rbegin(); it != members.rend(); ++it)
-                stack.push_back(*it);
+        case FlowSourceType::userProvidedQuery:
             break;
-        }
         default:
             result.push_back(frame);
-            break;
         }
-    }
+        return false;
+    });
     return result;
 }
 

@@ -65,6 +65,16 @@ TEST(FlowDataFrame, JsonWritesMembersInOrderAndRoundTrips)
     EXPECT_EQ(empty->toJson()["transforms"], Json::array());
 }
 
+TEST(FlowDataFrame, TransferRepresentationKeepsTheId)
+{
+    auto frame = frameWithSteps({"price"});
+    auto received = FlowDataFrame::fromTransferData(frame->transferData());
+    EXPECT_EQ(received->id(), frame->id());
+    EXPECT_EQ(*received, *frame);
+    EXPECT_EQ(FlowDataFrame::contentType, "com.vorn-trevani.vornproj");
+    EXPECT_THROW(FlowDataFrame::fromTransferData("{not json"), DecodingError);
+}
+
 TEST(FlowDataFrame, DecodingRejectsAnyBadMember)
 {
     const Json good = frameWithSteps({"price"})->toJson();
