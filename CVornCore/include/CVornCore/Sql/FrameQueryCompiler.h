@@ -18,7 +18,13 @@
 // that does not parse, a format this engine cannot read yet (Excel, Arrow),
 // a step naming a column its input lacks, a step or rule the compiler cannot
 // execute, a user query that is not exactly one SELECT, an unknown frame
-// reference, a custom-column expression that is not one expression.
+// reference, a custom-column expression that is not one expression, a
+// remote table whose local copy is not loaded (error.connection.remote_table_missing).
+// Each failure names the frame ("frame_id", "frame_name") and, inside a
+// pipeline, the step ("step", 1-based, and "step_kind").
+//
+// A user query's frameReferenceLocations are not used: the compiler finds
+// the references in the text itself, past quotes and comments.
 
 #include "CVornCore/CFlowDataFrame.h"
 #include "CVornCore/DuckDB.h"
