@@ -30,6 +30,7 @@
 
 #include "VornTrevani/Assets/DocumentAssetStore.h"
 #include "VornTrevani/Canvas/CanvasConnection.h"
+#include "VornTrevani/Document/DocumentEnvironment.h"
 #include "VornTrevani/Document/DocumentError.h"
 #include "VornTrevani/Document/DocumentItem.h"
 #include "VornTrevani/Document/DocumentItemChange.h"
