@@ -30,11 +30,16 @@
 
 #include "VornTrevani/Assets/DocumentAssetStore.h"
 #include "VornTrevani/Canvas/CanvasConnection.h"
+#include "VornTrevani/Canvas/CanvasZoomController.h"
 #include "VornTrevani/Document/DocumentEnvironment.h"
 #include "VornTrevani/Document/DocumentError.h"
 #include "VornTrevani/Document/DocumentItem.h"
 #include "VornTrevani/Document/DocumentItemChange.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
+#include "VornTrevani/Document/DocumentLayoutManager.h"
 #include "VornTrevani/Document/DocumentSelectionManager.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
+#include "VornTrevani/Document/DocumentSourcesManager.h"
 #include "VornTrevani/Document/DocumentTabBar.h"
 #include "VornTrevani/Document/DynamicFrameRecord.h"
 #include "VornTrevani/Document/FrameController.h"
@@ -56,13 +61,8 @@
 
 namespace vorn {
 
-class CanvasZoomController;
 class DataFrame;
 class DocumentCanvas;
-class DocumentItemsManager;
-class DocumentLayoutManager;
-class DocumentSheetsManager;
-class DocumentSourcesManager;
 
 class Document : public QObject {
     Q_OBJECT
