@@ -258,11 +258,11 @@ QSize svgPixelSize(const QByteArray& bytes)
 {
     const auto text = prefixText(bytes);
     if (!text)
-        return {};
+        return QSize(0, 0);
     static const QRegularExpression open(QStringLiteral("<svg[^>]*>"), QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = open.match(*text);
     if (!match.hasMatch())
-        return {};
+        return QSize(0, 0);
     const QString tag = match.captured(0);
     const auto width = length(tag, QStringLiteral("width"));
     const auto height = length(tag, QStringLiteral("height"));
@@ -271,7 +271,7 @@ QSize svgPixelSize(const QByteArray& bytes)
         return QSize(clampInt(*width), clampInt(*height));
     const auto viewBox = attribute(tag, QStringLiteral("viewBox"));
     if (!viewBox)
-        return {};
+        return QSize(0, 0);
     static const QRegularExpression separators(QStringLiteral("[\\s,]+"));
     std::vector<int64_t> numbers;
     for (const QString& piece : viewBox->split(separators, Qt::SkipEmptyParts)) {
@@ -282,7 +282,7 @@ QSize svgPixelSize(const QByteArray& bytes)
             numbers.push_back(*number);
     }
     if (numbers.size() != 4)
-        return {};
+        return QSize(0, 0);
     return QSize(clampInt(numbers[2]), clampInt(numbers[3]));
 }
 
