@@ -12,9 +12,16 @@
 #include <QElapsedTimer>
 
 #include <deque>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace vorn::testing {
 
