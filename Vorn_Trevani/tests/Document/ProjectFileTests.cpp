@@ -10,6 +10,10 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/ProjectJson.h"
 
+#include <VornCore/Sources/UnionFlowSource.h>
+#include <VornCore/Transforms/DeleteColumnsTransform.h>
+#include <VornCore/Transforms/NullifyTransform.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -404,4 +408,63 @@ TEST(ProjectJson, ReadsManyMembersInLinearTimeAndKeepsTheirOrder)
     ASSERT_EQ(value.size(), 200000u);
     EXPECT_EQ(value.begin().key(), "k0");
     EXPECT_EQ((--value.end()).key(), "k199999");
+}
+
+namespace {
+
+AnyTransform nanNullify()
+{
+    return AnyTransform(NullifyTransform("price", {AnyDatabaseValue(std::numeric_limits<double>::quiet_NaN())}));
+}
+
+} // namespace
+
+TEST(ProjectFile, AStepThatCannotBeWrittenIsLeftOutNotTheSave)
+{
+    RecordingEnvironment environment;
+    Document document;
+    FlowDataFramePtr flow = flowFrame("prices");
+    flow->setTransforms({AnyTransform(DeleteColumnsTransform({"a"})), nanNullify(), AnyTransform(DeleteColumnsTransform({"b"}))});
+    auto frame = DataFrame::make(&document, flow, QRectF(0, 0, 1, 1));
+    document.itemsManager()->insertItem({frame}, false);
+
+    Document reopened;
+    reopened.readProject(document.projectData());
+    const auto read = std::dynamic_pointer_cast<DataFrame>(reopened.items().at(0));
+    ASSERT_EQ(read->flowDataFrame()->transforms().size(), 2u);
+    EXPECT_EQ(document.lastSaveFindings().size(), 1);
+    EXPECT_TRUE(document.lastSaveFindings()[0].contains(QStringLiteral("a step was left out")));
+}
+
+TEST(ProjectFile, AFrameWhoseSourceCannotBeWrittenKeepsItsLastRecord)
+{
+    RecordingEnvironment environment;
+    Document document;
+    FlowDataFramePtr member = flowFrame("member");
+    FlowDataFramePtr combined = FlowDataFrame::make(Uuid::random(), "combined",
+        AnyFlowSource(UnionFlowSource(member, flowFrame("other"), {UnionColumnMatch("a", "a", "a")})));
+    auto frame = DataFrame::make(&document, combined, QRectF(0, 0, 1, 1));
+    document.itemsManager()->insertItem({frame}, false);
+
+    // Saved once while it can be written, then a member frame gains a step
+    // holding NaN: the union's source no longer encodes.
+    const QByteArray good = document.projectData();
+    member->setTransforms({nanNullify()});
+    frame->setRect(QRectF(5, 5, 5, 5));
+    const Json saved = Json::parse(document.projectData().toStdString());
+    ASSERT_EQ(saved["frames"].size(), 1u);
+    EXPECT_EQ(saved["frames"][0], Json::parse(good.toStdString())["frames"][0]);
+    EXPECT_TRUE(document.lastSaveFindings().join(QString()).contains(QStringLiteral("as it was last saved")));
+
+    // A frame never written before is left out rather than failing the save.
+    Document fresh;
+    FlowDataFramePtr broken = FlowDataFrame::make(Uuid::random(), "broken",
+        AnyFlowSource(UnionFlowSource(member, flowFrame("other"), {UnionColumnMatch("a", "a", "a")})));
+    fresh.itemsManager()->insertItem({DataFrame::make(&fresh, broken, QRectF(0, 0, 1, 1)),
+                                          DataFrame::make(&fresh, flowFrame("fine"), QRectF(0, 0, 1, 1))},
+        false);
+    const Json partial = Json::parse(fresh.projectData().toStdString());
+    ASSERT_EQ(partial["frames"].size(), 1u);
+    EXPECT_EQ(partial["frames"][0]["flowDataFrame"]["name"], "fine");
+    EXPECT_TRUE(fresh.lastSaveFindings().join(QString()).contains(QStringLiteral("left out of this save")));
 }

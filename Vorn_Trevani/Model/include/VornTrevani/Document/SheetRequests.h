@@ -6,6 +6,7 @@
 #include "VornTrevani/Document/IndexSet.h"
 
 #include <VornCore/Foundation/Uuid.h>
+#include <VornCore/Transforms/ValueRange.h>
 #include <VornCore/Types/CastableType.h>
 #include <VornCore/Values/AnyDatabaseValue.h>
 
@@ -21,12 +22,6 @@ namespace vorn {
 
 // Whether a file sheet reads or writes the local disk or S3; none: no sheet.
 enum class ImportExportToFileSheetState { none, local, s3 };
-
-// A range of values, e.g. one bin of a binned distribution.
-struct ValueRange {
-    AnyDatabaseValue start;
-    AnyDatabaseValue end;
-};
 
 struct ImputeNullValuesItem {
     Uuid id = Uuid::random();
