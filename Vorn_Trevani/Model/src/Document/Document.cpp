@@ -3,6 +3,7 @@
 #include "VornTrevani/Canvas/CanvasZoomController.h"
 #include "VornTrevani/Canvas/DocumentCanvas.h"
 #include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/Document/AtomicFileWriter.h"
 #include "VornTrevani/Document/DataFolder.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/DocumentEnvironment.h"
@@ -19,14 +20,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fcntl.h>
 #include <limits>
-#include <unistd.h>
 #include <unordered_set>
 
 Q_LOGGING_CATEGORY(lcDocument, "vorn.document")
@@ -710,34 +708,7 @@ QByteArray Document::projectData()
 
 bool Document::writeToFile(const QString& path, QString* error)
 {
-    const QByteArray data = projectData();
-    QSaveFile file(path);
-    // Never fall back to writing the file in place: that is what breaks files.
-    file.setDirectWriteFallback(false);
-    auto fail = [&](const QString& reason) {
-        if (error)
-            *error = reason;
-        file.cancelWriting();
-        return false;
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("The project could not be saved to \u201C%1\u201D: %2").arg(path, file.errorString()));
-    if (file.write(data) != data.size())
-        return fail(QStringLiteral("The project could not be written to \u201C%1\u201D: %2").arg(path, file.errorString()));
-    // commit() flushes the new file to disk before it replaces the old one.
-    if (!file.commit()) {
-        if (error)
-            *error = QStringLiteral("The project could not be saved to \u201C%1\u201D: %2").arg(path, file.errorString());
-        return false;
-    }
-    // Make the rename itself durable.
-    const QByteArray directory = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int fd = ::open(directory.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-    return true;
+    return writeFileAtomically(path, projectData(), error);
 }
 
 void Document::setFileName(const QString& path)
