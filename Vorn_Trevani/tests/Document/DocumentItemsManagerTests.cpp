@@ -36,6 +36,7 @@ public:
     }
     void renameTabs(const Uuid& id, const std::string& name) override { m_log.renamed.emplace_back(id, name); }
     void replaceTab(const Uuid& oldId, const DocumentItem& item) override { m_log.replaced.emplace_back(oldId, item.id()); }
+    std::optional<TabReference> selectedTab() const override { return std::nullopt; }
 
 private:
     TabLog& m_log;

@@ -3,6 +3,7 @@
 
 #include "DocumentTestSupport.h"
 
+#include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Document/DataFolder.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
@@ -299,4 +300,25 @@ TEST(DataFrame, ColumnPriorityUsesTheDocumentsColumnSelection)
     document.updateSelectionManager([&](DocumentSelectionManager& selection) { selection.selectColumns(frame->id(), {"d"}); });
     EXPECT_EQ(frame->updateColumnsPriority({"a", "b", "c", "d", "e", "f", "g"}),
         (std::vector<std::string>{"d", "g", "b", "c", "e", "f", "a"}));
+}
+
+TEST(Document, SelectedExplorationChartIsTheChartOfTheSelectedTab)
+{
+    RecordingEnvironment environment;
+    Document source;
+    auto chart = DataChart::make(&source, "Chart");
+    auto frame = DataFrame::make(&source, flowFrame("f"), QRectF(0, 0, 1, 1));
+    source.setItems({chart, frame});
+    Json stored = Json::parse(source.projectData().toStdString());
+    auto withSelectedTab = [&](const Uuid& id, const char* type) {
+        stored["tabBarManager"]["selectedTab"] = Json::parse(std::string(R"({"id":")") + id.toString()
+            + R"(","name":"x","itemType":{")" + type + R"(":{}},"sourceLocation":"local"})");
+        auto document = std::make_unique<Document>();
+        document->readProject(QByteArray::fromStdString(stored.dump()));
+        return document;
+    };
+    EXPECT_EQ(withSelectedTab(chart->id(), "Exploration")->selectedExplorationChart()->id(), chart->id());
+    EXPECT_FALSE(withSelectedTab(frame->id(), "Exploration")->selectedExplorationChart());
+    EXPECT_FALSE(withSelectedTab(chart->id(), "Frame")->selectedExplorationChart());
+    EXPECT_FALSE(Document().selectedExplorationChart());
 }

@@ -396,6 +396,14 @@ void Document::setTabBarFactory(DocumentTabBarFactory factory)
     tabBarFactory() = std::move(factory);
 }
 
+std::shared_ptr<DataChart> Document::selectedExplorationChart() const
+{
+    const auto tab = m_tabBar->selectedTab();
+    if (!tab || tab->itemType != DocumentItemType::Exploration)
+        return nullptr;
+    return std::dynamic_pointer_cast<DataChart>(item(tab->id));
+}
+
 DocumentCanvas* Document::canvas() const
 {
     return m_canvas.data();

@@ -18,4 +18,16 @@ StoredTabBarState::StoredTabBarState(const Json& stored)
     m_stored = stored;
 }
 
+std::optional<TabReference> StoredTabBarState::selectedTab() const
+{
+    const auto it = m_stored.find("selectedTab");
+    if (it == m_stored.end() || !it->is_object())
+        return std::nullopt;
+    try {
+        return TabReference{uuidFromJson(json::member(*it, "id")), documentItemTypeFromJson(json::member(*it, "itemType"))};
+    } catch (const DecodingError&) {
+        return std::nullopt;
+    }
+}
+
 } // namespace vorn

@@ -61,6 +61,7 @@
 
 namespace vorn {
 
+class DataChart;
 class DataFrame;
 class DocumentCanvas;
 
@@ -135,6 +136,10 @@ public:
     // Makes the tab state of new and read documents (none: kept verbatim).
     // Process-wide; installed once by the application.
     static void setTabBarFactory(DocumentTabBarFactory factory);
+
+    // The chart item of the selected tab when that tab shows a chart
+    // (kind Exploration); none otherwise.
+    [[nodiscard]] std::shared_ptr<DataChart> selectedExplorationChart() const;
 
     // The loaded canvas (weak; none while no canvas is loaded).
     [[nodiscard]] DocumentCanvas* canvas() const;

@@ -17,9 +17,18 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vorn {
+
+// The identity of a tab: its id (an item's id, or one derived from a frame's
+// id for its page tabs) and the kind of what it shows.
+struct TabReference {
+    Uuid id;
+    DocumentItemType itemType = DocumentItemType::Frame;
+    friend bool operator==(const TabReference&, const TabReference&) = default;
+};
 
 class DocumentTabBar {
 public:
@@ -36,6 +45,8 @@ public:
     // The new item's tab takes the old item's open tab's place (also as
     // selected or temporary tab); nothing when the old item has no open tab.
     virtual void replaceTab(const Uuid& oldItemId, const DocumentItem& newItem) = 0;
+    // The tab the window shows, if any.
+    [[nodiscard]] virtual std::optional<TabReference> selectedTab() const = 0;
 };
 
 // Makes the tab state of a new document (stored == nullptr) or reads a stored
@@ -55,6 +66,8 @@ public:
     void closeTabs(const std::vector<DocumentItemPtr>&) override {}
     void renameTabs(const Uuid&, const std::string&) override {}
     void replaceTab(const Uuid&, const DocumentItem&) override {}
+    // The stored "selectedTab" when it reads as a tab record, else none.
+    [[nodiscard]] std::optional<TabReference> selectedTab() const override;
 
 private:
     Json m_stored;
