@@ -31,11 +31,16 @@ Json FlowDataFrame::toJson() const
     Json steps = Json::array();
     for (const auto& step : transforms())
         steps.push_back(step.toJson());
+    // Members are placed first and filled after: an ordered JSON object copies
+    // (not moves) its members when it grows, and "source" can hold a whole
+    // graph of frames.
     Json out = Json::object();
     out["id"] = vorn::toJson(m_id);
+    out["source"] = nullptr;
+    out["transforms"] = nullptr;
+    out["name"] = name();
     out["source"] = source().toJson();
     out["transforms"] = std::move(steps);
-    out["name"] = name();
     return out;
 }
 
@@ -53,6 +58,10 @@ FlowDataFramePtr FlowDataFrame::fromJson(const Json& value)
         transforms.push_back(AnyTransform::fromJson(step));
     return make(id, std::move(name), std::move(source), std::move(transforms));
 }
+
+std::string FlowDataFrame::transferData() const { return toJson().dump(); }
+
+FlowDataFramePtr FlowDataFrame::fromTransferData(std::string_view data) { return fromJson(json::parse(data)); }
 
 void FlowDataFrame::setName(std::string name)
 {
@@ -111,50 +120,57 @@ bool operator==(const FlowDataFrame& a, const FlowDataFrame& b)
     return a.transforms() == b.transforms();
 }
 
-FlowDataFramePtr FlowDataFrame::findFrame(const Uuid& id)
+namespace {
+
+// Depth-first walk through member frames, each frame (by id) visited once, in
+// the order a recursive walk would take: a frame, then its members first to
+// last. Iterative, so no graph is too deep. `visit` returns true to stop.
+template <class Visit>
+void walkFrameGraph(FlowDataFramePtr start, Visit visit)
 {
-    // Iterative depth-first search: no recursion however deep the graph.
     std::unordered_set<Uuid> visited;
-    std::vector<FlowDataFramePtr> stack{shared_from_this()};
+    std::vector<FlowDataFramePtr> stack{std::move(start)};
     while (!stack.empty()) {
         FlowDataFramePtr frame = std::move(stack.back());
         stack.pop_back();
         if (!frame || !visited.insert(frame->id()).second)
             continue;
-        if (frame->id() == id)
-            return frame;
+        if (visit(frame))
+            return;
         const auto members = frame->source().base().memberFrames();
-        // Push in reverse so that the first member is searched first.
         for (auto it = members.rbegin(); it != members.rend(); ++it)
             stack.push_back(*it);
     }
-    return nullptr;
+}
+
+} // namespace
+
+FlowDataFramePtr FlowDataFrame::findFrame(const Uuid& id)
+{
+    FlowDataFramePtr found;
+    walkFrameGraph(shared_from_this(), [&](const FlowDataFramePtr& frame) {
+        if (frame->id() == id)
+            found = frame;
+        return bool(found);
+    });
+    return found;
 }
 
 std::vector<FlowDataFramePtr> FlowDataFrame::baseSourceFrames()
 {
-    std::unordered_set<Uuid> visited;
+    // Frames that read a file or a table directly are the leaves.
     std::vector<FlowDataFramePtr> result;
-    std::vector<FlowDataFramePtr> stack{shared_from_this()};
-    while (!stack.empty()) {
-        FlowDataFramePtr frame = std::move(stack.back());
-        stack.pop_back();
-        if (!frame || !visited.insert(frame->id()).second)
-            continue;
+    walkFrameGraph(shared_from_this(), [&](const FlowDataFramePtr& frame) {
         switch (frame->source().flowSourceType()) {
         case FlowSourceType::union_:
         case FlowSourceType::join:
-        case FlowSourceType::userProvidedQuery: {
-            const auto members = frame->source().base().memberFrames();
-            for (auto it = members.rbegin(); it != members.rend(); ++it)
-                stack.push_back(*it);
+        case FlowSourceType::userProvidedQuery:
             break;
-        }
         default:
             result.push_back(frame);
-            break;
         }
-    }
+        return false;
+    });
     return result;
 }
 

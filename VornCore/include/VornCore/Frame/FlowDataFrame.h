@@ -12,15 +12,18 @@
 //
 // Main thread only. Engine work takes snapshots (values), never the frame.
 
+#include "CVornCore/CFlowDataFrame.h"
 #include "VornCore/Foundation/Signal.h"
 #include "VornCore/Foundation/Uuid.h"
 #include "VornCore/Sources/AnyFlowSource.h"
 #include "VornCore/Transforms/AnyTransform.h"
 
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorn {
@@ -44,6 +47,14 @@ public:
     // A placeholder over the bundled sample data (or "/tmp/my_fake_data" when
     // the sample is missing); decoded dynamic frames use it until resolved.
     static FlowDataFramePtr empty();
+
+    // The content type under which a frame travels by drag and drop and the
+    // clipboard; project files carry the same identifier.
+    static constexpr std::string_view contentType = "com.vorn-trevani.vornproj";
+    // The one transfer representation: the JSON form as UTF-8 bytes. A frame
+    // received this way keeps the id it was written with.
+    [[nodiscard]] std::string transferData() const;
+    static FlowDataFramePtr fromTransferData(std::string_view data);
 
     // {"id", "source", "transforms", "name"} in this order.
     [[nodiscard]] Json toJson() const;
@@ -70,6 +81,19 @@ public:
     // Content equality: sources first, then the steps pairwise; ids and names
     // take no part. Terminates on cyclic graphs.
     friend bool operator==(const FlowDataFrame& a, const FlowDataFrame& b);
+
+    // The engine's record tree of the frame as it stands now: its id, name,
+    // source (member frames converted whole, each distinct frame once and its
+    // record shared) and steps. A snapshot: every text and value is copied,
+    // so the records may be read on another thread while the frame is edited.
+    // Throws VornError when a value does not fit its record (see
+    // SourceConversion.h and TransformConversion.h) or the frame reads from
+    // itself through its member frames.
+    [[nodiscard]] cvorn::CFlowDataFrame toCFlowDataFrame() const;
+    // The hash of toCFlowDataFrame(): equal content gives equal values in
+    // every run (the application persists it); id and name take no part.
+    // Throws VornError as toCFlowDataFrame() does.
+    [[nodiscard]] uint64_t contentHash() const;
 
     // Depth-first search through member frames, each frame looked at once.
     [[nodiscard]] FlowDataFramePtr findFrame(const Uuid& id);

@@ -1,0 +1,15 @@
+#include "CVornCore/CColumnCastTransform.h"
+
+#include "HashFolding.h"
+
+namespace cvorn {
+
+uint64_t CColumnCastTransform::hash() const
+{
+    uint64_t h = stablehash::text(column());
+    stablehash::combineCode(h, code);
+    stablehash::combine(h, m_toType.hash());
+    return h;
+}
+
+} // namespace cvorn

@@ -1,0 +1,19 @@
+#include "CVornCore/CReplaceValuesTransform.h"
+
+#include "ValueHashing.h"
+
+namespace cvorn {
+
+uint64_t CReplaceValuesTransform::hash() const
+{
+    uint64_t h = stablehash::text(column());
+    stablehash::combineCode(h, code);
+    for (const auto& mapping : m_mappings) {
+        stablehash::combineValue(h, mapping.from);
+        stablehash::combineValue(h, mapping.to);
+    }
+    stablehash::combineRules(h, m_filterRules);
+    return h;
+}
+
+} // namespace cvorn

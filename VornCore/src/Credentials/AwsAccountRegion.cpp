@@ -1,0 +1,29 @@
+#include "VornCore/Credentials/AwsAccountRegion.h"
+
+#include "KeyHash.h"
+
+namespace vorn {
+
+Json AwsAccountRegion::toJson() const
+{
+    Json object = Json::object();
+    object["account"] = account;
+    object["region"] = region;
+    return object;
+}
+
+AwsAccountRegion AwsAccountRegion::fromJson(const Json& value)
+{
+    json::requireObject(value, "AwsAccountRegion");
+    return {json::int64(value, "account"), json::string(value, "region")};
+}
+
+} // namespace vorn
+
+size_t std::hash<vorn::AwsAccountRegion>::operator()(const vorn::AwsAccountRegion& key) const noexcept
+{
+    size_t seed = 0;
+    vorn::credentials::mixHash(seed, std::hash<int64_t>{}(key.account));
+    vorn::credentials::mixHash(seed, std::hash<std::string>{}(key.region));
+    return seed;
+}
