@@ -1,5 +1,6 @@
 #include "VornCore/Filters/FilterRule.h"
 
+#include "VornCore/Values/CAnyDBValueConversion.h"
 #include "VornCore/Values/ValueDisplayText.h"
 
 namespace vorn {
@@ -63,6 +64,20 @@ FilterRule FilterRule::fromJson(const Json& value)
     rule.comparisonOperator = comparisonOperatorFromJson(json::member(value, "comparisonOperator"));
     rule.values = optionalValuesFromJson(json::array(value, "values"));
     return rule;
+}
+
+cvorn::CFilterRule FilterRule::toCFilterRule() const
+{
+    return cvorn::CFilterRule {column, engineCode(comparisonOperator), toCAnyDBValueVector(values)};
+}
+
+std::vector<cvorn::CFilterRule> toCFilterRules(const std::vector<FilterRule>& rules)
+{
+    std::vector<cvorn::CFilterRule> out;
+    out.reserve(rules.size());
+    for (const FilterRule& rule : rules)
+        out.push_back(rule.toCFilterRule());
+    return out;
 }
 
 bool operator==(const FilterRule& a, const FilterRule& b)

@@ -142,3 +142,21 @@ TEST(FilterRule, ReadingFailsWithTheReadersErrors)
         }
     }
 }
+
+TEST(FilterRule, ConvertsToTheEngineRecord)
+{
+    const FilterRule rule {"Prix €", ComparisonOperator::NOT_BETWEEN, {number(1), std::nullopt, text("x")}};
+    const cvorn::CFilterRule record = rule.toCFilterRule();
+    EXPECT_EQ(record.column, "Prix €");
+    EXPECT_EQ(record.comparisonOperator, 9);
+    ASSERT_EQ(record.values.size(), 3U);
+    EXPECT_EQ(record.values[0], cvorn::CAnyDBValue(int8_t(1)));
+    EXPECT_TRUE(record.values[1].isNull());
+    EXPECT_EQ(record.values[2], cvorn::CAnyDBValue("x"));
+
+    const std::vector<cvorn::CFilterRule> records = toCFilterRules({rule, {"a", ComparisonOperator::IS_IN, {}}});
+    ASSERT_EQ(records.size(), 2U);
+    EXPECT_EQ(records[0], record);
+    EXPECT_EQ(records[1].comparisonOperator, 6);
+    EXPECT_TRUE(records[1].values.empty());
+}

@@ -4,6 +4,7 @@
 // engine does. The model does not check how many values an operator needs:
 // missing operands show as "?" in the summary.
 
+#include "CVornCore/CFilterRule.h"
 #include "VornCore/Filters/ComparisonOperator.h"
 #include "VornCore/Foundation/Json.h"
 #include "VornCore/Values/AnyDatabaseValue.h"
@@ -30,6 +31,10 @@ struct FilterRule {
     // All three keys are required; throws DecodingError.
     static FilterRule fromJson(const Json& value);
 
+    // The engine record: the column's UTF-8 text, the operator's case index
+    // and one engine value per entry (NULL for an absent one).
+    [[nodiscard]] cvorn::CFilterRule toCFilterRule() const;
+
     // Same column, operator and values in the same order (each by the cell
     // value's equality; absent equals absent).
     friend bool operator==(const FilterRule& a, const FilterRule& b);
@@ -37,6 +42,9 @@ struct FilterRule {
 
 // "" for no rules, else " where " and the summaries joined with " and ".
 std::string summaryClause(const std::vector<FilterRule>& rules);
+
+// One engine record per rule, in order.
+std::vector<cvorn::CFilterRule> toCFilterRules(const std::vector<FilterRule>& rules);
 
 Json toJson(const std::vector<FilterRule>& rules);
 // Throws DecodingError when `value` is not an array or a rule fails to read.

@@ -1,0 +1,41 @@
+#pragma once
+// The localised texts of the core's error codes, by code.
+//
+// The core ships no texts: the process-wide table starts empty and the
+// application fills it (normally once, at start-up) from its own resources.
+// A text may hold placeholders "{{key}}" that VornError fills from its
+// details. Safe to read and write from any thread.
+
+#include <map>
+#include <optional>
+#include <shared_mutex>
+#include <string>
+#include <string_view>
+
+namespace vorn {
+
+class ErrorTranslations {
+public:
+    using Texts = std::map<std::string, std::string, std::less<>>;
+
+    ErrorTranslations() = default;
+    explicit ErrorTranslations(Texts texts);
+    ErrorTranslations(const ErrorTranslations&) = delete;
+    ErrorTranslations& operator=(const ErrorTranslations&) = delete;
+
+    // The table that VornError::errorDescription() reads. Lives for the whole process.
+    static ErrorTranslations& shared();
+
+    void set(std::string code, std::string text);
+    void replaceAll(Texts texts);
+    void clear();
+
+    // The text for `code`, or nothing when the table has none.
+    [[nodiscard]] std::optional<std::string> lookup(std::string_view code) const;
+
+private:
+    mutable std::shared_mutex m_mutex;
+    Texts m_texts;
+};
+
+} // namespace vorn

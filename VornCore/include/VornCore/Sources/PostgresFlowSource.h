@@ -1,0 +1,60 @@
+#pragma once
+// One table of a PostgreSQL server, named by host, port, SSL mode,
+// database, schema and table.
+//
+// A value type holding names only: no credentials, no query, no rows. The
+// request's credentials are matched to it by its key fields.
+
+#include "VornCore/Sources/FlowSource.h"
+
+#include <cstdint>
+#include <string>
+
+namespace vorn {
+
+class PostgresFlowSource final : public FlowSourceKind<PostgresFlowSource> {
+public:
+    PostgresFlowSource(const Uuid& id, std::string host, int64_t port, std::string sslMode, std::string database,
+        std::string schema, std::string table);
+
+    [[nodiscard]] Uuid id() const override { return m_id; }
+    void setId(const Uuid& id) noexcept { m_id = id; }
+    [[nodiscard]] const std::string& host() const noexcept { return m_host; }
+    void setHost(std::string host) { m_host = std::move(host); }
+    [[nodiscard]] int64_t port() const noexcept { return m_port; }
+    void setPort(int64_t port) noexcept { m_port = port; }
+    // "disable", "allow", "prefer", "require", "verify-ca" or "verify-full"
+    [[nodiscard]] const std::string& sslMode() const noexcept { return m_sslMode; }
+    void setSslMode(std::string sslMode) { m_sslMode = std::move(sslMode); }
+    [[nodiscard]] const std::string& database() const noexcept { return m_database; }
+    void setDatabase(std::string database) { m_database = std::move(database); }
+    [[nodiscard]] const std::string& schema() const noexcept { return m_schema; }
+    void setSchema(std::string schema) { m_schema = std::move(schema); }
+    [[nodiscard]] const std::string& table() const noexcept { return m_table; }
+    void setTable(std::string table) { m_table = std::move(table); }
+
+    [[nodiscard]] FlowSourceType flowSourceType() const override { return FlowSourceType::postgres; }
+    [[nodiscard]] FlowSourceLocation flowSourceLocation() const override { return FlowSourceLocation::postgres; }
+    // The table's name.
+    [[nodiscard]] std::string title() const override { return m_table; }
+    [[nodiscard]] std::string description() const override;
+    [[nodiscard]] RichText formattedUserFriendlyLocation() const override;
+
+    // {"id", "host", "port", "sslMode", "database", "schema", "table"}; reading requires every key.
+    [[nodiscard]] Json toJson() const override;
+    static PostgresFlowSource fromJson(const Json& value);
+
+    // Every field compared, the id included.
+    friend bool operator==(const PostgresFlowSource& a, const PostgresFlowSource& b);
+
+private:
+    Uuid m_id;
+    std::string m_host;
+    int64_t m_port = 0;
+    std::string m_sslMode;
+    std::string m_database;
+    std::string m_schema;
+    std::string m_table;
+};
+
+} // namespace vorn

@@ -1,0 +1,161 @@
+#include "VornCore/Errors/VornError.h"
+
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
+
+namespace vorn {
+
+namespace {
+
+constexpr std::array<std::pair<VornError::Category, std::string_view>, 14> categoryNames = { {
+    { VornError::Category::task, "task" },
+    { VornError::Category::query, "query" },
+    { VornError::Category::schema, "schema" },
+    { VornError::Category::arrow, "arrow" },
+    { VornError::Category::export_, "export" },
+    { VornError::Category::file, "file" },
+    { VornError::Category::credentials, "credentials" },
+    { VornError::Category::connection, "connection" },
+    { VornError::Category::postgres, "postgres" },
+    { VornError::Category::type, "type" },
+    { VornError::Category::transpiler, "transpiler" },
+    { VornError::Category::materialization, "materialization" },
+    { VornError::Category::csv, "csv" },
+    { VornError::Category::internalError, "internal" },
+} };
+
+// The engine's bytes as valid UTF-8: each ill-formed sequence becomes U+FFFD.
+std::string validUtf8(const std::string& bytes)
+{
+    std::string out;
+    icu::UnicodeString::fromUTF8(bytes).toUTF8String(out);
+    return out;
+}
+
+// Fills "{{key}}" placeholders in one left-to-right pass over the template,
+// so a filled value is never searched again (a value that itself looks like
+// a placeholder stays as it is). Where two keys could match at one place,
+// the longer placeholder wins.
+std::string fillPlaceholders(const std::string& text, const VornError::UserInfo& userInfo)
+{
+    if (userInfo.empty())
+        return text;
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text.compare(i, 2, "{{") == 0) {
+            const std::pair<const std::string, std::string>* best = nullptr;
+            for (const auto& entry : userInfo) {
+                const std::string& key = entry.first;
+                if (text.compare(i + 2, key.size(), key) == 0 && text.compare(i + 2 + key.size(), 2, "}}") == 0
+                    && (!best || key.size() > best->first.size()))
+                    best = &entry;
+            }
+            if (best) {
+                out += best->second;
+                i += best->first.size() + 4;
+                continue;
+            }
+        }
+        out += text[i];
+        ++i;
+    }
+    return out;
+}
+
+std::string describe(const std::string& code, const std::string& message, const VornError::UserInfo& userInfo,
+    const ErrorTranslations& translations)
+{
+    if (code.empty())
+        return message;
+    const std::optional<std::string> translation = translations.lookup(code);
+    // A table that maps a code to itself has no translation for it.
+    if (!translation || *translation == code)
+        return message;
+    return fillPlaceholders(*translation, userInfo);
+}
+
+} // namespace
+
+std::string_view rawValue(VornError::Category category)
+{
+    for (const auto& [value, name] : categoryNames)
+        if (value == category)
+            return name;
+    return {};
+}
+
+std::optional<VornError::Category> VornError::categoryFromRawValue(std::string_view text)
+{
+    for (const auto& [value, name] : categoryNames)
+        if (name == text)
+            return value;
+    return std::nullopt;
+}
+
+std::shared_ptr<const VornError::Data> VornError::makeData(Data data)
+{
+    data.whatText = describe(data.errorCode, data.message, data.userInfo, ErrorTranslations::shared());
+    return std::make_shared<const Data>(std::move(data));
+}
+
+VornError::VornError(std::string message)
+    : m_data(makeData({ {}, {}, std::move(message), {}, {} }))
+{
+}
+
+VornError::VornError(std::string errorCode, std::string domain, std::string message, UserInfo userInfo)
+    : m_data(makeData({ std::move(errorCode), std::move(domain), std::move(message), std::move(userInfo), {} }))
+{
+}
+
+VornError::VornError(const cvorn::CError& error)
+{
+    Data data;
+    data.errorCode = validUtf8(error.code);
+    data.message = validUtf8(error.message);
+    if (!data.errorCode.empty()) {
+        data.domain = validUtf8(error.domain);
+        const size_t count = std::min(error.detailKeys.size(), error.detailValues.size());
+        for (size_t i = 0; i < count; ++i)
+            data.userInfo.insert_or_assign(validUtf8(error.detailKeys[i]), validUtf8(error.detailValues[i]));
+    }
+    m_data = makeData(std::move(data));
+}
+
+std::string VornError::errorDescription() const { return errorDescription(ErrorTranslations::shared()); }
+
+std::string VornError::errorDescription(const ErrorTranslations& translations) const
+{
+    return describe(m_data->errorCode, m_data->message, m_data->userInfo, translations);
+}
+
+bool VornError::hasCodePrefix(std::string_view prefix) const noexcept
+{
+    return std::string_view(m_data->errorCode).substr(0, prefix.size()) == prefix;
+}
+
+std::optional<VornError::Category> VornError::category() const
+{
+    std::vector<std::string_view> pieces;
+    const std::string_view code = m_data->errorCode;
+    size_t start = 0;
+    while (start <= code.size() && pieces.size() < 2) {
+        size_t dot = code.find('.', start);
+        if (dot == std::string_view::npos)
+            dot = code.size();
+        if (dot > start)
+            pieces.push_back(code.substr(start, dot - start));
+        start = dot + 1;
+    }
+    if (pieces.size() < 2 || pieces[0] != "error")
+        return std::nullopt;
+    return categoryFromRawValue(pieces[1]);
+}
+
+} // namespace vorn

@@ -1,0 +1,61 @@
+#include "VornCore/Sources/AthenaFlowSource.h"
+
+#include "LocationText.h"
+
+namespace vorn {
+
+AthenaFlowSource::AthenaFlowSource(
+    const Uuid& id, int64_t accountId, std::string region, std::string catalog, std::string database, std::string table)
+    : m_id(id)
+    , m_accountId(accountId)
+    , m_region(std::move(region))
+    , m_catalog(std::move(catalog))
+    , m_database(std::move(database))
+    , m_table(std::move(table))
+{
+}
+
+AthenaFlowSource::AthenaFlowSource(
+    int64_t accountId, std::string region, std::string catalog, std::string database, std::string table)
+    : AthenaFlowSource(
+        Uuid::random(), accountId, std::move(region), std::move(catalog), std::move(database), std::move(table))
+{
+}
+
+std::string AthenaFlowSource::description() const
+{
+    return "Athena > " + m_catalog + " > " + m_database + " > " + m_table;
+}
+
+RichText AthenaFlowSource::formattedUserFriendlyLocation() const
+{
+    return detail::breadcrumb({ "Athena", m_catalog, m_database, m_table });
+}
+
+Json AthenaFlowSource::toJson() const
+{
+    Json out = Json::object();
+    out["id"] = vorn::toJson(m_id);
+    out["accountId"] = m_accountId;
+    out["region"] = m_region;
+    out["catalog"] = m_catalog;
+    out["database"] = m_database;
+    out["table"] = m_table;
+    return out;
+}
+
+AthenaFlowSource AthenaFlowSource::fromJson(const Json& value)
+{
+    json::requireObject(value, "AthenaFlowSource");
+    return AthenaFlowSource(uuidFromJson(json::member(value, "id"), "\"id\""), json::int64(value, "accountId"),
+        json::string(value, "region"), json::string(value, "catalog"), json::string(value, "database"),
+        json::string(value, "table"));
+}
+
+bool operator==(const AthenaFlowSource& a, const AthenaFlowSource& b)
+{
+    return a.m_id == b.m_id && a.m_accountId == b.m_accountId && a.m_region == b.m_region && a.m_catalog == b.m_catalog
+        && a.m_database == b.m_database && a.m_table == b.m_table;
+}
+
+} // namespace vorn

@@ -1,0 +1,51 @@
+#include "VornCore/Sources/ClickHouseFlowSource.h"
+
+#include "LocationText.h"
+
+namespace vorn {
+
+ClickHouseFlowSource::ClickHouseFlowSource(
+    const Uuid& id, std::string host, int64_t port, bool useSsl, std::string database, std::string table)
+    : m_id(id)
+    , m_host(std::move(host))
+    , m_port(port)
+    , m_useSsl(useSsl)
+    , m_database(std::move(database))
+    , m_table(std::move(table))
+{
+}
+
+std::string ClickHouseFlowSource::description() const { return "ClickHouse > " + m_database + " > " + m_table; }
+
+RichText ClickHouseFlowSource::formattedUserFriendlyLocation() const
+{
+    return detail::breadcrumb({ "ClickHouse", m_database, m_table });
+}
+
+Json ClickHouseFlowSource::toJson() const
+{
+    Json out = Json::object();
+    out["id"] = vorn::toJson(m_id);
+    out["host"] = m_host;
+    out["port"] = m_port;
+    out["useSsl"] = m_useSsl;
+    out["database"] = m_database;
+    out["table"] = m_table;
+    return out;
+}
+
+ClickHouseFlowSource ClickHouseFlowSource::fromJson(const Json& value)
+{
+    json::requireObject(value, "ClickHouseFlowSource");
+    return ClickHouseFlowSource(uuidFromJson(json::member(value, "id"), "\"id\""), json::string(value, "host"),
+        json::int64(value, "port"), json::boolean(value, "useSsl"), json::string(value, "database"),
+        json::string(value, "table"));
+}
+
+bool operator==(const ClickHouseFlowSource& a, const ClickHouseFlowSource& b)
+{
+    return a.m_id == b.m_id && a.m_host == b.m_host && a.m_port == b.m_port && a.m_useSsl == b.m_useSsl
+        && a.m_database == b.m_database && a.m_table == b.m_table;
+}
+
+} // namespace vorn

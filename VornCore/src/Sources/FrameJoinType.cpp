@@ -1,0 +1,54 @@
+#include "VornCore/Sources/FrameJoinType.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr std::array<std::string_view, 7> caseNames = {
+    "inner",
+    "outer",
+    "left",
+    "right",
+    "leftAnti",
+    "rightAnti",
+    "outerExclusive",
+};
+
+} // namespace
+
+std::string_view caseName(FrameJoinType type)
+{
+    const auto index = static_cast<size_t>(type);
+    return index < caseNames.size() ? caseNames[index] : std::string_view {};
+}
+
+std::optional<FrameJoinType> frameJoinTypeFromCaseName(std::string_view text)
+{
+    for (const FrameJoinType type : allFrameJoinTypes)
+        if (caseName(type) == text)
+            return type;
+    return std::nullopt;
+}
+
+Json toJson(FrameJoinType type) { return json::caseObject(caseName(type)); }
+
+FrameJoinType frameJoinTypeFromJson(const Json& value)
+{
+    json::requireObject(value, "FrameJoinType");
+    std::optional<FrameJoinType> found;
+    const Json* payload = nullptr;
+    int count = 0;
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        if (const auto type = frameJoinTypeFromCaseName(it.key())) {
+            found = type;
+            payload = &it.value();
+            ++count;
+        }
+    }
+    if (count != 1)
+        throw DecodingError(DecodingError::Kind::typeMismatch, "Invalid number of keys found, expected one.");
+    json::requireObject(*payload, "FrameJoinType." + std::string(caseName(*found)));
+    return *found;
+}
+
+} // namespace vorn

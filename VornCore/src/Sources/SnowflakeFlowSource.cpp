@@ -1,0 +1,51 @@
+#include "VornCore/Sources/SnowflakeFlowSource.h"
+
+#include "LocationText.h"
+
+namespace vorn {
+
+SnowflakeFlowSource::SnowflakeFlowSource(
+    const Uuid& id, std::string account, std::string database, std::string schema, std::string table)
+    : m_id(id)
+    , m_account(std::move(account))
+    , m_database(std::move(database))
+    , m_schema(std::move(schema))
+    , m_table(std::move(table))
+{
+}
+
+std::string SnowflakeFlowSource::description() const
+{
+    return "Snowflake > " + m_database + " > " + m_schema + " > " + m_table;
+}
+
+RichText SnowflakeFlowSource::formattedUserFriendlyLocation() const
+{
+    return detail::breadcrumb({ "Snowflake", m_database, m_schema, m_table });
+}
+
+Json SnowflakeFlowSource::toJson() const
+{
+    Json out = Json::object();
+    out["id"] = vorn::toJson(m_id);
+    out["account"] = m_account;
+    out["database"] = m_database;
+    out["schema"] = m_schema;
+    out["table"] = m_table;
+    return out;
+}
+
+SnowflakeFlowSource SnowflakeFlowSource::fromJson(const Json& value)
+{
+    json::requireObject(value, "SnowflakeFlowSource");
+    return SnowflakeFlowSource(uuidFromJson(json::member(value, "id"), "\"id\""), json::string(value, "account"),
+        json::string(value, "database"), json::string(value, "schema"), json::string(value, "table"));
+}
+
+bool operator==(const SnowflakeFlowSource& a, const SnowflakeFlowSource& b)
+{
+    return a.m_id == b.m_id && a.m_account == b.m_account && a.m_database == b.m_database && a.m_schema == b.m_schema
+        && a.m_table == b.m_table;
+}
+
+} // namespace vorn

@@ -1,0 +1,48 @@
+#include "VornCore/Transforms/TextTransform.h"
+
+#include "VornCore/Values/ValueDisplayText.h"
+
+namespace vorn::textTransform {
+
+namespace {
+
+constexpr int listLimit = 100;
+
+} // namespace
+
+std::string description(const std::vector<std::string>& valueSubset, const std::vector<FilterRule>& filterRules)
+{
+    std::string out;
+    if (valueSubset.empty())
+        out = "All rows";
+    else
+        out = (valueSubset.size() == 1 ? "For value: " : "For values: ") + summaryList(listLimit, valueSubset);
+    return out + summaryClause(filterRules);
+}
+
+Json toJson(TransformType type, const std::string& column, const std::vector<std::string>& valueSubset,
+    const std::vector<FilterRule>& filterRules)
+{
+    Json out = Json::object();
+    out["transformType"] = vorn::toJson(type);
+    out["column"] = column;
+    out["valueSubset"] = valueSubset;
+    out["filterRules"] = vorn::toJson(filterRules);
+    return out;
+}
+
+Fields fieldsFromJson(const Json& object, TransformType type)
+{
+    json::requireObject(object, "text step");
+    json::requireTransformType(object, type);
+    Fields fields;
+    fields.column = json::string(object, "column");
+    const Json& values = json::array(object, "valueSubset");
+    fields.valueSubset.reserve(values.size());
+    for (const Json& value : values)
+        fields.valueSubset.push_back(json::asString(value, "an entry of \"valueSubset\""));
+    fields.filterRules = filterRulesFromJson(json::member(object, "filterRules"));
+    return fields;
+}
+
+} // namespace vorn::textTransform

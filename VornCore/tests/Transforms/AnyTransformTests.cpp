@@ -1,0 +1,201 @@
+// The step envelope over every kind: identity, JSON, equality and column renames.
+
+#include "VornCore/Transforms/AnyTransform.h"
+#include "VornCore/Transforms/CapitalizeTransform.h"
+#include "VornCore/Transforms/ColumnCastTransform.h"
+#include "VornCore/Transforms/ColumnOrderTransform.h"
+#include "VornCore/Transforms/CustomColumnTransform.h"
+#include "VornCore/Transforms/DeleteColumnsTransform.h"
+#include "VornCore/Transforms/DropDuplicatesTransform.h"
+#include "VornCore/Transforms/FilterTransform.h"
+#include "VornCore/Transforms/GroupByTransform.h"
+#include "VornCore/Transforms/KeepColumnsTransform.h"
+#include "VornCore/Transforms/LowercaseTransform.h"
+#include "VornCore/Transforms/MergeValuesTransform.h"
+#include "VornCore/Transforms/NullifyTransform.h"
+#include "VornCore/Transforms/RenameColumnTransform.h"
+#include "VornCore/Transforms/ReorderColumnsTransform.h"
+#include "VornCore/Transforms/ReplaceValuesTransform.h"
+#include "VornCore/Transforms/SortTransform.h"
+#include "VornCore/Transforms/TrimTransform.h"
+#include "VornCore/Transforms/UppercaseTransform.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace vorn;
+
+namespace {
+
+FilterRule rule(const std::string& column)
+{
+    // A small whole number reads back from JSON as the narrowest kind, int8.
+    return FilterRule{column, ComparisonOperator::GREATER_THAN, {AnyDatabaseValue(int8_t(3))}};
+}
+
+// One step of every kind, each referring to the column "price".
+std::vector<AnyTransform> oneOfEachKind()
+{
+    const AnyDatabaseValue a(std::string("a"));
+    const AnyDatabaseValue b(std::string("b"));
+    return {
+        AnyTransform(CapitalizeTransform("price", {"x"}, {rule("price")})),
+        AnyTransform(LowercaseTransform("price", {})),
+        AnyTransform(UppercaseTransform("price", {}, {rule("qty")})),
+        AnyTransform(TrimTransform("price", {"y"})),
+        AnyTransform(NullifyTransform("price", {a}, {rule("price")})),
+        AnyTransform(RenameColumnTransform("price", "amount")),
+        AnyTransform(ColumnCastTransform("price", CastableType::Double())),
+        AnyTransform(ColumnOrderTransform({"qty", "price"})),
+        AnyTransform(DeleteColumnsTransform({"price"})),
+        AnyTransform(ReorderColumnsTransform({"price", "qty"})),
+        AnyTransform(KeepColumnsTransform({"price"})),
+        AnyTransform(MergeValuesTransform("price", {a, b}, a, {rule("price")})),
+        AnyTransform(ReplaceValuesTransform("price", {ReplaceValuesMap(a, std::nullopt)}, {rule("price")})),
+        AnyTransform(GroupByTransform({"price"}, {GroupByAggregateItem("price", AggregationType::Sum)}, {DateGroupGranularity::none})),
+        AnyTransform(SortTransform({FrameSortDescriptor("price", SortOrder::reverse)})),
+        AnyTransform(FilterTransform({rule("price")})),
+        AnyTransform(CustomColumnTransform("\"price\" * 2", "double", CastableType::Double(), {"price"}, "price")),
+        AnyTransform(DropDuplicatesTransform({"price"}, DropDuplicatesKeepOption::ANY)),
+    };
+}
+
+} // namespace
+
+TEST(AnyTransform, EveryKindRoundTripsThroughTheEnvelope)
+{
+    const auto steps = oneOfEachKind();
+    std::set<TransformType> kinds;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(rawValue(step.transformType())));
+        kinds.insert(step.transformType());
+        const Json json = step.toJson();
+        std::vector<std::string> keys;
+        for (auto it = json.begin(); it != json.end(); ++it)
+            keys.push_back(it.key());
+        EXPECT_EQ(keys, (std::vector<std::string>{"id", "type", "base"}));
+        EXPECT_EQ(json["base"].begin().key(), "transformType");
+
+        const AnyTransform decoded = AnyTransform::fromJson(json::parse(json.dump()));
+        EXPECT_EQ(decoded.id(), step.id());
+        EXPECT_EQ(decoded.transformType(), step.transformType());
+        EXPECT_EQ(decoded, step);
+        EXPECT_EQ(decoded.title(), step.title());
+        EXPECT_EQ(decoded.description(), step.description());
+        EXPECT_EQ(decoded.toJson(), json);
+    }
+    EXPECT_EQ(kinds.size(), allTransformTypes.size());
+}
+
+TEST(AnyTransform, EqualityIgnoresIdsAndNeverMatchesAnotherKind)
+{
+    const AnyTransform a(TrimTransform("name", {}));
+    const AnyTransform b(TrimTransform("name", {}));
+    EXPECT_NE(a.id(), b.id());
+    EXPECT_EQ(a, b);
+    EXPECT_FALSE(a == AnyTransform(UppercaseTransform("name", {})));
+    EXPECT_FALSE(a == AnyTransform(TrimTransform("other", {})));
+}
+
+TEST(AnyTransform, MissingOrNullIdGetsAFreshOneEachTime)
+{
+    Json json = AnyTransform(TrimTransform("name", {})).toJson();
+    json.erase("id");
+    const auto first = AnyTransform::fromJson(json);
+    const auto second = AnyTransform::fromJson(json);
+    EXPECT_NE(first.id(), second.id());
+    json["id"] = nullptr;
+    EXPECT_NO_THROW(AnyTransform::fromJson(json));
+}
+
+TEST(AnyTransform, RejectsBadEnvelopes)
+{
+    const Json trim = AnyTransform(TrimTransform("name", {})).toJson();
+    struct Case {
+        const char* what;
+        std::function<void(Json&)> spoil;
+    };
+    const std::vector<Case> cases = {
+        {"type in another letter case", [](Json& j) { j["type"] = "Trim"; }},
+        {"type naming no kind", [](Json& j) { j["type"] = "explode"; }},
+        {"missing type", [](Json& j) { j.erase("type"); }},
+        {"missing base", [](Json& j) { j.erase("base"); }},
+        {"base of another kind", [](Json& j) { j["type"] = "sort"; }},
+        {"tag and settings disagree", [](Json& j) { j["type"] = "uppercase"; }},
+        {"id not a UUID", [](Json& j) { j["id"] = "x"; }},
+        {"base not an object", [](Json& j) { j["base"] = Json::array(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json spoiled = trim;
+        c.spoil(spoiled);
+        EXPECT_THROW(AnyTransform::fromJson(spoiled), DecodingError);
+    }
+}
+
+TEST(AnyTransform, PreservingIdTakesTheOtherStepsIdentity)
+{
+    const AnyTransform a(TrimTransform("a", {}));
+    const AnyTransform b(UppercaseTransform("b", {}));
+    const AnyTransform result = a.preservingID(b);
+    EXPECT_EQ(result.id(), b.id());
+    EXPECT_EQ(result, a);
+    EXPECT_EQ(result.transformType(), TransformType::trim);
+}
+
+TEST(AnyTransform, RenamingAColumnRewritesEveryReferenceAndKeepsTheId)
+{
+    for (const auto& step : oneOfEachKind()) {
+        SCOPED_TRACE(std::string(rawValue(step.transformType())));
+        const AnyTransform renamed = step.replacingColumnReferences("price", "cost");
+        EXPECT_EQ(renamed.id(), step.id());
+        EXPECT_EQ(renamed.transformType(), step.transformType());
+        const std::string json = renamed.toJson()["base"].dump();
+        if (step.transformType() == TransformType::renameColumn) {
+            EXPECT_EQ(json.find("\"price\""), std::string::npos) << json;
+        }
+        EXPECT_NE(json.find("cost"), std::string::npos) << json;
+        // Renaming a column that nothing references changes nothing.
+        EXPECT_EQ(step.replacingColumnReferences("absent", "x"), step);
+    }
+}
+
+TEST(AnyTransform, RenameRulesFollowWhatEachFieldMeans)
+{
+    const auto rename = AnyTransform(RenameColumnTransform("price", "amount")).replacingColumnReferences("price", "cost");
+    EXPECT_EQ(rename.as<RenameColumnTransform>()->oldName, "cost");
+    EXPECT_EQ(rename.as<RenameColumnTransform>()->newName, "amount");
+    const auto untouched = AnyTransform(RenameColumnTransform("x", "price")).replacingColumnReferences("price", "cost");
+    EXPECT_EQ(untouched.as<RenameColumnTransform>()->newName, "price");
+
+    const auto custom = AnyTransform(CustomColumnTransform("\"price\" + \"price_eur\" + price", "total", CastableType::Double(), {"price"}))
+                            .replacingColumnReferences("price", "cost");
+    EXPECT_EQ(custom.as<CustomColumnTransform>()->expression, "\"cost\" + \"price_eur\" + price");
+
+    const auto group = AnyTransform(GroupByTransform({}, {GroupByAggregateItem("price", AggregationType::Sum)}, {}))
+                           .replacingColumnReferences("price", "cost");
+    EXPECT_EQ(group.as<GroupByTransform>()->groupingAggregates[0].column, "cost");
+    EXPECT_EQ(group.as<GroupByTransform>()->groupingAggregates[0].aggregation, AggregationType::Sum);
+
+    const auto trim = AnyTransform(TrimTransform("x", {"price"}, {rule("price")})).replacingColumnReferences("price", "cost");
+    EXPECT_EQ(trim.as<TrimTransform>()->valueSubset, (std::vector<std::string>{"price"})) << "values are not columns";
+    EXPECT_EQ(trim.as<TrimTransform>()->filterRules[0].column, "cost");
+}
+
+TEST(AnyTransform, AsGivesTheKindOrNothing)
+{
+    const AnyTransform step(SortTransform({}));
+    EXPECT_NE(step.as<SortTransform>(), nullptr);
+    EXPECT_EQ(step.as<TrimTransform>(), nullptr);
+}
+
+TEST(TransformType, RawValuesAreExactAndCaseSensitive)
+{
+    for (auto type : allTransformTypes)
+        EXPECT_EQ(transformTypeFromRawValue(rawValue(type)), type);
+    EXPECT_EQ(rawValue(TransformType::groupBy), "groupBy");
+    EXPECT_EQ(transformTypeFromRawValue("GroupBy"), std::nullopt);
+    EXPECT_EQ(transformTypeFromRawValue(""), std::nullopt);
+    EXPECT_THROW(transformTypeFromJson(Json(3)), DecodingError);
+}
