@@ -230,6 +230,17 @@ TEST_F(TabBarTest, SelectionNotificationCarriesTheTabIdAndTheDocument)
     EXPECT_EQ(postedObjects.last(), nullptr);
 }
 
+TEST_F(TabBarTest, PublishedPropertiesWorkThroughTheMetaObject)
+{
+    SignalRecorder<> selectedChanges(&manager, &DocumentTabBarManager::selectedTabChanged);
+    ASSERT_TRUE(manager.setProperty("tabs", QVariant::fromValue(DocumentTabBarManager::TabList{item("A"), item("B")})));
+    EXPECT_EQ(selected(), "A") << "a write through the property runs the tab-change rule";
+    EXPECT_EQ(manager.property("selectedTab").value<DocumentTabBarItemPtr>(), item("A"));
+    EXPECT_GE(selectedChanges.count(), 1);
+    ASSERT_TRUE(manager.setProperty("showsEmptyTabPage", true));
+    EXPECT_TRUE(manager.showsEmptyTabPage());
+}
+
 // --- Opening -------------------------------------------------------------------------------
 
 TEST_F(TabBarTest, OpeningTheFirstTabSelectsRecordsAndAnnouncesIt)

@@ -17,6 +17,7 @@ NotificationCenter::~NotificationCenter() = default;
 
 NotificationCenter& NotificationCenter::shared()
 {
+    // Never released: posts may come until the process ends.
     static NotificationCenter* const center = [] {
         auto* made = new NotificationCenter;
         // Made wherever first asked for; it belongs to the main thread.

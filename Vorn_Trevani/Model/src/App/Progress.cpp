@@ -173,7 +173,7 @@ void Progress::addChild(const Ptr& child, int64_t pendingUnitCount)
 
 Progress::Ptr Progress::makeChild(int64_t totalUnitCount, int64_t pendingUnitCount)
 {
-    Ptr child = create(totalUnitCount, isCancellable());
+    Ptr child = create(totalUnitCount);
     addChild(child, pendingUnitCount);
     return child;
 }
