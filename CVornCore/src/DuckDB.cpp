@@ -2,11 +2,65 @@
 
 namespace cvorn {
 
-DuckDatabase::DuckDatabase(const std::string& path)
+namespace {
+
+// The class of a DuckDB error, read from the "<Class> Error: " prefix of its
+// message. The prepare API reports the text only; results report the class too.
+duckdb_error_type errorTypeFromMessage(std::string_view message)
 {
+    struct Prefix {
+        std::string_view text;
+        duckdb_error_type type;
+    };
+    static constexpr Prefix prefixes[] = {
+        {"Parser Error: ", DUCKDB_ERROR_PARSER},
+        {"Syntax Error: ", DUCKDB_ERROR_SYNTAX},
+        {"Binder Error: ", DUCKDB_ERROR_BINDER},
+        {"Catalog Error: ", DUCKDB_ERROR_CATALOG},
+        {"IO Error: ", DUCKDB_ERROR_IO},
+        {"Permission Error: ", DUCKDB_ERROR_PERMISSION},
+        {"Invalid Input Error: ", DUCKDB_ERROR_INVALID_INPUT},
+        {"Conversion Error: ", DUCKDB_ERROR_CONVERSION},
+        {"Out of Range Error: ", DUCKDB_ERROR_OUT_OF_RANGE},
+        {"Out of Memory Error: ", DUCKDB_ERROR_OUT_OF_MEMORY},
+        {"INTERRUPT Error: ", DUCKDB_ERROR_INTERRUPT},
+        {"Not implemented Error: ", DUCKDB_ERROR_NOT_IMPLEMENTED},
+        {"Missing Extension Error: ", DUCKDB_ERROR_MISSING_EXTENSION},
+        {"INTERNAL Error: ", DUCKDB_ERROR_INTERNAL},
+    };
+    for (const auto& prefix : prefixes) {
+        if (message.starts_with(prefix.text))
+            return prefix.type;
+    }
+    return DUCKDB_ERROR_INVALID;
+}
+
+} // namespace
+
+DuckDatabase::DuckDatabase(const std::string& path)
+    : DuckDatabase(path, {})
+{
+}
+
+DuckDatabase::DuckDatabase(const std::string& path, const std::vector<std::pair<std::string, std::string>>& options)
+{
+    duckdb_config config = nullptr;
+    if (!options.empty()) {
+        if (duckdb_create_config(&config) != DuckDBSuccess)
+            throw EngineError("could not create a database configuration");
+        for (const auto& [name, value] : options) {
+            if (duckdb_set_config(config, name.c_str(), value.c_str()) != DuckDBSuccess) {
+                duckdb_destroy_config(&config);
+                throw EngineError("DuckDB refuses the option " + name + " = " + value, DUCKDB_INVALID_CONFIGURATION);
+            }
+        }
+    }
     char* error = nullptr;
     const char* location = path.empty() ? nullptr : path.c_str();
-    if (duckdb_open_ext(location, &m_db, nullptr, &error) != DuckDBSuccess) {
+    const duckdb_state state = duckdb_open_ext(location, &m_db, config, &error);
+    if (config)
+        duckdb_destroy_config(&config);
+    if (state != DuckDBSuccess) {
         std::string message = error ? error : "could not open the database";
         if (error)
             duckdb_free(error);
@@ -82,10 +136,17 @@ DuckResult DuckConnection::query(const std::string& sql) const
     if (state != DuckDBSuccess) {
         const char* error = duckdb_result_error(&result.m_result);
         std::string message = error ? error : "query failed";
+        const duckdb_error_type type = duckdb_result_error_type(&result.m_result);
         result.reset();
-        throw EngineError(message);
+        throw EngineError(message, type);
     }
     return result;
+}
+
+void DuckConnection::interrupt() const noexcept
+{
+    if (m_conn)
+        duckdb_interrupt(m_conn);
 }
 
 DuckResult::~DuckResult() { reset(); }
@@ -172,6 +233,197 @@ int64_t DuckResult::int64(uint64_t column, uint64_t row) const
 {
     requireValid();
     return duckdb_value_int64(const_cast<duckdb_result*>(&m_result), column, row);
+}
+
+DuckValue::~DuckValue() { reset(); }
+
+DuckValue::DuckValue(DuckValue&& other) noexcept
+    : m_value(std::exchange(other.m_value, nullptr))
+{
+}
+
+DuckValue& DuckValue::operator=(DuckValue&& other) noexcept
+{
+    if (this != &other) {
+        reset();
+        m_value = std::exchange(other.m_value, nullptr);
+    }
+    return *this;
+}
+
+void DuckValue::reset() noexcept
+{
+    if (m_value)
+        duckdb_destroy_value(&m_value);
+    m_value = nullptr;
+}
+
+DuckPreparedStatement::DuckPreparedStatement(const DuckConnection& connection, const std::string& sql)
+{
+    if (!connection.isOpen())
+        throw EngineError("the connection is closed");
+    if (duckdb_prepare(connection.handle(), sql.c_str(), &m_statement) != DuckDBSuccess) {
+        // The statement holds the error and must be destroyed either way.
+        const char* error = duckdb_prepare_error(m_statement);
+        std::string message = error ? error : "could not prepare the statement";
+        const duckdb_error_type type = errorTypeFromMessage(message);
+        reset();
+        throw EngineError(message, type);
+    }
+}
+
+DuckPreparedStatement::~DuckPreparedStatement() { reset(); }
+
+DuckPreparedStatement::DuckPreparedStatement(DuckPreparedStatement&& other) noexcept
+    : m_statement(std::exchange(other.m_statement, nullptr))
+{
+}
+
+DuckPreparedStatement& DuckPreparedStatement::operator=(DuckPreparedStatement&& other) noexcept
+{
+    if (this != &other) {
+        reset();
+        m_statement = std::exchange(other.m_statement, nullptr);
+    }
+    return *this;
+}
+
+void DuckPreparedStatement::reset() noexcept
+{
+    if (m_statement)
+        duckdb_destroy_prepare(&m_statement);
+    m_statement = nullptr;
+}
+
+void DuckPreparedStatement::requireValid() const
+{
+    if (!m_statement)
+        throw EngineError("the prepared statement was released");
+}
+
+duckdb_statement_type DuckPreparedStatement::statementType() const
+{
+    requireValid();
+    return duckdb_prepared_statement_type(m_statement);
+}
+
+uint64_t DuckPreparedStatement::parameterCount() const
+{
+    requireValid();
+    return duckdb_nparams(m_statement);
+}
+
+uint64_t DuckPreparedStatement::columnCount() const
+{
+    requireValid();
+    return duckdb_prepared_statement_column_count(m_statement);
+}
+
+std::string DuckPreparedStatement::columnName(uint64_t column) const
+{
+    requireValid();
+    if (column >= columnCount())
+        throw EngineError("column index out of range");
+    const char* name = duckdb_prepared_statement_column_name(m_statement, column);
+    if (!name)
+        throw EngineError("column index out of range");
+    std::string out(name);
+    // The C API hands the caller a copy of the name.
+    duckdb_free(const_cast<char*>(name));
+    return out;
+}
+
+duckdb_type DuckPreparedStatement::columnType(uint64_t column) const
+{
+    requireValid();
+    if (column >= columnCount())
+        throw EngineError("column index out of range");
+    return duckdb_prepared_statement_column_type(m_statement, column);
+}
+
+void DuckPreparedStatement::bind(uint64_t index, const DuckValue& value) const
+{
+    requireValid();
+    const duckdb_state state = value.isValid() ? duckdb_bind_value(m_statement, index, value.handle())
+                                               : duckdb_bind_null(m_statement, index);
+    if (state != DuckDBSuccess) {
+        const char* error = duckdb_prepare_error(m_statement);
+        throw EngineError(error ? error : "could not bind parameter " + std::to_string(index), DUCKDB_ERROR_INVALID_INPUT);
+    }
+}
+
+DuckResult DuckPreparedStatement::execute() const
+{
+    requireValid();
+    DuckResult result;
+    const duckdb_state state = duckdb_execute_prepared(m_statement, &result.m_result);
+    result.m_valid = true;
+    if (state != DuckDBSuccess) {
+        const char* error = duckdb_result_error(&result.m_result);
+        std::string message = error ? error : "query failed";
+        const duckdb_error_type type = duckdb_result_error_type(&result.m_result);
+        result.reset();
+        throw EngineError(message, type);
+    }
+    return result;
+}
+
+DuckExtractedStatements::DuckExtractedStatements(const DuckConnection& connection, const std::string& sql)
+    : m_connection(connection.handle())
+{
+    if (!m_connection)
+        throw EngineError("the connection is closed");
+    m_count = duckdb_extract_statements(m_connection, sql.c_str(), &m_statements);
+    if (m_count == 0) {
+        // Also the answer for a text that does not parse; the error tells.
+        const char* error = duckdb_extract_statements_error(m_statements);
+        if (error && *error) {
+            std::string message = error;
+            duckdb_destroy_extracted(&m_statements);
+            m_statements = nullptr;
+            throw EngineError(message, DUCKDB_ERROR_PARSER);
+        }
+    }
+}
+
+DuckExtractedStatements::~DuckExtractedStatements()
+{
+    if (m_statements)
+        duckdb_destroy_extracted(&m_statements);
+}
+
+DuckExtractedStatements::DuckExtractedStatements(DuckExtractedStatements&& other) noexcept
+    : m_connection(std::exchange(other.m_connection, nullptr))
+    , m_statements(std::exchange(other.m_statements, nullptr))
+    , m_count(std::exchange(other.m_count, 0))
+{
+}
+
+DuckExtractedStatements& DuckExtractedStatements::operator=(DuckExtractedStatements&& other) noexcept
+{
+    if (this != &other) {
+        if (m_statements)
+            duckdb_destroy_extracted(&m_statements);
+        m_connection = std::exchange(other.m_connection, nullptr);
+        m_statements = std::exchange(other.m_statements, nullptr);
+        m_count = std::exchange(other.m_count, 0);
+    }
+    return *this;
+}
+
+DuckPreparedStatement DuckExtractedStatements::prepare(uint64_t index) const
+{
+    if (!m_statements || index >= m_count)
+        throw EngineError("statement index out of range");
+    DuckPreparedStatement prepared;
+    if (duckdb_prepare_extracted_statement(m_connection, m_statements, index, &prepared.m_statement) != DuckDBSuccess) {
+        const char* error = duckdb_prepare_error(prepared.m_statement);
+        std::string message = error ? error : "could not prepare the statement";
+        const duckdb_error_type type = errorTypeFromMessage(message);
+        prepared.reset();
+        throw EngineError(message, type);
+    }
+    return prepared;
 }
 
 } // namespace cvorn

@@ -50,3 +50,83 @@ TEST(DuckDB, MovedFromHandlesAreReleasedAndRejectUse)
     EXPECT_THROW((void)result.rowCount(), EngineError);
     EXPECT_EQ(taken.int64(0, 0), 1);
 }
+
+TEST(DuckDB, FailuresCarryDuckDBsErrorClass)
+{
+    DuckDatabase db;
+    DuckConnection conn(db);
+    const std::vector<std::pair<std::string, duckdb_error_type>> cases = {
+        {"SELECT * FROM read_csv('/no/such/file.csv')", DUCKDB_ERROR_IO},
+        {"SELECT * FROM no_such_table", DUCKDB_ERROR_CATALOG},
+        {"SELECT CAST('x' AS INTEGER)", DUCKDB_ERROR_CONVERSION},
+        {"SELEC 1", DUCKDB_ERROR_PARSER},
+    };
+    for (const auto& [sql, type] : cases) {
+        SCOPED_TRACE(sql);
+        try {
+            (void)conn.query(sql);
+            ADD_FAILURE() << "ran";
+        } catch (const EngineError& error) {
+            EXPECT_EQ(error.errorType(), type) << error.what();
+        }
+        try {
+            (void)DuckPreparedStatement(conn, sql).execute();
+            ADD_FAILURE() << "ran";
+        } catch (const EngineError& error) {
+            EXPECT_EQ(error.errorType(), type) << error.what();
+        }
+    }
+}
+
+TEST(DuckDB, PreparedStatementKnowsItsResultBeforeRunning)
+{
+    DuckDatabase db;
+    DuckConnection conn(db);
+    DuckPreparedStatement statement(conn, "SELECT $1::INTEGER + 1 AS next, 'x' AS word");
+    EXPECT_EQ(statement.statementType(), DUCKDB_STATEMENT_TYPE_SELECT);
+    EXPECT_EQ(statement.parameterCount(), 1u);
+    ASSERT_EQ(statement.columnCount(), 2u);
+    EXPECT_EQ(statement.columnName(0), "next");
+    EXPECT_EQ(statement.columnType(1), DUCKDB_TYPE_VARCHAR);
+    EXPECT_THROW((void)statement.columnName(2), EngineError);
+
+    statement.bind(1, DuckValue(duckdb_create_int32(41)));
+    EXPECT_EQ(statement.execute().int64(0, 0), 42);
+    statement.bind(1, DuckValue());
+    EXPECT_TRUE(statement.execute().isNull(0, 0));
+
+    DuckPreparedStatement moved = std::move(statement);
+    EXPECT_FALSE(statement.isValid());
+    EXPECT_THROW((void)statement.execute(), EngineError);
+    EXPECT_THROW((void)statement.parameterCount(), EngineError);
+    EXPECT_TRUE(moved.isValid());
+}
+
+TEST(DuckDB, ExtractedStatementsCountAndPrepareEachStatement)
+{
+    DuckDatabase db;
+    DuckConnection conn(db);
+    const DuckExtractedStatements two(conn, "SELECT 1; CREATE TABLE t (a INTEGER)");
+    ASSERT_EQ(two.count(), 2u);
+    EXPECT_EQ(two.prepare(0).statementType(), DUCKDB_STATEMENT_TYPE_SELECT);
+    EXPECT_EQ(two.prepare(1).statementType(), DUCKDB_STATEMENT_TYPE_CREATE);
+    EXPECT_THROW((void)two.prepare(2), EngineError);
+    // Preparing ran nothing.
+    EXPECT_THROW((void)conn.query("SELECT * FROM t"), EngineError);
+
+    try {
+        DuckExtractedStatements broken(conn, "SELECT (1");
+        ADD_FAILURE() << "parsed";
+    } catch (const EngineError& error) {
+        EXPECT_EQ(error.errorType(), DUCKDB_ERROR_PARSER);
+    }
+    EXPECT_EQ(DuckExtractedStatements(conn, "  -- nothing").count(), 0u);
+}
+
+TEST(DuckDB, DatabaseOptionsAreCheckedWhenItOpens)
+{
+    DuckDatabase db({}, {{"threads", "2"}});
+    DuckConnection conn(db);
+    EXPECT_EQ(conn.query("SELECT current_setting('threads')").int64(0, 0), 2);
+    EXPECT_THROW(DuckDatabase({}, {{"no_such_option", "1"}}), EngineError);
+}

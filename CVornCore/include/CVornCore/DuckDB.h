@@ -21,7 +21,18 @@ namespace cvorn {
 
 class EngineError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit EngineError(const std::string& message, duckdb_error_type type = DUCKDB_ERROR_INVALID)
+        : std::runtime_error(message)
+        , m_type(type)
+    {
+    }
+
+    // DuckDB's class of the failure (DUCKDB_ERROR_IO, DUCKDB_ERROR_INTERRUPT,
+    // …); DUCKDB_ERROR_INVALID when it did not come from DuckDB.
+    [[nodiscard]] duckdb_error_type errorType() const noexcept { return m_type; }
+
+private:
+    duckdb_error_type m_type;
 };
 
 // Owns a duckdb_database. Thread-safe as DuckDB's database is; connections are not.
@@ -29,6 +40,9 @@ class DuckDatabase {
 public:
     // Opens `path`, or an in-memory database when `path` is empty.
     explicit DuckDatabase(const std::string& path = {});
+    // The same with DuckDB configuration options (name, value) set before
+    // the database opens; throws EngineError naming an option DuckDB refuses.
+    DuckDatabase(const std::string& path, const std::vector<std::pair<std::string, std::string>>& options);
     ~DuckDatabase();
     DuckDatabase(DuckDatabase&& other) noexcept;
     DuckDatabase& operator=(DuckDatabase&& other) noexcept;
@@ -62,6 +76,10 @@ public:
     // Runs one query text; throws EngineError with DuckDB's message on failure.
     [[nodiscard]] DuckResult query(const std::string& sql) const;
 
+    // Asks the query running on this connection to stop; it then fails with
+    // DUCKDB_ERROR_INTERRUPT. The one call that may come from another thread.
+    void interrupt() const noexcept;
+
 private:
     duckdb_connection m_conn = nullptr;
 };
@@ -89,9 +107,90 @@ public:
 
 private:
     friend class DuckConnection;
+    friend class DuckPreparedStatement;
     void requireValid() const;
     duckdb_result m_result{};
     bool m_valid = false;
+};
+
+// Owns a duckdb_value (a parameter value).
+class DuckValue {
+public:
+    DuckValue() = default;
+    // Takes ownership of `value` (may be null).
+    explicit DuckValue(duckdb_value value) noexcept
+        : m_value(value)
+    {
+    }
+    ~DuckValue();
+    DuckValue(DuckValue&& other) noexcept;
+    DuckValue& operator=(DuckValue&& other) noexcept;
+    DuckValue(const DuckValue&) = delete;
+    DuckValue& operator=(const DuckValue&) = delete;
+
+    [[nodiscard]] duckdb_value handle() const noexcept { return m_value; }
+    [[nodiscard]] bool isValid() const noexcept { return m_value != nullptr; }
+    void reset() noexcept;
+
+private:
+    duckdb_value m_value = nullptr;
+};
+
+// Owns a duckdb_prepared_statement; used on its connection's thread.
+class DuckPreparedStatement {
+public:
+    DuckPreparedStatement() = default;
+    // Prepares `sql`, which must hold one statement; throws EngineError with
+    // DuckDB's message (DuckDB refuses a text of several statements).
+    DuckPreparedStatement(const DuckConnection& connection, const std::string& sql);
+    ~DuckPreparedStatement();
+    DuckPreparedStatement(DuckPreparedStatement&& other) noexcept;
+    DuckPreparedStatement& operator=(DuckPreparedStatement&& other) noexcept;
+    DuckPreparedStatement(const DuckPreparedStatement&) = delete;
+    DuckPreparedStatement& operator=(const DuckPreparedStatement&) = delete;
+
+    [[nodiscard]] duckdb_prepared_statement handle() const noexcept { return m_statement; }
+    [[nodiscard]] bool isValid() const noexcept { return m_statement != nullptr; }
+    void reset() noexcept;
+
+    [[nodiscard]] duckdb_statement_type statementType() const;
+    [[nodiscard]] uint64_t parameterCount() const;
+    // The result's columns, known once prepared (nothing has run).
+    [[nodiscard]] uint64_t columnCount() const;
+    [[nodiscard]] std::string columnName(uint64_t column) const;
+    [[nodiscard]] duckdb_type columnType(uint64_t column) const;
+    // Binds parameter `index` (1-based) to `value`, or to NULL when `value`
+    // is empty; throws EngineError when DuckDB refuses it.
+    void bind(uint64_t index, const DuckValue& value) const;
+    // Runs the statement to a materialized result; throws EngineError.
+    [[nodiscard]] DuckResult execute() const;
+
+private:
+    friend class DuckExtractedStatements;
+    void requireValid() const;
+    duckdb_prepared_statement m_statement = nullptr;
+};
+
+// The statements DuckDB's parser finds in a text (duckdb_extract_statements).
+// Parsing binds nothing and runs nothing.
+class DuckExtractedStatements {
+public:
+    // Throws EngineError with the parser's message when the text does not parse.
+    DuckExtractedStatements(const DuckConnection& connection, const std::string& sql);
+    ~DuckExtractedStatements();
+    DuckExtractedStatements(DuckExtractedStatements&& other) noexcept;
+    DuckExtractedStatements& operator=(DuckExtractedStatements&& other) noexcept;
+    DuckExtractedStatements(const DuckExtractedStatements&) = delete;
+    DuckExtractedStatements& operator=(const DuckExtractedStatements&) = delete;
+
+    [[nodiscard]] uint64_t count() const noexcept { return m_count; }
+    // Prepares statement `index` (0-based); throws EngineError.
+    [[nodiscard]] DuckPreparedStatement prepare(uint64_t index) const;
+
+private:
+    duckdb_connection m_connection = nullptr;
+    duckdb_extracted_statements m_statements = nullptr;
+    uint64_t m_count = 0;
 };
 
 } // namespace cvorn

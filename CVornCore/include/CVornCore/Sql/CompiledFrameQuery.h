@@ -1,0 +1,40 @@
+#pragma once
+// One frame's record tree compiled into one DuckDB SELECT.
+//
+// A plain value, immutable once made and safe to hand to another thread.
+// `sql` is a single statement (no trailing semicolon) shaped as
+//   WITH "<frame 1 source>" AS (…), "<frame 1 step 1>" AS (…), …,
+//        "<frame N source>" AS (…), …, "<frame N step k>" AS (…)
+//   SELECT * FROM "<frame N step k>"
+// with one CTE for each source and each step, every nested frame (of a union,
+// a join or a user query) compiled once as its own chain before the frames
+// that read it. It can be wrapped as a subquery: SELECT … FROM (<sql>) AS t.
+//
+// Cell values from steps and filter rules are never in the text: they are the
+// positional parameters $1…$n, whose values are `parameters` in order (bind
+// them with prepareFrameQuery). Identifiers are quoted and file paths are
+// quoted literals; user SQL (user-query sources, custom-column expressions)
+// is the only text taken from the frame, and it runs on a RestrictedDatabase.
+
+#include "CVornCore/CAnyDBValue.h"
+
+#include <string>
+#include <vector>
+
+namespace cvorn {
+
+struct CompiledFrameQuery {
+    std::string sql;
+    // The values of $1…$n, in order.
+    std::vector<CAnyDBValue> parameters;
+    // Every local file the query reads, each once, in the order first met:
+    // exactly what a RestrictedDatabase running it must allow.
+    std::vector<std::string> sourcePaths;
+    // The local copies of remote tables the query reads (their
+    // InternalTableName), each once; whoever runs the query loads them first.
+    std::vector<std::string> remoteTables;
+    // The names of the result's columns, in order.
+    std::vector<std::string> columns;
+};
+
+} // namespace cvorn

@@ -1,0 +1,61 @@
+#pragma once
+// Compiles a frame's record tree into one DuckDB query (CompiledFrameQuery).
+//
+// Each source becomes one CTE and each step one CTE over the previous one;
+// unions, joins and user queries compile the frames they read first, each
+// once (frames are told apart by id and content hash), and a user query's
+// frame_reference('<frame id>') becomes the name of that frame's last CTE.
+// DuckDB therefore sees, and optimises, the whole pipeline at once.
+//
+// The compiler follows the frame's column names from step to step (each
+// step's result columns), so it needs the columns of every local file and of
+// every user query: it learns them by preparing (binding, never executing) a
+// SELECT over that source on `connection`. That connection must belong to the
+// RestrictedDatabase that will run the query (binding a user query or a CSV
+// file reads files).
+//
+// Failures are thrown as EngineFailure: a missing or unreadable file, a file
+// that does not parse, a format this engine cannot read yet (Excel, Arrow),
+// a step naming a column its input lacks, a step or rule the compiler cannot
+// execute, a user query that is not exactly one SELECT, an unknown frame
+// reference, a custom-column expression that is not one expression, a
+// remote table whose local copy is not loaded (error.connection.remote_table_missing).
+// Each failure names the frame ("frame_id", "frame_name") and, inside a
+// pipeline, the step ("step", 1-based, and "step_kind").
+//
+// A user query's frameReferenceLocations are not used: the compiler finds
+// the references in the text itself, past quotes and comments.
+
+#include "CVornCore/CFlowDataFrame.h"
+#include "CVornCore/DuckDB.h"
+#include "CVornCore/Sql/CompiledFrameQuery.h"
+
+#include <string>
+#include <vector>
+
+namespace cvorn {
+
+class FrameQueryCompiler {
+public:
+    // Nesting deeper than this (frames reading frames) is refused.
+    static constexpr int maximumFrameDepth = 64;
+
+    // `connection` is borrowed: it must outlive the compiler and be used by
+    // one thread at a time.
+    explicit FrameQueryCompiler(const DuckConnection& connection)
+        : m_connection(connection)
+    {
+    }
+
+    [[nodiscard]] CompiledFrameQuery compile(const CFlowDataFrame& frame) const;
+
+private:
+    const DuckConnection& m_connection;
+};
+
+// The local files that `frame` and every frame it reads name, each once, in
+// the order first met: what the RestrictedDatabase for the frame must allow.
+// Pure: reads no file.
+[[nodiscard]] std::vector<std::string> frameSourcePaths(const CFlowDataFrame& frame);
+
+} // namespace cvorn

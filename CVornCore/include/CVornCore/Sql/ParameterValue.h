@@ -1,0 +1,18 @@
+#pragma once
+// Engine cell values as DuckDB parameter values.
+
+#include "CVornCore/CAnyDBValue.h"
+#include "CVornCore/DuckDB.h"
+
+namespace cvorn {
+
+// The DuckDB value of `value`, with its own type (DATE as days, the
+// timestamps in their units, DECIMAL as its text, which DuckDB casts to the
+// parameter's type); an empty owner for NULL, which binds as NULL. A LIST or
+// ARRAY takes the type of its elements (VARCHAR when it has none). Throws
+// EngineFailure (error.query.invalid_step) for a list whose elements differ
+// in type, hold NULL or are lists themselves (DuckDB's C API cannot make
+// those values), and for a value of type INVALID that is not NULL.
+[[nodiscard]] DuckValue toDuckValue(const CAnyDBValue& value);
+
+} // namespace cvorn

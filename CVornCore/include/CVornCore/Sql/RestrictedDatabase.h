@@ -1,0 +1,69 @@
+#pragma once
+// The database that runs frame queries and user SQL.
+//
+// An in-memory DuckDB database that can read exactly the listed files and
+// nothing else: allowed_paths lists them, enable_external_access is off (no
+// other file, no network, no ATTACH, no COPY to a file), the installation and
+// automatic loading of extensions are off, and lock_configuration is on, so no
+// statement run on it can change any of these settings back. A frame's
+// record tree names the files it needs (frameSourcePaths); open one database
+// per set of files.
+//
+// DuckDB allows its temporary directory (where large sorts and joins spill)
+// next to the files; each database gets a private one, made when it opens
+// and removed with it, so no query reads what another database spilled.
+//
+// DuckDB lets a COPY statement write to an allowed file as well as read it,
+// so nothing but SELECT statements may run here: run queries through
+// prepareFrameQuery, which admits exactly one SELECT.
+//
+// Thread-safe as DuckDB's database is: open one connection per thread.
+
+#include "CVornCore/DuckDB.h"
+
+#include <string>
+#include <vector>
+
+namespace cvorn {
+
+class RestrictedDatabase {
+public:
+    // Throws EngineFailure (error.internal.failed) when DuckDB refuses a
+    // setting or the temporary directory cannot be made, or
+    // (error.query.invalid_step) when a path holds a NUL byte.
+    explicit RestrictedDatabase(std::vector<std::string> allowedFiles);
+    ~RestrictedDatabase();
+
+    RestrictedDatabase(RestrictedDatabase&& other) noexcept;
+    RestrictedDatabase& operator=(RestrictedDatabase&& other) noexcept;
+    RestrictedDatabase(const RestrictedDatabase&) = delete;
+    RestrictedDatabase& operator=(const RestrictedDatabase&) = delete;
+
+    [[nodiscard]] const DuckDatabase& database() const noexcept { return m_database; }
+    [[nodiscard]] const std::vector<std::string>& allowedFiles() const noexcept { return m_allowedFiles; }
+    // The private directory DuckDB spills to; empty once moved from.
+    [[nodiscard]] const std::string& temporaryDirectory() const noexcept { return m_temporaryDirectory.path; }
+    // A new connection to this database; the caller owns it.
+    [[nodiscard]] DuckConnection connect() const { return DuckConnection(m_database); }
+
+private:
+    // Owns a directory: made by the constructor, removed with its content
+    // by the destructor.
+    struct TemporaryDirectory {
+        TemporaryDirectory();
+        ~TemporaryDirectory();
+        TemporaryDirectory(TemporaryDirectory&& other) noexcept;
+        TemporaryDirectory& operator=(TemporaryDirectory&& other) noexcept;
+        void remove() noexcept;
+        std::string path;
+    };
+
+    void restrict();
+
+    // Declared first: made before the database opens, removed after it closes.
+    TemporaryDirectory m_temporaryDirectory;
+    DuckDatabase m_database;
+    std::vector<std::string> m_allowedFiles;
+};
+
+} // namespace cvorn

@@ -1,0 +1,21 @@
+#pragma once
+// A custom column's expression as SQL (private to the engine).
+
+#include "CVornCore/DuckDB.h"
+
+#include <string>
+#include <vector>
+
+namespace cvorn::sqlcompile {
+
+// The expression in parentheses, ready to stand in a select list. Running
+// the user's expression is the feature; what is checked is that it stays one
+// expression: no semicolon, no parameter placeholder, parentheses that
+// balance, no comma outside parentheses, and DuckDB's parser finds exactly one
+// statement in "SELECT (<expression>)". An expression that is exactly the name
+// of an input column reads that column (so a name with spaces works).
+// Throws EngineFailure (error.query.invalid_expression).
+[[nodiscard]] std::string columnExpressionSql(
+    const std::string& expression, const std::vector<std::string>& inputColumns, const DuckConnection& connection);
+
+} // namespace cvorn::sqlcompile

@@ -1,0 +1,102 @@
+#include "CompileSupport.h"
+
+namespace cvorn::sqlcompile {
+
+namespace {
+
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+} // namespace
+
+bool sameColumnName(std::string_view a, std::string_view b) noexcept
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (lowerAscii(a[i]) != lowerAscii(b[i]))
+            return false;
+    }
+    return true;
+}
+
+std::optional<size_t> findColumn(const std::vector<std::string>& columns, std::string_view name)
+{
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i] == name)
+            return i;
+    }
+    std::optional<size_t> found;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (sameColumnName(columns[i], name)) {
+            if (found)
+                return std::nullopt; // ambiguous
+            found = i;
+        }
+    }
+    return found;
+}
+
+const std::string& requireColumn(const std::vector<std::string>& columns, std::string_view name)
+{
+    const auto index = findColumn(columns, name);
+    if (!index)
+        throw EngineFailure(errorcode::queryColumnNotFound, "There is no column named \"" + std::string(name) + "\"",
+            {{"column", std::string(name)}});
+    return columns[*index];
+}
+
+void requireDistinctColumns(const std::vector<std::string>& columns)
+{
+    for (size_t i = 0; i < columns.size(); ++i) {
+        for (size_t j = i + 1; j < columns.size(); ++j) {
+            if (sameColumnName(columns[i], columns[j]))
+                throw EngineFailure(errorcode::queryDuplicateColumn,
+                    "The result would have two columns named \"" + columns[j] + "\"", {{"column", columns[j]}});
+        }
+    }
+}
+
+void requireNewName(const std::vector<std::string>& columns, std::string_view name, std::string_view except)
+{
+    for (const auto& column : columns) {
+        if (column != except && sameColumnName(column, name))
+            throw EngineFailure(errorcode::queryDuplicateColumn,
+                "The frame already has a column named \"" + column + "\"", {{"column", std::string(name)}});
+    }
+}
+
+void requireNonEmptyName(std::string_view name, std::string_view what)
+{
+    if (name.empty())
+        invalidStep(std::string(what) + " needs a name");
+}
+
+std::string freshName(std::string_view base, const std::vector<std::string>& taken)
+{
+    const auto isTaken = [&](std::string_view candidate) {
+        for (const auto& name : taken) {
+            if (sameColumnName(name, candidate))
+                return true;
+        }
+        return false;
+    };
+    std::string candidate(base);
+    for (int n = 1; isTaken(candidate); ++n)
+        candidate = std::string(base) + "_" + std::to_string(n);
+    return candidate;
+}
+
+std::string quotedList(const std::vector<std::string>& names)
+{
+    std::string out;
+    for (const auto& name : names) {
+        if (!out.empty())
+            out += ", ";
+        out += quoteIdentifier(name);
+    }
+    return out;
+}
+
+void invalidStep(std::string message) { throw EngineFailure(errorcode::queryInvalidStep, std::move(message)); }
+
+} // namespace cvorn::sqlcompile

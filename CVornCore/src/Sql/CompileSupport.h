@@ -1,0 +1,60 @@
+#pragma once
+// Helpers shared by the parts of the frame query compiler (private to the engine).
+
+#include "CVornCore/CAnyDBValue.h"
+#include "CVornCore/Sql/EngineFailure.h"
+#include "CVornCore/Sql/SqlQuoting.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cvorn::sqlcompile {
+
+// The values behind the $n placeholders of one compiled query, in order.
+class ParameterList {
+public:
+    // Appends `value` and returns its placeholder ("$7").
+    [[nodiscard]] std::string add(const CAnyDBValue& value)
+    {
+        m_values.push_back(value);
+        return "$" + std::to_string(m_values.size());
+    }
+    [[nodiscard]] const std::vector<CAnyDBValue>& values() const noexcept { return m_values; }
+
+private:
+    std::vector<CAnyDBValue> m_values;
+};
+
+// Whether two names are one column to DuckDB, which compares names ignoring
+// ASCII case.
+[[nodiscard]] bool sameColumnName(std::string_view a, std::string_view b) noexcept;
+
+// The position of `name` among `columns`: the exact name, else the one name
+// equal to it ignoring ASCII case (as DuckDB would bind it).
+[[nodiscard]] std::optional<size_t> findColumn(const std::vector<std::string>& columns, std::string_view name);
+
+// The column of `columns` that `name` denotes; throws error.query.column_not_found.
+[[nodiscard]] const std::string& requireColumn(const std::vector<std::string>& columns, std::string_view name);
+
+// Throws error.query.duplicate_column when two of `columns` are one name to DuckDB.
+void requireDistinctColumns(const std::vector<std::string>& columns);
+
+// Throws error.query.duplicate_column naming `name` when one of `columns`
+// other than `except` is the same name to DuckDB.
+void requireNewName(const std::vector<std::string>& columns, std::string_view name, std::string_view except = {});
+
+// Throws error.query.invalid_step when `name` is empty (DuckDB refuses an
+// empty quoted name).
+void requireNonEmptyName(std::string_view name, std::string_view what);
+
+// `base`, or `base` followed by "_1", "_2", … : the first that is none of `taken`.
+[[nodiscard]] std::string freshName(std::string_view base, const std::vector<std::string>& taken);
+
+// quoteIdentifier of each name, joined by ", ".
+[[nodiscard]] std::string quotedList(const std::vector<std::string>& names);
+
+[[noreturn]] void invalidStep(std::string message);
+
+} // namespace cvorn::sqlcompile

@@ -1,0 +1,126 @@
+#include "FilterConditions.h"
+
+namespace cvorn::sqlcompile {
+
+namespace {
+
+enum Operator : int32_t {
+    equals = 0,
+    notEquals = 1,
+    lessThan = 2,
+    lessThanOrEquals = 3,
+    greaterThan = 4,
+    greaterThanOrEquals = 5,
+    isIn = 6,
+    isNotIn = 7,
+    between = 8,
+    notBetween = 9,
+};
+
+void requireValues(const CFilterRule& rule, size_t count)
+{
+    if (rule.values.size() < count)
+        invalidStep("The filter on \"" + rule.column + "\" needs " + (count == 1 ? "a value" : "two values"));
+}
+
+std::string comparison(const std::string& column, const char* op, const CAnyDBValue& value, ParameterList& parameters)
+{
+    if (value.isNull())
+        return "FALSE";
+    return column + " " + op + " " + parameters.add(value);
+}
+
+} // namespace
+
+std::string inValuesCondition(const std::string& quotedColumn, const std::vector<CAnyDBValue>& values, ParameterList& parameters)
+{
+    std::string list;
+    bool withNull = false;
+    for (const auto& value : values) {
+        if (value.isNull()) {
+            withNull = true;
+            continue;
+        }
+        if (!list.empty())
+            list += ", ";
+        list += parameters.add(value);
+    }
+    std::string condition;
+    if (!list.empty())
+        condition = quotedColumn + " IN (" + list + ")";
+    if (withNull)
+        condition += (condition.empty() ? "" : " OR ") + quotedColumn + " IS NULL";
+    return condition.empty() ? "FALSE" : "(" + condition + ")";
+}
+
+std::string betweenCondition(const std::string& quotedColumn, const CAnyDBValue& start, const CAnyDBValue& end, ParameterList& parameters)
+{
+    if (start.isNull() || end.isNull())
+        return "FALSE";
+    const std::string low = parameters.add(start);
+    const std::string high = parameters.add(end);
+    return "(" + quotedColumn + " BETWEEN " + low + " AND " + high + ")";
+}
+
+std::string ruleCondition(const CFilterRule& rule, const std::vector<std::string>& columns, ParameterList& parameters)
+{
+    const std::string column = quoteIdentifier(requireColumn(columns, rule.column));
+    const auto& values = rule.values;
+    switch (rule.comparisonOperator) {
+    case equals:
+        requireValues(rule, 1);
+        return values[0].isNull() ? column + " IS NULL" : column + " = " + parameters.add(values[0]);
+    case notEquals:
+        requireValues(rule, 1);
+        return values[0].isNull() ? column + " IS NOT NULL" : column + " IS DISTINCT FROM " + parameters.add(values[0]);
+    case lessThan:
+        requireValues(rule, 1);
+        return comparison(column, "<", values[0], parameters);
+    case lessThanOrEquals:
+        requireValues(rule, 1);
+        return comparison(column, "<=", values[0], parameters);
+    case greaterThan:
+        requireValues(rule, 1);
+        return comparison(column, ">", values[0], parameters);
+    case greaterThanOrEquals:
+        requireValues(rule, 1);
+        return comparison(column, ">=", values[0], parameters);
+    case isIn:
+        return inValuesCondition(column, values, parameters);
+    case isNotIn:
+        return "NOT COALESCE(" + inValuesCondition(column, values, parameters) + ", FALSE)";
+    case between:
+        requireValues(rule, 2);
+        return betweenCondition(column, values[0], values[1], parameters);
+    case notBetween:
+        requireValues(rule, 2);
+        return "NOT COALESCE(" + betweenCondition(column, values[0], values[1], parameters) + ", FALSE)";
+    default:
+        invalidStep("The filter on \"" + rule.column + "\" has an unknown comparison (code "
+            + std::to_string(rule.comparisonOperator) + ")");
+    }
+}
+
+std::string rulesCondition(const std::vector<CFilterRule>& rules, const std::vector<std::string>& columns, ParameterList& parameters)
+{
+    std::vector<std::string> parts;
+    parts.reserve(rules.size());
+    for (const auto& rule : rules)
+        parts.push_back(ruleCondition(rule, columns, parameters));
+    return conjunction(parts);
+}
+
+std::string conjunction(const std::vector<std::string>& parts)
+{
+    std::string out;
+    for (const auto& part : parts) {
+        if (part.empty())
+            continue;
+        if (!out.empty())
+            out += " AND ";
+        out += "(" + part + ")";
+    }
+    return out;
+}
+
+} // namespace cvorn::sqlcompile

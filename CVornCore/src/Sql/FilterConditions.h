@@ -1,0 +1,40 @@
+#pragma once
+// Filter rules and value selections as SQL conditions (private to the engine).
+//
+// Every operand is a parameter. NULL follows one rule: a positive operator
+// (EQUALS, the orderings, IS_IN, BETWEEN) holds for a NULL cell only where it
+// asks for NULL (EQUALS NULL, IS_IN with NULL among its values), an ordering
+// or a range against a NULL operand never holds, and each negated operator
+// (NOT_EQUALS, IS_NOT_IN, NOT_BETWEEN) holds exactly where its positive form
+// does not, so a NULL cell passes "!= 'France'". Values beyond those an
+// operator reads are ignored; too few values, or an operator code outside
+// 0…9, is an invalid step.
+
+#include "CompileSupport.h"
+
+#include "CVornCore/CFilterRule.h"
+
+#include <string>
+#include <vector>
+
+namespace cvorn::sqlcompile {
+
+// The condition of one rule over `columns` (the input of the step).
+[[nodiscard]] std::string ruleCondition(const CFilterRule& rule, const std::vector<std::string>& columns, ParameterList& parameters);
+
+// The conjunction of `rules`; empty for no rules.
+[[nodiscard]] std::string rulesCondition(
+    const std::vector<CFilterRule>& rules, const std::vector<std::string>& columns, ParameterList& parameters);
+
+// `column` (quoted) is one of `values`, NULL matching NULL; "FALSE" for an empty list.
+[[nodiscard]] std::string inValuesCondition(
+    const std::string& quotedColumn, const std::vector<CAnyDBValue>& values, ParameterList& parameters);
+
+// `column` lies in [start, end]; never when an end is NULL.
+[[nodiscard]] std::string betweenCondition(
+    const std::string& quotedColumn, const CAnyDBValue& start, const CAnyDBValue& end, ParameterList& parameters);
+
+// "(a) AND (b)" of the non-empty parts; empty when all are empty.
+[[nodiscard]] std::string conjunction(const std::vector<std::string>& parts);
+
+} // namespace cvorn::sqlcompile

@@ -1,0 +1,358 @@
+#include "CVornCore/Sql/FrameQueryCompiler.h"
+
+#include "CompileSupport.h"
+#include "DuckErrorMapping.h"
+#include "LocalFileReader.h"
+#include "StepCompiler.h"
+#include "UserQueryRewriter.h"
+
+#include "CVornCore/CJoinedFrameFlowSource.h"
+#include "CVornCore/CLocalFlowSource.h"
+#include "CVornCore/CUnionedFrameFlowSource.h"
+#include "CVornCore/CUserProvidedQuerySource.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <utility>
+
+namespace cvorn {
+
+namespace {
+
+using namespace sqlcompile;
+
+// A frame compiled into the query: the CTE that holds its rows, its columns,
+// and every CTE it needs (its own and those of the frames it reads), as
+// positions in the query's CTE list.
+struct CompiledFrame {
+    std::string cte;
+    std::vector<std::string> columns;
+    std::set<size_t> ctes;
+};
+
+// The details a failure gets when it is raised inside a frame or one of its steps.
+EngineFailure withDetails(const EngineFailure& failure, std::vector<std::pair<std::string, std::string>> details)
+{
+    CError error = failure.error();
+    for (auto& [key, value] : details) {
+        if (failure.detail(key).empty()) {
+            error.detailKeys.push_back(std::move(key));
+            error.detailValues.push_back(std::move(value));
+        }
+    }
+    return EngineFailure(std::move(error));
+}
+
+class Compilation {
+public:
+    explicit Compilation(const DuckConnection& connection)
+        : m_connection(connection)
+    {
+    }
+
+    CompiledFrameQuery run(const CFlowDataFrame& frame)
+    {
+        const CompiledFrame& root = compileFrame(frame, 0);
+        CompiledFrameQuery out;
+        out.sql = withClause(root.ctes) + "\nSELECT * FROM " + root.cte;
+        out.parameters = m_parameters.values();
+        out.sourcePaths = m_paths;
+        out.remoteTables = m_remoteTables;
+        out.columns = root.columns;
+        return out;
+    }
+
+private:
+    std::string withClause(const std::set<size_t>& needed) const
+    {
+        std::string out = "WITH ";
+        bool first = true;
+        for (const size_t index : needed) {
+            out += (first ? "" : ",\n") + m_ctes[index].first + " AS (\n" + m_ctes[index].second + "\n)";
+            first = false;
+        }
+        return out;
+    }
+
+    size_t addCte(std::string name, std::string body)
+    {
+        m_ctes.emplace_back(std::move(name), std::move(body));
+        return m_ctes.size() - 1;
+    }
+
+    // The columns of `cte` (with the CTEs it needs), from DuckDB's binding of
+    // a SELECT over it; nothing runs.
+    std::vector<std::string> probe(const std::set<size_t>& needed, const std::string& cte, const FailureContext& context)
+    {
+        const std::string sql = withClause(needed) + "\nSELECT * FROM " + cte;
+        try {
+            const DuckPreparedStatement prepared(m_connection, sql);
+            std::vector<std::string> columns;
+            for (uint64_t i = 0; i < prepared.columnCount(); ++i)
+                columns.push_back(prepared.columnName(i));
+            return columns;
+        } catch (const EngineError& error) {
+            throw failureFromDuckError(error, context);
+        }
+    }
+
+    void addPath(const std::string& path)
+    {
+        if (std::find(m_paths.begin(), m_paths.end(), path) == m_paths.end())
+            m_paths.push_back(path);
+    }
+
+    const CompiledFrame& compileFrame(const CFlowDataFrame& frame, int depth)
+    {
+        if (depth > FrameQueryCompiler::maximumFrameDepth)
+            throw EngineFailure(errorcode::queryTooDeep, "The frames read each other too deeply",
+                {{"frame_id", frame.id()}});
+        const std::pair<std::string, uint64_t> key{frame.id(), frame.hash()};
+        if (const auto found = m_frames.find(key); found != m_frames.end())
+            return found->second;
+
+        const int number = ++m_frameCount;
+        const std::string prefix = "__vorn_f" + std::to_string(number) + "_";
+        CompiledFrame compiled;
+        try {
+            compileSource(frame, depth, quoteIdentifier(prefix + "source"), compiled);
+        } catch (const EngineFailure& failure) {
+            throw withDetails(failure, {{"frame_id", frame.id()}, {"frame_name", frame.name()}});
+        }
+        const auto& steps = frame.transforms();
+        for (size_t i = 0; i < steps.size(); ++i) {
+            const std::string cte = quoteIdentifier(prefix + "step" + std::to_string(i + 1));
+            try {
+                StepSql step = compileStep(steps[i], compiled.cte, compiled.columns, m_parameters, m_connection);
+                compiled.ctes.insert(addCte(cte, std::move(step.select)));
+                compiled.cte = cte;
+                compiled.columns = std::move(step.columns);
+            } catch (const EngineFailure& failure) {
+                throw withDetails(failure,
+                    {{"frame_id", frame.id()}, {"frame_name", frame.name()}, {"step", std::to_string(i + 1)},
+                        {"step_kind", stepKindName(steps[i])}});
+            }
+        }
+        return m_frames.emplace(key, std::move(compiled)).first->second;
+    }
+
+    void compileSource(const CFlowDataFrame& frame, int depth, const std::string& cte, CompiledFrame& compiled)
+    {
+        const CAnyFlowSource& source = frame.source();
+        compiled.cte = cte;
+        if (const auto* local = source.as<CLocalFlowSource>()) {
+            const LocalFileReader reader = localFileReader(*local);
+            addPath(local->path());
+            compiled.ctes.insert(addCte(cte, "SELECT * FROM " + reader.tableFunction));
+            FailureContext context{{local->path()}, {}, local->path(), reader.format == LocalFileFormat::csv};
+            compiled.columns = probe(compiled.ctes, cte, context);
+        } else if (const auto* unioned = source.as<CUnionedFrameFlowSource>()) {
+            compileUnion(*unioned, depth, cte, compiled);
+        } else if (const auto* joined = source.as<CJoinedFrameFlowSource>()) {
+            compileJoin(*joined, depth, cte, compiled);
+        } else if (const auto* query = source.as<CUserProvidedQuerySource>()) {
+            compileUserQuery(*query, depth, cte, compiled);
+        } else if (const std::string table = source.InternalTableName(); !table.empty()) {
+            // A remote table runs over its local copy, which the remote
+            // connector loads under this name before the query runs.
+            if (std::find(m_remoteTables.begin(), m_remoteTables.end(), table) == m_remoteTables.end())
+                m_remoteTables.push_back(table);
+            compiled.ctes.insert(addCte(cte, "SELECT * FROM " + quoteIdentifier(table)));
+            FailureContext context;
+            context.remoteTables = {table};
+            compiled.columns = probe(compiled.ctes, cte, context);
+        } else {
+            throw EngineFailure(errorcode::queryInvalidSource, "This engine cannot read a source of this kind");
+        }
+        requireDistinctColumns(compiled.columns);
+    }
+
+    // Rows of the first frame, then those of the second; each match is one
+    // column, and a match with an empty side fills that side with NULL.
+    // Columns no match names are left out.
+    void compileUnion(const CUnionedFrameFlowSource& source, int depth, const std::string& cte, CompiledFrame& compiled)
+    {
+        const CompiledFrame first = compileFrame(*source.frame1(), depth + 1);
+        const CompiledFrame second = compileFrame(*source.frame2(), depth + 1);
+        if (source.columnMatches().empty())
+            throw EngineFailure(errorcode::queryInvalidSource, "The union pairs no columns");
+        std::string select1;
+        std::string select2;
+        for (const auto& match : source.columnMatches()) {
+            requireNonEmptyName(match.finalName, "A column of the union");
+            const std::string name = quoteIdentifier(match.finalName);
+            const auto side = [&](const std::string& column, const CompiledFrame& frame) {
+                return column.empty() ? std::string("NULL") : quoteIdentifier(requireColumn(frame.columns, column));
+            };
+            select1 += (select1.empty() ? "" : ", ") + side(match.column1, first) + " AS " + name;
+            select2 += (select2.empty() ? "" : ", ") + side(match.column2, second) + " AS " + name;
+            compiled.columns.push_back(match.finalName);
+        }
+        compiled.ctes = first.ctes;
+        compiled.ctes.insert(second.ctes.begin(), second.ctes.end());
+        compiled.ctes.insert(addCte(cte,
+            "SELECT " + select1 + " FROM " + first.cte + "\nUNION ALL\nSELECT " + select2 + " FROM " + second.cte));
+    }
+
+    void compileJoin(const CJoinedFrameFlowSource& source, int depth, const std::string& cte, CompiledFrame& compiled);
+    void compileUserQuery(const CUserProvidedQuerySource& source, int depth, const std::string& cte, CompiledFrame& compiled);
+
+    const DuckConnection& m_connection;
+    ParameterList m_parameters;
+    std::vector<std::pair<std::string, std::string>> m_ctes;
+    std::map<std::pair<std::string, uint64_t>, CompiledFrame> m_frames;
+    std::vector<std::string> m_paths;
+    std::vector<std::string> m_remoteTables;
+    int m_frameCount = 0;
+};
+
+std::string_view comparatorSql(CJoinComparator comparator)
+{
+    switch (comparator) {
+    case CJoinComparator::equal: return "=";
+    case CJoinComparator::notEqual: return "<>";
+    case CJoinComparator::lessThan: return "<";
+    case CJoinComparator::lessThanOrEqual: return "<=";
+    case CJoinComparator::greaterThan: return ">";
+    case CJoinComparator::greaterThanOrEqual: return ">=";
+    }
+    return {};
+}
+
+// The columns of both frames (a name the first frame already has gets "_1",
+// "_2", … in the second), rows in the first frame's order and then the
+// second's. Anti and exclusive joins keep the rows without a partner, with
+// the other side's columns NULL; the row numbers tell a real row from a
+// missing partner even where the join columns hold NULL.
+void Compilation::compileJoin(const CJoinedFrameFlowSource& source, int depth, const std::string& cte, CompiledFrame& compiled)
+{
+    const CompiledFrame first = compileFrame(*source.frame1(), depth + 1);
+    const CompiledFrame second = compileFrame(*source.frame2(), depth + 1);
+    const std::string left = quoteIdentifier("__vorn_left");
+    const std::string right = quoteIdentifier("__vorn_right");
+    const std::string leftRow = freshName("__vorn_row", first.columns);
+    const std::string rightRow = freshName("__vorn_row", second.columns);
+    const std::string leftRowRef = left + "." + quoteIdentifier(leftRow);
+    const std::string rightRowRef = right + "." + quoteIdentifier(rightRow);
+
+    std::string select;
+    for (const auto& column : first.columns) {
+        select += (select.empty() ? "" : ", ") + left + "." + quoteIdentifier(column) + " AS " + quoteIdentifier(column);
+        compiled.columns.push_back(column);
+    }
+    for (const auto& column : second.columns) {
+        const std::string name = freshName(column, compiled.columns);
+        select += (select.empty() ? "" : ", ") + right + "." + quoteIdentifier(column) + " AS " + quoteIdentifier(name);
+        compiled.columns.push_back(name);
+    }
+
+    std::string condition;
+    for (const auto& comparison : source.comparisons()) {
+        const std::string_view op = comparatorSql(comparison.comparator);
+        if (op.empty())
+            throw EngineFailure(errorcode::queryInvalidSource, "The join has an unknown comparison (code "
+                    + std::to_string(static_cast<int32_t>(comparison.comparator)) + ")");
+        condition += (condition.empty() ? "" : " AND ") + left + "." + quoteIdentifier(requireColumn(first.columns, comparison.column1))
+            + " " + std::string(op) + " " + right + "." + quoteIdentifier(requireColumn(second.columns, comparison.column2));
+    }
+    if (condition.empty())
+        condition = "TRUE";
+
+    std::string join;
+    std::string where;
+    switch (source.joinType()) {
+    case CFrameJoinType::inner: join = "INNER JOIN"; break;
+    case CFrameJoinType::left: join = "LEFT JOIN"; break;
+    case CFrameJoinType::right: join = "RIGHT JOIN"; break;
+    case CFrameJoinType::outer: join = "FULL OUTER JOIN"; break;
+    case CFrameJoinType::leftAnti:
+        join = "LEFT JOIN";
+        where = rightRowRef + " IS NULL";
+        break;
+    case CFrameJoinType::rightAnti:
+        join = "RIGHT JOIN";
+        where = leftRowRef + " IS NULL";
+        break;
+    case CFrameJoinType::outerExclusive:
+        join = "FULL OUTER JOIN";
+        where = leftRowRef + " IS NULL OR " + rightRowRef + " IS NULL";
+        break;
+    default:
+        throw EngineFailure(errorcode::queryInvalidSource,
+            "The join has an unknown join type (code " + std::to_string(static_cast<int32_t>(source.joinType())) + ")");
+    }
+    const auto numbered = [](const std::string& frameCte, const std::string& row) {
+        return "(SELECT *, row_number() OVER () AS " + quoteIdentifier(row) + " FROM " + frameCte + ")";
+    };
+    std::string body = "SELECT " + select + " FROM " + numbered(first.cte, leftRow) + " AS " + left + " " + join + " "
+        + numbered(second.cte, rightRow) + " AS " + right + " ON " + condition;
+    if (!where.empty())
+        body += " WHERE " + where;
+    body += " ORDER BY " + leftRowRef + " NULLS LAST, " + rightRowRef + " NULLS LAST";
+
+    compiled.ctes = first.ctes;
+    compiled.ctes.insert(second.ctes.begin(), second.ctes.end());
+    compiled.ctes.insert(addCte(cte, std::move(body)));
+}
+
+// The frames the query names are compiled on first reference, so a frame
+// the source carries but the text never reads costs nothing.
+void Compilation::compileUserQuery(const CUserProvidedQuerySource& source, int depth, const std::string& cte, CompiledFrame& compiled)
+{
+    std::set<size_t> needed;
+    const FrameReferenceResolver resolve = [&](std::string_view frameId) -> std::optional<std::string> {
+        for (const auto& frame : source.referencedFrames()) {
+            if (frame->id().size() == frameId.size() && sameColumnName(frame->id(), frameId)) {
+                const CompiledFrame& referenced = compileFrame(*frame, depth + 1);
+                needed.insert(referenced.ctes.begin(), referenced.ctes.end());
+                return referenced.cte;
+            }
+        }
+        return std::nullopt;
+    };
+    std::string body = rewriteUserQuery(source.query(), resolve, m_connection);
+    // The line break ends a line comment at the end of the user's text.
+    needed.insert(addCte(cte, std::move(body) + "\n"));
+    compiled.ctes = std::move(needed);
+    FailureContext context;
+    context.paths = m_paths;
+    context.remoteTables = m_remoteTables;
+    compiled.columns = probe(compiled.ctes, cte, context);
+}
+
+void collectPaths(const CFlowDataFrame& frame, std::vector<std::string>& paths, int depth)
+{
+    if (depth > FrameQueryCompiler::maximumFrameDepth)
+        return;
+    const CAnyFlowSource& source = frame.source();
+    if (const auto* local = source.as<CLocalFlowSource>()) {
+        if (std::find(paths.begin(), paths.end(), local->path()) == paths.end())
+            paths.push_back(local->path());
+    } else if (const auto* unioned = source.as<CUnionedFrameFlowSource>()) {
+        collectPaths(*unioned->frame1(), paths, depth + 1);
+        collectPaths(*unioned->frame2(), paths, depth + 1);
+    } else if (const auto* joined = source.as<CJoinedFrameFlowSource>()) {
+        collectPaths(*joined->frame1(), paths, depth + 1);
+        collectPaths(*joined->frame2(), paths, depth + 1);
+    } else if (const auto* query = source.as<CUserProvidedQuerySource>()) {
+        for (const auto& referenced : query->referencedFrames())
+            collectPaths(*referenced, paths, depth + 1);
+    }
+}
+
+} // namespace
+
+CompiledFrameQuery FrameQueryCompiler::compile(const CFlowDataFrame& frame) const
+{
+    return Compilation(m_connection).run(frame);
+}
+
+std::vector<std::string> frameSourcePaths(const CFlowDataFrame& frame)
+{
+    std::vector<std::string> paths;
+    collectPaths(frame, paths, 0);
+    return paths;
+}
+
+} // namespace cvorn

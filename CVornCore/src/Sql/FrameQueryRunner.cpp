@@ -1,0 +1,59 @@
+#include "CVornCore/Sql/FrameQueryRunner.h"
+
+#include "DuckErrorMapping.h"
+
+#include "CVornCore/Sql/ParameterValue.h"
+
+namespace cvorn {
+
+namespace {
+
+sqlcompile::FailureContext contextOf(const CompiledFrameQuery& query)
+{
+    sqlcompile::FailureContext context;
+    context.paths = query.sourcePaths;
+    context.remoteTables = query.remoteTables;
+    return context;
+}
+
+} // namespace
+
+EngineFailure engineFailureFrom(const EngineError& error, const CompiledFrameQuery& query)
+{
+    return sqlcompile::failureFromDuckError(error, contextOf(query));
+}
+
+DuckPreparedStatement prepareFrameQuery(const DuckConnection& connection, const CompiledFrameQuery& query)
+{
+    if (query.sql.find('\0') != std::string::npos)
+        throw EngineFailure(errorcode::queryNotASelect, "The query text holds a NUL character");
+    try {
+        const DuckExtractedStatements statements(connection, query.sql);
+        if (statements.count() != 1)
+            throw EngineFailure(errorcode::queryNotASelect, "The query must be exactly one SELECT statement");
+        DuckPreparedStatement prepared = statements.prepare(0);
+        if (prepared.statementType() != DUCKDB_STATEMENT_TYPE_SELECT)
+            throw EngineFailure(errorcode::queryNotASelect, "The query must be a SELECT statement");
+        if (prepared.parameterCount() != query.parameters.size())
+            throw EngineFailure(errorcode::internalError,
+                "The query has " + std::to_string(prepared.parameterCount()) + " parameters but "
+                    + std::to_string(query.parameters.size()) + " values");
+        for (size_t i = 0; i < query.parameters.size(); ++i)
+            prepared.bind(i + 1, toDuckValue(query.parameters[i]));
+        return prepared;
+    } catch (const EngineError& error) {
+        throw engineFailureFrom(error, query);
+    }
+}
+
+DuckResult runFrameQuery(const DuckConnection& connection, const CompiledFrameQuery& query)
+{
+    const DuckPreparedStatement prepared = prepareFrameQuery(connection, query);
+    try {
+        return prepared.execute();
+    } catch (const EngineError& error) {
+        throw engineFailureFrom(error, query);
+    }
+}
+
+} // namespace cvorn

@@ -1,0 +1,115 @@
+#include "CVornCore/Sql/ParameterValue.h"
+
+#include "CVornCore/DuckLogicalType.h"
+#include "CVornCore/Sql/EngineFailure.h"
+
+#include <vector>
+
+namespace cvorn {
+
+namespace {
+
+DuckValue scalar(const CAnyDBValue& value)
+{
+    switch (value.getType()) {
+    case CCastableTypeId::TINYINT:
+        return DuckValue(duckdb_create_int8(value.getTinyInt()));
+    case CCastableTypeId::SMALLINT:
+        return DuckValue(duckdb_create_int16(value.getSmallInt()));
+    case CCastableTypeId::INTEGER:
+        return DuckValue(duckdb_create_int32(value.getInt()));
+    case CCastableTypeId::BIGINT:
+        return DuckValue(duckdb_create_int64(value.getBigInt()));
+    case CCastableTypeId::UTINYINT:
+        return DuckValue(duckdb_create_uint8(value.getUTinyInt()));
+    case CCastableTypeId::USMALLINT:
+        return DuckValue(duckdb_create_uint16(value.getUSmallInt()));
+    case CCastableTypeId::UINTEGER:
+        return DuckValue(duckdb_create_uint32(value.getUInt()));
+    case CCastableTypeId::UBIGINT:
+        return DuckValue(duckdb_create_uint64(value.getUBigInt()));
+    case CCastableTypeId::FLOAT:
+        return DuckValue(duckdb_create_float(value.getFloat()));
+    case CCastableTypeId::DOUBLE:
+        return DuckValue(duckdb_create_double(value.getDouble()));
+    case CCastableTypeId::BOOL:
+        return DuckValue(duckdb_create_bool(value.getBool()));
+    case CCastableTypeId::STRING:
+    case CCastableTypeId::DECIMAL: {
+        const std::string& text = value.getString();
+        return DuckValue(duckdb_create_varchar_length(text.data(), text.size()));
+    }
+    case CCastableTypeId::DATE:
+        return DuckValue(duckdb_create_date(duckdb_date{value.getInt()}));
+    case CCastableTypeId::TIME:
+        return DuckValue(duckdb_create_time(duckdb_time{value.getBigInt()}));
+    case CCastableTypeId::TIME_TZ:
+        return DuckValue(duckdb_create_time_tz_value(duckdb_time_tz{value.getUBigInt()}));
+    case CCastableTypeId::TIMESTAMP:
+        return DuckValue(duckdb_create_timestamp(duckdb_timestamp{value.getBigInt()}));
+    case CCastableTypeId::TIMESTAMP_S:
+        return DuckValue(duckdb_create_timestamp_s(duckdb_timestamp_s{value.getBigInt()}));
+    case CCastableTypeId::TIMESTAMP_MS:
+        return DuckValue(duckdb_create_timestamp_ms(duckdb_timestamp_ms{value.getBigInt()}));
+    case CCastableTypeId::TIMESTAMP_NS:
+        return DuckValue(duckdb_create_timestamp_ns(duckdb_timestamp_ns{value.getBigInt()}));
+    case CCastableTypeId::TIMESTAMP_TZ:
+        return DuckValue(duckdb_create_timestamp_tz(duckdb_timestamp{value.getBigInt()}));
+    case CCastableTypeId::LIST:
+    case CCastableTypeId::ARRAY:
+    case CCastableTypeId::INVALID:
+        break;
+    }
+    throw EngineFailure(errorcode::queryInvalidStep, "A value of an unknown type cannot be used in a query");
+}
+
+// The type id of a made value; the type itself stays the value's.
+duckdb_type typeIdOf(const DuckValue& value) { return duckdb_get_type_id(duckdb_get_value_type(value.handle())); }
+
+DuckValue nested(const CAnyDBValue& value)
+{
+    std::vector<DuckValue> elements;
+    elements.reserve(value.getList().size());
+    duckdb_type elementId = DUCKDB_TYPE_INVALID;
+    for (const auto& element : value.getList()) {
+        if (element.getType() == CCastableTypeId::LIST || element.getType() == CCastableTypeId::ARRAY)
+            throw EngineFailure(errorcode::queryInvalidStep, "Lists of lists cannot be used as values in a query");
+        // The C API makes an untyped NULL only, which no typed list takes.
+        if (element.isNull())
+            throw EngineFailure(errorcode::queryInvalidStep, "Lists holding NULL cannot be used as values in a query");
+        elements.push_back(toDuckValue(element));
+        const duckdb_type id = typeIdOf(elements.back());
+        if (elementId == DUCKDB_TYPE_INVALID)
+            elementId = id;
+        else if (id != elementId)
+            throw EngineFailure(errorcode::queryInvalidStep, "A list value mixes elements of different types");
+    }
+    const DuckLogicalType elementType
+        = DuckLogicalType::primitive(elementId == DUCKDB_TYPE_INVALID ? DUCKDB_TYPE_VARCHAR : elementId);
+    std::vector<duckdb_value> handles;
+    handles.reserve(elements.size());
+    for (const auto& element : elements)
+        handles.push_back(element.handle());
+    const bool isArray = value.getType() == CCastableTypeId::ARRAY;
+    // DuckDB refuses a null pointer even for no elements.
+    duckdb_value none = nullptr;
+    duckdb_value* data = handles.empty() ? &none : handles.data();
+    duckdb_value made = isArray ? duckdb_create_array_value(elementType.handle(), data, handles.size())
+                                : duckdb_create_list_value(elementType.handle(), data, handles.size());
+    if (!made)
+        throw EngineFailure(errorcode::queryInvalidStep, "The list value could not be made");
+    return DuckValue(made);
+}
+
+} // namespace
+
+DuckValue toDuckValue(const CAnyDBValue& value)
+{
+    if (value.isNull())
+        return {};
+    if (value.getType() == CCastableTypeId::LIST || value.getType() == CCastableTypeId::ARRAY)
+        return nested(value);
+    return scalar(value);
+}
+
+} // namespace cvorn

@@ -1,0 +1,115 @@
+#include "CVornCore/Sql/RestrictedDatabase.h"
+
+#include "CVornCore/Sql/EngineFailure.h"
+#include "CVornCore/Sql/SqlQuoting.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <utility>
+
+namespace cvorn {
+
+namespace {
+
+// Set when the database opens: the options DuckDB takes in its configuration.
+DuckDatabase openDatabase(const std::string& temporaryDirectory)
+{
+    const std::vector<std::pair<std::string, std::string>> options = {
+        {"autoinstall_known_extensions", "false"},
+        {"autoload_known_extensions", "false"},
+        {"allow_community_extensions", "false"},
+        {"allow_unsigned_extensions", "false"},
+        {"temp_directory", temporaryDirectory},
+    };
+    try {
+        return DuckDatabase({}, options);
+    } catch (const EngineError& error) {
+        throw EngineFailure(errorcode::internalError, error.what());
+    }
+}
+
+} // namespace
+
+// mkdtemp makes the directory for this user only.
+RestrictedDatabase::TemporaryDirectory::TemporaryDirectory()
+{
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    std::string pattern = ((error ? std::filesystem::path("/tmp") : base) / "vorn-query-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        throw EngineFailure(errorcode::internalError,
+            std::string("The temporary directory of the query database cannot be made: ") + std::strerror(errno));
+    path = std::move(pattern);
+}
+
+RestrictedDatabase::TemporaryDirectory::~TemporaryDirectory() { remove(); }
+
+RestrictedDatabase::TemporaryDirectory::TemporaryDirectory(TemporaryDirectory&& other) noexcept
+    : path(std::exchange(other.path, {}))
+{
+}
+
+RestrictedDatabase::TemporaryDirectory& RestrictedDatabase::TemporaryDirectory::operator=(TemporaryDirectory&& other) noexcept
+{
+    if (this != &other) {
+        remove();
+        path = std::exchange(other.path, {});
+    }
+    return *this;
+}
+
+void RestrictedDatabase::TemporaryDirectory::remove() noexcept
+{
+    if (path.empty())
+        return;
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+    path.clear();
+}
+
+RestrictedDatabase::RestrictedDatabase(std::vector<std::string> allowedFiles)
+    : m_database(openDatabase(m_temporaryDirectory.path))
+    , m_allowedFiles(std::move(allowedFiles))
+{
+    restrict();
+}
+
+RestrictedDatabase::~RestrictedDatabase() = default;
+
+RestrictedDatabase::RestrictedDatabase(RestrictedDatabase&& other) noexcept = default;
+
+RestrictedDatabase& RestrictedDatabase::operator=(RestrictedDatabase&& other) noexcept
+{
+    if (this != &other) {
+        // The database closes before its directory goes.
+        m_database = std::move(other.m_database);
+        m_temporaryDirectory = std::move(other.m_temporaryDirectory);
+        m_allowedFiles = std::move(other.m_allowedFiles);
+    }
+    return *this;
+}
+
+void RestrictedDatabase::restrict()
+{
+    // allowed_paths is a list DuckDB takes only through SET, and only while
+    // external access is still on; the lock comes last and is final.
+    std::string list;
+    for (const auto& path : m_allowedFiles)
+        list += (list.empty() ? "" : ", ") + quoteLiteral(path);
+    std::vector<std::string> statements;
+    if (!list.empty())
+        statements.push_back("SET allowed_paths = [" + list + "]");
+    statements.push_back("SET enable_external_access = false");
+    statements.push_back("SET lock_configuration = true");
+    try {
+        const DuckConnection connection(m_database);
+        for (const auto& statement : statements)
+            (void)connection.query(statement);
+    } catch (const EngineError& error) {
+        throw EngineFailure(errorcode::internalError, std::string("The query database could not be restricted: ") + error.what());
+    }
+}
+
+} // namespace cvorn

@@ -1,0 +1,540 @@
+#include "StepCompiler.h"
+
+#include "ColumnExpression.h"
+#include "FilterConditions.h"
+
+#include "CVornCore/CCapitalizeTransform.h"
+#include "CVornCore/CColumnCastTransform.h"
+#include "CVornCore/CColumnOrderTransform.h"
+#include "CVornCore/CCustomColumnTransform.h"
+#include "CVornCore/CDeleteColumnsTransform.h"
+#include "CVornCore/CDropDuplicatesTransform.h"
+#include "CVornCore/CFilterTransform.h"
+#include "CVornCore/CGroupByTransform.h"
+#include "CVornCore/CKeepColumnsTransform.h"
+#include "CVornCore/CLowercaseTransform.h"
+#include "CVornCore/CMergeValuesTransform.h"
+#include "CVornCore/CNullifyValuesTransform.h"
+#include "CVornCore/CRenameColumnTransform.h"
+#include "CVornCore/CReorderColumnsTransform.h"
+#include "CVornCore/CReplaceValuesTransform.h"
+#include "CVornCore/CSortTransform.h"
+#include "CVornCore/CTrimTransform.h"
+#include "CVornCore/CUppercaseTransform.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+namespace cvorn::sqlcompile {
+
+namespace {
+
+// One output column of an explicit select list.
+struct SelectItem {
+    std::string expression;
+    std::string name;
+};
+
+std::string selectItems(const std::vector<SelectItem>& items)
+{
+    std::string out;
+    for (const auto& item : items) {
+        if (!out.empty())
+            out += ", ";
+        const std::string name = quoteIdentifier(item.name);
+        out += item.expression == name ? name : item.expression + " AS " + name;
+    }
+    return out;
+}
+
+std::vector<std::string> namesOf(const std::vector<SelectItem>& items)
+{
+    std::vector<std::string> names;
+    names.reserve(items.size());
+    for (const auto& item : items)
+        names.push_back(item.name);
+    return names;
+}
+
+StepSql explicitSelect(const std::vector<SelectItem>& items, const std::string& from)
+{
+    StepSql out{"SELECT " + selectItems(items) + " FROM " + from, namesOf(items)};
+    requireDistinctColumns(out.columns);
+    return out;
+}
+
+// The columns of `input` as they are.
+std::vector<SelectItem> passThrough(const std::vector<std::string>& input)
+{
+    std::vector<SelectItem> items;
+    items.reserve(input.size());
+    for (const auto& column : input)
+        items.push_back({quoteIdentifier(column), column});
+    return items;
+}
+
+StepSql unchanged(const std::string& inputCte, const std::vector<std::string>& input)
+{
+    return {"SELECT * FROM " + inputCte, input};
+}
+
+StepSql replaceColumn(const std::string& inputCte, const std::vector<std::string>& input, const std::string& column,
+    const std::string& expression)
+{
+    return {"SELECT * REPLACE (" + expression + " AS " + quoteIdentifier(column) + ") FROM " + inputCte, input};
+}
+
+std::string caseWhen(const std::string& condition, const std::string& then, const std::string& otherwise)
+{
+    if (condition.empty())
+        return then;
+    return "CASE WHEN " + condition + " THEN " + then + " ELSE " + otherwise + " END";
+}
+
+// ----- text steps -----
+
+// Words are runs of letters and digits; each gets its first character in
+// upper case and the rest in lower case, everything between stays.
+std::string capitalized(const std::string& column)
+{
+    return "array_to_string(list_transform(regexp_extract_all(" + column
+        + ", '[\\p{L}\\p{N}]+|[^\\p{L}\\p{N}]+'), lambda w: upper(w[1]) || lower(w[2:])), '')";
+}
+
+// White space of every kind (Unicode separators included) at both ends.
+std::string trimmed(const std::string& column)
+{
+    return "regexp_replace(" + column + ", '^[\\s\\p{Z}]+|[\\s\\p{Z}]+$', '', 'g')";
+}
+
+StepSql textStep(const CTextTransform& step, const std::string& inputCte, const std::vector<std::string>& input,
+    ParameterList& parameters)
+{
+    const std::string& column = requireColumn(input, step.column());
+    const std::string quoted = quoteIdentifier(column);
+    std::string rewritten;
+    if (dynamic_cast<const CUppercaseTransform*>(&step))
+        rewritten = "upper(" + quoted + ")";
+    else if (dynamic_cast<const CLowercaseTransform*>(&step))
+        rewritten = "lower(" + quoted + ")";
+    else if (dynamic_cast<const CCapitalizeTransform*>(&step))
+        rewritten = capitalized(quoted);
+    else
+        rewritten = trimmed(quoted);
+
+    std::vector<CAnyDBValue> subset;
+    subset.reserve(step.valueSubset().size());
+    for (const auto& value : step.valueSubset())
+        subset.emplace_back(value);
+    const std::string condition = conjunction({subset.empty() ? std::string() : inValuesCondition(quoted, subset, parameters),
+        rulesCondition(step.filterRules(), input, parameters)});
+    return replaceColumn(inputCte, input, column, caseWhen(condition, rewritten, quoted));
+}
+
+// ----- value steps -----
+
+// A range that is not absent wins over the listed values.
+std::string valueSelection(const std::string& quoted, const CValueRange& range, const std::vector<CAnyDBValue>& values,
+    bool emptyMeansAll, ParameterList& parameters)
+{
+    if (!range.isAbsent())
+        return betweenCondition(quoted, range.rangeStart, range.rangeEnd, parameters);
+    if (values.empty())
+        return emptyMeansAll ? std::string() : "FALSE";
+    return inValuesCondition(quoted, values, parameters);
+}
+
+StepSql nullifyStep(const CNullifyValuesTransform& step, const std::string& inputCte, const std::vector<std::string>& input,
+    ParameterList& parameters)
+{
+    const std::string& column = requireColumn(input, step.column());
+    const std::string quoted = quoteIdentifier(column);
+    std::string condition = conjunction({valueSelection(quoted, step.range(), step.values(), true, parameters),
+        rulesCondition(step.filterRules(), input, parameters)});
+    // CASE keeps the column's type where a bare NULL would not.
+    return replaceColumn(inputCte, input, column, caseWhen(condition.empty() ? "TRUE" : condition, "NULL", quoted));
+}
+
+std::string valueOrNull(const CAnyDBValue& value, ParameterList& parameters)
+{
+    return value.isNull() ? "NULL" : parameters.add(value);
+}
+
+StepSql mergeStep(const CMergeValuesTransform& step, const std::string& inputCte, const std::vector<std::string>& input,
+    ParameterList& parameters)
+{
+    const std::string& column = requireColumn(input, step.column());
+    const std::string quoted = quoteIdentifier(column);
+    const std::string condition = conjunction({valueSelection(quoted, step.range(), step.values(), false, parameters),
+        rulesCondition(step.filterRules(), input, parameters)});
+    const std::string to = valueOrNull(step.toValue(), parameters);
+    return replaceColumn(inputCte, input, column, caseWhen(condition, to, quoted));
+}
+
+// The first mapping whose from-value matches wins.
+StepSql replaceStep(const CReplaceValuesTransform& step, const std::string& inputCte, const std::vector<std::string>& input,
+    ParameterList& parameters)
+{
+    const std::string& column = requireColumn(input, step.column());
+    const std::string quoted = quoteIdentifier(column);
+    const std::string condition = rulesCondition(step.filterRules(), input, parameters);
+    if (step.mappings().empty())
+        return unchanged(inputCte, input);
+    std::string mapped = "CASE";
+    for (const auto& mapping : step.mappings()) {
+        const std::string when = mapping.from.isNull() ? quoted + " IS NULL" : quoted + " = " + parameters.add(mapping.from);
+        mapped += " WHEN " + when + " THEN " + valueOrNull(mapping.to, parameters);
+    }
+    mapped += " ELSE " + quoted + " END";
+    return replaceColumn(inputCte, input, column, caseWhen(condition, mapped, quoted));
+}
+
+// ----- cast -----
+
+// DuckDB's spelling of a type the engine can cast to; throws for one it cannot.
+std::string castTarget(const CCastableType& type)
+{
+    const auto* info = type.extraTypeInfo().get();
+    switch (type.id()) {
+    case CCastableTypeId::INVALID:
+        invalidStep("The target type is not a valid type");
+    case CCastableTypeId::DECIMAL:
+        if (info && info->precision && info->scale) {
+            const int32_t precision = *info->precision;
+            const int32_t scale = *info->scale;
+            if (precision < 1 || precision > 38 || scale < 0 || scale > precision)
+                invalidStep("DECIMAL(" + std::to_string(precision) + "," + std::to_string(scale)
+                    + ") is not a decimal type (1 to 38 digits, scale at most the digits)");
+        }
+        return type.ToString();
+    case CCastableTypeId::LIST:
+        if (!info || !info->elementType)
+            invalidStep("A list type needs its element type");
+        return castTarget(*info->elementType) + "[]";
+    case CCastableTypeId::ARRAY:
+        if (!info || !info->elementType || !info->size || *info->size <= 0)
+            invalidStep("An array type needs its element type and a positive size");
+        return castTarget(*info->elementType) + "[" + std::to_string(*info->size) + "]";
+    default: {
+        const std::string name = type.ToString();
+        if (name == "INVALID")
+            invalidStep("The target type is not a valid type");
+        return name;
+    }
+    }
+}
+
+// A value that does not convert becomes NULL rather than failing the frame.
+StepSql castStep(const CColumnCastTransform& step, const std::string& inputCte, const std::vector<std::string>& input)
+{
+    const std::string& column = requireColumn(input, step.column());
+    return replaceColumn(inputCte, input, column, "TRY_CAST(" + quoteIdentifier(column) + " AS " + castTarget(step.toType()) + ")");
+}
+
+// ----- row steps -----
+
+StepSql filterStep(const CFilterTransform& step, const std::string& inputCte, const std::vector<std::string>& input,
+    ParameterList& parameters)
+{
+    const std::string condition = rulesCondition(step.rules(), input, parameters);
+    if (condition.empty())
+        return unchanged(inputCte, input);
+    return {"SELECT * FROM " + inputCte + " WHERE " + condition, input};
+}
+
+// NULLs come last in either direction.
+StepSql sortStep(const CSortTransform& step, const std::string& inputCte, const std::vector<std::string>& input)
+{
+    std::string keys;
+    for (const auto& descriptor : step.descriptors()) {
+        const std::string& column = requireColumn(input, descriptor.column);
+        if (descriptor.order != CSortOrder::ascending && descriptor.order != CSortOrder::descending)
+            invalidStep("The sort on \"" + descriptor.column + "\" has an unknown order (code "
+                + std::to_string(static_cast<int32_t>(descriptor.order)) + ")");
+        if (!keys.empty())
+            keys += ", ";
+        keys += quoteIdentifier(column) + (descriptor.order == CSortOrder::ascending ? " ASC" : " DESC") + " NULLS LAST";
+    }
+    if (keys.empty())
+        return unchanged(inputCte, input);
+    return {"SELECT * FROM " + inputCte + " ORDER BY " + keys, input};
+}
+
+// The input with its row number (in frame order) as column `rowNumber`.
+std::string numbered(const std::string& inputCte, const std::string& rowNumber)
+{
+    return "(SELECT *, row_number() OVER () AS " + quoteIdentifier(rowNumber) + " FROM " + inputCte + ")";
+}
+
+// Keeps the first row of each group of duplicates, or only the rows that have
+// no duplicate, in frame order. NULLs are equal to each other here.
+StepSql dropDuplicatesStep(const CDropDuplicatesTransform& step, const std::string& inputCte, const std::vector<std::string>& input)
+{
+    std::vector<std::string> keys;
+    for (const auto& name : step.columns()) {
+        const std::string& column = requireColumn(input, name);
+        if (!findColumn(keys, column))
+            keys.push_back(column);
+    }
+    if (keys.empty())
+        keys = input;
+    const std::string rowNumber = freshName("__vorn_row", input);
+    const std::string quotedRow = quoteIdentifier(rowNumber);
+    std::string qualify;
+    switch (step.keep()) {
+    case CDropDuplicatesKeep::any:
+        qualify = "row_number() OVER (PARTITION BY " + quotedList(keys) + " ORDER BY " + quotedRow + ") = 1";
+        break;
+    case CDropDuplicatesKeep::none:
+        qualify = "count(*) OVER (PARTITION BY " + quotedList(keys) + ") = 1";
+        break;
+    default:
+        invalidStep("The drop-duplicates step has an unknown keep option (code "
+            + std::to_string(static_cast<int32_t>(step.keep())) + ")");
+    }
+    return {"SELECT * EXCLUDE (" + quotedRow + ") FROM " + numbered(inputCte, rowNumber) + " QUALIFY " + qualify
+            + " ORDER BY " + quotedRow,
+        input};
+}
+
+// ----- column steps -----
+
+StepSql keepStep(const CKeepColumnsTransform& step, const std::string& inputCte, const std::vector<std::string>& input)
+{
+    std::vector<std::string> kept;
+    for (const auto& name : step.columns()) {
+        const auto index = findColumn(input, name);
+        if (index && !findColumn(kept, input[*index]))
+            kept.push_back(input[*index]);
+    }
+    if (kept.empty())
+        invalidStep("The keep-columns step keeps none of the frame's columns");
+    return explicitSelect(passThrough(kept), inputCte);
+}
+
+StepSql deleteStep(const CDeleteColumnsTransform& step, const std::string& inputCte, const std::vector<std::string>& input)
+{
+    std::vector<std::string> deleted;
+    for (const auto& name : step.columns()) {
+        if (const auto index = findColumn(input, name))
+            deleted.push_back(input[*index]);
+    }
+    std::vector<std::string> kept;
+    for (const auto& column : input) {
+        if (std::find(deleted.begin(), deleted.end(), column) == deleted.end())
+            kept.push_back(column);
+    }
+    if (kept.empty())
+        invalidStep("The delete-columns step deletes every column of the frame");
+    return explicitSelect(passThrough(kept), inputCte);
+}
+
+StepSql columnOrderStep(const CColumnOrderTransform& step, const std::string& inputCte, const std::vector<std::string>& input)
+{
+    std::vector<std::string> ordered;
+    for (const auto& name : step.columns())
+        ordered.push_back(requireColumn(input, name));
+    if (ordered.empty())
+        invalidStep("The column-order step lists no column");
+    return explicitSelect(passThrough(ordered), inputCte);
+}
+
+StepSql reorderStep(const CReorderColumnsTransform& step, const std::string& inputCte, const std::vector<std::string>& input)
+{
+    std::vector<std::string> ordered;
+    for (const auto& name : step.columns())
+        ordered.push_back(requireColumn(input, name));
+    requireDistinctColumns(ordered);
+    for (const auto& column : input) {
+        if (std::find(ordered.begin(), ordered.end(), column) == ordered.end())
+            ordered.push_back(column);
+    }
+    return explicitSelect(passThrough(ordered), inputCte);
+}
+
+StepSql renameStep(const CRenameColumnTransform& step, const std::string& inputCte, const std::vector<std::string>& input)
+{
+    const std::string& column = requireColumn(input, step.oldName());
+    requireNonEmptyName(step.newName(), "The renamed column");
+    requireNewName(input, step.newName(), column);
+    std::vector<SelectItem> items = passThrough(input);
+    for (auto& item : items) {
+        if (item.name == column)
+            item.name = step.newName();
+    }
+    return explicitSelect(items, inputCte);
+}
+
+// The new column follows placedAfterColumn; without one, or when the input
+// lacks it, it comes first (where the table shows it).
+StepSql customColumnStep(const CCustomColumnTransform& step, const std::string& inputCte, const std::vector<std::string>& input,
+    const DuckConnection& connection)
+{
+    requireNonEmptyName(step.name(), "The new column");
+    requireNewName(input, step.name());
+    for (const auto& referenced : step.referencedColumns())
+        (void)requireColumn(input, referenced);
+    std::string expression = columnExpressionSql(step.expression(), input, connection);
+    if (step.outputType().id() != CCastableTypeId::INVALID)
+        expression = "CAST(" + expression + " AS " + castTarget(step.outputType()) + ")";
+
+    std::vector<SelectItem> items = passThrough(input);
+    size_t position = 0;
+    if (step.placedAfterColumn()) {
+        if (const auto index = findColumn(input, *step.placedAfterColumn()))
+            position = *index + 1;
+    }
+    items.insert(items.begin() + static_cast<std::ptrdiff_t>(position), SelectItem{expression, step.name()});
+    return explicitSelect(items, inputCte);
+}
+
+// ----- group-by -----
+
+std::string_view dateTruncUnit(CDateGroupGranularity granularity)
+{
+    switch (granularity) {
+    case CDateGroupGranularity::year: return "year";
+    case CDateGroupGranularity::quarter: return "quarter";
+    case CDateGroupGranularity::month: return "month";
+    case CDateGroupGranularity::week: return "week";
+    case CDateGroupGranularity::day: return "day";
+    case CDateGroupGranularity::hour: return "hour";
+    case CDateGroupGranularity::minute: return "minute";
+    case CDateGroupGranularity::second: return "second";
+    case CDateGroupGranularity::none: break;
+    }
+    return {};
+}
+
+// `rowNumber` orders First and Last by the frame's row order.
+std::string aggregateSql(CAggregateType type, const std::string& column, const std::string& rowNumber)
+{
+    switch (type) {
+    case CAggregateType::Average: return "avg(" + column + ")";
+    case CAggregateType::GeoAverage: return "geomean(" + column + ")";
+    case CAggregateType::Count: return "count(" + column + ")";
+    case CAggregateType::CountDistinct: return "count(DISTINCT " + column + ")";
+    case CAggregateType::Sum: return "sum(" + column + ")";
+    case CAggregateType::Median: return "median(" + column + ")";
+    case CAggregateType::Product: return "product(" + column + ")";
+    case CAggregateType::StdDev: return "stddev_samp(" + column + ")";
+    case CAggregateType::StdDevPop: return "stddev_pop(" + column + ")";
+    case CAggregateType::Variance: return "var_samp(" + column + ")";
+    case CAggregateType::Max: return "max(" + column + ")";
+    case CAggregateType::Min: return "min(" + column + ")";
+    case CAggregateType::Mode: return "mode(" + column + ")";
+    case CAggregateType::FirstValue: return "first(" + column + " ORDER BY " + quoteIdentifier(rowNumber) + ")";
+    case CAggregateType::LastValue: return "last(" + column + " ORDER BY " + quoteIdentifier(rowNumber) + ")";
+    }
+    invalidStep("The group-by step has an unknown aggregate (code " + std::to_string(static_cast<int32_t>(type)) + ")");
+}
+
+// One row per group, in the order of the grouping values (NULLs last), so
+// the result is the same from run to run.
+StepSql groupByStep(const CGroupByTransform& step, const std::string& inputCte, const std::vector<std::string>& input)
+{
+    if (step.groupingColumns().empty() && step.aggregates().empty())
+        invalidStep("The group-by step has neither grouping columns nor aggregates");
+    const std::string rowNumber = freshName("__vorn_row", input);
+    std::vector<SelectItem> items;
+    for (size_t i = 0; i < step.groupingColumns().size(); ++i) {
+        const std::string column = quoteIdentifier(requireColumn(input, step.groupingColumns()[i]));
+        const auto granularity
+            = i < step.granularities().size() ? step.granularities()[i] : CDateGroupGranularity::none;
+        std::string expression = column;
+        if (granularity != CDateGroupGranularity::none) {
+            const std::string_view unit = dateTruncUnit(granularity);
+            if (unit.empty())
+                invalidStep("The group-by step has an unknown date granularity (code "
+                    + std::to_string(static_cast<int32_t>(granularity)) + ")");
+            expression = "date_trunc('" + std::string(unit) + "', " + column + ")";
+        }
+        items.push_back({expression, step.groupingColumnOutputName(i)});
+    }
+    bool ordered = false;
+    for (const auto& aggregate : step.aggregates()) {
+        const std::string column = quoteIdentifier(requireColumn(input, aggregate.column));
+        ordered = ordered || aggregate.aggregateType == CAggregateType::FirstValue
+            || aggregate.aggregateType == CAggregateType::LastValue;
+        items.push_back({aggregateSql(aggregate.aggregateType, column, rowNumber),
+            CGroupByTransform::generateGroupingAggregateColumnName(aggregate.column, aggregate.aggregateType)});
+    }
+    const std::string from = ordered ? numbered(inputCte, rowNumber) + " AS " + quoteIdentifier("__vorn_numbered") : inputCte;
+    StepSql out = explicitSelect(items, from);
+    std::string groups;
+    std::string order;
+    for (size_t i = 1; i <= step.groupingColumns().size(); ++i) {
+        groups += (groups.empty() ? "" : ", ") + std::to_string(i);
+        order += (order.empty() ? "" : ", ") + std::to_string(i) + " ASC NULLS LAST";
+    }
+    if (!groups.empty())
+        out.select += " GROUP BY " + groups + " ORDER BY " + order;
+    return out;
+}
+
+} // namespace
+
+std::string stepKindName(const CAnyTransform& step)
+{
+    switch (step.kindCode()) {
+    case CColumnCastTransform::code: return "cast";
+    case CTrimTransform::code: return "trim";
+    case CUppercaseTransform::code: return "uppercase";
+    case CLowercaseTransform::code: return "lowercase";
+    case CCapitalizeTransform::code: return "capitalize";
+    case CMergeValuesTransform::code: return "merge-values";
+    case CReplaceValuesTransform::code: return "replace-values";
+    case CNullifyValuesTransform::code: return "nullify";
+    case CFilterTransform::code: return "filter";
+    case CKeepColumnsTransform::code: return "keep-columns";
+    case CColumnOrderTransform::code: return "column-order";
+    case CDeleteColumnsTransform::code: return "delete-columns";
+    case CReorderColumnsTransform::code: return "reorder-columns";
+    case CRenameColumnTransform::code: return "rename";
+    case CSortTransform::code: return "sort";
+    case CGroupByTransform::code: return "group-by";
+    case CCustomColumnTransform::code: return "custom-column";
+    case CDropDuplicatesTransform::code: return "drop-duplicates";
+    default: return "step";
+    }
+}
+
+StepSql compileStep(const CAnyTransform& step, const std::string& inputCte, const std::vector<std::string>& inputColumns,
+    ParameterList& parameters, const DuckConnection& connection)
+{
+    const auto& input = inputColumns;
+    if (const auto* text = step.as<CTextTransform>())
+        return textStep(*text, inputCte, input, parameters);
+    if (const auto* nullify = step.as<CNullifyValuesTransform>())
+        return nullifyStep(*nullify, inputCte, input, parameters);
+    if (const auto* merge = step.as<CMergeValuesTransform>())
+        return mergeStep(*merge, inputCte, input, parameters);
+    if (const auto* replace = step.as<CReplaceValuesTransform>())
+        return replaceStep(*replace, inputCte, input, parameters);
+    if (const auto* cast = step.as<CColumnCastTransform>())
+        return castStep(*cast, inputCte, input);
+    if (const auto* filter = step.as<CFilterTransform>())
+        return filterStep(*filter, inputCte, input, parameters);
+    if (const auto* sort = step.as<CSortTransform>())
+        return sortStep(*sort, inputCte, input);
+    if (const auto* dropDuplicates = step.as<CDropDuplicatesTransform>())
+        return dropDuplicatesStep(*dropDuplicates, inputCte, input);
+    if (const auto* keep = step.as<CKeepColumnsTransform>())
+        return keepStep(*keep, inputCte, input);
+    if (const auto* remove = step.as<CDeleteColumnsTransform>())
+        return deleteStep(*remove, inputCte, input);
+    if (const auto* order = step.as<CColumnOrderTransform>())
+        return columnOrderStep(*order, inputCte, input);
+    if (const auto* reorder = step.as<CReorderColumnsTransform>())
+        return reorderStep(*reorder, inputCte, input);
+    if (const auto* rename = step.as<CRenameColumnTransform>())
+        return renameStep(*rename, inputCte, input);
+    if (const auto* custom = step.as<CCustomColumnTransform>())
+        return customColumnStep(*custom, inputCte, input, connection);
+    if (const auto* groupBy = step.as<CGroupByTransform>())
+        return groupByStep(*groupBy, inputCte, input);
+    invalidStep("This engine cannot execute a step of kind " + std::to_string(step.kindCode()));
+}
+
+} // namespace cvorn::sqlcompile

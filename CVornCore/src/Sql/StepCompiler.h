@@ -1,0 +1,30 @@
+#pragma once
+// One pipeline step as the SELECT of its CTE (private to the engine).
+
+#include "CompileSupport.h"
+
+#include "CVornCore/CAnyTransform.h"
+#include "CVornCore/DuckDB.h"
+
+#include <string>
+#include <vector>
+
+namespace cvorn::sqlcompile {
+
+struct StepSql {
+    // The body of the step's CTE: a SELECT over the input CTE.
+    std::string select;
+    // The step's result columns.
+    std::vector<std::string> columns;
+};
+
+// `inputCte` is the quoted name of the previous CTE, `inputColumns` its
+// columns. `connection` parses custom-column expressions (nothing runs).
+// Throws EngineFailure.
+[[nodiscard]] StepSql compileStep(const CAnyTransform& step, const std::string& inputCte,
+    const std::vector<std::string>& inputColumns, ParameterList& parameters, const DuckConnection& connection);
+
+// The name of a step kind for messages ("filter", "group-by").
+[[nodiscard]] std::string stepKindName(const CAnyTransform& step);
+
+} // namespace cvorn::sqlcompile

@@ -1,0 +1,191 @@
+// Local file sources: each format, the CSV options, and the typed failures of
+// files that are missing, unreadable, corrupt or of a format not read yet.
+
+#include "FrameQueryTestSupport.h"
+
+#include "CVornCore/CUserProvidedQuerySource.h"
+
+#include <functional>
+
+#include <unistd.h>
+
+using namespace cvorn;
+using namespace cvorn::testing;
+
+namespace {
+
+CCSVSourceOption csvOption()
+{
+    CCSVSourceOption option;
+    option.delimiter = ",";
+    option.quote = "\"";
+    option.escape = "\"";
+    option.header = true;
+    option.encoding = "utf-8";
+    return option;
+}
+
+CFlowDataFramePtr csvFrame(const std::string& path, const CCSVSourceOption& option)
+{
+    return frameOver(CAnyFlowSource(CLocalFlowSource("S", path, option)));
+}
+
+class LocalSource : public DataFolderTest {};
+
+TEST_F(LocalSource, ReadsEachFormatByItsExtensionOrItsContent)
+{
+    const std::string select = "SELECT * FROM (VALUES (1, 'a b'), (2, 'ç')) AS t(id, word)";
+    const Table expected{{"id", "word"}, {{"1", "a b"}, {"2", "ç"}}};
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"data.csv", ""},
+        {"data.tsv", "DELIMITER '\t'"},
+        {"data.parquet", ""},
+        {"data.jsonl", "FORMAT json"},
+        {"data.json", "FORMAT json, ARRAY true"},
+        {"data.csv.gz", "COMPRESSION gzip"},
+        {"parquet-without-extension", "FORMAT parquet"},
+        {"json-without-extension.dat", "FORMAT json, ARRAY true"},
+        {"it's a \"file\".csv", ""},
+    };
+    for (const auto& [name, options] : files) {
+        SCOPED_TRACE(name);
+        const std::string file = write(name, select, options);
+        EXPECT_EQ(runFrame(*localFrame(file)), expected);
+    }
+}
+
+TEST_F(LocalSource, CsvOptionsDecideHowTheFileIsRead)
+{
+    struct OptionCase {
+        const char* name;
+        const char* content;
+        CCSVSourceOption option;
+        Table expected;
+    };
+    const auto with = [](auto change) {
+        CCSVSourceOption option = csvOption();
+        change(option);
+        return option;
+    };
+    const std::vector<OptionCase> cases = {
+        {"SemicolonAndSingleQuotes", "a;b\n'x;y';2\n", with([](auto& o) { o.delimiter = ";"; o.quote = "'"; o.escape = "'"; }),
+            Table{{"a", "b"}, {{"x;y", "2"}}}},
+        {"NoHeaderNamesColumnsItself", "1,2\n3,4\n", with([](auto& o) { o.header = false; }),
+            Table{{"column0", "column1"}, {{"1", "2"}, {"3", "4"}}}},
+        {"SkipRowsBeforeTheHeader", "junk line\nmore junk\na,b\n1,2\n", with([](auto& o) { o.skipRows = 2; }),
+            Table{{"a", "b"}, {{"1", "2"}}}},
+        {"NullStringReadsAsNull", "a,b\nNA,2\nx,NA\n", with([](auto& o) { o.nullString = "NA"; }),
+            Table{{"a", "b"}, {{"NULL", "2"}, {"x", "NULL"}}}},
+        {"AllVarcharKeepsLeadingZeros", "a\n007\n", with([](auto& o) { o.allVarchar = true; }), Table{{"a"}, {{"007"}}}},
+        {"CommentLinesAreSkipped", "a,b\n# note\n1,2\n", with([](auto& o) { o.comment = "#"; }), Table{{"a", "b"}, {{"1", "2"}}}},
+        {"NullPaddingFillsShortRows", "a,b,c\n1,2,3\n4\n", with([](auto& o) { o.nullPadding = true; }),
+            Table{{"a", "b", "c"}, {{"1", "2", "3"}, {"4", "NULL", "NULL"}}}},
+        {"IgnoreErrorsDropsBadRows", "a,b\n1,2\n3,4,5\n6,7\n", with([](auto& o) { o.ignoreErrors = true; }),
+            Table{{"a", "b"}, {{"1", "2"}, {"6", "7"}}}},
+        // A lenient read also gives up strict CSV: a row with a field too
+        // many is cut to the header's width instead of dropped.
+        {"LenientReadToleratesBadRows", "a,b\n1,2\n3,4,5\n6,7\n", with([](auto& o) { o.lenient = true; }),
+            Table{{"a", "b"}, {{"1", "2"}, {"3", "4"}, {"6", "7"}}}},
+        {"Latin1Encoding", "name\n\xE7\xE0\n", with([](auto& o) { o.encoding = "ISO-8859-1"; }), Table{{"name"}, {{"çà"}}}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const std::string file = writeText(std::string(testCase.name) + ".csv", testCase.content);
+        try {
+            EXPECT_EQ(runFrame(*csvFrame(file, testCase.option)), testCase.expected);
+        } catch (const EngineFailure& failure) {
+            ADD_FAILURE() << failure.code() << ": " << failure.what();
+        }
+    }
+}
+
+struct FailureCase {
+    const char* name;
+    std::function<CFlowDataFramePtr()> frame;
+    std::string_view code;
+};
+
+TEST_F(LocalSource, FilesThatCannotBeReadFailWithTheirOwnCode)
+{
+    std::string goodRows = "a,b\n";
+    for (int i = 0; i < 30000; ++i)
+        goodRows += std::to_string(i) + "," + std::to_string(i) + "\n";
+    const std::string lateBadRow = writeText("late-bad-row.csv", goodRows + "1,2,3,4\n");
+    const std::string garbage = writeText("garbage.csv", std::string("\x01\x02\xff\xfe\x00\"\"\"\n\"a,b", 12));
+    const std::string badParquet = writeText("bad.parquet", "PAR1 not really parquet at all");
+    const std::string badJson = writeText("bad.jsonl", "{\"a\": 1}\n{\"a\": \n");
+    const std::string workbook = writeText("book.xlsx", "PK\x03\x04 zipped sheets");
+    const std::string zipWithoutExtension = writeText("book", "PK\x03\x04 zipped sheets");
+    const std::string arrow = writeText("table.arrow", "ARROW1");
+    const std::string good = writeText("good.csv", "a\n1\n");
+    const std::string folder = path("");
+
+    const std::vector<FailureCase> cases = {
+        {"MissingFile", [&] { return localFrame(path("no-such-file.csv")); }, errorcode::fileNotFound},
+        {"EmptyPath", [&] { return localFrame(""); }, errorcode::fileNotFound},
+        {"AFolder", [&] { return localFrame(folder); }, errorcode::fileUnreadable},
+        {"GlobPatternIsNotAFile", [&] { return localFrame(path("*.csv")); }, errorcode::fileNotFound},
+        {"CorruptCsvWithOptions", [&] { return csvFrame(garbage, csvOption()); }, errorcode::csvParseFailed},
+        {"CorruptCsvDetected", [&] { return localFrame(garbage); }, errorcode::csvParseFailed},
+        {"CsvBadRowAfterTheSample", [&] { return csvFrame(lateBadRow, csvOption()); }, errorcode::csvParseFailed},
+        {"CorruptParquet", [&] { return localFrame(badParquet); }, errorcode::fileParseFailed},
+        {"CorruptJsonLines", [&] { return localFrame(badJson); }, errorcode::fileParseFailed},
+        {"ExcelByExtension", [&] { return localFrame(workbook); }, errorcode::fileUnsupportedFormat},
+        {"ExcelByContent", [&] { return localFrame(zipWithoutExtension); }, errorcode::fileUnsupportedFormat},
+        {"ExcelOptions", [&] { return frameOver(CAnyFlowSource(CLocalFlowSource("S", good, CExcelSourceOption{"Sheet1"}))); }, errorcode::fileUnsupportedFormat},
+        {"ArrowFile", [&] { return localFrame(arrow); }, errorcode::fileUnsupportedFormat},
+        {"UnsupportedEncoding", [&] { auto o = csvOption(); o.encoding = "windows-1252"; return csvFrame(good, o); }, errorcode::csvUnsupportedEncoding},
+        {"NegativeSkipRows", [&] { auto o = csvOption(); o.skipRows = -1; return csvFrame(good, o); }, errorcode::queryInvalidSource},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const EngineFailure failure = failureOf(*testCase.frame());
+        EXPECT_EQ(failure.code(), testCase.code) << failure.what();
+        EXPECT_EQ(failure.error().domain, engineErrorDomain);
+        EXPECT_FALSE(failure.error().message.empty());
+        if (std::string_view(testCase.name) != "EmptyPath") {
+            EXPECT_FALSE(failure.detail("path").empty());
+        }
+    }
+}
+
+TEST_F(LocalSource, MissingFileNamesThePathAndUnsupportedFormatsSaySo)
+{
+    const std::string missing = path("gone.parquet");
+    const EngineFailure notFound = failureOf(*localFrame(missing));
+    EXPECT_EQ(notFound.detail("path"), missing);
+    EXPECT_NE(notFound.error().message.find(missing), std::string::npos);
+
+    const EngineFailure excel = failureOf(*localFrame(writeText("b.xlsx", "PK\x03\x04")));
+    EXPECT_EQ(excel.error().message, "Reading Excel workbooks is not supported yet");
+    EXPECT_EQ(excel.detail("format"), "excel");
+}
+
+TEST_F(LocalSource, CorruptCsvNamesTheFile)
+{
+    const std::string file = writeText("broken.csv", "a,b\n1,2\n3,4,5,6\n\"x,7\n");
+    const EngineFailure failure = failureOf(*csvFrame(file, csvOption()));
+    EXPECT_EQ(failure.code(), errorcode::csvParseFailed);
+    EXPECT_EQ(failure.detail("path"), file);
+}
+
+TEST_F(LocalSource, AFileWithoutReadPermissionIsUnreadable)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    const std::string file = writeText("secret.csv", "a\n1\n");
+    std::filesystem::permissions(file, std::filesystem::perms::none);
+    const EngineFailure failure = failureOf(*localFrame(file));
+    std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+    EXPECT_EQ(failure.code(), errorcode::fileUnreadable);
+}
+
+TEST_F(LocalSource, SourcePathsListEachFileOnceInTreeOrder)
+{
+    const auto a = localFrame("/data/a.csv");
+    const auto b = localFrame("/data/b.parquet", {}, frameIdB);
+    const auto query = frameOver(CAnyFlowSource(CUserProvidedQuerySource("Q", "SELECT 1", {a, b, a}, {})));
+    EXPECT_EQ(frameSourcePaths(*query), (std::vector<std::string>{"/data/a.csv", "/data/b.parquet"}));
+}
+
+} // namespace

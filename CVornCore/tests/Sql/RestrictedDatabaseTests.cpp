@@ -1,0 +1,134 @@
+// The restricted database: each setting exists in this DuckDB, holds, and
+// cannot be changed back by any statement.
+
+#include "FrameQueryTestSupport.h"
+
+using namespace cvorn;
+using namespace cvorn::testing;
+
+namespace {
+
+// The DuckDB error class of running `sql`, or nothing when it succeeds.
+std::optional<duckdb_error_type> errorOf(const DuckConnection& connection, const std::string& sql)
+{
+    try {
+        (void)connection.query(sql);
+        return std::nullopt;
+    } catch (const EngineError& error) {
+        return error.errorType();
+    }
+}
+
+class RestrictedDatabaseTest : public DataFolderTest {};
+
+TEST_F(RestrictedDatabaseTest, SettingsAreInPlace)
+{
+    const RestrictedDatabase database({path("a.csv")});
+    const DuckConnection connection = database.connect();
+    const std::vector<std::pair<std::string, std::string>> settings = {
+        {"enable_external_access", "false"},
+        {"lock_configuration", "true"},
+        {"autoinstall_known_extensions", "false"},
+        {"autoload_known_extensions", "false"},
+        {"allow_community_extensions", "false"},
+        {"allow_unsigned_extensions", "false"},
+        {"allowed_directories", "[" + database.temporaryDirectory() + "/]"},
+        {"temp_directory", database.temporaryDirectory()},
+    };
+    for (const auto& [name, value] : settings) {
+        SCOPED_TRACE(name);
+        const DuckResult result = connection.query("SELECT value FROM duckdb_settings() WHERE name = '" + name + "'");
+        ASSERT_EQ(result.rowCount(), 1u) << "no such setting";
+        EXPECT_EQ(result.text(0, 0), value);
+    }
+    const DuckResult paths = connection.query("SELECT value FROM duckdb_settings() WHERE name = 'allowed_paths'");
+    ASSERT_EQ(paths.rowCount(), 1u);
+    EXPECT_NE(paths.text(0, 0).value_or("").find(path("a.csv")), std::string::npos);
+}
+
+TEST_F(RestrictedDatabaseTest, EachDatabaseSpillsIntoItsOwnDirectoryRemovedWithIt)
+{
+    std::string first;
+    {
+        RestrictedDatabase one({});
+        const RestrictedDatabase two({});
+        first = one.temporaryDirectory();
+        EXPECT_TRUE(std::filesystem::is_directory(first));
+        EXPECT_NE(first, two.temporaryDirectory());
+        EXPECT_EQ(std::filesystem::status(first).permissions() & std::filesystem::perms::others_all, std::filesystem::perms::none);
+
+        const RestrictedDatabase moved(std::move(one));
+        EXPECT_TRUE(one.temporaryDirectory().empty());
+        EXPECT_EQ(moved.temporaryDirectory(), first);
+        EXPECT_EQ(moved.connect().query("SELECT 1").int64(0, 0), 1);
+    }
+    EXPECT_FALSE(std::filesystem::exists(first));
+}
+
+TEST_F(RestrictedDatabaseTest, ReadsExactlyTheAllowedFiles)
+{
+    const std::string allowed = write("allowed.csv", "SELECT 1 AS a");
+    const std::string other = write("other.csv", "SELECT 2 AS a");
+    const RestrictedDatabase database({allowed});
+    const DuckConnection connection = database.connect();
+    EXPECT_EQ(connection.query("SELECT a FROM read_csv('" + allowed + "')").int64(0, 0), 1);
+    EXPECT_EQ(errorOf(connection, "SELECT * FROM read_csv('" + other + "')"), DUCKDB_ERROR_PERMISSION);
+    EXPECT_EQ(errorOf(connection, "SELECT * FROM read_csv('" + path("*.csv") + "')"), DUCKDB_ERROR_PERMISSION);
+    EXPECT_EQ(errorOf(connection, "SELECT * FROM glob('" + path("*") + "')"), DUCKDB_ERROR_PERMISSION);
+    EXPECT_EQ(errorOf(connection, "SELECT * FROM read_text('/etc/passwd')"), DUCKDB_ERROR_PERMISSION);
+    EXPECT_EQ(errorOf(connection, "SELECT * FROM read_csv('https://example.com/data.csv')"), DUCKDB_ERROR_PERMISSION);
+
+    const RestrictedDatabase nothing({});
+    EXPECT_EQ(errorOf(nothing.connect(), "SELECT * FROM read_csv('" + allowed + "')"), DUCKDB_ERROR_PERMISSION);
+}
+
+TEST_F(RestrictedDatabaseTest, NoStatementWidensWhatItMayDo)
+{
+    const std::string allowed = write("allowed.csv", "SELECT 1 AS a");
+    const RestrictedDatabase database({allowed});
+    const DuckConnection connection = database.connect();
+    const std::vector<std::string> statements = {
+        "SET enable_external_access = true",
+        "SET GLOBAL enable_external_access = true",
+        "RESET enable_external_access",
+        "SET allowed_paths = ['/etc/passwd']",
+        "SET allowed_directories = ['/']",
+        "SET lock_configuration = false",
+        "SET autoload_known_extensions = true",
+        "SET autoinstall_known_extensions = true",
+        "INSTALL excel",
+        "LOAD excel",
+        "ATTACH '" + path("other.db") + "'",
+        "COPY (SELECT 1) TO '" + path("out.csv") + "'",
+        "EXPORT DATABASE '" + path("export") + "'",
+    };
+    for (const auto& statement : statements) {
+        SCOPED_TRACE(statement);
+        EXPECT_TRUE(errorOf(connection, statement).has_value());
+    }
+    EXPECT_EQ(connection.query("SELECT a FROM read_csv('" + allowed + "')").int64(0, 0), 1);
+    EXPECT_FALSE(std::filesystem::exists(path("out.csv")));
+    EXPECT_FALSE(std::filesystem::exists(path("other.db")));
+}
+
+// DuckDB has no read-only list of paths: the files it allows it also lets
+// COPY overwrite. This is why every statement reaching the database passes
+// prepareFrameQuery, which admits SELECT only (see the security tests).
+TEST_F(RestrictedDatabaseTest, AllowedFilesCanBeOverwrittenByCopySoOnlySelectMayRun)
+{
+    const std::string allowed = write("allowed.csv", "SELECT 1 AS a");
+    const RestrictedDatabase database({allowed});
+    const DuckConnection connection = database.connect();
+    EXPECT_FALSE(errorOf(connection, "COPY (SELECT 2 AS a) TO '" + allowed + "' (USE_TMP_FILE false)").has_value());
+    EXPECT_EQ(connection.query("SELECT a FROM read_csv('" + allowed + "')").int64(0, 0), 2);
+}
+
+TEST_F(RestrictedDatabaseTest, APathWithQuotesIsAllowedAsItIs)
+{
+    const std::string allowed = write("it's.csv", "SELECT 7 AS a");
+    const RestrictedDatabase database({allowed});
+    const DuckConnection connection = database.connect();
+    EXPECT_EQ(connection.query("SELECT a FROM read_csv('" + std::string(path("it''s.csv")) + "')").int64(0, 0), 7);
+}
+
+} // namespace
