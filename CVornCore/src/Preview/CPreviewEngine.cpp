@@ -163,7 +163,7 @@ Request::Request(CPreviewEngine::State& state, std::string frameId, const std::v
     checkCancelled();
     m_database = state.databases.open(files);
     try {
-        m_connection = std::make_unique<DuckConnection>(*m_database);
+        m_connection = std::make_shared<DuckConnection>(*m_database);
     } catch (const EngineError& error) {
         throw QueryFailure(previewerror::make(previewerror::internalError, error.what()));
     }
@@ -195,6 +195,8 @@ CError Request::failureOf(const DuckError& error, FailureContext context) const
         if (!std::filesystem::exists(file, ignored))
             return previewerror::make(previewerror::fileNotFound, message, {{"path", file}});
     }
+    if (m_refine)
+        return m_refine(error);
     if (contains(message, "Permission denied")) {
         std::string path = m_files.size() == 1 ? m_files.front() : std::string();
         for (const std::string& file : m_files) {
@@ -238,7 +240,10 @@ ResultChunksPtr Request::fetch(const QueryText& query, uint64_t valueColumns, bo
             DuckError(message ? message : "The query failed.", duckdb_result_error_type(result.get())), context));
     }
     try {
-        ResultChunksPtr rows = ResultChunks::read(*result.get(), valueColumns, withText);
+        // The rows keep the connection and its database (see ResultChunks::read).
+        auto keepAlive = std::make_shared<const std::pair<std::shared_ptr<const DuckDatabase>, std::shared_ptr<DuckConnection>>>(
+            m_database, m_connection);
+        ResultChunksPtr rows = ResultChunks::read(*result.get(), valueColumns, withText, keepAlive);
         checkCancelled();
         return rows;
     } catch (const DuckError& error) {
@@ -340,9 +345,7 @@ COutcome<CArrowStreamResultHandle> CPreviewEngine::previewQueryAsArrow(const CQu
     });
 }
 
-namespace {
-
-std::vector<uint8_t> ipcBytes(const ResultChunks& rows)
+std::vector<uint8_t> ipcBytesOf(const ResultChunks& rows)
 {
     ArrowSchemaOwner schema;
     rows.exportSchema(schema.resetAndGet());
@@ -355,8 +358,6 @@ std::vector<uint8_t> ipcBytes(const ResultChunks& rows)
     return writer.finish();
 }
 
-} // namespace
-
 COutcome<CArrowIPCResultHandle> CPreviewEngine::previewQueryAsArrowIPC(const CQueryRequest& request, int64_t limit) const
 {
     return guarded<CArrowIPCResultHandle>([&] {
@@ -365,7 +366,7 @@ COutcome<CArrowIPCResultHandle> CPreviewEngine::previewQueryAsArrowIPC(const CQu
         const std::shared_ptr<const CSchema> schema = run.schemaOf(query);
         ResultChunksPtr rows = run.fetch(query, schema->items().size(), false, FailureContext::data);
         try {
-            return CArrowIPCResultHandle(CreateArrowIPCResult(ipcBytes(*rows)));
+            return CArrowIPCResultHandle(CreateArrowIPCResult(ipcBytesOf(*rows)));
         } catch (const std::runtime_error& error) {
             throw QueryFailure(previewerror::make(previewerror::arrowFailed, error.what()));
         }

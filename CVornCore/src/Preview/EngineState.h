@@ -132,14 +132,22 @@ public:
 
     // The engine record of a DuckDB failure met by this request.
     [[nodiscard]] CError failureOf(const DuckError& error, FailureContext context) const;
+    // A finer reading of DuckDB failures (the compiler's, which knows the
+    // query's files), asked after cancellation and missing files.
+    void refineFailures(std::function<CError(const DuckError&)> refine) { m_refine = std::move(refine); }
 
 private:
     CPreviewEngine::State& m_state;
     std::vector<std::string> m_files;
     std::unique_ptr<TaskRegistry::Task> m_task;
     std::shared_ptr<const DuckDatabase> m_database;
-    std::unique_ptr<DuckConnection> m_connection;
+    std::shared_ptr<DuckConnection> m_connection;
+    std::function<CError(const DuckError&)> m_refine;
 };
+
+// The rows as one Arrow IPC stream; throws std::runtime_error (EngineError,
+// DuckError) when they cannot be written.
+[[nodiscard]] std::vector<uint8_t> ipcBytesOf(const ResultChunks& rows);
 
 // Runs `body` and turns what it throws into a failed outcome; a success of a
 // request that was cancelled meanwhile becomes error.task.cancelled too.

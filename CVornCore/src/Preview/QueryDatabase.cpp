@@ -1,5 +1,9 @@
 #include "EngineState.h"
 
+#include "CVornCore/Sql/EngineFailure.h"
+#include "CVornCore/Sql/ParameterValue.h"
+#include "CVornCore/Sql/RestrictedDatabase.h"
+
 #include "EngineErrors.h"
 
 namespace cvorn {
@@ -7,29 +11,33 @@ namespace cvorn {
 std::shared_ptr<const DuckDatabase> openQueryDatabase(const std::vector<std::string>& files)
 {
     try {
-        auto database = std::make_shared<DuckDatabase>();
-        DuckConnection connection(*database);
-        std::string list;
-        for (const std::string& file : files) {
-            if (file.find('\0') != std::string::npos)
-                throw QueryFailure(previewerror::make(previewerror::internalError, "A file path holds a NUL byte."));
-            list += (list.empty() ? "" : ", ") + quoteSqlLiteral(file);
-        }
-        (void)connection.query("SET autoinstall_known_extensions = false");
-        (void)connection.query("SET autoload_known_extensions = false");
-        (void)connection.query("SET allowed_paths = [" + list + "]");
-        (void)connection.query("SET enable_external_access = false");
-        (void)connection.query("SET lock_configuration = true");
-        return database;
+        auto restricted = std::make_shared<const RestrictedDatabase>(files);
+        return std::shared_ptr<const DuckDatabase>(restricted, &restricted->database());
+    } catch (const EngineFailure& failure) {
+        throw QueryFailure(failure.error());
     } catch (const EngineError& error) {
         throw QueryFailure(previewerror::make(previewerror::internalError, error.what()));
     }
 }
 
-void bindParameters(duckdb_prepared_statement, const std::vector<CAnyDBValue>& parameters)
+void bindParameters(duckdb_prepared_statement statement, const std::vector<CAnyDBValue>& parameters)
 {
-    if (!parameters.empty())
-        throw QueryFailure(previewerror::make(previewerror::internalError, "Query parameters cannot be bound yet."));
+    if (duckdb_nparams(statement) != parameters.size())
+        throw QueryFailure(previewerror::make(previewerror::internalError,
+            "The query has " + std::to_string(duckdb_nparams(statement)) + " parameters but "
+                + std::to_string(parameters.size()) + " values"));
+    try {
+        for (size_t i = 0; i < parameters.size(); ++i) {
+            const DuckValue value = toDuckValue(parameters[i]);
+            const duckdb_state state = value.isValid() ? duckdb_bind_value(statement, i + 1, value.handle())
+                                                       : duckdb_bind_null(statement, i + 1);
+            if (state != DuckDBSuccess)
+                throw QueryFailure(previewerror::make(previewerror::internalError,
+                    "Parameter " + std::to_string(i + 1) + " could not be bound"));
+        }
+    } catch (const EngineFailure& failure) {
+        throw QueryFailure(failure.error());
+    }
 }
 
 } // namespace cvorn

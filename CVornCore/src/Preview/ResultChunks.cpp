@@ -34,9 +34,11 @@ T fixedAt(duckdb_vector vector, uint64_t row)
 
 } // namespace
 
-std::shared_ptr<const ResultChunks> ResultChunks::read(duckdb_result& result, uint64_t valueColumns, bool withText)
+std::shared_ptr<const ResultChunks> ResultChunks::read(duckdb_result& result, uint64_t valueColumns, bool withText,
+    std::shared_ptr<const void> keepAlive)
 {
     std::shared_ptr<ResultChunks> chunks(new ResultChunks());
+    chunks->m_keepAlive = std::move(keepAlive);
     chunks->m_withText = withText;
     const uint64_t total = duckdb_column_count(&result);
     if (total < valueColumns * (withText ? 2 : 1))

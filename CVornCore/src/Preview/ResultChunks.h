@@ -28,9 +28,12 @@ public:
     // Fetches every chunk of `result` (which must have succeeded). The first
     // `valueColumns` columns are the data; with `withText` the result holds
     // as many more columns, the VARCHAR text of each data column in order
-    // (SELECT *, COLUMNS(*)::VARCHAR …), which text() reads. Throws
-    // DuckError when DuckDB reports a failure while fetching.
-    static std::shared_ptr<const ResultChunks> read(duckdb_result& result, uint64_t valueColumns, bool withText);
+    // (SELECT *, COLUMNS(*)::VARCHAR …), which text() reads. `keepAlive`
+    // holds the connection (and its database) the result came from: DuckDB's
+    // Arrow conversion reads that connection's context, so it must outlive
+    // the rows. Throws DuckError when DuckDB reports a failure while fetching.
+    static std::shared_ptr<const ResultChunks> read(duckdb_result& result, uint64_t valueColumns, bool withText,
+        std::shared_ptr<const void> keepAlive);
 
     [[nodiscard]] uint64_t columnCount() const noexcept { return m_names.size(); }
     [[nodiscard]] uint64_t rowCount() const noexcept { return m_rowCount; }
@@ -66,6 +69,8 @@ private:
     // (chunk index, row inside it), or nothing out of range.
     [[nodiscard]] std::optional<std::pair<size_t, uint64_t>> locate(uint64_t row) const;
 
+    // First, so it is released last.
+    std::shared_ptr<const void> m_keepAlive;
     std::vector<std::string> m_names;
     std::vector<LogicalTypeOwner> m_types;
     std::vector<CCastableType> m_castableTypes;
