@@ -148,10 +148,21 @@ std::string getCoercedString(const CAnyDBValue& value)
         }
         return text + "]";
     }
-    case CCastableTypeId::TIME:
+    case CCastableTypeId::TIME: {
+        // The engine stores its own text for TIME cells; a count made elsewhere reads as a time of day.
+        const int64_t micros = value.getBigInt();
+        char time[48];
+        std::snprintf(time, sizeof time, "%02lld:%02lld:%02lld", (long long)(micros / 3600000000LL),
+            (long long)(micros / 60000000 % 60), (long long)(micros / 1000000 % 60));
+        std::string text = time;
+        if (micros % 1000000 != 0) {
+            std::snprintf(time, sizeof time, ".%06lld", (long long)(micros % 1000000));
+            text += time;
+        }
+        return text;
+    }
     case CCastableTypeId::TIME_TZ:
-        // Stored by the engine as DuckDB's text; a number here comes from elsewhere.
-        return std::to_string(value.getType() == CCastableTypeId::TIME ? uint64_t(value.getBigInt()) : value.getUBigInt());
+        return std::to_string(value.getUBigInt());
     }
     return "NULL";
 }
