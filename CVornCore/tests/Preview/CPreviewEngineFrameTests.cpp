@@ -301,3 +301,21 @@ TEST_F(PreviewFrames, LocalParquetFilesStreamFromARow)
     EXPECT_EQ(GetOutcomeError(engine.previewLocalParquetAsArrowStream(folder.file("none.parquet"), 0, 1)).code,
         "error.file.not_found");
 }
+
+TEST_F(PreviewFrames, AFileThatDoesNotParseFailsWithItsReadersCode)
+{
+    const std::string path = folder.file("broken.csv");
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << "a,b\n1,2\n3,4,5,6\n\xff\xfe,x\n";
+    }
+    const CFlowDataFrame frame = frameOver(path);
+    for (const CError& error : {GetOutcomeError(engine.previewFrame(frame, 10, credentials)),
+             GetOutcomeError(engine.getSchema(frame, credentials)),
+             GetOutcomeError(engine.previewFrameAsArrow(frame, 10, credentials, true))}) {
+        EXPECT_EQ(error.code, "error.csv.parse_failed");
+        EXPECT_NE(error.message.find("CSV"), std::string::npos) << error.message;
+    }
+    // Nothing was cached for it.
+    EXPECT_EQ(filesIn(prefetch), 0u);
+}
