@@ -319,3 +319,44 @@ TEST_F(PreviewFrames, AFileThatDoesNotParseFailsWithItsReadersCode)
     // Nothing was cached for it.
     EXPECT_EQ(filesIn(prefetch), 0u);
 }
+
+TEST_F(PreviewFrames, ManyThreadsShareOneEngine)
+{
+    const std::string path = writeCsv("data.csv", 3000);
+    const CFlowDataFrame frame = frameOver(path, {CAnyTransform(CRenameColumnTransform("label", "title"))});
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 6; ++i) {
+                switch ((t + i) % 4) {
+                case 0: {
+                    auto outcome = engine.previewFrameAsArrow(frame, 2500, credentials, true);
+                    ArrowArrayOwner batch;
+                    if (!outcome.isSuccess()
+                        || outcome.getValue().get()->stream.get_next(&outcome.getValue().get()->stream, batch.resetAndGet()) != 0
+                        || batch->length != 2048)
+                        ++failures;
+                    break;
+                }
+                case 1:
+                    if (engine.getFrameShape(frame, credentials).getValue().nRows != 3000)
+                        ++failures;
+                    break;
+                case 2:
+                    if (engine.getSchema(frame, credentials).getValue()->items().size() != 2)
+                        ++failures;
+                    break;
+                default:
+                    engine.autoCreateCheckpoints(frame, credentials);
+                    if (engine.previewFrame(frame, 10, credentials).getValue()->rowCount() != 10)
+                        ++failures;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(engine.GetActiveTaskCount(), 0);
+}
