@@ -65,7 +65,8 @@ bool contains(std::string_view text, std::string_view part) { return text.find(p
 
 std::shared_ptr<const DuckDatabase> QueryDatabases::open(std::vector<std::string> files)
 {
-    constexpr size_t kept = 8;
+    // Each database has its own threads and memory limit: keep few.
+    constexpr size_t kept = 4;
     std::sort(files.begin(), files.end());
     files.erase(std::unique(files.begin(), files.end()), files.end());
     std::string key;
