@@ -127,6 +127,11 @@ public:
     void recordHistory(const DocumentTabBarItemPtr& item);
     // Drops the entries newer than the current one and makes it the newest.
     void dropForwardHistory();
+    // Drops every history entry with that id (the items manager does this
+    // for deleted items). The offset stays on the current entry, or on the
+    // entry behind it when the current one was dropped, and within the
+    // history; it is written without navigating (nothing is reopened).
+    void removeHistoryEntries(const Uuid& id);
 
     // Posts "selectedFramesChanged" for `item` with the document as object.
     void postSelectedFramesChanged(const DocumentTabBarItemPtr& item);
