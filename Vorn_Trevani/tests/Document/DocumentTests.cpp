@@ -3,7 +3,9 @@
 
 #include "DocumentTestSupport.h"
 
+#include "VornTrevani/App/ObservableUndoManager.h"
 #include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/Document/ChangeHistoryPage.h"
 #include "VornTrevani/Document/DataFolder.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
@@ -260,6 +262,65 @@ TEST(Document, CloseAlertTextsNameTheProject)
     EXPECT_EQ(discard.informativeText,
         QStringLiteral("Are you sure you want to discard your changes? This action cannot be undone."));
     EXPECT_EQ(discard.buttons, (QStringList{QStringLiteral("Discard Changes"), QStringLiteral("Cancel")}));
+}
+
+TEST(Document, CloseAsksWhileItsChangeHistoryPageHoldsUnsavedEdits)
+{
+    class Page final : public ChangeHistoryPage {
+    public:
+        bool hasUnsavedEdits() const override { return true; }
+    };
+    RecordingEnvironment environment;
+    Document document;
+    auto page = std::make_unique<Page>();
+    document.setChangeHistoryPage(page.get());
+    environment.alerts.answer(QStringLiteral("Cancel"));
+    EXPECT_FALSE(document.confirmClose({}));
+    ASSERT_EQ(environment.alerts.presented().size(), 1);
+    EXPECT_EQ(environment.alerts.presented()[0].message, QStringLiteral("Unsaved Changes"));
+
+    page.reset();
+    EXPECT_TRUE(document.confirmClose({})) << "a page that is gone holds nothing";
+    EXPECT_EQ(environment.alerts.presented().size(), 1);
+}
+
+TEST(Document, WithoutAnAlertPresenterEveryAlertIsDismissed)
+{
+    ScopedDocumentEnvironment nothing{DocumentEnvironment{}};
+    Document document;
+    Document::CloseState state;
+    state.hasOpenTimelineEdit = true;
+    EXPECT_FALSE(document.confirmClose(state));
+    EXPECT_FALSE(confirmDiscardUnsavedChanges());
+}
+
+TEST(Document, AddingAConnectionPostsItsChangeWithTheDocument)
+{
+    RecordingEnvironment environment;
+    Document document;
+    const CanvasConnection connection{Uuid::random(), Uuid::random(), Uuid::random(), CanvasConnection::Mode::read, std::nullopt};
+    document.addConnection(connection);
+    const auto posted = environment.posted(NotificationNames::canvasConnectionDidChange());
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].object.data(), &document);
+    EXPECT_EQ(posted[0].string(NotificationKeys::connection()), QString::fromStdString(connection.id.toString()));
+}
+
+TEST(Document, UndoStackIsTheDocumentsObservableScopeManager)
+{
+    RecordingEnvironment environment;
+    Document document;
+    ObservableUndoManager* undo = document.observableUndoManager();
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(ObservableUndoManager::forScope(&document), undo);
+    SignalRecorder<bool> canUndo(undo, &ObservableUndoManager::canUndoChanged);
+
+    document.itemsManager()->addItem({DataFolder::make(&document, "F")}, false);
+    ASSERT_EQ(canUndo.count(), 1) << "the Edit menu sees a change registered by the model";
+    EXPECT_TRUE(std::get<0>(canUndo.last()));
+    undo->undo();
+    EXPECT_TRUE(document.items().empty());
+    EXPECT_FALSE(document.isEdited());
 }
 
 TEST(DataFrame, CustomColumnPagesFollowTheVisibleRow)

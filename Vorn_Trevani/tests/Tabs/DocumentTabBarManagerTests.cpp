@@ -456,6 +456,49 @@ TEST_F(TabBarTest, DocumentGoneWhileAskingLeavesTheTabOpen)
     EXPECT_EQ(tabs(), "A");
 }
 
+TEST_F(TabBarTest, RemovingHistoryEntriesKeepsTheOffsetOnItsEntryWithoutNavigating)
+{
+    struct Case {
+        const char* label;
+        QStringList history;
+        int offset;
+        QString removed;
+        QString expectedHistory;
+        int expectedOffset;
+        int offsetAnnouncements;
+    };
+    const std::vector<Case> cases{
+        {"entries before the current one", {"C", "B", "A", "B"}, 2, "B", "C,A", 1, 1},
+        {"the current entry", {"C", "B", "A", "B"}, 2, "A", "C,B,B", 2, 0},
+        {"the current entry at the end", {"C", "B", "A"}, 2, "A", "C,B", 1, 1},
+        {"entries after the current one", {"C", "B", "A"}, 0, "A", "C,B", 0, 0},
+        {"every entry", {"A", "A"}, 1, "A", "", 0, 1},
+        {"no entry", {"C", "B"}, 1, "A", "C,B", 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        DocumentTabBarManager fresh(DefaultPage::canvas, &center);
+        for (const char* name : {"A", "B", "C"})
+            fresh.openTab(item(name), false);
+        DocumentTabBarManager::TabList history;
+        for (const auto& name : c.history)
+            history.append(item(name));
+        fresh.setHistory(history);
+        fresh.setHistoryOffset(c.offset);
+        const auto selectedBefore = fresh.selectedTab();
+        posted.clear();
+        SignalRecorder<> offsetChanges(&fresh, &DocumentTabBarManager::historyOffsetChanged);
+
+        fresh.removeHistoryEntries(item(c.removed)->id());
+        EXPECT_EQ(namesOf(fresh.history()), c.expectedHistory);
+        EXPECT_EQ(fresh.historyOffset(), c.expectedOffset);
+        EXPECT_EQ(offsetChanges.count(), c.offsetAnnouncements);
+        EXPECT_EQ(fresh.selectedTab(), selectedBefore) << "nothing navigates";
+        EXPECT_EQ(namesOf(fresh.tabs()), "A,B,C") << "nothing is reopened or closed";
+        EXPECT_TRUE(posted.isEmpty());
+    }
+}
+
 // --- Replacing, renaming and reordering ----------------------------------------------
 
 TEST_F(TabBarTest, ReplacingWithTheSameIdSwapsTheInstanceEverywhere)
