@@ -3,6 +3,8 @@
 #include "VornTrevani/App/NotificationCenter.h"
 #include "VornTrevani/App/NotificationNames.h"
 #include "VornTrevani/App/ScriptedAlertPresenter.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentEnvironment.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 #include "VornTrevani/Tabs/TabBarDocument.h"
 
@@ -23,7 +25,8 @@ using test::SignalRecorder;
 namespace {
 
 // A document whose change-history page may hold unsaved edits; it asks the
-// user through a scripted presenter, as the real one asks through its window.
+// user with the document model's "Unsaved Changes" alert, answered from a
+// script.
 class FakeDocument : public QObject, public TabBarDocument {
     Q_OBJECT
     Q_INTERFACES(vorn::TabBarDocument)
@@ -36,14 +39,17 @@ public:
     bool changeHistoryHasUnsavedEdits() const override { return unsavedEdits; }
     bool confirmDiscardUnsavedChanges() override
     {
-        const int answer = presenter.runModal(
-            {Alert::Style::warning, QStringLiteral("Unsaved Changes"),
-             QStringLiteral("Are you sure you want to discard your changes? This action cannot be undone."),
-             {QStringLiteral("Discard Changes"), QStringLiteral("Cancel")}});
+        bool discard = false;
+        {
+            DocumentEnvironment environment;
+            environment.alertPresenter = &presenter;
+            ScopedDocumentEnvironment scope(std::move(environment));
+            discard = vorn::confirmDiscardUnsavedChanges();
+        }
         // A copy: the hook may destroy this document (and its members).
         if (const auto hook = whileAsking)
             hook();
-        return answer == 0;
+        return discard;
     }
 };
 
