@@ -19,7 +19,8 @@
 // "selectedTab", "temporaryTab", "historyOffset", "tabs"}; the document, the
 // id and showsEmptyTabPage are not stored.
 //
-// Owned by its document, which binds itself with setDocument() (held weakly).
+// Owned by its document (through its DocumentTabBarAdapter), which binds
+// itself with setDocument() (held weakly).
 // Main thread only, except updateEmptyTabPage().
 
 #include "VornTrevani/Tabs/DefaultPage.h"
