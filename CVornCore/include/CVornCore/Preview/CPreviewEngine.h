@@ -117,7 +117,8 @@ public:
     void autoCreateCheckpoints(const CFlowDataFrame& frame, const CExternalCredentials& credentials) const;
 
     // The sheet names of an Excel workbook, in workbook order; empty when
-    // the file cannot be read. Reports no failure.
+    // the file cannot be read. Reports no failure. (The engine has no
+    // workbook reader yet: the list is always empty for now.)
     [[nodiscard]] std::vector<std::string> getExcelSheets(const std::string& path) const;
 
     // --- Tasks.
