@@ -1,6 +1,6 @@
 # Warnings for our own targets; third-party headers are included as system headers.
 function(vorn_set_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wno-missing-field-initializers)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
 endfunction()
 
 # A GoogleTest executable for one module, registered test by test with CTest.

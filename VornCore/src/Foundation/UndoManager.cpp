@@ -20,6 +20,7 @@ void UndoManager::registerUndo(const void* target, Handler handler)
     }
     m_redoStack.clear();
     m_undoStack.push_back(Action{{std::move(step)}, {}});
+    notifyChanged();
 }
 
 void UndoManager::beginUndoGrouping()
@@ -39,6 +40,7 @@ void UndoManager::endUndoGrouping()
         return;
     m_redoStack.clear();
     m_undoStack.push_back(std::move(action));
+    notifyChanged();
 }
 
 void UndoManager::setActionName(const std::string& name)
@@ -51,8 +53,10 @@ void UndoManager::setActionName(const std::string& name)
         m_performing->name = name;
         return;
     }
-    if (!m_undoStack.empty())
+    if (!m_undoStack.empty()) {
         m_undoStack.back().name = name;
+        notifyChanged();
+    }
 }
 
 std::string UndoManager::undoActionName() const
@@ -81,11 +85,17 @@ void UndoManager::perform(std::vector<Action>& from, Mode mode)
     m_performing = nullptr;
     m_mode = Mode::normal;
 
-    if (inverse.steps.empty())
-        return;
     // The handlers registered their inverses in performing order; undoing
     // those must run them in reverse again, which the stored order gives.
-    (mode == Mode::undoing ? m_redoStack : m_undoStack).push_back(std::move(inverse));
+    if (!inverse.steps.empty())
+        (mode == Mode::undoing ? m_redoStack : m_undoStack).push_back(std::move(inverse));
+    notifyChanged();
+}
+
+void UndoManager::notifyChanged()
+{
+    if (m_changed)
+        m_changed();
 }
 
 void UndoManager::undo() { perform(m_undoStack, Mode::undoing); }
@@ -96,6 +106,7 @@ void UndoManager::removeAllActions()
     m_undoStack.clear();
     m_redoStack.clear();
     m_open = Action{};
+    notifyChanged();
 }
 
 void UndoManager::removeAllActions(const void* target)
@@ -108,6 +119,7 @@ void UndoManager::removeAllActions(const void* target)
     prune(m_undoStack);
     prune(m_redoStack);
     std::erase_if(m_open.steps, [target](const Step& s) { return s.target == target; });
+    notifyChanged();
 }
 
 } // namespace vorn

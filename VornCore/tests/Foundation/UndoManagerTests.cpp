@@ -115,6 +115,38 @@ TEST(UndoManager, DisabledRegistrationAndRemovalByTarget)
     EXPECT_EQ(b.value, 0);
 }
 
+TEST(UndoManager, ChangeHandlerRunsWhenTheStacksChangeButNotWhileCollecting)
+{
+    UndoManager undo;
+    Counter counter;
+    int changes = 0;
+    undo.setChangeHandler([&] { ++changes; });
+
+    counter.add(1, &undo);
+    EXPECT_EQ(changes, 1);
+
+    undo.beginUndoGrouping();
+    counter.add(1, &undo);
+    counter.add(1, &undo);
+    EXPECT_EQ(changes, 1) << "registrations inside an open group are only collected";
+    undo.setActionName("Add Twice");
+    EXPECT_EQ(changes, 1);
+    undo.endUndoGrouping();
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(undo.undoActionName(), "Add Twice");
+
+    undo.undo(); // its handlers register the redo: one change, at the end
+    EXPECT_EQ(changes, 3);
+    EXPECT_TRUE(undo.canRedo());
+
+    undo.setActionName("Renamed");
+    EXPECT_EQ(changes, 4);
+    undo.removeAllActions();
+    EXPECT_EQ(changes, 5);
+    undo.undo(); // nothing to undo: no change
+    EXPECT_EQ(changes, 5);
+}
+
 TEST(Signal, PublishedDeliversCurrentThenNewValuesUntilDisconnected)
 {
     Published<int> value(1);

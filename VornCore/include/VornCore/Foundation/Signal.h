@@ -12,6 +12,15 @@
 #include <memory>
 #include <utility>
 
+// Qt defines emit, signals and slots as macros; this header may be read after
+// Qt's in the document layer, so they are set aside while it is read.
+#pragma push_macro("emit")
+#pragma push_macro("signals")
+#pragma push_macro("slots")
+#undef emit
+#undef signals
+#undef slots
+
 namespace vorn {
 
 // Disconnects its slot when destroyed or reset. Move-only.
@@ -120,3 +129,7 @@ private:
 };
 
 } // namespace vorn
+
+#pragma pop_macro("slots")
+#pragma pop_macro("signals")
+#pragma pop_macro("emit")

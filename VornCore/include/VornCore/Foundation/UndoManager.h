@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorn {
@@ -57,6 +58,14 @@ public:
     void removeAllActions();
     void removeAllActions(const void* target);
 
+    // Called after every change of the stacks or of an action's name (a
+    // registration outside a group, a group closed, a name set, an undo or
+    // redo performed, actions removed), so the owner can publish canUndo,
+    // canRedo and the action names. Not called for registrations that are
+    // only collected (inside an open group or a running undo/redo). One
+    // handler; setting another replaces it.
+    void setChangeHandler(Handler handler) { m_changed = std::move(handler); }
+
 private:
     struct Step {
         const void* target;
@@ -69,6 +78,7 @@ private:
     enum class Mode { normal, undoing, redoing };
 
     void perform(std::vector<Action>& from, Mode mode);
+    void notifyChanged();
 
     std::vector<Action> m_undoStack;
     std::vector<Action> m_redoStack;
@@ -78,6 +88,7 @@ private:
     Mode m_mode = Mode::normal;
     // Registrations made while an undo/redo runs go into one new action.
     Action* m_performing = nullptr;
+    Handler m_changed;
 };
 
 } // namespace vorn

@@ -1,0 +1,81 @@
+#pragma once
+// The deployment configuration of the application: service endpoints and
+// other values a build or an installation supplies, with the defaults that
+// apply when one is missing. Nothing here is a secret built into the
+// program: every value comes from outside, and every read is fresh.
+//
+// Where a value comes from, first match wins:
+//   1. the process environment variable named exactly like the key
+//      ("API_BASE_URL");
+//   2. the application settings under "BuildEnvironment/<key>" (QSettings,
+//      which includes the system-wide files an installation ships in the
+//      XDG configuration directories).
+// An empty environment variable counts as unset.
+//
+// Keys read through this class: "API_BASE_URL", "INTELLIGENCE_BASE_URL",
+// "INTELLIGENCE_MODEL_URL", "INTELLIGENCE_MODEL_ID",
+// "INTELLIGENCE_MODEL_FILENAME". Other keys ("SENTRY_DSN", "POSTHOG_KEY",
+// "POSTHOG_HOST", "SLACK_INVITE_URL") are read by their owners through value().
+//
+// Any thread, as far as QSettings is.
+
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+
+#include <optional>
+
+class QSettings;
+
+namespace vorn {
+
+// A mounted location of the file-provider side process (the S3 buckets).
+struct FileProviderDomain {
+    QString identifier;
+    QString displayName;
+
+    // The user's S3 buckets: "com.vorntrevani.macos.s3", shown as "S3".
+    static FileProviderDomain s3();
+};
+
+class BuildEnvironment {
+public:
+    // Reads the application's settings.
+    BuildEnvironment() = default;
+    // Reads `settings` instead (not owned; must outlive this object).
+    explicit BuildEnvironment(QSettings& settings)
+        : m_settings(&settings)
+    {
+    }
+
+    // The raw configured value, or an invalid QVariant when none. An
+    // environment variable is always a string; a setting may hold any type.
+    [[nodiscard]] QVariant value(const QString& key) const;
+
+    // The configured string with white space and line breaks trimmed; none
+    // when absent, not a string, or empty after trimming.
+    [[nodiscard]] std::optional<QString> infoPlistString(const QString& key) const;
+
+    // Base URL of the maker's backend ("API_BASE_URL", trimmed of "/" and
+    // spaces at both ends); the default when that is empty or not a valid URL.
+    // Callers that must not contact a default service check
+    // infoPlistString("API_BASE_URL") first.
+    [[nodiscard]] QUrl apiBaseURL() const;
+    // Endpoint of the remote assistant model ("INTELLIGENCE_BASE_URL", trimmed);
+    // the loopback default when that is empty or not a valid URL.
+    [[nodiscard]] QUrl intelligenceBaseURL() const;
+
+    static QUrl defaultApiBaseURL();
+    static QUrl defaultIntelligenceBaseURL();
+
+    // The local folder of a mounted file-provider domain:
+    // <home>/Library/CloudStorage/VornTrevani-<display name>, when something
+    // exists there; none otherwise (also without a home folder, and for a
+    // display name that is not a single path component).
+    [[nodiscard]] static std::optional<QUrl> cloudStorageURL(const FileProviderDomain& domain);
+
+private:
+    QSettings* m_settings = nullptr;
+};
+
+} // namespace vorn

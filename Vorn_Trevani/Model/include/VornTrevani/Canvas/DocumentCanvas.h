@@ -1,0 +1,40 @@
+#pragma once
+// What the document model asks of a document's canvas (the canvas view
+// controller), once the canvas is loaded. The document holds it weakly: a
+// closed window or a canvas not yet loaded is never an error, the steps that
+// need it are skipped.
+//
+// Main thread only. View changes may happen on a later turn of the main loop.
+
+#include "VornTrevani/Document/DocumentItem.h"
+
+#include <QObject>
+#include <QRectF>
+
+#include <optional>
+#include <vector>
+
+namespace vorn {
+
+class DocumentCanvas : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // Stores the visible centre into the zoom controller, rebuilds the element
+    // views from the document and refreshes the connection views.
+    virtual void reloadCanvas() = 0;
+    // Where new items go, in canvas coordinates (at least 1400 × 900).
+    [[nodiscard]] virtual QRectF visibleContentRect() const = 0;
+    // The current on-screen rectangle of the element of an item, if shown.
+    [[nodiscard]] virtual std::optional<QRectF> elementRect(const Uuid& itemId) const = 0;
+    // Adds one element per item (its rect, z-order and kind), in order.
+    virtual void addElements(const std::vector<DocumentItemPtr>& items, bool autoFocus) = 0;
+    // Removes the elements with these ids.
+    virtual void removeElements(const std::vector<Uuid>& ids) = 0;
+    // Redraws the connection views.
+    virtual void refreshConnections() = 0;
+};
+
+} // namespace vorn

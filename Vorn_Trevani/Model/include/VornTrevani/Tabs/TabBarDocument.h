@@ -1,0 +1,30 @@
+#pragma once
+// What the tab bar manager needs of the document that owns it, beyond the
+// document object itself (the object of its selection notifications). The
+// document implements this interface next to QObject and declares it with
+// Q_INTERFACES(vorn::TabBarDocument); the manager holds the document weakly
+// and reaches the interface through qobject_cast.
+//
+// Main thread only.
+
+#include <QObject>
+
+namespace vorn {
+
+class TabBarDocument {
+public:
+    virtual ~TabBarDocument() = default;
+
+    // Whether the change-history page that the document body shows holds an
+    // open timeline edit or a conflict waiting for resolution.
+    [[nodiscard]] virtual bool changeHistoryHasUnsavedEdits() const = 0;
+
+    // Asks the user, modally, whether to discard those changes (the
+    // "Unsaved Changes" alert); true to discard.
+    virtual bool confirmDiscardUnsavedChanges() = 0;
+};
+
+} // namespace vorn
+
+#define VornTrevani_TabBarDocument_iid "com.vorntrevani.TabBarDocument"
+Q_DECLARE_INTERFACE(vorn::TabBarDocument, VornTrevani_TabBarDocument_iid)

@@ -1,0 +1,90 @@
+#include "VornTrevani/App/WorkGroup.h"
+
+#include "VornTrevani/App/MainThread.h"
+
+#include <QThreadPool>
+#include <QtGlobal>
+
+namespace vorn {
+
+WorkGroup::Ptr WorkGroup::create() { return Ptr(new WorkGroup); }
+
+void WorkGroup::enter()
+{
+    std::lock_guard lock(m_mutex);
+    ++m_outstanding;
+}
+
+void WorkGroup::leave()
+{
+    std::vector<Waiter> waiters;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_outstanding == 0) {
+            qCritical("WorkGroup::leave without a matching enter; ignored");
+            return;
+        }
+        if (--m_outstanding > 0)
+            return;
+        waiters = std::move(m_waiters);
+        m_waiters.clear();
+    }
+    m_drained.notify_all();
+    for (Waiter& waiter : waiters)
+        post(std::move(waiter));
+}
+
+int WorkGroup::outstanding() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_outstanding;
+}
+
+void WorkGroup::run(std::function<void()> work, QThreadPool* pool)
+{
+    enter();
+    if (!pool)
+        pool = QThreadPool::globalInstance();
+    pool->start([self = shared_from_this(), work = std::move(work)] {
+        if (work)
+            work();
+        self->leave();
+    });
+}
+
+void WorkGroup::wait() const
+{
+    std::unique_lock lock(m_mutex);
+    m_drained.wait(lock, [this] { return m_outstanding == 0; });
+}
+
+bool WorkGroup::waitFor(std::chrono::milliseconds timeout) const
+{
+    std::unique_lock lock(m_mutex);
+    return m_drained.wait_for(lock, timeout, [this] { return m_outstanding == 0; });
+}
+
+void WorkGroup::notify(QObject* context, std::function<void()> handler)
+{
+    Waiter waiter{context != nullptr, context, std::move(handler)};
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_outstanding > 0) {
+            m_waiters.push_back(std::move(waiter));
+            return;
+        }
+    }
+    post(std::move(waiter));
+}
+
+void WorkGroup::post(Waiter waiter)
+{
+    postToMain([waiter = std::move(waiter)] {
+        if (waiter.hasContext && !waiter.context)
+            return;
+        if (waiter.handler)
+            waiter.handler();
+    });
+}
+
+} // namespace vorn

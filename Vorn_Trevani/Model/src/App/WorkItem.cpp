@@ -1,0 +1,114 @@
+#include "VornTrevani/App/WorkItem.h"
+
+#include "VornTrevani/App/MainThread.h"
+
+#include <QThreadPool>
+
+namespace vorn {
+
+WorkItem::Ptr WorkItem::create(std::function<void(const WorkItem&)> work)
+{
+    return Ptr(new WorkItem(std::move(work)));
+}
+
+WorkItem::WorkItem(std::function<void(const WorkItem&)> work)
+    : m_work(std::move(work))
+{
+}
+
+bool WorkItem::claim()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_started)
+        return false;
+    m_started = true;
+    return true;
+}
+
+void WorkItem::start(QThreadPool* pool)
+{
+    if (!claim())
+        return;
+    if (!pool)
+        pool = QThreadPool::globalInstance();
+    pool->start([self = shared_from_this()] { self->run(); });
+}
+
+void WorkItem::perform()
+{
+    if (claim())
+        run();
+}
+
+void WorkItem::run()
+{
+    bool skip = false;
+    {
+        std::lock_guard lock(m_mutex);
+        skip = m_cancelled;
+    }
+    if (!skip && m_work)
+        m_work(*this);
+
+    std::vector<Completion> completions;
+    {
+        std::lock_guard lock(m_mutex);
+        m_finished = true;
+        completions = std::move(m_completions);
+        m_completions.clear();
+        // The work may capture objects that must not outlive the run.
+        m_work = nullptr;
+    }
+    m_ended.notify_all();
+    for (Completion& completion : completions)
+        post(std::move(completion));
+}
+
+void WorkItem::cancel()
+{
+    std::lock_guard lock(m_mutex);
+    m_cancelled = true;
+}
+
+bool WorkItem::isCancelled() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_cancelled;
+}
+
+bool WorkItem::isFinished() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_finished;
+}
+
+void WorkItem::wait() const
+{
+    std::unique_lock lock(m_mutex);
+    m_ended.wait(lock, [this] { return m_finished; });
+}
+
+void WorkItem::notify(QObject* context, std::function<void()> handler)
+{
+    Completion completion{context != nullptr, context, std::move(handler)};
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_finished) {
+            m_completions.push_back(std::move(completion));
+            return;
+        }
+    }
+    post(std::move(completion));
+}
+
+void WorkItem::post(Completion completion)
+{
+    postToMain([completion = std::move(completion)] {
+        if (completion.hasContext && !completion.context)
+            return;
+        if (completion.handler)
+            completion.handler();
+    });
+}
+
+} // namespace vorn

@@ -1,0 +1,84 @@
+#include "VornTrevani/Document/DataFolder.h"
+
+namespace vorn {
+
+DataFolder::DataFolder(Document* document, std::string name, std::vector<Uuid> childrenIds)
+    : DataFolder(Uuid::random(), std::move(name), std::move(childrenIds), false)
+{
+    setDocument(document);
+}
+
+DataFolder::DataFolder(const Uuid& id, std::string name, std::vector<Uuid> childrenIds, bool isHidden)
+    : DocumentItem(isHidden)
+    , m_id(id)
+    , m_name(std::move(name))
+    , m_childrenIds(std::move(childrenIds))
+{
+}
+
+std::shared_ptr<DataFolder> DataFolder::make(Document* document, std::string name, std::vector<Uuid> childrenIds)
+{
+    return std::make_shared<DataFolder>(document, std::move(name), std::move(childrenIds));
+}
+
+void DataFolder::setName(std::string name)
+{
+    if (m_name == name)
+        return;
+    m_name = std::move(name);
+    emit nameChanged();
+}
+
+void DataFolder::setRect(const QRectF& rect)
+{
+    if (m_rect == rect)
+        return;
+    m_rect = rect;
+    emit rectChanged();
+}
+
+void DataFolder::setZOrder(double zOrder)
+{
+    if (m_zOrder == zOrder)
+        return;
+    m_zOrder = zOrder;
+    emit zOrderChanged();
+}
+
+void DataFolder::setChildrenIds(std::vector<Uuid> ids)
+{
+    m_childrenIds = std::move(ids);
+    emit childrenIdsChanged();
+}
+
+Json DataFolder::toJson() const
+{
+    Json children = Json::array();
+    for (const Uuid& id : m_childrenIds)
+        children.push_back(vorn::toJson(id));
+    Json out = Json::object();
+    out["id"] = vorn::toJson(m_id);
+    out["name"] = m_name;
+    out["childrenIds"] = std::move(children);
+    out["isHidden"] = isHidden();
+    return out;
+}
+
+std::shared_ptr<DataFolder> DataFolder::fromJson(const Json& value)
+{
+    json::requireObject(value, "a folder");
+    const Uuid id = uuidFromJson(json::member(value, "id"), "\"id\"");
+    std::string name = json::string(value, "name");
+    std::vector<Uuid> children;
+    if (const Json* ids = json::optionalMember(value, "childrenIds")) {
+        json::requireArray(*ids, "\"childrenIds\"");
+        children.reserve(ids->size());
+        for (const Json& child : *ids)
+            children.push_back(uuidFromJson(child, "a folder child id"));
+    }
+    const bool hidden = json::optionalBoolean(value, "isHidden").value_or(false);
+    // The private constructor keeps make_shared out; the folder is not yet owned.
+    return std::shared_ptr<DataFolder>(new DataFolder(id, std::move(name), std::move(children), hidden));
+}
+
+} // namespace vorn

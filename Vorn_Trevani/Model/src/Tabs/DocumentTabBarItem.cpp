@@ -1,0 +1,119 @@
+#include "VornTrevani/Tabs/DocumentTabBarItem.h"
+
+#include "VornTrevani/Document/DerivedUuid.h"
+
+#include <QtGlobal>
+
+#include <utility>
+
+namespace vorn {
+
+DocumentTabBarItem::DocumentTabBarItem(const Uuid& id, QString name, DocumentItemType itemType,
+                                       FlowSourceLocation sourceLocation)
+    : m_id(id)
+    , m_name(std::move(name))
+    , m_itemType(itemType)
+    , m_sourceLocation(sourceLocation)
+{
+}
+
+DocumentTabBarItemPtr DocumentTabBarItem::frame(const Uuid& frameId, const QString& frameName,
+                                                FlowSourceLocation location)
+{
+    return std::make_shared<DocumentTabBarItem>(frameId, frameName, DocumentItemType::Frame, location);
+}
+
+DocumentTabBarItemPtr DocumentTabBarItem::changeHistory(const Uuid& frameId, const QString& frameName,
+                                                        FlowSourceLocation location)
+{
+    return std::make_shared<DocumentTabBarItem>(derivedUuid(frameId, derivedUuidKeys::changeHistory),
+                                                QStringLiteral("Change History for \u201C%1\u201D").arg(frameName),
+                                                DocumentItemType::ChangeHistory, location);
+}
+
+DocumentTabBarItemPtr DocumentTabBarItem::profile(const Uuid& frameId, const QString& frameName,
+                                                  FlowSourceLocation location)
+{
+    return std::make_shared<DocumentTabBarItem>(derivedUuid(frameId, derivedUuidKeys::profile),
+                                                QStringLiteral("Profile for \u201C%1\u201D").arg(frameName),
+                                                DocumentItemType::Profile, location);
+}
+
+DocumentTabBarItemPtr DocumentTabBarItem::dictionary(const Uuid& frameId, const QString& frameName,
+                                                     FlowSourceLocation location)
+{
+    return std::make_shared<DocumentTabBarItem>(derivedUuid(frameId, derivedUuidKeys::dictionary),
+                                                QStringLiteral("Dictionary for ") + frameName,
+                                                DocumentItemType::Dictionary, location);
+}
+
+DocumentTabBarItemPtr DocumentTabBarItem::exploration(const Uuid& chartId, const QString& chartName)
+{
+    return std::make_shared<DocumentTabBarItem>(chartId, chartName, DocumentItemType::Exploration,
+                                                FlowSourceLocation::local);
+}
+
+DocumentTabBarItemPtr DocumentTabBarItem::forItem(DocumentItemType type, const Uuid& id, const QString& name,
+                                                  FlowSourceLocation location)
+{
+    switch (type) {
+    case DocumentItemType::Frame:
+        return frame(id, name, location);
+    case DocumentItemType::Exploration:
+        return exploration(id, name);
+    case DocumentItemType::Folder:
+        qCritical("Folders cannot be opened in a tab.");
+        return nullptr;
+    default:
+        return std::make_shared<DocumentTabBarItem>(id, name, type, location);
+    }
+}
+
+std::optional<QString> DocumentTabBarItem::iconSymbolName() const
+{
+    switch (m_itemType) {
+    case DocumentItemType::Frame:
+        return std::nullopt;
+    case DocumentItemType::ChangeHistory:
+        return QStringLiteral("clock");
+    case DocumentItemType::Profile:
+        return QStringLiteral("chart.bar.doc.horizontal");
+    case DocumentItemType::Dictionary:
+        return QStringLiteral("book.closed");
+    case DocumentItemType::Folder:
+        return QStringLiteral("folder.fill");
+    case DocumentItemType::Chart:
+    case DocumentItemType::Exploration:
+    case DocumentItemType::CanvasChart:
+        return QStringLiteral("chart.xyaxis.line");
+    }
+    return std::nullopt;
+}
+
+Json DocumentTabBarItem::toJson() const
+{
+    Json object = Json::object();
+    object["id"] = vorn::toJson(m_id);
+    object["name"] = m_name.toStdString();
+    object["itemType"] = vorn::toJson(m_itemType);
+    object["sourceLocation"] = vorn::toJson(m_sourceLocation);
+    return object;
+}
+
+DocumentTabBarItemPtr DocumentTabBarItem::fromJson(const Json& value)
+{
+    json::requireObject(value, "a tab item");
+    const Uuid id = uuidFromJson(json::member(value, "id"), "\"id\" of a tab item");
+    const std::string name = json::string(value, "name");
+    const DocumentItemType itemType = documentItemTypeFromJson(json::member(value, "itemType"));
+    const FlowSourceLocation location = flowSourceLocationFromJson(json::member(value, "sourceLocation"));
+    return std::make_shared<DocumentTabBarItem>(id, QString::fromStdString(name), itemType, location);
+}
+
+size_t qHash(const DocumentTabBarItem& item, size_t seed) noexcept
+{
+    const auto& bytes = item.id().bytes();
+    return qHashBits(bytes.data(), bytes.size(), seed);
+}
+
+} // namespace vorn

@@ -1,0 +1,104 @@
+#pragma once
+// Helpers for tests of the application layer: waiting on the main thread's
+// event loop, recording a signal's emissions, and expecting a Qt warning
+// (which the harness otherwise turns into a failure).
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QStringList>
+#include <QThread>
+#include <QtGlobal>
+
+#include <QList>
+#include <QObject>
+
+#include <functional>
+#include <tuple>
+#include <type_traits>
+
+namespace vorn::test {
+
+// Runs the main event loop until `done` holds or `timeoutMs` passes; answers `done()`.
+inline bool processEventsUntil(const std::function<bool()>& done, int timeoutMs = 5000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::yieldCurrentThread();
+    }
+    return true;
+}
+
+// Runs the events already queued (one pass is not always enough: handlers post).
+inline void drainEvents()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// Records every emission of one signal, with its arguments, while it lives.
+template <class... Args>
+class SignalRecorder {
+public:
+    using Emission = std::tuple<std::remove_cvref_t<Args>...>;
+
+    template <class Sender, class Signal>
+    SignalRecorder(Sender* sender, Signal signal)
+    {
+        QObject::connect(sender, signal, &m_context,
+                         [this](const std::remove_cvref_t<Args>&... args) { m_emissions.append(Emission(args...)); });
+    }
+
+    [[nodiscard]] qsizetype count() const { return m_emissions.size(); }
+    [[nodiscard]] const Emission& last() const { return m_emissions.last(); }
+    [[nodiscard]] const QList<Emission>& emissions() const { return m_emissions; }
+    void clear() { m_emissions.clear(); }
+
+private:
+    QObject m_context;
+    QList<Emission> m_emissions;
+};
+
+// Captures every Qt warning and critical message while it lives, instead of
+// failing the test; debug and info messages are dropped.
+class CapturedMessages {
+public:
+    CapturedMessages()
+    {
+        s_current = this;
+        m_previous = qInstallMessageHandler(&CapturedMessages::handle);
+    }
+    ~CapturedMessages()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    CapturedMessages(const CapturedMessages&) = delete;
+    CapturedMessages& operator=(const CapturedMessages&) = delete;
+
+    [[nodiscard]] QStringList messages() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_messages;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext&, const QString& message)
+    {
+        if (type == QtDebugMsg || type == QtInfoMsg || !s_current)
+            return;
+        QMutexLocker lock(&s_current->m_mutex);
+        s_current->m_messages.append(message);
+    }
+
+    static inline CapturedMessages* s_current = nullptr;
+    QtMessageHandler m_previous = nullptr;
+    mutable QMutex m_mutex;
+    QStringList m_messages;
+};
+
+} // namespace vorn::test

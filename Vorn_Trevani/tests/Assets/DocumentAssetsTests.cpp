@@ -1,0 +1,190 @@
+#include "VornTrevani/Assets/DocumentAssetStore.h"
+#include "VornTrevani/Assets/ImageAssets.h"
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+
+namespace {
+
+QByteArray bytes(std::initializer_list<int> values)
+{
+    QByteArray out;
+    for (int v : values)
+        out.append(char(v));
+    return out;
+}
+
+QByteArray be32(uint32_t v)
+{
+    return bytes({int(v >> 24 & 0xFF), int(v >> 16 & 0xFF), int(v >> 8 & 0xFF), int(v & 0xFF)});
+}
+
+QByteArray png(uint32_t width, uint32_t height)
+{
+    QByteArray out = bytes({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'});
+    out += be32(13) + QByteArray("IHDR") + be32(width) + be32(height) + bytes({8, 6, 0, 0, 0}) + be32(0);
+    return out;
+}
+
+// A JPEG header: an Exif block with the orientation, then a baseline frame.
+QByteArray jpeg(int width, int height, int orientation)
+{
+    QByteArray tiff = QByteArray("MM") + bytes({0, 42}) + be32(8) + bytes({0, 1}) // one entry
+        + bytes({0x01, 0x12, 0, 3}) + be32(1) + bytes({0, orientation, 0, 0}) + be32(0);
+    QByteArray app1 = QByteArray("Exif") + bytes({0, 0}) + tiff;
+    const int app1Length = int(app1.size()) + 2;
+    QByteArray out = bytes({0xFF, 0xD8, 0xFF, 0xE1, app1Length >> 8, app1Length & 0xFF}) + app1;
+    out += bytes({0xFF, 0xC0, 0, 17, 8, height >> 8, height & 0xFF, width >> 8, width & 0xFF, 3});
+    out += QByteArray(9, '\0') + bytes({0xFF, 0xD9});
+    return out;
+}
+
+} // namespace
+
+TEST(DocumentAsset, RecordRoundTripsWithBase64Data)
+{
+    const QByteArray data("\x00\x01\xFFpicture", 10);
+    const DocumentAsset asset{DocumentAsset::sha256Hex(data), data, "image/png", 3, 4};
+    const Json stored = asset.toJson();
+    EXPECT_EQ(stored.dump(), std::string(R"({"id":")") + asset.id + R"(","data":"AAH/cGljdHVyZQ==","mimeType":"image/png","pixelWidth":3,"pixelHeight":4})");
+    EXPECT_EQ(DocumentAsset::fromJson(stored), asset);
+    EXPECT_EQ(DocumentAsset::sha256Hex(QByteArray("abc")), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+TEST(DocumentAsset, MalformedRecordsFail)
+{
+    for (const char* text : {R"({"id":"a","data":"AA==","mimeType":"image/png","pixelWidth":1})",
+             R"({"id":"a","data":"not base64!","mimeType":"image/png","pixelWidth":1,"pixelHeight":1})",
+             R"({"id":"a","data":"AA==","mimeType":"image/png","pixelWidth":1.5,"pixelHeight":1})"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW((void)DocumentAsset::fromJson(Json::parse(text)), DecodingError);
+    }
+}
+
+TEST(DocumentAssetStore, StoresEachPictureOnceAndRoundTrips)
+{
+    DocumentAssetStore store;
+    const auto asset = makeImageAsset(png(100, 50), std::nullopt);
+    ASSERT_TRUE(asset);
+    EXPECT_EQ(store.store(*asset), asset->id);
+    store.store(*asset);
+    EXPECT_EQ(store.assets.size(), 1u);
+    EXPECT_EQ(store.asset(asset->id), asset);
+    EXPECT_FALSE(store.asset("missing"));
+    const auto read = DocumentAssetStore::fromJson(Json::parse(store.toJson().dump()));
+    EXPECT_EQ(read->assets, store.assets);
+    EXPECT_THROW((void)DocumentAssetStore::fromJson(Json::object()), DecodingError);
+}
+
+TEST(ImageAssets, RasterPicturesKeepTheirBytesAndHeaderSize)
+{
+    const auto fromPng = makeImageAsset(png(960, 480), std::nullopt);
+    ASSERT_TRUE(fromPng);
+    EXPECT_EQ(fromPng->mimeType, "image/png");
+    EXPECT_EQ(fromPng->pixelWidth, 960);
+    EXPECT_EQ(fromPng->id, DocumentAsset::sha256Hex(png(960, 480)));
+
+    const auto rotated = makeImageAsset(jpeg(4000, 3000, 6), std::nullopt);
+    ASSERT_TRUE(rotated);
+    EXPECT_EQ(rotated->mimeType, "image/jpeg");
+    EXPECT_EQ(std::make_pair(rotated->pixelWidth, rotated->pixelHeight), std::make_pair(int64_t(3000), int64_t(4000)));
+    const auto upright = makeImageAsset(jpeg(4000, 3000, 1), std::nullopt);
+    EXPECT_EQ(std::make_pair(upright->pixelWidth, upright->pixelHeight), std::make_pair(int64_t(4000), int64_t(3000)));
+
+    const auto gif = makeImageAsset(QByteArray("GIF89a") + bytes({0x10, 0x01, 0x20, 0x00}), std::nullopt);
+    ASSERT_TRUE(gif);
+    EXPECT_EQ(std::make_pair(gif->pixelWidth, gif->pixelHeight), std::make_pair(int64_t(272), int64_t(32)));
+
+    const QByteArray webp = QByteArray("RIFF") + bytes({30, 0, 0, 0}) + QByteArray("WEBPVP8X") + bytes({10, 0, 0, 0, 0, 0, 0, 0})
+        + bytes({99, 0, 0, 49, 0, 0});
+    const auto fromWebp = makeImageAsset(webp, std::nullopt);
+    ASSERT_TRUE(fromWebp);
+    EXPECT_EQ(fromWebp->mimeType, "image/webp");
+    EXPECT_EQ(std::make_pair(fromWebp->pixelWidth, fromWebp->pixelHeight), std::make_pair(int64_t(100), int64_t(50)));
+}
+
+TEST(ImageAssets, OtherFormatsGoThroughTheConverter)
+{
+    const QByteArray tiff = QByteArray("II*\0", 4) + QByteArray(20, '\0');
+    setPngConverter({});
+    EXPECT_FALSE(makeImageAsset(tiff, imageTypes::tiff));
+    setPngConverter([](const QByteArray&) { return std::optional<QByteArray>(png(7, 9)); });
+    const auto converted = makeImageAsset(tiff, imageTypes::tiff);
+    setPngConverter({});
+    ASSERT_TRUE(converted);
+    EXPECT_EQ(converted->mimeType, "image/png");
+    EXPECT_EQ(converted->id, DocumentAsset::sha256Hex(png(7, 9)));
+    EXPECT_EQ(converted->pixelHeight, 9);
+}
+
+TEST(ImageAssets, TruncatedAndHostileHeadersGiveNoAsset)
+{
+    setPngConverter({});
+    const QByteArray full = jpeg(4000, 3000, 6);
+    for (int cut = 0; cut < full.size() - 12; ++cut) {
+        SCOPED_TRACE(cut);
+        EXPECT_FALSE(makeImageAsset(full.left(cut), std::nullopt));
+    }
+    // A segment length pointing far past the end.
+    EXPECT_FALSE(makeImageAsset(bytes({0xFF, 0xD8, 0xFF, 0xE1, 0xFF, 0xFF, 0, 0}), std::nullopt));
+    EXPECT_FALSE(makeImageAsset(QByteArray("RIFF\0\0\0\0WEBPVP8 ", 16), std::nullopt));
+    EXPECT_FALSE(makeImageAsset(QByteArray(), std::nullopt));
+}
+
+struct SvgCase {
+    const char* text;
+    QSize size;
+};
+
+TEST(ImageAssets, SvgSizeComesFromTheOpeningTag)
+{
+    const SvgCase cases[] = {
+        {R"(<svg width="120px" height="80">)", {120, 80}},
+        {R"(<svg viewBox="0 0 300,150">)", {300, 150}},
+        {R"(<svg width="50%" viewBox="0 0 10 10">)", {10, 10}},
+        {R"(<svg width="10">)", {0, 0}},
+        {R"(<SVG WIDTH = "2.5" HEIGHT="3.5">)", {3, 4}},
+        {R"(<svg width='10' height='10'>)", {0, 0}},
+        {R"(<svg width="1e400" height="2">)", {0, 0}},
+        {R"(<svg viewBox="0 0 a 10 20">)", {10, 20}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(svgPixelSize(QByteArray(c.text)), c.size);
+        const auto asset = makeImageAsset(QByteArray(c.text), std::nullopt);
+        ASSERT_TRUE(asset);
+        EXPECT_EQ(asset->mimeType, "image/svg+xml");
+    }
+}
+
+TEST(ImageAssets, SvgIsRecognisedOnlyInItsFirst4096BytesOrByHint)
+{
+    const QByteArray late = QByteArray(5000, ' ') + QByteArray(R"(<svg width="5" height="5">)");
+    EXPECT_FALSE(makeImageAsset(late, std::nullopt));
+    const auto hinted = makeImageAsset(late, imageTypes::svg);
+    ASSERT_TRUE(hinted);
+    EXPECT_EQ(hinted->pixelWidth, 0);
+    // A prefix cut inside a multi-byte character does not decode.
+    QByteArray cut = QByteArray(4095, ' ') + QByteArray("\xC3\xA9<svg>");
+    EXPECT_FALSE(makeImageAsset(cut, std::nullopt));
+}
+
+TEST(ImageAssets, NewItemsComeInAtMost240Wide)
+{
+    EXPECT_EQ(imageItemSize(100, 50), QSize(100, 50));
+    EXPECT_EQ(imageItemSize(960, 480), QSize(240, 120));
+    EXPECT_EQ(imageItemSize(3000, 4000), QSize(180, 240));
+    EXPECT_EQ(imageItemSize(0, 50), QSize(240, 180));
+    const std::string id = newImageItemId();
+    EXPECT_EQ(id.size(), 14u);
+    EXPECT_EQ(id.rfind("image-", 0), 0u);
+}
+
+TEST(ImageAssets, RejectionAlertNamesTheFileOrThePastedContent)
+{
+    EXPECT_EQ(imageRejectedAlert(QStringLiteral("cat.pdf")).informativeText,
+        QStringLiteral("\u201Ccat.pdf\u201D isn't an image format this chart can display."));
+    EXPECT_EQ(imageRejectedAlert(std::nullopt).informativeText, QStringLiteral("The pasted content isn't an image format this chart can display."));
+    EXPECT_EQ(imageRejectedAlert(std::nullopt).message, QStringLiteral("Couldn't Add Image"));
+}
