@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     application = new QCoreApplication(*argc, *argv);
     QCoreApplication::setOrganizationName(QStringLiteral("VornTrevaniFuzz"));
     QCoreApplication::setApplicationName(QStringLiteral("ProjectDecoderFuzzer"));
-    // Alerts are answered "Cancel"; nothing leaves the process.
+    // No alert presenter (every alert counts as dismissed); nothing leaves the process.
     vorn::DocumentEnvironment::current() = vorn::DocumentEnvironment{};
     return 0;
 }

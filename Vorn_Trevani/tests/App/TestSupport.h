@@ -1,7 +1,7 @@
 #pragma once
-// Helpers for tests of the application layer: waiting on the main thread's
-// event loop, recording a signal's emissions, and expecting a Qt warning
-// (which the harness otherwise turns into a failure).
+// Helpers shared by the tests of the model library: waiting on the main
+// thread's event loop, recording a signal's emissions, and expecting a Qt
+// warning (which the harness otherwise turns into a failure).
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -31,6 +31,14 @@ inline bool processEventsUntil(const std::function<bool()>& done, int timeoutMs 
         QThread::yieldCurrentThread();
     }
     return true;
+}
+
+// Runs the main event loop for `milliseconds` (to see that nothing more happens).
+inline void processEventsFor(int milliseconds)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 // Runs the events already queued (one pass is not always enough: handlers post).

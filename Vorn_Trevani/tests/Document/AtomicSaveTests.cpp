@@ -23,7 +23,7 @@
 #include <unistd.h>
 
 using namespace vorn;
-using namespace vorn::testing;
+using namespace vorn::test;
 
 namespace {
 

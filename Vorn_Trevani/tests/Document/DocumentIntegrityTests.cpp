@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace vorn;
-using namespace vorn::testing;
+using namespace vorn::test;
 using Kind = DocumentIntegrityViolation::Kind;
 
 namespace {

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace vorn;
-using namespace vorn::testing;
+using namespace vorn::test;
 
 namespace {
 
@@ -36,7 +36,7 @@ public:
     }
     void renameTabs(const Uuid& id, const std::string& name) override { m_log.renamed.emplace_back(id, name); }
     void replaceTab(const Uuid& oldId, const DocumentItem& item) override { m_log.replaced.emplace_back(oldId, item.id()); }
-    std::optional<TabReference> selectedTab() const override { return std::nullopt; }
+    DocumentTabBarItemPtr selectedTab() const override { return nullptr; }
 
 private:
     TabLog& m_log;
@@ -182,11 +182,11 @@ TEST_F(ItemsManagerTest, RenamingChecksNamesAndTellsEveryone)
     EXPECT_EQ(orders->flowDataFrame()->name(), "Orders 2024");
     EXPECT_EQ(changes.back(), DocumentItemChange::itemRenamed(orders->id()));
     EXPECT_EQ(tabs.renamed.back(), std::make_pair(orders->id(), std::string("Orders 2024")));
-    const auto posted = environment.posted(QStringLiteral("ItemRenamed"));
+    const auto posted = environment.posted(NotificationNames::itemRenamed());
     ASSERT_EQ(posted.size(), 2u);
-    EXPECT_EQ(posted.back().object, &manager());
-    EXPECT_EQ(posted.back().userInfo.value(QStringLiteral("value")).toString(), QStringLiteral("Orders 2024"));
-    EXPECT_EQ(posted.back().userInfo.value(QStringLiteral("id")).toString(), QString::fromStdString(orders->id().toString()));
+    EXPECT_EQ(posted.back().object.data(), &manager());
+    EXPECT_EQ(posted.back().string(NotificationKeys::value()), QStringLiteral("Orders 2024"));
+    EXPECT_EQ(posted.back().string(NotificationKeys::id()), QString::fromStdString(orders->id().toString()));
 
     document->undoManager().undo();
     EXPECT_EQ(orders->name(), "orders");

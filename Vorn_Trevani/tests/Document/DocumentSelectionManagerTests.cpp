@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace vorn;
-using vorn::testing::RecordingEnvironment;
+using vorn::test::RecordingEnvironment;
 
 namespace {
 
@@ -79,10 +79,10 @@ TEST(DocumentSelectionManager, SelectingAnEmptySetClearsWithoutUnsetting)
     EXPECT_NE(manager.selection, SelectionData(UnsetSelection{}));
     EXPECT_TRUE(manager.selectedItemIds().empty());
     EXPECT_EQ(manager.selectionType(frameF), DataFrameSelectionType::NoSelected);
-    const auto posted = environment.posted(QStringLiteral("selectedFramesChanged"));
+    const auto posted = environment.posted(NotificationNames::selectedFramesChanged());
     ASSERT_EQ(posted.size(), 1u);
-    EXPECT_EQ(posted[0].object, nullptr);
-    EXPECT_EQ(posted[0].userInfo.value(QStringLiteral("selected_frame_ids")).toStringList(), QStringList());
+    EXPECT_EQ(posted[0].object.data(), nullptr);
+    EXPECT_EQ(posted[0].stringList(NotificationKeys::selectedFrameIds()), QStringList());
 }
 
 TEST(DocumentSelectionManager, SelectionTypeFollowsTheCase)
@@ -92,7 +92,7 @@ TEST(DocumentSelectionManager, SelectionTypeFollowsTheCase)
     manager.select({frameF});
     EXPECT_EQ(manager.selectionType(frameF), DataFrameSelectionType::Selected);
     EXPECT_EQ(manager.selectionType(frameG), DataFrameSelectionType::NoSelected);
-    EXPECT_EQ(environment.posted(QStringLiteral("selectedFramesChanged"))[0].userInfo.value(QStringLiteral("selected_frame_ids")).toStringList(),
+    EXPECT_EQ(environment.posted(NotificationNames::selectedFramesChanged())[0].stringList(NotificationKeys::selectedFrameIds()),
         QStringList{QStringLiteral("11111111-1111-4111-8111-111111111111")});
 
     manager.selectColumns(frameF, {"a"});

@@ -1,17 +1,22 @@
 #pragma once
 // Shared helpers of the document-model tests: a recording environment that
-// answers alerts from a script, and small makers of sources and frames.
+// answers alerts from a script and records the model's notifications, and
+// small makers of sources and frames.
 
+#include "App/TestSupport.h"
+
+#include "VornTrevani/App/NotificationCenter.h"
+#include "VornTrevani/App/NotificationNames.h"
+#include "VornTrevani/App/ScriptedAlertPresenter.h"
+#include "VornTrevani/Canvas/CanvasNotifications.h"
 #include "VornTrevani/Document/DocumentEnvironment.h"
 
 #include <VornCore/Frame/FlowDataFrame.h>
 #include <VornCore/Sources/AnyFlowSource.h>
 #include <VornCore/Sources/LocalFlowSource.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QObject>
 
-#include <deque>
 #include <ostream>
 #include <memory>
 #include <string>
@@ -23,33 +28,34 @@ inline void PrintTo(const QString& text, std::ostream* out)
     *out << '"' << text.toStdString() << '"';
 }
 
-namespace vorn::testing {
+namespace vorn::test {
 
-struct PostedNotification {
-    QString name;
-    QObject* object = nullptr;
-    QVariantMap userInfo;
-};
-
-// Installs itself as the document environment for its lifetime.
+// Installs itself as the document environment for its lifetime, and records
+// what the document model posts on the application's notification centre.
+// Alerts are answered from `alerts`' script (an unexpected alert fails the
+// test).
 class RecordingEnvironment {
 public:
     RecordingEnvironment()
         : m_scope(makeEnvironment())
     {
+        for (const NotificationName& name : {NotificationNames::selectedFramesChanged(), NotificationNames::itemRenamed(),
+                 NotificationNames::canvasConnectionDidChange()}) {
+            NotificationCenter::shared().addObserver(name, &m_observerContext,
+                [this](const Notification& notification) { notifications.push_back(notification); });
+        }
     }
 
-    std::vector<PostedNotification> notifications;
+    std::vector<Notification> notifications;
     std::vector<QString> capturedMessages;
-    std::vector<DocumentAlert> alerts;
-    std::deque<int> alertAnswers; // the button each alert gets; -1 when empty
+    ScriptedAlertPresenter alerts;
     std::vector<QString> revealed;
     std::vector<QString> events;
     int updateChecks = 0;
 
-    [[nodiscard]] std::vector<PostedNotification> posted(const QString& name) const
+    [[nodiscard]] std::vector<Notification> posted(const NotificationName& name) const
     {
-        std::vector<PostedNotification> out;
+        std::vector<Notification> out;
         for (const auto& notification : notifications)
             if (notification.name == name)
                 out.push_back(notification);
@@ -60,24 +66,15 @@ private:
     DocumentEnvironment makeEnvironment()
     {
         DocumentEnvironment environment;
-        environment.postNotification = [this](const QString& name, QObject* object, const QVariantMap& info) {
-            notifications.push_back({name, object, info});
-        };
+        environment.alertPresenter = &alerts;
         environment.captureMessage = [this](const QString& message) { capturedMessages.push_back(message); };
-        environment.runModalAlert = [this](const DocumentAlert& alert) {
-            alerts.push_back(alert);
-            if (alertAnswers.empty())
-                return -1;
-            const int answer = alertAnswers.front();
-            alertAnswers.pop_front();
-            return answer;
-        };
         environment.revealFile = [this](const QString& path) { revealed.push_back(path); };
         environment.trackEvent = [this](const QString& event, const QVariantMap&) { events.push_back(event); };
         environment.checkForUpdates = [this] { ++updateChecks; };
         return environment;
     }
 
+    QObject m_observerContext; // the observers go with it
     ScopedDocumentEnvironment m_scope;
 };
 
@@ -91,23 +88,4 @@ inline FlowDataFramePtr flowFrame(const std::string& name, const std::string& pa
     return FlowDataFrame::make(Uuid::random(), name, localSource(path));
 }
 
-// Runs the event loop until `done` holds or the time runs out.
-template <class Predicate>
-bool processEventsUntil(Predicate done, int milliseconds = 2000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
-
-inline void processEventsFor(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-} // namespace vorn::testing
+} // namespace vorn::test

@@ -3,7 +3,9 @@
 
 #include "DocumentTestSupport.h"
 
+#include "VornTrevani/App/ObservableUndoManager.h"
 #include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/Document/ChangeHistoryPage.h"
 #include "VornTrevani/Document/DataFolder.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
@@ -14,7 +16,7 @@
 #include <gtest/gtest.h>
 
 using namespace vorn;
-using namespace vorn::testing;
+using namespace vorn::test;
 
 namespace {
 
@@ -200,9 +202,9 @@ TEST(Document, UndoingEveryChangeLeavesTheDocumentClean)
 struct CloseCase {
     const char* name;
     Document::CloseState state;
-    std::deque<int> answers;
+    QStringList answers; // the buttons chosen, in order
     bool closes;
-    size_t alerts;
+    qsizetype alerts;
     bool cancelsTasks;
 };
 
@@ -212,46 +214,113 @@ TEST_P(DocumentClose, AsksBeforeLosingWork)
 {
     const CloseCase& c = GetParam();
     RecordingEnvironment environment;
-    environment.alertAnswers = c.answers;
+    for (const QString& answer : c.answers)
+        environment.alerts.answer(answer);
     bool cancelled = false;
     Document::CloseState state = c.state;
     state.cancelAllTasks = [&] { cancelled = true; };
     Document document;
     EXPECT_EQ(document.confirmClose(state), c.closes);
-    EXPECT_EQ(environment.alerts.size(), c.alerts);
+    EXPECT_EQ(environment.alerts.presented().size(), c.alerts);
     EXPECT_EQ(cancelled, c.cancelsTasks);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DocumentClose,
     ::testing::Values(CloseCase{"NothingPending", {}, {}, true, 0, false},
-        CloseCase{"TimelineEditDiscarded", {true, false, false, true, {}, {}}, {0}, true, 1, false},
-        CloseCase{"TimelineEditKept", {true, false, false, true, {}, {}}, {1}, false, 1, false},
-        CloseCase{"FeedbackKeepOpen", {false, true, false, true, {}, {}}, {1}, false, 1, false},
-        CloseCase{"FeedbackCancelUpload", {false, true, false, true, {}, {}}, {0}, true, 1, false},
-        CloseCase{"TasksStopped", {false, false, true, true, {}, {}}, {0}, true, 1, true},
-        CloseCase{"TasksKept", {false, false, true, true, {}, {}}, {1}, false, 1, false},
+        CloseCase{"TimelineEditDiscarded", {true, false, false, true, {}, {}}, {"Discard Changes"}, true, 1, false},
+        CloseCase{"TimelineEditKept", {true, false, false, true, {}, {}}, {"Cancel"}, false, 1, false},
+        CloseCase{"FeedbackKeepOpen", {false, true, false, true, {}, {}}, {"Keep Open"}, false, 1, false},
+        CloseCase{"FeedbackCancelUpload", {false, true, false, true, {}, {}}, {"Cancel Upload"}, true, 1, false},
+        CloseCase{"TasksStopped", {false, false, true, true, {}, {}}, {"Stop Tasks"}, true, 1, true},
+        CloseCase{"TasksKept", {false, false, true, true, {}, {}}, {"Cancel"}, false, 1, false},
+        CloseCase{"EverythingConfirmed", {true, true, true, true, {}, {}},
+            {"Discard Changes", "Cancel Upload", "Stop Tasks"}, true, 3, true},
         CloseCase{"TasksWithoutWindow", {false, false, true, false, {}, {}}, {}, true, 0, false}),
     [](const ::testing::TestParamInfo<CloseCase>& param) { return std::string(param.param.name); });
 
 TEST(Document, CloseAlertTextsNameTheProject)
 {
     RecordingEnvironment environment;
-    environment.alertAnswers = {1};
+    environment.alerts.answer(QStringLiteral("Cancel"));
     Document document;
     Document::CloseState state;
     state.hasRunningTasks = true;
     state.hasWindow = true;
     EXPECT_FALSE(document.confirmClose(state));
-    ASSERT_EQ(environment.alerts.size(), 1u);
-    EXPECT_EQ(environment.alerts[0].message, QStringLiteral("Are you sure you want to close the Project \"Untitled\"?"));
-    EXPECT_EQ(environment.alerts[0].informativeText, QStringLiteral("Closing this project will stop all tasks."));
-    EXPECT_EQ(environment.alerts[0].buttons, (QStringList{QStringLiteral("Stop Tasks"), QStringLiteral("Cancel")}));
+    ASSERT_EQ(environment.alerts.presented().size(), 1);
+    const Alert& tasks = environment.alerts.presented()[0];
+    EXPECT_EQ(tasks.style, Alert::Style::warning);
+    EXPECT_EQ(tasks.message, QStringLiteral("Are you sure you want to close the Project \"Untitled\"?"));
+    EXPECT_EQ(tasks.informativeText, QStringLiteral("Closing this project will stop all tasks."));
+    EXPECT_EQ(tasks.buttons, (QStringList{QStringLiteral("Stop Tasks"), QStringLiteral("Cancel")}));
 
-    environment.alertAnswers = {1};
-    EXPECT_FALSE(Document::confirmDiscardUnsavedChanges());
-    EXPECT_EQ(environment.alerts.back().message, QStringLiteral("Unsaved Changes"));
-    EXPECT_EQ(environment.alerts.back().informativeText,
+    environment.alerts.answer(QStringLiteral("Cancel"));
+    EXPECT_FALSE(confirmDiscardUnsavedChanges());
+    const Alert& discard = environment.alerts.presented().back();
+    EXPECT_EQ(discard.style, Alert::Style::warning);
+    EXPECT_EQ(discard.message, QStringLiteral("Unsaved Changes"));
+    EXPECT_EQ(discard.informativeText,
         QStringLiteral("Are you sure you want to discard your changes? This action cannot be undone."));
+    EXPECT_EQ(discard.buttons, (QStringList{QStringLiteral("Discard Changes"), QStringLiteral("Cancel")}));
+}
+
+TEST(Document, CloseAsksWhileItsChangeHistoryPageHoldsUnsavedEdits)
+{
+    class Page final : public ChangeHistoryPage {
+    public:
+        bool hasUnsavedEdits() const override { return true; }
+    };
+    RecordingEnvironment environment;
+    Document document;
+    auto page = std::make_unique<Page>();
+    document.setChangeHistoryPage(page.get());
+    environment.alerts.answer(QStringLiteral("Cancel"));
+    EXPECT_FALSE(document.confirmClose({}));
+    ASSERT_EQ(environment.alerts.presented().size(), 1);
+    EXPECT_EQ(environment.alerts.presented()[0].message, QStringLiteral("Unsaved Changes"));
+
+    page.reset();
+    EXPECT_TRUE(document.confirmClose({})) << "a page that is gone holds nothing";
+    EXPECT_EQ(environment.alerts.presented().size(), 1);
+}
+
+TEST(Document, WithoutAnAlertPresenterEveryAlertIsDismissed)
+{
+    ScopedDocumentEnvironment nothing{DocumentEnvironment{}};
+    Document document;
+    Document::CloseState state;
+    state.hasOpenTimelineEdit = true;
+    EXPECT_FALSE(document.confirmClose(state));
+    EXPECT_FALSE(confirmDiscardUnsavedChanges());
+}
+
+TEST(Document, AddingAConnectionPostsItsChangeWithTheDocument)
+{
+    RecordingEnvironment environment;
+    Document document;
+    const CanvasConnection connection{Uuid::random(), Uuid::random(), Uuid::random(), CanvasConnection::Mode::read, std::nullopt};
+    document.addConnection(connection);
+    const auto posted = environment.posted(NotificationNames::canvasConnectionDidChange());
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].object.data(), &document);
+    EXPECT_EQ(posted[0].string(NotificationKeys::connection()), QString::fromStdString(connection.id.toString()));
+}
+
+TEST(Document, UndoStackIsTheDocumentsObservableScopeManager)
+{
+    RecordingEnvironment environment;
+    Document document;
+    ObservableUndoManager* undo = document.observableUndoManager();
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(ObservableUndoManager::forScope(&document), undo);
+    SignalRecorder<bool> canUndo(undo, &ObservableUndoManager::canUndoChanged);
+
+    document.itemsManager()->addItem({DataFolder::make(&document, "F")}, false);
+    ASSERT_EQ(canUndo.count(), 1) << "the Edit menu sees a change registered by the model";
+    EXPECT_TRUE(std::get<0>(canUndo.last()));
+    undo->undo();
+    EXPECT_TRUE(document.items().empty());
+    EXPECT_FALSE(document.isEdited());
 }
 
 TEST(DataFrame, CustomColumnPagesFollowTheVisibleRow)
@@ -310,15 +379,21 @@ TEST(Document, SelectedExplorationChartIsTheChartOfTheSelectedTab)
     auto frame = DataFrame::make(&source, flowFrame("f"), QRectF(0, 0, 1, 1));
     source.setItems({chart, frame});
     Json stored = Json::parse(source.projectData().toStdString());
-    auto withSelectedTab = [&](const Uuid& id, const char* type) {
-        stored["tabBarManager"]["selectedTab"] = Json::parse(std::string(R"({"id":")") + id.toString()
+    auto withSelectedTab = [&](const Uuid& id, const char* type, bool open = true) {
+        const Json tab = Json::parse(std::string(R"({"id":")") + id.toString()
             + R"(","name":"x","itemType":{")" + type + R"(":{}},"sourceLocation":"local"})");
+        stored["tabBarManager"]["tabs"] = open ? Json::array({tab}) : Json::array();
+        stored["tabBarManager"]["selectedTab"] = tab;
         auto document = std::make_unique<Document>();
         document->readProject(QByteArray::fromStdString(stored.dump()));
         return document;
     };
-    EXPECT_EQ(withSelectedTab(chart->id(), "Exploration")->selectedExplorationChart()->id(), chart->id());
+    const auto chosen = withSelectedTab(chart->id(), "Exploration")->selectedExplorationChart();
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->id(), chart->id());
     EXPECT_FALSE(withSelectedTab(frame->id(), "Exploration")->selectedExplorationChart());
     EXPECT_FALSE(withSelectedTab(chart->id(), "Frame")->selectedExplorationChart());
+    EXPECT_FALSE(withSelectedTab(chart->id(), "Exploration", false)->selectedExplorationChart())
+        << "a stored selected tab that is not open is not trusted";
     EXPECT_FALSE(Document().selectedExplorationChart());
 }

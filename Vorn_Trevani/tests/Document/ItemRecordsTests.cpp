@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace vorn;
-using namespace vorn::testing;
+using namespace vorn::test;
 
 namespace {
 

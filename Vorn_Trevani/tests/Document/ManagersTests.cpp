@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace vorn;
-using namespace vorn::testing;
+using namespace vorn::test;
 
 namespace {
 
@@ -124,6 +124,16 @@ TEST(DocumentSheetsManager, ShowAlertNeedsAStringTitleAndKeepsTheLatest)
         {QStringLiteral("message"), QStringLiteral("Joins from different sources is not supported yet.")}});
     ASSERT_TRUE(processEventsUntil([&] { return manager.sheetAlertItem()->title == "Cannot perform join"; }));
     EXPECT_EQ(manager.sheetAlertItem()->message, std::optional<std::string>("Joins from different sources is not supported yet."));
+}
+
+TEST(DocumentSheetsManager, ObservesShowAlertFromAnyPosterOnTheApplicationsCentre)
+{
+    QObject joinSheet;
+    const auto manager = std::make_unique<DocumentSheetsManager>();
+    NotificationCenter::shared().post(NotificationNames::showAlert(), &joinSheet,
+        {{NotificationKeys::title(), QStringLiteral("Cannot perform join")}});
+    ASSERT_TRUE(processEventsUntil([&] { return manager->sheetAlertItem().has_value(); }));
+    EXPECT_EQ(manager->sheetAlertItem()->title, "Cannot perform join");
 }
 
 TEST(DocumentSourcesManager, AddsLaterAndDropsRepeatsByDescription)

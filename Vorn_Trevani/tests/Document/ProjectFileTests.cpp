@@ -20,7 +20,7 @@
 #include <limits>
 
 using namespace vorn;
-using namespace vorn::testing;
+using namespace vorn::test;
 
 namespace {
 
@@ -103,7 +103,7 @@ TEST(ProjectFile, FileWithOnlyAnIdOpensAsAnEmptyProject)
     EXPECT_TRUE(document.sourcesManager()->usedSources().empty());
     EXPECT_TRUE(document.assetStore().assets.empty());
     EXPECT_EQ(document.tabBar()->toJson().dump(), R"({"history":[],"selectedTab":null,"temporaryTab":null,"historyOffset":0,"tabs":[]})");
-    EXPECT_TRUE(environment.alerts.empty());
+    EXPECT_TRUE(environment.alerts.presented().isEmpty());
 }
 
 TEST(ProjectFile, SaveWritesTheKeysInTheWritersOrderWithVersionThree)
@@ -154,7 +154,7 @@ TEST_P(ProjectVersions, OpenOrShowTheUnsupportedVersionAlert)
 {
     const VersionCase& c = GetParam();
     RecordingEnvironment environment;
-    environment.alertAnswers = {1};
+    environment.alerts.answer(QStringLiteral("Cancel"));
     std::string text = std::string(R"({"id":")") + projectId + "\"";
     if (!c.formatVersion.empty())
         text += R"(,"formatVersion":)" + c.formatVersion;
@@ -166,7 +166,7 @@ TEST_P(ProjectVersions, OpenOrShowTheUnsupportedVersionAlert)
     if (c.opens) {
         document.readProject(bytes(text));
         EXPECT_EQ(document.id().toString(), projectId);
-        EXPECT_TRUE(environment.alerts.empty());
+        EXPECT_TRUE(environment.alerts.presented().isEmpty());
         return;
     }
     try {
@@ -177,13 +177,15 @@ TEST_P(ProjectVersions, OpenOrShowTheUnsupportedVersionAlert)
         EXPECT_TRUE(error.isUserCancelled());
     }
     EXPECT_EQ(document.id(), before);
-    ASSERT_EQ(environment.alerts.size(), 1u);
-    EXPECT_EQ(environment.alerts[0].message, QStringLiteral("This project cannot be opened."));
-    EXPECT_EQ(environment.alerts[0].informativeText,
+    ASSERT_EQ(environment.alerts.presented().size(), 1);
+    const Alert& alert = environment.alerts.presented()[0];
+    EXPECT_EQ(alert.style, Alert::Style::warning);
+    EXPECT_EQ(alert.message, QStringLiteral("This project cannot be opened."));
+    EXPECT_EQ(alert.informativeText,
         QStringLiteral("The document uses format version %1, but this version of Vorn Trevani only supports up to version 3. "
                        "Please update to the latest version.")
             .arg(c.probed));
-    EXPECT_EQ(environment.alerts[0].buttons, (QStringList{QStringLiteral("Check for Updates\u2026"), QStringLiteral("Cancel")}));
+    EXPECT_EQ(alert.buttons, (QStringList{QStringLiteral("Check for Updates\u2026"), QStringLiteral("Cancel")}));
     EXPECT_EQ(environment.updateChecks, 0);
 }
 
@@ -199,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, ProjectVersions,
 TEST(ProjectFile, CheckForUpdatesIsTheAlertsFirstButton)
 {
     RecordingEnvironment environment;
-    environment.alertAnswers = {0};
+    environment.alerts.answer(QStringLiteral("Check for Updates\u2026"));
     Document document;
     EXPECT_THROW(document.readProject(bytes(R"({"formatVersion":4,"id":"0F0F0F0F-0F0F-4F0F-8F0F-0F0F0F0F0F0F"})")), DocumentError);
     EXPECT_EQ(environment.updateChecks, 1);
@@ -236,7 +238,7 @@ TEST(ProjectFile, BadFilesFailWithAnErrorNamingWhatIsWrong)
         EXPECT_EQ(document.id(), before);
         EXPECT_TRUE(document.items().empty());
     }
-    EXPECT_TRUE(environment.alerts.empty());
+    EXPECT_TRUE(environment.alerts.presented().isEmpty());
 }
 
 TEST(ProjectFile, UnknownTopLevelMembersAreKeptAndWrittenBack)

@@ -3,6 +3,8 @@
 #include "VornTrevani/App/NotificationCenter.h"
 #include "VornTrevani/App/NotificationNames.h"
 #include "VornTrevani/App/ScriptedAlertPresenter.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentEnvironment.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 #include "VornTrevani/Tabs/TabBarDocument.h"
 
@@ -23,7 +25,8 @@ using test::SignalRecorder;
 namespace {
 
 // A document whose change-history page may hold unsaved edits; it asks the
-// user through a scripted presenter, as the real one asks through its window.
+// user with the document model's "Unsaved Changes" alert, answered from a
+// script.
 class FakeDocument : public QObject, public TabBarDocument {
     Q_OBJECT
     Q_INTERFACES(vorn::TabBarDocument)
@@ -36,14 +39,17 @@ public:
     bool changeHistoryHasUnsavedEdits() const override { return unsavedEdits; }
     bool confirmDiscardUnsavedChanges() override
     {
-        const int answer = presenter.runModal(
-            {Alert::Style::warning, QStringLiteral("Unsaved Changes"),
-             QStringLiteral("Are you sure you want to discard your changes? This action cannot be undone."),
-             {QStringLiteral("Discard Changes"), QStringLiteral("Cancel")}});
+        bool discard = false;
+        {
+            DocumentEnvironment environment;
+            environment.alertPresenter = &presenter;
+            ScopedDocumentEnvironment scope(std::move(environment));
+            discard = vorn::confirmDiscardUnsavedChanges();
+        }
         // A copy: the hook may destroy this document (and its members).
         if (const auto hook = whileAsking)
             hook();
-        return answer == 0;
+        return discard;
     }
 };
 
@@ -454,6 +460,49 @@ TEST_F(TabBarTest, DocumentGoneWhileAskingLeavesTheTabOpen)
     manager.closeTab(item("A"));
     EXPECT_EQ(manager.document(), nullptr);
     EXPECT_EQ(tabs(), "A");
+}
+
+TEST_F(TabBarTest, RemovingHistoryEntriesKeepsTheOffsetOnItsEntryWithoutNavigating)
+{
+    struct Case {
+        const char* label;
+        QStringList history;
+        int offset;
+        QString removed;
+        QString expectedHistory;
+        int expectedOffset;
+        int offsetAnnouncements;
+    };
+    const std::vector<Case> cases{
+        {"entries before the current one", {"C", "B", "A", "B"}, 2, "B", "C,A", 1, 1},
+        {"the current entry", {"C", "B", "A", "B"}, 2, "A", "C,B,B", 2, 0},
+        {"the current entry at the end", {"C", "B", "A"}, 2, "A", "C,B", 1, 1},
+        {"entries after the current one", {"C", "B", "A"}, 0, "A", "C,B", 0, 0},
+        {"every entry", {"A", "A"}, 1, "A", "", 0, 1},
+        {"no entry", {"C", "B"}, 1, "A", "C,B", 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        DocumentTabBarManager fresh(DefaultPage::canvas, &center);
+        for (const char* name : {"A", "B", "C"})
+            fresh.openTab(item(name), false);
+        DocumentTabBarManager::TabList history;
+        for (const auto& name : c.history)
+            history.append(item(name));
+        fresh.setHistory(history);
+        fresh.setHistoryOffset(c.offset);
+        const auto selectedBefore = fresh.selectedTab();
+        posted.clear();
+        SignalRecorder<> offsetChanges(&fresh, &DocumentTabBarManager::historyOffsetChanged);
+
+        fresh.removeHistoryEntries(item(c.removed)->id());
+        EXPECT_EQ(namesOf(fresh.history()), c.expectedHistory);
+        EXPECT_EQ(fresh.historyOffset(), c.expectedOffset);
+        EXPECT_EQ(offsetChanges.count(), c.offsetAnnouncements);
+        EXPECT_EQ(fresh.selectedTab(), selectedBefore) << "nothing navigates";
+        EXPECT_EQ(namesOf(fresh.tabs()), "A,B,C") << "nothing is reopened or closed";
+        EXPECT_TRUE(posted.isEmpty());
+    }
 }
 
 // --- Replacing, renaming and reordering ----------------------------------------------

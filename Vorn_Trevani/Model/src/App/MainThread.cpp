@@ -27,4 +27,21 @@ void postToMain(QObject* context, std::function<void()> work)
     QMetaObject::invokeMethod(context, std::move(work), Qt::QueuedConnection);
 }
 
+MainThreadHandler::MainThreadHandler(QObject* context, std::function<void()> handler)
+    : m_hasContext(context != nullptr)
+    , m_context(context)
+    , m_handler(std::move(handler))
+{
+}
+
+void MainThreadHandler::post() &&
+{
+    postToMain([hasContext = m_hasContext, context = std::move(m_context), handler = std::move(m_handler)] {
+        if (hasContext && !context)
+            return;
+        if (handler)
+            handler();
+    });
+}
+
 } // namespace vorn

@@ -17,7 +17,7 @@ void WorkGroup::enter()
 
 void WorkGroup::leave()
 {
-    std::vector<Waiter> waiters;
+    std::vector<MainThreadHandler> waiters;
     {
         std::lock_guard lock(m_mutex);
         if (m_outstanding == 0) {
@@ -30,8 +30,8 @@ void WorkGroup::leave()
         m_waiters.clear();
     }
     m_drained.notify_all();
-    for (Waiter& waiter : waiters)
-        post(std::move(waiter));
+    for (MainThreadHandler& waiter : waiters)
+        std::move(waiter).post();
 }
 
 int WorkGroup::outstanding() const
@@ -66,7 +66,7 @@ bool WorkGroup::waitFor(std::chrono::milliseconds timeout) const
 
 void WorkGroup::notify(QObject* context, std::function<void()> handler)
 {
-    Waiter waiter{context != nullptr, context, std::move(handler)};
+    MainThreadHandler waiter(context, std::move(handler));
     {
         std::lock_guard lock(m_mutex);
         if (m_outstanding > 0) {
@@ -74,17 +74,7 @@ void WorkGroup::notify(QObject* context, std::function<void()> handler)
             return;
         }
     }
-    post(std::move(waiter));
-}
-
-void WorkGroup::post(Waiter waiter)
-{
-    postToMain([waiter = std::move(waiter)] {
-        if (waiter.hasContext && !waiter.context)
-            return;
-        if (waiter.handler)
-            waiter.handler();
-    });
+    std::move(waiter).post();
 }
 
 } // namespace vorn

@@ -50,7 +50,7 @@ void WorkItem::run()
     if (!skip && m_work)
         m_work(*this);
 
-    std::vector<Completion> completions;
+    std::vector<MainThreadHandler> completions;
     {
         std::lock_guard lock(m_mutex);
         m_finished = true;
@@ -60,8 +60,8 @@ void WorkItem::run()
         m_work = nullptr;
     }
     m_ended.notify_all();
-    for (Completion& completion : completions)
-        post(std::move(completion));
+    for (MainThreadHandler& completion : completions)
+        std::move(completion).post();
 }
 
 void WorkItem::cancel()
@@ -90,7 +90,7 @@ void WorkItem::wait() const
 
 void WorkItem::notify(QObject* context, std::function<void()> handler)
 {
-    Completion completion{context != nullptr, context, std::move(handler)};
+    MainThreadHandler completion(context, std::move(handler));
     {
         std::lock_guard lock(m_mutex);
         if (!m_finished) {
@@ -98,17 +98,7 @@ void WorkItem::notify(QObject* context, std::function<void()> handler)
             return;
         }
     }
-    post(std::move(completion));
-}
-
-void WorkItem::post(Completion completion)
-{
-    postToMain([completion = std::move(completion)] {
-        if (completion.hasContext && !completion.context)
-            return;
-        if (completion.handler)
-            completion.handler();
-    });
+    std::move(completion).post();
 }
 
 } // namespace vorn

@@ -337,10 +337,10 @@ std::string newImageItemId()
     return "image-" + Uuid::random().toString().substr(0, 8);
 }
 
-DocumentAlert imageRejectedAlert(const std::optional<QString>& name)
+Alert imageRejectedAlert(const std::optional<QString>& name)
 {
-    DocumentAlert alert;
-    alert.style = DocumentAlert::Style::warning;
+    Alert alert;
+    alert.style = Alert::Style::warning;
     alert.message = QStringLiteral("Couldn't Add Image");
     alert.informativeText = name ? QStringLiteral("\u201C") + *name + QStringLiteral("\u201D isn't an image format this chart can display.")
                                  : QStringLiteral("The pasted content isn't an image format this chart can display.");

@@ -1,5 +1,9 @@
 #include "VornTrevani/Document/Document.h"
 
+#include "VornTrevani/App/MainThread.h"
+#include "VornTrevani/App/NotificationCenter.h"
+#include "VornTrevani/App/ObservableUndoManager.h"
+#include "VornTrevani/Canvas/CanvasNotifications.h"
 #include "VornTrevani/Canvas/CanvasZoomController.h"
 #include "VornTrevani/Canvas/DocumentCanvas.h"
 #include "VornTrevani/Charts/DataChart.h"
@@ -13,6 +17,7 @@
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Document/DocumentSourcesManager.h"
 #include "VornTrevani/Document/ProjectJson.h"
+#include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 
 #include <VornCore/Sources/LocalFlowSource.h>
 
@@ -57,8 +62,8 @@ std::unique_ptr<DocumentTabBar> makeTabBar(const Json* stored)
     if (tabBarFactory())
         return tabBarFactory()(stored);
     if (stored)
-        return std::make_unique<StoredTabBarState>(*stored);
-    return std::make_unique<StoredTabBarState>();
+        return DocumentTabBarAdapter::fromJson(*stored);
+    return DocumentTabBarAdapter::make();
 }
 
 } // namespace
@@ -300,6 +305,7 @@ Document::Document(QObject* parent)
     , m_sourcesManager(std::make_unique<DocumentSourcesManager>())
     , m_sheetsManager(std::make_unique<DocumentSheetsManager>())
     , m_assetStore(std::make_unique<DocumentAssetStore>())
+    , m_undoManager(ObservableUndoManager::forScope(this))
 {
     m_autosaveTimer.setSingleShot(true);
     m_autosaveTimer.setInterval(2000);
@@ -309,6 +315,11 @@ Document::Document(QObject* parent)
 }
 
 Document::~Document() = default;
+
+UndoManager& Document::undoManager() noexcept
+{
+    return m_undoManager->core();
+}
 
 void Document::setItems(std::vector<DocumentItemPtr> items)
 {
@@ -351,8 +362,8 @@ void Document::addConnection(const CanvasConnection& connection)
 {
     m_connections.push_back(connection);
     emit connectionsChanged();
-    DocumentEnvironment::current().post(QStringLiteral("canvasConnectionDidChange"), this,
-        QVariantMap{{QStringLiteral("connection"), QString::fromStdString(connection.id.toString())}});
+    NotificationCenter::shared().post(NotificationNames::canvasConnectionDidChange(), this,
+        QVariantMap{{NotificationKeys::connection(), QString::fromStdString(connection.id.toString())}});
 }
 
 void Document::removeConnections(const Uuid& elementId)
@@ -399,9 +410,9 @@ void Document::setTabBarFactory(DocumentTabBarFactory factory)
 std::shared_ptr<DataChart> Document::selectedExplorationChart() const
 {
     const auto tab = m_tabBar->selectedTab();
-    if (!tab || tab->itemType != DocumentItemType::Exploration)
+    if (!tab || tab->itemType() != DocumentItemType::Exploration)
         return nullptr;
-    return std::dynamic_pointer_cast<DataChart>(item(tab->id));
+    return std::dynamic_pointer_cast<DataChart>(item(tab->id()));
 }
 
 DocumentCanvas* Document::canvas() const
@@ -591,12 +602,9 @@ void Document::readDataFile(const QString& path)
     if (const auto& apply = DocumentEnvironment::current().applyDictionaryDefaults)
         apply(*frame);
     m_sourcesManager->addUsedSource(source);
-    QPointer<Document> self(this);
-    QTimer::singleShot(0, this, [self, frame] {
-        if (!self)
-            return;
-        self->pendingOpenItems = {frame};
-        emit self->pendingOpenItemsReady();
+    postToMain(this, [this, frame] {
+        pendingOpenItems = {frame};
+        emit pendingOpenItemsReady();
     });
     updateChangeCount(ChangeKind::done);
 }
@@ -632,10 +640,10 @@ int Document::probeFormatVersion(const QByteArray& data)
     return int(std::clamp<long long>(version, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-DocumentAlert Document::unsupportedVersionAlert(int version)
+Alert Document::unsupportedVersionAlert(int version)
 {
-    DocumentAlert alert;
-    alert.style = DocumentAlert::Style::warning;
+    Alert alert;
+    alert.style = Alert::Style::warning;
     alert.message = QStringLiteral("This project cannot be opened.");
     alert.informativeText = QStringLiteral("The document uses format version %1, but this version of Vorn Trevani only "
                                            "supports up to version %2. Please update to the latest version.")
@@ -692,7 +700,7 @@ void Document::takeState(Document& decoded)
     m_lastFrameRecords = std::move(decoded.m_lastFrameRecords);
     // The decoded shell keeps working objects so that its destructor is sound.
     decoded.m_layoutManager = std::make_unique<DocumentLayoutManager>();
-    decoded.m_tabBar = std::make_unique<StoredTabBarState>();
+    decoded.m_tabBar = std::make_unique<DocumentTabBarAdapter>(DefaultPage::canvas);
     decoded.m_zoomController = std::make_unique<CanvasZoomController>();
     decoded.m_sourcesManager = std::make_unique<DocumentSourcesManager>();
     decoded.m_sheetsManager = std::make_unique<DocumentSheetsManager>();
@@ -769,8 +777,8 @@ void Document::updateChangeCount(ChangeKind kind)
 
 void Document::noteUndoableChange()
 {
-    updateChangeCount(m_undoManager.isUndoing() ? ChangeKind::undone
-            : m_undoManager.isRedoing()         ? ChangeKind::redone
+    updateChangeCount(m_undoManager->isUndoing() ? ChangeKind::undone
+            : m_undoManager->isRedoing()         ? ChangeKind::redone
                                                 : ChangeKind::done);
 }
 
@@ -787,9 +795,10 @@ void Document::scheduleAutosave()
 
 // --- Closing
 
-bool Document::confirmDiscardUnsavedChanges()
+bool confirmDiscardUnsavedChanges()
 {
-    DocumentAlert alert;
+    Alert alert;
+    alert.style = Alert::Style::warning;
     alert.message = QStringLiteral("Unsaved Changes");
     alert.informativeText = QStringLiteral("Are you sure you want to discard your changes? This action cannot be undone.");
     alert.buttons = {QStringLiteral("Discard Changes"), QStringLiteral("Cancel")};
@@ -799,10 +808,11 @@ bool Document::confirmDiscardUnsavedChanges()
 bool Document::confirmClose(const CloseState& state)
 {
     const DocumentEnvironment& environment = DocumentEnvironment::current();
-    if (state.hasOpenTimelineEdit && !confirmDiscardUnsavedChanges())
+    if ((state.hasOpenTimelineEdit || changeHistoryHasUnsavedEdits()) && !vorn::confirmDiscardUnsavedChanges())
         return false;
     if (state.isUploadingFeedback) {
-        DocumentAlert alert;
+        Alert alert;
+        alert.style = Alert::Style::warning;
         alert.message = QStringLiteral("Feedback is being uploaded.");
         alert.informativeText = QStringLiteral("Closing this project will cancel the feedback upload.");
         alert.buttons = {QStringLiteral("Cancel Upload"), QStringLiteral("Keep Open")};
@@ -811,7 +821,8 @@ bool Document::confirmClose(const CloseState& state)
     }
     if (state.hasRunningTasks && state.hasWindow) {
         const QString name = state.displayName.isEmpty() ? QStringLiteral("Untitled") : state.displayName;
-        DocumentAlert alert;
+        Alert alert;
+        alert.style = Alert::Style::warning;
         alert.message = QStringLiteral("Are you sure you want to close the Project \"%1\"?").arg(name);
         alert.informativeText = QStringLiteral("Closing this project will stop all tasks.");
         alert.buttons = {QStringLiteral("Stop Tasks"), QStringLiteral("Cancel")};
@@ -821,6 +832,17 @@ bool Document::confirmClose(const CloseState& state)
             state.cancelAllTasks();
     }
     return true;
+}
+
+bool Document::changeHistoryHasUnsavedEdits() const
+{
+    const ChangeHistoryPage* page = m_changeHistoryPage.data();
+    return page && page->hasUnsavedEdits();
+}
+
+bool Document::confirmDiscardUnsavedChanges()
+{
+    return vorn::confirmDiscardUnsavedChanges();
 }
 
 void Document::close()

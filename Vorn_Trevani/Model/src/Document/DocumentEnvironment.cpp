@@ -10,12 +10,6 @@ DocumentEnvironment& DocumentEnvironment::current()
     return environment;
 }
 
-void DocumentEnvironment::post(const QString& name, QObject* object, const QVariantMap& userInfo) const
-{
-    if (postNotification)
-        postNotification(name, object, userInfo);
-}
-
 void DocumentEnvironment::capture(const QString& message) const
 {
     if (captureMessage)
@@ -28,9 +22,9 @@ void DocumentEnvironment::track(const QString& event, const QVariantMap& propert
         trackEvent(event, properties);
 }
 
-int DocumentEnvironment::alert(const DocumentAlert& alert) const
+int DocumentEnvironment::alert(const Alert& alert) const
 {
-    return runModalAlert ? runModalAlert(alert) : -1;
+    return alertPresenter ? alertPresenter->runModal(alert) : -1;
 }
 
 ScopedDocumentEnvironment::ScopedDocumentEnvironment(DocumentEnvironment environment)

@@ -1,5 +1,8 @@
 #include "VornTrevani/Document/DocumentItemsManager.h"
 
+#include "VornTrevani/App/MainThread.h"
+#include "VornTrevani/App/NotificationCenter.h"
+#include "VornTrevani/App/NotificationNames.h"
 #include "VornTrevani/Canvas/DocumentCanvas.h"
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Document/DataFolder.h"
@@ -10,7 +13,6 @@
 #include <VornCore/Sources/LocalFlowSource.h>
 
 #include <QString>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -285,9 +287,9 @@ std::optional<std::string> DocumentItemsManager::renameItem(const Uuid& id, cons
     doc->tabBar()->renameTabs(id, name);
     emit itemRenamed(id, QString::fromStdString(name));
     emit doc->itemChange(DocumentItemChange::itemRenamed(id));
-    DocumentEnvironment::current().post(QStringLiteral("ItemRenamed"), this,
-        QVariantMap{{QStringLiteral("id"), QString::fromStdString(id.toString())},
-            {QStringLiteral("value"), QString::fromStdString(name)}});
+    NotificationCenter::shared().post(NotificationNames::itemRenamed(), this,
+        QVariantMap{{NotificationKeys::id(), QString::fromStdString(id.toString())},
+            {NotificationKeys::value(), QString::fromStdString(name)}});
     if (undoManager == &doc->undoManager())
         doc->noteUndoableChange();
     else
@@ -379,7 +381,7 @@ void DocumentItemsManager::showInFinder(const std::vector<Uuid>& ids)
         if (!local)
             continue;
         const QString path = QString::fromStdString(local->url().path());
-        QTimer::singleShot(0, this, [path] {
+        postToMain(this, [path] {
             const DocumentEnvironment& environment = DocumentEnvironment::current();
             environment.track(QStringLiteral("Show File In Finder"));
             if (environment.revealFile)

@@ -1,7 +1,8 @@
 #include "VornTrevani/Document/DocumentSelectionManager.h"
 
 #include "VornTrevani/Document/Document.h"
-#include "VornTrevani/Document/DocumentEnvironment.h"
+#include "VornTrevani/App/NotificationCenter.h"
+#include "VornTrevani/App/NotificationNames.h"
 
 #include <QStringList>
 
@@ -32,8 +33,8 @@ void DocumentSelectionManager::select(const std::set<Uuid>& ids)
     QStringList strings;
     for (const Uuid& id : ids)
         strings.append(QString::fromStdString(id.toString()));
-    DocumentEnvironment::current().post(QStringLiteral("selectedFramesChanged"), document(),
-        QVariantMap{{QStringLiteral("selected_frame_ids"), strings}});
+    NotificationCenter::shared().post(NotificationNames::selectedFramesChanged(), document(),
+        QVariantMap{{NotificationKeys::selectedFrameIds(), strings}});
 }
 
 void DocumentSelectionManager::selectPreviewValues(const Uuid& frameId, const std::optional<IndexSet>& columnIndexes,

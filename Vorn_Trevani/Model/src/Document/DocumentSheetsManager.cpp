@@ -1,8 +1,9 @@
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 
+#include "VornTrevani/App/MainThread.h"
+#include "VornTrevani/App/NotificationCenter.h"
+#include "VornTrevani/App/NotificationNames.h"
 #include "VornTrevani/Document/Document.h"
-
-#include <QMetaObject>
 
 #include <utility>
 
@@ -11,6 +12,15 @@ namespace vorn {
 DocumentSheetsManager::DocumentSheetsManager(QObject* parent)
     : QObject(parent)
 {
+    m_showAlertObserver = NotificationCenter::shared().addObserver(
+        NotificationNames::showAlert(), this, [this](const Notification& notification) { showAlert(notification.userInfo); });
+}
+
+DocumentSheetsManager::~DocumentSheetsManager()
+{
+    // Removed at once rather than pruned at the next delivery: documents made
+    // and dropped in a row (reading, tests) would otherwise pile observers up.
+    NotificationCenter::shared().removeObserver(m_showAlertObserver);
 }
 
 Document* DocumentSheetsManager::document() const
@@ -250,23 +260,20 @@ bool DocumentSheetsManager::isPresentingSheet() const
 
 void DocumentSheetsManager::showAlert(const QVariantMap& userInfo)
 {
-    QPointer<DocumentSheetsManager> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self, userInfo] {
-            if (!self)
-                return;
-            const auto title = userInfo.find(QStringLiteral("title"));
-            if (title == userInfo.end() || title->metaType().id() != QMetaType::QString)
-                return;
-            SheetAlertItem item;
-            item.title = title->toString().toStdString();
-            const auto message = userInfo.find(QStringLiteral("message"));
-            if (message != userInfo.end() && message->metaType().id() == QMetaType::QString)
-                item.message = message->toString().toStdString();
-            self->setSheetAlertItem(std::move(item));
-        },
-        Qt::QueuedConnection);
+    // The typed readers of a notification: a title or message of another
+    // type counts as absent.
+    const Notification notification{NotificationNames::showAlert(), nullptr, userInfo};
+    const std::optional<QString> title = notification.string(NotificationKeys::title());
+    const std::optional<QString> message = notification.string(NotificationKeys::message());
+    postToMain(this, [this, title, message] {
+        if (!title)
+            return;
+        SheetAlertItem item;
+        item.title = title->toStdString();
+        if (message)
+            item.message = message->toStdString();
+        setSheetAlertItem(std::move(item));
+    });
 }
 
 } // namespace vorn

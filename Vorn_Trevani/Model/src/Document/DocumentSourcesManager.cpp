@@ -1,8 +1,7 @@
 #include "VornTrevani/Document/DocumentSourcesManager.h"
 
+#include "VornTrevani/App/MainThread.h"
 #include "VornTrevani/Document/Document.h"
-
-#include <QMetaObject>
 
 #include <algorithm>
 
@@ -43,16 +42,13 @@ void DocumentSourcesManager::addUsedSource(const AnyFlowSource& source)
     auto entry = std::make_shared<const UsedSource>(source.id(), source);
     if (hasDescription(source.description()))
         return;
-    QMetaObject::invokeMethod(
-        this,
-        [this, entry] {
-            if (hasDescription(entry->anyFlowSource().description()))
-                return;
-            auto next = m_usedSources;
-            next.push_back(entry);
-            setUsedSources(std::move(next));
-        },
-        Qt::QueuedConnection);
+    postToMain(this, [this, entry] {
+        if (hasDescription(entry->anyFlowSource().description()))
+            return;
+        auto next = m_usedSources;
+        next.push_back(entry);
+        setUsedSources(std::move(next));
+    });
 }
 
 void DocumentSourcesManager::removeUsedSources(const std::set<Uuid>& ids)

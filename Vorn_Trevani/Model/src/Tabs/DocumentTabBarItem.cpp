@@ -1,5 +1,6 @@
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 
+#include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/DerivedUuid.h"
 
 #include <QtGlobal>
@@ -67,6 +68,47 @@ DocumentTabBarItemPtr DocumentTabBarItem::forItem(DocumentItemType type, const U
     default:
         return std::make_shared<DocumentTabBarItem>(id, name, type, location);
     }
+}
+
+namespace {
+
+QString frameName(const DataFrame& frame)
+{
+    return QString::fromStdString(frame.flowDataFrame()->name());
+}
+
+FlowSourceLocation frameLocation(const DataFrame& frame)
+{
+    return frame.flowDataFrame()->source().flowSourceLocation();
+}
+
+} // namespace
+
+DocumentTabBarItemPtr DocumentTabBarItem::frame(const DataFrame& frame)
+{
+    return DocumentTabBarItem::frame(frame.id(), frameName(frame), frameLocation(frame));
+}
+
+DocumentTabBarItemPtr DocumentTabBarItem::changeHistory(const DataFrame& frame)
+{
+    return changeHistory(frame.id(), frameName(frame), frameLocation(frame));
+}
+
+DocumentTabBarItemPtr DocumentTabBarItem::profile(const DataFrame& frame)
+{
+    return profile(frame.id(), frameName(frame), frameLocation(frame));
+}
+
+DocumentTabBarItemPtr DocumentTabBarItem::dictionary(const DataFrame& frame)
+{
+    return dictionary(frame.id(), frameName(frame), frameLocation(frame));
+}
+
+DocumentTabBarItemPtr DocumentTabBarItem::forItem(const DocumentItem& item)
+{
+    if (const auto* dataFrame = dynamic_cast<const DataFrame*>(&item))
+        return frame(*dataFrame);
+    return forItem(item.type(), item.id(), item.qName(), FlowSourceLocation::local);
 }
 
 std::optional<QString> DocumentTabBarItem::iconSymbolName() const

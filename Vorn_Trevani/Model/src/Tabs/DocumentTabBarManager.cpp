@@ -257,6 +257,28 @@ void DocumentTabBarManager::dropForwardHistory()
     setHistoryOffset(0);
 }
 
+void DocumentTabBarManager::removeHistoryEntries(const Uuid& id)
+{
+    TabList history;
+    history.reserve(m_history.size());
+    int offset = m_historyOffset;
+    for (qsizetype i = 0; i < m_history.size(); ++i) {
+        if (m_history[i]->id() != id)
+            history.append(m_history[i]);
+        else if (i < m_historyOffset)
+            --offset;
+    }
+    if (history.size() == m_history.size())
+        return;
+    setHistory(history);
+    // Navigation and dropForwardHistory index the history with the offset.
+    offset = std::clamp<int>(offset, 0, std::max<int>(int(m_history.size()) - 1, 0));
+    if (offset != m_historyOffset) {
+        m_historyOffset = offset;
+        emit historyOffsetChanged();
+    }
+}
+
 void DocumentTabBarManager::navigate()
 {
     if (m_historyOffset < 0 || m_historyOffset >= m_history.size())

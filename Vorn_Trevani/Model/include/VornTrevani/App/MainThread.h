@@ -3,6 +3,7 @@
 // documents, managers and views live.
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 
@@ -18,5 +19,22 @@ void postToMain(std::function<void()> work);
 // As above, but the work is dropped if `context` is destroyed first. The
 // context must live on the main thread.
 void postToMain(QObject* context, std::function<void()> work);
+
+// A main-thread handler registered now and posted later, once what it waits
+// for has happened (a work item ended, a group drained). With a context (a
+// main-thread object; may be null) it does not run when the context was
+// destroyed in between. Made and posted on any thread; posted at most once.
+class MainThreadHandler {
+public:
+    MainThreadHandler(QObject* context, std::function<void()> handler);
+
+    // Posts the handler to the main thread (never runs it synchronously).
+    void post() &&;
+
+private:
+    bool m_hasContext = false;
+    QPointer<QObject> m_context;
+    std::function<void()> m_handler;
+};
 
 } // namespace vorn

@@ -5,8 +5,9 @@
 //
 // Thread-safe. Held by std::shared_ptr so work on other threads can keep it.
 
+#include "VornTrevani/App/MainThread.h"
+
 #include <QObject>
-#include <QPointer>
 
 #include <chrono>
 #include <condition_variable>
@@ -50,18 +51,11 @@ public:
 private:
     WorkGroup() = default;
 
-    struct Waiter {
-        bool hasContext = false;
-        QPointer<QObject> context;
-        std::function<void()> handler;
-    };
-
-    static void post(Waiter waiter);
 
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_drained;
     int m_outstanding = 0;
-    std::vector<Waiter> m_waiters;
+    std::vector<MainThreadHandler> m_waiters;
 };
 
 } // namespace vorn

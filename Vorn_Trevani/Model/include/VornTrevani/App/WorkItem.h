@@ -8,8 +8,9 @@
 // Thread-safe. Held by std::shared_ptr; the pool keeps a started item alive
 // until it ends.
 
+#include "VornTrevani/App/MainThread.h"
+
 #include <QObject>
-#include <QPointer>
 
 #include <condition_variable>
 #include <functional>
@@ -54,15 +55,8 @@ public:
 private:
     explicit WorkItem(std::function<void(const WorkItem&)> work);
 
-    struct Completion {
-        bool hasContext = false;
-        QPointer<QObject> context;
-        std::function<void()> handler;
-    };
-
     bool claim();
     void run();
-    static void post(Completion completion);
 
     std::function<void(const WorkItem&)> m_work;
     mutable std::mutex m_mutex;
@@ -70,7 +64,7 @@ private:
     bool m_started = false;
     bool m_cancelled = false;
     bool m_finished = false;
-    std::vector<Completion> m_completions;
+    std::vector<MainThreadHandler> m_completions;
 };
 
 } // namespace vorn

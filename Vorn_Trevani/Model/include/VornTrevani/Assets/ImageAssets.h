@@ -12,7 +12,7 @@
 // is bounds-checked.
 
 #include "VornTrevani/Assets/DocumentAsset.h"
-#include "VornTrevani/Document/DocumentEnvironment.h"
+#include "VornTrevani/App/AlertPresenter.h"
 
 #include <QByteArray>
 #include <QSize>
@@ -55,6 +55,6 @@ void setPngConverter(PngConverter converter);
 // "image-" followed by the first 8 characters of a new UUID.
 [[nodiscard]] std::string newImageItemId();
 // The "Couldn't Add Image" alert for a file name, or for pasted content.
-[[nodiscard]] DocumentAlert imageRejectedAlert(const std::optional<QString>& name);
+[[nodiscard]] Alert imageRejectedAlert(const std::optional<QString>& name);
 
 } // namespace vorn

@@ -26,11 +26,16 @@
 // - A stored selection is clamped: ids that name no item are dropped and a
 //   data selection of a frame that does not exist becomes `unset`.
 //
+// Notifications go to the application's notification centre; alerts, crash
+// reports and the other outside services through DocumentEnvironment.
+//
 // Main thread only. Created by the document controller; deletes its managers.
 
+#include "VornTrevani/App/AlertPresenter.h"
 #include "VornTrevani/Assets/DocumentAssetStore.h"
 #include "VornTrevani/Canvas/CanvasConnection.h"
 #include "VornTrevani/Canvas/CanvasZoomController.h"
+#include "VornTrevani/Document/ChangeHistoryPage.h"
 #include "VornTrevani/Document/DocumentEnvironment.h"
 #include "VornTrevani/Document/DocumentError.h"
 #include "VornTrevani/Document/DocumentItem.h"
@@ -44,6 +49,8 @@
 #include "VornTrevani/Document/DynamicFrameRecord.h"
 #include "VornTrevani/Document/FrameController.h"
 #include "VornTrevani/Document/OpenableFileTypes.h"
+#include "VornTrevani/Tabs/DocumentTabBarManager.h"
+#include "VornTrevani/Tabs/TabBarDocument.h"
 
 #include <VornCore/Foundation/UndoManager.h>
 
@@ -64,11 +71,18 @@ namespace vorn {
 class DataChart;
 class DataFrame;
 class DocumentCanvas;
+class ObservableUndoManager;
 
-class Document : public QObject {
+// The "Unsaved Changes" alert: true when the user chose to discard. Closing a
+// project, closing a tab and quitting ask it.
+bool confirmDiscardUnsavedChanges();
+
+class Document : public QObject, public TabBarDocument {
     Q_OBJECT
+    Q_INTERFACES(vorn::TabBarDocument)
     Q_PROPERTY(vorn::DocumentItemsManager* itemsManager READ itemsManager CONSTANT)
     Q_PROPERTY(vorn::DocumentLayoutManager* layoutManager READ layoutManager NOTIFY layoutManagerChanged)
+    Q_PROPERTY(vorn::DocumentTabBarManager* tabBarManager READ tabBarManager NOTIFY tabBarChanged)
     Q_PROPERTY(vorn::CanvasZoomController* zoomController READ zoomController NOTIFY zoomControllerChanged)
     Q_PROPERTY(vorn::DocumentSourcesManager* sourcesManager READ sourcesManager NOTIFY sourcesManagerChanged)
     Q_PROPERTY(vorn::DocumentSheetsManager* sheetsManager READ sheetsManager NOTIFY sheetsManagerChanged)
@@ -121,11 +135,19 @@ public:
     [[nodiscard]] DocumentItemsManager* itemsManager() const noexcept { return m_itemsManager.get(); }
     [[nodiscard]] DocumentLayoutManager* layoutManager() const noexcept { return m_layoutManager.get(); }
     [[nodiscard]] DocumentTabBar* tabBar() const noexcept { return m_tabBar.get(); }
+    // The tab bar manager of the window's tab views (the one behind tabBar());
+    // none only while a tab state without a manager is installed.
+    [[nodiscard]] DocumentTabBarManager* tabBarManager() const { return m_tabBar->manager(); }
     [[nodiscard]] DocumentSourcesManager* sourcesManager() const noexcept { return m_sourcesManager.get(); }
     [[nodiscard]] DocumentSheetsManager* sheetsManager() const noexcept { return m_sheetsManager.get(); }
     [[nodiscard]] DocumentAssetStore& assetStore() noexcept { return *m_assetStore; }
     [[nodiscard]] const DocumentAssetStore& assetStore() const noexcept { return *m_assetStore; }
-    [[nodiscard]] UndoManager& undoManager() noexcept { return m_undoManager; }
+    // The document's undo stack: editing operations register on the core
+    // manager; the Edit menu and undo buttons follow (and undo through) the
+    // observable one, which is the document's scope manager
+    // (ObservableUndoManager::forScope(document)).
+    [[nodiscard]] UndoManager& undoManager() noexcept;
+    [[nodiscard]] ObservableUndoManager* observableUndoManager() const noexcept { return m_undoManager; }
 
     // The selection is a value published as a whole: read it here, change it
     // through updateSelectionManager (selectionManagerChanged follows).
@@ -133,8 +155,9 @@ public:
     void setSelectionManager(DocumentSelectionManager manager);
     void updateSelectionManager(const std::function<void(DocumentSelectionManager&)>& change);
 
-    // Makes the tab state of new and read documents (none: kept verbatim).
-    // Process-wide; installed once by the application.
+    // Makes the tab state of new and read documents instead of the
+    // DocumentTabBarAdapter over a DocumentTabBarManager (empty: that one).
+    // Process-wide.
     static void setTabBarFactory(DocumentTabBarFactory factory);
 
     // The chart item of the selected tab when that tab shows a chart
@@ -144,6 +167,15 @@ public:
     // The loaded canvas (weak; none while no canvas is loaded).
     [[nodiscard]] DocumentCanvas* canvas() const;
     void setCanvas(DocumentCanvas* canvas);
+
+    // The change-history page the document body shows (weak; none while it
+    // shows another page).
+    [[nodiscard]] ChangeHistoryPage* changeHistoryPage() const { return m_changeHistoryPage.data(); }
+    void setChangeHistoryPage(ChangeHistoryPage* page) { m_changeHistoryPage = page; }
+
+    // TabBarDocument: that page holds unsaved edits; the "Unsaved Changes" alert.
+    [[nodiscard]] bool changeHistoryHasUnsavedEdits() const override;
+    bool confirmDiscardUnsavedChanges() override;
 
     // --- Frame controllers, one per frame, created on first demand.
     using FrameControllerFactory = std::function<FrameControllerPtr(DataFrame& frame, Document& document)>;
@@ -175,7 +207,7 @@ public:
     // Throws DecodingError when the bytes are not JSON.
     static int probeFormatVersion(const QByteArray& data);
     // The alert shown for a version this build cannot read.
-    static DocumentAlert unsupportedVersionAlert(int version);
+    static Alert unsupportedVersionAlert(int version);
 
     // --- Writing.
     // The project file's bytes. Never fails on content (see the rules above).
@@ -202,7 +234,9 @@ public:
     // --- Closing.
     // What the close confirmation asks of the window and the engines.
     struct CloseState {
-        bool hasOpenTimelineEdit = false;   // the change history has unsaved edits
+        // The change history has unsaved edits (also asked when only the
+        // document's change-history page says so).
+        bool hasOpenTimelineEdit = false;
         bool isUploadingFeedback = false;   // the window's feedback upload runs
         bool hasRunningTasks = false;       // the preview engine has active tasks
         bool hasWindow = false;
@@ -214,9 +248,6 @@ public:
     bool confirmClose(const CloseState& state);
     // Releases the chart-asset claims held under the document's id.
     void close();
-
-    // The "Unsaved Changes" alert; true when the user chose to discard.
-    static bool confirmDiscardUnsavedChanges();
 
 signals:
     void itemsChanged();
@@ -259,6 +290,7 @@ private:
     std::vector<CanvasConnection> m_connections;
     std::vector<DynamicFrameRecordPtr> m_dynamicFrames;
     QPointer<DocumentCanvas> m_canvas;
+    QPointer<ChangeHistoryPage> m_changeHistoryPage;
 
     std::unique_ptr<CanvasZoomController> m_zoomController;
     std::unique_ptr<DocumentItemsManager> m_itemsManager;
@@ -268,7 +300,8 @@ private:
     DocumentSelectionManager m_selectionManager;
     std::unique_ptr<DocumentSheetsManager> m_sheetsManager;
     std::unique_ptr<DocumentAssetStore> m_assetStore;
-    UndoManager m_undoManager;
+    // A child of the document (its scope manager), destroyed with it.
+    ObservableUndoManager* m_undoManager = nullptr;
 
     // Top-level members of the file this version does not know, in file order.
     Json m_unknownMembers = Json::object();

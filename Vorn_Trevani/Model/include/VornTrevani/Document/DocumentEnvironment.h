@@ -1,16 +1,23 @@
 #pragma once
-// The application services the document model calls but does not own: the
-// notification centre, the crash-reporting client, analytics, modal alerts,
-// the alert sound and the file manager. The application installs them once at
-// start-up; tests install recorders. Every member may be empty, in which case
-// the call does nothing (an alert then counts as dismissed, button -1).
+// The application services the document model calls but does not own, where
+// the application layer has no service of its own: the crash-reporting
+// client, analytics, the alert sound, the file manager, the update check,
+// the chart page's asset scheme, the source-usage store and the remembered
+// column descriptions; and the presenter through which the model asks the
+// user (the application's AlertPresenter). The application installs them once
+// at start-up; tests install recorders. Every member may be empty, in which
+// case the call does nothing (an alert then counts as dismissed, answer -1).
+//
+// Notifications are not part of it: the model posts them on the application's
+// notification centre (NotificationCenter::shared()).
 //
 // Main thread only.
+
+#include "VornTrevani/App/AlertPresenter.h"
 
 #include <VornCore/Foundation/Uuid.h>
 
 #include <QByteArray>
-#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -23,24 +30,13 @@ namespace vorn {
 class AnyFlowSource;
 class DataFrame;
 
-struct DocumentAlert {
-    enum class Style { warning, informational, critical };
-    Style style = Style::warning;
-    QString message;
-    QString informativeText;
-    QStringList buttons; // first button first; the first one confirms
-};
-
 struct DocumentEnvironment {
-    // A named notification on the application's default centre, delivered on
-    // the main thread. `object` may be null.
-    std::function<void(const QString& name, QObject* object, const QVariantMap& userInfo)> postNotification;
+    // Asks the user modally (not owned; it must outlive its installation).
+    AlertPresenter* alertPresenter = nullptr;
     // One diagnostic message for the crash-reporting client (a message event).
     std::function<void(const QString& message)> captureMessage;
     // One analytics event with its properties.
     std::function<void(const QString& event, const QVariantMap& properties)> trackEvent;
-    // Runs a modal alert and answers the index of the chosen button.
-    std::function<int(const DocumentAlert& alert)> runModalAlert;
     // The user's alert sound.
     std::function<void()> beep;
     // Shows one local file selected in the file manager.
@@ -63,10 +59,11 @@ struct DocumentEnvironment {
     // The installed environment (empty members when nothing was installed).
     static DocumentEnvironment& current();
 
-    void post(const QString& name, QObject* object, const QVariantMap& userInfo = {}) const;
     void capture(const QString& message) const;
     void track(const QString& event, const QVariantMap& properties = {}) const;
-    [[nodiscard]] int alert(const DocumentAlert& alert) const;
+    // The index of the chosen button, -1 when dismissed or when no presenter
+    // is installed.
+    [[nodiscard]] int alert(const Alert& alert) const;
 };
 
 // Installs an environment for its lifetime and puts the previous one back.

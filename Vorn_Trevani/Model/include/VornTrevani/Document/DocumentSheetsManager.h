@@ -6,8 +6,10 @@
 // state; the window's sheet presenter shows the sheet and resets the state
 // when it closes. Nothing prevents two states from being active at once.
 //
-// Created with every document and never stored. Main thread only; showAlert
-// may be called from any thread and moves to the main thread itself.
+// Created with every document and never stored. Observes "ShowAlert" on the
+// application's notification centre, from any poster, for its whole life.
+// Main thread only; showAlert may be called from any thread and moves to the
+// main thread itself.
 
 #include "VornTrevani/Document/SheetRequests.h"
 
@@ -15,6 +17,7 @@
 #include <QPointer>
 #include <QVariantMap>
 
+#include <cstdint>
 #include <optional>
 
 namespace vorn {
@@ -52,6 +55,7 @@ class DocumentSheetsManager : public QObject {
 
 public:
     explicit DocumentSheetsManager(QObject* parent = nullptr);
+    ~DocumentSheetsManager() override;
 
     [[nodiscard]] Document* document() const;
     void setDocument(Document* document);
@@ -149,6 +153,7 @@ signals:
 
 private:
     QPointer<QObject> m_document;
+    uint64_t m_showAlertObserver = 0;
     bool m_sheetGoToColumnIsPresented = false;
     ImportExportToFileSheetState m_sheetImportIsPresented = ImportExportToFileSheetState::none;
     bool m_sheetExportIsPresented = false;

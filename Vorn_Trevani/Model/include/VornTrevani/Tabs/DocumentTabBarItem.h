@@ -31,6 +31,8 @@
 
 namespace vorn {
 
+class DataFrame;
+class DocumentItem;
 class DocumentTabBarItem;
 using DocumentTabBarItemPtr = std::shared_ptr<DocumentTabBarItem>;
 
@@ -57,6 +59,18 @@ public:
     // ("Folders cannot be opened in a tab.") and answers nullptr.
     static DocumentTabBarItemPtr forItem(DocumentItemType type, const Uuid& id, const QString& name,
                                          FlowSourceLocation location);
+
+    // The same tabs made from the document's items. The frame's name and its
+    // source's location are read now: a later rename reaches the tab only
+    // through the tab bar manager's renameTabs.
+    static DocumentTabBarItemPtr frame(const DataFrame& frame);
+    static DocumentTabBarItemPtr changeHistory(const DataFrame& frame);
+    static DocumentTabBarItemPtr profile(const DataFrame& frame);
+    static DocumentTabBarItemPtr dictionary(const DataFrame& frame);
+    // The tab of any document item, by its kind as above (an item of kind
+    // Frame that is no DataFrame counts as local); a folder answers nullptr
+    // with the programming-error report.
+    static DocumentTabBarItemPtr forItem(const DocumentItem& item);
 
     [[nodiscard]] const Uuid& id() const noexcept { return m_id; }
     [[nodiscard]] const QString& name() const noexcept { return m_name; }

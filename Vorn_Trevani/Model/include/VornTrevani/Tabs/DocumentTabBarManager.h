@@ -19,7 +19,8 @@
 // "selectedTab", "temporaryTab", "historyOffset", "tabs"}; the document, the
 // id and showsEmptyTabPage are not stored.
 //
-// Owned by its document, which binds itself with setDocument() (held weakly).
+// Owned by its document (through its DocumentTabBarAdapter), which binds
+// itself with setDocument() (held weakly).
 // Main thread only, except updateEmptyTabPage().
 
 #include "VornTrevani/Tabs/DefaultPage.h"
@@ -127,6 +128,11 @@ public:
     void recordHistory(const DocumentTabBarItemPtr& item);
     // Drops the entries newer than the current one and makes it the newest.
     void dropForwardHistory();
+    // Drops every history entry with that id (the items manager does this
+    // for deleted items). The offset stays on the current entry, or on the
+    // entry behind it when the current one was dropped, and within the
+    // history; it is written without navigating (nothing is reopened).
+    void removeHistoryEntries(const Uuid& id);
 
     // Posts "selectedFramesChanged" for `item` with the document as object.
     void postSelectedFramesChanged(const DocumentTabBarItemPtr& item);

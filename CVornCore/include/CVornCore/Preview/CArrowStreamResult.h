@@ -1,0 +1,73 @@
+#pragma once
+// A reference-counted Arrow C stream handed out by the engine.
+//
+// The engine creates the handle with one reference, which the outcome that
+// carries it holds (CArrowStreamResultHandle). Whoever keeps the stream takes
+// its own reference with RetainArrowStreamResult and gives it back with
+// ReleaseArrowStreamResult; the last release releases the stream and frees
+// the handle. Reference counting is thread-safe; reading the stream is not
+// (one reader at a time).
+
+#include "CVornCore/Arrow/ArrowCData.h"
+
+#include <atomic>
+#include <cstdint>
+#include <utility>
+
+namespace cvorn {
+
+struct CArrowStreamResult {
+    ArrowArrayStream stream;
+    // 1 while the stream may be read; the engine's own flag.
+    uint8_t valid;
+    // Engine-private.
+    std::atomic<int64_t> references;
+};
+
+// A new handle over `stream` (taken over: it is left released), with one
+// reference held by the caller.
+[[nodiscard]] CArrowStreamResult* CreateArrowStreamResult(ArrowArrayStream* stream);
+// Both accept a null handle and do nothing.
+void RetainArrowStreamResult(CArrowStreamResult* result) noexcept;
+void ReleaseArrowStreamResult(CArrowStreamResult* result) noexcept;
+
+// Holds one reference on a CArrowStreamResult: copying retains, destruction
+// releases. What a successful outcome carries.
+class CArrowStreamResultHandle {
+public:
+    CArrowStreamResultHandle() = default;
+    // Takes over the caller's reference on `result`.
+    explicit CArrowStreamResultHandle(CArrowStreamResult* result) noexcept
+        : m_result(result)
+    {
+    }
+    ~CArrowStreamResultHandle() { ReleaseArrowStreamResult(m_result); }
+    CArrowStreamResultHandle(const CArrowStreamResultHandle& other) noexcept
+        : m_result(other.m_result)
+    {
+        RetainArrowStreamResult(m_result);
+    }
+    CArrowStreamResultHandle& operator=(const CArrowStreamResultHandle& other) noexcept
+    {
+        CArrowStreamResultHandle copy(other);
+        std::swap(m_result, copy.m_result);
+        return *this;
+    }
+    CArrowStreamResultHandle(CArrowStreamResultHandle&& other) noexcept
+        : m_result(std::exchange(other.m_result, nullptr))
+    {
+    }
+    CArrowStreamResultHandle& operator=(CArrowStreamResultHandle&& other) noexcept
+    {
+        std::swap(m_result, other.m_result);
+        return *this;
+    }
+
+    // Borrowed: valid while this handle (or another reference) lives.
+    [[nodiscard]] CArrowStreamResult* get() const noexcept { return m_result; }
+
+private:
+    CArrowStreamResult* m_result = nullptr;
+};
+
+} // namespace cvorn

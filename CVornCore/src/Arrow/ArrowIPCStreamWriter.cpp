@@ -1,0 +1,779 @@
+#include "CVornCore/Arrow/ArrowIPCStreamWriter.h"
+
+#include "FlatBufferBuilder.h"
+
+#include <bit>
+#include <charconv>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cvorn {
+
+namespace fb = flatbuffers;
+
+namespace {
+
+// Values of the Arrow metadata enumerations (Schema.fbs, Message.fbs).
+enum class TypeTag : uint8_t {
+    Null = 1,
+    Int = 2,
+    FloatingPoint = 3,
+    Binary = 4,
+    Utf8 = 5,
+    Bool = 6,
+    Decimal = 7,
+    Date = 8,
+    Time = 9,
+    Timestamp = 10,
+    Interval = 11,
+    List = 12,
+    Struct = 13,
+    FixedSizeBinary = 15,
+    FixedSizeList = 16,
+    Map = 17,
+    Duration = 18,
+    LargeBinary = 19,
+    LargeUtf8 = 20,
+    LargeList = 21,
+};
+constexpr uint8_t headerSchema = 1;
+constexpr uint8_t headerDictionaryBatch = 2;
+constexpr uint8_t headerRecordBatch = 3;
+constexpr int16_t metadataVersionV5 = 4;
+
+// How the values of a column lie in its buffers.
+enum class Layout {
+    null,      // no buffers
+    bits,      // validity, bit-packed values
+    fixed,     // validity, values of `byteWidth` bytes
+    binary32,  // validity, 32-bit offsets, bytes
+    binary64,  // validity, 64-bit offsets, bytes
+    list32,    // validity, 32-bit offsets, one child
+    list64,    // validity, 64-bit offsets, one child
+    fixedList, // validity, one child of `listSize` per row
+    structure, // validity, children
+};
+
+uint32_t parseUnsigned(std::string_view text, std::string_view format)
+{
+    uint32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        throw EngineError("Arrow IPC: unreadable number in the column format \"" + std::string(format) + "\"");
+    return value;
+}
+
+int16_t timeUnit(char letter, std::string_view format)
+{
+    switch (letter) {
+    case 's':
+        return 0;
+    case 'm':
+        return 1;
+    case 'u':
+        return 2;
+    case 'n':
+        return 3;
+    default:
+        throw EngineError("Arrow IPC: unknown time unit in the column format \"" + std::string(format) + "\"");
+    }
+}
+
+// The key/value pairs of a C schema's metadata (int32 count, then for each
+// pair an int32 length and the bytes of the key, then of the value).
+std::vector<std::pair<std::string, std::string>> readMetadata(const char* metadata)
+{
+    std::vector<std::pair<std::string, std::string>> pairs;
+    if (!metadata)
+        return pairs;
+    auto readInt = [&metadata]() {
+        int32_t value = 0;
+        std::memcpy(&value, metadata, 4);
+        metadata += 4;
+        if (value < 0)
+            throw EngineError("Arrow IPC: malformed column metadata");
+        return value;
+    };
+    const int32_t count = readInt();
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t keyLength = readInt();
+        std::string key(metadata, size_t(keyLength));
+        metadata += keyLength;
+        const int32_t valueLength = readInt();
+        std::string value(metadata, size_t(valueLength));
+        metadata += valueLength;
+        pairs.emplace_back(std::move(key), std::move(value));
+    }
+    return pairs;
+}
+
+} // namespace
+
+struct ArrowIPCStreamWriter::Field {
+    std::string name;
+    bool nullable = true;
+    std::vector<std::pair<std::string, std::string>> metadata;
+    // The value type (for a dictionary-encoded column: of the dictionary).
+    TypeTag tag = TypeTag::Null;
+    Layout layout = Layout::null;
+    int byteWidth = 0;       // fixed: bytes per value
+    int32_t bitWidth = 0;    // Int, Decimal, Time
+    bool isSigned = false;   // Int
+    int16_t unit = 0;        // FloatingPoint precision, Date/Time/Timestamp/Duration/Interval unit
+    int32_t precision = 0;   // Decimal
+    int32_t scale = 0;       // Decimal
+    int32_t size = 0;        // FixedSizeBinary width, FixedSizeList length
+    bool keysSorted = false; // Map
+    std::optional<std::string> timezone;
+    std::vector<Field> children;
+    // Dictionary encoding: the index column's layout and the dictionary id.
+    struct Dictionary {
+        int64_t id = 0;
+        int32_t indexBitWidth = 0;
+        bool indexSigned = true;
+        bool ordered = false;
+        std::unique_ptr<Field> values;
+    };
+    std::optional<Dictionary> dictionary;
+};
+
+namespace {
+
+using Field = ArrowIPCStreamWriter::Field;
+
+} // namespace
+
+struct ArrowIPCStreamWriter::Impl {
+    std::vector<Field> fields;
+    std::vector<const Field*> dictionaryFields; // in id order
+    int64_t nextDictionaryId = 0;
+    std::vector<uint8_t> out;
+    bool finished = false;
+
+    // --- Reading the C schema.
+
+    Field readField(const ArrowSchema& schema, int depth)
+    {
+        if (depth > 64)
+            throw EngineError("Arrow IPC: the schema nests too deeply");
+        if (!schema.format)
+            throw EngineError("Arrow IPC: a column has no format");
+        Field field;
+        field.name = schema.name ? schema.name : "";
+        field.nullable = (schema.flags & ARROW_FLAG_NULLABLE) != 0;
+        field.metadata = readMetadata(schema.metadata);
+
+        if (schema.dictionary) {
+            // The format names the index type; the value type is the dictionary's.
+            Field index = readType(schema.format, schema, depth);
+            if (index.tag != TypeTag::Int)
+                throw EngineError("Arrow IPC: a dictionary index must be an integer");
+            Field::Dictionary dictionary;
+            dictionary.id = nextDictionaryId++; // pre-order, as registerDictionaries walks
+            dictionary.indexBitWidth = index.bitWidth;
+            dictionary.indexSigned = index.isSigned;
+            dictionary.ordered = (schema.flags & ARROW_FLAG_DICTIONARY_ORDERED) != 0;
+            dictionary.values = std::make_unique<Field>(readField(*schema.dictionary, depth + 1));
+            field.byteWidth = index.byteWidth;
+            field.layout = Layout::fixed;
+            // The field describes the values; its layout is the index's.
+            const Field& values = *dictionary.values;
+            field.tag = values.tag;
+            field.bitWidth = values.bitWidth;
+            field.isSigned = values.isSigned;
+            field.unit = values.unit;
+            field.precision = values.precision;
+            field.scale = values.scale;
+            field.size = values.size;
+            field.keysSorted = values.keysSorted;
+            field.timezone = values.timezone;
+            field.dictionary = std::move(dictionary);
+            return field;
+        }
+        Field typed = readType(schema.format, schema, depth);
+        typed.name = std::move(field.name);
+        typed.nullable = field.nullable;
+        typed.metadata = std::move(field.metadata);
+        return typed;
+    }
+
+    void registerDictionaries(const Field& field)
+    {
+        if (field.dictionary) {
+            dictionaryFields.push_back(&field);
+            registerDictionaries(*field.dictionary->values);
+        }
+        for (const Field& child : field.children)
+            registerDictionaries(child);
+    }
+
+    Field readType(std::string_view format, const ArrowSchema& schema, int depth)
+    {
+        Field field;
+        auto fixed = [&field](TypeTag tag, int bytes) {
+            field.tag = tag;
+            field.layout = Layout::fixed;
+            field.byteWidth = bytes;
+        };
+        auto integer = [&](int bits, bool isSigned) {
+            fixed(TypeTag::Int, bits / 8);
+            field.bitWidth = bits;
+            field.isSigned = isSigned;
+        };
+        auto unsupported = [&format]() -> Field {
+            throw EngineError("Arrow IPC: the column format \"" + std::string(format) + "\" is not supported");
+        };
+
+        if (format.size() == 1) {
+            switch (format[0]) {
+            case 'n':
+                field.tag = TypeTag::Null;
+                field.layout = Layout::null;
+                return field;
+            case 'b':
+                field.tag = TypeTag::Bool;
+                field.layout = Layout::bits;
+                return field;
+            case 'c':
+                integer(8, true);
+                return field;
+            case 'C':
+                integer(8, false);
+                return field;
+            case 's':
+                integer(16, true);
+                return field;
+            case 'S':
+                integer(16, false);
+                return field;
+            case 'i':
+                integer(32, true);
+                return field;
+            case 'I':
+                integer(32, false);
+                return field;
+            case 'l':
+                integer(64, true);
+                return field;
+            case 'L':
+                integer(64, false);
+                return field;
+            case 'e':
+                fixed(TypeTag::FloatingPoint, 2);
+                field.unit = 0;
+                return field;
+            case 'f':
+                fixed(TypeTag::FloatingPoint, 4);
+                field.unit = 1;
+                return field;
+            case 'g':
+                fixed(TypeTag::FloatingPoint, 8);
+                field.unit = 2;
+                return field;
+            case 'z':
+                field.tag = TypeTag::Binary;
+                field.layout = Layout::binary32;
+                return field;
+            case 'Z':
+                field.tag = TypeTag::LargeBinary;
+                field.layout = Layout::binary64;
+                return field;
+            case 'u':
+                field.tag = TypeTag::Utf8;
+                field.layout = Layout::binary32;
+                return field;
+            case 'U':
+                field.tag = TypeTag::LargeUtf8;
+                field.layout = Layout::binary64;
+                return field;
+            default:
+                return unsupported();
+            }
+        }
+        if (format.starts_with("d:")) {
+            // d:precision,scale[,bitWidth]
+            const std::string_view rest = format.substr(2);
+            const size_t comma = rest.find(',');
+            if (comma == std::string_view::npos)
+                return unsupported();
+            const std::string_view afterPrecision = rest.substr(comma + 1);
+            const size_t comma2 = afterPrecision.find(',');
+            field.precision = static_cast<int32_t>(parseUnsigned(rest.substr(0, comma), format));
+            const std::string_view scaleText = afterPrecision.substr(0, comma2);
+            int32_t scale = 0;
+            const auto [end, error] = std::from_chars(scaleText.data(), scaleText.data() + scaleText.size(), scale);
+            if (error != std::errc() || end != scaleText.data() + scaleText.size())
+                return unsupported();
+            field.scale = scale;
+            field.bitWidth = comma2 == std::string_view::npos
+                ? 128
+                : static_cast<int32_t>(parseUnsigned(afterPrecision.substr(comma2 + 1), format));
+            if (field.bitWidth != 32 && field.bitWidth != 64 && field.bitWidth != 128 && field.bitWidth != 256)
+                return unsupported();
+            fixed(TypeTag::Decimal, field.bitWidth / 8);
+            return field;
+        }
+        if (format.starts_with("w:")) {
+            field.size = static_cast<int32_t>(parseUnsigned(format.substr(2), format));
+            fixed(TypeTag::FixedSizeBinary, field.size);
+            return field;
+        }
+        if (format == "tdD") {
+            fixed(TypeTag::Date, 4);
+            field.unit = 0;
+            return field;
+        }
+        if (format == "tdm") {
+            fixed(TypeTag::Date, 8);
+            field.unit = 1;
+            return field;
+        }
+        if (format.size() == 3 && format.starts_with("tt")) {
+            field.unit = timeUnit(format[2], format);
+            field.bitWidth = field.unit <= 1 ? 32 : 64;
+            fixed(TypeTag::Time, field.bitWidth / 8);
+            return field;
+        }
+        if (format.size() >= 4 && format.starts_with("ts") && format[3] == ':') {
+            field.unit = timeUnit(format[2], format);
+            fixed(TypeTag::Timestamp, 8);
+            if (format.size() > 4)
+                field.timezone = std::string(format.substr(4));
+            return field;
+        }
+        if (format.size() == 3 && format.starts_with("tD")) {
+            field.unit = timeUnit(format[2], format);
+            fixed(TypeTag::Duration, 8);
+            return field;
+        }
+        if (format == "tiM") {
+            fixed(TypeTag::Interval, 4);
+            field.unit = 0;
+            return field;
+        }
+        if (format == "tiD") {
+            fixed(TypeTag::Interval, 8);
+            field.unit = 1;
+            return field;
+        }
+        if (format == "tin") {
+            fixed(TypeTag::Interval, 16);
+            field.unit = 2;
+            return field;
+        }
+
+        // Nested types: read the children.
+        auto readChildren = [&]() {
+            if (schema.n_children < 0 || (schema.n_children > 0 && !schema.children))
+                throw EngineError("Arrow IPC: a nested column lists no children");
+            for (int64_t i = 0; i < schema.n_children; ++i) {
+                if (!schema.children[i])
+                    throw EngineError("Arrow IPC: a nested column has a missing child");
+                field.children.push_back(readField(*schema.children[i], depth + 1));
+            }
+        };
+        if (format == "+l" || format == "+L" || format == "+m" || format.starts_with("+w:")) {
+            readChildren();
+            if (field.children.size() != 1)
+                throw EngineError("Arrow IPC: a list or map column must have exactly one child");
+            if (format == "+l") {
+                field.tag = TypeTag::List;
+                field.layout = Layout::list32;
+            } else if (format == "+L") {
+                field.tag = TypeTag::LargeList;
+                field.layout = Layout::list64;
+            } else if (format == "+m") {
+                field.tag = TypeTag::Map;
+                field.layout = Layout::list32;
+                field.keysSorted = (schema.flags & ARROW_FLAG_MAP_KEYS_SORTED) != 0;
+                if (field.children[0].tag != TypeTag::Struct || field.children[0].children.size() != 2)
+                    throw EngineError("Arrow IPC: a map's entries must be a struct of key and value");
+            } else {
+                field.tag = TypeTag::FixedSizeList;
+                field.layout = Layout::fixedList;
+                field.size = static_cast<int32_t>(parseUnsigned(format.substr(3), format));
+            }
+            return field;
+        }
+        if (format == "+s") {
+            readChildren();
+            field.tag = TypeTag::Struct;
+            field.layout = Layout::structure;
+            return field;
+        }
+        return unsupported();
+    }
+
+    // --- Writing metadata.
+
+    static fb::NodePtr typeTable(const Field& field)
+    {
+        auto table = std::make_unique<fb::Table>();
+        switch (field.tag) {
+        case TypeTag::Int:
+            table->scalar<int32_t>(0, field.bitWidth).scalar<uint8_t>(1, field.isSigned ? 1 : 0);
+            break;
+        case TypeTag::FloatingPoint:
+        case TypeTag::Date:
+        case TypeTag::Duration:
+        case TypeTag::Interval:
+            table->scalar<int16_t>(0, field.unit);
+            break;
+        case TypeTag::Decimal:
+            table->scalar<int32_t>(0, field.precision).scalar<int32_t>(1, field.scale).scalar<int32_t>(2, field.bitWidth);
+            break;
+        case TypeTag::Time:
+            table->scalar<int16_t>(0, field.unit).scalar<int32_t>(1, field.bitWidth);
+            break;
+        case TypeTag::Timestamp:
+            table->scalar<int16_t>(0, field.unit);
+            if (field.timezone)
+                table->offset(1, std::make_unique<fb::String>(*field.timezone));
+            break;
+        case TypeTag::FixedSizeBinary:
+        case TypeTag::FixedSizeList:
+            table->scalar<int32_t>(0, field.size);
+            break;
+        case TypeTag::Map:
+            table->scalar<uint8_t>(0, field.keysSorted ? 1 : 0);
+            break;
+        default:
+            break; // Null, Binary, Utf8, Bool, List, Struct and the large kinds carry nothing.
+        }
+        return table;
+    }
+
+    static fb::NodePtr keyValues(const std::vector<std::pair<std::string, std::string>>& pairs)
+    {
+        auto vector = std::make_unique<fb::Vector>();
+        for (const auto& [key, value] : pairs) {
+            auto pair = std::make_unique<fb::Table>();
+            pair->offset(0, std::make_unique<fb::String>(key));
+            pair->offset(1, std::make_unique<fb::String>(value));
+            vector->add(std::move(pair));
+        }
+        return vector;
+    }
+
+    static fb::NodePtr fieldTable(const Field& field)
+    {
+        auto table = std::make_unique<fb::Table>();
+        table->offset(0, std::make_unique<fb::String>(field.name));
+        table->scalar<uint8_t>(1, field.nullable ? 1 : 0);
+        table->scalar<uint8_t>(2, static_cast<uint8_t>(field.tag));
+        table->offset(3, typeTable(field));
+        const std::vector<Field>& children = field.dictionary ? field.dictionary->values->children : field.children;
+        if (field.dictionary) {
+            auto encoding = std::make_unique<fb::Table>();
+            encoding->scalar<int64_t>(0, field.dictionary->id);
+            auto index = std::make_unique<fb::Table>();
+            index->scalar<int32_t>(0, field.dictionary->indexBitWidth).scalar<uint8_t>(1, field.dictionary->indexSigned ? 1 : 0);
+            encoding->offset(1, std::move(index));
+            encoding->scalar<uint8_t>(2, field.dictionary->ordered ? 1 : 0);
+            table->offset(4, std::move(encoding));
+        }
+        auto childVector = std::make_unique<fb::Vector>();
+        for (const Field& child : children)
+            childVector->add(fieldTable(child));
+        table->offset(5, std::move(childVector));
+        if (!field.metadata.empty())
+            table->offset(6, keyValues(field.metadata));
+        return table;
+    }
+
+    void writeMessage(uint8_t headerType, fb::NodePtr header, const std::vector<uint8_t>& body)
+    {
+        fb::Table message;
+        message.scalar<int16_t>(0, metadataVersionV5);
+        message.scalar<uint8_t>(1, headerType);
+        message.offset(2, std::move(header));
+        message.scalar<int64_t>(3, static_cast<int64_t>(body.size()));
+        std::vector<uint8_t> metadata = fb::finish(message);
+        // The 8-byte prefix plus the metadata end on an 8-byte boundary.
+        while (metadata.size() % 8 != 0)
+            metadata.push_back(0);
+        const uint32_t continuation = 0xFFFFFFFFu;
+        const auto length = static_cast<int32_t>(metadata.size());
+        appendRaw(&continuation, 4);
+        appendRaw(&length, 4);
+        out.insert(out.end(), metadata.begin(), metadata.end());
+        out.insert(out.end(), body.begin(), body.end());
+    }
+
+    void appendRaw(const void* data, size_t size)
+    {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        out.insert(out.end(), bytes, bytes + size);
+    }
+
+    void writeSchema()
+    {
+        auto schema = std::make_unique<fb::Table>();
+        schema->scalar<int16_t>(0, 0); // little-endian
+        auto fieldVector = std::make_unique<fb::Vector>();
+        for (const Field& field : fields)
+            fieldVector->add(fieldTable(field));
+        schema->offset(1, std::move(fieldVector));
+        writeMessage(headerSchema, std::move(schema), {});
+    }
+
+    // --- Writing bodies.
+
+    struct Body {
+        std::vector<uint8_t> bytes;
+        std::vector<int64_t> nodes;   // length, null count, …
+        std::vector<int64_t> buffers; // offset, length, …
+        std::vector<const ArrowArray*> dictionaries; // by dictionary id, the arrays met
+
+        void addBuffer(const uint8_t* data, size_t size)
+        {
+            buffers.push_back(static_cast<int64_t>(bytes.size()));
+            buffers.push_back(static_cast<int64_t>(size));
+            if (size)
+                bytes.insert(bytes.end(), data, data + size);
+            while (bytes.size() % 8 != 0)
+                bytes.push_back(0);
+        }
+        void addBuffer(const std::vector<uint8_t>& data) { addBuffer(data.data(), data.size()); }
+    };
+
+    static const uint8_t* buffer(const ArrowArray& array, int64_t index)
+    {
+        if (index >= array.n_buffers || !array.buffers)
+            return nullptr;
+        return static_cast<const uint8_t*>(array.buffers[index]);
+    }
+
+    static const uint8_t* requiredBuffer(const ArrowArray& array, int64_t index, int64_t length)
+    {
+        const uint8_t* data = buffer(array, index);
+        if (!data && length > 0)
+            throw EngineError("Arrow IPC: a column lacks a data buffer");
+        return data;
+    }
+
+    // Bits [start, start + length) of `bits` as a new bitmap starting at bit 0.
+    static std::vector<uint8_t> copyBits(const uint8_t* bits, int64_t start, int64_t length)
+    {
+        std::vector<uint8_t> out(size_t((length + 7) / 8), 0);
+        if (start % 8 == 0) {
+            if (!out.empty())
+                std::memcpy(out.data(), bits + start / 8, out.size());
+            // Clear bits past the end so padding bits are zero.
+            if (length % 8 != 0)
+                out.back() &= static_cast<uint8_t>((1u << (length % 8)) - 1);
+            return out;
+        }
+        for (int64_t i = 0; i < length; ++i) {
+            const int64_t bit = start + i;
+            if (bits[bit / 8] & (1u << (bit % 8)))
+                out[size_t(i / 8)] |= static_cast<uint8_t>(1u << (i % 8));
+        }
+        return out;
+    }
+
+    // Writes the validity buffer of rows [start, start + length) and returns the null count.
+    static int64_t writeValidity(Body& body, const ArrowArray& array, int64_t start, int64_t length)
+    {
+        const uint8_t* bits = buffer(array, 0);
+        if (!bits || array.null_count == 0 || length == 0) {
+            body.addBuffer(nullptr, 0);
+            return 0;
+        }
+        std::vector<uint8_t> copy = copyBits(bits, start, length);
+        int64_t valid = 0;
+        for (uint8_t byte : copy)
+            valid += std::popcount(byte);
+        body.addBuffer(copy);
+        return length - valid;
+    }
+
+    template <class Offset>
+    static std::pair<int64_t, int64_t> writeOffsets(Body& body, const ArrowArray& array, int64_t start, int64_t length)
+    {
+        const auto* raw = requiredBuffer(array, 1, 1);
+        std::vector<Offset> offsets(size_t(length) + 1);
+        std::memcpy(offsets.data(), raw + start * int64_t(sizeof(Offset)), offsets.size() * sizeof(Offset));
+        const Offset first = offsets.front();
+        const Offset last = offsets.back();
+        if (last < first)
+            throw EngineError("Arrow IPC: offsets run backwards");
+        for (Offset& offset : offsets)
+            offset -= first;
+        body.addBuffer(reinterpret_cast<const uint8_t*>(offsets.data()), offsets.size() * sizeof(Offset));
+        return {int64_t(first), int64_t(last - first)};
+    }
+
+    static void writeArray(Body& body, const Field& field, const ArrowArray& array, int64_t start, int64_t length,
+        int depth)
+    {
+        if (depth > 64)
+            throw EngineError("Arrow IPC: the batch nests too deeply");
+        const size_t nodeAt = body.nodes.size();
+        body.nodes.push_back(length);
+        body.nodes.push_back(0);
+
+        if (field.dictionary) {
+            if (!array.dictionary)
+                throw EngineError("Arrow IPC: a dictionary-encoded column arrived without its dictionary");
+            const auto id = size_t(field.dictionary->id);
+            if (body.dictionaries.size() <= id)
+                body.dictionaries.resize(id + 1, nullptr);
+            body.dictionaries[id] = array.dictionary;
+        }
+
+        int64_t nulls = 0;
+        switch (field.layout) {
+        case Layout::null:
+            nulls = length;
+            break;
+        case Layout::bits: {
+            nulls = writeValidity(body, array, start, length);
+            body.addBuffer(copyBits(requiredBuffer(array, 1, length), start, length));
+            break;
+        }
+        case Layout::fixed: {
+            nulls = writeValidity(body, array, start, length);
+            const uint8_t* data = requiredBuffer(array, 1, length);
+            body.addBuffer(data ? data + start * field.byteWidth : nullptr, size_t(length * field.byteWidth));
+            break;
+        }
+        case Layout::binary32:
+        case Layout::binary64: {
+            nulls = writeValidity(body, array, start, length);
+            const auto [first, size] = field.layout == Layout::binary32
+                ? writeOffsets<int32_t>(body, array, start, length)
+                : writeOffsets<int64_t>(body, array, start, length);
+            const uint8_t* data = requiredBuffer(array, 2, size);
+            body.addBuffer(data ? data + first : nullptr, size_t(size));
+            break;
+        }
+        case Layout::list32:
+        case Layout::list64: {
+            nulls = writeValidity(body, array, start, length);
+            const auto [first, size] = field.layout == Layout::list32
+                ? writeOffsets<int32_t>(body, array, start, length)
+                : writeOffsets<int64_t>(body, array, start, length);
+            const ArrowArray& child = childOf(array, 0);
+            writeArray(body, field.children[0], child, child.offset + first, size, depth + 1);
+            break;
+        }
+        case Layout::fixedList: {
+            nulls = writeValidity(body, array, start, length);
+            const ArrowArray& child = childOf(array, 0);
+            writeArray(body, field.children[0], child, child.offset + start * field.size, length * field.size, depth + 1);
+            break;
+        }
+        case Layout::structure: {
+            nulls = writeValidity(body, array, start, length);
+            for (size_t i = 0; i < field.children.size(); ++i) {
+                const ArrowArray& child = childOf(array, int64_t(i));
+                writeArray(body, field.children[i], child, child.offset + start, length, depth + 1);
+            }
+            break;
+        }
+        }
+        body.nodes[nodeAt + 1] = nulls;
+    }
+
+    static const ArrowArray& childOf(const ArrowArray& array, int64_t index)
+    {
+        if (index >= array.n_children || !array.children || !array.children[index])
+            throw EngineError("Arrow IPC: a nested column lacks a child array");
+        return *array.children[index];
+    }
+
+    static fb::NodePtr recordBatchTable(int64_t length, const Body& body)
+    {
+        auto table = std::make_unique<fb::Table>();
+        table->scalar<int64_t>(0, length);
+        auto bytesOf = [](const std::vector<int64_t>& values) {
+            std::vector<uint8_t> bytes(values.size() * 8);
+            if (!values.empty())
+                std::memcpy(bytes.data(), values.data(), bytes.size());
+            return bytes;
+        };
+        table->offset(1, std::make_unique<fb::StructVector>(bytesOf(body.nodes), body.nodes.size() / 2, 8));
+        table->offset(2, std::make_unique<fb::StructVector>(bytesOf(body.buffers), body.buffers.size() / 2, 8));
+        return table;
+    }
+
+    void writeDictionary(const Field& field, const ArrowArray& dictionary)
+    {
+        // A dictionary batch is a record batch of one column: the values.
+        Body body;
+        const Field& values = *field.dictionary->values;
+        writeArray(body, values, dictionary, dictionary.offset, dictionary.length, 0);
+        for (size_t id = 0; id < body.dictionaries.size(); ++id) {
+            if (body.dictionaries[id])
+                writeDictionary(*dictionaryFields[id], *body.dictionaries[id]);
+        }
+        auto batch = std::make_unique<fb::Table>();
+        batch->scalar<int64_t>(0, field.dictionary->id);
+        batch->offset(1, recordBatchTable(dictionary.length, body));
+        batch->scalar<uint8_t>(2, 0); // a replacement, not a delta
+        writeMessage(headerDictionaryBatch, std::move(batch), body.bytes);
+    }
+
+    void writeBatch(const ArrowArray& batch)
+    {
+        if (batch.length < 0 || batch.offset < 0)
+            throw EngineError("Arrow IPC: a batch has a negative length or offset");
+        if (batch.n_children != static_cast<int64_t>(fields.size()))
+            throw EngineError("Arrow IPC: a batch's columns do not match the schema");
+        Body body;
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const ArrowArray& column = childOf(batch, int64_t(i));
+            writeArray(body, fields[i], column, column.offset + batch.offset, batch.length, 0);
+        }
+        // Dictionaries precede the batch that refers to them.
+        for (size_t id = 0; id < body.dictionaries.size(); ++id) {
+            if (body.dictionaries[id])
+                writeDictionary(*dictionaryFields[id], *body.dictionaries[id]);
+        }
+        writeMessage(headerRecordBatch, recordBatchTable(batch.length, body), body.bytes);
+    }
+};
+
+ArrowIPCStreamWriter::ArrowIPCStreamWriter(const ArrowSchema& schema)
+    : m_impl(std::make_unique<Impl>())
+{
+    if (!schema.format || std::string_view(schema.format) != "+s")
+        throw EngineError("Arrow IPC: a record batch schema must be a struct");
+    if (schema.n_children < 0 || (schema.n_children > 0 && !schema.children))
+        throw EngineError("Arrow IPC: the schema lists no columns");
+    for (int64_t i = 0; i < schema.n_children; ++i) {
+        if (!schema.children[i])
+            throw EngineError("Arrow IPC: the schema has a missing column");
+        m_impl->fields.push_back(m_impl->readField(*schema.children[i], 0));
+    }
+    // Pointers into `fields` stay valid: it is not resized after this point.
+    for (const Field& field : m_impl->fields)
+        m_impl->registerDictionaries(field);
+    m_impl->writeSchema();
+}
+
+ArrowIPCStreamWriter::~ArrowIPCStreamWriter() = default;
+
+void ArrowIPCStreamWriter::writeBatch(const ArrowArray& batch)
+{
+    if (m_impl->finished)
+        throw EngineError("Arrow IPC: the stream is already finished");
+    m_impl->writeBatch(batch);
+}
+
+std::vector<uint8_t> ArrowIPCStreamWriter::finish()
+{
+    if (!m_impl->finished) {
+        const uint32_t continuation = 0xFFFFFFFFu;
+        const uint32_t end = 0;
+        m_impl->appendRaw(&continuation, 4);
+        m_impl->appendRaw(&end, 4);
+        m_impl->finished = true;
+    }
+    return std::move(m_impl->out);
+}
+
+} // namespace cvorn

@@ -1,0 +1,395 @@
+#include "CVornCore/Preview/CPreviewEngine.h"
+
+#include "CVornCore/Arrow/ArrowIPCStreamWriter.h"
+#include "CVornCore/Preview/DuckTypeText.h"
+
+#include "ChunkStream.h"
+#include "EngineErrors.h"
+#include "EngineState.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <random>
+#include <set>
+#include <string_view>
+
+namespace cvorn {
+
+// --- SQL text.
+
+std::string quoteSqlLiteral(const std::string& text)
+{
+    std::string out = "'";
+    for (char c : text) {
+        if (c == '\'')
+            out += '\'';
+        out += c;
+    }
+    return out + "'";
+}
+
+std::string quoteSqlIdentifier(const std::string& text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string wrapQuery(const std::string& sql, const std::string& select, const std::string& tail)
+{
+    std::string out = "SELECT " + select + " FROM (" + sql + "\n) AS vorn_result";
+    if (!tail.empty())
+        out += " " + tail;
+    return out;
+}
+
+namespace {
+
+std::string limitClause(int64_t limit, int64_t offset = 0)
+{
+    std::string clause = "LIMIT " + std::to_string(std::max<int64_t>(limit, 0));
+    if (offset > 0)
+        clause += " OFFSET " + std::to_string(offset);
+    return clause;
+}
+
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+} // namespace
+
+// --- Databases.
+
+std::shared_ptr<const DuckDatabase> QueryDatabases::open(std::vector<std::string> files)
+{
+    // Each database has its own threads and memory limit: keep few.
+    constexpr size_t kept = 4;
+    std::sort(files.begin(), files.end());
+    files.erase(std::unique(files.begin(), files.end()), files.end());
+    std::string key;
+    for (const std::string& file : files)
+        key += file + '\n';
+    {
+        std::lock_guard lock(m_mutex);
+        for (auto it = m_recent.begin(); it != m_recent.end(); ++it) {
+            if (it->first == key) {
+                m_recent.splice(m_recent.begin(), m_recent, it);
+                return it->second;
+            }
+        }
+    }
+    // Opened outside the lock: other requests need not wait for it.
+    std::shared_ptr<const DuckDatabase> database = openQueryDatabase(files);
+    std::lock_guard lock(m_mutex);
+    m_recent.emplace_front(std::move(key), database);
+    while (m_recent.size() > kept)
+        m_recent.pop_back();
+    return database;
+}
+
+void QueryDatabases::clear()
+{
+    std::lock_guard lock(m_mutex);
+    m_recent.clear();
+}
+
+// --- State and caches.
+
+CPreviewEngine::State::State(std::string prefetch, std::string checkpoints)
+    : prefetchCacheFolder(std::move(prefetch))
+    , checkpointsFolder(std::move(checkpoints))
+{
+    std::random_device random;
+    sessionSalt = (uint64_t(random()) << 32) ^ random();
+}
+
+ResultChunksPtr CPreviewEngine::State::cachedPreview(const std::string& key)
+{
+    std::lock_guard lock(cacheMutex);
+    for (auto it = cachedPreviews.begin(); it != cachedPreviews.end(); ++it) {
+        if (it->key == key) {
+            cachedPreviews.splice(cachedPreviews.begin(), cachedPreviews, it);
+            return it->rows;
+        }
+    }
+    return nullptr;
+}
+
+void CPreviewEngine::State::keepPreview(CachedPreview preview)
+{
+    std::lock_guard lock(cacheMutex);
+    cachedPreviews.remove_if([&](const CachedPreview& kept) { return kept.key == preview.key; });
+    cachedPreviews.push_front(std::move(preview));
+    while (cachedPreviews.size() > maximumCachedPreviews)
+        cachedPreviews.pop_back();
+}
+
+void CPreviewEngine::State::forgetFile(const std::string& path)
+{
+    std::lock_guard lock(cacheMutex);
+    std::erase_if(writtenFiles, [&](const WrittenFile& file) { return file.path == path; });
+}
+
+void CPreviewEngine::State::dropCaches(const std::function<bool(const std::string&, const std::vector<uint64_t>&,
+        const std::vector<std::string>&)>& matches)
+{
+    std::vector<std::string> doomed;
+    {
+        std::lock_guard lock(cacheMutex);
+        cachedPreviews.remove_if(
+            [&](const CachedPreview& preview) { return matches(preview.frameId, preview.contentKeys, preview.files); });
+        for (const WrittenFile& file : writtenFiles) {
+            if (matches(file.frameId, file.contentKeys, file.files))
+                doomed.push_back(file.path);
+        }
+        std::erase_if(writtenFiles, [&](const WrittenFile& file) {
+            return std::find(doomed.begin(), doomed.end(), file.path) != doomed.end();
+        });
+    }
+    std::error_code ignored;
+    for (const std::string& path : doomed)
+        std::filesystem::remove(path, ignored);
+}
+
+// --- Requests.
+
+Request::Request(CPreviewEngine::State& state, std::string frameId, const std::vector<std::string>& files)
+    : m_state(state)
+    , m_files(files)
+    , m_task(std::make_unique<TaskRegistry::Task>(state.tasks, std::move(frameId)))
+{
+    checkCancelled();
+    m_database = state.databases.open(files);
+    try {
+        m_connection = std::make_shared<DuckConnection>(*m_database);
+    } catch (const EngineError& error) {
+        throw QueryFailure(previewerror::make(previewerror::internalError, error.what()));
+    }
+    m_task->attach(m_connection->handle());
+}
+
+Request::~Request()
+{
+    // No cancel may reach the connection once it starts going away.
+    m_task->attach(nullptr);
+}
+
+void Request::checkCancelled() const
+{
+    if (m_task->isCancelled())
+        throw QueryFailure(previewerror::cancelled());
+}
+
+CError Request::failureOf(const DuckError& error, FailureContext context) const
+{
+    const std::string message = error.what();
+    if (m_task->isCancelled() || error.errorType() == DUCKDB_ERROR_INTERRUPT || message.starts_with("INTERRUPT"))
+        return previewerror::cancelled();
+
+    // A listed file that is gone explains any failure (a restricted database
+    // reports it as an access error, having nothing to glob).
+    std::error_code ignored;
+    for (const std::string& file : m_files) {
+        if (!std::filesystem::exists(file, ignored))
+            return previewerror::make(previewerror::fileNotFound, message, {{"path", file}});
+    }
+    if (m_refine)
+        return m_refine(error);
+    if (contains(message, "Permission denied")) {
+        std::string path = m_files.size() == 1 ? m_files.front() : std::string();
+        for (const std::string& file : m_files) {
+            if (contains(message, file))
+                path = file;
+        }
+        return previewerror::make(previewerror::fileUnreadable, message, {{"path", path}});
+    }
+    const duckdb_error_type type = error.errorType();
+    const bool queryError = type == DUCKDB_ERROR_BINDER || type == DUCKDB_ERROR_CATALOG || type == DUCKDB_ERROR_PARSER
+        || type == DUCKDB_ERROR_SYNTAX || message.starts_with("Binder Error") || message.starts_with("Catalog Error")
+        || message.starts_with("Parser Error");
+    if (queryError)
+        return previewerror::make(previewerror::queryFailed, message);
+    return previewerror::make(
+        context == FailureContext::schema ? previewerror::schemaFetchFailed : previewerror::materializationFailed,
+        message);
+}
+
+PreparedOwner Request::prepare(const QueryText& query, FailureContext context) const
+{
+    checkCancelled();
+    PreparedOwner prepared;
+    if (duckdb_prepare(m_connection->handle(), query.sql.c_str(), prepared.out()) != DuckDBSuccess) {
+        const char* message = duckdb_prepare_error(prepared.get());
+        throw QueryFailure(failureOf(DuckError(message ? message : "The query could not be prepared."), context));
+    }
+    if (duckdb_prepared_statement_type(prepared.get()) != DUCKDB_STATEMENT_TYPE_SELECT)
+        throw QueryFailure(previewerror::make(previewerror::queryFailed, "Only a SELECT statement can run here."));
+    bindParameters(prepared.get(), query.parameters);
+    return prepared;
+}
+
+ResultChunksPtr Request::fetch(const QueryText& query, uint64_t valueColumns, bool withText, FailureContext context) const
+{
+    PreparedOwner prepared = prepare(query, context);
+    ResultOwner result;
+    if (duckdb_execute_prepared(prepared.get(), result.out()) != DuckDBSuccess) {
+        const char* message = duckdb_result_error(result.get());
+        throw QueryFailure(failureOf(
+            DuckError(message ? message : "The query failed.", duckdb_result_error_type(result.get())), context));
+    }
+    try {
+        // The rows keep the connection and its database (see ResultChunks::read).
+        auto keepAlive = std::make_shared<const std::pair<std::shared_ptr<const DuckDatabase>, std::shared_ptr<DuckConnection>>>(
+            m_database, m_connection);
+        ResultChunksPtr rows = ResultChunks::read(*result.get(), valueColumns, withText, keepAlive);
+        checkCancelled();
+        return rows;
+    } catch (const DuckError& error) {
+        throw QueryFailure(failureOf(error, context));
+    }
+}
+
+std::shared_ptr<const CSchema> Request::schemaOf(const QueryText& query) const
+{
+    PreparedOwner prepared = prepare(query, FailureContext::schema);
+    std::vector<CSchemaItem> items;
+    const idx_t count = duckdb_prepared_statement_column_count(prepared.get());
+    for (idx_t i = 0; i < count; ++i) {
+        const char* name = duckdb_prepared_statement_column_name(prepared.get(), i);
+        CSchemaItem item;
+        item.column = name ? name : "";
+        if (name)
+            duckdb_free(const_cast<char*>(name));
+        item.original_type = DuckLogicalType(duckdb_prepared_statement_column_logical_type(prepared.get(), i));
+        item.type = castableTypeOf(item.original_type.handle());
+        items.push_back(std::move(item));
+    }
+    return std::make_shared<const CSchema>(std::move(items));
+}
+
+int64_t Request::scalar(const QueryText& query, FailureContext context) const
+{
+    ResultChunksPtr rows = fetch(query, 1, false, context);
+    const CAnyDBValue value = rows->value(0, 0);
+    return value.isNull() ? 0 : value.getBigInt();
+}
+
+// --- The engine.
+
+CPreviewEngine::CPreviewEngine(std::string prefetchCacheFolder, std::string checkpointsFolder)
+    : m_state(std::make_shared<State>(std::move(prefetchCacheFolder), std::move(checkpointsFolder)))
+{
+}
+
+const std::string& CPreviewEngine::prefetchCacheFolder() const noexcept { return m_state->prefetchCacheFolder; }
+
+const std::string& CPreviewEngine::checkpointsFolder() const noexcept { return m_state->checkpointsFolder; }
+
+void CPreviewEngine::SetDiskCaching(bool on) { m_state->diskCaching = on; }
+
+bool CPreviewEngine::diskCaching() const { return m_state->diskCaching; }
+
+int64_t CPreviewEngine::GetActiveTaskCount() const { return m_state->tasks.activeCount(); }
+
+void CPreviewEngine::CancelAllTasks() const { m_state->tasks.cancelAll(); }
+
+void CPreviewEngine::CancelTasksForFrame(const std::string& frameId) const { m_state->tasks.cancelFrame(frameId); }
+
+void CPreviewEngine::invalidateAllCaches() const
+{
+    m_state->dropCaches([](const std::string&, const std::vector<uint64_t>&, const std::vector<std::string>&) {
+        return true;
+    });
+    // Files of earlier runs: only those this engine names (hexadecimal
+    // digits and a dash, ".parquet"), never anything else in the folders.
+    std::error_code ignored;
+    for (const std::string& folder : {m_state->checkpointsFolder, m_state->prefetchCacheFolder}) {
+        for (std::filesystem::directory_iterator it(folder, ignored), end; !ignored && it != end; it.increment(ignored)) {
+            const std::string name = it->path().filename().string();
+            const bool ours = name.ends_with(".parquet") && name.size() > 8
+                && std::all_of(name.begin(), name.end() - 8, [](char c) { return std::isxdigit(uint8_t(c)) || c == '-'; });
+            if (ours && it->is_regular_file(ignored))
+                std::filesystem::remove(it->path(), ignored);
+        }
+    }
+}
+
+void CPreviewEngine::invalidateLocalSource(const CLocalFlowSource& source) const
+{
+    const std::string& path = source.path();
+    m_state->dropCaches([&](const std::string&, const std::vector<uint64_t>&, const std::vector<std::string>& files) {
+        return std::find(files.begin(), files.end(), path) != files.end();
+    });
+}
+
+COutcome<std::shared_ptr<CMaterializedFrame>> CPreviewEngine::previewQuery(const CQueryRequest& request, int32_t limit) const
+{
+    return guarded<std::shared_ptr<CMaterializedFrame>>([&] {
+        Request run(*m_state, request.frameId, request.files);
+        const std::shared_ptr<const CSchema> schema = run.schemaOf({request.sql, {}});
+        const QueryText query{wrapQuery(request.sql, "*, COLUMNS(*)::VARCHAR", limitClause(limit)), {}};
+        return std::make_shared<CMaterializedFrame>(run.fetch(query, schema->items().size(), true, FailureContext::data));
+    });
+}
+
+COutcome<CArrowStreamResultHandle> CPreviewEngine::previewQueryAsArrow(const CQueryRequest& request, int64_t offset,
+    int64_t limit) const
+{
+    return guarded<CArrowStreamResultHandle>([&] {
+        Request run(*m_state, request.frameId, request.files);
+        const QueryText query{wrapQuery(request.sql, "*", limitClause(limit, offset)), {}};
+        const std::shared_ptr<const CSchema> schema = run.schemaOf(query);
+        return makeStreamResult(run.fetch(query, schema->items().size(), false, FailureContext::data));
+    });
+}
+
+std::vector<uint8_t> ipcBytesOf(const ResultChunks& rows)
+{
+    ArrowSchemaOwner schema;
+    rows.exportSchema(schema.resetAndGet());
+    ArrowIPCStreamWriter writer(*schema.get());
+    for (uint64_t i = 0; i < rows.chunkCount(); ++i) {
+        ArrowArrayOwner batch;
+        rows.exportChunk(i, batch.resetAndGet());
+        writer.writeBatch(*batch.get());
+    }
+    return writer.finish();
+}
+
+COutcome<CArrowIPCResultHandle> CPreviewEngine::previewQueryAsArrowIPC(const CQueryRequest& request, int64_t limit) const
+{
+    return guarded<CArrowIPCResultHandle>([&] {
+        Request run(*m_state, request.frameId, request.files);
+        const QueryText query{wrapQuery(request.sql, "*", limitClause(limit)), {}};
+        const std::shared_ptr<const CSchema> schema = run.schemaOf(query);
+        ResultChunksPtr rows = run.fetch(query, schema->items().size(), false, FailureContext::data);
+        try {
+            return CArrowIPCResultHandle(CreateArrowIPCResult(ipcBytesOf(*rows)));
+        } catch (const std::runtime_error& error) {
+            throw QueryFailure(previewerror::make(previewerror::arrowFailed, error.what()));
+        }
+    });
+}
+
+COutcome<std::shared_ptr<const CSchema>> CPreviewEngine::getQuerySchema(const CQueryRequest& request) const
+{
+    return guarded<std::shared_ptr<const CSchema>>([&] {
+        Request run(*m_state, request.frameId, request.files);
+        return run.schemaOf({request.sql, {}});
+    });
+}
+
+COutcome<CFrameShape> CPreviewEngine::getQueryShape(const CQueryRequest& request) const
+{
+    return guarded<CFrameShape>([&] {
+        Request run(*m_state, request.frameId, request.files);
+        const std::shared_ptr<const CSchema> schema = run.schemaOf({request.sql, {}});
+        const int64_t rows = run.scalar({wrapQuery(request.sql, "count(*)"), {}}, FailureContext::data);
+        return CFrameShape{rows, static_cast<int64_t>(schema->items().size())};
+    });
+}
+
+} // namespace cvorn

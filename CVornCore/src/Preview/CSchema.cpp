@@ -1,0 +1,9 @@
+#include "CVornCore/Preview/CSchema.h"
+
+#include "CVornCore/Preview/DuckTypeText.h"
+
+namespace cvorn {
+
+std::string CSchemaItem::originalTypeName() const { return duckTypeText(original_type.handle()); }
+
+} // namespace cvorn

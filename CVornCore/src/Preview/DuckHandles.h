@@ -1,0 +1,124 @@
+#pragma once
+// Move-only owners of the DuckDB C handles the preview engine uses beyond
+// those of DuckDB.h: each releases its handle once, in reset() and the
+// destructor, and leaves a moved-from owner empty.
+
+#include <duckdb.h>
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace cvorn {
+
+// A failure reported by DuckDB, with its class of error.
+class DuckError : public std::runtime_error {
+public:
+    explicit DuckError(const std::string& message, duckdb_error_type type = DUCKDB_ERROR_INVALID)
+        : std::runtime_error(message)
+        , m_type(type)
+    {
+    }
+    [[nodiscard]] duckdb_error_type errorType() const noexcept { return m_type; }
+
+private:
+    duckdb_error_type m_type;
+};
+
+template <class Handle, void (*Destroy)(Handle*)>
+class DuckHandle {
+public:
+    DuckHandle() = default;
+    explicit DuckHandle(Handle handle) noexcept
+        : m_handle(handle)
+    {
+    }
+    ~DuckHandle() { reset(); }
+    DuckHandle(DuckHandle&& other) noexcept
+        : m_handle(std::exchange(other.m_handle, nullptr))
+    {
+    }
+    DuckHandle& operator=(DuckHandle&& other) noexcept
+    {
+        if (this != &other) {
+            reset();
+            m_handle = std::exchange(other.m_handle, nullptr);
+        }
+        return *this;
+    }
+    DuckHandle(const DuckHandle&) = delete;
+    DuckHandle& operator=(const DuckHandle&) = delete;
+
+    [[nodiscard]] Handle get() const noexcept { return m_handle; }
+    [[nodiscard]] Handle* out() noexcept
+    {
+        reset();
+        return &m_handle;
+    }
+    [[nodiscard]] explicit operator bool() const noexcept { return m_handle != nullptr; }
+    void reset() noexcept
+    {
+        if (m_handle)
+            Destroy(&m_handle);
+        m_handle = nullptr;
+    }
+
+private:
+    Handle m_handle = nullptr;
+};
+
+using LogicalTypeOwner = DuckHandle<duckdb_logical_type, duckdb_destroy_logical_type>;
+using DataChunkOwner = DuckHandle<duckdb_data_chunk, duckdb_destroy_data_chunk>;
+using ArrowOptionsOwner = DuckHandle<duckdb_arrow_options, duckdb_destroy_arrow_options>;
+using ErrorDataOwner = DuckHandle<duckdb_error_data, duckdb_destroy_error_data>;
+using PreparedOwner = DuckHandle<duckdb_prepared_statement, duckdb_destroy_prepare>;
+using PendingOwner = DuckHandle<duckdb_pending_result, duckdb_destroy_pending>;
+using AppenderOwner = DuckHandle<duckdb_appender, [](duckdb_appender* appender) { duckdb_appender_destroy(appender); }>;
+
+// Owns a duckdb_result, which DuckDB fills also on failure.
+class ResultOwner {
+public:
+    ResultOwner() = default;
+    ~ResultOwner() { reset(); }
+    ResultOwner(ResultOwner&& other) noexcept
+        : m_result(other.m_result)
+        , m_filled(std::exchange(other.m_filled, false))
+    {
+        other.m_result = {};
+    }
+    ResultOwner& operator=(ResultOwner&& other) noexcept
+    {
+        if (this != &other) {
+            reset();
+            m_result = other.m_result;
+            m_filled = std::exchange(other.m_filled, false);
+            other.m_result = {};
+        }
+        return *this;
+    }
+    ResultOwner(const ResultOwner&) = delete;
+    ResultOwner& operator=(const ResultOwner&) = delete;
+
+    // The result to hand to a function that fills it; counts as filled afterwards.
+    [[nodiscard]] duckdb_result* out() noexcept
+    {
+        reset();
+        m_filled = true;
+        return &m_result;
+    }
+    [[nodiscard]] duckdb_result* get() noexcept { return &m_result; }
+    [[nodiscard]] bool isFilled() const noexcept { return m_filled; }
+    void reset() noexcept
+    {
+        if (m_filled)
+            duckdb_destroy_result(&m_result);
+        m_result = {};
+        m_filled = false;
+    }
+
+private:
+    duckdb_result m_result{};
+    bool m_filled = false;
+};
+
+} // namespace cvorn

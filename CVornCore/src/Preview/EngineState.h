@@ -1,0 +1,182 @@
+#pragma once
+// The shared state behind CPreviewEngine handles, and the machinery of one
+// request: its task, its database, its connection, its failures.
+
+#include "CVornCore/CAnyDBValue.h"
+#include "CVornCore/CError.h"
+#include "CVornCore/DuckDB.h"
+#include "CVornCore/Preview/COutcome.h"
+#include "CVornCore/Preview/CPreviewEngine.h"
+#include "CVornCore/Preview/CSchema.h"
+
+#include "ParquetWriter.h"
+#include "ResultChunks.h"
+#include "TaskRegistry.h"
+
+#include <atomic>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace cvorn {
+
+// A failure with the engine's record, thrown inside a request and turned
+// into a failed outcome at its end.
+class QueryFailure : public std::exception {
+public:
+    explicit QueryFailure(CError error)
+        : m_error(std::move(error))
+    {
+    }
+    [[nodiscard]] const CError& error() const noexcept { return m_error; }
+    [[nodiscard]] const char* what() const noexcept override { return m_error.message.c_str(); }
+
+private:
+    CError m_error;
+};
+
+// What a request runs: one SELECT and its positional parameters.
+struct QueryText {
+    std::string sql;
+    std::vector<CAnyDBValue> parameters;
+};
+
+// Which generic code a DuckDB failure gets when nothing more specific fits.
+enum class FailureContext { schema, data };
+
+// The databases queries run on: in-memory, able to read exactly the listed
+// files and nothing else. Opened per set of files, the most recent few kept.
+// Thread-safe.
+class QueryDatabases {
+public:
+    [[nodiscard]] std::shared_ptr<const DuckDatabase> open(std::vector<std::string> files);
+    void clear();
+
+private:
+    std::mutex m_mutex;
+    std::list<std::pair<std::string, std::shared_ptr<const DuckDatabase>>> m_recent;
+};
+
+// Opens one such database; throws QueryFailure. (QueryDatabase.cpp)
+[[nodiscard]] std::shared_ptr<const DuckDatabase> openQueryDatabase(const std::vector<std::string>& files);
+// Binds `parameters` to $1…$n of `statement`; throws QueryFailure. (QueryDatabase.cpp)
+void bindParameters(duckdb_prepared_statement statement, const std::vector<CAnyDBValue>& parameters);
+
+struct CPreviewEngine::State {
+    State(std::string prefetch, std::string checkpoints);
+
+    std::string prefetchCacheFolder;
+    std::string checkpointsFolder;
+    std::atomic<bool> diskCaching{true};
+    TaskRegistry tasks;
+    QueryDatabases databases;
+    ParquetWriter parquet;
+    // Distinguishes this process's cache entries whose content cannot be
+    // fingerprinted (remote tables): they are never reused by another run.
+    uint64_t sessionSalt = 0;
+
+    // Previews kept in memory, newest first, and what each was read from.
+    struct CachedPreview {
+        std::string key;
+        std::string frameId;
+        std::vector<uint64_t> contentKeys; // the frame's and its pipeline prefixes'
+        std::vector<std::string> files;
+        ResultChunksPtr rows;
+    };
+    // Checkpoint and prefetch files written by this engine, for invalidation.
+    struct WrittenFile {
+        std::string path;
+        std::string frameId;
+        std::vector<uint64_t> contentKeys;
+        std::vector<std::string> files;
+    };
+    static constexpr size_t maximumCachedPreviews = 16;
+    std::mutex cacheMutex;
+    std::list<CachedPreview> cachedPreviews;
+    std::vector<WrittenFile> writtenFiles;
+
+    [[nodiscard]] ResultChunksPtr cachedPreview(const std::string& key);
+    void keepPreview(CachedPreview preview);
+    void forgetFile(const std::string& path);
+    void dropCaches(const std::function<bool(const std::string& frameId, const std::vector<uint64_t>& contentKeys,
+            const std::vector<std::string>& files)>& matches);
+};
+
+// One request: registers its task, opens its database and connection, and
+// runs queries on it. Not shared between threads.
+class Request {
+public:
+    Request(CPreviewEngine::State& state, std::string frameId, const std::vector<std::string>& files);
+    ~Request();
+    Request(const Request&) = delete;
+    Request& operator=(const Request&) = delete;
+
+    [[nodiscard]] const DuckConnection& connection() const noexcept { return *m_connection; }
+    // Throws QueryFailure (cancelled) when the task was cancelled.
+    void checkCancelled() const;
+
+    // Prepares `query` (binding everything, running nothing) and checks that
+    // it is one SELECT.
+    [[nodiscard]] PreparedOwner prepare(const QueryText& query, FailureContext context) const;
+    // Runs `query` and keeps all its rows (see ResultChunks::read).
+    [[nodiscard]] ResultChunksPtr fetch(const QueryText& query, uint64_t valueColumns, bool withText,
+        FailureContext context) const;
+    // The columns of a prepared `query`.
+    [[nodiscard]] std::shared_ptr<const CSchema> schemaOf(const QueryText& query) const;
+    // The single BIGINT of `query`'s first row.
+    [[nodiscard]] int64_t scalar(const QueryText& query, FailureContext context) const;
+
+    // The engine record of a DuckDB failure met by this request.
+    [[nodiscard]] CError failureOf(const DuckError& error, FailureContext context) const;
+    // A finer reading of DuckDB failures (the compiler's, which knows the
+    // query's files), asked after cancellation and missing files.
+    void refineFailures(std::function<CError(const DuckError&)> refine) { m_refine = std::move(refine); }
+
+private:
+    CPreviewEngine::State& m_state;
+    std::vector<std::string> m_files;
+    std::unique_ptr<TaskRegistry::Task> m_task;
+    std::shared_ptr<const DuckDatabase> m_database;
+    std::shared_ptr<DuckConnection> m_connection;
+    std::function<CError(const DuckError&)> m_refine;
+};
+
+// The rows as one Arrow IPC stream; throws std::runtime_error (EngineError,
+// DuckError) when they cannot be written.
+[[nodiscard]] std::vector<uint8_t> ipcBytesOf(const ResultChunks& rows);
+
+// Runs `body` and turns what it throws into a failed outcome; a success of a
+// request that was cancelled meanwhile becomes error.task.cancelled too.
+template <class T, class Body>
+COutcome<T> guarded(Body&& body)
+{
+    try {
+        return COutcome<T>::success(body());
+    } catch (const QueryFailure& failure) {
+        return COutcome<T>::failure(failure.error());
+    } catch (const DuckError& error) {
+        CError record;
+        record.code = "error.internal.failed";
+        record.domain = "CVornCore";
+        record.message = error.what();
+        return COutcome<T>::failure(std::move(record));
+    } catch (const std::exception& error) {
+        CError record;
+        record.code = "error.internal.failed";
+        record.domain = "CVornCore";
+        record.message = error.what();
+        return COutcome<T>::failure(std::move(record));
+    }
+}
+
+// SQL text helpers.
+[[nodiscard]] std::string quoteSqlLiteral(const std::string& text);
+[[nodiscard]] std::string quoteSqlIdentifier(const std::string& text);
+// `sql` as a subquery: SELECT <select> FROM (<sql>) AS vorn_result <tail>.
+[[nodiscard]] std::string wrapQuery(const std::string& sql, const std::string& select, const std::string& tail = {});
+
+} // namespace cvorn

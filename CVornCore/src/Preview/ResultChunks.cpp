@@ -1,0 +1,188 @@
+#include "ResultChunks.h"
+
+#include "CVornCore/Preview/DuckTypeText.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace cvorn {
+
+namespace {
+
+void throwIfError(ErrorDataOwner& error)
+{
+    if (error && duckdb_error_data_has_error(error.get())) {
+        const char* message = duckdb_error_data_message(error.get());
+        throw DuckError(message ? message : "Arrow conversion failed", duckdb_error_data_error_type(error.get()));
+    }
+}
+
+std::string_view stringAt(duckdb_vector vector, uint64_t row)
+{
+    auto* strings = static_cast<duckdb_string_t*>(duckdb_vector_get_data(vector));
+    duckdb_string_t* cell = strings + row;
+    return {duckdb_string_t_data(cell), duckdb_string_t_length(*cell)};
+}
+
+template <class T>
+T fixedAt(duckdb_vector vector, uint64_t row)
+{
+    T value;
+    std::memcpy(&value, static_cast<const char*>(duckdb_vector_get_data(vector)) + row * sizeof(T), sizeof(T));
+    return value;
+}
+
+} // namespace
+
+std::shared_ptr<const ResultChunks> ResultChunks::read(duckdb_result& result, uint64_t valueColumns, bool withText,
+    std::shared_ptr<const void> keepAlive)
+{
+    std::shared_ptr<ResultChunks> chunks(new ResultChunks());
+    chunks->m_keepAlive = std::move(keepAlive);
+    chunks->m_withText = withText;
+    const uint64_t total = duckdb_column_count(&result);
+    if (total < valueColumns * (withText ? 2 : 1))
+        throw DuckError("the result lacks columns");
+    for (uint64_t i = 0; i < valueColumns; ++i) {
+        const char* name = duckdb_column_name(&result, i);
+        chunks->m_names.emplace_back(name ? name : "");
+        chunks->m_types.emplace_back(duckdb_column_logical_type(&result, i));
+        chunks->m_castableTypes.push_back(castableTypeOf(chunks->m_types.back().get()));
+    }
+    chunks->m_arrowOptions = ArrowOptionsOwner(duckdb_result_get_arrow_options(&result));
+    for (;;) {
+        DataChunkOwner chunk(duckdb_fetch_chunk(result));
+        if (!chunk) {
+            // A failure while fetching shows in the result's error.
+            if (const char* error = duckdb_result_error(&result))
+                throw DuckError(error, duckdb_result_error_type(&result));
+            break;
+        }
+        const uint64_t size = duckdb_data_chunk_get_size(chunk.get());
+        if (size == 0)
+            continue;
+        chunks->m_chunkStarts.push_back(chunks->m_rowCount);
+        chunks->m_rowCount += size;
+        chunks->m_chunks.push_back(std::move(chunk));
+    }
+    return chunks;
+}
+
+std::optional<std::pair<size_t, uint64_t>> ResultChunks::locate(uint64_t row) const
+{
+    if (row >= m_rowCount)
+        return std::nullopt;
+    const auto after = std::upper_bound(m_chunkStarts.begin(), m_chunkStarts.end(), row);
+    const auto index = static_cast<size_t>(after - m_chunkStarts.begin()) - 1;
+    return std::pair{index, row - m_chunkStarts[index]};
+}
+
+std::optional<std::string_view> ResultChunks::text(uint64_t column, uint64_t row) const
+{
+    if (!m_withText || column >= columnCount())
+        return std::nullopt;
+    const auto place = locate(row);
+    if (!place)
+        return std::nullopt;
+    duckdb_vector vector = duckdb_data_chunk_get_vector(m_chunks[place->first].get(), columnCount() + column);
+    if (!duckdb_validity_row_is_valid(duckdb_vector_get_validity(vector), place->second))
+        return std::nullopt;
+    return stringAt(vector, place->second);
+}
+
+CAnyDBValue ResultChunks::value(uint64_t column, uint64_t row) const
+{
+    if (column >= columnCount())
+        return {};
+    const auto place = locate(row);
+    if (!place)
+        return {};
+    const auto [chunk, at] = *place;
+    duckdb_vector vector = duckdb_data_chunk_get_vector(m_chunks[chunk].get(), column);
+    if (!duckdb_validity_row_is_valid(duckdb_vector_get_validity(vector), at))
+        return {};
+    auto asText = [&]() -> std::string {
+        const auto cell = text(column, row);
+        return cell ? std::string(*cell) : std::string();
+    };
+    switch (duckdb_get_type_id(m_types[column].get())) {
+    case DUCKDB_TYPE_BOOLEAN:
+        return CAnyDBValue(fixedAt<bool>(vector, at));
+    case DUCKDB_TYPE_TINYINT:
+        return CAnyDBValue(fixedAt<int8_t>(vector, at));
+    case DUCKDB_TYPE_SMALLINT:
+        return CAnyDBValue(fixedAt<int16_t>(vector, at));
+    case DUCKDB_TYPE_INTEGER:
+        return CAnyDBValue(fixedAt<int32_t>(vector, at));
+    case DUCKDB_TYPE_BIGINT:
+        return CAnyDBValue(fixedAt<int64_t>(vector, at));
+    case DUCKDB_TYPE_UTINYINT:
+        return CAnyDBValue(fixedAt<uint8_t>(vector, at));
+    case DUCKDB_TYPE_USMALLINT:
+        return CAnyDBValue(fixedAt<uint16_t>(vector, at));
+    case DUCKDB_TYPE_UINTEGER:
+        return CAnyDBValue(fixedAt<uint32_t>(vector, at));
+    case DUCKDB_TYPE_UBIGINT:
+        return CAnyDBValue(fixedAt<uint64_t>(vector, at));
+    case DUCKDB_TYPE_FLOAT:
+        return CAnyDBValue(fixedAt<float>(vector, at));
+    case DUCKDB_TYPE_DOUBLE:
+        return CAnyDBValue(fixedAt<double>(vector, at));
+    case DUCKDB_TYPE_VARCHAR:
+        return CAnyDBValue(std::string(stringAt(vector, at)));
+    case DUCKDB_TYPE_DATE:
+        return CAnyDBValue::DATE(fixedAt<int32_t>(vector, at));
+    case DUCKDB_TYPE_TIMESTAMP:
+        return CAnyDBValue::TIMESTAMP(fixedAt<int64_t>(vector, at));
+    case DUCKDB_TYPE_TIMESTAMP_S:
+        return CAnyDBValue::TIMESTAMP_S(fixedAt<int64_t>(vector, at));
+    case DUCKDB_TYPE_TIMESTAMP_MS:
+        return CAnyDBValue::TIMESTAMP_MS(fixedAt<int64_t>(vector, at));
+    case DUCKDB_TYPE_TIMESTAMP_NS:
+        return CAnyDBValue::TIMESTAMP_NS(fixedAt<int64_t>(vector, at));
+    case DUCKDB_TYPE_TIMESTAMP_TZ:
+        return CAnyDBValue::TIMESTAMP_TZ(fixedAt<int64_t>(vector, at));
+    case DUCKDB_TYPE_DECIMAL:
+        return CAnyDBValue::DECIMAL(asText());
+    default:
+        return CAnyDBValue(asText());
+    }
+}
+
+void ResultChunks::exportSchema(ArrowSchema* out) const
+{
+    std::vector<duckdb_logical_type> types;
+    std::vector<const char*> names;
+    for (size_t i = 0; i < m_names.size(); ++i) {
+        types.push_back(m_types[i].get());
+        names.push_back(m_names[i].c_str());
+    }
+    std::lock_guard lock(m_arrowMutex);
+    ErrorDataOwner error(duckdb_to_arrow_schema(m_arrowOptions.get(), types.data(), names.data(), types.size(), out));
+    throwIfError(error);
+}
+
+DataChunkOwner ResultChunks::dataChunk(uint64_t index) const
+{
+    if (index >= m_chunks.size())
+        throw DuckError("chunk index out of range");
+    duckdb_data_chunk source = m_chunks[index].get();
+    std::vector<duckdb_logical_type> types;
+    for (const LogicalTypeOwner& type : m_types)
+        types.push_back(type.get());
+    DataChunkOwner data(duckdb_create_data_chunk(types.data(), types.size()));
+    for (uint64_t i = 0; i < types.size(); ++i)
+        duckdb_vector_reference_vector(duckdb_data_chunk_get_vector(data.get(), i), duckdb_data_chunk_get_vector(source, i));
+    duckdb_data_chunk_set_size(data.get(), duckdb_data_chunk_get_size(source));
+    return data;
+}
+
+void ResultChunks::exportChunk(uint64_t index, ArrowArray* out) const
+{
+    std::lock_guard lock(m_arrowMutex);
+    DataChunkOwner data = dataChunk(index);
+    ErrorDataOwner error(duckdb_data_chunk_to_arrow(m_arrowOptions.get(), data.get(), out));
+    throwIfError(error);
+}
+
+} // namespace cvorn

@@ -1,0 +1,87 @@
+#pragma once
+// The rows of one finished query, kept in DuckDB's own chunks: the storage
+// behind materialized frames and columns, Arrow streams and Arrow IPC bytes.
+//
+// Immutable once read and shared (std::shared_ptr<const ResultChunks>) by
+// every result made from it, so a cached preview can be streamed again and
+// again. Safe to read from several threads: the Arrow conversions, which
+// DuckDB does not promise to be read-only, are serialised inside.
+
+#include "CVornCore/Arrow/ArrowCData.h"
+#include "CVornCore/CAnyDBValue.h"
+#include "CVornCore/CCastableType.h"
+
+#include "DuckHandles.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cvorn {
+
+class ResultChunks {
+public:
+    // Fetches every chunk of `result` (which must have succeeded). The first
+    // `valueColumns` columns are the data; with `withText` the result holds
+    // as many more columns, the VARCHAR text of each data column in order
+    // (SELECT *, COLUMNS(*)::VARCHAR …), which text() reads. `keepAlive`
+    // holds the connection (and its database) the result came from: DuckDB's
+    // Arrow conversion reads that connection's context, so it must outlive
+    // the rows. Throws DuckError when DuckDB reports a failure while fetching.
+    static std::shared_ptr<const ResultChunks> read(duckdb_result& result, uint64_t valueColumns, bool withText,
+        std::shared_ptr<const void> keepAlive);
+
+    [[nodiscard]] uint64_t columnCount() const noexcept { return m_names.size(); }
+    [[nodiscard]] uint64_t rowCount() const noexcept { return m_rowCount; }
+    [[nodiscard]] uint64_t chunkCount() const noexcept { return m_chunks.size(); }
+    [[nodiscard]] const std::vector<std::string>& names() const noexcept { return m_names; }
+    // Borrowed; valid as long as this object.
+    [[nodiscard]] duckdb_logical_type type(uint64_t column) const noexcept { return m_types[column].get(); }
+    [[nodiscard]] const std::vector<CCastableType>& castableTypes() const noexcept { return m_castableTypes; }
+    [[nodiscard]] bool hasText() const noexcept { return m_withText; }
+
+    // DuckDB's text of a data cell; nothing for NULL, for a position out of
+    // range, or when the result was read without texts.
+    [[nodiscard]] std::optional<std::string_view> text(uint64_t column, uint64_t row) const;
+    // The cell as an engine value of the column's engine type: integers,
+    // floats, booleans and texts as they are; DATE as its days; timestamps
+    // in their units (TIMESTAMP_TZ in microseconds); DECIMAL, and every type
+    // without a plain engine value (TIME, lists, …), as DECIMAL or STRING
+    // holding DuckDB's text (needs the texts). NULL for NULL or out of range.
+    [[nodiscard]] CAnyDBValue value(uint64_t column, uint64_t row) const;
+
+    // Chunk `index` with the data columns only (sharing their vectors).
+    [[nodiscard]] DataChunkOwner dataChunk(uint64_t index) const;
+
+    // The Arrow schema of the data columns (a struct), into `out`, owned by
+    // the caller. Throws DuckError.
+    void exportSchema(ArrowSchema* out) const;
+    // Chunk `index` as an Arrow struct array of the data columns, into `out`,
+    // owned by the caller. Throws DuckError.
+    void exportChunk(uint64_t index, ArrowArray* out) const;
+
+private:
+    ResultChunks() = default;
+    // (chunk index, row inside it), or nothing out of range.
+    [[nodiscard]] std::optional<std::pair<size_t, uint64_t>> locate(uint64_t row) const;
+
+    // First, so it is released last.
+    std::shared_ptr<const void> m_keepAlive;
+    std::vector<std::string> m_names;
+    std::vector<LogicalTypeOwner> m_types;
+    std::vector<CCastableType> m_castableTypes;
+    std::vector<DataChunkOwner> m_chunks;
+    std::vector<uint64_t> m_chunkStarts;
+    uint64_t m_rowCount = 0;
+    bool m_withText = false;
+    ArrowOptionsOwner m_arrowOptions;
+    mutable std::mutex m_arrowMutex;
+};
+
+using ResultChunksPtr = std::shared_ptr<const ResultChunks>;
+
+} // namespace cvorn

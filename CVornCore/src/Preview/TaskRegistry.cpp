@@ -1,0 +1,60 @@
+#include "TaskRegistry.h"
+
+namespace cvorn {
+
+TaskRegistry::Task::Task(TaskRegistry& registry, std::string frameId)
+    : m_registry(registry)
+{
+    std::lock_guard lock(registry.m_mutex);
+    m_entry = registry.m_entries.insert(registry.m_entries.end(), Entry{std::move(frameId), nullptr, false});
+}
+
+TaskRegistry::Task::~Task()
+{
+    std::lock_guard lock(m_registry.m_mutex);
+    m_registry.m_entries.erase(m_entry);
+}
+
+void TaskRegistry::Task::attach(duckdb_connection connection)
+{
+    std::lock_guard lock(m_registry.m_mutex);
+    m_entry->connection = connection;
+    if (connection && m_entry->cancelled)
+        duckdb_interrupt(connection);
+}
+
+bool TaskRegistry::Task::isCancelled() const
+{
+    std::lock_guard lock(m_registry.m_mutex);
+    return m_entry->cancelled;
+}
+
+int64_t TaskRegistry::activeCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return static_cast<int64_t>(m_entries.size());
+}
+
+void TaskRegistry::cancelAll()
+{
+    std::lock_guard lock(m_mutex);
+    for (Entry& entry : m_entries) {
+        entry.cancelled = true;
+        if (entry.connection)
+            duckdb_interrupt(entry.connection);
+    }
+}
+
+void TaskRegistry::cancelFrame(const std::string& frameId)
+{
+    std::lock_guard lock(m_mutex);
+    for (Entry& entry : m_entries) {
+        if (entry.frameId != frameId)
+            continue;
+        entry.cancelled = true;
+        if (entry.connection)
+            duckdb_interrupt(entry.connection);
+    }
+}
+
+} // namespace cvorn

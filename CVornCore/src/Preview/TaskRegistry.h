@@ -1,0 +1,57 @@
+#pragma once
+// The running requests of one preview engine, for counting and cancelling.
+//
+// A request registers itself for its whole run (Task, RAII), attaches the
+// connection its query runs on while it runs, and asks isCancelled() between
+// steps. Cancelling marks the task and interrupts its connection
+// (duckdb_interrupt), which makes a running query fail with an interrupt;
+// the request then reports error.task.cancelled. Thread-safe throughout: the
+// registry's lock also guards every interrupt against the connection being
+// detached (and destroyed) at the same time.
+
+#include <duckdb.h>
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace cvorn {
+
+class TaskRegistry {
+    struct Entry {
+        std::string frameId;
+        duckdb_connection connection = nullptr;
+        bool cancelled = false;
+    };
+
+public:
+    class Task {
+    public:
+        Task(TaskRegistry& registry, std::string frameId);
+        ~Task();
+        Task(const Task&) = delete;
+        Task& operator=(const Task&) = delete;
+
+        // The connection a cancel interrupts from now on; null detaches it.
+        // Attaching to a task already cancelled interrupts at once.
+        void attach(duckdb_connection connection);
+        [[nodiscard]] bool isCancelled() const;
+
+    private:
+        TaskRegistry& m_registry;
+        std::list<Entry>::iterator m_entry;
+    };
+
+    [[nodiscard]] int64_t activeCount() const;
+    void cancelAll();
+    void cancelFrame(const std::string& frameId);
+
+private:
+    mutable std::mutex m_mutex;
+    std::list<Entry> m_entries;
+};
+
+} // namespace cvorn

@@ -1,0 +1,362 @@
+#include "CVornCore/CKeepColumnsTransform.h"
+#include "CVornCore/CRenameColumnTransform.h"
+#include "CVornCore/CUserProvidedQuerySource.h"
+#include "CVornCore/Preview/CPreviewEngine.h"
+
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+using namespace cvorn;
+namespace fs = std::filesystem;
+
+namespace {
+
+class PreviewFrames : public testing::Test {
+protected:
+    previewtest::TempFolder folder;
+    std::string prefetch = folder.file("PrefetchCache");
+    std::string checkpoints = folder.file("Checkpoints");
+    CPreviewEngine engine{prefetch, checkpoints};
+    CExternalCredentials credentials;
+
+    void SetUp() override
+    {
+        fs::create_directories(prefetch);
+        fs::create_directories(checkpoints);
+    }
+
+    // A CSV written by DuckDB: columns n (0…rows-1) and label.
+    std::string writeCsv(const std::string& name, int rows, const std::string& labelPrefix = "row ")
+    {
+        const std::string path = folder.file(name);
+        DuckDatabase database;
+        DuckConnection connection(database);
+        (void)connection.query("COPY (SELECT i AS n, '" + labelPrefix + "' || i AS label FROM range(" + std::to_string(rows)
+            + ") t(i) ORDER BY i) TO '" + path + "' (HEADER)");
+        return path;
+    }
+
+    static CFlowDataFrame frameOver(const std::string& path, std::vector<CAnyTransform> steps = {},
+        const std::string& id = "11111111-2222-3333-4444-555555555555")
+    {
+        return CFlowDataFrame(id, "Frame", CAnyFlowSource(CLocalFlowSource("SOURCE", path)), std::move(steps));
+    }
+
+    static CFlowDataFrame queryFrame(const std::string& sql, const std::string& id)
+    {
+        return CFlowDataFrame(id, "Query", CAnyFlowSource(CUserProvidedQuerySource("Q", sql, {}, {})));
+    }
+
+    static std::vector<std::string> firstColumnTexts(CMaterializedFrame& frame)
+    {
+        std::vector<std::string> texts;
+        for (int64_t row = 0; row < frame.rowCount(); ++row) {
+            char* text = nullptr;
+            EXPECT_TRUE(frame.GetStringValueAt(0, row, &text));
+            texts.push_back(text ? text : "NULL");
+            CMaterializedFrame::ReleaseString(text);
+        }
+        return texts;
+    }
+
+    std::vector<std::string> labels(const CFlowDataFrame& frame)
+    {
+        auto outcome = engine.previewFrame(frame, 3, credentials);
+        EXPECT_TRUE(outcome.isSuccess()) << GetOutcomeError(outcome).message;
+        if (!outcome.isSuccess())
+            return {};
+        return firstColumnTexts(*outcome.getValue());
+    }
+
+    size_t filesIn(const std::string& path)
+    {
+        size_t count = 0;
+        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(path))
+            ++count;
+        return count;
+    }
+
+    // Rewrites `path` with other labels of the same length, keeping its
+    // modification time: the engine cannot tell it changed.
+    void rewriteUnnoticed(const std::string& path, int rows, const std::string& labelPrefix)
+    {
+        const auto time = fs::last_write_time(path);
+        fs::remove(path);
+        writeCsv(fs::path(path).filename().string(), rows, labelPrefix);
+        fs::last_write_time(path, time);
+    }
+};
+
+} // namespace
+
+TEST_F(PreviewFrames, AFramesPreviewSchemaAndShapeComeFromItsPipeline)
+{
+    const CFlowDataFrame frame = frameOver(writeCsv("data.csv", 5000),
+        {CAnyTransform(CRenameColumnTransform("label", "title")), CAnyTransform(CKeepColumnsTransform({"title"}))});
+
+    auto schema = engine.getSchema(frame, credentials);
+    ASSERT_TRUE(schema.isSuccess()) << GetOutcomeError(schema).message;
+    ASSERT_EQ(schema.getValue()->items().size(), 1u);
+    EXPECT_EQ(schema.getValue()->items()[0].column, "title");
+    EXPECT_EQ(schema.getValue()->items()[0].type, CCastableType(CCastableTypeId::STRING));
+
+    auto shape = engine.getFrameShape(frame, credentials);
+    ASSERT_TRUE(shape.isSuccess());
+    EXPECT_EQ(shape.getValue().nRows, 5000);
+    EXPECT_EQ(shape.getValue().nColumns, 1);
+
+    EXPECT_EQ(labels(frame), (std::vector<std::string>{"row 0", "row 1", "row 2"}));
+
+    auto window = engine.previewFrameAsStreamingArrow(frame, 4998, 10, credentials);
+    ASSERT_TRUE(window.isSuccess());
+    ArrowArrayStream& stream = window.getValue().get()->stream;
+    ArrowArrayOwner batch;
+    ASSERT_EQ(stream.get_next(&stream, batch.resetAndGet()), 0);
+    EXPECT_EQ(batch->length, 2);
+
+    auto ipc = engine.previewFrameAsArrowIPC(frame, 100, credentials, false);
+    ASSERT_TRUE(ipc.isSuccess());
+    EXPECT_GT(ipc.getValue().get()->size, 0);
+}
+
+TEST_F(PreviewFrames, AMissingFileFailsWithItsCodeAndPath)
+{
+    const std::string missing = folder.file("gone.csv");
+    for (const auto& outcome : {GetOutcomeError(engine.previewFrame(frameOver(missing), 10, credentials)),
+             GetOutcomeError(engine.getSchema(frameOver(missing), credentials)),
+             GetOutcomeError(engine.previewFrameAsArrow(frameOver(missing), 10, credentials, true))}) {
+        EXPECT_EQ(outcome.code, "error.file.not_found");
+        ASSERT_FALSE(outcome.detailValues.empty());
+        EXPECT_EQ(outcome.detailValues.front(), missing);
+    }
+}
+
+TEST_F(PreviewFrames, CheckpointsAreReusedUntilTheirFileChanges)
+{
+    const std::string path = writeCsv("data.csv", 100);
+    const CFlowDataFrame frame = frameOver(path, {CAnyTransform(CRenameColumnTransform("label", "title"))});
+    const CFlowDataFrame longer = frameOver(path, {CAnyTransform(CRenameColumnTransform("label", "title")),
+        CAnyTransform(CKeepColumnsTransform({"title"}))});
+
+    engine.autoCreateCheckpoints(frame, credentials);
+    // The source's rows and the frame's result.
+    EXPECT_EQ(filesIn(checkpoints), 2u);
+
+    // Same size, same time, other text: only a checkpoint still shows the old rows.
+    rewriteUnnoticed(path, 100, "new ");
+    auto preview = engine.previewFrame(frame, 3, credentials);
+    ASSERT_TRUE(preview.isSuccess()) << GetOutcomeError(preview).message;
+    std::vector<std::string> titles;
+    for (int64_t row = 0; row < 3; ++row) {
+        char* text = nullptr;
+        ASSERT_TRUE(preview.getValue()->GetStringValueAt(1, row, &text));
+        titles.push_back(text);
+        CMaterializedFrame::ReleaseString(text);
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"row 0", "row 1", "row 2"}));
+    // A frame that adds a step reads the checkpoint of its prefix.
+    EXPECT_EQ(labels(longer), (std::vector<std::string>{"row 0", "row 1", "row 2"}));
+
+    // Invalidating the file drops its checkpoints: the new rows show.
+    engine.invalidateLocalSource(CLocalFlowSource("SOURCE", path));
+    EXPECT_EQ(filesIn(checkpoints), 0u);
+    EXPECT_EQ(labels(longer), (std::vector<std::string>{"new 0", "new 1", "new 2"}));
+}
+
+TEST_F(PreviewFrames, AChangedFileNeverMatchesAnOldCheckpoint)
+{
+    const std::string path = writeCsv("data.csv", 100);
+    const CFlowDataFrame frame = frameOver(path, {CAnyTransform(CKeepColumnsTransform({"label"}))});
+    engine.createLocalCheckpoint(frame, credentials);
+    EXPECT_EQ(filesIn(checkpoints), 1u);
+
+    const auto before = fs::last_write_time(path);
+    fs::remove(path);
+    writeCsv("data.csv", 100, "new ");
+    fs::last_write_time(path, before + std::chrono::seconds(5));
+    EXPECT_EQ(labels(frame), (std::vector<std::string>{"new 0", "new 1", "new 2"}));
+
+    // A new engine (another run) reuses checkpoints of unchanged content.
+    engine.createLocalCheckpoint(frame, credentials);
+    rewriteUnnoticed(path, 100, "xyz ");
+    CPreviewEngine nextRun(prefetch, checkpoints);
+    auto preview = nextRun.previewFrame(frame, 1, credentials);
+    ASSERT_TRUE(preview.isSuccess());
+    char* text = nullptr;
+    ASSERT_TRUE(preview.getValue()->GetStringValueAt(0, 0, &text));
+    EXPECT_STREQ(text, "new 0");
+    CMaterializedFrame::ReleaseString(text);
+
+    engine.invalidateFrame(frame);
+    EXPECT_EQ(labels(frame), (std::vector<std::string>{"xyz 0", "xyz 1", "xyz 2"}));
+}
+
+TEST_F(PreviewFrames, ResultsParquetWouldAlterAreNotCheckpointed)
+{
+    engine.createLocalCheckpoint(queryFrame("SELECT 1::HUGEINT AS h", "AAAAAAAA-0000-0000-0000-000000000001"), credentials);
+    EXPECT_EQ(filesIn(checkpoints), 0u);
+    engine.createLocalCheckpoint(queryFrame("SELECT 1::BIGINT AS h, [1, 2] AS l, {'a': 'x'} AS s", "AAAAAAAA-0000-0000-0000-000000000002"),
+        credentials);
+    EXPECT_EQ(filesIn(checkpoints), 1u);
+    // Failures are not reported.
+    engine.createLocalCheckpoint(frameOver(folder.file("nothing.csv")), credentials);
+    engine.invalidateAllCaches();
+    EXPECT_EQ(filesIn(checkpoints), 0u);
+}
+
+TEST_F(PreviewFrames, CachedPreviewsAreServedAgainAndKeptOnDiskWhileDiskCachingIsOn)
+{
+    const std::string path = writeCsv("data.csv", 50);
+    const CFlowDataFrame frame = frameOver(path);
+    auto readLabel = [&](const COutcome<CArrowStreamResultHandle>& outcome) {
+        EXPECT_TRUE(outcome.isSuccess()) << GetOutcomeError(outcome).message;
+        ArrowArrayStream& stream = outcome.getValue().get()->stream;
+        ArrowArrayOwner batch;
+        EXPECT_EQ(stream.get_next(&stream, batch.resetAndGet()), 0);
+        const ArrowArray* labels = batch->children[1];
+        const auto* offsets = static_cast<const int32_t*>(labels->buffers[1]);
+        return std::string(static_cast<const char*>(labels->buffers[2]) + offsets[0], size_t(offsets[1] - offsets[0]));
+    };
+
+    engine.SetDiskCaching(false);
+    EXPECT_EQ(readLabel(engine.previewFrameAsArrow(frame, 10, credentials, true)), "row 0");
+    EXPECT_EQ(filesIn(prefetch), 0u);
+    rewriteUnnoticed(path, 50, "new ");
+    EXPECT_EQ(readLabel(engine.previewFrameAsArrow(frame, 10, credentials, true)), "row 0"); // from memory
+    EXPECT_EQ(readLabel(engine.previewFrameAsArrow(frame, 10, credentials, false)), "new 0");
+
+    engine.invalidateFrame(frame);
+    engine.SetDiskCaching(true);
+    EXPECT_EQ(readLabel(engine.previewFrameAsArrow(frame, 10, credentials, true)), "new 0");
+    EXPECT_EQ(filesIn(prefetch), 1u);
+    // Another run finds the preview on disk.
+    rewriteUnnoticed(path, 50, "zzz ");
+    CPreviewEngine nextRun(prefetch, checkpoints);
+    EXPECT_EQ(readLabel(nextRun.previewFrameAsArrow(frame, 10, credentials, true)), "new 0");
+
+    engine.invalidateAllCaches();
+    EXPECT_EQ(filesIn(prefetch), 0u);
+    EXPECT_EQ(readLabel(engine.previewFrameAsArrow(frame, 10, credentials, true)), "zzz 0");
+}
+
+TEST_F(PreviewFrames, CancellingAFrameStopsItsQuery)
+{
+    const CFlowDataFrame slow = queryFrame("SELECT count(*) AS n FROM range(20000000000) t(i) WHERE hash(i) % 7 = 3",
+        "BBBBBBBB-0000-0000-0000-000000000001");
+    std::optional<COutcome<CFrameShape>> result;
+    std::thread worker([&] { result.emplace(engine.getFrameShape(slow, credentials)); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (engine.GetActiveTaskCount() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    engine.CancelTasksForFrame(slow.id());
+    worker.join();
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(GetOutcomeError(*result).code, "error.task.cancelled");
+}
+
+TEST_F(PreviewFrames, CustomColumnPreviewsAWindowOfItsValues)
+{
+    const CFlowDataFrame frame = frameOver(writeCsv("data.csv", 100));
+    auto outcome = engine.previewCustomColumnResults(frame, "n * 2", "double", 50, 10, 13);
+    ASSERT_TRUE(outcome.isSuccess()) << GetOutcomeError(outcome).message;
+    const CMaterializedColumn& column = *outcome.getValue();
+    EXPECT_EQ(column.name, "double");
+    EXPECT_EQ(column.type, CCastableType(CCastableTypeId::BIGINT));
+    ASSERT_EQ(column.cells.size(), 3u);
+    EXPECT_EQ(getBigInt(column.cells[0]), 20);
+    EXPECT_EQ(getBigInt(column.cells[2]), 24);
+
+    // The window never leaves the first `limit` rows.
+    auto clipped = engine.previewCustomColumnResults(frame, "n", "copy", 12, 10, 40);
+    ASSERT_TRUE(clipped.isSuccess());
+    EXPECT_EQ(clipped.getValue()->cells.size(), 2u);
+
+    auto invalid = engine.previewCustomColumnResults(frame, "1); DROP TABLE x; --", "bad", 10, 0, 10);
+    ASSERT_FALSE(invalid.isSuccess());
+    EXPECT_TRUE(GetOutcomeError(invalid).code.starts_with("error.query.")) << GetOutcomeError(invalid).code;
+}
+
+TEST_F(PreviewFrames, LocalParquetFilesStreamFromARow)
+{
+    const std::string path = folder.file("data.parquet");
+    {
+        DuckDatabase database;
+        DuckConnection connection(database);
+        (void)connection.query("COPY (SELECT i AS n FROM range(3000) t(i) ORDER BY i) TO '" + path + "' (FORMAT parquet)");
+    }
+    auto outcome = engine.previewLocalParquetAsArrowStream(path, 2990, 100);
+    ASSERT_TRUE(outcome.isSuccess()) << GetOutcomeError(outcome).message;
+    ArrowArrayStream& stream = outcome.getValue().get()->stream;
+    ArrowArrayOwner batch;
+    ASSERT_EQ(stream.get_next(&stream, batch.resetAndGet()), 0);
+    ASSERT_EQ(batch->length, 10);
+    EXPECT_EQ(static_cast<const int64_t*>(batch->children[0]->buffers[1])[0], 2990);
+    EXPECT_EQ(GetOutcomeError(engine.previewLocalParquetAsArrowStream(folder.file("none.parquet"), 0, 1)).code,
+        "error.file.not_found");
+}
+
+TEST_F(PreviewFrames, AFileThatDoesNotParseFailsWithItsReadersCode)
+{
+    const std::string path = folder.file("broken.csv");
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << "a,b\n1,2\n3,4,5,6\n\xff\xfe,x\n";
+    }
+    const CFlowDataFrame frame = frameOver(path);
+    for (const CError& error : {GetOutcomeError(engine.previewFrame(frame, 10, credentials)),
+             GetOutcomeError(engine.getSchema(frame, credentials)),
+             GetOutcomeError(engine.previewFrameAsArrow(frame, 10, credentials, true))}) {
+        EXPECT_EQ(error.code, "error.csv.parse_failed");
+        EXPECT_NE(error.message.find("CSV"), std::string::npos) << error.message;
+    }
+    // Nothing was cached for it.
+    EXPECT_EQ(filesIn(prefetch), 0u);
+}
+
+TEST_F(PreviewFrames, ManyThreadsShareOneEngine)
+{
+    const std::string path = writeCsv("data.csv", 3000);
+    const CFlowDataFrame frame = frameOver(path, {CAnyTransform(CRenameColumnTransform("label", "title"))});
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 6; ++i) {
+                switch ((t + i) % 4) {
+                case 0: {
+                    auto outcome = engine.previewFrameAsArrow(frame, 2500, credentials, true);
+                    ArrowArrayOwner batch;
+                    if (!outcome.isSuccess()
+                        || outcome.getValue().get()->stream.get_next(&outcome.getValue().get()->stream, batch.resetAndGet()) != 0
+                        || batch->length != 2048)
+                        ++failures;
+                    break;
+                }
+                case 1:
+                    if (engine.getFrameShape(frame, credentials).getValue().nRows != 3000)
+                        ++failures;
+                    break;
+                case 2:
+                    if (engine.getSchema(frame, credentials).getValue()->items().size() != 2)
+                        ++failures;
+                    break;
+                default:
+                    engine.autoCreateCheckpoints(frame, credentials);
+                    if (engine.previewFrame(frame, 10, credentials).getValue()->rowCount() != 10)
+                        ++failures;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(engine.GetActiveTaskCount(), 0);
+}

@@ -1,0 +1,184 @@
+#pragma once
+// A preview that left the engine as an Arrow C stream, read batch by batch,
+// and its batches, read cell by cell straight out of the Arrow buffers.
+//
+// ArrowStreamResult owns one reference on the engine's stream handle and
+// gives it back when destroyed. The stream is read forward by one thread at
+// a time (the owner serialises its calls). A RecordBatch owns its Arrow
+// array, is independent of the stream once fetched, never changes, and may
+// be read from any thread.
+//
+// Cell getters never throw and never read outside the batch: a NULL cell,
+// an absent column array, a column or row out of range, a format the getter
+// does not accept, unparsable format parameters or invalid UTF-8 all give
+// nothing. Instants are Date values (seconds since 1970 as a double inside).
+
+#include "VornCore/Values/Date.h"
+
+#include "CVornCore/Arrow/ArrowCData.h"
+#include "CVornCore/Preview/CArrowStreamResult.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorn {
+
+class ArrowStreamResult {
+public:
+    struct ColumnDescriptor {
+        std::string name;
+        // The column's Arrow format string ("u", "tsu:UTC", "d:18,3", "+l").
+        std::string format;
+        // A readable name of the format ("String", "Timestamp", "List", …).
+        [[nodiscard]] std::string typeName() const;
+    };
+
+    struct SchemaNode {
+        SchemaNode(std::string name, std::string format, std::vector<SchemaNode> children = {})
+            : name(std::move(name))
+            , format(std::move(format))
+            , children(std::move(children))
+        {
+        }
+        std::string name;
+        std::string format;
+        std::vector<SchemaNode> children;
+    };
+
+    class RecordBatch;
+
+    // Takes over one reference on `result` (taken by the caller with
+    // RetainArrowStreamResult); a null handle gives a stream that reads as
+    // invalid and empty.
+    explicit ArrowStreamResult(cvorn::CArrowStreamResult* result) noexcept;
+    ~ArrowStreamResult();
+    ArrowStreamResult(const ArrowStreamResult&) = delete;
+    ArrowStreamResult& operator=(const ArrowStreamResult&) = delete;
+
+    // The engine's validity flag of the handle.
+    [[nodiscard]] bool isValid() const noexcept;
+    // The handle's stream, for code that hands it on; null without a handle.
+    [[nodiscard]] ArrowArrayStream* streamPointer() const noexcept;
+
+    // The top-level columns. Throws VornError "Failed to read Arrow schema
+    // (error code N)" when the stream refuses.
+    [[nodiscard]] std::vector<ColumnDescriptor> schema() const;
+    // The top-level columns with all their nested children.
+    [[nodiscard]] std::vector<SchemaNode> schemaNodes() const;
+
+    // The next batch, or nothing once the stream is exhausted. The formats
+    // (and schemas) are stored in the batch as given. Throws VornError
+    // "Failed to fetch next Arrow batch (error code N)".
+    [[nodiscard]] std::shared_ptr<const RecordBatch> nextBatch(std::vector<std::string> columnFormats) const;
+    [[nodiscard]] std::shared_ptr<const RecordBatch> nextBatch(std::vector<std::string> columnFormats,
+        std::vector<SchemaNode> columnSchemas) const;
+
+private:
+    cvorn::CArrowStreamResult* m_result;
+};
+
+class ArrowStreamResult::RecordBatch {
+public:
+    // Takes over `array` (left released); an already released array gives
+    // an empty batch.
+    RecordBatch(ArrowArray* array, std::vector<std::string> columnFormats, std::vector<SchemaNode> columnSchemas);
+    ~RecordBatch();
+    RecordBatch(const RecordBatch&) = delete;
+    RecordBatch& operator=(const RecordBatch&) = delete;
+
+    [[nodiscard]] int64_t rowCount() const noexcept { return m_array.length; }
+    [[nodiscard]] int64_t columnCount() const noexcept { return m_array.n_children; }
+    [[nodiscard]] const std::vector<std::string>& columnFormats() const noexcept { return m_formats; }
+    [[nodiscard]] const std::vector<SchemaNode>& columnSchemas() const noexcept { return m_schemas; }
+
+    struct ValidityBitmap {
+        const uint8_t* bitmap;
+        int64_t offset;
+    };
+    [[nodiscard]] std::optional<ValidityBitmap> validityBitmap(int64_t column) const;
+    // True also for an absent column array (and out of range).
+    [[nodiscard]] bool isNull(int64_t column, int64_t row) const;
+
+    // Texts and bytes.
+    [[nodiscard]] std::optional<std::string> getString(int64_t column, int64_t row) const;
+    // The cell's bytes in place (valid as long as the batch), no copy.
+    [[nodiscard]] std::optional<std::string_view> getStringBuffer(int64_t column, int64_t row) const;
+    [[nodiscard]] std::optional<std::vector<uint8_t>> getBinary(int64_t column, int64_t row) const;
+    [[nodiscard]] std::optional<std::string> getBinaryHex(int64_t column, int64_t row) const;
+    [[nodiscard]] std::optional<std::string> getDecimal(int64_t column, int64_t row) const;
+    [[nodiscard]] std::optional<std::string> getTime(int64_t column, int64_t row) const;
+    [[nodiscard]] std::optional<std::string> getInterval(int64_t column, int64_t row) const;
+    [[nodiscard]] std::optional<std::string> getUUID(int64_t column, int64_t row) const;
+    [[nodiscard]] std::optional<std::string> getList(int64_t column, int64_t row) const;
+    [[nodiscard]] std::optional<std::string> getFixedSizeList(int64_t column, int64_t row) const;
+    [[nodiscard]] std::optional<std::string> getStruct(int64_t column, int64_t row) const;
+    [[nodiscard]] std::optional<std::string> getMap(int64_t column, int64_t row) const;
+
+    // Fixed-width values, read by the getter's width whatever the format.
+    [[nodiscard]] std::optional<bool> getBool(int64_t column, int64_t row) const;
+    [[nodiscard]] std::optional<int8_t> getInt8(int64_t column, int64_t row) const;
+    [[nodiscard]] std::optional<uint8_t> getUInt8(int64_t column, int64_t row) const;
+    [[nodiscard]] std::optional<int16_t> getInt16(int64_t column, int64_t row) const;
+    [[nodiscard]] std::optional<uint16_t> getUInt16(int64_t column, int64_t row) const;
+    [[nodiscard]] std::optional<int32_t> getInt32(int64_t column, int64_t row) const;
+    [[nodiscard]] std::optional<uint32_t> getUInt32(int64_t column, int64_t row) const;
+    [[nodiscard]] std::optional<int64_t> getInt64(int64_t column, int64_t row) const;
+    [[nodiscard]] std::optional<uint64_t> getUInt64(int64_t column, int64_t row) const;
+    [[nodiscard]] std::optional<float> getFloat(int64_t column, int64_t row) const;
+    [[nodiscard]] std::optional<double> getDouble(int64_t column, int64_t row) const;
+    // Day count d → the instant d × 86,400 seconds after the epoch.
+    [[nodiscard]] std::optional<Date> getDate(int64_t column, int64_t row) const;
+    // By the format's unit ("tss", "tsm", "tsu", "tsn"); the zone is ignored.
+    [[nodiscard]] std::optional<Date> getTimestamp(int64_t column, int64_t row) const;
+    [[nodiscard]] std::optional<int64_t> getRawTimestamp(int64_t column, int64_t row) const;
+    [[nodiscard]] std::optional<int32_t> getRawDate32(int64_t column, int64_t row) const;
+
+    // Whole-column views of buffer 1 (raw: validity not applied).
+    [[nodiscard]] std::optional<std::span<const int8_t>> getInt8Buffer(int64_t column) const;
+    [[nodiscard]] std::optional<std::span<const uint8_t>> getUInt8Buffer(int64_t column) const;
+    [[nodiscard]] std::optional<std::span<const int16_t>> getInt16Buffer(int64_t column) const;
+    [[nodiscard]] std::optional<std::span<const uint16_t>> getUInt16Buffer(int64_t column) const;
+    [[nodiscard]] std::optional<std::span<const int32_t>> getInt32Buffer(int64_t column) const;
+    [[nodiscard]] std::optional<std::span<const uint32_t>> getUInt32Buffer(int64_t column) const;
+    [[nodiscard]] std::optional<std::span<const int64_t>> getInt64Buffer(int64_t column) const;
+    [[nodiscard]] std::optional<std::span<const uint64_t>> getUInt64Buffer(int64_t column) const;
+    [[nodiscard]] std::optional<std::span<const float>> getFloatBuffer(int64_t column) const;
+    [[nodiscard]] std::optional<std::span<const double>> getDoubleBuffer(int64_t column) const;
+
+    // Text helpers, usable without a batch.
+    struct DecimalFormat {
+        int precision;
+        int scale;
+        int bitWidth;
+        friend bool operator==(const DecimalFormat&, const DecimalFormat&) = default;
+    };
+    [[nodiscard]] static std::optional<DecimalFormat> parseDecimalFormat(std::string_view format);
+    [[nodiscard]] static std::string formatDecimal128(uint64_t high, uint64_t low, int scale);
+    [[nodiscard]] static std::string formatMicrosAsTime(int64_t microseconds);
+    [[nodiscard]] static std::string formatDayTimeInterval(int32_t days, int32_t milliseconds);
+    [[nodiscard]] static std::string formatMonthDayNanoInterval(int32_t months, int32_t days, int64_t nanoseconds);
+
+private:
+    // The column's array when (column, row) lies inside the batch, else null.
+    [[nodiscard]] const ArrowArray* cell(int64_t column, int64_t row) const;
+    [[nodiscard]] const ArrowArray* columnArray(int64_t column) const;
+    [[nodiscard]] const std::string* formatOf(int64_t column) const;
+    [[nodiscard]] const SchemaNode* schemaOf(int64_t column) const;
+    template <class T>
+    [[nodiscard]] std::optional<T> fixed(int64_t column, int64_t row) const;
+    template <class T>
+    [[nodiscard]] std::optional<std::span<const T>> view(int64_t column) const;
+    [[nodiscard]] std::optional<std::string> listText(const ArrowArray& child, const std::string& format,
+        int64_t begin, int64_t end) const;
+
+    ArrowArray m_array;
+    std::vector<std::string> m_formats;
+    std::vector<SchemaNode> m_schemas;
+};
+
+} // namespace vorn

@@ -1,0 +1,104 @@
+#pragma once
+// A document's handle on the engine's preview functions: schema and shape,
+// previews (materialized, as an Arrow stream, as Arrow IPC bytes, row
+// windows, a local Parquet file streamed directly), custom-column previews,
+// checkpoints, Excel sheet names, task counting and cancellation, and cache
+// invalidation.
+//
+// Every method converts its arguments anew (the frame through
+// FlowDataFrame::toCFlowDataFrame, the credentials through
+// toCExternalCredentials), calls the engine synchronously on the caller's
+// thread and turns a failed outcome into a thrown VornError carrying the
+// engine's code ("error.file.not_found", "error.task.cancelled", …). The
+// frame conversion runs on the caller's thread, which must be allowed to
+// read the frame (the main thread, or a snapshot's owner).
+//
+// Shared by its holders (std::shared_ptr) and called from several threads at
+// once; the core adds no lock: the engine serialises what it must. Cancels
+// may come from any thread while other calls run.
+
+#include "VornCore/Credentials/ExternalCredentials.h"
+#include "VornCore/Filters/FilterRule.h"
+#include "VornCore/Frame/FlowDataFrame.h"
+#include "VornCore/Preview/ArrowIPCResult.h"
+#include "VornCore/Preview/ArrowStreamResult.h"
+#include "VornCore/Preview/EngineCacheFolders.h"
+#include "VornCore/Preview/FrameShape.h"
+#include "VornCore/Preview/MaterializedColumn.h"
+#include "VornCore/Preview/MaterializedFrame.h"
+#include "VornCore/Preview/Schema.h"
+#include "VornCore/Sources/FileUrl.h"
+#include "VornCore/Sources/LocalFlowSource.h"
+
+#include "CVornCore/Preview/CPreviewEngine.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vorn {
+
+class PreviewEngine {
+public:
+    // The engine over the user's cache folders (EngineCacheFolders::locate).
+    PreviewEngine();
+    // The engine over the given folders.
+    explicit PreviewEngine(const EngineCacheFolders& folders);
+
+    // The engine value; the rest of the core may call it directly (the
+    // dynamic frame does; the export engine copies it).
+    cvorn::CPreviewEngine engine;
+
+    void setDiskCaching(bool on);
+
+    [[nodiscard]] std::shared_ptr<MaterializedFrame> getPreview(const FlowDataFrame& frame,
+        const ExternalCredentials& externalCredentials, int32_t limit) const;
+    // The preview of a copy of the frame (new id) ending in one filter step
+    // with `filters` in order; with no filters, the copy as it is.
+    [[nodiscard]] std::shared_ptr<MaterializedFrame> getPreviewWithFilters(const FlowDataFrame& frame,
+        const std::vector<FilterRule>& filters, const ExternalCredentials& externalCredentials, int32_t limit) const;
+    [[nodiscard]] AnyMaterializedColumnPtr getPreviewCustomColumn(const FlowDataFrame& frame,
+        const std::string& expression, const std::string& name, int32_t limit, int32_t startIndex,
+        int32_t endIndex) const;
+    [[nodiscard]] std::shared_ptr<OldMaterializedFrame> buildOldMaterializedFrame(
+        std::vector<AnyMaterializedColumnPtr> columns) const;
+
+    [[nodiscard]] Schema getSchema(const FlowDataFrame& frame, const ExternalCredentials& externalCredentials) const;
+    [[nodiscard]] FrameShape getShape(const FlowDataFrame& frame, const ExternalCredentials& externalCredentials) const;
+    [[nodiscard]] Schema getSchemaWithFilters(const FlowDataFrame& frame, const std::vector<FilterRule>& filters,
+        const ExternalCredentials& externalCredentials) const;
+    [[nodiscard]] FrameShape getShapeWithFilters(const FlowDataFrame& frame, const std::vector<FilterRule>& filters,
+        const ExternalCredentials& externalCredentials) const;
+
+    [[nodiscard]] std::shared_ptr<ArrowStreamResult> getPreviewAsArrow(const FlowDataFrame& frame,
+        const ExternalCredentials& externalCredentials, int32_t limit, bool cachePreview) const;
+    [[nodiscard]] std::shared_ptr<ArrowIPCResult> getPreviewAsArrowIPC(const FlowDataFrame& frame,
+        const ExternalCredentials& externalCredentials, int32_t limit, bool cachePreview) const;
+    [[nodiscard]] std::shared_ptr<ArrowStreamResult> getStreamingPreviewAsArrow(const FlowDataFrame& frame,
+        const ExternalCredentials& externalCredentials, int64_t offset, int64_t limit) const;
+    [[nodiscard]] std::shared_ptr<ArrowStreamResult> getStreamingPreviewForLocalParquet(const std::string& path,
+        int64_t fromRow, int64_t limit) const;
+
+    // Report no failure (an engine failure is dropped).
+    void createCheckpoint(const FlowDataFrame& frame, const ExternalCredentials& externalCredentials) const;
+    void autoCreateCheckpoints(const FlowDataFrame& frame, const ExternalCredentials& externalCredentials) const;
+
+    // The sheet names of an ".xlsx" workbook (extension compared exactly);
+    // empty for any other file, without asking the engine.
+    [[nodiscard]] std::vector<std::string> getExcelSheets(const FileUrl& url) const;
+
+    [[nodiscard]] bool hasActiveTasks() const;
+    [[nodiscard]] int64_t totalActiveTasks() const;
+    void cancelAllTasks() const;
+    void cancelTasks(const FlowDataFrame& frame) const;
+
+    void invalidateLocalSource(const LocalFlowSource& source) const;
+    void invalidateFrame(const FlowDataFrame& frame) const;
+    void invalidateAllCaches() const;
+
+    // The frame the filtered operations hand the engine (see getPreviewWithFilters).
+    [[nodiscard]] static FlowDataFramePtr filteredCopy(const FlowDataFrame& frame, const std::vector<FilterRule>& filters);
+};
+
+} // namespace vorn

@@ -1,0 +1,848 @@
+#include "VornCore/Preview/ArrowStreamResult.h"
+
+#include "VornCore/Errors/VornError.h"
+
+#include "../Values/Utf8.h"
+#include "PreviewText.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <cstdlib>
+
+namespace vorn {
+
+// --- Column descriptors.
+
+std::string ArrowStreamResult::ColumnDescriptor::typeName() const
+{
+    static const std::pair<const char*, const char*> exact[] = {
+        {"b", "Bool"}, {"c", "Int8"}, {"C", "UInt8"}, {"s", "Int16"}, {"S", "UInt16"}, {"i", "Int32"},
+        {"I", "UInt32"}, {"l", "Int64"}, {"L", "UInt64"}, {"f", "Float"}, {"g", "Double"}, {"u", "String"},
+        {"U", "LargeString"}, {"tdD", "Date"}, {"z", "Binary"}, {"Z", "LargeBinary"},
+    };
+    for (const auto& [key, name] : exact) {
+        if (format == key)
+            return name;
+    }
+    if (format.starts_with("ts"))
+        return "Timestamp";
+    if (format.starts_with("tt"))
+        return "Time";
+    if (format.starts_with("d:"))
+        return "Decimal";
+    if (format.starts_with("w:16"))
+        return "UUID";
+    if (format.starts_with("w:"))
+        return "FixedSizeBinary";
+    if (format.starts_with("ti"))
+        return "Interval";
+    if (format.starts_with("+l"))
+        return "List";
+    if (format.starts_with("+w:"))
+        return "FixedSizeList";
+    if (format == "+s")
+        return "Struct";
+    if (format == "+m")
+        return "Map";
+    return format;
+}
+
+// --- The stream.
+
+ArrowStreamResult::ArrowStreamResult(cvorn::CArrowStreamResult* result) noexcept
+    : m_result(result)
+{
+}
+
+ArrowStreamResult::~ArrowStreamResult() { cvorn::ReleaseArrowStreamResult(m_result); }
+
+bool ArrowStreamResult::isValid() const noexcept { return m_result && m_result->valid != 0; }
+
+ArrowArrayStream* ArrowStreamResult::streamPointer() const noexcept { return m_result ? &m_result->stream : nullptr; }
+
+namespace {
+
+std::string textOf(const char* bytes) { return bytes ? detail::validUtf8(bytes) : std::string(); }
+
+ArrowStreamResult::SchemaNode nodeOf(const ArrowSchema& schema, int depth)
+{
+    ArrowStreamResult::SchemaNode node(textOf(schema.name), textOf(schema.format));
+    // A schema nested deeper than any real one is cut rather than walked.
+    if (depth < 64 && schema.children) {
+        for (int64_t i = 0; i < schema.n_children; ++i) {
+            if (schema.children[i])
+                node.children.push_back(nodeOf(*schema.children[i], depth + 1));
+        }
+    }
+    return node;
+}
+
+// The stream's schema, released when done.
+template <class Visit>
+void withSchema(ArrowArrayStream* stream, Visit&& visit)
+{
+    if (!stream || !stream->get_schema || !stream->release)
+        return;
+    cvorn::ArrowSchemaOwner schema;
+    const int code = stream->get_schema(stream, schema.resetAndGet());
+    if (code != 0) {
+        schema.get()->release = nullptr; // nothing was produced to release
+        throw VornError("Failed to read Arrow schema (error code " + std::to_string(code) + ")");
+    }
+    if (schema->children) {
+        for (int64_t i = 0; i < schema->n_children; ++i) {
+            if (schema->children[i])
+                visit(*schema->children[i]);
+        }
+    }
+}
+
+} // namespace
+
+std::vector<ArrowStreamResult::ColumnDescriptor> ArrowStreamResult::schema() const
+{
+    std::vector<ColumnDescriptor> columns;
+    withSchema(streamPointer(), [&](const ArrowSchema& child) {
+        columns.push_back(ColumnDescriptor{textOf(child.name), textOf(child.format)});
+    });
+    return columns;
+}
+
+std::vector<ArrowStreamResult::SchemaNode> ArrowStreamResult::schemaNodes() const
+{
+    std::vector<SchemaNode> nodes;
+    withSchema(streamPointer(), [&](const ArrowSchema& child) { nodes.push_back(nodeOf(child, 0)); });
+    return nodes;
+}
+
+std::shared_ptr<const ArrowStreamResult::RecordBatch> ArrowStreamResult::nextBatch(
+    std::vector<std::string> columnFormats) const
+{
+    return nextBatch(std::move(columnFormats), {});
+}
+
+std::shared_ptr<const ArrowStreamResult::RecordBatch> ArrowStreamResult::nextBatch(
+    std::vector<std::string> columnFormats, std::vector<SchemaNode> columnSchemas) const
+{
+    ArrowArrayStream* stream = streamPointer();
+    if (!stream || !stream->get_next || !stream->release)
+        return nullptr;
+    ArrowArray array{};
+    const int code = stream->get_next(stream, &array);
+    if (code != 0)
+        throw VornError("Failed to fetch next Arrow batch (error code " + std::to_string(code) + ")");
+    if (!array.release)
+        return nullptr;
+    return std::make_shared<const RecordBatch>(&array, std::move(columnFormats), std::move(columnSchemas));
+}
+
+// --- Batches.
+
+using RecordBatch = ArrowStreamResult::RecordBatch;
+
+RecordBatch::RecordBatch(ArrowArray* array, std::vector<std::string> columnFormats,
+    std::vector<SchemaNode> columnSchemas)
+    : m_array(*array)
+    , m_formats(std::move(columnFormats))
+    , m_schemas(std::move(columnSchemas))
+{
+    if (!array->release) {
+        // A released array owns nothing that may be read.
+        m_array = ArrowArray{};
+        return;
+    }
+    array->release = nullptr;
+    if (m_array.n_children < 0 || !m_array.children)
+        m_array.n_children = 0;
+    if (m_array.length < 0)
+        m_array.length = 0;
+}
+
+RecordBatch::~RecordBatch()
+{
+    if (m_array.release)
+        m_array.release(&m_array);
+}
+
+const ArrowArray* RecordBatch::columnArray(int64_t column) const
+{
+    if (column < 0 || column >= m_array.n_children)
+        return nullptr;
+    return m_array.children[column];
+}
+
+const ArrowArray* RecordBatch::cell(int64_t column, int64_t row) const
+{
+    const ArrowArray* child = columnArray(column);
+    if (!child || column >= int64_t(m_formats.size()) || row < 0 || row >= m_array.length || row >= child->length)
+        return nullptr;
+    return child;
+}
+
+const std::string* RecordBatch::formatOf(int64_t column) const
+{
+    return column >= 0 && column < int64_t(m_formats.size()) ? &m_formats[size_t(column)] : nullptr;
+}
+
+const ArrowStreamResult::SchemaNode* RecordBatch::schemaOf(int64_t column) const
+{
+    return column >= 0 && column < int64_t(m_schemas.size()) ? &m_schemas[size_t(column)] : nullptr;
+}
+
+namespace {
+
+const uint8_t* bufferOf(const ArrowArray& array, int64_t index)
+{
+    if (!array.buffers || index >= array.n_buffers)
+        return nullptr;
+    return static_cast<const uint8_t*>(array.buffers[index]);
+}
+
+bool bitSet(const uint8_t* bits, int64_t index) { return (bits[index / 8] >> (index % 8)) & 1; }
+
+// False for a NULL at logical position `index` of `array`.
+bool isValidAt(const ArrowArray& array, int64_t index)
+{
+    const uint8_t* validity = bufferOf(array, 0);
+    return !validity || bitSet(validity, index + array.offset);
+}
+
+template <class T>
+T readAt(const uint8_t* data, int64_t position)
+{
+    T value;
+    std::memcpy(&value, data + position * int64_t(sizeof(T)), sizeof(T));
+    return value;
+}
+
+// [begin, end) of a variable-width value at logical position `index`.
+std::optional<std::pair<int64_t, int64_t>> rangeAt(const ArrowArray& array, int64_t index, bool large)
+{
+    const uint8_t* offsets = bufferOf(array, 1);
+    if (!offsets)
+        return std::nullopt;
+    const int64_t p = index + array.offset;
+    const int64_t begin = large ? readAt<int64_t>(offsets, p) : readAt<int32_t>(offsets, p);
+    const int64_t end = large ? readAt<int64_t>(offsets, p + 1) : readAt<int32_t>(offsets, p + 1);
+    if (begin < 0 || end < begin)
+        return std::nullopt;
+    return std::pair{begin, end};
+}
+
+std::optional<std::string_view> bytesAt(const ArrowArray& array, int64_t index, const std::string& format)
+{
+    if (format != "u" && format != "U" && format != "z" && format != "Z")
+        return std::nullopt;
+    const auto range = rangeAt(array, index, format == "U" || format == "Z");
+    const uint8_t* data = bufferOf(array, 2);
+    if (!range || (!data && range->second > range->first))
+        return std::nullopt;
+    if (range->second == range->first)
+        return std::string_view();
+    return std::string_view(reinterpret_cast<const char*>(data) + range->first, size_t(range->second - range->first));
+}
+
+std::optional<int64_t> parseWhole(std::string_view text)
+{
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return value;
+}
+
+// An element of a nested value as text, or nothing (shown "NULL").
+std::optional<std::string> childValue(const ArrowArray& array, const std::string& format, int64_t index)
+{
+    if (index < 0 || index >= array.length)
+        return std::nullopt;
+    if (!isValidAt(array, index))
+        return std::nullopt;
+    const int64_t p = index + array.offset;
+    const uint8_t* data = bufferOf(array, 1);
+    if (format == "u" || format == "U") {
+        const auto bytes = bytesAt(array, index, format);
+        if (!bytes || !preview::isValidUtf8(*bytes))
+            return std::nullopt;
+        return std::string(*bytes);
+    }
+    if (!data || format.size() != 1)
+        return std::nullopt;
+    switch (format[0]) {
+    case 'b':
+        return bitSet(data, p) ? "true" : "false";
+    case 'c':
+        return std::to_string(readAt<int8_t>(data, p));
+    case 'C':
+        return std::to_string(readAt<uint8_t>(data, p));
+    case 's':
+        return std::to_string(readAt<int16_t>(data, p));
+    case 'S':
+        return std::to_string(readAt<uint16_t>(data, p));
+    case 'i':
+        return std::to_string(readAt<int32_t>(data, p));
+    case 'I':
+        return std::to_string(readAt<uint32_t>(data, p));
+    case 'l':
+        return std::to_string(readAt<int64_t>(data, p));
+    case 'L':
+        return std::to_string(readAt<uint64_t>(data, p));
+    case 'f':
+        return preview::floatText(readAt<float>(data, p));
+    case 'g':
+        return preview::floatText(readAt<double>(data, p));
+    default:
+        return std::nullopt;
+    }
+}
+
+const ArrowArray* childArray(const ArrowArray& array, int64_t index)
+{
+    if (!array.children || index < 0 || index >= array.n_children)
+        return nullptr;
+    return array.children[index];
+}
+
+std::string pluralised(int64_t count, const char* unit, bool singular)
+{
+    return std::to_string(count) + " " + unit + (singular ? "" : "s");
+}
+
+} // namespace
+
+std::optional<RecordBatch::ValidityBitmap> RecordBatch::validityBitmap(int64_t column) const
+{
+    const ArrowArray* child = columnArray(column);
+    if (!child)
+        return std::nullopt;
+    const uint8_t* bits = bufferOf(*child, 0);
+    if (!bits)
+        return std::nullopt;
+    return ValidityBitmap{bits, child->offset};
+}
+
+bool RecordBatch::isNull(int64_t column, int64_t row) const
+{
+    const ArrowArray* child = cell(column, row);
+    return !child || !isValidAt(*child, row);
+}
+
+template <class T>
+std::optional<T> RecordBatch::fixed(int64_t column, int64_t row) const
+{
+    const ArrowArray* child = cell(column, row);
+    if (!child || !isValidAt(*child, row))
+        return std::nullopt;
+    const uint8_t* data = bufferOf(*child, 1);
+    if (!data)
+        return std::nullopt;
+    return readAt<T>(data, row + child->offset);
+}
+
+std::optional<bool> RecordBatch::getBool(int64_t column, int64_t row) const
+{
+    const ArrowArray* child = cell(column, row);
+    if (!child || !isValidAt(*child, row))
+        return std::nullopt;
+    const uint8_t* data = bufferOf(*child, 1);
+    if (!data)
+        return std::nullopt;
+    return bitSet(data, row + child->offset);
+}
+
+std::optional<int8_t> RecordBatch::getInt8(int64_t c, int64_t r) const { return fixed<int8_t>(c, r); }
+std::optional<uint8_t> RecordBatch::getUInt8(int64_t c, int64_t r) const { return fixed<uint8_t>(c, r); }
+std::optional<int16_t> RecordBatch::getInt16(int64_t c, int64_t r) const { return fixed<int16_t>(c, r); }
+std::optional<uint16_t> RecordBatch::getUInt16(int64_t c, int64_t r) const { return fixed<uint16_t>(c, r); }
+std::optional<int32_t> RecordBatch::getInt32(int64_t c, int64_t r) const { return fixed<int32_t>(c, r); }
+std::optional<uint32_t> RecordBatch::getUInt32(int64_t c, int64_t r) const { return fixed<uint32_t>(c, r); }
+std::optional<int64_t> RecordBatch::getInt64(int64_t c, int64_t r) const { return fixed<int64_t>(c, r); }
+std::optional<uint64_t> RecordBatch::getUInt64(int64_t c, int64_t r) const { return fixed<uint64_t>(c, r); }
+std::optional<float> RecordBatch::getFloat(int64_t c, int64_t r) const { return fixed<float>(c, r); }
+std::optional<double> RecordBatch::getDouble(int64_t c, int64_t r) const { return fixed<double>(c, r); }
+std::optional<int64_t> RecordBatch::getRawTimestamp(int64_t c, int64_t r) const { return fixed<int64_t>(c, r); }
+std::optional<int32_t> RecordBatch::getRawDate32(int64_t c, int64_t r) const { return fixed<int32_t>(c, r); }
+
+std::optional<Date> RecordBatch::getDate(int64_t column, int64_t row) const
+{
+    const auto days = fixed<int32_t>(column, row);
+    if (!days)
+        return std::nullopt;
+    return Date::fromSecondsSince1970(double(*days) * 86400.0);
+}
+
+std::optional<Date> RecordBatch::getTimestamp(int64_t column, int64_t row) const
+{
+    const std::string* format = formatOf(column);
+    if (!format || format->size() < 4 || !format->starts_with("ts"))
+        return std::nullopt;
+    double divisor = 0;
+    switch ((*format)[2]) {
+    case 's':
+        divisor = 1;
+        break;
+    case 'm':
+        divisor = 1e3;
+        break;
+    case 'u':
+        divisor = 1e6;
+        break;
+    case 'n':
+        divisor = 1e9;
+        break;
+    default:
+        return std::nullopt;
+    }
+    const auto raw = fixed<int64_t>(column, row);
+    if (!raw)
+        return std::nullopt;
+    return Date::fromSecondsSince1970(double(*raw) / divisor);
+}
+
+std::optional<std::string_view> RecordBatch::getStringBuffer(int64_t column, int64_t row) const
+{
+    const ArrowArray* child = cell(column, row);
+    const std::string* format = formatOf(column);
+    if (!child || (*format != "u" && *format != "U") || !isValidAt(*child, row))
+        return std::nullopt;
+    const auto bytes = bytesAt(*child, row, *format);
+    if (!bytes || !preview::isValidUtf8(*bytes))
+        return std::nullopt;
+    return bytes;
+}
+
+std::optional<std::string> RecordBatch::getString(int64_t column, int64_t row) const
+{
+    const auto bytes = getStringBuffer(column, row);
+    if (!bytes)
+        return std::nullopt;
+    return std::string(*bytes);
+}
+
+std::optional<std::vector<uint8_t>> RecordBatch::getBinary(int64_t column, int64_t row) const
+{
+    const ArrowArray* child = cell(column, row);
+    if (!child || !isValidAt(*child, row))
+        return std::nullopt;
+    const std::string& format = *formatOf(column);
+    if (format == "z" || format == "Z") {
+        const auto bytes = bytesAt(*child, row, format);
+        if (!bytes)
+            return std::nullopt;
+        return std::vector<uint8_t>(bytes->begin(), bytes->end());
+    }
+    if (format.starts_with("w:")) {
+        const auto width = parseWhole(std::string_view(format).substr(2));
+        const uint8_t* data = bufferOf(*child, 1);
+        if (!width || *width < 0 || !data)
+            return std::nullopt;
+        const uint8_t* start = data + (row + child->offset) * *width;
+        return std::vector<uint8_t>(start, start + *width);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> RecordBatch::getBinaryHex(int64_t column, int64_t row) const
+{
+    const auto bytes = getBinary(column, row);
+    if (!bytes)
+        return std::nullopt;
+    std::string text;
+    char piece[5];
+    for (uint8_t byte : *bytes) {
+        std::snprintf(piece, sizeof piece, "\\x%02X", byte);
+        text += piece;
+    }
+    return text;
+}
+
+std::optional<std::string> RecordBatch::getUUID(int64_t column, int64_t row) const
+{
+    const std::string* format = formatOf(column);
+    if (!format || *format != "w:16")
+        return std::nullopt;
+    const auto bytes = getBinary(column, row);
+    if (!bytes || bytes->size() != 16)
+        return std::nullopt;
+    std::string text;
+    char piece[3];
+    for (size_t i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            text += '-';
+        std::snprintf(piece, sizeof piece, "%02x", (*bytes)[i]);
+        text += piece;
+    }
+    return text;
+}
+
+// --- Decimals.
+
+std::optional<RecordBatch::DecimalFormat> RecordBatch::parseDecimalFormat(std::string_view format)
+{
+    if (!format.starts_with("d:"))
+        return std::nullopt;
+    std::vector<std::string_view> pieces;
+    std::string_view rest = format.substr(2);
+    while (!rest.empty()) {
+        const size_t comma = rest.find(',');
+        const std::string_view piece = rest.substr(0, comma);
+        if (!piece.empty())
+            pieces.push_back(piece);
+        if (comma == std::string_view::npos)
+            break;
+        rest.remove_prefix(comma + 1);
+    }
+    if (pieces.size() < 2)
+        return std::nullopt;
+    auto signedWhole = [](std::string_view text) -> std::optional<int64_t> {
+        if (!text.empty() && text.front() == '-') {
+            const auto value = parseWhole(text.substr(1));
+            return value ? std::optional<int64_t>(-*value) : std::nullopt;
+        }
+        return parseWhole(text);
+    };
+    const auto precision = signedWhole(pieces[0]);
+    const auto scale = signedWhole(pieces[1]);
+    if (!precision || !scale)
+        return std::nullopt;
+    int bitWidth = 128;
+    if (pieces.size() >= 3) {
+        if (const auto width = signedWhole(pieces[2]))
+            bitWidth = int(*width);
+    }
+    return DecimalFormat{int(*precision), int(*scale), bitWidth};
+}
+
+namespace {
+
+// Divides the unsigned 128-bit number (high, low) by 10 in place, in 32-bit
+// steps; returns the remainder.
+uint32_t divideByTen(uint64_t& high, uint64_t& low)
+{
+    uint64_t parts[4] = {high >> 32, high & 0xFFFFFFFFu, low >> 32, low & 0xFFFFFFFFu};
+    uint64_t remainder = 0;
+    for (uint64_t& part : parts) {
+        const uint64_t current = (remainder << 32) | part;
+        part = current / 10;
+        remainder = current % 10;
+    }
+    high = (parts[0] << 32) | parts[1];
+    low = (parts[2] << 32) | parts[3];
+    return uint32_t(remainder);
+}
+
+} // namespace
+
+std::string RecordBatch::formatDecimal128(uint64_t high, uint64_t low, int scale)
+{
+    const bool negative = (high >> 63) != 0;
+    if (negative) {
+        // The magnitude of a two's-complement value.
+        low = ~low + 1;
+        high = ~high + (low == 0 ? 1 : 0);
+    }
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), char('0' + divideByTen(high, low)));
+    } while (high != 0 || low != 0);
+    if (scale > 0) {
+        if (size_t(scale) >= digits.size())
+            digits.insert(0, size_t(scale) + 1 - digits.size(), '0');
+        digits.insert(digits.size() - size_t(scale), ".");
+    }
+    return negative ? "-" + digits : digits;
+}
+
+std::optional<std::string> RecordBatch::getDecimal(int64_t column, int64_t row) const
+{
+    const std::string* format = formatOf(column);
+    const ArrowArray* child = cell(column, row);
+    if (!format || !child || !isValidAt(*child, row))
+        return std::nullopt;
+    const auto decimal = parseDecimalFormat(*format);
+    const uint8_t* data = bufferOf(*child, 1);
+    if (!decimal || !data)
+        return std::nullopt;
+    const int64_t p = row + child->offset;
+    uint64_t low = 0;
+    uint64_t high = 0;
+    switch (decimal->bitWidth) {
+    case 32: {
+        const int64_t value = readAt<int32_t>(data, p);
+        low = uint64_t(value);
+        high = value < 0 ? ~uint64_t(0) : 0;
+        break;
+    }
+    case 64: {
+        const int64_t value = readAt<int64_t>(data, p);
+        low = uint64_t(value);
+        high = value < 0 ? ~uint64_t(0) : 0;
+        break;
+    }
+    case 128:
+    case 256: {
+        const uint8_t* value = data + p * (decimal->bitWidth / 8);
+        std::memcpy(&low, value, 8);
+        std::memcpy(&high, value + 8, 8);
+        if (decimal->bitWidth == 256) {
+            // Only values inside the 128-bit range are shown.
+            const uint8_t sign = (high >> 63) ? 0xFF : 0x00;
+            for (int i = 16; i < 32; ++i) {
+                if (value[i] != sign)
+                    return std::nullopt;
+            }
+        }
+        break;
+    }
+    default:
+        return std::nullopt;
+    }
+    return formatDecimal128(high, low, decimal->scale);
+}
+
+// --- Times and intervals.
+
+std::string RecordBatch::formatMicrosAsTime(int64_t u)
+{
+    const int64_t hours = u / 3600000000LL;
+    const int64_t minutes = (u / 1000000 - hours * 3600) / 60;
+    const int64_t seconds = u / 1000000 - (u / 60000000) * 60;
+    char text[64];
+    if (u % 1000000 == 0)
+        std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", (long long)hours, (long long)minutes, (long long)seconds);
+    else
+        std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld.%06lld", (long long)hours, (long long)minutes,
+            (long long)seconds, (long long)(u % 1000000));
+    return text;
+}
+
+std::string RecordBatch::formatDayTimeInterval(int32_t days, int32_t milliseconds)
+{
+    const int64_t ms = milliseconds;
+    const int64_t hours = ms / 3600000;
+    const int64_t minutes = (ms / 1000 - hours * 3600) / 60;
+    const int64_t seconds = ms / 1000 - (ms / 60000) * 60;
+    char time[48];
+    std::snprintf(time, sizeof time, "%02lld:%02lld:%02lld", (long long)hours, (long long)minutes, (long long)seconds);
+    if (days == 0)
+        return time;
+    if (days == 1)
+        return std::string("1 day ") + time;
+    return std::to_string(days) + " days " + time;
+}
+
+namespace {
+
+void monthParts(int64_t months, std::vector<std::string>& parts)
+{
+    const int64_t years = months / 12;
+    const int64_t rest = months % 12;
+    if (months >= 12 || months <= -12)
+        parts.push_back(pluralised(years, "year", months >= 12 && months <= 23));
+    if (rest != 0)
+        parts.push_back(pluralised(rest, "month", rest == 1));
+}
+
+} // namespace
+
+std::string RecordBatch::formatMonthDayNanoInterval(int32_t months, int32_t days, int64_t nanoseconds)
+{
+    std::vector<std::string> parts;
+    if (months != 0)
+        monthParts(months, parts);
+    if (days != 0)
+        parts.push_back(pluralised(days, "day", days == 1));
+    if (nanoseconds >= 1000 || nanoseconds <= -1000 || parts.empty())
+        parts.push_back(formatMicrosAsTime(nanoseconds / 1000));
+    std::string text;
+    for (const std::string& part : parts)
+        text += (text.empty() ? "" : " ") + part;
+    return text;
+}
+
+std::optional<std::string> RecordBatch::getTime(int64_t column, int64_t row) const
+{
+    const std::string* format = formatOf(column);
+    if (!format)
+        return std::nullopt;
+    std::optional<int64_t> micros;
+    if (format->starts_with("tts")) {
+        if (const auto value = fixed<int32_t>(column, row))
+            micros = int64_t(*value) * 1000000;
+    } else if (format->starts_with("ttm")) {
+        if (const auto value = fixed<int32_t>(column, row))
+            micros = int64_t(*value) * 1000;
+    } else if (format->starts_with("ttu")) {
+        micros = fixed<int64_t>(column, row);
+    } else if (format->starts_with("ttn")) {
+        if (const auto value = fixed<int64_t>(column, row))
+            micros = *value / 1000;
+    }
+    if (!micros)
+        return std::nullopt;
+    return formatMicrosAsTime(*micros);
+}
+
+std::optional<std::string> RecordBatch::getInterval(int64_t column, int64_t row) const
+{
+    const std::string* format = formatOf(column);
+    const ArrowArray* child = cell(column, row);
+    if (!format || !child || !isValidAt(*child, row))
+        return std::nullopt;
+    const uint8_t* data = bufferOf(*child, 1);
+    if (!data)
+        return std::nullopt;
+    const int64_t p = row + child->offset;
+    if (*format == "tiM") {
+        const int64_t months = readAt<int32_t>(data, p);
+        std::vector<std::string> parts;
+        if (months >= 12 || months <= -12)
+            monthParts(months, parts);
+        else
+            parts.push_back(pluralised(months % 12, "month", months % 12 == 1));
+        std::string text;
+        for (const std::string& part : parts)
+            text += (text.empty() ? "" : " ") + part;
+        return text;
+    }
+    if (*format == "tiD") {
+        const uint8_t* value = data + p * 8;
+        return formatDayTimeInterval(readAt<int32_t>(value, 0), readAt<int32_t>(value, 1));
+    }
+    if (*format == "tin") {
+        const uint8_t* value = data + p * 16;
+        int64_t nanoseconds = 0;
+        std::memcpy(&nanoseconds, value + 8, 8);
+        return formatMonthDayNanoInterval(readAt<int32_t>(value, 0), readAt<int32_t>(value, 1), nanoseconds);
+    }
+    return std::nullopt;
+}
+
+// --- Nested values.
+
+std::optional<std::string> RecordBatch::listText(const ArrowArray& child, const std::string& format, int64_t begin,
+    int64_t end) const
+{
+    if (begin < 0 || end < begin || end > child.length)
+        return std::nullopt;
+    std::string text = "[";
+    for (int64_t i = begin; i < end; ++i) {
+        if (i > begin)
+            text += ", ";
+        text += childValue(child, format, i).value_or("NULL");
+    }
+    return text + "]";
+}
+
+std::optional<std::string> RecordBatch::getList(int64_t column, int64_t row) const
+{
+    const std::string* format = formatOf(column);
+    const ArrowArray* array = cell(column, row);
+    const SchemaNode* node = schemaOf(column);
+    if (!format || *format != "+l" || !array || !isValidAt(*array, row) || !node || node->children.empty())
+        return std::nullopt;
+    const ArrowArray* elements = childArray(*array, 0);
+    const auto range = rangeAt(*array, row, false);
+    if (!elements || !range)
+        return std::nullopt;
+    return listText(*elements, node->children[0].format, range->first, range->second);
+}
+
+std::optional<std::string> RecordBatch::getFixedSizeList(int64_t column, int64_t row) const
+{
+    const std::string* format = formatOf(column);
+    const ArrowArray* array = cell(column, row);
+    const SchemaNode* node = schemaOf(column);
+    if (!format || !format->starts_with("+w:") || !array || !isValidAt(*array, row) || !node || node->children.empty())
+        return std::nullopt;
+    const auto size = parseWhole(std::string_view(*format).substr(3));
+    const ArrowArray* elements = childArray(*array, 0);
+    if (!size || *size < 0 || !elements)
+        return std::nullopt;
+    const int64_t p = row + array->offset;
+    return listText(*elements, node->children[0].format, *size * p, *size * p + *size);
+}
+
+std::optional<std::string> RecordBatch::getStruct(int64_t column, int64_t row) const
+{
+    const std::string* format = formatOf(column);
+    const ArrowArray* array = cell(column, row);
+    const SchemaNode* node = schemaOf(column);
+    if (!format || *format != "+s" || !array || !isValidAt(*array, row) || !node)
+        return std::nullopt;
+    if (int64_t(node->children.size()) < array->n_children)
+        return std::nullopt;
+    const int64_t p = row + array->offset;
+    std::string text = "{";
+    bool first = true;
+    for (int64_t i = 0; i < array->n_children; ++i) {
+        const ArrowArray* field = childArray(*array, i);
+        if (!field)
+            continue;
+        const SchemaNode& fieldNode = node->children[size_t(i)];
+        if (!first)
+            text += ", ";
+        first = false;
+        text += "'" + fieldNode.name + "': " + childValue(*field, fieldNode.format, p).value_or("NULL");
+    }
+    return text + "}";
+}
+
+std::optional<std::string> RecordBatch::getMap(int64_t column, int64_t row) const
+{
+    const std::string* format = formatOf(column);
+    const ArrowArray* array = cell(column, row);
+    const SchemaNode* node = schemaOf(column);
+    if (!format || *format != "+m" || !array || !isValidAt(*array, row) || !node || node->children.empty()
+        || node->children[0].children.size() < 2)
+        return std::nullopt;
+    const ArrowArray* entries = childArray(*array, 0);
+    if (!entries || entries->n_children < 2)
+        return std::nullopt;
+    const ArrowArray* keys = childArray(*entries, 0);
+    const ArrowArray* values = childArray(*entries, 1);
+    const auto range = rangeAt(*array, row, false);
+    if (!keys || !values || !range || range->second > entries->length)
+        return std::nullopt;
+    const std::string& keyFormat = node->children[0].children[0].format;
+    const std::string& valueFormat = node->children[0].children[1].format;
+    std::string text = "{";
+    for (int64_t i = range->first; i < range->second; ++i) {
+        if (i > range->first)
+            text += ", ";
+        const int64_t position = i + entries->offset;
+        text += childValue(*keys, keyFormat, position).value_or("NULL") + "="
+            + childValue(*values, valueFormat, position).value_or("NULL");
+    }
+    return text + "}";
+}
+
+// --- Whole-column views.
+
+template <class T>
+std::optional<std::span<const T>> RecordBatch::view(int64_t column) const
+{
+    const ArrowArray* child = columnArray(column);
+    if (!child)
+        return std::nullopt;
+    const uint8_t* data = bufferOf(*child, 1);
+    if (!data || child->length < 0)
+        return std::nullopt;
+    return std::span<const T>(reinterpret_cast<const T*>(data) + child->offset, size_t(child->length));
+}
+
+std::optional<std::span<const int8_t>> RecordBatch::getInt8Buffer(int64_t c) const { return view<int8_t>(c); }
+std::optional<std::span<const uint8_t>> RecordBatch::getUInt8Buffer(int64_t c) const { return view<uint8_t>(c); }
+std::optional<std::span<const int16_t>> RecordBatch::getInt16Buffer(int64_t c) const { return view<int16_t>(c); }
+std::optional<std::span<const uint16_t>> RecordBatch::getUInt16Buffer(int64_t c) const { return view<uint16_t>(c); }
+std::optional<std::span<const int32_t>> RecordBatch::getInt32Buffer(int64_t c) const { return view<int32_t>(c); }
+std::optional<std::span<const uint32_t>> RecordBatch::getUInt32Buffer(int64_t c) const { return view<uint32_t>(c); }
+std::optional<std::span<const int64_t>> RecordBatch::getInt64Buffer(int64_t c) const { return view<int64_t>(c); }
+std::optional<std::span<const uint64_t>> RecordBatch::getUInt64Buffer(int64_t c) const { return view<uint64_t>(c); }
+std::optional<std::span<const float>> RecordBatch::getFloatBuffer(int64_t c) const { return view<float>(c); }
+std::optional<std::span<const double>> RecordBatch::getDoubleBuffer(int64_t c) const { return view<double>(c); }
+
+} // namespace vorn

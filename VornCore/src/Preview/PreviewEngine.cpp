@@ -1,0 +1,208 @@
+#include "VornCore/Preview/PreviewEngine.h"
+
+#include "VornCore/Errors/VornError.h"
+#include "VornCore/Sources/SourceConversion.h"
+#include "VornCore/Transforms/FilterTransform.h"
+
+#include "../Values/Utf8.h"
+
+namespace vorn {
+
+namespace {
+
+// The value of a successful outcome, or the engine's error thrown.
+template <class T>
+T valueOf(cvorn::COutcome<T> outcome)
+{
+    if (!outcome.isSuccess())
+        throw VornError(cvorn::GetOutcomeError(outcome));
+    return std::move(outcome.getValue());
+}
+
+std::shared_ptr<ArrowStreamResult> streamOf(cvorn::COutcome<cvorn::CArrowStreamResultHandle> outcome)
+{
+    const cvorn::CArrowStreamResultHandle handle = valueOf(std::move(outcome));
+    if (!handle.get())
+        throw VornError("The engine returned no Arrow stream");
+    // Our own reference; the outcome's goes with it.
+    cvorn::RetainArrowStreamResult(handle.get());
+    return std::make_shared<ArrowStreamResult>(handle.get());
+}
+
+} // namespace
+
+PreviewEngine::PreviewEngine()
+    : PreviewEngine(EngineCacheFolders::locate())
+{
+}
+
+PreviewEngine::PreviewEngine(const EngineCacheFolders& folders)
+    : engine(folders.prefetchCache, folders.checkpoints)
+{
+}
+
+void PreviewEngine::setDiskCaching(bool on) { engine.SetDiskCaching(on); }
+
+FlowDataFramePtr PreviewEngine::filteredCopy(const FlowDataFrame& frame, const std::vector<FilterRule>& filters)
+{
+    FlowDataFramePtr copy = FlowDataFrame::copy(frame);
+    if (!filters.empty()) {
+        std::vector<AnyTransform> steps = copy->transforms();
+        steps.emplace_back(FilterTransform(filters));
+        copy->setTransforms(std::move(steps));
+    }
+    return copy;
+}
+
+std::shared_ptr<MaterializedFrame> PreviewEngine::getPreview(const FlowDataFrame& frame,
+    const ExternalCredentials& externalCredentials, int32_t limit) const
+{
+    const cvorn::CFlowDataFrame record = frame.toCFlowDataFrame();
+    const std::shared_ptr<cvorn::CMaterializedFrame> result
+        = valueOf(engine.previewFrame(record, limit, externalCredentials.toCExternalCredentials()));
+    if (!result)
+        throw VornError("The engine returned no preview");
+    return std::make_shared<MaterializedFrame>(*result);
+}
+
+std::shared_ptr<MaterializedFrame> PreviewEngine::getPreviewWithFilters(const FlowDataFrame& frame,
+    const std::vector<FilterRule>& filters, const ExternalCredentials& externalCredentials, int32_t limit) const
+{
+    return getPreview(*filteredCopy(frame, filters), externalCredentials, limit);
+}
+
+AnyMaterializedColumnPtr PreviewEngine::getPreviewCustomColumn(const FlowDataFrame& frame,
+    const std::string& expression, const std::string& name, int32_t limit, int32_t startIndex, int32_t endIndex) const
+{
+    const cvorn::CFlowDataFrame record = frame.toCFlowDataFrame();
+    const std::shared_ptr<cvorn::CMaterializedColumn> column
+        = valueOf(engine.previewCustomColumnResults(record, expression, name, limit, startIndex, endIndex));
+    if (!column)
+        throw VornError("The engine returned no column");
+    return std::make_shared<const AnyMaterializedColumn>(*column);
+}
+
+std::shared_ptr<OldMaterializedFrame> PreviewEngine::buildOldMaterializedFrame(
+    std::vector<AnyMaterializedColumnPtr> columns) const
+{
+    return std::make_shared<OldMaterializedFrame>(std::move(columns));
+}
+
+Schema PreviewEngine::getSchema(const FlowDataFrame& frame, const ExternalCredentials& externalCredentials) const
+{
+    const cvorn::CFlowDataFrame record = frame.toCFlowDataFrame();
+    const std::shared_ptr<const cvorn::CSchema> schema
+        = valueOf(engine.getSchema(record, externalCredentials.toCExternalCredentials()));
+    if (!schema)
+        throw VornError("Could not fetch schema");
+    return Schema(*schema);
+}
+
+FrameShape PreviewEngine::getShape(const FlowDataFrame& frame, const ExternalCredentials& externalCredentials) const
+{
+    const cvorn::CFlowDataFrame record = frame.toCFlowDataFrame();
+    const cvorn::CFrameShape shape = valueOf(engine.getFrameShape(record, externalCredentials.toCExternalCredentials()));
+    if (shape.nRows < 0 || shape.nColumns < 0)
+        throw VornError("The engine reported a negative row or column count");
+    return FrameShape(uint64_t(shape.nRows), uint64_t(shape.nColumns));
+}
+
+Schema PreviewEngine::getSchemaWithFilters(const FlowDataFrame& frame, const std::vector<FilterRule>& filters,
+    const ExternalCredentials& externalCredentials) const
+{
+    return getSchema(*filteredCopy(frame, filters), externalCredentials);
+}
+
+FrameShape PreviewEngine::getShapeWithFilters(const FlowDataFrame& frame, const std::vector<FilterRule>& filters,
+    const ExternalCredentials& externalCredentials) const
+{
+    return getShape(*filteredCopy(frame, filters), externalCredentials);
+}
+
+std::shared_ptr<ArrowStreamResult> PreviewEngine::getPreviewAsArrow(const FlowDataFrame& frame,
+    const ExternalCredentials& externalCredentials, int32_t limit, bool cachePreview) const
+{
+    const cvorn::CFlowDataFrame record = frame.toCFlowDataFrame();
+    return streamOf(engine.previewFrameAsArrow(record, limit, externalCredentials.toCExternalCredentials(), cachePreview));
+}
+
+std::shared_ptr<ArrowIPCResult> PreviewEngine::getPreviewAsArrowIPC(const FlowDataFrame& frame,
+    const ExternalCredentials& externalCredentials, int32_t limit, bool cachePreview) const
+{
+    const cvorn::CFlowDataFrame record = frame.toCFlowDataFrame();
+    const cvorn::CArrowIPCResultHandle handle
+        = valueOf(engine.previewFrameAsArrowIPC(record, limit, externalCredentials.toCExternalCredentials(), cachePreview));
+    if (!handle.get())
+        throw VornError("The engine returned no Arrow IPC bytes");
+    cvorn::RetainArrowIPCResult(handle.get());
+    return std::make_shared<ArrowIPCResult>(handle.get());
+}
+
+std::shared_ptr<ArrowStreamResult> PreviewEngine::getStreamingPreviewAsArrow(const FlowDataFrame& frame,
+    const ExternalCredentials& externalCredentials, int64_t offset, int64_t limit) const
+{
+    const cvorn::CFlowDataFrame record = frame.toCFlowDataFrame();
+    return streamOf(engine.previewFrameAsStreamingArrow(record, offset, limit, externalCredentials.toCExternalCredentials()));
+}
+
+std::shared_ptr<ArrowStreamResult> PreviewEngine::getStreamingPreviewForLocalParquet(const std::string& path,
+    int64_t fromRow, int64_t limit) const
+{
+    return streamOf(engine.previewLocalParquetAsArrowStream(path, fromRow, limit));
+}
+
+// Checkpoints are an optimisation: a frame or credentials that do not
+// convert simply get none.
+void PreviewEngine::createCheckpoint(const FlowDataFrame& frame, const ExternalCredentials& externalCredentials) const
+{
+    try {
+        engine.createLocalCheckpoint(frame.toCFlowDataFrame(), externalCredentials.toCExternalCredentials());
+    } catch (const VornError&) {
+    }
+}
+
+void PreviewEngine::autoCreateCheckpoints(const FlowDataFrame& frame, const ExternalCredentials& externalCredentials) const
+{
+    try {
+        engine.autoCreateCheckpoints(frame.toCFlowDataFrame(), externalCredentials.toCExternalCredentials());
+    } catch (const VornError&) {
+    }
+}
+
+std::vector<std::string> PreviewEngine::getExcelSheets(const FileUrl& url) const
+{
+    const std::string last = url.lastPathComponent();
+    const size_t dot = last.rfind('.');
+    if (dot == std::string::npos || last.substr(dot + 1) != "xlsx")
+        return {};
+    std::vector<std::string> names = engine.getExcelSheets(url.path());
+    for (std::string& name : names)
+        name = detail::validUtf8(name);
+    return names;
+}
+
+bool PreviewEngine::hasActiveTasks() const { return engine.GetActiveTaskCount() > 0; }
+
+int64_t PreviewEngine::totalActiveTasks() const { return engine.GetActiveTaskCount(); }
+
+void PreviewEngine::cancelAllTasks() const { engine.CancelAllTasks(); }
+
+void PreviewEngine::cancelTasks(const FlowDataFrame& frame) const { engine.CancelTasksForFrame(frame.id().toString()); }
+
+void PreviewEngine::invalidateLocalSource(const LocalFlowSource& source) const
+{
+    engine.invalidateLocalSource(toCLocalFlowSource(source));
+}
+
+void PreviewEngine::invalidateFrame(const FlowDataFrame& frame) const
+{
+    // A frame that does not convert (it reads itself) has nothing cached.
+    try {
+        engine.invalidateFrame(frame.toCFlowDataFrame());
+    } catch (const VornError&) {
+    }
+}
+
+void PreviewEngine::invalidateAllCaches() const { engine.invalidateAllCaches(); }
+
+} // namespace vorn

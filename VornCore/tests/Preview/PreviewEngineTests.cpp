@@ -1,0 +1,230 @@
+#include "VornCore/Errors/VornError.h"
+#include "VornCore/Preview/PreviewEngine.h"
+#include "VornCore/Transforms/FilterTransform.h"
+
+#include "CVornCore/DuckDB.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+using namespace vorn;
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempFolder {
+public:
+    TempFolder()
+    {
+        std::string pattern = (fs::path(testing::TempDir()) / "vorn-core-preview-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
+        m_path = pattern;
+    }
+    ~TempFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(m_path, ignored);
+    }
+    [[nodiscard]] std::string file(const std::string& name) const { return (m_path / name).string(); }
+    [[nodiscard]] const fs::path& path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+class CorePreview : public testing::Test {
+protected:
+    TempFolder folder;
+    PreviewEngine engine{EngineCacheFolders::inside(folder.file("cache"))};
+    ExternalCredentials credentials;
+
+    FlowDataFramePtr csvFrame(int rows, const std::string& name = "data.csv")
+    {
+        const std::string path = folder.file(name);
+        cvorn::DuckDatabase database;
+        cvorn::DuckConnection connection(database);
+        (void)connection.query("COPY (SELECT i AS n, CASE WHEN i % 2 = 0 THEN 'even' ELSE 'odd' END AS parity, "
+                               "i / 4 AS quarter FROM range("
+            + std::to_string(rows) + ") t(i) ORDER BY i) TO '" + path + "' (HEADER)");
+        return FlowDataFrame::make(Uuid::random(), "Data", AnyFlowSource(LocalFlowSource(FileUrl(path))));
+    }
+
+    static FilterRule rule(std::string column, ComparisonOperator op, AnyDatabaseValue value)
+    {
+        return FilterRule{std::move(column), op, {std::move(value)}};
+    }
+};
+
+} // namespace
+
+TEST_F(CorePreview, SchemaShapeAndPreviewsOfAFrame)
+{
+    const FlowDataFramePtr frame = csvFrame(3000);
+
+    const Schema schema = engine.getSchema(*frame, credentials);
+    ASSERT_EQ(schema.columns.size(), 3u);
+    EXPECT_EQ(schema.columns[0].name, "n");
+    EXPECT_EQ(schema.columns[0].type, CastableType::BigInt());
+    EXPECT_EQ(schema.columns[0].originalTypeName, "BIGINT");
+    EXPECT_EQ(schema.columns[1].type, CastableType::String());
+    EXPECT_EQ(schema.columns[2].type, CastableType::Double()); // how the CSV reader reads "0.25"
+
+    const FrameShape shape = engine.getShape(*frame, credentials);
+    EXPECT_EQ(shape.nRows, 3000u);
+    EXPECT_EQ(shape.nColumns, 3u);
+
+    const auto preview = engine.getPreview(*frame, credentials, 5);
+    EXPECT_EQ(preview->nRows(), 5);
+    EXPECT_EQ(preview->columnNames(), (std::vector<std::string>{"n", "parity", "quarter"}));
+    EXPECT_EQ(preview->getStringAt(1, 3), (CellText{true, "odd"}));
+    EXPECT_EQ(preview->getStringAt(2, 3), (CellText{true, "0.75"}));
+    EXPECT_EQ(preview->getStringAt(3, 0), (CellText{false, std::nullopt}));
+
+    const auto stream = engine.getPreviewAsArrow(*frame, credentials, 2500, true);
+    const auto columns = stream->schema();
+    std::vector<std::string> formats;
+    for (const auto& column : columns)
+        formats.push_back(column.format);
+    int64_t rows = 0;
+    std::optional<std::string> last;
+    while (const auto batch = stream->nextBatch(formats, stream->schemaNodes())) {
+        rows += batch->rowCount();
+        last = batch->getString(1, batch->rowCount() - 1);
+    }
+    EXPECT_EQ(rows, 2500);
+    EXPECT_EQ(last, "odd");
+
+    const auto window = engine.getStreamingPreviewAsArrow(*frame, credentials, 2990, 100);
+    const auto batch = window->nextBatch({"l", "u", "g"});
+    ASSERT_NE(batch, nullptr);
+    EXPECT_EQ(batch->rowCount(), 10);
+    EXPECT_EQ(batch->getInt64(0, 0), 2990);
+    EXPECT_EQ(batch->getDouble(2, 0), 747.5);
+
+    const auto ipc = engine.getPreviewAsArrowIPC(*frame, credentials, 10, false);
+    const std::vector<uint8_t> bytes = ipc->copiedData();
+    EXPECT_EQ(int64_t(bytes.size()), ipc->count());
+    ASSERT_GE(bytes.size(), 8u);
+    EXPECT_EQ(bytes[0], 0xFF); // a continuation marker opens the stream
+    EXPECT_FALSE(engine.hasActiveTasks());
+    EXPECT_EQ(engine.totalActiveTasks(), 0);
+}
+
+TEST_F(CorePreview, FilteredOperationsRunOnACopyEndingInOneFilterStep)
+{
+    const FlowDataFramePtr frame = csvFrame(100);
+    const std::vector<FilterRule> rules = {rule("parity", ComparisonOperator::EQUALS, AnyDatabaseValue("even")),
+        rule("n", ComparisonOperator::LESS_THAN, AnyDatabaseValue(int64_t(10))),
+        rule("n", ComparisonOperator::GREATER_THAN, AnyDatabaseValue(int64_t(2)))};
+
+    const FlowDataFramePtr copy = PreviewEngine::filteredCopy(*frame, rules);
+    EXPECT_NE(copy->id(), frame->id());
+    ASSERT_EQ(copy->transforms().size(), 1u);
+    const auto* filter = copy->transforms()[0].as<FilterTransform>();
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(filter->rules, rules);
+    EXPECT_TRUE(frame->transforms().empty());
+    const FlowDataFramePtr unfiltered = PreviewEngine::filteredCopy(*frame, {});
+    EXPECT_NE(unfiltered->id(), frame->id());
+    EXPECT_TRUE(unfiltered->transforms().empty());
+
+    EXPECT_EQ(engine.getShapeWithFilters(*frame, rules, credentials).nRows, 3u); // 4, 6, 8
+    EXPECT_EQ(engine.getShapeWithFilters(*frame, {}, credentials).nRows, 100u);
+    EXPECT_EQ(engine.getSchemaWithFilters(*frame, rules, credentials).columns.size(), 3u);
+    const auto preview = engine.getPreviewWithFilters(*frame, rules, credentials, 10);
+    EXPECT_EQ(preview->nRows(), 3);
+    EXPECT_EQ(preview->getStringAt(0, 0), (CellText{true, "4"}));
+}
+
+TEST_F(CorePreview, EngineFailuresAreThrownWithTheirCodes)
+{
+    const FlowDataFramePtr frame
+        = FlowDataFrame::make(Uuid::random(), "Gone", AnyFlowSource(LocalFlowSource(FileUrl(folder.file("gone.csv")))));
+    try {
+        (void)engine.getSchema(*frame, credentials);
+        FAIL() << "no error";
+    } catch (const VornError& error) {
+        EXPECT_EQ(error.errorCode(), "error.file.not_found");
+        EXPECT_EQ(error.category(), VornError::Category::file);
+        EXPECT_EQ(error.userInfo().at("path"), folder.file("gone.csv"));
+    }
+    EXPECT_THROW((void)engine.getPreviewAsArrow(*frame, credentials, 10, true), VornError);
+    EXPECT_THROW((void)engine.getShape(*frame, credentials), VornError);
+    // Checkpoints and invalidation report nothing.
+    engine.createCheckpoint(*frame, credentials);
+    engine.autoCreateCheckpoints(*frame, credentials);
+    engine.invalidateFrame(*frame);
+    engine.invalidateAllCaches();
+}
+
+TEST_F(CorePreview, CancellingAFramesTasksEndsItsRunningPreview)
+{
+    // A user query that runs long; nothing but the cancel ends it soon.
+    const FlowDataFramePtr frame = FlowDataFrame::make(Uuid::random(), "Slow",
+        AnyFlowSource(UserProvidedQueryFlowSource(Uuid::random(),
+            "SELECT count(*) AS n FROM range(20000000000) t(i) WHERE hash(i) % 7 = 3", {}, {})));
+    const cvorn::CFlowDataFrame record = frame->toCFlowDataFrame();
+    std::optional<std::string> code;
+    std::thread worker([&] {
+        try {
+            const auto shape = engine.engine.getFrameShape(record, credentials.toCExternalCredentials());
+            code = shape.isSuccess() ? "finished" : cvorn::GetOutcomeError(shape).code;
+        } catch (...) {
+            code = "threw";
+        }
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!engine.hasActiveTasks() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(engine.totalActiveTasks(), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    engine.cancelTasks(*frame);
+    worker.join();
+    EXPECT_EQ(code, "error.task.cancelled");
+}
+
+TEST_F(CorePreview, ExcelSheetsAreAskedOnlyForXlsxFiles)
+{
+    for (const char* name : {"book.XLSX", "book.xls", "book.csv", "book"})
+        EXPECT_TRUE(engine.getExcelSheets(FileUrl(folder.file(name))).empty()) << name;
+    // The engine lists nothing for a file it cannot read.
+    EXPECT_TRUE(engine.getExcelSheets(FileUrl(folder.file("missing.xlsx"))).empty());
+}
+
+TEST(EngineCacheFolders, ArePrivateFoldersInsideTheUserCacheHome)
+{
+    // The environment is restored for the tests that follow in this process.
+    struct Restore {
+        std::optional<std::string> home = std::getenv("HOME") ? std::optional<std::string>(std::getenv("HOME")) : std::nullopt;
+        std::optional<std::string> xdg = std::getenv("XDG_CACHE_HOME") ? std::optional<std::string>(std::getenv("XDG_CACHE_HOME")) : std::nullopt;
+        ~Restore()
+        {
+            home ? ::setenv("HOME", home->c_str(), 1) : ::unsetenv("HOME");
+            xdg ? ::setenv("XDG_CACHE_HOME", xdg->c_str(), 1) : ::unsetenv("XDG_CACHE_HOME");
+        }
+    } restore;
+    TempFolder folder;
+    const std::string home = folder.file("xdg");
+    ASSERT_EQ(::setenv("XDG_CACHE_HOME", home.c_str(), 1), 0);
+    ASSERT_EQ(EngineCacheFolders::userCacheHome(), home);
+    const EngineCacheFolders folders = EngineCacheFolders::locate();
+    EXPECT_EQ(folders.checkpoints, home + "/com.vorntrevani.macos/Checkpoints");
+    EXPECT_EQ(folders.prefetchCache, home + "/com.vorntrevani.macos/PrefetchCache");
+    for (const std::string& path : {home, home + "/com.vorntrevani.macos", folders.checkpoints, folders.prefetchCache}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0) << path;
+        EXPECT_EQ(info.st_mode & 0777, 0700u) << path;
+    }
+
+    // A relative XDG_CACHE_HOME is ignored; the home folder's .cache serves.
+    ASSERT_EQ(::setenv("XDG_CACHE_HOME", "relative/cache", 1), 0);
+    ASSERT_EQ(::setenv("HOME", folder.file("home").c_str(), 1), 0);
+    EXPECT_EQ(EngineCacheFolders::userCacheHome(), folder.file("home") + "/.cache");
+}

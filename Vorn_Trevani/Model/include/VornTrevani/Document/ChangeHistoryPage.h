@@ -1,0 +1,23 @@
+#pragma once
+// What the document asks of the change-history page its window shows:
+// whether closing it would lose the user's work (an open timeline edit, or a
+// conflict waiting for resolution). The document body hands the page to the
+// document while it shows it (Document::setChangeHistoryPage); the document
+// holds it weakly, so a page that goes away simply stops counting.
+//
+// Main thread only.
+
+#include <QObject>
+
+namespace vorn {
+
+class ChangeHistoryPage : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    [[nodiscard]] virtual bool hasUnsavedEdits() const = 0;
+};
+
+} // namespace vorn
