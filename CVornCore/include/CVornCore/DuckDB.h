@@ -63,6 +63,7 @@ public:
     UniqueDuckHandle& operator=(const UniqueDuckHandle&) = delete;
 
     [[nodiscard]] Handle get() const noexcept { return m_handle; }
+    [[nodiscard]] explicit operator bool() const noexcept { return m_handle != nullptr; }
     // For a C function that fills the handle: releases the old one first.
     [[nodiscard]] Handle* out() noexcept
     {

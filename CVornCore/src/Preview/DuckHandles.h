@@ -3,6 +3,8 @@
 // those of DuckDB.h: each releases its handle once, in reset() and the
 // destructor, and leaves a moved-from owner empty.
 
+#include "CVornCore/DuckDB.h"
+
 #include <duckdb.h>
 
 #include <stdexcept>
@@ -25,47 +27,10 @@ private:
     duckdb_error_type m_type;
 };
 
+// The one owner template of DuckDB handles (DuckDB.h), under the name the
+// preview engine uses.
 template <class Handle, void (*Destroy)(Handle*)>
-class DuckHandle {
-public:
-    DuckHandle() = default;
-    explicit DuckHandle(Handle handle) noexcept
-        : m_handle(handle)
-    {
-    }
-    ~DuckHandle() { reset(); }
-    DuckHandle(DuckHandle&& other) noexcept
-        : m_handle(std::exchange(other.m_handle, nullptr))
-    {
-    }
-    DuckHandle& operator=(DuckHandle&& other) noexcept
-    {
-        if (this != &other) {
-            reset();
-            m_handle = std::exchange(other.m_handle, nullptr);
-        }
-        return *this;
-    }
-    DuckHandle(const DuckHandle&) = delete;
-    DuckHandle& operator=(const DuckHandle&) = delete;
-
-    [[nodiscard]] Handle get() const noexcept { return m_handle; }
-    [[nodiscard]] Handle* out() noexcept
-    {
-        reset();
-        return &m_handle;
-    }
-    [[nodiscard]] explicit operator bool() const noexcept { return m_handle != nullptr; }
-    void reset() noexcept
-    {
-        if (m_handle)
-            Destroy(&m_handle);
-        m_handle = nullptr;
-    }
-
-private:
-    Handle m_handle = nullptr;
-};
+using DuckHandle = UniqueDuckHandle<Handle, Destroy>;
 
 using LogicalTypeOwner = DuckHandle<duckdb_logical_type, duckdb_destroy_logical_type>;
 using DataChunkOwner = DuckHandle<duckdb_data_chunk, duckdb_destroy_data_chunk>;
