@@ -57,80 +57,34 @@ DuckDatabase::DuckDatabase(const std::string& path, const std::vector<std::pair<
     }
     char* error = nullptr;
     const char* location = path.empty() ? nullptr : path.c_str();
-    const duckdb_state state = duckdb_open_ext(location, &m_db, config, &error);
+    const duckdb_state state = duckdb_open_ext(location, m_db.out(), config, &error);
     if (config)
         duckdb_destroy_config(&config);
     if (state != DuckDBSuccess) {
         std::string message = error ? error : "could not open the database";
         if (error)
             duckdb_free(error);
-        m_db = nullptr;
+        (void)m_db.release();
         throw EngineError(message);
     }
-}
-
-DuckDatabase::~DuckDatabase() { reset(); }
-
-DuckDatabase::DuckDatabase(DuckDatabase&& other) noexcept
-    : m_db(std::exchange(other.m_db, nullptr))
-{
-}
-
-DuckDatabase& DuckDatabase::operator=(DuckDatabase&& other) noexcept
-{
-    if (this != &other) {
-        reset();
-        m_db = std::exchange(other.m_db, nullptr);
-    }
-    return *this;
-}
-
-void DuckDatabase::reset() noexcept
-{
-    if (m_db)
-        duckdb_close(&m_db);
-    m_db = nullptr;
 }
 
 DuckConnection::DuckConnection(const DuckDatabase& database)
 {
     if (!database.isOpen())
         throw EngineError("the database is closed");
-    if (duckdb_connect(database.handle(), &m_conn) != DuckDBSuccess) {
-        m_conn = nullptr;
+    if (duckdb_connect(database.handle(), m_conn.out()) != DuckDBSuccess) {
+        (void)m_conn.release();
         throw EngineError("could not connect to the database");
     }
 }
 
-DuckConnection::~DuckConnection() { reset(); }
-
-DuckConnection::DuckConnection(DuckConnection&& other) noexcept
-    : m_conn(std::exchange(other.m_conn, nullptr))
-{
-}
-
-DuckConnection& DuckConnection::operator=(DuckConnection&& other) noexcept
-{
-    if (this != &other) {
-        reset();
-        m_conn = std::exchange(other.m_conn, nullptr);
-    }
-    return *this;
-}
-
-void DuckConnection::reset() noexcept
-{
-    if (m_conn)
-        duckdb_disconnect(&m_conn);
-    m_conn = nullptr;
-}
-
 DuckResult DuckConnection::query(const std::string& sql) const
 {
-    if (!m_conn)
+    if (!m_conn.get())
         throw EngineError("the connection is closed");
     DuckResult result;
-    const duckdb_state state = duckdb_query(m_conn, sql.c_str(), &result.m_result);
+    const duckdb_state state = duckdb_query(m_conn.get(), sql.c_str(), &result.m_result);
     // DuckDB fills the result also on failure; it must be destroyed either way.
     result.m_valid = true;
     if (state != DuckDBSuccess) {
@@ -145,8 +99,8 @@ DuckResult DuckConnection::query(const std::string& sql) const
 
 void DuckConnection::interrupt() const noexcept
 {
-    if (m_conn)
-        duckdb_interrupt(m_conn);
+    if (m_conn.get())
+        duckdb_interrupt(m_conn.get());
 }
 
 DuckResult::~DuckResult() { reset(); }
@@ -235,36 +189,13 @@ int64_t DuckResult::int64(uint64_t column, uint64_t row) const
     return duckdb_value_int64(const_cast<duckdb_result*>(&m_result), column, row);
 }
 
-DuckValue::~DuckValue() { reset(); }
-
-DuckValue::DuckValue(DuckValue&& other) noexcept
-    : m_value(std::exchange(other.m_value, nullptr))
-{
-}
-
-DuckValue& DuckValue::operator=(DuckValue&& other) noexcept
-{
-    if (this != &other) {
-        reset();
-        m_value = std::exchange(other.m_value, nullptr);
-    }
-    return *this;
-}
-
-void DuckValue::reset() noexcept
-{
-    if (m_value)
-        duckdb_destroy_value(&m_value);
-    m_value = nullptr;
-}
-
 DuckPreparedStatement::DuckPreparedStatement(const DuckConnection& connection, const std::string& sql)
 {
     if (!connection.isOpen())
         throw EngineError("the connection is closed");
-    if (duckdb_prepare(connection.handle(), sql.c_str(), &m_statement) != DuckDBSuccess) {
+    if (duckdb_prepare(connection.handle(), sql.c_str(), m_statement.out()) != DuckDBSuccess) {
         // The statement holds the error and must be destroyed either way.
-        const char* error = duckdb_prepare_error(m_statement);
+        const char* error = duckdb_prepare_error(m_statement.get());
         std::string message = error ? error : "could not prepare the statement";
         const duckdb_error_type type = errorTypeFromMessage(message);
         reset();
@@ -272,51 +203,28 @@ DuckPreparedStatement::DuckPreparedStatement(const DuckConnection& connection, c
     }
 }
 
-DuckPreparedStatement::~DuckPreparedStatement() { reset(); }
-
-DuckPreparedStatement::DuckPreparedStatement(DuckPreparedStatement&& other) noexcept
-    : m_statement(std::exchange(other.m_statement, nullptr))
-{
-}
-
-DuckPreparedStatement& DuckPreparedStatement::operator=(DuckPreparedStatement&& other) noexcept
-{
-    if (this != &other) {
-        reset();
-        m_statement = std::exchange(other.m_statement, nullptr);
-    }
-    return *this;
-}
-
-void DuckPreparedStatement::reset() noexcept
-{
-    if (m_statement)
-        duckdb_destroy_prepare(&m_statement);
-    m_statement = nullptr;
-}
-
 void DuckPreparedStatement::requireValid() const
 {
-    if (!m_statement)
+    if (!m_statement.get())
         throw EngineError("the prepared statement was released");
 }
 
 duckdb_statement_type DuckPreparedStatement::statementType() const
 {
     requireValid();
-    return duckdb_prepared_statement_type(m_statement);
+    return duckdb_prepared_statement_type(m_statement.get());
 }
 
 uint64_t DuckPreparedStatement::parameterCount() const
 {
     requireValid();
-    return duckdb_nparams(m_statement);
+    return duckdb_nparams(m_statement.get());
 }
 
 uint64_t DuckPreparedStatement::columnCount() const
 {
     requireValid();
-    return duckdb_prepared_statement_column_count(m_statement);
+    return duckdb_prepared_statement_column_count(m_statement.get());
 }
 
 std::string DuckPreparedStatement::columnName(uint64_t column) const
@@ -324,7 +232,7 @@ std::string DuckPreparedStatement::columnName(uint64_t column) const
     requireValid();
     if (column >= columnCount())
         throw EngineError("column index out of range");
-    const char* name = duckdb_prepared_statement_column_name(m_statement, column);
+    const char* name = duckdb_prepared_statement_column_name(m_statement.get(), column);
     if (!name)
         throw EngineError("column index out of range");
     std::string out(name);
@@ -338,16 +246,16 @@ duckdb_type DuckPreparedStatement::columnType(uint64_t column) const
     requireValid();
     if (column >= columnCount())
         throw EngineError("column index out of range");
-    return duckdb_prepared_statement_column_type(m_statement, column);
+    return duckdb_prepared_statement_column_type(m_statement.get(), column);
 }
 
 void DuckPreparedStatement::bind(uint64_t index, const DuckValue& value) const
 {
     requireValid();
-    const duckdb_state state = value.isValid() ? duckdb_bind_value(m_statement, index, value.handle())
-                                               : duckdb_bind_null(m_statement, index);
+    const duckdb_state state = value.isValid() ? duckdb_bind_value(m_statement.get(), index, value.handle())
+                                               : duckdb_bind_null(m_statement.get(), index);
     if (state != DuckDBSuccess) {
-        const char* error = duckdb_prepare_error(m_statement);
+        const char* error = duckdb_prepare_error(m_statement.get());
         throw EngineError(error ? error : "could not bind parameter " + std::to_string(index), DUCKDB_ERROR_INVALID_INPUT);
     }
 }
@@ -356,7 +264,7 @@ DuckResult DuckPreparedStatement::execute() const
 {
     requireValid();
     DuckResult result;
-    const duckdb_state state = duckdb_execute_prepared(m_statement, &result.m_result);
+    const duckdb_state state = duckdb_execute_prepared(m_statement.get(), &result.m_result);
     result.m_valid = true;
     if (state != DuckDBSuccess) {
         const char* error = duckdb_result_error(&result.m_result);
@@ -373,51 +281,25 @@ DuckExtractedStatements::DuckExtractedStatements(const DuckConnection& connectio
 {
     if (!m_connection)
         throw EngineError("the connection is closed");
-    m_count = duckdb_extract_statements(m_connection, sql.c_str(), &m_statements);
+    m_count = duckdb_extract_statements(m_connection, sql.c_str(), m_statements.out());
     if (m_count == 0) {
         // Also the answer for a text that does not parse; the error tells.
-        const char* error = duckdb_extract_statements_error(m_statements);
+        const char* error = duckdb_extract_statements_error(m_statements.get());
         if (error && *error) {
             std::string message = error;
-            duckdb_destroy_extracted(&m_statements);
-            m_statements = nullptr;
+            m_statements.reset();
             throw EngineError(message, DUCKDB_ERROR_PARSER);
         }
     }
 }
 
-DuckExtractedStatements::~DuckExtractedStatements()
-{
-    if (m_statements)
-        duckdb_destroy_extracted(&m_statements);
-}
-
-DuckExtractedStatements::DuckExtractedStatements(DuckExtractedStatements&& other) noexcept
-    : m_connection(std::exchange(other.m_connection, nullptr))
-    , m_statements(std::exchange(other.m_statements, nullptr))
-    , m_count(std::exchange(other.m_count, 0))
-{
-}
-
-DuckExtractedStatements& DuckExtractedStatements::operator=(DuckExtractedStatements&& other) noexcept
-{
-    if (this != &other) {
-        if (m_statements)
-            duckdb_destroy_extracted(&m_statements);
-        m_connection = std::exchange(other.m_connection, nullptr);
-        m_statements = std::exchange(other.m_statements, nullptr);
-        m_count = std::exchange(other.m_count, 0);
-    }
-    return *this;
-}
-
 DuckPreparedStatement DuckExtractedStatements::prepare(uint64_t index) const
 {
-    if (!m_statements || index >= m_count)
+    if (!m_statements.get() || index >= m_count)
         throw EngineError("statement index out of range");
     DuckPreparedStatement prepared;
-    if (duckdb_prepare_extracted_statement(m_connection, m_statements, index, &prepared.m_statement) != DuckDBSuccess) {
-        const char* error = duckdb_prepare_error(prepared.m_statement);
+    if (duckdb_prepare_extracted_statement(m_connection, m_statements.get(), index, prepared.m_statement.out()) != DuckDBSuccess) {
+        const char* error = duckdb_prepare_error(prepared.m_statement.get());
         std::string message = error ? error : "could not prepare the statement";
         const duckdb_error_type type = errorTypeFromMessage(message);
         prepared.reset();

@@ -35,6 +35,54 @@ private:
     duckdb_error_type m_type;
 };
 
+// One owned DuckDB C handle: released with `Destroy` by the destructor and
+// reset(), moved (never copied), empty after a move. The classes below hold
+// their handles through it, so each releases its handle in exactly one place.
+template <class Handle, void (*Destroy)(Handle*)>
+class UniqueDuckHandle {
+public:
+    UniqueDuckHandle() = default;
+    explicit UniqueDuckHandle(Handle handle) noexcept
+        : m_handle(handle)
+    {
+    }
+    ~UniqueDuckHandle() { reset(); }
+    UniqueDuckHandle(UniqueDuckHandle&& other) noexcept
+        : m_handle(std::exchange(other.m_handle, nullptr))
+    {
+    }
+    UniqueDuckHandle& operator=(UniqueDuckHandle&& other) noexcept
+    {
+        if (this != &other) {
+            reset();
+            m_handle = std::exchange(other.m_handle, nullptr);
+        }
+        return *this;
+    }
+    UniqueDuckHandle(const UniqueDuckHandle&) = delete;
+    UniqueDuckHandle& operator=(const UniqueDuckHandle&) = delete;
+
+    [[nodiscard]] Handle get() const noexcept { return m_handle; }
+    // For a C function that fills the handle: releases the old one first.
+    [[nodiscard]] Handle* out() noexcept
+    {
+        reset();
+        return &m_handle;
+    }
+    void reset() noexcept
+    {
+        if (m_handle)
+            Destroy(&m_handle);
+        m_handle = nullptr;
+    }
+    // Gives the handle up without releasing it (DuckDB already did, or never
+    // made it, when a constructor failed).
+    Handle release() noexcept { return std::exchange(m_handle, nullptr); }
+
+private:
+    Handle m_handle = nullptr;
+};
+
 // Owns a duckdb_database. Thread-safe as DuckDB's database is; connections are not.
 class DuckDatabase {
 public:
@@ -43,18 +91,17 @@ public:
     // The same with DuckDB configuration options (name, value) set before
     // the database opens; throws EngineError naming an option DuckDB refuses.
     DuckDatabase(const std::string& path, const std::vector<std::pair<std::string, std::string>>& options);
-    ~DuckDatabase();
-    DuckDatabase(DuckDatabase&& other) noexcept;
-    DuckDatabase& operator=(DuckDatabase&& other) noexcept;
+    DuckDatabase(DuckDatabase&& other) noexcept = default;
+    DuckDatabase& operator=(DuckDatabase&& other) noexcept = default;
     DuckDatabase(const DuckDatabase&) = delete;
     DuckDatabase& operator=(const DuckDatabase&) = delete;
 
-    [[nodiscard]] duckdb_database handle() const noexcept { return m_db; }
-    [[nodiscard]] bool isOpen() const noexcept { return m_db != nullptr; }
-    void reset() noexcept;
+    [[nodiscard]] duckdb_database handle() const noexcept { return m_db.get(); }
+    [[nodiscard]] bool isOpen() const noexcept { return m_db.get() != nullptr; }
+    void reset() noexcept { m_db.reset(); }
 
 private:
-    duckdb_database m_db = nullptr;
+    UniqueDuckHandle<duckdb_database, duckdb_close> m_db;
 };
 
 class DuckResult;
@@ -63,15 +110,14 @@ class DuckResult;
 class DuckConnection {
 public:
     explicit DuckConnection(const DuckDatabase& database);
-    ~DuckConnection();
-    DuckConnection(DuckConnection&& other) noexcept;
-    DuckConnection& operator=(DuckConnection&& other) noexcept;
+    DuckConnection(DuckConnection&& other) noexcept = default;
+    DuckConnection& operator=(DuckConnection&& other) noexcept = default;
     DuckConnection(const DuckConnection&) = delete;
     DuckConnection& operator=(const DuckConnection&) = delete;
 
-    [[nodiscard]] duckdb_connection handle() const noexcept { return m_conn; }
-    [[nodiscard]] bool isOpen() const noexcept { return m_conn != nullptr; }
-    void reset() noexcept;
+    [[nodiscard]] duckdb_connection handle() const noexcept { return m_conn.get(); }
+    [[nodiscard]] bool isOpen() const noexcept { return m_conn.get() != nullptr; }
+    void reset() noexcept { m_conn.reset(); }
 
     // Runs one query text; throws EngineError with DuckDB's message on failure.
     [[nodiscard]] DuckResult query(const std::string& sql) const;
@@ -81,7 +127,7 @@ public:
     void interrupt() const noexcept;
 
 private:
-    duckdb_connection m_conn = nullptr;
+    UniqueDuckHandle<duckdb_connection, duckdb_disconnect> m_conn;
 };
 
 // Owns a materialized duckdb_result.
@@ -122,18 +168,17 @@ public:
         : m_value(value)
     {
     }
-    ~DuckValue();
-    DuckValue(DuckValue&& other) noexcept;
-    DuckValue& operator=(DuckValue&& other) noexcept;
+    DuckValue(DuckValue&& other) noexcept = default;
+    DuckValue& operator=(DuckValue&& other) noexcept = default;
     DuckValue(const DuckValue&) = delete;
     DuckValue& operator=(const DuckValue&) = delete;
 
-    [[nodiscard]] duckdb_value handle() const noexcept { return m_value; }
-    [[nodiscard]] bool isValid() const noexcept { return m_value != nullptr; }
-    void reset() noexcept;
+    [[nodiscard]] duckdb_value handle() const noexcept { return m_value.get(); }
+    [[nodiscard]] bool isValid() const noexcept { return m_value.get() != nullptr; }
+    void reset() noexcept { m_value.reset(); }
 
 private:
-    duckdb_value m_value = nullptr;
+    UniqueDuckHandle<duckdb_value, duckdb_destroy_value> m_value;
 };
 
 // Owns a duckdb_prepared_statement; used on its connection's thread.
@@ -143,15 +188,14 @@ public:
     // Prepares `sql`, which must hold one statement; throws EngineError with
     // DuckDB's message (DuckDB refuses a text of several statements).
     DuckPreparedStatement(const DuckConnection& connection, const std::string& sql);
-    ~DuckPreparedStatement();
-    DuckPreparedStatement(DuckPreparedStatement&& other) noexcept;
-    DuckPreparedStatement& operator=(DuckPreparedStatement&& other) noexcept;
+    DuckPreparedStatement(DuckPreparedStatement&& other) noexcept = default;
+    DuckPreparedStatement& operator=(DuckPreparedStatement&& other) noexcept = default;
     DuckPreparedStatement(const DuckPreparedStatement&) = delete;
     DuckPreparedStatement& operator=(const DuckPreparedStatement&) = delete;
 
-    [[nodiscard]] duckdb_prepared_statement handle() const noexcept { return m_statement; }
-    [[nodiscard]] bool isValid() const noexcept { return m_statement != nullptr; }
-    void reset() noexcept;
+    [[nodiscard]] duckdb_prepared_statement handle() const noexcept { return m_statement.get(); }
+    [[nodiscard]] bool isValid() const noexcept { return m_statement.get() != nullptr; }
+    void reset() noexcept { m_statement.reset(); }
 
     [[nodiscard]] duckdb_statement_type statementType() const;
     [[nodiscard]] uint64_t parameterCount() const;
@@ -168,7 +212,7 @@ public:
 private:
     friend class DuckExtractedStatements;
     void requireValid() const;
-    duckdb_prepared_statement m_statement = nullptr;
+    UniqueDuckHandle<duckdb_prepared_statement, duckdb_destroy_prepare> m_statement;
 };
 
 // The statements DuckDB's parser finds in a text (duckdb_extract_statements).
@@ -177,9 +221,8 @@ class DuckExtractedStatements {
 public:
     // Throws EngineError with the parser's message when the text does not parse.
     DuckExtractedStatements(const DuckConnection& connection, const std::string& sql);
-    ~DuckExtractedStatements();
-    DuckExtractedStatements(DuckExtractedStatements&& other) noexcept;
-    DuckExtractedStatements& operator=(DuckExtractedStatements&& other) noexcept;
+    DuckExtractedStatements(DuckExtractedStatements&& other) noexcept = default;
+    DuckExtractedStatements& operator=(DuckExtractedStatements&& other) noexcept = default;
     DuckExtractedStatements(const DuckExtractedStatements&) = delete;
     DuckExtractedStatements& operator=(const DuckExtractedStatements&) = delete;
 
@@ -189,7 +232,7 @@ public:
 
 private:
     duckdb_connection m_connection = nullptr;
-    duckdb_extracted_statements m_statements = nullptr;
+    UniqueDuckHandle<duckdb_extracted_statements, duckdb_destroy_extracted> m_statements;
     uint64_t m_count = 0;
 };
 
