@@ -5,6 +5,11 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 APP := $(BUILD_DIR)/Vorn_Trevani/vorn-trevani
+# Benchmarks build in Release in a folder of their own; their generated data
+# (about 1.5 GB) is kept in it between runs. BENCH_ARGS go to the benchmark
+# (e.g. BENCH_ARGS=--explain, or --benchmark_filter=Pipeline).
+BENCH_DIR ?= build-bench
+BENCH_ARGS ?=
 
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_DIR ?= $(CURDIR)/.cache/ccache
@@ -32,6 +37,14 @@ test: build
 run: build
 	@if [ -x "$(APP)" ]; then exec "$(APP)"; \
 	else echo "The application is not built yet: this checkout has the core libraries and their tests only (make test)."; exit 1; fi
+
+bench: deps
+	@cmake -S . -B $(BENCH_DIR) -G Ninja \
+		-DCMAKE_BUILD_TYPE=Release -DVORN_BUILD_BENCHMARKS=ON -DVORN_BUILD_TESTS=OFF \
+		-DCMAKE_C_COMPILER_LAUNCHER=ccache \
+		-DCMAKE_CXX_COMPILER_LAUNCHER=ccache $(CMAKE_ARGS)
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-bench
+	@$(BENCH_DIR)/bench/vorn-bench $(BENCH_ARGS)
 
 clean:
 	@rm -rf $(BUILD_DIR)

@@ -166,10 +166,13 @@ public:
     // The engine's frame record of this dynamic frame, made through the
     // dynamic-frame record: the base frame's record, the records of the
     // other frames the query names (asked of the resolver; the base is never
-    // asked of it), and the grouping, filter and sort settings. A snapshot
-    // (see FlowDataFrame::toCFlowDataFrame). Throws VornError when a
-    // referenced frame cannot be resolved (or the base is needed but
-    // unresolved), or when a frame does not convert.
+    // asked of it), and the grouping, filter and sort settings, which become
+    // the same steps as in buildFlowDataFrame. The record matches references
+    // to frames by their exact id text: one written in another letter case
+    // finds no frame, and the engine reports it as unknown. A snapshot (see
+    // FlowDataFrame::toCFlowDataFrame). Throws VornError when a referenced
+    // frame cannot be resolved (or the base is needed but unresolved), or
+    // when a frame does not convert.
     [[nodiscard]] cvorn::CFlowDataFrame toCFlowDataFrame() const;
 
     // --- Fetching. Each makes the frame record anew (toCFlowDataFrame, whose

@@ -1,0 +1,60 @@
+#include "BenchData.h"
+
+#include "BareDuckDB.h"
+
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+#include <sys/stat.h>
+
+namespace vornbench {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Bump when the generated content changes, so old files are not reused.
+constexpr const char* dataVersion = "v1";
+
+std::string generatorQuery()
+{
+    return "SELECT i AS id, "
+           "['North','South','East','West','Central','Nordic','Iberia','Baltic'][(hash(i) % 8)::INTEGER + 1] AS region, "
+           "['Books','Garden','Toys','Music','Tools','Food','Sport','Office','Beauty','Health','Auto','Pets']"
+           "[(hash(i * 3 + 1) % 12)::INTEGER + 1] AS category, "
+           "round((hash(i * 7 + 2) % 100000)::DOUBLE / 100.0, 2) AS price, "
+           "((hash(i * 11 + 3) % 50) + 1)::VARCHAR AS quantity, "
+           "DATE '2020-01-01' + (hash(i * 13 + 4) % 1500)::INTEGER AS order_date, "
+           "md5(i::VARCHAR) || '-' || substr(md5((i + 7)::VARCHAR), 1, 30) AS note "
+           "FROM range(" + std::to_string(BenchData::rowCount) + ") AS t(i)";
+}
+
+void write(const BareDuckDB& duck, const std::string& path, const std::string& format)
+{
+    if (fs::exists(path))
+        return;
+    const std::string partial = path + ".partial";
+    std::cerr << "Generating " << path << " …" << std::endl;
+    (void)duck.run("COPY (" + generatorQuery() + ") TO " + sqlLiteral(partial) + " (" + format + ")");
+    fs::rename(partial, path);
+}
+
+} // namespace
+
+BenchData BenchData::prepare(const std::string& root)
+{
+    BenchData data;
+    data.folder = (fs::path(root) / dataVersion).string();
+    fs::create_directories(data.folder);
+    ::chmod(root.c_str(), 0700);
+    ::chmod(data.folder.c_str(), 0700);
+    data.parquetPath = (fs::path(data.folder) / "sales.parquet").string();
+    data.csvPath = (fs::path(data.folder) / "sales.csv").string();
+
+    const BareDuckDB duck;
+    write(duck, data.parquetPath, "FORMAT parquet");
+    write(duck, data.csvPath, "FORMAT csv, HEADER true");
+    return data;
+}
+
+} // namespace vornbench
