@@ -300,6 +300,7 @@ void CPreviewEngine::CancelTasksForFrame(const std::string& frameId) const { m_s
 
 void CPreviewEngine::invalidateAllCaches() const
 {
+    m_state->csvLayouts.clear();
     m_state->dropCaches([](const std::string&, const std::vector<uint64_t>&, const std::vector<std::string>&) {
         return true;
     });
@@ -320,6 +321,7 @@ void CPreviewEngine::invalidateAllCaches() const
 void CPreviewEngine::invalidateLocalSource(const CLocalFlowSource& source) const
 {
     const std::string& path = source.path();
+    m_state->csvLayouts.forget(path);
     m_state->dropCaches([&](const std::string&, const std::vector<uint64_t>&, const std::vector<std::string>& files) {
         return std::find(files.begin(), files.end(), path) != files.end();
     });

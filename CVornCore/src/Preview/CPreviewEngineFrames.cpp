@@ -143,7 +143,7 @@ struct FrameRun {
         , request(state, original.id(), localFiles(frame))
     {
         try {
-            compiled = FrameQueryCompiler(request.connection()).compile(frame);
+            compiled = FrameQueryCompiler(request.connection(), &state.csvLayouts).compile(frame);
         } catch (const EngineFailure& failure) {
             request.checkCancelled();
             throw QueryFailure(failure.error());

@@ -8,6 +8,7 @@
 #include "CVornCore/Preview/COutcome.h"
 #include "CVornCore/Preview/CPreviewEngine.h"
 #include "CVornCore/Preview/CSchema.h"
+#include "CVornCore/Sql/CsvLayoutCache.h"
 
 #include "ParquetWriter.h"
 #include "ResultChunks.h"
@@ -75,6 +76,7 @@ struct CPreviewEngine::State {
     TaskRegistry tasks;
     QueryDatabases databases;
     ParquetWriter parquet;
+    CsvLayoutCache csvLayouts;
     // Distinguishes this process's cache entries whose content cannot be
     // fingerprinted (remote tables): they are never reused by another run.
     uint64_t sessionSalt = 0;

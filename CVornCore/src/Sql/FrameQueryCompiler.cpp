@@ -1,6 +1,7 @@
 #include "CVornCore/Sql/FrameQueryCompiler.h"
 
 #include "CompileSupport.h"
+#include "CsvLayoutDetection.h"
 #include "DuckErrorMapping.h"
 #include "LocalFileReader.h"
 #include "StepCompiler.h"
@@ -46,8 +47,9 @@ EngineFailure withDetails(const EngineFailure& failure, std::vector<std::pair<st
 
 class Compilation {
 public:
-    explicit Compilation(const DuckConnection& connection)
+    Compilation(const DuckConnection& connection, CsvLayoutCache* csvLayouts)
         : m_connection(connection)
+        , m_csvLayouts(csvLayouts)
     {
     }
 
@@ -144,7 +146,11 @@ private:
         if (const auto* local = source.as<CLocalFlowSource>()) {
             const LocalFileReader reader = localFileReader(*local);
             addPath(local->path());
-            compiled.ctes.insert(addCte(cte, "SELECT * FROM " + reader.tableFunction));
+            // With the layout written out DuckDB does not detect it again at
+            // every bind of the query.
+            const std::optional<CsvLayout> layout = csvLayoutOf(m_connection, *local, reader, m_csvLayouts);
+            const std::string table = layout ? csvReaderWithLayout(*local, *layout) : reader.tableFunction;
+            compiled.ctes.insert(addCte(cte, "SELECT * FROM " + table));
             FailureContext context{{local->path()}, {}, local->path(), reader.format == LocalFileFormat::csv};
             compiled.columns = probe(compiled.ctes, cte, context);
         } else if (const auto* unioned = source.as<CUnionedFrameFlowSource>()) {
@@ -199,6 +205,7 @@ private:
     void compileUserQuery(const CUserProvidedQuerySource& source, int depth, const std::string& cte, CompiledFrame& compiled);
 
     const DuckConnection& m_connection;
+    CsvLayoutCache* m_csvLayouts;
     ParameterList m_parameters;
     std::vector<std::pair<std::string, std::string>> m_ctes;
     std::map<std::pair<std::string, uint64_t>, CompiledFrame> m_frames;
@@ -345,7 +352,7 @@ void collectPaths(const CFlowDataFrame& frame, std::vector<std::string>& paths, 
 
 CompiledFrameQuery FrameQueryCompiler::compile(const CFlowDataFrame& frame) const
 {
-    return Compilation(m_connection).run(frame);
+    return Compilation(m_connection, m_csvLayouts).run(frame);
 }
 
 std::vector<std::string> frameSourcePaths(const CFlowDataFrame& frame)

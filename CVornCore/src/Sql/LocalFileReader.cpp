@@ -102,40 +102,55 @@ std::string duckEncoding(const std::string& encoding, const std::string& path)
         Details{{"path", path}, {"encoding", encoding}});
 }
 
-std::string csvReader(const std::string& path, const CCSVSourceOption* option)
+// The options of a CSV source as reader arguments (", name = value" each):
+// those that decide the file's dialect, and those that only decide how its
+// fields are read.
+struct CsvArguments {
+    std::string dialect;
+    std::string reading;
+};
+
+CsvArguments csvArguments(const std::string& path, const CCSVSourceOption& option)
 {
-    std::string call = "read_csv(" + quoteLiteral(path);
-    if (option) {
-        const auto text = [&](const char* name, const std::string& value) {
-            if (!value.empty())
-                call += ", " + std::string(name) + " = " + quoteLiteral(value);
-        };
-        const auto flag = [&](const char* name, bool value) {
-            call += ", " + std::string(name) + " = " + (value ? "true" : "false");
-        };
-        if (option->skipRows < 0 || option->maxLineSize < 0)
-            throw EngineFailure(errorcode::queryInvalidSource, "The CSV options hold a negative count", Details{{"path", path}});
-        text("delim", option->delimiter);
-        text("quote", option->quote);
-        text("escape", option->escape);
-        flag("header", option->header);
-        if (option->skipRows > 0)
-            call += ", skip = " + std::to_string(option->skipRows);
-        if (!option->encoding.empty())
-            call += ", encoding = " + quoteLiteral(duckEncoding(option->encoding, path));
-        text("nullstr", option->nullString);
-        // A lenient read drops the rows it cannot parse and accepts quotes
-        // that break the standard.
-        flag("ignore_errors", option->ignoreErrors || option->lenient);
-        if (option->lenient)
-            flag("strict_mode", false);
-        flag("null_padding", option->nullPadding);
-        flag("all_varchar", option->allVarchar);
-        text("comment", option->comment);
-        if (option->maxLineSize > 0)
-            call += ", max_line_size = " + std::to_string(option->maxLineSize);
+    CsvArguments out;
+    const auto text = [](std::string& into, const char* name, const std::string& value) {
+        if (!value.empty())
+            into += ", " + std::string(name) + " = " + quoteLiteral(value);
+    };
+    const auto flag = [](std::string& into, const char* name, bool value) {
+        into += ", " + std::string(name) + " = " + (value ? "true" : "false");
+    };
+    if (option.skipRows < 0 || option.maxLineSize < 0)
+        throw EngineFailure(errorcode::queryInvalidSource, "The CSV options hold a negative count", Details{{"path", path}});
+    text(out.dialect, "delim", option.delimiter);
+    text(out.dialect, "quote", option.quote);
+    text(out.dialect, "escape", option.escape);
+    flag(out.dialect, "header", option.header);
+    if (option.skipRows > 0)
+        out.dialect += ", skip = " + std::to_string(option.skipRows);
+    text(out.dialect, "comment", option.comment);
+    if (!option.encoding.empty())
+        out.reading += ", encoding = " + quoteLiteral(duckEncoding(option.encoding, path));
+    text(out.reading, "nullstr", option.nullString);
+    // A lenient read drops the rows it cannot parse and accepts quotes that
+    // break the standard.
+    flag(out.reading, "ignore_errors", option.ignoreErrors || option.lenient);
+    if (option.lenient)
+        flag(out.reading, "strict_mode", false);
+    flag(out.reading, "null_padding", option.nullPadding);
+    flag(out.reading, "all_varchar", option.allVarchar);
+    if (option.maxLineSize > 0)
+        out.reading += ", max_line_size = " + std::to_string(option.maxLineSize);
+    return out;
+}
+
+CsvArguments csvArgumentsOf(const CLocalFlowSource& source)
+{
+    if (source.sourceOption()) {
+        if (const auto* option = std::get_if<CCSVSourceOption>(&*source.sourceOption()))
+            return csvArguments(source.path(), *option);
     }
-    return call + ")";
+    return {};
 }
 
 } // namespace
@@ -154,8 +169,12 @@ LocalFileReader localFileReader(const CLocalFlowSource& source)
     const LocalFileFormat format
         = csvOption ? LocalFileFormat::csv : formatOfExtension(path).value_or(formatOfContent(head));
     switch (format) {
-    case LocalFileFormat::csv:
-        return {format, csvReader(path, csvOption)};
+    case LocalFileFormat::csv: {
+        const CsvArguments arguments = csvOption ? csvArguments(path, *csvOption) : CsvArguments{};
+        const std::string options = arguments.dialect + arguments.reading;
+        return {format, "read_csv(" + quoteLiteral(path) + options + ")", "sniff_csv(" + quoteLiteral(path) + options + ")",
+            options};
+    }
     case LocalFileFormat::parquet:
         return {format, "read_parquet(" + quoteLiteral(path) + ")"};
     case LocalFileFormat::json:
@@ -170,6 +189,28 @@ LocalFileReader localFileReader(const CLocalFlowSource& source)
             Details{{"path", path}, {"format", "arrow"}});
     }
     throw EngineFailure(errorcode::internalError, "Unknown file format");
+}
+
+std::string csvReaderWithLayout(const CLocalFlowSource& source, const CsvLayout& layout)
+{
+    std::string call = "read_csv(" + quoteLiteral(source.path()) + ", auto_detect = false";
+    call += ", delim = " + quoteLiteral(layout.delimiter);
+    call += ", quote = " + quoteLiteral(layout.quote);
+    call += ", escape = " + quoteLiteral(layout.escape);
+    if (!layout.newLine.empty())
+        call += ", new_line = " + quoteLiteral(layout.newLine);
+    call += ", comment = " + quoteLiteral(layout.comment);
+    call += ", skip = " + std::to_string(layout.skipRows);
+    call += std::string(", header = ") + (layout.header ? "true" : "false");
+    call += ", columns = {";
+    for (size_t i = 0; i < layout.columns.size(); ++i)
+        call += (i ? ", " : "") + quoteLiteral(layout.columns[i].first) + ": " + quoteLiteral(layout.columns[i].second);
+    call += "}";
+    if (!layout.dateFormat.empty())
+        call += ", dateformat = " + quoteLiteral(layout.dateFormat);
+    if (!layout.timestampFormat.empty())
+        call += ", timestampformat = " + quoteLiteral(layout.timestampFormat);
+    return call + csvArgumentsOf(source).reading + ")";
 }
 
 } // namespace cvorn::sqlcompile

@@ -197,6 +197,39 @@ TEST_F(PreviewFrames, AChangedFileNeverMatchesAnOldCheckpoint)
     EXPECT_EQ(labels(frame), (std::vector<std::string>{"xyz 0", "xyz 1", "xyz 2"}));
 }
 
+// The engine remembers each CSV file's detected layout; a file rewritten with
+// other columns must never be read with the old one.
+TEST_F(PreviewFrames, ACsvFilesLayoutIsDetectedAgainWhenItChanges)
+{
+    engine.SetDiskCaching(false);
+    const std::string path = folder.file("layout.csv");
+    const auto rewrite = [&](const std::string& content) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+    };
+    const auto columnsNow = [&] {
+        auto outcome = engine.previewFrame(frameOver(path), 10, credentials);
+        EXPECT_TRUE(outcome.isSuccess()) << GetOutcomeError(outcome).message;
+        return outcome.isSuccess() ? outcome.getValue()->columnNames() : std::vector<std::string>{};
+    };
+    using Names = std::vector<std::string>;
+
+    rewrite("a,b\n1,2\n");
+    EXPECT_EQ(columnsNow(), (Names{"a", "b"}));
+    EXPECT_EQ(columnsNow(), (Names{"a", "b"}));
+
+    const auto before = fs::last_write_time(path);
+    rewrite("x;y;z\n1;2;3\n");
+    fs::last_write_time(path, before + std::chrono::seconds(2));
+    EXPECT_EQ(columnsNow(), (Names{"x", "y", "z"}));
+
+    // Same inode, size and time: only invalidating the file shows the change.
+    const auto unchangedTime = fs::last_write_time(path);
+    rewrite("p|q|r\n4|5|6\n");
+    fs::last_write_time(path, unchangedTime);
+    engine.invalidateLocalSource(CLocalFlowSource("SOURCE", path));
+    EXPECT_EQ(columnsNow(), (Names{"p", "q", "r"}));
+}
+
 TEST_F(PreviewFrames, ResultsParquetWouldAlterAreNotCheckpointed)
 {
     engine.createLocalCheckpoint(queryFrame("SELECT 1::HUGEINT AS h", "AAAAAAAA-0000-0000-0000-000000000001"), credentials);

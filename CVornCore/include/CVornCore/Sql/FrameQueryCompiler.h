@@ -23,12 +23,18 @@
 // Each failure names the frame ("frame_id", "frame_name") and, inside a
 // pipeline, the step ("step", 1-based, and "step_kind").
 //
+// A CSV file's layout (dialect, header, column types) is detected once and
+// written into the query (auto-detection off), so that binding and running the
+// query do not detect it again; with a CsvLayoutCache, once per version of the
+// file rather than once per compile.
+//
 // A user query's frameReferenceLocations are not used: the compiler finds
 // the references in the text itself, past quotes and comments.
 
 #include "CVornCore/CFlowDataFrame.h"
 #include "CVornCore/DuckDB.h"
 #include "CVornCore/Sql/CompiledFrameQuery.h"
+#include "CVornCore/Sql/CsvLayoutCache.h"
 
 #include <string>
 #include <vector>
@@ -40,10 +46,11 @@ public:
     // Nesting deeper than this (frames reading frames) is refused.
     static constexpr int maximumFrameDepth = 64;
 
-    // `connection` is borrowed: it must outlive the compiler and be used by
-    // one thread at a time.
-    explicit FrameQueryCompiler(const DuckConnection& connection)
+    // `connection` and `csvLayouts` are borrowed: they must outlive the
+    // compiler; the connection is used by one thread at a time.
+    explicit FrameQueryCompiler(const DuckConnection& connection, CsvLayoutCache* csvLayouts = nullptr)
         : m_connection(connection)
+        , m_csvLayouts(csvLayouts)
     {
     }
 
@@ -51,6 +58,7 @@ public:
 
 private:
     const DuckConnection& m_connection;
+    CsvLayoutCache* m_csvLayouts;
 };
 
 // The local files that `frame` and every frame it reads name, each once, in

@@ -1,0 +1,75 @@
+#include "CsvLayoutDetection.h"
+
+#include "CVornCore/Sql/EngineFailure.h"
+
+#include <nlohmann/json.hpp>
+
+namespace cvorn::sqlcompile {
+
+namespace {
+
+// sniff_csv writes an absent character as "(empty)".
+std::string character(const std::optional<std::string>& text)
+{
+    return !text || *text == "(empty)" ? std::string() : *text;
+}
+
+std::optional<CsvLayout> detect(const DuckConnection& connection, const LocalFileReader& reader)
+{
+    DuckResult result;
+    try {
+        result = connection.query("SELECT Delimiter, Quote, Escape, NewLineDelimiter, Comment, SkipRows, HasHeader, "
+                                  "to_json(Columns)::VARCHAR, DateFormat, TimestampFormat FROM "
+            + reader.csvSniffFunction);
+    } catch (const EngineError& error) {
+        if (error.errorType() == DUCKDB_ERROR_INTERRUPT)
+            throw EngineFailure(errorcode::taskCancelled, "The task was cancelled");
+        return std::nullopt;
+    }
+    if (result.rowCount() != 1)
+        return std::nullopt;
+    CsvLayout layout;
+    layout.delimiter = character(result.text(0, 0));
+    layout.quote = character(result.text(1, 0));
+    layout.escape = character(result.text(2, 0));
+    const std::string newLine = character(result.text(3, 0));
+    if (newLine == "\\n" || newLine == "\\r\\n" || newLine == "\\r")
+        layout.newLine = newLine;
+    layout.comment = character(result.text(4, 0));
+    if (layout.delimiter.empty() || result.isNull(5, 0) || result.isNull(6, 0))
+        return std::nullopt;
+    layout.skipRows = result.int64(5, 0);
+    layout.header = result.text(6, 0) == std::optional<std::string>("true");
+    const nlohmann::json columns = nlohmann::json::parse(result.text(7, 0).value_or(""), nullptr, false);
+    if (!columns.is_array() || columns.empty())
+        return std::nullopt;
+    for (const auto& column : columns) {
+        if (!column.is_object() || !column.contains("name") || !column.contains("type") || !column["name"].is_string()
+            || !column["type"].is_string())
+            return std::nullopt;
+        layout.columns.emplace_back(column["name"].get<std::string>(), column["type"].get<std::string>());
+    }
+    layout.dateFormat = character(result.text(8, 0));
+    layout.timestampFormat = character(result.text(9, 0));
+    return layout;
+}
+
+} // namespace
+
+std::optional<CsvLayout> csvLayoutOf(const DuckConnection& connection, const CLocalFlowSource& source,
+    const LocalFileReader& reader, CsvLayoutCache* cache)
+{
+    if (reader.format != LocalFileFormat::csv || reader.csvSniffFunction.empty())
+        return std::nullopt;
+    if (cache) {
+        if (std::optional<CsvLayout> known = cache->find(source.path(), reader.csvOptions))
+            return known;
+    }
+    const std::optional<FileStamp> stamp = FileStamp::of(source.path());
+    std::optional<CsvLayout> layout = detect(connection, reader);
+    if (layout && cache && stamp)
+        cache->store(source.path(), reader.csvOptions, *stamp, *layout);
+    return layout;
+}
+
+} // namespace cvorn::sqlcompile

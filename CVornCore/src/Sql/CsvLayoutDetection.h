@@ -1,0 +1,22 @@
+#pragma once
+// Asking DuckDB for the layout it detects in a CSV file (private to the engine).
+
+#include "LocalFileReader.h"
+
+#include "CVornCore/DuckDB.h"
+#include "CVornCore/Sql/CsvLayoutCache.h"
+
+#include <optional>
+
+namespace cvorn::sqlcompile {
+
+// The layout of the CSV file `reader` reads, from `cache` when it holds one
+// for the file as it is now, else detected on `connection` (and stored).
+// Nothing when DuckDB cannot detect one or reports it in a form this engine
+// does not know: the caller then lets read_csv detect it, which fails with
+// DuckDB's own explanation. Throws EngineFailure when the detection is
+// interrupted (the request was cancelled).
+[[nodiscard]] std::optional<CsvLayout> csvLayoutOf(const DuckConnection& connection, const CLocalFlowSource& source,
+    const LocalFileReader& reader, CsvLayoutCache* cache);
+
+} // namespace cvorn::sqlcompile

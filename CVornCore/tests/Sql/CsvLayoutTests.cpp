@@ -1,0 +1,105 @@
+// A CSV file's layout is detected once and written into the query. Whatever
+// the file, the frame must read exactly what DuckDB's own detection reads:
+// the same columns, types and values.
+
+#include "FrameQueryTestSupport.h"
+
+#include "CVornCore/Sql/SqlQuoting.h"
+
+using namespace cvorn;
+using namespace cvorn::testing;
+
+namespace {
+
+class CsvLayout : public DataFolderTest {};
+
+struct Reading {
+    Table table;
+    std::vector<duckdb_type> types;
+    friend bool operator==(const Reading&, const Reading&) = default;
+};
+
+Reading readingOf(const DuckResult& result)
+{
+    Reading reading{tableOf(result), {}};
+    for (uint64_t c = 0; c < result.columnCount(); ++c)
+        reading.types.push_back(result.columnType(c));
+    return reading;
+}
+
+void PrintTo(const Reading& reading, std::ostream* out)
+{
+    *out << reading.table << "\n  types:";
+    for (const duckdb_type type : reading.types)
+        *out << ' ' << int(type);
+}
+
+TEST_F(CsvLayout, FramesReadEachFileAsDuckDBDetectsIt)
+{
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"semicolons-and-dates", "a;b;c\n1;2024-01-03;x\n2;2024-02-05;\"y;z\"\n"},
+        {"windows-line-ends", "id,t\r\n1,x\r\n2,y\r\n"},
+        {"tabs", "a\tb\n1\t\"x y\"\n"},
+        {"day-first-dates", "d,n\n31/12/2024,1.5\n01/02/2023,2\n"},
+        {"timestamps", "ts,v\n2024-01-03 10:00:00,1\n2024-02-05 11:30:00,2\n"},
+        {"doubled-quotes", "a,b\n\"he said \"\"hi\"\"\",1\n\"x,y\",2\n"},
+        {"backslash-escapes", "a,b\n\"he said \\\"hi\\\"\",1\n"},
+        {"no-header", "1,2\n3,4\n"},
+        {"header-only", "a,b\n"},
+        {"repeated-names", "a,a,A\n1,2,3\n"},
+        {"lines-before-the-header", "exported by a tool\n\na,b\n1,2\n"},
+        {"byte-order-mark", "\xEF\xBB\xBF" "a,b\n1,2\n"},
+        {"booleans-and-nulls", "flag,n\ntrue,\nfalse,3\n"},
+        {"quoted-names", "\"it's\",\"x\"\"y\"\n1,2\n"},
+        {"one-column", "only\n1\n2\n"},
+    };
+    for (const auto& [name, content] : files) {
+        SCOPED_TRACE(name);
+        const std::string file = writeText(name + ".csv", content);
+
+        const RestrictedDatabase database({file});
+        const DuckConnection connection = database.connect();
+        const CompiledFrameQuery query = FrameQueryCompiler(connection).compile(*localFrame(file));
+        EXPECT_NE(query.sql.find("auto_detect = false"), std::string::npos) << query.sql;
+
+        const DuckDatabase plain;
+        const DuckConnection duck(plain);
+        const Reading expected = readingOf(duck.query("SELECT * FROM read_csv(" + quoteLiteral(file) + ")"));
+        EXPECT_EQ(readingOf(runFrameQuery(connection, query)), expected);
+    }
+}
+
+TEST_F(CsvLayout, TheSourcesOptionsStillDecideTheLayout)
+{
+    CCSVSourceOption option;
+    option.delimiter = ";";
+    option.header = false;
+    option.skipRows = 1;
+    option.nullString = "NA";
+    const std::string file = writeText("options.csv", "title line\n1;NA\n2;x\n");
+    const auto frame = frameOver(CAnyFlowSource(CLocalFlowSource("S", file, option)));
+    EXPECT_EQ(runFrame(*frame), (Table{{"column0", "column1"}, {{"1", "NULL"}, {"2", "x"}}}));
+}
+
+TEST_F(CsvLayout, ACacheDetectsEachVersionOfAFileOnce)
+{
+    const std::string file = writeText("cached.csv", "a,b\n1,2\n");
+    const RestrictedDatabase database({file});
+    const DuckConnection connection = database.connect();
+    CsvLayoutCache cache;
+    const std::string first = FrameQueryCompiler(connection, &cache).compile(*localFrame(file)).sql;
+    ASSERT_TRUE(cache.find(file, "").has_value());
+    EXPECT_EQ(cache.find(file, "")->columns, (std::vector<std::pair<std::string, std::string>>{{"a", "BIGINT"}, {"b", "BIGINT"}}));
+    EXPECT_EQ(FrameQueryCompiler(connection, &cache).compile(*localFrame(file)).sql, first);
+
+    // Other options are another entry; another version of the file has none.
+    EXPECT_FALSE(cache.find(file, ", header = false").has_value());
+    std::ofstream(file, std::ios::app) << "3,4,5\n";
+    EXPECT_FALSE(cache.find(file, "").has_value());
+
+    cache.store(file, "", *FileStamp::of(file), {});
+    cache.forget(file);
+    EXPECT_FALSE(cache.find(file, "").has_value());
+}
+
+} // namespace
