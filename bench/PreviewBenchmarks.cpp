@@ -5,6 +5,9 @@
 //   the equivalent single SELECT (goal: at most 1.15 times DuckDB's time);
 // - the first rows of a 1 GB CSV file: our preview of a frame without steps
 //   against read_csv(…) LIMIT n.
+// The engine remembers a CSV file's detected layout, so on CSV our side is
+// also timed as a first look at the file ("FirstLook": the engine forgets
+// the file before each call and detects its layout again).
 //
 // Both sides use DuckDB's default settings (all cores) on the same files,
 // which the generator has just written, so both read them from the page
@@ -102,6 +105,23 @@ void oursPreview(benchmark::State& state, const Fixture& fixture, const vorn::Fl
 {
     int64_t rows = 0;
     for (auto _ : state) {
+        const auto result = fixture.engine->getPreview(*frame, fixture.credentials, limit);
+        rows = result->nRows();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = double(rows);
+}
+
+// Our side when the file has not been seen yet: the engine forgets what it
+// learnt of the file (its CSV layout) before every call, so each call also
+// detects the layout, as the first preview of a newly opened file does.
+void oursFirstLook(benchmark::State& state, const Fixture& fixture, const vorn::FlowDataFramePtr& frame, int32_t limit)
+{
+    int64_t rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fixture.engine->invalidateAllCaches();
+        state.ResumeTiming();
         const auto result = fixture.engine->getPreview(*frame, fixture.credentials, limit);
         rows = result->nRows();
         benchmark::DoNotOptimize(rows);
@@ -267,16 +287,22 @@ int main(int argc, char** argv)
             [&](benchmark::State& s) { bareDuckDB(s, fixture, parquetSql); }));
         slow(benchmark::RegisterBenchmark("Pipeline/CSV/Vorn",
             [&](benchmark::State& s) { oursPreview(s, fixture, csvPipeline, pipelineLimit); }));
+        slow(benchmark::RegisterBenchmark("Pipeline/CSV/VornFirstLook",
+            [&](benchmark::State& s) { oursFirstLook(s, fixture, csvPipeline, pipelineLimit); }));
         slow(benchmark::RegisterBenchmark("Pipeline/CSV/DuckDB", [&](benchmark::State& s) { bareDuckDB(s, fixture, csvSql); }));
         fast(benchmark::RegisterBenchmark("FirstRows/CSV-1GB/Vorn",
             [&](benchmark::State& s) { oursPreview(s, fixture, csvPlain, firstRowsLimit); }));
+        fast(benchmark::RegisterBenchmark("FirstRows/CSV-1GB/VornFirstLook",
+            [&](benchmark::State& s) { oursFirstLook(s, fixture, csvPlain, firstRowsLimit); }));
         fast(benchmark::RegisterBenchmark("FirstRows/CSV-1GB/DuckDB",
             [&](benchmark::State& s) { bareDuckDB(s, fixture, firstRowsSql); }));
 
         RatioReporter reporter({
             {"pipeline, 10M rows, Parquet", "Pipeline/Parquet/Vorn", "Pipeline/Parquet/DuckDB", 1.15},
             {"pipeline, 10M rows, CSV", "Pipeline/CSV/Vorn", "Pipeline/CSV/DuckDB", 1.15},
+            {"pipeline, 10M rows, CSV, file not seen yet", "Pipeline/CSV/VornFirstLook", "Pipeline/CSV/DuckDB", 1.15},
             {"first 1000 rows of a 1 GB CSV", "FirstRows/CSV-1GB/Vorn", "FirstRows/CSV-1GB/DuckDB", std::nullopt},
+            {"the same, file not seen yet", "FirstRows/CSV-1GB/VornFirstLook", "FirstRows/CSV-1GB/DuckDB", std::nullopt},
         });
         benchmark::RunSpecifiedBenchmarks(&reporter);
         benchmark::Shutdown();

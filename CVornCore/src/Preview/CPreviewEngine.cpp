@@ -234,8 +234,21 @@ PreparedOwner Request::prepare(const QueryText& query, FailureContext context) c
 ResultChunksPtr Request::fetch(const QueryText& query, uint64_t valueColumns, bool withText, FailureContext context) const
 {
     PreparedOwner prepared = prepare(query, context);
+    PendingOwner pending;
+    if (duckdb_pending_prepared(prepared.get(), pending.out()) != DuckDBSuccess) {
+        const char* message = duckdb_pending_error(pending.get());
+        throw QueryFailure(failureOf(DuckError(message ? message : "The query could not be started."), context));
+    }
+    // DuckDB forgets an interrupt that comes before its query starts: a
+    // cancel from before this point interrupts the query here, a later one
+    // reaches the query that has now started. The pending query is always
+    // executed to its end, even when cancelled: DuckDB may already have given
+    // its tasks to its worker threads, and they must finish before the
+    // connection can go.
+    if (m_task->isCancelled())
+        m_connection->interrupt();
     ResultOwner result;
-    if (duckdb_execute_prepared(prepared.get(), result.out()) != DuckDBSuccess) {
+    if (duckdb_execute_pending(pending.get(), result.out()) != DuckDBSuccess) {
         const char* message = duckdb_result_error(result.get());
         throw QueryFailure(failureOf(
             DuckError(message ? message : "The query failed.", duckdb_result_error_type(result.get())), context));

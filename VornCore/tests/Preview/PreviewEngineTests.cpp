@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <thread>
 
 using namespace vorn;
@@ -166,28 +167,38 @@ TEST_F(CorePreview, EngineFailuresAreThrownWithTheirCodes)
 
 TEST_F(CorePreview, CancellingAFramesTasksEndsItsRunningPreview)
 {
-    // A user query that runs long; nothing but the cancel ends it soon.
+    // A user query that runs long, and whose long list makes DuckDB take a
+    // while to prepare it: cancels that come at moments spread over the
+    // request fall while it is compiled, while it is prepared (before DuckDB
+    // runs it, when DuckDB itself would forget an interrupt) and while it runs.
+    std::string excluded;
+    for (int i = 0; i < 2000; ++i)
+        excluded += (i ? "," : "") + std::to_string(i);
     const FlowDataFramePtr frame = FlowDataFrame::make(Uuid::random(), "Slow",
         AnyFlowSource(UserProvidedQueryFlowSource(Uuid::random(),
-            "SELECT count(*) AS n FROM range(20000000000) t(i) WHERE hash(i) % 7 = 3", {}, {})));
+            "SELECT count(*) AS n FROM range(2000000000000) t(i) WHERE hash(i) % 7 = 3 AND i NOT IN (" + excluded + ")",
+            {}, {})));
     const cvorn::CFlowDataFrame record = frame->toCFlowDataFrame();
-    std::optional<std::string> code;
-    std::thread worker([&] {
-        try {
+    for (int delay = 0; delay <= 150; delay += 10) {
+        SCOPED_TRACE("cancelled after " + std::to_string(delay) + " ms");
+        auto code = std::async(std::launch::async, [&]() -> std::string {
             const auto shape = engine.engine.getFrameShape(record, credentials.toCExternalCredentials());
-            code = shape.isSuccess() ? "finished" : cvorn::GetOutcomeError(shape).code;
-        } catch (...) {
-            code = "threw";
+            return shape.isSuccess() ? "finished" : cvorn::GetOutcomeError(shape).code;
+        });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!engine.hasActiveTasks() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        EXPECT_EQ(engine.totalActiveTasks(), 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        engine.cancelTasks(*frame);
+        // The query alone would run for hours: still running a minute later
+        // means the cancel was lost.
+        if (code.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+            ADD_FAILURE() << "the cancel did not stop the query";
+            engine.engine.CancelAllTasks();
         }
-    });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!engine.hasActiveTasks() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(engine.totalActiveTasks(), 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    engine.cancelTasks(*frame);
-    worker.join();
-    EXPECT_EQ(code, "error.task.cancelled");
+        EXPECT_EQ(code.get(), "error.task.cancelled");
+    }
 }
 
 TEST_F(CorePreview, ExcelSheetsAreAskedOnlyForXlsxFiles)
