@@ -49,11 +49,11 @@ void RatioReporter::Finalize()
         const auto ours = m_medians.find(comparison.ours);
         const auto theirs = m_medians.find(comparison.theirs);
         if (ours == m_medians.end() || theirs == m_medians.end() || theirs->second <= 0) {
-            std::printf("  %-34s not measured\n", comparison.label.c_str());
+            std::printf("  %-44s not measured\n", comparison.label.c_str());
             continue;
         }
         const double ratio = ours->second / theirs->second;
-        std::printf("  %-34s %10.2f ms vs %10.2f ms   ratio %.3fx", comparison.label.c_str(), ours->second,
+        std::printf("  %-44s %10.2f ms vs %10.2f ms   ratio %.3fx", comparison.label.c_str(), ours->second,
             theirs->second, ratio);
         if (comparison.goal) {
             std::printf("   goal <= %.2fx: %s", *comparison.goal, ratio <= *comparison.goal ? "met" : "MISSED");
