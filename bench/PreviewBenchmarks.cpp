@@ -100,28 +100,20 @@ struct Fixture {
 };
 
 // Our side: the preview the application asks for; every call converts the
-// frame and compiles it afresh, as the application's calls do.
-void oursPreview(benchmark::State& state, const Fixture& fixture, const vorn::FlowDataFramePtr& frame, int32_t limit)
+// frame and compiles it afresh, as the application's calls do. As a first
+// look (`firstLook`), the engine forgets what it learnt of the file (its CSV
+// layout) before every call, so each call also detects the layout, as the
+// first preview of a newly opened file does.
+void oursPreview(benchmark::State& state, const Fixture& fixture, const vorn::FlowDataFramePtr& frame, int32_t limit,
+    bool firstLook = false)
 {
     int64_t rows = 0;
     for (auto _ : state) {
-        const auto result = fixture.engine->getPreview(*frame, fixture.credentials, limit);
-        rows = result->nRows();
-        benchmark::DoNotOptimize(rows);
-    }
-    state.counters["rows"] = double(rows);
-}
-
-// Our side when the file has not been seen yet: the engine forgets what it
-// learnt of the file (its CSV layout) before every call, so each call also
-// detects the layout, as the first preview of a newly opened file does.
-void oursFirstLook(benchmark::State& state, const Fixture& fixture, const vorn::FlowDataFramePtr& frame, int32_t limit)
-{
-    int64_t rows = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        fixture.engine->invalidateAllCaches();
-        state.ResumeTiming();
+        if (firstLook) {
+            state.PauseTiming();
+            fixture.engine->invalidateAllCaches();
+            state.ResumeTiming();
+        }
         const auto result = fixture.engine->getPreview(*frame, fixture.credentials, limit);
         rows = result->nRows();
         benchmark::DoNotOptimize(rows);
@@ -288,12 +280,12 @@ int main(int argc, char** argv)
         slow(benchmark::RegisterBenchmark("Pipeline/CSV/Vorn",
             [&](benchmark::State& s) { oursPreview(s, fixture, csvPipeline, pipelineLimit); }));
         slow(benchmark::RegisterBenchmark("Pipeline/CSV/VornFirstLook",
-            [&](benchmark::State& s) { oursFirstLook(s, fixture, csvPipeline, pipelineLimit); }));
+            [&](benchmark::State& s) { oursPreview(s, fixture, csvPipeline, pipelineLimit, true); }));
         slow(benchmark::RegisterBenchmark("Pipeline/CSV/DuckDB", [&](benchmark::State& s) { bareDuckDB(s, fixture, csvSql); }));
         fast(benchmark::RegisterBenchmark("FirstRows/CSV-1GB/Vorn",
             [&](benchmark::State& s) { oursPreview(s, fixture, csvPlain, firstRowsLimit); }));
         fast(benchmark::RegisterBenchmark("FirstRows/CSV-1GB/VornFirstLook",
-            [&](benchmark::State& s) { oursFirstLook(s, fixture, csvPlain, firstRowsLimit); }));
+            [&](benchmark::State& s) { oursPreview(s, fixture, csvPlain, firstRowsLimit, true); }));
         fast(benchmark::RegisterBenchmark("FirstRows/CSV-1GB/DuckDB",
             [&](benchmark::State& s) { bareDuckDB(s, fixture, firstRowsSql); }));
 

@@ -1,6 +1,7 @@
 #include "CsvLayoutDetection.h"
 
 #include "CVornCore/Sql/EngineFailure.h"
+#include "CVornCore/Sql/SqlQuoting.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,13 +15,15 @@ std::string character(const std::optional<std::string>& text)
     return !text || *text == "(empty)" ? std::string() : *text;
 }
 
-std::optional<CsvLayout> detect(const DuckConnection& connection, const LocalFileReader& reader)
+// sniff_csv takes read_csv's options and reports the layout read_csv would
+// detect with them.
+std::optional<CsvLayout> detect(const DuckConnection& connection, const std::string& path, const CsvArguments& arguments)
 {
     DuckResult result;
     try {
         result = connection.query("SELECT Delimiter, Quote, Escape, NewLineDelimiter, Comment, SkipRows, HasHeader, "
-                                  "to_json(Columns)::VARCHAR, DateFormat, TimestampFormat FROM "
-            + reader.csvSniffFunction);
+                                  "to_json(Columns)::VARCHAR, DateFormat, TimestampFormat FROM sniff_csv("
+            + quoteLiteral(path) + arguments.dialect + arguments.reading + ")");
     } catch (const EngineError& error) {
         if (error.errorType() == DUCKDB_ERROR_INTERRUPT)
             throw EngineFailure(errorcode::taskCancelled, "The task was cancelled");
@@ -30,14 +33,14 @@ std::optional<CsvLayout> detect(const DuckConnection& connection, const LocalFil
         return std::nullopt;
     CsvLayout layout;
     layout.delimiter = character(result.text(0, 0));
+    if (layout.delimiter.empty() || result.isNull(5, 0) || result.isNull(6, 0))
+        return std::nullopt;
     layout.quote = character(result.text(1, 0));
     layout.escape = character(result.text(2, 0));
     const std::string newLine = character(result.text(3, 0));
     if (newLine == "\\n" || newLine == "\\r\\n" || newLine == "\\r")
         layout.newLine = newLine;
     layout.comment = character(result.text(4, 0));
-    if (layout.delimiter.empty() || result.isNull(5, 0) || result.isNull(6, 0))
-        return std::nullopt;
     layout.skipRows = result.int64(5, 0);
     layout.header = result.text(6, 0) == std::optional<std::string>("true");
     const nlohmann::json columns = nlohmann::json::parse(result.text(7, 0).value_or(""), nullptr, false);
@@ -59,16 +62,18 @@ std::optional<CsvLayout> detect(const DuckConnection& connection, const LocalFil
 std::optional<CsvLayout> csvLayoutOf(const DuckConnection& connection, const CLocalFlowSource& source,
     const LocalFileReader& reader, CsvLayoutCache* cache)
 {
-    if (reader.format != LocalFileFormat::csv || reader.csvSniffFunction.empty())
+    if (reader.format != LocalFileFormat::csv)
         return std::nullopt;
-    if (cache) {
-        if (std::optional<CsvLayout> known = cache->find(source.path(), reader.csvOptions))
-            return known;
-    }
-    const std::optional<FileStamp> stamp = FileStamp::of(source.path());
-    std::optional<CsvLayout> layout = detect(connection, reader);
-    if (layout && cache && stamp)
-        cache->store(source.path(), reader.csvOptions, *stamp, *layout);
+    if (!cache)
+        return detect(connection, source.path(), reader.csvArguments);
+    const std::optional<uint64_t> fingerprint = source.contentFingerprint();
+    if (!fingerprint)
+        return detect(connection, source.path(), reader.csvArguments);
+    if (std::optional<CsvLayout> known = cache->find(source.path(), *fingerprint))
+        return known;
+    std::optional<CsvLayout> layout = detect(connection, source.path(), reader.csvArguments);
+    if (layout)
+        cache->store(source.path(), *fingerprint, *layout);
     return layout;
 }
 

@@ -149,7 +149,7 @@ private:
             // With the layout written out DuckDB does not detect it again at
             // every bind of the query.
             const std::optional<CsvLayout> layout = csvLayoutOf(m_connection, *local, reader, m_csvLayouts);
-            const std::string table = layout ? csvReaderWithLayout(*local, *layout) : reader.tableFunction;
+            const std::string table = layout ? csvReaderWithLayout(local->path(), reader.csvArguments, *layout) : reader.tableFunction;
             compiled.ctes.insert(addCte(cte, "SELECT * FROM " + table));
             FailureContext context{{local->path()}, {}, local->path(), reader.format == LocalFileFormat::csv};
             compiled.columns = probe(compiled.ctes, cte, context);

@@ -102,14 +102,6 @@ std::string duckEncoding(const std::string& encoding, const std::string& path)
         Details{{"path", path}, {"encoding", encoding}});
 }
 
-// The options of a CSV source as reader arguments (", name = value" each):
-// those that decide the file's dialect, and those that only decide how its
-// fields are read.
-struct CsvArguments {
-    std::string dialect;
-    std::string reading;
-};
-
 CsvArguments csvArguments(const std::string& path, const CCSVSourceOption& option)
 {
     CsvArguments out;
@@ -144,15 +136,6 @@ CsvArguments csvArguments(const std::string& path, const CCSVSourceOption& optio
     return out;
 }
 
-CsvArguments csvArgumentsOf(const CLocalFlowSource& source)
-{
-    if (source.sourceOption()) {
-        if (const auto* option = std::get_if<CCSVSourceOption>(&*source.sourceOption()))
-            return csvArguments(source.path(), *option);
-    }
-    return {};
-}
-
 } // namespace
 
 LocalFileReader localFileReader(const CLocalFlowSource& source)
@@ -170,10 +153,9 @@ LocalFileReader localFileReader(const CLocalFlowSource& source)
         = csvOption ? LocalFileFormat::csv : formatOfExtension(path).value_or(formatOfContent(head));
     switch (format) {
     case LocalFileFormat::csv: {
-        const CsvArguments arguments = csvOption ? csvArguments(path, *csvOption) : CsvArguments{};
-        const std::string options = arguments.dialect + arguments.reading;
-        return {format, "read_csv(" + quoteLiteral(path) + options + ")", "sniff_csv(" + quoteLiteral(path) + options + ")",
-            options};
+        CsvArguments arguments = csvOption ? csvArguments(path, *csvOption) : CsvArguments{};
+        std::string call = "read_csv(" + quoteLiteral(path) + arguments.dialect + arguments.reading + ")";
+        return {format, std::move(call), std::move(arguments)};
     }
     case LocalFileFormat::parquet:
         return {format, "read_parquet(" + quoteLiteral(path) + ")"};
@@ -191,9 +173,9 @@ LocalFileReader localFileReader(const CLocalFlowSource& source)
     throw EngineFailure(errorcode::internalError, "Unknown file format");
 }
 
-std::string csvReaderWithLayout(const CLocalFlowSource& source, const CsvLayout& layout)
+std::string csvReaderWithLayout(const std::string& path, const CsvArguments& arguments, const CsvLayout& layout)
 {
-    std::string call = "read_csv(" + quoteLiteral(source.path()) + ", auto_detect = false";
+    std::string call = "read_csv(" + quoteLiteral(path) + ", auto_detect = false";
     call += ", delim = " + quoteLiteral(layout.delimiter);
     call += ", quote = " + quoteLiteral(layout.quote);
     call += ", escape = " + quoteLiteral(layout.escape);
@@ -210,7 +192,7 @@ std::string csvReaderWithLayout(const CLocalFlowSource& source, const CsvLayout&
         call += ", dateformat = " + quoteLiteral(layout.dateFormat);
     if (!layout.timestampFormat.empty())
         call += ", timestampformat = " + quoteLiteral(layout.timestampFormat);
-    return call + csvArgumentsOf(source).reading + ")";
+    return call + arguments.reading + ")";
 }
 
 } // namespace cvorn::sqlcompile

@@ -10,14 +10,20 @@ namespace cvorn::sqlcompile {
 
 enum class LocalFileFormat { csv, parquet, json, jsonLines, excel, arrow };
 
+// A CSV source's options as reader arguments (", name = value" each): those
+// that decide the file's dialect, and those that only decide how its fields
+// are read.
+struct CsvArguments {
+    std::string dialect;
+    std::string reading;
+};
+
 struct LocalFileReader {
     LocalFileFormat format = LocalFileFormat::csv;
     // read_csv('…', …), read_parquet('…') or read_json('…', …).
     std::string tableFunction;
-    // CSV only: sniff_csv('…', …) with the same options, which reports the
-    // layout read_csv would detect, and those options as their text.
-    std::string csvSniffFunction;
-    std::string csvOptions;
+    // CSV only: the source's options, which tableFunction passes too.
+    CsvArguments csvArguments;
 };
 
 // Checks the file (present, a regular file, readable), picks its format (CSV
@@ -29,10 +35,11 @@ struct LocalFileReader {
 // (negative counts in the options).
 [[nodiscard]] LocalFileReader localFileReader(const CLocalFlowSource& source);
 
-// read_csv over the CSV file of `source` with its layout written out, so that
-// DuckDB detects nothing: the detected dialect, header and columns, then the
-// source's options that decide how fields are read (encoding, NULL text,
-// error handling).
-[[nodiscard]] std::string csvReaderWithLayout(const CLocalFlowSource& source, const CsvLayout& layout);
+// read_csv over the CSV file at `path` with its layout written out, so that
+// DuckDB detects nothing: the detected dialect, header and columns, then
+// `arguments.reading`, the source's options that decide how fields are read
+// (encoding, NULL text, error handling).
+[[nodiscard]] std::string csvReaderWithLayout(
+    const std::string& path, const CsvArguments& arguments, const CsvLayout& layout);
 
 } // namespace cvorn::sqlcompile

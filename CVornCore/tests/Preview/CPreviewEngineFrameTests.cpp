@@ -222,7 +222,7 @@ TEST_F(PreviewFrames, ACsvFilesLayoutIsDetectedAgainWhenItChanges)
     fs::last_write_time(path, before + std::chrono::seconds(2));
     EXPECT_EQ(columnsNow(), (Names{"x", "y", "z"}));
 
-    // Same inode, size and time: only invalidating the file shows the change.
+    // Same size and time: only invalidating the file shows the change.
     const auto unchangedTime = fs::last_write_time(path);
     rewrite("p|q|r\n4|5|6\n");
     fs::last_write_time(path, unchangedTime);

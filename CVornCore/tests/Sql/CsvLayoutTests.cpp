@@ -11,7 +11,7 @@ using namespace cvorn::testing;
 
 namespace {
 
-class CsvLayout : public DataFolderTest {};
+class CsvLayoutReading : public DataFolderTest {};
 
 struct Reading {
     Table table;
@@ -34,7 +34,7 @@ void PrintTo(const Reading& reading, std::ostream* out)
         *out << ' ' << int(type);
 }
 
-TEST_F(CsvLayout, FramesReadEachFileAsDuckDBDetectsIt)
+TEST_F(CsvLayoutReading, FramesReadEachFileAsDuckDBDetectsIt)
 {
     const std::vector<std::pair<std::string, std::string>> files = {
         {"semicolons-and-dates", "a;b;c\n1;2024-01-03;x\n2;2024-02-05;\"y;z\"\n"},
@@ -69,7 +69,7 @@ TEST_F(CsvLayout, FramesReadEachFileAsDuckDBDetectsIt)
     }
 }
 
-TEST_F(CsvLayout, TheSourcesOptionsStillDecideTheLayout)
+TEST_F(CsvLayoutReading, TheSourcesOptionsStillDecideTheLayout)
 {
     CCSVSourceOption option;
     option.delimiter = ";";
@@ -81,25 +81,33 @@ TEST_F(CsvLayout, TheSourcesOptionsStillDecideTheLayout)
     EXPECT_EQ(runFrame(*frame), (Table{{"column0", "column1"}, {{"1", "NULL"}, {"2", "x"}}}));
 }
 
-TEST_F(CsvLayout, ACacheDetectsEachVersionOfAFileOnce)
+TEST_F(CsvLayoutReading, ACachedLayoutServesTheVersionOfTheFileItWasDetectedIn)
 {
     const std::string file = writeText("cached.csv", "a,b\n1,2\n");
+    const auto frame = localFrame(file);
+    const CLocalFlowSource& source = *frame->source().as<CLocalFlowSource>();
     const RestrictedDatabase database({file});
     const DuckConnection connection = database.connect();
     CsvLayoutCache cache;
-    const std::string first = FrameQueryCompiler(connection, &cache).compile(*localFrame(file)).sql;
-    ASSERT_TRUE(cache.find(file, "").has_value());
-    EXPECT_EQ(cache.find(file, "")->columns, (std::vector<std::pair<std::string, std::string>>{{"a", "BIGINT"}, {"b", "BIGINT"}}));
-    EXPECT_EQ(FrameQueryCompiler(connection, &cache).compile(*localFrame(file)).sql, first);
+    const auto columnsOf = [&] { return FrameQueryCompiler(connection, &cache).compile(*frame).columns; };
+    using Names = std::vector<std::string>;
 
-    // Other options are another entry; another version of the file has none.
-    EXPECT_FALSE(cache.find(file, ", header = false").has_value());
-    std::ofstream(file, std::ios::app) << "3,4,5\n";
-    EXPECT_FALSE(cache.find(file, "").has_value());
+    EXPECT_EQ(columnsOf(), (Names{"a", "b"}));
+    const auto detected = cache.find(file, *source.contentFingerprint());
+    ASSERT_TRUE(detected.has_value());
+    EXPECT_EQ(detected->columns, (std::vector<std::pair<std::string, std::string>>{{"a", "BIGINT"}, {"b", "BIGINT"}}));
 
-    cache.store(file, "", *FileStamp::of(file), {});
+    // A stored layout is used as it stands (here one naming other columns)…
+    CsvLayout renamed = *detected;
+    renamed.columns = {{"x", "BIGINT"}, {"y", "VARCHAR"}};
+    cache.store(file, *source.contentFingerprint(), renamed);
+    EXPECT_EQ(columnsOf(), (Names{"x", "y"}));
+    // …until the file is forgotten, or changes.
     cache.forget(file);
-    EXPECT_FALSE(cache.find(file, "").has_value());
+    EXPECT_EQ(columnsOf(), (Names{"a", "b"}));
+    cache.store(file, *source.contentFingerprint(), renamed);
+    std::ofstream(file, std::ios::app) << "3,4\n";
+    EXPECT_EQ(columnsOf(), (Names{"a", "b"}));
 }
 
 } // namespace
