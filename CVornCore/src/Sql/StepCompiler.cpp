@@ -177,10 +177,15 @@ StepSql replaceStep(const CReplaceValuesTransform& step, const std::string& inpu
     ParameterList& parameters)
 {
     const std::string& column = requireColumn(input, step.column());
+    if (step.mappings().empty()) {
+        // The rules are still checked, but their values stay out of the
+        // query's parameters: no placeholder of this step would read them.
+        ParameterList unused;
+        (void)rulesCondition(step.filterRules(), input, unused);
+        return unchanged(inputCte, input);
+    }
     const std::string quoted = quoteIdentifier(column);
     const std::string condition = rulesCondition(step.filterRules(), input, parameters);
-    if (step.mappings().empty())
-        return unchanged(inputCte, input);
     std::string mapped = "CASE";
     for (const auto& mapping : step.mappings()) {
         const std::string when = mapping.from.isNull() ? quoted + " IS NULL" : quoted + " = " + parameters.add(mapping.from);
