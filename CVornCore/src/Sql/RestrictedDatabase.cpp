@@ -51,15 +51,6 @@ RestrictedDatabase::TemporaryDirectory::TemporaryDirectory(TemporaryDirectory&& 
 {
 }
 
-RestrictedDatabase::TemporaryDirectory& RestrictedDatabase::TemporaryDirectory::operator=(TemporaryDirectory&& other) noexcept
-{
-    if (this != &other) {
-        remove();
-        path = std::exchange(other.path, {});
-    }
-    return *this;
-}
-
 void RestrictedDatabase::TemporaryDirectory::remove() noexcept
 {
     if (path.empty())
@@ -69,34 +60,22 @@ void RestrictedDatabase::TemporaryDirectory::remove() noexcept
     path.clear();
 }
 
-RestrictedDatabase::RestrictedDatabase(std::vector<std::string> allowedFiles)
+RestrictedDatabase::RestrictedDatabase(const std::vector<std::string>& allowedFiles)
     : m_database(openDatabase(m_temporaryDirectory.path))
-    , m_allowedFiles(std::move(allowedFiles))
 {
-    restrict();
+    restrict(allowedFiles);
 }
 
 RestrictedDatabase::~RestrictedDatabase() = default;
 
 RestrictedDatabase::RestrictedDatabase(RestrictedDatabase&& other) noexcept = default;
 
-RestrictedDatabase& RestrictedDatabase::operator=(RestrictedDatabase&& other) noexcept
-{
-    if (this != &other) {
-        // The database closes before its directory goes.
-        m_database = std::move(other.m_database);
-        m_temporaryDirectory = std::move(other.m_temporaryDirectory);
-        m_allowedFiles = std::move(other.m_allowedFiles);
-    }
-    return *this;
-}
-
-void RestrictedDatabase::restrict()
+void RestrictedDatabase::restrict(const std::vector<std::string>& allowedFiles)
 {
     // allowed_paths is a list DuckDB takes only through SET, and only while
     // external access is still on; the lock comes last and is final.
     std::string list;
-    for (const auto& path : m_allowedFiles)
+    for (const auto& path : allowedFiles)
         list += (list.empty() ? "" : ", ") + quoteLiteral(path);
     std::vector<std::string> statements;
     if (!list.empty())

@@ -31,16 +31,17 @@ public:
     // Throws EngineFailure (error.internal.failed) when DuckDB refuses a
     // setting or the temporary directory cannot be made, or
     // (error.query.invalid_step) when a path holds a NUL byte.
-    explicit RestrictedDatabase(std::vector<std::string> allowedFiles);
+    explicit RestrictedDatabase(const std::vector<std::string>& allowedFiles);
     ~RestrictedDatabase();
 
     RestrictedDatabase(RestrictedDatabase&& other) noexcept;
-    RestrictedDatabase& operator=(RestrictedDatabase&& other) noexcept;
+    // Member-wise assignment would remove the directory before the database
+    // that spills into it closes.
+    RestrictedDatabase& operator=(RestrictedDatabase&&) = delete;
     RestrictedDatabase(const RestrictedDatabase&) = delete;
     RestrictedDatabase& operator=(const RestrictedDatabase&) = delete;
 
     [[nodiscard]] const DuckDatabase& database() const noexcept { return m_database; }
-    [[nodiscard]] const std::vector<std::string>& allowedFiles() const noexcept { return m_allowedFiles; }
     // The private directory DuckDB spills to; empty once moved from.
     [[nodiscard]] const std::string& temporaryDirectory() const noexcept { return m_temporaryDirectory.path; }
     // A new connection to this database; the caller owns it.
@@ -53,17 +54,16 @@ private:
         TemporaryDirectory();
         ~TemporaryDirectory();
         TemporaryDirectory(TemporaryDirectory&& other) noexcept;
-        TemporaryDirectory& operator=(TemporaryDirectory&& other) noexcept;
+        TemporaryDirectory& operator=(TemporaryDirectory&&) = delete;
         void remove() noexcept;
         std::string path;
     };
 
-    void restrict();
+    void restrict(const std::vector<std::string>& allowedFiles);
 
     // Declared first: made before the database opens, removed after it closes.
     TemporaryDirectory m_temporaryDirectory;
     DuckDatabase m_database;
-    std::vector<std::string> m_allowedFiles;
 };
 
 } // namespace cvorn
