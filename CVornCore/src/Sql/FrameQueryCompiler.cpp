@@ -179,8 +179,9 @@ private:
     // Columns no match names are left out.
     void compileUnion(const CUnionedFrameFlowSource& source, int depth, const std::string& cte, CompiledFrame& compiled)
     {
-        const CompiledFrame first = compileFrame(*source.frame1(), depth + 1);
-        const CompiledFrame second = compileFrame(*source.frame2(), depth + 1);
+        // References into m_frames stay valid while more frames are added.
+        const CompiledFrame& first = compileFrame(*source.frame1(), depth + 1);
+        const CompiledFrame& second = compileFrame(*source.frame2(), depth + 1);
         if (source.columnMatches().empty())
             throw EngineFailure(errorcode::queryInvalidSource, "The union pairs no columns");
         std::string select1;
@@ -234,8 +235,8 @@ std::string_view comparatorSql(CJoinComparator comparator)
 // missing partner even where the join columns hold NULL.
 void Compilation::compileJoin(const CJoinedFrameFlowSource& source, int depth, const std::string& cte, CompiledFrame& compiled)
 {
-    const CompiledFrame first = compileFrame(*source.frame1(), depth + 1);
-    const CompiledFrame second = compileFrame(*source.frame2(), depth + 1);
+    const CompiledFrame& first = compileFrame(*source.frame1(), depth + 1);
+    const CompiledFrame& second = compileFrame(*source.frame2(), depth + 1);
     const std::string left = quoteIdentifier("__vorn_left");
     const std::string right = quoteIdentifier("__vorn_right");
     const std::string leftRow = freshName("__vorn_row", first.columns);
