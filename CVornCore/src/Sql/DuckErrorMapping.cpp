@@ -71,7 +71,7 @@ EngineFailure failureFromDuckError(const EngineError& error, const FailureContex
             return EngineFailure(errorcode::csvParseFailed, message, details);
         if (!path.empty() && looksLikeFileFormatError(message))
             return EngineFailure(errorcode::fileParseFailed, message, details);
-        if (looksLikeCsvError(message) && contains(message, "CSV"))
+        if (contains(message, "CSV"))
             return EngineFailure(errorcode::csvParseFailed, message, details);
         break;
     default:
