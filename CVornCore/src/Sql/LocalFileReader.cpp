@@ -142,15 +142,13 @@ LocalFileReader localFileReader(const CLocalFlowSource& source)
 {
     const std::string& path = source.path();
     const std::string head = checkAndReadHead(path);
-    const CCSVSourceOption* csvOption = nullptr;
-    if (source.sourceOption()) {
-        if (std::holds_alternative<CExcelSourceOption>(*source.sourceOption()))
-            throw EngineFailure(errorcode::fileUnsupportedFormat, "Reading Excel workbooks is not supported yet",
-                Details{{"path", path}, {"format", "excel"}});
-        csvOption = &std::get<CCSVSourceOption>(*source.sourceOption());
-    }
-    const LocalFileFormat format
-        = csvOption ? LocalFileFormat::csv : formatOfExtension(path).value_or(formatOfContent(head));
+    const auto& option = source.sourceOption();
+    const CCSVSourceOption* csvOption = option ? std::get_if<CCSVSourceOption>(&*option) : nullptr;
+    // Options name the format (CSV or Excel); without them the extension
+    // does, else the content.
+    LocalFileFormat format = csvOption ? LocalFileFormat::csv : LocalFileFormat::excel;
+    if (!option)
+        format = formatOfExtension(path).value_or(formatOfContent(head));
     switch (format) {
     case LocalFileFormat::csv: {
         CsvArguments arguments = csvOption ? csvArguments(path, *csvOption) : CsvArguments{};
