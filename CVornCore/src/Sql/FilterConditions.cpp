@@ -62,6 +62,9 @@ std::string betweenCondition(const std::string& quotedColumn, const CAnyDBValue&
     return "(" + quotedColumn + " BETWEEN " + low + " AND " + high + ")";
 }
 
+namespace {
+
+// The condition of one rule over `columns` (the input of the step).
 std::string ruleCondition(const CFilterRule& rule, const std::vector<std::string>& columns, ParameterList& parameters)
 {
     const std::string column = quoteIdentifier(requireColumn(columns, rule.column));
@@ -100,6 +103,8 @@ std::string ruleCondition(const CFilterRule& rule, const std::vector<std::string
             + std::to_string(rule.comparisonOperator) + ")");
     }
 }
+
+} // namespace
 
 std::string rulesCondition(const std::vector<CFilterRule>& rules, const std::vector<std::string>& columns, ParameterList& parameters)
 {

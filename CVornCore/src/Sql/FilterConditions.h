@@ -19,9 +19,6 @@
 
 namespace cvorn::sqlcompile {
 
-// The condition of one rule over `columns` (the input of the step).
-[[nodiscard]] std::string ruleCondition(const CFilterRule& rule, const std::vector<std::string>& columns, ParameterList& parameters);
-
 // The conjunction of `rules`; empty for no rules.
 [[nodiscard]] std::string rulesCondition(
     const std::vector<CFilterRule>& rules, const std::vector<std::string>& columns, ParameterList& parameters);
