@@ -9,15 +9,16 @@
 #include "CVornCore/Sql/FrameQueryCompiler.h"
 #include "CVornCore/Sql/FrameQueryRunner.h"
 #include "CVornCore/Sql/RestrictedDatabase.h"
+#include "CVornCore/Sql/SqlQuoting.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace cvorn::testing {
@@ -96,25 +97,21 @@ inline EngineFailure failureOf(const CFlowDataFrame& frame)
     return EngineFailure(std::string_view("none"), "no failure");
 }
 
-// A test that writes data files into its own folder under the working
-// directory, removed afterwards.
+// A test that writes data files into a private folder of its own under the
+// test temporary directory, removed with its content afterwards.
 class DataFolderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        for (char& c : name) {
-            if (c == '/')
-                c = '_';
-        }
-        m_folder = std::filesystem::current_path() / "sql-test-data" / (name + "." + std::to_string(::getpid()));
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
+        std::string pattern = (std::filesystem::path(::testing::TempDir()) / "vorn-sql-test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << "the test folder cannot be made";
+        m_folder = pattern;
     }
 
     void TearDown() override
     {
+        if (m_folder.empty())
+            return;
         std::error_code ignored;
         std::filesystem::remove_all(m_folder, ignored);
     }
@@ -128,13 +125,7 @@ protected:
         const std::string file = path(name);
         const DuckDatabase database;
         const DuckConnection connection(database);
-        std::string escaped;
-        for (const char c : file) {
-            escaped += c;
-            if (c == '\'')
-                escaped += '\'';
-        }
-        (void)connection.query("COPY (" + select + ") TO '" + escaped + "'" + (copyOptions.empty() ? "" : " (" + copyOptions + ")"));
+        (void)connection.query("COPY (" + select + ") TO " + quoteLiteral(file) + (copyOptions.empty() ? "" : " (" + copyOptions + ")"));
         return file;
     }
 
