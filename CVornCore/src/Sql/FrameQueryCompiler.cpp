@@ -290,9 +290,6 @@ void Compilation::compileJoin(const CJoinedFrameFlowSource& source, int depth, c
         throw EngineFailure(errorcode::queryInvalidSource,
             "The join has an unknown join type (code " + std::to_string(static_cast<int32_t>(source.joinType())) + ")");
     }
-    const auto numbered = [](const std::string& frameCte, const std::string& row) {
-        return "(SELECT *, row_number() OVER () AS " + quoteIdentifier(row) + " FROM " + frameCte + ")";
-    };
     std::string body = "SELECT " + select + " FROM " + numbered(first.cte, leftRow) + " AS " + left + " " + join + " "
         + numbered(second.cte, rightRow) + " AS " + right + " ON " + condition;
     if (!where.empty())

@@ -266,12 +266,6 @@ StepSql sortStep(const CSortTransform& step, const std::string& inputCte, const 
     return {"SELECT * FROM " + inputCte + " ORDER BY " + keys, input};
 }
 
-// The input with its row number (in frame order) as column `rowNumber`.
-std::string numbered(const std::string& inputCte, const std::string& rowNumber)
-{
-    return "(SELECT *, row_number() OVER () AS " + quoteIdentifier(rowNumber) + " FROM " + inputCte + ")";
-}
-
 // Keeps the first row of each group of duplicates, or only the rows that have
 // no duplicate, in frame order. NULLs are equal to each other here.
 StepSql dropDuplicatesStep(const CDropDuplicatesTransform& step, const std::string& inputCte, const std::vector<std::string>& input)
@@ -479,6 +473,11 @@ StepSql groupByStep(const CGroupByTransform& step, const std::string& inputCte, 
 }
 
 } // namespace
+
+std::string numbered(const std::string& inputCte, const std::string& rowNumber)
+{
+    return "(SELECT *, row_number() OVER () AS " + quoteIdentifier(rowNumber) + " FROM " + inputCte + ")";
+}
 
 std::string stepKindName(const CAnyTransform& step)
 {

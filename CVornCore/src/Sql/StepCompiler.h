@@ -24,6 +24,10 @@ struct StepSql {
 [[nodiscard]] StepSql compileStep(const CAnyTransform& step, const std::string& inputCte,
     const std::vector<std::string>& inputColumns, ParameterList& parameters, const DuckConnection& connection);
 
+// A subquery: the rows of `inputCte` (a quoted CTE name) with their row
+// number, in frame order, as the extra column `rowNumber` (unquoted).
+[[nodiscard]] std::string numbered(const std::string& inputCte, const std::string& rowNumber);
+
 // The name of a step kind for messages ("filter", "group-by").
 [[nodiscard]] std::string stepKindName(const CAnyTransform& step);
 
