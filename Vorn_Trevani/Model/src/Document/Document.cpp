@@ -31,6 +31,7 @@
 #include <cmath>
 #include <limits>
 #include <unordered_set>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcDocument, "vorn.document")
 
@@ -674,6 +675,10 @@ void Document::readProject(const QByteArray& data)
 
 void Document::takeState(Document& decoded)
 {
+    // The managers are swapped rather than moved: the decoded shell takes this
+    // document's former ones and destroys them with itself, so it never runs
+    // without them. They hold only a guarded back-reference to this document
+    // and no connections or parents, so nothing reaches them once swapped out.
     m_id = decoded.m_id;
     m_items = std::move(decoded.m_items);
     emit itemsChanged();
@@ -682,29 +687,22 @@ void Document::takeState(Document& decoded)
     emit connectionsChanged();
     m_dynamicFrames = std::move(decoded.m_dynamicFrames);
     emit dynamicFramesChanged();
-    m_layoutManager = std::move(decoded.m_layoutManager);
+    std::swap(m_layoutManager, decoded.m_layoutManager);
     emit layoutManagerChanged();
-    m_tabBar = std::move(decoded.m_tabBar);
+    std::swap(m_tabBar, decoded.m_tabBar);
     emit tabBarChanged();
-    m_zoomController = std::move(decoded.m_zoomController);
+    std::swap(m_zoomController, decoded.m_zoomController);
     emit zoomControllerChanged();
-    m_sourcesManager = std::move(decoded.m_sourcesManager);
+    std::swap(m_sourcesManager, decoded.m_sourcesManager);
     emit sourcesManagerChanged();
     m_selectionManager = std::move(decoded.m_selectionManager);
     emit selectionManagerChanged();
-    m_sheetsManager = std::move(decoded.m_sheetsManager);
+    std::swap(m_sheetsManager, decoded.m_sheetsManager);
     emit sheetsManagerChanged();
-    m_assetStore = std::move(decoded.m_assetStore);
+    std::swap(m_assetStore, decoded.m_assetStore);
     emit assetStoreChanged();
     m_unknownMembers = std::move(decoded.m_unknownMembers);
     m_lastFrameRecords = std::move(decoded.m_lastFrameRecords);
-    // The decoded shell keeps working objects so that its destructor is sound.
-    decoded.m_layoutManager = std::make_unique<DocumentLayoutManager>();
-    decoded.m_tabBar = std::make_unique<DocumentTabBarAdapter>(DefaultPage::canvas);
-    decoded.m_zoomController = std::make_unique<CanvasZoomController>();
-    decoded.m_sourcesManager = std::make_unique<DocumentSourcesManager>();
-    decoded.m_sheetsManager = std::make_unique<DocumentSheetsManager>();
-    decoded.m_assetStore = std::make_unique<DocumentAssetStore>();
 }
 
 // --- Writing
