@@ -26,14 +26,6 @@ namespace {
 
 const char* const projectId = "0F0F0F0F-0F0F-4F0F-8F0F-0F0F0F0F0F0F";
 
-std::vector<std::string> keysOf(const Json& object)
-{
-    std::vector<std::string> keys;
-    for (auto it = object.begin(); it != object.end(); ++it)
-        keys.push_back(it.key());
-    return keys;
-}
-
 QByteArray bytes(const std::string& text)
 {
     return QByteArray::fromStdString(text);
