@@ -17,6 +17,7 @@
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Document/DocumentSourcesManager.h"
 #include "VornTrevani/Document/ProjectJson.h"
+#include "VornTrevani/Document/PropertyAssignment.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 
 #include <VornCore/Sources/LocalFlowSource.h>
@@ -324,8 +325,7 @@ UndoManager& Document::undoManager() noexcept
 
 void Document::setItems(std::vector<DocumentItemPtr> items)
 {
-    m_items = std::move(items);
-    emit itemsChanged();
+    assignAndNotifyAlways(this, m_items, std::move(items), &Document::itemsChanged);
 }
 
 DocumentItemPtr Document::item(const Uuid& id) const
@@ -347,16 +347,12 @@ std::vector<std::shared_ptr<DataFrame>> Document::frames() const
 
 void Document::setHoveredElement(std::optional<Uuid> id)
 {
-    if (m_hoveredElement == id)
-        return;
-    m_hoveredElement = id;
-    emit hoveredElementChanged();
+    assignAndNotify(this, m_hoveredElement, id, &Document::hoveredElementChanged);
 }
 
 void Document::setConnections(std::vector<CanvasConnection> connections)
 {
-    m_connections = std::move(connections);
-    emit connectionsChanged();
+    assignAndNotifyAlways(this, m_connections, std::move(connections), &Document::connectionsChanged);
 }
 
 void Document::addConnection(const CanvasConnection& connection)
@@ -386,8 +382,7 @@ void Document::removeConnections(const Uuid& elementId)
 
 void Document::setDynamicFrames(std::vector<DynamicFrameRecordPtr> frames)
 {
-    m_dynamicFrames = std::move(frames);
-    emit dynamicFramesChanged();
+    assignAndNotifyAlways(this, m_dynamicFrames, std::move(frames), &Document::dynamicFramesChanged);
 }
 
 void Document::setSelectionManager(DocumentSelectionManager manager)
@@ -423,10 +418,7 @@ DocumentCanvas* Document::canvas() const
 
 void Document::setCanvas(DocumentCanvas* canvas)
 {
-    if (m_canvas == canvas)
-        return;
-    m_canvas = canvas;
-    emit canvasChanged();
+    assignAndNotify(this, m_canvas, canvas, &Document::canvasChanged);
 }
 
 void Document::setFrameControllerFactory(FrameControllerFactory factory)
@@ -727,10 +719,7 @@ bool Document::writeToFile(const QString& path, QString* error)
 
 void Document::setFileName(const QString& path)
 {
-    if (m_fileName == path)
-        return;
-    m_fileName = path;
-    emit fileNameChanged();
+    assignAndNotify(this, m_fileName, path, &Document::fileNameChanged);
 }
 
 bool Document::save(QString* error)

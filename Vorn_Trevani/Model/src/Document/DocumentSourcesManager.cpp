@@ -2,6 +2,7 @@
 
 #include "VornTrevani/App/MainThread.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/PropertyAssignment.h"
 
 #include <algorithm>
 
@@ -24,8 +25,7 @@ void DocumentSourcesManager::setDocument(Document* document)
 
 void DocumentSourcesManager::setUsedSources(std::vector<UsedSourcePtr> sources)
 {
-    m_usedSources = std::move(sources);
-    emit usedSourcesChanged();
+    assignAndNotifyAlways(this, m_usedSources, std::move(sources), &DocumentSourcesManager::usedSourcesChanged);
 }
 
 bool DocumentSourcesManager::hasDescription(const std::string& description) const
