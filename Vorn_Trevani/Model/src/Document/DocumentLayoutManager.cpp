@@ -125,12 +125,9 @@ std::unique_ptr<DocumentLayoutManager> DocumentLayoutManager::fromJson(const Jso
     const std::string sidebar = json::string(value, "sidebarPanelSection");
     const std::string inspector = json::string(value, "inspectorPanelSection");
     auto manager = std::make_unique<DocumentLayoutManager>();
-    manager->m_sidebarSection = sidebar == "advisory" ? SidebarSectionType::advisory
-        : sidebar == "dictionary"                     ? SidebarSectionType::dictionary
-                                                      : SidebarSectionType::document;
-    manager->m_inspectorSection = inspector == "settings" ? InspectorSectionType::settings
-        : inspector == "preview"                          ? InspectorSectionType::preview
-                                                          : InspectorSectionType::columns;
+    // An unknown section falls back to the default rather than failing the read.
+    manager->m_sidebarSection = sidebarSectionFromRawValue(sidebar).value_or(SidebarSectionType::document);
+    manager->m_inspectorSection = inspectorSectionFromRawValue(inspector).value_or(InspectorSectionType::columns);
     return manager;
 }
 
