@@ -120,7 +120,9 @@ private:
 namespace {
 
 // Replaces every non-finite number in the tree with 0 and reports its path.
-void replaceNonFinite(Json& value, const std::string& path, QStringList& findings)
+// `path` names `value` on entry; it is one buffer for the whole walk, grown
+// before each step down and cut back after, and is left as it was found.
+void replaceNonFinite(Json& value, std::string& path, QStringList& findings)
 {
     if (value.is_number_float()) {
         if (!std::isfinite(value.get<double>())) {
@@ -129,12 +131,22 @@ void replaceNonFinite(Json& value, const std::string& path, QStringList& finding
         }
         return;
     }
+    const size_t length = path.size();
     if (value.is_array()) {
-        for (size_t i = 0; i < value.size(); ++i)
-            replaceNonFinite(value[i], path + "[" + std::to_string(i) + "]", findings);
+        for (size_t i = 0; i < value.size(); ++i) {
+            path += '[';
+            path += std::to_string(i);
+            path += ']';
+            replaceNonFinite(value[i], path, findings);
+            path.resize(length);
+        }
     } else if (value.is_object()) {
-        for (auto it = value.begin(); it != value.end(); ++it)
-            replaceNonFinite(it.value(), path + "." + it.key(), findings);
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            path += '.';
+            path += it.key();
+            replaceNonFinite(it.value(), path, findings);
+            path.resize(length);
+        }
     }
 }
 
@@ -291,7 +303,8 @@ Json ProjectCoder::encode(Document& document, QStringList& findings)
     for (auto it = document.m_unknownMembers.begin(); it != document.m_unknownMembers.end(); ++it)
         top[it.key()] = it.value();
     // Whatever a nested encoder let through.
-    replaceNonFinite(top, "project", findings);
+    std::string path = "project";
+    replaceNonFinite(top, path, findings);
     return top;
 }
 
