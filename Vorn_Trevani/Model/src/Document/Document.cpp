@@ -572,15 +572,17 @@ void Document::readURL(const QString& path, const QString& typeName)
     switch (openableFileKind(path)) {
     case OpenableFileKind::project: {
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw DocumentError(DocumentError::frameworkDomain, 256,
-                "The file \u201C" + QFileInfo(path).fileName().toStdString() + "\u201D couldn\u2019t be opened: "
+        // The error for a project file that could not be opened or read, with the system's reason.
+        const auto fileError = [&](const char* failed) {
+            return DocumentError(DocumentError::frameworkDomain, 256,
+                "The file \u201C" + QFileInfo(path).fileName().toStdString() + "\u201D couldn\u2019t be " + failed + ": "
                     + file.errorString().toStdString());
+        };
+        if (!file.open(QIODevice::ReadOnly))
+            throw fileError("opened");
         const QByteArray data = file.readAll();
         if (file.error() != QFileDevice::NoError)
-            throw DocumentError(DocumentError::frameworkDomain, 256,
-                "The file \u201C" + QFileInfo(path).fileName().toStdString() + "\u201D couldn\u2019t be read: "
-                    + file.errorString().toStdString());
+            throw fileError("read");
         readProject(data);
         return;
     }
@@ -638,12 +640,17 @@ long long formatVersionOf(const Json& top)
     return 1;
 }
 
+// A declared version as the int the alert shows, saturated at int's bounds.
+int clampedVersion(long long version)
+{
+    return int(std::clamp<long long>(version, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 } // namespace
 
 int Document::probeFormatVersion(const QByteArray& data)
 {
-    const long long version = formatVersionOf(parseProjectJson(std::string_view(data.constData(), size_t(data.size()))));
-    return int(std::clamp<long long>(version, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return clampedVersion(formatVersionOf(parseProjectJson(std::string_view(data.constData(), size_t(data.size())))));
 }
 
 Alert Document::unsupportedVersionAlert(int version)
@@ -665,8 +672,7 @@ void Document::readProject(const QByteArray& data)
     const long long version = formatVersionOf(top);
     if (version < 1 || version > currentFormatVersion) {
         const DocumentEnvironment& environment = DocumentEnvironment::current();
-        const int shown = int(std::clamp<long long>(version, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-        if (environment.alert(unsupportedVersionAlert(shown)) == 0 && environment.checkForUpdates)
+        if (environment.alert(unsupportedVersionAlert(clampedVersion(version))) == 0 && environment.checkForUpdates)
             environment.checkForUpdates();
         throw DocumentError(DocumentError::frameworkDomain, DocumentError::userCancelled, "The operation was cancelled.");
     }
