@@ -22,7 +22,6 @@
 
 #include <VornCore/Sources/LocalFlowSource.h>
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>

@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
-#include <unordered_set>
 
 namespace vorn {
 
