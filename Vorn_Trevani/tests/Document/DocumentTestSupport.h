@@ -11,6 +11,7 @@
 #include "VornTrevani/Canvas/CanvasNotifications.h"
 #include "VornTrevani/Document/DocumentEnvironment.h"
 
+#include <VornCore/Foundation/Json.h>
 #include <VornCore/Frame/FlowDataFrame.h>
 #include <VornCore/Sources/AnyFlowSource.h>
 #include <VornCore/Sources/LocalFlowSource.h>
@@ -86,6 +87,15 @@ inline AnyFlowSource localSource(const std::string& path)
 inline FlowDataFramePtr flowFrame(const std::string& name, const std::string& path = "/data/orders.csv")
 {
     return FlowDataFrame::make(Uuid::random(), name, localSource(path));
+}
+
+// The member names of a JSON object, in their stored order.
+inline std::vector<std::string> keysOf(const Json& object)
+{
+    std::vector<std::string> keys;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        keys.push_back(it.key());
+    return keys;
 }
 
 } // namespace vorn::test

@@ -155,6 +155,22 @@ TEST(Document, ReadingAProjectFileFromDisk)
     EXPECT_THROW(missing.readURL(directory.filePath(QStringLiteral("Gone.vornproj")), QString()), DocumentError);
 }
 
+TEST(Document, AProjectFileThatCannotBeOpenedIsNamedInTheError)
+{
+    QTemporaryDir directory;
+    Document document;
+    try {
+        document.readURL(directory.filePath(QStringLiteral("Gone.vornproj")), QString::fromLatin1(Document::projectTypeName));
+        FAIL() << "read";
+    } catch (const DocumentError& error) {
+        EXPECT_EQ(error.domain(), DocumentError::frameworkDomain);
+        EXPECT_EQ(error.code(), 256);
+        const std::string prefix = "The file \u201CGone.vornproj\u201D couldn\u2019t be opened: ";
+        EXPECT_EQ(std::string(error.what()).substr(0, prefix.size()), prefix);
+        EXPECT_GT(std::string(error.what()).size(), prefix.size()) << "the system's reason follows";
+    }
+}
+
 TEST(Document, AutosaveWritesInPlaceAfterAChange)
 {
     RecordingEnvironment environment;

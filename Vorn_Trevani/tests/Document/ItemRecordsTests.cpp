@@ -51,8 +51,7 @@ TEST(DataFolder, RoundTripDropsCanvasGeometryAndKeepsTheRest)
     folder->setZOrder(7);
     folder->setHidden(true);
     const Json stored = folder->toJson();
-    EXPECT_EQ(std::vector<std::string>({"id", "name", "childrenIds", "isHidden"}),
-        [&] { std::vector<std::string> keys; for (auto it = stored.begin(); it != stored.end(); ++it) keys.push_back(it.key()); return keys; }());
+    EXPECT_EQ(std::vector<std::string>({"id", "name", "childrenIds", "isHidden"}), keysOf(stored));
     const auto read = DataFolder::fromJson(stored);
     EXPECT_EQ(read->id(), folder->id());
     EXPECT_EQ(read->childrenIds(), folder->childrenIds());
@@ -105,10 +104,7 @@ TEST(DataFrame, RecordRoundTripsWithKeysInOrder)
     frame->settings.font = FontType::timesNewRoman;
     frame->sqlQuery = "";
     const Json stored = frame->toJson();
-    std::vector<std::string> keys;
-    for (auto it = stored.begin(); it != stored.end(); ++it)
-        keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"id", "flowDataFrame", "rect", "zOrder", "isHidden", "view", "showFilters", "settings", "sqlQuery"}));
+    EXPECT_EQ(keysOf(stored), (std::vector<std::string>{"id", "flowDataFrame", "rect", "zOrder", "isHidden", "view", "showFilters", "settings", "sqlQuery"}));
     EXPECT_EQ(stored["rect"].dump(), "[[10.5,-20.0],[300.0,200.0]]");
 
     const auto read = DataFrame::fromJson(Json::parse(stored.dump()));

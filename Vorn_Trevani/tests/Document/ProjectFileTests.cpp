@@ -8,6 +8,7 @@
 #include "VornTrevani/Document/DataFolder.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentTabBar.h"
 #include "VornTrevani/Document/ProjectJson.h"
 
 #include <VornCore/Sources/UnionFlowSource.h>
@@ -25,14 +26,6 @@ using namespace vorn::test;
 namespace {
 
 const char* const projectId = "0F0F0F0F-0F0F-4F0F-8F0F-0F0F0F0F0F0F";
-
-std::vector<std::string> keysOf(const Json& object)
-{
-    std::vector<std::string> keys;
-    for (auto it = object.begin(); it != object.end(); ++it)
-        keys.push_back(it.key());
-    return keys;
-}
 
 QByteArray bytes(const std::string& text)
 {
@@ -68,6 +61,26 @@ QByteArray richProject()
     document.assetStore().store(DocumentAsset{DocumentAsset::sha256Hex("pic"), "pic", "image/png", 1, 2});
     return document.projectData();
 }
+
+// A tab state whose stored form holds numbers JSON cannot, nested in objects
+// and arrays, as an encoder that checks nothing would leave them.
+class NonFiniteTabBar final : public DocumentTabBar {
+public:
+    void setDocument(Document*) override {}
+    Json toJson() const override
+    {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        Json out = Json::object();
+        out["zoom"] = std::numeric_limits<double>::infinity();
+        out["tabs"] = Json::array({Json::object({{"width", 1.5}}), Json::object({{"width", nan}, {"name", "x"}})});
+        out["offsets"] = Json::array({Json::array({nan, 2.0})});
+        return out;
+    }
+    void closeTabs(const std::vector<DocumentItemPtr>&) override {}
+    void renameTabs(const Uuid&, const std::string&) override {}
+    void replaceTab(const Uuid&, const DocumentItem&) override {}
+    DocumentTabBarItemPtr selectedTab() const override { return nullptr; }
+};
 
 class CentringCanvas final : public DocumentCanvas {
 public:
@@ -339,6 +352,21 @@ TEST(ProjectFile, NonFiniteNumbersNeverBlockASave)
     const auto reported = std::find_if(environment.capturedMessages.begin(), environment.capturedMessages.end(),
         [](const QString& message) { return message.contains(QStringLiteral("rect.x")); });
     EXPECT_NE(reported, environment.capturedMessages.end());
+}
+
+TEST(ProjectFile, NonFiniteNumbersAnEncoderLetThroughAreWrittenAsZeroAndReportedByPath)
+{
+    RecordingEnvironment environment;
+    Document::setTabBarFactory([](const Json*) { return std::make_unique<NonFiniteTabBar>(); });
+    Document document;
+    Document::setTabBarFactory({});
+
+    const Json saved = Json::parse(document.projectData().toStdString());
+    EXPECT_EQ(saved["tabBarManager"].dump(), R"({"zoom":0,"tabs":[{"width":1.5},{"width":0,"name":"x"}],"offsets":[[0,2.0]]})");
+    EXPECT_EQ(document.lastSaveFindings(),
+        (QStringList{QStringLiteral("project.tabBarManager.zoom: a number that is not finite was written as 0"),
+            QStringLiteral("project.tabBarManager.tabs[1].width: a number that is not finite was written as 0"),
+            QStringLiteral("project.tabBarManager.offsets[0][0]: a number that is not finite was written as 0")}));
 }
 
 TEST(ProjectFile, SavingRecordsTheCanvasCentreWhenTheCanvasIsLoaded)

@@ -1,5 +1,7 @@
 #include "VornTrevani/Document/DataFolder.h"
 
+#include "VornTrevani/Document/PropertyAssignment.h"
+
 namespace vorn {
 
 DataFolder::DataFolder(Document* document, std::string name, std::vector<Uuid> childrenIds)
@@ -23,32 +25,22 @@ std::shared_ptr<DataFolder> DataFolder::make(Document* document, std::string nam
 
 void DataFolder::setName(std::string name)
 {
-    if (m_name == name)
-        return;
-    m_name = std::move(name);
-    emit nameChanged();
+    assignAndNotify(this, m_name, std::move(name), &DataFolder::nameChanged);
 }
 
 void DataFolder::setRect(const QRectF& rect)
 {
-    if (m_rect == rect)
-        return;
-    m_rect = rect;
-    emit rectChanged();
+    assignAndNotify(this, m_rect, rect, &DataFolder::rectChanged);
 }
 
 void DataFolder::setZOrder(double zOrder)
 {
-    if (m_zOrder == zOrder)
-        return;
-    m_zOrder = zOrder;
-    emit zOrderChanged();
+    assignAndNotify(this, m_zOrder, zOrder, &DataFolder::zOrderChanged);
 }
 
 void DataFolder::setChildrenIds(std::vector<Uuid> ids)
 {
-    m_childrenIds = std::move(ids);
-    emit childrenIdsChanged();
+    assignAndNotifyAlways(this, m_childrenIds, std::move(ids), &DataFolder::childrenIdsChanged);
 }
 
 Json DataFolder::toJson() const

@@ -2,6 +2,7 @@
 
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/ProjectJson.h"
+#include "VornTrevani/Document/PropertyAssignment.h"
 
 #include <algorithm>
 
@@ -73,18 +74,12 @@ void DataFrame::setName(std::string name)
 
 void DataFrame::setRect(const QRectF& rect)
 {
-    if (m_rect == rect)
-        return;
-    m_rect = rect;
-    emit rectChanged();
+    assignAndNotify(this, m_rect, rect, &DataFrame::rectChanged);
 }
 
 void DataFrame::setZOrder(double zOrder)
 {
-    if (m_zOrder == zOrder)
-        return;
-    m_zOrder = zOrder;
-    emit zOrderChanged();
+    assignAndNotify(this, m_zOrder, zOrder, &DataFrame::zOrderChanged);
 }
 
 void DataFrame::setFlowDataFrame(FlowDataFramePtr flowDataFrame)
@@ -99,16 +94,12 @@ void DataFrame::setFlowDataFrame(FlowDataFramePtr flowDataFrame)
 
 void DataFrame::setPreviewType(PreviewType type)
 {
-    if (m_previewType == type)
-        return;
-    m_previewType = type;
-    emit previewTypeChanged();
+    assignAndNotify(this, m_previewType, type, &DataFrame::previewTypeChanged);
 }
 
 void DataFrame::setFilters(std::vector<FilterRule> filters)
 {
-    m_filters = std::move(filters);
-    emit filtersChanged();
+    assignAndNotifyAlways(this, m_filters, std::move(filters), &DataFrame::filtersChanged);
 }
 
 void DataFrame::prioritizeColumns(const std::vector<std::string>& columns)

@@ -17,11 +17,11 @@
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Document/DocumentSourcesManager.h"
 #include "VornTrevani/Document/ProjectJson.h"
+#include "VornTrevani/Document/PropertyAssignment.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 
 #include <VornCore/Sources/LocalFlowSource.h>
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -31,6 +31,7 @@
 #include <cmath>
 #include <limits>
 #include <unordered_set>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcDocument, "vorn.document")
 
@@ -118,7 +119,9 @@ private:
 namespace {
 
 // Replaces every non-finite number in the tree with 0 and reports its path.
-void replaceNonFinite(Json& value, const std::string& path, QStringList& findings)
+// `path` names `value` on entry; it is one buffer for the whole walk, grown
+// before each step down and cut back after, and is left as it was found.
+void replaceNonFinite(Json& value, std::string& path, QStringList& findings)
 {
     if (value.is_number_float()) {
         if (!std::isfinite(value.get<double>())) {
@@ -127,12 +130,22 @@ void replaceNonFinite(Json& value, const std::string& path, QStringList& finding
         }
         return;
     }
+    const size_t length = path.size();
     if (value.is_array()) {
-        for (size_t i = 0; i < value.size(); ++i)
-            replaceNonFinite(value[i], path + "[" + std::to_string(i) + "]", findings);
+        for (size_t i = 0; i < value.size(); ++i) {
+            path += '[';
+            path += std::to_string(i);
+            path += ']';
+            replaceNonFinite(value[i], path, findings);
+            path.resize(length);
+        }
     } else if (value.is_object()) {
-        for (auto it = value.begin(); it != value.end(); ++it)
-            replaceNonFinite(it.value(), path + "." + it.key(), findings);
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            path += '.';
+            path += it.key();
+            replaceNonFinite(it.value(), path, findings);
+            path.resize(length);
+        }
     }
 }
 
@@ -289,7 +302,8 @@ Json ProjectCoder::encode(Document& document, QStringList& findings)
     for (auto it = document.m_unknownMembers.begin(); it != document.m_unknownMembers.end(); ++it)
         top[it.key()] = it.value();
     // Whatever a nested encoder let through.
-    replaceNonFinite(top, "project", findings);
+    std::string path = "project";
+    replaceNonFinite(top, path, findings);
     return top;
 }
 
@@ -323,8 +337,7 @@ UndoManager& Document::undoManager() noexcept
 
 void Document::setItems(std::vector<DocumentItemPtr> items)
 {
-    m_items = std::move(items);
-    emit itemsChanged();
+    assignAndNotifyAlways(this, m_items, std::move(items), &Document::itemsChanged);
 }
 
 DocumentItemPtr Document::item(const Uuid& id) const
@@ -346,16 +359,12 @@ std::vector<std::shared_ptr<DataFrame>> Document::frames() const
 
 void Document::setHoveredElement(std::optional<Uuid> id)
 {
-    if (m_hoveredElement == id)
-        return;
-    m_hoveredElement = id;
-    emit hoveredElementChanged();
+    assignAndNotify(this, m_hoveredElement, id, &Document::hoveredElementChanged);
 }
 
 void Document::setConnections(std::vector<CanvasConnection> connections)
 {
-    m_connections = std::move(connections);
-    emit connectionsChanged();
+    assignAndNotifyAlways(this, m_connections, std::move(connections), &Document::connectionsChanged);
 }
 
 void Document::addConnection(const CanvasConnection& connection)
@@ -385,8 +394,7 @@ void Document::removeConnections(const Uuid& elementId)
 
 void Document::setDynamicFrames(std::vector<DynamicFrameRecordPtr> frames)
 {
-    m_dynamicFrames = std::move(frames);
-    emit dynamicFramesChanged();
+    assignAndNotifyAlways(this, m_dynamicFrames, std::move(frames), &Document::dynamicFramesChanged);
 }
 
 void Document::setSelectionManager(DocumentSelectionManager manager)
@@ -422,10 +430,7 @@ DocumentCanvas* Document::canvas() const
 
 void Document::setCanvas(DocumentCanvas* canvas)
 {
-    if (m_canvas == canvas)
-        return;
-    m_canvas = canvas;
-    emit canvasChanged();
+    assignAndNotify(this, m_canvas, canvas, &Document::canvasChanged);
 }
 
 void Document::setFrameControllerFactory(FrameControllerFactory factory)
@@ -566,15 +571,17 @@ void Document::readURL(const QString& path, const QString& typeName)
     switch (openableFileKind(path)) {
     case OpenableFileKind::project: {
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw DocumentError(DocumentError::frameworkDomain, 256,
-                "The file \u201C" + QFileInfo(path).fileName().toStdString() + "\u201D couldn\u2019t be opened: "
+        // The error for a project file that could not be opened or read, with the system's reason.
+        const auto fileError = [&](const char* failed) {
+            return DocumentError(DocumentError::frameworkDomain, 256,
+                "The file \u201C" + QFileInfo(path).fileName().toStdString() + "\u201D couldn\u2019t be " + failed + ": "
                     + file.errorString().toStdString());
+        };
+        if (!file.open(QIODevice::ReadOnly))
+            throw fileError("opened");
         const QByteArray data = file.readAll();
         if (file.error() != QFileDevice::NoError)
-            throw DocumentError(DocumentError::frameworkDomain, 256,
-                "The file \u201C" + QFileInfo(path).fileName().toStdString() + "\u201D couldn\u2019t be read: "
-                    + file.errorString().toStdString());
+            throw fileError("read");
         readProject(data);
         return;
     }
@@ -632,12 +639,17 @@ long long formatVersionOf(const Json& top)
     return 1;
 }
 
+// A declared version as the int the alert shows, saturated at int's bounds.
+int clampedVersion(long long version)
+{
+    return int(std::clamp<long long>(version, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 } // namespace
 
 int Document::probeFormatVersion(const QByteArray& data)
 {
-    const long long version = formatVersionOf(parseProjectJson(std::string_view(data.constData(), size_t(data.size()))));
-    return int(std::clamp<long long>(version, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return clampedVersion(formatVersionOf(parseProjectJson(std::string_view(data.constData(), size_t(data.size())))));
 }
 
 Alert Document::unsupportedVersionAlert(int version)
@@ -659,8 +671,7 @@ void Document::readProject(const QByteArray& data)
     const long long version = formatVersionOf(top);
     if (version < 1 || version > currentFormatVersion) {
         const DocumentEnvironment& environment = DocumentEnvironment::current();
-        const int shown = int(std::clamp<long long>(version, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-        if (environment.alert(unsupportedVersionAlert(shown)) == 0 && environment.checkForUpdates)
+        if (environment.alert(unsupportedVersionAlert(clampedVersion(version))) == 0 && environment.checkForUpdates)
             environment.checkForUpdates();
         throw DocumentError(DocumentError::frameworkDomain, DocumentError::userCancelled, "The operation was cancelled.");
     }
@@ -674,6 +685,10 @@ void Document::readProject(const QByteArray& data)
 
 void Document::takeState(Document& decoded)
 {
+    // The managers are swapped rather than moved: the decoded shell takes this
+    // document's former ones and destroys them with itself, so it never runs
+    // without them. They hold only a guarded back-reference to this document
+    // and no connections or parents, so nothing reaches them once swapped out.
     m_id = decoded.m_id;
     m_items = std::move(decoded.m_items);
     emit itemsChanged();
@@ -682,29 +697,22 @@ void Document::takeState(Document& decoded)
     emit connectionsChanged();
     m_dynamicFrames = std::move(decoded.m_dynamicFrames);
     emit dynamicFramesChanged();
-    m_layoutManager = std::move(decoded.m_layoutManager);
+    std::swap(m_layoutManager, decoded.m_layoutManager);
     emit layoutManagerChanged();
-    m_tabBar = std::move(decoded.m_tabBar);
+    std::swap(m_tabBar, decoded.m_tabBar);
     emit tabBarChanged();
-    m_zoomController = std::move(decoded.m_zoomController);
+    std::swap(m_zoomController, decoded.m_zoomController);
     emit zoomControllerChanged();
-    m_sourcesManager = std::move(decoded.m_sourcesManager);
+    std::swap(m_sourcesManager, decoded.m_sourcesManager);
     emit sourcesManagerChanged();
     m_selectionManager = std::move(decoded.m_selectionManager);
     emit selectionManagerChanged();
-    m_sheetsManager = std::move(decoded.m_sheetsManager);
+    std::swap(m_sheetsManager, decoded.m_sheetsManager);
     emit sheetsManagerChanged();
-    m_assetStore = std::move(decoded.m_assetStore);
+    std::swap(m_assetStore, decoded.m_assetStore);
     emit assetStoreChanged();
     m_unknownMembers = std::move(decoded.m_unknownMembers);
     m_lastFrameRecords = std::move(decoded.m_lastFrameRecords);
-    // The decoded shell keeps working objects so that its destructor is sound.
-    decoded.m_layoutManager = std::make_unique<DocumentLayoutManager>();
-    decoded.m_tabBar = std::make_unique<DocumentTabBarAdapter>(DefaultPage::canvas);
-    decoded.m_zoomController = std::make_unique<CanvasZoomController>();
-    decoded.m_sourcesManager = std::make_unique<DocumentSourcesManager>();
-    decoded.m_sheetsManager = std::make_unique<DocumentSheetsManager>();
-    decoded.m_assetStore = std::make_unique<DocumentAssetStore>();
 }
 
 // --- Writing
@@ -729,10 +737,7 @@ bool Document::writeToFile(const QString& path, QString* error)
 
 void Document::setFileName(const QString& path)
 {
-    if (m_fileName == path)
-        return;
-    m_fileName = path;
-    emit fileNameChanged();
+    assignAndNotify(this, m_fileName, path, &Document::fileNameChanged);
 }
 
 bool Document::save(QString* error)

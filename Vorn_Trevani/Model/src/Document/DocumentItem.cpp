@@ -2,6 +2,7 @@
 
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/PropertyAssignment.h"
 
 namespace vorn {
 
@@ -45,10 +46,7 @@ void DocumentItem::setDocument(Document* document)
 
 void DocumentItem::setHidden(bool hidden)
 {
-    if (m_isHidden == hidden)
-        return;
-    m_isHidden = hidden;
-    emit isHiddenChanged();
+    assignAndNotify(this, m_isHidden, hidden, &DocumentItem::isHiddenChanged);
 }
 
 AnyDocumentItem::AnyDocumentItem(DocumentItemPtr item)

@@ -9,6 +9,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentEnvironment.h"
+#include "VornTrevani/Document/PropertyAssignment.h"
 
 #include <VornCore/Sources/LocalFlowSource.h>
 
@@ -17,7 +18,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
-#include <unordered_set>
 
 namespace vorn {
 
@@ -38,8 +38,7 @@ void DocumentItemsManager::setDocument(Document* document)
 
 void DocumentItemsManager::setVisibleItems(std::vector<AnyDocumentItem> items)
 {
-    m_visibleItems = std::move(items);
-    emit visibleItemsChanged();
+    assignAndNotifyAlways(this, m_visibleItems, std::move(items), &DocumentItemsManager::visibleItemsChanged);
 }
 
 std::string DocumentItemsManager::normalizedName(const std::string& name)

@@ -1,6 +1,7 @@
 #include "VornTrevani/Document/DocumentLayoutManager.h"
 
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/PropertyAssignment.h"
 
 #include <QSettings>
 
@@ -67,34 +68,22 @@ void DocumentLayoutManager::setDocument(Document* document)
 
 void DocumentLayoutManager::setFirstResponderView(QObject* view)
 {
-    if (m_firstResponderView == view)
-        return;
-    m_firstResponderView = view;
-    emit firstResponderViewChanged();
+    assignAndNotify(this, m_firstResponderView, view, &DocumentLayoutManager::firstResponderViewChanged);
 }
 
 void DocumentLayoutManager::setSidebarSection(SidebarSectionType section)
 {
-    if (m_sidebarSection == section)
-        return;
-    m_sidebarSection = section;
-    emit sidebarSectionChanged();
+    assignAndNotify(this, m_sidebarSection, section, &DocumentLayoutManager::sidebarSectionChanged);
 }
 
 void DocumentLayoutManager::setInspectorSection(InspectorSectionType section)
 {
-    if (m_inspectorSection == section)
-        return;
-    m_inspectorSection = section;
-    emit inspectorSectionChanged();
+    assignAndNotify(this, m_inspectorSection, section, &DocumentLayoutManager::inspectorSectionChanged);
 }
 
 void DocumentLayoutManager::setCanvasFirstResponder(bool value)
 {
-    if (m_isCanvasFirstResponder == value)
-        return;
-    m_isCanvasFirstResponder = value;
-    emit isCanvasFirstResponderChanged();
+    assignAndNotify(this, m_isCanvasFirstResponder, value, &DocumentLayoutManager::isCanvasFirstResponderChanged);
 }
 
 void DocumentLayoutManager::setEditorTheme(EditorTheme theme)
@@ -136,12 +125,9 @@ std::unique_ptr<DocumentLayoutManager> DocumentLayoutManager::fromJson(const Jso
     const std::string sidebar = json::string(value, "sidebarPanelSection");
     const std::string inspector = json::string(value, "inspectorPanelSection");
     auto manager = std::make_unique<DocumentLayoutManager>();
-    manager->m_sidebarSection = sidebar == "advisory" ? SidebarSectionType::advisory
-        : sidebar == "dictionary"                     ? SidebarSectionType::dictionary
-                                                      : SidebarSectionType::document;
-    manager->m_inspectorSection = inspector == "settings" ? InspectorSectionType::settings
-        : inspector == "preview"                          ? InspectorSectionType::preview
-                                                          : InspectorSectionType::columns;
+    // An unknown section falls back to the default rather than failing the read.
+    manager->m_sidebarSection = sidebarSectionFromRawValue(sidebar).value_or(SidebarSectionType::document);
+    manager->m_inspectorSection = inspectorSectionFromRawValue(inspector).value_or(InspectorSectionType::columns);
     return manager;
 }
 

@@ -4,6 +4,7 @@
 #include "VornTrevani/App/NotificationCenter.h"
 #include "VornTrevani/App/NotificationNames.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/PropertyAssignment.h"
 
 #include <utility>
 
@@ -35,199 +36,134 @@ void DocumentSheetsManager::setDocument(Document* document)
 
 void DocumentSheetsManager::setSheetGoToColumnIsPresented(bool value)
 {
-    if (m_sheetGoToColumnIsPresented == value)
-        return;
-    m_sheetGoToColumnIsPresented = value;
-    emit sheetGoToColumnIsPresentedChanged();
+    assignAndNotify(this, m_sheetGoToColumnIsPresented, value, &DocumentSheetsManager::sheetGoToColumnIsPresentedChanged);
 }
 
 void DocumentSheetsManager::setSheetImportIsPresented(ImportExportToFileSheetState value)
 {
-    if (m_sheetImportIsPresented == value)
-        return;
-    m_sheetImportIsPresented = value;
-    emit sheetImportIsPresentedChanged();
+    assignAndNotify(this, m_sheetImportIsPresented, value, &DocumentSheetsManager::sheetImportIsPresentedChanged);
 }
 
 void DocumentSheetsManager::setSheetExportIsPresented(bool value)
 {
-    if (m_sheetExportIsPresented == value)
-        return;
-    m_sheetExportIsPresented = value;
-    emit sheetExportIsPresentedChanged();
+    assignAndNotify(this, m_sheetExportIsPresented, value, &DocumentSheetsManager::sheetExportIsPresentedChanged);
 }
 
 void DocumentSheetsManager::setSheetExportToFileIsPresented(ImportExportToFileSheetState value)
 {
-    if (m_sheetExportToFileIsPresented == value)
-        return;
-    m_sheetExportToFileIsPresented = value;
-    emit sheetExportToFileIsPresentedChanged();
+    assignAndNotify(this, m_sheetExportToFileIsPresented, value, &DocumentSheetsManager::sheetExportToFileIsPresentedChanged);
 }
 
 void DocumentSheetsManager::setSheetExportToAthenaIsPresented(bool value)
 {
-    if (m_sheetExportToAthenaIsPresented == value)
-        return;
-    m_sheetExportToAthenaIsPresented = value;
-    emit sheetExportToAthenaIsPresentedChanged();
+    assignAndNotify(this, m_sheetExportToAthenaIsPresented, value, &DocumentSheetsManager::sheetExportToAthenaIsPresentedChanged);
 }
 
 void DocumentSheetsManager::setSheetExportToBigQueryIsPresented(bool value)
 {
-    if (m_sheetExportToBigQueryIsPresented == value)
-        return;
-    m_sheetExportToBigQueryIsPresented = value;
-    emit sheetExportToBigQueryIsPresentedChanged();
+    assignAndNotify(this, m_sheetExportToBigQueryIsPresented, value, &DocumentSheetsManager::sheetExportToBigQueryIsPresentedChanged);
 }
 
 void DocumentSheetsManager::setSheetExportToClickHouseIsPresented(bool value)
 {
-    if (m_sheetExportToClickHouseIsPresented == value)
-        return;
-    m_sheetExportToClickHouseIsPresented = value;
-    emit sheetExportToClickHouseIsPresentedChanged();
+    assignAndNotify(this, m_sheetExportToClickHouseIsPresented, value, &DocumentSheetsManager::sheetExportToClickHouseIsPresentedChanged);
 }
 
 void DocumentSheetsManager::setSheetExportToMotherDuckIsPresented(bool value)
 {
-    if (m_sheetExportToMotherDuckIsPresented == value)
-        return;
-    m_sheetExportToMotherDuckIsPresented = value;
-    emit sheetExportToMotherDuckIsPresentedChanged();
+    assignAndNotify(this, m_sheetExportToMotherDuckIsPresented, value, &DocumentSheetsManager::sheetExportToMotherDuckIsPresentedChanged);
 }
 
 void DocumentSheetsManager::setSheetExportToPostgresIsPresented(bool value)
 {
-    if (m_sheetExportToPostgresIsPresented == value)
-        return;
-    m_sheetExportToPostgresIsPresented = value;
-    emit sheetExportToPostgresIsPresentedChanged();
+    assignAndNotify(this, m_sheetExportToPostgresIsPresented, value, &DocumentSheetsManager::sheetExportToPostgresIsPresentedChanged);
 }
 
+// Items have no equality: every assignment of an item is a new request, so
+// the item setters notify even when the item repeats the last one.
 void DocumentSheetsManager::setSheetImportTablesItem(std::optional<ImportTablesItem> value)
 {
-    // Items have no equality: every assignment is a new request.
-    m_sheetImportTablesItem = std::move(value);
-    emit sheetImportTablesItemChanged();
+    assignAndNotifyAlways(this, m_sheetImportTablesItem, std::move(value), &DocumentSheetsManager::sheetImportTablesItemChanged);
 }
 
 void DocumentSheetsManager::setSheetMergeValuesItem(std::optional<MergeValuesItem> value)
 {
-    // Items have no equality: every assignment is a new request.
-    m_sheetMergeValuesItem = std::move(value);
-    emit sheetMergeValuesItemChanged();
+    assignAndNotifyAlways(this, m_sheetMergeValuesItem, std::move(value), &DocumentSheetsManager::sheetMergeValuesItemChanged);
 }
 
 void DocumentSheetsManager::setSheetSortByItem(std::optional<SortByItem> value)
 {
-    // Items have no equality: every assignment is a new request.
-    m_sheetSortByItem = std::move(value);
-    emit sheetSortByItemChanged();
+    assignAndNotifyAlways(this, m_sheetSortByItem, std::move(value), &DocumentSheetsManager::sheetSortByItemChanged);
 }
 
 void DocumentSheetsManager::setSheetGroupByItem(std::optional<GroupByItem> value)
 {
-    // Items have no equality: every assignment is a new request.
-    m_sheetGroupByItem = std::move(value);
-    emit sheetGroupByItemChanged();
+    assignAndNotifyAlways(this, m_sheetGroupByItem, std::move(value), &DocumentSheetsManager::sheetGroupByItemChanged);
 }
 
 void DocumentSheetsManager::setSheetUnionItem(std::optional<MergeFramesItem> value)
 {
-    // Items have no equality: every assignment is a new request.
-    m_sheetUnionItem = std::move(value);
-    emit sheetUnionItemChanged();
+    assignAndNotifyAlways(this, m_sheetUnionItem, std::move(value), &DocumentSheetsManager::sheetUnionItemChanged);
 }
 
 void DocumentSheetsManager::setSheetJoinItem(std::optional<MergeFramesItem> value)
 {
-    // Items have no equality: every assignment is a new request.
-    m_sheetJoinItem = std::move(value);
-    emit sheetJoinItemChanged();
+    assignAndNotifyAlways(this, m_sheetJoinItem, std::move(value), &DocumentSheetsManager::sheetJoinItemChanged);
 }
 
 void DocumentSheetsManager::setSheetInsertColumnsItem(std::optional<InsertColumnsItem> value)
 {
-    // Items have no equality: every assignment is a new request.
-    m_sheetInsertColumnsItem = std::move(value);
-    emit sheetInsertColumnsItemChanged();
+    assignAndNotifyAlways(this, m_sheetInsertColumnsItem, std::move(value), &DocumentSheetsManager::sheetInsertColumnsItemChanged);
 }
 
 void DocumentSheetsManager::setSheetErrorItem(std::optional<SheetErrorItem> value)
 {
-    // Items have no equality: every assignment is a new request.
-    m_sheetErrorItem = std::move(value);
-    emit sheetErrorItemChanged();
+    assignAndNotifyAlways(this, m_sheetErrorItem, std::move(value), &DocumentSheetsManager::sheetErrorItemChanged);
 }
 
 void DocumentSheetsManager::setSheetAlertItem(std::optional<SheetAlertItem> value)
 {
-    // Items have no equality: every assignment is a new request.
-    m_sheetAlertItem = std::move(value);
-    emit sheetAlertItemChanged();
+    assignAndNotifyAlways(this, m_sheetAlertItem, std::move(value), &DocumentSheetsManager::sheetAlertItemChanged);
 }
 
 void DocumentSheetsManager::setSheetSplitColumnItem(std::optional<SplitColumnItem> value)
 {
-    // Items have no equality: every assignment is a new request.
-    m_sheetSplitColumnItem = std::move(value);
-    emit sheetSplitColumnItemChanged();
+    assignAndNotifyAlways(this, m_sheetSplitColumnItem, std::move(value), &DocumentSheetsManager::sheetSplitColumnItemChanged);
 }
 
 void DocumentSheetsManager::setSheetSourceImportIsPresented(bool value)
 {
-    if (m_sheetSourceImportIsPresented == value)
-        return;
-    m_sheetSourceImportIsPresented = value;
-    emit sheetSourceImportIsPresentedChanged();
+    assignAndNotify(this, m_sheetSourceImportIsPresented, value, &DocumentSheetsManager::sheetSourceImportIsPresentedChanged);
 }
 
 void DocumentSheetsManager::setSheetAthenaImportIsPresented(bool value)
 {
-    if (m_sheetAthenaImportIsPresented == value)
-        return;
-    m_sheetAthenaImportIsPresented = value;
-    emit sheetAthenaImportIsPresentedChanged();
+    assignAndNotify(this, m_sheetAthenaImportIsPresented, value, &DocumentSheetsManager::sheetAthenaImportIsPresentedChanged);
 }
 
 void DocumentSheetsManager::setSheetBigQueryImportIsPresented(bool value)
 {
-    if (m_sheetBigQueryImportIsPresented == value)
-        return;
-    m_sheetBigQueryImportIsPresented = value;
-    emit sheetBigQueryImportIsPresentedChanged();
+    assignAndNotify(this, m_sheetBigQueryImportIsPresented, value, &DocumentSheetsManager::sheetBigQueryImportIsPresentedChanged);
 }
 
 void DocumentSheetsManager::setSheetClickHouseImportIsPresented(bool value)
 {
-    if (m_sheetClickHouseImportIsPresented == value)
-        return;
-    m_sheetClickHouseImportIsPresented = value;
-    emit sheetClickHouseImportIsPresentedChanged();
+    assignAndNotify(this, m_sheetClickHouseImportIsPresented, value, &DocumentSheetsManager::sheetClickHouseImportIsPresentedChanged);
 }
 
 void DocumentSheetsManager::setSheetMotherDuckImportIsPresented(bool value)
 {
-    if (m_sheetMotherDuckImportIsPresented == value)
-        return;
-    m_sheetMotherDuckImportIsPresented = value;
-    emit sheetMotherDuckImportIsPresentedChanged();
+    assignAndNotify(this, m_sheetMotherDuckImportIsPresented, value, &DocumentSheetsManager::sheetMotherDuckImportIsPresentedChanged);
 }
 
 void DocumentSheetsManager::setSheetPostgresImportIsPresented(bool value)
 {
-    if (m_sheetPostgresImportIsPresented == value)
-        return;
-    m_sheetPostgresImportIsPresented = value;
-    emit sheetPostgresImportIsPresentedChanged();
+    assignAndNotify(this, m_sheetPostgresImportIsPresented, value, &DocumentSheetsManager::sheetPostgresImportIsPresentedChanged);
 }
 
 void DocumentSheetsManager::setSheetImputeNullValuesItem(std::optional<ImputeNullValuesItem> value)
 {
-    // Items have no equality: every assignment is a new request.
-    m_sheetImputeNullValuesItem = std::move(value);
-    emit sheetImputeNullValuesItemChanged();
+    assignAndNotifyAlways(this, m_sheetImputeNullValuesItem, std::move(value), &DocumentSheetsManager::sheetImputeNullValuesItemChanged);
 }
 
 bool DocumentSheetsManager::isPresentingSheet() const

@@ -2,6 +2,7 @@
 
 #include "VornTrevani/App/MainThread.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/PropertyAssignment.h"
 
 #include <algorithm>
 
@@ -24,8 +25,7 @@ void DocumentSourcesManager::setDocument(Document* document)
 
 void DocumentSourcesManager::setUsedSources(std::vector<UsedSourcePtr> sources)
 {
-    m_usedSources = std::move(sources);
-    emit usedSourcesChanged();
+    assignAndNotifyAlways(this, m_usedSources, std::move(sources), &DocumentSourcesManager::usedSourcesChanged);
 }
 
 bool DocumentSourcesManager::hasDescription(const std::string& description) const
@@ -53,11 +53,11 @@ void DocumentSourcesManager::addUsedSource(const AnyFlowSource& source)
 
 void DocumentSourcesManager::removeUsedSources(const std::set<Uuid>& ids)
 {
-    std::vector<UsedSourcePtr> doomed;
+    std::vector<UsedSourcePtr> kept;
     for (const UsedSourcePtr& entry : m_usedSources)
-        if (ids.count(entry->id()))
-            doomed.push_back(entry);
-    removeUsedSources(doomed);
+        if (!ids.count(entry->id()))
+            kept.push_back(entry);
+    setUsedSources(std::move(kept));
 }
 
 void DocumentSourcesManager::removeUsedSources(const std::vector<UsedSourcePtr>& entries)
@@ -65,11 +65,7 @@ void DocumentSourcesManager::removeUsedSources(const std::vector<UsedSourcePtr>&
     std::set<Uuid> ids;
     for (const UsedSourcePtr& entry : entries)
         ids.insert(entry->id());
-    std::vector<UsedSourcePtr> kept;
-    for (const UsedSourcePtr& entry : m_usedSources)
-        if (!ids.count(entry->id()))
-            kept.push_back(entry);
-    setUsedSources(std::move(kept));
+    removeUsedSources(ids);
 }
 
 Json DocumentSourcesManager::toJson() const
