@@ -1,5 +1,7 @@
 #include "VornCore/Types/CastableType.h"
 
+#include "CVornCore/StableHash.h"
+
 #include <limits>
 #include <ostream>
 
@@ -97,20 +99,6 @@ constexpr KindSet temporalKinds = kinds(Id::Time, Id::TimeTZ, Id::Date, Id::Time
     Id::TimestampMS, Id::TimestampNS, Id::TimestampTZ);
 
 bool isIn(Id id, KindSet set) { return (bit(id) & set) != 0; }
-
-// The fold of the whole code base: h ^= v + 0x9e3779b9 + (h << 6) + (h >> 2).
-void combine(uint64_t& h, uint64_t v) { h ^= v + 0x9e3779b9ULL + (h << 6) + (h >> 2); }
-
-// FNV-1a, 64 bits: fixed, unlike std::hash.
-uint64_t textHash(std::string_view text)
-{
-    uint64_t h = 0xcbf29ce484222325ULL;
-    for (unsigned char c : text) {
-        h ^= c;
-        h *= 0x100000001b3ULL;
-    }
-    return h;
-}
 
 std::string elementDescription(const ExtraTypeInfo* info)
 {
@@ -371,7 +359,8 @@ CastableType CastableType::fromJson(const Json& value)
 
 uint64_t CastableType::hash() const noexcept
 {
-    uint64_t h = textHash(rawValue(id));
+    using cvorn::stablehash::combine;
+    uint64_t h = cvorn::stablehash::text(rawValue(id));
     if (!typeInfo)
         return h;
     // Absent and present parts must hash apart, so each part adds a marker.

@@ -292,8 +292,15 @@ TEST(CastableType, EqualityAndHashCompareKindAndTypeInformation)
     EXPECT_NE(listOf(CastableType::Double()), arrayOf(CastableType::Double(), std::nullopt));
     EXPECT_NE(CastableType(CastableTypeId::List), CastableType(CastableTypeId::List, ExtraTypeInfo {}));
 
-    EXPECT_EQ(decimal(10, 2).hash(), decimal(10, 2).hash());
-    EXPECT_EQ(listOf(decimal(1, 0)).hash(), listOf(decimal(1, 0)).hash());
+    // Equal types made apart hash alike; each part of the type information counts.
+    EXPECT_EQ(CastableType::fromJson(listOf(decimal(1, 0)).toJson()).hash(), listOf(decimal(1, 0)).hash());
+    EXPECT_NE(decimal(10, 2).hash(), decimal(10, 3).hash());
+    EXPECT_NE(decimal(10, 2).hash(), decimal(11, 2).hash());
+    EXPECT_NE(listOf(decimal(1, 0)).hash(), listOf(decimal(2, 0)).hash());
+    EXPECT_NE(listOf(CastableType::Double()).hash(), listOf(CastableType::Float()).hash());
+    EXPECT_NE(arrayOf(CastableType::Double(), 3).hash(), arrayOf(CastableType::Double(), 4).hash());
+    EXPECT_NE(arrayOf(CastableType::Double(), 0).hash(), arrayOf(CastableType::Double(), std::nullopt).hash());
+    EXPECT_NE(CastableType(CastableTypeId::List).hash(), CastableType(CastableTypeId::List, ExtraTypeInfo {}).hash());
     const std::unordered_set<CastableType> set = {decimal(10, 2), decimal(10, 2), CastableType(CastableTypeId::Decimal),
         listOf(CastableType::Double()), arrayOf(CastableType::Double(), 0), arrayOf(CastableType::Double(), std::nullopt)};
     EXPECT_EQ(set.size(), 5u);
@@ -380,6 +387,25 @@ TEST(CastableType, ReadsTheEngineRecordByTheEngineTable)
     EXPECT_EQ(CastableType(CCastableType::LIST(CCastableType::LIST(CCastableType(CCastableTypeId::BOOL)))),
         listOf(listOf(CastableType::Bool())));
     EXPECT_EQ(CastableType(CCastableType(CCastableTypeId::LIST)), CastableType(CastableTypeId::List));
+}
+
+TEST(CastableType, HashesAreFixedFromRunToRun)
+{
+    // The kind's raw value through the stable text hash, then each part of
+    // the type information folded in with its presence marker.
+    const struct {
+        CastableType type;
+        uint64_t hash;
+    } cases[] = {
+        {CastableType::String(), 0x9956538a2c5cf8f2ULL},
+        {decimal(10, 2), 0xfb3c211ba6621322ULL},
+        {listOf(CastableType::Double()), 0xc536b76221a862afULL},
+        {arrayOf(CastableType::Double(), 3), 0xc38ee65f460a5ddeULL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type.description());
+        EXPECT_EQ(c.type.hash(), c.hash) << "0x" << std::hex << c.type.hash();
+    }
 }
 
 TEST(CastableType, EngineRecordCarriesTheTypeAndItsDefaults)
