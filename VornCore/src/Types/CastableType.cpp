@@ -105,8 +105,6 @@ std::string elementDescription(const ExtraTypeInfo* info)
     return info && info->nestedType ? info->nestedType->description() : "Unknown";
 }
 
-bool fitsUnsigned8(int64_t value) { return value >= 0 && value <= 255; }
-
 } // namespace
 
 std::string_view rawValue(CastableTypeId id) { return row(id).rawValue; }
@@ -266,6 +264,21 @@ std::string CastableType::stringTypeRepresentation() const
     }
 }
 
+CastableType::EngineLimit CastableType::exceededEngineLimit() const noexcept
+{
+    const ExtraTypeInfo* info = typeInfo.get();
+    if (!info)
+        return EngineLimit::none;
+    // The engine takes 8-bit digits; wider numbers cannot be a decimal of the
+    // engine, and a silently different precision would change data.
+    const auto digitsFit = [](const std::optional<int64_t>& digits) { return !digits || (*digits >= 0 && *digits <= 255); };
+    if (id == Id::Decimal && (!digitsFit(info->precision) || !digitsFit(info->scale)))
+        return EngineLimit::decimalDigits;
+    if (id == Id::Array && info->size && *info->size > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+        return EngineLimit::arraySize;
+    return EngineLimit::none;
+}
+
 cvorn::CCastableType CastableType::toCCastableType() const
 {
     const ExtraTypeInfo* info = typeInfo.get();
@@ -275,14 +288,11 @@ cvorn::CCastableType CastableType::toCCastableType() const
     case Id::Decimal:
         if (!info || !info->precision || !info->scale)
             return cvorn::CCastableType::DECIMAL();
-        // The engine takes 8-bit digits; wider numbers cannot be a decimal of
-        // the engine, and a silently different precision would change data.
-        if (!fitsUnsigned8(*info->precision) || !fitsUnsigned8(*info->scale))
+        if (exceededEngineLimit() != EngineLimit::none)
             return cvorn::CCastableType(CId::INVALID);
         return cvorn::CCastableType::DECIMAL(static_cast<uint8_t>(*info->precision), static_cast<uint8_t>(*info->scale));
     case Id::Array:
-        if (!info || !info->nestedType || !info->size
-            || *info->size > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+        if (!info || !info->nestedType || !info->size || exceededEngineLimit() != EngineLimit::none)
             return cvorn::CCastableType(CId::INVALID);
         return cvorn::CCastableType::ARRAY(info->nestedType->toCCastableType(), static_cast<int64_t>(*info->size));
     case Id::List:

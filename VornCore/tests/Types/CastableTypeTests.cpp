@@ -433,6 +433,31 @@ TEST(CastableType, EngineRecordCarriesTheTypeAndItsDefaults)
     }
 }
 
+TEST(CastableType, EngineLimitsConcernDecimalDigitsAndArraySizeOnly)
+{
+    using Limit = CastableType::EngineLimit;
+    const struct {
+        CastableType type;
+        Limit limit;
+    } cases[] = {
+        {decimal(255, 255), Limit::none},
+        {decimal(256, 2), Limit::decimalDigits},
+        {decimal(10, -1), Limit::decimalDigits},
+        {CastableType(CastableTypeId::Decimal, ExtraTypeInfo {.precision = 300}), Limit::decimalDigits},
+        {CastableType(CastableTypeId::Decimal), Limit::none},
+        {arrayOf(CastableType::Double(), uint64_t(INT64_MAX)), Limit::none},
+        {arrayOf(CastableType::Double(), uint64_t(INT64_MAX) + 1), Limit::arraySize},
+        {arrayOf(CastableType::Double(), std::nullopt), Limit::none},
+        // Only the type's own information counts, never its element's.
+        {listOf(decimal(256, 2)), Limit::none},
+        {CastableType(CastableTypeId::Integer, ExtraTypeInfo {.precision = 300, .size = UINT64_MAX}), Limit::none},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type.toJson().dump());
+        EXPECT_EQ(c.type.exceededEngineLimit(), c.limit);
+    }
+}
+
 TEST(CastableType, LogicalTypeFollowsDuckDBAndIsInvalidWhereDuckDBHasNoType)
 {
     const cvorn::DuckLogicalType byDefault = CastableType(CastableTypeId::Decimal).toLogicalType();
