@@ -4,19 +4,13 @@
 
 namespace vorn::textTransform {
 
-namespace {
-
-constexpr int listLimit = 100;
-
-} // namespace
-
 std::string description(const std::vector<std::string>& valueSubset, const std::vector<FilterRule>& filterRules)
 {
     std::string out;
     if (valueSubset.empty())
         out = "All rows";
     else
-        out = (valueSubset.size() == 1 ? "For value: " : "For values: ") + summaryList(listLimit, valueSubset);
+        out = (valueSubset.size() == 1 ? "For value: " : "For values: ") + summaryList(summaryListLimit, valueSubset);
     return out + summaryClause(filterRules);
 }
 

@@ -84,4 +84,13 @@ std::string summaryList(int limit, const std::vector<std::string>& items)
     return out;
 }
 
+std::string summaryValueList(int limit, const std::vector<OptionalDatabaseValue>& values)
+{
+    std::vector<std::string> texts;
+    texts.reserve(values.size());
+    for (const OptionalDatabaseValue& value : values)
+        texts.push_back(summaryText(value));
+    return summaryList(limit, texts);
+}
+
 } // namespace vorn
