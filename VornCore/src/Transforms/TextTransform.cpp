@@ -2,6 +2,8 @@
 
 #include "VornCore/Values/ValueDisplayText.h"
 
+#include "StringListJson.h"
+
 namespace vorn::textTransform {
 
 std::string description(const std::vector<std::string>& valueSubset, const std::vector<FilterRule>& filterRules)
@@ -31,10 +33,7 @@ Fields fieldsFromJson(const Json& object, TransformType type)
     json::requireTransformType(object, type);
     Fields fields;
     fields.column = json::string(object, "column");
-    const Json& values = json::array(object, "valueSubset");
-    fields.valueSubset.reserve(values.size());
-    for (const Json& value : values)
-        fields.valueSubset.push_back(json::asString(value, "an entry of \"valueSubset\""));
+    fields.valueSubset = detail::readStringList(object, "valueSubset");
     fields.filterRules = filterRulesFromJson(json::member(object, "filterRules"));
     return fields;
 }
