@@ -121,8 +121,6 @@ cvorn::CCastableTypeId toCCastableTypeId(CastableTypeId id) { return row(id).eng
 
 CastableTypeId castableTypeIdFromCCastableTypeId(cvorn::CCastableTypeId engineId)
 {
-    if (engineId == CId::INVALID)
-        return Id::Invalid;
     for (CastableTypeId id : allCastableTypeIds)
         if (row(id).engineId == engineId)
             return id;
