@@ -1,5 +1,8 @@
 #include "VornCore/Types/CastableType.h"
 
+#include "Foundation/DecodingMessage.h"
+#include "Types/CastableTypeSamples.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,6 +14,9 @@
 using namespace vorn;
 using cvorn::CCastableType;
 using cvorn::CCastableTypeId;
+using vorn::testing::arrayOf;
+using vorn::testing::decimal;
+using vorn::testing::listOf;
 
 namespace {
 
@@ -51,29 +57,9 @@ const std::vector<KindCase> kindCases = {
     {CastableTypeId::List, "List", 23, DUCKDB_TYPE_INVALID, "[]"},
 };
 
-CastableType decimal(int64_t precision, int64_t scale)
-{
-    return CastableType(CastableTypeId::Decimal, ExtraTypeInfo {.precision = precision, .scale = scale});
-}
-
-CastableType listOf(const CastableType& element)
-{
-    return CastableType(CastableTypeId::List, ExtraTypeInfo {.nestedType = element});
-}
-
-CastableType arrayOf(const CastableType& element, std::optional<uint64_t> size)
-{
-    return CastableType(CastableTypeId::Array, ExtraTypeInfo {.nestedType = element, .size = size});
-}
-
 std::string decodingError(const std::string& text)
 {
-    try {
-        (void)CastableType::fromJson(Json::parse(text));
-    } catch (const DecodingError& error) {
-        return error.what();
-    }
-    return "decoded";
+    return vorn::testing::decodingMessageOf([&] { (void)CastableType::fromJson(Json::parse(text)); }, "decoded");
 }
 
 } // namespace
