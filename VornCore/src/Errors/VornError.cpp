@@ -1,6 +1,6 @@
 #include "VornCore/Errors/VornError.h"
 
-#include <unicode/unistr.h>
+#include "../Values/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -27,14 +27,6 @@ constexpr std::array<std::pair<VornError::Category, std::string_view>, 14> categ
     { VornError::Category::csv, "csv" },
     { VornError::Category::internalError, "internal" },
 } };
-
-// The engine's bytes as valid UTF-8: each ill-formed sequence becomes U+FFFD.
-std::string validUtf8(const std::string& bytes)
-{
-    std::string out;
-    icu::UnicodeString::fromUTF8(bytes).toUTF8String(out);
-    return out;
-}
 
 // Fills "{{key}}" placeholders in one left-to-right pass over the template,
 // so a filled value is never searched again (a value that itself looks like
@@ -117,13 +109,14 @@ VornError::VornError(std::string errorCode, std::string domain, std::string mess
 VornError::VornError(const cvorn::CError& error)
 {
     Data data;
-    data.errorCode = validUtf8(error.code);
-    data.message = validUtf8(error.message);
+    data.errorCode = detail::validUtf8(error.code);
+    data.message = detail::validUtf8(error.message);
     if (!data.errorCode.empty()) {
-        data.domain = validUtf8(error.domain);
+        data.domain = detail::validUtf8(error.domain);
         const size_t count = std::min(error.detailKeys.size(), error.detailValues.size());
         for (size_t i = 0; i < count; ++i)
-            data.userInfo.insert_or_assign(validUtf8(error.detailKeys[i]), validUtf8(error.detailValues[i]));
+            data.userInfo.insert_or_assign(
+                detail::validUtf8(error.detailKeys[i]), detail::validUtf8(error.detailValues[i]));
     }
     m_data = makeData(std::move(data));
 }

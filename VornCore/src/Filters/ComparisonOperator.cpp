@@ -23,19 +23,10 @@ Json toJson(ComparisonOperator op) { return json::caseObject(caseName(op)); }
 
 ComparisonOperator comparisonOperatorFromJson(const Json& value)
 {
-    json::requireObject(value, "ComparisonOperator");
-    const ComparisonOperator* found = nullptr;
-    int count = 0;
-    for (const ComparisonOperator& op : allComparisonOperators) {
-        if (value.contains(caseName(op))) {
-            found = &op;
-            ++count;
-        }
-    }
-    if (count != 1)
-        throw DecodingError(DecodingError::Kind::typeMismatch, "Invalid number of keys found, expected one.");
-    json::object(value, caseName(*found));
-    return *found;
+    const ComparisonOperator found = json::onlyCase(value, "ComparisonOperator", allComparisonOperators,
+        [](ComparisonOperator op) { return caseName(op); }).first;
+    json::object(value, caseName(found));
+    return found;
 }
 
 } // namespace vorn

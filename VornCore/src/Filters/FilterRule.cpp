@@ -7,8 +7,6 @@ namespace vorn {
 
 namespace {
 
-constexpr int valueListLimit = 100;
-
 std::string_view comparisonText(ComparisonOperator op)
 {
     switch (op) {
@@ -26,18 +24,15 @@ std::string_view comparisonText(ComparisonOperator op)
 
 std::string FilterRule::summary() const
 {
-    std::vector<std::string> shown;
-    shown.reserve(values.size());
-    for (const OptionalDatabaseValue& value : values)
-        shown.push_back(summaryText(value));
-    const auto operand = [&shown](size_t index) { return index < shown.size() ? shown[index] : std::string("?"); };
+    const auto operand
+        = [this](size_t index) { return index < values.size() ? summaryText(values[index]) : std::string("?"); };
 
     std::string out = "\"" + column + "\"";
     switch (comparisonOperator) {
     case ComparisonOperator::IS_IN:
-        return out + " is in (" + summaryList(valueListLimit, shown) + ")";
+        return out + " is in (" + summaryValueList(summaryListLimit, values) + ")";
     case ComparisonOperator::IS_NOT_IN:
-        return out + " is not in (" + summaryList(valueListLimit, shown) + ")";
+        return out + " is not in (" + summaryValueList(summaryListLimit, values) + ")";
     case ComparisonOperator::BETWEEN:
         return out + " is between " + operand(0) + " and " + operand(1);
     case ComparisonOperator::NOT_BETWEEN:

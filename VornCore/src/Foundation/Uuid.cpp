@@ -1,6 +1,5 @@
 #include "VornCore/Foundation/Uuid.h"
 
-#include <mutex>
 #include <random>
 
 namespace vorn {

@@ -34,21 +34,10 @@ Json toJson(FrameJoinType type) { return json::caseObject(caseName(type)); }
 
 FrameJoinType frameJoinTypeFromJson(const Json& value)
 {
-    json::requireObject(value, "FrameJoinType");
-    std::optional<FrameJoinType> found;
-    const Json* payload = nullptr;
-    int count = 0;
-    for (auto it = value.begin(); it != value.end(); ++it) {
-        if (const auto type = frameJoinTypeFromCaseName(it.key())) {
-            found = type;
-            payload = &it.value();
-            ++count;
-        }
-    }
-    if (count != 1)
-        throw DecodingError(DecodingError::Kind::typeMismatch, "Invalid number of keys found, expected one.");
-    json::requireObject(*payload, "FrameJoinType." + std::string(caseName(*found)));
-    return *found;
+    const auto [found, payload] = json::onlyCase(value, "FrameJoinType", allFrameJoinTypes,
+        [](FrameJoinType type) { return caseName(type); });
+    json::requireObject(*payload, "FrameJoinType." + std::string(caseName(found)));
+    return found;
 }
 
 } // namespace vorn

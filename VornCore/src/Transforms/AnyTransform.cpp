@@ -6,7 +6,6 @@ namespace vorn {
 
 AnyTransform::AnyTransform(std::shared_ptr<const Transform> step)
     : m_id(Uuid::random())
-    , m_type(step->transformType())
     , m_base(std::move(step))
 {
     assert(m_base);
@@ -19,7 +18,7 @@ Json AnyTransform::toJson() const
 {
     Json out = Json::object();
     out["id"] = vorn::toJson(m_id);
-    out["type"] = vorn::toJson(m_type);
+    out["type"] = vorn::toJson(transformType());
     out["base"] = m_base->toJson();
     return out;
 }

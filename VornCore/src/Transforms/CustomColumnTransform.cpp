@@ -1,5 +1,7 @@
 #include "VornCore/Transforms/CustomColumnTransform.h"
 
+#include "StringListJson.h"
+
 namespace vorn {
 
 namespace {
@@ -55,9 +57,7 @@ CustomColumnTransform CustomColumnTransform::fromJson(const Json& value)
 {
     json::requireObject(value, "custom column step");
     json::requireTransformType(value, TransformType::customColumn);
-    std::vector<std::string> columns;
-    for (const Json& column : json::array(value, "referencedColumns"))
-        columns.push_back(json::asString(column, "an entry of \"referencedColumns\""));
+    std::vector<std::string> columns = detail::readStringList(value, "referencedColumns");
     return CustomColumnTransform(json::string(value, "expression"), json::string(value, "name"),
         CastableType::fromJson(json::member(value, "outputType")), std::move(columns),
         json::optionalString(value, "placedAfterColumn"));
@@ -67,8 +67,7 @@ std::unique_ptr<Transform> CustomColumnTransform::replacingColumnReferences(
     const std::string& oldName, const std::string& newName) const
 {
     auto out = std::make_unique<CustomColumnTransform>(*this);
-    for (std::string& column : out->referencedColumns)
-        column = mappedColumn(column, oldName, newName);
+    out->referencedColumns = detail::mappedColumns(referencedColumns, oldName, newName);
     if (placedAfterColumn)
         out->placedAfterColumn = mappedColumn(*placedAfterColumn, oldName, newName);
     out->expression = replacingOccurrences(expression, "\"" + oldName + "\"", "\"" + newName + "\"");

@@ -35,7 +35,7 @@ Json DropDuplicatesTransform::toJson() const
 {
     Json out = Json::object();
     out["transformType"] = vorn::toJson(transformType());
-    out["columns"] = detail::stringListJson(columns);
+    out["columns"] = Json(columns);
     out["keep"] = vorn::toJson(keep);
     return out;
 }

@@ -62,7 +62,7 @@ Json GroupByTransform::toJson() const
 
     Json out = Json::object();
     out["transformType"] = vorn::toJson(transformType());
-    out["groupingColumns"] = detail::stringListJson(groupingColumns);
+    out["groupingColumns"] = Json(groupingColumns);
     out["groupingAggregates"] = std::move(aggregates);
     out["groupingGranularities"] = std::move(granularities);
     return out;

@@ -7,12 +7,6 @@
 
 namespace vorn {
 
-namespace {
-
-constexpr int listLimit = 100;
-
-} // namespace
-
 MergeValuesTransform::MergeValuesTransform(std::string column, std::vector<OptionalDatabaseValue> values,
     OptionalDatabaseValue toValue, std::vector<FilterRule> filterRules)
     : column(std::move(column))
@@ -30,11 +24,7 @@ std::string MergeValuesTransform::description() const
     if (valueRange) {
         out = valueRange->summary();
     } else {
-        std::vector<std::string> texts;
-        texts.reserve(values.size());
-        for (const OptionalDatabaseValue& value : values)
-            texts.push_back(summaryText(value));
-        out = "Values: " + summaryList(listLimit, texts);
+        out = "Values: " + summaryValueList(summaryListLimit, values);
     }
     return out + " become " + summaryText(toValue) + summaryClause(filterRules);
 }

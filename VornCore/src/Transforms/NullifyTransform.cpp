@@ -7,12 +7,6 @@
 
 namespace vorn {
 
-namespace {
-
-constexpr int listLimit = 100;
-
-} // namespace
-
 NullifyTransform::NullifyTransform(
     std::string column, std::vector<OptionalDatabaseValue> valueSubset, std::vector<FilterRule> filterRules)
     : column(std::move(column))
@@ -31,11 +25,7 @@ std::string NullifyTransform::description() const
     } else if (valueSubset.empty()) {
         out = "All rows";
     } else {
-        std::vector<std::string> texts;
-        texts.reserve(valueSubset.size());
-        for (const OptionalDatabaseValue& value : valueSubset)
-            texts.push_back(summaryText(value));
-        out = "Values: " + summaryList(listLimit, texts);
+        out = "Values: " + summaryValueList(summaryListLimit, valueSubset);
     }
     return out + summaryClause(filterRules);
 }

@@ -7,12 +7,6 @@
 
 namespace vorn {
 
-namespace {
-
-constexpr int listLimit = 100;
-
-} // namespace
-
 ReplaceValuesTransform::ReplaceValuesTransform(
     std::string column, std::vector<ReplaceValuesMap> mappings, std::vector<FilterRule> filterRules)
     : column(std::move(column))
@@ -29,7 +23,7 @@ std::string ReplaceValuesTransform::description() const
     texts.reserve(mappings.size());
     for (const ReplaceValuesMap& mapping : mappings)
         texts.push_back(mapping.summary());
-    return "Replaces: " + summaryList(listLimit, texts) + summaryClause(filterRules);
+    return "Replaces: " + summaryList(summaryListLimit, texts) + summaryClause(filterRules);
 }
 
 Json ReplaceValuesTransform::toJson() const

@@ -1,6 +1,6 @@
 #pragma once
-// JSON of the column-name lists that several step kinds hold: a required array
-// of strings, written even when empty.
+// Reading the column-name lists that several step kinds hold: a required array
+// of strings. (They are written as Json(list), an array even when empty.)
 
 #include "VornCore/Foundation/Json.h"
 #include "VornCore/Transforms/Transform.h"
@@ -21,14 +21,6 @@ inline std::vector<std::string> readStringList(const Json& object, std::string_v
     out.reserve(array.size());
     for (const Json& entry : array)
         out.push_back(json::asString(entry, what));
-    return out;
-}
-
-inline Json stringListJson(const std::vector<std::string>& items)
-{
-    Json out = Json::array();
-    for (const std::string& item : items)
-        out.push_back(item);
     return out;
 }
 

@@ -2,13 +2,9 @@
 
 #include "VornCore/Values/ValueDisplayText.h"
 
+#include "StringListJson.h"
+
 namespace vorn::textTransform {
-
-namespace {
-
-constexpr int listLimit = 100;
-
-} // namespace
 
 std::string description(const std::vector<std::string>& valueSubset, const std::vector<FilterRule>& filterRules)
 {
@@ -16,7 +12,7 @@ std::string description(const std::vector<std::string>& valueSubset, const std::
     if (valueSubset.empty())
         out = "All rows";
     else
-        out = (valueSubset.size() == 1 ? "For value: " : "For values: ") + summaryList(listLimit, valueSubset);
+        out = (valueSubset.size() == 1 ? "For value: " : "For values: ") + summaryList(summaryListLimit, valueSubset);
     return out + summaryClause(filterRules);
 }
 
@@ -37,10 +33,7 @@ Fields fieldsFromJson(const Json& object, TransformType type)
     json::requireTransformType(object, type);
     Fields fields;
     fields.column = json::string(object, "column");
-    const Json& values = json::array(object, "valueSubset");
-    fields.valueSubset.reserve(values.size());
-    for (const Json& value : values)
-        fields.valueSubset.push_back(json::asString(value, "an entry of \"valueSubset\""));
+    fields.valueSubset = detail::readStringList(object, "valueSubset");
     fields.filterRules = filterRulesFromJson(json::member(object, "filterRules"));
     return fields;
 }

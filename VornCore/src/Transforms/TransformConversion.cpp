@@ -40,7 +40,6 @@
 #include "VornCore/Values/CAnyDBValueConversion.h"
 
 #include <cstdint>
-#include <limits>
 #include <string>
 
 namespace vorn {
@@ -126,25 +125,20 @@ void requireEngineForm(const CastableType& type, std::string_view column)
     const ExtraTypeInfo* info = type.typeInfo.get();
     if (!info)
         return;
-    const auto digitsFit
-        = [](const std::optional<int64_t>& digits) { return !digits || (*digits >= 0 && *digits <= 255); };
-    switch (type.id) {
-    case CastableTypeId::Decimal:
-        if (!digitsFit(info->precision) || !digitsFit(info->scale))
-            throw VornError("The decimal type of column \"" + std::string(column) + "\" has "
-                + (info->precision ? std::to_string(*info->precision) : std::string("no")) + " digits with "
-                + (info->scale ? std::to_string(*info->scale) : std::string("no"))
-                + " after the point; a decimal holds 0 to 255 of each.");
-        return;
-    case CastableTypeId::Array:
-        if (info->size && *info->size > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
-            throw VornError("The array type of column \"" + std::string(column) + "\" has "
-                + std::to_string(*info->size) + " elements, more than an array can hold.");
-        break;
-    default:
+    switch (type.exceededEngineLimit()) {
+    case CastableType::EngineLimit::decimalDigits:
+        throw VornError("The decimal type of column \"" + std::string(column) + "\" has "
+            + (info->precision ? std::to_string(*info->precision) : std::string("no")) + " digits with "
+            + (info->scale ? std::to_string(*info->scale) : std::string("no"))
+            + " after the point; a decimal holds 0 to 255 of each.");
+    case CastableType::EngineLimit::arraySize:
+        throw VornError("The array type of column \"" + std::string(column) + "\" has "
+            + std::to_string(*info->size) + " elements, more than an array can hold.");
+    case CastableType::EngineLimit::none:
         break;
     }
-    if (info->nestedType)
+    // A decimal's element type, should it have one, is not looked at.
+    if (type.id != CastableTypeId::Decimal && info->nestedType)
         requireEngineForm(*info->nestedType, column);
 }
 

@@ -1,5 +1,7 @@
 #include "VornCore/Types/CastableType.h"
 
+#include "CVornCore/StableHash.h"
+
 #include <limits>
 #include <ostream>
 
@@ -98,26 +100,10 @@ constexpr KindSet temporalKinds = kinds(Id::Time, Id::TimeTZ, Id::Date, Id::Time
 
 bool isIn(Id id, KindSet set) { return (bit(id) & set) != 0; }
 
-// The fold of the whole code base: h ^= v + 0x9e3779b9 + (h << 6) + (h >> 2).
-void combine(uint64_t& h, uint64_t v) { h ^= v + 0x9e3779b9ULL + (h << 6) + (h >> 2); }
-
-// FNV-1a, 64 bits: fixed, unlike std::hash.
-uint64_t textHash(std::string_view text)
-{
-    uint64_t h = 0xcbf29ce484222325ULL;
-    for (unsigned char c : text) {
-        h ^= c;
-        h *= 0x100000001b3ULL;
-    }
-    return h;
-}
-
 std::string elementDescription(const ExtraTypeInfo* info)
 {
     return info && info->nestedType ? info->nestedType->description() : "Unknown";
 }
-
-bool fitsUnsigned8(int64_t value) { return value >= 0 && value <= 255; }
 
 } // namespace
 
@@ -135,8 +121,6 @@ cvorn::CCastableTypeId toCCastableTypeId(CastableTypeId id) { return row(id).eng
 
 CastableTypeId castableTypeIdFromCCastableTypeId(cvorn::CCastableTypeId engineId)
 {
-    if (engineId == CId::INVALID)
-        return Id::Invalid;
     for (CastableTypeId id : allCastableTypeIds)
         if (row(id).engineId == engineId)
             return id;
@@ -278,6 +262,21 @@ std::string CastableType::stringTypeRepresentation() const
     }
 }
 
+CastableType::EngineLimit CastableType::exceededEngineLimit() const noexcept
+{
+    const ExtraTypeInfo* info = typeInfo.get();
+    if (!info)
+        return EngineLimit::none;
+    // The engine takes 8-bit digits; wider numbers cannot be a decimal of the
+    // engine, and a silently different precision would change data.
+    const auto digitsFit = [](const std::optional<int64_t>& digits) { return !digits || (*digits >= 0 && *digits <= 255); };
+    if (id == Id::Decimal && (!digitsFit(info->precision) || !digitsFit(info->scale)))
+        return EngineLimit::decimalDigits;
+    if (id == Id::Array && info->size && *info->size > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+        return EngineLimit::arraySize;
+    return EngineLimit::none;
+}
+
 cvorn::CCastableType CastableType::toCCastableType() const
 {
     const ExtraTypeInfo* info = typeInfo.get();
@@ -287,14 +286,11 @@ cvorn::CCastableType CastableType::toCCastableType() const
     case Id::Decimal:
         if (!info || !info->precision || !info->scale)
             return cvorn::CCastableType::DECIMAL();
-        // The engine takes 8-bit digits; wider numbers cannot be a decimal of
-        // the engine, and a silently different precision would change data.
-        if (!fitsUnsigned8(*info->precision) || !fitsUnsigned8(*info->scale))
+        if (exceededEngineLimit() != EngineLimit::none)
             return cvorn::CCastableType(CId::INVALID);
         return cvorn::CCastableType::DECIMAL(static_cast<uint8_t>(*info->precision), static_cast<uint8_t>(*info->scale));
     case Id::Array:
-        if (!info || !info->nestedType || !info->size
-            || *info->size > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+        if (!info || !info->nestedType || !info->size || exceededEngineLimit() != EngineLimit::none)
             return cvorn::CCastableType(CId::INVALID);
         return cvorn::CCastableType::ARRAY(info->nestedType->toCCastableType(), static_cast<int64_t>(*info->size));
     case Id::List:
@@ -371,7 +367,8 @@ CastableType CastableType::fromJson(const Json& value)
 
 uint64_t CastableType::hash() const noexcept
 {
-    uint64_t h = textHash(rawValue(id));
+    using cvorn::stablehash::combine;
+    uint64_t h = cvorn::stablehash::text(rawValue(id));
     if (!typeInfo)
         return h;
     // Absent and present parts must hash apart, so each part adds a marker.

@@ -5,7 +5,6 @@
 #include "VornCore/Values/AnyDatabaseValue.h"
 #include "VornCore/Values/TemporalStringParser.h"
 
-#include <cerrno>
 #include <charconv>
 #include <clocale>
 #include <cstdlib>

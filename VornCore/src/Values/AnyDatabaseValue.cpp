@@ -224,7 +224,8 @@ AnyDatabaseValue AnyDatabaseValue::fromJson(const Json& value)
             if (value.contains("bits") && !hasPrecision && !hasUnderlyingValue)
                 return AnyDatabaseValue(TimeWithTimeZone::fromJson(value));
         } catch (const DecodingError&) {
-            unknownType();
+            // A value that does not read as the form its keys suggest is an
+            // unknown value as well: the same error follows.
         }
         unknownType();
     }

@@ -45,19 +45,10 @@ Json toJson(DatePrecision precision) { return json::caseObject(caseName(precisio
 
 DatePrecision datePrecisionFromJson(const Json& value)
 {
-    json::requireObject(value, "DatePrecision");
-    const DatePrecision* found = nullptr;
-    int count = 0;
-    for (const DatePrecision& precision : allPrecisions) {
-        if (value.contains(caseName(precision))) {
-            found = &precision;
-            ++count;
-        }
-    }
-    if (count != 1)
-        throw DecodingError(DecodingError::Kind::typeMismatch, "Invalid number of keys found, expected one.");
-    json::object(value, caseName(*found));
-    return *found;
+    const DatePrecision found = json::onlyCase(value, "DatePrecision", allPrecisions,
+        [](DatePrecision precision) { return caseName(precision); }).first;
+    json::object(value, caseName(found));
+    return found;
 }
 
 } // namespace vorn

@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <charconv>
-#include <cstring>
 #include <memory>
 
 namespace vorn::detail {

@@ -1,12 +1,13 @@
 #include "VornCore/Values/TemporalStringParser.h"
 
+#include "Utf8.h"
+
 #include <unicode/gregocal.h>
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
-#include <unicode/utf8.h>
 
 #include <cmath>
 #include <memory>
@@ -27,15 +28,7 @@ struct Scalar {
 std::vector<Scalar> scalars(std::string_view text)
 {
     std::vector<Scalar> out;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    int32_t index = 0;
-    while (index < length) {
-        const int32_t begin = index;
-        UChar32 scalar = 0;
-        U8_NEXT(bytes, index, length, scalar);
-        out.push_back({scalar < 0 ? 0xFFFD : scalar, static_cast<size_t>(begin), static_cast<size_t>(index)});
-    }
+    detail::forEachScalar(text, [&](UChar32 scalar, size_t begin, size_t end) { out.push_back({scalar, begin, end}); });
     return out;
 }
 

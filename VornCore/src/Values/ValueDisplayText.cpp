@@ -1,5 +1,7 @@
 #include "VornCore/Values/ValueDisplayText.h"
 
+#include "Utf8.h"
+
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
@@ -46,21 +48,14 @@ std::string escapedForValueDisplay(const std::string& text)
 {
     std::string out;
     out.reserve(text.size());
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    int32_t index = 0;
-    while (index < length) {
-        UChar32 scalar = 0;
-        U8_NEXT(bytes, index, length, scalar);
-        if (scalar < 0)
-            scalar = 0xFFFD;
+    detail::forEachScalar(text, [&](UChar32 scalar, size_t, size_t) {
         switch (scalar) {
-        case '\t': out += "\\t"; continue;
-        case '\n': out += "\\n"; continue;
-        case '\r': out += "\\r"; continue;
-        case '\'': out += "\\'"; continue;
-        case '\\': out += "\\\\"; continue;
-        case '|': out += "\\u{7C}"; continue;
+        case '\t': out += "\\t"; return;
+        case '\n': out += "\\n"; return;
+        case '\r': out += "\\r"; return;
+        case '\'': out += "\\'"; return;
+        case '\\': out += "\\\\"; return;
+        case '|': out += "\\u{7C}"; return;
         default: break;
         }
         if (needsCodeEscape(scalar)) {
@@ -70,7 +65,7 @@ std::string escapedForValueDisplay(const std::string& text)
         } else {
             appendUtf8(out, scalar);
         }
-    }
+    });
     return out;
 }
 
@@ -87,6 +82,15 @@ std::string summaryList(int limit, const std::vector<std::string>& items)
     if (shown < total)
         out += ", \u2026 and " + std::to_string(total - shown) + " more (" + std::to_string(total) + " total)";
     return out;
+}
+
+std::string summaryValueList(int limit, const std::vector<OptionalDatabaseValue>& values)
+{
+    std::vector<std::string> texts;
+    texts.reserve(values.size());
+    for (const OptionalDatabaseValue& value : values)
+        texts.push_back(summaryText(value));
+    return summaryList(limit, texts);
 }
 
 } // namespace vorn

@@ -1,5 +1,6 @@
 #include "VornCore/Filters/FilterRule.h"
 
+#include "Foundation/DecodingMessage.h"
 #include "Values/ValuePrinting.h"
 
 #include <gtest/gtest.h>
@@ -13,12 +14,7 @@ OptionalDatabaseValue number(int8_t value) { return AnyDatabaseValue(value); }
 
 std::string decodingMessage(const char* json)
 {
-    try {
-        FilterRule::fromJson(Json::parse(json));
-    } catch (const DecodingError& error) {
-        return error.what();
-    }
-    return "no error";
+    return vorn::testing::decodingMessageOf([&] { (void)FilterRule::fromJson(Json::parse(json)); }, "no error");
 }
 
 } // namespace

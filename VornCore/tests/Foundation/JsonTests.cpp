@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 using namespace vorn;
 
@@ -52,6 +56,41 @@ TEST(Json, CaseObjectsNeedExactlyOneKey)
             EXPECT_STREQ(error.what(), "Invalid number of keys found, expected one.");
         }
     }
+}
+
+TEST(Json, OnlyCaseFindsTheOneMemberNamingACaseAndIgnoresOthers)
+{
+    constexpr std::array<int, 3> cases {1, 2, 3};
+    const auto nameOf = [](int value) { return std::string_view(value == 1 ? "one" : value == 2 ? "two" : "three"); };
+
+    const Json value = Json::parse(R"({"note":5,"two":{"x":1}})");
+    const auto [found, payload] = json::onlyCase(value, "a number", cases, nameOf);
+    EXPECT_EQ(found, 2);
+    EXPECT_EQ(payload, &value["two"]);
+
+    for (const char* text : {"{}", R"({"One":{}})", R"({"one":{},"three":{}})"}) {
+        SCOPED_TRACE(text);
+        try {
+            (void)json::onlyCase(Json::parse(text), "a number", cases, nameOf);
+            ADD_FAILURE() << "decoded";
+        } catch (const DecodingError& error) {
+            EXPECT_EQ(error.kind(), DecodingError::Kind::typeMismatch);
+            EXPECT_STREQ(error.what(), "Invalid number of keys found, expected one.");
+        }
+    }
+    EXPECT_EQ(kindOf([&] { (void)json::onlyCase(Json::array(), "a number", cases, nameOf); }),
+        DecodingError::Kind::typeMismatch);
+}
+
+TEST(Json, OnlyCaseChecksEveryCaseMemberBeforeCountingThem)
+{
+    constexpr std::array<int, 2> cases {1, 2};
+    const auto nameOf = [](int value) { return std::string_view(value == 1 ? "one" : "two"); };
+    std::vector<std::string> seen;
+    const auto record = [&](std::string_view name, const Json&) { seen.emplace_back(name); };
+    EXPECT_THROW((void)json::onlyCase(Json::parse(R"({"two":1,"x":{},"one":2})"), "a number", cases, nameOf, record),
+        DecodingError);
+    EXPECT_EQ(seen, (std::vector<std::string> {"two", "one"}));
 }
 
 TEST(Json, ParseErrorsAndDeepNestingAreDecodingErrors)

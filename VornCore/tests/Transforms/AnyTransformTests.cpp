@@ -34,30 +34,32 @@ FilterRule rule(const std::string& column)
     return FilterRule{column, ComparisonOperator::GREATER_THAN, {AnyDatabaseValue(int8_t(3))}};
 }
 
-// One step of every kind, each referring to the column "price".
-std::vector<AnyTransform> oneOfEachKind()
+// One step of every kind, each referring to the column `column` (and some to
+// "qty"). The same call with another name gives each step as it reads after
+// that column is renamed: values, titles and other columns stay.
+std::vector<AnyTransform> oneOfEachKind(const std::string& column = "price")
 {
     const AnyDatabaseValue a(std::string("a"));
     const AnyDatabaseValue b(std::string("b"));
     return {
-        AnyTransform(CapitalizeTransform("price", {"x"}, {rule("price")})),
-        AnyTransform(LowercaseTransform("price", {})),
-        AnyTransform(UppercaseTransform("price", {}, {rule("qty")})),
-        AnyTransform(TrimTransform("price", {"y"})),
-        AnyTransform(NullifyTransform("price", {a}, {rule("price")})),
-        AnyTransform(RenameColumnTransform("price", "amount")),
-        AnyTransform(ColumnCastTransform("price", CastableType::Double())),
-        AnyTransform(ColumnOrderTransform({"qty", "price"})),
-        AnyTransform(DeleteColumnsTransform({"price"})),
-        AnyTransform(ReorderColumnsTransform({"price", "qty"})),
-        AnyTransform(KeepColumnsTransform({"price"})),
-        AnyTransform(MergeValuesTransform("price", {a, b}, a, {rule("price")})),
-        AnyTransform(ReplaceValuesTransform("price", {ReplaceValuesMap(a, std::nullopt)}, {rule("price")})),
-        AnyTransform(GroupByTransform({"price"}, {GroupByAggregateItem("price", AggregationType::Sum)}, {DateGroupGranularity::none})),
-        AnyTransform(SortTransform({FrameSortDescriptor("price", SortOrder::reverse)})),
-        AnyTransform(FilterTransform({rule("price")})),
-        AnyTransform(CustomColumnTransform("\"price\" * 2", "double", CastableType::Double(), {"price"}, "price")),
-        AnyTransform(DropDuplicatesTransform({"price"}, DropDuplicatesKeepOption::ANY)),
+        AnyTransform(CapitalizeTransform(column, {"x"}, {rule(column)})),
+        AnyTransform(LowercaseTransform(column, {})),
+        AnyTransform(UppercaseTransform(column, {}, {rule("qty")})),
+        AnyTransform(TrimTransform(column, {"y"})),
+        AnyTransform(NullifyTransform(column, {a}, {rule(column)})),
+        AnyTransform(RenameColumnTransform(column, "amount")),
+        AnyTransform(ColumnCastTransform(column, CastableType::Double())),
+        AnyTransform(ColumnOrderTransform({"qty", column})),
+        AnyTransform(DeleteColumnsTransform({column})),
+        AnyTransform(ReorderColumnsTransform({column, "qty"})),
+        AnyTransform(KeepColumnsTransform({column})),
+        AnyTransform(MergeValuesTransform(column, {a, b}, a, {rule(column)})),
+        AnyTransform(ReplaceValuesTransform(column, {ReplaceValuesMap(a, std::nullopt)}, {rule(column)})),
+        AnyTransform(GroupByTransform({column}, {GroupByAggregateItem(column, AggregationType::Sum)}, {DateGroupGranularity::none})),
+        AnyTransform(SortTransform({FrameSortDescriptor(column, SortOrder::reverse)})),
+        AnyTransform(FilterTransform({rule(column)})),
+        AnyTransform(CustomColumnTransform("\"" + column + "\" * 2", "double", CastableType::Double(), {column}, column)),
+        AnyTransform(DropDuplicatesTransform({column}, DropDuplicatesKeepOption::ANY)),
     };
 }
 
@@ -146,16 +148,16 @@ TEST(AnyTransform, PreservingIdTakesTheOtherStepsIdentity)
 
 TEST(AnyTransform, RenamingAColumnRewritesEveryReferenceAndKeepsTheId)
 {
-    for (const auto& step : oneOfEachKind()) {
+    const std::vector<AnyTransform> steps = oneOfEachKind("price");
+    const std::vector<AnyTransform> expected = oneOfEachKind("cost");
+    ASSERT_EQ(steps.size(), expected.size());
+    for (size_t index = 0; index < steps.size(); ++index) {
+        const AnyTransform& step = steps[index];
         SCOPED_TRACE(std::string(rawValue(step.transformType())));
         const AnyTransform renamed = step.replacingColumnReferences("price", "cost");
         EXPECT_EQ(renamed.id(), step.id());
         EXPECT_EQ(renamed.transformType(), step.transformType());
-        const std::string json = renamed.toJson()["base"].dump();
-        if (step.transformType() == TransformType::renameColumn) {
-            EXPECT_EQ(json.find("\"price\""), std::string::npos) << json;
-        }
-        EXPECT_NE(json.find("cost"), std::string::npos) << json;
+        EXPECT_EQ(renamed, expected[index]) << renamed.toJson().dump();
         // Renaming a column that nothing references changes nothing.
         EXPECT_EQ(step.replacingColumnReferences("absent", "x"), step);
     }

@@ -1,25 +1,19 @@
 #include "VornCore/Transforms/AnyTransform.h"
 #include "VornCore/Transforms/ColumnCastTransform.h"
 
+#include "Foundation/DecodingMessage.h"
+#include "Types/CastableTypeSamples.h"
+
 #include <gtest/gtest.h>
 
 using namespace vorn;
+using vorn::testing::decimal;
 
 namespace {
 
-CastableType decimal(int64_t precision, int64_t scale)
-{
-    return CastableType(CastableTypeId::Decimal, ExtraTypeInfo {.precision = precision, .scale = scale});
-}
-
 std::string decodingError(const std::string& text)
 {
-    try {
-        (void)ColumnCastTransform::fromJson(Json::parse(text));
-    } catch (const DecodingError& error) {
-        return error.what();
-    }
-    return "decoded";
+    return vorn::testing::decodingMessageOf([&] { (void)ColumnCastTransform::fromJson(Json::parse(text)); }, "decoded");
 }
 
 } // namespace

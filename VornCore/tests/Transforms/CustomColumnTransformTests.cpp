@@ -1,6 +1,8 @@
 #include "VornCore/Transforms/AnyTransform.h"
 #include "VornCore/Transforms/CustomColumnTransform.h"
 
+#include "Foundation/DecodingMessage.h"
+
 #include <gtest/gtest.h>
 
 using namespace vorn;
@@ -15,12 +17,7 @@ CustomColumnTransform totalStep(std::optional<std::string> placedAfter = std::nu
 
 std::string decodingError(const std::string& text)
 {
-    try {
-        (void)CustomColumnTransform::fromJson(Json::parse(text));
-    } catch (const DecodingError& error) {
-        return error.what();
-    }
-    return "decoded";
+    return vorn::testing::decodingMessageOf([&] { (void)CustomColumnTransform::fromJson(Json::parse(text)); }, "decoded");
 }
 
 } // namespace

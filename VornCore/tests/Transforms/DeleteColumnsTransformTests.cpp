@@ -2,22 +2,16 @@
 #include "VornCore/Transforms/DeleteColumnsTransform.h"
 #include "VornCore/Transforms/KeepColumnsTransform.h"
 
+#include "Transforms/NumberedColumns.h"
 #include "Transforms/StepDecodingExpectations.h"
 
 #include <gtest/gtest.h>
 
 using namespace vorn;
 using vorn::testing::expectRejected;
+using vorn::testing::numberedColumns;
 
 namespace {
-
-std::vector<std::string> numberedColumns(int count)
-{
-    std::vector<std::string> out;
-    for (int i = 1; i <= count; ++i)
-        out.push_back("c" + std::to_string(i));
-    return out;
-}
 
 } // namespace
 

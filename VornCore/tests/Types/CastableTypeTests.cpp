@@ -1,5 +1,8 @@
 #include "VornCore/Types/CastableType.h"
 
+#include "Foundation/DecodingMessage.h"
+#include "Types/CastableTypeSamples.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,6 +14,9 @@
 using namespace vorn;
 using cvorn::CCastableType;
 using cvorn::CCastableTypeId;
+using vorn::testing::arrayOf;
+using vorn::testing::decimal;
+using vorn::testing::listOf;
 
 namespace {
 
@@ -51,29 +57,9 @@ const std::vector<KindCase> kindCases = {
     {CastableTypeId::List, "List", 23, DUCKDB_TYPE_INVALID, "[]"},
 };
 
-CastableType decimal(int64_t precision, int64_t scale)
-{
-    return CastableType(CastableTypeId::Decimal, ExtraTypeInfo {.precision = precision, .scale = scale});
-}
-
-CastableType listOf(const CastableType& element)
-{
-    return CastableType(CastableTypeId::List, ExtraTypeInfo {.nestedType = element});
-}
-
-CastableType arrayOf(const CastableType& element, std::optional<uint64_t> size)
-{
-    return CastableType(CastableTypeId::Array, ExtraTypeInfo {.nestedType = element, .size = size});
-}
-
 std::string decodingError(const std::string& text)
 {
-    try {
-        (void)CastableType::fromJson(Json::parse(text));
-    } catch (const DecodingError& error) {
-        return error.what();
-    }
-    return "decoded";
+    return vorn::testing::decodingMessageOf([&] { (void)CastableType::fromJson(Json::parse(text)); }, "decoded");
 }
 
 } // namespace
@@ -292,8 +278,15 @@ TEST(CastableType, EqualityAndHashCompareKindAndTypeInformation)
     EXPECT_NE(listOf(CastableType::Double()), arrayOf(CastableType::Double(), std::nullopt));
     EXPECT_NE(CastableType(CastableTypeId::List), CastableType(CastableTypeId::List, ExtraTypeInfo {}));
 
-    EXPECT_EQ(decimal(10, 2).hash(), decimal(10, 2).hash());
-    EXPECT_EQ(listOf(decimal(1, 0)).hash(), listOf(decimal(1, 0)).hash());
+    // Equal types made apart hash alike; each part of the type information counts.
+    EXPECT_EQ(CastableType::fromJson(listOf(decimal(1, 0)).toJson()).hash(), listOf(decimal(1, 0)).hash());
+    EXPECT_NE(decimal(10, 2).hash(), decimal(10, 3).hash());
+    EXPECT_NE(decimal(10, 2).hash(), decimal(11, 2).hash());
+    EXPECT_NE(listOf(decimal(1, 0)).hash(), listOf(decimal(2, 0)).hash());
+    EXPECT_NE(listOf(CastableType::Double()).hash(), listOf(CastableType::Float()).hash());
+    EXPECT_NE(arrayOf(CastableType::Double(), 3).hash(), arrayOf(CastableType::Double(), 4).hash());
+    EXPECT_NE(arrayOf(CastableType::Double(), 0).hash(), arrayOf(CastableType::Double(), std::nullopt).hash());
+    EXPECT_NE(CastableType(CastableTypeId::List).hash(), CastableType(CastableTypeId::List, ExtraTypeInfo {}).hash());
     const std::unordered_set<CastableType> set = {decimal(10, 2), decimal(10, 2), CastableType(CastableTypeId::Decimal),
         listOf(CastableType::Double()), arrayOf(CastableType::Double(), 0), arrayOf(CastableType::Double(), std::nullopt)};
     EXPECT_EQ(set.size(), 5u);
@@ -382,6 +375,25 @@ TEST(CastableType, ReadsTheEngineRecordByTheEngineTable)
     EXPECT_EQ(CastableType(CCastableType(CCastableTypeId::LIST)), CastableType(CastableTypeId::List));
 }
 
+TEST(CastableType, HashesAreFixedFromRunToRun)
+{
+    // The kind's raw value through the stable text hash, then each part of
+    // the type information folded in with its presence marker.
+    const struct {
+        CastableType type;
+        uint64_t hash;
+    } cases[] = {
+        {CastableType::String(), 0x9956538a2c5cf8f2ULL},
+        {decimal(10, 2), 0xfb3c211ba6621322ULL},
+        {listOf(CastableType::Double()), 0xc536b76221a862afULL},
+        {arrayOf(CastableType::Double(), 3), 0xc38ee65f460a5ddeULL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type.description());
+        EXPECT_EQ(c.type.hash(), c.hash) << "0x" << std::hex << c.type.hash();
+    }
+}
+
 TEST(CastableType, EngineRecordCarriesTheTypeAndItsDefaults)
 {
     EXPECT_EQ(CastableType(CastableTypeId::Invalid).toCCastableType(), CCastableType());
@@ -404,6 +416,31 @@ TEST(CastableType, EngineRecordCarriesTheTypeAndItsDefaults)
     for (const CastableType& type : {decimal(10, 2), listOf(arrayOf(decimal(5, 1), 7)), CastableType::TimeTZ()}) {
         SCOPED_TRACE(type.description());
         EXPECT_EQ(CastableType(type.toCCastableType()), type);
+    }
+}
+
+TEST(CastableType, EngineLimitsConcernDecimalDigitsAndArraySizeOnly)
+{
+    using Limit = CastableType::EngineLimit;
+    const struct {
+        CastableType type;
+        Limit limit;
+    } cases[] = {
+        {decimal(255, 255), Limit::none},
+        {decimal(256, 2), Limit::decimalDigits},
+        {decimal(10, -1), Limit::decimalDigits},
+        {CastableType(CastableTypeId::Decimal, ExtraTypeInfo {.precision = 300}), Limit::decimalDigits},
+        {CastableType(CastableTypeId::Decimal), Limit::none},
+        {arrayOf(CastableType::Double(), uint64_t(INT64_MAX)), Limit::none},
+        {arrayOf(CastableType::Double(), uint64_t(INT64_MAX) + 1), Limit::arraySize},
+        {arrayOf(CastableType::Double(), std::nullopt), Limit::none},
+        // Only the type's own information counts, never its element's.
+        {listOf(decimal(256, 2)), Limit::none},
+        {CastableType(CastableTypeId::Integer, ExtraTypeInfo {.precision = 300, .size = UINT64_MAX}), Limit::none},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type.toJson().dump());
+        EXPECT_EQ(c.type.exceededEngineLimit(), c.limit);
     }
 }
 

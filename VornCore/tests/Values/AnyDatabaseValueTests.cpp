@@ -1,5 +1,6 @@
 #include "VornCore/Values/AnyDatabaseValue.h"
 
+#include "Foundation/DecodingMessage.h"
 #include "Values/ValuePrinting.h"
 
 #include <gtest/gtest.h>
@@ -34,12 +35,7 @@ private:
 
 std::string readError(const Json& value)
 {
-    try {
-        AnyDatabaseValue::fromJson(value);
-    } catch (const DecodingError& error) {
-        return error.what();
-    }
-    return "no error";
+    return vorn::testing::decodingMessageOf([&] { (void)AnyDatabaseValue::fromJson(value); }, "no error");
 }
 
 const Date k20240305At2330 = Date::fromSecondsSince1970(1709681400); // 2024-03-05 23:30:00 UTC

@@ -2,6 +2,8 @@
 #include "VornCore/Values/Time.h"
 #include "VornCore/Values/TimeWithTimeZone.h"
 
+#include "Foundation/DecodingMessage.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -15,12 +17,7 @@ constexpr int64_t kSeconds = 1700000000;
 
 std::string decodingMessage(const Json& value)
 {
-    try {
-        HighPrecisionDate::fromJson(value);
-    } catch (const DecodingError& error) {
-        return error.what();
-    }
-    return "no error";
+    return vorn::testing::decodingMessageOf([&] { (void)HighPrecisionDate::fromJson(value); }, "no error");
 }
 
 } // namespace

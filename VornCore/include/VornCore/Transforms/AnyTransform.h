@@ -27,7 +27,7 @@ public:
     [[nodiscard]] const Uuid& id() const noexcept { return m_id; }
     void setId(const Uuid& id) noexcept { m_id = id; }
 
-    [[nodiscard]] TransformType transformType() const noexcept { return m_type; }
+    [[nodiscard]] TransformType transformType() const noexcept { return m_base->transformType(); }
     [[nodiscard]] std::string title() const;
     [[nodiscard]] std::string description() const;
     [[nodiscard]] const Transform& base() const noexcept { return *m_base; }
@@ -55,7 +55,6 @@ public:
 
 private:
     Uuid m_id;
-    TransformType m_type;
     std::shared_ptr<const Transform> m_base;
 };
 

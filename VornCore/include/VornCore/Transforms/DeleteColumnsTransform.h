@@ -1,36 +1,30 @@
 #pragma once
 // The step that removes the listed columns. Names are not checked here; the
 // engine judges them when the pipeline runs.
+// Field, JSON, description and renaming are those of every column-list step
+// (ColumnListTransform.h).
 
-#include "VornCore/Transforms/Transform.h"
+#include "VornCore/Transforms/ColumnListTransform.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorn {
 
-class DeleteColumnsTransform : public TransformKind<DeleteColumnsTransform> {
+class DeleteColumnsTransform : public ColumnListTransform<DeleteColumnsTransform> {
 public:
-    explicit DeleteColumnsTransform(std::vector<std::string> columns);
+    static constexpr TransformType kind = TransformType::deleteColumns;
 
-    std::vector<std::string> columns;
-
-    [[nodiscard]] TransformType transformType() const override { return TransformType::deleteColumns; }
-    // "Delete Column" for exactly one column, else "Delete Columns".
-    [[nodiscard]] std::string title() const override;
-    // The names joined by ", " as they stand, cut after 100 names with a count
-    // of the rest and the total.
-    [[nodiscard]] std::string description() const override;
-    // {"transformType":"deleteColumns","columns":[…]}; both keys required when read.
-    [[nodiscard]] Json toJson() const override;
-    static DeleteColumnsTransform fromJson(const Json& object);
-    // Renames every matching entry of columns; order is kept.
-    [[nodiscard]] std::unique_ptr<Transform> replacingColumnReferences(
-        const std::string& oldName, const std::string& newName) const override;
-
-    friend bool operator==(const DeleteColumnsTransform& a, const DeleteColumnsTransform& b)
+    explicit DeleteColumnsTransform(std::vector<std::string> columns)
+        : ColumnListTransform(std::move(columns))
     {
-        return a.columns == b.columns;
+    }
+
+    // "Delete Column" for exactly one column, else "Delete Columns".
+    [[nodiscard]] std::string title() const override
+    {
+        return columns.size() == 1 ? "Delete Column" : "Delete Columns";
     }
 };
 

@@ -5,7 +5,10 @@
 #include "VornCore/Foundation/Json.h"
 #include "VornCore/Transforms/AggregationType.h"
 
+#include "CVornCore/StableHash.h"
+
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -35,8 +38,8 @@ struct std::hash<vorn::GroupByAggregateItem> {
     // In-process use only (sets of items); never persisted.
     size_t operator()(const vorn::GroupByAggregateItem& item) const noexcept
     {
-        const size_t h = std::hash<std::string>()(item.column);
-        const size_t v = std::hash<std::string_view>()(vorn::rawValue(item.aggregation));
-        return h ^ (v + 0x9e3779b9 + (h << 6) + (h >> 2));
+        uint64_t h = cvorn::stablehash::text(item.column);
+        cvorn::stablehash::combine(h, cvorn::stablehash::text(vorn::rawValue(item.aggregation)));
+        return static_cast<size_t>(h);
     }
 };

@@ -1,37 +1,28 @@
 #pragma once
 // The step that keeps only the listed columns, in the listed order. Names are
 // not checked here; the engine judges them when the pipeline runs.
+// Field, JSON, description and renaming are those of every column-list step
+// (ColumnListTransform.h).
 
-#include "VornCore/Transforms/Transform.h"
+#include "VornCore/Transforms/ColumnListTransform.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorn {
 
-class KeepColumnsTransform : public TransformKind<KeepColumnsTransform> {
+class KeepColumnsTransform : public ColumnListTransform<KeepColumnsTransform> {
 public:
-    explicit KeepColumnsTransform(std::vector<std::string> columns);
+    static constexpr TransformType kind = TransformType::keepColumns;
 
-    std::vector<std::string> columns;
-
-    [[nodiscard]] TransformType transformType() const override { return TransformType::keepColumns; }
-    // "Keeps Column", whatever the number of columns.
-    [[nodiscard]] std::string title() const override;
-    // The names joined by ", " as they stand, cut after 100 names with a count
-    // of the rest and the total.
-    [[nodiscard]] std::string description() const override;
-    // {"transformType":"keepColumns","columns":[…]}; both keys required when read.
-    [[nodiscard]] Json toJson() const override;
-    static KeepColumnsTransform fromJson(const Json& object);
-    // Renames every matching entry of columns; order is kept.
-    [[nodiscard]] std::unique_ptr<Transform> replacingColumnReferences(
-        const std::string& oldName, const std::string& newName) const override;
-
-    friend bool operator==(const KeepColumnsTransform& a, const KeepColumnsTransform& b)
+    explicit KeepColumnsTransform(std::vector<std::string> columns)
+        : ColumnListTransform(std::move(columns))
     {
-        return a.columns == b.columns;
     }
+
+    // "Keeps Column", whatever the number of columns.
+    [[nodiscard]] std::string title() const override { return "Keeps Column"; }
 };
 
 } // namespace vorn

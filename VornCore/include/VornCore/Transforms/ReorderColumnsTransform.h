@@ -1,37 +1,28 @@
 #pragma once
 // The step that moves the listed columns to the front, in the listed order,
 // followed by every other column in its current order.
+// Field, JSON, description and renaming are those of every column-list step
+// (ColumnListTransform.h).
 
-#include "VornCore/Transforms/Transform.h"
+#include "VornCore/Transforms/ColumnListTransform.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorn {
 
-class ReorderColumnsTransform : public TransformKind<ReorderColumnsTransform> {
+class ReorderColumnsTransform : public ColumnListTransform<ReorderColumnsTransform> {
 public:
-    explicit ReorderColumnsTransform(std::vector<std::string> columns);
+    static constexpr TransformType kind = TransformType::reorderColumns;
 
-    std::vector<std::string> columns;
-
-    [[nodiscard]] TransformType transformType() const override { return TransformType::reorderColumns; }
-    // "Reorder Columns"
-    [[nodiscard]] std::string title() const override;
-    // The names joined by ", " as they stand, cut after 100 names with a count
-    // of the rest and the total.
-    [[nodiscard]] std::string description() const override;
-    // {"transformType":"reorderColumns","columns":[…]}; both keys required when read.
-    [[nodiscard]] Json toJson() const override;
-    static ReorderColumnsTransform fromJson(const Json& object);
-    // Renames every matching entry of columns; order is kept.
-    [[nodiscard]] std::unique_ptr<Transform> replacingColumnReferences(
-        const std::string& oldName, const std::string& newName) const override;
-
-    friend bool operator==(const ReorderColumnsTransform& a, const ReorderColumnsTransform& b)
+    explicit ReorderColumnsTransform(std::vector<std::string> columns)
+        : ColumnListTransform(std::move(columns))
     {
-        return a.columns == b.columns;
     }
+
+    // "Reorder Columns"
+    [[nodiscard]] std::string title() const override { return "Reorder Columns"; }
 };
 
 } // namespace vorn

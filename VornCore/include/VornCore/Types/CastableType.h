@@ -126,6 +126,13 @@ public:
     // (Include VornCore/Values/AnyDatabaseValue.h to use the result.)
     [[nodiscard]] std::optional<AnyDatabaseValue> toDatabaseValue(std::string_view text) const;
 
+    // Which limit of the engine's type record this type's own information
+    // exceeds (an element type is not looked at): a decimal's precision or
+    // scale, where given, outside 0…255; an array's size, where given, past
+    // the largest signed 64-bit number.
+    enum class EngineLimit { none, decimalDigits, arraySize };
+    [[nodiscard]] EngineLimit exceededEngineLimit() const noexcept;
+
     // A new engine record of this type, owned by the caller. A decimal whose
     // precision or scale lies outside 0…255, and an array or list without its
     // element (or an array without a size that fits 64 signed bits), give the

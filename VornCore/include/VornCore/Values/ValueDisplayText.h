@@ -22,8 +22,15 @@ std::string summaryText(const OptionalDatabaseValue& value);
 // Invalid UTF-8 shows as U+FFFD.
 std::string escapedForValueDisplay(const std::string& text);
 
+// How many items the lists of step descriptions and rule summaries show
+// before they are cut short.
+inline constexpr int summaryListLimit = 100;
+
 // The items joined with ", "; beyond `limit` items, the first `limit` and
 // ", … and N more (T total)".
 std::string summaryList(int limit, const std::vector<std::string>& items);
+// summaryList of the summaryText of each value. (Its own name: a braced list
+// would fit both vectors.)
+std::string summaryValueList(int limit, const std::vector<OptionalDatabaseValue>& values);
 
 } // namespace vorn

@@ -34,20 +34,14 @@ DocumentItemType documentItemTypeFromJson(const Json& value)
 {
     if (!value.is_object())
         throw DecodingError(DecodingError::Kind::typeMismatch, "Expected an item kind object.");
-    std::optional<DocumentItemType> found;
-    int count = 0;
-    for (auto it = value.begin(); it != value.end(); ++it) {
-        if (auto type = documentItemTypeFromCaseName(it.key())) {
-            ++count;
-            if (!it.value().is_object())
+    // Every case member's payload is checked before the count of them.
+    return json::onlyCase(value, "an item kind", allDocumentItemTypes,
+        [](DocumentItemType type) { return caseName(type); },
+        [](std::string_view name, const Json& payload) {
+            if (!payload.is_object())
                 throw DecodingError(DecodingError::Kind::typeMismatch,
-                    "Expected an object for the item kind \"" + it.key() + "\".");
-            found = type;
-        }
-    }
-    if (count != 1)
-        throw DecodingError(DecodingError::Kind::typeMismatch, "Invalid number of keys found, expected one.");
-    return *found;
+                    "Expected an object for the item kind \"" + std::string(name) + "\".");
+        }).first;
 }
 
 } // namespace vorn

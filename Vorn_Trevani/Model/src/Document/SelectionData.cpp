@@ -1,5 +1,6 @@
 #include "VornTrevani/Document/SelectionData.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -12,24 +13,11 @@ constexpr std::array<std::string_view, 5> selectionCaseNames{
 
 // The one member of `value` whose name is among `names`.
 template <size_t N>
-std::pair<size_t, const Json*> onlyCase(const Json& value, const std::array<std::string_view, N>& names)
+std::pair<size_t, const Json*> onlyCaseIndex(const Json& value, const std::array<std::string_view, N>& names)
 {
-    json::requireObject(value, "an enumeration value");
-    size_t found = N;
-    const Json* payload = nullptr;
-    int count = 0;
-    for (auto it = value.begin(); it != value.end(); ++it) {
-        for (size_t i = 0; i < N; ++i) {
-            if (it.key() == names[i]) {
-                ++count;
-                found = i;
-                payload = &it.value();
-            }
-        }
-    }
-    if (count != 1)
-        throw DecodingError(DecodingError::Kind::typeMismatch, "Invalid number of keys found, expected one.");
-    return {found, payload};
+    const auto [name, payload] = json::onlyCase(value, "an enumeration value", names,
+        [](std::string_view candidate) { return candidate; });
+    return {static_cast<size_t>(std::find(names.begin(), names.end(), name) - names.begin()), payload};
 }
 
 Json uuidArray(const std::set<Uuid>& ids)
@@ -70,7 +58,7 @@ Json selectionToJson(const SelectionData& selection)
 
 SelectionData selectionFromJson(const Json& value)
 {
-    const auto [index, payload] = onlyCase(value, selectionCaseNames);
+    const auto [index, payload] = onlyCaseIndex(value, selectionCaseNames);
     json::requireObject(*payload, "the selection payload");
     switch (index) {
     case 0: {
@@ -127,7 +115,7 @@ Json toJson(DataFrameSelectionType type)
 
 DataFrameSelectionType dataFrameSelectionTypeFromJson(const Json& value)
 {
-    const auto [index, payload] = onlyCase(value, selectionTypeNames);
+    const auto [index, payload] = onlyCaseIndex(value, selectionTypeNames);
     json::requireObject(*payload, "the selection type payload");
     return static_cast<DataFrameSelectionType>(index);
 }
