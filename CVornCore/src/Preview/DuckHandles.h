@@ -27,18 +27,12 @@ private:
     duckdb_error_type m_type;
 };
 
-// The one owner template of DuckDB handles (DuckDB.h), under the name the
-// preview engine uses.
-template <class Handle, void (*Destroy)(Handle*)>
-using DuckHandle = UniqueDuckHandle<Handle, Destroy>;
-
-using LogicalTypeOwner = DuckHandle<duckdb_logical_type, duckdb_destroy_logical_type>;
-using DataChunkOwner = DuckHandle<duckdb_data_chunk, duckdb_destroy_data_chunk>;
-using ArrowOptionsOwner = DuckHandle<duckdb_arrow_options, duckdb_destroy_arrow_options>;
-using ErrorDataOwner = DuckHandle<duckdb_error_data, duckdb_destroy_error_data>;
-using PreparedOwner = DuckHandle<duckdb_prepared_statement, duckdb_destroy_prepare>;
-using PendingOwner = DuckHandle<duckdb_pending_result, duckdb_destroy_pending>;
-using AppenderOwner = DuckHandle<duckdb_appender, [](duckdb_appender* appender) { duckdb_appender_destroy(appender); }>;
+using DataChunkOwner = UniqueDuckHandle<duckdb_data_chunk, duckdb_destroy_data_chunk>;
+using ArrowOptionsOwner = UniqueDuckHandle<duckdb_arrow_options, duckdb_destroy_arrow_options>;
+using ErrorDataOwner = UniqueDuckHandle<duckdb_error_data, duckdb_destroy_error_data>;
+using PreparedOwner = UniqueDuckHandle<duckdb_prepared_statement, duckdb_destroy_prepare>;
+using PendingOwner = UniqueDuckHandle<duckdb_pending_result, duckdb_destroy_pending>;
+using AppenderOwner = UniqueDuckHandle<duckdb_appender, [](duckdb_appender* appender) { duckdb_appender_destroy(appender); }>;
 
 // Owns a duckdb_result, which DuckDB fills also on failure.
 class ResultOwner {

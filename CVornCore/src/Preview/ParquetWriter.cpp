@@ -61,8 +61,8 @@ bool ParquetWriter::write(const ResultChunks& rows, const std::string& path)
         bool same = duckdb_prepare(connection.handle(), readSql.c_str(), readBack.out()) == DuckDBSuccess
             && duckdb_prepared_statement_column_count(readBack.get()) == rows.columnCount();
         for (uint64_t i = 0; same && i < rows.columnCount(); ++i) {
-            LogicalTypeOwner type(duckdb_prepared_statement_column_logical_type(readBack.get(), i));
-            same = duckTypeText(type.get()) == duckTypeText(rows.type(i));
+            DuckLogicalType type(duckdb_prepared_statement_column_logical_type(readBack.get(), i));
+            same = duckTypeText(type.handle()) == duckTypeText(rows.type(i));
         }
         if (!same) {
             std::filesystem::remove(temporary, ignored);

@@ -47,7 +47,7 @@ std::shared_ptr<const ResultChunks> ResultChunks::read(duckdb_result& result, ui
         const char* name = duckdb_column_name(&result, i);
         chunks->m_names.emplace_back(name ? name : "");
         chunks->m_types.emplace_back(duckdb_column_logical_type(&result, i));
-        chunks->m_castableTypes.push_back(castableTypeOf(chunks->m_types.back().get()));
+        chunks->m_castableTypes.push_back(castableTypeOf(chunks->m_types.back().handle()));
     }
     chunks->m_arrowOptions = ArrowOptionsOwner(duckdb_result_get_arrow_options(&result));
     for (;;) {
@@ -105,7 +105,7 @@ CAnyDBValue ResultChunks::value(uint64_t column, uint64_t row) const
         const auto cell = text(column, row);
         return cell ? std::string(*cell) : std::string();
     };
-    switch (duckdb_get_type_id(m_types[column].get())) {
+    switch (duckdb_get_type_id(m_types[column].handle())) {
     case DUCKDB_TYPE_BOOLEAN:
         return CAnyDBValue(fixedAt<bool>(vector, at));
     case DUCKDB_TYPE_TINYINT:
@@ -154,7 +154,7 @@ void ResultChunks::exportSchema(ArrowSchema* out) const
     std::vector<duckdb_logical_type> types;
     std::vector<const char*> names;
     for (size_t i = 0; i < m_names.size(); ++i) {
-        types.push_back(m_types[i].get());
+        types.push_back(m_types[i].handle());
         names.push_back(m_names[i].c_str());
     }
     std::lock_guard lock(m_arrowMutex);
@@ -168,8 +168,8 @@ DataChunkOwner ResultChunks::dataChunk(uint64_t index) const
         throw DuckError("chunk index out of range");
     duckdb_data_chunk source = m_chunks[index].get();
     std::vector<duckdb_logical_type> types;
-    for (const LogicalTypeOwner& type : m_types)
-        types.push_back(type.get());
+    for (const DuckLogicalType& type : m_types)
+        types.push_back(type.handle());
     DataChunkOwner data(duckdb_create_data_chunk(types.data(), types.size()));
     for (uint64_t i = 0; i < types.size(); ++i)
         duckdb_vector_reference_vector(duckdb_data_chunk_get_vector(data.get(), i), duckdb_data_chunk_get_vector(source, i));

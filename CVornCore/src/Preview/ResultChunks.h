@@ -10,6 +10,7 @@
 #include "CVornCore/Arrow/ArrowCData.h"
 #include "CVornCore/CAnyDBValue.h"
 #include "CVornCore/CCastableType.h"
+#include "CVornCore/DuckLogicalType.h"
 
 #include "DuckHandles.h"
 
@@ -40,7 +41,7 @@ public:
     [[nodiscard]] uint64_t chunkCount() const noexcept { return m_chunks.size(); }
     [[nodiscard]] const std::vector<std::string>& names() const noexcept { return m_names; }
     // Borrowed; valid as long as this object.
-    [[nodiscard]] duckdb_logical_type type(uint64_t column) const noexcept { return m_types[column].get(); }
+    [[nodiscard]] duckdb_logical_type type(uint64_t column) const noexcept { return m_types[column].handle(); }
     [[nodiscard]] const std::vector<CCastableType>& castableTypes() const noexcept { return m_castableTypes; }
     [[nodiscard]] bool hasText() const noexcept { return m_withText; }
 
@@ -72,7 +73,7 @@ private:
     // First, so it is released last.
     std::shared_ptr<const void> m_keepAlive;
     std::vector<std::string> m_names;
-    std::vector<LogicalTypeOwner> m_types;
+    std::vector<DuckLogicalType> m_types;
     std::vector<CCastableType> m_castableTypes;
     std::vector<DataChunkOwner> m_chunks;
     std::vector<uint64_t> m_chunkStarts;
