@@ -17,28 +17,6 @@ namespace cvorn {
 
 // --- SQL text.
 
-std::string quoteSqlLiteral(const std::string& text)
-{
-    std::string out = "'";
-    for (char c : text) {
-        if (c == '\'')
-            out += '\'';
-        out += c;
-    }
-    return out + "'";
-}
-
-std::string quoteSqlIdentifier(const std::string& text)
-{
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
-
 std::string wrapQuery(const std::string& sql, const std::string& select, const std::string& tail)
 {
     std::string out = "SELECT " + select + " FROM (" + sql + "\n) AS vorn_result";

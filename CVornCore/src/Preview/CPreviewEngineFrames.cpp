@@ -11,6 +11,7 @@
 #include "CVornCore/Sql/EngineFailure.h"
 #include "CVornCore/Sql/FrameQueryCompiler.h"
 #include "CVornCore/Sql/FrameQueryRunner.h"
+#include "CVornCore/Sql/SqlQuoting.h"
 #include "CVornCore/StableHash.h"
 
 #include "ChunkStream.h"
@@ -191,7 +192,7 @@ ResultChunksPtr previewRows(CPreviewEngine::State& state, const CFlowDataFrame& 
     ResultChunksPtr rows;
     if (onDisk && std::filesystem::is_regular_file(diskPath, ignored)) {
         Request read(state, frame.id(), {diskPath});
-        const QueryText query{"SELECT * FROM read_parquet(" + quoteSqlLiteral(diskPath) + ")", {}};
+        const QueryText query{"SELECT * FROM read_parquet(" + quoteLiteral(diskPath) + ")", {}};
         const auto schema = read.schemaOf(query);
         rows = read.fetch(query, schema->items().size(), false, FailureContext::data);
     } else {
@@ -282,7 +283,14 @@ COutcome<CArrowStreamResultHandle> CPreviewEngine::previewFrameAsStreamingArrow(
 COutcome<CArrowStreamResultHandle> CPreviewEngine::previewLocalParquetAsArrowStream(const std::string& path,
     int64_t fromRow, int64_t limit) const
 {
-    return previewQueryAsArrow({"", "SELECT * FROM read_parquet(" + quoteSqlLiteral(path) + ")", {path}}, fromRow, limit);
+    // A NUL in the path is refused as a failed outcome.
+    std::string sql;
+    try {
+        sql = "SELECT * FROM read_parquet(" + quoteLiteral(path) + ")";
+    } catch (const EngineFailure& failure) {
+        return COutcome<CArrowStreamResultHandle>::failure(failure.error());
+    }
+    return previewQueryAsArrow({"", std::move(sql), {path}}, fromRow, limit);
 }
 
 COutcome<std::shared_ptr<CMaterializedColumn>> CPreviewEngine::previewCustomColumnResults(const CFlowDataFrame& frame,
@@ -296,7 +304,7 @@ COutcome<std::shared_ptr<CMaterializedColumn>> CPreviewEngine::previewCustomColu
         // The rows [startIndex, endIndex) of the first `limit` rows.
         const int64_t first = std::clamp<int64_t>(startIndex, 0, std::max<int32_t>(limit, 0));
         const int64_t last = std::clamp<int64_t>(endIndex, first, std::max<int32_t>(limit, 0));
-        const std::string inner = wrapQuery(run.compiled.sql, quoteSqlIdentifier(name), limitTail(limit));
+        const std::string inner = wrapQuery(run.compiled.sql, quoteIdentifier(name), limitTail(limit));
         const QueryText query{wrapQuery(inner, "*", limitTail(last - first, first)), run.compiled.parameters};
         const ResultChunksPtr rows = run.request.fetch(
             {wrapQuery(query.sql, "*, COLUMNS(*)::VARCHAR"), query.parameters}, 1, true, FailureContext::data);

@@ -1,32 +1,11 @@
 #include "CVornCore/Preview/DuckTypeText.h"
 
 #include "CVornCore/DuckLogicalType.h"
+#include "CVornCore/Sql/SqlQuoting.h"
 
 namespace cvorn {
 
 namespace {
-
-std::string quoteIdentifier(const std::string& text)
-{
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    return out + '"';
-}
-
-std::string quoteLiteral(const std::string& text)
-{
-    std::string out = "'";
-    for (char c : text) {
-        if (c == '\'')
-            out += '\'';
-        out += c;
-    }
-    return out + '\'';
-}
 
 std::string takeText(char* text)
 {

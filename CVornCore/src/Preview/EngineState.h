@@ -9,6 +9,7 @@
 #include "CVornCore/Preview/CPreviewEngine.h"
 #include "CVornCore/Preview/CSchema.h"
 #include "CVornCore/Sql/CsvLayoutCache.h"
+#include "CVornCore/Sql/EngineFailure.h"
 
 #include "ParquetWriter.h"
 #include "ResultChunks.h"
@@ -160,6 +161,8 @@ COutcome<T> guarded(Body&& body)
         return COutcome<T>::success(body());
     } catch (const QueryFailure& failure) {
         return COutcome<T>::failure(failure.error());
+    } catch (const EngineFailure& failure) {
+        return COutcome<T>::failure(failure.error());
     } catch (const DuckError& error) {
         CError record;
         record.code = "error.internal.failed";
@@ -175,9 +178,6 @@ COutcome<T> guarded(Body&& body)
     }
 }
 
-// SQL text helpers.
-[[nodiscard]] std::string quoteSqlLiteral(const std::string& text);
-[[nodiscard]] std::string quoteSqlIdentifier(const std::string& text);
 // `sql` as a subquery: SELECT <select> FROM (<sql>) AS vorn_result <tail>.
 [[nodiscard]] std::string wrapQuery(const std::string& sql, const std::string& select, const std::string& tail = {});
 
