@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <random>
-#include <set>
 #include <string_view>
 
 namespace cvorn {
@@ -68,12 +67,6 @@ std::shared_ptr<const DuckDatabase> QueryDatabases::open(std::vector<std::string
     return database;
 }
 
-void QueryDatabases::clear()
-{
-    std::lock_guard lock(m_mutex);
-    m_recent.clear();
-}
-
 // --- State and caches.
 
 CPreviewEngine::State::State(std::string prefetch, std::string checkpoints)
@@ -105,12 +98,6 @@ void CPreviewEngine::State::keepPreview(CachedPreview preview)
         cachedPreviews.pop_back();
 }
 
-void CPreviewEngine::State::forgetFile(const std::string& path)
-{
-    std::lock_guard lock(cacheMutex);
-    std::erase_if(writtenFiles, [&](const WrittenFile& file) { return file.path == path; });
-}
-
 void CPreviewEngine::State::dropCaches(const std::function<bool(const std::string&, const std::vector<uint64_t>&,
         const std::vector<std::string>&)>& matches)
 {
@@ -135,8 +122,7 @@ void CPreviewEngine::State::dropCaches(const std::function<bool(const std::strin
 // --- Requests.
 
 Request::Request(CPreviewEngine::State& state, std::string frameId, const std::vector<std::string>& files)
-    : m_state(state)
-    , m_files(files)
+    : m_files(files)
     , m_task(std::make_unique<TaskRegistry::Task>(state.tasks, std::move(frameId)))
 {
     checkCancelled();

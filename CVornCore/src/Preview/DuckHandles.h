@@ -66,7 +66,6 @@ public:
         return &m_result;
     }
     [[nodiscard]] duckdb_result* get() noexcept { return &m_result; }
-    [[nodiscard]] bool isFilled() const noexcept { return m_filled; }
     void reset() noexcept
     {
         if (m_filled)

@@ -18,7 +18,6 @@
 #include <atomic>
 #include <functional>
 #include <list>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -56,7 +55,6 @@ enum class FailureContext { schema, data };
 class QueryDatabases {
 public:
     [[nodiscard]] std::shared_ptr<const DuckDatabase> open(std::vector<std::string> files);
-    void clear();
 
 private:
     std::mutex m_mutex;
@@ -104,7 +102,6 @@ struct CPreviewEngine::State {
 
     [[nodiscard]] ResultChunksPtr cachedPreview(const std::string& key);
     void keepPreview(CachedPreview preview);
-    void forgetFile(const std::string& path);
     void dropCaches(const std::function<bool(const std::string& frameId, const std::vector<uint64_t>& contentKeys,
             const std::vector<std::string>& files)>& matches);
 };
@@ -140,7 +137,6 @@ public:
     void refineFailures(std::function<CError(const DuckError&)> refine) { m_refine = std::move(refine); }
 
 private:
-    CPreviewEngine::State& m_state;
     std::vector<std::string> m_files;
     std::unique_ptr<TaskRegistry::Task> m_task;
     std::shared_ptr<const DuckDatabase> m_database;

@@ -43,7 +43,6 @@ public:
     // Borrowed; valid as long as this object.
     [[nodiscard]] duckdb_logical_type type(uint64_t column) const noexcept { return m_types[column].handle(); }
     [[nodiscard]] const std::vector<CCastableType>& castableTypes() const noexcept { return m_castableTypes; }
-    [[nodiscard]] bool hasText() const noexcept { return m_withText; }
 
     // DuckDB's text of a data cell; nothing for NULL, for a position out of
     // range, or when the result was read without texts.
