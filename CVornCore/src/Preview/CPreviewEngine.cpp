@@ -130,7 +130,7 @@ Request::Request(CPreviewEngine::State& state, std::string frameId, const std::v
     try {
         m_connection = std::make_shared<DuckConnection>(*m_database);
     } catch (const EngineError& error) {
-        throw QueryFailure(previewerror::make(previewerror::internalError, error.what()));
+        throw EngineFailure(errorcode::internalError, error.what());
     }
     m_task->attach(m_connection->handle());
 }
@@ -144,10 +144,10 @@ Request::~Request()
 void Request::checkCancelled() const
 {
     if (m_task->isCancelled())
-        throw QueryFailure(previewerror::cancelled());
+        throw previewerror::cancelled();
 }
 
-CError Request::failureOf(const DuckError& error, FailureContext context) const
+EngineFailure Request::failureOf(const EngineError& error, FailureContext context) const
 {
     const std::string message = error.what();
     if (m_task->isCancelled() || error.errorType() == DUCKDB_ERROR_INTERRUPT || message.starts_with("INTERRUPT"))
@@ -158,7 +158,7 @@ CError Request::failureOf(const DuckError& error, FailureContext context) const
     std::error_code ignored;
     for (const std::string& file : m_files) {
         if (!std::filesystem::exists(file, ignored))
-            return previewerror::make(previewerror::fileNotFound, message, {{"path", file}});
+            return EngineFailure(errorcode::fileNotFound, message, {{"path", file}});
     }
     if (m_refine)
         return m_refine(error);
@@ -168,17 +168,16 @@ CError Request::failureOf(const DuckError& error, FailureContext context) const
             if (contains(message, file))
                 path = file;
         }
-        return previewerror::make(previewerror::fileUnreadable, message, {{"path", path}});
+        return EngineFailure(errorcode::fileUnreadable, message, {{"path", path}});
     }
     const duckdb_error_type type = error.errorType();
     const bool queryError = type == DUCKDB_ERROR_BINDER || type == DUCKDB_ERROR_CATALOG || type == DUCKDB_ERROR_PARSER
         || type == DUCKDB_ERROR_SYNTAX || message.starts_with("Binder Error") || message.starts_with("Catalog Error")
         || message.starts_with("Parser Error");
     if (queryError)
-        return previewerror::make(previewerror::queryFailed, message);
-    return previewerror::make(
-        context == FailureContext::schema ? previewerror::schemaFetchFailed : previewerror::materializationFailed,
-        message);
+        return EngineFailure(errorcode::queryFailed, message);
+    return EngineFailure(
+        context == FailureContext::schema ? errorcode::schemaFetchFailed : errorcode::materializationFailed, message);
 }
 
 PreparedOwner Request::prepare(const QueryText& query, FailureContext context) const
@@ -187,10 +186,10 @@ PreparedOwner Request::prepare(const QueryText& query, FailureContext context) c
     PreparedOwner prepared;
     if (duckdb_prepare(m_connection->handle(), query.sql.c_str(), prepared.out()) != DuckDBSuccess) {
         const char* message = duckdb_prepare_error(prepared.get());
-        throw QueryFailure(failureOf(DuckError(message ? message : "The query could not be prepared."), context));
+        throw failureOf(EngineError(message ? message : "The query could not be prepared."), context);
     }
     if (duckdb_prepared_statement_type(prepared.get()) != DUCKDB_STATEMENT_TYPE_SELECT)
-        throw QueryFailure(previewerror::make(previewerror::queryFailed, "Only a SELECT statement can run here."));
+        throw EngineFailure(errorcode::queryFailed, "Only a SELECT statement can run here.");
     bindParameters(prepared.get(), query.parameters);
     return prepared;
 }
@@ -201,7 +200,7 @@ ResultChunksPtr Request::fetch(const QueryText& query, uint64_t valueColumns, bo
     PendingOwner pending;
     if (duckdb_pending_prepared(prepared.get(), pending.out()) != DuckDBSuccess) {
         const char* message = duckdb_pending_error(pending.get());
-        throw QueryFailure(failureOf(DuckError(message ? message : "The query could not be started."), context));
+        throw failureOf(EngineError(message ? message : "The query could not be started."), context);
     }
     // DuckDB forgets an interrupt that comes before its query starts: a
     // cancel from before this point interrupts the query here, a later one
@@ -214,8 +213,8 @@ ResultChunksPtr Request::fetch(const QueryText& query, uint64_t valueColumns, bo
     ResultOwner result;
     if (duckdb_execute_pending(pending.get(), result.out()) != DuckDBSuccess) {
         const char* message = duckdb_result_error(result.get());
-        throw QueryFailure(failureOf(
-            DuckError(message ? message : "The query failed.", duckdb_result_error_type(result.get())), context));
+        throw failureOf(
+            EngineError(message ? message : "The query failed.", duckdb_result_error_type(result.get())), context);
     }
     try {
         // The rows keep the connection and its database (see ResultChunks::read).
@@ -224,8 +223,8 @@ ResultChunksPtr Request::fetch(const QueryText& query, uint64_t valueColumns, bo
         ResultChunksPtr rows = ResultChunks::read(*result.get(), valueColumns, withText, keepAlive);
         checkCancelled();
         return rows;
-    } catch (const DuckError& error) {
-        throw QueryFailure(failureOf(error, context));
+    } catch (const EngineError& error) {
+        throw failureOf(error, context);
     }
 }
 
@@ -348,7 +347,7 @@ COutcome<CArrowIPCResultHandle> CPreviewEngine::previewQueryAsArrowIPC(const CQu
         try {
             return CArrowIPCResultHandle(CreateArrowIPCResult(ipcBytesOf(*rows)));
         } catch (const std::runtime_error& error) {
-            throw QueryFailure(previewerror::make(previewerror::arrowFailed, error.what()));
+            throw EngineFailure(errorcode::arrowConversionFailed, error.what());
         }
     });
 }

@@ -145,18 +145,16 @@ struct FrameRun {
     {
         try {
             compiled = FrameQueryCompiler(request.connection(), &state.csvLayouts).compile(frame);
-        } catch (const EngineFailure& failure) {
+        } catch (const EngineFailure&) {
             request.checkCancelled();
-            throw QueryFailure(failure.error());
+            throw;
         }
         request.checkCancelled();
         if (!compiled.remoteTables.empty())
-            throw QueryFailure(previewerror::make(previewerror::remoteTableMissing,
-                "The frame reads a remote table that has not been loaded.", {{"table", compiled.remoteTables.front()}}));
+            throw EngineFailure(errorcode::connectionRemoteTableMissing,
+                "The frame reads a remote table that has not been loaded.", {{"table", compiled.remoteTables.front()}});
         const CompiledFrameQuery query = compiled;
-        request.refineFailures([query](const DuckError& error) {
-            return engineFailureFrom(EngineError(error.what(), error.errorType()), query).error();
-        });
+        request.refineFailures([query](const EngineError& error) { return engineFailureFrom(error, query); });
     }
 
     [[nodiscard]] QueryText wrapped(const std::string& select, const std::string& tail) const
@@ -265,7 +263,7 @@ COutcome<CArrowIPCResultHandle> CPreviewEngine::previewFrameAsArrowIPC(const CFl
         try {
             return CArrowIPCResultHandle(CreateArrowIPCResult(ipcBytesOf(*rows)));
         } catch (const std::runtime_error& error) {
-            throw QueryFailure(previewerror::make(previewerror::arrowFailed, error.what()));
+            throw EngineFailure(errorcode::arrowConversionFailed, error.what());
         }
     });
 }

@@ -7,25 +7,9 @@
 
 #include <duckdb.h>
 
-#include <stdexcept>
-#include <string>
 #include <utility>
 
 namespace cvorn {
-
-// A failure reported by DuckDB, with its class of error.
-class DuckError : public std::runtime_error {
-public:
-    explicit DuckError(const std::string& message, duckdb_error_type type = DUCKDB_ERROR_INVALID)
-        : std::runtime_error(message)
-        , m_type(type)
-    {
-    }
-    [[nodiscard]] duckdb_error_type errorType() const noexcept { return m_type; }
-
-private:
-    duckdb_error_type m_type;
-};
 
 using DataChunkOwner = UniqueDuckHandle<duckdb_data_chunk, duckdb_destroy_data_chunk>;
 using ArrowOptionsOwner = UniqueDuckHandle<duckdb_arrow_options, duckdb_destroy_arrow_options>;

@@ -25,21 +25,6 @@
 
 namespace cvorn {
 
-// A failure with the engine's record, thrown inside a request and turned
-// into a failed outcome at its end.
-class QueryFailure : public std::exception {
-public:
-    explicit QueryFailure(CError error)
-        : m_error(std::move(error))
-    {
-    }
-    [[nodiscard]] const CError& error() const noexcept { return m_error; }
-    [[nodiscard]] const char* what() const noexcept override { return m_error.message.c_str(); }
-
-private:
-    CError m_error;
-};
-
 // What a request runs: one SELECT and its positional parameters.
 struct QueryText {
     std::string sql;
@@ -61,9 +46,9 @@ private:
     std::list<std::pair<std::string, std::shared_ptr<const DuckDatabase>>> m_recent;
 };
 
-// Opens one such database; throws QueryFailure. (QueryDatabase.cpp)
+// Opens one such database; throws EngineFailure. (QueryDatabase.cpp)
 [[nodiscard]] std::shared_ptr<const DuckDatabase> openQueryDatabase(const std::vector<std::string>& files);
-// Binds `parameters` to $1…$n of `statement`; throws QueryFailure. (QueryDatabase.cpp)
+// Binds `parameters` to $1…$n of `statement`; throws EngineFailure. (QueryDatabase.cpp)
 void bindParameters(duckdb_prepared_statement statement, const std::vector<CAnyDBValue>& parameters);
 
 struct CPreviewEngine::State {
@@ -116,7 +101,7 @@ public:
     Request& operator=(const Request&) = delete;
 
     [[nodiscard]] const DuckConnection& connection() const noexcept { return *m_connection; }
-    // Throws QueryFailure (cancelled) when the task was cancelled.
+    // Throws EngineFailure (cancelled) when the task was cancelled.
     void checkCancelled() const;
 
     // Prepares `query` (binding everything, running nothing) and checks that
@@ -131,46 +116,35 @@ public:
     [[nodiscard]] int64_t scalar(const QueryText& query, FailureContext context) const;
 
     // The engine record of a DuckDB failure met by this request.
-    [[nodiscard]] CError failureOf(const DuckError& error, FailureContext context) const;
+    [[nodiscard]] EngineFailure failureOf(const EngineError& error, FailureContext context) const;
     // A finer reading of DuckDB failures (the compiler's, which knows the
     // query's files), asked after cancellation and missing files.
-    void refineFailures(std::function<CError(const DuckError&)> refine) { m_refine = std::move(refine); }
+    void refineFailures(std::function<EngineFailure(const EngineError&)> refine) { m_refine = std::move(refine); }
 
 private:
     std::vector<std::string> m_files;
     std::unique_ptr<TaskRegistry::Task> m_task;
     std::shared_ptr<const DuckDatabase> m_database;
     std::shared_ptr<DuckConnection> m_connection;
-    std::function<CError(const DuckError&)> m_refine;
+    std::function<EngineFailure(const EngineError&)> m_refine;
 };
 
-// The rows as one Arrow IPC stream; throws std::runtime_error (EngineError,
-// DuckError) when they cannot be written.
+// The rows as one Arrow IPC stream; throws EngineError when they cannot be
+// written.
 [[nodiscard]] std::vector<uint8_t> ipcBytesOf(const ResultChunks& rows);
 
-// Runs `body` and turns what it throws into a failed outcome; a success of a
-// request that was cancelled meanwhile becomes error.task.cancelled too.
+// Runs `body` and turns what it throws into a failed outcome: an
+// EngineFailure keeps its record, any other exception becomes
+// error.internal.failed with its message.
 template <class T, class Body>
 COutcome<T> guarded(Body&& body)
 {
     try {
         return COutcome<T>::success(body());
-    } catch (const QueryFailure& failure) {
-        return COutcome<T>::failure(failure.error());
     } catch (const EngineFailure& failure) {
         return COutcome<T>::failure(failure.error());
-    } catch (const DuckError& error) {
-        CError record;
-        record.code = "error.internal.failed";
-        record.domain = "CVornCore";
-        record.message = error.what();
-        return COutcome<T>::failure(std::move(record));
     } catch (const std::exception& error) {
-        CError record;
-        record.code = "error.internal.failed";
-        record.domain = "CVornCore";
-        record.message = error.what();
-        return COutcome<T>::failure(std::move(record));
+        return COutcome<T>::failure(EngineFailure(errorcode::internalError, error.what()).error());
     }
 }
 

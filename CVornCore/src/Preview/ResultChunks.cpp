@@ -13,7 +13,7 @@ void throwIfError(ErrorDataOwner& error)
 {
     if (error && duckdb_error_data_has_error(error.get())) {
         const char* message = duckdb_error_data_message(error.get());
-        throw DuckError(message ? message : "Arrow conversion failed", duckdb_error_data_error_type(error.get()));
+        throw EngineError(message ? message : "Arrow conversion failed", duckdb_error_data_error_type(error.get()));
     }
 }
 
@@ -42,7 +42,7 @@ std::shared_ptr<const ResultChunks> ResultChunks::read(duckdb_result& result, ui
     chunks->m_withText = withText;
     const uint64_t total = duckdb_column_count(&result);
     if (total < valueColumns * (withText ? 2 : 1))
-        throw DuckError("the result lacks columns");
+        throw EngineError("the result lacks columns");
     for (uint64_t i = 0; i < valueColumns; ++i) {
         const char* name = duckdb_column_name(&result, i);
         chunks->m_names.emplace_back(name ? name : "");
@@ -55,7 +55,7 @@ std::shared_ptr<const ResultChunks> ResultChunks::read(duckdb_result& result, ui
         if (!chunk) {
             // A failure while fetching shows in the result's error.
             if (const char* error = duckdb_result_error(&result))
-                throw DuckError(error, duckdb_result_error_type(&result));
+                throw EngineError(error, duckdb_result_error_type(&result));
             break;
         }
         const uint64_t size = duckdb_data_chunk_get_size(chunk.get());
@@ -165,7 +165,7 @@ void ResultChunks::exportSchema(ArrowSchema* out) const
 DataChunkOwner ResultChunks::dataChunk(uint64_t index) const
 {
     if (index >= m_chunks.size())
-        throw DuckError("chunk index out of range");
+        throw EngineError("chunk index out of range");
     duckdb_data_chunk source = m_chunks[index].get();
     std::vector<duckdb_logical_type> types;
     for (const DuckLogicalType& type : m_types)

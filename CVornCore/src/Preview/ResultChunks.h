@@ -32,7 +32,7 @@ public:
     // (SELECT *, COLUMNS(*)::VARCHAR …), which text() reads. `keepAlive`
     // holds the connection (and its database) the result came from: DuckDB's
     // Arrow conversion reads that connection's context, so it must outlive
-    // the rows. Throws DuckError when DuckDB reports a failure while fetching.
+    // the rows. Throws EngineError when DuckDB reports a failure while fetching.
     static std::shared_ptr<const ResultChunks> read(duckdb_result& result, uint64_t valueColumns, bool withText,
         std::shared_ptr<const void> keepAlive);
 
@@ -58,10 +58,10 @@ public:
     [[nodiscard]] DataChunkOwner dataChunk(uint64_t index) const;
 
     // The Arrow schema of the data columns (a struct), into `out`, owned by
-    // the caller. Throws DuckError.
+    // the caller. Throws EngineError.
     void exportSchema(ArrowSchema* out) const;
     // Chunk `index` as an Arrow struct array of the data columns, into `out`,
-    // owned by the caller. Throws DuckError.
+    // owned by the caller. Throws EngineError.
     void exportChunk(uint64_t index, ArrowArray* out) const;
 
 private:
