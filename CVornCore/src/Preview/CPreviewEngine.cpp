@@ -2,6 +2,7 @@
 
 #include "CVornCore/Arrow/ArrowIPCStreamWriter.h"
 #include "CVornCore/Preview/DuckTypeText.h"
+#include "CVornCore/Sql/SqlQuoting.h"
 
 #include "ChunkStream.h"
 #include "EngineErrors.h"
@@ -24,15 +25,20 @@ std::string wrapQuery(const std::string& sql, const std::string& select, const s
     return out;
 }
 
-namespace {
-
-std::string limitClause(int64_t limit, int64_t offset = 0)
+std::string limitClause(int64_t limit, int64_t offset)
 {
     std::string clause = "LIMIT " + std::to_string(std::max<int64_t>(limit, 0));
     if (offset > 0)
         clause += " OFFSET " + std::to_string(offset);
     return clause;
 }
+
+std::string readParquetQuery(const std::string& path)
+{
+    return "SELECT * FROM read_parquet(" + quoteLiteral(path) + ")";
+}
+
+namespace {
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
@@ -194,9 +200,15 @@ PreparedOwner Request::prepare(const QueryText& query, FailureContext context) c
     return prepared;
 }
 
-ResultChunksPtr Request::fetch(const QueryText& query, uint64_t valueColumns, bool withText, FailureContext context) const
+ResultChunksPtr Request::fetch(const QueryText& query, std::optional<uint64_t> valueColumns, bool withText,
+    FailureContext context) const
 {
-    PreparedOwner prepared = prepare(query, context);
+    return fetch(prepare(query, context), valueColumns, withText, context);
+}
+
+ResultChunksPtr Request::fetch(const PreparedOwner& prepared, std::optional<uint64_t> valueColumns, bool withText,
+    FailureContext context) const
+{
     PendingOwner pending;
     if (duckdb_pending_prepared(prepared.get(), pending.out()) != DuckDBSuccess) {
         const char* message = duckdb_pending_error(pending.get());
@@ -307,9 +319,10 @@ COutcome<std::shared_ptr<CMaterializedFrame>> CPreviewEngine::previewQuery(const
 {
     return guarded<std::shared_ptr<CMaterializedFrame>>([&] {
         Request run(*m_state, request.frameId, request.files);
-        const std::shared_ptr<const CSchema> schema = run.schemaOf({request.sql, {}});
+        // The query as given must prepare on its own (one SELECT) before it is wrapped.
+        (void)run.prepare({request.sql, {}}, FailureContext::schema);
         const QueryText query{wrapQuery(request.sql, "*, COLUMNS(*)::VARCHAR", limitClause(limit)), {}};
-        return std::make_shared<CMaterializedFrame>(run.fetch(query, schema->items().size(), true, FailureContext::data));
+        return std::make_shared<CMaterializedFrame>(run.fetch(query, std::nullopt, true, FailureContext::data));
     });
 }
 
@@ -319,8 +332,8 @@ COutcome<CArrowStreamResultHandle> CPreviewEngine::previewQueryAsArrow(const CQu
     return guarded<CArrowStreamResultHandle>([&] {
         Request run(*m_state, request.frameId, request.files);
         const QueryText query{wrapQuery(request.sql, "*", limitClause(limit, offset)), {}};
-        const std::shared_ptr<const CSchema> schema = run.schemaOf(query);
-        return makeStreamResult(run.fetch(query, schema->items().size(), false, FailureContext::data));
+        return makeStreamResult(
+            run.fetch(run.prepare(query, FailureContext::schema), std::nullopt, false, FailureContext::data));
     });
 }
 
@@ -337,18 +350,22 @@ std::vector<uint8_t> ipcBytesOf(const ResultChunks& rows)
     return writer.finish();
 }
 
+CArrowIPCResultHandle ipcResultOf(const ResultChunks& rows)
+{
+    try {
+        return CArrowIPCResultHandle(CreateArrowIPCResult(ipcBytesOf(rows)));
+    } catch (const std::runtime_error& error) {
+        throw EngineFailure(errorcode::arrowConversionFailed, error.what());
+    }
+}
+
 COutcome<CArrowIPCResultHandle> CPreviewEngine::previewQueryAsArrowIPC(const CQueryRequest& request, int64_t limit) const
 {
     return guarded<CArrowIPCResultHandle>([&] {
         Request run(*m_state, request.frameId, request.files);
         const QueryText query{wrapQuery(request.sql, "*", limitClause(limit)), {}};
-        const std::shared_ptr<const CSchema> schema = run.schemaOf(query);
-        ResultChunksPtr rows = run.fetch(query, schema->items().size(), false, FailureContext::data);
-        try {
-            return CArrowIPCResultHandle(CreateArrowIPCResult(ipcBytesOf(*rows)));
-        } catch (const std::runtime_error& error) {
-            throw EngineFailure(errorcode::arrowConversionFailed, error.what());
-        }
+        return ipcResultOf(
+            *run.fetch(run.prepare(query, FailureContext::schema), std::nullopt, false, FailureContext::data));
     });
 }
 

@@ -20,6 +20,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,9 +108,13 @@ public:
     // Prepares `query` (binding everything, running nothing) and checks that
     // it is one SELECT.
     [[nodiscard]] PreparedOwner prepare(const QueryText& query, FailureContext context) const;
-    // Runs `query` and keeps all its rows (see ResultChunks::read).
-    [[nodiscard]] ResultChunksPtr fetch(const QueryText& query, uint64_t valueColumns, bool withText,
+    // Runs `query` and keeps all its rows (see ResultChunks::read; no
+    // `valueColumns` takes them from the result).
+    [[nodiscard]] ResultChunksPtr fetch(const QueryText& query, std::optional<uint64_t> valueColumns, bool withText,
         FailureContext context) const;
+    // The same for a statement prepare() made.
+    [[nodiscard]] ResultChunksPtr fetch(const PreparedOwner& prepared, std::optional<uint64_t> valueColumns,
+        bool withText, FailureContext context) const;
     // The columns of a prepared `query`.
     [[nodiscard]] std::shared_ptr<const CSchema> schemaOf(const QueryText& query) const;
     // The single BIGINT of `query`'s first row.
@@ -132,6 +137,9 @@ private:
 // The rows as one Arrow IPC stream; throws EngineError when they cannot be
 // written.
 [[nodiscard]] std::vector<uint8_t> ipcBytesOf(const ResultChunks& rows);
+// The same as a result handle; throws EngineFailure
+// (error.arrow.conversion_failed) when they cannot be written.
+[[nodiscard]] CArrowIPCResultHandle ipcResultOf(const ResultChunks& rows);
 
 // Runs `body` and turns what it throws into a failed outcome: an
 // EngineFailure keeps its record, any other exception becomes
@@ -150,5 +158,10 @@ COutcome<T> guarded(Body&& body)
 
 // `sql` as a subquery: SELECT <select> FROM (<sql>) AS vorn_result <tail>.
 [[nodiscard]] std::string wrapQuery(const std::string& sql, const std::string& select, const std::string& tail = {});
+// LIMIT `limit` (none below 0) OFFSET `offset` (when above 0).
+[[nodiscard]] std::string limitClause(int64_t limit, int64_t offset = 0);
+// Every row of the Parquet file at `path`; throws EngineFailure when the
+// path holds a NUL.
+[[nodiscard]] std::string readParquetQuery(const std::string& path);
 
 } // namespace cvorn

@@ -58,7 +58,7 @@ bool ParquetWriter::write(const ResultChunks& rows, const std::string& path)
 
         // The file must read back with the very same column types.
         PreparedOwner readBack;
-        const std::string readSql = "SELECT * FROM read_parquet(" + quoteLiteral(temporary) + ")";
+        const std::string readSql = readParquetQuery(temporary);
         bool same = duckdb_prepare(connection.handle(), readSql.c_str(), readBack.out()) == DuckDBSuccess
             && duckdb_prepared_statement_column_count(readBack.get()) == rows.columnCount();
         for (uint64_t i = 0; same && i < rows.columnCount(); ++i) {

@@ -34,16 +34,17 @@ T fixedAt(duckdb_vector vector, uint64_t row)
 
 } // namespace
 
-std::shared_ptr<const ResultChunks> ResultChunks::read(duckdb_result& result, uint64_t valueColumns, bool withText,
-    std::shared_ptr<const void> keepAlive)
+std::shared_ptr<const ResultChunks> ResultChunks::read(duckdb_result& result, std::optional<uint64_t> valueColumns,
+    bool withText, std::shared_ptr<const void> keepAlive)
 {
     std::shared_ptr<ResultChunks> chunks(new ResultChunks());
     chunks->m_keepAlive = std::move(keepAlive);
     chunks->m_withText = withText;
     const uint64_t total = duckdb_column_count(&result);
-    if (total < valueColumns * (withText ? 2 : 1))
+    const uint64_t values = valueColumns.value_or(withText ? total / 2 : total);
+    if (total < values * (withText ? 2 : 1))
         throw EngineError("the result lacks columns");
-    for (uint64_t i = 0; i < valueColumns; ++i) {
+    for (uint64_t i = 0; i < values; ++i) {
         const char* name = duckdb_column_name(&result, i);
         chunks->m_names.emplace_back(name ? name : "");
         chunks->m_types.emplace_back(duckdb_column_logical_type(&result, i));

@@ -27,14 +27,15 @@ namespace cvorn {
 class ResultChunks {
 public:
     // Fetches every chunk of `result` (which must have succeeded). The first
-    // `valueColumns` columns are the data; with `withText` the result holds
-    // as many more columns, the VARCHAR text of each data column in order
+    // `valueColumns` columns are the data (nothing: all of them, or half of
+    // them with `withText`); with `withText` the result holds as many more
+    // columns, the VARCHAR text of each data column in order
     // (SELECT *, COLUMNS(*)::VARCHAR …), which text() reads. `keepAlive`
     // holds the connection (and its database) the result came from: DuckDB's
     // Arrow conversion reads that connection's context, so it must outlive
     // the rows. Throws EngineError when DuckDB reports a failure while fetching.
-    static std::shared_ptr<const ResultChunks> read(duckdb_result& result, uint64_t valueColumns, bool withText,
-        std::shared_ptr<const void> keepAlive);
+    static std::shared_ptr<const ResultChunks> read(duckdb_result& result, std::optional<uint64_t> valueColumns,
+        bool withText, std::shared_ptr<const void> keepAlive);
 
     [[nodiscard]] uint64_t columnCount() const noexcept { return m_names.size(); }
     [[nodiscard]] uint64_t rowCount() const noexcept { return m_rowCount; }
