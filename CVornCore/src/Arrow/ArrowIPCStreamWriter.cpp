@@ -115,7 +115,8 @@ struct ArrowIPCStreamWriter::Field {
     std::string name;
     bool nullable = true;
     std::vector<std::pair<std::string, std::string>> metadata;
-    // The value type (for a dictionary-encoded column: of the dictionary).
+    // The value type (unused for a dictionary-encoded column: its type is
+    // that of dictionary->values, its layout that of the index).
     TypeTag tag = TypeTag::Null;
     Layout layout = Layout::null;
     int byteWidth = 0;       // fixed: bytes per value
@@ -176,19 +177,10 @@ struct ArrowIPCStreamWriter::Impl {
             dictionary.indexSigned = index.isSigned;
             dictionary.ordered = (schema.flags & ARROW_FLAG_DICTIONARY_ORDERED) != 0;
             dictionary.values = std::make_unique<Field>(readField(*schema.dictionary, depth + 1));
+            // The column's buffers are the index's; its type is the values'
+            // (fieldTable reads it there).
             field.byteWidth = index.byteWidth;
             field.layout = Layout::fixed;
-            // The field describes the values; its layout is the index's.
-            const Field& values = *dictionary.values;
-            field.tag = values.tag;
-            field.bitWidth = values.bitWidth;
-            field.isSigned = values.isSigned;
-            field.unit = values.unit;
-            field.precision = values.precision;
-            field.scale = values.scale;
-            field.size = values.size;
-            field.keysSorted = values.keysSorted;
-            field.timezone = values.timezone;
             field.dictionary = std::move(dictionary);
             return field;
         }
@@ -462,9 +454,10 @@ struct ArrowIPCStreamWriter::Impl {
         auto table = std::make_unique<fb::Table>();
         table->offset(0, std::make_unique<fb::String>(field.name));
         table->scalar<uint8_t>(1, field.nullable ? 1 : 0);
-        table->scalar<uint8_t>(2, static_cast<uint8_t>(field.tag));
-        table->offset(3, typeTable(field));
-        const std::vector<Field>& children = field.dictionary ? field.dictionary->values->children : field.children;
+        // A dictionary-encoded column has the type of its values.
+        const Field& type = field.dictionary ? *field.dictionary->values : field;
+        table->scalar<uint8_t>(2, static_cast<uint8_t>(type.tag));
+        table->offset(3, typeTable(type));
         if (field.dictionary) {
             auto encoding = std::make_unique<fb::Table>();
             encoding->scalar<int64_t>(0, field.dictionary->id);
@@ -475,7 +468,7 @@ struct ArrowIPCStreamWriter::Impl {
             table->offset(4, std::move(encoding));
         }
         auto childVector = std::make_unique<fb::Vector>();
-        for (const Field& child : children)
+        for (const Field& child : type.children)
             childVector->add(fieldTable(child));
         table->offset(5, std::move(childVector));
         if (!field.metadata.empty())

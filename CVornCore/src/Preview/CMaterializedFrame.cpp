@@ -155,7 +155,7 @@ void CMaterializedFrame::ToBox(std::ostream& out, int64_t maxRows, int64_t maxCo
 COutcome<CArrowStreamResultHandle> CMaterializedFrame::ToArrowStream(const CCancellationToken& cancellation) const
 {
     if (cancellation && cancellation->load())
-        return COutcome<CArrowStreamResultHandle>::failure(previewerror::cancelled());
+        return COutcome<CArrowStreamResultHandle>::failure(previewerror::cancelled().error());
     return COutcome<CArrowStreamResultHandle>::success(makeStreamResult(m_rows));
 }
 

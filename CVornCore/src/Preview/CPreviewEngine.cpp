@@ -2,6 +2,7 @@
 
 #include "CVornCore/Arrow/ArrowIPCStreamWriter.h"
 #include "CVornCore/Preview/DuckTypeText.h"
+#include "CVornCore/Sql/SqlQuoting.h"
 
 #include "ChunkStream.h"
 #include "EngineErrors.h"
@@ -10,34 +11,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <random>
-#include <set>
 #include <string_view>
 
 namespace cvorn {
 
 // --- SQL text.
-
-std::string quoteSqlLiteral(const std::string& text)
-{
-    std::string out = "'";
-    for (char c : text) {
-        if (c == '\'')
-            out += '\'';
-        out += c;
-    }
-    return out + "'";
-}
-
-std::string quoteSqlIdentifier(const std::string& text)
-{
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
 
 std::string wrapQuery(const std::string& sql, const std::string& select, const std::string& tail)
 {
@@ -47,15 +25,20 @@ std::string wrapQuery(const std::string& sql, const std::string& select, const s
     return out;
 }
 
-namespace {
-
-std::string limitClause(int64_t limit, int64_t offset = 0)
+std::string limitClause(int64_t limit, int64_t offset)
 {
     std::string clause = "LIMIT " + std::to_string(std::max<int64_t>(limit, 0));
     if (offset > 0)
         clause += " OFFSET " + std::to_string(offset);
     return clause;
 }
+
+std::string readParquetQuery(const std::string& path)
+{
+    return "SELECT * FROM read_parquet(" + quoteLiteral(path) + ")";
+}
+
+namespace {
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
@@ -90,12 +73,6 @@ std::shared_ptr<const DuckDatabase> QueryDatabases::open(std::vector<std::string
     return database;
 }
 
-void QueryDatabases::clear()
-{
-    std::lock_guard lock(m_mutex);
-    m_recent.clear();
-}
-
 // --- State and caches.
 
 CPreviewEngine::State::State(std::string prefetch, std::string checkpoints)
@@ -127,12 +104,6 @@ void CPreviewEngine::State::keepPreview(CachedPreview preview)
         cachedPreviews.pop_back();
 }
 
-void CPreviewEngine::State::forgetFile(const std::string& path)
-{
-    std::lock_guard lock(cacheMutex);
-    std::erase_if(writtenFiles, [&](const WrittenFile& file) { return file.path == path; });
-}
-
 void CPreviewEngine::State::dropCaches(const std::function<bool(const std::string&, const std::vector<uint64_t>&,
         const std::vector<std::string>&)>& matches)
 {
@@ -157,8 +128,7 @@ void CPreviewEngine::State::dropCaches(const std::function<bool(const std::strin
 // --- Requests.
 
 Request::Request(CPreviewEngine::State& state, std::string frameId, const std::vector<std::string>& files)
-    : m_state(state)
-    , m_files(files)
+    : m_files(files)
     , m_task(std::make_unique<TaskRegistry::Task>(state.tasks, std::move(frameId)))
 {
     checkCancelled();
@@ -166,7 +136,7 @@ Request::Request(CPreviewEngine::State& state, std::string frameId, const std::v
     try {
         m_connection = std::make_shared<DuckConnection>(*m_database);
     } catch (const EngineError& error) {
-        throw QueryFailure(previewerror::make(previewerror::internalError, error.what()));
+        throw EngineFailure(errorcode::internalError, error.what());
     }
     m_task->attach(m_connection->handle());
 }
@@ -180,10 +150,10 @@ Request::~Request()
 void Request::checkCancelled() const
 {
     if (m_task->isCancelled())
-        throw QueryFailure(previewerror::cancelled());
+        throw previewerror::cancelled();
 }
 
-CError Request::failureOf(const DuckError& error, FailureContext context) const
+EngineFailure Request::failureOf(const EngineError& error, FailureContext context) const
 {
     const std::string message = error.what();
     if (m_task->isCancelled() || error.errorType() == DUCKDB_ERROR_INTERRUPT || message.starts_with("INTERRUPT"))
@@ -194,7 +164,7 @@ CError Request::failureOf(const DuckError& error, FailureContext context) const
     std::error_code ignored;
     for (const std::string& file : m_files) {
         if (!std::filesystem::exists(file, ignored))
-            return previewerror::make(previewerror::fileNotFound, message, {{"path", file}});
+            return EngineFailure(errorcode::fileNotFound, message, {{"path", file}});
     }
     if (m_refine)
         return m_refine(error);
@@ -204,17 +174,16 @@ CError Request::failureOf(const DuckError& error, FailureContext context) const
             if (contains(message, file))
                 path = file;
         }
-        return previewerror::make(previewerror::fileUnreadable, message, {{"path", path}});
+        return EngineFailure(errorcode::fileUnreadable, message, {{"path", path}});
     }
     const duckdb_error_type type = error.errorType();
     const bool queryError = type == DUCKDB_ERROR_BINDER || type == DUCKDB_ERROR_CATALOG || type == DUCKDB_ERROR_PARSER
         || type == DUCKDB_ERROR_SYNTAX || message.starts_with("Binder Error") || message.starts_with("Catalog Error")
         || message.starts_with("Parser Error");
     if (queryError)
-        return previewerror::make(previewerror::queryFailed, message);
-    return previewerror::make(
-        context == FailureContext::schema ? previewerror::schemaFetchFailed : previewerror::materializationFailed,
-        message);
+        return EngineFailure(errorcode::queryFailed, message);
+    return EngineFailure(
+        context == FailureContext::schema ? errorcode::schemaFetchFailed : errorcode::materializationFailed, message);
 }
 
 PreparedOwner Request::prepare(const QueryText& query, FailureContext context) const
@@ -223,21 +192,27 @@ PreparedOwner Request::prepare(const QueryText& query, FailureContext context) c
     PreparedOwner prepared;
     if (duckdb_prepare(m_connection->handle(), query.sql.c_str(), prepared.out()) != DuckDBSuccess) {
         const char* message = duckdb_prepare_error(prepared.get());
-        throw QueryFailure(failureOf(DuckError(message ? message : "The query could not be prepared."), context));
+        throw failureOf(EngineError(message ? message : "The query could not be prepared."), context);
     }
     if (duckdb_prepared_statement_type(prepared.get()) != DUCKDB_STATEMENT_TYPE_SELECT)
-        throw QueryFailure(previewerror::make(previewerror::queryFailed, "Only a SELECT statement can run here."));
+        throw EngineFailure(errorcode::queryFailed, "Only a SELECT statement can run here.");
     bindParameters(prepared.get(), query.parameters);
     return prepared;
 }
 
-ResultChunksPtr Request::fetch(const QueryText& query, uint64_t valueColumns, bool withText, FailureContext context) const
+ResultChunksPtr Request::fetch(const QueryText& query, std::optional<uint64_t> valueColumns, bool withText,
+    FailureContext context) const
 {
-    PreparedOwner prepared = prepare(query, context);
+    return fetch(prepare(query, context), valueColumns, withText, context);
+}
+
+ResultChunksPtr Request::fetch(const PreparedOwner& prepared, std::optional<uint64_t> valueColumns, bool withText,
+    FailureContext context) const
+{
     PendingOwner pending;
     if (duckdb_pending_prepared(prepared.get(), pending.out()) != DuckDBSuccess) {
         const char* message = duckdb_pending_error(pending.get());
-        throw QueryFailure(failureOf(DuckError(message ? message : "The query could not be started."), context));
+        throw failureOf(EngineError(message ? message : "The query could not be started."), context);
     }
     // DuckDB forgets an interrupt that comes before its query starts: a
     // cancel from before this point interrupts the query here, a later one
@@ -250,8 +225,8 @@ ResultChunksPtr Request::fetch(const QueryText& query, uint64_t valueColumns, bo
     ResultOwner result;
     if (duckdb_execute_pending(pending.get(), result.out()) != DuckDBSuccess) {
         const char* message = duckdb_result_error(result.get());
-        throw QueryFailure(failureOf(
-            DuckError(message ? message : "The query failed.", duckdb_result_error_type(result.get())), context));
+        throw failureOf(
+            EngineError(message ? message : "The query failed.", duckdb_result_error_type(result.get())), context);
     }
     try {
         // The rows keep the connection and its database (see ResultChunks::read).
@@ -260,8 +235,8 @@ ResultChunksPtr Request::fetch(const QueryText& query, uint64_t valueColumns, bo
         ResultChunksPtr rows = ResultChunks::read(*result.get(), valueColumns, withText, keepAlive);
         checkCancelled();
         return rows;
-    } catch (const DuckError& error) {
-        throw QueryFailure(failureOf(error, context));
+    } catch (const EngineError& error) {
+        throw failureOf(error, context);
     }
 }
 
@@ -344,9 +319,10 @@ COutcome<std::shared_ptr<CMaterializedFrame>> CPreviewEngine::previewQuery(const
 {
     return guarded<std::shared_ptr<CMaterializedFrame>>([&] {
         Request run(*m_state, request.frameId, request.files);
-        const std::shared_ptr<const CSchema> schema = run.schemaOf({request.sql, {}});
+        // The query as given must prepare on its own (one SELECT) before it is wrapped.
+        (void)run.prepare({request.sql, {}}, FailureContext::schema);
         const QueryText query{wrapQuery(request.sql, "*, COLUMNS(*)::VARCHAR", limitClause(limit)), {}};
-        return std::make_shared<CMaterializedFrame>(run.fetch(query, schema->items().size(), true, FailureContext::data));
+        return std::make_shared<CMaterializedFrame>(run.fetch(query, std::nullopt, true, FailureContext::data));
     });
 }
 
@@ -356,8 +332,8 @@ COutcome<CArrowStreamResultHandle> CPreviewEngine::previewQueryAsArrow(const CQu
     return guarded<CArrowStreamResultHandle>([&] {
         Request run(*m_state, request.frameId, request.files);
         const QueryText query{wrapQuery(request.sql, "*", limitClause(limit, offset)), {}};
-        const std::shared_ptr<const CSchema> schema = run.schemaOf(query);
-        return makeStreamResult(run.fetch(query, schema->items().size(), false, FailureContext::data));
+        return makeStreamResult(
+            run.fetch(run.prepare(query, FailureContext::schema), std::nullopt, false, FailureContext::data));
     });
 }
 
@@ -374,18 +350,22 @@ std::vector<uint8_t> ipcBytesOf(const ResultChunks& rows)
     return writer.finish();
 }
 
+CArrowIPCResultHandle ipcResultOf(const ResultChunks& rows)
+{
+    try {
+        return CArrowIPCResultHandle(CreateArrowIPCResult(ipcBytesOf(rows)));
+    } catch (const std::runtime_error& error) {
+        throw EngineFailure(errorcode::arrowConversionFailed, error.what());
+    }
+}
+
 COutcome<CArrowIPCResultHandle> CPreviewEngine::previewQueryAsArrowIPC(const CQueryRequest& request, int64_t limit) const
 {
     return guarded<CArrowIPCResultHandle>([&] {
         Request run(*m_state, request.frameId, request.files);
         const QueryText query{wrapQuery(request.sql, "*", limitClause(limit)), {}};
-        const std::shared_ptr<const CSchema> schema = run.schemaOf(query);
-        ResultChunksPtr rows = run.fetch(query, schema->items().size(), false, FailureContext::data);
-        try {
-            return CArrowIPCResultHandle(CreateArrowIPCResult(ipcBytesOf(*rows)));
-        } catch (const std::runtime_error& error) {
-            throw QueryFailure(previewerror::make(previewerror::arrowFailed, error.what()));
-        }
+        return ipcResultOf(
+            *run.fetch(run.prepare(query, FailureContext::schema), std::nullopt, false, FailureContext::data));
     });
 }
 

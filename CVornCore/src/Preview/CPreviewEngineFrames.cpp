@@ -5,12 +5,11 @@
 #include "CVornCore/Preview/CPreviewEngine.h"
 
 #include "CVornCore/CCustomColumnTransform.h"
-#include "CVornCore/CJoinedFrameFlowSource.h"
-#include "CVornCore/CUnionedFrameFlowSource.h"
-#include "CVornCore/CUserProvidedQuerySource.h"
 #include "CVornCore/Sql/EngineFailure.h"
 #include "CVornCore/Sql/FrameQueryCompiler.h"
 #include "CVornCore/Sql/FrameQueryRunner.h"
+#include "CVornCore/Sql/FrameWalk.h"
+#include "CVornCore/Sql/SqlQuoting.h"
 #include "CVornCore/StableHash.h"
 
 #include "ChunkStream.h"
@@ -19,60 +18,12 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <set>
 
 namespace cvorn {
 
 namespace {
 
 // --- What a frame reads, and the keys of its content.
-
-void walkFrames(const CFlowDataFrame& frame, std::set<const CFlowDataFrame*>& seen,
-    const std::function<void(const CFlowDataFrame&)>& visit, int depth)
-{
-    if (depth > FrameQueryCompiler::maximumFrameDepth || !seen.insert(&frame).second)
-        return;
-    visit(frame);
-    const CAnyFlowSource& source = frame.source();
-    if (const auto* joined = source.as<CJoinedFrameFlowSource>()) {
-        walkFrames(*joined->frame1(), seen, visit, depth + 1);
-        walkFrames(*joined->frame2(), seen, visit, depth + 1);
-    } else if (const auto* unioned = source.as<CUnionedFrameFlowSource>()) {
-        walkFrames(*unioned->frame1(), seen, visit, depth + 1);
-        walkFrames(*unioned->frame2(), seen, visit, depth + 1);
-    } else if (const auto* query = source.as<CUserProvidedQuerySource>()) {
-        for (const auto& referenced : query->referencedFrames())
-            walkFrames(*referenced, seen, visit, depth + 1);
-    }
-}
-
-// The frame's content: its record hash, the size and modification time of
-// every local file it reads, and for remote tables this process's salt (their
-// rows cannot be fingerprinted, so no other run may reuse them). Nothing when
-// a local file cannot be examined.
-std::optional<uint64_t> contentKey(const CFlowDataFrame& frame, uint64_t salt)
-{
-    uint64_t key = frame.hash();
-    bool usable = true;
-    bool remote = false;
-    std::set<const CFlowDataFrame*> seen;
-    walkFrames(frame, seen, [&](const CFlowDataFrame& each) {
-        const CAnyFlowSource& source = each.source();
-        if (source.supportsContentFingerprint()) {
-            if (const auto fingerprint = source.contentFingerprint())
-                stablehash::combine(key, *fingerprint);
-            else
-                usable = false;
-        }
-        if (!source.InternalTableName().empty())
-            remote = true;
-    }, 0);
-    if (!usable)
-        return std::nullopt;
-    if (remote)
-        stablehash::combine(key, salt);
-    return key;
-}
 
 std::string hex(uint64_t value)
 {
@@ -92,41 +43,66 @@ std::string checkpointPath(const CPreviewEngine::State& state, uint64_t key)
     return (std::filesystem::path(state.checkpointsFolder) / (hex(key) + ".parquet")).string();
 }
 
-// The keys of the frame and of every prefix of its pipeline (for invalidation).
+// The content keys of the frame's pipeline: [steps] keys the frame's first
+// `steps` steps, the last one the whole frame. A key is the record hash of
+// that prefix with the size and modification time of every local file the
+// frame reads, and for remote tables this process's salt (their rows cannot
+// be fingerprinted, so no other run may reuse them). Every prefix reads the
+// same sources, so the frame tree is walked and its files examined once.
+// Empty when a local file cannot be examined.
 std::vector<uint64_t> pipelineKeys(const CFlowDataFrame& frame, uint64_t salt)
 {
+    std::vector<uint64_t> fingerprints;
+    bool usable = true;
+    bool remote = false;
+    walkFrameTree(frame, [&](const CFlowDataFrame& each) {
+        const CAnyFlowSource& source = each.source();
+        if (source.supportsContentFingerprint()) {
+            if (const auto fingerprint = source.contentFingerprint())
+                fingerprints.push_back(*fingerprint);
+            else
+                usable = false;
+        }
+        if (!source.InternalTableName().empty())
+            remote = true;
+    });
     std::vector<uint64_t> keys;
+    if (!usable)
+        return keys;
     for (size_t steps = 0; steps <= frame.transforms().size(); ++steps) {
-        if (const auto key = contentKey(prefixOf(frame, steps), salt))
-            keys.push_back(*key);
+        uint64_t key = steps == frame.transforms().size() ? frame.hash() : prefixOf(frame, steps).hash();
+        for (uint64_t fingerprint : fingerprints)
+            stablehash::combine(key, fingerprint);
+        if (remote)
+            stablehash::combine(key, salt);
+        keys.push_back(key);
     }
     return keys;
 }
 
-// The frame with its longest checkpointed prefix read from the checkpoint's
-// Parquet file, or the frame itself.
-CFlowDataFrame withCheckpoint(const CPreviewEngine::State& state, const CFlowDataFrame& frame)
+// The keys withCheckpoint needs: none when there are no checkpoints.
+std::vector<uint64_t> checkpointKeys(const CPreviewEngine::State& state, const CFlowDataFrame& frame)
 {
-    if (state.checkpointsFolder.empty())
+    return state.checkpointsFolder.empty() ? std::vector<uint64_t>() : pipelineKeys(frame, state.sessionSalt);
+}
+
+// The frame with its longest checkpointed prefix read from the checkpoint's
+// Parquet file, or the frame itself. `keys` are the frame's pipelineKeys.
+CFlowDataFrame withCheckpoint(const CPreviewEngine::State& state, const CFlowDataFrame& frame,
+    const std::vector<uint64_t>& keys)
+{
+    if (state.checkpointsFolder.empty() || keys.empty())
         return frame;
     std::error_code ignored;
-    for (size_t steps = frame.transforms().size() + 1; steps-- > 0;) {
-        const auto key = contentKey(prefixOf(frame, steps), state.sessionSalt);
-        if (!key)
-            return frame;
-        const std::string path = checkpointPath(state, *key);
+    for (size_t steps = keys.size(); steps-- > 0;) {
+        const std::string path = checkpointPath(state, keys[steps]);
         if (!std::filesystem::is_regular_file(path, ignored))
             continue;
         std::vector<CAnyTransform> rest(frame.transforms().begin() + std::ptrdiff_t(steps), frame.transforms().end());
-        return CFlowDataFrame(frame.id(), frame.name(), CAnyFlowSource(CLocalFlowSource("checkpoint-" + hex(*key), path)),
-            std::move(rest));
+        return CFlowDataFrame(frame.id(), frame.name(),
+            CAnyFlowSource(CLocalFlowSource("checkpoint-" + hex(keys[steps]), path)), std::move(rest));
     }
     return frame;
-}
-
-std::vector<std::string> localFiles(const CFlowDataFrame& frame)
-{
-    return frameSourcePaths(frame);
 }
 
 // --- Running a frame.
@@ -139,23 +115,26 @@ struct FrameRun {
     CompiledFrameQuery compiled;
 
     FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original)
-        : frame(withCheckpoint(state, original))
-        , request(state, original.id(), localFiles(frame))
+        : FrameRun(state, original, checkpointKeys(state, original))
+    {
+    }
+    // `keys` are the original's pipelineKeys (or none).
+    FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original, const std::vector<uint64_t>& keys)
+        : frame(withCheckpoint(state, original, keys))
+        , request(state, original.id(), frameSourcePaths(frame))
     {
         try {
             compiled = FrameQueryCompiler(request.connection(), &state.csvLayouts).compile(frame);
-        } catch (const EngineFailure& failure) {
+        } catch (const EngineFailure&) {
             request.checkCancelled();
-            throw QueryFailure(failure.error());
+            throw;
         }
         request.checkCancelled();
         if (!compiled.remoteTables.empty())
-            throw QueryFailure(previewerror::make(previewerror::remoteTableMissing,
-                "The frame reads a remote table that has not been loaded.", {{"table", compiled.remoteTables.front()}}));
+            throw EngineFailure(errorcode::connectionRemoteTableMissing,
+                "The frame reads a remote table that has not been loaded.", {{"table", compiled.remoteTables.front()}});
         const CompiledFrameQuery query = compiled;
-        request.refineFailures([query](const DuckError& error) {
-            return engineFailureFrom(EngineError(error.what(), error.errorType()), query).error();
-        });
+        request.refineFailures([query](const EngineError& error) { return engineFailureFrom(error, query); });
     }
 
     [[nodiscard]] QueryText wrapped(const std::string& select, const std::string& tail) const
@@ -165,25 +144,19 @@ struct FrameRun {
     [[nodiscard]] uint64_t columnCount() const { return compiled.columns.size(); }
 };
 
-std::string limitTail(int64_t limit, int64_t offset = 0)
-{
-    std::string tail = "LIMIT " + std::to_string(std::max<int64_t>(limit, 0));
-    if (offset > 0)
-        tail += " OFFSET " + std::to_string(offset);
-    return tail;
-}
-
 // The rows of the frame's first `limit` rows, through the preview caches
 // when `cache` is set.
 ResultChunksPtr previewRows(CPreviewEngine::State& state, const CFlowDataFrame& frame, int32_t limit, bool cache)
 {
-    const std::optional<uint64_t> key = cache ? contentKey(frame, state.sessionSalt) : std::nullopt;
-    const std::string cacheKey = key ? hex(*key) + "-" + std::to_string(limit) : std::string();
-    if (key) {
+    const std::vector<uint64_t> keys
+        = cache ? pipelineKeys(frame, state.sessionSalt) : checkpointKeys(state, frame);
+    const bool keyed = cache && !keys.empty();
+    const std::string cacheKey = keyed ? hex(keys.back()) + "-" + std::to_string(limit) : std::string();
+    if (keyed) {
         if (ResultChunksPtr rows = state.cachedPreview(cacheKey))
             return rows;
     }
-    const bool onDisk = key && state.diskCaching && !state.prefetchCacheFolder.empty();
+    const bool onDisk = keyed && state.diskCaching && !state.prefetchCacheFolder.empty();
     const std::string diskPath = onDisk
         ? (std::filesystem::path(state.prefetchCacheFolder) / (cacheKey + ".parquet")).string()
         : std::string();
@@ -191,40 +164,39 @@ ResultChunksPtr previewRows(CPreviewEngine::State& state, const CFlowDataFrame& 
     ResultChunksPtr rows;
     if (onDisk && std::filesystem::is_regular_file(diskPath, ignored)) {
         Request read(state, frame.id(), {diskPath});
-        const QueryText query{"SELECT * FROM read_parquet(" + quoteSqlLiteral(diskPath) + ")", {}};
-        const auto schema = read.schemaOf(query);
-        rows = read.fetch(query, schema->items().size(), false, FailureContext::data);
+        const QueryText query{readParquetQuery(diskPath), {}};
+        rows = read.fetch(read.prepare(query, FailureContext::schema), std::nullopt, false, FailureContext::data);
     } else {
-        FrameRun run(state, frame);
-        rows = run.request.fetch(run.wrapped("*", limitTail(limit)), run.columnCount(), false, FailureContext::data);
+        FrameRun run(state, frame, keys);
+        rows = run.request.fetch(run.wrapped("*", limitClause(limit)), run.columnCount(), false, FailureContext::data);
         if (onDisk && state.parquet.write(*rows, diskPath)) {
             std::lock_guard lock(state.cacheMutex);
-            state.writtenFiles.push_back({diskPath, frame.id(), pipelineKeys(frame, state.sessionSalt), localFiles(frame)});
+            state.writtenFiles.push_back({diskPath, frame.id(), keys, frameSourcePaths(frame)});
         }
     }
-    if (key)
-        state.keepPreview({cacheKey, frame.id(), pipelineKeys(frame, state.sessionSalt), localFiles(frame), rows});
+    if (keyed)
+        state.keepPreview({cacheKey, frame.id(), keys, frameSourcePaths(frame), rows});
     return rows;
 }
 
 // Writes the checkpoint of the frame's first `steps` steps unless it exists.
-void writeCheckpoint(CPreviewEngine::State& state, const CFlowDataFrame& frame, size_t steps)
+// `keys` are the frame's pipelineKeys.
+void writeCheckpoint(CPreviewEngine::State& state, const CFlowDataFrame& frame, const std::vector<uint64_t>& keys,
+    size_t steps)
 {
-    if (state.checkpointsFolder.empty())
+    if (state.checkpointsFolder.empty() || keys.empty())
         return;
-    const CFlowDataFrame prefix = prefixOf(frame, steps);
-    const auto key = contentKey(prefix, state.sessionSalt);
-    if (!key)
-        return;
-    const std::string path = checkpointPath(state, *key);
+    const std::string path = checkpointPath(state, keys[steps]);
     std::error_code ignored;
     if (std::filesystem::is_regular_file(path, ignored))
         return;
-    FrameRun run(state, prefix);
+    const CFlowDataFrame prefix = prefixOf(frame, steps);
+    const std::vector<uint64_t> prefixKeys(keys.begin(), keys.begin() + std::ptrdiff_t(steps) + 1);
+    FrameRun run(state, prefix, prefixKeys);
     const ResultChunksPtr rows = run.request.fetch(run.wrapped("*", {}), run.columnCount(), false, FailureContext::data);
     if (state.parquet.write(*rows, path)) {
         std::lock_guard lock(state.cacheMutex);
-        state.writtenFiles.push_back({path, frame.id(), pipelineKeys(prefix, state.sessionSalt), localFiles(prefix)});
+        state.writtenFiles.push_back({path, frame.id(), prefixKeys, frameSourcePaths(prefix)});
     }
 }
 
@@ -245,7 +217,7 @@ COutcome<std::shared_ptr<CMaterializedFrame>> CPreviewEngine::previewFrame(const
     return guarded<std::shared_ptr<CMaterializedFrame>>([&] {
         FrameRun run(*m_state, frame);
         return std::make_shared<CMaterializedFrame>(run.request.fetch(
-            run.wrapped("*, COLUMNS(*)::VARCHAR", limitTail(limit)), run.columnCount(), true, FailureContext::data));
+            run.wrapped("*, COLUMNS(*)::VARCHAR", limitClause(limit)), run.columnCount(), true, FailureContext::data));
     });
 }
 
@@ -260,12 +232,7 @@ COutcome<CArrowIPCResultHandle> CPreviewEngine::previewFrameAsArrowIPC(const CFl
     const CExternalCredentials&, bool cachePreview) const
 {
     return guarded<CArrowIPCResultHandle>([&] {
-        const ResultChunksPtr rows = previewRows(*m_state, frame, limit, cachePreview);
-        try {
-            return CArrowIPCResultHandle(CreateArrowIPCResult(ipcBytesOf(*rows)));
-        } catch (const std::runtime_error& error) {
-            throw QueryFailure(previewerror::make(previewerror::arrowFailed, error.what()));
-        }
+        return ipcResultOf(*previewRows(*m_state, frame, limit, cachePreview));
     });
 }
 
@@ -275,14 +242,21 @@ COutcome<CArrowStreamResultHandle> CPreviewEngine::previewFrameAsStreamingArrow(
     return guarded<CArrowStreamResultHandle>([&] {
         FrameRun run(*m_state, frame);
         return makeStreamResult(
-            run.request.fetch(run.wrapped("*", limitTail(limit, offset)), run.columnCount(), false, FailureContext::data));
+            run.request.fetch(run.wrapped("*", limitClause(limit, offset)), run.columnCount(), false, FailureContext::data));
     });
 }
 
 COutcome<CArrowStreamResultHandle> CPreviewEngine::previewLocalParquetAsArrowStream(const std::string& path,
     int64_t fromRow, int64_t limit) const
 {
-    return previewQueryAsArrow({"", "SELECT * FROM read_parquet(" + quoteSqlLiteral(path) + ")", {path}}, fromRow, limit);
+    // A NUL in the path is refused as a failed outcome.
+    std::string sql;
+    try {
+        sql = readParquetQuery(path);
+    } catch (const EngineFailure& failure) {
+        return COutcome<CArrowStreamResultHandle>::failure(failure.error());
+    }
+    return previewQueryAsArrow({"", std::move(sql), {path}}, fromRow, limit);
 }
 
 COutcome<std::shared_ptr<CMaterializedColumn>> CPreviewEngine::previewCustomColumnResults(const CFlowDataFrame& frame,
@@ -296,8 +270,8 @@ COutcome<std::shared_ptr<CMaterializedColumn>> CPreviewEngine::previewCustomColu
         // The rows [startIndex, endIndex) of the first `limit` rows.
         const int64_t first = std::clamp<int64_t>(startIndex, 0, std::max<int32_t>(limit, 0));
         const int64_t last = std::clamp<int64_t>(endIndex, first, std::max<int32_t>(limit, 0));
-        const std::string inner = wrapQuery(run.compiled.sql, quoteSqlIdentifier(name), limitTail(limit));
-        const QueryText query{wrapQuery(inner, "*", limitTail(last - first, first)), run.compiled.parameters};
+        const std::string inner = wrapQuery(run.compiled.sql, quoteIdentifier(name), limitClause(limit));
+        const QueryText query{wrapQuery(inner, "*", limitClause(last - first, first)), run.compiled.parameters};
         const ResultChunksPtr rows = run.request.fetch(
             {wrapQuery(query.sql, "*, COLUMNS(*)::VARCHAR"), query.parameters}, 1, true, FailureContext::data);
         auto column = std::make_shared<CMaterializedColumn>();
@@ -331,7 +305,7 @@ COutcome<CFrameShape> CPreviewEngine::getFrameShape(const CFlowDataFrame& frame,
 void CPreviewEngine::createLocalCheckpoint(const CFlowDataFrame& frame, const CExternalCredentials&) const
 {
     (void)guarded<bool>([&] {
-        writeCheckpoint(*m_state, frame, frame.transforms().size());
+        writeCheckpoint(*m_state, frame, checkpointKeys(*m_state, frame), frame.transforms().size());
         return true;
     });
 }
@@ -339,10 +313,11 @@ void CPreviewEngine::createLocalCheckpoint(const CFlowDataFrame& frame, const CE
 void CPreviewEngine::autoCreateCheckpoints(const CFlowDataFrame& frame, const CExternalCredentials&) const
 {
     (void)guarded<bool>([&] {
+        const std::vector<uint64_t> keys = checkpointKeys(*m_state, frame);
         // The source's rows first: every later edit of the pipeline reuses them.
         if (!frame.transforms().empty() && !readsParquetDirectly(frame))
-            writeCheckpoint(*m_state, frame, 0);
-        writeCheckpoint(*m_state, frame, frame.transforms().size());
+            writeCheckpoint(*m_state, frame, keys, 0);
+        writeCheckpoint(*m_state, frame, keys, frame.transforms().size());
         return true;
     });
 }

@@ -7,38 +7,16 @@
 
 #include <duckdb.h>
 
-#include <stdexcept>
-#include <string>
 #include <utility>
 
 namespace cvorn {
 
-// A failure reported by DuckDB, with its class of error.
-class DuckError : public std::runtime_error {
-public:
-    explicit DuckError(const std::string& message, duckdb_error_type type = DUCKDB_ERROR_INVALID)
-        : std::runtime_error(message)
-        , m_type(type)
-    {
-    }
-    [[nodiscard]] duckdb_error_type errorType() const noexcept { return m_type; }
-
-private:
-    duckdb_error_type m_type;
-};
-
-// The one owner template of DuckDB handles (DuckDB.h), under the name the
-// preview engine uses.
-template <class Handle, void (*Destroy)(Handle*)>
-using DuckHandle = UniqueDuckHandle<Handle, Destroy>;
-
-using LogicalTypeOwner = DuckHandle<duckdb_logical_type, duckdb_destroy_logical_type>;
-using DataChunkOwner = DuckHandle<duckdb_data_chunk, duckdb_destroy_data_chunk>;
-using ArrowOptionsOwner = DuckHandle<duckdb_arrow_options, duckdb_destroy_arrow_options>;
-using ErrorDataOwner = DuckHandle<duckdb_error_data, duckdb_destroy_error_data>;
-using PreparedOwner = DuckHandle<duckdb_prepared_statement, duckdb_destroy_prepare>;
-using PendingOwner = DuckHandle<duckdb_pending_result, duckdb_destroy_pending>;
-using AppenderOwner = DuckHandle<duckdb_appender, [](duckdb_appender* appender) { duckdb_appender_destroy(appender); }>;
+using DataChunkOwner = UniqueDuckHandle<duckdb_data_chunk, duckdb_destroy_data_chunk>;
+using ArrowOptionsOwner = UniqueDuckHandle<duckdb_arrow_options, duckdb_destroy_arrow_options>;
+using ErrorDataOwner = UniqueDuckHandle<duckdb_error_data, duckdb_destroy_error_data>;
+using PreparedOwner = UniqueDuckHandle<duckdb_prepared_statement, duckdb_destroy_prepare>;
+using PendingOwner = UniqueDuckHandle<duckdb_pending_result, duckdb_destroy_pending>;
+using AppenderOwner = UniqueDuckHandle<duckdb_appender, [](duckdb_appender* appender) { duckdb_appender_destroy(appender); }>;
 
 // Owns a duckdb_result, which DuckDB fills also on failure.
 class ResultOwner {
@@ -72,7 +50,6 @@ public:
         return &m_result;
     }
     [[nodiscard]] duckdb_result* get() noexcept { return &m_result; }
-    [[nodiscard]] bool isFilled() const noexcept { return m_filled; }
     void reset() noexcept
     {
         if (m_filled)

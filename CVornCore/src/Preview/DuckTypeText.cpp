@@ -1,32 +1,11 @@
 #include "CVornCore/Preview/DuckTypeText.h"
 
-#include "DuckHandles.h"
+#include "CVornCore/DuckLogicalType.h"
+#include "CVornCore/Sql/SqlQuoting.h"
 
 namespace cvorn {
 
 namespace {
-
-std::string quoteIdentifier(const std::string& text)
-{
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    return out + '"';
-}
-
-std::string quoteLiteral(const std::string& text)
-{
-    std::string out = "'";
-    for (char c : text) {
-        if (c == '\'')
-            out += '\'';
-        out += c;
-    }
-    return out + '\'';
-}
 
 std::string takeText(char* text)
 {
@@ -112,26 +91,26 @@ std::string duckTypeText(duckdb_logical_type type)
         return "DECIMAL(" + std::to_string(duckdb_decimal_width(type)) + "," + std::to_string(duckdb_decimal_scale(type))
             + ")";
     case DUCKDB_TYPE_LIST: {
-        LogicalTypeOwner child(duckdb_list_type_child_type(type));
-        return duckTypeText(child.get()) + "[]";
+        DuckLogicalType child(duckdb_list_type_child_type(type));
+        return duckTypeText(child.handle()) + "[]";
     }
     case DUCKDB_TYPE_ARRAY: {
-        LogicalTypeOwner child(duckdb_array_type_child_type(type));
-        return duckTypeText(child.get()) + "[" + std::to_string(duckdb_array_type_array_size(type)) + "]";
+        DuckLogicalType child(duckdb_array_type_child_type(type));
+        return duckTypeText(child.handle()) + "[" + std::to_string(duckdb_array_type_array_size(type)) + "]";
     }
     case DUCKDB_TYPE_MAP: {
-        LogicalTypeOwner key(duckdb_map_type_key_type(type));
-        LogicalTypeOwner value(duckdb_map_type_value_type(type));
-        return "MAP(" + duckTypeText(key.get()) + ", " + duckTypeText(value.get()) + ")";
+        DuckLogicalType key(duckdb_map_type_key_type(type));
+        DuckLogicalType value(duckdb_map_type_value_type(type));
+        return "MAP(" + duckTypeText(key.handle()) + ", " + duckTypeText(value.handle()) + ")";
     }
     case DUCKDB_TYPE_STRUCT: {
         std::string out = "STRUCT(";
         const idx_t count = duckdb_struct_type_child_count(type);
         for (idx_t i = 0; i < count; ++i) {
-            LogicalTypeOwner child(duckdb_struct_type_child_type(type, i));
+            DuckLogicalType child(duckdb_struct_type_child_type(type, i));
             if (i)
                 out += ", ";
-            out += quoteIdentifier(takeText(duckdb_struct_type_child_name(type, i))) + " " + duckTypeText(child.get());
+            out += quoteIdentifier(takeText(duckdb_struct_type_child_name(type, i))) + " " + duckTypeText(child.handle());
         }
         return out + ")";
     }
@@ -139,10 +118,10 @@ std::string duckTypeText(duckdb_logical_type type)
         std::string out = "UNION(";
         const idx_t count = duckdb_union_type_member_count(type);
         for (idx_t i = 0; i < count; ++i) {
-            LogicalTypeOwner member(duckdb_union_type_member_type(type, i));
+            DuckLogicalType member(duckdb_union_type_member_type(type, i));
             if (i)
                 out += ", ";
-            out += quoteIdentifier(takeText(duckdb_union_type_member_name(type, i))) + " " + duckTypeText(member.get());
+            out += quoteIdentifier(takeText(duckdb_union_type_member_name(type, i))) + " " + duckTypeText(member.handle());
         }
         return out + ")";
     }
@@ -209,12 +188,12 @@ CCastableType castableTypeOf(duckdb_logical_type type)
     case DUCKDB_TYPE_TIMESTAMP_TZ:
         return CCastableType(CCastableTypeId::TIMESTAMP_TZ);
     case DUCKDB_TYPE_ARRAY: {
-        LogicalTypeOwner child(duckdb_array_type_child_type(type));
-        return CCastableType::ARRAY(castableTypeOf(child.get()), static_cast<int64_t>(duckdb_array_type_array_size(type)));
+        DuckLogicalType child(duckdb_array_type_child_type(type));
+        return CCastableType::ARRAY(castableTypeOf(child.handle()), static_cast<int64_t>(duckdb_array_type_array_size(type)));
     }
     case DUCKDB_TYPE_LIST: {
-        LogicalTypeOwner child(duckdb_list_type_child_type(type));
-        return CCastableType::LIST(castableTypeOf(child.get()));
+        DuckLogicalType child(duckdb_list_type_child_type(type));
+        return CCastableType::LIST(castableTypeOf(child.handle()));
     }
     default:
         return CCastableType();

@@ -9,6 +9,7 @@
 #include "CVornCore/Preview/CPreviewEngine.h"
 #include "CVornCore/Preview/CSchema.h"
 #include "CVornCore/Sql/CsvLayoutCache.h"
+#include "CVornCore/Sql/EngineFailure.h"
 
 #include "ParquetWriter.h"
 #include "ResultChunks.h"
@@ -17,28 +18,13 @@
 #include <atomic>
 #include <functional>
 #include <list>
-#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace cvorn {
-
-// A failure with the engine's record, thrown inside a request and turned
-// into a failed outcome at its end.
-class QueryFailure : public std::exception {
-public:
-    explicit QueryFailure(CError error)
-        : m_error(std::move(error))
-    {
-    }
-    [[nodiscard]] const CError& error() const noexcept { return m_error; }
-    [[nodiscard]] const char* what() const noexcept override { return m_error.message.c_str(); }
-
-private:
-    CError m_error;
-};
 
 // What a request runs: one SELECT and its positional parameters.
 struct QueryText {
@@ -55,16 +41,15 @@ enum class FailureContext { schema, data };
 class QueryDatabases {
 public:
     [[nodiscard]] std::shared_ptr<const DuckDatabase> open(std::vector<std::string> files);
-    void clear();
 
 private:
     std::mutex m_mutex;
     std::list<std::pair<std::string, std::shared_ptr<const DuckDatabase>>> m_recent;
 };
 
-// Opens one such database; throws QueryFailure. (QueryDatabase.cpp)
+// Opens one such database; throws EngineFailure. (QueryDatabase.cpp)
 [[nodiscard]] std::shared_ptr<const DuckDatabase> openQueryDatabase(const std::vector<std::string>& files);
-// Binds `parameters` to $1…$n of `statement`; throws QueryFailure. (QueryDatabase.cpp)
+// Binds `parameters` to $1…$n of `statement`; throws EngineFailure. (QueryDatabase.cpp)
 void bindParameters(duckdb_prepared_statement statement, const std::vector<CAnyDBValue>& parameters);
 
 struct CPreviewEngine::State {
@@ -103,7 +88,6 @@ struct CPreviewEngine::State {
 
     [[nodiscard]] ResultChunksPtr cachedPreview(const std::string& key);
     void keepPreview(CachedPreview preview);
-    void forgetFile(const std::string& path);
     void dropCaches(const std::function<bool(const std::string& frameId, const std::vector<uint64_t>& contentKeys,
             const std::vector<std::string>& files)>& matches);
 };
@@ -118,67 +102,66 @@ public:
     Request& operator=(const Request&) = delete;
 
     [[nodiscard]] const DuckConnection& connection() const noexcept { return *m_connection; }
-    // Throws QueryFailure (cancelled) when the task was cancelled.
+    // Throws EngineFailure (cancelled) when the task was cancelled.
     void checkCancelled() const;
 
     // Prepares `query` (binding everything, running nothing) and checks that
     // it is one SELECT.
     [[nodiscard]] PreparedOwner prepare(const QueryText& query, FailureContext context) const;
-    // Runs `query` and keeps all its rows (see ResultChunks::read).
-    [[nodiscard]] ResultChunksPtr fetch(const QueryText& query, uint64_t valueColumns, bool withText,
+    // Runs `query` and keeps all its rows (see ResultChunks::read; no
+    // `valueColumns` takes them from the result).
+    [[nodiscard]] ResultChunksPtr fetch(const QueryText& query, std::optional<uint64_t> valueColumns, bool withText,
         FailureContext context) const;
+    // The same for a statement prepare() made.
+    [[nodiscard]] ResultChunksPtr fetch(const PreparedOwner& prepared, std::optional<uint64_t> valueColumns,
+        bool withText, FailureContext context) const;
     // The columns of a prepared `query`.
     [[nodiscard]] std::shared_ptr<const CSchema> schemaOf(const QueryText& query) const;
     // The single BIGINT of `query`'s first row.
     [[nodiscard]] int64_t scalar(const QueryText& query, FailureContext context) const;
 
     // The engine record of a DuckDB failure met by this request.
-    [[nodiscard]] CError failureOf(const DuckError& error, FailureContext context) const;
+    [[nodiscard]] EngineFailure failureOf(const EngineError& error, FailureContext context) const;
     // A finer reading of DuckDB failures (the compiler's, which knows the
     // query's files), asked after cancellation and missing files.
-    void refineFailures(std::function<CError(const DuckError&)> refine) { m_refine = std::move(refine); }
+    void refineFailures(std::function<EngineFailure(const EngineError&)> refine) { m_refine = std::move(refine); }
 
 private:
-    CPreviewEngine::State& m_state;
     std::vector<std::string> m_files;
     std::unique_ptr<TaskRegistry::Task> m_task;
     std::shared_ptr<const DuckDatabase> m_database;
     std::shared_ptr<DuckConnection> m_connection;
-    std::function<CError(const DuckError&)> m_refine;
+    std::function<EngineFailure(const EngineError&)> m_refine;
 };
 
-// The rows as one Arrow IPC stream; throws std::runtime_error (EngineError,
-// DuckError) when they cannot be written.
+// The rows as one Arrow IPC stream; throws EngineError when they cannot be
+// written.
 [[nodiscard]] std::vector<uint8_t> ipcBytesOf(const ResultChunks& rows);
+// The same as a result handle; throws EngineFailure
+// (error.arrow.conversion_failed) when they cannot be written.
+[[nodiscard]] CArrowIPCResultHandle ipcResultOf(const ResultChunks& rows);
 
-// Runs `body` and turns what it throws into a failed outcome; a success of a
-// request that was cancelled meanwhile becomes error.task.cancelled too.
+// Runs `body` and turns what it throws into a failed outcome: an
+// EngineFailure keeps its record, any other exception becomes
+// error.internal.failed with its message.
 template <class T, class Body>
 COutcome<T> guarded(Body&& body)
 {
     try {
         return COutcome<T>::success(body());
-    } catch (const QueryFailure& failure) {
+    } catch (const EngineFailure& failure) {
         return COutcome<T>::failure(failure.error());
-    } catch (const DuckError& error) {
-        CError record;
-        record.code = "error.internal.failed";
-        record.domain = "CVornCore";
-        record.message = error.what();
-        return COutcome<T>::failure(std::move(record));
     } catch (const std::exception& error) {
-        CError record;
-        record.code = "error.internal.failed";
-        record.domain = "CVornCore";
-        record.message = error.what();
-        return COutcome<T>::failure(std::move(record));
+        return COutcome<T>::failure(EngineFailure(errorcode::internalError, error.what()).error());
     }
 }
 
-// SQL text helpers.
-[[nodiscard]] std::string quoteSqlLiteral(const std::string& text);
-[[nodiscard]] std::string quoteSqlIdentifier(const std::string& text);
 // `sql` as a subquery: SELECT <select> FROM (<sql>) AS vorn_result <tail>.
 [[nodiscard]] std::string wrapQuery(const std::string& sql, const std::string& select, const std::string& tail = {});
+// LIMIT `limit` (none below 0) OFFSET `offset` (when above 0).
+[[nodiscard]] std::string limitClause(int64_t limit, int64_t offset = 0);
+// Every row of the Parquet file at `path`; throws EngineFailure when the
+// path holds a NUL.
+[[nodiscard]] std::string readParquetQuery(const std::string& path);
 
 } // namespace cvorn

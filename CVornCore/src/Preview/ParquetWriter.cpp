@@ -1,6 +1,7 @@
 #include "ParquetWriter.h"
 
 #include "CVornCore/Preview/DuckTypeText.h"
+#include "CVornCore/Sql/SqlQuoting.h"
 
 #include "EngineState.h"
 
@@ -24,7 +25,7 @@ bool ParquetWriter::write(const ResultChunks& rows, const std::string& path)
         for (uint64_t i = 0; i < rows.columnCount(); ++i) {
             if (i)
                 columns += ", ";
-            columns += quoteSqlIdentifier(rows.names()[i]) + " " + duckTypeText(rows.type(i));
+            columns += quoteIdentifier(rows.names()[i]) + " " + duckTypeText(rows.type(i));
         }
         (void)connection.query("CREATE TABLE " + table + " (" + columns + ")");
         struct Dropper {
@@ -53,16 +54,16 @@ bool ParquetWriter::write(const ResultChunks& rows, const std::string& path)
         appender.reset();
 
         (void)connection.query(
-            "COPY " + table + " TO " + quoteSqlLiteral(temporary) + " (FORMAT parquet, COMPRESSION zstd)");
+            "COPY " + table + " TO " + quoteLiteral(temporary) + " (FORMAT parquet, COMPRESSION zstd)");
 
         // The file must read back with the very same column types.
         PreparedOwner readBack;
-        const std::string readSql = "SELECT * FROM read_parquet(" + quoteSqlLiteral(temporary) + ")";
+        const std::string readSql = readParquetQuery(temporary);
         bool same = duckdb_prepare(connection.handle(), readSql.c_str(), readBack.out()) == DuckDBSuccess
             && duckdb_prepared_statement_column_count(readBack.get()) == rows.columnCount();
         for (uint64_t i = 0; same && i < rows.columnCount(); ++i) {
-            LogicalTypeOwner type(duckdb_prepared_statement_column_logical_type(readBack.get(), i));
-            same = duckTypeText(type.get()) == duckTypeText(rows.type(i));
+            DuckLogicalType type(duckdb_prepared_statement_column_logical_type(readBack.get(), i));
+            same = duckTypeText(type.handle()) == duckTypeText(rows.type(i));
         }
         if (!same) {
             std::filesystem::remove(temporary, ignored);

@@ -4,8 +4,6 @@
 #include "CVornCore/Sql/ParameterValue.h"
 #include "CVornCore/Sql/RestrictedDatabase.h"
 
-#include "EngineErrors.h"
-
 namespace cvorn {
 
 std::shared_ptr<const DuckDatabase> openQueryDatabase(const std::vector<std::string>& files)
@@ -13,30 +11,23 @@ std::shared_ptr<const DuckDatabase> openQueryDatabase(const std::vector<std::str
     try {
         auto restricted = std::make_shared<const RestrictedDatabase>(files);
         return std::shared_ptr<const DuckDatabase>(restricted, &restricted->database());
-    } catch (const EngineFailure& failure) {
-        throw QueryFailure(failure.error());
     } catch (const EngineError& error) {
-        throw QueryFailure(previewerror::make(previewerror::internalError, error.what()));
+        throw EngineFailure(errorcode::internalError, error.what());
     }
 }
 
 void bindParameters(duckdb_prepared_statement statement, const std::vector<CAnyDBValue>& parameters)
 {
     if (duckdb_nparams(statement) != parameters.size())
-        throw QueryFailure(previewerror::make(previewerror::internalError,
+        throw EngineFailure(errorcode::internalError,
             "The query has " + std::to_string(duckdb_nparams(statement)) + " parameters but "
-                + std::to_string(parameters.size()) + " values"));
-    try {
-        for (size_t i = 0; i < parameters.size(); ++i) {
-            const DuckValue value = toDuckValue(parameters[i]);
-            const duckdb_state state = value.isValid() ? duckdb_bind_value(statement, i + 1, value.handle())
-                                                       : duckdb_bind_null(statement, i + 1);
-            if (state != DuckDBSuccess)
-                throw QueryFailure(previewerror::make(previewerror::internalError,
-                    "Parameter " + std::to_string(i + 1) + " could not be bound"));
-        }
-    } catch (const EngineFailure& failure) {
-        throw QueryFailure(failure.error());
+                + std::to_string(parameters.size()) + " values");
+    for (size_t i = 0; i < parameters.size(); ++i) {
+        const DuckValue value = toDuckValue(parameters[i]);
+        const duckdb_state state = value.isValid() ? duckdb_bind_value(statement, i + 1, value.handle())
+                                                   : duckdb_bind_null(statement, i + 1);
+        if (state != DuckDBSuccess)
+            throw EngineFailure(errorcode::internalError, "Parameter " + std::to_string(i + 1) + " could not be bound");
     }
 }
 

@@ -13,7 +13,7 @@ void throwIfError(ErrorDataOwner& error)
 {
     if (error && duckdb_error_data_has_error(error.get())) {
         const char* message = duckdb_error_data_message(error.get());
-        throw DuckError(message ? message : "Arrow conversion failed", duckdb_error_data_error_type(error.get()));
+        throw EngineError(message ? message : "Arrow conversion failed", duckdb_error_data_error_type(error.get()));
     }
 }
 
@@ -34,20 +34,21 @@ T fixedAt(duckdb_vector vector, uint64_t row)
 
 } // namespace
 
-std::shared_ptr<const ResultChunks> ResultChunks::read(duckdb_result& result, uint64_t valueColumns, bool withText,
-    std::shared_ptr<const void> keepAlive)
+std::shared_ptr<const ResultChunks> ResultChunks::read(duckdb_result& result, std::optional<uint64_t> valueColumns,
+    bool withText, std::shared_ptr<const void> keepAlive)
 {
     std::shared_ptr<ResultChunks> chunks(new ResultChunks());
     chunks->m_keepAlive = std::move(keepAlive);
     chunks->m_withText = withText;
     const uint64_t total = duckdb_column_count(&result);
-    if (total < valueColumns * (withText ? 2 : 1))
-        throw DuckError("the result lacks columns");
-    for (uint64_t i = 0; i < valueColumns; ++i) {
+    const uint64_t values = valueColumns.value_or(withText ? total / 2 : total);
+    if (total < values * (withText ? 2 : 1))
+        throw EngineError("the result lacks columns");
+    for (uint64_t i = 0; i < values; ++i) {
         const char* name = duckdb_column_name(&result, i);
         chunks->m_names.emplace_back(name ? name : "");
         chunks->m_types.emplace_back(duckdb_column_logical_type(&result, i));
-        chunks->m_castableTypes.push_back(castableTypeOf(chunks->m_types.back().get()));
+        chunks->m_castableTypes.push_back(castableTypeOf(chunks->m_types.back().handle()));
     }
     chunks->m_arrowOptions = ArrowOptionsOwner(duckdb_result_get_arrow_options(&result));
     for (;;) {
@@ -55,7 +56,7 @@ std::shared_ptr<const ResultChunks> ResultChunks::read(duckdb_result& result, ui
         if (!chunk) {
             // A failure while fetching shows in the result's error.
             if (const char* error = duckdb_result_error(&result))
-                throw DuckError(error, duckdb_result_error_type(&result));
+                throw EngineError(error, duckdb_result_error_type(&result));
             break;
         }
         const uint64_t size = duckdb_data_chunk_get_size(chunk.get());
@@ -105,7 +106,7 @@ CAnyDBValue ResultChunks::value(uint64_t column, uint64_t row) const
         const auto cell = text(column, row);
         return cell ? std::string(*cell) : std::string();
     };
-    switch (duckdb_get_type_id(m_types[column].get())) {
+    switch (duckdb_get_type_id(m_types[column].handle())) {
     case DUCKDB_TYPE_BOOLEAN:
         return CAnyDBValue(fixedAt<bool>(vector, at));
     case DUCKDB_TYPE_TINYINT:
@@ -154,7 +155,7 @@ void ResultChunks::exportSchema(ArrowSchema* out) const
     std::vector<duckdb_logical_type> types;
     std::vector<const char*> names;
     for (size_t i = 0; i < m_names.size(); ++i) {
-        types.push_back(m_types[i].get());
+        types.push_back(m_types[i].handle());
         names.push_back(m_names[i].c_str());
     }
     std::lock_guard lock(m_arrowMutex);
@@ -165,11 +166,11 @@ void ResultChunks::exportSchema(ArrowSchema* out) const
 DataChunkOwner ResultChunks::dataChunk(uint64_t index) const
 {
     if (index >= m_chunks.size())
-        throw DuckError("chunk index out of range");
+        throw EngineError("chunk index out of range");
     duckdb_data_chunk source = m_chunks[index].get();
     std::vector<duckdb_logical_type> types;
-    for (const LogicalTypeOwner& type : m_types)
-        types.push_back(type.get());
+    for (const DuckLogicalType& type : m_types)
+        types.push_back(type.handle());
     DataChunkOwner data(duckdb_create_data_chunk(types.data(), types.size()));
     for (uint64_t i = 0; i < types.size(); ++i)
         duckdb_vector_reference_vector(duckdb_data_chunk_get_vector(data.get(), i), duckdb_data_chunk_get_vector(source, i));

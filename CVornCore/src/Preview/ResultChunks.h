@@ -10,6 +10,7 @@
 #include "CVornCore/Arrow/ArrowCData.h"
 #include "CVornCore/CAnyDBValue.h"
 #include "CVornCore/CCastableType.h"
+#include "CVornCore/DuckLogicalType.h"
 
 #include "DuckHandles.h"
 
@@ -26,23 +27,23 @@ namespace cvorn {
 class ResultChunks {
 public:
     // Fetches every chunk of `result` (which must have succeeded). The first
-    // `valueColumns` columns are the data; with `withText` the result holds
-    // as many more columns, the VARCHAR text of each data column in order
+    // `valueColumns` columns are the data (nothing: all of them, or half of
+    // them with `withText`); with `withText` the result holds as many more
+    // columns, the VARCHAR text of each data column in order
     // (SELECT *, COLUMNS(*)::VARCHAR …), which text() reads. `keepAlive`
     // holds the connection (and its database) the result came from: DuckDB's
     // Arrow conversion reads that connection's context, so it must outlive
-    // the rows. Throws DuckError when DuckDB reports a failure while fetching.
-    static std::shared_ptr<const ResultChunks> read(duckdb_result& result, uint64_t valueColumns, bool withText,
-        std::shared_ptr<const void> keepAlive);
+    // the rows. Throws EngineError when DuckDB reports a failure while fetching.
+    static std::shared_ptr<const ResultChunks> read(duckdb_result& result, std::optional<uint64_t> valueColumns,
+        bool withText, std::shared_ptr<const void> keepAlive);
 
     [[nodiscard]] uint64_t columnCount() const noexcept { return m_names.size(); }
     [[nodiscard]] uint64_t rowCount() const noexcept { return m_rowCount; }
     [[nodiscard]] uint64_t chunkCount() const noexcept { return m_chunks.size(); }
     [[nodiscard]] const std::vector<std::string>& names() const noexcept { return m_names; }
     // Borrowed; valid as long as this object.
-    [[nodiscard]] duckdb_logical_type type(uint64_t column) const noexcept { return m_types[column].get(); }
+    [[nodiscard]] duckdb_logical_type type(uint64_t column) const noexcept { return m_types[column].handle(); }
     [[nodiscard]] const std::vector<CCastableType>& castableTypes() const noexcept { return m_castableTypes; }
-    [[nodiscard]] bool hasText() const noexcept { return m_withText; }
 
     // DuckDB's text of a data cell; nothing for NULL, for a position out of
     // range, or when the result was read without texts.
@@ -58,10 +59,10 @@ public:
     [[nodiscard]] DataChunkOwner dataChunk(uint64_t index) const;
 
     // The Arrow schema of the data columns (a struct), into `out`, owned by
-    // the caller. Throws DuckError.
+    // the caller. Throws EngineError.
     void exportSchema(ArrowSchema* out) const;
     // Chunk `index` as an Arrow struct array of the data columns, into `out`,
-    // owned by the caller. Throws DuckError.
+    // owned by the caller. Throws EngineError.
     void exportChunk(uint64_t index, ArrowArray* out) const;
 
 private:
@@ -72,7 +73,7 @@ private:
     // First, so it is released last.
     std::shared_ptr<const void> m_keepAlive;
     std::vector<std::string> m_names;
-    std::vector<LogicalTypeOwner> m_types;
+    std::vector<DuckLogicalType> m_types;
     std::vector<CCastableType> m_castableTypes;
     std::vector<DataChunkOwner> m_chunks;
     std::vector<uint64_t> m_chunkStarts;

@@ -37,19 +37,19 @@ int64_t TaskRegistry::activeCount() const
 
 void TaskRegistry::cancelAll()
 {
-    std::lock_guard lock(m_mutex);
-    for (Entry& entry : m_entries) {
-        entry.cancelled = true;
-        if (entry.connection)
-            duckdb_interrupt(entry.connection);
-    }
+    cancelWhere([](const Entry&) { return true; });
 }
 
 void TaskRegistry::cancelFrame(const std::string& frameId)
 {
+    cancelWhere([&](const Entry& entry) { return entry.frameId == frameId; });
+}
+
+void TaskRegistry::cancelWhere(const std::function<bool(const Entry&)>& matches)
+{
     std::lock_guard lock(m_mutex);
     for (Entry& entry : m_entries) {
-        if (entry.frameId != frameId)
+        if (!matches(entry))
             continue;
         entry.cancelled = true;
         if (entry.connection)

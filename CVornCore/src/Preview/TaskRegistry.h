@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -50,6 +51,9 @@ public:
     void cancelFrame(const std::string& frameId);
 
 private:
+    // Marks every task `matches` accepts and interrupts its connection.
+    void cancelWhere(const std::function<bool(const Entry&)>& matches);
+
     mutable std::mutex m_mutex;
     std::list<Entry> m_entries;
 };

@@ -1,4 +1,5 @@
 #include "CVornCore/Sql/FrameQueryCompiler.h"
+#include "CVornCore/Sql/FrameWalk.h"
 
 #include "CompileSupport.h"
 #include "CsvLayoutDetection.h"
@@ -326,26 +327,6 @@ void Compilation::compileUserQuery(const CUserProvidedQuerySource& source, int d
     compiled.columns = probe(compiled.ctes, cte, context);
 }
 
-void collectPaths(const CFlowDataFrame& frame, std::vector<std::string>& paths, int depth)
-{
-    if (depth > FrameQueryCompiler::maximumFrameDepth)
-        return;
-    const CAnyFlowSource& source = frame.source();
-    if (const auto* local = source.as<CLocalFlowSource>()) {
-        if (std::find(paths.begin(), paths.end(), local->path()) == paths.end())
-            paths.push_back(local->path());
-    } else if (const auto* unioned = source.as<CUnionedFrameFlowSource>()) {
-        collectPaths(*unioned->frame1(), paths, depth + 1);
-        collectPaths(*unioned->frame2(), paths, depth + 1);
-    } else if (const auto* joined = source.as<CJoinedFrameFlowSource>()) {
-        collectPaths(*joined->frame1(), paths, depth + 1);
-        collectPaths(*joined->frame2(), paths, depth + 1);
-    } else if (const auto* query = source.as<CUserProvidedQuerySource>()) {
-        for (const auto& referenced : query->referencedFrames())
-            collectPaths(*referenced, paths, depth + 1);
-    }
-}
-
 } // namespace
 
 CompiledFrameQuery FrameQueryCompiler::compile(const CFlowDataFrame& frame) const
@@ -356,7 +337,12 @@ CompiledFrameQuery FrameQueryCompiler::compile(const CFlowDataFrame& frame) cons
 std::vector<std::string> frameSourcePaths(const CFlowDataFrame& frame)
 {
     std::vector<std::string> paths;
-    collectPaths(frame, paths, 0);
+    walkFrameTree(frame, [&](const CFlowDataFrame& each) {
+        if (const auto* local = each.source().as<CLocalFlowSource>()) {
+            if (std::find(paths.begin(), paths.end(), local->path()) == paths.end())
+                paths.push_back(local->path());
+        }
+    });
     return paths;
 }
 

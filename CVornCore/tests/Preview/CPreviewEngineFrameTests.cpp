@@ -3,7 +3,10 @@
 #include "CVornCore/CUserProvidedQuerySource.h"
 #include "CVornCore/Preview/CPreviewEngine.h"
 
-#include "TempFolder.h"
+#include "CVornCore/Sql/SqlQuoting.h"
+
+#include "../Arrow/IpcTestReader.h"
+#include "../Sql/FrameQueryTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,29 +20,30 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class PreviewFrames : public testing::Test {
+class PreviewFrames : public cvorn::testing::DataFolderTest {
 protected:
-    previewtest::TempFolder folder;
-    std::string prefetch = folder.file("PrefetchCache");
-    std::string checkpoints = folder.file("Checkpoints");
-    CPreviewEngine engine{prefetch, checkpoints};
+    std::string prefetch;
+    std::string checkpoints;
+    CPreviewEngine engine{"", ""}; // replaced in SetUp, once the folder exists
     CExternalCredentials credentials;
 
     void SetUp() override
     {
+        DataFolderTest::SetUp();
+        prefetch = path("PrefetchCache");
+        checkpoints = path("Checkpoints");
         fs::create_directories(prefetch);
         fs::create_directories(checkpoints);
+        engine = CPreviewEngine(prefetch, checkpoints);
     }
 
     // A CSV written by DuckDB: columns n (0…rows-1) and label.
     std::string writeCsv(const std::string& name, int rows, const std::string& labelPrefix = "row ")
     {
-        const std::string path = folder.file(name);
-        DuckDatabase database;
-        DuckConnection connection(database);
-        (void)connection.query("COPY (SELECT i AS n, '" + labelPrefix + "' || i AS label FROM range(" + std::to_string(rows)
-            + ") t(i) ORDER BY i) TO '" + path + "' (HEADER)");
-        return path;
+        return write(name,
+            "SELECT i AS n, " + quoteLiteral(labelPrefix) + " || i AS label FROM range(" + std::to_string(rows)
+                + ") t(i) ORDER BY i",
+            "HEADER");
     }
 
     static CFlowDataFrame frameOver(const std::string& path, std::vector<CAnyTransform> steps = {},
@@ -121,13 +125,20 @@ TEST_F(PreviewFrames, AFramesPreviewSchemaAndShapeComeFromItsPipeline)
     EXPECT_EQ(batch->length, 2);
 
     auto ipc = engine.previewFrameAsArrowIPC(frame, 100, credentials, false);
-    ASSERT_TRUE(ipc.isSuccess());
-    EXPECT_GT(ipc.getValue().get()->size, 0);
+    ASSERT_TRUE(ipc.isSuccess()) << GetOutcomeError(ipc).message;
+    const CArrowIPCResult& bytes = *ipc.getValue().get();
+    const ipctest::Stream decoded = ipctest::readStream(std::vector<uint8_t>(bytes.data, bytes.data + bytes.size));
+    ASSERT_EQ(decoded.fields.size(), 1u);
+    EXPECT_EQ(decoded.fields[0].name, "title");
+    ASSERT_EQ(decoded.columns.size(), 1u);
+    ASSERT_EQ(decoded.columns[0].size(), 100u);
+    for (size_t row : {size_t(0), size_t(57), size_t(99)})
+        EXPECT_EQ(decoded.columns[0][row], "row " + std::to_string(row));
 }
 
 TEST_F(PreviewFrames, AMissingFileFailsWithItsCodeAndPath)
 {
-    const std::string missing = folder.file("gone.csv");
+    const std::string missing = path("gone.csv");
     for (const auto& outcome : {GetOutcomeError(engine.previewFrame(frameOver(missing), 10, credentials)),
              GetOutcomeError(engine.getSchema(frameOver(missing), credentials)),
              GetOutcomeError(engine.previewFrameAsArrow(frameOver(missing), 10, credentials, true))}) {
@@ -202,7 +213,7 @@ TEST_F(PreviewFrames, AChangedFileNeverMatchesAnOldCheckpoint)
 TEST_F(PreviewFrames, ACsvFilesLayoutIsDetectedAgainWhenItChanges)
 {
     engine.SetDiskCaching(false);
-    const std::string path = folder.file("layout.csv");
+    const std::string path = this->path("layout.csv");
     const auto rewrite = [&](const std::string& content) {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
     };
@@ -238,7 +249,7 @@ TEST_F(PreviewFrames, ResultsParquetWouldAlterAreNotCheckpointed)
         credentials);
     EXPECT_EQ(filesIn(checkpoints), 1u);
     // Failures are not reported.
-    engine.createLocalCheckpoint(frameOver(folder.file("nothing.csv")), credentials);
+    engine.createLocalCheckpoint(frameOver(path("nothing.csv")), credentials);
     engine.invalidateAllCaches();
     EXPECT_EQ(filesIn(checkpoints), 0u);
 }
@@ -318,12 +329,7 @@ TEST_F(PreviewFrames, CustomColumnPreviewsAWindowOfItsValues)
 
 TEST_F(PreviewFrames, LocalParquetFilesStreamFromARow)
 {
-    const std::string path = folder.file("data.parquet");
-    {
-        DuckDatabase database;
-        DuckConnection connection(database);
-        (void)connection.query("COPY (SELECT i AS n FROM range(3000) t(i) ORDER BY i) TO '" + path + "' (FORMAT parquet)");
-    }
+    const std::string path = write("data.parquet", "SELECT i AS n FROM range(3000) t(i) ORDER BY i", "FORMAT parquet");
     auto outcome = engine.previewLocalParquetAsArrowStream(path, 2990, 100);
     ASSERT_TRUE(outcome.isSuccess()) << GetOutcomeError(outcome).message;
     ArrowArrayStream& stream = outcome.getValue().get()->stream;
@@ -331,13 +337,17 @@ TEST_F(PreviewFrames, LocalParquetFilesStreamFromARow)
     ASSERT_EQ(stream.get_next(&stream, batch.resetAndGet()), 0);
     ASSERT_EQ(batch->length, 10);
     EXPECT_EQ(static_cast<const int64_t*>(batch->children[0]->buffers[1])[0], 2990);
-    EXPECT_EQ(GetOutcomeError(engine.previewLocalParquetAsArrowStream(folder.file("none.parquet"), 0, 1)).code,
+    EXPECT_EQ(GetOutcomeError(engine.previewLocalParquetAsArrowStream(this->path("none.parquet"), 0, 1)).code,
         "error.file.not_found");
+    // A NUL would cut the query text: refused as a failed outcome.
+    const auto withNul = engine.previewLocalParquetAsArrowStream(path + std::string(1, '\0') + "x", 0, 1);
+    ASSERT_FALSE(withNul.isSuccess());
+    EXPECT_EQ(GetOutcomeError(withNul).code, "error.query.invalid_step");
 }
 
 TEST_F(PreviewFrames, AFileThatDoesNotParseFailsWithItsReadersCode)
 {
-    const std::string path = folder.file("broken.csv");
+    const std::string path = this->path("broken.csv");
     {
         std::ofstream file(path, std::ios::binary);
         file << "a,b\n1,2\n3,4,5,6\n\xff\xfe,x\n";

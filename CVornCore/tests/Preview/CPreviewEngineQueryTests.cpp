@@ -1,6 +1,8 @@
 #include "CVornCore/Preview/CPreviewEngine.h"
 
-#include "TempFolder.h"
+#include "CVornCore/Sql/SqlQuoting.h"
+
+#include "../Sql/FrameQueryTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +15,15 @@ using namespace cvorn;
 
 namespace {
 
-class PreviewQueries : public testing::Test {
+class PreviewQueries : public cvorn::testing::DataFolderTest {
 protected:
-    previewtest::TempFolder folder;
-    CPreviewEngine engine{folder.file("prefetch"), folder.file("checkpoints")};
+    CPreviewEngine engine{"", ""}; // replaced in SetUp, once the folder exists
+
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        engine = CPreviewEngine(path("prefetch"), path("checkpoints"));
+    }
 
     static std::optional<std::string> cellText(const CMaterializedFrame& frame, int64_t column, int64_t row)
     {
@@ -209,8 +216,8 @@ TEST_F(PreviewQueries, CancelAllStopsEveryRunningQuery)
 
 TEST_F(PreviewQueries, AMissingFileIsReportedWithItsPath)
 {
-    const std::string missing = folder.file("missing.csv");
-    auto outcome = engine.previewQuery({"F", "SELECT * FROM read_csv('" + missing + "')", {missing}}, 10);
+    const std::string missing = path("missing.csv");
+    auto outcome = engine.previewQuery({"F", "SELECT * FROM read_csv(" + quoteLiteral(missing) + ")", {missing}}, 10);
     ASSERT_FALSE(outcome.isSuccess());
     const CError error = GetOutcomeError(outcome);
     EXPECT_EQ(error.code, "error.file.not_found");
@@ -222,17 +229,12 @@ TEST_F(PreviewQueries, AMissingFileIsReportedWithItsPath)
 TEST_F(PreviewQueries, AQueryReadsOnlyTheFilesItLists)
 {
     // Written by DuckDB through a database of the test's own.
-    const std::string listed = folder.file("listed.csv");
-    const std::string other = folder.file("other.csv");
-    {
-        DuckDatabase database;
-        DuckConnection connection(database);
-        (void)connection.query("COPY (SELECT 1 AS a) TO '" + listed + "' (HEADER)");
-        (void)connection.query("COPY (SELECT 2 AS a) TO '" + other + "' (HEADER)");
-    }
-    EXPECT_TRUE(engine.previewQuery({"F", "SELECT * FROM read_csv('" + listed + "')", {listed}}, 10).isSuccess());
-    EXPECT_FALSE(engine.previewQuery({"F", "SELECT * FROM read_csv('" + other + "')", {listed}}, 10).isSuccess());
-    EXPECT_FALSE(engine.previewQuery({"F", "SELECT * FROM read_csv('" + listed + "')", {}}, 10).isSuccess());
+    const std::string listed = write("listed.csv", "SELECT 1 AS a", "HEADER");
+    const std::string other = write("other.csv", "SELECT 2 AS a", "HEADER");
+    const auto readCsv = [](const std::string& file) { return "SELECT * FROM read_csv(" + quoteLiteral(file) + ")"; };
+    EXPECT_TRUE(engine.previewQuery({"F", readCsv(listed), {listed}}, 10).isSuccess());
+    EXPECT_FALSE(engine.previewQuery({"F", readCsv(other), {listed}}, 10).isSuccess());
+    EXPECT_FALSE(engine.previewQuery({"F", readCsv(listed), {}}, 10).isSuccess());
     // Nor may a query change that.
     EXPECT_FALSE(engine.getQuerySchema({"F", "SET enable_external_access = true", {listed}}).isSuccess());
 }

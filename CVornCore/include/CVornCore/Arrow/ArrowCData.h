@@ -106,12 +106,6 @@ public:
         m_value = T{};
         return &m_value;
     }
-    // Moves the structure into `out` (which must be released or unused).
-    void moveTo(T* out) noexcept
-    {
-        *out = m_value;
-        m_value.release = nullptr;
-    }
     void reset() noexcept
     {
         if (m_value.release)
@@ -125,6 +119,5 @@ private:
 
 using ArrowSchemaOwner = ArrowOwner<ArrowSchema>;
 using ArrowArrayOwner = ArrowOwner<ArrowArray>;
-using ArrowStreamOwner = ArrowOwner<ArrowArrayStream>;
 
 } // namespace cvorn

@@ -5,9 +5,10 @@
 // released by whoever keeps it. The bytes never change while it lives and may
 // be read from any thread.
 
+#include "CVornCore/Preview/CSharedResultHandle.h"
+
 #include <atomic>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 namespace cvorn {
@@ -28,40 +29,6 @@ void RetainArrowIPCResult(CArrowIPCResult* result) noexcept;
 void ReleaseArrowIPCResult(CArrowIPCResult* result) noexcept;
 
 // Holds one reference on a CArrowIPCResult: copying retains, destruction releases.
-class CArrowIPCResultHandle {
-public:
-    CArrowIPCResultHandle() = default;
-    // Takes over the caller's reference on `result`.
-    explicit CArrowIPCResultHandle(CArrowIPCResult* result) noexcept
-        : m_result(result)
-    {
-    }
-    ~CArrowIPCResultHandle() { ReleaseArrowIPCResult(m_result); }
-    CArrowIPCResultHandle(const CArrowIPCResultHandle& other) noexcept
-        : m_result(other.m_result)
-    {
-        RetainArrowIPCResult(m_result);
-    }
-    CArrowIPCResultHandle& operator=(const CArrowIPCResultHandle& other) noexcept
-    {
-        CArrowIPCResultHandle copy(other);
-        std::swap(m_result, copy.m_result);
-        return *this;
-    }
-    CArrowIPCResultHandle(CArrowIPCResultHandle&& other) noexcept
-        : m_result(std::exchange(other.m_result, nullptr))
-    {
-    }
-    CArrowIPCResultHandle& operator=(CArrowIPCResultHandle&& other) noexcept
-    {
-        std::swap(m_result, other.m_result);
-        return *this;
-    }
-
-    [[nodiscard]] CArrowIPCResult* get() const noexcept { return m_result; }
-
-private:
-    CArrowIPCResult* m_result = nullptr;
-};
+using CArrowIPCResultHandle = CSharedResultHandle<CArrowIPCResult, RetainArrowIPCResult, ReleaseArrowIPCResult>;
 
 } // namespace cvorn

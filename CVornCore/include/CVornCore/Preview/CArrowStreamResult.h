@@ -9,10 +9,10 @@
 // (one reader at a time).
 
 #include "CVornCore/Arrow/ArrowCData.h"
+#include "CVornCore/Preview/CSharedResultHandle.h"
 
 #include <atomic>
 #include <cstdint>
-#include <utility>
 
 namespace cvorn {
 
@@ -33,41 +33,7 @@ void ReleaseArrowStreamResult(CArrowStreamResult* result) noexcept;
 
 // Holds one reference on a CArrowStreamResult: copying retains, destruction
 // releases. What a successful outcome carries.
-class CArrowStreamResultHandle {
-public:
-    CArrowStreamResultHandle() = default;
-    // Takes over the caller's reference on `result`.
-    explicit CArrowStreamResultHandle(CArrowStreamResult* result) noexcept
-        : m_result(result)
-    {
-    }
-    ~CArrowStreamResultHandle() { ReleaseArrowStreamResult(m_result); }
-    CArrowStreamResultHandle(const CArrowStreamResultHandle& other) noexcept
-        : m_result(other.m_result)
-    {
-        RetainArrowStreamResult(m_result);
-    }
-    CArrowStreamResultHandle& operator=(const CArrowStreamResultHandle& other) noexcept
-    {
-        CArrowStreamResultHandle copy(other);
-        std::swap(m_result, copy.m_result);
-        return *this;
-    }
-    CArrowStreamResultHandle(CArrowStreamResultHandle&& other) noexcept
-        : m_result(std::exchange(other.m_result, nullptr))
-    {
-    }
-    CArrowStreamResultHandle& operator=(CArrowStreamResultHandle&& other) noexcept
-    {
-        std::swap(m_result, other.m_result);
-        return *this;
-    }
-
-    // Borrowed: valid while this handle (or another reference) lives.
-    [[nodiscard]] CArrowStreamResult* get() const noexcept { return m_result; }
-
-private:
-    CArrowStreamResult* m_result = nullptr;
-};
+using CArrowStreamResultHandle
+    = CSharedResultHandle<CArrowStreamResult, RetainArrowStreamResult, ReleaseArrowStreamResult>;
 
 } // namespace cvorn

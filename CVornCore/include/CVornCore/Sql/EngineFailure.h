@@ -45,6 +45,11 @@ inline constexpr std::string_view typeConversionFailed = "error.type.conversion_
 inline constexpr std::string_view taskCancelled = "error.task.cancelled";
 inline constexpr std::string_view connectionRemoteTableMissing = "error.connection.remote_table_missing";
 inline constexpr std::string_view internalError = "error.internal.failed";
+// The preview engine's stages: learning the columns, fetching the rows,
+// turning them into Arrow.
+inline constexpr std::string_view schemaFetchFailed = "error.schema.fetch_failed";
+inline constexpr std::string_view materializationFailed = "error.materialization.failed";
+inline constexpr std::string_view arrowConversionFailed = "error.arrow.conversion_failed";
 } // namespace errorcode
 
 // The domain of every error this layer makes.
