@@ -38,13 +38,11 @@ std::shared_ptr<ArrowStreamResult> DynamicFrame::fetchAsArrow(const PreviewEngin
     const ExternalCredentials& credentials) const
 {
     const cvorn::CFlowDataFrame frame = toCFlowDataFrame();
-    const cvorn::CArrowStreamResultHandle handle
+    cvorn::CArrowStreamResultHandle handle
         = valueOf(engine.engine.previewFrameAsArrow(frame, limit(), credentials.toCExternalCredentials(), true));
     if (!handle.get())
         throw VornError("The engine returned no Arrow stream for the dynamic frame");
-    // The result keeps its own reference; the handle gives its one back.
-    cvorn::RetainArrowStreamResult(handle.get());
-    return std::make_shared<ArrowStreamResult>(handle.get());
+    return std::make_shared<ArrowStreamResult>(std::move(handle));
 }
 
 Schema DynamicFrame::fetchSchema(const PreviewEngine& engine, const ExternalCredentials& credentials) const

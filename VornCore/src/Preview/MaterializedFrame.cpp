@@ -35,11 +35,10 @@ std::unique_ptr<ArrowStreamResult> MaterializedFrame::toArrowStream() const
     auto outcome = m_frame.ToArrowStream(nullptr);
     if (!outcome.isSuccess())
         throw VornError(cvorn::GetOutcomeError(outcome));
-    cvorn::CArrowStreamResult* result = outcome.getValue().get();
-    if (!result)
+    cvorn::CArrowStreamResultHandle handle = std::move(outcome.getValue());
+    if (!handle.get())
         throw VornError("The engine returned no Arrow stream");
-    cvorn::RetainArrowStreamResult(result);
-    return std::make_unique<ArrowStreamResult>(result);
+    return std::make_unique<ArrowStreamResult>(std::move(handle));
 }
 
 void MaterializedFrame::printPreview(int64_t maxRows, int64_t maxColumns) const { m_frame.ToBox(maxRows, maxColumns); }

@@ -21,12 +21,10 @@ T valueOf(cvorn::COutcome<T> outcome)
 
 std::shared_ptr<ArrowStreamResult> streamOf(cvorn::COutcome<cvorn::CArrowStreamResultHandle> outcome)
 {
-    const cvorn::CArrowStreamResultHandle handle = valueOf(std::move(outcome));
+    cvorn::CArrowStreamResultHandle handle = valueOf(std::move(outcome));
     if (!handle.get())
         throw VornError("The engine returned no Arrow stream");
-    // Our own reference; the outcome's goes with it.
-    cvorn::RetainArrowStreamResult(handle.get());
-    return std::make_shared<ArrowStreamResult>(handle.get());
+    return std::make_shared<ArrowStreamResult>(std::move(handle));
 }
 
 } // namespace
@@ -130,12 +128,11 @@ std::shared_ptr<ArrowIPCResult> PreviewEngine::getPreviewAsArrowIPC(const FlowDa
     const ExternalCredentials& externalCredentials, int32_t limit, bool cachePreview) const
 {
     const cvorn::CFlowDataFrame record = frame.toCFlowDataFrame();
-    const cvorn::CArrowIPCResultHandle handle
+    cvorn::CArrowIPCResultHandle handle
         = valueOf(engine.previewFrameAsArrowIPC(record, limit, externalCredentials.toCExternalCredentials(), cachePreview));
     if (!handle.get())
         throw VornError("The engine returned no Arrow IPC bytes");
-    cvorn::RetainArrowIPCResult(handle.get());
-    return std::make_shared<ArrowIPCResult>(handle.get());
+    return std::make_shared<ArrowIPCResult>(std::move(handle));
 }
 
 std::shared_ptr<ArrowStreamResult> PreviewEngine::getStreamingPreviewAsArrow(const FlowDataFrame& frame,
