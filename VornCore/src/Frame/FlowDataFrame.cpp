@@ -160,14 +160,8 @@ std::vector<FlowDataFramePtr> FlowDataFrame::baseSourceFrames()
     // Frames that read a file or a table directly are the leaves.
     std::vector<FlowDataFramePtr> result;
     walkFrameGraph(shared_from_this(), [&](const FlowDataFramePtr& frame) {
-        switch (frame->source().flowSourceType()) {
-        case FlowSourceType::union_:
-        case FlowSourceType::join:
-        case FlowSourceType::userProvidedQuery:
-            break;
-        default:
+        if (!readsFrames(frame->source().flowSourceType()))
             result.push_back(frame);
-        }
         return false;
     });
     return result;
