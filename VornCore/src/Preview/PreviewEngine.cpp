@@ -149,11 +149,16 @@ void PreviewEngine::autoCreateCheckpoints(const FlowDataFrame& frame, const Exte
     }
 }
 
-std::vector<std::string> PreviewEngine::getExcelSheets(const FileUrl& url) const
+bool PreviewEngine::isXlsxWorkbook(const FileUrl& url)
 {
     const std::string last = url.lastPathComponent();
     const size_t dot = last.rfind('.');
-    if (dot == std::string::npos || last.substr(dot + 1) != "xlsx")
+    return dot != std::string::npos && last.substr(dot + 1) == "xlsx";
+}
+
+std::vector<std::string> PreviewEngine::getExcelSheets(const FileUrl& url) const
+{
+    if (!isXlsxWorkbook(url))
         return {};
     std::vector<std::string> names = engine.getExcelSheets(url.path());
     for (std::string& name : names)

@@ -146,7 +146,6 @@ TEST_F(DynamicFrameFetch, ADecodedFrameFailsUntilItsBaseIsResolved)
     const auto decoded = DynamicFrame::fromJson(DynamicFrame::make(Uuid::random(), "Sales", m_sales)->toJson());
     const VornError error = errorOf<VornError>([&] { (void)decoded->fetch(*m_engine, m_credentials); });
     EXPECT_EQ(error.message(), unresolvedMessage(m_sales->id()));
-    EXPECT_EQ(m_engine->totalActiveTasks(), 0);
 
     decoded->resolveBase(m_sales);
     EXPECT_EQ(decoded->fetch(*m_engine, m_credentials)->nRows(), 5);

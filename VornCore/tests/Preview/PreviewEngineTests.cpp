@@ -190,6 +190,28 @@ TEST_F(CorePreview, ExcelSheetsAreAskedOnlyForXlsxFiles)
     EXPECT_TRUE(engine.getExcelSheets(FileUrl(folder.file("missing.xlsx"))).empty());
 }
 
+TEST(PreviewEngine, OnlyFileNamesEndingInLowerCaseXlsxAreWorkbooks)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"/data/book.xlsx", true},
+        {"/data/Q3 report.v2.xlsx", true},
+        {"/data/.xlsx", true},
+        {"/data/book.XLSX", false},
+        {"/data/book.Xlsx", false},
+        {"/data/book.xls", false},
+        {"/data/book.xlsm", false},
+        {"/data/book.xlsxx", false},
+        {"/data/book.xlsx.csv", false},
+        {"/data/xlsx", false},
+        {"/data/book", false},
+        {"/data/folder.xlsx/book", false},
+    };
+    for (const auto& [path, workbook] : cases) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(PreviewEngine::isXlsxWorkbook(FileUrl(path)), workbook);
+    }
+}
+
 TEST(EngineCacheFolders, ArePrivateFoldersInsideTheUserCacheHome)
 {
     // The environment is restored for the tests that follow in this process.
