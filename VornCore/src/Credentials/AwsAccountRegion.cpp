@@ -1,6 +1,6 @@
 #include "VornCore/Credentials/AwsAccountRegion.h"
 
-#include "KeyHash.h"
+#include "../Sources/HashCombine.h"
 
 namespace vorn {
 
@@ -23,7 +23,7 @@ AwsAccountRegion AwsAccountRegion::fromJson(const Json& value)
 size_t std::hash<vorn::AwsAccountRegion>::operator()(const vorn::AwsAccountRegion& key) const noexcept
 {
     size_t seed = 0;
-    vorn::credentials::mixHash(seed, std::hash<int64_t>{}(key.account));
-    vorn::credentials::mixHash(seed, std::hash<std::string>{}(key.region));
+    vorn::detail::hashCombine(seed, key.account);
+    vorn::detail::hashCombine(seed, key.region);
     return seed;
 }

@@ -1,6 +1,6 @@
 #include "VornCore/Credentials/PostgresHostConfig.h"
 
-#include "KeyHash.h"
+#include "../Sources/HashCombine.h"
 
 namespace vorn {
 
@@ -24,8 +24,8 @@ PostgresHostConfig PostgresHostConfig::fromJson(const Json& value)
 size_t std::hash<vorn::PostgresHostConfig>::operator()(const vorn::PostgresHostConfig& key) const noexcept
 {
     size_t seed = 0;
-    vorn::credentials::mixHash(seed, std::hash<std::string>{}(key.host));
-    vorn::credentials::mixHash(seed, std::hash<int64_t>{}(key.port));
-    vorn::credentials::mixHash(seed, std::hash<std::string>{}(key.sslMode));
+    vorn::detail::hashCombine(seed, key.host);
+    vorn::detail::hashCombine(seed, key.port);
+    vorn::detail::hashCombine(seed, key.sslMode);
     return seed;
 }

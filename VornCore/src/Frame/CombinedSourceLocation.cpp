@@ -2,6 +2,8 @@
 
 #include "VornCore/Frame/FlowDataFrame.h"
 
+#include "ThreadPathGuard.h"
+
 #include <algorithm>
 #include <set>
 #include <tuple>
@@ -12,7 +14,7 @@ namespace {
 
 // Frames whose location is being worked out on this thread. A frame met
 // again through its own sources is cyclic and contributes nothing more.
-thread_local std::vector<const FlowDataFrame*> t_locating;
+using Locating = detail::ThreadPathGuard<const FlowDataFrame*, struct LocatingTag>;
 
 // The account a table source is read with; sources of one service read
 // together in one place only when these agree.
@@ -56,12 +58,9 @@ FlowSourceLocation combinedFlowSourceLocation(const std::vector<FlowDataFramePtr
     std::set<FlowSourceLocation> locations;
     std::vector<const AnyFlowSource*> sources;
     for (const auto& frame : frames) {
-        if (!frame || std::find(t_locating.begin(), t_locating.end(), frame.get()) != t_locating.end())
+        if (!frame || Locating::contains(frame.get()))
             continue;
-        t_locating.push_back(frame.get());
-        struct Pop {
-            ~Pop() { t_locating.pop_back(); }
-        } pop;
+        const Locating locating(frame.get());
         locations.insert(frame->source().flowSourceLocation());
         sources.push_back(&frame->source());
     }

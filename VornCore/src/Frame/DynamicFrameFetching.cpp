@@ -3,66 +3,42 @@
 
 #include "VornCore/Frame/DynamicFrame.h"
 
-#include "VornCore/Errors/VornError.h"
 #include "VornCore/Preview/PreviewEngine.h"
+
+#include "../Preview/EngineOutcome.h"
 
 #include <memory>
 
 namespace vorn {
 
-namespace {
-
-// The value of a successful engine outcome; a failure becomes the VornError
-// of its error record.
-template <class T>
-T valueOf(cvorn::COutcome<T> outcome)
-{
-    if (!outcome.isSuccess())
-        throw VornError(cvorn::GetOutcomeError(outcome));
-    return std::move(outcome.getValue());
-}
-
-} // namespace
-
 std::shared_ptr<MaterializedFrame> DynamicFrame::fetch(const PreviewEngine& engine,
     const ExternalCredentials& credentials) const
 {
     const cvorn::CFlowDataFrame frame = toCFlowDataFrame();
-    const auto result = valueOf(engine.engine.previewFrame(frame, limit(), credentials.toCExternalCredentials()));
-    if (!result)
-        throw VornError("The engine returned no preview for the dynamic frame");
-    return std::make_shared<MaterializedFrame>(*result);
+    return detail::previewOf(engine.engine.previewFrame(frame, limit(), credentials.toCExternalCredentials()),
+        "The engine returned no preview for the dynamic frame");
 }
 
 std::shared_ptr<ArrowStreamResult> DynamicFrame::fetchAsArrow(const PreviewEngine& engine,
     const ExternalCredentials& credentials) const
 {
     const cvorn::CFlowDataFrame frame = toCFlowDataFrame();
-    const cvorn::CArrowStreamResultHandle handle
-        = valueOf(engine.engine.previewFrameAsArrow(frame, limit(), credentials.toCExternalCredentials(), true));
-    if (!handle.get())
-        throw VornError("The engine returned no Arrow stream for the dynamic frame");
-    // The result keeps its own reference; the handle gives its one back.
-    cvorn::RetainArrowStreamResult(handle.get());
-    return std::make_shared<ArrowStreamResult>(handle.get());
+    return detail::streamOf(engine.engine.previewFrameAsArrow(frame, limit(), credentials.toCExternalCredentials(), true),
+        "The engine returned no Arrow stream for the dynamic frame");
 }
 
 Schema DynamicFrame::fetchSchema(const PreviewEngine& engine, const ExternalCredentials& credentials) const
 {
     const cvorn::CFlowDataFrame frame = toCFlowDataFrame();
-    const auto schema = valueOf(engine.engine.getSchema(frame, credentials.toCExternalCredentials()));
-    if (!schema)
-        throw VornError("Could not fetch schema for dynamic frame");
-    return Schema(*schema);
+    return detail::schemaOf(engine.engine.getSchema(frame, credentials.toCExternalCredentials()),
+        "Could not fetch schema for dynamic frame");
 }
 
 FrameShape DynamicFrame::fetchShape(const PreviewEngine& engine, const ExternalCredentials& credentials) const
 {
     const cvorn::CFlowDataFrame frame = toCFlowDataFrame();
-    const cvorn::CFrameShape shape = valueOf(engine.engine.getFrameShape(frame, credentials.toCExternalCredentials()));
-    if (shape.nRows < 0 || shape.nColumns < 0)
-        throw VornError("The engine reported a negative row or column count for the dynamic frame");
-    return FrameShape(uint64_t(shape.nRows), uint64_t(shape.nColumns));
+    return detail::shapeOf(engine.engine.getFrameShape(frame, credentials.toCExternalCredentials()),
+        "The engine reported a negative row or column count for the dynamic frame");
 }
 
 } // namespace vorn

@@ -6,6 +6,8 @@
 #include "CVornCore/CDynamicFrame.h"
 #include "VornCore/Transforms/TransformConversion.h"
 
+#include "FlowDataFrameConversion.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -21,8 +23,10 @@ cvorn::CFlowDataFrame DynamicFrame::toCFlowDataFrame() const
     if (readsBase && !m_baseResolved)
         throwUnresolved(m_baseFrameId);
 
-    cvorn::CDynamicFrame record(m_id.toString(), name(),
-        std::make_shared<const cvorn::CFlowDataFrame>(m_baseFrame->toCFlowDataFrame()));
+    // One builder for the base and every referenced frame: a frame read by
+    // several of them is converted once and its record shared.
+    detail::FrameRecordBuilder builder;
+    cvorn::CDynamicFrame record(m_id.toString(), name(), builder.memberRecord(*m_baseFrame));
 
     if (hasQuery) {
         record.query = *query();
@@ -34,7 +38,7 @@ cvorn::CFlowDataFrame DynamicFrame::toCFlowDataFrame() const
             FlowDataFramePtr frame = m_frameResolver ? m_frameResolver(id) : nullptr;
             if (!frame)
                 throwUnresolved(id);
-            record.referencedFrames.push_back(std::make_shared<const cvorn::CFlowDataFrame>(frame->toCFlowDataFrame()));
+            record.referencedFrames.push_back(builder.memberRecord(*frame));
         }
     }
 

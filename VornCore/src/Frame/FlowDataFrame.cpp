@@ -2,6 +2,8 @@
 
 #include "VornCore/Foundation/UndoManager.h"
 
+#include "ThreadPathGuard.h"
+
 #include <algorithm>
 #include <unordered_set>
 #include <utility>
@@ -98,7 +100,7 @@ namespace {
 // Pairs of frames whose comparison is in progress on this thread. Meeting a
 // pair again means the graph is cyclic along both sides in the same way; the
 // pair is then taken as equal so far and the other differences decide.
-thread_local std::vector<std::pair<const FlowDataFrame*, const FlowDataFrame*>> t_comparing;
+using Comparing = detail::ThreadPathGuard<std::pair<const FlowDataFrame*, const FlowDataFrame*>, struct ComparingTag>;
 
 } // namespace
 
@@ -107,12 +109,9 @@ bool operator==(const FlowDataFrame& a, const FlowDataFrame& b)
     if (&a == &b)
         return true;
     const auto pair = std::make_pair(&a, &b);
-    if (std::find(t_comparing.begin(), t_comparing.end(), pair) != t_comparing.end())
+    if (Comparing::contains(pair))
         return true;
-    t_comparing.push_back(pair);
-    struct Pop {
-        ~Pop() { t_comparing.pop_back(); }
-    } pop;
+    const Comparing comparing(pair);
     // Comparing through member frames recurses; a deep crafted graph is
     // bounded by the decoding depth limit.
     if (!(a.source() == b.source()))
@@ -161,14 +160,8 @@ std::vector<FlowDataFramePtr> FlowDataFrame::baseSourceFrames()
     // Frames that read a file or a table directly are the leaves.
     std::vector<FlowDataFramePtr> result;
     walkFrameGraph(shared_from_this(), [&](const FlowDataFramePtr& frame) {
-        switch (frame->source().flowSourceType()) {
-        case FlowSourceType::union_:
-        case FlowSourceType::join:
-        case FlowSourceType::userProvidedQuery:
-            break;
-        default:
+        if (!readsFrames(frame->source().flowSourceType()))
             result.push_back(frame);
-        }
         return false;
     });
     return result;

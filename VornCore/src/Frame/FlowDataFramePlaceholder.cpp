@@ -10,7 +10,7 @@ namespace {
 
 // The sample data a placeholder frame shows. Looked up beside the executable
 // (share/ of an installed tree, or the resources folder of the build).
-std::filesystem::path sampleDataLocation()
+std::filesystem::path findSampleData()
 {
     std::error_code error;
     const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -25,11 +25,19 @@ std::filesystem::path sampleDataLocation()
     return "/tmp/my_fake_data";
 }
 
+// Looked up once per run: every decoded dynamic frame makes a placeholder,
+// and the executable's neighbourhood does not change while it runs.
+const std::string& sampleDataLocation()
+{
+    static const std::string location = findSampleData().string();
+    return location;
+}
+
 } // namespace
 
 FlowDataFramePtr FlowDataFrame::empty()
 {
-    LocalFlowSource local(Uuid::random(), FileUrl(sampleDataLocation().string()), std::nullopt);
+    LocalFlowSource local(Uuid::random(), FileUrl(sampleDataLocation()), std::nullopt);
     AnyFlowSource source(local);
     std::string name = source.title() + " Flow";
     return make(Uuid::random(), std::move(name), std::move(source), {});

@@ -50,16 +50,17 @@ std::string ArrowStreamResult::ColumnDescriptor::typeName() const
 
 // --- The stream.
 
-ArrowStreamResult::ArrowStreamResult(cvorn::CArrowStreamResult* result) noexcept
-    : m_result(result)
+ArrowStreamResult::ArrowStreamResult(cvorn::CArrowStreamResultHandle handle) noexcept
+    : m_handle(std::move(handle))
 {
 }
 
-ArrowStreamResult::~ArrowStreamResult() { cvorn::ReleaseArrowStreamResult(m_result); }
+bool ArrowStreamResult::isValid() const noexcept { return m_handle.get() && m_handle.get()->valid != 0; }
 
-bool ArrowStreamResult::isValid() const noexcept { return m_result && m_result->valid != 0; }
-
-ArrowArrayStream* ArrowStreamResult::streamPointer() const noexcept { return m_result ? &m_result->stream : nullptr; }
+ArrowArrayStream* ArrowStreamResult::streamPointer() const noexcept
+{
+    return m_handle.get() ? &m_handle.get()->stream : nullptr;
+}
 
 namespace {
 
@@ -143,39 +144,28 @@ using RecordBatch = ArrowStreamResult::RecordBatch;
 
 RecordBatch::RecordBatch(ArrowArray* array, std::vector<std::string> columnFormats,
     std::vector<SchemaNode> columnSchemas)
-    : m_array(*array)
+    // A released array owns nothing that may be read: the batch stays empty.
+    : m_array(array->release ? cvorn::ArrowArrayOwner(array) : cvorn::ArrowArrayOwner())
     , m_formats(std::move(columnFormats))
     , m_schemas(std::move(columnSchemas))
 {
-    if (!array->release) {
-        // A released array owns nothing that may be read.
-        m_array = ArrowArray{};
-        return;
-    }
-    array->release = nullptr;
-    if (m_array.n_children < 0 || !m_array.children)
-        m_array.n_children = 0;
-    if (m_array.length < 0)
-        m_array.length = 0;
-}
-
-RecordBatch::~RecordBatch()
-{
-    if (m_array.release)
-        m_array.release(&m_array);
+    if (m_array->n_children < 0 || !m_array->children)
+        m_array->n_children = 0;
+    if (m_array->length < 0)
+        m_array->length = 0;
 }
 
 const ArrowArray* RecordBatch::columnArray(int64_t column) const
 {
-    if (column < 0 || column >= m_array.n_children)
+    if (column < 0 || column >= m_array->n_children)
         return nullptr;
-    return m_array.children[column];
+    return m_array->children[column];
 }
 
 const ArrowArray* RecordBatch::cell(int64_t column, int64_t row) const
 {
     const ArrowArray* child = columnArray(column);
-    if (!child || column >= int64_t(m_formats.size()) || row < 0 || row >= m_array.length || row >= child->length)
+    if (!child || column >= int64_t(m_formats.size()) || row < 0 || row >= m_array->length || row >= child->length)
         return nullptr;
     return child;
 }

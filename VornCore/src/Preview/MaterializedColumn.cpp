@@ -26,53 +26,57 @@ std::string materializedCellText(const MaterializedCell& cell)
 
 namespace {
 
+using Cells = std::vector<std::optional<MaterializedCell>>;
+
+// Each engine cell read as a `T`, held as the cell kind `T`.
 template <class T, class Read>
-AnyMaterializedColumn convert(const cvorn::CMaterializedColumn& column, const CastableType& type, Read read)
+Cells convert(const cvorn::CMaterializedColumn& column, Read read)
 {
-    std::vector<std::optional<T>> values;
-    values.reserve(column.cells.size());
+    Cells cells;
+    cells.reserve(column.cells.size());
     for (const cvorn::CAnyDBValue& cell : column.cells) {
-        if (cell.isNull())
-            values.emplace_back(std::nullopt);
-        else
-            values.emplace_back(read(cell));
+        if (cell.isNull()) {
+            cells.emplace_back(std::nullopt);
+        } else {
+            T value(read(cell));
+            cells.emplace_back(MaterializedCell(std::in_place_type<T>, std::move(value)));
+        }
     }
-    return AnyMaterializedColumn(MaterializedColumn<T>(column.id, detail::validUtf8(column.name), std::move(values), type));
+    return cells;
 }
 
-AnyMaterializedColumn fromEngine(const cvorn::CMaterializedColumn& column)
+Cells cellsFromEngine(const cvorn::CMaterializedColumn& column, const CastableType& type)
 {
-    const CastableType type(column.type);
     auto text = [](const cvorn::CAnyDBValue& value) { return detail::validUtf8(cvorn::getCoercedString(value)); };
     switch (type.id) {
     case CastableTypeId::Bool:
-        return convert<bool>(column, type, cvorn::getBool);
+        return convert<bool>(column, cvorn::getBool);
     case CastableTypeId::TinyInt:
-        return convert<int8_t>(column, type, cvorn::getTinyInt);
+        return convert<int8_t>(column, cvorn::getTinyInt);
     case CastableTypeId::SmallInt:
-        return convert<int16_t>(column, type, cvorn::getSmallInt);
+        return convert<int16_t>(column, cvorn::getSmallInt);
     case CastableTypeId::Integer:
-        return convert<int32_t>(column, type, cvorn::getInt);
+        return convert<int32_t>(column, cvorn::getInt);
     case CastableTypeId::BigInt:
-        return convert<int64_t>(column, type, cvorn::getBigInt);
+        return convert<int64_t>(column, cvorn::getBigInt);
     case CastableTypeId::UTinyInt:
-        return convert<uint8_t>(column, type, cvorn::getUTinyInt);
+        return convert<uint8_t>(column, cvorn::getUTinyInt);
     case CastableTypeId::USmallInt:
-        return convert<uint16_t>(column, type, cvorn::getUSmallInt);
+        return convert<uint16_t>(column, cvorn::getUSmallInt);
     case CastableTypeId::UInteger:
-        return convert<uint32_t>(column, type, cvorn::getUInt);
+        return convert<uint32_t>(column, cvorn::getUInt);
     case CastableTypeId::UBigInt:
-        return convert<uint64_t>(column, type, cvorn::getUBigInt);
+        return convert<uint64_t>(column, cvorn::getUBigInt);
     case CastableTypeId::Float:
-        return convert<float>(column, type, cvorn::getFloat);
+        return convert<float>(column, cvorn::getFloat);
     case CastableTypeId::Double:
-        return convert<double>(column, type, cvorn::getDouble);
+        return convert<double>(column, cvorn::getDouble);
     case CastableTypeId::String:
-        return convert<std::string>(column, type, [](const cvorn::CAnyDBValue& value) {
+        return convert<std::string>(column, [](const cvorn::CAnyDBValue& value) {
             return detail::validUtf8(cvorn::getString(value));
         });
     case CastableTypeId::Date:
-        return convert<Date>(column, type, [](const cvorn::CAnyDBValue& value) {
+        return convert<Date>(column, [](const cvorn::CAnyDBValue& value) {
             return Date::fromSecondsSince1970(double(cvorn::getDate(value)) * 86400.0);
         });
     case CastableTypeId::Timestamp:
@@ -80,20 +84,31 @@ AnyMaterializedColumn fromEngine(const cvorn::CMaterializedColumn& column)
     case CastableTypeId::TimestampMS:
     case CastableTypeId::TimestampNS:
     case CastableTypeId::TimestampTZ:
-        return convert<Date>(column, type, [](const cvorn::CAnyDBValue& value) {
+        return convert<Date>(column, [](const cvorn::CAnyDBValue& value) {
             return Date::fromSecondsSince1970(double(cvorn::getTimestampSeconds(value)));
         });
     default:
         // Decimal, Invalid, Time, Time (time zone), Array, List: the engine's text.
-        return convert<std::string>(column, type, text);
+        return convert<std::string>(column, text);
     }
 }
 
 } // namespace
 
 AnyMaterializedColumn::AnyMaterializedColumn(const cvorn::CMaterializedColumn& cMaterializedColumn)
-    : AnyMaterializedColumn(fromEngine(cMaterializedColumn))
+    : m_id(cMaterializedColumn.id)
+    , m_name(detail::validUtf8(cMaterializedColumn.name))
+    , m_castableType(cMaterializedColumn.type)
+    , m_cells(cellsFromEngine(cMaterializedColumn, m_castableType))
 {
+}
+
+std::string AnyMaterializedColumn::description() const
+{
+    std::string text = m_name + " (" + m_castableType.description() + "):\n";
+    for (const std::optional<MaterializedCell>& cell : m_cells)
+        text += (cell ? materializedCellText(*cell) : std::string("nil")) + "\n";
+    return text;
 }
 
 } // namespace vorn

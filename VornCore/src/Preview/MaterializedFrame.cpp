@@ -1,8 +1,7 @@
 #include "VornCore/Preview/MaterializedFrame.h"
 
-#include "VornCore/Errors/VornError.h"
-
 #include "../Values/Utf8.h"
+#include "EngineOutcome.h"
 
 namespace vorn {
 
@@ -32,14 +31,7 @@ CellText MaterializedFrame::getStringAt(int64_t column, int64_t row) const
 
 std::unique_ptr<ArrowStreamResult> MaterializedFrame::toArrowStream() const
 {
-    auto outcome = m_frame.ToArrowStream(nullptr);
-    if (!outcome.isSuccess())
-        throw VornError(cvorn::GetOutcomeError(outcome));
-    cvorn::CArrowStreamResult* result = outcome.getValue().get();
-    if (!result)
-        throw VornError("The engine returned no Arrow stream");
-    cvorn::RetainArrowStreamResult(result);
-    return std::make_unique<ArrowStreamResult>(result);
+    return detail::streamOf(m_frame.ToArrowStream(nullptr), "The engine returned no Arrow stream");
 }
 
 void MaterializedFrame::printPreview(int64_t maxRows, int64_t maxColumns) const { m_frame.ToBox(maxRows, maxColumns); }

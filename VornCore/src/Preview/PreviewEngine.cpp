@@ -5,28 +5,17 @@
 #include "VornCore/Transforms/FilterTransform.h"
 
 #include "../Values/Utf8.h"
+#include "EngineOutcome.h"
 
 namespace vorn {
 
-namespace {
+using detail::valueOf;
 
-// The value of a successful outcome, or the engine's error thrown.
-template <class T>
-T valueOf(cvorn::COutcome<T> outcome)
-{
-    if (!outcome.isSuccess())
-        throw VornError(cvorn::GetOutcomeError(outcome));
-    return std::move(outcome.getValue());
-}
+namespace {
 
 std::shared_ptr<ArrowStreamResult> streamOf(cvorn::COutcome<cvorn::CArrowStreamResultHandle> outcome)
 {
-    const cvorn::CArrowStreamResultHandle handle = valueOf(std::move(outcome));
-    if (!handle.get())
-        throw VornError("The engine returned no Arrow stream");
-    // Our own reference; the outcome's goes with it.
-    cvorn::RetainArrowStreamResult(handle.get());
-    return std::make_shared<ArrowStreamResult>(handle.get());
+    return detail::streamOf(std::move(outcome), "The engine returned no Arrow stream");
 }
 
 } // namespace
@@ -58,11 +47,8 @@ std::shared_ptr<MaterializedFrame> PreviewEngine::getPreview(const FlowDataFrame
     const ExternalCredentials& externalCredentials, int32_t limit) const
 {
     const cvorn::CFlowDataFrame record = frame.toCFlowDataFrame();
-    const std::shared_ptr<cvorn::CMaterializedFrame> result
-        = valueOf(engine.previewFrame(record, limit, externalCredentials.toCExternalCredentials()));
-    if (!result)
-        throw VornError("The engine returned no preview");
-    return std::make_shared<MaterializedFrame>(*result);
+    return detail::previewOf(engine.previewFrame(record, limit, externalCredentials.toCExternalCredentials()),
+        "The engine returned no preview");
 }
 
 std::shared_ptr<MaterializedFrame> PreviewEngine::getPreviewWithFilters(const FlowDataFrame& frame,
@@ -91,20 +77,15 @@ std::shared_ptr<OldMaterializedFrame> PreviewEngine::buildOldMaterializedFrame(
 Schema PreviewEngine::getSchema(const FlowDataFrame& frame, const ExternalCredentials& externalCredentials) const
 {
     const cvorn::CFlowDataFrame record = frame.toCFlowDataFrame();
-    const std::shared_ptr<const cvorn::CSchema> schema
-        = valueOf(engine.getSchema(record, externalCredentials.toCExternalCredentials()));
-    if (!schema)
-        throw VornError("Could not fetch schema");
-    return Schema(*schema);
+    return detail::schemaOf(engine.getSchema(record, externalCredentials.toCExternalCredentials()),
+        "Could not fetch schema");
 }
 
 FrameShape PreviewEngine::getShape(const FlowDataFrame& frame, const ExternalCredentials& externalCredentials) const
 {
     const cvorn::CFlowDataFrame record = frame.toCFlowDataFrame();
-    const cvorn::CFrameShape shape = valueOf(engine.getFrameShape(record, externalCredentials.toCExternalCredentials()));
-    if (shape.nRows < 0 || shape.nColumns < 0)
-        throw VornError("The engine reported a negative row or column count");
-    return FrameShape(uint64_t(shape.nRows), uint64_t(shape.nColumns));
+    return detail::shapeOf(engine.getFrameShape(record, externalCredentials.toCExternalCredentials()),
+        "The engine reported a negative row or column count");
 }
 
 Schema PreviewEngine::getSchemaWithFilters(const FlowDataFrame& frame, const std::vector<FilterRule>& filters,
@@ -130,12 +111,11 @@ std::shared_ptr<ArrowIPCResult> PreviewEngine::getPreviewAsArrowIPC(const FlowDa
     const ExternalCredentials& externalCredentials, int32_t limit, bool cachePreview) const
 {
     const cvorn::CFlowDataFrame record = frame.toCFlowDataFrame();
-    const cvorn::CArrowIPCResultHandle handle
+    cvorn::CArrowIPCResultHandle handle
         = valueOf(engine.previewFrameAsArrowIPC(record, limit, externalCredentials.toCExternalCredentials(), cachePreview));
     if (!handle.get())
         throw VornError("The engine returned no Arrow IPC bytes");
-    cvorn::RetainArrowIPCResult(handle.get());
-    return std::make_shared<ArrowIPCResult>(handle.get());
+    return std::make_shared<ArrowIPCResult>(std::move(handle));
 }
 
 std::shared_ptr<ArrowStreamResult> PreviewEngine::getStreamingPreviewAsArrow(const FlowDataFrame& frame,
@@ -169,11 +149,16 @@ void PreviewEngine::autoCreateCheckpoints(const FlowDataFrame& frame, const Exte
     }
 }
 
-std::vector<std::string> PreviewEngine::getExcelSheets(const FileUrl& url) const
+bool PreviewEngine::isXlsxWorkbook(const FileUrl& url)
 {
     const std::string last = url.lastPathComponent();
     const size_t dot = last.rfind('.');
-    if (dot == std::string::npos || last.substr(dot + 1) != "xlsx")
+    return dot != std::string::npos && last.substr(dot + 1) == "xlsx";
+}
+
+std::vector<std::string> PreviewEngine::getExcelSheets(const FileUrl& url) const
+{
+    if (!isXlsxWorkbook(url))
         return {};
     std::vector<std::string> names = engine.getExcelSheets(url.path());
     for (std::string& name : names)

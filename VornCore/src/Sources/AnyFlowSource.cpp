@@ -49,11 +49,6 @@ std::shared_ptr<const FlowSource> decodeSource(FlowSourceType type, const Json& 
     throw DecodingError(DecodingError::Kind::dataCorrupted, "Unknown source type.");
 }
 
-bool readsFrames(FlowSourceType type)
-{
-    return type == FlowSourceType::union_ || type == FlowSourceType::join || type == FlowSourceType::userProvidedQuery;
-}
-
 } // namespace
 
 AnyFlowSource::AnyFlowSource(std::shared_ptr<const FlowSource> source)

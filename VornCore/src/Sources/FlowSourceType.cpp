@@ -39,6 +39,11 @@ std::string_view rawValue(FlowSourceType type) { return namesOf(type).raw; }
 
 std::string_view caseName(FlowSourceType type) { return namesOf(type).caseName; }
 
+bool readsFrames(FlowSourceType type)
+{
+    return type == FlowSourceType::union_ || type == FlowSourceType::join || type == FlowSourceType::userProvidedQuery;
+}
+
 std::optional<FlowSourceType> flowSourceTypeFromRawValue(std::string_view text)
 {
     for (const auto& names : typeNames)

@@ -1,5 +1,6 @@
 #pragma once
-// Combining in-process hashes of value fields (never persisted).
+// Combining in-process hashes of value fields (never persisted): source
+// options, join comparisons and credential keys.
 
 #include <cstddef>
 #include <functional>

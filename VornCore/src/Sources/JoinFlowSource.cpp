@@ -39,17 +39,12 @@ std::string JoinFlowSource::title() const { return "Join source"; }
 
 std::string JoinFlowSource::description() const
 {
-    return "Join between **" + m_frame1->name() + "** and **" + m_frame2->name() + "**";
+    return detail::betweenDescription("Join", m_frame1->name(), m_frame2->name());
 }
 
 RichText JoinFlowSource::formattedUserFriendlyLocation() const
 {
-    RichText text;
-    detail::appendPlain(text, "Join between ");
-    detail::appendBold(text, m_frame1->name());
-    detail::appendPlain(text, " and ");
-    detail::appendBold(text, m_frame2->name());
-    return text;
+    return detail::betweenLocation("Join", m_frame1->name(), m_frame2->name());
 }
 
 Json JoinFlowSource::toJson() const

@@ -5,6 +5,7 @@
 
 #include "VornCore/Foundation/RichText.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -42,6 +43,24 @@ inline RichText breadcrumb(const std::vector<std::string_view>& parts)
         appendPlain(text, part);
         first = false;
     }
+    return text;
+}
+
+// "Union between **first** and **second**": how a source that reads two
+// frames describes itself, `word` naming the kind ("Union", "Join").
+inline std::string betweenDescription(std::string_view word, std::string_view first, std::string_view second)
+{
+    return std::string(word) + " between **" + std::string(first) + "** and **" + std::string(second) + "**";
+}
+
+// The same text as runs: the frames' names bold, the rest plain.
+inline RichText betweenLocation(std::string_view word, std::string_view first, std::string_view second)
+{
+    RichText text;
+    appendPlain(text, std::string(word) + " between ");
+    appendBold(text, first);
+    appendPlain(text, " and ");
+    appendBold(text, second);
     return text;
 }
 

@@ -2,16 +2,16 @@
 
 #include "VornCore/Errors/VornError.h"
 
-#include <algorithm>
+#include "../Frame/ThreadPathGuard.h"
+
 #include <stdexcept>
-#include <vector>
 
 namespace vorn::detail {
 
 namespace {
 
-// Frames whose JSON is being written on this thread, outermost first.
-thread_local std::vector<const FlowDataFrame*> t_writing;
+// Frames whose JSON is being written on this thread.
+using Writing = ThreadPathGuard<const FlowDataFrame*, struct WritingTag>;
 
 } // namespace
 
@@ -26,13 +26,10 @@ bool sameFrames(const FlowDataFramePtr& a, const FlowDataFramePtr& b) { return a
 
 Json memberFrameToJson(const FlowDataFrame& frame)
 {
-    if (std::find(t_writing.begin(), t_writing.end(), &frame) != t_writing.end())
+    if (Writing::contains(&frame))
         throw VornError("The frame \"" + frame.name()
             + "\" reads from itself through the frames of its source, so it cannot be saved.");
-    t_writing.push_back(&frame);
-    struct Pop {
-        ~Pop() { t_writing.pop_back(); }
-    } pop;
+    const Writing writing(&frame);
     return frame.toJson();
 }
 

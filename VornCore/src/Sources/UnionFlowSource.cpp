@@ -38,17 +38,12 @@ std::string UnionFlowSource::title() const { return "Union source"; }
 
 std::string UnionFlowSource::description() const
 {
-    return "Union between **" + m_frame1->name() + "** and **" + m_frame2->name() + "**";
+    return detail::betweenDescription("Union", m_frame1->name(), m_frame2->name());
 }
 
 RichText UnionFlowSource::formattedUserFriendlyLocation() const
 {
-    RichText text;
-    detail::appendPlain(text, "Union between ");
-    detail::appendBold(text, m_frame1->name());
-    detail::appendPlain(text, " and ");
-    detail::appendBold(text, m_frame2->name());
-    return text;
+    return detail::betweenLocation("Union", m_frame1->name(), m_frame2->name());
 }
 
 Json UnionFlowSource::toJson() const

@@ -3,14 +3,13 @@
 // hash of a user query reads its frames' ids, so pinned hashes need them)
 // and frames over each source kind.
 
-#include "VornCore/Errors/VornError.h"
-#include "VornCore/Frame/FlowDataFrame.h"
+#include "CoreTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorn::testing {
 
@@ -26,18 +25,6 @@ FlowDataFramePtr frameWith(const Kind& source, std::vector<AnyTransform> steps =
     std::string_view id = "00000000-0000-4000-8000-000000000001")
 {
     return FlowDataFrame::make(fixedUuid(id), std::move(name), AnyFlowSource(source), std::move(steps));
-}
-
-// The VornError `run` throws; fails the test when it throws none.
-inline VornError vornErrorOf(const std::function<void()>& run)
-{
-    try {
-        run();
-    } catch (const VornError& error) {
-        return error;
-    }
-    ADD_FAILURE() << "expected a VornError";
-    return VornError("none");
 }
 
 } // namespace vorn::testing

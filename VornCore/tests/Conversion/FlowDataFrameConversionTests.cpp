@@ -23,7 +23,7 @@ namespace {
 
 using testing::fixedUuid;
 using testing::frameWith;
-using testing::vornErrorOf;
+using testing::errorOf;
 
 FlowDataFramePtr localFrame(const std::string& path, const std::string& name = "Local",
     std::string_view id = "00000000-0000-4000-8000-00000000000A")
@@ -154,9 +154,9 @@ TEST(FlowDataFrameConversion, FrameThatReadsItselfIsAnErrorNotEndlessRecursion)
     const auto b = frameWith(UnionFlowSource(a, localFrame("/data/x.csv"), {}), {}, "B");
     a->setSource(AnyFlowSource(UserProvidedQueryFlowSource("SELECT 1", {b}, {})));
 
-    const VornError fromA = vornErrorOf([&] { (void)a->toCFlowDataFrame(); });
+    const VornError fromA = errorOf<VornError>([&] { (void)a->toCFlowDataFrame(); });
     EXPECT_NE(fromA.message().find("\"A\" reads from itself"), std::string::npos) << fromA.message();
-    const VornError fromB = vornErrorOf([&] { (void)b->contentHash(); });
+    const VornError fromB = errorOf<VornError>([&] { (void)b->contentHash(); });
     EXPECT_NE(fromB.message().find("\"B\" reads from itself"), std::string::npos) << fromB.message();
     EXPECT_THROW((void)toCAnyFlowSource(a->source()), VornError);
     EXPECT_THROW((void)toCUnionedFrameFlowSource(*b->source().as<UnionFlowSource>()), VornError);

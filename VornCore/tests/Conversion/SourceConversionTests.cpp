@@ -13,7 +13,8 @@ namespace {
 
 using testing::fixedUuid;
 using testing::frameWith;
-using testing::vornErrorOf;
+using testing::localFrame;
+using testing::errorOf;
 
 const char* const sourceId = "6F1E2D3C-4B5A-4968-8776-A5B4C3D2E1F0";
 
@@ -21,11 +22,6 @@ CSVSourceOption csvOption(int64_t skipRows = 2, int64_t maxLineSize = 4096)
 {
     return CSVSourceOption(
         ";", "'", "\\", true, skipRows, "windows-1252", "NA", true, false, true, "#", maxLineSize, true, false);
-}
-
-FlowDataFramePtr localFrame(const std::string& path, const std::string& name = "Local")
-{
-    return FlowDataFrame::make(Uuid::random(), name, AnyFlowSource(LocalFlowSource(FileUrl(path))));
 }
 
 TEST(LocalSourceConversion, CarriesIdAndPlainPathWithoutOptions)
@@ -75,10 +71,10 @@ TEST(LocalSourceConversion, CsvCountsOutside32BitsAreRejectedNotTruncated)
     EXPECT_EQ(toCCSVSourceOption(csvOption(max32, min32)).skipRows, max32);
     EXPECT_EQ(toCCSVSourceOption(csvOption(max32, min32)).maxLineSize, min32);
 
-    const VornError skip = vornErrorOf([&] { (void)toCCSVSourceOption(csvOption(max32 + 1, 0)); });
+    const VornError skip = errorOf<VornError>([&] { (void)toCCSVSourceOption(csvOption(max32 + 1, 0)); });
     EXPECT_NE(skip.message().find("skipRows"), std::string::npos) << skip.message();
     EXPECT_NE(skip.message().find("2147483648"), std::string::npos) << skip.message();
-    const VornError line = vornErrorOf([&] { (void)toCCSVSourceOption(csvOption(0, min32 - 1)); });
+    const VornError line = errorOf<VornError>([&] { (void)toCCSVSourceOption(csvOption(0, min32 - 1)); });
     EXPECT_NE(line.message().find("maxLineSize"), std::string::npos) << line.message();
     // The same error reaches whoever converts the frame.
     const auto frame
@@ -150,7 +146,7 @@ TEST(RemoteSourceConversion, UnknownSslModeIsAnErrorNotPrefer)
 {
     for (const char* text : {"", "bogus", "verify_full", " prefer"}) {
         SCOPED_TRACE(text);
-        const VornError error = vornErrorOf(
+        const VornError error = errorOf<VornError>(
             [&] { (void)toCPostgresFlowSource(PostgresFlowSource(Uuid::random(), "h", 5432, text, "d", "s", "t")); });
         EXPECT_NE(error.message().find("SSL mode"), std::string::npos) << error.message();
     }
@@ -160,13 +156,13 @@ TEST(RemoteSourceConversion, PortsOutsideTheRecordRangeAreRejected)
 {
     for (int64_t port : {int64_t(0), int64_t(-1), int64_t(65536), std::numeric_limits<int64_t>::max()}) {
         SCOPED_TRACE(port);
-        const VornError clickhouse = vornErrorOf([&] {
+        const VornError clickhouse = errorOf<VornError>([&] {
             (void)toCClickHouseFlowSource(ClickHouseFlowSource(Uuid::random(), "ch.local", port, false, "d", "t"));
         });
         EXPECT_NE(clickhouse.message().find("ClickHouse port " + std::to_string(port)), std::string::npos)
             << clickhouse.message();
         EXPECT_NE(clickhouse.message().find("\"ch.local\""), std::string::npos) << clickhouse.message();
-        const VornError postgres = vornErrorOf([&] {
+        const VornError postgres = errorOf<VornError>([&] {
             (void)toCPostgresFlowSource(PostgresFlowSource(Uuid::random(), "pg", port, "prefer", "d", "s", "t"));
         });
         EXPECT_NE(postgres.message().find("PostgreSQL port " + std::to_string(port)), std::string::npos)
@@ -176,7 +172,7 @@ TEST(RemoteSourceConversion, PortsOutsideTheRecordRangeAreRejected)
 
 TEST(RemoteSourceConversion, NegativeAthenaAccountIsRejected)
 {
-    const VornError error = vornErrorOf(
+    const VornError error = errorOf<VornError>(
         [] { (void)toCAthenaFlowSource(AthenaFlowSource(-5, "eu-west-1", "AwsDataCatalog", "sales", "orders")); });
     EXPECT_NE(error.message().find("-5"), std::string::npos) << error.message();
     EXPECT_EQ(
@@ -339,7 +335,7 @@ public:
 TEST(AnySourceConversion, SourceWhoseValueIsNotOfItsKindIsAnErrorNotACrash)
 {
     const AnyFlowSource source(ImpostorSource {});
-    const VornError error = vornErrorOf([&] { (void)toCAnyFlowSource(source); });
+    const VornError error = errorOf<VornError>([&] { (void)toCAnyFlowSource(source); });
     EXPECT_NE(error.message().find("Local source"), std::string::npos) << error.message();
 }
 

@@ -52,7 +52,7 @@
 namespace vorn {
 namespace {
 
-using testing::vornErrorOf;
+using testing::errorOf;
 
 AnyDatabaseValue text(const char* value) { return AnyDatabaseValue(value); }
 // An integer as a document reads it back (the narrowest signed width), so
@@ -370,9 +370,9 @@ TEST(TransformConversion, ColumnTypesTheRecordCannotHoldAreRejectedNotChanged)
     for (const Case& sample : cases) {
         SCOPED_TRACE(sample.name);
         const VornError castError
-            = vornErrorOf([&] { (void)toCAnyTransform(AnyTransform(ColumnCastTransform("amount", sample.type))); });
+            = errorOf<VornError>([&] { (void)toCAnyTransform(AnyTransform(ColumnCastTransform("amount", sample.type))); });
         EXPECT_NE(castError.message().find("\"amount\""), std::string::npos) << castError.message();
-        const VornError customError = vornErrorOf(
+        const VornError customError = errorOf<VornError>(
             [&] { (void)toCAnyTransform(AnyTransform(CustomColumnTransform("1", "computed", sample.type, {}))); });
         EXPECT_NE(customError.message().find("\"computed\""), std::string::npos) << customError.message();
     }
@@ -404,7 +404,7 @@ public:
 
 TEST(TransformConversion, StepWhoseValueIsNotOfItsKindIsAnErrorNotACrash)
 {
-    const VornError error = vornErrorOf([] { (void)toCAnyTransform(AnyTransform(ImpostorStep())); });
+    const VornError error = errorOf<VornError>([] { (void)toCAnyTransform(AnyTransform(ImpostorStep())); });
     EXPECT_NE(error.message().find("cannot be converted for the engine"), std::string::npos) << error.message();
 }
 

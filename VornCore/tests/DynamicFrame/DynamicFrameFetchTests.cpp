@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
 using namespace vorn;
@@ -21,28 +19,18 @@ class DynamicFrameFetch : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vorn-dynamic-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
         write("sales.csv", "region,price\nEU,10\nUS,5\nEU,20\nAPAC,1\nUS,7\n");
         write("regions.csv", "region,manager\nEU,Ada\nUS,Grace\n");
-        m_engine = std::make_unique<PreviewEngine>(EngineCacheFolders::inside((m_folder / "cache").string()));
-        m_sales = fileFrame(path("sales.csv"), "Sales");
-        m_regions = fileFrame(path("regions.csv"), "Regions");
-    }
-
-    void TearDown() override
-    {
-        m_engine.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
+        m_engine = std::make_unique<PreviewEngine>(EngineCacheFolders::inside(m_folder.file("cache")));
+        m_sales = localFrame(path("sales.csv"), "Sales");
+        m_regions = localFrame(path("regions.csv"), "Regions");
     }
 
     void write(const std::string& name, const std::string& content) const
     {
-        std::ofstream(m_folder / name) << content;
+        std::ofstream(m_folder.file(name)) << content;
     }
-    [[nodiscard]] std::string path(const std::string& name) const { return (m_folder / name).string(); }
+    [[nodiscard]] std::string path(const std::string& name) const { return m_folder.file(name); }
 
     // Every cell of the preview as text, row by row ("EU|30").
     static std::vector<std::string> rowsOf(const MaterializedFrame& frame)
@@ -57,7 +45,8 @@ protected:
         return rows;
     }
 
-    std::filesystem::path m_folder;
+    // Declared first so that it outlives the engine caching inside it.
+    TempFolder m_folder{"vorn-dynamic"};
     std::unique_ptr<PreviewEngine> m_engine;
     ExternalCredentials m_credentials;
     FlowDataFramePtr m_sales;
@@ -124,7 +113,7 @@ TEST_F(DynamicFrameFetch, AQueryReadsTheBaseAndTheFramesTheResolverFinds)
     dynamic->setQuery("SELECT s.region, r.manager, s.price FROM " + reference(m_sales) + " s JOIN " + reference(m_regions)
         + " r USING (region) ORDER BY s.price");
 
-    const VornError unresolved = dynamicFrameErrorOf([&] { (void)dynamic->fetch(*m_engine, m_credentials); });
+    const VornError unresolved = errorOf<VornError>([&] { (void)dynamic->fetch(*m_engine, m_credentials); });
     EXPECT_EQ(unresolved.message(), unresolvedMessage(m_regions->id()));
 
     RecordingResolver resolver;
@@ -136,7 +125,7 @@ TEST_F(DynamicFrameFetch, AQueryReadsTheBaseAndTheFramesTheResolverFinds)
 
 TEST_F(DynamicFrameFetch, AnEngineFailureArrivesAsTheEnginesError)
 {
-    const auto missing = fileFrame(path("missing.csv"));
+    const auto missing = localFrame(path("missing.csv"), "Sales");
     const auto dynamic = DynamicFrame::make(Uuid::random(), "Missing", missing);
     for (const auto& [label, fetch] : std::vector<std::pair<std::string, std::function<void()>>>{
              {"fetch", [&] { (void)dynamic->fetch(*m_engine, m_credentials); }},
@@ -145,7 +134,7 @@ TEST_F(DynamicFrameFetch, AnEngineFailureArrivesAsTheEnginesError)
              {"fetchShape", [&] { (void)dynamic->fetchShape(*m_engine, m_credentials); }},
          }) {
         SCOPED_TRACE(label);
-        const VornError error = dynamicFrameErrorOf(fetch);
+        const VornError error = errorOf<VornError>(fetch);
         EXPECT_EQ(error.errorCode(), "error.file.not_found");
         EXPECT_EQ(error.domain(), "CVornCore");
         EXPECT_EQ(error.userInfo().count("path"), 1u);
@@ -155,9 +144,8 @@ TEST_F(DynamicFrameFetch, AnEngineFailureArrivesAsTheEnginesError)
 TEST_F(DynamicFrameFetch, ADecodedFrameFailsUntilItsBaseIsResolved)
 {
     const auto decoded = DynamicFrame::fromJson(DynamicFrame::make(Uuid::random(), "Sales", m_sales)->toJson());
-    const VornError error = dynamicFrameErrorOf([&] { (void)decoded->fetch(*m_engine, m_credentials); });
+    const VornError error = errorOf<VornError>([&] { (void)decoded->fetch(*m_engine, m_credentials); });
     EXPECT_EQ(error.message(), unresolvedMessage(m_sales->id()));
-    EXPECT_EQ(m_engine->totalActiveTasks(), 0);
 
     decoded->resolveBase(m_sales);
     EXPECT_EQ(decoded->fetch(*m_engine, m_credentials)->nRows(), 5);

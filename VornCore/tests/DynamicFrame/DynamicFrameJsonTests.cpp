@@ -7,17 +7,9 @@ using namespace vorn::testing;
 
 namespace {
 
-std::vector<std::string> keysOf(const Json& object)
-{
-    std::vector<std::string> keys;
-    for (auto it = object.begin(); it != object.end(); ++it)
-        keys.push_back(it.key());
-    return keys;
-}
-
 DynamicFramePtr shapedFrame()
 {
-    auto frame = DynamicFrame::make(Uuid::random(), "Revenue", fileFrame("/data/sales.csv"));
+    auto frame = DynamicFrame::make(Uuid::random(), "Revenue", localFrame("/data/sales.csv", "Sales"));
     frame->setQuery("SELECT * FROM " + reference(frame->baseFrameId()) + " WHERE price > 0");
     frame->setGroupingColumns({"region"});
     frame->setGroupingAggregates({{"price", AggregationType::Sum}, {"price", AggregationType::Count}});
@@ -47,7 +39,7 @@ Json validRecord()
 
 TEST(DynamicFrameJson, WritesKeysInOrderAndLeavesOutAnAbsentQuery)
 {
-    const auto frame = DynamicFrame::make(Uuid::random(), "Plain", fileFrame("/data/sales.csv"));
+    const auto frame = DynamicFrame::make(Uuid::random(), "Plain", localFrame("/data/sales.csv", "Sales"));
     const Json plain = frame->toJson();
     EXPECT_EQ(keysOf(plain), (std::vector<std::string>{"id", "name", "baseFrameId", "groupingColumns",
                                  "groupingAggregates", "filterRules", "sortDescriptors", "limit"}));

@@ -9,7 +9,7 @@ using namespace vorn::testing;
 
 TEST(DynamicFrame, MakeStartsWithoutQueryOrShapingAndTheDefaultLimit)
 {
-    const auto base = fileFrame("/data/sales.csv");
+    const auto base = localFrame("/data/sales.csv", "Sales");
     const Uuid id = Uuid::random();
     const auto frame = DynamicFrame::make(id, "Revenue by region", base);
 
@@ -119,7 +119,7 @@ TEST(DynamicFrame, EveryObservablePropertyAnnouncesItsChangeFirstAndStreamsItsVa
 {
     for (const auto& property : observedProperties()) {
         SCOPED_TRACE(property.name);
-        const auto frame = DynamicFrame::make(Uuid::random(), "Chart data", fileFrame("/data/sales.csv"));
+        const auto frame = DynamicFrame::make(Uuid::random(), "Chart data", localFrame("/data/sales.csv", "Sales"));
         const std::string before = property.current(*frame);
 
         std::vector<std::string> seenAtWillChange;
@@ -143,12 +143,12 @@ TEST(DynamicFrame, EveryObservablePropertyAnnouncesItsChangeFirstAndStreamsItsVa
 
 TEST(DynamicFrame, BaseFrameAndResolverChangesAreNotAnnounced)
 {
-    const auto frame = DynamicFrame::make(Uuid::random(), "Chart data", fileFrame("/data/sales.csv"));
+    const auto frame = DynamicFrame::make(Uuid::random(), "Chart data", localFrame("/data/sales.csv", "Sales"));
     const Uuid baseId = frame->baseFrameId();
     int announcements = 0;
     Connection willChange = frame->objectWillChange.connect([&] { ++announcements; });
 
-    const auto other = fileFrame("/data/other.csv");
+    const auto other = localFrame("/data/other.csv", "Sales");
     frame->resolveBase(other);
     EXPECT_EQ(frame->baseFrame(), other);
     EXPECT_EQ(frame->baseFrameId(), baseId) << "the base id is fixed; the new frame's id is not checked";

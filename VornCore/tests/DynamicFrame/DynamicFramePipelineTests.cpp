@@ -28,7 +28,7 @@ TEST(DynamicFrameBuild, AnAbsentOrEmptyQueryReadsTheWholeBaseFrame)
 {
     for (const std::optional<std::string>& query : {std::optional<std::string>(), std::optional<std::string>("")}) {
         SCOPED_TRACE(query ? "empty query" : "no query");
-        const auto base = fileFrame("/data/sales.csv");
+        const auto base = localFrame("/data/sales.csv", "Sales");
         const auto dynamic = DynamicFrame::make(Uuid::random(), "Chart data", base);
         dynamic->setQuery(query);
 
@@ -45,7 +45,7 @@ TEST(DynamicFrameBuild, AnAbsentOrEmptyQueryReadsTheWholeBaseFrame)
 
 TEST(DynamicFrameBuild, AQueryOfBlanksIsTheUsersAndIsKept)
 {
-    const auto dynamic = DynamicFrame::make(Uuid::random(), "Chart data", fileFrame("/data/sales.csv"));
+    const auto dynamic = DynamicFrame::make(Uuid::random(), "Chart data", localFrame("/data/sales.csv", "Sales"));
     dynamic->setQuery("   ");
     const auto& source = querySource(dynamic->buildFlowDataFrame());
     EXPECT_EQ(source.query(), "   ");
@@ -55,9 +55,9 @@ TEST(DynamicFrameBuild, AQueryOfBlanksIsTheUsersAndIsKept)
 
 TEST(DynamicFrameBuild, TheResolverIsAskedFirstEvenForTheBase)
 {
-    const auto stored = fileFrame("/data/stale.csv");
+    const auto stored = localFrame("/data/stale.csv", "Sales");
     const auto dynamic = DynamicFrame::make(Uuid::random(), "Chart data", stored);
-    const auto current = FlowDataFrame::make(stored->id(), "Current", fileFrame("/data/current.csv")->source());
+    const auto current = FlowDataFrame::make(stored->id(), "Current", localFrame("/data/current.csv", "Sales")->source());
     RecordingResolver resolver;
     resolver.add(current);
     dynamic->setFrameResolver(resolver.resolver());
@@ -74,8 +74,8 @@ TEST(DynamicFrameBuild, TheResolverIsAskedFirstEvenForTheBase)
 
 TEST(DynamicFrameBuild, EachFrameIsReadOnceWhileEveryReferenceKeepsItsLocation)
 {
-    const auto base = fileFrame("/data/sales.csv");
-    const auto regions = fileFrame("/data/regions.csv");
+    const auto base = localFrame("/data/sales.csv", "Sales");
+    const auto regions = localFrame("/data/regions.csv", "Sales");
     const auto dynamic = DynamicFrame::make(Uuid::random(), "Chart data", base);
     RecordingResolver resolver;
     resolver.add(regions);
@@ -104,14 +104,14 @@ TEST(DynamicFrameBuild, EachFrameIsReadOnceWhileEveryReferenceKeepsItsLocation)
 
 TEST(DynamicFrameBuild, AFrameNoOneKnowsFailsNamingItsId)
 {
-    const auto dynamic = DynamicFrame::make(Uuid::random(), "Chart data", fileFrame("/data/sales.csv"));
+    const auto dynamic = DynamicFrame::make(Uuid::random(), "Chart data", localFrame("/data/sales.csv", "Sales"));
     const Uuid missing = Uuid::random();
     dynamic->setQuery("SELECT * FROM " + reference(dynamic->baseFrameId()) + ", " + reference(missing));
     for (const bool withResolver : {false, true}) {
         SCOPED_TRACE(withResolver ? "resolver knows nothing" : "no resolver");
         if (withResolver)
             dynamic->setFrameResolver(RecordingResolver().resolver());
-        const VornError error = dynamicFrameErrorOf([&] { (void)dynamic->buildFlowDataFrame(); });
+        const VornError error = errorOf<VornError>([&] { (void)dynamic->buildFlowDataFrame(); });
         EXPECT_EQ(error.message(), unresolvedMessage(missing));
         EXPECT_EQ(error.errorCode(), "");
         EXPECT_EQ(error.domain(), "");
@@ -121,15 +121,15 @@ TEST(DynamicFrameBuild, AFrameNoOneKnowsFailsNamingItsId)
 
 TEST(DynamicFrameBuild, ADecodedFrameNeverReadsItsPlaceholderForTheBase)
 {
-    const auto base = fileFrame("/data/sales.csv");
+    const auto base = localFrame("/data/sales.csv", "Sales");
     const auto original = DynamicFrame::make(Uuid::random(), "Chart data", base);
     const auto decoded = DynamicFrame::fromJson(original->toJson());
 
-    const VornError error = dynamicFrameErrorOf([&] { (void)decoded->buildFlowDataFrame(); });
+    const VornError error = errorOf<VornError>([&] { (void)decoded->buildFlowDataFrame(); });
     EXPECT_EQ(error.message(), unresolvedMessage(base->id()));
 
     // A query that does not read the base needs no base.
-    const auto other = fileFrame("/data/other.csv");
+    const auto other = localFrame("/data/other.csv", "Sales");
     RecordingResolver resolver;
     resolver.add(other);
     decoded->setFrameResolver(resolver.resolver());
@@ -150,7 +150,7 @@ TEST(DynamicFrameBuild, ADecodedFrameNeverReadsItsPlaceholderForTheBase)
 
 TEST(DynamicFrameBuild, ShapingBecomesGroupByThenFilterThenSort)
 {
-    const auto dynamic = DynamicFrame::make(Uuid::random(), "Chart data", fileFrame("/data/sales.csv"));
+    const auto dynamic = DynamicFrame::make(Uuid::random(), "Chart data", localFrame("/data/sales.csv", "Sales"));
     const std::vector<GroupByAggregateItem> aggregates{{"price", AggregationType::Sum}};
     const std::vector<FilterRule> rules{FilterRule{"price-Sum", ComparisonOperator::GREATER_THAN, {AnyDatabaseValue(100.0)}}};
     const std::vector<FrameSortDescriptor> keys{{"price-Sum", SortOrder::reverse}};
@@ -194,7 +194,7 @@ TEST(DynamicFrameBuild, ShapingBecomesGroupByThenFilterThenSort)
 
 TEST(DynamicFrameBuild, EveryBuildIsNewCarriesTheDynamicIdsAndIgnoresTheLimit)
 {
-    const auto dynamic = DynamicFrame::make(Uuid::random(), "Chart data", fileFrame("/data/sales.csv"));
+    const auto dynamic = DynamicFrame::make(Uuid::random(), "Chart data", localFrame("/data/sales.csv", "Sales"));
     dynamic->setGroupingColumns({"region"});
     dynamic->setSortDescriptors({{"region", SortOrder::forward}});
 
@@ -213,7 +213,7 @@ TEST(DynamicFrameBuild, EveryBuildIsNewCarriesTheDynamicIdsAndIgnoresTheLimit)
 
 TEST(DynamicFrameReferences, ListsDistinctUuidsInFirstOccurrenceOrder)
 {
-    const auto dynamic = DynamicFrame::make(Uuid::random(), "Chart data", fileFrame("/data/sales.csv"));
+    const auto dynamic = DynamicFrame::make(Uuid::random(), "Chart data", localFrame("/data/sales.csv", "Sales"));
     EXPECT_TRUE(dynamic->queryReferencedIds().empty()) << "no query: the base is not listed";
     dynamic->setQuery("");
     EXPECT_TRUE(dynamic->queryReferencedIds().empty());

@@ -33,7 +33,7 @@ std::vector<std::string> frameIds(const cvorn::CUserProvidedQuerySource& source)
 
 TEST(DynamicFrameRecord, WithoutAQueryTheBaseIsTheOnlyFrameAndNoResolverIsNeeded)
 {
-    const auto base = fileFrame("/data/sales.csv");
+    const auto base = localFrame("/data/sales.csv", "Sales");
     const auto dynamic = DynamicFrame::make(Uuid::random(), "Chart data", base);
     const cvorn::CFlowDataFrame record = dynamic->toCFlowDataFrame();
 
@@ -51,18 +51,18 @@ TEST(DynamicFrameRecord, WithoutAQueryTheBaseIsTheOnlyFrameAndNoResolverIsNeeded
 
 TEST(DynamicFrameRecord, OnlyTheFramesBesidesTheBaseAreAskedOfTheResolver)
 {
-    const auto base = fileFrame("/data/sales.csv");
-    const auto regions = fileFrame("/data/regions.csv");
+    const auto base = localFrame("/data/sales.csv", "Sales");
+    const auto regions = localFrame("/data/regions.csv", "Sales");
     const auto dynamic = DynamicFrame::make(Uuid::random(), "Chart data", base);
     dynamic->setQuery("SELECT * FROM " + reference(base) + " JOIN " + reference(regions) + " USING (k) JOIN "
         + reference(regions) + " USING (k)");
 
-    const VornError error = dynamicFrameErrorOf([&] { (void)dynamic->toCFlowDataFrame(); });
+    const VornError error = errorOf<VornError>([&] { (void)dynamic->toCFlowDataFrame(); });
     EXPECT_EQ(error.message(), unresolvedMessage(regions->id())) << "no resolver: the other frame cannot resolve";
 
     RecordingResolver resolver;
     resolver.add(regions);
-    resolver.add(FlowDataFrame::make(base->id(), "Newer base", fileFrame("/data/newer.csv")->source()));
+    resolver.add(FlowDataFrame::make(base->id(), "Newer base", localFrame("/data/newer.csv", "Sales")->source()));
     dynamic->setFrameResolver(resolver.resolver());
     const auto& source = querySource(dynamic->toCFlowDataFrame());
     EXPECT_EQ(*resolver.asked, std::vector<Uuid>{regions->id()}) << "the base is never asked of the resolver";
@@ -73,7 +73,7 @@ TEST(DynamicFrameRecord, OnlyTheFramesBesidesTheBaseAreAskedOfTheResolver)
 
 TEST(DynamicFrameRecord, AReferenceSpelledInLowerCaseMatchesNoRecordAndIsDropped)
 {
-    const auto base = fileFrame("/data/sales.csv");
+    const auto base = localFrame("/data/sales.csv", "Sales");
     const auto dynamic = DynamicFrame::make(Uuid::random(), "Chart data", base);
     std::string lower = base->id().toString();
     for (auto& c : lower)
@@ -86,7 +86,7 @@ TEST(DynamicFrameRecord, AReferenceSpelledInLowerCaseMatchesNoRecordAndIsDropped
 
 TEST(DynamicFrameRecord, ShapingBecomesStepRecordsWithEngineCodes)
 {
-    const auto dynamic = DynamicFrame::make(Uuid::random(), "Chart data", fileFrame("/data/sales.csv"));
+    const auto dynamic = DynamicFrame::make(Uuid::random(), "Chart data", localFrame("/data/sales.csv", "Sales"));
     dynamic->setGroupingAggregates({{"price", AggregationType::Sum}, {"id", AggregationType::Count}});
     dynamic->setFilterRules({FilterRule{"price-Sum", ComparisonOperator::GREATER_THAN, {AnyDatabaseValue(10.0)}}});
     dynamic->setSortDescriptors({{"price-Sum", SortOrder::reverse}, {"id-Count", SortOrder::forward}});
@@ -118,14 +118,14 @@ TEST(DynamicFrameRecord, ShapingBecomesStepRecordsWithEngineCodes)
 
 TEST(DynamicFrameRecord, ADecodedFrameFailsWhereItWouldReadThePlaceholder)
 {
-    const auto base = fileFrame("/data/sales.csv");
+    const auto base = localFrame("/data/sales.csv", "Sales");
     const auto decoded = DynamicFrame::fromJson(DynamicFrame::make(Uuid::random(), "Chart data", base)->toJson());
 
-    EXPECT_EQ(dynamicFrameErrorOf([&] { (void)decoded->toCFlowDataFrame(); }).message(), unresolvedMessage(base->id()));
+    EXPECT_EQ(errorOf<VornError>([&] { (void)decoded->toCFlowDataFrame(); }).message(), unresolvedMessage(base->id()));
     decoded->setQuery("SELECT * FROM " + reference(base));
-    EXPECT_EQ(dynamicFrameErrorOf([&] { (void)decoded->toCFlowDataFrame(); }).message(), unresolvedMessage(base->id()));
+    EXPECT_EQ(errorOf<VornError>([&] { (void)decoded->toCFlowDataFrame(); }).message(), unresolvedMessage(base->id()));
 
-    const auto other = fileFrame("/data/other.csv");
+    const auto other = localFrame("/data/other.csv", "Sales");
     RecordingResolver resolver;
     resolver.add(other);
     decoded->setFrameResolver(resolver.resolver());

@@ -1,23 +1,16 @@
 #pragma once
 // Builders shared by the dynamic-frame tests.
 
-#include "VornCore/Errors/VornError.h"
+#include "CoreTestSupport.h"
+
 #include "VornCore/Frame/DynamicFrame.h"
-#include "VornCore/Sources/LocalFlowSource.h"
 
-#include <gtest/gtest.h>
-
-#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace vorn::testing {
-
-inline FlowDataFramePtr fileFrame(const std::string& path, const std::string& name = "Sales")
-{
-    return FlowDataFrame::make(Uuid::random(), name, AnyFlowSource(LocalFlowSource(Uuid::random(), FileUrl(path))));
-}
 
 inline std::string reference(const FlowDataFramePtr& frame)
 {
@@ -42,18 +35,6 @@ struct RecordingResolver {
         };
     }
 };
-
-// The VornError `run` throws; fails the test when it throws none.
-inline VornError dynamicFrameErrorOf(const std::function<void()>& run)
-{
-    try {
-        run();
-    } catch (const VornError& error) {
-        return error;
-    }
-    ADD_FAILURE() << "expected a VornError";
-    return VornError("none");
-}
 
 inline std::string unresolvedMessage(const Uuid& id)
 {

@@ -49,10 +49,7 @@ TEST(FlowDataFrame, JsonWritesMembersInOrderAndRoundTrips)
 {
     auto frame = frameWithSteps({"price"});
     const Json json = frame->toJson();
-    std::vector<std::string> keys;
-    for (auto it = json.begin(); it != json.end(); ++it)
-        keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"id", "source", "transforms", "name"}));
+    EXPECT_EQ(keysOf(json), (std::vector<std::string>{"id", "source", "transforms", "name"}));
     EXPECT_EQ(json["id"], frame->id().toString());
 
     auto decoded = FlowDataFrame::fromJson(json::parse(json.dump()));

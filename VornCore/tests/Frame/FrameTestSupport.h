@@ -1,7 +1,8 @@
 #pragma once
 // Small builders for frames over real source kinds, shared by the frame tests.
 
-#include "VornCore/Frame/FlowDataFrame.h"
+#include "CoreTestSupport.h"
+
 #include "VornCore/Sources/AthenaFlowSource.h"
 #include "VornCore/Sources/JoinFlowSource.h"
 #include "VornCore/Sources/LocalFlowSource.h"
@@ -12,16 +13,6 @@
 #include <string>
 
 namespace vorn::testing {
-
-inline FlowDataFramePtr localFrame(const std::string& path, const std::string& name = "Local")
-{
-    return FlowDataFrame::make(Uuid::random(), name, AnyFlowSource(LocalFlowSource(Uuid::random(), FileUrl(path))));
-}
-
-inline FlowDataFramePtr frameOver(const FlowSource& source, const std::string& name = "Frame")
-{
-    return FlowDataFrame::make(Uuid::random(), name, AnyFlowSource(std::shared_ptr<const FlowSource>(source.clone())));
-}
 
 inline FlowDataFramePtr unionFrame(FlowDataFramePtr a, FlowDataFramePtr b, const std::string& name = "Union")
 {

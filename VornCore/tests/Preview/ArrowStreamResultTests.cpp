@@ -18,9 +18,7 @@ std::unique_ptr<ArrowStreamResult> streamOf(const std::string& sql, int64_t limi
     static cvorn::CPreviewEngine engine("", "");
     auto outcome = engine.previewQueryAsArrow({"", sql, {}}, 0, limit);
     EXPECT_TRUE(outcome.isSuccess()) << cvorn::GetOutcomeError(outcome).message;
-    cvorn::CArrowStreamResult* result = outcome.getValue().get();
-    cvorn::RetainArrowStreamResult(result);
-    return std::make_unique<ArrowStreamResult>(result);
+    return std::make_unique<ArrowStreamResult>(outcome.getValue());
 }
 
 struct Batches {
@@ -159,7 +157,7 @@ TEST(ArrowStreamResult, StreamFailuresThrowTheirErrorCode)
     failing.get_next = [](ArrowArrayStream*, ArrowArray*) { return 5; };
     failing.get_last_error = [](ArrowArrayStream*) -> const char* { return nullptr; };
     failing.release = [](ArrowArrayStream* self) { self->release = nullptr; };
-    ArrowStreamResult stream(cvorn::CreateArrowStreamResult(&failing));
+    ArrowStreamResult stream(cvorn::CArrowStreamResultHandle(cvorn::CreateArrowStreamResult(&failing)));
     try {
         (void)stream.schema();
         FAIL() << "no error";
@@ -173,7 +171,7 @@ TEST(ArrowStreamResult, StreamFailuresThrowTheirErrorCode)
     } catch (const VornError& error) {
         EXPECT_EQ(error.message(), "Failed to fetch next Arrow batch (error code 5)");
     }
-    ArrowStreamResult none(nullptr);
+    ArrowStreamResult none{cvorn::CArrowStreamResultHandle()};
     EXPECT_FALSE(none.isValid());
     EXPECT_TRUE(none.schema().empty());
     EXPECT_EQ(none.nextBatch({}), nullptr);

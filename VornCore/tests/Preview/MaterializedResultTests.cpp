@@ -200,7 +200,7 @@ TEST(FrameShape, JsonHoldsBothCounts)
 
 TEST(ArrowIPCResult, LendsCopiesAndPassesErrorsThrough)
 {
-    const ArrowIPCResult result(cvorn::CreateArrowIPCResult({1, 2, 3}));
+    const ArrowIPCResult result(cvorn::CArrowIPCResultHandle(cvorn::CreateArrowIPCResult({1, 2, 3})));
     EXPECT_EQ(result.count(), 3);
     EXPECT_EQ(result.withUnsafeBytes([](std::span<const uint8_t> bytes) { return bytes.size(); }), 3u);
     EXPECT_EQ(result.copiedData(), (std::vector<uint8_t>{1, 2, 3}));
@@ -208,7 +208,7 @@ TEST(ArrowIPCResult, LendsCopiesAndPassesErrorsThrough)
 
     cvorn::CArrowIPCResult* odd = cvorn::CreateArrowIPCResult({9});
     odd->size = 0; // the engine's count is what is reported
-    const ArrowIPCResult empty(odd);
+    const ArrowIPCResult empty{cvorn::CArrowIPCResultHandle(odd)};
     EXPECT_EQ(empty.count(), 0);
     EXPECT_TRUE(empty.copiedData().empty());
     EXPECT_EQ(empty.withUnsafeBytes([](std::span<const uint8_t> bytes) { return bytes.data(); }), nullptr);

@@ -1,3 +1,5 @@
+#include "CoreTestSupport.h"
+
 #include "VornCore/Errors/VornError.h"
 #include "VornCore/Preview/PreviewEngine.h"
 #include "VornCore/Transforms/FilterTransform.h"
@@ -15,34 +17,13 @@
 #include <thread>
 
 using namespace vorn;
-namespace fs = std::filesystem;
+using vorn::testing::TempFolder;
 
 namespace {
 
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (fs::path(testing::TempDir()) / "vorn-core-preview-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        m_path = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    [[nodiscard]] std::string file(const std::string& name) const { return (m_path / name).string(); }
-    [[nodiscard]] const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
-class CorePreview : public testing::Test {
+class CorePreview : public ::testing::Test {
 protected:
-    TempFolder folder;
+    TempFolder folder{"vorn-core-preview"};
     PreviewEngine engine{EngineCacheFolders::inside(folder.file("cache"))};
     ExternalCredentials credentials;
 
@@ -209,6 +190,28 @@ TEST_F(CorePreview, ExcelSheetsAreAskedOnlyForXlsxFiles)
     EXPECT_TRUE(engine.getExcelSheets(FileUrl(folder.file("missing.xlsx"))).empty());
 }
 
+TEST(PreviewEngine, OnlyFileNamesEndingInLowerCaseXlsxAreWorkbooks)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"/data/book.xlsx", true},
+        {"/data/Q3 report.v2.xlsx", true},
+        {"/data/.xlsx", true},
+        {"/data/book.XLSX", false},
+        {"/data/book.Xlsx", false},
+        {"/data/book.xls", false},
+        {"/data/book.xlsm", false},
+        {"/data/book.xlsxx", false},
+        {"/data/book.xlsx.csv", false},
+        {"/data/xlsx", false},
+        {"/data/book", false},
+        {"/data/folder.xlsx/book", false},
+    };
+    for (const auto& [path, workbook] : cases) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(PreviewEngine::isXlsxWorkbook(FileUrl(path)), workbook);
+    }
+}
+
 TEST(EngineCacheFolders, ArePrivateFoldersInsideTheUserCacheHome)
 {
     // The environment is restored for the tests that follow in this process.
@@ -221,7 +224,7 @@ TEST(EngineCacheFolders, ArePrivateFoldersInsideTheUserCacheHome)
             xdg ? ::setenv("XDG_CACHE_HOME", xdg->c_str(), 1) : ::unsetenv("XDG_CACHE_HOME");
         }
     } restore;
-    TempFolder folder;
+    TempFolder folder{"vorn-core-preview"};
     const std::string home = folder.file("xdg");
     ASSERT_EQ(::setenv("XDG_CACHE_HOME", home.c_str(), 1), 0);
     ASSERT_EQ(EngineCacheFolders::userCacheHome(), home);

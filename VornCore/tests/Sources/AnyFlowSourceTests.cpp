@@ -68,7 +68,7 @@ TEST(AnyFlowSource, ReadingFailsOnABadEnvelopeOrABaseOfAnotherKind)
     // A remote table's fields under the local kind: the local kind's own error.
     Json mixed = AnyFlowSource(AthenaFlowSource(1, "eu-west-1", "c", "d", "t")).toJson();
     mixed["type"] = "Local source";
-    const DecodingError error = decodingErrorOf([&] { (void)AnyFlowSource::fromJson(mixed); });
+    const DecodingError error = errorOf<DecodingError>([&] { (void)AnyFlowSource::fromJson(mixed); });
     EXPECT_EQ(error.kind(), DecodingError::Kind::keyNotFound);
     EXPECT_NE(std::string(error.what()).find("url"), std::string::npos);
 }
@@ -102,8 +102,8 @@ TEST(AnyFlowSource, ConvertsToItsOwnKindOnly)
 
 TEST(AnyFlowSource, TitleAndDescriptionAreSnapshotsWhileTheLocationReadsNow)
 {
-    const auto first = localFrame("first");
-    const AnyFlowSource source(UnionFlowSource(first, localFrame("second"), {}));
+    const auto first = localFrame("/data/first.csv", "first");
+    const AnyFlowSource source(UnionFlowSource(first, localFrame("/data/second.csv", "second"), {}));
     first->setName("renamed");
     EXPECT_EQ(source.title(), "Union source");
     EXPECT_EQ(source.description(), "Union between **first** and **second**");
@@ -112,9 +112,9 @@ TEST(AnyFlowSource, TitleAndDescriptionAreSnapshotsWhileTheLocationReadsNow)
 
 TEST(AnyFlowSource, BaseSourcesOfAUnionOfAUnionAndATable)
 {
-    const auto a = localFrame("a");
-    const auto b = localFrame("b");
-    const auto inner = frameOver("inner", UnionFlowSource(a, b, {}));
+    const auto a = localFrame("/data/a.csv", "a");
+    const auto b = localFrame("/data/b.csv", "b");
+    const auto inner = frameOver(UnionFlowSource(a, b, {}), "inner");
     const auto table = athenaFrame("orders");
     const AnyFlowSource source(UnionFlowSource(inner, table, {}));
 
@@ -132,8 +132,8 @@ TEST(AnyFlowSource, BaseSourcesOfAUnionOfAUnionAndATable)
 
 TEST(AnyFlowSource, BaseSourcesKeepAFrameReachedTwiceAndFollowQueryOrder)
 {
-    const auto shared = localFrame("shared");
-    const auto join = frameOver("join", JoinFlowSource(shared, athenaFrame("t"), {}, FrameJoinType::inner));
+    const auto shared = localFrame("/data/shared.csv", "shared");
+    const auto join = frameOver(JoinFlowSource(shared, athenaFrame("t"), {}, FrameJoinType::inner), "join");
     const AnyFlowSource query(UserProvidedQueryFlowSource("SELECT 1", { join, shared }, {}));
     const auto leaves = query.getBaseSources();
     ASSERT_EQ(leaves.size(), 3u);
@@ -144,8 +144,8 @@ TEST(AnyFlowSource, BaseSourcesKeepAFrameReachedTwiceAndFollowQueryOrder)
 
 TEST(AnyFlowSource, CyclicFrameGraphIsWalkedOnceAndRefusesToBeWritten)
 {
-    const auto self = localFrame("self");
-    const auto other = localFrame("other");
+    const auto self = localFrame("/data/self.csv", "self");
+    const auto other = localFrame("/data/other.csv", "other");
     self->setSource(AnyFlowSource(UnionFlowSource(self, other, {})));
 
     const auto leaves = self->source().getBaseSources();
@@ -166,7 +166,7 @@ TEST(AnyFlowSource, EndlesslyNestedDocumentFailsToReadInsteadOfExhaustingTheStac
 {
     // Built by moving members into objects sized up front: braced
     // initialisers, or an object growing, would copy the tree at every level.
-    const Json leaf = localFrame("leaf")->toJson();
+    const Json leaf = localFrame("/data/leaf.csv", "leaf")->toJson();
     Json frame = leaf;
     for (int level = 0; level < 300; ++level) {
         Json base = Json::object();
@@ -186,7 +186,7 @@ TEST(AnyFlowSource, EndlesslyNestedDocumentFailsToReadInsteadOfExhaustingTheStac
         frame["transforms"] = Json::array();
         frame["name"] = "level";
     }
-    const DecodingError error = decodingErrorOf([&] { (void)AnyFlowSource::fromJson(frame["source"]); });
+    const DecodingError error = errorOf<DecodingError>([&] { (void)AnyFlowSource::fromJson(frame["source"]); });
     EXPECT_NE(std::string(error.what()).find("nested"), std::string::npos) << error.what();
 }
 
@@ -198,10 +198,10 @@ TEST(AnyFlowSource, CompositeLocationFollowsTheMemberFrames)
         FlowDataFramePtr second;
         FlowSourceLocation expected;
     };
-    const auto sameAccount = frameOver("inner", UnionFlowSource(athenaFrame("a"), athenaFrame("b"), {}));
+    const auto sameAccount = frameOver(UnionFlowSource(athenaFrame("a"), athenaFrame("b"), {}), "inner");
     const std::vector<Case> cases = {
-        { "two local files", localFrame("a"), localFrame("b"), FlowSourceLocation::local },
-        { "local and athena", localFrame("a"), athenaFrame("b"), FlowSourceLocation::mixedLocation },
+        { "two local files", localFrame("/data/a.csv", "a"), localFrame("/data/b.csv", "b"), FlowSourceLocation::local },
+        { "local and athena", localFrame("/data/a.csv", "a"), athenaFrame("b"), FlowSourceLocation::mixedLocation },
         { "one athena account", athenaFrame("a"), athenaFrame("b"), FlowSourceLocation::athena },
         { "two athena regions", athenaFrame("a"), athenaFrame("b", "us-east-1"), FlowSourceLocation::mixedInformation },
         { "union is no athena table", sameAccount, athenaFrame("c"), FlowSourceLocation::mixedInformation },

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace vorn;
-using vorn::testing::decodingErrorOf;
+using vorn::testing::errorOf;
 
 TEST(FlowSourceType, RawValuesAreTheJsonFormAndReadBack)
 {
@@ -33,9 +33,10 @@ TEST(FlowSourceType, RawValuesAreTheJsonFormAndReadBack)
 TEST(FlowSourceType, UnknownOrMistypedTextFailsToRead)
 {
     EXPECT_EQ(flowSourceTypeFromRawValue("local source"), std::nullopt);
-    EXPECT_EQ(decodingErrorOf([] { (void)flowSourceTypeFromJson(Json("Excel source")); }).kind(),
+    EXPECT_EQ(errorOf<DecodingError>([] { (void)flowSourceTypeFromJson(Json("Excel source")); }).kind(),
         DecodingError::Kind::dataCorrupted);
-    EXPECT_EQ(decodingErrorOf([] { (void)flowSourceTypeFromJson(Json(3)); }).kind(), DecodingError::Kind::typeMismatch);
+    EXPECT_EQ(errorOf<DecodingError>([] { (void)flowSourceTypeFromJson(Json(3)); }).kind(),
+        DecodingError::Kind::typeMismatch);
 }
 
 TEST(FlowSourceLocation, IsWrittenAsItsRawText)
@@ -66,14 +67,14 @@ TEST(FlowSourceLocation, RejectsAnythingElseWithTheErrorOfTheTryThatFailed)
 {
     for (const char* text : { R"({})", R"({"nowhere":{},"local":{}})" }) {
         SCOPED_TRACE(text);
-        const DecodingError error = decodingErrorOf([&] { (void)flowSourceLocationFromJson(Json::parse(text)); });
+        const DecodingError error = errorOf<DecodingError>([&] { (void)flowSourceLocationFromJson(Json::parse(text)); });
         EXPECT_EQ(error.kind(), DecodingError::Kind::dataCorrupted);
         EXPECT_STREQ(error.what(), "Unknown FlowSourceLocation format");
     }
     // Not an object: the object reading's own type error.
     for (const char* text : { R"("nowhere")", R"(4)", R"(["local"])" }) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(decodingErrorOf([&] { (void)flowSourceLocationFromJson(Json::parse(text)); }).kind(),
+        EXPECT_EQ(errorOf<DecodingError>([&] { (void)flowSourceLocationFromJson(Json::parse(text)); }).kind(),
             DecodingError::Kind::typeMismatch);
     }
 }

@@ -56,7 +56,7 @@ TEST(FrameJoinType, ReadingNeedsExactlyOneCaseKeyHoldingAnObject)
 {
     for (const char* text : { R"({})", R"({"inner":{},"left":{}})", R"({"cross":{}})" }) {
         SCOPED_TRACE(text);
-        const DecodingError error = decodingErrorOf([&] { (void)frameJoinTypeFromJson(Json::parse(text)); });
+        const DecodingError error = errorOf<DecodingError>([&] { (void)frameJoinTypeFromJson(Json::parse(text)); });
         EXPECT_EQ(error.kind(), DecodingError::Kind::typeMismatch);
         EXPECT_STREQ(error.what(), "Invalid number of keys found, expected one.");
     }
@@ -81,7 +81,7 @@ TEST(FrameJoinComparison, JsonKeepsTheIdAndRejectsUnknownComparators)
     for (const char* text : { "==", "!=" }) {
         Json bad = json;
         bad["comparator"] = text;
-        EXPECT_EQ(decodingErrorOf([&] { (void)FrameJoinComparison::fromJson(bad); }).kind(),
+        EXPECT_EQ(errorOf<DecodingError>([&] { (void)FrameJoinComparison::fromJson(bad); }).kind(),
             DecodingError::Kind::dataCorrupted)
             << text;
     }
@@ -107,7 +107,7 @@ TEST(FrameJoinComparison, EqualityAndHashCountTheId)
 
 TEST(JoinFlowSource, JsonRoundTripKeepsIdTypeAndComparisons)
 {
-    const JoinFlowSource source(localFrame("orders"), localFrame("customers"),
+    const JoinFlowSource source(localFrame("/data/orders.csv", "orders"), localFrame("/data/customers.csv", "customers"),
         { FrameJoinComparison("customer_id", "id", JoinComparator::equal),
             FrameJoinComparison("date", "since", JoinComparator::greaterThanOrEqual) },
         FrameJoinType::leftAnti);
@@ -131,8 +131,9 @@ TEST(JoinFlowSource, JsonRoundTripKeepsIdTypeAndComparisons)
 
 TEST(JoinFlowSource, JoinOfAJoinReadsBackWithItsInnerJoin)
 {
-    const auto inner = frameOver("inner", JoinFlowSource(localFrame("a"), localFrame("b"), {}, FrameJoinType::inner));
-    const JoinFlowSource outer(inner, localFrame("c"), {}, FrameJoinType::outer);
+    const auto inner = frameOver(
+        JoinFlowSource(localFrame("/data/a.csv", "a"), localFrame("/data/b.csv", "b"), {}, FrameJoinType::inner), "inner");
+    const JoinFlowSource outer(inner, localFrame("/data/c.csv", "c"), {}, FrameJoinType::outer);
     const JoinFlowSource back = JoinFlowSource::fromJson(outer.toJson());
     EXPECT_EQ(back, outer);
     ASSERT_TRUE(back.frame1()->source().toJoinFlowSource().has_value());
@@ -141,8 +142,8 @@ TEST(JoinFlowSource, JoinOfAJoinReadsBackWithItsInnerJoin)
 
 TEST(JoinFlowSource, EqualityChecksIdFramesComparisonOrderAndType)
 {
-    const auto first = localFrame("first");
-    const auto second = localFrame("second");
+    const auto first = localFrame("/data/first.csv", "first");
+    const auto second = localFrame("/data/second.csv", "second");
     const FrameJoinComparison x("a", "b", JoinComparator::equal);
     const FrameJoinComparison y("c", "d", JoinComparator::lessThan);
     const JoinFlowSource source(first, second, { x, y }, FrameJoinType::inner);
@@ -157,8 +158,8 @@ TEST(JoinFlowSource, EqualityChecksIdFramesComparisonOrderAndType)
 
 TEST(JoinFlowSource, TextsUseTheFramesCurrentNames)
 {
-    const auto first = localFrame("orders");
-    const JoinFlowSource source(first, localFrame("customers"), {}, FrameJoinType::inner);
+    const auto first = localFrame("/data/orders.csv", "orders");
+    const JoinFlowSource source(first, localFrame("/data/customers.csv", "customers"), {}, FrameJoinType::inner);
     first->setName("Orders 2024");
     EXPECT_EQ(source.title(), "Join source");
     EXPECT_EQ(source.description(), "Join between **Orders 2024** and **customers**");

@@ -7,7 +7,7 @@
 #include <unordered_set>
 
 using namespace vorn;
-using vorn::testing::decodingErrorOf;
+using vorn::testing::errorOf;
 using vorn::testing::keysOf;
 
 namespace {

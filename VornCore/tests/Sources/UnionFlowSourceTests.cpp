@@ -20,7 +20,8 @@ std::vector<UnionColumnMatch> twoMatches()
 
 TEST(UnionFlowSource, JsonWritesBothFramesWholeAndReadsBackEqualWithItsId)
 {
-    const UnionFlowSource source(localFrame("january"), localFrame("february"), twoMatches());
+    const UnionFlowSource source(
+        localFrame("/data/january.csv", "january"), localFrame("/data/february.csv", "february"), twoMatches());
     const Json json = source.toJson();
     EXPECT_EQ(keysOf(json), (std::vector<std::string> { "id", "frame1", "frame2", "columnMatches" }));
     EXPECT_EQ(json["frame1"]["name"], "january");
@@ -35,7 +36,8 @@ TEST(UnionFlowSource, JsonWritesBothFramesWholeAndReadsBackEqualWithItsId)
 
 TEST(UnionFlowSource, NestedUnionReadsAndComparesRecursively)
 {
-    const auto inner = frameOver("inner", UnionFlowSource(localFrame("a"), localFrame("b"), twoMatches()));
+    const auto inner = frameOver(
+        UnionFlowSource(localFrame("/data/a.csv", "a"), localFrame("/data/b.csv", "b"), twoMatches()), "inner");
     const UnionFlowSource outer(inner, athenaFrame("c"), {});
     const UnionFlowSource back = UnionFlowSource::fromJson(outer.toJson());
     EXPECT_EQ(back, outer);
@@ -51,8 +53,8 @@ TEST(UnionFlowSource, NestedUnionReadsAndComparesRecursively)
 
 TEST(UnionFlowSource, EqualityIgnoresFrameNamesAndIdsButNotTheSourceIdOrMatchOrder)
 {
-    const auto first = localFrame("first");
-    const auto second = localFrame("second");
+    const auto first = localFrame("/data/first.csv", "first");
+    const auto second = localFrame("/data/second.csv", "second");
     const UnionFlowSource source(first, second, twoMatches());
 
     const auto renamed = FlowDataFrame::copy(*first);
@@ -69,8 +71,8 @@ TEST(UnionFlowSource, EqualityIgnoresFrameNamesAndIdsButNotTheSourceIdOrMatchOrd
 
 TEST(UnionFlowSource, CopiesShareTheFramesSoNamesReadNow)
 {
-    const auto first = localFrame("first");
-    const UnionFlowSource source(first, localFrame("second"), {});
+    const auto first = localFrame("/data/first.csv", "first");
+    const UnionFlowSource source(first, localFrame("/data/second.csv", "second"), {});
     const UnionFlowSource copy = source;
     first->setName("First quarter");
     EXPECT_EQ(copy.frame1(), first);
@@ -84,7 +86,7 @@ TEST(UnionFlowSource, CopiesShareTheFramesSoNamesReadNow)
 
 TEST(UnionFlowSource, ReadingRequiresEveryKey)
 {
-    const Json good = UnionFlowSource(localFrame("a"), localFrame("b"), twoMatches()).toJson();
+    const Json good = UnionFlowSource(localFrame("/data/a.csv", "a"), localFrame("/data/b.csv", "b"), twoMatches()).toJson();
     Json emptyMatches = good;
     emptyMatches["columnMatches"] = Json::array();
     EXPECT_TRUE(UnionFlowSource::fromJson(emptyMatches).columnMatches().empty());
@@ -105,7 +107,7 @@ TEST(UnionFlowSource, ReadingRequiresEveryKey)
 
 TEST(UnionFlowSource, RefusesNullFrames)
 {
-    EXPECT_THROW(UnionFlowSource(nullptr, localFrame("b"), {}), std::invalid_argument);
-    UnionFlowSource source(localFrame("a"), localFrame("b"), {});
+    EXPECT_THROW(UnionFlowSource(nullptr, localFrame("/data/b.csv", "b"), {}), std::invalid_argument);
+    UnionFlowSource source(localFrame("/data/a.csv", "a"), localFrame("/data/b.csv", "b"), {});
     EXPECT_THROW(source.setFrame2(nullptr), std::invalid_argument);
 }

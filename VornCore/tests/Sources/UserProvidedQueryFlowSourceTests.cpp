@@ -67,8 +67,8 @@ TEST(UserProvidedQueryFlowSource, QueryWithoutReferencesWritesEmptyLists)
 
 TEST(UserProvidedQueryFlowSource, NestedQueryRoundTripsWithItsFrames)
 {
-    const auto inner = frameOver("inner", queryOver({ localFrame("a"), athenaFrame("b") }));
-    const UserProvidedQueryFlowSource outer = queryOver({ inner, localFrame("c") });
+    const auto inner = frameOver(queryOver({ localFrame("/data/a.csv", "a"), athenaFrame("b") }), "inner");
+    const UserProvidedQueryFlowSource outer = queryOver({ inner, localFrame("/data/c.csv", "c") });
     const Json json = outer.toJson();
     EXPECT_EQ(keysOf(json["frameReferenceLocations"][0]), (std::vector<std::string> { "frameId", "index" }));
 
@@ -84,7 +84,7 @@ TEST(UserProvidedQueryFlowSource, NestedQueryRoundTripsWithItsFrames)
 
 TEST(UserProvidedQueryFlowSource, EqualityNeedsTheSameLocationsInTheSameOrder)
 {
-    const UserProvidedQueryFlowSource source = queryOver({ localFrame("a"), localFrame("b") });
+    const UserProvidedQueryFlowSource source = queryOver({ localFrame("/data/a.csv", "a"), localFrame("/data/b.csv", "b") });
     auto reversed = source.frameReferenceLocations();
     std::swap(reversed[0], reversed[1]);
     EXPECT_NE(UserProvidedQueryFlowSource(source.id(), source.query(), source.referencedFrames(), reversed), source);
@@ -101,7 +101,7 @@ TEST(UserProvidedQueryFlowSource, EqualityNeedsTheSameLocationsInTheSameOrder)
 
 TEST(UserProvidedQueryFlowSource, ReadingFailsInsideFramesAndLocationsToo)
 {
-    const Json good = queryOver({ localFrame("a") }).toJson();
+    const Json good = queryOver({ localFrame("/data/a.csv", "a") }).toJson();
     const std::vector<std::pair<const char*, std::function<void(Json&)>>> breakages = {
         { "no query", [](Json& j) { j.erase("query"); } },
         { "no frames", [](Json& j) { j.erase("referencedFrames"); } },

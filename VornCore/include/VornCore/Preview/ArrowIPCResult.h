@@ -17,17 +17,16 @@ namespace vorn {
 
 class ArrowIPCResult {
 public:
-    // Takes over one reference on `result` (taken with RetainArrowIPCResult).
-    explicit ArrowIPCResult(cvorn::CArrowIPCResult* result) noexcept
-        : m_result(result)
+    // Keeps `handle`'s reference on the engine's buffer.
+    explicit ArrowIPCResult(cvorn::CArrowIPCResultHandle handle) noexcept
+        : m_handle(std::move(handle))
     {
     }
-    ~ArrowIPCResult() { cvorn::ReleaseArrowIPCResult(m_result); }
     ArrowIPCResult(const ArrowIPCResult&) = delete;
     ArrowIPCResult& operator=(const ArrowIPCResult&) = delete;
 
     // The engine's byte count, as it reports it.
-    [[nodiscard]] int64_t count() const noexcept { return m_result ? m_result->size : 0; }
+    [[nodiscard]] int64_t count() const noexcept { return m_handle.get() ? m_handle.get()->size : 0; }
 
     // Calls `body` once with a read-only view of the bytes (empty, with no
     // start address, when the engine has no data or a count below 1) and
@@ -49,12 +48,13 @@ public:
 private:
     [[nodiscard]] std::span<const uint8_t> bytes() const noexcept
     {
-        if (!m_result || !m_result->data || m_result->size < 1)
+        const cvorn::CArrowIPCResult* result = m_handle.get();
+        if (!result || !result->data || result->size < 1)
             return {};
-        return {m_result->data, static_cast<size_t>(m_result->size)};
+        return {result->data, static_cast<size_t>(result->size)};
     }
 
-    cvorn::CArrowIPCResult* m_result;
+    cvorn::CArrowIPCResultHandle m_handle;
 };
 
 } // namespace vorn

@@ -52,11 +52,9 @@ public:
 
     class RecordBatch;
 
-    // Takes over one reference on `result` (taken by the caller with
-    // RetainArrowStreamResult); a null handle gives a stream that reads as
-    // invalid and empty.
-    explicit ArrowStreamResult(cvorn::CArrowStreamResult* result) noexcept;
-    ~ArrowStreamResult();
+    // Keeps `handle`'s reference on the engine's stream; a null handle gives
+    // a stream that reads as invalid and empty.
+    explicit ArrowStreamResult(cvorn::CArrowStreamResultHandle handle) noexcept;
     ArrowStreamResult(const ArrowStreamResult&) = delete;
     ArrowStreamResult& operator=(const ArrowStreamResult&) = delete;
 
@@ -79,7 +77,7 @@ public:
         std::vector<SchemaNode> columnSchemas) const;
 
 private:
-    cvorn::CArrowStreamResult* m_result;
+    cvorn::CArrowStreamResultHandle m_handle;
 };
 
 class ArrowStreamResult::RecordBatch {
@@ -87,12 +85,11 @@ public:
     // Takes over `array` (left released); an already released array gives
     // an empty batch.
     RecordBatch(ArrowArray* array, std::vector<std::string> columnFormats, std::vector<SchemaNode> columnSchemas);
-    ~RecordBatch();
     RecordBatch(const RecordBatch&) = delete;
     RecordBatch& operator=(const RecordBatch&) = delete;
 
-    [[nodiscard]] int64_t rowCount() const noexcept { return m_array.length; }
-    [[nodiscard]] int64_t columnCount() const noexcept { return m_array.n_children; }
+    [[nodiscard]] int64_t rowCount() const noexcept { return m_array->length; }
+    [[nodiscard]] int64_t columnCount() const noexcept { return m_array->n_children; }
     [[nodiscard]] const std::vector<std::string>& columnFormats() const noexcept { return m_formats; }
     [[nodiscard]] const std::vector<SchemaNode>& columnSchemas() const noexcept { return m_schemas; }
 
@@ -176,7 +173,7 @@ private:
     [[nodiscard]] std::optional<std::string> listText(const ArrowArray& child, const std::string& format,
         int64_t begin, int64_t end) const;
 
-    ArrowArray m_array;
+    cvorn::ArrowArrayOwner m_array;
     std::vector<std::string> m_formats;
     std::vector<SchemaNode> m_schemas;
 };

@@ -96,7 +96,6 @@ public:
         : m_id(column.id)
         , m_name(column.name)
         , m_castableType(column.castableType)
-        , m_description(column.description())
     {
         m_cells.reserve(column.values.size());
         for (const std::optional<T>& value : column.values)
@@ -128,14 +127,14 @@ public:
         const auto [from, to] = clampedRange(begin, end, count());
         return std::vector<std::optional<MaterializedCell>>(m_cells.begin() + from, m_cells.begin() + to);
     }
-    [[nodiscard]] const std::string& description() const noexcept { return m_description; }
+    // As MaterializedColumn<T>::description() writes it, made when asked.
+    [[nodiscard]] std::string description() const;
 
 private:
     int64_t m_id = 0;
     std::string m_name;
     CastableType m_castableType;
     std::vector<std::optional<MaterializedCell>> m_cells;
-    std::string m_description;
 };
 
 using AnyMaterializedColumnPtr = std::shared_ptr<const AnyMaterializedColumn>;

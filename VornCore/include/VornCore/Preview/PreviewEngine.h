@@ -84,9 +84,12 @@ public:
     void createCheckpoint(const FlowDataFrame& frame, const ExternalCredentials& externalCredentials) const;
     void autoCreateCheckpoints(const FlowDataFrame& frame, const ExternalCredentials& externalCredentials) const;
 
-    // The sheet names of an ".xlsx" workbook (extension compared exactly);
-    // empty for any other file, without asking the engine.
+    // The sheet names of an ".xlsx" workbook (isXlsxWorkbook); empty for any
+    // other file, without asking the engine.
     [[nodiscard]] std::vector<std::string> getExcelSheets(const FileUrl& url) const;
+    // True when the last component of `url` ends in ".xlsx", compared
+    // exactly (lower case, after the last dot).
+    [[nodiscard]] static bool isXlsxWorkbook(const FileUrl& url);
 
     [[nodiscard]] bool hasActiveTasks() const;
     [[nodiscard]] int64_t totalActiveTasks() const;

@@ -41,6 +41,9 @@ std::string_view caseName(FlowSourceType type);
 std::optional<FlowSourceType> flowSourceTypeFromRawValue(std::string_view text);
 Json toJson(FlowSourceType type);
 FlowSourceType flowSourceTypeFromJson(const Json& value);
+// True for the sources that read other frames (union, join, user query);
+// the others read a file or a table directly.
+bool readsFrames(FlowSourceType type);
 
 // Note the case order: athena comes before local.
 enum class FlowSourceLocation {
