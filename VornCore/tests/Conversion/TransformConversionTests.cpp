@@ -41,6 +41,8 @@
 #include "VornCore/Types/CastableType.h"
 #include "VornCore/Values/CAnyDBValueConversion.h"
 
+#include "Types/CastableTypeSamples.h"
+
 #include <gtest/gtest.h>
 
 #include <cinttypes>
@@ -52,7 +54,10 @@
 namespace vorn {
 namespace {
 
+using testing::arrayOf;
+using testing::decimal;
 using testing::errorOf;
+using testing::listOf;
 
 AnyDatabaseValue text(const char* value) { return AnyDatabaseValue(value); }
 // An integer as a document reads it back (the narrowest signed width), so
@@ -60,29 +65,6 @@ AnyDatabaseValue text(const char* value) { return AnyDatabaseValue(value); }
 AnyDatabaseValue integer(int64_t value) { return AnyDatabaseValue::fromJson(Json(value)); }
 
 FilterRule countryIsFrance() { return FilterRule {"country", ComparisonOperator::EQUALS, {text("FR")}}; }
-
-CastableType decimal(int64_t precision, int64_t scale)
-{
-    ExtraTypeInfo info;
-    info.precision = precision;
-    info.scale = scale;
-    return CastableType(CastableTypeId::Decimal, std::move(info));
-}
-
-CastableType listOf(CastableType element)
-{
-    ExtraTypeInfo info;
-    info.nestedType = std::move(element);
-    return CastableType(CastableTypeId::List, std::move(info));
-}
-
-CastableType arrayOf(CastableType element, uint64_t size)
-{
-    ExtraTypeInfo info;
-    info.nestedType = std::move(element);
-    info.size = size;
-    return CastableType(CastableTypeId::Array, std::move(info));
-}
 
 // One sample step per kind, its record class and kind code, and the record's
 // hash pinned: the frame's content hash is persisted, so these must never
