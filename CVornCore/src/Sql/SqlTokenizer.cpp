@@ -2,6 +2,8 @@
 
 #include "CVornCore/Sql/EngineFailure.h"
 
+#include "../AsciiCase.h"
+
 #include <optional>
 
 namespace cvorn {
@@ -267,19 +269,7 @@ std::string sqlStringValue(std::string_view sql, const SqlToken& token)
 
 bool sqlWordIs(std::string_view word, std::string_view keyword) noexcept
 {
-    if (word.size() != keyword.size())
-        return false;
-    for (size_t i = 0; i < word.size(); ++i) {
-        char a = word[i];
-        char b = keyword[i];
-        if (a >= 'A' && a <= 'Z')
-            a = static_cast<char>(a - 'A' + 'a');
-        if (b >= 'A' && b <= 'Z')
-            b = static_cast<char>(b - 'A' + 'a');
-        if (a != b)
-            return false;
-    }
-    return true;
+    return ascii::equalIgnoringCase(word, keyword);
 }
 
 FrameReferenceCall matchFrameReference(std::span<const SqlToken> tokens, size_t first, std::string_view sql)
