@@ -1,5 +1,7 @@
 #include "CVornCore/CAnyDBValue.h"
 
+#include "CastableTypeName.h"
+
 #include <stdexcept>
 
 namespace cvorn {
@@ -8,35 +10,7 @@ namespace {
 
 const char* typeName(CCastableTypeId type, bool isNull)
 {
-    if (isNull)
-        return "NULL";
-    switch (type) {
-    case CCastableTypeId::TINYINT: return "TINYINT";
-    case CCastableTypeId::SMALLINT: return "SMALLINT";
-    case CCastableTypeId::INTEGER: return "INTEGER";
-    case CCastableTypeId::BIGINT: return "BIGINT";
-    case CCastableTypeId::UTINYINT: return "UTINYINT";
-    case CCastableTypeId::USMALLINT: return "USMALLINT";
-    case CCastableTypeId::UINTEGER: return "UINTEGER";
-    case CCastableTypeId::UBIGINT: return "UBIGINT";
-    case CCastableTypeId::FLOAT: return "FLOAT";
-    case CCastableTypeId::DOUBLE: return "DOUBLE";
-    case CCastableTypeId::DECIMAL: return "DECIMAL";
-    case CCastableTypeId::STRING: return "VARCHAR";
-    case CCastableTypeId::BOOL: return "BOOLEAN";
-    case CCastableTypeId::TIME: return "TIME";
-    case CCastableTypeId::TIME_TZ: return "TIME WITH TIME ZONE";
-    case CCastableTypeId::DATE: return "DATE";
-    case CCastableTypeId::TIMESTAMP: return "TIMESTAMP";
-    case CCastableTypeId::TIMESTAMP_S: return "TIMESTAMP_S";
-    case CCastableTypeId::TIMESTAMP_MS: return "TIMESTAMP_MS";
-    case CCastableTypeId::TIMESTAMP_NS: return "TIMESTAMP_NS";
-    case CCastableTypeId::TIMESTAMP_TZ: return "TIMESTAMP WITH TIME ZONE";
-    case CCastableTypeId::ARRAY: return "ARRAY";
-    case CCastableTypeId::LIST: return "LIST";
-    case CCastableTypeId::INVALID: break;
-    }
-    return "INVALID";
+    return isNull ? "NULL" : castableTypeName(type);
 }
 
 } // namespace

@@ -1,5 +1,9 @@
 #include "CVornCore/CCastableType.h"
 
+#include "CVornCore/StableHash.h"
+
+#include "CastableTypeName.h"
+
 #include <utility>
 
 namespace cvorn {
@@ -12,33 +16,6 @@ bool samePart(const std::shared_ptr<const T>& a, const std::shared_ptr<const T>&
     if (!a || !b)
         return !a && !b;
     return *a == *b;
-}
-
-std::string simpleName(CCastableTypeId id)
-{
-    switch (id) {
-    case CCastableTypeId::TINYINT: return "TINYINT";
-    case CCastableTypeId::SMALLINT: return "SMALLINT";
-    case CCastableTypeId::INTEGER: return "INTEGER";
-    case CCastableTypeId::BIGINT: return "BIGINT";
-    case CCastableTypeId::UTINYINT: return "UTINYINT";
-    case CCastableTypeId::USMALLINT: return "USMALLINT";
-    case CCastableTypeId::UINTEGER: return "UINTEGER";
-    case CCastableTypeId::UBIGINT: return "UBIGINT";
-    case CCastableTypeId::FLOAT: return "FLOAT";
-    case CCastableTypeId::DOUBLE: return "DOUBLE";
-    case CCastableTypeId::STRING: return "VARCHAR";
-    case CCastableTypeId::BOOL: return "BOOLEAN";
-    case CCastableTypeId::TIME: return "TIME";
-    case CCastableTypeId::TIME_TZ: return "TIME WITH TIME ZONE";
-    case CCastableTypeId::DATE: return "DATE";
-    case CCastableTypeId::TIMESTAMP: return "TIMESTAMP";
-    case CCastableTypeId::TIMESTAMP_S: return "TIMESTAMP_S";
-    case CCastableTypeId::TIMESTAMP_MS: return "TIMESTAMP_MS";
-    case CCastableTypeId::TIMESTAMP_NS: return "TIMESTAMP_NS";
-    case CCastableTypeId::TIMESTAMP_TZ: return "TIMESTAMP WITH TIME ZONE";
-    default: return "INVALID";
-    }
 }
 
 } // namespace
@@ -107,20 +84,21 @@ std::string CCastableType::ToString() const
             return "INVALID";
         return info->elementType->ToString() + "[]";
     default:
-        return simpleName(m_id);
+        // DECIMAL, ARRAY and LIST are spelled with their parameters above.
+        return castableTypeName(m_id);
     }
 }
 
 uint64_t CCastableType::hash() const noexcept
 {
     // Widen with sign first, then reinterpret: -1 must hash as all ones.
-    uint64_t h = static_cast<uint64_t>(static_cast<int64_t>(m_id));
+    uint64_t h = stablehash::widen(static_cast<int32_t>(m_id));
     if (!m_info)
         return h;
     if (m_info->precision)
-        h ^= static_cast<uint64_t>(static_cast<int64_t>(*m_info->precision)) << 1;
+        h ^= stablehash::widen(*m_info->precision) << 1;
     if (m_info->scale)
-        h ^= static_cast<uint64_t>(static_cast<int64_t>(*m_info->scale)) << 2;
+        h ^= stablehash::widen(*m_info->scale) << 2;
     if (m_info->size)
         h ^= static_cast<uint64_t>(*m_info->size) << 3;
     if (m_info->elementType)

@@ -6,8 +6,7 @@ namespace cvorn {
 
 uint64_t CColumnCastTransform::hash() const
 {
-    uint64_t h = stablehash::text(column());
-    stablehash::combineCode(h, code);
+    uint64_t h = columnSeed();
     stablehash::combine(h, m_toType.hash());
     return h;
 }

@@ -19,11 +19,16 @@ CDynamicFrame::CDynamicFrame(std::string id_, std::string name_, CFlowDataFrameP
         throw std::invalid_argument("a dynamic frame record needs its base frame record");
 }
 
+std::string CDynamicFrame::defaultQuery(const std::string& baseFrameId)
+{
+    return "SELECT * FROM frame_reference('" + baseFrameId + "')";
+}
+
 std::string CDynamicFrame::effectiveQuery() const
 {
     if (!query.empty())
         return query;
-    return "SELECT * FROM frame_reference('" + base->id() + "')";
+    return defaultQuery(base->id());
 }
 
 CFlowDataFrame CDynamicFrame::toFlowDataFrame() const

@@ -3,8 +3,8 @@
 #include "SourceHashing.h"
 
 #include <chrono>
-#include <filesystem>
-#include <system_error>
+
+#include <sys/stat.h>
 
 namespace cvorn {
 
@@ -47,20 +47,22 @@ uint64_t CLocalFlowSource::hash() const
 
 std::optional<uint64_t> CLocalFlowSource::contentFingerprint() const
 {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    // POSIX paths are bytes: the UTF-8 text is the path.
-    const fs::path file(m_path);
-    const auto size = fs::file_size(file, error);
-    if (error)
+    using namespace std::chrono;
+    // One stat for both parts. POSIX paths are bytes: the UTF-8 text is the
+    // path. Only a regular file has a size (as std::filesystem::file_size).
+    struct ::stat status {};
+    if (::stat(m_path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
-    const auto modified = fs::last_write_time(file, error);
-    if (error)
+    // The modification time as std::filesystem::last_write_time gives it:
+    // nanoseconds since the file clock's epoch (not the system clock's),
+    // refused where the system clock's count since 1970 would overflow.
+    const auto sinceUnixEpoch = seconds(status.st_mtim.tv_sec);
+    if (sinceUnixEpoch >= floor<seconds>(system_clock::duration::max()))
         return std::nullopt;
+    const auto modified = file_clock::from_sys(system_clock::time_point(sinceUnixEpoch + nanoseconds(status.st_mtim.tv_nsec)));
     uint64_t h = hash();
-    stablehash::combine(h, static_cast<uint64_t>(size));
-    const auto ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(modified.time_since_epoch()).count();
-    stablehash::combine(h, static_cast<uint64_t>(ticks));
+    stablehash::combine(h, static_cast<uint64_t>(status.st_size));
+    stablehash::combine(h, static_cast<uint64_t>(modified.time_since_epoch().count()));
     return h;
 }
 

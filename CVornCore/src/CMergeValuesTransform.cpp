@@ -6,8 +6,7 @@ namespace cvorn {
 
 uint64_t CMergeValuesTransform::hash() const
 {
-    uint64_t h = stablehash::text(column());
-    stablehash::combineCode(h, code);
+    uint64_t h = columnSeed();
     stablehash::combineValues(h, m_values);
     stablehash::combineValue(h, m_range.rangeStart);
     stablehash::combineValue(h, m_range.rangeEnd);

@@ -6,8 +6,7 @@ namespace cvorn {
 
 uint64_t CReplaceValuesTransform::hash() const
 {
-    uint64_t h = stablehash::text(column());
-    stablehash::combineCode(h, code);
+    uint64_t h = columnSeed();
     for (const auto& mapping : m_mappings) {
         stablehash::combineValue(h, mapping.from);
         stablehash::combineValue(h, mapping.to);

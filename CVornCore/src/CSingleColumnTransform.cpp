@@ -1,12 +1,14 @@
 #include "CVornCore/CSingleColumnTransform.h"
 
-#include "CVornCore/StableHash.h"
+#include "HashFolding.h"
 
 namespace cvorn {
 
-uint64_t CSingleColumnTransform::hash() const
+uint64_t CSingleColumnTransform::columnSeed() const
 {
-    return stablehash::text(m_column);
+    uint64_t h = stablehash::text(m_column);
+    stablehash::combineCode(h, kindCode());
+    return h;
 }
 
 } // namespace cvorn

@@ -6,8 +6,7 @@ namespace cvorn {
 
 uint64_t CTextTransform::hash() const
 {
-    uint64_t h = stablehash::text(column());
-    stablehash::combineCode(h, kindCode());
+    uint64_t h = columnSeed();
     stablehash::combineTexts(h, m_valueSubset);
     stablehash::combineRules(h, m_filterRules);
     return h;

@@ -84,16 +84,7 @@ DuckResult DuckConnection::query(const std::string& sql) const
     if (!m_conn.get())
         throw EngineError("the connection is closed");
     DuckResult result;
-    const duckdb_state state = duckdb_query(m_conn.get(), sql.c_str(), &result.m_result);
-    // DuckDB fills the result also on failure; it must be destroyed either way.
-    result.m_valid = true;
-    if (state != DuckDBSuccess) {
-        const char* error = duckdb_result_error(&result.m_result);
-        std::string message = error ? error : "query failed";
-        const duckdb_error_type type = duckdb_result_error_type(&result.m_result);
-        result.reset();
-        throw EngineError(message, type);
-    }
+    result.throwOnFailure(duckdb_query(m_conn.get(), sql.c_str(), result.out()));
     return result;
 }
 
@@ -106,19 +97,17 @@ void DuckConnection::interrupt() const noexcept
 DuckResult::~DuckResult() { reset(); }
 
 DuckResult::DuckResult(DuckResult&& other) noexcept
-    : m_result(other.m_result)
+    : m_result(std::exchange(other.m_result, {}))
     , m_valid(std::exchange(other.m_valid, false))
 {
-    other.m_result = {};
 }
 
 DuckResult& DuckResult::operator=(DuckResult&& other) noexcept
 {
     if (this != &other) {
         reset();
-        m_result = other.m_result;
+        m_result = std::exchange(other.m_result, {});
         m_valid = std::exchange(other.m_valid, false);
-        other.m_result = {};
     }
     return *this;
 }
@@ -129,6 +118,24 @@ void DuckResult::reset() noexcept
         duckdb_destroy_result(&m_result);
     m_result = {};
     m_valid = false;
+}
+
+duckdb_result* DuckResult::out() noexcept
+{
+    reset();
+    m_valid = true;
+    return &m_result;
+}
+
+void DuckResult::throwOnFailure(duckdb_state state)
+{
+    if (state == DuckDBSuccess)
+        return;
+    const char* error = duckdb_result_error(&m_result);
+    std::string message = error ? error : "query failed";
+    const duckdb_error_type type = duckdb_result_error_type(&m_result);
+    reset();
+    throw EngineError(message, type);
 }
 
 void DuckResult::requireValid() const
@@ -193,14 +200,17 @@ DuckPreparedStatement::DuckPreparedStatement(const DuckConnection& connection, c
 {
     if (!connection.isOpen())
         throw EngineError("the connection is closed");
-    if (duckdb_prepare(connection.handle(), sql.c_str(), m_statement.out()) != DuckDBSuccess) {
-        // The statement holds the error and must be destroyed either way.
-        const char* error = duckdb_prepare_error(m_statement.get());
-        std::string message = error ? error : "could not prepare the statement";
-        const duckdb_error_type type = errorTypeFromMessage(message);
-        reset();
-        throw EngineError(message, type);
-    }
+    if (duckdb_prepare(connection.handle(), sql.c_str(), m_statement.out()) != DuckDBSuccess)
+        throwPrepareFailure();
+}
+
+void DuckPreparedStatement::throwPrepareFailure()
+{
+    const char* error = duckdb_prepare_error(m_statement.get());
+    std::string message = error ? error : "could not prepare the statement";
+    const duckdb_error_type type = errorTypeFromMessage(message);
+    reset();
+    throw EngineError(message, type);
 }
 
 void DuckPreparedStatement::requireValid() const
@@ -264,15 +274,7 @@ DuckResult DuckPreparedStatement::execute() const
 {
     requireValid();
     DuckResult result;
-    const duckdb_state state = duckdb_execute_prepared(m_statement.get(), &result.m_result);
-    result.m_valid = true;
-    if (state != DuckDBSuccess) {
-        const char* error = duckdb_result_error(&result.m_result);
-        std::string message = error ? error : "query failed";
-        const duckdb_error_type type = duckdb_result_error_type(&result.m_result);
-        result.reset();
-        throw EngineError(message, type);
-    }
+    result.throwOnFailure(duckdb_execute_prepared(m_statement.get(), result.out()));
     return result;
 }
 
@@ -298,13 +300,8 @@ DuckPreparedStatement DuckExtractedStatements::prepare(uint64_t index) const
     if (!m_statements.get() || index >= m_count)
         throw EngineError("statement index out of range");
     DuckPreparedStatement prepared;
-    if (duckdb_prepare_extracted_statement(m_connection, m_statements.get(), index, prepared.m_statement.out()) != DuckDBSuccess) {
-        const char* error = duckdb_prepare_error(prepared.m_statement.get());
-        std::string message = error ? error : "could not prepare the statement";
-        const duckdb_error_type type = errorTypeFromMessage(message);
-        prepared.reset();
-        throw EngineError(message, type);
-    }
+    if (duckdb_prepare_extracted_statement(m_connection, m_statements.get(), index, prepared.m_statement.out()) != DuckDBSuccess)
+        prepared.throwPrepareFailure();
     return prepared;
 }
 

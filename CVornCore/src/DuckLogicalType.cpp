@@ -1,43 +1,12 @@
 #include "CVornCore/DuckLogicalType.h"
 
 #include <string>
-#include <utility>
 
 namespace cvorn {
 
-DuckLogicalType::DuckLogicalType(duckdb_logical_type handle) noexcept
-    : m_type(handle)
-{
-}
-
-DuckLogicalType::~DuckLogicalType() { reset(); }
-
-DuckLogicalType::DuckLogicalType(DuckLogicalType&& other) noexcept
-    : m_type(std::exchange(other.m_type, nullptr))
-{
-}
-
-DuckLogicalType& DuckLogicalType::operator=(DuckLogicalType&& other) noexcept
-{
-    if (this != &other) {
-        reset();
-        m_type = std::exchange(other.m_type, nullptr);
-    }
-    return *this;
-}
-
-void DuckLogicalType::reset() noexcept
-{
-    if (m_type)
-        duckdb_destroy_logical_type(&m_type);
-    m_type = nullptr;
-}
-
-duckdb_logical_type DuckLogicalType::release() noexcept { return std::exchange(m_type, nullptr); }
-
 void DuckLogicalType::requireValid() const
 {
-    if (!m_type)
+    if (!isValid())
         throw EngineError("the logical type is empty");
 }
 
@@ -83,28 +52,28 @@ DuckLogicalType DuckLogicalType::array(const DuckLogicalType& element, uint64_t 
 duckdb_type DuckLogicalType::typeId() const
 {
     requireValid();
-    return duckdb_get_type_id(m_type);
+    return duckdb_get_type_id(handle());
 }
 
 uint8_t DuckLogicalType::decimalWidth() const
 {
     requireValid();
-    return duckdb_decimal_width(m_type);
+    return duckdb_decimal_width(handle());
 }
 
 uint8_t DuckLogicalType::decimalScale() const
 {
     requireValid();
-    return duckdb_decimal_scale(m_type);
+    return duckdb_decimal_scale(handle());
 }
 
 DuckLogicalType DuckLogicalType::childType() const
 {
     switch (typeId()) {
     case DUCKDB_TYPE_LIST:
-        return DuckLogicalType(duckdb_list_type_child_type(m_type));
+        return DuckLogicalType(duckdb_list_type_child_type(handle()));
     case DUCKDB_TYPE_ARRAY:
-        return DuckLogicalType(duckdb_array_type_child_type(m_type));
+        return DuckLogicalType(duckdb_array_type_child_type(handle()));
     default:
         throw EngineError("only a list or array type has an element type");
     }
@@ -113,7 +82,7 @@ DuckLogicalType DuckLogicalType::childType() const
 uint64_t DuckLogicalType::arraySize() const
 {
     requireValid();
-    return duckdb_array_type_array_size(m_type);
+    return duckdb_array_type_array_size(handle());
 }
 
 } // namespace cvorn

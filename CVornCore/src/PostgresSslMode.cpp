@@ -1,5 +1,7 @@
 #include "CVornCore/PostgresSslMode.h"
 
+#include "AsciiCase.h"
+
 #include <array>
 #include <utility>
 
@@ -15,28 +17,12 @@ constexpr std::array<std::pair<std::string_view, PostgresSslMode>, 6> modes = {{
     {"verify-full", PostgresSslMode::verifyFull},
 }};
 
-// ASCII folding only: the names are ASCII, and wider Unicode folding would
-// let look-alike letters (such as the Kelvin sign) name a mode.
-bool equalsIgnoringAsciiCase(std::string_view text, std::string_view lowerName) noexcept
-{
-    if (text.size() != lowerName.size())
-        return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-        if (c != lowerName[i])
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 std::optional<PostgresSslMode> postgresSslModeFromText(std::string_view text) noexcept
 {
     for (const auto& [name, mode] : modes) {
-        if (equalsIgnoringAsciiCase(text, name))
+        if (ascii::equalIgnoringCase(text, name))
             return mode;
     }
     return std::nullopt;

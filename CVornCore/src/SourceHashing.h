@@ -5,7 +5,6 @@
 
 #include "HashFolding.h"
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -29,11 +28,9 @@ inline void combineCount(uint64_t& h, size_t count)
 // `prefix` "_" and the hash as 16 lower-case hexadecimal digits.
 inline std::string internalTableName(std::string_view prefix, uint64_t hash)
 {
-    char digits[17];
-    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
     std::string name(prefix);
     name += '_';
-    name += digits;
+    name += hex16(hash);
     return name;
 }
 

@@ -1,6 +1,7 @@
 #include "CVornCore/StableHash.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <utility>
 
 namespace cvorn::stablehash {
@@ -156,6 +157,13 @@ uint64_t text(std::string_view bytes) noexcept
         len -= 64;
     } while (len != 0);
     return hashLen16(hashLen16(v.first, w.first) + shiftMix(y) * k1 + z, hashLen16(v.second, w.second) + x);
+}
+
+std::string hex16(uint64_t hash)
+{
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
+    return digits;
 }
 
 } // namespace cvorn::stablehash

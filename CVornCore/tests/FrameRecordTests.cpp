@@ -20,11 +20,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
-#include <unistd.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace cvorn;
 using testing::ElementsAre;
@@ -347,22 +352,76 @@ TEST(SourceRecords, SourceHashesArePinnedAcrossRuns)
     EXPECT_EQ(pg.hash(), 0x178b80f99d33b6a3ULL) << std::hex << pg.hash();
 }
 
+// A data file in a private folder of its own, removed with the folder.
 class LocalFileFingerprint : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_path = std::filesystem::temp_directory_path()
-            / ("records-fingerprint-" + std::to_string(::getpid()) + " \xc3\xa9.csv");
+        std::string folder = (std::filesystem::temp_directory_path() / "records-fingerprint-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+        m_folder = folder;
+        m_path = m_folder / "data \xc3\xa9.csv";
         write("a,b\n1,2\n");
     }
-    void TearDown() override { std::filesystem::remove(m_path); }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        if (!m_folder.empty())
+            std::filesystem::remove_all(m_folder, ignored);
+    }
     void write(const std::string& content)
     {
         std::ofstream out(m_path, std::ios::binary | std::ios::trunc);
         out << content;
     }
+    std::filesystem::path m_folder;
     std::filesystem::path m_path;
 };
+
+// The fingerprint as std::filesystem reads the file: the record's hash, the
+// size, then the modification time in nanoseconds of the file clock.
+std::optional<uint64_t> fingerprintThroughFilesystem(const CLocalFlowSource& source)
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size(source.path(), error);
+    if (error)
+        return std::nullopt;
+    const auto modified = std::filesystem::last_write_time(source.path(), error);
+    if (error)
+        return std::nullopt;
+    uint64_t h = source.hash();
+    stablehash::combine(h, static_cast<uint64_t>(size));
+    stablehash::combine(h, static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(modified.time_since_epoch()).count()));
+    return h;
+}
+
+TEST_F(LocalFileFingerprint, FoldsTheSizeAndTheModificationTimeAsTheFilesystemLibraryReadsThem)
+{
+    const CLocalFlowSource source("S", m_path.string());
+    // Modification times, in seconds and nanoseconds since 1970, set straight
+    // on the file (the library's setter wraps times past 2262).
+    struct Case {
+        const char* label;
+        ::timespec time;
+        bool readable; // false where the system clock's nanoseconds since 1970 overflow
+    };
+    const Case cases[] = {
+        {"Recent", {1700000000, 123456789}, true},
+        {"Before1970", {-142128000, 5}, true},
+        {"LastSecondTheSystemClockHolds", {9223372035, 999999999}, true},
+        {"PastTheSystemClocksRange", {9223372036, 0}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const ::timespec times[2] = {c.time, c.time};
+        ASSERT_EQ(::utimensat(AT_FDCWD, m_path.c_str(), times, 0), 0);
+        EXPECT_EQ(source.contentFingerprint(), fingerprintThroughFilesystem(source));
+        EXPECT_EQ(source.contentFingerprint().has_value(), c.readable);
+    }
+    // A folder is no data file, though it has a size and a time.
+    EXPECT_EQ(CLocalFlowSource("S", m_folder.string()).contentFingerprint(), std::nullopt);
+}
 
 TEST_F(LocalFileFingerprint, ChangesWhenTheFileChangesAndIsAbsentForAMissingFile)
 {

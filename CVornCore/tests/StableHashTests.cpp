@@ -91,4 +91,11 @@ TEST(StableHash, NegativeCodesWidenWithTheirSign)
     EXPECT_EQ(stablehash::widen(INT32_MIN), 0xffffffff80000000ULL);
 }
 
+TEST(StableHash, HexTextIsSixteenZeroPaddedLowerCaseDigits)
+{
+    EXPECT_EQ(stablehash::hex16(0), "0000000000000000");
+    EXPECT_EQ(stablehash::hex16(0xabcULL), "0000000000000abc");
+    EXPECT_EQ(stablehash::hex16(0xfedcba9876543210ULL), "fedcba9876543210");
+}
+
 } // namespace

@@ -42,8 +42,11 @@ struct CDynamicFrame {
     // caller passes it to the preview call).
     int32_t limit = defaultLimit;
 
+    // The query of a dynamic frame whose user gave none: every row of the
+    // frame `baseFrameId`, "SELECT * FROM frame_reference('<base id>')".
+    [[nodiscard]] static std::string defaultQuery(const std::string& baseFrameId);
     // The query text the record stands for: `query`, or when it is empty
-    // "SELECT * FROM frame_reference('<base id>')".
+    // defaultQuery(base->id()).
     [[nodiscard]] std::string effectiveQuery() const;
 
     // A frame record with this record's id and name over a user-query source

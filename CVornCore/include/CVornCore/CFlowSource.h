@@ -9,7 +9,6 @@
 // call concurrently.
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,26 +62,18 @@ public:
     [[nodiscard]] virtual bool supportsContentFingerprint() const { return false; }
     [[nodiscard]] virtual std::optional<uint64_t> contentFingerprint() const { return std::nullopt; }
 
-    // A new record of the same kind holding a copy of every field (nested
-    // frame records are shared, being immutable).
-    [[nodiscard]] virtual std::unique_ptr<CFlowSource> clone() const = 0;
-
 protected:
     CFlowSource() = default;
     CFlowSource(const CFlowSource&) = default;
     CFlowSource& operator=(const CFlowSource&) = default;
 };
 
-// Supplies sourceType() and clone() for a concrete record `Self`, whose
-// `Self::kind` is its source-kind code.
+// Supplies sourceType() for a concrete record `Self`, whose `Self::kind` is
+// its source-kind code.
 template <class Self>
 class CFlowSourceRecord : public CFlowSource {
 public:
     [[nodiscard]] CFlowSourceType sourceType() const noexcept override { return Self::kind; }
-    [[nodiscard]] std::unique_ptr<CFlowSource> clone() const override
-    {
-        return std::make_unique<Self>(static_cast<const Self&>(*this));
-    }
 };
 
 } // namespace cvorn

@@ -14,8 +14,6 @@ class CSingleColumnTransform : public CTransform {
 public:
     [[nodiscard]] const std::string& column() const noexcept { return m_column; }
 
-    // S(column); every concrete record overrides it.
-    [[nodiscard]] uint64_t hash() const override;
     // Both [column].
     [[nodiscard]] std::vector<std::string> outColumns() const override { return {m_column}; }
     [[nodiscard]] std::vector<std::string> inColumns() const override { return {m_column}; }
@@ -25,6 +23,10 @@ protected:
         : m_column(std::move(column))
     {
     }
+
+    // The start of every one-column record's hash: S(column), then the kind
+    // code folded in.
+    [[nodiscard]] uint64_t columnSeed() const;
 
 private:
     std::string m_column;

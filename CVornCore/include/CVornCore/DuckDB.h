@@ -155,8 +155,15 @@ public:
 private:
     friend class DuckConnection;
     friend class DuckPreparedStatement;
+    // For a C function that fills the result: releases the old one, and owns
+    // what is filled, as DuckDB fills the result also when it fails.
+    [[nodiscard]] duckdb_result* out() noexcept;
+    // When `state` is a failure: releases the result and throws EngineError
+    // with DuckDB's message and class of the failure.
+    void throwOnFailure(duckdb_state state);
     void requireValid() const;
     duckdb_result m_result{};
+    // Whether m_result holds a result DuckDB filled (a zeroed one is not).
     bool m_valid = false;
 };
 
@@ -212,6 +219,9 @@ public:
 
 private:
     friend class DuckExtractedStatements;
+    // After a failed prepare: the statement holds DuckDB's message and must
+    // be destroyed either way; throws EngineError with that message.
+    [[noreturn]] void throwPrepareFailure();
     void requireValid() const;
     UniqueDuckHandle<duckdb_prepared_statement, duckdb_destroy_prepare> m_statement;
 };

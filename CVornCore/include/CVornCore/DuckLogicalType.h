@@ -23,10 +23,12 @@ public:
     // An empty owner, holding no handle.
     DuckLogicalType() = default;
     // Takes ownership of `handle` (may be null).
-    explicit DuckLogicalType(duckdb_logical_type handle) noexcept;
-    ~DuckLogicalType();
-    DuckLogicalType(DuckLogicalType&& other) noexcept;
-    DuckLogicalType& operator=(DuckLogicalType&& other) noexcept;
+    explicit DuckLogicalType(duckdb_logical_type handle) noexcept
+        : m_type(handle)
+    {
+    }
+    DuckLogicalType(DuckLogicalType&& other) noexcept = default;
+    DuckLogicalType& operator=(DuckLogicalType&& other) noexcept = default;
     DuckLogicalType(const DuckLogicalType&) = delete;
     DuckLogicalType& operator=(const DuckLogicalType&) = delete;
 
@@ -42,12 +44,12 @@ public:
     // (it takes fewer than 100000 elements).
     static DuckLogicalType array(const DuckLogicalType& element, uint64_t size);
 
-    [[nodiscard]] bool isValid() const noexcept { return m_type != nullptr; }
+    [[nodiscard]] bool isValid() const noexcept { return m_type.get() != nullptr; }
     // Borrowed; stays owned by this object.
-    [[nodiscard]] duckdb_logical_type handle() const noexcept { return m_type; }
+    [[nodiscard]] duckdb_logical_type handle() const noexcept { return m_type.get(); }
     // Hands the handle to the caller, who must destroy it; leaves this empty.
-    [[nodiscard]] duckdb_logical_type release() noexcept;
-    void reset() noexcept;
+    [[nodiscard]] duckdb_logical_type release() noexcept { return m_type.release(); }
+    void reset() noexcept { m_type.reset(); }
 
     [[nodiscard]] duckdb_type typeId() const;
     // Decimal width and scale; 0 for other kinds, as DuckDB answers.
@@ -59,7 +61,7 @@ public:
 
 private:
     void requireValid() const;
-    duckdb_logical_type m_type = nullptr;
+    UniqueDuckHandle<duckdb_logical_type, duckdb_destroy_logical_type> m_type;
 };
 
 } // namespace cvorn

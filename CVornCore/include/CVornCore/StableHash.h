@@ -7,6 +7,7 @@
 // Pure functions of their arguments; safe on any thread.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace cvorn::stablehash {
@@ -49,5 +50,9 @@ constexpr uint64_t widen(int32_t code) noexcept
 //   more         CityHash64's 64-byte loop over 56 bytes of state
 // Golden values are pinned in the tests.
 uint64_t text(std::string_view bytes) noexcept;
+
+// A hash as it appears in names and keys: 16 lower-case hexadecimal digits,
+// zero-padded.
+std::string hex16(uint64_t hash);
 
 } // namespace cvorn::stablehash

@@ -1,22 +1,12 @@
 #include "CompileSupport.h"
 
+#include "../AsciiCase.h"
+
 namespace cvorn::sqlcompile {
-
-namespace {
-
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-} // namespace
 
 bool sameColumnName(std::string_view a, std::string_view b) noexcept
 {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (lowerAscii(a[i]) != lowerAscii(b[i]))
-            return false;
-    }
-    return true;
+    return ascii::equalIgnoringCase(a, b);
 }
 
 std::optional<size_t> findColumn(const std::vector<std::string>& columns, std::string_view name)

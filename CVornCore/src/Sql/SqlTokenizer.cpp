@@ -2,6 +2,10 @@
 
 #include "CVornCore/Sql/EngineFailure.h"
 
+#include "../AsciiCase.h"
+
+#include <optional>
+
 namespace cvorn {
 
 namespace {
@@ -15,12 +19,12 @@ bool isWordStart(char c)
 bool isWordPart(char c) { return isWordStart(c) || isDigit(c) || c == '$'; }
 bool isTagPart(char c) { return isWordStart(c) || isDigit(c); }
 
-[[noreturn]] void unterminated(const char* what, size_t at)
-{
-    throw EngineFailure(errorcode::querySyntaxError,
-        std::string("The SQL text has an unterminated ") + what + " starting at position " + std::to_string(at + 1),
-        {{"position", std::to_string(at + 1)}});
-}
+// An unterminated string, quoted identifier or block comment: what it is
+// and the byte offset where it starts.
+struct Unterminated {
+    const char* what = nullptr;
+    size_t at = 0;
+};
 
 class Scanner {
 public:
@@ -29,18 +33,31 @@ public:
     {
     }
 
+    // The tokens up to the end of the text or up to the first unterminated
+    // construct, which unterminated() then names.
     std::vector<SqlToken> run()
     {
         std::vector<SqlToken> tokens;
         while (skipSpaceAndComments()) {
             const size_t begin = m_pos;
             const SqlTokenKind kind = scanToken();
+            if (m_unterminated)
+                break;
             tokens.push_back({kind, begin, m_pos});
         }
         return tokens;
     }
 
+    [[nodiscard]] const std::optional<Unterminated>& unterminated() const noexcept { return m_unterminated; }
+
 private:
+    // Records the construct and ends the scan.
+    void stopAtUnterminated(const char* what, size_t start)
+    {
+        m_unterminated = Unterminated{what, start};
+        m_pos = m_sql.size();
+    }
+
     char at(size_t i) const { return i < m_sql.size() ? m_sql[i] : '\0'; }
 
     // Leaves m_pos on the next token; false at the end of the text.
@@ -78,7 +95,7 @@ private:
                 ++m_pos;
             }
         }
-        unterminated("comment", start);
+        stopAtUnterminated("comment", start);
     }
 
     SqlTokenKind scanToken()
@@ -131,7 +148,7 @@ private:
             }
             ++m_pos;
         }
-        unterminated(what, start);
+        stopAtUnterminated(what, start);
     }
 
     void scanEscapeString()
@@ -152,7 +169,7 @@ private:
                 ++m_pos;
             }
         }
-        unterminated("string", start);
+        stopAtUnterminated("string", start);
     }
 
     void scanNumber()
@@ -192,19 +209,35 @@ private:
         }
         const std::string_view tag = m_sql.substr(start, i + 1 - start);
         const size_t close = m_sql.find(tag, i + 1);
-        if (close == std::string_view::npos)
-            unterminated("string", start);
+        if (close == std::string_view::npos) {
+            stopAtUnterminated("string", start);
+            return SqlTokenKind::string;
+        }
         m_pos = close + tag.size();
         return SqlTokenKind::string;
     }
 
     std::string_view m_sql;
     size_t m_pos = 0;
+    std::optional<Unterminated> m_unterminated;
 };
 
 } // namespace
 
-std::vector<SqlToken> tokenizeSql(std::string_view sql) { return Scanner(sql).run(); }
+std::vector<SqlToken> tokenizeSql(std::string_view sql)
+{
+    Scanner scanner(sql);
+    std::vector<SqlToken> tokens = scanner.run();
+    if (const auto& unterminated = scanner.unterminated()) {
+        const std::string position = std::to_string(unterminated->at + 1);
+        throw EngineFailure(errorcode::querySyntaxError,
+            std::string("The SQL text has an unterminated ") + unterminated->what + " starting at position " + position,
+            {{"position", position}});
+    }
+    return tokens;
+}
+
+std::vector<SqlToken> tokenizeSqlLeniently(std::string_view sql) { return Scanner(sql).run(); }
 
 std::string sqlStringValue(std::string_view sql, const SqlToken& token)
 {
@@ -236,19 +269,32 @@ std::string sqlStringValue(std::string_view sql, const SqlToken& token)
 
 bool sqlWordIs(std::string_view word, std::string_view keyword) noexcept
 {
-    if (word.size() != keyword.size())
-        return false;
-    for (size_t i = 0; i < word.size(); ++i) {
-        char a = word[i];
-        char b = keyword[i];
-        if (a >= 'A' && a <= 'Z')
-            a = static_cast<char>(a - 'A' + 'a');
-        if (b >= 'A' && b <= 'Z')
-            b = static_cast<char>(b - 'A' + 'a');
-        if (a != b)
-            return false;
+    return ascii::equalIgnoringCase(word, keyword);
+}
+
+FrameReferenceCall matchFrameReference(std::span<const SqlToken> tokens, size_t first, std::string_view sql)
+{
+    using Outcome = FrameReferenceCall::Outcome;
+    const auto at = [&](size_t k) -> const SqlToken* { return k < tokens.size() ? &tokens[k] : nullptr; };
+    const SqlToken* word = at(first);
+    if (!word || word->kind != SqlTokenKind::word || !sqlWordIs(word->text(sql), "frame_reference"))
+        return {};
+    size_t k = first + 1;
+    const SqlToken* open = at(k++);
+    const size_t id = k;
+    const SqlToken* idToken = at(k++);
+    if (!open || !open->isSymbol(sql, "(") || !idToken || idToken->kind != SqlTokenKind::string)
+        return {Outcome::missingId};
+    const SqlToken* next = at(k++);
+    if (next && next->isSymbol(sql, ",")) {
+        const SqlToken* name = at(k++);
+        if (!name || name->kind != SqlTokenKind::string)
+            return {Outcome::nameNotText};
+        next = at(k++);
     }
-    return true;
+    if (!next || !next->isSymbol(sql, ")"))
+        return {Outcome::unclosed};
+    return {Outcome::matched, id, k - 1};
 }
 
 } // namespace cvorn

@@ -15,19 +15,14 @@ namespace {
     throw EngineFailure(errorcode::queryNotASelect, std::move(message));
 }
 
-bool isSymbol(const SqlToken& token, std::string_view sql, std::string_view symbol)
-{
-    return token.kind == SqlTokenKind::symbol && token.text(sql) == symbol;
-}
-
 // The tokens before any trailing semicolons; throws for a semicolon between statements.
 size_t statementEnd(const std::vector<SqlToken>& tokens, std::string_view sql)
 {
     size_t end = tokens.size();
-    while (end > 0 && isSymbol(tokens[end - 1], sql, ";"))
+    while (end > 0 && tokens[end - 1].isSymbol(sql, ";"))
         --end;
     for (size_t i = 0; i < end; ++i) {
-        if (isSymbol(tokens[i], sql, ";"))
+        if (tokens[i].isSymbol(sql, ";"))
             notASelect("The query must be exactly one SELECT statement; it holds several statements");
     }
     return end;
@@ -37,7 +32,7 @@ void requireQueryStart(const std::vector<SqlToken>& tokens, std::string_view sql
 {
     static constexpr std::string_view starts[] = {"select", "with", "from", "values", "pivot", "unpivot"};
     for (const auto& token : tokens) {
-        if (isSymbol(token, sql, "("))
+        if (token.isSymbol(sql, "("))
             continue;
         if (token.kind == SqlTokenKind::word) {
             for (const auto start : starts) {
@@ -67,41 +62,37 @@ std::string rewriteUserQuery(const std::string& query, const FrameReferenceResol
         if (token.kind == SqlTokenKind::parameter)
             throw EngineFailure(errorcode::querySyntaxError,
                 "A query cannot hold the parameter " + std::string(token.text(query)));
-        if (isSymbol(token, query, "(")) {
+        if (token.isSymbol(query, "(")) {
             ++depth;
-        } else if (isSymbol(token, query, ")")) {
+        } else if (token.isSymbol(query, ")")) {
             if (--depth < 0)
                 throw EngineFailure(errorcode::querySyntaxError, "The query closes a parenthesis it did not open");
         }
-        if (token.kind != SqlTokenKind::word || !sqlWordIs(token.text(query), "frame_reference"))
+        using Outcome = FrameReferenceCall::Outcome;
+        const FrameReferenceCall call = matchFrameReference(statement, i, query);
+        switch (call.outcome) {
+        case Outcome::notAReference:
             continue;
-        // frame_reference ( 'id' [, 'name'] )
-        const auto at = [&](size_t k) -> const SqlToken* { return k < statement.size() ? &statement[k] : nullptr; };
-        size_t k = i + 1;
-        const SqlToken* open = at(k++);
-        const SqlToken* id = at(k++);
-        if (!open || !isSymbol(*open, query, "(") || !id || id->kind != SqlTokenKind::string)
+        case Outcome::missingId:
             throw EngineFailure(errorcode::queryUnknownFrameReference,
                 "frame_reference needs the frame's id as a quoted text, as in frame_reference('<frame id>')");
-        const SqlToken* next = at(k++);
-        if (next && isSymbol(*next, query, ",")) {
-            const SqlToken* name = at(k++);
-            if (!name || name->kind != SqlTokenKind::string)
-                throw EngineFailure(errorcode::queryUnknownFrameReference,
-                    "The second argument of frame_reference must be a quoted text");
-            next = at(k++);
-        }
-        if (!next || !isSymbol(*next, query, ")"))
+        case Outcome::nameNotText:
+            throw EngineFailure(errorcode::queryUnknownFrameReference,
+                "The second argument of frame_reference must be a quoted text");
+        case Outcome::unclosed:
             throw EngineFailure(errorcode::queryUnknownFrameReference, "frame_reference takes the frame's id and a closing parenthesis");
-        const std::string frameId = sqlStringValue(query, *id);
+        case Outcome::matched:
+            break;
+        }
+        const std::string frameId = sqlStringValue(query, statement[call.id]);
         const auto cte = resolve(frameId);
         if (!cte)
             throw EngineFailure(errorcode::queryUnknownFrameReference,
                 "The query reads the frame \"" + frameId + "\", which it was not given", {{"frame_id", frameId}});
         out.append(query, copied, token.begin - copied);
         out += *cte;
-        copied = next->end;
-        i = k - 1;
+        copied = statement[call.close].end;
+        i = call.close;
     }
     if (depth != 0)
         throw EngineFailure(errorcode::querySyntaxError, "The query leaves a parenthesis open");

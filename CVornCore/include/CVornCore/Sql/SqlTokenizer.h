@@ -9,6 +9,7 @@
 // Comments and white space produce no token. Pure; safe on any thread.
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,11 +32,20 @@ struct SqlToken {
     size_t end = 0;
 
     [[nodiscard]] std::string_view text(std::string_view sql) const { return sql.substr(begin, end - begin); }
+    [[nodiscard]] bool isSymbol(std::string_view sql, std::string_view symbol) const
+    {
+        return kind == SqlTokenKind::symbol && text(sql) == symbol;
+    }
 };
 
 // Throws EngineFailure (error.query.syntax_error) for an unterminated
 // string, quoted identifier or block comment.
 [[nodiscard]] std::vector<SqlToken> tokenizeSql(std::string_view sql);
+
+// The tokens of `sql` up to its first unterminated string, quoted identifier
+// or block comment (all of them when there is none): the complete tokens the
+// text can be read as. Never throws for the text.
+[[nodiscard]] std::vector<SqlToken> tokenizeSqlLeniently(std::string_view sql);
 
 // The value of a string token: a '…' string with '' undoubled, the body of a
 // $tag$ string; an E'…' string with \\ \' \n \t \r undone. Empty for another kind.
@@ -43,5 +53,23 @@ struct SqlToken {
 
 // Whether `word` equals `keyword` ignoring ASCII case.
 [[nodiscard]] bool sqlWordIs(std::string_view word, std::string_view keyword) noexcept;
+
+// How the tokens from `tokens[first]` on read as a reference to another
+// frame: frame_reference ( 'id' [, 'name'] ), the word in any case, each
+// argument a string token.
+struct FrameReferenceCall {
+    enum class Outcome {
+        notAReference,    // tokens[first] is not the word frame_reference
+        missingId,        // no '(' and string id after the word
+        nameNotText,      // a ',' not followed by a string
+        unclosed,         // no ')' after the arguments
+        matched,
+    };
+    Outcome outcome = Outcome::notAReference;
+    // When matched: the indices of the id's string token and of the ')'.
+    size_t id = 0;
+    size_t close = 0;
+};
+[[nodiscard]] FrameReferenceCall matchFrameReference(std::span<const SqlToken> tokens, size_t first, std::string_view sql);
 
 } // namespace cvorn
