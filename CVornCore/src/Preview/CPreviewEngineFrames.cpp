@@ -25,13 +25,6 @@ namespace {
 
 // --- What a frame reads, and the keys of its content.
 
-std::string hex(uint64_t value)
-{
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
-    return text;
-}
-
 CFlowDataFrame prefixOf(const CFlowDataFrame& frame, size_t steps)
 {
     std::vector<CAnyTransform> transforms(frame.transforms().begin(), frame.transforms().begin() + std::ptrdiff_t(steps));
@@ -40,7 +33,7 @@ CFlowDataFrame prefixOf(const CFlowDataFrame& frame, size_t steps)
 
 std::string checkpointPath(const CPreviewEngine::State& state, uint64_t key)
 {
-    return (std::filesystem::path(state.checkpointsFolder) / (hex(key) + ".parquet")).string();
+    return (std::filesystem::path(state.checkpointsFolder) / (stablehash::hex16(key) + ".parquet")).string();
 }
 
 // The content keys of the frame's pipeline: [steps] keys the frame's first
@@ -100,7 +93,7 @@ CFlowDataFrame withCheckpoint(const CPreviewEngine::State& state, const CFlowDat
             continue;
         std::vector<CAnyTransform> rest(frame.transforms().begin() + std::ptrdiff_t(steps), frame.transforms().end());
         return CFlowDataFrame(frame.id(), frame.name(),
-            CAnyFlowSource(CLocalFlowSource("checkpoint-" + hex(keys[steps]), path)), std::move(rest));
+            CAnyFlowSource(CLocalFlowSource("checkpoint-" + stablehash::hex16(keys[steps]), path)), std::move(rest));
     }
     return frame;
 }
@@ -151,7 +144,7 @@ ResultChunksPtr previewRows(CPreviewEngine::State& state, const CFlowDataFrame& 
     const std::vector<uint64_t> keys
         = cache ? pipelineKeys(frame, state.sessionSalt) : checkpointKeys(state, frame);
     const bool keyed = cache && !keys.empty();
-    const std::string cacheKey = keyed ? hex(keys.back()) + "-" + std::to_string(limit) : std::string();
+    const std::string cacheKey = keyed ? stablehash::hex16(keys.back()) + "-" + std::to_string(limit) : std::string();
     if (keyed) {
         if (ResultChunksPtr rows = state.cachedPreview(cacheKey))
             return rows;

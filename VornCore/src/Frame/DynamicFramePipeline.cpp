@@ -5,6 +5,7 @@
 
 #include "../Values/Utf8.h"
 
+#include "CVornCore/CDynamicFrame.h"
 #include "CVornCore/VornExpressionParser.h"
 #include "VornCore/Transforms/FilterTransform.h"
 #include "VornCore/Transforms/GroupByTransform.h"
@@ -26,11 +27,6 @@ std::vector<FrameReferenceLocation> frameReferences(const std::string& query)
     return out;
 }
 
-std::string defaultQuery(const Uuid& baseFrameId)
-{
-    return "SELECT * FROM frame_reference('" + baseFrameId.toString() + "')";
-}
-
 } // namespace
 
 std::vector<Uuid> DynamicFrame::queryReferencedIds() const
@@ -49,7 +45,7 @@ std::vector<Uuid> DynamicFrame::queryReferencedIds() const
 FlowDataFramePtr DynamicFrame::buildFlowDataFrame() const
 {
     // A query of blanks is the user's and is used as it stands.
-    std::string text = query() && !query()->empty() ? *query() : defaultQuery(m_baseFrameId);
+    std::string text = query() && !query()->empty() ? *query() : cvorn::CDynamicFrame::defaultQuery(m_baseFrameId.toString());
     std::vector<FrameReferenceLocation> locations = frameReferences(text);
 
     std::vector<FlowDataFramePtr> frames;
