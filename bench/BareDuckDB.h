@@ -1,8 +1,9 @@
 #pragma once
-// DuckDB through its C API and nothing else: the hand-written side of the
-// comparisons, and the generator of the benchmark data.
+// DuckDB with nothing of ours on top (our owners of its C handles only): the
+// hand-written side of the comparisons, and the generator of the benchmark
+// data.
 
-#include <duckdb.h>
+#include "CVornCore/DuckDB.h"
 
 #include <cstdint>
 #include <string>
@@ -13,24 +14,18 @@ class BareDuckDB {
 public:
     // An in-memory database with DuckDB's default settings.
     BareDuckDB();
-    ~BareDuckDB();
-    BareDuckDB(const BareDuckDB&) = delete;
-    BareDuckDB& operator=(const BareDuckDB&) = delete;
 
-    // Runs `sql`, reads every chunk of its result and returns the row count.
-    // Throws std::runtime_error with DuckDB's message.
+    // Runs `sql` to a materialized result and returns its row count.
+    // Throws cvorn::EngineError with DuckDB's message.
     uint64_t run(const std::string& sql) const;
     // The text of the first column of the first row, empty when there is none.
     std::string firstValue(const std::string& sql) const;
-    // EXPLAIN ANALYZE of `sql`, as DuckDB prints it.
-    std::string explainAnalyze(const std::string& sql) const;
+
+    [[nodiscard]] const cvorn::DuckConnection& connection() const noexcept { return m_connection; }
 
 private:
-    duckdb_database m_database = nullptr;
-    duckdb_connection m_connection = nullptr;
+    cvorn::DuckDatabase m_database;
+    cvorn::DuckConnection m_connection;
 };
-
-// `text` as an SQL string literal.
-std::string sqlLiteral(const std::string& text);
 
 } // namespace vornbench

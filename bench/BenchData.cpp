@@ -2,6 +2,8 @@
 
 #include "BareDuckDB.h"
 
+#include "CVornCore/Sql/SqlQuoting.h"
+
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
@@ -35,7 +37,7 @@ void write(const BareDuckDB& duck, const std::string& path, const std::string& f
         return;
     const std::string partial = path + ".partial";
     std::cerr << "Generating " << path << " …" << std::endl;
-    (void)duck.run("COPY (" + generatorQuery() + ") TO " + sqlLiteral(partial) + " (" + format + ")");
+    (void)duck.run("COPY (" + generatorQuery() + ") TO " + cvorn::quoteLiteral(partial) + " (" + format + ")");
     fs::rename(partial, path);
 }
 

@@ -25,6 +25,7 @@
 
 #include "CVornCore/Sql/FrameQueryCompiler.h"
 #include "CVornCore/Sql/ParameterValue.h"
+#include "CVornCore/Sql/SqlQuoting.h"
 #include "VornCore/Frame/FlowDataFrame.h"
 #include "VornCore/Preview/PreviewEngine.h"
 #include "VornCore/Transforms/ColumnCastTransform.h"
@@ -89,7 +90,7 @@ std::string handWrittenPipeline(const std::string& reader)
 
 std::string handWrittenFirstRows(const std::string& csvPath)
 {
-    return "SELECT * FROM read_csv(" + sqlLiteral(csvPath) + ") LIMIT " + std::to_string(firstRowsLimit);
+    return "SELECT * FROM read_csv(" + cvorn::quoteLiteral(csvPath) + ") LIMIT " + std::to_string(firstRowsLimit);
 }
 
 struct Fixture {
@@ -193,6 +194,14 @@ void timePhases(const cvorn::DuckConnection& connection, const vorn::FlowDataFra
         median(compile), median(prepare), median(execute), median(direct), median(handPrepare), median(handExecute));
 }
 
+// The result of an EXPLAIN ANALYZE as DuckDB prints it: the plan is the last
+// column of its rows.
+void printPlan(const cvorn::DuckResult& result)
+{
+    for (uint64_t row = 0; row < result.rowCount(); ++row)
+        std::printf("%s\n", result.text(result.columnCount() - 1, row).value_or("").c_str());
+}
+
 // EXPLAIN ANALYZE of the query our compiler makes for `frame` (wrapped as a
 // preview wraps it, its parameters bound) and of the hand-written `sql`,
 // each after one unprofiled run so that neither pays for a cold start.
@@ -209,11 +218,11 @@ void explainBoth(const vorn::FlowDataFramePtr& frame, const std::string& sql, co
     const cvorn::DuckPreparedStatement statement(connection, "EXPLAIN ANALYZE " + wrapped);
     for (size_t i = 0; i < compiled.parameters.size(); ++i)
         statement.bind(i + 1, cvorn::toDuckValue(compiled.parameters[i]));
-    const cvorn::DuckResult result = statement.execute();
-    for (uint64_t row = 0; row < result.rowCount(); ++row)
-        std::printf("%s\n", result.text(result.columnCount() - 1, row).value_or("").c_str());
+    printPlan(statement.execute());
     (void)duck.run(sql);
-    std::printf("=== Bare DuckDB: hand-written query ===\n%s\n\n%s\n", sql.c_str(), duck.explainAnalyze(sql).c_str());
+    std::printf("=== Bare DuckDB: hand-written query ===\n%s\n\n", sql.c_str());
+    printPlan(duck.connection().query("EXPLAIN ANALYZE " + sql));
+    std::printf("\n");
 }
 
 } // namespace
@@ -252,8 +261,8 @@ int main(int argc, char** argv)
         const auto parquetPipeline = pipelineFrame(fixture.data.parquetPath);
         const auto csvPipeline = pipelineFrame(fixture.data.csvPath);
         const auto csvPlain = fileFrame(fixture.data.csvPath);
-        const std::string parquetSql = handWrittenPipeline("read_parquet(" + sqlLiteral(fixture.data.parquetPath) + ")");
-        const std::string csvSql = handWrittenPipeline("read_csv(" + sqlLiteral(fixture.data.csvPath) + ")");
+        const std::string parquetSql = handWrittenPipeline("read_parquet(" + cvorn::quoteLiteral(fixture.data.parquetPath) + ")");
+        const std::string csvSql = handWrittenPipeline("read_csv(" + cvorn::quoteLiteral(fixture.data.csvPath) + ")");
         const std::string firstRowsSql = handWrittenFirstRows(fixture.data.csvPath);
 
         if (explain) {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <semaphore>
 #include <thread>
+#include <utility>
 
 using namespace vorn;
 using namespace std::chrono_literals;
@@ -71,18 +72,26 @@ TEST(WorkItem, CancelledBeforeStartingSkipsItsWorkButStillNotifies)
 
 TEST(WorkItem, RunningWorkSeesCancellationAtItsNextCheck)
 {
-    std::binary_semaphore started(0);
-    std::atomic<int> checks{0};
-    auto item = WorkItem::create([&](const WorkItem& self) {
-        started.release();
-        while (!self.isCancelled())
-            checks.fetch_add(1);
+    // Shared with the work, which would outlive the test if it never saw the cancel.
+    struct State {
+        std::binary_semaphore checkedOnce{0};
+        std::atomic<bool> stopped{false};
+    };
+    auto state = std::make_shared<State>();
+    auto item = WorkItem::create([state, announced = false](const WorkItem& self) mutable {
+        while (!self.isCancelled()) {
+            if (!std::exchange(announced, true))
+                state->checkedOnce.release();
+        }
+        state->stopped = true;
     });
     item->start();
-    started.acquire();
+    // The work is running and has found itself not cancelled at least once.
+    ASSERT_TRUE(state->checkedOnce.try_acquire_for(5s));
     item->cancel();
-    item->wait();
-    EXPECT_TRUE(item->isFinished());
+    ASSERT_TRUE(test::processEventsUntil([&] { return item->isFinished(); })) << "the work never saw the cancellation";
+    EXPECT_TRUE(state->stopped.load());
+    EXPECT_TRUE(item->isCancelled());
 }
 
 TEST(WorkItem, StartsOnceAndNotifiesOnTheMainThreadUnlessItsContextIsGone)

@@ -1,12 +1,16 @@
+#include "App/TestSupport.h"
+
 #include "VornTrevani/App/BuildEnvironment.h"
 
 #include <QDir>
 #include <QSettings>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QtGlobal>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 using namespace vorn;
@@ -39,20 +43,27 @@ private:
     std::optional<QByteArray> m_previous;
 };
 
+// The settings are written to an INI file and read back from it, as an
+// installation's settings file is read.
 class BuildEnvironmentTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_folder.isValid()); }
+    void SetUp() override { ASSERT_TRUE(m_stored.isValid()); }
 
-    QTemporaryDir m_folder;
-    QSettings m_settings{m_folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
+    test::StoredSettings m_stored;
+    std::unique_ptr<QSettings> m_read;
     ScopedEnvironment m_noApi{"API_BASE_URL", std::nullopt};
     ScopedEnvironment m_noIntelligence{"INTELLIGENCE_BASE_URL", std::nullopt};
     ScopedEnvironment m_noModel{"INTELLIGENCE_MODEL_ID", std::nullopt};
-    BuildEnvironment m_environment{m_settings};
 
     void configure(const QString& key, const QVariant& value)
     {
-        m_settings.setValue(QStringLiteral("BuildEnvironment/") + key, value);
+        m_stored.writer().setValue(QStringLiteral("BuildEnvironment/") + key, value);
+    }
+    // Reads the settings written so far.
+    BuildEnvironment environment()
+    {
+        m_read = m_stored.read();
+        return BuildEnvironment(*m_read);
     }
 };
 
@@ -73,7 +84,7 @@ TEST_P(ApiBaseUrl, TrimsSlashesAndSpacesAndFallsBackToTheDefault)
 {
     if (GetParam().configured)
         configure("API_BASE_URL", *GetParam().configured);
-    EXPECT_EQ(m_environment.apiBaseURL(), GetParam().expected);
+    EXPECT_EQ(environment().apiBaseURL(), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,7 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
         UrlCase{"TrailingSlashAndSpaces", QStringLiteral("  https://api.example.test/v2/ "),
                 QUrl("https://api.example.test/v2")},
         UrlCase{"OnlyASlash", QStringLiteral("/"), BuildEnvironment::defaultApiBaseURL()},
-        UrlCase{"NotAString", 42, BuildEnvironment::defaultApiBaseURL()},
+        UrlCase{"NotAString", QStringList{"https://a.example.test", "https://b.example.test"},
+                BuildEnvironment::defaultApiBaseURL()},
+        // The file keeps text: the number comes back as "42", a relative URL.
+        UrlCase{"ANumberReadsBackAsText", 42, QUrl("42")},
         UrlCase{"NotAValidUrl", QStringLiteral("https://exa mple.test"), BuildEnvironment::defaultApiBaseURL()},
         UrlCase{"NewlinesAreNotTrimmed", QStringLiteral("https://api.example.test\n"),
                 BuildEnvironment::defaultApiBaseURL()}),
@@ -93,7 +107,7 @@ TEST_P(IntelligenceBaseUrl, TrimsWhiteSpaceAndFallsBackToLoopback)
 {
     if (GetParam().configured)
         configure("INTELLIGENCE_BASE_URL", *GetParam().configured);
-    EXPECT_EQ(m_environment.intelligenceBaseURL(), GetParam().expected);
+    EXPECT_EQ(environment().intelligenceBaseURL(), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -103,30 +117,36 @@ INSTANTIATE_TEST_SUITE_P(
         UrlCase{"OnlyWhiteSpace", QStringLiteral(" \n\t "), QUrl("http://127.0.0.1:8080/v1/intelligence")},
         UrlCase{"TrimmedButKeptWhole", QStringLiteral("\n https://ai.example.test/run/ \n"),
                 QUrl("https://ai.example.test/run/")},
-        UrlCase{"NotAString", true, QUrl("http://127.0.0.1:8080/v1/intelligence")}),
+        UrlCase{"NotAString", QStringList{"https://a.example.test", "https://b.example.test"},
+                QUrl("http://127.0.0.1:8080/v1/intelligence")},
+        // The file keeps text: the Boolean comes back as "true", a relative URL.
+        UrlCase{"ABooleanReadsBackAsText", true, QUrl("true")}),
     [](const ::testing::TestParamInfo<UrlCase>& caseInfo) { return std::string(caseInfo.param.label); });
 
 TEST_F(BuildEnvironmentTest, InfoStringIsTrimmedAndAbsentWhenEmptyOrNotAString)
 {
-    EXPECT_EQ(m_environment.infoPlistString("INTELLIGENCE_MODEL_ID"), std::nullopt);
+    EXPECT_EQ(environment().infoPlistString("INTELLIGENCE_MODEL_ID"), std::nullopt);
     configure("INTELLIGENCE_MODEL_ID", QStringLiteral("  model-7b \n"));
-    EXPECT_EQ(m_environment.infoPlistString("INTELLIGENCE_MODEL_ID"), QString("model-7b"));
+    EXPECT_EQ(environment().infoPlistString("INTELLIGENCE_MODEL_ID"), QString("model-7b"));
     configure("INTELLIGENCE_MODEL_ID", QStringLiteral(" \n "));
-    EXPECT_EQ(m_environment.infoPlistString("INTELLIGENCE_MODEL_ID"), std::nullopt);
+    EXPECT_EQ(environment().infoPlistString("INTELLIGENCE_MODEL_ID"), std::nullopt);
+    configure("INTELLIGENCE_MODEL_ID", QStringList{"model-7b", "model-13b"});
+    EXPECT_EQ(environment().infoPlistString("INTELLIGENCE_MODEL_ID"), std::nullopt);
+    // The file keeps text: the number comes back as "7".
     configure("INTELLIGENCE_MODEL_ID", 7);
-    EXPECT_EQ(m_environment.infoPlistString("INTELLIGENCE_MODEL_ID"), std::nullopt);
+    EXPECT_EQ(environment().infoPlistString("INTELLIGENCE_MODEL_ID"), QString("7"));
 }
 
 TEST_F(BuildEnvironmentTest, EnvironmentVariableWinsOverTheSettingUnlessEmpty)
 {
     configure("API_BASE_URL", QStringLiteral("https://from-settings.test"));
     {
-        ScopedEnvironment environment("API_BASE_URL", QByteArray("https://from-environment.test/"));
-        EXPECT_EQ(m_environment.apiBaseURL(), QUrl("https://from-environment.test"));
+        ScopedEnvironment variable("API_BASE_URL", QByteArray("https://from-environment.test/"));
+        EXPECT_EQ(environment().apiBaseURL(), QUrl("https://from-environment.test"));
     }
     {
-        ScopedEnvironment environment("API_BASE_URL", QByteArray());
-        EXPECT_EQ(m_environment.apiBaseURL(), QUrl("https://from-settings.test"));
+        ScopedEnvironment variable("API_BASE_URL", QByteArray());
+        EXPECT_EQ(environment().apiBaseURL(), QUrl("https://from-settings.test"));
     }
 }
 

@@ -1,20 +1,27 @@
 #pragma once
 // Helpers shared by the tests of the model library: waiting on the main
-// thread's event loop, recording a signal's emissions, and expecting a Qt
-// warning (which the harness otherwise turns into a failure).
+// thread's event loop, recording a signal's emissions, expecting a Qt
+// warning (which the harness otherwise turns into a failure), and settings
+// read back from their file.
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSettings>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtGlobal>
 
 #include <QList>
 #include <QObject>
 
+#include <gtest/gtest.h>
+
 #include <functional>
+#include <memory>
 #include <tuple>
 #include <type_traits>
 
@@ -107,6 +114,41 @@ private:
     QtMessageHandler m_previous = nullptr;
     mutable QMutex m_mutex;
     QStringList m_messages;
+};
+
+// An INI settings file written through QSettings and read back as the next
+// run of the program reads it: values come back as the file keeps them (the
+// number 42 as the text "42", a list of two texts as a QStringList). A
+// QSettings on the written file itself would not show that: QSettings shares
+// a parsed file, typed values included, between the objects of a process. So
+// each read() opens a copy of the file as it is on disk at that moment.
+class StoredSettings {
+public:
+    StoredSettings()
+        : m_writer(m_folder.filePath(QStringLiteral("written.ini")), QSettings::IniFormat)
+    {
+    }
+
+    [[nodiscard]] bool isValid() const { return m_folder.isValid(); }
+    // Where to write; what it holds is on disk from the next read() on.
+    [[nodiscard]] QSettings& writer() { return m_writer; }
+
+    // A reader of everything written so far that has never seen the file.
+    [[nodiscard]] std::unique_ptr<QSettings> read()
+    {
+        m_writer.sync();
+        EXPECT_EQ(m_writer.status(), QSettings::NoError);
+        const QString copy = m_folder.filePath(QStringLiteral("read-%1.ini").arg(++m_reads));
+        if (QFile::exists(m_writer.fileName())) {
+            EXPECT_TRUE(QFile::copy(m_writer.fileName(), copy));
+        }
+        return std::make_unique<QSettings>(copy, QSettings::IniFormat);
+    }
+
+private:
+    QTemporaryDir m_folder;
+    QSettings m_writer;
+    int m_reads = 0;
 };
 
 } // namespace vorn::test

@@ -168,6 +168,18 @@ TEST(ImageAssets, SvgIsRecognisedOnlyInItsFirst4096BytesOrByHint)
     // A prefix cut inside a multi-byte character does not decode.
     QByteArray cut = QByteArray(4095, ' ') + QByteArray("\xC3\xA9<svg>");
     EXPECT_FALSE(makeImageAsset(cut, std::nullopt));
+    // Nor does one holding a surrogate, an overlong form or a value above U+10FFFF.
+    for (const char* bad : {"\xED\xA0\x80", "\xC0\xBC", "\xF4\x90\x80\x80"}) {
+        SCOPED_TRACE(QByteArray(bad).toHex().toStdString());
+        const QByteArray svg = QByteArray(bad) + QByteArray(R"(<svg width="5" height="5">)");
+        EXPECT_FALSE(makeImageAsset(svg, std::nullopt));
+        EXPECT_EQ(svgPixelSize(svg), QSize(0, 0));
+    }
+    // A whole multi-byte character before the tag is fine.
+    const auto accented = makeImageAsset(QByteArray("\xC3\xA9\xF0\x9F\x98\x80<svg width=\"5\" height=\"6\">"), std::nullopt);
+    ASSERT_TRUE(accented);
+    EXPECT_EQ(accented->pixelWidth, 5);
+    EXPECT_EQ(accented->pixelHeight, 6);
 }
 
 TEST(ImageAssets, NewItemsComeInAtMost240Wide)

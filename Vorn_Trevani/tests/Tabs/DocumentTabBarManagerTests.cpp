@@ -8,9 +8,9 @@
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 #include "VornTrevani/Tabs/TabBarDocument.h"
 
+#include <QDebug>
 #include <QSettings>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -130,21 +130,23 @@ protected:
 
 TEST(DocumentTabBarManagerDefaultPage, NewDocumentShowsTheEmptyTabPageUnlessTheUserChoseTheCanvas)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    QSettings settings(folder.filePath("settings.ini"), QSettings::IniFormat);
+    // Written to a settings file and read back from it, as the next run reads it.
+    test::StoredSettings settings;
+    ASSERT_TRUE(settings.isValid());
     NotificationCenter center;
 
     const std::vector<std::pair<QVariant, bool>> cases{
         {QVariant(), true}, {QStringLiteral("tab"), true}, {QStringLiteral("Canvas"), true},
-        {5, true},          {QStringLiteral("canvas"), false}};
+        {5, true},          {QStringList{"canvas", "tab"}, true}, {QStringLiteral("canvas"), false}};
     for (const auto& [stored, shows] : cases) {
-        SCOPED_TRACE(stored.toString().toStdString());
+        QString shown;
+        QDebug(&shown) << stored;
+        SCOPED_TRACE(shown.toStdString());
         if (stored.isValid())
-            settings.setValue("Settings.DefaultPage", stored);
+            settings.writer().setValue("Settings.DefaultPage", stored);
         else
-            settings.remove("Settings.DefaultPage");
-        DocumentTabBarManager manager(readDefaultPage(settings), &center);
+            settings.writer().remove("Settings.DefaultPage");
+        DocumentTabBarManager manager(readDefaultPage(*settings.read()), &center);
         EXPECT_EQ(manager.showsEmptyTabPage(), shows);
         EXPECT_TRUE(manager.tabs().isEmpty());
         EXPECT_EQ(manager.selectedTab(), nullptr);
@@ -586,7 +588,8 @@ TEST_F(TabBarTest, StoredStateRoundTripsWithItsHistory)
     EXPECT_EQ(namesOf(read->tabs()), tabs());
     EXPECT_EQ(namesOf(read->history()), history());
     EXPECT_EQ(read->historyOffset(), manager.historyOffset());
-    EXPECT_EQ(read->selectedTab(), read->tabs()[read->tabs().indexOf(read->openTabWithId(manager.selectedTab()->id()))])
+    ASSERT_NE(read->selectedTab(), nullptr);
+    EXPECT_EQ(read->selectedTab(), read->openTabWithId(manager.selectedTab()->id()))
         << "the selected tab is the open instance";
     EXPECT_FALSE(read->showsEmptyTabPage());
     EXPECT_NE(read->id(), manager.id());

@@ -1,5 +1,7 @@
 #include "VornTrevani/App/BuildEnvironment.h"
 
+#include "VornTrevani/App/ExactValue.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -31,11 +33,6 @@ std::optional<QUrl> urlFrom(const QString& text)
     return url;
 }
 
-QString configuredString(const QVariant& value)
-{
-    return value.metaType() == QMetaType::fromType<QString>() ? value.toString() : QString();
-}
-
 } // namespace
 
 FileProviderDomain FileProviderDomain::s3()
@@ -56,10 +53,10 @@ QVariant BuildEnvironment::value(const QString& key) const
 
 std::optional<QString> BuildEnvironment::infoPlistString(const QString& key) const
 {
-    const QVariant raw = value(key);
-    if (raw.metaType() != QMetaType::fromType<QString>())
+    const std::optional<QString> raw = exactValue<QString>(value(key));
+    if (!raw)
         return std::nullopt;
-    QString trimmed = raw.toString().trimmed();
+    QString trimmed = raw->trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
     return trimmed;
@@ -67,14 +64,14 @@ std::optional<QString> BuildEnvironment::infoPlistString(const QString& key) con
 
 QUrl BuildEnvironment::apiBaseURL() const
 {
-    const QString text = trimmedOf(configuredString(value(QStringLiteral("API_BASE_URL"))), u"/ ");
+    const QString text = trimmedOf(exactValue<QString>(value(QStringLiteral("API_BASE_URL"))).value_or(QString()), u"/ ");
     return urlFrom(text).value_or(defaultApiBaseURL());
 }
 
 QUrl BuildEnvironment::intelligenceBaseURL() const
 {
-    const QString text = configuredString(value(QStringLiteral("INTELLIGENCE_BASE_URL"))).trimmed();
-    return urlFrom(text).value_or(defaultIntelligenceBaseURL());
+    return urlFrom(infoPlistString(QStringLiteral("INTELLIGENCE_BASE_URL")).value_or(QString()))
+        .value_or(defaultIntelligenceBaseURL());
 }
 
 QUrl BuildEnvironment::defaultApiBaseURL()

@@ -44,4 +44,11 @@ void MainThreadHandler::post() &&
     });
 }
 
+void MainThreadHandlers::post() &&
+{
+    for (MainThreadHandler& handler : m_handlers)
+        std::move(handler).post();
+    m_handlers.clear();
+}
+
 } // namespace vorn

@@ -1,5 +1,7 @@
 #include "VornTrevani/App/Notification.h"
 
+#include <utility>
+
 namespace vorn {
 
 std::optional<QStringList> Notification::stringList(const QString& key) const
@@ -12,9 +14,10 @@ std::optional<QStringList> Notification::stringList(const QString& key) const
     QStringList strings;
     strings.reserve(variants->size());
     for (const QVariant& element : *variants) {
-        if (element.metaType() != QMetaType::fromType<QString>())
+        auto string = exactValue<QString>(element);
+        if (!string)
             return std::nullopt;
-        strings.append(element.toString());
+        strings.append(*std::move(string));
     }
     return strings;
 }

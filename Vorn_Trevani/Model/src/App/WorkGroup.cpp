@@ -17,7 +17,7 @@ void WorkGroup::enter()
 
 void WorkGroup::leave()
 {
-    std::vector<MainThreadHandler> waiters;
+    MainThreadHandlers waiters;
     {
         std::lock_guard lock(m_mutex);
         if (m_outstanding == 0) {
@@ -26,12 +26,10 @@ void WorkGroup::leave()
         }
         if (--m_outstanding > 0)
             return;
-        waiters = std::move(m_waiters);
-        m_waiters.clear();
+        waiters = m_waiters.takeAll();
     }
     m_drained.notify_all();
-    for (MainThreadHandler& waiter : waiters)
-        std::move(waiter).post();
+    std::move(waiters).post();
 }
 
 int WorkGroup::outstanding() const
@@ -70,7 +68,7 @@ void WorkGroup::notify(QObject* context, std::function<void()> handler)
     {
         std::lock_guard lock(m_mutex);
         if (m_outstanding > 0) {
-            m_waiters.push_back(std::move(waiter));
+            m_waiters.add(std::move(waiter));
             return;
         }
     }

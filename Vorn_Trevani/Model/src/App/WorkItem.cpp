@@ -50,18 +50,16 @@ void WorkItem::run()
     if (!skip && m_work)
         m_work(*this);
 
-    std::vector<MainThreadHandler> completions;
+    MainThreadHandlers completions;
     {
         std::lock_guard lock(m_mutex);
         m_finished = true;
-        completions = std::move(m_completions);
-        m_completions.clear();
+        completions = m_completions.takeAll();
         // The work may capture objects that must not outlive the run.
         m_work = nullptr;
     }
     m_ended.notify_all();
-    for (MainThreadHandler& completion : completions)
-        std::move(completion).post();
+    std::move(completions).post();
 }
 
 void WorkItem::cancel()
@@ -94,7 +92,7 @@ void WorkItem::notify(QObject* context, std::function<void()> handler)
     {
         std::lock_guard lock(m_mutex);
         if (!m_finished) {
-            m_completions.push_back(std::move(completion));
+            m_completions.add(std::move(completion));
             return;
         }
     }

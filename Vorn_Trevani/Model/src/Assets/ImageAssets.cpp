@@ -34,60 +34,20 @@ bool conforms(const std::optional<QString>& type, const QString& target)
     return known.isValid() && known.inherits(target);
 }
 
-// Strict UTF-8: no overlong forms, surrogates, values above U+10FFFF or
-// sequences cut short (a prefix ending inside a character does not decode).
-bool isValidUtf8(const unsigned char* p, qsizetype n)
-{
-    qsizetype i = 0;
-    while (i < n) {
-        const unsigned char c = p[i];
-        int extra = 0;
-        uint32_t code = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            extra = 1;
-            code = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2;
-            code = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3;
-            code = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + extra >= n)
-            return false;
-        for (int k = 1; k <= extra; ++k) {
-            const unsigned char next = p[i + k];
-            if ((next & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        static constexpr uint32_t minimum[] = {0, 0x80, 0x800, 0x10000};
-        if (code < minimum[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
+// The first 4096 bytes as text, when they are strict UTF-8 (no overlong
+// forms, surrogates or values above U+10FFFF, and a prefix cut inside a
+// character does not decode).
 std::optional<QString> prefixText(const QByteArray& bytes)
 {
     const QByteArray prefix = bytes.left(4096);
-    if (!isValidUtf8(reinterpret_cast<const unsigned char*>(prefix.constData()), prefix.size()))
+    if (!prefix.isValidUtf8())
         return std::nullopt;
     return QString::fromUtf8(prefix);
 }
 
-bool isSvg(const QByteArray& bytes, const std::optional<QString>& hint)
+bool mentionsSvg(const QString& text)
 {
-    if (conforms(hint, imageTypes::svg))
-        return true;
-    const auto text = prefixText(bytes);
-    return text && text->contains(QStringLiteral("<svg"), Qt::CaseInsensitive);
+    return text.contains(QStringLiteral("<svg"), Qt::CaseInsensitive);
 }
 
 // A whole decimal number rounded half away from zero; none when the text is
@@ -105,24 +65,59 @@ std::optional<int64_t> roundedNumber(const QString& text)
     return static_cast<int64_t>(rounded);
 }
 
-std::optional<QString> attribute(const QString& tag, const QString& name)
+// The pattern of one double-quoted attribute of a tag, its value captured.
+QRegularExpression attributePattern(const QString& name)
 {
-    const QRegularExpression pattern(QRegularExpression::escape(name) + QStringLiteral(R"re(\s*=\s*"([^"]*)")re"),
+    return QRegularExpression(QRegularExpression::escape(name) + QStringLiteral(R"re(\s*=\s*"([^"]*)")re"),
         QRegularExpression::CaseInsensitiveOption);
+}
+
+std::optional<QString> attribute(const QString& tag, const QRegularExpression& pattern)
+{
     const QRegularExpressionMatch match = pattern.match(tag);
     if (!match.hasMatch())
         return std::nullopt;
     return match.captured(1);
 }
 
-std::optional<int64_t> length(const QString& tag, const QString& name)
+std::optional<int64_t> length(const QString& tag, const QRegularExpression& pattern)
 {
-    auto value = attribute(tag, name);
+    auto value = attribute(tag, pattern);
     if (!value)
         return std::nullopt;
     if (value->endsWith(QStringLiteral("px")))
         value->chop(2);
     return roundedNumber(*value);
+}
+
+// The size the opening tag in an SVG's first bytes gives.
+QSize svgTextSize(const QString& text)
+{
+    static const QRegularExpression open(QStringLiteral("<svg[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression widthPattern = attributePattern(QStringLiteral("width"));
+    static const QRegularExpression heightPattern = attributePattern(QStringLiteral("height"));
+    static const QRegularExpression viewBoxPattern = attributePattern(QStringLiteral("viewBox"));
+    static const QRegularExpression separators(QStringLiteral("[\\s,]+"));
+    const QRegularExpressionMatch match = open.match(text);
+    if (!match.hasMatch())
+        return QSize(0, 0);
+    const QString tag = match.captured(0);
+    const auto width = length(tag, widthPattern);
+    const auto height = length(tag, heightPattern);
+    auto clampInt = [](int64_t v) { return int(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())); };
+    if (width && height)
+        return QSize(clampInt(*width), clampInt(*height));
+    const auto viewBox = attribute(tag, viewBoxPattern);
+    if (!viewBox)
+        return QSize(0, 0);
+    std::vector<int64_t> numbers;
+    for (const QString& piece : viewBox->split(separators, Qt::SkipEmptyParts)) {
+        if (const auto number = roundedNumber(piece))
+            numbers.push_back(*number);
+    }
+    if (numbers.size() != 4)
+        return QSize(0, 0);
+    return QSize(clampInt(numbers[2]), clampInt(numbers[3]));
 }
 
 // --- Raster headers. All reads are bounds-checked.
@@ -257,33 +252,7 @@ void setPngConverter(PngConverter installed)
 QSize svgPixelSize(const QByteArray& bytes)
 {
     const auto text = prefixText(bytes);
-    if (!text)
-        return QSize(0, 0);
-    static const QRegularExpression open(QStringLiteral("<svg[^>]*>"), QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = open.match(*text);
-    if (!match.hasMatch())
-        return QSize(0, 0);
-    const QString tag = match.captured(0);
-    const auto width = length(tag, QStringLiteral("width"));
-    const auto height = length(tag, QStringLiteral("height"));
-    auto clampInt = [](int64_t v) { return int(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())); };
-    if (width && height)
-        return QSize(clampInt(*width), clampInt(*height));
-    const auto viewBox = attribute(tag, QStringLiteral("viewBox"));
-    if (!viewBox)
-        return QSize(0, 0);
-    static const QRegularExpression separators(QStringLiteral("[\\s,]+"));
-    std::vector<int64_t> numbers;
-    for (const QString& piece : viewBox->split(separators, Qt::SkipEmptyParts)) {
-        static const QRegularExpression decimal(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)"));
-        if (!decimal.match(piece).hasMatch())
-            continue;
-        if (const auto number = roundedNumber(piece))
-            numbers.push_back(*number);
-    }
-    if (numbers.size() != 4)
-        return QSize(0, 0);
-    return QSize(clampInt(numbers[2]), clampInt(numbers[3]));
+    return text ? svgTextSize(*text) : QSize(0, 0);
 }
 
 std::optional<QSize> rasterPixelSize(const QByteArray& bytes, QString* mimeType)
@@ -307,8 +276,10 @@ std::optional<QSize> rasterPixelSize(const QByteArray& bytes, QString* mimeType)
 
 std::optional<DocumentAsset> makeImageAsset(const QByteArray& bytes, const std::optional<QString>& hint)
 {
-    if (isSvg(bytes, hint))
+    if (conforms(hint, imageTypes::svg))
         return keep(bytes, imageTypes::svg, svgPixelSize(bytes));
+    if (const auto text = prefixText(bytes); text && mentionsSvg(*text))
+        return keep(bytes, imageTypes::svg, svgTextSize(*text));
     QString type;
     if (const auto size = rasterPixelSize(bytes, &type))
         return keep(bytes, type, *size);

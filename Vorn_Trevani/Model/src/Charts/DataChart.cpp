@@ -112,8 +112,7 @@ void DataChart::setCanvasLink(std::optional<CanvasChartLink> link)
         for (const Json& stored : *it)
             if (!(stored.is_object() && stored.value("type", Json()) == "canvas"))
                 links.push_back(stored);
-    if (link)
-        links.push_back(link->toJson());
+    // toJson() writes m_canvasLink after the other links.
     m_record["links"] = std::move(links);
     const QRectF oldRect = rect();
     const double oldZ = zOrder();
@@ -197,34 +196,6 @@ std::shared_ptr<DataChart> DataChart::fromJson(const Json& value)
     return chart;
 }
 
-std::shared_ptr<DataChart> DataChart::fromLegacyCanvasChart(const DataChart& exploration, const LegacyCanvasChart& legacy)
-{
-    Json record = exploration.m_record;
-    if (auto it = record.find("links"); it != record.end())
-        record.erase(it);
-    auto chart = std::shared_ptr<DataChart>(new DataChart(legacy.id, std::move(record)));
-    chart->setDocument(exploration.document());
-    chart->m_name = legacy.name;
-    chart->setHidden(legacy.isHidden);
-    chart->m_datasetFrameId = exploration.m_datasetFrameId;
-    chart->m_dynamicFrameId = exploration.m_dynamicFrameId;
-    chart->m_chartSpecJSON = exploration.m_chartSpecJSON;
-    chart->m_canvasLink = CanvasChartLink{legacy.id, legacy.rect, legacy.zOrder};
-    return chart;
-}
-
-Json LegacyCanvasChart::toJson() const
-{
-    Json out = Json::object();
-    out["id"] = vorn::toJson(id);
-    out["name"] = name;
-    out["explorationId"] = vorn::toJson(explorationId);
-    out["rect"] = rectToJson(rect);
-    out["zOrder"] = finiteOr(zOrder, 0, "zOrder", {});
-    out["isHidden"] = isHidden;
-    return out;
-}
-
 LegacyCanvasChart LegacyCanvasChart::fromJson(const Json& value)
 {
     json::requireObject(value, "a canvas chart");
@@ -248,7 +219,22 @@ std::vector<DataChartPtr> convertLegacyCanvasCharts(const std::vector<DataChartP
     for (const DataChartPtr& exploration : explorations) {
         const auto entry = std::find_if(legacy.begin(), legacy.end(),
             [&](const LegacyCanvasChart& candidate) { return candidate.explorationId == exploration->id(); });
-        out.push_back(entry == legacy.end() ? exploration : DataChart::fromLegacyCanvasChart(*exploration, *entry));
+        if (entry == legacy.end()) {
+            out.push_back(exploration);
+            continue;
+        }
+        Json record = exploration->m_record;
+        if (auto it = record.find("links"); it != record.end())
+            record.erase(it);
+        auto chart = std::shared_ptr<DataChart>(new DataChart(entry->id, std::move(record)));
+        chart->setDocument(exploration->document());
+        chart->m_name = entry->name;
+        chart->setHidden(entry->isHidden);
+        chart->m_datasetFrameId = exploration->m_datasetFrameId;
+        chart->m_dynamicFrameId = exploration->m_dynamicFrameId;
+        chart->m_chartSpecJSON = exploration->m_chartSpecJSON;
+        chart->m_canvasLink = CanvasChartLink{entry->id, entry->rect, entry->zOrder};
+        out.push_back(std::move(chart));
     }
     return out;
 }

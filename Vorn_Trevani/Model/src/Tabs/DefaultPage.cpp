@@ -1,5 +1,7 @@
 #include "VornTrevani/Tabs/DefaultPage.h"
 
+#include "VornTrevani/App/ExactValue.h"
+
 #include <QSettings>
 #include <QVariant>
 
@@ -7,8 +9,8 @@ namespace vorn {
 
 DefaultPage readDefaultPage(const QSettings& settings)
 {
-    const QVariant value = settings.value(QStringLiteral("Settings.DefaultPage"));
-    if (value.metaType() == QMetaType::fromType<QString>() && value.toString() == u"canvas")
+    const std::optional<QString> value = exactValue<QString>(settings.value(QStringLiteral("Settings.DefaultPage")));
+    if (value && *value == u"canvas")
         return DefaultPage::canvas;
     return DefaultPage::tab;
 }

@@ -6,6 +6,8 @@
 #include <QPointer>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace vorn {
 
@@ -35,6 +37,28 @@ private:
     bool m_hasContext = false;
     QPointer<QObject> m_context;
     std::function<void()> m_handler;
+};
+
+// The handlers waiting for one thing to happen. Not synchronised: the owner
+// guards it with the mutex that guards what it waits for, adds a handler and
+// takes them all under that lock, and posts what it took after unlocking.
+class MainThreadHandlers {
+public:
+    MainThreadHandlers() = default;
+
+    void add(MainThreadHandler handler) { m_handlers.push_back(std::move(handler)); }
+    // Every handler added so far; this is empty afterwards.
+    [[nodiscard]] MainThreadHandlers takeAll() { return MainThreadHandlers(std::exchange(m_handlers, {})); }
+    // Posts every handler, in the order they were added.
+    void post() &&;
+
+private:
+    explicit MainThreadHandlers(std::vector<MainThreadHandler> handlers)
+        : m_handlers(std::move(handlers))
+    {
+    }
+
+    std::vector<MainThreadHandler> m_handlers;
 };
 
 } // namespace vorn

@@ -7,9 +7,9 @@
 // nothing (std::nullopt), and the handler ignores it. Values are never
 // converted (the number 3 is not the text "3").
 
+#include "VornTrevani/App/ExactValue.h"
 #include "VornTrevani/App/NotificationName.h"
 
-#include <QMetaType>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -31,9 +31,9 @@ struct Notification {
     [[nodiscard]] std::optional<T> value(const QString& key) const
     {
         const auto it = userInfo.constFind(key);
-        if (it == userInfo.constEnd() || it->metaType() != QMetaType::fromType<T>())
+        if (it == userInfo.constEnd())
             return std::nullopt;
-        return it->template value<T>();
+        return exactValue<T>(*it);
     }
 
     [[nodiscard]] std::optional<QString> string(const QString& key) const { return value<QString>(key); }

@@ -13,7 +13,6 @@
 #include "VornTrevani/App/Notification.h"
 #include "VornTrevani/App/NotificationName.h"
 
-#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QVariantMap>

@@ -4,7 +4,6 @@
 // use the shared constants of NotificationNames.h (or their owner's), never a
 // literal at the call site.
 
-#include <QHashFunctions>
 #include <QString>
 
 namespace vorn {
@@ -22,13 +21,19 @@ public:
     {
         return a.m_text == b.m_text;
     }
-    friend size_t qHash(const NotificationName& name, size_t seed = 0) noexcept
-    {
-        return qHash(name.m_text, seed);
-    }
 
 private:
     QString m_text;
 };
 
 } // namespace vorn
+
+// Declares `function()`, the shared constant of one notification name: made
+// once, on first use, from its exact `text`. Used inside
+// namespace vorn::NotificationNames by the headers that own the names.
+#define VORN_NOTIFICATION_NAME(function, text)                                 \
+    inline const ::vorn::NotificationName& function()                          \
+    {                                                                          \
+        static const ::vorn::NotificationName name(QStringLiteral(text));      \
+        return name;                                                           \
+    }

@@ -15,13 +15,6 @@ namespace vorn {
 
 namespace NotificationNames {
 
-#define VORN_NOTIFICATION_NAME(function, text)                                 \
-    inline const NotificationName& function()                                  \
-    {                                                                          \
-        static const NotificationName name(QStringLiteral(text));              \
-        return name;                                                           \
-    }
-
 // Payload: vornEditorSchemas. Object: the poster.
 VORN_NOTIFICATION_NAME(updateVornEditorSchemas, "updateVornEditorSchemas")
 // Payload: id (item UUID text), value (new name).
@@ -68,8 +61,6 @@ VORN_NOTIFICATION_NAME(completeLoginStart, "completeLoginStart")
 VORN_NOTIFICATION_NAME(completeLoginSuccess, "completeLoginSuccess")
 // Payload: error.
 VORN_NOTIFICATION_NAME(completeLoginError, "completeLoginError")
-
-#undef VORN_NOTIFICATION_NAME
 
 } // namespace NotificationNames
 

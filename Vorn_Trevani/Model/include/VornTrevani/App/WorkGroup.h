@@ -14,7 +14,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <vector>
 
 class QThreadPool;
 
@@ -55,7 +54,7 @@ private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_drained;
     int m_outstanding = 0;
-    std::vector<MainThreadHandler> m_waiters;
+    MainThreadHandlers m_waiters;
 };
 
 } // namespace vorn

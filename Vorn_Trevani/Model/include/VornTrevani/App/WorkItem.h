@@ -16,7 +16,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <vector>
 
 class QThreadPool;
 
@@ -64,7 +63,7 @@ private:
     bool m_started = false;
     bool m_cancelled = false;
     bool m_finished = false;
-    std::vector<MainThreadHandler> m_completions;
+    MainThreadHandlers m_completions;
 };
 
 } // namespace vorn

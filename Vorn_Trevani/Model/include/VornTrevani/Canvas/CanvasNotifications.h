@@ -15,11 +15,7 @@ namespace NotificationNames {
 
 // Payload: connection (the connection's id as UUID text). A connection was
 // added, removed or had its mode toggled.
-inline const NotificationName& canvasConnectionDidChange()
-{
-    static const NotificationName name(QStringLiteral("canvasConnectionDidChange"));
-    return name;
-}
+VORN_NOTIFICATION_NAME(canvasConnectionDidChange, "canvasConnectionDidChange")
 
 } // namespace NotificationNames
 

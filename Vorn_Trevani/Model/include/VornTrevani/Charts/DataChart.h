@@ -37,6 +37,8 @@ struct CanvasChartLink {
     static CanvasChartLink fromJson(const Json& value);
 };
 
+struct LegacyCanvasChart;
+
 class DataChart final : public DocumentItem {
     Q_OBJECT
 
@@ -70,18 +72,14 @@ public:
     [[nodiscard]] Json toJson(const NonFiniteReporter& report = {}) const;
     static std::shared_ptr<DataChart> fromJson(const Json& value);
 
-    // The chart an older file's canvas chart entry stands for: the entry's id,
-    // name and hidden flag, the exploration's record otherwise, and one canvas
-    // link at the entry's rectangle and z-order (the exploration's links are
-    // not carried over).
-    static std::shared_ptr<DataChart> fromLegacyCanvasChart(const DataChart& exploration,
-        const struct LegacyCanvasChart& legacy);
-
 signals:
     void chartChanged();
 
 private:
     DataChart(const Uuid& id, Json record);
+    // Builds a merged chart from another chart's record.
+    friend std::vector<std::shared_ptr<DataChart>> convertLegacyCanvasCharts(
+        const std::vector<std::shared_ptr<DataChart>>& explorations, const std::vector<LegacyCanvasChart>& legacy);
 
     Uuid m_id;
     std::string m_name;
@@ -106,13 +104,15 @@ struct LegacyCanvasChart {
     double zOrder = 0;
     bool isHidden = false;
 
-    [[nodiscard]] Json toJson() const;
     static LegacyCanvasChart fromJson(const Json& value);
 };
 
 // The chart list of a file that may hold legacy canvas chart entries: each
 // chart named by an entry becomes the merged chart of the first such entry;
 // other entries are dropped; with no entries the list is returned unchanged.
+// A merged chart has the entry's id, name and hidden flag, the exploration's
+// record otherwise, and one canvas link at the entry's rectangle and z-order
+// (the exploration's links are not carried over).
 [[nodiscard]] std::vector<DataChartPtr> convertLegacyCanvasCharts(const std::vector<DataChartPtr>& explorations,
     const std::vector<LegacyCanvasChart>& legacy);
 

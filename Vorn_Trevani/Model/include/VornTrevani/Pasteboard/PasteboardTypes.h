@@ -25,10 +25,6 @@ inline QString document() { return QStringLiteral("com.vorn-trevani.document"); 
 namespace vorn::NotificationNames {
 
 // Object: the canvas view. Payload: "id", the UUID of the item to rename.
-inline const NotificationName& renameCanvasElement()
-{
-    static const NotificationName name(QStringLiteral("RenameCanvasElement"));
-    return name;
-}
+VORN_NOTIFICATION_NAME(renameCanvasElement, "RenameCanvasElement")
 
 } // namespace vorn::NotificationNames
