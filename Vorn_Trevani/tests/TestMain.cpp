@@ -3,6 +3,8 @@
 // caused them: a warning here is a broken invariant, not noise.
 
 #include <QCoreApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QtGlobal>
 
 #include <gtest/gtest.h>
@@ -22,6 +24,13 @@ int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     QCoreApplication app(argc, argv);
+    // CTest runs the tests in parallel processes: each process keeps its
+    // settings in its own folder, or one test would read another's values.
+    const QTemporaryDir settingsHome;
+    if (!settingsHome.isValid())
+        return 1;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsHome.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsHome.path());
     QCoreApplication::setOrganizationName("VornTrevaniTests");
     QCoreApplication::setApplicationName("VornTrevaniTests");
     qInstallMessageHandler(failOnQtWarning);
