@@ -34,6 +34,21 @@ struct Slice {
 
 void releaseColumn(ArrowArray* array) { array->release = nullptr; }
 
+// The nulls among the rows a column's offset and length select (DuckDB
+// reads some columns' validity only when the count says there are nulls).
+int64_t nullsIn(const ArrowArray& column)
+{
+    if (column.n_buffers == 0)
+        return column.length; // the null type
+    const auto* bits = static_cast<const uint8_t*>(column.buffers[0]);
+    if (!bits || column.null_count == 0)
+        return 0;
+    int64_t nulls = 0;
+    for (int64_t row = column.offset; row < column.offset + column.length; ++row)
+        nulls += ((bits[row / 8] >> (row % 8)) & 1) == 0;
+    return nulls;
+}
+
 void releaseSlice(ArrowArray* array)
 {
     delete static_cast<Slice*>(array->private_data);
@@ -119,7 +134,7 @@ private:
             ArrowArray column = *batch.children[i];
             column.offset += start;
             column.length = length;
-            column.null_count = column.null_count == 0 ? 0 : -1;
+            column.null_count = nullsIn(column);
             column.release = releaseColumn;
             column.private_data = nullptr;
             slice->columns.push_back(column);
