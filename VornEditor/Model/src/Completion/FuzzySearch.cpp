@@ -56,8 +56,8 @@ FuzzySearchString FuzzySearchString::tokenizing(const QString& text)
     // Lower-casing may change a character's length (full case mapping), so
     // the written and the lower-cased text are walked side by side and the
     // walk stops when either ends.
-    const Graphemes written = graphemes(text);
-    const Graphemes lowered = graphemes(text.toLower());
+    const Graphemes written = writtenGraphemes(text);
+    const Graphemes lowered = writtenGraphemes(text.toLower());
     FuzzySearchString result;
     result.characters.reserve(written.size());
     bool previousWasSeparator = false;

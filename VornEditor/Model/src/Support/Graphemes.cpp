@@ -7,16 +7,24 @@
 
 namespace vorn::editor {
 
-Graphemes graphemes(const QString& text)
+Graphemes writtenGraphemes(const QString& text)
 {
     Graphemes result;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     qsizetype start = 0;
     while (finder.toNextBoundary() != -1) {
         const qsizetype end = finder.position();
-        result.push_back(text.mid(start, end - start).normalized(QString::NormalizationForm_C));
+        result.push_back(text.mid(start, end - start));
         start = end;
     }
+    return result;
+}
+
+Graphemes graphemes(const QString& text)
+{
+    Graphemes result = writtenGraphemes(text);
+    for (QString& character : result)
+        character = character.normalized(QString::NormalizationForm_C);
     return result;
 }
 

@@ -13,6 +13,8 @@ using Graphemes = std::vector<QString>;
 
 // The characters of `text`, each in NFC.
 [[nodiscard]] Graphemes graphemes(const QString& text);
+// The characters of `text` exactly as written.
+[[nodiscard]] Graphemes writtenGraphemes(const QString& text);
 
 // Whether `text` holds `prefix` at character `offset`.
 [[nodiscard]] bool hasAt(const Graphemes& text, size_t offset, const Graphemes& part);
