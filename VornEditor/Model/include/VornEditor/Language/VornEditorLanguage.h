@@ -9,7 +9,7 @@
 // in and may hold repeated names; nothing here trims, sorts or de-duplicates.
 // The four name types are also completion entities (CompletionEntities.cpp).
 
-#include "VornEditor/Completion/CompletionItemEntity.h"
+#include "VornEditor/Completion/CompletionItem.h"
 
 #include <VornCore/Foundation/Json.h>
 
@@ -20,8 +20,6 @@
 #include <vector>
 
 namespace vorn::editor {
-
-struct CompletionItem;
 
 enum class LanguageType {
     VornSQL,         // SQL query editors
