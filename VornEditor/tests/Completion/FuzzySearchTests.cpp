@@ -48,6 +48,11 @@ struct TokenizingCase {
     std::vector<FuzzySearchCharacter> expected;
 };
 
+void PrintTo(const TokenizingCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class TokenizingACandidate : public testing::TestWithParam<TokenizingCase> { };
 
 TEST_P(TokenizingACandidate, FoldsRunsOfSeparatorsAndDropsATrailingOne)
@@ -78,6 +83,11 @@ struct MatchCase {
     QString query;
     FuzzySearchMatchResult expected;
 };
+
+void PrintTo(const MatchCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class MatchingAQuery : public testing::TestWithParam<MatchCase> { };
 

@@ -36,6 +36,11 @@ struct PhraseCase {
     std::optional<QDate> expected; // none: the phrase gives no date at all
 };
 
+void PrintTo(const PhraseCase& row, std::ostream* out)
+{
+    *out << row.phrase;
+}
+
 class ReadingAPhrase : public testing::TestWithParam<PhraseCase> { };
 
 TEST_P(ReadingAPhrase, GivesMidnightOfTheDayItNames)
@@ -127,6 +132,11 @@ struct HolidayCase {
     const char* phrase;
     std::optional<QDate> expected;
 };
+
+void PrintTo(const HolidayCase& row, std::ostream* out)
+{
+    *out << row.phrase;
+}
 
 class NamingAHoliday : public testing::TestWithParam<HolidayCase> { };
 

@@ -25,6 +25,11 @@ struct DetectCase {
     std::optional<Context> expected;
 };
 
+void PrintTo(const DetectCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 Context context(qsizetype lhsStart, const char* lhs, qsizetype partialStart, const char* partial)
 {
     const QString lhsText = QString::fromUtf8(lhs);
@@ -83,6 +88,11 @@ struct TypeCase {
     std::optional<QString> expected;
 };
 
+void PrintTo(const TypeCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class ResolvingAType : public testing::TestWithParam<TypeCase> { };
 
 TEST_P(ResolvingAType, ReadsLiteralsCallsAndColumns)
@@ -119,6 +129,11 @@ struct CompatibilityCase {
     const char* parameter;
     bool compatible;
 };
+
+void PrintTo(const CompatibilityCase& row, std::ostream* out)
+{
+    *out << row.argument << " as " << row.parameter;
+}
 
 class TypeCompatibility : public testing::TestWithParam<CompatibilityCase> { };
 

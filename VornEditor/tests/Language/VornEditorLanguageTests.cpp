@@ -78,6 +78,11 @@ struct FunctionTypeCase {
     const char* error;
 };
 
+void PrintTo(const FunctionTypeCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class FunctionTypeJson : public testing::TestWithParam<FunctionTypeCase> { };
 
 TEST_P(FunctionTypeJson, ReadsExactlyOneKnownCase)

@@ -31,6 +31,11 @@ struct DetectionCase {
     std::vector<QString> expected;
 };
 
+void PrintTo(const DetectionCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class CombinedDetection : public testing::TestWithParam<DetectionCase> { };
 
 TEST_P(CombinedDetection, TurnsFrameReferencesAndMarkupIntoPills)

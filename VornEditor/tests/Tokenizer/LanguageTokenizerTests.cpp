@@ -23,6 +23,11 @@ struct TokenizerCase {
     std::vector<Token> expected;
 };
 
+void PrintTo(const TokenizerCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class TokenizingTheExampleLanguage : public testing::TestWithParam<TokenizerCase> { };
 
 TEST_P(TokenizingTheExampleLanguage, GivesTypedTokensInUtf16Positions)
