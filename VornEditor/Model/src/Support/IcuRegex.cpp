@@ -16,7 +16,9 @@ namespace {
 // QString lives and is not changed.
 icu::UnicodeString view(const QString& text)
 {
-    return icu::UnicodeString(false, reinterpret_cast<const UChar*>(text.utf16()), static_cast<int32_t>(text.size()));
+    // A text too long for ICU is viewed empty and never searched (searchable()).
+    const int32_t length = text.size() <= std::numeric_limits<int32_t>::max() ? static_cast<int32_t>(text.size()) : 0;
+    return icu::UnicodeString(false, reinterpret_cast<const UChar*>(text.utf16()), length);
 }
 
 QString fromIcu(const icu::UnicodeString& text)
@@ -69,16 +71,23 @@ IcuRegex::IcuRegex(const QString& pattern, uint32_t flags)
 
 IcuRegex::~IcuRegex() = default;
 
+std::unique_ptr<icu::RegexMatcher> IcuRegex::matcherFor(const QString& text, const icu::UnicodeString& input) const
+{
+    if (!searchable(text))
+        return nullptr;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::RegexMatcher> matcher(m_pattern->matcher(input, status));
+    return U_FAILURE(status) ? nullptr : std::move(matcher);
+}
+
 std::vector<IcuRegex::Match> IcuRegex::allMatches(const QString& text) const
 {
     std::vector<Match> matches;
-    if (!searchable(text))
-        return matches;
     const icu::UnicodeString input = view(text);
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> matcher(m_pattern->matcher(input, status));
-    if (U_FAILURE(status))
+    const auto matcher = matcherFor(text, input);
+    if (!matcher)
         return matches;
+    UErrorCode status = U_ZERO_ERROR;
     while (matcher->find(status) && U_SUCCESS(status))
         matches.push_back(currentMatch(*matcher));
     return matches;
@@ -86,25 +95,21 @@ std::vector<IcuRegex::Match> IcuRegex::allMatches(const QString& text) const
 
 std::optional<IcuRegex::Match> IcuRegex::wholeMatch(const QString& text) const
 {
-    if (!searchable(text))
-        return std::nullopt;
     const icu::UnicodeString input = view(text);
+    const auto matcher = matcherFor(text, input);
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> matcher(m_pattern->matcher(input, status));
-    if (U_FAILURE(status) || !matcher->matches(status) || U_FAILURE(status))
+    if (!matcher || !matcher->matches(status) || U_FAILURE(status))
         return std::nullopt;
     return currentMatch(*matcher);
 }
 
 QString IcuRegex::replaceAll(const QString& text, const QString& replacement) const
 {
-    if (!searchable(text))
-        return text;
     const icu::UnicodeString input = view(text);
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> matcher(m_pattern->matcher(input, status));
-    if (U_FAILURE(status))
+    const auto matcher = matcherFor(text, input);
+    if (!matcher)
         return text;
+    UErrorCode status = U_ZERO_ERROR;
     const icu::UnicodeString result = matcher->replaceAll(view(replacement), status);
     return U_FAILURE(status) ? text : fromIcu(result);
 }

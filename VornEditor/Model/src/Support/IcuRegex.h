@@ -47,6 +47,10 @@ public:
     [[nodiscard]] QString replaceAll(const QString& text, const QString& replacement) const;
 
 private:
+    // A matcher over `input`, ICU's view of `text`; both must outlive it.
+    // Null when the text is too long for ICU or no matcher can be made.
+    [[nodiscard]] std::unique_ptr<icu::RegexMatcher> matcherFor(const QString& text, const icu::UnicodeString& input) const;
+
     std::unique_ptr<icu::RegexPattern> m_pattern;
 };
 
