@@ -89,11 +89,11 @@ FuzzySearchMatchResult FuzzySearchString::fuzzyMatch(const QString& query) const
     for (size_t k = 0; k < characters.size(); ++k) {
         bool hit = false;
         if (consumed < q.size()) {
-            // The character as written first, then its normalised form.
+            // The character as written first, then its normalised form; each
+            // is one character, compared in its composed form.
             for (const QString* form : {&characters[k].content, &characters[k].normalizedContent}) {
-                const Graphemes expected = graphemes(*form);
-                if (!expected.empty() && hasAt(q, consumed, expected)) {
-                    consumed += expected.size();
+                if (q[consumed] == form->normalized(QString::NormalizationForm_C)) {
+                    ++consumed;
                     hit = true;
                     break;
                 }
