@@ -279,7 +279,11 @@ bool readsParquetDirectly(const CFlowDataFrame& frame)
     if (!local)
         return false;
     const std::string extension = std::filesystem::path(local->path()).extension().string();
-    return extension == ".parquet" || extension == ".PARQUET";
+    if (extension == ".parquet" || extension == ".PARQUET")
+        return true;
+    // Workbooks and Arrow files are read through a Parquet copy already.
+    const std::optional<SourceCopyPlan> plan = sourceCopyPlan(*local);
+    return plan && plan->kind == SourceCopy::Kind::parquet;
 }
 
 } // namespace

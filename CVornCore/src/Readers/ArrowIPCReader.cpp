@@ -460,7 +460,9 @@ private:
         const size_t at = m_nodes.element(m_nodeIndex++);
         const auto length = m_nodes.bytes.read<int64_t>(at);
         const auto nulls = m_nodes.bytes.read<int64_t>(at + 8);
-        if (length < 0 || nulls < 0 || nulls > length)
+        // No real column comes near 2^48 values; the limit keeps every size
+        // computed from a length far from overflowing.
+        if (length < 0 || nulls < 0 || nulls > length || length > (int64_t(1) << 48))
             malformed("a column declares " + std::to_string(length) + " rows with " + std::to_string(nulls) + " nulls");
         return {length, nulls};
     }
@@ -622,7 +624,9 @@ private:
         case Layout::fixed: {
             const void* bitmap = validity(nextBuffer(1), length, nulls, name);
             const BufferView values = nextBuffer(field.layout == Layout::bits ? 1 : std::min<int64_t>(field.byteWidth, 8));
-            const int64_t needed = field.layout == Layout::bits ? bitmapBytes(length) : length * field.byteWidth;
+            int64_t needed = bitmapBytes(length);
+            if (field.layout == Layout::fixed && __builtin_mul_overflow(length, field.byteWidth, &needed))
+                malformed("the values of column \"" + name + "\" would exceed any file");
             if (needed > 0 && values.size < needed)
                 malformed("the values of column \"" + name + "\" are too short");
             ArrowArray& array = newArray(length, nulls, {bitmap, values.data ? values.data : zeros});

@@ -295,6 +295,8 @@ struct XlsxWorkbook::Impl {
             void end(std::string_view element) override
             {
                 if (element == "si") {
+                    // Each text costs its bytes and its place in the list.
+                    charge(sizeof(std::string));
                     self.sharedStrings.push_back(std::move(current));
                     current.clear();
                     inItem = false;
@@ -308,13 +310,17 @@ struct XlsxWorkbook::Impl {
             {
                 if (!inText)
                     return;
-                total += text.size();
+                charge(text.size());
+                current.append(text);
+            }
+            void charge(uint64_t bytes)
+            {
+                total += bytes;
                 if (total > XlsxWorkbook::maximumSharedTextBytes)
                     throw EngineFailure(errorcode::fileTooLarge,
                         "The workbook \"" + self.name + "\" is too large to read: its shared texts exceed "
                             + std::to_string(XlsxWorkbook::maximumSharedTextBytes) + " bytes",
                         {{"path", self.name}});
-                current.append(text);
             }
         } handler(*this);
         ZipArchive::Entry entry = zip.open(sharedStringsPart, maximumSheetBytes);
