@@ -7,7 +7,7 @@
 #include "CVornCore/Export/CExportEngine.h"
 #include "CVornCore/Preview/CPreviewEngine.h"
 
-#include "../Sql/FrameQueryTestSupport.h"
+#include "../Preview/PreviewTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -86,18 +86,9 @@ TEST_F(ArrowInterop, FilesAndStreamsOfTheOtherWriterOpenAsSources)
         const auto [status, output] = node("write-arrow.cjs", "'" + file + "' " + framing);
         ASSERT_EQ(status, 0) << output;
         const CFlowDataFrame frame(cvorn::testing::frameIdA, "F", CAnyFlowSource(CLocalFlowSource("S", file)));
-        auto preview = engine.previewFrame(frame, 10, CExternalCredentials{});
-        ASSERT_TRUE(preview.isSuccess()) << GetOutcomeError(preview).message;
-        CMaterializedFrame& rows = *preview.getValue();
-        EXPECT_EQ(rows.columnNames(), (std::vector<std::string>{"id", "amount", "name", "flag"}));
-        ASSERT_EQ(rows.rowCount(), 3);
-        std::vector<std::string> second;
-        for (int64_t c = 0; c < 4; ++c) {
-            char* text = nullptr;
-            second.push_back(rows.GetStringValueAt(c, 1, &text) && text ? text : "NULL");
-            CMaterializedFrame::ReleaseString(text);
-        }
-        EXPECT_EQ(second, (std::vector<std::string>{"2", "-2.25", "NULL", "false"}));
+        const cvorn::testing::Table rows = cvorn::testing::previewTable(engine, frame);
+        EXPECT_EQ(rows, (cvorn::testing::Table{{"id", "amount", "name", "flag"},
+                            {{"1", "1.5", "Zürich", "true"}, {"2", "-2.25", "NULL", "false"}, {"3", "0.0", "東京", "NULL"}}}));
     }
 }
 

@@ -3,7 +3,7 @@
 #include "CVornCore/Preview/CPreviewEngine.h"
 #include "CVornCore/Preview/DuckTypeText.h"
 
-#include "../Sql/FrameQueryTestSupport.h"
+#include "../Preview/PreviewTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -60,39 +60,8 @@ protected:
         return exporter->exportFrame(frame, CLocalExportConfig(file, std::move(format)), credentials);
     }
 
-    // The frame's rows as texts (DuckDB's VARCHAR of each cell).
-    Table rowsOf(const CFlowDataFrame& frame)
-    {
-        Table table;
-        auto outcome = engine.previewFrame(frame, 1000, credentials);
-        EXPECT_TRUE(outcome.isSuccess()) << GetOutcomeError(outcome).code << ": " << GetOutcomeError(outcome).message;
-        if (!outcome.isSuccess())
-            return table;
-        CMaterializedFrame& rows = *outcome.getValue();
-        table.columns = rows.columnNames();
-        for (int64_t r = 0; r < rows.rowCount(); ++r) {
-            cvorn::testing::Row row;
-            for (int64_t c = 0; c < int64_t(table.columns.size()); ++c) {
-                char* text = nullptr;
-                row.push_back(rows.GetStringValueAt(c, r, &text) && text ? text : "NULL");
-                CMaterializedFrame::ReleaseString(text);
-            }
-            table.rows.push_back(std::move(row));
-        }
-        return table;
-    }
-
-    std::vector<std::string> typesOf(const CFlowDataFrame& frame)
-    {
-        std::vector<std::string> types;
-        auto schema = engine.getSchema(frame, credentials);
-        EXPECT_TRUE(schema.isSuccess()) << GetOutcomeError(schema).message;
-        if (schema.isSuccess()) {
-            for (const CSchemaItem& item : schema.getValue()->items())
-                types.push_back(duckTypeText(item.original_type.handle()));
-        }
-        return types;
-    }
+    Table rowsOf(const CFlowDataFrame& frame) { return cvorn::testing::previewTable(engine, frame); }
+    std::vector<std::string> typesOf(const CFlowDataFrame& frame) { return cvorn::testing::schemaTypes(engine, frame); }
 
     // Nothing but the given files is left in the test folder's top level
     // (no partial file, no private folder of an export).

@@ -4,7 +4,7 @@
 #include "CVornCore/Preview/CPreviewEngine.h"
 #include "CVornCore/Readers/CCSVDiscoveryEngine.h"
 
-#include "../Sql/FrameQueryTestSupport.h"
+#include "../Preview/PreviewTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -90,15 +90,9 @@ TEST_P(CsvDiscovery, RepairsTheFileAndTheOptionsReadIt)
     fs::create_directories(path("Checkpoints"));
     const CPreviewEngine preview("", path("Checkpoints"));
     const CFlowDataFrame frame(cvorn::testing::frameIdA, "F", CAnyFlowSource(CLocalFlowSource("S", file, option)));
-    auto outcome = preview.previewFrame(frame, 10, CExternalCredentials{});
-    ASSERT_TRUE(outcome.isSuccess()) << GetOutcomeError(outcome).message;
-    std::vector<std::string> first;
-    for (int64_t c = 0; c < int64_t(outcome.getValue()->columnNames().size()); ++c) {
-        char* text = nullptr;
-        first.push_back(outcome.getValue()->GetStringValueAt(c, 0, &text) && text ? text : "NULL");
-        CMaterializedFrame::ReleaseString(text);
-    }
-    EXPECT_EQ(first, bad.firstRow);
+    const cvorn::testing::Table rows = cvorn::testing::previewTable(preview, frame);
+    ASSERT_FALSE(rows.rows.empty());
+    EXPECT_EQ(rows.rows.front(), bad.firstRow);
 }
 
 std::string manyRows(const std::string& header, const std::string& row, int count)

@@ -6,7 +6,7 @@
 #include "CVornCore/Preview/DuckTypeText.h"
 #include "CVornCore/Readers/ArrowIPCReader.h"
 
-#include "../Sql/FrameQueryTestSupport.h"
+#include "../Preview/PreviewTestSupport.h"
 #include "XlsxFixture.h"
 
 #include <gtest/gtest.h>
@@ -46,36 +46,14 @@ protected:
         return CFlowDataFrame(cvorn::testing::frameIdA, "F", CAnyFlowSource(CLocalFlowSource("S", file, option...)));
     }
 
-    // The rows and the column types of `frame`, or the failure's code.
+    // The rows and the column types of `frame`; a failure goes to `failure`
+    // ("code: message") when given, else fails the test.
     std::pair<Table, std::vector<std::string>> read(const CFlowDataFrame& frame, std::string* failure = nullptr)
     {
-        auto outcome = engine.previewFrame(frame, 1000, credentials);
-        if (!outcome.isSuccess()) {
-            if (failure)
-                *failure = GetOutcomeError(outcome).code + ": " + GetOutcomeError(outcome).message;
-            else
-                ADD_FAILURE() << GetOutcomeError(outcome).code << ": " << GetOutcomeError(outcome).message;
+        Table rows = cvorn::testing::previewTable(engine, frame, failure);
+        if (failure && !failure->empty())
             return {};
-        }
-        Table table;
-        CMaterializedFrame& rows = *outcome.getValue();
-        table.columns = rows.columnNames();
-        for (int64_t r = 0; r < rows.rowCount(); ++r) {
-            cvorn::testing::Row row;
-            for (int64_t c = 0; c < int64_t(table.columns.size()); ++c) {
-                char* text = nullptr;
-                row.push_back(rows.GetStringValueAt(c, r, &text) && text ? text : "NULL");
-                CMaterializedFrame::ReleaseString(text);
-            }
-            table.rows.push_back(std::move(row));
-        }
-        std::vector<std::string> types;
-        auto schema = engine.getSchema(frame, credentials);
-        if (schema.isSuccess()) {
-            for (const CSchemaItem& item : schema.getValue()->items())
-                types.push_back(duckTypeText(item.original_type.handle()));
-        }
-        return {table, types};
+        return {rows, cvorn::testing::schemaTypes(engine, frame)};
     }
 
     std::string workbook(const std::string& name, const cvorn::testing::Parts& parts)
