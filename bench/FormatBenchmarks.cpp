@@ -95,7 +95,7 @@ void oursCount(benchmark::State& state, const vorn::FlowDataFramePtr& frame, boo
             fixture->engine->invalidateAllCaches();
             state.ResumeTiming();
         }
-        rows = fixture->engine->getShape(*frame, fixture->credentials).rowCount();
+        rows = fixture->engine->getShape(*frame, fixture->credentials).nRows;
         benchmark::DoNotOptimize(rows);
     }
     state.counters["rows"] = double(rows);
