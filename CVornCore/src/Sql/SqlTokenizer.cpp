@@ -68,7 +68,8 @@ private:
             if (isSpace(c)) {
                 ++m_pos;
             } else if (c == '-' && at(m_pos + 1) == '-') {
-                while (m_pos < m_sql.size() && m_sql[m_pos] != '\n')
+                // DuckDB ends a line comment at either line-break character.
+                while (m_pos < m_sql.size() && m_sql[m_pos] != '\n' && m_sql[m_pos] != '\r')
                     ++m_pos;
             } else if (c == '/' && at(m_pos + 1) == '*') {
                 skipBlockComment();

@@ -5,7 +5,8 @@
 //
 // It follows DuckDB's (PostgreSQL's) lexical rules: '…' strings with ''
 // inside, E'…' strings with backslash escapes, $tag$…$tag$ strings, "…"
-// identifiers with "" inside, -- line comments and nested /* */ comments.
+// identifiers with "" inside, -- line comments (ended by \n or \r) and
+// nested /* */ comments.
 // Comments and white space produce no token. Pure; safe on any thread.
 
 #include <cstddef>
