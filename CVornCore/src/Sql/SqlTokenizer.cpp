@@ -273,6 +273,16 @@ bool sqlWordIs(std::string_view word, std::string_view keyword) noexcept
     return ascii::equalIgnoringCase(word, keyword);
 }
 
+bool isQueryStartWord(std::string_view word) noexcept
+{
+    static constexpr std::string_view starts[] = {"select", "with", "from", "values", "pivot", "unpivot"};
+    for (const auto start : starts) {
+        if (sqlWordIs(word, start))
+            return true;
+    }
+    return false;
+}
+
 FrameReferenceCall matchFrameReference(std::span<const SqlToken> tokens, size_t first, std::string_view sql)
 {
     using Outcome = FrameReferenceCall::Outcome;

@@ -30,16 +30,11 @@ size_t statementEnd(const std::vector<SqlToken>& tokens, std::string_view sql)
 
 void requireQueryStart(const std::vector<SqlToken>& tokens, std::string_view sql)
 {
-    static constexpr std::string_view starts[] = {"select", "with", "from", "values", "pivot", "unpivot"};
     for (const auto& token : tokens) {
         if (token.isSymbol(sql, "("))
             continue;
-        if (token.kind == SqlTokenKind::word) {
-            for (const auto start : starts) {
-                if (sqlWordIs(token.text(sql), start))
-                    return;
-            }
-        }
+        if (token.kind == SqlTokenKind::word && isQueryStartWord(token.text(sql)))
+            return;
         notASelect("The query must be a SELECT statement; it begins with \"" + std::string(token.text(sql)) + "\"");
     }
     notASelect("The query is empty");

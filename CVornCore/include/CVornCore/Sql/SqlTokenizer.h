@@ -55,6 +55,11 @@ struct SqlToken {
 // Whether `word` equals `keyword` ignoring ASCII case.
 [[nodiscard]] bool sqlWordIs(std::string_view word, std::string_view keyword) noexcept;
 
+// Whether `word` begins a query (SELECT, WITH, FROM, VALUES, PIVOT, UNPIVOT;
+// ASCII case ignored): the statements a user query may be, and what follows
+// the "(" of a subquery.
+[[nodiscard]] bool isQueryStartWord(std::string_view word) noexcept;
+
 // How the tokens from `tokens[first]` on read as a reference to another
 // frame: frame_reference ( 'id' [, 'name'] ), the word in any case, each
 // argument a string token.
