@@ -1,34 +1,17 @@
 #include "CVornCore/Language/SingleExpression.h"
 
-#include "CVornCore/Sql/EngineFailure.h"
 #include "CVornCore/Sql/SqlTokenizer.h"
 
-#include <charconv>
 #include <vector>
 
 namespace cvorn {
 
-namespace {
-
-// The tokenizer reports where an unterminated construct starts, counted from 1.
-size_t unterminatedOffset(const EngineFailure& failure)
-{
-    const std::string position = failure.detail("position");
-    size_t value = 0;
-    const auto [end, error] = std::from_chars(position.data(), position.data() + position.size(), value);
-    return (error == std::errc() && end == position.data() + position.size() && value > 0) ? value - 1 : 0;
-}
-
-} // namespace
-
 std::optional<ExpressionProblem> singleExpressionProblem(std::string_view expression)
 {
-    std::vector<SqlToken> tokens;
-    try {
-        tokens = tokenizeSql(expression);
-    } catch (const EngineFailure& failure) {
-        return ExpressionProblem {failure.error().message, unterminatedOffset(failure)};
-    }
+    const SqlScan scan = scanSql(expression);
+    if (scan.unterminated != SqlScan::Unterminated::none)
+        return ExpressionProblem {unterminatedMessage(scan), scan.unterminatedAt};
+    const std::vector<SqlToken>& tokens = scan.tokens;
     if (tokens.empty())
         return ExpressionProblem {"The expression is empty", 0};
     std::vector<size_t> open;
@@ -53,6 +36,20 @@ std::optional<ExpressionProblem> singleExpressionProblem(std::string_view expres
     }
     if (!open.empty())
         return ExpressionProblem {"The expression leaves a parenthesis open", open.back()};
+    return std::nullopt;
+}
+
+std::optional<size_t> bareColumnIndex(std::string_view expression, const std::vector<std::string>& columns)
+{
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!expression.empty() && isSpace(expression.front()))
+        expression.remove_prefix(1);
+    while (!expression.empty() && isSpace(expression.back()))
+        expression.remove_suffix(1);
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (expression == columns[i])
+            return i;
+    }
     return std::nullopt;
 }
 

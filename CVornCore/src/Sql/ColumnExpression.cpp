@@ -14,26 +14,13 @@ namespace {
     throw EngineFailure(errorcode::queryInvalidExpression, std::move(message), {{"expression", expression}});
 }
 
-std::string_view trimmed(std::string_view text)
-{
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    while (!text.empty() && isSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 } // namespace
 
 std::string columnExpressionSql(const std::string& expression, const std::vector<std::string>& inputColumns,
     const std::string& input, const DuckConnection& connection)
 {
-    const std::string_view bare = trimmed(expression);
-    for (const auto& column : inputColumns) {
-        if (bare == column)
-            return quoteIdentifier(column);
-    }
+    if (const auto column = bareColumnIndex(expression, inputColumns))
+        return quoteIdentifier(inputColumns[*column]);
 
     if (const auto problem = singleExpressionProblem(expression))
         invalidExpression(problem->message, expression);

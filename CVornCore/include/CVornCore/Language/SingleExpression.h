@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cvorn {
 
@@ -24,5 +25,10 @@ struct ExpressionProblem {
 // The first problem of `expression`, or nothing when it passes the gate. An
 // empty expression (white space and comments only) is a problem at 0.
 [[nodiscard]] std::optional<ExpressionProblem> singleExpressionProblem(std::string_view expression);
+
+// The index in `columns` of the column that `expression` is, when it is
+// exactly a column's name with nothing but white space around it: such an
+// expression reads that column, so a name with spaces works unquoted.
+[[nodiscard]] std::optional<size_t> bareColumnIndex(std::string_view expression, const std::vector<std::string>& columns);
 
 } // namespace cvorn

@@ -39,6 +39,20 @@ struct SqlToken {
     }
 };
 
+// The tokens of a text, and where the text stops making tokens: at its end,
+// or at the first string, quoted identifier or block comment left open.
+struct SqlScan {
+    enum class Unterminated { none, string, quotedIdentifier, comment };
+
+    std::vector<SqlToken> tokens; // the complete tokens before what is left open
+    Unterminated unterminated = Unterminated::none;
+    size_t unterminatedAt = 0; // byte offset where the open construct starts
+};
+[[nodiscard]] SqlScan scanSql(std::string_view sql);
+// "The SQL text has an unterminated string starting at position 8" (counted
+// from 1), for a scan that stopped at an open construct.
+[[nodiscard]] std::string unterminatedMessage(const SqlScan& scan);
+
 // Throws EngineFailure (error.query.syntax_error) for an unterminated
 // string, quoted identifier or block comment.
 [[nodiscard]] std::vector<SqlToken> tokenizeSql(std::string_view sql);
