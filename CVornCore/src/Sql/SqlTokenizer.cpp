@@ -320,4 +320,17 @@ FrameReferenceCall matchFrameReference(std::span<const SqlToken> tokens, size_t 
     return {Outcome::matched, id, k - 1};
 }
 
+std::string_view frameReferenceProblem(FrameReferenceCall::Outcome outcome) noexcept
+{
+    using Outcome = FrameReferenceCall::Outcome;
+    switch (outcome) {
+    case Outcome::missingId: return "frame_reference needs the frame's id as a quoted text, as in frame_reference('<frame id>')";
+    case Outcome::nameNotText: return "The second argument of frame_reference must be a quoted text";
+    case Outcome::unclosed: return "frame_reference takes the frame's id and a closing parenthesis";
+    case Outcome::notAReference:
+    case Outcome::matched: break;
+    }
+    return {};
+}
+
 } // namespace cvorn

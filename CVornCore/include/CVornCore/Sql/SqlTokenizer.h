@@ -91,5 +91,8 @@ struct FrameReferenceCall {
     size_t close = 0;
 };
 [[nodiscard]] FrameReferenceCall matchFrameReference(std::span<const SqlToken> tokens, size_t first, std::string_view sql);
+// What a frame_reference that does not match lacks, in words for the user;
+// empty for notAReference and matched.
+[[nodiscard]] std::string_view frameReferenceProblem(FrameReferenceCall::Outcome outcome) noexcept;
 
 } // namespace cvorn
