@@ -3,14 +3,13 @@
 #include "LanguageDatabase.h"
 #include "StatementKind.h"
 
-#include "CVornCore/Preview/DuckTypeText.h"
-#include "CVornCore/Sql/SqlQuoting.h"
+#include "CVornCore/Language/QueryBinding.h"
 #include "CVornCore/Sql/SqlTokenizer.h"
 #include "CVornCore/VornExpressionParser.h"
 
 #include <algorithm>
 #include <limits>
-#include <set>
+#include <map>
 
 namespace cvorn {
 
@@ -68,7 +67,7 @@ public:
         if (const auto statementsJson = parsed.find("statements"); statementsJson != parsed.end() && statementsJson->is_array())
             checkFunctionNames(*statementsJson, findings);
         if (findings.empty() && canBind(frames))
-            bind(frames, findings);
+            bind(findings);
         std::stable_sort(findings.begin(), findings.end(),
             [](const CEditorDiagnostic& a, const CEditorDiagnostic& b) { return a.range.start_offset < b.range.start_offset; });
         return findings;
@@ -143,24 +142,19 @@ private:
             checkFunctionNames(value, findings);
     }
 
-    // Binding needs every frame the query reads, each with columns of known types.
+    // Binding needs every frame the query reads.
     bool canBind(const std::unordered_map<std::string, CSchema>& frames)
     {
         if (m_malformedReference)
             return false;
         for (const CFrameReferenceLocation& reference : VornExpressionParser::ReferencedFrameIdsInQuery(m_query)) {
-            const bool plainId = !reference.frameId.empty()
-                && std::all_of(reference.frameId.begin(), reference.frameId.end(), [](char c) {
-                       return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-';
-                   });
             const auto frame = findFrame(frames, reference.frameId);
-            if (!plainId || frame == frames.end())
+            if (frame == frames.end())
                 return false;
-            for (const CSchemaItem& item : frame->second.items()) {
-                if (duckTypeText(item.original_type.handle()) == "INVALID")
-                    return false;
-            }
-            m_readFrames.insert(frame->first);
+            std::vector<QueryColumn>& columns = m_readFrames[frame->first];
+            columns.clear();
+            for (const CSchemaItem& item : frame->second.items())
+                columns.push_back({item.column, item.type});
         }
         return true;
     }
@@ -178,29 +172,20 @@ private:
         return frames.end();
     }
 
-    void bind(const std::unordered_map<std::string, CSchema>& frames, std::vector<CEditorDiagnostic>& findings)
+    void bind(std::vector<CEditorDiagnostic>& findings) const
     {
-        const DuckConnection connection = language::LanguageDatabase::shared().connect();
-        for (const std::string& id : m_readFrames) {
-            std::string columns;
-            for (const CSchemaItem& item : frames.at(id).items())
-                columns += (columns.empty() ? "" : ", ") + quoteIdentifier(item.column) + " " + duckTypeText(item.original_type.handle());
-            (void)connection.query("CREATE TEMP TABLE " + quoteIdentifier(language::frameTableName(id)) + " (" + columns + ")");
-        }
-        const Json plan = language::serializedPlan(connection, m_query);
-        if (!plan.value("error", false))
+        const QueryBinding binding = bindQuery(m_query, m_readFrames);
+        if (!binding.error)
             return;
-        const bool missingFunction = plan.value("error_subtype", "") == "MISSING_ENTRY"
-            && plan.value("type", "").find("Function") != std::string::npos;
-        const size_t position = language::errorPosition(plan).value_or(0);
-        findings.push_back(atToken(position, missingFunction ? Code::functionNameInvalidError : Code::none,
-            plan.value("error_message", std::string("The query cannot run"))));
+        const QueryBindingError& failure = *binding.error;
+        const bool missingFunction = failure.subtype == "MISSING_ENTRY" && failure.entryType.find("Function") != std::string::npos;
+        findings.push_back(atToken(failure.position.value_or(0), missingFunction ? Code::functionNameInvalidError : Code::none, failure.message));
     }
 
     std::string_view m_query;
     std::vector<SqlToken> m_tokens;
     bool m_malformedReference = false;
-    std::set<std::string> m_readFrames;
+    std::map<std::string, std::vector<QueryColumn>> m_readFrames;
 };
 
 } // namespace
