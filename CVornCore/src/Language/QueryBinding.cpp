@@ -1,6 +1,7 @@
 #include "CVornCore/Language/QueryBinding.h"
 
 #include "LanguageDatabase.h"
+#include "StatementKind.h"
 
 #include "CVornCore/DuckLogicalType.h"
 #include "CVornCore/Preview/DuckTypeText.h"
@@ -44,6 +45,15 @@ QueryBindingError errorOf(const nlohmann::json& plan)
 
 QueryBinding bindQuery(std::string_view query, const std::map<std::string, std::vector<QueryColumn>>& frames)
 {
+    // Only one query is bound: DuckDB would also bind (never run) other
+    // statements, but no caller has a use for them.
+    std::vector<SqlToken> tokens = tokenizeSqlLeniently(query);
+    while (!tokens.empty() && tokens.back().isSymbol(query, ";"))
+        tokens.pop_back();
+    const bool oneStatement = std::none_of(tokens.begin(), tokens.end(), [&](const SqlToken& token) { return token.isSymbol(query, ";"); });
+    if (tokens.empty() || !oneStatement || !language::statementKind(tokens, query).isQuery)
+        return {{}, QueryBindingError {"The text is not one query", std::nullopt, "not a query", {}, {}, {}}};
+
     const DuckConnection connection = language::LanguageDatabase::shared().connect();
     for (const auto& [id, columns] : frames) {
         if (isPlainId(id))

@@ -30,7 +30,7 @@ struct QueryColumn {
 struct QueryBindingError {
     std::string message;             // DuckDB's
     std::optional<size_t> position;  // byte offset into the query, when DuckDB gives one
-    std::string type;                // DuckDB's class: "parser", "binder", "catalog", …
+    std::string type;                // DuckDB's class ("parser", "binder", "catalog", …) or "not a query"
     std::string subtype;             // "COLUMN_NOT_FOUND", "MISSING_ENTRY", … or empty
     std::string name;                // the missing column or entry, when there is one
     std::string entryType;           // of a missing entry: "Table", "Scalar Function", …
@@ -41,7 +41,8 @@ struct QueryBinding {
     std::optional<QueryBindingError> error;
 };
 
-// Binds `query` (one statement) with the frames it reads given by id (ids of
+// Binds `query` (one query: anything else is refused as the error "not a
+// query") with the frames it reads given by id (ids of
 // letters, digits and hyphens; a frame of another id is not given, and a
 // query reading it fails as reading a missing table). Throws EngineFailure
 // (error.internal.failed) only when the language database cannot be made,
