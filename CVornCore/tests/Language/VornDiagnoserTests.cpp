@@ -3,8 +3,6 @@
 
 #include "CVornCore/Language/VornDiagnoser.h"
 
-#include <duckdb.h>
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,8 +17,8 @@ const std::string people = "A0000000-0000-4000-8000-00000000000A";
 std::unordered_map<std::string, CSchema> frames()
 {
     std::vector<CSchemaItem> items;
-    items.push_back({"id", CCastableType(CCastableTypeId::INTEGER), DuckLogicalType(duckdb_create_logical_type(DUCKDB_TYPE_INTEGER))});
-    items.push_back({"full name", CCastableType(CCastableTypeId::STRING), DuckLogicalType(duckdb_create_logical_type(DUCKDB_TYPE_VARCHAR))});
+    items.push_back({"id", CCastableType(CCastableTypeId::INTEGER), DuckLogicalType(), false});
+    items.push_back({"full name", CCastableType(CCastableTypeId::STRING), DuckLogicalType(), false});
     std::unordered_map<std::string, CSchema> map;
     map.emplace(people, CSchema(std::move(items)));
     return map;

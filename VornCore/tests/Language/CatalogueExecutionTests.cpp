@@ -9,10 +9,9 @@
 
 #include "CoreTestSupport.h"
 
-#include "CVornCore/DuckDB.h"
-
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 
 using namespace vorn;
@@ -130,16 +129,12 @@ protected:
 
     void SetUp() override
     {
-        const std::string path = folder.file("data.parquet");
-        const cvorn::DuckDatabase database;
-        const cvorn::DuckConnection connection(database);
-        (void)connection.query(
-            "COPY (SELECT s, x::DOUBLE AS x, y::DOUBLE AS y, DATE '2024-03-15' + i AS d, "
-            "TIMESTAMP '2024-03-15 13:45:30.123456' + INTERVAL (i) DAY AS ts, "
-            "TIMESTAMPTZ '2024-03-15 13:45:30+00' AS tz "
-            "FROM (VALUES (0, 'Hello World', 1, 2), (1, 'abc', 2, 4), (2, 'x', 4, 9), (3, 'Last', 8, 15)) AS t(i, s, x, y) "
-            "ORDER BY i) TO '"
-            + path + "'");
+        const std::string path = folder.file("data.csv");
+        std::ofstream(path) << "s,x,y,d,ts,tz\n"
+                               "Hello World,1.0,2.0,2024-03-15,2024-03-15 13:45:30.123456,2024-03-15 13:45:30+00\n"
+                               "abc,2.0,4.0,2024-03-16,2024-03-16 13:45:30.123456,2024-03-15 13:45:30+00\n"
+                               "x,4.0,9.0,2024-03-17,2024-03-17 13:45:30.123456,2024-03-15 13:45:30+00\n"
+                               "Last,8.0,15.0,2024-03-18,2024-03-18 13:45:30.123456,2024-03-15 13:45:30+00\n";
         data = FlowDataFrame::make(Uuid::random(), "Data", AnyFlowSource(LocalFlowSource(FileUrl(path))));
     }
 
