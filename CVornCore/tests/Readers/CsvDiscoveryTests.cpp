@@ -63,28 +63,20 @@ TEST_P(CsvDiscovery, RepairsTheFileAndTheOptionsReadIt)
     const CCSVDiscoveryStep& result = run.last();
     ASSERT_EQ(result.done, 1);
     ASSERT_EQ(result.outcomeKind, bad.outcome) << result.errorCode << ": " << result.message;
-    EXPECT_EQ(result.delimiter, bad.delimiter);
-    EXPECT_EQ(result.encoding, bad.encoding);
-    EXPECT_EQ(result.skipRows, bad.skipRows);
+    EXPECT_EQ(result.option.delimiter, bad.delimiter);
+    EXPECT_EQ(result.option.encoding, bad.encoding);
+    EXPECT_EQ(result.option.skipRows, bad.skipRows);
     EXPECT_EQ(result.columnNames.size(), bad.firstRow.size());
     for (const int32_t phase : bad.phases)
         EXPECT_TRUE(run.phases().contains(phase)) << "phase " << phase;
     if (bad.outcome == 2) {
-        EXPECT_TRUE(result.ignoreErrors);
-        EXPECT_TRUE(result.nullPadding);
+        EXPECT_TRUE(result.option.ignoreErrors);
+        EXPECT_TRUE(result.option.nullPadding);
         EXPECT_GE(result.approxDroppedRows, 0);
     }
 
     // The options found read the file through the preview engine.
-    CCSVSourceOption option;
-    option.delimiter = result.delimiter;
-    option.quote = result.quote;
-    option.escape = result.escape;
-    option.header = result.header;
-    option.skipRows = result.skipRows;
-    option.encoding = result.encoding;
-    option.ignoreErrors = result.ignoreErrors;
-    option.nullPadding = result.nullPadding;
+    CCSVSourceOption option = result.option;
     option.discovered = true;
     option.lenient = result.outcomeKind == 2;
     fs::create_directories(path("Checkpoints"));

@@ -20,9 +20,10 @@ CSVDiscoveryStep CSVDiscoveryStep::fromRecord(const cvorn::CCSVDiscoveryStep& re
     if (!step.done)
         return step;
     const auto option = [&](bool lenient) {
-        return CSVSourceOption(validUtf8(record.delimiter), validUtf8(record.quote), validUtf8(record.escape),
-            record.header, record.skipRows, validUtf8(record.encoding), validUtf8(record.nullString), record.ignoreErrors,
-            record.nullPadding, record.allVarchar, validUtf8(record.comment), record.maxLineSize, true, lenient);
+        const cvorn::CCSVSourceOption& found = record.option;
+        return CSVSourceOption(validUtf8(found.delimiter), validUtf8(found.quote), validUtf8(found.escape), found.header,
+            found.skipRows, validUtf8(found.encoding), validUtf8(found.nullString), found.ignoreErrors, found.nullPadding,
+            found.allVarchar, validUtf8(found.comment), found.maxLineSize, true, lenient);
     };
     const auto columns = [&] {
         std::vector<DiscoveredColumn> out;

@@ -126,7 +126,7 @@ TEST(CSVDiscoveryStep, ReadsTheEngineRecordAsItsFieldsSay)
     record.done = 1;
     record.columnNames = {"a", "b", "c"};
     record.columnTypes = {"BIGINT", "VARCHAR"};
-    record.delimiter = ";";
+    record.option.delimiter = ";";
     const CSVDiscoveryStep success = CSVDiscoveryStep::fromRecord(record);
     EXPECT_EQ(success.phase, CSVDiscoveryPhase::finalizing);
     const auto* found = std::get_if<CSVDiscoveryResult::Success>(&success.result->value);

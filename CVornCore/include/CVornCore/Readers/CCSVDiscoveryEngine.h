@@ -16,6 +16,8 @@
 // thread at any time, also while a step runs (it interrupts the step's
 // query), and for a run that ended or never was (then it does nothing).
 
+#include "CVornCore/CCSVSourceOption.h"
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -37,19 +39,9 @@ struct CCSVDiscoveryStep {
     uint8_t done = 0;
     // When done: 1 success, 2 lenient, 3 failure, 4 cancelled.
     int32_t outcomeKind = 0;
-    // The options found (success, lenient).
-    std::string delimiter;
-    std::string quote;
-    std::string escape;
-    bool header = false;
-    int32_t skipRows = 0;
-    std::string encoding;
-    std::string nullString;
-    bool ignoreErrors = false;
-    bool nullPadding = false;
-    bool allVarchar = false;
-    std::string comment;
-    int32_t maxLineSize = 0;
+    // The options found (success, lenient): the reading fields, delimiter
+    // to max line size; `discovered` and `lenient` are the reader's to set.
+    CCSVSourceOption option;
     std::vector<std::string> columnNames;
     std::vector<std::string> columnTypes;
     int64_t sampledRows = 0;       // the rows the final read read
