@@ -15,10 +15,13 @@
 #include <VornCore/Transforms/DeleteColumnsTransform.h>
 #include <VornCore/Transforms/NullifyTransform.h>
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -154,6 +157,15 @@ TEST(ProjectFile, OpenSaveOpenIsLossless)
     EXPECT_EQ(document.selectionManager().selectionType(frame->id()), DataFrameSelectionType::SomeDataSelected);
 }
 
+// A stored project file of the test fixtures, whole.
+QByteArray fixture(const char* name)
+{
+    QFile file(QStringLiteral(VORN_DOCUMENT_FIXTURES "/") + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("missing fixture " + std::string(name));
+    return file.readAll();
+}
+
 struct VersionCase {
     const char* name;
     std::string formatVersion; // the member's JSON text, empty for none
@@ -210,6 +222,23 @@ INSTANTIATE_TEST_SUITE_P(Versions, ProjectVersions,
         VersionCase{"Fraction", "3.5", 1, true}, VersionCase{"Boolean", "true", 1, true}, VersionCase{"Null", "null", 1, true},
         VersionCase{"TooBigForAnyInteger", "1e30", 1, true}),
     [](const ::testing::TestParamInfo<VersionCase>& param) { return std::string(param.param.name); });
+
+// rich-project.vornproj holds every item kind, every stored manager, legacy
+// canvas charts, unknown members and keys out of order; the saved form next to
+// it is what this application wrote for it. Any change in what a save writes
+// (key order, number forms, members) shows here as a byte difference.
+TEST(ProjectFile, OpeningAndSavingWritesTheSameBytesAsEver)
+{
+    RecordingEnvironment environment;
+    const QByteArray expected = fixture("rich-project-saved.vornproj");
+    for (const char* name : {"rich-project.vornproj", "rich-project-saved.vornproj"}) {
+        SCOPED_TRACE(name);
+        Document document;
+        document.readProject(fixture(name));
+        EXPECT_EQ(document.projectData().toStdString(), expected.toStdString());
+        EXPECT_TRUE(document.lastSaveFindings().isEmpty());
+    }
+}
 
 TEST(ProjectFile, CheckForUpdatesIsTheAlertsFirstButton)
 {
