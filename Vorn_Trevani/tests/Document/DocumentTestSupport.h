@@ -3,11 +3,11 @@
 // answers alerts from a script and records the model's notifications, and
 // small makers of sources and frames.
 
-#include "App/TestSupport.h"
+#include "VornTrevani/TestSupport/TestSupport.h"
 
-#include "VornTrevani/App/NotificationCenter.h"
-#include "VornTrevani/App/NotificationNames.h"
-#include "VornTrevani/App/ScriptedAlertPresenter.h"
+#include "VornTrevani/Platform/NotificationCenter.h"
+#include "VornTrevani/Platform/NotificationNames.h"
+#include "VornTrevani/Platform/ScriptedAlertPresenter.h"
 #include "VornTrevani/Canvas/CanvasNotifications.h"
 #include "VornTrevani/Document/DocumentEnvironment.h"
 

@@ -3,7 +3,7 @@
 
 #include "DocumentTestSupport.h"
 
-#include "VornTrevani/App/ObservableUndoManager.h"
+#include "VornTrevani/Platform/ObservableUndoManager.h"
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Document/ChangeHistoryPage.h"
 #include "VornTrevani/Document/DataFolder.h"

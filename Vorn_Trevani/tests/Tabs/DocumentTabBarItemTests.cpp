@@ -1,4 +1,4 @@
-#include "App/TestSupport.h"
+#include "VornTrevani/TestSupport/TestSupport.h"
 
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 

@@ -1,8 +1,8 @@
-#include "App/TestSupport.h"
+#include "VornTrevani/TestSupport/TestSupport.h"
 
-#include "VornTrevani/App/NotificationCenter.h"
-#include "VornTrevani/App/NotificationNames.h"
-#include "VornTrevani/App/ScriptedAlertPresenter.h"
+#include "VornTrevani/Platform/NotificationCenter.h"
+#include "VornTrevani/Platform/NotificationNames.h"
+#include "VornTrevani/Platform/ScriptedAlertPresenter.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentEnvironment.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"

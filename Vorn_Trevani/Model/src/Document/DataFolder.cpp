@@ -1,6 +1,6 @@
 #include "VornTrevani/Document/DataFolder.h"
 
-#include "VornTrevani/Document/PropertyAssignment.h"
+#include "VornTrevani/Platform/PropertyAssignment.h"
 
 namespace vorn {
 

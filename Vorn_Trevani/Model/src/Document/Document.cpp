@@ -1,8 +1,8 @@
 #include "VornTrevani/Document/Document.h"
 
-#include "VornTrevani/App/MainThread.h"
-#include "VornTrevani/App/NotificationCenter.h"
-#include "VornTrevani/App/ObservableUndoManager.h"
+#include "VornTrevani/Platform/MainThread.h"
+#include "VornTrevani/Platform/NotificationCenter.h"
+#include "VornTrevani/Platform/ObservableUndoManager.h"
 #include "VornTrevani/Canvas/CanvasNotifications.h"
 #include "VornTrevani/Canvas/CanvasZoomController.h"
 #include "VornTrevani/Canvas/DocumentCanvas.h"
@@ -17,7 +17,7 @@
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Document/DocumentSourcesManager.h"
 #include "VornTrevani/Document/ProjectJson.h"
-#include "VornTrevani/Document/PropertyAssignment.h"
+#include "VornTrevani/Platform/PropertyAssignment.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 
 #include <VornCore/Sources/LocalFlowSource.h>

@@ -2,7 +2,7 @@
 
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
-#include "VornTrevani/Document/PropertyAssignment.h"
+#include "VornTrevani/Platform/PropertyAssignment.h"
 
 namespace vorn {
 

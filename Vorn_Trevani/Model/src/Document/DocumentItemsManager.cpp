@@ -1,15 +1,15 @@
 #include "VornTrevani/Document/DocumentItemsManager.h"
 
-#include "VornTrevani/App/MainThread.h"
-#include "VornTrevani/App/NotificationCenter.h"
-#include "VornTrevani/App/NotificationNames.h"
+#include "VornTrevani/Platform/MainThread.h"
+#include "VornTrevani/Platform/NotificationCenter.h"
+#include "VornTrevani/Platform/NotificationNames.h"
 #include "VornTrevani/Canvas/DocumentCanvas.h"
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Document/DataFolder.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentEnvironment.h"
-#include "VornTrevani/Document/PropertyAssignment.h"
+#include "VornTrevani/Platform/PropertyAssignment.h"
 
 #include <VornCore/Sources/LocalFlowSource.h>
 

@@ -1,7 +1,7 @@
 #include "VornTrevani/Document/DocumentLayoutManager.h"
 
 #include "VornTrevani/Document/Document.h"
-#include "VornTrevani/Document/PropertyAssignment.h"
+#include "VornTrevani/Platform/PropertyAssignment.h"
 
 #include <QSettings>
 

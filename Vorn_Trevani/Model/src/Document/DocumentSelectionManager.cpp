@@ -1,8 +1,8 @@
 #include "VornTrevani/Document/DocumentSelectionManager.h"
 
 #include "VornTrevani/Document/Document.h"
-#include "VornTrevani/App/NotificationCenter.h"
-#include "VornTrevani/App/NotificationNames.h"
+#include "VornTrevani/Platform/NotificationCenter.h"
+#include "VornTrevani/Platform/NotificationNames.h"
 
 #include <QStringList>
 

@@ -1,10 +1,10 @@
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 
-#include "VornTrevani/App/MainThread.h"
-#include "VornTrevani/App/NotificationCenter.h"
-#include "VornTrevani/App/NotificationNames.h"
+#include "VornTrevani/Platform/MainThread.h"
+#include "VornTrevani/Platform/NotificationCenter.h"
+#include "VornTrevani/Platform/NotificationNames.h"
 #include "VornTrevani/Document/Document.h"
-#include "VornTrevani/Document/PropertyAssignment.h"
+#include "VornTrevani/Platform/PropertyAssignment.h"
 
 #include <utility>
 

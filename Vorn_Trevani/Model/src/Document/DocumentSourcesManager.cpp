@@ -1,8 +1,8 @@
 #include "VornTrevani/Document/DocumentSourcesManager.h"
 
-#include "VornTrevani/App/MainThread.h"
+#include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/Document/Document.h"
-#include "VornTrevani/Document/PropertyAssignment.h"
+#include "VornTrevani/Platform/PropertyAssignment.h"
 
 #include <algorithm>
 

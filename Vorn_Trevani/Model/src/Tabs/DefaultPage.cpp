@@ -1,6 +1,6 @@
 #include "VornTrevani/Tabs/DefaultPage.h"
 
-#include "VornTrevani/App/ExactValue.h"
+#include "VornTrevani/Platform/ExactValue.h"
 
 #include <QSettings>
 #include <QVariant>

@@ -1,8 +1,8 @@
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
-#include "VornTrevani/App/MainThread.h"
-#include "VornTrevani/App/NotificationCenter.h"
-#include "VornTrevani/App/NotificationNames.h"
+#include "VornTrevani/Platform/MainThread.h"
+#include "VornTrevani/Platform/NotificationCenter.h"
+#include "VornTrevani/Platform/NotificationNames.h"
 #include "VornTrevani/Tabs/TabBarDocument.h"
 
 #include <algorithm>

@@ -12,7 +12,7 @@
 // is bounds-checked.
 
 #include "VornTrevani/Assets/DocumentAsset.h"
-#include "VornTrevani/App/AlertPresenter.h"
+#include "VornTrevani/Platform/AlertPresenter.h"
 
 #include <QByteArray>
 #include <QSize>

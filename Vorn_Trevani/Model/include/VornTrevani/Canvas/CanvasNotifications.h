@@ -5,7 +5,7 @@
 //
 // Posted on the application's notification centre, object the document.
 
-#include "VornTrevani/App/NotificationName.h"
+#include "VornTrevani/Platform/NotificationName.h"
 
 #include <QString>
 

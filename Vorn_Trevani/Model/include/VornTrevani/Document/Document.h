@@ -31,7 +31,7 @@
 //
 // Main thread only. Created by the document controller; deletes its managers.
 
-#include "VornTrevani/App/AlertPresenter.h"
+#include "VornTrevani/Platform/AlertPresenter.h"
 #include "VornTrevani/Assets/DocumentAssetStore.h"
 #include "VornTrevani/Canvas/CanvasConnection.h"
 #include "VornTrevani/Canvas/CanvasZoomController.h"

@@ -13,7 +13,7 @@
 //
 // Main thread only.
 
-#include "VornTrevani/App/AlertPresenter.h"
+#include "VornTrevani/Platform/AlertPresenter.h"
 
 #include <VornCore/Foundation/Uuid.h>
 

@@ -3,7 +3,7 @@
 // document, and the notification that asks a canvas item to rename itself.
 // Each identifier is a MIME format name on QMimeData.
 
-#include "VornTrevani/App/NotificationName.h"
+#include "VornTrevani/Platform/NotificationName.h"
 
 #include <QString>
 
