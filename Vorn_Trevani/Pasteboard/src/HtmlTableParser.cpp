@@ -1,7 +1,5 @@
 #include "VornTrevani/Pasteboard/HtmlTableParser.h"
 
-#include "VornTrevani/Document/DocumentEnvironment.h"
-
 #include <gumbo.h>
 
 #include <memory>
@@ -102,13 +100,14 @@ QString cellText(const GumboNode* cell)
 
 } // namespace
 
-QList<QStringList> parseHTMLTableRows(const QString& html)
+QList<QStringList> parseHTMLTableRows(const QString& html, const ReportMessage& report)
 {
     const QByteArray utf8 = html.toUtf8();
     GumboOutputPtr output(gumbo_parse_with_options(&kGumboDefaultOptions, utf8.constData(), size_t(utf8.size())),
         [](GumboOutput* parsed) { gumbo_destroy_output(&kGumboDefaultOptions, parsed); });
     if (!output || !output->document) {
-        DocumentEnvironment::current().capture(QStringLiteral("The pasted HTML could not be parsed."));
+        if (report)
+            report(QStringLiteral("The pasted HTML could not be parsed."));
         return {};
     }
 

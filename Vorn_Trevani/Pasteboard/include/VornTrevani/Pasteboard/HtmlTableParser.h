@@ -1,6 +1,8 @@
 #pragma once
 // Reads the rows of an HTML table pasted from a web page or a spreadsheet.
 
+#include "VornTrevani/Platform/CrashReporting.h"
+
 #include <QString>
 #include <QStringList>
 #include <QList>
@@ -13,8 +15,8 @@ namespace vorn {
 // A cell's text is the text of all its descendants, trimmed, with inner runs
 // of white space reduced to one space. Malformed HTML is repaired as browsers
 // do; the result is empty when the text cannot be parsed at all (reported to
-// the crash-reporting client). Safe on any input: the tree is walked without
-// recursion.
-QList<QStringList> parseHTMLTableRows(const QString& html);
+// `report`, the crash-reporting client). Safe on any input: the tree is walked
+// without recursion.
+QList<QStringList> parseHTMLTableRows(const QString& html, const ReportMessage& report = {});
 
 } // namespace vorn
