@@ -1,5 +1,7 @@
 #include "VornTrevani/Platform/MainThread.h"
 
+#include "VornTrevani/Platform/Logging.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
@@ -21,7 +23,7 @@ void postToMain(std::function<void()> work)
 void postToMain(QObject* context, std::function<void()> work)
 {
     if (!QCoreApplication::instance() || !context) {
-        qWarning("postToMain: no application or context; work dropped");
+        qCWarning(lcPlatform, "postToMain: no application or context; work dropped");
         return;
     }
     QMetaObject::invokeMethod(context, std::move(work), Qt::QueuedConnection);

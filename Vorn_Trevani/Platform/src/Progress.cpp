@@ -1,5 +1,7 @@
 #include "VornTrevani/Platform/Progress.h"
 
+#include "VornTrevani/Platform/Logging.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -150,7 +152,7 @@ void Progress::addChild(const Ptr& child, int64_t pendingUnitCount)
     {
         std::lock_guard childLock(child->m_mutex);
         if (child->m_hasParent) {
-            qWarning("Progress::addChild: the child already has a parent");
+            qCWarning(lcPlatform, "Progress::addChild: the child already has a parent");
             return;
         }
         child->m_hasParent = true;
