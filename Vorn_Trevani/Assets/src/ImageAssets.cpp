@@ -2,6 +2,10 @@
 
 #include <VornCore/Foundation/Uuid.h>
 
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QMimeDatabase>
 #include <QMimeType>
 #include <QRegularExpression>
@@ -17,12 +21,6 @@
 namespace vorn {
 
 namespace {
-
-PngConverter& converter()
-{
-    static PngConverter installed;
-    return installed;
-}
 
 bool conforms(const std::optional<QString>& type, const QString& target)
 {
@@ -120,7 +118,7 @@ QSize svgTextSize(const QString& text)
     return QSize(clampInt(numbers[2]), clampInt(numbers[3]));
 }
 
-// --- Raster headers. All reads are bounds-checked.
+// --- Exif orientation, read from the bytes. All reads are bounds-checked.
 
 struct Reader {
     const unsigned char* data;
@@ -133,29 +131,11 @@ struct Reader {
     [[nodiscard]] uint32_t le16(qsizetype o) const { return uint32_t(data[o + 1]) << 8 | data[o]; }
     [[nodiscard]] uint32_t be32(qsizetype o) const { return be16(o) << 16 | be16(o + 2); }
     [[nodiscard]] uint32_t le32(qsizetype o) const { return le16(o + 2) << 16 | le16(o); }
-    [[nodiscard]] uint32_t le24(qsizetype o) const { return uint32_t(data[o + 2]) << 16 | le16(o); }
     [[nodiscard]] bool startsWith(qsizetype o, const char* text, qsizetype count) const
     {
         return has(o, count) && std::memcmp(data + o, text, size_t(count)) == 0;
     }
 };
-
-std::optional<QSize> pngSize(const Reader& r)
-{
-    if (!r.startsWith(0, "\x89PNG\r\n\x1a\n", 8) || !r.startsWith(12, "IHDR", 4) || !r.has(16, 8))
-        return std::nullopt;
-    const uint32_t width = r.be32(16), height = r.be32(20);
-    if (width > uint32_t(std::numeric_limits<int>::max()) || height > uint32_t(std::numeric_limits<int>::max()))
-        return std::nullopt;
-    return QSize(int(width), int(height));
-}
-
-std::optional<QSize> gifSize(const Reader& r)
-{
-    if (!(r.startsWith(0, "GIF87a", 6) || r.startsWith(0, "GIF89a", 6)) || !r.has(6, 4))
-        return std::nullopt;
-    return QSize(int(r.le16(6)), int(r.le16(8)));
-}
 
 // The orientation tag (0x0112) of IFD0 of an Exif block, or 0.
 int exifOrientation(const Reader& r, qsizetype start, qsizetype length)
@@ -184,58 +164,56 @@ int exifOrientation(const Reader& r, qsizetype start, qsizetype length)
     return 0;
 }
 
-std::optional<QSize> jpegSize(const Reader& r)
+// The Exif orientation of a PNG (its "eXIf" chunk) or a WebP (its "EXIF"
+// chunk), or 0: Qt's readers of these formats do not report it. JPEG and TIFF
+// orientations come from Qt's readers.
+int containerOrientation(const Reader& r)
 {
-    if (!r.has(0, 3) || r.data[0] != 0xFF || r.data[1] != 0xD8)
-        return std::nullopt;
-    qsizetype o = 2;
-    int orientation = 0;
-    while (r.has(o, 2)) {
-        if (r.data[o] != 0xFF)
-            return std::nullopt;
-        const unsigned char marker = r.data[o + 1];
-        if (marker == 0xFF) { // fill byte
-            ++o;
-            continue;
+    if (r.startsWith(0, "\x89PNG\r\n\x1a\n", 8)) {
+        for (qsizetype o = 8; r.has(o, 8);) {
+            const qsizetype length = qsizetype(r.be32(o));
+            if (r.startsWith(o + 4, "eXIf", 4))
+                return exifOrientation(r, o + 8, length);
+            if (r.startsWith(o + 4, "IDAT", 4) || !r.has(o + 8, length))
+                return 0;
+            o += 12 + length;
         }
-        o += 2;
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
-            continue;
-        if (marker == 0xD9 || marker == 0xDA || !r.has(o, 2))
-            return std::nullopt;
-        const qsizetype length = qsizetype(r.be16(o));
-        if (length < 2 || !r.has(o, length))
-            return std::nullopt;
-        if (marker == 0xE1 && r.startsWith(o + 2, "Exif\0\0", 6))
-            orientation = exifOrientation(r, o + 8, length - 8);
-        const bool frame = (marker >= 0xC0 && marker <= 0xCF) && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame) {
-            if (length < 7)
-                return std::nullopt;
-            int height = int(r.be16(o + 3)), width = int(r.be16(o + 5));
-            if (orientation > 4)
-                std::swap(width, height);
-            return QSize(width, height);
-        }
-        o += length;
+        return 0;
     }
+    if (r.startsWith(0, "RIFF", 4) && r.startsWith(8, "WEBP", 4)) {
+        for (qsizetype o = 12; r.has(o, 8);) {
+            const qsizetype length = qsizetype(r.le32(o + 4));
+            if (r.startsWith(o, "EXIF", 4)) {
+                // Some writers keep the JPEG segment's "Exif\0\0" before the block.
+                const qsizetype skip = r.startsWith(o + 8, "Exif\0\0", 6) ? 6 : 0;
+                return exifOrientation(r, o + 8 + skip, length - skip);
+            }
+            if (!r.has(o + 8, length))
+                return 0;
+            o += 8 + length + (length & 1);
+        }
+    }
+    return 0;
+}
+
+// The media type of the formats kept as they are, or none.
+std::optional<QString> keptType(const QByteArray& format)
+{
+    if (format == "png")
+        return imageTypes::png;
+    if (format == "jpeg" || format == "jpg")
+        return imageTypes::jpeg;
+    if (format == "gif")
+        return imageTypes::gif;
+    if (format == "webp")
+        return imageTypes::webp;
     return std::nullopt;
 }
 
-std::optional<QSize> webpSize(const Reader& r)
-{
-    if (!r.startsWith(0, "RIFF", 4) || !r.startsWith(8, "WEBP", 4) || !r.has(12, 8))
-        return std::nullopt;
-    if (r.startsWith(12, "VP8X", 4) && r.has(24, 6))
-        return QSize(int(r.le24(24) + 1), int(r.le24(27) + 1));
-    if (r.startsWith(12, "VP8L", 4) && r.has(20, 5) && r.data[20] == 0x2F) {
-        const uint32_t bits = r.le32(21);
-        return QSize(int((bits & 0x3FFF) + 1), int(((bits >> 14) & 0x3FFF) + 1));
-    }
-    if (r.startsWith(12, "VP8 ", 4) && r.has(20, 10) && r.data[23] == 0x9D && r.data[24] == 0x01 && r.data[25] == 0x2A)
-        return QSize(int(r.le16(26) & 0x3FFF), int(r.le16(28) & 0x3FFF));
-    return std::nullopt;
-}
+// The largest side a kept picture is decoded at only to check that it
+// decodes, by the readers that can decode smaller (JPEG, PNG): a big photo is
+// not held whole in memory for that.
+constexpr int checkedSide = 512;
 
 DocumentAsset keep(const QByteArray& bytes, const QString& mimeType, QSize size)
 {
@@ -244,34 +222,10 @@ DocumentAsset keep(const QByteArray& bytes, const QString& mimeType, QSize size)
 
 } // namespace
 
-void setPngConverter(PngConverter installed)
-{
-    converter() = std::move(installed);
-}
-
 QSize svgPixelSize(const QByteArray& bytes)
 {
     const auto text = prefixText(bytes);
     return text ? svgTextSize(*text) : QSize(0, 0);
-}
-
-std::optional<QSize> rasterPixelSize(const QByteArray& bytes, QString* mimeType)
-{
-    const Reader r{reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size()};
-    struct Format {
-        std::optional<QSize> (*size)(const Reader&);
-        const QString* type;
-    };
-    const Format formats[] = {{pngSize, &imageTypes::png}, {jpegSize, &imageTypes::jpeg}, {gifSize, &imageTypes::gif},
-        {webpSize, &imageTypes::webp}};
-    for (const Format& format : formats) {
-        if (auto size = format.size(r)) {
-            if (mimeType)
-                *mimeType = *format.type;
-            return size;
-        }
-    }
-    return std::nullopt;
 }
 
 std::optional<DocumentAsset> makeImageAsset(const QByteArray& bytes, const std::optional<QString>& hint)
@@ -280,19 +234,47 @@ std::optional<DocumentAsset> makeImageAsset(const QByteArray& bytes, const std::
         return keep(bytes, imageTypes::svg, svgPixelSize(bytes));
     if (const auto text = prefixText(bytes); text && mentionsSvg(*text))
         return keep(bytes, imageTypes::svg, svgTextSize(*text));
-    QString type;
-    if (const auto size = rasterPixelSize(bytes, &type))
-        return keep(bytes, type, *size);
-    if (!converter())
+
+    QByteArray source = bytes; // shared with `bytes`, not copied: QBuffer only reads it
+    QBuffer buffer(&source);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(false);
+    if (!reader.canRead())
         return std::nullopt;
-    const auto png = converter()(bytes);
-    if (!png)
+    const QByteArray format = reader.format();
+    const QSize stored = reader.size();
+    const Reader r{reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size()};
+    const bool quarterTurn
+        = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90) || containerOrientation(r) > 4;
+
+    if (const std::optional<QString> type = keptType(format)) {
+        // Accepted only once it decodes: a header alone is no picture.
+        if (stored.isValid() && std::max(stored.width(), stored.height()) > checkedSide
+            && reader.supportsOption(QImageIOHandler::ScaledSize))
+            reader.setScaledSize(stored.scaled(checkedSide, checkedSide, Qt::KeepAspectRatio));
+        const QImage checked = reader.read();
+        if (checked.isNull())
+            return std::nullopt;
+        QSize size = stored.isValid() ? stored : checked.size();
+        if (quarterTurn)
+            size.transpose();
+        return keep(bytes, *type, size);
+    }
+
+    // Any other format: drawn at full size with its orientation applied, as PNG.
+    buffer.seek(0);
+    QImageReader converter(&buffer, format);
+    converter.setAutoTransform(true);
+    const QImage image = converter.read();
+    if (image.isNull())
         return std::nullopt;
-    const Reader r{reinterpret_cast<const unsigned char*>(png->constData()), png->size()};
-    const auto size = pngSize(r);
-    if (!size)
+    QByteArray png;
+    QBuffer out(&png);
+    out.open(QIODevice::WriteOnly);
+    if (!QImageWriter(&out, "png").write(image))
         return std::nullopt;
-    return keep(*png, imageTypes::png, *size);
+    return keep(png, imageTypes::png, image.size());
 }
 
 QSize imageItemSize(int64_t pixelWidth, int64_t pixelHeight)

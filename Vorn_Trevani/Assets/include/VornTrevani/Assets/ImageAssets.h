@@ -3,13 +3,15 @@
 // small rules of placing a picture in a chart.
 //
 // SVG is recognised by a type hint or by "<svg" in the first 4096 bytes
-// (valid UTF-8 only) and kept as it is, sized from its opening tag. PNG,
-// JPEG, GIF and WebP are recognised by their signatures and kept as they are,
-// sized from their headers (JPEG orientations 5–8 swap width and height).
-// Every other picture format is converted to PNG by the installed converter
-// (the view layer supplies one over its image library); without one, or when
-// it fails, there is no asset. The bytes are outside input: every header read
-// is bounds-checked.
+// (valid UTF-8 only) and kept as it is, sized from its opening tag. Every
+// other picture is decoded with Qt's image reader before it is accepted: a
+// header without its picture is no picture. PNG, JPEG, GIF and WebP are kept
+// as they are, sized as displayed: the stored size, turned when the picture's
+// orientation (Exif in JPEG, eXIf in PNG, EXIF in WebP) turns it by a quarter.
+// Every other format is converted to PNG, drawn with its orientation applied.
+// The bytes are outside input: a picture that does not decode gives no asset.
+//
+// Main thread (the decoding runs synchronously).
 
 #include "VornTrevani/Assets/DocumentAsset.h"
 #include "VornTrevani/Platform/AlertPresenter.h"
@@ -18,7 +20,6 @@
 #include <QSize>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 namespace vorn {
@@ -32,11 +33,6 @@ inline const QString webp = QStringLiteral("image/webp");
 inline const QString tiff = QStringLiteral("image/tiff");
 } // namespace imageTypes
 
-// Decodes any picture and encodes its first image, orientation applied, as
-// PNG; none when the bytes hold no picture it can read.
-using PngConverter = std::function<std::optional<QByteArray>(const QByteArray& bytes)>;
-void setPngConverter(PngConverter converter);
-
 // The asset for the bytes, or none when they are no picture charts can show.
 // `hint` is a media type (from a file name extension or a clipboard format).
 [[nodiscard]] std::optional<DocumentAsset> makeImageAsset(const QByteArray& bytes, const std::optional<QString>& hint);
@@ -44,9 +40,6 @@ void setPngConverter(PngConverter converter);
 // The size an SVG's opening tag gives (width and height, else the view box),
 // 0 × 0 when it cannot be read.
 [[nodiscard]] QSize svgPixelSize(const QByteArray& bytes);
-// The displayed size of a PNG, JPEG, GIF or WebP from its header; none when
-// the bytes are none of these or the header is cut short.
-[[nodiscard]] std::optional<QSize> rasterPixelSize(const QByteArray& bytes, QString* mimeType = nullptr);
 
 // The fixed size of a new image chart item: 240 × 180 for an unknown size,
 // the natural size when neither side exceeds 240, else scaled so that the
