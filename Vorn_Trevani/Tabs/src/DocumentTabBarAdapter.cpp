@@ -1,5 +1,6 @@
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 
+#include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
@@ -48,17 +49,31 @@ Json DocumentTabBarAdapter::write(SaveFindings&) const
 
 void DocumentTabBarAdapter::closeTabs(const std::vector<DocumentItemPtr>& items)
 {
-    // Every record is made before the first tab closes, as the items are.
-    std::vector<DocumentTabBarItemPtr> records;
-    records.reserve(items.size());
+    // Every record is made before the first tab closes, as the items are. A
+    // frame's change-history, profile and dictionary pages are tabs of their
+    // own (derived ids) that show the frame, so they go with it too: closed
+    // when open (a page that is not open must not close: closing trims the
+    // forward history), dropped from the history in any case.
+    struct Closing {
+        DocumentTabBarItemPtr record;
+        bool evenWhenNotOpen;
+    };
+    std::vector<Closing> closing;
+    closing.reserve(items.size());
     for (const DocumentItemPtr& item : items) {
-        if (item && item->type() != DocumentItemType::Folder)
-            if (DocumentTabBarItemPtr record = DocumentTabBarItem::forItem(*item))
-                records.push_back(std::move(record));
+        if (!item || item->type() == DocumentItemType::Folder)
+            continue;
+        if (DocumentTabBarItemPtr record = DocumentTabBarItem::forItem(*item))
+            closing.push_back({std::move(record), true});
+        if (const auto* frame = dynamic_cast<const DataFrame*>(item.get()))
+            for (DocumentTabBarItemPtr page :
+                {DocumentTabBarItem::changeHistory(*frame), DocumentTabBarItem::profile(*frame), DocumentTabBarItem::dictionary(*frame)})
+                closing.push_back({std::move(page), false});
     }
-    for (const DocumentTabBarItemPtr& record : records) {
-        m_manager->closeTab(record, false);
-        m_manager->removeHistoryEntries(record->id());
+    for (const Closing& tab : closing) {
+        if (tab.evenWhenNotOpen || m_manager->isOpen(tab.record))
+            m_manager->closeTab(tab.record, false);
+        m_manager->removeHistoryEntries(tab.record->id());
     }
 }
 

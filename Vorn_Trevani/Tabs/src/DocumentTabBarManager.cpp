@@ -319,7 +319,7 @@ void DocumentTabBarManager::addTab(const DocumentTabBarItemPtr& item, std::optio
         tabs.insert(insertion, item);
         setTabs(tabs);
     }
-    setSelectedTab(item);
+    select(item);
     if (!skipHistory)
         recordHistory(item);
 }
@@ -329,7 +329,7 @@ void DocumentTabBarManager::openTab(const DocumentTabBarItemPtr& item, bool asTe
     if (!item)
         return;
     if (asTemporary && isOpen(item)) {
-        setSelectedTab(item);
+        select(item);
         recordHistory(item);
         return;
     }
@@ -457,12 +457,22 @@ void DocumentTabBarManager::renameTabs(const Uuid& id, const QString& name)
 
 void DocumentTabBarManager::reorderTabs(const TabList& items)
 {
+    // Only a change of the selection is announced, by the tab-change rule
+    // (a list without the selected tab moves it): a reordering shows the same
+    // tab, whichever tab is first now.
     setTabs(items);
-    if (!m_tabs.isEmpty())
-        postSelectedFramesChanged(m_tabs.first());
 }
 
 // --- Notifications and the empty tab page -------------------------------------
+
+void DocumentTabBarManager::select(const DocumentTabBarItemPtr& item)
+{
+    // A tab just added was announced by the tab-change rule, which selected it.
+    const bool changes = !m_selectedTab || m_selectedTab->id() != item->id();
+    setSelectedTab(item);
+    if (changes)
+        postSelectedFramesChanged(item);
+}
 
 void DocumentTabBarManager::postSelectedFramesChanged(const DocumentTabBarItemPtr& item)
 {

@@ -270,11 +270,38 @@ TEST_F(TabBarTest, OpeningInsertsAfterTheSelectedTabOrSelectsAnOpenOne)
     manager.openTab(copyOf("A"), false);
     EXPECT_EQ(tabs(), "A,B,D,C") << "an open tab keeps its place";
     EXPECT_EQ(selected(), "A");
-    EXPECT_TRUE(posted.isEmpty()) << "selecting an open tab is announced through selectedTab only";
+    EXPECT_EQ(posted, QStringList{"A"}) << "another tab is shown: it is announced";
     EXPECT_EQ(history(), "A,D");
 
+    posted.clear();
     manager.openTab(item("A"), false);
     EXPECT_EQ(history(), "A,D") << "the same item twice in a row is recorded once";
+    EXPECT_TRUE(posted.isEmpty()) << "the selection did not change";
+}
+
+// Every way an already-open tab comes to the front tells the observers of
+// the selection, as opening a new tab does.
+TEST_F(TabBarTest, SelectingAnOpenTabByOpeningOrAddingItAnnouncesIt)
+{
+    struct Case {
+        const char* what;
+        std::function<void(DocumentTabBarManager&, const DocumentTabBarItemPtr&)> open;
+    };
+    const Case cases[] = {
+        {"openTab", [](DocumentTabBarManager& m, const DocumentTabBarItemPtr& i) { m.openTab(i, false); }},
+        {"openTab as temporary", [](DocumentTabBarManager& m, const DocumentTabBarItemPtr& i) { m.openTab(i, true); }},
+        {"addTab", [](DocumentTabBarManager& m, const DocumentTabBarItemPtr& i) { m.addTab(i); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        openTabs({"A", "B", "C"}, "C");
+        c.open(manager, copyOf("A"));
+        EXPECT_EQ(selected(), "A");
+        EXPECT_EQ(posted, QStringList{"A"});
+        posted.clear();
+        c.open(manager, item("A"));
+        EXPECT_TRUE(posted.isEmpty()) << "A is shown already";
+    }
 }
 
 TEST_F(TabBarTest, TemporaryTabIsReplacedInPlaceAndBecomesPermanentWhenOpenedAgain)
@@ -552,12 +579,16 @@ TEST_F(TabBarTest, RenamingAFrameRenamesItsTabsButNotItsPageTabs)
     EXPECT_EQ(tabsChanges.count(), 1) << "the tab list is announced so that titles redraw";
 }
 
-TEST_F(TabBarTest, ReorderingKeepsTheSelectionAndAnnouncesTheFirstTab)
+TEST_F(TabBarTest, ReorderingKeepsTheSelectionAndAnnouncesNoOtherTab)
 {
     openTabs({"A", "B", "C"}, "B");
     manager.reorderTabs({item("C"), item("A"), item("B"), copyOf("C")});
     EXPECT_EQ(tabs(), "C,A,B");
     EXPECT_EQ(selected(), "B");
+    EXPECT_TRUE(posted.isEmpty()) << "B is still shown: the first tab was announced while B stayed selected";
+
+    manager.reorderTabs({item("A"), item("C")});
+    EXPECT_EQ(selected(), "C") << "a list without the selected tab moves the selection as a removal does";
     EXPECT_EQ(posted, QStringList{"C"});
 }
 

@@ -162,12 +162,23 @@ TEST_F(DocumentTabsTest, DeletingAnItemClosesItsTabAndDropsItsHistory)
 {
     openAll();
     const auto profile = DocumentTabBarItem::profile(*frame(0));
-    tabs().openTab(profile, false);
+    const auto changes = DocumentTabBarItem::changeHistory(*frame(0));
+    const auto dictionary = DocumentTabBarItem::dictionary(*frame(0));
+    for (const auto& page : {profile, changes, dictionary})
+        tabs().openTab(page, false);
+    tabs().openTab(DocumentTabBarItem::profile(*frame(1)), false);
     tabs().setSelectedTab(tabs().openTabWithId(frame(1)->id()));
 
     document.itemsManager()->deleteItems({frame(0)}, true);
     EXPECT_FALSE(tabs().isOpen(frame(0)->id()));
-    EXPECT_TRUE(tabs().isOpen(profile)) << "the frame's page tabs are other tabs";
+    for (const auto& page : {profile, changes, dictionary}) {
+        SCOPED_TRACE(page->name().toStdString());
+        EXPECT_FALSE(tabs().isOpen(page)) << "the pages of a deleted frame go with it";
+        EXPECT_EQ(std::count_if(tabs().history().cbegin(), tabs().history().cend(),
+                      [&](const DocumentTabBarItemPtr& entry) { return entry->id() == page->id(); }),
+            0);
+    }
+    EXPECT_TRUE(tabs().isOpen(DocumentTabBarItem::profile(*frame(1)))) << "another frame's page stays";
     EXPECT_FALSE(namesOf(tabs().history()).split(',').contains("A"));
     EXPECT_LT(tabs().historyOffset(), std::max<qsizetype>(tabs().history().size(), 1));
     EXPECT_EQ(storedTabs().dump().find(frame(0)->id().toString()), std::string::npos)

@@ -16,10 +16,11 @@ class DocumentTabBar {
 public:
     virtual ~DocumentTabBar() = default;
 
-    // For each item (never a folder), in order: close its open tab (closing
+    // For each item (never a folder), in order: close its open tab, and for
+    // a frame its change-history, profile and dictionary tabs too (closing
     // the selected tab asks first while the change-history page holds unsaved
-    // edits; a cancelled close keeps the tab) and drop every history entry
-    // with its id, the history offset kept on its entry and within the history.
+    // edits; a cancelled close keeps the tab), and drop every history entry
+    // of each, the history offset kept on its entry and within the history.
     virtual void closeTabs(const std::vector<DocumentItemPtr>& items) = 0;
     // Rewrites the name in every tab record of the item.
     virtual void renameTabs(const Uuid& itemId, const std::string& name) = 0;

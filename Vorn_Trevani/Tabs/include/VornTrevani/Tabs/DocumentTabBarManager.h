@@ -105,11 +105,13 @@ public:
     // Shows `item`: opens it after the selected tab and selects it, or
     // selects it when open. As temporary, it takes the place of the current
     // temporary tab; opened again as permanent, the temporary tab stays open
-    // as a permanent one.
+    // as a permanent one. Whenever the selected tab changes,
+    // "selectedFramesChanged" is posted for the new one.
     void openTab(const DocumentTabBarItemPtr& item, bool asTemporary);
     // Opens `item` at `position` (after the selected tab when none; clamped
-    // into the tab list) unless open, and selects it. Unless skipHistory, the
-    // forward history is dropped and the item recorded.
+    // into the tab list) unless open, and selects it (announced when the
+    // selection changes). Unless skipHistory, the forward history is dropped
+    // and the item recorded.
     void addTab(const DocumentTabBarItemPtr& item, std::optional<int> position = std::nullopt,
                 bool skipHistory = false);
     // Closes every tab with the item's id. Closing the selected tab while the
@@ -121,7 +123,8 @@ public:
     void replaceTab(const Uuid& id, const DocumentTabBarItemPtr& item);
     // Renames every tab item with that id (open, selected, temporary, history).
     void renameTabs(const Uuid& id, const QString& name);
-    // The tabs in a new order (a later duplicate id is dropped).
+    // The tabs in a new order (a later duplicate id is dropped). Announces
+    // nothing unless the list lacks the selected tab (see the tab-change rule).
     void reorderTabs(const TabList& items);
 
     // Puts `item` in front of the history unless it is the newest entry already.
@@ -153,6 +156,8 @@ private:
     DocumentTabBarManager(Decoding, NotificationCenter* center, QObject* parent);
 
     [[nodiscard]] qsizetype indexOf(const TabList& list, const Uuid& id) const;
+    // Selects the open item; announces it unless it was shown already.
+    void select(const DocumentTabBarItemPtr& item);
     void applyTabChangeRule(const TabList& oldTabs);
     void navigate();
     NotificationCenter& center() const;
