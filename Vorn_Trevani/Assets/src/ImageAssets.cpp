@@ -1,5 +1,7 @@
 #include "VornTrevani/Assets/ImageAssets.h"
 
+#include "AssetsLogging.h"
+
 #include <VornCore/Foundation/Uuid.h>
 
 #include <QBuffer>
@@ -254,8 +256,10 @@ std::optional<DocumentAsset> makeImageAsset(const QByteArray& bytes, const std::
             && reader.supportsOption(QImageIOHandler::ScaledSize))
             reader.setScaledSize(stored.scaled(checkedSide, checkedSide, Qt::KeepAspectRatio));
         const QImage checked = reader.read();
-        if (checked.isNull())
+        if (checked.isNull()) {
+            qCInfo(lcAssets) << "A" << format << "picture was refused:" << reader.errorString();
             return std::nullopt;
+        }
         QSize size = stored.isValid() ? stored : checked.size();
         if (quarterTurn)
             size.transpose();
@@ -267,8 +271,10 @@ std::optional<DocumentAsset> makeImageAsset(const QByteArray& bytes, const std::
     QImageReader converter(&buffer, format);
     converter.setAutoTransform(true);
     const QImage image = converter.read();
-    if (image.isNull())
+    if (image.isNull()) {
+        qCInfo(lcAssets) << "A" << format << "picture was refused:" << converter.errorString();
         return std::nullopt;
+    }
     QByteArray png;
     QBuffer out(&png);
     out.open(QIODevice::WriteOnly);

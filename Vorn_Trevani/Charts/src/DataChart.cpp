@@ -1,5 +1,7 @@
 #include "VornTrevani/Charts/DataChart.h"
 
+#include "ChartsLogging.h"
+
 #include "VornTrevani/Document/DocumentIntegrity.h"
 #include "VornTrevani/Document/ProjectJson.h"
 #include "VornTrevani/Document/ProjectReading.h"
@@ -221,6 +223,7 @@ std::vector<DataChartPtr> convertLegacyCanvasCharts(const std::vector<DataChartP
         return explorations;
     std::vector<DataChartPtr> out;
     out.reserve(explorations.size());
+    size_t converted = 0;
     for (const DataChartPtr& exploration : explorations) {
         const auto entry = std::find_if(legacy.begin(), legacy.end(),
             [&](const LegacyCanvasChart& candidate) { return candidate.explorationId == exploration->id(); });
@@ -240,7 +243,10 @@ std::vector<DataChartPtr> convertLegacyCanvasCharts(const std::vector<DataChartP
         chart->m_chartSpecJSON = exploration->m_chartSpecJSON;
         chart->m_canvasLink = CanvasChartLink{entry->id, entry->rect, entry->zOrder};
         out.push_back(std::move(chart));
+        ++converted;
     }
+    if (converted < legacy.size())
+        qCInfo(lcCharts, "%zu older canvas chart(s) naming no chart, or one named already, were dropped", legacy.size() - converted);
     return out;
 }
 

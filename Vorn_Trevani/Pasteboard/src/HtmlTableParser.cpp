@@ -1,5 +1,7 @@
 #include "VornTrevani/Pasteboard/HtmlTableParser.h"
 
+#include "PasteboardLogging.h"
+
 #include <gumbo.h>
 
 #include <memory>
@@ -106,6 +108,7 @@ QList<QStringList> parseHTMLTableRows(const QString& html, const ReportMessage& 
     GumboOutputPtr output(gumbo_parse_with_options(&kGumboDefaultOptions, utf8.constData(), size_t(utf8.size())),
         [](GumboOutput* parsed) { gumbo_destroy_output(&kGumboDefaultOptions, parsed); });
     if (!output || !output->document) {
+        qCInfo(lcPasteboard, "The pasted HTML could not be parsed.");
         if (report)
             report(QStringLiteral("The pasted HTML could not be parsed."));
         return {};

@@ -1,6 +1,6 @@
 #include "VornTrevani/Platform/MainThread.h"
 
-#include "VornTrevani/Platform/Logging.h"
+#include "PlatformLogging.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

@@ -1,6 +1,6 @@
 #include "VornTrevani/Platform/Progress.h"
 
-#include "VornTrevani/Platform/Logging.h"
+#include "PlatformLogging.h"
 
 #include <QtGlobal>
 

@@ -1,5 +1,7 @@
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
+#include "TabsLogging.h"
+
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/Platform/NotificationNames.h"
@@ -110,7 +112,11 @@ std::unique_ptr<DocumentTabBarManager> DocumentTabBarManager::fromJson(const Jso
     // the offset, so it is brought into range; a selected or temporary tab
     // must be one of the open tabs.
     const int64_t lastEntry = history.isEmpty() ? 0 : int64_t(history.size()) - 1;
+    const int64_t storedOffset = offset;
     offset = std::clamp<int64_t>(offset, 0, std::min<int64_t>(lastEntry, std::numeric_limits<int>::max()));
+    if (offset != storedOffset)
+        qCInfo(lcTabs, "The stored history offset %lld was outside the history and reads as %lld",
+            static_cast<long long>(storedOffset), static_cast<long long>(offset));
 
     std::unique_ptr<DocumentTabBarManager> manager(new DocumentTabBarManager(Decoding{}, center, parent));
     // The same order as the document model always assigned them: the tabs

@@ -25,14 +25,12 @@
 // Defines the category `name` as "com.vorntrevani.macos." `component`.
 #define VORN_LOGGING_CATEGORY(name, component) Q_LOGGING_CATEGORY(name, "com.vorntrevani.macos." component)
 
-Q_DECLARE_LOGGING_CATEGORY(lcCheck)
-Q_DECLARE_LOGGING_CATEGORY(lcPlatform)
-
 namespace vorn {
 
-// Logs one failed check; answers false. Use VORN_CHECK.
-bool reportFailedCheck(const char* condition, const char* file, int line);
+// Logs one failed check. Use VORN_CHECK.
+void reportFailedCheck(const char* condition, const char* file, int line);
 
 } // namespace vorn
 
-#define VORN_CHECK(condition) (Q_LIKELY(condition) ? true : ::vorn::reportFailedCheck(#condition, __FILE__, __LINE__))
+// The comma keeps the value of a failed check visibly false to the compiler.
+#define VORN_CHECK(condition) (Q_LIKELY(condition) || (::vorn::reportFailedCheck(#condition, __FILE__, __LINE__), false))
