@@ -18,7 +18,7 @@
 # and TEST_LIBS, run headless, and see the test support of every feature
 # named in TEST_LIBS as VornTrevani<Name>TestSupport.
 #
-# The declared links are also what tools/check-layers reads (from the
+# The declared links are also what scripts/check-layers reads (from the
 # feature-links file written below), so the include check and the build agree.
 function(vorn_add_feature name)
   cmake_parse_arguments(ARG "" "" "DEPENDS;LIBS;PRIVATE_LIBS;TEST_LIBS" ${ARGN})
@@ -42,8 +42,18 @@ function(vorn_add_feature name)
   target_link_libraries(${target} PUBLIC Qt6::Core ${features} ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   vorn_set_warnings(${target})
 
-  # The declared links of every feature, one line each: "<Name>: <dependency> ...".
-  set_property(GLOBAL APPEND PROPERTY VORN_FEATURE_LINKS "${name}: ${ARG_DEPENDS}")
+  # The declared links of every feature, one line each:
+  # "<Name>: <dependency> ... | tests: <feature the tests link> ...".
+  set(test_features "")
+  foreach(library IN LISTS ARG_TEST_LIBS)
+    if(library MATCHES "^VornTrevani(.+)$")
+      string(REGEX REPLACE "TestSupport$" "" feature "${CMAKE_MATCH_1}")
+      list(APPEND test_features "${feature}")
+    endif()
+  endforeach()
+  list(JOIN ARG_DEPENDS " " production)
+  list(JOIN test_features " " for_tests)
+  set_property(GLOBAL APPEND PROPERTY VORN_FEATURE_LINKS "${name}: ${production} | tests: ${for_tests}")
 
   if(EXISTS "${dir}/tests/support")
     add_library(${target}TestSupport INTERFACE)
@@ -68,7 +78,7 @@ function(vorn_add_feature name)
 endfunction()
 
 # Writes the declared links of every feature added so far to <file>, for the
-# include-graph check (tools/check-layers).
+# include-graph check (scripts/check-layers).
 function(vorn_write_feature_links file)
   get_property(lines GLOBAL PROPERTY VORN_FEATURE_LINKS)
   list(JOIN lines "\n" text)
