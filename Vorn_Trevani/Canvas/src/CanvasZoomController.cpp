@@ -47,7 +47,7 @@ Json CanvasZoomController::write(SaveFindings& findings) const
 
 DocumentManagerType CanvasZoomController::managerType()
 {
-    return {storageKey, [] { return std::make_unique<CanvasZoomController>(); }, [](const Json& stored) { return fromJson(stored); }};
+    return storedManagerType<CanvasZoomController>();
 }
 
 CanvasZoomController* zoomController(const Document& document)

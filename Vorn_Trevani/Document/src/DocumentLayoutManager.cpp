@@ -138,7 +138,7 @@ Json DocumentLayoutManager::write(SaveFindings&) const
 
 DocumentManagerType DocumentLayoutManager::managerType()
 {
-    return {storageKey, [] { return std::make_unique<DocumentLayoutManager>(); }, [](const Json& stored) { return fromJson(stored); }};
+    return storedManagerType<DocumentLayoutManager>();
 }
 
 } // namespace vorn

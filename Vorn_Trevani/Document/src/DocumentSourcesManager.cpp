@@ -98,7 +98,7 @@ Json DocumentSourcesManager::write(SaveFindings&) const
 
 DocumentManagerType DocumentSourcesManager::managerType()
 {
-    return {storageKey, [] { return std::make_unique<DocumentSourcesManager>(); }, [](const Json& stored) { return fromJson(stored); }};
+    return storedManagerType<DocumentSourcesManager>();
 }
 
 } // namespace vorn

@@ -63,6 +63,14 @@ struct DocumentManagerType {
     std::function<DocumentManagerPtr(const Json& stored)> read;
 };
 
+// The registration of a manager type M that stores itself under
+// M::storageKey, starts default-constructed and reads with M::fromJson.
+template <class M>
+[[nodiscard]] DocumentManagerType storedManagerType()
+{
+    return {M::storageKey, [] { return std::make_unique<M>(); }, [](const Json& stored) { return M::fromJson(stored); }};
+}
+
 // One kind of item with its own array in the project file.
 struct DocumentItemKind {
     DocumentItemType type;
