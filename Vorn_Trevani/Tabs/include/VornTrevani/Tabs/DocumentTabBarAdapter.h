@@ -12,7 +12,7 @@
 
 #include "VornTrevani/Document/DocumentManager.h"
 #include "VornTrevani/Document/DocumentTabBar.h"
-#include "VornTrevani/Tabs/DefaultPage.h"
+#include "VornTrevani/Platform/DefaultPage.h"
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 
 #include <memory>

@@ -23,7 +23,7 @@
 // itself with setDocument() (held weakly).
 // Main thread only, except updateEmptyTabPage().
 
-#include "VornTrevani/Tabs/DefaultPage.h"
+#include "VornTrevani/Platform/DefaultPage.h"
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 
 #include <VornCore/Foundation/Json.h>

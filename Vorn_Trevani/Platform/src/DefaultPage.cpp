@@ -1,4 +1,4 @@
-#include "VornTrevani/Tabs/DefaultPage.h"
+#include "VornTrevani/Platform/DefaultPage.h"
 
 #include "VornTrevani/Platform/ExactValue.h"
 
