@@ -22,8 +22,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <unordered_set>
 #include <utility>
 
@@ -331,40 +329,9 @@ void Document::readDataFile(const QString& path)
     updateChangeCount(ChangeKind::done);
 }
 
-namespace {
-
-// The declared version: an integer "formatVersion" of an object, else 1.
-long long formatVersionOf(const Json& top)
-{
-    if (!top.is_object())
-        return 1;
-    const auto it = top.find("formatVersion");
-    if (it == top.end())
-        return 1;
-    if (it->is_number_integer()) {
-        if (it->is_number_unsigned() && it->get<uint64_t>() > uint64_t(std::numeric_limits<long long>::max()))
-            return 1;
-        return it->get<long long>();
-    }
-    if (it->is_number_float()) {
-        const double value = it->get<double>();
-        if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < 9.2e18)
-            return static_cast<long long>(value);
-    }
-    return 1;
-}
-
-// A declared version as the int the alert shows, saturated at int's bounds.
-int clampedVersion(long long version)
-{
-    return int(std::clamp<long long>(version, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-} // namespace
-
 int Document::probeFormatVersion(const QByteArray& data)
 {
-    return clampedVersion(formatVersionOf(parseProjectJson(std::string_view(data.constData(), size_t(data.size())))));
+    return ProjectCoder::versionShown(ProjectCoder::declaredVersion(parseProjectJson(std::string_view(data.constData(), size_t(data.size())))));
 }
 
 Alert Document::unsupportedVersionAlert(int version)
@@ -383,9 +350,9 @@ Alert Document::unsupportedVersionAlert(int version)
 void Document::readProject(const QByteArray& data)
 {
     const Json top = parseProjectJson(std::string_view(data.constData(), size_t(data.size())));
-    const long long version = formatVersionOf(top);
+    const long long version = ProjectCoder::declaredVersion(top);
     if (version < 1 || version > currentFormatVersion) {
-        if (m_services.alert(unsupportedVersionAlert(clampedVersion(version))) == 0 && m_services.checkForUpdates)
+        if (m_services.alert(unsupportedVersionAlert(ProjectCoder::versionShown(version))) == 0 && m_services.checkForUpdates)
             m_services.checkForUpdates();
         throw DocumentError(DocumentError::frameworkDomain, DocumentError::userCancelled, "The operation was cancelled.");
     }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <set>
 #include <string>
@@ -114,6 +115,31 @@ void replaceNonFinite(Json& value, std::string& path, SaveFindings& findings)
 }
 
 } // namespace
+
+long long ProjectCoder::declaredVersion(const Json& top)
+{
+    if (!top.is_object())
+        return 1;
+    const auto it = top.find(formatVersionKey);
+    if (it == top.end())
+        return 1;
+    if (it->is_number_integer()) {
+        if (it->is_number_unsigned() && it->get<uint64_t>() > uint64_t(std::numeric_limits<long long>::max()))
+            return 1;
+        return it->get<long long>();
+    }
+    if (it->is_number_float()) {
+        const double value = it->get<double>();
+        if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < 9.2e18)
+            return static_cast<long long>(value);
+    }
+    return 1;
+}
+
+int ProjectCoder::versionShown(long long version)
+{
+    return int(std::clamp<long long>(version, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 ProjectCoder::ProjectCoder(const Document& document)
     : m_kinds(document.m_itemKinds)

@@ -12,7 +12,8 @@
 // format does not name goes after these, in registration order; members the
 // document cannot read after those, as they were in the file.
 //
-// Reading takes the members in the same order; a missing member gives the
+// Reading accepts versions 1 to 3 (the document's gate refuses the others
+// before decoding) and takes the members in the same order; a missing member gives the
 // empty list or the new manager. The item list is the kinds' items one kind
 // after the other (frames, folders, charts, …). The first value that does not
 // read stops reading with a DecodingError naming where.
@@ -46,6 +47,13 @@ struct DecodedProject {
 
 class ProjectCoder {
 public:
+    // The version a top level declares: its integer "formatVersion" (a
+    // number with no fraction counts), else 1 (absent, a string, a fraction,
+    // a top level that is no object).
+    [[nodiscard]] static long long declaredVersion(const Json& top);
+    // A declared version as the alert shows it, saturated at int's bounds.
+    [[nodiscard]] static int versionShown(long long version);
+
     explicit ProjectCoder(const Document& document);
 
     // Throws DecodingError for a top level that is not an object, a missing
