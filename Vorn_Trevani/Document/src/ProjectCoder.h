@@ -13,10 +13,10 @@
 // document cannot read after those, as they were in the file.
 //
 // Reading accepts versions 1 to 3 (the document's gate refuses the others
-// before decoding) and takes the members in the same order; a missing member gives the
-// empty list or the new manager. The item list is the kinds' items one kind
-// after the other (frames, folders, charts, …). The first value that does not
-// read stops reading with a DecodingError naming where.
+// before decoding) and takes the members in the same order; a missing member
+// gives the empty list or the new manager. The item list is the kinds' items
+// one kind after the other (frames, folders, charts, …). The first value that
+// does not read stops reading with a DecodingError naming where.
 //
 // Main thread only.
 
