@@ -1,5 +1,7 @@
 #include "VornTrevani/Canvas/CanvasZoomController.h"
 
+#include "CanvasLogging.h"
+
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/SaveFindings.h"
 
@@ -33,8 +35,12 @@ std::unique_ptr<CanvasZoomController> CanvasZoomController::fromJson(const Json&
 {
     json::requireObject(value, "the canvas zoom state");
     auto controller = std::make_unique<CanvasZoomController>();
-    if (const auto level = json::optionalInt64(value, "zoomLevel"))
+    if (const auto level = json::optionalInt64(value, "zoomLevel")) {
         controller->m_zoomLevel = int(std::clamp<int64_t>(*level, minimumZoomLevel, maximumZoomLevel));
+        if (controller->m_zoomLevel != *level)
+            qCInfo(lcCanvas, "The stored zoom level %lld is outside the canvas's range and reads as %d",
+                static_cast<long long>(*level), controller->m_zoomLevel);
+    }
     if (const Json* center = json::optionalMember(value, "canvasCenter"))
         controller->canvasCenter = pointFromJson(*center, "\"canvasCenter\"");
     return controller;
