@@ -68,6 +68,12 @@ Json Codec<double>::encode(double value)
     if (!std::isfinite(value))
         throw EncodingError("Unable to encode the number " + std::string(std::isnan(value) ? "nan" : value > 0 ? "inf" : "-inf")
             + " directly in JSON.");
+    // A whole number is written without a fraction ("7", not "7.0"), as the
+    // chart page and stored documents have it. Readers of doubles take any
+    // JSON number, so nothing is lost; -0 keeps its sign as "-0.0".
+    constexpr double exactIntegers = 9007199254740992.0; // 2^53
+    if (std::floor(value) == value && std::fabs(value) <= exactIntegers && !(value == 0 && std::signbit(value)))
+        return static_cast<int64_t>(value);
     return value;
 }
 

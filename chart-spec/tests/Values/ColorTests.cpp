@@ -68,13 +68,13 @@ TEST(Color, SixAndEightDigitTextsComeBackInLowerCase)
 
 TEST(Color, JsonObjectHasFourComponentsAndAlphaDefaultsToOne)
 {
-    EXPECT_EQ(encoded(Color::srgb(0.35, 0.34, 0.84)), R"({"r":0.35,"g":0.34,"b":0.84,"a":1.0})");
+    EXPECT_EQ(encoded(Color::srgb(0.35, 0.34, 0.84)), R"({"r":0.35,"g":0.34,"b":0.84,"a":1})");
     EXPECT_EQ(decoded<Color>(R"({"r":1,"g":0,"b":0})"), Color::srgb(1, 0, 0, 1));
     EXPECT_EQ(decoded<Color>(R"({"r":1,"g":0,"b":0,"a":null,"x":7})"), Color::srgb(1, 0, 0, 1));
     EXPECT_EQ(decoded<Color>(R"({"r":1,"g":0,"b":0,"a":0})"), Color::srgb(1, 0, 0, 0));
     // Nothing is clamped either way.
     EXPECT_EQ(decoded<Color>(R"({"r":1.5,"g":-0.5,"b":0})").red, 1.5);
-    EXPECT_EQ(encoded(decoded<Color>(R"({"r":1.5,"g":-0.5,"b":0})")), R"({"r":1.5,"g":-0.5,"b":0.0,"a":1.0})");
+    EXPECT_EQ(encoded(decoded<Color>(R"({"r":1.5,"g":-0.5,"b":0})")), R"({"r":1.5,"g":-0.5,"b":0,"a":1})");
 }
 
 TEST(Color, MalformedObjectsFailWithTheirKind)

@@ -17,10 +17,11 @@
 //   key is named in the message); every other error includes the key.
 //
 // Numbers: integer members are read with vorn::json::asInt64 (2.0 reads as 2,
-// 2.5 is data corrupted) and written as JSON integers; double members accept
-// any JSON number and are written as JSON floats, so the two stay apart in
-// the written text. A double that is not finite cannot be written: encoding
-// fails with an EncodingError at its path.
+// 2.5 is data corrupted, so a fraction never slips into an integer field);
+// double members accept any JSON number. Whole doubles are written without a
+// fraction ("7"), others in their shortest round-trip form ("0.35"). A double
+// that is not finite cannot be written: encoding fails with an EncodingError
+// at its path.
 
 #include <VornCore/Foundation/Json.h>
 
