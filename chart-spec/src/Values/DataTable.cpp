@@ -215,8 +215,13 @@ DataTable DataTable::sorted(std::string_view byColumn) const
     }
     std::vector<DataColumn> columns;
     columns.reserve(m_columns.size());
-    for (const DataColumn& column : m_columns)
-        columns.emplace_back(column.name(), column.kind(), picked(column.numericValues(), order), picked(column.stringValues(), order));
+    for (const DataColumn& column : m_columns) {
+        // Only the list the kind uses holds cells; the other one is empty.
+        if (column.kind() == DataKind::categorical)
+            columns.push_back(DataColumn::categorical(column.name(), picked(column.stringValues(), order)));
+        else
+            columns.emplace_back(column.name(), column.kind(), picked(column.numericValues(), order), std::vector<std::optional<std::string>> {});
+    }
     return DataTable(std::move(columns));
 }
 
