@@ -166,7 +166,7 @@ TEST(Marks, OptionalKeysOfTheWrongTypeFailToo)
         (void)decodeChartItem(Json::parse(
             R"({"type":"rule","id":"m","position":{"type":"absolute","x":0,"y":0},"dashArray":[1,"2"]})"));
     })),
-        R"(typeMismatch at dashArray[1]: Expected a number for element 1 but found string.)");
+        R"(typeMismatch at dashArray[1]: Expected a number for an element but found string.)");
 }
 
 TEST(Marks, RoundTripsKeepEveryField)

@@ -277,8 +277,10 @@ struct Codec<std::vector<T>> {
         json::requireArray(value, what);
         std::vector<T> out;
         out.reserve(value.size());
+        // The element's index is on the error's coding path; the message
+        // need not build a name for every element of a long column.
         for (size_t i = 0; i < value.size(); ++i)
-            out.push_back(atIndex(i, [&] { return Codec<T>::decode(value[i], "element " + std::to_string(i)); }));
+            out.push_back(atIndex(i, [&] { return Codec<T>::decode(value[i], "an element"); }));
         return out;
     }
     static Json encode(const std::vector<T>& values)
