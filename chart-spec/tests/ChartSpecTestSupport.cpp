@@ -1,6 +1,21 @@
 #include "ChartSpecTestSupport.h"
 
+#include <fstream>
+#include <sstream>
+
 namespace vorn::chart::testing {
+
+std::string fixture(const std::string& name)
+{
+    std::ifstream file(std::string(CHART_SPEC_FIXTURES) + "/" + name, std::ios::binary);
+    EXPECT_TRUE(file) << name;
+    std::stringstream text;
+    text << file.rdbuf();
+    std::string content = text.str();
+    while (!content.empty() && content.back() == '\n')
+        content.pop_back();
+    return content;
+}
 
 std::string describe(const DecodingError& error)
 {

@@ -55,6 +55,10 @@ inline std::vector<std::string> keysOf(const Json& object)
     return keys;
 }
 
+// The text of a file in tests/fixtures, without the final newline the
+// files end with for the editors' sake.
+std::string fixture(const std::string& name);
+
 // The message of the error a read fails with, with its kind and path:
 // "dataCorrupted at items[0].type: ...".
 std::string describe(const DecodingError& error);

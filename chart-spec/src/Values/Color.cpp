@@ -1,5 +1,7 @@
 #include "ChartSpec/Values/Color.h"
 
+#include <VornCore/Foundation/HexDigit.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -7,18 +9,6 @@
 namespace vorn::chart {
 
 namespace {
-
-// One hex digit, or -1.
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // A two-character piece read as an unsigned byte in base 16, as the standard
 // integer parse does: hex digits of either case after an optional "+".
@@ -30,7 +20,7 @@ std::optional<int> hexByte(std::string_view piece)
         return std::nullopt;
     int value = 0;
     for (const char c : piece) {
-        const int digit = hexDigit(c);
+        const int digit = hexDigitValue(c);
         if (digit < 0)
             return std::nullopt;
         value = value * 16 + digit;

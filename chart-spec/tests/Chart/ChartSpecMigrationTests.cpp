@@ -3,25 +3,10 @@
 
 #include "ChartSpecTestSupport.h"
 
-#include <fstream>
-#include <sstream>
-
 using namespace vorn::chart;
 using namespace vorn::chart::testing;
 
 namespace {
-
-std::string fixture(const std::string& name)
-{
-    std::ifstream file(std::string(CHART_SPEC_FIXTURES) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(file) << name;
-    std::stringstream text;
-    text << file.rdbuf();
-    std::string content = text.str();
-    while (!content.empty() && content.back() == '\n')
-        content.pop_back();
-    return content;
-}
 
 ChartSpecMigrationError migrationErrorOf(const std::function<void()>& run)
 {
