@@ -58,7 +58,8 @@ function(vorn_add_feature name)
   if(EXISTS "${dir}/tests/support")
     add_library(${target}TestSupport INTERFACE)
     target_include_directories(${target}TestSupport INTERFACE "${dir}/tests/support")
-    target_link_libraries(${target}TestSupport INTERFACE ${target} VornTrevaniTestSupport)
+    # The helpers may build on what the feature's own tests link.
+    target_link_libraries(${target}TestSupport INTERFACE ${target} VornTrevaniTestSupport ${ARG_TEST_LIBS})
   endif()
 
   if(VORN_BUILD_TESTS)
