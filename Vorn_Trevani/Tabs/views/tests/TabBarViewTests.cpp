@@ -184,13 +184,16 @@ TEST_F(TabBarTest, DraggingATabPastItsNeighbourReordersTheManagerAfterTheDragEnd
 
 TEST_F(TabBarTest, OverflowShadowsShowAtTheEdgesBeyondWhichTabsAreHidden)
 {
-    bar->resize(300, 29);
+    bar->resize(420, 29);
+    test::processEventsFor(20);
     QList<DocumentTabBarItemPtr> opened;
     for (const char* name : {"orders_2021", "orders_2022", "orders_2023", "orders_2024", "orders_2025"})
         opened.append(open(name));
     tabs.setSelectedTab(opened.first());
     EditorTabs* strip = bar->tabStrip();
-    ASSERT_TRUE(processEventsUntil([&] { return strip->scrollOffset() == 0; }));
+    ASSERT_GT(strip->viewport()->width(), 0);
+    ASSERT_TRUE(processEventsUntil([&] { return strip->scrollOffset() == 0; }))
+        << strip->scrollOffset() << " " << strip->viewport()->width();
     EXPECT_FALSE(strip->showsLeadingShadow());
     EXPECT_TRUE(strip->showsTrailingShadow());
     tabs.setSelectedTab(opened.last());

@@ -129,7 +129,10 @@ TEST_F(DocumentWindowTest, TheWelcomeWindowClosesOnceASecondAfterTheWindowFirstB
 TEST_F(DocumentWindowTest, FocusChangesReachTheLayoutManagerAndTheMenus)
 {
     controller->showWindow();
+    tabs().updateEmptyTabPage();
+    ASSERT_TRUE(processEventsUntil([&] { return content().visibleView() == content().canvasView(); }));
     QApplication::setActiveWindow(controller->window());
+    ASSERT_TRUE(processEventsUntil([&] { return controller->window()->isActiveWindow(); }));
     content().canvasView()->setFocus();
     ASSERT_TRUE(processEventsUntil([&] { return document->layoutManager()->firstResponderView() == content().canvasView(); }));
     EXPECT_TRUE(document->layoutManager()->isCanvasFirstResponder());
