@@ -1,7 +1,7 @@
 #include "CVornCore/Preview/CPreviewEngine.h"
 
 #include "CVornCore/Arrow/ArrowIPCStreamWriter.h"
-#include "CVornCore/Preview/DuckTypeText.h"
+#include "CVornCore/Duck/DuckTypeText.h"
 #include "CVornCore/Sql/SqlQuoting.h"
 
 #include "ChunkStream.h"

@@ -4,13 +4,13 @@
 
 #include "CVornCore/Preview/CPreviewEngine.h"
 
-#include "CVornCore/CCustomColumnTransform.h"
+#include "CVornCore/Records/CCustomColumnTransform.h"
 #include "CVornCore/Sql/EngineFailure.h"
 #include "CVornCore/Sql/FrameQueryCompiler.h"
 #include "CVornCore/Sql/FrameQueryRunner.h"
 #include "CVornCore/Sql/FrameWalk.h"
 #include "CVornCore/Sql/SqlQuoting.h"
-#include "CVornCore/StableHash.h"
+#include "CVornCore/Hashing/StableHash.h"
 
 #include "ChunkStream.h"
 #include "EngineErrors.h"

@@ -1,6 +1,6 @@
 #include "CVornCore/Preview/CSchema.h"
 
-#include "CVornCore/Preview/DuckTypeText.h"
+#include "CVornCore/Duck/DuckTypeText.h"
 
 namespace cvorn {
 

@@ -3,7 +3,7 @@
 // those of DuckDB.h: each releases its handle once, in reset() and the
 // destructor, and leaves a moved-from owner empty.
 
-#include "CVornCore/DuckDB.h"
+#include "CVornCore/Duck/DuckDB.h"
 
 #include <duckdb.h>
 

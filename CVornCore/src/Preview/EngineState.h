@@ -2,9 +2,9 @@
 // The shared state behind CPreviewEngine handles, and the machinery of one
 // request: its task, its database, its connection, its failures.
 
-#include "CVornCore/CAnyDBValue.h"
-#include "CVornCore/CError.h"
-#include "CVornCore/DuckDB.h"
+#include "CVornCore/Records/CAnyDBValue.h"
+#include "CVornCore/Records/CError.h"
+#include "CVornCore/Duck/DuckDB.h"
 #include "CVornCore/Preview/COutcome.h"
 #include "CVornCore/Preview/CPreviewEngine.h"
 #include "CVornCore/Preview/CSchema.h"

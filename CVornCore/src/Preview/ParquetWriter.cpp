@@ -1,6 +1,6 @@
 #include "ParquetWriter.h"
 
-#include "CVornCore/Preview/DuckTypeText.h"
+#include "CVornCore/Duck/DuckTypeText.h"
 #include "CVornCore/Sql/SqlQuoting.h"
 
 #include "EngineState.h"

@@ -1,6 +1,6 @@
 #include "ResultChunks.h"
 
-#include "CVornCore/Preview/DuckTypeText.h"
+#include "CVornCore/Duck/DuckTypeText.h"
 
 #include <algorithm>
 #include <cstring>

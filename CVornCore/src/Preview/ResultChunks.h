@@ -8,9 +8,9 @@
 // DuckDB does not promise to be read-only, are serialised inside.
 
 #include "CVornCore/Arrow/ArrowCData.h"
-#include "CVornCore/CAnyDBValue.h"
-#include "CVornCore/CCastableType.h"
-#include "CVornCore/DuckLogicalType.h"
+#include "CVornCore/Records/CAnyDBValue.h"
+#include "CVornCore/Records/CCastableType.h"
+#include "CVornCore/Duck/DuckLogicalType.h"
 
 #include "DuckHandles.h"
 

@@ -1,6 +1,6 @@
 #include "CVornCore/Sql/ParameterValue.h"
 
-#include "CVornCore/DuckLogicalType.h"
+#include "CVornCore/Duck/DuckLogicalType.h"
 #include "CVornCore/Sql/EngineFailure.h"
 
 #include <vector>

@@ -1,9 +1,9 @@
 // Local file sources: each format, the CSV options, and the typed failures of
 // files that are missing, unreadable, corrupt or of a format not read yet.
 
-#include "FrameQueryTestSupport.h"
+#include "Support/FrameQueryTestSupport.h"
 
-#include "CVornCore/CUserProvidedQuerySource.h"
+#include "CVornCore/Records/CUserProvidedQuerySource.h"
 
 #include <functional>
 

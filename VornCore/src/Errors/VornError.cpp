@@ -1,6 +1,6 @@
 #include "VornCore/Errors/VornError.h"
 
-#include "../Values/Utf8.h"
+#include "Support/Utf8.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 
 #include "VornCore/Errors/VornError.h"
 
-#include "../Values/Utf8.h"
+#include "Support/Utf8.h"
 #include "PreviewText.h"
 
 #include <charconv>

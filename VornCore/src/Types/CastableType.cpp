@@ -1,6 +1,6 @@
 #include "VornCore/Types/CastableType.h"
 
-#include "CVornCore/StableHash.h"
+#include "CVornCore/Hashing/StableHash.h"
 
 #include <limits>
 #include <ostream>

@@ -4,7 +4,7 @@
 #include "VornCore/Preview/PreviewEngine.h"
 #include "VornCore/Transforms/FilterTransform.h"
 
-#include "CVornCore/DuckDB.h"
+#include "CVornCore/Duck/DuckDB.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 // the message; the details name what failed ("path", "column", "frame_id",
 // "step"). Programmer errors (a null handle) stay std::logic_error.
 
-#include "CVornCore/CError.h"
+#include "CVornCore/Records/CError.h"
 
 #include <exception>
 #include <string>

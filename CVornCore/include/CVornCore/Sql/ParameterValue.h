@@ -1,8 +1,8 @@
 #pragma once
 // Engine cell values as DuckDB parameter values.
 
-#include "CVornCore/CAnyDBValue.h"
-#include "CVornCore/DuckDB.h"
+#include "CVornCore/Records/CAnyDBValue.h"
+#include "CVornCore/Duck/DuckDB.h"
 
 namespace cvorn {
 

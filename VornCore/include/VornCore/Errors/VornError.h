@@ -9,7 +9,7 @@
 // An immutable value: copies share their data, so copying (as exception
 // handling does) never throws. Safe to make and read on any thread.
 
-#include "CVornCore/CError.h"
+#include "CVornCore/Records/CError.h"
 #include "VornCore/Errors/ErrorTranslations.h"
 
 #include <exception>
