@@ -84,8 +84,8 @@ DuckValue nested(const CAnyDBValue& value)
         else if (id != elementId)
             throw EngineFailure(errorcode::queryInvalidStep, "A list value mixes elements of different types");
     }
-    const DuckLogicalType elementType
-        = DuckLogicalType::primitive(elementId == DUCKDB_TYPE_INVALID ? DUCKDB_TYPE_VARCHAR : elementId);
+    const DuckLogicalType elementType(
+        duckdb_create_logical_type(elementId == DUCKDB_TYPE_INVALID ? DUCKDB_TYPE_VARCHAR : elementId));
     std::vector<duckdb_value> handles;
     handles.reserve(elements.size());
     for (const auto& element : elements)

@@ -1,40 +1,65 @@
 #pragma once
 // Move-only owner of a DuckDB logical type (duckdb_logical_type).
 //
+// This header declares nothing of DuckDB but the handle's opaque struct, so
+// the core can make the types it hands to the engine (a schema's column
+// types) and keep the engine's (CSchemaItem::original_type) without seeing
+// duckdb.h; the engine's own sources use handle() with the C API.
+//
 // The factories check what the C API would otherwise turn into a process
-// abort or a null handle, and throw EngineError instead: a decimal wider than
-// DuckDB supports raises an internal exception through the C boundary.
-// Readers of an empty owner (default-constructed, moved-from or reset) throw
-// EngineError as well. Not shared between threads while it is being moved.
+// abort or a null handle, and throw EngineError (Duck/DuckDB.h, a
+// std::runtime_error) instead: a decimal wider than DuckDB supports raises an
+// internal exception through the C boundary. Readers of an empty owner
+// (default-constructed, moved-from or reset) throw EngineError as well. Not
+// shared between threads while it is being moved.
 
-#include "CVornCore/Duck/DuckDB.h"
-
-#include <duckdb.h>
+#include "CVornCore/Records/CCastableType.h"
 
 #include <cstdint>
+#include <string>
+#include <utility>
+
+// DuckDB's handle type is a pointer to this struct (duckdb.h).
+struct _duckdb_logical_type;
 
 namespace cvorn {
 
 class DuckLogicalType {
 public:
+    // duckdb_logical_type, spelled without duckdb.h.
+    using Handle = _duckdb_logical_type*;
+
     // DuckDB's decimal limits: 1 to 38 digits, scale at most the width.
     static constexpr uint8_t maximumDecimalWidth = 38;
 
     // An empty owner, holding no handle.
     DuckLogicalType() = default;
     // Takes ownership of `handle` (may be null).
-    explicit DuckLogicalType(duckdb_logical_type handle) noexcept
-        : m_type(handle)
+    explicit DuckLogicalType(Handle handle) noexcept
+        : m_handle(handle)
     {
     }
-    DuckLogicalType(DuckLogicalType&& other) noexcept = default;
-    DuckLogicalType& operator=(DuckLogicalType&& other) noexcept = default;
+    ~DuckLogicalType() { reset(); }
+    DuckLogicalType(DuckLogicalType&& other) noexcept
+        : m_handle(std::exchange(other.m_handle, nullptr))
+    {
+    }
+    DuckLogicalType& operator=(DuckLogicalType&& other) noexcept
+    {
+        if (this != &other) {
+            reset();
+            m_handle = std::exchange(other.m_handle, nullptr);
+        }
+        return *this;
+    }
     DuckLogicalType(const DuckLogicalType&) = delete;
     DuckLogicalType& operator=(const DuckLogicalType&) = delete;
 
-    // A type without parameters (BOOLEAN, VARCHAR, TIMESTAMP_TZ, …);
-    // DUCKDB_TYPE_INVALID and the parameterised kinds give DuckDB's INVALID type.
-    static DuckLogicalType primitive(duckdb_type type);
+    // DuckDB's type of a column kind without parameters (BOOL is BOOLEAN,
+    // STRING is VARCHAR, TIMESTAMP_TZ is TIMESTAMP WITH TIME ZONE, …);
+    // INVALID and the parameterised kinds (DECIMAL, ARRAY, LIST) give
+    // DuckDB's INVALID type.
+    static DuckLogicalType primitive(CCastableTypeId kind);
     static DuckLogicalType invalid();
     // Throws EngineError unless 1 <= width <= 38 and scale <= width.
     static DuckLogicalType decimal(uint8_t width, uint8_t scale);
@@ -44,14 +69,16 @@ public:
     // (it takes fewer than 100000 elements).
     static DuckLogicalType array(const DuckLogicalType& element, uint64_t size);
 
-    [[nodiscard]] bool isValid() const noexcept { return m_type.get() != nullptr; }
+    [[nodiscard]] bool isValid() const noexcept { return m_handle != nullptr; }
     // Borrowed; stays owned by this object.
-    [[nodiscard]] duckdb_logical_type handle() const noexcept { return m_type.get(); }
+    [[nodiscard]] Handle handle() const noexcept { return m_handle; }
     // Hands the handle to the caller, who must destroy it; leaves this empty.
-    [[nodiscard]] duckdb_logical_type release() noexcept { return m_type.release(); }
-    void reset() noexcept { m_type.reset(); }
+    [[nodiscard]] Handle release() noexcept { return std::exchange(m_handle, nullptr); }
+    void reset() noexcept;
 
-    [[nodiscard]] duckdb_type typeId() const;
+    // DuckDB's SQL spelling of the type ("INTEGER", "DECIMAL(10,2)",
+    // "VARCHAR[]", "INTEGER[3]", …; see duckTypeText); "INVALID" when empty.
+    [[nodiscard]] std::string text() const;
     // Decimal width and scale; 0 for other kinds, as DuckDB answers.
     [[nodiscard]] uint8_t decimalWidth() const;
     [[nodiscard]] uint8_t decimalScale() const;
@@ -61,7 +88,7 @@ public:
 
 private:
     void requireValid() const;
-    UniqueDuckHandle<duckdb_logical_type, duckdb_destroy_logical_type> m_type;
+    Handle m_handle = nullptr;
 };
 
 } // namespace cvorn
