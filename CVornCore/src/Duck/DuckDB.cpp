@@ -35,7 +35,25 @@ duckdb_error_type errorTypeFromMessage(std::string_view message)
     return DUCKDB_ERROR_INVALID;
 }
 
+// The failure `error` reports (DuckDB's text and class), or `fallback` when
+// it reports none; releases `error`.
+EngineError errorOf(duckdb_error_data error, const std::string& fallback)
+{
+    UniqueDuckHandle<duckdb_error_data, duckdb_destroy_error_data> owned(error);
+    if (!owned || !duckdb_error_data_has_error(owned.get()))
+        return EngineError(fallback);
+    const char* message = duckdb_error_data_message(owned.get());
+    return EngineError(message ? message : fallback, duckdb_error_data_error_type(owned.get()));
+}
+
 } // namespace
+
+void throwOnErrorData(duckdb_error_data error)
+{
+    UniqueDuckHandle<duckdb_error_data, duckdb_destroy_error_data> owned(error);
+    if (owned && duckdb_error_data_has_error(owned.get()))
+        throw errorOf(owned.release(), "DuckDB reported a failure without a message");
+}
 
 DuckDatabase::DuckDatabase(const std::string& path)
     : DuckDatabase(path, {})
@@ -196,6 +214,32 @@ int64_t DuckResult::int64(uint64_t column, uint64_t row) const
     return duckdb_value_int64(const_cast<duckdb_result*>(&m_result), column, row);
 }
 
+DuckLogicalType DuckResult::columnLogicalType(uint64_t column) const
+{
+    requireValid();
+    if (column >= columnCount())
+        throw EngineError("column index out of range");
+    return DuckLogicalType(duckdb_column_logical_type(const_cast<duckdb_result*>(&m_result), column));
+}
+
+DuckArrowOptions DuckResult::arrowOptions() const
+{
+    requireValid();
+    return DuckArrowOptions(duckdb_result_get_arrow_options(const_cast<duckdb_result*>(&m_result)));
+}
+
+DuckDataChunk DuckResult::fetchChunk()
+{
+    requireValid();
+    DuckDataChunk chunk(duckdb_fetch_chunk(m_result));
+    // No chunk is the end, or a failure while fetching, which the result tells.
+    if (!chunk) {
+        if (const char* error = duckdb_result_error(&m_result))
+            throw EngineError(error, duckdb_result_error_type(&m_result));
+    }
+    return chunk;
+}
+
 DuckPreparedStatement::DuckPreparedStatement(const DuckConnection& connection, const std::string& sql)
 {
     if (!connection.isOpen())
@@ -259,6 +303,14 @@ duckdb_type DuckPreparedStatement::columnType(uint64_t column) const
     return duckdb_prepared_statement_column_type(m_statement.get(), column);
 }
 
+DuckLogicalType DuckPreparedStatement::columnLogicalType(uint64_t column) const
+{
+    requireValid();
+    if (column >= columnCount())
+        throw EngineError("column index out of range");
+    return DuckLogicalType(duckdb_prepared_statement_column_logical_type(m_statement.get(), column));
+}
+
 void DuckPreparedStatement::bind(uint64_t index, const DuckValue& value) const
 {
     requireValid();
@@ -276,6 +328,65 @@ DuckResult DuckPreparedStatement::execute() const
     DuckResult result;
     result.throwOnFailure(duckdb_execute_prepared(m_statement.get(), result.out()));
     return result;
+}
+
+DuckPendingResult::DuckPendingResult(const DuckPreparedStatement& statement)
+{
+    if (!statement.isValid())
+        throw EngineError("the prepared statement was released");
+    if (duckdb_pending_prepared(statement.handle(), m_pending.out()) != DuckDBSuccess) {
+        const char* error = duckdb_pending_error(m_pending.get());
+        std::string message = error ? error : "could not start the statement";
+        const duckdb_error_type type = errorTypeFromMessage(message);
+        m_pending.reset();
+        throw EngineError(message, type);
+    }
+}
+
+DuckResult DuckPendingResult::execute() const
+{
+    if (!m_pending)
+        throw EngineError("the pending result was released");
+    DuckResult result;
+    result.throwOnFailure(duckdb_execute_pending(m_pending.get(), result.out()));
+    return result;
+}
+
+void destroyDuckAppender(duckdb_appender* appender) noexcept { (void)duckdb_appender_destroy(appender); }
+
+DuckAppender::DuckAppender(const DuckConnection& connection, const std::string& table)
+{
+    if (!connection.isOpen())
+        throw EngineError("the connection is closed");
+    if (duckdb_appender_create(connection.handle(), nullptr, table.c_str(), m_appender.out()) != DuckDBSuccess)
+        throwFailure("could not append to " + table);
+}
+
+void DuckAppender::throwFailure(const std::string& fallback)
+{
+    // A failed appender, also one that could not be made, holds the reason
+    // until it is destroyed.
+    const duckdb_error_data error = m_appender ? duckdb_appender_error_data(m_appender.get()) : nullptr;
+    EngineError failure = errorOf(error, fallback);
+    m_appender.reset();
+    throw failure;
+}
+
+void DuckAppender::append(duckdb_data_chunk chunk)
+{
+    if (!m_appender)
+        throw EngineError("the appender was closed");
+    if (duckdb_append_data_chunk(m_appender.get(), chunk) != DuckDBSuccess)
+        throwFailure("could not append the rows");
+}
+
+void DuckAppender::close()
+{
+    if (!m_appender)
+        throw EngineError("the appender was closed");
+    if (duckdb_appender_close(m_appender.get()) != DuckDBSuccess)
+        throwFailure("could not write the appended rows");
+    m_appender.reset();
 }
 
 DuckExtractedStatements::DuckExtractedStatements(const DuckConnection& connection, const std::string& sql)

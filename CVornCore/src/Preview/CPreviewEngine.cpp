@@ -2,6 +2,7 @@
 
 #include "CVornCore/Arrow/ArrowIPCStreamWriter.h"
 #include "CVornCore/Duck/DuckTypeText.h"
+#include "CVornCore/Sql/ParameterValue.h"
 #include "CVornCore/Sql/SqlQuoting.h"
 
 #include "ChunkStream.h"
@@ -138,7 +139,7 @@ Request::Request(CPreviewEngine::State& state, std::string frameId, const std::v
     } catch (const EngineError& error) {
         throw EngineFailure(errorcode::internalError, error.what());
     }
-    m_task->attach(m_connection->handle());
+    m_task->attach(m_connection.get());
 }
 
 Request::~Request()
@@ -186,17 +187,22 @@ EngineFailure Request::failureOf(const EngineError& error, FailureContext contex
         context == FailureContext::schema ? errorcode::schemaFetchFailed : errorcode::materializationFailed, message);
 }
 
-PreparedOwner Request::prepare(const QueryText& query, FailureContext context) const
+DuckPreparedStatement Request::prepare(const QueryText& query, FailureContext context) const
 {
     checkCancelled();
-    PreparedOwner prepared;
-    if (duckdb_prepare(m_connection->handle(), query.sql.c_str(), prepared.out()) != DuckDBSuccess) {
-        const char* message = duckdb_prepare_error(prepared.get());
-        throw failureOf(EngineError(message ? message : "The query could not be prepared."), context);
+    DuckPreparedStatement prepared;
+    try {
+        prepared = DuckPreparedStatement(*m_connection, query.sql);
+    } catch (const EngineError& error) {
+        throw failureOf(error, context);
     }
-    if (duckdb_prepared_statement_type(prepared.get()) != DUCKDB_STATEMENT_TYPE_SELECT)
+    if (prepared.statementType() != DUCKDB_STATEMENT_TYPE_SELECT)
         throw EngineFailure(errorcode::queryFailed, "Only a SELECT statement can run here.");
-    bindParameters(prepared.get(), query.parameters);
+    try {
+        bindParameters(prepared, query.parameters);
+    } catch (const EngineError& error) {
+        throw EngineFailure(errorcode::internalError, error.what());
+    }
     return prepared;
 }
 
@@ -206,33 +212,24 @@ ResultChunksPtr Request::fetch(const QueryText& query, std::optional<uint64_t> v
     return fetch(prepare(query, context), valueColumns, withText, context);
 }
 
-ResultChunksPtr Request::fetch(const PreparedOwner& prepared, std::optional<uint64_t> valueColumns, bool withText,
-    FailureContext context) const
+ResultChunksPtr Request::fetch(const DuckPreparedStatement& prepared, std::optional<uint64_t> valueColumns,
+    bool withText, FailureContext context) const
 {
-    PendingOwner pending;
-    if (duckdb_pending_prepared(prepared.get(), pending.out()) != DuckDBSuccess) {
-        const char* message = duckdb_pending_error(pending.get());
-        throw failureOf(EngineError(message ? message : "The query could not be started."), context);
-    }
-    // DuckDB forgets an interrupt that comes before its query starts: a
-    // cancel from before this point interrupts the query here, a later one
-    // reaches the query that has now started. The pending query is always
-    // executed to its end, even when cancelled: DuckDB may already have given
-    // its tasks to its worker threads, and they must finish before the
-    // connection can go.
-    if (m_task->isCancelled())
-        m_connection->interrupt();
-    ResultOwner result;
-    if (duckdb_execute_pending(pending.get(), result.out()) != DuckDBSuccess) {
-        const char* message = duckdb_result_error(result.get());
-        throw failureOf(
-            EngineError(message ? message : "The query failed.", duckdb_result_error_type(result.get())), context);
-    }
     try {
+        const DuckPendingResult pending(prepared);
+        // DuckDB forgets an interrupt that comes before its query starts: a
+        // cancel from before this point interrupts the query here, a later
+        // one reaches the query that has now started. The pending query is
+        // always executed to its end, even when cancelled: DuckDB may already
+        // have given its tasks to its worker threads, and they must finish
+        // before the connection can go.
+        if (m_task->isCancelled())
+            m_connection->interrupt();
+        DuckResult result = pending.execute();
         // The rows keep the connection and its database (see ResultChunks::read).
         auto keepAlive = std::make_shared<const std::pair<std::shared_ptr<const DuckDatabase>, std::shared_ptr<DuckConnection>>>(
             m_database, m_connection);
-        ResultChunksPtr rows = ResultChunks::read(*result.get(), valueColumns, withText, keepAlive);
+        ResultChunksPtr rows = ResultChunks::read(result, valueColumns, withText, keepAlive);
         checkCancelled();
         return rows;
     } catch (const EngineError& error) {
@@ -242,16 +239,13 @@ ResultChunksPtr Request::fetch(const PreparedOwner& prepared, std::optional<uint
 
 std::shared_ptr<const CSchema> Request::schemaOf(const QueryText& query) const
 {
-    PreparedOwner prepared = prepare(query, FailureContext::schema);
+    const DuckPreparedStatement prepared = prepare(query, FailureContext::schema);
     std::vector<CSchemaItem> items;
-    const idx_t count = duckdb_prepared_statement_column_count(prepared.get());
-    for (idx_t i = 0; i < count; ++i) {
-        const char* name = duckdb_prepared_statement_column_name(prepared.get(), i);
+    const uint64_t count = prepared.columnCount();
+    for (uint64_t i = 0; i < count; ++i) {
         CSchemaItem item;
-        item.column = name ? name : "";
-        if (name)
-            duckdb_free(const_cast<char*>(name));
-        item.original_type = DuckLogicalType(duckdb_prepared_statement_column_logical_type(prepared.get(), i));
+        item.column = prepared.columnName(i);
+        item.original_type = prepared.columnLogicalType(i);
         item.type = castableTypeOf(item.original_type.handle());
         items.push_back(std::move(item));
     }

@@ -49,8 +49,6 @@ private:
 
 // Opens one such database; throws EngineFailure. (QueryDatabase.cpp)
 [[nodiscard]] std::shared_ptr<const DuckDatabase> openQueryDatabase(const std::vector<std::string>& files);
-// Binds `parameters` to $1…$n of `statement`; throws EngineFailure. (QueryDatabase.cpp)
-void bindParameters(duckdb_prepared_statement statement, const std::vector<CAnyDBValue>& parameters);
 
 struct CPreviewEngine::State {
     State(std::string prefetch, std::string checkpoints);
@@ -107,13 +105,13 @@ public:
 
     // Prepares `query` (binding everything, running nothing) and checks that
     // it is one SELECT.
-    [[nodiscard]] PreparedOwner prepare(const QueryText& query, FailureContext context) const;
+    [[nodiscard]] DuckPreparedStatement prepare(const QueryText& query, FailureContext context) const;
     // Runs `query` and keeps all its rows (see ResultChunks::read; no
     // `valueColumns` takes them from the result).
     [[nodiscard]] ResultChunksPtr fetch(const QueryText& query, std::optional<uint64_t> valueColumns, bool withText,
         FailureContext context) const;
     // The same for a statement prepare() made.
-    [[nodiscard]] ResultChunksPtr fetch(const PreparedOwner& prepared, std::optional<uint64_t> valueColumns,
+    [[nodiscard]] ResultChunksPtr fetch(const DuckPreparedStatement& prepared, std::optional<uint64_t> valueColumns,
         bool withText, FailureContext context) const;
     // The columns of a prepared `query`.
     [[nodiscard]] std::shared_ptr<const CSchema> schemaOf(const QueryText& query) const;

@@ -1,6 +1,5 @@
 #include "CVornCore/Sql/ParameterValue.h"
 
-#include "CVornCore/Duck/DuckLogicalType.h"
 #include "CVornCore/Sql/EngineFailure.h"
 
 #include <vector>
@@ -110,6 +109,16 @@ DuckValue toDuckValue(const CAnyDBValue& value)
     if (value.getType() == CCastableTypeId::LIST || value.getType() == CCastableTypeId::ARRAY)
         return nested(value);
     return scalar(value);
+}
+
+void bindParameters(const DuckPreparedStatement& statement, const std::vector<CAnyDBValue>& parameters)
+{
+    if (statement.parameterCount() != parameters.size())
+        throw EngineFailure(errorcode::internalError,
+            "The query has " + std::to_string(statement.parameterCount()) + " parameters but "
+                + std::to_string(parameters.size()) + " values");
+    for (size_t i = 0; i < parameters.size(); ++i)
+        statement.bind(i + 1, toDuckValue(parameters[i]));
 }
 
 } // namespace cvorn

@@ -75,6 +75,78 @@ TEST(DuckDB, FailuresCarryDuckDBsErrorClass)
         } catch (const EngineError& error) {
             EXPECT_EQ(error.errorType(), type) << error.what();
         }
+        try {
+            (void)DuckPendingResult(DuckPreparedStatement(conn, sql)).execute();
+            ADD_FAILURE() << "ran";
+        } catch (const EngineError& error) {
+            EXPECT_EQ(error.errorType(), type) << error.what();
+        }
+    }
+}
+
+TEST(DuckDB, PendingResultRunsToTheRowsOrToDuckDBsFailure)
+{
+    DuckDatabase db;
+    DuckConnection conn(db);
+    const DuckPreparedStatement numbers(conn, "SELECT range AS n FROM range(3000)");
+    DuckResult result = DuckPendingResult(numbers).execute();
+    ASSERT_EQ(result.columnLogicalType(0).text(), "BIGINT");
+    EXPECT_THROW((void)result.columnLogicalType(1), EngineError);
+    uint64_t rows = 0;
+    while (const DuckDataChunk chunk = result.fetchChunk())
+        rows += duckdb_data_chunk_get_size(chunk.get());
+    EXPECT_EQ(rows, 3000u);
+    EXPECT_FALSE(result.fetchChunk()) << "the rows end once";
+
+    // A value that fails only while the query runs.
+    const DuckPreparedStatement failing(conn, "SELECT CAST(x AS INTEGER) FROM (VALUES ('1'), ('x')) t(x)");
+    try {
+        (void)DuckPendingResult(failing).execute();
+        FAIL() << "ran";
+    } catch (const EngineError& error) {
+        EXPECT_EQ(error.errorType(), DUCKDB_ERROR_CONVERSION);
+        EXPECT_NE(std::string(error.what()).find("Could not convert string 'x'"), std::string::npos) << error.what();
+    }
+}
+
+TEST(DuckDB, AppenderFailuresCarryTheAppendersOwnMessage)
+{
+    DuckDatabase db;
+    DuckConnection conn(db);
+    (void)conn.query("CREATE TABLE keyed (id INTEGER PRIMARY KEY)");
+    try {
+        DuckAppender missing(conn, "no_such_table");
+        FAIL() << "made";
+    } catch (const EngineError& error) {
+        EXPECT_NE(std::string(error.what()).find("no_such_table"), std::string::npos) << error.what();
+    }
+
+    // Two rows with the same key: DuckDB refuses them when they are written.
+    DuckResult twice = conn.query("SELECT * FROM (VALUES (1), (1)) t(id)");
+    const DuckDataChunk rows = twice.fetchChunk();
+    ASSERT_TRUE(rows);
+    DuckAppender appender(conn, "keyed");
+    try {
+        appender.append(rows.get());
+        appender.close();
+        FAIL() << "appended";
+    } catch (const EngineError& error) {
+        EXPECT_EQ(error.errorType(), DUCKDB_ERROR_CONSTRAINT) << error.what();
+        EXPECT_NE(std::string(error.what()).find("duplicate key \"1\""), std::string::npos) << error.what();
+    }
+    EXPECT_THROW(appender.close(), EngineError) << "a failed appender takes nothing more";
+    EXPECT_EQ(conn.query("SELECT count(*) FROM keyed").int64(0, 0), 0);
+}
+
+TEST(DuckDB, ErrorDataBecomesAnEngineErrorWithDuckDBsText)
+{
+    EXPECT_NO_THROW(throwOnErrorData(nullptr));
+    try {
+        throwOnErrorData(duckdb_create_error_data(DUCKDB_ERROR_INVALID_INPUT, "Invalid Input Error: no Arrow for this"));
+        FAIL() << "no error";
+    } catch (const EngineError& error) {
+        EXPECT_STREQ(error.what(), "Invalid Input Error: no Arrow for this");
+        EXPECT_EQ(error.errorType(), DUCKDB_ERROR_INVALID_INPUT);
     }
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 // Move-only owners of the DuckDB C handles, and the one place where a
-// duckdb_state becomes a C++ error.
+// duckdb_state (or a duckdb_error_data) becomes a C++ error: no code outside
+// Duck/ checks a DuckDB status.
 //
 // Error policy of the engine: a failure that ends a request throws
 // cvorn::EngineError carrying DuckDB's own text (copied before the handle is
 // destroyed); expected outcomes (no rows, a NULL cell) are returned values;
 // assertions guard programmer errors only and never user input.
+
+#include "CVornCore/Duck/DuckLogicalType.h"
 
 #include <duckdb.h>
 
@@ -84,6 +87,14 @@ private:
     Handle m_handle = nullptr;
 };
 
+// Owners of the handles that need nothing beyond release.
+using DuckDataChunk = UniqueDuckHandle<duckdb_data_chunk, duckdb_destroy_data_chunk>;
+using DuckArrowOptions = UniqueDuckHandle<duckdb_arrow_options, duckdb_destroy_arrow_options>;
+
+// Takes `error` (may be null), releases it, and throws EngineError with
+// DuckDB's text and class when it reports a failure.
+void throwOnErrorData(duckdb_error_data error);
+
 // Owns a duckdb_database. Thread-safe as DuckDB's database is; connections are not.
 class DuckDatabase {
 public:
@@ -150,11 +161,19 @@ public:
     // The cell as text (DuckDB's cast to VARCHAR), or nothing for NULL.
     [[nodiscard]] std::optional<std::string> text(uint64_t column, uint64_t row) const;
     [[nodiscard]] int64_t int64(uint64_t column, uint64_t row) const;
+    // DuckDB's type of the column, owned by the caller.
+    [[nodiscard]] DuckLogicalType columnLogicalType(uint64_t column) const;
+    // The options DuckDB's Arrow conversion of these rows needs.
+    [[nodiscard]] DuckArrowOptions arrowOptions() const;
+    // The next chunk of rows, or an empty owner after the last one; throws
+    // EngineError with DuckDB's message when fetching fails.
+    [[nodiscard]] DuckDataChunk fetchChunk();
     void reset() noexcept;
 
 private:
     friend class DuckConnection;
     friend class DuckPreparedStatement;
+    friend class DuckPendingResult;
     // For a C function that fills the result: releases the old one, and owns
     // what is filled, as DuckDB fills the result also when it fails.
     [[nodiscard]] duckdb_result* out() noexcept;
@@ -211,6 +230,8 @@ public:
     [[nodiscard]] uint64_t columnCount() const;
     [[nodiscard]] std::string columnName(uint64_t column) const;
     [[nodiscard]] duckdb_type columnType(uint64_t column) const;
+    // DuckDB's type of the result's column, owned by the caller.
+    [[nodiscard]] DuckLogicalType columnLogicalType(uint64_t column) const;
     // Binds parameter `index` (1-based) to `value`, or to NULL when `value`
     // is empty; throws EngineError when DuckDB refuses it.
     void bind(uint64_t index, const DuckValue& value) const;
@@ -224,6 +245,56 @@ private:
     [[noreturn]] void throwPrepareFailure();
     void requireValid() const;
     UniqueDuckHandle<duckdb_prepared_statement, duckdb_destroy_prepare> m_statement;
+};
+
+// A prepared statement that has been started but not run yet
+// (duckdb_pending_prepared). DuckDB forgets an interrupt that comes before
+// its query starts; between making this and execute() a cancel can be
+// passed on (DuckConnection::interrupt). Used on the statement's thread.
+class DuckPendingResult {
+public:
+    // Throws EngineError with DuckDB's message.
+    explicit DuckPendingResult(const DuckPreparedStatement& statement);
+    DuckPendingResult(DuckPendingResult&& other) noexcept = default;
+    DuckPendingResult& operator=(DuckPendingResult&& other) noexcept = default;
+    DuckPendingResult(const DuckPendingResult&) = delete;
+    DuckPendingResult& operator=(const DuckPendingResult&) = delete;
+
+    // Runs the statement to its end, into a materialized result; throws
+    // EngineError with DuckDB's message (an interrupted query fails with
+    // DUCKDB_ERROR_INTERRUPT).
+    [[nodiscard]] DuckResult execute() const;
+
+private:
+    UniqueDuckHandle<duckdb_pending_result, duckdb_destroy_pending> m_pending;
+};
+
+// Releases an appender (flushing what it still holds; a failure then goes
+// unreported: DuckAppender::close() is the call that reports).
+void destroyDuckAppender(duckdb_appender* appender) noexcept;
+
+// Appends whole chunks of rows to one table (duckdb_appender). Used on its
+// connection's thread; the connection must outlive it.
+class DuckAppender {
+public:
+    // Throws EngineError with DuckDB's message (a table that does not exist).
+    DuckAppender(const DuckConnection& connection, const std::string& table);
+    DuckAppender(DuckAppender&& other) noexcept = default;
+    DuckAppender& operator=(DuckAppender&& other) noexcept = default;
+    DuckAppender(const DuckAppender&) = delete;
+    DuckAppender& operator=(const DuckAppender&) = delete;
+
+    // Appends the rows of `chunk`, whose columns must be the table's; throws
+    // EngineError with the appender's message. After a failure the appender
+    // takes nothing more.
+    void append(duckdb_data_chunk chunk);
+    // Writes what is still buffered and ends appending; throws EngineError
+    // with the appender's message.
+    void close();
+
+private:
+    [[noreturn]] void throwFailure(const std::string& fallback);
+    UniqueDuckHandle<duckdb_appender, destroyDuckAppender> m_appender;
 };
 
 // The statements DuckDB's parser finds in a text (duckdb_extract_statements).
