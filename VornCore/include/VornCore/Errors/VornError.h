@@ -60,7 +60,8 @@ public:
     [[nodiscard]] const UserInfo& userInfo() const noexcept { return m_data->userInfo; }
 
     // The text to show: the translation of the code with every "{{key}}"
-    // filled from userInfo, or the message when there is no code or no
+    // filled from userInfo ("{{message}}" from the message, unless userInfo
+    // has that key), or the message when there is no code or no
     // translation. Filled values are not searched for placeholders again.
     [[nodiscard]] std::string errorDescription() const;
     [[nodiscard]] std::string errorDescription(const ErrorTranslations& translations) const;
