@@ -51,12 +51,7 @@ DuckLogicalType made(duckdb_logical_type handle, const std::string& failure)
 
 } // namespace
 
-void DuckLogicalType::reset() noexcept
-{
-    if (m_handle)
-        duckdb_destroy_logical_type(&m_handle);
-    m_handle = nullptr;
-}
+void destroyDuckLogicalType(duckdb_logical_type* type) noexcept { duckdb_destroy_logical_type(type); }
 
 void DuckLogicalType::requireValid() const
 {
@@ -94,28 +89,28 @@ DuckLogicalType DuckLogicalType::array(const DuckLogicalType& element, uint64_t 
         "DuckDB cannot make an array type of " + std::to_string(size) + " elements");
 }
 
-std::string DuckLogicalType::text() const { return duckTypeText(m_handle); }
+std::string DuckLogicalType::text() const { return duckTypeText(handle()); }
 
 uint8_t DuckLogicalType::decimalWidth() const
 {
     requireValid();
-    return duckdb_decimal_width(m_handle);
+    return duckdb_decimal_width(handle());
 }
 
 uint8_t DuckLogicalType::decimalScale() const
 {
     requireValid();
-    return duckdb_decimal_scale(m_handle);
+    return duckdb_decimal_scale(handle());
 }
 
 DuckLogicalType DuckLogicalType::childType() const
 {
     requireValid();
-    switch (duckdb_get_type_id(m_handle)) {
+    switch (duckdb_get_type_id(handle())) {
     case DUCKDB_TYPE_LIST:
-        return DuckLogicalType(duckdb_list_type_child_type(m_handle));
+        return DuckLogicalType(duckdb_list_type_child_type(handle()));
     case DUCKDB_TYPE_ARRAY:
-        return DuckLogicalType(duckdb_array_type_child_type(m_handle));
+        return DuckLogicalType(duckdb_array_type_child_type(handle()));
     default:
         throw EngineError("only a list or array type has an element type");
     }
@@ -124,7 +119,7 @@ DuckLogicalType DuckLogicalType::childType() const
 uint64_t DuckLogicalType::arraySize() const
 {
     requireValid();
-    return duckdb_array_type_array_size(m_handle);
+    return duckdb_array_type_array_size(handle());
 }
 
 } // namespace cvorn

@@ -13,16 +13,19 @@
 // (default-constructed, moved-from or reset) throw EngineError as well. Not
 // shared between threads while it is being moved.
 
+#include "CVornCore/Duck/UniqueDuckHandle.h"
 #include "CVornCore/Records/CCastableType.h"
 
 #include <cstdint>
 #include <string>
-#include <utility>
 
 // DuckDB's handle type is a pointer to this struct (duckdb.h).
 struct _duckdb_logical_type;
 
 namespace cvorn {
+
+// Releases a logical type (duckdb_destroy_logical_type).
+void destroyDuckLogicalType(_duckdb_logical_type** type) noexcept;
 
 class DuckLogicalType {
 public:
@@ -36,22 +39,11 @@ public:
     DuckLogicalType() = default;
     // Takes ownership of `handle` (may be null).
     explicit DuckLogicalType(Handle handle) noexcept
-        : m_handle(handle)
+        : m_type(handle)
     {
     }
-    ~DuckLogicalType() { reset(); }
-    DuckLogicalType(DuckLogicalType&& other) noexcept
-        : m_handle(std::exchange(other.m_handle, nullptr))
-    {
-    }
-    DuckLogicalType& operator=(DuckLogicalType&& other) noexcept
-    {
-        if (this != &other) {
-            reset();
-            m_handle = std::exchange(other.m_handle, nullptr);
-        }
-        return *this;
-    }
+    DuckLogicalType(DuckLogicalType&& other) noexcept = default;
+    DuckLogicalType& operator=(DuckLogicalType&& other) noexcept = default;
     DuckLogicalType(const DuckLogicalType&) = delete;
     DuckLogicalType& operator=(const DuckLogicalType&) = delete;
 
@@ -69,12 +61,12 @@ public:
     // (it takes fewer than 100000 elements).
     static DuckLogicalType array(const DuckLogicalType& element, uint64_t size);
 
-    [[nodiscard]] bool isValid() const noexcept { return m_handle != nullptr; }
+    [[nodiscard]] bool isValid() const noexcept { return m_type.get() != nullptr; }
     // Borrowed; stays owned by this object.
-    [[nodiscard]] Handle handle() const noexcept { return m_handle; }
+    [[nodiscard]] Handle handle() const noexcept { return m_type.get(); }
     // Hands the handle to the caller, who must destroy it; leaves this empty.
-    [[nodiscard]] Handle release() noexcept { return std::exchange(m_handle, nullptr); }
-    void reset() noexcept;
+    [[nodiscard]] Handle release() noexcept { return m_type.release(); }
+    void reset() noexcept { m_type.reset(); }
 
     // DuckDB's SQL spelling of the type ("INTEGER", "DECIMAL(10,2)",
     // "VARCHAR[]", "INTEGER[3]", …; see duckTypeText); "INVALID" when empty.
@@ -88,7 +80,7 @@ public:
 
 private:
     void requireValid() const;
-    Handle m_handle = nullptr;
+    UniqueDuckHandle<Handle, destroyDuckLogicalType> m_type;
 };
 
 } // namespace cvorn
