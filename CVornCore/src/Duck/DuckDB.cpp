@@ -106,6 +106,14 @@ DuckResult DuckConnection::query(const std::string& sql) const
     return result;
 }
 
+void DuckConnection::registerScalarFunction(const DuckScalarFunction& function, const std::string& name) const
+{
+    if (!m_conn.get())
+        throw EngineError("the connection is closed");
+    if (duckdb_register_scalar_function(m_conn.get(), function.get()) != DuckDBSuccess)
+        throw EngineError("DuckDB refused the function " + name);
+}
+
 void DuckConnection::interrupt() const noexcept
 {
     if (m_conn.get())

@@ -2,7 +2,7 @@
 
 #include "CVornCore/Records/CFilterTransform.h"
 #include "CVornCore/Records/CUserProvidedQuerySource.h"
-#include "CVornCore/Sql/VornExpressionParser.h"
+#include "CVornCore/Language/VornExpressionParser.h"
 
 #include <algorithm>
 #include <stdexcept>

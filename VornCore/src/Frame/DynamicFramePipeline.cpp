@@ -6,7 +6,7 @@
 #include "Support/Utf8.h"
 
 #include "CVornCore/Records/CDynamicFrame.h"
-#include "CVornCore/Sql/VornExpressionParser.h"
+#include "CVornCore/Language/VornExpressionParser.h"
 #include "VornCore/Transforms/FilterTransform.h"
 #include "VornCore/Transforms/GroupByTransform.h"
 #include "VornCore/Transforms/SortTransform.h"

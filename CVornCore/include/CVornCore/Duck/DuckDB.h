@@ -42,6 +42,7 @@ private:
 // Owners of the handles that need nothing beyond release.
 using DuckDataChunk = UniqueDuckHandle<duckdb_data_chunk, duckdb_destroy_data_chunk>;
 using DuckArrowOptions = UniqueDuckHandle<duckdb_arrow_options, duckdb_destroy_arrow_options>;
+using DuckScalarFunction = UniqueDuckHandle<duckdb_scalar_function, duckdb_destroy_scalar_function>;
 
 // Takes `error` (may be null), releases it, and throws EngineError with
 // DuckDB's text and class when it reports a failure.
@@ -85,6 +86,11 @@ public:
 
     // Runs one query text; throws EngineError with DuckDB's message on failure.
     [[nodiscard]] DuckResult query(const std::string& sql) const;
+
+    // Makes `function` callable on this connection's database; throws
+    // EngineError naming `name` when DuckDB refuses it (DuckDB tells no
+    // reason).
+    void registerScalarFunction(const DuckScalarFunction& function, const std::string& name) const;
 
     // Asks the query running on this connection to stop; it then fails with
     // DUCKDB_ERROR_INTERRUPT. The one call that may come from another thread.

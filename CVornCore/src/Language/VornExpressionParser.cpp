@@ -1,4 +1,4 @@
-#include "CVornCore/Sql/VornExpressionParser.h"
+#include "CVornCore/Language/VornExpressionParser.h"
 
 #include "CVornCore/Sql/SqlTokenizer.h"
 

@@ -1,7 +1,7 @@
 // The frame references the query parser finds: what counts as one, where it
 // stands, and what a broken text still yields.
 
-#include "CVornCore/Sql/VornExpressionParser.h"
+#include "CVornCore/Language/VornExpressionParser.h"
 
 #include <gtest/gtest.h>
 
