@@ -106,12 +106,29 @@ DuckResult DuckConnection::query(const std::string& sql) const
     return result;
 }
 
+DuckArrowOptions DuckConnection::arrowOptions() const
+{
+    if (!m_conn.get())
+        throw EngineError("the connection is closed");
+    DuckArrowOptions options;
+    duckdb_connection_get_arrow_options(m_conn.get(), options.out());
+    return options;
+}
+
 void DuckConnection::registerScalarFunction(const DuckScalarFunction& function, const std::string& name) const
 {
     if (!m_conn.get())
         throw EngineError("the connection is closed");
     if (duckdb_register_scalar_function(m_conn.get(), function.get()) != DuckDBSuccess)
         throw EngineError("DuckDB refused the function " + name);
+}
+
+void DuckConnection::registerTableFunction(const DuckTableFunction& function, const std::string& name) const
+{
+    if (!m_conn.get())
+        throw EngineError("the connection is closed");
+    if (duckdb_register_table_function(m_conn.get(), function.get()) != DuckDBSuccess)
+        throw EngineError("The table function " + name + " could not be registered");
 }
 
 void DuckConnection::interrupt() const noexcept
@@ -338,11 +355,13 @@ DuckResult DuckPreparedStatement::execute() const
     return result;
 }
 
-DuckPendingResult::DuckPendingResult(const DuckPreparedStatement& statement)
+DuckPendingResult::DuckPendingResult(const DuckPreparedStatement& statement, bool streaming)
 {
     if (!statement.isValid())
         throw EngineError("the prepared statement was released");
-    if (duckdb_pending_prepared(statement.handle(), m_pending.out()) != DuckDBSuccess) {
+    const duckdb_state started = streaming ? duckdb_pending_prepared_streaming(statement.handle(), m_pending.out())
+                                           : duckdb_pending_prepared(statement.handle(), m_pending.out());
+    if (started != DuckDBSuccess) {
         const char* error = duckdb_pending_error(m_pending.get());
         std::string message = error ? error : "could not start the statement";
         const duckdb_error_type type = errorTypeFromMessage(message);

@@ -43,6 +43,17 @@ namespace {
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
+// Binds a query's parameters; values this engine made and DuckDB refuses
+// are an internal failure, not the user's.
+void bindOrFail(const DuckPreparedStatement& prepared, const std::vector<CAnyDBValue>& parameters)
+{
+    try {
+        bindParameters(prepared, parameters);
+    } catch (const EngineError& error) {
+        throw EngineFailure(errorcode::internalError, error.what());
+    }
+}
+
 } // namespace
 
 // --- Databases.
@@ -129,17 +140,34 @@ void CPreviewEngine::State::dropCaches(const std::function<bool(const std::strin
 // --- Requests.
 
 Request::Request(CPreviewEngine::State& state, std::string frameId, const std::vector<std::string>& files)
-    : m_files(files)
-    , m_task(std::make_unique<TaskRegistry::Task>(state.tasks, std::move(frameId)))
+    : Request(state, std::move(frameId), TaskRegistry::Kind::preview)
+{
+    open(files);
+}
+
+Request::Request(CPreviewEngine::State& state, std::string frameId, TaskRegistry::Kind kind)
+    : m_state(state)
+    , m_task(std::make_unique<TaskRegistry::Task>(state.tasks, std::move(frameId), kind))
+{
+}
+
+void Request::open(const std::vector<std::string>& files, const std::string& writableFolder)
 {
     checkCancelled();
-    m_database = state.databases.open(files);
+    m_files = files;
+    m_database = writableFolder.empty() ? m_state.databases.open(files) : openQueryDatabase(files, {writableFolder + "/"});
     try {
         m_connection = std::make_shared<DuckConnection>(*m_database);
     } catch (const EngineError& error) {
         throw EngineFailure(errorcode::internalError, error.what());
     }
     m_task->attach(m_connection.get());
+}
+
+CopyCancellation Request::cancellation() const
+{
+    TaskRegistry::Task* task = m_task.get();
+    return {[task] { return task->isCancelled(); }, [task](const DuckConnection* connection) { task->attach(connection); }};
 }
 
 Request::~Request()
@@ -198,11 +226,7 @@ DuckPreparedStatement Request::prepare(const QueryText& query, FailureContext co
     }
     if (prepared.statementType() != DUCKDB_STATEMENT_TYPE_SELECT)
         throw EngineFailure(errorcode::queryFailed, "Only a SELECT statement can run here.");
-    try {
-        bindParameters(prepared, query.parameters);
-    } catch (const EngineError& error) {
-        throw EngineFailure(errorcode::internalError, error.what());
-    }
+    bindOrFail(prepared, query.parameters);
     return prepared;
 }
 
@@ -212,11 +236,10 @@ ResultChunksPtr Request::fetch(const QueryText& query, std::optional<uint64_t> v
     return fetch(prepare(query, context), valueColumns, withText, context);
 }
 
-ResultChunksPtr Request::fetch(const DuckPreparedStatement& prepared, std::optional<uint64_t> valueColumns,
-    bool withText, FailureContext context) const
+DuckResult Request::run(const DuckPreparedStatement& prepared, bool streaming, FailureContext context) const
 {
     try {
-        const DuckPendingResult pending(prepared);
+        const DuckPendingResult pending(prepared, streaming);
         // DuckDB forgets an interrupt that comes before its query starts: a
         // cancel from before this point interrupts the query here, a later
         // one reaches the query that has now started. The pending query is
@@ -225,7 +248,51 @@ ResultChunksPtr Request::fetch(const DuckPreparedStatement& prepared, std::optio
         // before the connection can go.
         if (m_task->isCancelled())
             m_connection->interrupt();
-        DuckResult result = pending.execute();
+        return pending.execute();
+    } catch (const EngineError& error) {
+        throw failureOf(error, context);
+    }
+}
+
+void Request::execute(const QueryText& statement) const
+{
+    checkCancelled();
+    DuckPreparedStatement prepared;
+    try {
+        prepared = DuckPreparedStatement(*m_connection, statement.sql);
+    } catch (const EngineError& error) {
+        throw failureOf(error, FailureContext::data);
+    }
+    bindOrFail(prepared, statement.parameters);
+    (void)run(prepared, false, FailureContext::data);
+    checkCancelled();
+}
+
+void Request::stream(const QueryText& query,
+    const std::function<void(duckdb_data_chunk chunk, duckdb_arrow_options options)>& each) const
+{
+    const DuckPreparedStatement prepared = prepare(query, FailureContext::data);
+    DuckResult result = run(prepared, true, FailureContext::data);
+    try {
+        const DuckArrowOptions options = result.arrowOptions();
+        for (;;) {
+            checkCancelled();
+            const DuckDataChunk chunk = result.fetchChunk();
+            if (!chunk)
+                return;
+            if (duckdb_data_chunk_get_size(chunk.get()) > 0)
+                each(chunk.get(), options.get());
+        }
+    } catch (const EngineError& error) {
+        throw failureOf(error, FailureContext::data);
+    }
+}
+
+ResultChunksPtr Request::fetch(const DuckPreparedStatement& prepared, std::optional<uint64_t> valueColumns,
+    bool withText, FailureContext context) const
+{
+    DuckResult result = run(prepared, false, context);
+    try {
         // The rows keep the connection and its database (see ResultChunks::read).
         auto keepAlive = std::make_shared<const std::pair<std::shared_ptr<const DuckDatabase>, std::shared_ptr<DuckConnection>>>(
             m_database, m_connection);
@@ -283,6 +350,7 @@ void CPreviewEngine::CancelTasksForFrame(const std::string& frameId) const { m_s
 void CPreviewEngine::invalidateAllCaches() const
 {
     m_state->csvLayouts.clear();
+    m_state->copies.clear();
     m_state->dropCaches([](const std::string&, const std::vector<uint64_t>&, const std::vector<std::string>&) {
         return true;
     });
@@ -292,8 +360,11 @@ void CPreviewEngine::invalidateAllCaches() const
     for (const std::string& folder : {m_state->checkpointsFolder, m_state->prefetchCacheFolder}) {
         for (std::filesystem::directory_iterator it(folder, ignored), end; !ignored && it != end; it.increment(ignored)) {
             const std::string name = it->path().filename().string();
-            const bool ours = name.ends_with(".parquet") && name.size() > 8
-                && std::all_of(name.begin(), name.end() - 8, [](char c) { return std::isxdigit(uint8_t(c)) || c == '-'; });
+            // Checkpoints and Parquet copies end in ".parquet", UTF-8 copies in ".csv".
+            const size_t suffix = name.ends_with(".parquet") ? 8 : name.ends_with(".csv") ? 4 : 0;
+            const bool ours = suffix && name.size() > suffix
+                && std::all_of(name.begin(), name.end() - std::ptrdiff_t(suffix),
+                    [](char c) { return std::isxdigit(uint8_t(c)) || c == '-'; });
             if (ours && it->is_regular_file(ignored))
                 std::filesystem::remove(it->path(), ignored);
         }
@@ -304,6 +375,7 @@ void CPreviewEngine::invalidateLocalSource(const CLocalFlowSource& source) const
 {
     const std::string& path = source.path();
     m_state->csvLayouts.forget(path);
+    m_state->copies.forget(path);
     m_state->dropCaches([&](const std::string&, const std::vector<uint64_t>&, const std::vector<std::string>& files) {
         return std::find(files.begin(), files.end(), path) != files.end();
     });

@@ -42,7 +42,9 @@ private:
 // Owners of the handles that need nothing beyond release.
 using DuckDataChunk = UniqueDuckHandle<duckdb_data_chunk, duckdb_destroy_data_chunk>;
 using DuckArrowOptions = UniqueDuckHandle<duckdb_arrow_options, duckdb_destroy_arrow_options>;
+using DuckArrowConvertedSchema = UniqueDuckHandle<duckdb_arrow_converted_schema, duckdb_destroy_arrow_converted_schema>;
 using DuckScalarFunction = UniqueDuckHandle<duckdb_scalar_function, duckdb_destroy_scalar_function>;
+using DuckTableFunction = UniqueDuckHandle<duckdb_table_function, duckdb_destroy_table_function>;
 
 // Takes `error` (may be null), releases it, and throws EngineError with
 // DuckDB's text and class when it reports a failure.
@@ -87,10 +89,15 @@ public:
     // Runs one query text; throws EngineError with DuckDB's message on failure.
     [[nodiscard]] DuckResult query(const std::string& sql) const;
 
+    // The options of DuckDB's Arrow conversions on this connection.
+    [[nodiscard]] DuckArrowOptions arrowOptions() const;
+
     // Makes `function` callable on this connection's database; throws
     // EngineError naming `name` when DuckDB refuses it (DuckDB tells no
     // reason).
     void registerScalarFunction(const DuckScalarFunction& function, const std::string& name) const;
+    // The same for a table function.
+    void registerTableFunction(const DuckTableFunction& function, const std::string& name) const;
 
     // Asks the query running on this connection to stop; it then fails with
     // DUCKDB_ERROR_INTERRUPT. The one call that may come from another thread.
@@ -211,8 +218,9 @@ private:
 // passed on (DuckConnection::interrupt). Used on the statement's thread.
 class DuckPendingResult {
 public:
-    // Throws EngineError with DuckDB's message.
-    explicit DuckPendingResult(const DuckPreparedStatement& statement);
+    // Throws EngineError with DuckDB's message. A `streaming` result fetches
+    // its chunks as the query makes them instead of all at once.
+    explicit DuckPendingResult(const DuckPreparedStatement& statement, bool streaming = false);
     DuckPendingResult(DuckPendingResult&& other) noexcept = default;
     DuckPendingResult& operator=(DuckPendingResult&& other) noexcept = default;
     DuckPendingResult(const DuckPendingResult&) = delete;

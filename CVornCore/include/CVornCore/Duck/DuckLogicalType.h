@@ -1,7 +1,7 @@
 #pragma once
 // Move-only owner of a DuckDB logical type (duckdb_logical_type).
 //
-// This header declares nothing of DuckDB but the handle's opaque struct, so
+// This header declares nothing of DuckDB but the handle's type, so
 // the core can make the types it hands to the engine (a schema's column
 // types) and keep the engine's (CSchemaItem::original_type) without seeing
 // duckdb.h; the engine's own sources use handle() with the C API.
@@ -13,24 +13,21 @@
 // (default-constructed, moved-from or reset) throw EngineError as well. Not
 // shared between threads while it is being moved.
 
+#include "CVornCore/Duck/DuckHandleTypes.h"
 #include "CVornCore/Duck/UniqueDuckHandle.h"
 #include "CVornCore/Records/CCastableType.h"
 
 #include <cstdint>
 #include <string>
 
-// DuckDB's handle type is a pointer to this struct (duckdb.h).
-struct _duckdb_logical_type;
-
 namespace cvorn {
 
 // Releases a logical type (duckdb_destroy_logical_type).
-void destroyDuckLogicalType(_duckdb_logical_type** type) noexcept;
+void destroyDuckLogicalType(duckdb_logical_type* type) noexcept;
 
 class DuckLogicalType {
 public:
-    // duckdb_logical_type, spelled without duckdb.h.
-    using Handle = _duckdb_logical_type*;
+    using Handle = duckdb_logical_type;
 
     // DuckDB's decimal limits: 1 to 38 digits, scale at most the width.
     static constexpr uint8_t maximumDecimalWidth = 38;

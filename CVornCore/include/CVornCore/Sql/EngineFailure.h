@@ -21,8 +21,8 @@ namespace cvorn {
 
 // Every code the engine produces, each once: X(name of its constant, code).
 // The category (second word) is one the core knows: file, csv, query, type,
-// task, connection, internal, and for the preview engine's stages (learning
-// the columns, fetching the rows, turning them into Arrow) schema,
+// task, connection, export, internal, and for the preview engine's stages
+// (learning the columns, fetching the rows, turning them into Arrow) schema,
 // materialization and arrow. A new code goes here, and its English text
 // into the core's error texts (VornCore/resources/ErrorTexts.json); a test
 // of the core checks that every code listed here has one.
@@ -33,8 +33,11 @@ namespace cvorn {
     X(fileUnsupportedFormat, "error.file.unsupported_format")                    \
     X(fileParseFailed, "error.file.parse_failed")                                \
     X(fileReadFailed, "error.file.read_failed")                                  \
+    X(fileWriteFailed, "error.file.write_failed")                                \
+    X(fileTooLarge, "error.file.too_large")                                      \
     X(csvParseFailed, "error.csv.parse_failed")                                  \
     X(csvUnsupportedEncoding, "error.csv.unsupported_encoding")                  \
+    X(csvDiscoveryFailed, "error.csv.discovery_failed")                          \
     X(queryFailed, "error.query.failed")                                         \
     X(querySyntaxError, "error.query.syntax_error")                              \
     X(queryNotASelect, "error.query.not_a_select")                               \
@@ -52,7 +55,12 @@ namespace cvorn {
     X(internalError, "error.internal.failed")                                    \
     X(schemaFetchFailed, "error.schema.fetch_failed")                            \
     X(materializationFailed, "error.materialization.failed")                     \
-    X(arrowConversionFailed, "error.arrow.conversion_failed")
+    X(arrowConversionFailed, "error.arrow.conversion_failed")                    \
+    X(exportUnsupportedDestination, "error.export.unsupported_destination")     \
+    X(exportTooManyRows, "error.export.too_many_rows")                           \
+    X(exportTooManyColumns, "error.export.too_many_columns")                     \
+    X(exportValueTooLong, "error.export.value_too_long")                         \
+    X(exportFailed, "error.export.failed")
 
 namespace errorcode {
 #define CVORN_ERROR_CODE_CONSTANT(name, code) inline constexpr std::string_view name = code;
