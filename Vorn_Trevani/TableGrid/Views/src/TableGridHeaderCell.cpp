@@ -1,0 +1,112 @@
+#include "VornTrevani/TableGrid/Views/TableGridHeaderCell.h"
+
+#include "VornTrevani/TableGrid/Views/TableGridCell.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace vorn {
+
+namespace {
+
+QFont labelFont()
+{
+    QFont font = QApplication::font();
+    font.setPointSizeF(std::max(8.0, font.pointSizeF() - 1));
+    return font;
+}
+
+} // namespace
+
+QFont TableGridHeaderCell::titleFont() const
+{
+    if (orientation == TableGridHeaderOrientation::horizontal) {
+        QFont font = QApplication::font();
+        font.setPointSizeF(12);
+        font.setWeight(QFont::Medium);
+        return font;
+    }
+    return labelFont();
+}
+
+QColor TableGridHeaderCell::titleColor(const QPalette& palette) const
+{
+    if (selected)
+        return isActiveSelection ? QColor(Qt::white) : QColor(Qt::darkGray);
+    return palette.color(QPalette::WindowText);
+}
+
+QRectF TableGridHeaderCell::accessoryRect(const QRectF& bounds) const
+{
+    if (!headerAccessory)
+        return {};
+    const QSizeF size = headerAccessory->size();
+    return {bounds.right() - size.width() - 6, bounds.top() + (bounds.height() - size.height()) / 2, size.width(),
+        size.height()};
+}
+
+QRectF TableGridHeaderCell::titleRect(const QRectF& bounds) const
+{
+    const double titleHeight = orientation == TableGridHeaderOrientation::horizontal ? 15 : 13;
+    double accessoryAllowance = 0;
+    if (headerAccessory && headerAccessory->size().width() > 0)
+        accessoryAllowance = headerAccessory->size().width() + 6;
+    return {bounds.left() + 6, bounds.top() + (bounds.height() - titleHeight) / 2,
+        bounds.width() - 12 - accessoryAllowance, titleHeight};
+}
+
+bool TableGridHeaderCell::isTruncated(const QRectF& bounds) const
+{
+    return QFontMetricsF(titleFont()).horizontalAdvance(title) > titleRect(bounds).width();
+}
+
+void TableGridHeaderCell::draw(QPainter& painter, const QRectF& frame, const QPalette& palette) const
+{
+    const QColor border = TableGridCell::borderColor(palette);
+    const double x = frame.x();
+    const double y = frame.y();
+    const double w = frame.width();
+    const double h = frame.height();
+    switch (orientation) {
+    case TableGridHeaderOrientation::horizontal:
+        painter.fillRect(QRectF(x + w - 1, y + 4, 1, h - 4), border);
+        painter.fillRect(QRectF(x, y + h - 1, w, 1), border);
+        break;
+    case TableGridHeaderOrientation::vertical:
+        painter.fillRect(QRectF(x + w - 1, y, 1, h - 1), border);
+        painter.fillRect(QRectF(x + 4, y + h - 1, w - 4, 1), border);
+        break;
+    case TableGridHeaderOrientation::corner:
+        break;
+    }
+    if (annotationColor)
+        painter.fillRect(frame, *annotationColor);
+    const QRectF title = titleRect(frame);
+    painter.save();
+    painter.setFont(titleFont());
+    painter.setPen(titleColor(palette));
+    const QFontMetricsF metrics(painter.font());
+    const Qt::Alignment alignment = orientation == TableGridHeaderOrientation::horizontal
+        ? Qt::AlignLeft | Qt::AlignVCenter
+        : Qt::AlignHCenter | Qt::AlignVCenter;
+    painter.drawText(title, int(alignment | Qt::TextSingleLine), metrics.elidedText(this->title, Qt::ElideRight, title.width()));
+    painter.restore();
+    if (headerAccessory)
+        headerAccessory->draw(painter, accessoryRect(frame), selected);
+}
+
+void TableGridFooterTextCell::draw(QPainter& painter, const QRectF& frame, const QPalette& palette) const
+{
+    painter.save();
+    painter.setFont(attributedTitleFont.value_or(labelFont()));
+    painter.setPen(palette.color(QPalette::ButtonText));
+    const QFontMetricsF metrics(painter.font());
+    const double height = metrics.height();
+    const QRectF rect(frame.x() + 6, frame.y() + (frame.height() - height) / 2, frame.width() - 6, height);
+    painter.drawText(rect, int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine),
+        metrics.elidedText(title, Qt::ElideRight, rect.width()));
+    painter.restore();
+}
+
+} // namespace vorn
