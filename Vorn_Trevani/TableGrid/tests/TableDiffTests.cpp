@@ -135,6 +135,10 @@ TEST(TableDiffAnnotation, AddedDeletedAndRewrittenColumnsMarkTitleAndEveryCell)
     EXPECT_EQ(annotation.columnColor("t"), TableDiffAnnotation::changedTitle);
     EXPECT_EQ(annotation.cellColor("t", QString("anything")), TableDiffAnnotation::changedValue);
     EXPECT_EQ(annotation.columnColor("New"), std::nullopt) << "titles match exactly";
+    TableDiff retyped;
+    retyped.columnChanges["n"] = ColumnChange::typeChanged(CastableType::String(), CastableType::Double());
+    EXPECT_EQ(TableDiffAnnotation(retyped).columnColor("n"), TableDiffAnnotation::changedTitle);
+    EXPECT_EQ(TableDiffAnnotation(retyped).cellColor("n", QString("1.5")), std::nullopt);
     EXPECT_EQ(annotation.columnColor("plain"), std::nullopt);
 }
 

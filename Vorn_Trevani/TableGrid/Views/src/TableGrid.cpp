@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDrag>
+#include <QFontMetricsF>
 #include <QDragEnterEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -163,6 +164,16 @@ void TableGrid::reloadData()
     }
     const double width = m_numberOfColumns > 0 ? m_columnLayout.span(m_numberOfColumns - 1, m_numberOfColumns).maxX() : 0;
     m_contentSize = QSizeF(width, m_rowHeight * double(std::max<int64_t>(m_numberOfRows, 1)));
+    // Row numbers are never cut: past 50 points' worth of digits the row
+    // header widens to the widest number.
+    TableGridHeaderCell rowHeader;
+    rowHeader.orientation = TableGridHeaderOrientation::vertical;
+    const double widest = QFontMetricsF(rowHeader.titleFont()).horizontalAdvance(rowHeaderString(m_numberOfRows - 1));
+    const double rowHeaderWidth = std::max(geometry::defaultRowHeaderWidth, std::ceil(widest + 12));
+    if (rowHeaderWidth != m_rowHeaderWidth) {
+        m_rowHeaderWidth = rowHeaderWidth;
+        updateLayout();
+    }
     // A shorter table clamps the scroll position, so its last rows fill the
     // visible area instead of leaving it empty.
     updateScrollRanges();

@@ -99,11 +99,11 @@ void TableGridCell::drawInterior(QPainter& painter, const QRectF& frame, const Q
         const QString elided = metrics.horizontalAdvance(shown.plain) > text.width()
             ? metrics.elidedText(shown.plain, Qt::ElideRight, text.width())
             : shown.plain;
-        painter.drawText(text, int(alignment | Qt::TextSingleLine), elided);
+        painter.drawText(text, int(alignment | Qt::TextSingleLine | Qt::TextDontClip), elided);
     } else if (shown.placeholder) {
         painter.setFont(italic(font));
         painter.setPen(palette.color(QPalette::PlaceholderText));
-        painter.drawText(text, int(alignment | Qt::TextSingleLine), *shown.placeholder);
+        painter.drawText(text, int(alignment | Qt::TextSingleLine | Qt::TextDontClip), *shown.placeholder);
     } else {
         painter.setFont(upright(font));
         const QFontMetricsF metrics(painter.font());
@@ -125,7 +125,7 @@ void TableGridCell::drawInterior(QPainter& painter, const QRectF& frame, const Q
                 ? metrics.elidedText(token.text, Qt::ElideRight, text.right() - x)
                 : token.text;
             painter.drawText(QRectF(x, text.top(), text.right() - x, text.height()),
-                int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine), drawn);
+                int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip), drawn);
             x += width;
         }
     }

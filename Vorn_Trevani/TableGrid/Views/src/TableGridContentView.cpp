@@ -406,7 +406,7 @@ void TableGridContentView::mouseReleaseEvent(QMouseEvent* event)
     m_autoscrollTimer->stop();
     m_mouseDownColumn.reset();
     m_mouseDownRow.reset();
-    QWidget::mouseReleaseEvent(event);
+    event->accept();
 }
 
 void TableGridContentView::contextMenuEvent(QContextMenuEvent* event)
@@ -451,7 +451,8 @@ bool TableGridContentView::event(QEvent* event)
     if (value) {
         // An estimate as cheap as it is useful: a value gets a tool tip when
         // its text area is narrower than one font size per character.
-        const double pointSize = m_grid.font().pointSizeF() > 0 ? m_grid.font().pointSizeF() : 13;
+        const QFont& font = m_grid.font();
+        const double pointSize = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() > 0 ? font.pixelSize() : 13;
         const QRectF title = TableGridCell::titleRect(toViewport(cellRect(hit->column, hit->row)));
         if (title.width() < double(value->size()) * pointSize) {
             QToolTip::showText(help->globalPos(), *value, this, title.toAlignedRect());

@@ -10,10 +10,12 @@ namespace vorn {
 
 namespace {
 
+// Sizes are in device-independent pixels, so the headers keep their
+// proportions to the 20-pixel rows whatever the screen's resolution.
 QFont labelFont()
 {
     QFont font = QApplication::font();
-    font.setPointSizeF(std::max(8.0, font.pointSizeF() - 1));
+    font.setPixelSize(11);
     return font;
 }
 
@@ -23,7 +25,7 @@ QFont TableGridHeaderCell::titleFont() const
 {
     if (orientation == TableGridHeaderOrientation::horizontal) {
         QFont font = QApplication::font();
-        font.setPointSizeF(12);
+        font.setPixelSize(12);
         font.setWeight(QFont::Medium);
         return font;
     }
@@ -90,7 +92,10 @@ void TableGridHeaderCell::draw(QPainter& painter, const QRectF& frame, const QPa
     const Qt::Alignment alignment = orientation == TableGridHeaderOrientation::horizontal
         ? Qt::AlignLeft | Qt::AlignVCenter
         : Qt::AlignHCenter | Qt::AlignVCenter;
-    painter.drawText(title, int(alignment | Qt::TextSingleLine), metrics.elidedText(this->title, Qt::ElideRight, title.width()));
+    // The title is elided to its width; its height may exceed the title band
+    // (descenders), so the text is not clipped to it.
+    painter.drawText(title, int(alignment | Qt::TextSingleLine | Qt::TextDontClip),
+        metrics.elidedText(this->title, Qt::ElideRight, title.width()));
     painter.restore();
     if (headerAccessory)
         headerAccessory->draw(painter, accessoryRect(frame), selected);
@@ -104,7 +109,7 @@ void TableGridFooterTextCell::draw(QPainter& painter, const QRectF& frame, const
     const QFontMetricsF metrics(painter.font());
     const double height = metrics.height();
     const QRectF rect(frame.x() + 6, frame.y() + (frame.height() - height) / 2, frame.width() - 6, height);
-    painter.drawText(rect, int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine),
+    painter.drawText(rect, int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip),
         metrics.elidedText(title, Qt::ElideRight, rect.width()));
     painter.restore();
 }

@@ -413,13 +413,11 @@ void TableGridHeaderView::dragSelect(const QPointF& point)
 void TableGridHeaderView::mouseReleaseEvent(QMouseEvent* event)
 {
     m_handleDrag = false;
-    if (m_isResizing) {
+    if (m_isResizing)
         endColumnResize();
-        QWidget::mouseReleaseEvent(event);
-        return;
-    }
-    finishClickOrDrag();
-    QWidget::mouseReleaseEvent(event);
+    else
+        finishClickOrDrag();
+    event->accept();
 }
 
 void TableGridHeaderView::finishClickOrDrag()
@@ -682,7 +680,7 @@ void TableGridHeaderView::beginRename(int64_t column)
     field->setObjectName(QStringLiteral("TableGridColumnHeaderEditableCell"));
     field->setAccessibleName(QStringLiteral("TableGridColumnHeaderEditableCell"));
     QFont font = QApplication::font();
-    font.setPointSizeF(std::max(8.0, font.pointSizeF() - 1));
+    font.setPixelSize(11);
     field->setFont(font);
     const QString title = m_grid.headerString(column);
     field->setText(title);

@@ -26,6 +26,7 @@
 #include "VornTrevani/TableGrid/TableGridSelectionCommands.h"
 #include "VornTrevani/TableGrid/TableGridTypes.h"
 #include "VornTrevani/TableGrid/Views/TableGridCell.h"
+#include "VornTrevani/TableGrid/Views/TableGridHeaderCell.h"
 
 #include <QAbstractScrollArea>
 #include <QPointer>

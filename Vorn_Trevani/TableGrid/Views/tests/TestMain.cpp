@@ -1,0 +1,33 @@
+// Runs the grid's widget tests inside a QApplication (offscreen under
+// CTest). Qt warnings fail the test that caused them.
+
+#include <QApplication>
+#include <QLocale>
+#include <QtGlobal>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void failOnQtWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg)
+        return;
+    // The offscreen platform cannot raise windows or pass size hints to a
+    // window system, and says so for every secondary window (popovers,
+    // menus); that is the test platform's limit, not a fault of ours.
+    if (message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    ADD_FAILURE_AT(context.file ? context.file : "Qt", context.line) << message.toStdString();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    qInstallMessageHandler(failOnQtWarning);
+    return RUN_ALL_TESTS();
+}
