@@ -111,6 +111,8 @@ void TableGrid::setDataSource(TableGridDataSource* dataSource)
 {
     m_dataSource = dataSource;
     m_columnLayout.forgetPositions();
+    // The column footer shows when the data source supplies its cells.
+    setShowsColumnFooter(m_dataSource && m_dataSource->providesColumnFooters());
 }
 
 void TableGrid::setDelegate(TableGridDelegate* delegate)

@@ -3,7 +3,10 @@
 #include "VornTrevani/TableGrid/CellValueFormatter.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace vorn {
 
@@ -69,6 +72,25 @@ QColor TableGridCell::borderColor(const QPalette& palette)
     return color;
 }
 
+TableGridCellStyle::TableGridCellStyle(const QPalette& palette, TableGridTextPainter* painter)
+    : textPainter(painter)
+    , border(TableGridCell::borderColor(palette))
+    , text(palette.color(QPalette::Text))
+    , placeholder(palette.color(QPalette::PlaceholderText))
+    , symbol(tableGridColor(CellValueFormatter::invisibleSymbolColor))
+{
+}
+
+const QFontMetricsF& TableGridCellStyle::metrics(const QFont& font)
+{
+    for (const auto& [known, metrics] : m_metrics) {
+        if (known == font)
+            return metrics;
+    }
+    m_metrics.emplace_back(font, QFontMetricsF(font));
+    return m_metrics.back().second;
+}
+
 QRectF TableGridCell::titleRect(const QRectF& frame)
 {
     return {frame.left() + 2.5, frame.top() + 0.15 * frame.height(), frame.width() - 2.5, 0.85 * frame.height()};
@@ -76,60 +98,157 @@ QRectF TableGridCell::titleRect(const QRectF& frame)
 
 void TableGridCell::draw(QPainter& painter, const QRectF& frame, const QPalette& palette) const
 {
-    const QColor border = borderColor(palette);
-    painter.fillRect(QRectF(frame.right() - 1, frame.top(), 1, frame.height()), border);
-    painter.fillRect(QRectF(frame.left(), frame.bottom() - 1, frame.width(), 1), border);
-    drawInterior(painter, frame, palette);
+    TableGridCellStyle style(palette);
+    draw(painter, frame, style);
 }
 
-void TableGridCell::drawInterior(QPainter& painter, const QRectF& frame, const QPalette& palette) const
+void TableGridCell::draw(QPainter& painter, const QRectF& frame, TableGridCellStyle& style) const
+{
+    painter.fillRect(QRectF(frame.right() - 1, frame.top(), 1, frame.height()), style.border);
+    painter.fillRect(QRectF(frame.left(), frame.bottom() - 1, frame.width(), 1), style.border);
+    drawInterior(painter, frame, style);
+}
+
+namespace {
+
+// Characters drawn one glyph each, left to right, with no shaping to speak of.
+bool isSimpleText(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        const char16_t unit = c.unicode();
+        return (unit >= 0x20 && unit < 0x7F) || (unit >= 0xA0 && unit < 0x250);
+    });
+}
+
+} // namespace
+
+TableGridTextPainter::FontGlyphs& TableGridTextPainter::glyphsOf(const QFont& font)
+{
+    for (FontGlyphs& known : m_fonts) {
+        if (known.font == font)
+            return known;
+    }
+    FontGlyphs made{font, QRawFont::fromFont(font), 0, 0};
+    if (made.raw.isValid()) {
+        const QList<quint32> ellipsis = made.raw.glyphIndexesForString(QString(QChar(0x2026)));
+        if (!ellipsis.isEmpty() && ellipsis[0] != 0) {
+            made.ellipsisGlyph = ellipsis[0];
+            made.ellipsisWidth = made.raw.advancesForGlyphIndexes(ellipsis).value(0).x();
+        }
+    }
+    m_fonts.push_back(std::move(made));
+    return m_fonts.back();
+}
+
+double TableGridTextPainter::draw(QPainter& painter, const QFont& font, const QFontMetricsF& metrics,
+    const QString& text, const QPointF& origin, double maximumWidth, Qt::Alignment alignment)
+{
+    FontGlyphs& glyphs = glyphsOf(font);
+    bool simple = glyphs.raw.isValid() && glyphs.ellipsisGlyph != 0 && isSimpleText(text);
+    if (simple) {
+        m_glyphs = glyphs.raw.glyphIndexesForString(text);
+        // A glyph the font lacks would need a fallback font: the full layout.
+        simple = m_glyphs.size() == text.size() && !m_glyphs.contains(0u);
+    }
+    if (!simple) {
+        double width = metrics.horizontalAdvance(text);
+        QString shown = text;
+        if (width > maximumWidth) {
+            shown = metrics.elidedText(text, Qt::ElideRight, maximumWidth);
+            width = metrics.horizontalAdvance(shown);
+        }
+        const double x = (alignment & Qt::AlignRight) ? origin.x() + std::max(0.0, maximumWidth - width) : origin.x();
+        painter.drawText(QPointF(x, origin.y()), shown);
+        return width;
+    }
+    m_advances = glyphs.raw.advancesForGlyphIndexes(m_glyphs, QRawFont::KernedAdvances);
+    double width = 0;
+    for (const QPointF& advance : m_advances)
+        width += advance.x();
+    if (width > maximumWidth) {
+        // Keep the glyphs that fit before the ellipsis.
+        double kept = 0;
+        qsizetype count = 0;
+        while (count < m_glyphs.size() && kept + m_advances[count].x() + glyphs.ellipsisWidth <= maximumWidth) {
+            kept += m_advances[count].x();
+            ++count;
+        }
+        m_glyphs.resize(count);
+        m_advances.resize(count);
+        m_glyphs.append(glyphs.ellipsisGlyph);
+        m_advances.append(QPointF(glyphs.ellipsisWidth, 0));
+        width = kept + glyphs.ellipsisWidth;
+    }
+    const double x = (alignment & Qt::AlignRight) ? origin.x() + std::max(0.0, maximumWidth - width) : origin.x();
+    m_positions.resize(m_glyphs.size());
+    double pen = 0;
+    for (qsizetype index = 0; index < m_glyphs.size(); ++index) {
+        m_positions[index] = QPointF(pen, 0);
+        pen += m_advances[index].x();
+    }
+    QGlyphRun run;
+    run.setRawFont(glyphs.raw);
+    run.setGlyphIndexes(m_glyphs);
+    run.setPositions(m_positions);
+    painter.drawGlyphRun(QPointF(x, origin.y()), run);
+    return width;
+}
+
+double drawTableGridTextLine(QPainter& painter, TableGridCellStyle& style, const QFont& font, const QString& text,
+    const QRectF& area, Qt::Alignment alignment)
+{
+    const QFontMetricsF& metrics = style.metrics(font);
+    const double baseline = area.top() + (area.height() - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
+    if (style.textPainter)
+        return style.textPainter->draw(painter, font, metrics, text, QPointF(area.left(), baseline), area.width(), alignment);
+    double width = metrics.horizontalAdvance(text);
+    QString shown = text;
+    if (width > area.width()) {
+        shown = metrics.elidedText(text, Qt::ElideRight, area.width());
+        width = metrics.horizontalAdvance(shown);
+    }
+    const double x = (alignment & Qt::AlignRight) ? std::max(area.left(), area.right() - width) : area.left();
+    painter.drawText(QPointF(x, baseline), shown);
+    return width;
+}
+
+void TableGridCell::drawInterior(QPainter& painter, const QRectF& frame, TableGridCellStyle& style) const
 {
     if (annotationColor)
         painter.fillRect(frame, *annotationColor);
-    // The text is centred in the band 15 % below the top, as the editor lays it out.
     const QRectF text = titleRect(frame).adjusted(0, 0, -1, 0);
     const Shown shown = shownText(value);
-    painter.save();
-    painter.setClipRect(frame.adjusted(0, 0, -1, -1), Qt::IntersectClip);
-    const QColor textColor = palette.color(QPalette::Text);
     if (!shown.formatted) {
-        painter.setFont(upright(font));
-        painter.setPen(textColor);
-        const QFontMetricsF metrics(painter.font());
-        const QString elided = metrics.horizontalAdvance(shown.plain) > text.width()
-            ? metrics.elidedText(shown.plain, Qt::ElideRight, text.width())
-            : shown.plain;
-        painter.drawText(text, int(alignment | Qt::TextSingleLine | Qt::TextDontClip), elided);
-    } else if (shown.placeholder) {
-        painter.setFont(italic(font));
-        painter.setPen(palette.color(QPalette::PlaceholderText));
-        painter.drawText(text, int(alignment | Qt::TextSingleLine | Qt::TextDontClip), *shown.placeholder);
-    } else {
-        painter.setFont(upright(font));
-        const QFontMetricsF metrics(painter.font());
-        const QColor symbolColor = tableGridColor(CellValueFormatter::invisibleSymbolColor);
-        double x = text.left();
-        if (alignment & Qt::AlignRight) {
-            double total = 0;
-            for (const CellValueFormatter::Token& token : shown.tokens)
-                total += metrics.horizontalAdvance(token.text);
-            x = std::max(text.left(), text.right() - total);
-        }
-        for (const CellValueFormatter::Token& token : shown.tokens) {
-            if (x >= text.right())
-                break;
-            const bool symbol = token.kind == CellValueFormatter::Token::Kind::invisible;
-            painter.setPen(symbol ? symbolColor : textColor);
-            const double width = metrics.horizontalAdvance(token.text);
-            const QString drawn = x + width > text.right()
-                ? metrics.elidedText(token.text, Qt::ElideRight, text.right() - x)
-                : token.text;
-            painter.drawText(QRectF(x, text.top(), text.right() - x, text.height()),
-                int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip), drawn);
-            x += width;
-        }
+        const QFont plainFont = upright(font);
+        painter.setFont(plainFont);
+        painter.setPen(style.text);
+        drawTableGridTextLine(painter, style, plainFont, shown.plain, text, alignment);
+        return;
     }
-    painter.restore();
+    if (shown.placeholder) {
+        const QFont placeholderFont = italic(font);
+        painter.setFont(placeholderFont);
+        painter.setPen(style.placeholder);
+        drawTableGridTextLine(painter, style, placeholderFont, *shown.placeholder, text, alignment);
+        return;
+    }
+    const QFont plainFont = upright(font);
+    painter.setFont(plainFont);
+    const QFontMetricsF& metrics = style.metrics(plainFont);
+    double x = text.left();
+    if (alignment & Qt::AlignRight) {
+        double total = 0;
+        for (const CellValueFormatter::Token& token : shown.tokens)
+            total += metrics.horizontalAdvance(token.text);
+        x = std::max(text.left(), text.right() - total);
+    }
+    for (const CellValueFormatter::Token& token : shown.tokens) {
+        if (x >= text.right())
+            break;
+        painter.setPen(token.kind == CellValueFormatter::Token::Kind::invisible ? style.symbol : style.text);
+        x += drawTableGridTextLine(painter, style, plainFont, token.text,
+            QRectF(x, text.top(), text.right() - x, text.height()), Qt::AlignLeft | Qt::AlignVCenter);
+    }
 }
 
 double TableGridCell::textWidth() const

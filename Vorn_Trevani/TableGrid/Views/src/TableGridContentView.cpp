@@ -146,6 +146,7 @@ void TableGridContentView::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     const QRectF dirty = QRectF(event->rect()).translated(m_grid.scrollPosition());
     const double rowHeight = m_grid.rowHeight();
+    TableGridCellStyle style(palette(), &m_textPainter);
 
     // Only the cells the dirty area shows are asked of the data source.
     if (const auto columns = m_grid.columnsMeetingContent(dirty.left(), dirty.right())) {
@@ -159,7 +160,23 @@ void TableGridContentView::paintEvent(QPaintEvent* event)
                 std::optional<TableGridCell> cell = m_grid.cell(column, row);
                 if (!cell)
                     continue;
-                drawCell(painter, *cell, column, row, toViewport(frame));
+                drawCell(painter, style, *cell, column, row, toViewport(frame));
+            }
+        }
+        // The one-point grid lines along every cell's right and bottom edges,
+        // drawn a column and a row at a time rather than cell by cell.
+        if (rows.location && rows.length > 0) {
+            const QRectF first = m_grid.contentRectOfColumn(columns->first);
+            const QRectF last = m_grid.contentRectOfColumn(columns->second);
+            const double top = rowHeight * double(*rows.location);
+            const double bottom = rowHeight * double(*rows.location + rows.length);
+            for (int64_t column = columns->first; column <= columns->second; ++column) {
+                const double x = m_grid.contentRectOfColumn(column).right() - 1;
+                painter.fillRect(toViewport(QRectF(x, top, 1, bottom - top)), style.border);
+            }
+            for (int64_t row = *rows.location; row < *rows.location + rows.length; ++row) {
+                const double y = rowHeight * double(row + 1) - 1;
+                painter.fillRect(toViewport(QRectF(first.left(), y, last.right() - first.left(), 1)), style.border);
             }
         }
     }
@@ -192,8 +209,8 @@ void TableGridContentView::paintEvent(QPaintEvent* event)
     drawIndicators(painter);
 }
 
-void TableGridContentView::drawCell(
-    QPainter& painter, TableGridCell& cell, int64_t column, int64_t row, const QRectF& frame)
+void TableGridContentView::drawCell(QPainter& painter, TableGridCellStyle& style, TableGridCell& cell, int64_t column,
+    int64_t row, const QRectF& frame)
 {
     std::optional<QColor> fill;
     bool replaced = false;
@@ -212,7 +229,8 @@ void TableGridContentView::drawCell(
     if (!fill && !m_findQuery.isEmpty() && TableGridFinder::matches(cell.value.value_or(QString()), m_findQuery))
         fill = tableGridColor({TableGridColor::Hue::yellow, 0.35});
     cell.annotationColor = fill;
-    cell.draw(painter, frame, palette());
+    // The grid lines are drawn for all cells at once (paintEvent).
+    cell.drawInterior(painter, frame.adjusted(0, 0, -1, -1), style);
 }
 
 void TableGridContentView::drawIndicators(QPainter& painter)

@@ -65,7 +65,14 @@ bool TableGridHeaderCell::isTruncated(const QRectF& bounds) const
 
 void TableGridHeaderCell::draw(QPainter& painter, const QRectF& frame, const QPalette& palette) const
 {
-    const QColor border = TableGridCell::borderColor(palette);
+    TableGridCellStyle style(palette);
+    draw(painter, frame, palette, style);
+}
+
+void TableGridHeaderCell::draw(
+    QPainter& painter, const QRectF& frame, const QPalette& palette, TableGridCellStyle& style) const
+{
+    const QColor& border = style.border;
     const double x = frame.x();
     const double y = frame.y();
     const double w = frame.width();
@@ -85,18 +92,20 @@ void TableGridHeaderCell::draw(QPainter& painter, const QRectF& frame, const QPa
     if (annotationColor)
         painter.fillRect(frame, *annotationColor);
     const QRectF title = titleRect(frame);
-    painter.save();
-    painter.setFont(titleFont());
+    const QFont font = titleFont();
+    painter.setFont(font);
     painter.setPen(titleColor(palette));
-    const QFontMetricsF metrics(painter.font());
-    const Qt::Alignment alignment = orientation == TableGridHeaderOrientation::horizontal
-        ? Qt::AlignLeft | Qt::AlignVCenter
-        : Qt::AlignHCenter | Qt::AlignVCenter;
-    // The title is elided to its width; its height may exceed the title band
-    // (descenders), so the text is not clipped to it.
-    painter.drawText(title, int(alignment | Qt::TextSingleLine | Qt::TextDontClip),
-        metrics.elidedText(this->title, Qt::ElideRight, title.width()));
-    painter.restore();
+    if (orientation == TableGridHeaderOrientation::horizontal) {
+        drawTableGridTextLine(painter, style, font, this->title, title, Qt::AlignLeft);
+    } else {
+        // Centred: right-aligned in a band as much narrower than the title
+        // area as half the room the title leaves.
+        const QFontMetricsF& metrics = style.metrics(font);
+        const double width = std::min(metrics.horizontalAdvance(this->title), title.width());
+        drawTableGridTextLine(painter, style, font, this->title,
+            QRectF(title.left(), title.top(), title.width() - (title.width() - width) / 2, title.height()),
+            Qt::AlignRight);
+    }
     if (headerAccessory)
         headerAccessory->draw(painter, accessoryRect(frame), selected);
 }

@@ -140,6 +140,7 @@ void TableGridHeaderView::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     const QRectF dirty = event->rect();
     const QPointF scroll = m_grid.scrollPosition();
+    TableGridCellStyle style(palette(), &m_textPainter);
 
     // The selection fill lies under the titles, which are drawn white on it.
     const std::vector<QRectF> selection = m_grid.contentView()->selectionRects();
@@ -164,7 +165,7 @@ void TableGridHeaderView::paintEvent(QPaintEvent* event)
                 const QRectF rect = headerRect(column);
                 if (!rect.intersects(dirty) || (m_renameField && m_renameColumn == column))
                     continue;
-                headerCell(column).draw(painter, rect, palette());
+                headerCell(column).draw(painter, rect, palette(), style);
             }
         }
         // Where the step deleted columns: a thin red line and a red triangle.
@@ -184,7 +185,7 @@ void TableGridHeaderView::paintEvent(QPaintEvent* event)
         for (int64_t row = rows.location.value_or(0); rows.location && row < *rows.location + rows.length; ++row) {
             const QRectF rect = headerRect(row);
             if (rect.intersects(dirty))
-                headerCell(row).draw(painter, rect, palette());
+                headerCell(row).draw(painter, rect, palette(), style);
         }
     }
 

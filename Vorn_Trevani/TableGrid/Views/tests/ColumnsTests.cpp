@@ -7,7 +7,9 @@
 
 #include "VornTrevani/App/ObservableUndoManager.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
 
@@ -213,6 +215,91 @@ TEST_F(Columns, ReturnOnAWholeColumnOpensItsRenameUnlessTheDelegateHandlesIt)
     table.handlesDoubleClickOnColumn = true;
     key(Qt::Key_Return);
     EXPECT_EQ(grid->headerEditIndex(), std::nullopt);
+}
+
+} // namespace
+} // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+class HeaderMarks : public GridFixture {
+protected:
+    HeaderMarks()
+        : GridFixture(10, 6)
+    {
+    }
+};
+
+TEST_F(HeaderMarks, DeletedColumnMarkersStandAtTheLeadingEdgeOrAfterTheLastColumn)
+{
+    TableDiff step;
+    step.deletedColumnMarkers = {{0, {"gone"}}, {9, {"x", "y"}}};
+    grid->setDiffAnnotation(std::make_shared<TableDiffAnnotation>(step));
+    const std::vector<TableGridHeaderView::DeletedMarker> markers = columnHeader().deletedColumnMarkers();
+    ASSERT_EQ(markers.size(), 2u);
+    const QRectF first = grid->contentRectOfColumn(0);
+    const QRectF last = grid->contentRectOfColumn(5);
+    EXPECT_DOUBLE_EQ(markers[0].hitRect.center().x(), first.left());
+    EXPECT_DOUBLE_EQ(markers[1].hitRect.center().x(), last.right());
+    EXPECT_EQ(markers[0].hitRect.width(), 20);
+    // A click within ten points of a marker lists the deleted names.
+    QTest::mouseClick(&columnHeader(), Qt::LeftButton, Qt::NoModifier,
+        QPoint(int(markers[1].hitRect.center().x()) - 8, 12));
+    ASSERT_NE(columnHeader().deletedColumnsPopover(), nullptr);
+    const QList<QLabel*> labels = columnHeader().deletedColumnsPopover()->findChildren<QLabel*>();
+    QStringList texts;
+    for (const QLabel* label : labels)
+        texts << label->text();
+    EXPECT_EQ(texts, (QStringList{"Deleted Columns", "x", "y"}));
+    EXPECT_TRUE(table.columns.isEmpty()) << "the click did not select";
+}
+
+TEST_F(HeaderMarks, ARightClickOnATitleSelectsItAndOutlinesItWhileTheMenuIsOpen)
+{
+    struct Menus : GeneratedTable {
+        using GeneratedTable::GeneratedTable;
+        QPointer<QMenu> shown;
+        std::unique_ptr<QMenu> menuForColumnHeader(TableGrid&, int64_t) override
+        {
+            auto menu = std::make_unique<QMenu>();
+            menu->addAction("Sort");
+            shown = menu.get();
+            return menu;
+        }
+    };
+    Menus menus(10, 6);
+    menus.attach(*grid);
+    menus.columns = {0, 1};
+    const QPoint title = titlePoint(3);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, title, columnHeader().mapToGlobal(title));
+    QApplication::sendEvent(&columnHeader(), &click);
+    EXPECT_EQ(menus.columns, IndexSet{3});
+    EXPECT_EQ(grid->columnMenuAnchor(), 3);
+    EXPECT_EQ(grid->rowMenuAnchor(), std::nullopt);
+    ASSERT_TRUE(menus.shown);
+    menus.shown->close();
+    QApplication::processEvents();
+    EXPECT_EQ(grid->columnMenuAnchor(), std::nullopt);
+
+    // Within a multi-column selection the selection stays.
+    menus.columns = {2, 3};
+    QApplication::sendEvent(&columnHeader(), &click);
+    EXPECT_EQ(menus.columns, (IndexSet{2, 3}));
+    menus.shown->close();
+    QApplication::processEvents();
+}
+
+TEST_F(HeaderMarks, ARightClickBelowTheLastRowOpensNoMenuAndKeepsTheSelection)
+{
+    table.rowCount = 3;
+    grid->reloadData();
+    table.rows = {1};
+    const QPoint below(10, 3 * 20 + 40);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, below, rowHeader().mapToGlobal(below));
+    QApplication::sendEvent(&rowHeader(), &click);
+    EXPECT_EQ(table.rows, IndexSet{1});
+    EXPECT_EQ(grid->rowMenuAnchor(), std::nullopt);
 }
 
 } // namespace

@@ -51,6 +51,7 @@ int main(int argc, char** argv)
     table.attach(*grid);
     window.resize(1100, 620);
     window.show();
+    window.activateWindow();
     grid->setFocus();
 
     if (options.isSet(diff)) {

@@ -117,7 +117,8 @@ private:
     [[nodiscard]] QRectF toViewport(const QRectF& contentRect) const;
     [[nodiscard]] QRectF cellRect(int64_t column, int64_t row);
     void handleClick(QMouseEvent* event, int clickCount);
-    void drawCell(QPainter& painter, TableGridCell& cell, int64_t column, int64_t row, const QRectF& frame);
+    void drawCell(QPainter& painter, TableGridCellStyle& style, TableGridCell& cell, int64_t column, int64_t row,
+        const QRectF& frame);
     void drawIndicators(QPainter& painter);
     void editorTextDidChange(const QString& text);
     void updateColumn(int64_t column);
@@ -140,6 +141,7 @@ private:
     QTimer* m_autoscrollTimer = nullptr;
     QPointF m_lastDragPoint;
     QString m_findQuery;
+    TableGridTextPainter m_textPainter;
 };
 
 } // namespace vorn

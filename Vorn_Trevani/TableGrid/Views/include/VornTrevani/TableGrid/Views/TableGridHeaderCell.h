@@ -27,6 +27,8 @@ class QPainter;
 
 namespace vorn {
 
+class TableGridCellStyle;
+
 enum class TableGridHeaderOrientation { horizontal = 0, vertical = 1, corner = 2 };
 
 // A small control drawn inside a header. The header view places it and
@@ -59,6 +61,7 @@ struct TableGridHeaderCell {
 
     // Separators, then the interior: annotation fill, title, accessory.
     void draw(QPainter& painter, const QRectF& frame, const QPalette& palette) const;
+    void draw(QPainter& painter, const QRectF& frame, const QPalette& palette, TableGridCellStyle& style) const;
 };
 
 // A footer cell's text: the label font unless given, the control text colour,

@@ -13,6 +13,7 @@
 // Owned by the grid. Main thread only.
 
 #include "VornTrevani/TableGrid/TableGridTypes.h"
+#include "VornTrevani/TableGrid/Views/TableGridCell.h"
 #include "VornTrevani/TableGrid/Views/TableGridHeaderCell.h"
 
 #include <QFrame>
@@ -130,6 +131,7 @@ private:
     std::optional<int64_t> m_renameColumn;
     std::optional<QString> m_renameOriginalValue;
     int m_pressClickCount = 0;
+    TableGridTextPainter m_textPainter;
 };
 
 } // namespace vorn
