@@ -26,6 +26,10 @@ void failOnQtWarning(QtMsgType type, const QMessageLogContext& context, const QS
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // Offscreen unless a display is asked for: CTest lists the tests without
+    // the tests' environment, and a test needs no screen.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     qInstallMessageHandler(failOnQtWarning);

@@ -7,7 +7,9 @@
 // automatic loading of extensions are off, and lock_configuration is on, so no
 // statement run on it can change any of these settings back. A frame's
 // record tree names the files it needs (frameSourcePaths); open one database
-// per set of files.
+// per set of files. Every database has the editors' catalogue functions
+// (Language/CatalogueFunctions.h), so custom columns, filters and user
+// queries call them alike.
 //
 // DuckDB allows its temporary directory (where large sorts and joins spill)
 // next to the files; each database gets a private one, made when it opens
@@ -32,6 +34,10 @@ public:
     // setting or the temporary directory cannot be made, or
     // (error.query.invalid_step) when a path holds a NUL byte.
     explicit RestrictedDatabase(const std::vector<std::string>& allowedFiles);
+    // The same, and also able to write (and read) inside each of
+    // `allowedDirectories`: a COPY of an export or a source copy writes its
+    // output there, and nowhere else.
+    RestrictedDatabase(const std::vector<std::string>& allowedFiles, const std::vector<std::string>& allowedDirectories);
     ~RestrictedDatabase();
 
     RestrictedDatabase(RestrictedDatabase&& other) noexcept;
@@ -59,7 +65,7 @@ private:
         std::string path;
     };
 
-    void restrict(const std::vector<std::string>& allowedFiles);
+    void restrict(const std::vector<std::string>& allowedFiles, const std::vector<std::string>& allowedDirectories);
 
     // Declared first: made before the database opens, removed after it closes.
     TemporaryDirectory m_temporaryDirectory;

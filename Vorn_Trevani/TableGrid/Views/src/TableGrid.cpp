@@ -9,9 +9,9 @@
 #include "VornTrevani/TableGrid/Views/TableGridFooterView.h"
 #include "VornTrevani/TableGrid/Views/TableGridHeaderView.h"
 
-#include "VornTrevani/App/NotificationCenter.h"
-#include "VornTrevani/App/NotificationNames.h"
-#include "VornTrevani/App/ObservableUndoManager.h"
+#include "VornTrevani/Platform/NotificationCenter.h"
+#include "VornTrevani/Platform/NotificationNames.h"
+#include "VornTrevani/Platform/ObservableUndoManager.h"
 
 #include <QApplication>
 #include <QClipboard>

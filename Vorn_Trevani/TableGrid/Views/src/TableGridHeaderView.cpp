@@ -6,7 +6,7 @@
 #include "VornTrevani/TableGrid/Views/TableGridDataSource.h"
 #include "VornTrevani/TableGrid/Views/TableGridDelegate.h"
 
-#include "VornTrevani/App/ObservableUndoManager.h"
+#include "VornTrevani/Platform/ObservableUndoManager.h"
 
 #include <QApplication>
 #include <QFrame>

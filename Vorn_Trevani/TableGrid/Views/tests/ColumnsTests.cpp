@@ -5,7 +5,7 @@
 
 #include "VornTrevani/TableGrid/TableGridPasteboard.h"
 
-#include "VornTrevani/App/ObservableUndoManager.h"
+#include "VornTrevani/Platform/ObservableUndoManager.h"
 
 #include <QLabel>
 #include <QLineEdit>

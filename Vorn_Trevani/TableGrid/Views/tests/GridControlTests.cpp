@@ -2,7 +2,7 @@
 
 #include "GridFixture.h"
 
-#include "VornTrevani/App/NotificationNames.h"
+#include "VornTrevani/Platform/NotificationNames.h"
 #include "VornTrevani/TableGrid/Views/TableGridFooterView.h"
 
 #include <QScrollBar>

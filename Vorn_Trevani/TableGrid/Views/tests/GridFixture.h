@@ -8,7 +8,7 @@
 #include "VornTrevani/TableGrid/Views/TableGridContentView.h"
 #include "VornTrevani/TableGrid/Views/TableGridHeaderView.h"
 
-#include "VornTrevani/App/NotificationCenter.h"
+#include "VornTrevani/Platform/NotificationCenter.h"
 
 #include <QApplication>
 #include <QTest>
