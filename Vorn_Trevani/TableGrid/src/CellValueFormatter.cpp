@@ -1,26 +1,14 @@
 #include "VornTrevani/TableGrid/CellValueFormatter.h"
 
+#include "VornTrevani/Platform/Graphemes.h"
+
 #include <QList>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
 namespace vorn::CellValueFormatter {
 
 namespace {
-
-std::vector<QString> characters(const QString& text)
-{
-    std::vector<QString> result;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype start = 0;
-    while (finder.toNextBoundary() != -1) {
-        const qsizetype end = finder.position();
-        result.push_back(text.mid(start, end - start));
-        start = end;
-    }
-    return result;
-}
 
 bool isSpaceLike(const QString& character)
 {
@@ -77,7 +65,7 @@ QString symbol(const QString& character)
 
 std::vector<Token> tokens(const QString& text)
 {
-    const std::vector<QString> all = characters(text);
+    const std::vector<QString> all = graphemeClusters(text);
     size_t trailingStart = all.size();
     while (trailingStart > 0 && isSpaceLike(all[trailingStart - 1]))
         --trailingStart;
@@ -115,7 +103,7 @@ bool needsFormatting(const std::optional<QString>& value)
         [](QChar unit) { return unit.unicode() >= 0x20 && unit.unicode() < 0x7F; });
     if (plainAscii)
         return value->back() == u' ';
-    const std::vector<QString> all = characters(*value);
+    const std::vector<QString> all = graphemeClusters(*value);
     if (!all.empty() && isSpaceLike(all.back()))
         return true;
     for (const QString& character : all) {

@@ -5,7 +5,7 @@ namespace vorn {
 namespace {
 
 using Axis = TableGridSelectionProposal::Axis;
-using Command = TableGridSelectionCommand;
+using Command = TableGridAction;
 
 struct Builder {
     TableGridSelectionOutcome outcome;
@@ -346,9 +346,9 @@ std::optional<int64_t> currentRow(const TableGridSelectionState& state)
     return state.stickyRowEdge == VerticalEdge::bottom ? gridIndexes::last(state.rows) : gridIndexes::first(state.rows);
 }
 
-TableGridSelectionOutcome applySelectionCommand(TableGridSelectionCommand command, const TableGridSelectionState& state)
+std::optional<TableGridSelectionOutcome> applySelectionCommand(TableGridAction action, const TableGridSelectionState& state)
 {
-    switch (command) {
+    switch (action) {
     case Command::moveUp: return moveUp(state);
     case Command::moveDown: return moveDown(state);
     case Command::moveLeft: return moveLeft(state);
@@ -366,8 +366,8 @@ TableGridSelectionOutcome applySelectionCommand(TableGridSelectionCommand comman
     case Command::moveToBeginningOfLineAndModifySelection: return extendToLineEnd(state, true);
     case Command::moveToEndOfLineAndModifySelection: return extendToLineEnd(state, false);
     case Command::selectAll: return selectAll(state);
+    default: return std::nullopt;
     }
-    return {};
 }
 
 } // namespace vorn

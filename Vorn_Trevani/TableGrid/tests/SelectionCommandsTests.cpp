@@ -12,7 +12,7 @@
 namespace vorn {
 namespace {
 
-using Command = TableGridSelectionCommand;
+using Command = TableGridAction;
 using Axis = TableGridSelectionProposal::Axis;
 
 TableGridSelectionProposal cols(IndexSet set) { return {Axis::columns, std::move(set)}; }
@@ -53,7 +53,9 @@ TEST_P(SelectionCommand, ProposesWhatTheShapeOfTheSelectionAsks)
     state.rowCount = c.rowCount;
     state.stickyColumnEdge = c.stickyColumn;
     state.stickyRowEdge = c.stickyRow;
-    const TableGridSelectionOutcome outcome = applySelectionCommand(c.command, state);
+    const std::optional<TableGridSelectionOutcome> applied = applySelectionCommand(c.command, state);
+    ASSERT_TRUE(applied);
+    const TableGridSelectionOutcome& outcome = *applied;
     EXPECT_EQ(outcome.proposals, c.proposals);
     EXPECT_EQ(outcome.beep, c.beep);
     EXPECT_EQ(outcome.leaveHorizontally, c.leaveHorizontally);
@@ -170,7 +172,7 @@ TEST(SelectionCommandSequence, TwoLeftExtensionsThenAPlainLeftStartFromTheAnchor
     state.rowCount = 10;
     state.columns = {5};
     for (int step = 0; step < 2; ++step) {
-        const TableGridSelectionOutcome outcome = applySelectionCommand(Command::moveLeftAndModifySelection, state);
+        const TableGridSelectionOutcome outcome = *applySelectionCommand(Command::moveLeftAndModifySelection, state);
         ASSERT_EQ(outcome.proposals.size(), 1u);
         state.columns = outcome.proposals[0].indexes;
         if (outcome.stickyColumnEdge)
@@ -178,7 +180,8 @@ TEST(SelectionCommandSequence, TwoLeftExtensionsThenAPlainLeftStartFromTheAnchor
     }
     EXPECT_EQ(state.columns, range(3, 5));
     EXPECT_EQ(state.stickyColumnEdge, HorizontalEdge::right);
-    const TableGridSelectionOutcome plain = applySelectionCommand(Command::moveLeft, state);
+    const TableGridSelectionOutcome plain = *applySelectionCommand(Command::moveLeft, state);
+    EXPECT_FALSE(applySelectionCommand(Command::copy, state)) << "copy moves no selection";
     ASSERT_EQ(plain.proposals.size(), 1u);
     EXPECT_EQ(plain.proposals[0], cols({4}));
 }

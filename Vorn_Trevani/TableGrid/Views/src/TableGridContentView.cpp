@@ -445,18 +445,8 @@ void TableGridContentView::contextMenuEvent(QContextMenuEvent* event)
     }
     if (!m_grid.delegate())
         return;
-    std::unique_ptr<QMenu> menu = m_grid.delegate()->menuForCell(m_grid, hit->column, hit->row);
-    if (!menu)
-        return;
-    m_grid.setMenuAnchors(hit->column, hit->row);
-    QMenu* shown = menu.release();
-    QPointer<TableGrid> grid(&m_grid);
-    connect(shown, &QMenu::aboutToHide, shown, [grid, shown] {
-        if (grid)
-            grid->setMenuAnchors(std::nullopt, std::nullopt);
-        shown->deleteLater();
-    });
-    shown->popup(event->globalPos());
+    m_grid.showMenu(m_grid.delegate()->menuForCell(m_grid, hit->column, hit->row), event->globalPos(), hit->column,
+        hit->row);
 }
 
 bool TableGridContentView::event(QEvent* event)

@@ -90,13 +90,9 @@ void TableGridFooterView::contextMenuEvent(QContextMenuEvent* event)
     TableGridDelegate* delegate = m_grid.delegate();
     if (!index || !delegate)
         return;
-    std::unique_ptr<QMenu> menu = m_isVertical ? delegate->menuForRowFooter(m_grid, *index)
-                                               : delegate->menuForColumnFooter(m_grid, *index);
-    if (!menu)
-        return;
-    QMenu* shown = menu.release();
-    connect(shown, &QMenu::aboutToHide, shown, &QObject::deleteLater);
-    shown->popup(event->globalPos());
+    m_grid.showMenu(m_isVertical ? delegate->menuForRowFooter(m_grid, *index)
+                                 : delegate->menuForColumnFooter(m_grid, *index),
+        event->globalPos(), std::nullopt, std::nullopt);
 }
 
 void TableGridFooterView::wheelEvent(QWheelEvent* event)

@@ -562,22 +562,10 @@ void TableGridHeaderView::contextMenuEvent(QContextMenuEvent* event)
     TableGridDelegate* delegate = m_grid.delegate();
     if (!delegate)
         return;
-    std::unique_ptr<QMenu> menu =
-        isColumnHeader() ? delegate->menuForColumnHeader(m_grid, *item) : delegate->menuForRowHeader(m_grid, *item);
-    if (!menu)
-        return;
     if (isColumnHeader())
-        m_grid.setMenuAnchors(*item, std::nullopt);
+        m_grid.showMenu(delegate->menuForColumnHeader(m_grid, *item), event->globalPos(), *item, std::nullopt);
     else
-        m_grid.setMenuAnchors(std::nullopt, *item);
-    QMenu* shown = menu.release();
-    QPointer<TableGrid> grid(&m_grid);
-    connect(shown, &QMenu::aboutToHide, shown, [grid, shown] {
-        if (grid)
-            grid->setMenuAnchors(std::nullopt, std::nullopt);
-        shown->deleteLater();
-    });
-    shown->popup(event->globalPos());
+        m_grid.showMenu(delegate->menuForRowHeader(m_grid, *item), event->globalPos(), std::nullopt, *item);
 }
 
 void TableGridHeaderView::showDeletedColumnsPopover(const DeletedMarker& marker)

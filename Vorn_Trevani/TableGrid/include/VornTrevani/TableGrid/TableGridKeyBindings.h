@@ -13,47 +13,14 @@
 //
 // Pure; any thread.
 
+#include "VornTrevani/TableGrid/TableGridAction.h"
+
 #include <QtCore/qnamespace.h>
 
 #include <optional>
 #include <span>
 
 namespace vorn {
-
-enum class TableGridAction {
-    moveUp,
-    moveDown,
-    moveLeft,
-    moveRight,
-    moveUpAndModifySelection,
-    moveDownAndModifySelection,
-    moveLeftAndModifySelection,
-    moveRightAndModifySelection,
-    moveToBeginningOfDocument,
-    moveToEndOfDocument,
-    moveToBeginningOfDocumentAndModifySelection,
-    moveToEndOfDocumentAndModifySelection,
-    moveToBeginningOfLine,
-    moveToEndOfLine,
-    moveToBeginningOfLineAndModifySelection,
-    moveToEndOfLineAndModifySelection,
-    insertTab,
-    insertBacktab,
-    insertNewline,
-    deleteBackward,
-    deleteSelection,
-    deleteToBeginningOfLine,
-    copy,
-    paste,
-    selectAll,
-    scrollPageDown,
-    scrollPageUp,
-    scrollToBeginningOfDocument,
-    scrollToEndOfDocument,
-    showFindInterface,
-    findNext,
-    findPrevious,
-};
 
 struct TableGridKeyBinding {
     Qt::Key key;

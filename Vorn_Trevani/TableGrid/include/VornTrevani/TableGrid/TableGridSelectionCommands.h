@@ -22,6 +22,7 @@
 //
 // Pure functions; any thread.
 
+#include "VornTrevani/TableGrid/TableGridAction.h"
 #include "VornTrevani/TableGrid/TableGridTypes.h"
 
 #include <cstdint>
@@ -29,26 +30,6 @@
 #include <vector>
 
 namespace vorn {
-
-enum class TableGridSelectionCommand {
-    moveUp,
-    moveDown,
-    moveLeft,
-    moveRight,
-    moveUpAndModifySelection,
-    moveDownAndModifySelection,
-    moveLeftAndModifySelection,
-    moveRightAndModifySelection,
-    moveToBeginningOfDocument,
-    moveToEndOfDocument,
-    moveToBeginningOfDocumentAndModifySelection,
-    moveToEndOfDocumentAndModifySelection,
-    moveToBeginningOfLine,
-    moveToEndOfLine,
-    moveToBeginningOfLineAndModifySelection,
-    moveToEndOfLineAndModifySelection,
-    selectAll,
-};
 
 struct TableGridSelectionState {
     IndexSet columns;
@@ -89,8 +70,10 @@ struct TableGridSelectionOutcome {
     [[nodiscard]] bool scrolls() const noexcept { return scrollHorizontalEdge.has_value(); }
 };
 
-[[nodiscard]] TableGridSelectionOutcome applySelectionCommand(
-    TableGridSelectionCommand command, const TableGridSelectionState& state);
+// What a selection movement (the move… actions and selectAll) does; nothing
+// for the other actions.
+[[nodiscard]] std::optional<TableGridSelectionOutcome> applySelectionCommand(
+    TableGridAction action, const TableGridSelectionState& state);
 
 // The column (row) a plain move starts from; nothing when the axis is empty.
 [[nodiscard]] std::optional<int64_t> currentColumn(const TableGridSelectionState& state);

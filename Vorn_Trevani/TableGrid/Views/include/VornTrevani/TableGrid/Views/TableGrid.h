@@ -37,6 +37,7 @@
 #include <memory>
 #include <optional>
 
+class QMenu;
 class QMimeData;
 class QVariantAnimation;
 
@@ -172,6 +173,11 @@ public:
     [[nodiscard]] std::optional<int64_t> columnMenuAnchor() const noexcept { return m_columnMenuAnchor; }
     [[nodiscard]] std::optional<int64_t> rowMenuAnchor() const noexcept { return m_rowMenuAnchor; }
     void setMenuAnchors(std::optional<int64_t> column, std::optional<int64_t> row);
+    // Shows a context menu the delegate made, with the cell or header it
+    // belongs to outlined while it is open (none for footers); the grid
+    // deletes the menu when it closes.
+    void showMenu(std::unique_ptr<QMenu> menu, const QPoint& globalPosition, std::optional<int64_t> column,
+        std::optional<int64_t> row);
     [[nodiscard]] std::optional<int64_t> headerEditIndex() const noexcept { return m_headerEditIndex; }
     // Opens (or, with nothing, forgets) the in-place rename of a column title.
     void setHeaderEditIndex(std::optional<int64_t> column);
@@ -239,6 +245,7 @@ private:
     friend class TableGridContentView;
 
     [[nodiscard]] TableGridSelectionState selectionState() const;
+    void propose(TableGridSelectionProposal::Axis axis, const IndexSet& proposal, bool notify);
     void applySelectionOutcome(const TableGridSelectionOutcome& outcome);
     void insertTabOrBacktab(bool backwards);
     void insertNewline(bool shift);

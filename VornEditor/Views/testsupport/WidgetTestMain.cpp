@@ -1,5 +1,7 @@
-// Runs the editor's widget tests inside a QApplication (offscreen under
-// CTest). Qt warnings fail the test that caused them.
+// The main of widget tests: the tests run inside a QApplication (offscreen
+// unless a display is asked for), with the locale English (United States),
+// and Qt warnings fail the test that caused them. Library VornWidgetTestMain;
+// the editor's widget tests and the application's widget tests link it.
 
 #include <QApplication>
 #include <QLocale>
@@ -14,8 +16,8 @@ void failOnQtWarning(QtMsgType type, const QMessageLogContext& context, const QS
     if (type == QtDebugMsg || type == QtInfoMsg)
         return;
     // The offscreen platform cannot raise windows or pass size hints to a
-    // window system, and says so for every secondary window (the suggestion
-    // panel); that is the test platform's limit, not a fault of ours.
+    // window system, and says so for every secondary window (panels, menus,
+    // popovers); that is the test platform's limit, not a fault of ours.
     if (message.startsWith(QLatin1String("This plugin does not support")))
         return;
     ADD_FAILURE_AT(context.file ? context.file : "Qt", context.line) << message.toStdString();
