@@ -477,7 +477,9 @@ void TableGrid::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
+    m_keyModifiers = event->modifiers();
     performAction(*action);
+    m_keyModifiers.reset();
 }
 
 bool TableGrid::focusNextPrevChild(bool /*next*/)

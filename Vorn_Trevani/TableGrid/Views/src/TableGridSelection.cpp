@@ -155,7 +155,7 @@ void TableGrid::performAction(TableGridAction action)
         applySelectionOutcome(*outcome);
         return;
     }
-    const bool shift = QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
+    const bool shift = m_keyModifiers.value_or(QGuiApplication::keyboardModifiers()) & Qt::ShiftModifier;
     switch (action) {
     case A::insertTab: insertTabOrBacktab(false); break;
     case A::insertBacktab: insertTabOrBacktab(true); break;

@@ -3,6 +3,10 @@
 
 #include "GridFixture.h"
 
+#include "VornTrevani/TableGrid/TypedCellEntry.h"
+
+#include <VornCore/Transforms/ColumnCastTransform.h>
+
 #include <VornEditor/Views/DateInputField.h>
 
 namespace vorn::test {
@@ -180,6 +184,45 @@ TEST_F(Editing, TabInSingleClickEditModeOpensTheNextCellShowingItsValue)
     ASSERT_NE(editorField(), nullptr);
     EXPECT_EQ(content().editedColumn(), 2);
     EXPECT_EQ(editorField()->text(), *table.text(2, 3));
+}
+
+} // namespace
+} // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+// A data source that turns each committed text into the steps of a typed
+// edit of a TinyInt column, as the preview table does for its frame.
+class TypedTable : public GeneratedTable {
+public:
+    using GeneratedTable::GeneratedTable;
+    std::vector<TypedCellEdit> plans;
+    void setObjectValue(TableGrid& grid, const QVariant& value, const IndexSet& columns, const IndexSet& rows) override
+    {
+        const std::optional<QString> shown = grid.textValue(*gridIndexes::first(columns), *gridIndexes::first(rows));
+        plans.push_back(planTypedCellEdit(grid.headerString(*gridIndexes::first(columns)).toStdString(),
+            CastableType::TinyInt(), cellValue(shown, CastableType::TinyInt()), value.toString(), "en_US"));
+    }
+};
+
+TEST_F(Editing, ATypedNumberBeyondTheColumnsRangeBecomesACastAndAReplacement)
+{
+    TypedTable typed(10, 3);
+    typed.attach(*grid);
+    typed.columns = {0};
+    typed.rows = {4};
+    key(Qt::Key_Return);
+    ASSERT_NE(editorField(), nullptr);
+    editorField()->selectAll();
+    QTest::keyClicks(editorField(), "300");
+    QTest::keyClick(editorField(), Qt::Key_Return);
+    ASSERT_EQ(typed.plans.size(), 1u);
+    const std::vector<AnyTransform> steps = typed.plans[0].steps();
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(*steps[0].as<ColumnCastTransform>(), ColumnCastTransform("id_0", CastableType::SmallInt()));
+    EXPECT_EQ(typed.plans[0].mapping->fromValue, AnyDatabaseValue(int64_t(5)));
+    EXPECT_EQ(typed.plans[0].mapping->toValue, AnyDatabaseValue(int64_t(300)));
 }
 
 } // namespace

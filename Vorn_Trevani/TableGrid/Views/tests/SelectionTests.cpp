@@ -117,6 +117,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, SelectionKey,
         KeyCase{"ControlRightGoesToTheLastColumn", {2}, {5}, Qt::Key_Right, Qt::ControlModifier, {11}, {5}},
         KeyCase{"ShiftControlLeftExtendsToTheFirstColumn", {4}, {5}, Qt::Key_Left,
             Qt::ShiftModifier | Qt::ControlModifier, gridIndexes::closedRange(0, 4), {5}},
+        KeyCase{"ReturnWithoutAnEditableCellMovesDown", {2}, {5}, Qt::Key_Return, Qt::NoModifier, {2}, {6}},
+        KeyCase{"ShiftReturnWithoutAnEditableCellMovesUp", {2}, {5}, Qt::Key_Return, Qt::ShiftModifier, {2}, {4}},
         KeyCase{"SelectAllFromCells", {2}, {5}, Qt::Key_A, Qt::ControlModifier, gridIndexes::all(12),
             gridIndexes::all(100)}),
     [](const auto& testCase) { return std::string(testCase.param.name); });

@@ -307,6 +307,8 @@ private:
     bool m_allowsMultipleSelection = true;
     bool m_animatesScrolling = true;
     bool m_isAppActive = true;
+    // The modifiers of the key press being handled (Shift+Return moves up).
+    std::optional<Qt::KeyboardModifiers> m_keyModifiers;
 };
 
 } // namespace vorn
