@@ -4,8 +4,10 @@
 //
 // Each benchmark moves the grid, then repaints the whole grid (headers and
 // cells) into its window's backing store at once; one iteration is one frame.
-// Counters: the longest frame, the frames over 16 ms (goal: none), the cells
-// asked per frame, and the requests for rows outside the visible ones (goal: 0).
+// Counters: the longest frame and the frames over 16 ms (goal: none), both in
+// wall time and in the painting thread's own CPU time (on a shared machine the
+// wall time also holds the time other processes took), the cells asked per
+// frame, and the requests for rows outside the visible ones (goal: 0).
 
 #include "GeneratedTable.h"
 
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <memory>
 
@@ -53,22 +56,38 @@ Scene& scene()
     return *g_scene;
 }
 
+// The CPU time this thread has used, in milliseconds: a frame's own work,
+// without the time the shared machine gave to other processes meanwhile.
+double threadCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
+
+struct FrameTime {
+    double wallMs;
+    double cpuMs;
+};
+
 // Moves to `position`, paints one frame and checks what the data source was asked.
-double paintFrame(Scene& s, const QPointF& position, int64_t& outside, int64_t& cells)
+FrameTime paintFrame(Scene& s, const QPointF& position, int64_t& outside, int64_t& cells)
 {
     s.table.rowRequests.clear();
     s.table.cellRequests = 0;
+    const double cpuStart = threadCpuMs();
     const auto start = std::chrono::steady_clock::now();
     s.grid->scrollToPoint(position, false);
     // Paints the grid's window now, into its backing store, as a frame on screen.
     s.grid->repaint();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double cpuMs = threadCpuMs() - cpuStart;
     const QRectF visible = s.grid->visibleContentRect();
     const auto first = int64_t(visible.top() / s.grid->rowHeight());
     const auto last = int64_t((visible.bottom() - 0.001) / s.grid->rowHeight());
     outside += s.table.requestsOutside(first, last);
     cells += s.table.cellRequests;
-    return ms;
+    return {ms, cpuMs};
 }
 
 // `positions(i)` is the scroll position of frame i.
@@ -77,19 +96,25 @@ void runFrames(benchmark::State& state, Positions positions)
 {
     Scene& s = scene();
     double longest = 0;
+    double longestCpu = 0;
     int64_t overBudget = 0;
+    int64_t overBudgetCpu = 0;
     int64_t outside = 0;
     int64_t cells = 0;
     int64_t frames = 0;
     for (auto _ : state) {
-        const double ms = paintFrame(s, positions(frames), outside, cells);
-        state.SetIterationTime(ms / 1000.0);
-        longest = std::max(longest, ms);
-        overBudget += ms > frameBudgetMs ? 1 : 0;
+        const FrameTime frame = paintFrame(s, positions(frames), outside, cells);
+        state.SetIterationTime(frame.wallMs / 1000.0);
+        longest = std::max(longest, frame.wallMs);
+        longestCpu = std::max(longestCpu, frame.cpuMs);
+        overBudget += frame.wallMs > frameBudgetMs ? 1 : 0;
+        overBudgetCpu += frame.cpuMs > frameBudgetMs ? 1 : 0;
         ++frames;
     }
     state.counters["longest_frame_ms"] = longest;
     state.counters["frames_over_16ms"] = double(overBudget);
+    state.counters["longest_frame_cpu_ms"] = longestCpu;
+    state.counters["frames_over_16ms_cpu"] = double(overBudgetCpu);
     state.counters["cells_asked_per_frame"] = frames ? double(cells) / double(frames) : 0;
     state.counters["rows_asked_outside_view"] = double(outside);
 }
