@@ -20,15 +20,26 @@ namespace geometry = tableGridGeometry;
 
 // ----- drag and drop -----
 
+namespace {
+
+// The grid's own payload: the dragged indexes under `type` and the identity
+// of the data shown.
+std::unique_ptr<QMimeData> gridPayload(const QString& type, const IndexSet& indexes, const Uuid& dataSourceId)
+{
+    auto payload = std::make_unique<QMimeData>();
+    payload->setData(type, tableGridPasteboard::encodeIndexes(indexes));
+    payload->setData(tableGridPasteboard::dataSourceIdType, tableGridPasteboard::encodeDataSourceId(dataSourceId));
+    return payload;
+}
+
+} // namespace
+
 std::unique_ptr<QMimeData> TableGrid::makeColumnDragPayload()
 {
     const IndexSet columns = selectedColumnIndexes();
     if (columns.isEmpty() || !m_dataSource)
         return nullptr;
-    auto payload = std::make_unique<QMimeData>();
-    payload->setData(tableGridPasteboard::columnType, tableGridPasteboard::encodeIndexes(columns));
-    payload->setData(tableGridPasteboard::dataSourceIdType,
-        tableGridPasteboard::encodeDataSourceId(m_dataSource->dataSourceId(*this)));
+    auto payload = gridPayload(tableGridPasteboard::columnType, columns, m_dataSource->dataSourceId(*this));
     if (m_delegate) {
         m_delegate->dragColumnsStart(*this, columns, *payload);
         m_delegate->hydratePasteboardItem(*this, *payload);
@@ -41,11 +52,7 @@ std::unique_ptr<QMimeData> TableGrid::makeRowDragPayload()
     const IndexSet rows = selectedRowIndexes();
     if (rows.isEmpty() || !m_dataSource)
         return nullptr;
-    auto payload = std::make_unique<QMimeData>();
-    payload->setData(tableGridPasteboard::rowType, tableGridPasteboard::encodeIndexes(rows));
-    payload->setData(tableGridPasteboard::dataSourceIdType,
-        tableGridPasteboard::encodeDataSourceId(m_dataSource->dataSourceId(*this)));
-    return payload;
+    return gridPayload(tableGridPasteboard::rowType, rows, m_dataSource->dataSourceId(*this));
 }
 
 void TableGrid::startDrag(std::unique_ptr<QMimeData> payload, const QRectF& imageRect, const QPointF& imageOrigin)
