@@ -46,7 +46,7 @@ bool contains(std::string_view text, std::string_view part) { return text.find(p
 
 // --- Databases.
 
-std::shared_ptr<const DuckDatabase> QueryDatabases::open(std::vector<std::string> files)
+std::shared_ptr<const QueryDatabase> QueryDatabases::open(std::vector<std::string> files)
 {
     // Each database has its own threads and memory limit: keep few.
     constexpr size_t kept = 4;
@@ -65,7 +65,7 @@ std::shared_ptr<const DuckDatabase> QueryDatabases::open(std::vector<std::string
         }
     }
     // Opened outside the lock: other requests need not wait for it.
-    std::shared_ptr<const DuckDatabase> database = openQueryDatabase(files);
+    std::shared_ptr<const QueryDatabase> database = openQueryDatabase(files);
     std::lock_guard lock(m_mutex);
     m_recent.emplace_front(std::move(key), database);
     while (m_recent.size() > kept)
@@ -134,7 +134,7 @@ Request::Request(CPreviewEngine::State& state, std::string frameId, const std::v
     checkCancelled();
     m_database = state.databases.open(files);
     try {
-        m_connection = std::make_shared<DuckConnection>(*m_database);
+        m_connection = std::make_shared<DuckConnection>(m_database->database());
     } catch (const EngineError& error) {
         throw EngineFailure(errorcode::internalError, error.what());
     }
@@ -230,13 +230,44 @@ ResultChunksPtr Request::fetch(const PreparedOwner& prepared, std::optional<uint
     }
     try {
         // The rows keep the connection and its database (see ResultChunks::read).
-        auto keepAlive = std::make_shared<const std::pair<std::shared_ptr<const DuckDatabase>, std::shared_ptr<DuckConnection>>>(
+        auto keepAlive = std::make_shared<const std::pair<std::shared_ptr<const QueryDatabase>, std::shared_ptr<DuckConnection>>>(
             m_database, m_connection);
         ResultChunksPtr rows = ResultChunks::read(*result.get(), valueColumns, withText, keepAlive);
         checkCancelled();
         return rows;
     } catch (const EngineError& error) {
         throw failureOf(error, context);
+    }
+}
+
+void Request::stream(const QueryText& query, const std::function<void(duckdb_data_chunk)>& each,
+    FailureContext context) const
+{
+    PreparedOwner prepared = prepare(query, context);
+    PendingOwner pending;
+    if (duckdb_pending_prepared_streaming(prepared.get(), pending.out()) != DuckDBSuccess) {
+        const char* message = duckdb_pending_error(pending.get());
+        throw failureOf(EngineError(message ? message : "The query could not be started."), context);
+    }
+    // As in fetch(): a cancel from before the query started interrupts it here.
+    if (m_task->isCancelled())
+        m_connection->interrupt();
+    ResultOwner result;
+    if (duckdb_execute_pending(pending.get(), result.out()) != DuckDBSuccess) {
+        const char* message = duckdb_result_error(result.get());
+        throw failureOf(
+            EngineError(message ? message : "The query failed.", duckdb_result_error_type(result.get())), context);
+    }
+    for (;;) {
+        DataChunkOwner chunk(duckdb_fetch_chunk(*result.get()));
+        if (!chunk) {
+            if (const char* error = duckdb_result_error(result.get()))
+                throw failureOf(EngineError(error, duckdb_result_error_type(result.get())), context);
+            break;
+        }
+        if (duckdb_data_chunk_get_size(chunk.get()) > 0)
+            each(chunk.get());
+        checkCancelled();
     }
 }
 

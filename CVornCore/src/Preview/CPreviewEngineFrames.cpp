@@ -5,12 +5,16 @@
 #include "CVornCore/Preview/CPreviewEngine.h"
 
 #include "CVornCore/CCustomColumnTransform.h"
+#include "CVornCore/Preview/DuckTypeText.h"
 #include "CVornCore/Sql/EngineFailure.h"
 #include "CVornCore/Sql/FrameQueryCompiler.h"
 #include "CVornCore/Sql/FrameQueryRunner.h"
 #include "CVornCore/Sql/FrameWalk.h"
+#include "CVornCore/Sql/RowLimitPushdown.h"
 #include "CVornCore/Sql/SqlQuoting.h"
 #include "CVornCore/StableHash.h"
+
+#include "Connectors/RemoteServices.h"
 
 #include "ChunkStream.h"
 #include "EngineErrors.h"
@@ -100,34 +104,50 @@ CFlowDataFrame withCheckpoint(const CPreviewEngine::State& state, const CFlowDat
 
 // --- Running a frame.
 
-// One frame request: the checkpointed frame, its database and task, and its
-// compiled query.
+// One frame request: the checkpointed frame, its database and task, the
+// remote tables it reads (attached to its connection), and its compiled query.
 struct FrameRun {
     CFlowDataFrame frame;
     Request request;
+    std::shared_ptr<const RemoteTableSet> remoteTables;
+    RemoteTableScope remoteScope;
     CompiledFrameQuery compiled;
 
-    FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original)
-        : FrameRun(state, original, checkpointKeys(state, original))
+    // `rowsWanted`: how many of the frame's first rows the request reads, when
+    // it reads no more (a limit the remote query may carry).
+    FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original, const CExternalCredentials& credentials,
+        std::optional<uint64_t> rowsWanted = std::nullopt)
+        : FrameRun(state, original, credentials, checkpointKeys(state, original), rowsWanted)
     {
     }
     // `keys` are the original's pipelineKeys (or none).
-    FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original, const std::vector<uint64_t>& keys)
+    FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original, const CExternalCredentials& credentials,
+        const std::vector<uint64_t>& keys, std::optional<uint64_t> rowsWanted = std::nullopt)
         : frame(withCheckpoint(state, original, keys))
         , request(state, original.id(), frameSourcePaths(frame))
+        , remoteTables(remoteTablesOf(frame, credentials, request.cancellation()))
+        , remoteScope(request.remoteTables(), request.connection().handle(), remoteTables)
     {
+        if (rowsWanted && firstRowsComeFromFirstSourceRows(frame)) {
+            if (const auto binding = remoteTables->find(frame.source().InternalTableName()))
+                binding->setRowLimit(rowsWanted);
+        }
         try {
             compiled = FrameQueryCompiler(request.connection(), &state.csvLayouts).compile(frame);
         } catch (const EngineFailure&) {
             request.checkCancelled();
+            // DuckDB rewords what the remote table function met: say it as it was.
+            if (auto remote = remoteTables->failure())
+                throw *remote;
             throw;
         }
         request.checkCancelled();
-        if (!compiled.remoteTables.empty())
-            throw EngineFailure(errorcode::connectionRemoteTableMissing,
-                "The frame reads a remote table that has not been loaded.", {{"table", compiled.remoteTables.front()}});
         const CompiledFrameQuery query = compiled;
-        request.refineFailures([query](const EngineError& error) { return engineFailureFrom(error, query); });
+        request.refineFailures([query, tables = remoteTables](const EngineError& error) {
+            if (auto remote = tables->failure())
+                return *remote;
+            return engineFailureFrom(error, query);
+        });
     }
 
     [[nodiscard]] QueryText wrapped(const std::string& select, const std::string& tail) const
@@ -137,9 +157,16 @@ struct FrameRun {
     [[nodiscard]] uint64_t columnCount() const { return compiled.columns.size(); }
 };
 
+// How many rows a request for `limit` rows from `offset` reads.
+uint64_t rowsWantedFor(int64_t limit, int64_t offset = 0)
+{
+    return uint64_t(std::max<int64_t>(limit, 0)) + uint64_t(std::max<int64_t>(offset, 0));
+}
+
 // The rows of the frame's first `limit` rows, through the preview caches
 // when `cache` is set.
-ResultChunksPtr previewRows(CPreviewEngine::State& state, const CFlowDataFrame& frame, int32_t limit, bool cache)
+ResultChunksPtr previewRows(CPreviewEngine::State& state, const CFlowDataFrame& frame, int32_t limit, bool cache,
+    const CExternalCredentials& credentials)
 {
     const std::vector<uint64_t> keys
         = cache ? pipelineKeys(frame, state.sessionSalt) : checkpointKeys(state, frame);
@@ -160,7 +187,7 @@ ResultChunksPtr previewRows(CPreviewEngine::State& state, const CFlowDataFrame& 
         const QueryText query{readParquetQuery(diskPath), {}};
         rows = read.fetch(read.prepare(query, FailureContext::schema), std::nullopt, false, FailureContext::data);
     } else {
-        FrameRun run(state, frame, keys);
+        FrameRun run(state, frame, credentials, keys, rowsWantedFor(limit));
         rows = run.request.fetch(run.wrapped("*", limitClause(limit)), run.columnCount(), false, FailureContext::data);
         if (onDisk && state.parquet.write(*rows, diskPath)) {
             std::lock_guard lock(state.cacheMutex);
@@ -174,8 +201,8 @@ ResultChunksPtr previewRows(CPreviewEngine::State& state, const CFlowDataFrame& 
 
 // Writes the checkpoint of the frame's first `steps` steps unless it exists.
 // `keys` are the frame's pipelineKeys.
-void writeCheckpoint(CPreviewEngine::State& state, const CFlowDataFrame& frame, const std::vector<uint64_t>& keys,
-    size_t steps)
+void writeCheckpoint(CPreviewEngine::State& state, const CFlowDataFrame& frame, const CExternalCredentials& credentials,
+    const std::vector<uint64_t>& keys, size_t steps)
 {
     if (state.checkpointsFolder.empty() || keys.empty())
         return;
@@ -185,7 +212,7 @@ void writeCheckpoint(CPreviewEngine::State& state, const CFlowDataFrame& frame, 
         return;
     const CFlowDataFrame prefix = prefixOf(frame, steps);
     const std::vector<uint64_t> prefixKeys(keys.begin(), keys.begin() + std::ptrdiff_t(steps) + 1);
-    FrameRun run(state, prefix, prefixKeys);
+    FrameRun run(state, prefix, credentials, prefixKeys);
     const ResultChunksPtr rows = run.request.fetch(run.wrapped("*", {}), run.columnCount(), false, FailureContext::data);
     if (state.parquet.write(*rows, path)) {
         std::lock_guard lock(state.cacheMutex);
@@ -205,35 +232,35 @@ bool readsParquetDirectly(const CFlowDataFrame& frame)
 } // namespace
 
 COutcome<std::shared_ptr<CMaterializedFrame>> CPreviewEngine::previewFrame(const CFlowDataFrame& frame, int32_t limit,
-    const CExternalCredentials&) const
+    const CExternalCredentials& credentials) const
 {
     return guarded<std::shared_ptr<CMaterializedFrame>>([&] {
-        FrameRun run(*m_state, frame);
+        FrameRun run(*m_state, frame, credentials, rowsWantedFor(limit));
         return std::make_shared<CMaterializedFrame>(run.request.fetch(
             run.wrapped("*, COLUMNS(*)::VARCHAR", limitClause(limit)), run.columnCount(), true, FailureContext::data));
     });
 }
 
 COutcome<CArrowStreamResultHandle> CPreviewEngine::previewFrameAsArrow(const CFlowDataFrame& frame, int32_t limit,
-    const CExternalCredentials&, bool cachePreview) const
+    const CExternalCredentials& credentials, bool cachePreview) const
 {
     return guarded<CArrowStreamResultHandle>(
-        [&] { return makeStreamResult(previewRows(*m_state, frame, limit, cachePreview)); });
+        [&] { return makeStreamResult(previewRows(*m_state, frame, limit, cachePreview, credentials)); });
 }
 
 COutcome<CArrowIPCResultHandle> CPreviewEngine::previewFrameAsArrowIPC(const CFlowDataFrame& frame, int32_t limit,
-    const CExternalCredentials&, bool cachePreview) const
+    const CExternalCredentials& credentials, bool cachePreview) const
 {
     return guarded<CArrowIPCResultHandle>([&] {
-        return ipcResultOf(*previewRows(*m_state, frame, limit, cachePreview));
+        return ipcResultOf(*previewRows(*m_state, frame, limit, cachePreview, credentials));
     });
 }
 
 COutcome<CArrowStreamResultHandle> CPreviewEngine::previewFrameAsStreamingArrow(const CFlowDataFrame& frame,
-    int64_t offset, int64_t limit, const CExternalCredentials&) const
+    int64_t offset, int64_t limit, const CExternalCredentials& credentials) const
 {
     return guarded<CArrowStreamResultHandle>([&] {
-        FrameRun run(*m_state, frame);
+        FrameRun run(*m_state, frame, credentials, rowsWantedFor(limit, offset));
         return makeStreamResult(
             run.request.fetch(run.wrapped("*", limitClause(limit, offset)), run.columnCount(), false, FailureContext::data));
     });
@@ -259,7 +286,8 @@ COutcome<std::shared_ptr<CMaterializedColumn>> CPreviewEngine::previewCustomColu
         std::vector<CAnyTransform> steps = frame.transforms();
         steps.emplace_back(CCustomColumnTransform(name, CCastableType(), expression, {}, std::nullopt));
         const CFlowDataFrame withColumn(frame.id(), frame.name(), frame.source(), std::move(steps));
-        FrameRun run(*m_state, withColumn);
+        // No credentials come with this call: a remote table fails as missing them.
+        FrameRun run(*m_state, withColumn, CExternalCredentials(), rowsWantedFor(limit));
         // The rows [startIndex, endIndex) of the first `limit` rows.
         const int64_t first = std::clamp<int64_t>(startIndex, 0, std::max<int32_t>(limit, 0));
         const int64_t last = std::clamp<int64_t>(endIndex, first, std::max<int32_t>(limit, 0));
@@ -278,39 +306,40 @@ COutcome<std::shared_ptr<CMaterializedColumn>> CPreviewEngine::previewCustomColu
 }
 
 COutcome<std::shared_ptr<const CSchema>> CPreviewEngine::getSchema(const CFlowDataFrame& frame,
-    const CExternalCredentials&) const
+    const CExternalCredentials& credentials) const
 {
     return guarded<std::shared_ptr<const CSchema>>([&] {
-        FrameRun run(*m_state, frame);
+        FrameRun run(*m_state, frame, credentials);
         return run.request.schemaOf({run.compiled.sql, run.compiled.parameters});
     });
 }
 
-COutcome<CFrameShape> CPreviewEngine::getFrameShape(const CFlowDataFrame& frame, const CExternalCredentials&) const
+COutcome<CFrameShape> CPreviewEngine::getFrameShape(const CFlowDataFrame& frame,
+    const CExternalCredentials& credentials) const
 {
     return guarded<CFrameShape>([&] {
-        FrameRun run(*m_state, frame);
+        FrameRun run(*m_state, frame, credentials);
         const int64_t rows = run.request.scalar(run.wrapped("count(*)", {}), FailureContext::data);
         return CFrameShape{rows, static_cast<int64_t>(run.columnCount())};
     });
 }
 
-void CPreviewEngine::createLocalCheckpoint(const CFlowDataFrame& frame, const CExternalCredentials&) const
+void CPreviewEngine::createLocalCheckpoint(const CFlowDataFrame& frame, const CExternalCredentials& credentials) const
 {
     (void)guarded<bool>([&] {
-        writeCheckpoint(*m_state, frame, checkpointKeys(*m_state, frame), frame.transforms().size());
+        writeCheckpoint(*m_state, frame, credentials, checkpointKeys(*m_state, frame), frame.transforms().size());
         return true;
     });
 }
 
-void CPreviewEngine::autoCreateCheckpoints(const CFlowDataFrame& frame, const CExternalCredentials&) const
+void CPreviewEngine::autoCreateCheckpoints(const CFlowDataFrame& frame, const CExternalCredentials& credentials) const
 {
     (void)guarded<bool>([&] {
         const std::vector<uint64_t> keys = checkpointKeys(*m_state, frame);
         // The source's rows first: every later edit of the pipeline reuses them.
         if (!frame.transforms().empty() && !readsParquetDirectly(frame))
-            writeCheckpoint(*m_state, frame, keys, 0);
-        writeCheckpoint(*m_state, frame, keys, frame.transforms().size());
+            writeCheckpoint(*m_state, frame, credentials, keys, 0);
+        writeCheckpoint(*m_state, frame, credentials, keys, frame.transforms().size());
         return true;
     });
 }
@@ -334,6 +363,32 @@ void CPreviewEngine::invalidateFrame(const CFlowDataFrame& frame) const
         if (!m_state->checkpointsFolder.empty())
             std::filesystem::remove(checkpointPath(*m_state, key), ignored);
     }
+}
+
+COutcome<bool> CPreviewEngine::exportFrameToRemoteTable(const CFlowDataFrame& frame,
+    const CRemoteTableDestination& destination, const CExternalCredentials& credentials) const
+{
+    return guarded<bool>([&] {
+        FrameRun run(*m_state, frame, credentials);
+        const std::unique_ptr<RemoteService> service
+            = remoteServiceFor(destination, credentials, run.request.cancellation());
+        // Each column is cast to the type the service writes it from.
+        const std::shared_ptr<const CSchema> schema = run.request.schemaOf({run.compiled.sql, run.compiled.parameters});
+        std::vector<RemoteColumn> columns;
+        std::string select;
+        for (const CSchemaItem& item : schema->items()) {
+            DuckLogicalType writable = service->writableType(item.original_type.handle());
+            select += (select.empty() ? "" : ", ") + std::string("CAST(") + quoteIdentifier(item.column) + " AS "
+                + duckTypeText(writable.handle()) + ") AS " + quoteIdentifier(item.column);
+            columns.push_back({item.column, std::move(writable)});
+        }
+        const std::unique_ptr<RemoteTableWriter> writer = service->createTable(remoteTableNameOf(destination), columns);
+        run.request.stream(run.wrapped(select, {}), [&](duckdb_data_chunk chunk) { writer->write(chunk); },
+            FailureContext::data);
+        run.request.checkCancelled();
+        writer->commit();
+        return true;
+    });
 }
 
 std::vector<std::string> CPreviewEngine::getExcelSheets(const std::string&) const

@@ -9,7 +9,11 @@
 #include "CVornCore/Preview/CPreviewEngine.h"
 #include "CVornCore/Preview/CSchema.h"
 #include "CVornCore/Sql/CsvLayoutCache.h"
+#include "CVornCore/Sql/RestrictedDatabase.h"
 #include "CVornCore/Sql/EngineFailure.h"
+#include "Support/EngineCalls.h"
+
+#include "Connectors/RemoteTableFunction.h"
 
 #include "ParquetWriter.h"
 #include "ResultChunks.h"
@@ -35,20 +39,30 @@ struct QueryText {
 // Which generic code a DuckDB failure gets when nothing more specific fits.
 enum class FailureContext { schema, data };
 
-// The databases queries run on: in-memory, able to read exactly the listed
-// files and nothing else. Opened per set of files, the most recent few kept.
+// A database queries run on: in-memory, able to read exactly the listed
+// files and nothing else, and remote tables through the remote table
+// function, which reads the tables that `remoteTables` lists for the
+// connection running the query.
+struct QueryDatabase {
+    std::unique_ptr<RestrictedDatabase> restricted;
+    std::shared_ptr<RemoteTableRegistry> remoteTables;
+
+    [[nodiscard]] const DuckDatabase& database() const noexcept { return restricted->database(); }
+};
+
+// The query databases, opened per set of files, the most recent few kept.
 // Thread-safe.
 class QueryDatabases {
 public:
-    [[nodiscard]] std::shared_ptr<const DuckDatabase> open(std::vector<std::string> files);
+    [[nodiscard]] std::shared_ptr<const QueryDatabase> open(std::vector<std::string> files);
 
 private:
     std::mutex m_mutex;
-    std::list<std::pair<std::string, std::shared_ptr<const DuckDatabase>>> m_recent;
+    std::list<std::pair<std::string, std::shared_ptr<const QueryDatabase>>> m_recent;
 };
 
 // Opens one such database; throws EngineFailure. (QueryDatabase.cpp)
-[[nodiscard]] std::shared_ptr<const DuckDatabase> openQueryDatabase(const std::vector<std::string>& files);
+[[nodiscard]] std::shared_ptr<const QueryDatabase> openQueryDatabase(const std::vector<std::string>& files);
 // Binds `parameters` to $1…$n of `statement`; throws EngineFailure. (QueryDatabase.cpp)
 void bindParameters(duckdb_prepared_statement statement, const std::vector<CAnyDBValue>& parameters);
 
@@ -104,6 +118,13 @@ public:
     [[nodiscard]] const DuckConnection& connection() const noexcept { return *m_connection; }
     // Throws EngineFailure (cancelled) when the task was cancelled.
     void checkCancelled() const;
+    // The task's cancellation, for the remote requests the query makes.
+    [[nodiscard]] Cancellation cancellation() const { return m_task->cancellation(); }
+    // The registry of remote tables of the request's database.
+    [[nodiscard]] const std::shared_ptr<RemoteTableRegistry>& remoteTables() const noexcept
+    {
+        return m_database->remoteTables;
+    }
 
     // Prepares `query` (binding everything, running nothing) and checks that
     // it is one SELECT.
@@ -115,6 +136,11 @@ public:
     // The same for a statement prepare() made.
     [[nodiscard]] ResultChunksPtr fetch(const PreparedOwner& prepared, std::optional<uint64_t> valueColumns,
         bool withText, FailureContext context) const;
+    // Runs `query` and hands its rows to `each`, chunk by chunk as DuckDB
+    // produces them (nothing is kept). What `each` throws ends the query and
+    // passes through.
+    void stream(const QueryText& query, const std::function<void(duckdb_data_chunk)>& each,
+        FailureContext context) const;
     // The columns of a prepared `query`.
     [[nodiscard]] std::shared_ptr<const CSchema> schemaOf(const QueryText& query) const;
     // The single BIGINT of `query`'s first row.
@@ -129,7 +155,7 @@ public:
 private:
     std::vector<std::string> m_files;
     std::unique_ptr<TaskRegistry::Task> m_task;
-    std::shared_ptr<const DuckDatabase> m_database;
+    std::shared_ptr<const QueryDatabase> m_database;
     std::shared_ptr<DuckConnection> m_connection;
     std::function<EngineFailure(const EngineError&)> m_refine;
 };
@@ -140,21 +166,6 @@ private:
 // The same as a result handle; throws EngineFailure
 // (error.arrow.conversion_failed) when they cannot be written.
 [[nodiscard]] CArrowIPCResultHandle ipcResultOf(const ResultChunks& rows);
-
-// Runs `body` and turns what it throws into a failed outcome: an
-// EngineFailure keeps its record, any other exception becomes
-// error.internal.failed with its message.
-template <class T, class Body>
-COutcome<T> guarded(Body&& body)
-{
-    try {
-        return COutcome<T>::success(body());
-    } catch (const EngineFailure& failure) {
-        return COutcome<T>::failure(failure.error());
-    } catch (const std::exception& error) {
-        return COutcome<T>::failure(EngineFailure(errorcode::internalError, error.what()).error());
-    }
-}
 
 // `sql` as a subquery: SELECT <select> FROM (<sql>) AS vorn_result <tail>.
 [[nodiscard]] std::string wrapQuery(const std::string& sql, const std::string& select, const std::string& tail = {});

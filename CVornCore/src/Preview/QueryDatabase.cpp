@@ -2,15 +2,17 @@
 
 #include "CVornCore/Sql/EngineFailure.h"
 #include "CVornCore/Sql/ParameterValue.h"
-#include "CVornCore/Sql/RestrictedDatabase.h"
 
 namespace cvorn {
 
-std::shared_ptr<const DuckDatabase> openQueryDatabase(const std::vector<std::string>& files)
+std::shared_ptr<const QueryDatabase> openQueryDatabase(const std::vector<std::string>& files)
 {
     try {
-        auto restricted = std::make_shared<const RestrictedDatabase>(files);
-        return std::shared_ptr<const DuckDatabase>(restricted, &restricted->database());
+        auto database = std::make_shared<QueryDatabase>();
+        database->restricted = std::make_unique<RestrictedDatabase>(files);
+        database->remoteTables = std::make_shared<RemoteTableRegistry>();
+        registerRemoteTableFunction(database->restricted->connect(), database->remoteTables);
+        return database;
     } catch (const EngineError& error) {
         throw EngineFailure(errorcode::internalError, error.what());
     }

@@ -37,6 +37,7 @@
 #include "CVornCore/CExternalCredentials.h"
 #include "CVornCore/CFlowDataFrame.h"
 #include "CVornCore/CLocalFlowSource.h"
+#include "CVornCore/Connectors/CRemoteTableDestination.h"
 #include "CVornCore/Preview/CArrowIPCResult.h"
 #include "CVornCore/Preview/CArrowStreamResult.h"
 #include "CVornCore/Preview/CFrameShape.h"
@@ -120,6 +121,16 @@ public:
     // the file cannot be read. Reports no failure. (The engine has no
     // workbook reader yet: the list is always empty for now.)
     [[nodiscard]] std::vector<std::string> getExcelSheets(const std::string& path) const;
+
+    // --- Remote export.
+
+    // Writes the frame's rows into a new table at `destination`, with the
+    // credentials filed under its server. The table appears whole or not at
+    // all: a failure, or a cancellation (CancelTasksForFrame with the frame's
+    // id), leaves no table behind. A table of that name that exists already
+    // fails the export (error.export.table_exists). The value is always true.
+    [[nodiscard]] COutcome<bool> exportFrameToRemoteTable(const CFlowDataFrame& frame,
+        const CRemoteTableDestination& destination, const CExternalCredentials& credentials) const;
 
     // --- Tasks.
     [[nodiscard]] int64_t GetActiveTaskCount() const;

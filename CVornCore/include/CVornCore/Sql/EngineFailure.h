@@ -20,7 +20,8 @@
 namespace cvorn {
 
 // The codes this layer produces. The category (second word) is one the core
-// knows: file, csv, query, type, task, connection, internal.
+// knows: file, csv, query, type, task, connection, credentials, postgres,
+// export, internal.
 namespace errorcode {
 inline constexpr std::string_view fileNotFound = "error.file.not_found";
 inline constexpr std::string_view fileUnreadable = "error.file.unreadable";
@@ -44,6 +45,19 @@ inline constexpr std::string_view queryOutOfMemory = "error.query.out_of_memory"
 inline constexpr std::string_view typeConversionFailed = "error.type.conversion_failed";
 inline constexpr std::string_view taskCancelled = "error.task.cancelled";
 inline constexpr std::string_view connectionRemoteTableMissing = "error.connection.remote_table_missing";
+// Remote services (details: "service", "host", "port", "database", "table").
+inline constexpr std::string_view connectionFailed = "error.connection.failed";
+inline constexpr std::string_view connectionInvalidSslMode = "error.connection.invalid_ssl_mode";
+inline constexpr std::string_view connectionQueryFailed = "error.connection.query_failed";
+inline constexpr std::string_view connectionProtocolError = "error.connection.protocol_error";
+inline constexpr std::string_view connectionTableNotFound = "error.connection.table_not_found";
+inline constexpr std::string_view connectionServiceUnsupported = "error.connection.service_unsupported";
+inline constexpr std::string_view connectionMotherDuckUnsupported = "error.connection.motherduck_unsupported";
+inline constexpr std::string_view credentialsMissing = "error.credentials.missing";
+inline constexpr std::string_view credentialsRejected = "error.credentials.rejected";
+inline constexpr std::string_view postgresDatabaseNotFound = "error.postgres.database_not_found";
+inline constexpr std::string_view exportTableExists = "error.export.table_exists";
+inline constexpr std::string_view exportFailed = "error.export.failed";
 inline constexpr std::string_view internalError = "error.internal.failed";
 // The preview engine's stages: learning the columns, fetching the rows,
 // turning them into Arrow.

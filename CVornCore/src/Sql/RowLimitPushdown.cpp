@@ -1,0 +1,89 @@
+#include "CVornCore/Sql/RowLimitPushdown.h"
+
+#include "CVornCore/CCapitalizeTransform.h"
+#include "CVornCore/CColumnCastTransform.h"
+#include "CVornCore/CColumnOrderTransform.h"
+#include "CVornCore/CCustomColumnTransform.h"
+#include "CVornCore/CDeleteColumnsTransform.h"
+#include "CVornCore/CFlowDataFrame.h"
+#include "CVornCore/CJoinedFrameFlowSource.h"
+#include "CVornCore/CKeepColumnsTransform.h"
+#include "CVornCore/CLowercaseTransform.h"
+#include "CVornCore/CMergeValuesTransform.h"
+#include "CVornCore/CNullifyValuesTransform.h"
+#include "CVornCore/CRenameColumnTransform.h"
+#include "CVornCore/CReorderColumnsTransform.h"
+#include "CVornCore/CReplaceValuesTransform.h"
+#include "CVornCore/CTrimTransform.h"
+#include "CVornCore/CUnionedFrameFlowSource.h"
+#include "CVornCore/CUppercaseTransform.h"
+#include "CVornCore/CUserProvidedQuerySource.h"
+#include "CVornCore/Sql/EngineFailure.h"
+#include "CVornCore/Sql/SqlTokenizer.h"
+
+namespace cvorn {
+
+namespace {
+
+// A custom column reads other rows through a window (OVER) or a subquery;
+// anything else in an expression is computed from its own row.
+bool readsOnlyItsRow(const CCustomColumnTransform& step)
+{
+    try {
+        const std::string& expression = step.expression();
+        for (const SqlToken& token : tokenizeSql(expression)) {
+            if (token.kind != SqlTokenKind::word)
+                continue;
+            const std::string_view word = token.text(expression);
+            if (sqlWordIs(word, "over") || sqlWordIs(word, "select") || sqlWordIs(word, "window"))
+                return false;
+        }
+        return true;
+    } catch (const EngineFailure&) {
+        // The compiler refuses it anyway.
+        return false;
+    }
+}
+
+bool keepsRows(const CAnyTransform& step)
+{
+    switch (step.kindCode()) {
+    case CColumnCastTransform::code:
+    case CTrimTransform::code:
+    case CUppercaseTransform::code:
+    case CLowercaseTransform::code:
+    case CCapitalizeTransform::code:
+    case CMergeValuesTransform::code:
+    case CReplaceValuesTransform::code:
+    case CNullifyValuesTransform::code:
+    case CKeepColumnsTransform::code:
+    case CColumnOrderTransform::code:
+    case CDeleteColumnsTransform::code:
+    case CReorderColumnsTransform::code:
+    case CRenameColumnTransform::code:
+        return true;
+    case CCustomColumnTransform::code: {
+        const auto* custom = step.as<CCustomColumnTransform>();
+        return custom && readsOnlyItsRow(*custom);
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool firstRowsComeFromFirstSourceRows(const CFlowDataFrame& frame)
+{
+    const CAnyFlowSource& source = frame.source();
+    if (source.as<CUnionedFrameFlowSource>() || source.as<CJoinedFrameFlowSource>()
+        || source.as<CUserProvidedQuerySource>())
+        return false;
+    for (const CAnyTransform& step : frame.transforms()) {
+        if (!keepsRows(step))
+            return false;
+    }
+    return true;
+}
+
+} // namespace cvorn
