@@ -1,0 +1,114 @@
+#pragma once
+// What the connector tests against real servers share: frames over remote
+// tables run through the preview engine (as the application runs them),
+// results as tables of texts, the credentials of the test servers, and the
+// check that no text the engine produced holds a secret.
+
+#include "RemoteServersEnvironment.h"
+
+#include "Sql/FrameQueryTestSupport.h"
+
+#include "CVornCore/CClickHouseFlowSource.h"
+#include "CVornCore/CExternalCredentials.h"
+#include "CVornCore/CPostgresFlowSource.h"
+#include "CVornCore/Preview/CPreviewEngine.h"
+
+#include <gmock/gmock.h>
+
+#include <string>
+
+namespace vorntest {
+
+using cvorn::testing::Row;
+using cvorn::testing::Table;
+
+// The engine's failure of an outcome, as a thrown EngineFailure.
+template <class T>
+const T& valueOrThrow(const cvorn::COutcome<T>& outcome)
+{
+    if (!outcome.isSuccess())
+        throw cvorn::EngineFailure(outcome.getError());
+    return outcome.getValue();
+}
+
+inline Table tableOf(const cvorn::CMaterializedFrame& frame)
+{
+    Table table{frame.columnNames(), {}};
+    for (int64_t r = 0; r < frame.rowCount(); ++r) {
+        Row row;
+        for (int64_t c = 0; c < int64_t(table.columns.size()); ++c) {
+            char* text = nullptr;
+            EXPECT_TRUE(frame.GetStringValueAt(c, r, &text));
+            row.push_back(text ? text : "NULL");
+            cvorn::CMaterializedFrame::ReleaseString(text);
+        }
+        table.rows.push_back(std::move(row));
+    }
+    return table;
+}
+
+// The frame's first `limit` rows through the preview engine; throws the
+// engine's failure as EngineFailure.
+inline Table preview(const cvorn::CPreviewEngine& engine, const cvorn::CFlowDataFrame& frame,
+    const cvorn::CExternalCredentials& credentials, int32_t limit = 1000)
+{
+    return tableOf(*valueOrThrow(engine.previewFrame(frame, limit, credentials)));
+}
+
+// The error record of a preview that must fail.
+inline cvorn::CError previewError(const cvorn::CPreviewEngine& engine, const cvorn::CFlowDataFrame& frame,
+    const cvorn::CExternalCredentials& credentials)
+{
+    const auto outcome = engine.previewFrame(frame, 1000, credentials);
+    EXPECT_FALSE(outcome.isSuccess()) << "the preview succeeded";
+    return outcome.getError();
+}
+
+// Every text of the error record (code, message, details).
+inline std::string everyText(const cvorn::CError& error)
+{
+    std::string all = error.code + "\n" + error.domain + "\n" + error.message;
+    for (const auto& key : error.detailKeys)
+        all += "\n" + key;
+    for (const auto& value : error.detailValues)
+        all += "\n" + value;
+    return all;
+}
+
+// Fails the test when `text` holds any of the test servers' passwords or
+// the wrong passwords the tests try.
+inline void expectNoSecret(const std::string& text, const std::string& where)
+{
+    for (const std::string& secret : {std::string(PostgresTestServer::password), std::string(ClickHouseTestServer::password),
+             std::string(wrongPassword())})
+        EXPECT_THAT(text, ::testing::Not(::testing::HasSubstr(secret))) << where;
+}
+
+inline cvorn::CExternalCredentials postgresCredentials(const std::string& host, uint16_t port,
+    cvorn::PostgresSslMode mode, const std::string& password = PostgresTestServer::password)
+{
+    cvorn::CExternalCredentials credentials;
+    credentials.postgresCredentialsMap[{host, port, mode}] = {PostgresTestServer::user, password};
+    return credentials;
+}
+
+inline cvorn::CExternalCredentials clickhouseCredentials(const std::string& host, uint16_t port, bool useSsl,
+    const std::string& password = ClickHouseTestServer::password)
+{
+    cvorn::CExternalCredentials credentials;
+    credentials.clickhouseCredentialsMap[{host, port, useSsl}] = {ClickHouseTestServer::user, password};
+    return credentials;
+}
+
+// Both services' credentials in one set.
+inline cvorn::CExternalCredentials allCredentials()
+{
+    const RemoteServers& servers = RemoteServers::shared();
+    cvorn::CExternalCredentials credentials
+        = postgresCredentials("127.0.0.1", servers.postgres().port(), cvorn::PostgresSslMode::prefer);
+    credentials.clickhouseCredentialsMap[{"127.0.0.1", servers.clickhouse().httpPort(), false}]
+        = {ClickHouseTestServer::user, ClickHouseTestServer::password};
+    return credentials;
+}
+
+} // namespace vorntest
