@@ -302,7 +302,7 @@ ClickHouseTestServer::ClickHouseTestServer()
 )");
     writeFile(m_folder.file("config.xml"),
         R"(<?xml version="1.0"?><yandex>
- <logger><level>information</level><log>)" + dir + R"(/log/server.log</log><errorlog>)" + dir
+ <logger><level>debug</level><log>)" + dir + R"(/log/server.log</log><errorlog>)" + dir
             + R"(/log/err.log</errorlog><size>10M</size><count>1</count></logger>
  <listen_host>127.0.0.1</listen_host><http_port>)" + std::to_string(m_httpPort) + R"(</http_port><https_port>)"
             + std::to_string(m_httpsPort) + R"(</https_port><tcp_port>)" + std::to_string(m_tcpPort) + R"(</tcp_port>
@@ -341,9 +341,9 @@ std::string ClickHouseTestServer::logText() const
         + readFile(m_folder.file("out.log"));
 }
 
-std::string ClickHouseTestServer::execute(const std::string& sql) const
+std::string ClickHouseTestServer::execute(const std::string& sql, const std::string& settings) const
 {
-    const auto [status, body] = httpPost(m_httpPort, "/", sql, user, password);
+    const auto [status, body] = httpPost(m_httpPort, "/" + (settings.empty() ? "" : "?" + settings), sql, user, password);
     if (status != 200)
         throw std::runtime_error("ClickHouse refused the test's SQL (" + std::to_string(status) + "): " + body);
     return body;

@@ -80,9 +80,10 @@ public:
     // The server's own log files, which a test reads for secrets.
     [[nodiscard]] std::string logText() const;
 
-    // Runs SQL as "tester" over HTTP (curl's command line is not used: a
-    // small libcurl POST); throws std::runtime_error with the server's answer.
-    std::string execute(const std::string& sql) const;
+    // Runs SQL as "tester" over HTTP (a small libcurl POST), with `settings`
+    // as the URL's query ("name=value&…"); throws std::runtime_error with the
+    // server's answer.
+    std::string execute(const std::string& sql, const std::string& settings = {}) const;
 
 private:
     PrivateFolder m_folder{"vorn-ch"};
