@@ -1,7 +1,5 @@
 #include "HttpClient.h"
 
-#include "AsciiCase.h"
-
 #include <curl/curl.h>
 
 #include <cstdlib>
@@ -31,7 +29,6 @@ struct HttpResponse::Transfer {
     curl_slist* headers = nullptr;
     std::string body;
     std::string pending;
-    std::vector<std::pair<std::string, std::string>> responseHeaders;
     char errorText[CURL_ERROR_SIZE] = {};
     bool headersDone = false;
     bool paused = false;
@@ -73,17 +70,6 @@ struct HttpResponse::Transfer {
             // An interim answer (100 Continue) is followed by the real one.
             if (status >= 200)
                 transfer->headersDone = true;
-            else
-                transfer->responseHeaders.clear();
-            return size * count;
-        }
-        if (const size_t colon = line.find(':'); colon != std::string_view::npos) {
-            std::string_view value = line.substr(colon + 1);
-            while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
-                value.remove_prefix(1);
-            while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' '))
-                value.remove_suffix(1);
-            transfer->responseHeaders.emplace_back(std::string(line.substr(0, colon)), std::string(value));
         }
         return size * count;
     }
@@ -185,15 +171,6 @@ void HttpResponse::driveUntil(Ready&& ready)
         if (!t.paused)
             curl_multi_poll(t.multi, nullptr, 0, pollMilliseconds, nullptr);
     }
-}
-
-std::string HttpResponse::header(std::string_view name) const
-{
-    for (const auto& [key, value] : m_transfer->responseHeaders) {
-        if (ascii::equalIgnoringCase(key, name))
-            return value;
-    }
-    return {};
 }
 
 size_t HttpResponse::read(std::string& out, size_t maximum)

@@ -51,8 +51,6 @@ public:
     HttpResponse& operator=(const HttpResponse&) = delete;
 
     [[nodiscard]] long status() const noexcept { return m_status; }
-    // The value of a response header (case-insensitive name), empty when absent.
-    [[nodiscard]] std::string header(std::string_view name) const;
 
     // Appends the next bytes of the body (at most `maximum`) to `out`; 0 at
     // the end of the body. Throws EngineFailure.
