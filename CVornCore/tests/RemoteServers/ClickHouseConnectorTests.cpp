@@ -190,8 +190,9 @@ TEST_F(ClickHouse, CatalogListsTablesWithTheirSizesInOrder)
             EXPECT_EQ(table.properties.n_rows, 5u);
             EXPECT_GT(table.properties.data_length, 0u);
         }
-        if (table.table == "endless")
+        if (table.table == "endless") {
             EXPECT_EQ(table.properties.n_rows, 0u);
+        }
     }
     EXPECT_EQ(listed,
         (std::vector<std::string>{"big|BASE TABLE|MergeTree", "endless|VIEW|View", "odd `name`; DROP|BASE TABLE|MergeTree",
