@@ -14,6 +14,18 @@ void ColumnWriter::setNull(idx_t row)
     duckdb_validity_set_row_invalid(duckdb_vector_get_validity(m_vector), row);
 }
 
+void ColumnWriter::setDecimal(idx_t row, uint8_t width, Int128 unscaled)
+{
+    if (width <= 4)
+        set(row, static_cast<int16_t>(unscaled));
+    else if (width <= 9)
+        set(row, static_cast<int32_t>(unscaled));
+    else if (width <= 18)
+        set(row, static_cast<int64_t>(unscaled));
+    else
+        set(row, duckdb_hugeint{static_cast<uint64_t>(unscaled), static_cast<int64_t>(unscaled >> 64)});
+}
+
 void ColumnWriter::setBytes(idx_t row, std::string_view bytes)
 {
     duckdb_vector_assign_string_element_len(m_vector, row, bytes.data(), bytes.size());

@@ -5,6 +5,8 @@
 //
 // Borrowed vector: valid while the chunk is. One thread at a time.
 
+#include "Support/Int128.h"
+
 #include <duckdb.h>
 
 #include <cstdint>
@@ -28,6 +30,9 @@ public:
     {
         std::memcpy(static_cast<char*>(duckdb_vector_get_data(m_vector)) + row * sizeof(T), &value, sizeof(T));
     }
+    // A DECIMAL of `width` digits from its unscaled value, stored at the
+    // width DuckDB keeps it in (16, 32, 64 or 128 bits).
+    void setDecimal(idx_t row, uint8_t width, Int128 unscaled);
     // VARCHAR (the caller passes valid UTF-8) or BLOB bytes.
     void setBytes(idx_t row, std::string_view bytes);
     // VARCHAR from bytes that may not be UTF-8: ill-formed sequences become U+FFFD.

@@ -79,4 +79,18 @@ struct ListElements {
     return id == DUCKDB_TYPE_LIST || id == DUCKDB_TYPE_ARRAY;
 }
 
+// The type a column is written from, for a service that stores lists of
+// scalars as one-dimensional arrays: a list of `scalar`'s choice for its
+// element, a list of lists as text, any other type as `scalar` chooses.
+template <class Scalar>
+[[nodiscard]] DuckLogicalType writableWithLists(duckdb_logical_type type, Scalar&& scalar)
+{
+    if (!isList(type))
+        return scalar(type);
+    const DuckLogicalType element = elementTypeOf(type);
+    if (isList(element.handle()))
+        return DuckLogicalType::primitive(DUCKDB_TYPE_VARCHAR);
+    return DuckLogicalType::list(scalar(element.handle()));
+}
+
 } // namespace cvorn::vectorvalues

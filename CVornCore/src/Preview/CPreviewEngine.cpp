@@ -206,11 +206,12 @@ ResultChunksPtr Request::fetch(const QueryText& query, std::optional<uint64_t> v
     return fetch(prepare(query, context), valueColumns, withText, context);
 }
 
-ResultChunksPtr Request::fetch(const PreparedOwner& prepared, std::optional<uint64_t> valueColumns, bool withText,
-    FailureContext context) const
+ResultOwner Request::execute(const PreparedOwner& prepared, bool streaming, FailureContext context) const
 {
     PendingOwner pending;
-    if (duckdb_pending_prepared(prepared.get(), pending.out()) != DuckDBSuccess) {
+    const duckdb_state started = streaming ? duckdb_pending_prepared_streaming(prepared.get(), pending.out())
+                                           : duckdb_pending_prepared(prepared.get(), pending.out());
+    if (started != DuckDBSuccess) {
         const char* message = duckdb_pending_error(pending.get());
         throw failureOf(EngineError(message ? message : "The query could not be started."), context);
     }
@@ -228,6 +229,13 @@ ResultChunksPtr Request::fetch(const PreparedOwner& prepared, std::optional<uint
         throw failureOf(
             EngineError(message ? message : "The query failed.", duckdb_result_error_type(result.get())), context);
     }
+    return result;
+}
+
+ResultChunksPtr Request::fetch(const PreparedOwner& prepared, std::optional<uint64_t> valueColumns,
+    bool withText, FailureContext context) const
+{
+    ResultOwner result = execute(prepared, false, context);
     try {
         // The rows keep the connection and its database (see ResultChunks::read).
         auto keepAlive = std::make_shared<const std::pair<std::shared_ptr<const QueryDatabase>, std::shared_ptr<DuckConnection>>>(
@@ -243,21 +251,7 @@ ResultChunksPtr Request::fetch(const PreparedOwner& prepared, std::optional<uint
 void Request::stream(const QueryText& query, const std::function<void(duckdb_data_chunk)>& each,
     FailureContext context) const
 {
-    PreparedOwner prepared = prepare(query, context);
-    PendingOwner pending;
-    if (duckdb_pending_prepared_streaming(prepared.get(), pending.out()) != DuckDBSuccess) {
-        const char* message = duckdb_pending_error(pending.get());
-        throw failureOf(EngineError(message ? message : "The query could not be started."), context);
-    }
-    // As in fetch(): a cancel from before the query started interrupts it here.
-    if (m_task->isCancelled())
-        m_connection->interrupt();
-    ResultOwner result;
-    if (duckdb_execute_pending(pending.get(), result.out()) != DuckDBSuccess) {
-        const char* message = duckdb_result_error(result.get());
-        throw failureOf(
-            EngineError(message ? message : "The query failed.", duckdb_result_error_type(result.get())), context);
-    }
+    ResultOwner result = execute(prepare(query, context), true, context);
     for (;;) {
         DataChunkOwner chunk(duckdb_fetch_chunk(*result.get()));
         if (!chunk) {

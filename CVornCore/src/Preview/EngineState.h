@@ -146,6 +146,9 @@ public:
     // The single BIGINT of `query`'s first row.
     [[nodiscard]] int64_t scalar(const QueryText& query, FailureContext context) const;
 
+    // Runs a prepared statement to its result, materialized or, with
+    // `streaming`, to be fetched chunk by chunk; throws EngineFailure.
+    [[nodiscard]] ResultOwner execute(const PreparedOwner& prepared, bool streaming, FailureContext context) const;
     // The engine record of a DuckDB failure met by this request.
     [[nodiscard]] EngineFailure failureOf(const EngineError& error, FailureContext context) const;
     // A finer reading of DuckDB failures (the compiler's, which knows the

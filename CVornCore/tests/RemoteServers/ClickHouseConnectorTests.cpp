@@ -13,14 +13,9 @@
 #include "CVornCore/CUserProvidedQuerySource.h"
 #include "CVornCore/Connectors/ClickHouseConnection.h"
 
-#include <atomic>
-#include <chrono>
-#include <thread>
-
 using namespace cvorn;
 using namespace cvorn::testing;
 using namespace vorntest;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -221,29 +216,14 @@ TEST_F(ClickHouse, APreviewAsksTheServerForItsRowsOnlyWhenStepsKeepThemInPlace)
 TEST_F(ClickHouse, CancellingALongScanStopsTheServersQuery)
 {
     const auto frame = remoteFrame("endless", {CAnyTransform(CSortTransform({{"n", CSortOrder::descending}}))});
-    std::atomic<bool> done = false;
-    CError error;
-    std::thread request([&] {
-        error = engine.previewFrame(*frame, 10, credentials()).getError();
-        done = true;
-    });
     const auto scanning = [&] {
         return server().execute("SELECT count() FROM system.processes WHERE query LIKE '%FROM `shop`.`endless`%'"
-                                " AND query NOT LIKE '%system.processes%'");
+                                " AND query NOT LIKE '%system.processes%'")
+            != "0\n";
     };
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (scanning() == "0\n" && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(20ms);
-    ASSERT_EQ(scanning(), "1\n") << "the scan did not start";
-    engine.CancelTasksForFrame(frame->id());
-    while (!done && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(20ms);
-    ASSERT_TRUE(done.load()) << "the cancelled preview did not return";
-    request.join();
+    const CError error = cancelOnceStarted(
+        engine, frame->id(), [&] { return engine.previewFrame(*frame, 10, credentials()).getError(); }, scanning, scanning);
     EXPECT_EQ(error.code, errorcode::taskCancelled) << error.message;
-    while (scanning() != "0\n" && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(20ms);
-    EXPECT_EQ(scanning(), "0\n") << "the server still runs the scan";
 }
 
 TEST_F(ClickHouse, ARemoteFrameJoinsAndUnitesWithALocalOne)
@@ -317,24 +297,19 @@ TEST_F(ClickHouse, ACancelledExportLeavesNoTable)
     const auto endless = frameOver(CAnyFlowSource(CUserProvidedQuerySource(
         "Q", "SELECT i, 'row ' || i AS label FROM range(1000000000000) r(i)", {}, {})));
     const CClickHouseTableDestination destination{"127.0.0.1", m_port, false, "shop", "cancelled"};
-    std::atomic<bool> done = false;
-    CError error;
-    std::thread request([&] {
-        error = engine.exportFrameToRemoteTable(*endless, destination, credentials()).getError();
-        done = true;
-    });
-    const auto temporaryTables = [&] {
-        return server().execute("SELECT count() FROM system.tables WHERE name LIKE '\\\\_\\\\_vorn\\\\_export\\\\_%'");
+    const auto inserting = [&] {
+        // Rows have gone in once the temporary table has parts.
+        return server().execute("SELECT count() FROM system.parts WHERE active AND table LIKE '\\_\\_vorn\\_export\\_%'")
+            != "0\n";
     };
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (temporaryTables() == "0\n" && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(20ms);
-    // Let some rows go in before the cancel.
-    std::this_thread::sleep_for(300ms);
-    engine.CancelTasksForFrame(endless->id());
-    request.join();
+    const auto temporaryTable = [&] {
+        return server().execute("SELECT count() FROM system.tables WHERE name LIKE '\\_\\_vorn\\_export\\_%'") != "0\n";
+    };
+    const CError error = cancelOnceStarted(
+        engine, endless->id(),
+        [&] { return engine.exportFrameToRemoteTable(*endless, destination, credentials()).getError(); }, inserting,
+        temporaryTable);
     EXPECT_EQ(error.code, errorcode::taskCancelled) << error.message;
-    EXPECT_EQ(temporaryTables(), "0\n");
     EXPECT_EQ(server().execute("EXISTS TABLE shop.cancelled"), "0\n");
 }
 

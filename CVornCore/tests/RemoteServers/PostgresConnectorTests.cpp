@@ -14,14 +14,9 @@
 #include "CVornCore/CUserProvidedQuerySource.h"
 #include "CVornCore/Connectors/PostgresConnection.h"
 
-#include <atomic>
-#include <chrono>
-#include <thread>
-
 using namespace cvorn;
 using namespace cvorn::testing;
 using namespace vorntest;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -304,29 +299,13 @@ TEST_F(Postgres, CancellingALongScanStopsTheServersQuery)
 {
     // A sort over an endless view reads it to the end: only a cancel stops it.
     const auto frame = remoteFrame("endless", {CAnyTransform(CSortTransform({{"n", CSortOrder::descending}}))});
-    std::atomic<bool> done = false;
-    CError error;
-    std::thread request([&] {
-        error = engine.previewFrame(*frame, 10, credentials()).getError();
-        done = true;
-    });
     const PostgresTestServer& server = RemoteServers::shared().postgres();
     const auto copying = [&] {
-        return server.scalar("SELECT count(*) FROM pg_stat_activity WHERE query LIKE 'COPY (SELECT \"n\" FROM%'");
+        return server.scalar("SELECT count(*) FROM pg_stat_activity WHERE query LIKE 'COPY (SELECT \"n\" FROM%'") != "0";
     };
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (copying() == "0" && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(20ms);
-    ASSERT_EQ(copying(), "1") << "the scan did not start";
-    engine.CancelTasksForFrame(frame->id());
-    while (!done && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(20ms);
-    ASSERT_TRUE(done.load()) << "the cancelled preview did not return";
-    request.join();
+    const CError error = cancelOnceStarted(
+        engine, frame->id(), [&] { return engine.previewFrame(*frame, 10, credentials()).getError(); }, copying, copying);
     EXPECT_EQ(error.code, errorcode::taskCancelled) << error.message;
-    while (copying() != "0" && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(20ms);
-    EXPECT_EQ(copying(), "0") << "the server still runs the scan";
 }
 
 TEST_F(Postgres, ARemoteFrameJoinsAndUnitesWithALocalOne)
@@ -418,23 +397,15 @@ TEST_F(Postgres, ACancelledExportLeavesNoTable)
     const auto endless = frameOver(CAnyFlowSource(CUserProvidedQuerySource(
         "Q", "SELECT i, 'row ' || i AS label FROM range(1000000000000) r(i)", {}, {})));
     const CPostgresTableDestination destination{"127.0.0.1", m_port, PostgresSslMode::prefer, "shop", "public", "cancelled"};
-    std::atomic<bool> done = false;
-    CError error;
-    std::thread request([&] {
-        error = engine.exportFrameToRemoteTable(*endless, destination, credentials()).getError();
-        done = true;
-    });
     const PostgresTestServer& server = RemoteServers::shared().postgres();
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (server.scalar("SELECT count(*) FROM pg_stat_activity WHERE query LIKE 'COPY \"public\".\"cancelled\"%'") == "0"
-        && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(20ms);
-    engine.CancelTasksForFrame(endless->id());
-    request.join();
+    const auto copying = [&] {
+        return server.scalar("SELECT count(*) FROM pg_stat_activity WHERE query LIKE 'COPY \"public\".\"cancelled\"%'") != "0";
+    };
+    const CError error = cancelOnceStarted(
+        engine, endless->id(),
+        [&] { return engine.exportFrameToRemoteTable(*endless, destination, credentials()).getError(); }, copying,
+        copying);
     EXPECT_EQ(error.code, errorcode::taskCancelled) << error.message;
-    while (server.scalar("SELECT count(*) FROM pg_stat_activity WHERE query LIKE 'COPY \"public\".\"cancelled\"%'") != "0"
-        && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(20ms);
     EXPECT_EQ(server.scalar("SELECT count(*) FROM pg_class WHERE relname = 'cancelled'", "shop"), "0");
 }
 

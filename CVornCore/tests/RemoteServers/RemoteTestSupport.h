@@ -15,7 +15,11 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 
 namespace vorntest {
 
@@ -82,6 +86,35 @@ inline void expectNoSecret(const std::string& text, const std::string& where)
     for (const std::string& secret : {std::string(PostgresTestServer::password), std::string(ClickHouseTestServer::password),
              std::string(wrongPassword())})
         EXPECT_THAT(text, ::testing::Not(::testing::HasSubstr(secret))) << where;
+}
+
+// Runs `request` on a thread, cancels the tasks of frame `frameId` once
+// `started()` holds, and waits for the request to return and then for
+// `stillRunning()` (the server's side) to turn false. Returns the request's
+// error; fails the test when any of it does not happen within a minute.
+inline cvorn::CError cancelOnceStarted(const cvorn::CPreviewEngine& engine, const std::string& frameId,
+    const std::function<cvorn::CError()>& request, const std::function<bool()>& started,
+    const std::function<bool()>& stillRunning)
+{
+    using namespace std::chrono_literals;
+    std::atomic<bool> done = false;
+    cvorn::CError error;
+    std::thread worker([&] {
+        error = request();
+        done = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    const auto waitFor = [&](const std::function<bool()>& condition) {
+        while (!condition() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(20ms);
+        return condition();
+    };
+    EXPECT_TRUE(waitFor(started)) << "the request did not start";
+    engine.CancelTasksForFrame(frameId);
+    EXPECT_TRUE(waitFor([&] { return done.load(); })) << "the cancelled request did not return";
+    worker.join();
+    EXPECT_TRUE(waitFor([&] { return !stillRunning(); })) << "the server still works for the cancelled request";
+    return error;
 }
 
 inline cvorn::CExternalCredentials postgresCredentials(const std::string& host, uint16_t port,

@@ -136,18 +136,6 @@ ChColumnData parseColumn(const ChType& type, uint64_t rows, Cursor& in)
     }
 }
 
-void setDecimal(ColumnWriter& out, idx_t at, uint32_t precision, Int128 value)
-{
-    if (precision <= 4)
-        out.set(at, static_cast<int16_t>(value));
-    else if (precision <= 9)
-        out.set(at, static_cast<int32_t>(value));
-    else if (precision <= 18)
-        out.set(at, static_cast<int64_t>(value));
-    else
-        out.set(at, duckdb_hugeint{static_cast<uint64_t>(value), static_cast<int64_t>(value >> 64)});
-}
-
 // Ticks of 10^-precision seconds as microseconds, rounded down.
 int64_t microsOf(int64_t ticks, uint32_t precision)
 {
@@ -205,7 +193,7 @@ void writeChValue(const ChType& type, const ChColumnData& data, uint64_t row, Co
             value = readAt<int64_t>(data.fixed, row);
         else
             value = readAt<Int128>(data.fixed, row);
-        setDecimal(out, at, type.size, value);
+        out.setDecimal(at, static_cast<uint8_t>(type.size), value);
         return;
     }
     case ChType::Kind::string: out.setText(at, data.strings[row]); return;
@@ -402,16 +390,7 @@ void putNullableColumn(std::string& out, duckdb_vector vector, duckdb_logical_ty
 
 } // namespace
 
-DuckLogicalType chWritableType(duckdb_logical_type type)
-{
-    if (isList(type)) {
-        const DuckLogicalType element = elementTypeOf(type);
-        if (isList(element.handle()))
-            return DuckLogicalType::primitive(DUCKDB_TYPE_VARCHAR);
-        return DuckLogicalType::list(scalarWritable(element.handle()));
-    }
-    return scalarWritable(type);
-}
+DuckLogicalType chWritableType(duckdb_logical_type type) { return writableWithLists(type, scalarWritable); }
 
 std::string chColumnTypeOf(duckdb_logical_type writable, const ChWritePlan& plan)
 {

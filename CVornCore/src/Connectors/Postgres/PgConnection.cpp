@@ -193,7 +193,8 @@ PgResult PgConnection::lastResult()
     }
 }
 
-PgResult PgConnection::exec(const std::string& sql, const std::vector<std::string>& parameters, std::string_view table)
+PgResult PgConnection::send(const std::string& sql, const std::vector<std::string>& parameters,
+    ExecStatusType expected, std::string_view table)
 {
     if (m_state != State::idle)
         throw EngineFailure(errorcode::internalError, "The PostgreSQL connection is busy");
@@ -206,13 +207,18 @@ PgResult PgConnection::exec(const std::string& sql, const std::vector<std::strin
         failCommunication();
     flush();
     PgResult result = lastResult();
-    const ExecStatusType status = result.get() ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        if (!result.get())
-            failCommunication();
+    if (!result.get())
+        failCommunication();
+    const ExecStatusType status = PQresultStatus(result.get());
+    const bool done = status == expected || (expected == PGRES_COMMAND_OK && status == PGRES_TUPLES_OK);
+    if (!done)
         throw failureOf(result.get(), table);
-    }
     return result;
+}
+
+PgResult PgConnection::exec(const std::string& sql, const std::vector<std::string>& parameters, std::string_view table)
+{
+    return send(sql, parameters, PGRES_COMMAND_OK, table);
 }
 
 std::string PgConnection::quoteIdentifier(std::string_view name) const
@@ -229,17 +235,7 @@ std::string PgConnection::quoteIdentifier(std::string_view name) const
 
 void PgConnection::startCopyOut(const std::string& sql)
 {
-    if (m_state != State::idle)
-        throw EngineFailure(errorcode::internalError, "The PostgreSQL connection is busy");
-    if (!PQsendQuery(m_conn, sql.c_str()))
-        failCommunication();
-    flush();
-    PgResult first = lastResult();
-    if (!first.get() || PQresultStatus(first.get()) != PGRES_COPY_OUT) {
-        if (!first.get())
-            failCommunication();
-        throw failureOf(first.get());
-    }
+    (void)send(sql, {}, PGRES_COPY_OUT, {});
     m_state = State::copyOut;
 }
 
@@ -274,17 +270,7 @@ std::optional<std::string_view> PgConnection::nextCopyMessage()
 
 void PgConnection::startCopyIn(const std::string& sql)
 {
-    if (m_state != State::idle)
-        throw EngineFailure(errorcode::internalError, "The PostgreSQL connection is busy");
-    if (!PQsendQuery(m_conn, sql.c_str()))
-        failCommunication();
-    flush();
-    PgResult first = lastResult();
-    if (!first.get() || PQresultStatus(first.get()) != PGRES_COPY_IN) {
-        if (!first.get())
-            failCommunication();
-        throw failureOf(first.get());
-    }
+    (void)send(sql, {}, PGRES_COPY_IN, {});
     m_state = State::copyIn;
 }
 

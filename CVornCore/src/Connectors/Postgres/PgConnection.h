@@ -131,6 +131,10 @@ private:
     // Sends what libpq has queued, waiting while the socket is full.
     void flush();
     [[nodiscard]] PgResult lastResult();
+    // Sends one statement and waits for its first result, which must have
+    // the `expected` status (a command's also TUPLES_OK); throws EngineFailure.
+    PgResult send(const std::string& sql, const std::vector<std::string>& parameters, ExecStatusType expected,
+        std::string_view table);
     [[noreturn]] void failCommunication();
 
     PostgresServer m_server;

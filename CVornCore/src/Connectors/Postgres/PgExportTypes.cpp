@@ -245,16 +245,7 @@ void putValue(std::string& out, duckdb_vector vector, duckdb_logical_type type, 
 
 } // namespace
 
-DuckLogicalType pgWritableType(duckdb_logical_type type)
-{
-    if (isList(type)) {
-        const DuckLogicalType child = elementTypeOf(type);
-        if (isList(child.handle()))
-            return DuckLogicalType::primitive(DUCKDB_TYPE_VARCHAR);
-        return DuckLogicalType::list(scalarWritable(child.handle()));
-    }
-    return scalarWritable(type);
-}
+DuckLogicalType pgWritableType(duckdb_logical_type type) { return writableWithLists(type, scalarWritable); }
 
 std::string pgColumnTypeOf(duckdb_logical_type writable)
 {

@@ -92,44 +92,12 @@ duckdb_type duckTypeIdOf(PgValueKind kind)
 
 // --- Binary values: network byte order.
 
-class Bytes {
-public:
-    explicit Bytes(std::string_view bytes)
-        : m_bytes(bytes)
-    {
-    }
-    template <class T>
-    T next()
-    {
-        if (m_bytes.size() < sizeof(T))
-            throw PgDecodeError("a value is shorter than its type");
-        std::make_unsigned_t<T> value = 0;
-        for (size_t i = 0; i < sizeof(T); ++i)
-            value = static_cast<std::make_unsigned_t<T>>((value << 8) | static_cast<uint8_t>(m_bytes[i]));
-        m_bytes.remove_prefix(sizeof(T));
-        return static_cast<T>(value);
-    }
-    std::string_view take(size_t count)
-    {
-        if (m_bytes.size() < count)
-            throw PgDecodeError("a value is shorter than its length");
-        const std::string_view part = m_bytes.substr(0, count);
-        m_bytes.remove_prefix(count);
-        return part;
-    }
-    [[nodiscard]] bool empty() const noexcept { return m_bytes.empty(); }
-    [[nodiscard]] size_t size() const noexcept { return m_bytes.size(); }
-
-private:
-    std::string_view m_bytes;
-};
-
 template <class T>
 T exactly(std::string_view bytes)
 {
     if (bytes.size() != sizeof(T))
         throw PgDecodeError("a value has the wrong length for its type");
-    return Bytes(bytes).next<T>();
+    return PgWireReader(bytes).next<T>();
 }
 
 // A numeric's sign word.
@@ -146,7 +114,7 @@ struct Numeric {
 
 Numeric readNumeric(std::string_view bytes)
 {
-    Bytes in(bytes);
+    PgWireReader in(bytes);
     Numeric numeric;
     const int16_t count = in.next<int16_t>();
     numeric.weight = in.next<int16_t>();
@@ -210,18 +178,6 @@ double numericAsDouble(const Numeric& numeric)
     return std::strtod(text.c_str(), nullptr);
 }
 
-void setDecimal(ColumnWriter& column, idx_t row, uint8_t width, Int128 value)
-{
-    if (width <= 4)
-        column.set(row, static_cast<int16_t>(value));
-    else if (width <= 9)
-        column.set(row, static_cast<int32_t>(value));
-    else if (width <= 18)
-        column.set(row, static_cast<int64_t>(value));
-    else
-        column.set(row, duckdb_hugeint{static_cast<uint64_t>(value), static_cast<int64_t>(value >> 64)});
-}
-
 std::string uuidText(std::string_view bytes)
 {
     if (bytes.size() != 16)
@@ -268,7 +224,7 @@ void decodeValue(const PgValueType& type, std::string_view bytes, ColumnWriter& 
         return;
     case PgValueKind::numericDecimal:
         if (const auto scaled = scaledNumeric(readNumeric(bytes), type.scale))
-            setDecimal(column, row, type.width, *scaled);
+            column.setDecimal(row, type.width, *scaled);
         else
             column.setNull(row); // NaN has no DECIMAL form
         return;
@@ -295,7 +251,7 @@ void decodeValue(const PgValueType& type, std::string_view bytes, ColumnWriter& 
     case PgValueKind::timetz: {
         if (bytes.size() != 12)
             throw PgDecodeError("a timetz value is not 12 bytes long");
-        Bytes in(bytes);
+        PgWireReader in(bytes);
         const int64_t micros = in.next<int64_t>();
         // PostgreSQL keeps the zone in seconds west of UTC, DuckDB its offset east.
         const int32_t zone = in.next<int32_t>();
@@ -309,7 +265,7 @@ void decodeValue(const PgValueType& type, std::string_view bytes, ColumnWriter& 
     case PgValueKind::interval: {
         if (bytes.size() != 16)
             throw PgDecodeError("an interval value is not 16 bytes long");
-        Bytes in(bytes);
+        PgWireReader in(bytes);
         const int64_t micros = in.next<int64_t>();
         const int32_t days = in.next<int32_t>();
         const int32_t months = in.next<int32_t>();
@@ -324,7 +280,7 @@ void decodeValue(const PgValueType& type, std::string_view bytes, ColumnWriter& 
 // (-1 for NULL).
 void decodeArray(const PgValueType& element, std::string_view bytes, ColumnWriter& column, idx_t row)
 {
-    Bytes in(bytes);
+    PgWireReader in(bytes);
     const int32_t dimensions = in.next<int32_t>();
     (void)in.next<int32_t>(); // has NULLs
     (void)in.next<uint32_t>(); // element type

@@ -19,12 +19,13 @@
 // Infinite dates and timestamps become DuckDB's infinities. Pure; safe on
 // any thread.
 
+#include "PgWire.h"
+
 #include "Connectors/ColumnWriter.h"
 
 #include "CVornCore/DuckLogicalType.h"
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -74,12 +75,6 @@ struct PgColumnPlan {
 
 // The DuckDB type the column is delivered in.
 [[nodiscard]] DuckLogicalType duckTypeOf(const PgColumnPlan& plan);
-
-// Malformed binary data from the server.
-class PgDecodeError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // Decodes one non-NULL binary field of the column into row `row` of
 // `column`. Throws PgDecodeError.

@@ -17,17 +17,6 @@ constexpr std::string_view copySignature{"PGCOPY\n\377\r\n\0", 11};
 
 std::string userFacingName(const RemoteTableName& name) { return name.schema + "." + name.table; }
 
-int16_t readInt16(std::string_view bytes)
-{
-    return static_cast<int16_t>((uint16_t(uint8_t(bytes[0])) << 8) | uint8_t(bytes[1]));
-}
-
-int32_t readInt32(std::string_view bytes)
-{
-    return static_cast<int32_t>((uint32_t(uint8_t(bytes[0])) << 24) | (uint32_t(uint8_t(bytes[1])) << 16)
-        | (uint32_t(uint8_t(bytes[2])) << 8) | uint32_t(uint8_t(bytes[3])));
-}
-
 // Reads the rows of one binary COPY out of the connection, which it owns the
 // use of until the copy ends.
 class PgCopyReader : public RemoteRowReader {
@@ -58,7 +47,7 @@ public:
                         m_ended = true;
                         break;
                     }
-                    m_pending = *message;
+                    m_pending = PgWireReader(*message);
                     if (!m_headerRead)
                         readHeader();
                     continue;
@@ -76,44 +65,35 @@ public:
     }
 
 private:
-    std::string_view take(size_t count)
-    {
-        if (m_pending.size() < count)
-            throw PgDecodeError("a row of the copy is cut short");
-        const std::string_view part = m_pending.substr(0, count);
-        m_pending.remove_prefix(count);
-        return part;
-    }
-
     void readHeader()
     {
-        if (take(copySignature.size()) != copySignature)
+        if (m_pending.take(copySignature.size()) != copySignature)
             throw PgDecodeError("the copy does not start with the binary signature");
-        (void)take(4); // flags: no OIDs are asked for
-        const int32_t extension = readInt32(take(4));
+        (void)m_pending.next<int32_t>(); // flags: no OIDs are asked for
+        const int32_t extension = m_pending.next<int32_t>();
         if (extension < 0)
             throw PgDecodeError("the copy header has a negative extension length");
-        (void)take(size_t(extension));
+        (void)m_pending.take(size_t(extension));
         m_headerRead = true;
     }
 
     // One tuple into row `row`; false for the end marker.
     bool readTuple(std::vector<ColumnWriter>& columns, idx_t row)
     {
-        const int16_t fields = readInt16(take(2));
+        const int16_t fields = m_pending.next<int16_t>();
         if (fields == -1) {
-            m_pending = {};
+            m_pending = PgWireReader();
             return false;
         }
         if (fields != static_cast<int16_t>(m_plans.size()))
             throw PgDecodeError("a row of the copy has " + std::to_string(fields) + " fields, not "
                 + std::to_string(m_plans.size()));
         for (size_t i = 0; i < m_plans.size(); ++i) {
-            const int32_t length = readInt32(take(4));
+            const int32_t length = m_pending.next<int32_t>();
             if (length < 0)
                 columns[i].setNull(row);
             else
-                decodePgField(m_plans[i], take(size_t(length)), columns[i], row);
+                decodePgField(m_plans[i], m_pending.take(size_t(length)), columns[i], row);
         }
         return true;
     }
@@ -122,7 +102,7 @@ private:
     const std::vector<PgColumnPlan> m_plans;
     // The part of the current copy message not read yet (libpq's buffer,
     // valid until the next message is taken).
-    std::string_view m_pending;
+    PgWireReader m_pending;
     bool m_headerRead = false;
     bool m_ended = false;
 };
