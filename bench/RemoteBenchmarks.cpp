@@ -175,8 +175,17 @@ int main(int argc, char** argv)
             for (auto _ : s)
                 benchmark::DoNotOptimize(duck.run(parquetSql));
         }));
+        // The server's own floor: psql receiving the same columns in the same
+        // binary COPY that our scan asks for, and doing nothing with them.
+        slow(benchmark::RegisterBenchmark("FullScan/Postgres-10M/psql-copy", [&](benchmark::State& s) {
+            for (auto _ : s)
+                runPsql(fixture.server->port(),
+                    "COPY (SELECT region, category, price, id FROM public.sales) TO STDOUT (FORMAT binary)");
+        }));
         RatioReporter fullScan({{"group-by over a 10M-row PostgreSQL table vs Parquet", "FullScan/Postgres-10M/Vorn",
-            "FullScan/Parquet-10M/DuckDB", std::nullopt}});
+                                    "FullScan/Parquet-10M/DuckDB", std::nullopt},
+            {"the same vs the server's COPY alone (psql)", "FullScan/Postgres-10M/Vorn", "FullScan/Postgres-10M/psql-copy",
+                std::nullopt}});
         benchmark::RunSpecifiedBenchmarks(&fullScan, "FullScan");
         benchmark::Shutdown();
         return 0;

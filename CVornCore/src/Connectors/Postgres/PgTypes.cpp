@@ -174,7 +174,8 @@ double numericAsDouble(const Numeric& numeric)
         std::snprintf(group, sizeof group, "%04d", int(digit));
         text += group;
     }
-    text += "e" + std::to_string(4 * (int64_t(numeric.weight) + 1) - 4 * int64_t(numeric.digits.size()));
+    text += 'e';
+    text += std::to_string(4 * (int64_t(numeric.weight) + 1) - 4 * int64_t(numeric.digits.size()));
     return std::strtod(text.c_str(), nullptr);
 }
 
