@@ -17,28 +17,33 @@
 #include "CVornCore/CTrimTransform.h"
 #include "CVornCore/CUnionedFrameFlowSource.h"
 #include "CVornCore/CUppercaseTransform.h"
+#include "CVornCore/Language/AggregateCalls.h"
 #include "CVornCore/CUserProvidedQuerySource.h"
 #include "CVornCore/Sql/EngineFailure.h"
 #include "CVornCore/Sql/SqlTokenizer.h"
+
+#include <vector>
 
 namespace cvorn {
 
 namespace {
 
-// A custom column reads other rows through a window (OVER) or a subquery;
-// anything else in an expression is computed from its own row.
+// A custom column reads other rows through an aggregate (which takes every
+// row of the frame), a window (OVER) or a subquery; anything else in an
+// expression is computed from its own row.
 bool readsOnlyItsRow(const CCustomColumnTransform& step)
 {
     try {
         const std::string& expression = step.expression();
-        for (const SqlToken& token : tokenizeSql(expression)) {
+        const std::vector<SqlToken> tokens = tokenizeSql(expression);
+        for (const SqlToken& token : tokens) {
             if (token.kind != SqlTokenKind::word)
                 continue;
             const std::string_view word = token.text(expression);
             if (sqlWordIs(word, "over") || sqlWordIs(word, "select") || sqlWordIs(word, "window"))
                 return false;
         }
-        return true;
+        return aggregateCalls(tokens, expression).empty();
     } catch (const EngineFailure&) {
         // The compiler refuses it anyway.
         return false;

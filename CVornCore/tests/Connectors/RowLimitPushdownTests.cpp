@@ -47,6 +47,8 @@ const PushdownCase cases[] = {
         true},
     {"RowWiseCustomColumn", {customColumn("\"a\" * 2 + length('over')")}, true},
     {"WindowCustomColumn", {customColumn("sum(\"a\") OVER ()")}, false},
+    {"AggregateCustomColumn", {customColumn("\"a\" / sum(\"a\")")}, false},
+    {"CatalogueAggregateCustomColumn", {customColumn("\"a\" - average(\"a\")")}, false},
     {"SubqueryCustomColumn", {customColumn("(SELECT max(1))")}, false},
     {"Filter", {CAnyTransform(CFilterTransform({}))}, false},
     {"Sort", {CAnyTransform(CSortTransform({{"a", CSortOrder::ascending}}))}, false},

@@ -201,6 +201,13 @@ TEST_F(ClickHouse, CatalogListsTablesWithTheirSizesInOrder)
 
 TEST_F(ClickHouse, APreviewAsksTheServerForItsRowsOnlyWhenStepsKeepThemInPlace)
 {
+    // An aggregate in a custom column takes every row: the first two rows
+    // hold their share of all five.
+    const auto shares = remoteFrame("people",
+        {CAnyTransform(CCustomColumnTransform("share", CCastableType(CCastableTypeId::DOUBLE),
+             "round(amount / sum(amount), 2)", {"amount"}, "amount")),
+            CAnyTransform(CKeepColumnsTransform({"id", "share"}))});
+    EXPECT_EQ(preview(engine, *shares, credentials(), 2), (Table{{"id", "share"}, {{"1", "0.23"}, {"2", "0.43"}}}));
     EXPECT_EQ(preview(engine, *remoteFrame("big", {CAnyTransform(CRenameColumnTransform("label", "text"))}), credentials(), 17)
                   .rows.size(),
         17u);

@@ -274,6 +274,13 @@ TEST_F(Postgres, ListingsStopAtTheirBound)
 
 TEST_F(Postgres, APreviewAsksTheServerForItsRowsOnlyWhenStepsKeepThemInPlace)
 {
+    // An aggregate in a custom column takes every row: the first two rows
+    // hold their share of all five.
+    const auto shares = remoteFrame("people",
+        {CAnyTransform(CCustomColumnTransform("share", CCastableType(CCastableTypeId::DOUBLE),
+             "round(amount / sum(amount), 2)", {"amount"}, "amount")),
+            CAnyTransform(CKeepColumnsTransform({"id", "share"}))});
+    EXPECT_EQ(preview(engine, *shares, credentials(), 2), (Table{{"id", "share"}, {{"1", "0.23"}, {"2", "0.43"}}}));
     const std::string log = RemoteServers::shared().postgres().logFile();
     EXPECT_EQ(preview(engine, *remoteFrame("big", {CAnyTransform(CRenameColumnTransform("label", "text"))}), credentials(), 17)
                   .rows.size(),

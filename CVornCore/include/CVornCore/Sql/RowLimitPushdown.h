@@ -11,8 +11,8 @@ class CFlowDataFrame;
 // True when the frame's source reads a table itself (not other frames) and
 // every step keeps each row in its place and computes it from that row alone:
 // casts, text cleaning, value replacement, column choice, order and names,
-// and custom columns without window functions or subqueries. Filters,
-// sorts, groupings and duplicate removal answer false.
+// and custom columns without aggregates, window functions or subqueries.
+// Filters, sorts, groupings and duplicate removal answer false.
 [[nodiscard]] bool firstRowsComeFromFirstSourceRows(const CFlowDataFrame& frame);
 
 } // namespace cvorn
