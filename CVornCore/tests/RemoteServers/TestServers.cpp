@@ -8,6 +8,7 @@
 #include <netinet/in.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -57,6 +58,8 @@ pid_t spawn(const std::vector<std::string>& arguments, const std::string& log)
     if (pid < 0)
         throw std::runtime_error("fork failed");
     if (pid == 0) {
+        // A server must not outlive a test process that was killed.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
         if (out >= 0) {
             ::dup2(out, 1);
