@@ -83,16 +83,27 @@ PgConnection::PgConnection(const PostgresServer& server, Cancellation cancellati
     m_conn = PQconnectStartParams(keywords.data(), values.data(), 0);
     if (!m_conn)
         throw remotefailure::connectionFailed(server.failureServer(), "out of memory");
-    if (PQstatus(m_conn) == CONNECTION_BAD)
-        throw connectFailure(server, PQerrorMessage(m_conn));
+    try {
+        connect();
+    } catch (...) {
+        // The destructor does not run for an object that was never made.
+        PQfinish(m_conn);
+        m_conn = nullptr;
+        throw;
+    }
+}
 
+void PgConnection::connect()
+{
+    if (PQstatus(m_conn) == CONNECTION_BAD)
+        throw connectFailure(m_server, PQerrorMessage(m_conn));
     const auto deadline = std::chrono::steady_clock::now() + connectTimeout;
     PostgresPollingStatusType status = PGRES_POLLING_WRITING;
     while (status != PGRES_POLLING_OK) {
         if (status == PGRES_POLLING_FAILED)
-            throw connectFailure(server, PQerrorMessage(m_conn));
+            throw connectFailure(m_server, PQerrorMessage(m_conn));
         if (std::chrono::steady_clock::now() > deadline)
-            throw remotefailure::connectionFailed(server.failureServer(), "the server did not answer in time");
+            throw remotefailure::connectionFailed(m_server.failureServer(), "the server did not answer in time");
         // Between polls libpq may move to another address of the host.
         pollfd descriptor{PQsocket(m_conn), static_cast<short>(status == PGRES_POLLING_WRITING ? POLLOUT : POLLIN), 0};
         if (descriptor.fd >= 0 && ::poll(&descriptor, 1, pollMilliseconds) == 0) {
@@ -105,7 +116,7 @@ PgConnection::PgConnection(const PostgresServer& server, Cancellation cancellati
     // Sending never blocks: a full socket buffer is waited for in wait(),
     // where a cancellation can reach it.
     if (PQsetnonblocking(m_conn, 1) != 0)
-        throw connectFailure(server, PQerrorMessage(m_conn));
+        throw connectFailure(m_server, PQerrorMessage(m_conn));
 }
 
 PgConnection::~PgConnection()

@@ -124,6 +124,8 @@ public:
 
 private:
     enum class State { idle, copyOut, copyIn, broken };
+    // Drives the connection attempt to its end; throws EngineFailure.
+    void connect();
     // Waits until the socket is readable (or writable), or throws the
     // cancellation after asking the server to cancel.
     void wait(bool forWrite);
