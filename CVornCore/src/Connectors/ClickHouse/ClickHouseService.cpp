@@ -118,21 +118,19 @@ public:
             "CREATE TABLE " + chQualifiedName(m_temporary) + " (" + definition + ") ENGINE = MergeTree ORDER BY tuple()",
             cancellation, userFacingName(name));
         m_created = true;
-        create.finish();
+        try {
+            create.finish();
+        } catch (...) {
+            // The destructor does not run for a writer that was never made.
+            dropTemporaryTable();
+            throw;
+        }
     }
 
     ~ChTableWriter() override
     {
-        if (!m_created)
-            return;
-        // Cleaning up must not stop at the cancellation that may have ended
-        // the export.
-        try {
-            ClickHouseQuery drop(m_server, "DROP TABLE IF EXISTS " + chQualifiedName(m_temporary), Cancellation());
-            drop.finish();
-        } catch (const EngineFailure&) {
-            // Nothing more can be done; the table's name marks it as ours.
-        }
+        if (m_created)
+            dropTemporaryTable();
     }
 
     void write(duckdb_data_chunk chunk) override
@@ -156,6 +154,18 @@ public:
 private:
     // Rows are sent in INSERTs of about this many bytes.
     static constexpr size_t batchBytes = 16 << 20;
+
+    void dropTemporaryTable() noexcept
+    {
+        // Cleaning up must not stop at the cancellation that may have ended
+        // the export.
+        try {
+            ClickHouseQuery drop(m_server, "DROP TABLE IF EXISTS " + chQualifiedName(m_temporary), Cancellation());
+            drop.finish();
+        } catch (const std::exception&) {
+            // Nothing more can be done; the table's name marks it as ours.
+        }
+    }
 
     void send()
     {
