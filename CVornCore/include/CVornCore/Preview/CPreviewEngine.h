@@ -99,7 +99,8 @@ public:
         int64_t fromRow, int64_t limit) const;
     // The values of a custom-column expression (the frame's expression
     // language) named `name`, over the frame's first `limit` rows, for rows
-    // [startIndex, endIndex) of those.
+    // [startIndex, endIndex) of those. No credentials come with this call: a
+    // frame that reads a remote table fails with error.credentials.missing.
     [[nodiscard]] COutcome<std::shared_ptr<CMaterializedColumn>> previewCustomColumnResults(const CFlowDataFrame& frame,
         const std::string& expression, const std::string& name, int32_t limit, int32_t startIndex,
         int32_t endIndex) const;
