@@ -3,6 +3,8 @@
 // writers that encode them in a service's own format. Borrowed vectors;
 // valid while their chunk is.
 
+#include "Connectors/DuckTypes.h"
+
 #include "CVornCore/DuckLogicalType.h"
 #include "Support/Int128.h"
 
@@ -89,7 +91,7 @@ template <class Scalar>
         return scalar(type);
     const DuckLogicalType element = elementTypeOf(type);
     if (isList(element.handle()))
-        return DuckLogicalType::primitive(DUCKDB_TYPE_VARCHAR);
+        return duckType(DUCKDB_TYPE_VARCHAR);
     return DuckLogicalType::list(scalar(element.handle()));
 }
 

@@ -4,6 +4,7 @@
 // remote table seam, tested without a server.
 
 #include "Connectors/ColumnWriter.h"
+#include "Connectors/DuckTypes.h"
 #include "Connectors/RemoteService.h"
 
 #include "CVornCore/Sql/EngineFailure.h"
@@ -51,7 +52,7 @@ public:
         ++m_log->describes;
         std::vector<RemoteColumn> columns;
         for (size_t i = 0; i < m_table->names.size(); ++i)
-            columns.push_back({m_table->names[i], DuckLogicalType::primitive(isText(i) ? DUCKDB_TYPE_VARCHAR : DUCKDB_TYPE_BIGINT)});
+            columns.push_back({m_table->names[i], duckType(isText(i) ? DUCKDB_TYPE_VARCHAR : DUCKDB_TYPE_BIGINT)});
         return columns;
     }
 

@@ -1,4 +1,5 @@
 #include "ChTypes.h"
+#include "Connectors/DuckTypes.h"
 
 #include "CVornCore/Sql/EngineFailure.h"
 
@@ -192,34 +193,34 @@ std::string chSelectExpression(const ChType& type, const std::string& quotedName
 DuckLogicalType duckTypeOf(const ChType& type)
 {
     switch (type.kind) {
-    case ChType::Kind::int8: return DuckLogicalType::primitive(DUCKDB_TYPE_TINYINT);
-    case ChType::Kind::int16: return DuckLogicalType::primitive(DUCKDB_TYPE_SMALLINT);
-    case ChType::Kind::int32: return DuckLogicalType::primitive(DUCKDB_TYPE_INTEGER);
-    case ChType::Kind::int64: return DuckLogicalType::primitive(DUCKDB_TYPE_BIGINT);
-    case ChType::Kind::uint8: return DuckLogicalType::primitive(DUCKDB_TYPE_UTINYINT);
-    case ChType::Kind::uint16: return DuckLogicalType::primitive(DUCKDB_TYPE_USMALLINT);
-    case ChType::Kind::uint32: return DuckLogicalType::primitive(DUCKDB_TYPE_UINTEGER);
-    case ChType::Kind::uint64: return DuckLogicalType::primitive(DUCKDB_TYPE_UBIGINT);
-    case ChType::Kind::boolean: return DuckLogicalType::primitive(DUCKDB_TYPE_BOOLEAN);
-    case ChType::Kind::float32: return DuckLogicalType::primitive(DUCKDB_TYPE_FLOAT);
-    case ChType::Kind::float64: return DuckLogicalType::primitive(DUCKDB_TYPE_DOUBLE);
+    case ChType::Kind::int8: return duckType(DUCKDB_TYPE_TINYINT);
+    case ChType::Kind::int16: return duckType(DUCKDB_TYPE_SMALLINT);
+    case ChType::Kind::int32: return duckType(DUCKDB_TYPE_INTEGER);
+    case ChType::Kind::int64: return duckType(DUCKDB_TYPE_BIGINT);
+    case ChType::Kind::uint8: return duckType(DUCKDB_TYPE_UTINYINT);
+    case ChType::Kind::uint16: return duckType(DUCKDB_TYPE_USMALLINT);
+    case ChType::Kind::uint32: return duckType(DUCKDB_TYPE_UINTEGER);
+    case ChType::Kind::uint64: return duckType(DUCKDB_TYPE_UBIGINT);
+    case ChType::Kind::boolean: return duckType(DUCKDB_TYPE_BOOLEAN);
+    case ChType::Kind::float32: return duckType(DUCKDB_TYPE_FLOAT);
+    case ChType::Kind::float64: return duckType(DUCKDB_TYPE_DOUBLE);
     case ChType::Kind::decimal:
         return DuckLogicalType::decimal(static_cast<uint8_t>(type.size), static_cast<uint8_t>(type.scale));
     case ChType::Kind::date:
-    case ChType::Kind::date32: return DuckLogicalType::primitive(DUCKDB_TYPE_DATE);
+    case ChType::Kind::date32: return duckType(DUCKDB_TYPE_DATE);
     case ChType::Kind::dateTime:
-    case ChType::Kind::dateTime64: return DuckLogicalType::primitive(DUCKDB_TYPE_TIMESTAMP_TZ);
+    case ChType::Kind::dateTime64: return duckType(DUCKDB_TYPE_TIMESTAMP_TZ);
     case ChType::Kind::nullable: return duckTypeOf(*type.inner);
     case ChType::Kind::array:
         return isDecodable(*type.inner) ? DuckLogicalType::list(duckTypeOf(*type.inner))
-                                        : DuckLogicalType::primitive(DUCKDB_TYPE_VARCHAR);
+                                        : duckType(DUCKDB_TYPE_VARCHAR);
     case ChType::Kind::lowCardinality:
-        return isDecodable(*type.inner) ? duckTypeOf(*type.inner) : DuckLogicalType::primitive(DUCKDB_TYPE_VARCHAR);
+        return isDecodable(*type.inner) ? duckTypeOf(*type.inner) : duckType(DUCKDB_TYPE_VARCHAR);
     case ChType::Kind::string:
     case ChType::Kind::fixedString:
     case ChType::Kind::other: break;
     }
-    return DuckLogicalType::primitive(DUCKDB_TYPE_VARCHAR);
+    return duckType(DUCKDB_TYPE_VARCHAR);
 }
 
 namespace {

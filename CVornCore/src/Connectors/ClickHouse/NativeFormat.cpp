@@ -1,6 +1,7 @@
 #include "NativeFormat.h"
 
 #include "Connectors/VectorValues.h"
+#include "Connectors/DuckTypes.h"
 
 #include "CVornCore/Sql/EngineFailure.h"
 
@@ -279,7 +280,7 @@ DuckLogicalType scalarWritable(duckdb_logical_type type)
     case DUCKDB_TYPE_DATE:
     case DUCKDB_TYPE_TIMESTAMP:
     case DUCKDB_TYPE_TIMESTAMP_TZ:
-        return DuckLogicalType::primitive(duckdb_get_type_id(type));
+        return duckType(duckdb_get_type_id(type));
     case DUCKDB_TYPE_DECIMAL:
         return DuckLogicalType::decimal(duckdb_decimal_width(type), duckdb_decimal_scale(type));
     case DUCKDB_TYPE_HUGEINT:
@@ -288,9 +289,9 @@ DuckLogicalType scalarWritable(duckdb_logical_type type)
     case DUCKDB_TYPE_TIMESTAMP_S:
     case DUCKDB_TYPE_TIMESTAMP_MS:
     case DUCKDB_TYPE_TIMESTAMP_NS:
-        return DuckLogicalType::primitive(DUCKDB_TYPE_TIMESTAMP);
+        return duckType(DUCKDB_TYPE_TIMESTAMP);
     default:
-        return DuckLogicalType::primitive(DUCKDB_TYPE_VARCHAR);
+        return duckType(DUCKDB_TYPE_VARCHAR);
     }
 }
 

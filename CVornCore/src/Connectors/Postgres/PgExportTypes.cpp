@@ -3,6 +3,7 @@
 #include "PgTime.h"
 
 #include "Connectors/VectorValues.h"
+#include "Connectors/DuckTypes.h"
 
 #include "CVornCore/DuckDB.h"
 
@@ -37,16 +38,16 @@ DuckLogicalType scalarWritable(duckdb_logical_type type)
     case DUCKDB_TYPE_TIMESTAMP:
     case DUCKDB_TYPE_TIMESTAMP_TZ:
     case DUCKDB_TYPE_INTERVAL:
-        return DuckLogicalType::primitive(duckdb_get_type_id(type));
+        return duckType(duckdb_get_type_id(type));
     case DUCKDB_TYPE_DECIMAL:
         return DuckLogicalType::decimal(duckdb_decimal_width(type), duckdb_decimal_scale(type));
     case DUCKDB_TYPE_TINYINT:
     case DUCKDB_TYPE_UTINYINT:
-        return DuckLogicalType::primitive(DUCKDB_TYPE_SMALLINT);
+        return duckType(DUCKDB_TYPE_SMALLINT);
     case DUCKDB_TYPE_USMALLINT:
-        return DuckLogicalType::primitive(DUCKDB_TYPE_INTEGER);
+        return duckType(DUCKDB_TYPE_INTEGER);
     case DUCKDB_TYPE_UINTEGER:
-        return DuckLogicalType::primitive(DUCKDB_TYPE_BIGINT);
+        return duckType(DUCKDB_TYPE_BIGINT);
     case DUCKDB_TYPE_UBIGINT:
         return DuckLogicalType::decimal(20, 0);
     case DUCKDB_TYPE_HUGEINT:
@@ -55,9 +56,9 @@ DuckLogicalType scalarWritable(duckdb_logical_type type)
     case DUCKDB_TYPE_TIMESTAMP_S:
     case DUCKDB_TYPE_TIMESTAMP_MS:
     case DUCKDB_TYPE_TIMESTAMP_NS:
-        return DuckLogicalType::primitive(DUCKDB_TYPE_TIMESTAMP);
+        return duckType(DUCKDB_TYPE_TIMESTAMP);
     default:
-        return DuckLogicalType::primitive(DUCKDB_TYPE_VARCHAR);
+        return duckType(DUCKDB_TYPE_VARCHAR);
     }
 }
 

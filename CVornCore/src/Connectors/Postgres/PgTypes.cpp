@@ -1,6 +1,7 @@
 #include "PgTypes.h"
 
 #include "PgTime.h"
+#include "Connectors/DuckTypes.h"
 
 #include "Support/Int128.h"
 
@@ -334,7 +335,7 @@ DuckLogicalType duckTypeOf(const PgColumnPlan& plan)
 {
     DuckLogicalType value = plan.value.kind == PgValueKind::numericDecimal
         ? DuckLogicalType::decimal(plan.value.width, plan.value.scale)
-        : DuckLogicalType::primitive(duckTypeIdOf(plan.value.kind));
+        : duckType(duckTypeIdOf(plan.value.kind));
     return plan.isArray ? DuckLogicalType::list(value) : std::move(value);
 }
 
