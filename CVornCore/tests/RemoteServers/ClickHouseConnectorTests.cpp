@@ -235,9 +235,7 @@ TEST_F(ClickHouse, CancellingALongScanStopsTheServersQuery)
 
 TEST_F(ClickHouse, ARemoteFrameJoinsAndUnitesWithALocalOne)
 {
-    const auto local = frameOver(CAnyFlowSource(CUserProvidedQuerySource(
-                                     "Q", "SELECT * FROM (VALUES (2, 'two'), (5, 'five'), (9, 'nine')) t(id, word)", {}, {})),
-        {}, frameIdB);
+    const auto local = numberWordsFrame();
     const auto remote = remoteFrame("people", {CAnyTransform(CKeepColumnsTransform({"id", "name"}))});
     const auto joined = frameOver(
         CAnyFlowSource(CJoinedFrameFlowSource("J", remote, local, {{"id", "id", CJoinComparator::equal}}, CFrameJoinType::left)),

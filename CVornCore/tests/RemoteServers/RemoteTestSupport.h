@@ -11,6 +11,7 @@
 #include "CVornCore/CClickHouseFlowSource.h"
 #include "CVornCore/CExternalCredentials.h"
 #include "CVornCore/CPostgresFlowSource.h"
+#include "CVornCore/CUserProvidedQuerySource.h"
 #include "CVornCore/Preview/CPreviewEngine.h"
 
 #include <gmock/gmock.h>
@@ -131,6 +132,14 @@ inline cvorn::CExternalCredentials clickhouseCredentials(const std::string& host
     cvorn::CExternalCredentials credentials;
     credentials.clickhouseCredentialsMap[{host, port, useSsl}] = {ClickHouseTestServer::user, password};
     return credentials;
+}
+
+// A local frame to join or unite with a remote one: ids 2, 5 and 9 with a word each.
+inline cvorn::CFlowDataFramePtr numberWordsFrame()
+{
+    return cvorn::testing::frameOver(cvorn::CAnyFlowSource(cvorn::CUserProvidedQuerySource(
+                                         "Q", "SELECT * FROM (VALUES (2, 'two'), (5, 'five'), (9, 'nine')) t(id, word)", {}, {})),
+        {}, cvorn::testing::frameIdB);
 }
 
 // Both services' credentials in one set.
