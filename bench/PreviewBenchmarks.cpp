@@ -21,6 +21,7 @@
 
 #include "BareDuckDB.h"
 #include "BenchData.h"
+#include "FormatBenchmarks.h"
 #include "RatioReporter.h"
 
 #include "CVornCore/Sql/FrameQueryCompiler.h"
@@ -298,13 +299,18 @@ int main(int argc, char** argv)
         fast(benchmark::RegisterBenchmark("FirstRows/CSV-1GB/DuckDB",
             [&](benchmark::State& s) { bareDuckDB(s, fixture, firstRowsSql); }));
 
-        RatioReporter reporter({
+        const std::string formatsFolder = std::string(VORN_BENCH_DATA_DIR) + "/formats";
+        std::vector<RatioReporter::Comparison> formatComparisons = registerFormatBenchmarks(fixture.data, formatsFolder);
+        reportCheckpointMemory(fixture.data, formatsFolder);
+        std::vector<RatioReporter::Comparison> comparisons = {
             {"pipeline, 10M rows, Parquet", "Pipeline/Parquet/Vorn", "Pipeline/Parquet/DuckDB", 1.15},
             {"pipeline, 10M rows, CSV", "Pipeline/CSV/Vorn", "Pipeline/CSV/DuckDB", 1.15},
             {"pipeline, 10M rows, CSV, file not seen yet", "Pipeline/CSV/VornFirstLook", "Pipeline/CSV/DuckDB", 1.15},
             {"first 1000 rows of a 1 GB CSV", "FirstRows/CSV-1GB/Vorn", "FirstRows/CSV-1GB/DuckDB", std::nullopt},
             {"the same, file not seen yet", "FirstRows/CSV-1GB/VornFirstLook", "FirstRows/CSV-1GB/DuckDB", std::nullopt},
-        });
+        };
+        comparisons.insert(comparisons.end(), formatComparisons.begin(), formatComparisons.end());
+        RatioReporter reporter(std::move(comparisons));
         benchmark::RunSpecifiedBenchmarks(&reporter);
         benchmark::Shutdown();
         return 0;

@@ -130,30 +130,30 @@ std::shared_ptr<RemoteTableSet> remoteTablesOf(const CFlowDataFrame& frame, cons
     return tables;
 }
 
-std::unique_ptr<RemoteService> remoteServiceFor(const CRemoteTableDestination& destination,
+std::unique_ptr<RemoteService> remoteServiceFor(const CAnyExportConfig& destination,
     const CExternalCredentials& credentials, const Cancellation& cancellation)
 {
-    if (const auto* postgres = std::get_if<CPostgresTableDestination>(&destination))
+    if (const auto* postgres = destination.as<CPostgresExportConfig>())
         return std::make_unique<PostgresService>(
             postgresServer(postgres->host, postgres->port, postgres->sslMode, postgres->database, credentials),
             cancellation);
-    if (const auto* clickhouse = std::get_if<CClickHouseTableDestination>(&destination))
+    if (const auto* clickhouse = destination.as<CClickHouseExportConfig>())
         return std::make_unique<ClickHouseService>(
-            clickHouseServer(clickhouse->host, clickhouse->port, clickhouse->useSsl, credentials), cancellation);
-    throw remotefailure::motherDuckUnsupported();
+            clickHouseServer(clickhouse->host, clickhouse->port, clickhouse->useTls, credentials), cancellation);
+    if (destination.as<CMotherDuckExportConfig>())
+        throw remotefailure::motherDuckUnsupported();
+    throw EngineFailure(errorcode::exportUnsupportedDestination, "This destination cannot be written yet");
 }
 
-RemoteTableName remoteTableNameOf(const CRemoteTableDestination& destination)
+RemoteTableName remoteTableNameOf(const CAnyExportConfig& destination)
 {
-    return std::visit(
-        [](const auto& target) -> RemoteTableName {
-            using Target = std::decay_t<decltype(target)>;
-            if constexpr (std::is_same_v<Target, CClickHouseTableDestination>)
-                return {target.database, {}, target.table};
-            else
-                return {target.database, target.schema, target.table};
-        },
-        destination);
+    if (const auto* postgres = destination.as<CPostgresExportConfig>())
+        return {postgres->database, postgres->schema, postgres->destinationTableName};
+    if (const auto* clickhouse = destination.as<CClickHouseExportConfig>())
+        return {clickhouse->database, {}, clickhouse->destinationTableName};
+    if (const auto* motherduck = destination.as<CMotherDuckExportConfig>())
+        return {motherduck->database, motherduck->schema, motherduck->table};
+    return {};
 }
 
 } // namespace cvorn

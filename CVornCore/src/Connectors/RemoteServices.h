@@ -13,7 +13,7 @@
 #include "CVornCore/CAnyFlowSource.h"
 #include "CVornCore/CExternalCredentials.h"
 #include "CVornCore/CFlowDataFrame.h"
-#include "CVornCore/Connectors/CRemoteTableDestination.h"
+#include "CVornCore/Export/CExportConfig.h"
 #include "Support/Cancellation.h"
 
 #include <memory>
@@ -25,9 +25,11 @@ namespace cvorn {
 [[nodiscard]] std::shared_ptr<RemoteTableSet> remoteTablesOf(const CFlowDataFrame& frame,
     const CExternalCredentials& credentials, const Cancellation& cancellation);
 
-// The service and the table name of an export destination. Throws EngineFailure.
-[[nodiscard]] std::unique_ptr<RemoteService> remoteServiceFor(const CRemoteTableDestination& destination,
+// The service and the table name of a remote export destination
+// (PostgreSQL, ClickHouse; MotherDuck and the services not built yet fail).
+// Throws EngineFailure.
+[[nodiscard]] std::unique_ptr<RemoteService> remoteServiceFor(const CAnyExportConfig& destination,
     const CExternalCredentials& credentials, const Cancellation& cancellation);
-[[nodiscard]] RemoteTableName remoteTableNameOf(const CRemoteTableDestination& destination);
+[[nodiscard]] RemoteTableName remoteTableNameOf(const CAnyExportConfig& destination);
 
 } // namespace cvorn

@@ -6,6 +6,7 @@
 
 #include "CVornCore/CCustomColumnTransform.h"
 #include "CVornCore/Preview/DuckTypeText.h"
+#include "CVornCore/Readers/XlsxWorkbook.h"
 #include "CVornCore/Sql/EngineFailure.h"
 #include "CVornCore/Sql/FrameQueryCompiler.h"
 #include "CVornCore/Sql/FrameQueryRunner.h"
@@ -19,6 +20,8 @@
 #include "ChunkStream.h"
 #include "EngineErrors.h"
 #include "EngineState.h"
+
+#include "Support/PrivateFolder.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -104,36 +107,51 @@ CFlowDataFrame withCheckpoint(const CPreviewEngine::State& state, const CFlowDat
 
 // --- Running a frame.
 
-// One frame request: the checkpointed frame, its database and task, the
-// remote tables it reads (attached to its connection), and its compiled query.
+// How a frame request runs.
+struct FrameRunOptions {
+    // How many of the frame's first rows the request reads, when it reads no
+    // more: a limit the remote query may carry.
+    std::optional<uint64_t> rowsWanted;
+    // With a folder, the request's database may write inside it.
+    std::string writableFolder;
+    // An export task (CancelExportsForFrame), as is every run that writes.
+    bool exportTask = false;
+};
+
+// One frame request: the checkpointed frame, its task, the copies of its
+// sources, its database, the remote tables it reads (attached to its
+// connection) and its compiled query.
 struct FrameRun {
     CFlowDataFrame frame;
     Request request;
+    SourceCopyMap copies;
     std::shared_ptr<const RemoteTableSet> remoteTables;
-    RemoteTableScope remoteScope;
+    std::optional<RemoteTableScope> remoteScope;
     CompiledFrameQuery compiled;
 
-    // `rowsWanted`: how many of the frame's first rows the request reads, when
-    // it reads no more (a limit the remote query may carry).
     FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original, const CExternalCredentials& credentials,
-        std::optional<uint64_t> rowsWanted = std::nullopt)
-        : FrameRun(state, original, credentials, checkpointKeys(state, original), rowsWanted)
+        const FrameRunOptions& options = {})
+        : FrameRun(state, original, credentials, checkpointKeys(state, original), options)
     {
     }
     // `keys` are the original's pipelineKeys (or none).
     FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original, const CExternalCredentials& credentials,
-        const std::vector<uint64_t>& keys, std::optional<uint64_t> rowsWanted = std::nullopt)
+        const std::vector<uint64_t>& keys, const FrameRunOptions& options = {})
         : frame(withCheckpoint(state, original, keys))
-        , request(state, original.id(), frameSourcePaths(frame))
-        , remoteTables(remoteTablesOf(frame, credentials, request.cancellation()))
-        , remoteScope(request.remoteTables(), request.connection().handle(), remoteTables)
+        , request(state, original.id(),
+              options.exportTask || !options.writableFolder.empty() ? TaskRegistry::Kind::export_
+                                                                    : TaskRegistry::Kind::preview)
     {
-        if (rowsWanted && firstRowsComeFromFirstSourceRows(frame)) {
+        copies = state.copies.prepare(frame, request.cancellation());
+        request.open(frameSourcePaths(frame, &copies), options.writableFolder);
+        remoteTables = remoteTablesOf(frame, credentials, request.taskCancellation());
+        remoteScope.emplace(request.remoteTables(), request.connection().handle(), remoteTables);
+        if (options.rowsWanted && firstRowsComeFromFirstSourceRows(frame)) {
             if (const auto binding = remoteTables->find(frame.source().InternalTableName()))
-                binding->setRowLimit(rowsWanted);
+                binding->setRowLimit(options.rowsWanted);
         }
         try {
-            compiled = FrameQueryCompiler(request.connection(), &state.csvLayouts).compile(frame);
+            compiled = FrameQueryCompiler(request.connection(), &state.csvLayouts, &copies).compile(frame);
         } catch (const EngineFailure&) {
             request.checkCancelled();
             // DuckDB rewords what the remote table function met: say it as it was.
@@ -187,7 +205,7 @@ ResultChunksPtr previewRows(CPreviewEngine::State& state, const CFlowDataFrame& 
         const QueryText query{readParquetQuery(diskPath), {}};
         rows = read.fetch(read.prepare(query, FailureContext::schema), std::nullopt, false, FailureContext::data);
     } else {
-        FrameRun run(state, frame, credentials, keys, rowsWantedFor(limit));
+        FrameRun run(state, frame, credentials, keys, FrameRunOptions{rowsWantedFor(limit)});
         rows = run.request.fetch(run.wrapped("*", limitClause(limit)), run.columnCount(), false, FailureContext::data);
         if (onDisk && state.parquet.write(*rows, diskPath)) {
             std::lock_guard lock(state.cacheMutex);
@@ -198,6 +216,66 @@ ResultChunksPtr previewRows(CPreviewEngine::State& state, const CFlowDataFrame& 
         state.keepPreview({cacheKey, frame.id(), keys, frameSourcePaths(frame), rows});
     return rows;
 }
+
+// The frame's rows as CFrameWrite sees them.
+class FrameWrite final : public CFrameWrite {
+public:
+    FrameWrite(const FrameRun& run, std::string folder)
+        : m_run(run)
+        , m_folder(std::move(folder))
+    {
+    }
+    const std::string& folder() const override { return m_folder; }
+    const std::vector<std::string>& columns() const override { return m_run.compiled.columns; }
+    void copyTo(const std::string& path, const std::string& options) const override
+    {
+        m_run.request.execute({"COPY (" + m_run.compiled.sql + "\n) TO " + quoteLiteral(path) + " " + options,
+            m_run.compiled.parameters});
+    }
+    int64_t rowCount() const override { return m_run.request.scalar(m_run.wrapped("count(*)", {}), FailureContext::data); }
+    void stream(const std::string& select,
+        const std::function<void(duckdb_data_chunk, duckdb_arrow_options)>& each) const override
+    {
+        m_run.request.stream(m_run.wrapped(select, {}), each);
+    }
+    void arrowSchema(ArrowSchema* out) const override
+    {
+        const std::shared_ptr<const CSchema> schema = m_run.request.schemaOf({m_run.compiled.sql, m_run.compiled.parameters});
+        std::vector<duckdb_logical_type> types;
+        std::vector<const char*> names;
+        for (const CSchemaItem& item : schema->items()) {
+            types.push_back(item.original_type.handle());
+            names.push_back(item.column.c_str());
+        }
+        duckdb_arrow_options raw = nullptr;
+        duckdb_connection_get_arrow_options(m_run.request.connection().handle(), &raw);
+        const ArrowOptionsOwner options(raw);
+        const ErrorDataOwner error(duckdb_to_arrow_schema(options.get(), types.data(), names.data(), types.size(), out));
+        if (error && duckdb_error_data_has_error(error.get()))
+            throw EngineFailure(errorcode::arrowConversionFailed, duckdb_error_data_message(error.get()));
+    }
+    void checkCancelled() const override { m_run.request.checkCancelled(); }
+    std::vector<std::string> parquetTypes(const std::string& path) const override
+    {
+        return typesOf(m_run.request.schemaOf({readParquetQuery(path), {}}));
+    }
+    std::vector<std::string> frameTypes() const override
+    {
+        return typesOf(m_run.request.schemaOf({m_run.compiled.sql, m_run.compiled.parameters}));
+    }
+
+private:
+    static std::vector<std::string> typesOf(const std::shared_ptr<const CSchema>& schema)
+    {
+        std::vector<std::string> types;
+        for (const CSchemaItem& item : schema->items())
+            types.push_back(duckTypeText(item.original_type.handle()));
+        return types;
+    }
+
+    const FrameRun& m_run;
+    std::string m_folder;
+};
 
 // Writes the checkpoint of the frame's first `steps` steps unless it exists.
 // `keys` are the frame's pipelineKeys.
@@ -212,12 +290,21 @@ void writeCheckpoint(CPreviewEngine::State& state, const CFlowDataFrame& frame, 
         return;
     const CFlowDataFrame prefix = prefixOf(frame, steps);
     const std::vector<uint64_t> prefixKeys(keys.begin(), keys.begin() + std::ptrdiff_t(steps) + 1);
-    FrameRun run(state, prefix, credentials, prefixKeys);
-    const ResultChunksPtr rows = run.request.fetch(run.wrapped("*", {}), run.columnCount(), false, FailureContext::data);
-    if (state.parquet.write(*rows, path)) {
-        std::lock_guard lock(state.cacheMutex);
-        state.writtenFiles.push_back({path, frame.id(), prefixKeys, frameSourcePaths(prefix)});
-    }
+    // Streamed by a COPY into a private folder beside the checkpoints and
+    // renamed into place once complete, so no reader sees half a file. A
+    // file whose Parquet form would change a column's type (DuckDB stores
+    // some, HUGEINT or ENUM, as others) is not kept: a checkpoint must read
+    // back exactly as the rows were.
+    const PrivateFolder scratch(state.checkpointsFolder, ".checkpoint-");
+    FrameRun run(state, prefix, credentials, prefixKeys, FrameRunOptions{std::nullopt, scratch.path()});
+    const FrameWrite write(run, scratch.path());
+    const std::string written = scratch.path() + "/checkpoint.parquet";
+    write.copyTo(written, "(FORMAT parquet, COMPRESSION zstd)");
+    if (write.parquetTypes(written) != write.frameTypes())
+        return;
+    std::filesystem::rename(written, path);
+    std::lock_guard lock(state.cacheMutex);
+    state.writtenFiles.push_back({path, frame.id(), prefixKeys, frameSourcePaths(prefix)});
 }
 
 bool readsParquetDirectly(const CFlowDataFrame& frame)
@@ -226,7 +313,11 @@ bool readsParquetDirectly(const CFlowDataFrame& frame)
     if (!local)
         return false;
     const std::string extension = std::filesystem::path(local->path()).extension().string();
-    return extension == ".parquet" || extension == ".PARQUET";
+    if (extension == ".parquet" || extension == ".PARQUET")
+        return true;
+    // Workbooks and Arrow files are read through a Parquet copy already.
+    const std::optional<SourceCopyPlan> plan = sourceCopyPlan(*local);
+    return plan && plan->kind == SourceCopy::Kind::parquet;
 }
 
 } // namespace
@@ -235,7 +326,7 @@ COutcome<std::shared_ptr<CMaterializedFrame>> CPreviewEngine::previewFrame(const
     const CExternalCredentials& credentials) const
 {
     return guarded<std::shared_ptr<CMaterializedFrame>>([&] {
-        FrameRun run(*m_state, frame, credentials, rowsWantedFor(limit));
+        FrameRun run(*m_state, frame, credentials, FrameRunOptions{rowsWantedFor(limit)});
         return std::make_shared<CMaterializedFrame>(run.request.fetch(
             run.wrapped("*, COLUMNS(*)::VARCHAR", limitClause(limit)), run.columnCount(), true, FailureContext::data));
     });
@@ -260,7 +351,7 @@ COutcome<CArrowStreamResultHandle> CPreviewEngine::previewFrameAsStreamingArrow(
     int64_t offset, int64_t limit, const CExternalCredentials& credentials) const
 {
     return guarded<CArrowStreamResultHandle>([&] {
-        FrameRun run(*m_state, frame, credentials, rowsWantedFor(limit, offset));
+        FrameRun run(*m_state, frame, credentials, FrameRunOptions{rowsWantedFor(limit, offset)});
         return makeStreamResult(
             run.request.fetch(run.wrapped("*", limitClause(limit, offset)), run.columnCount(), false, FailureContext::data));
     });
@@ -287,7 +378,7 @@ COutcome<std::shared_ptr<CMaterializedColumn>> CPreviewEngine::previewCustomColu
         steps.emplace_back(CCustomColumnTransform(name, CCastableType(), expression, {}, std::nullopt));
         const CFlowDataFrame withColumn(frame.id(), frame.name(), frame.source(), std::move(steps));
         // No credentials come with this call: a remote table fails as missing them.
-        FrameRun run(*m_state, withColumn, CExternalCredentials(), rowsWantedFor(limit));
+        FrameRun run(*m_state, withColumn, CExternalCredentials(), FrameRunOptions{rowsWantedFor(limit)});
         // The rows [startIndex, endIndex) of the first `limit` rows.
         const int64_t first = std::clamp<int64_t>(startIndex, 0, std::max<int32_t>(limit, 0));
         const int64_t last = std::clamp<int64_t>(endIndex, first, std::max<int32_t>(limit, 0));
@@ -366,12 +457,12 @@ void CPreviewEngine::invalidateFrame(const CFlowDataFrame& frame) const
 }
 
 COutcome<bool> CPreviewEngine::exportFrameToRemoteTable(const CFlowDataFrame& frame,
-    const CRemoteTableDestination& destination, const CExternalCredentials& credentials) const
+    const CAnyExportConfig& destination, const CExternalCredentials& credentials) const
 {
     return guarded<bool>([&] {
-        FrameRun run(*m_state, frame, credentials);
+        FrameRun run(*m_state, frame, credentials, FrameRunOptions{std::nullopt, {}, true});
         const std::unique_ptr<RemoteService> service
-            = remoteServiceFor(destination, credentials, run.request.cancellation());
+            = remoteServiceFor(destination, credentials, run.request.taskCancellation());
         // Each column is cast to the type the service writes it from.
         const std::shared_ptr<const CSchema> schema = run.request.schemaOf({run.compiled.sql, run.compiled.parameters});
         std::vector<RemoteColumn> columns;
@@ -383,18 +474,41 @@ COutcome<bool> CPreviewEngine::exportFrameToRemoteTable(const CFlowDataFrame& fr
             columns.push_back({item.column, std::move(writable)});
         }
         const std::unique_ptr<RemoteTableWriter> writer = service->createTable(remoteTableNameOf(destination), columns);
-        run.request.stream(run.wrapped(select, {}), [&](duckdb_data_chunk chunk) { writer->write(chunk); },
-            FailureContext::data);
+        run.request.stream(run.wrapped(select, {}), [&](duckdb_data_chunk chunk, duckdb_arrow_options) { writer->write(chunk); });
         run.request.checkCancelled();
         writer->commit();
         return true;
     });
 }
 
-std::vector<std::string> CPreviewEngine::getExcelSheets(const std::string&) const
+std::vector<std::string> CPreviewEngine::getExcelSheets(const std::string& path) const
 {
-    // The engine has no Excel reader yet; an unreadable workbook lists no sheets.
-    return {};
+    // An unreadable workbook lists no sheets.
+    try {
+        return XlsxWorkbook::open(path).sheetNames();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+COutcome<bool> CPreviewEngine::writeFrame(const CFlowDataFrame& frame, const CExternalCredentials& credentials,
+    const std::string& folder, const std::function<void(const CFrameWrite&)>& write) const
+{
+    return guarded<bool>([&] {
+        FrameRun run(*m_state, frame, credentials, FrameRunOptions{std::nullopt, folder});
+        try {
+            write(FrameWrite(run, folder));
+        } catch (const EngineError& error) {
+            throw run.request.failureOf(error, FailureContext::data);
+        }
+        run.request.checkCancelled();
+        return true;
+    });
+}
+
+void CPreviewEngine::CancelExportsForFrame(const std::string& frameId) const
+{
+    m_state->tasks.cancelFrame(frameId, TaskRegistry::Kind::export_);
 }
 
 } // namespace cvorn

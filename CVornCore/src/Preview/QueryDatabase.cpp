@@ -5,11 +5,12 @@
 
 namespace cvorn {
 
-std::shared_ptr<const QueryDatabase> openQueryDatabase(const std::vector<std::string>& files)
+std::shared_ptr<const QueryDatabase> openQueryDatabase(const std::vector<std::string>& files,
+    const std::vector<std::string>& writableFolders)
 {
     try {
         auto database = std::make_shared<QueryDatabase>();
-        database->restricted = std::make_unique<RestrictedDatabase>(files);
+        database->restricted = std::make_unique<RestrictedDatabase>(files, writableFolders);
         database->remoteTables = std::make_shared<RemoteTableRegistry>();
         registerRemoteTableFunction(database->restricted->connect(), database->remoteTables);
         return database;

@@ -2,12 +2,13 @@
 
 namespace cvorn {
 
-TaskRegistry::Task::Task(TaskRegistry& registry, std::string frameId)
+TaskRegistry::Task::Task(TaskRegistry& registry, std::string frameId, Kind kind)
     : m_registry(registry)
 {
     std::lock_guard lock(registry.m_mutex);
     Entry entry;
     entry.frameId = std::move(frameId);
+    entry.kind = kind;
     m_entry = registry.m_entries.insert(registry.m_entries.end(), std::move(entry));
 }
 
@@ -48,9 +49,9 @@ void TaskRegistry::cancelAll()
     cancelWhere([](const Entry&) { return true; });
 }
 
-void TaskRegistry::cancelFrame(const std::string& frameId)
+void TaskRegistry::cancelFrame(const std::string& frameId, Kind kind)
 {
-    cancelWhere([&](const Entry& entry) { return entry.frameId == frameId; });
+    cancelWhere([&](const Entry& entry) { return entry.frameId == frameId && entry.kind == kind; });
 }
 
 void TaskRegistry::cancelWhere(const std::function<bool(const Entry&)>& matches)

@@ -10,6 +10,7 @@
 #include "CVornCore/CSnowflakeFlowSource.h"
 #include "CVornCore/CUserProvidedQuerySource.h"
 #include "CVornCore/Connectors/MotherDuckConnection.h"
+#include "CVornCore/Export/CExportEngine.h"
 #include "CVornCore/Preview/CPreviewEngine.h"
 
 using namespace cvorn;
@@ -29,8 +30,8 @@ TEST(MotherDuck, EveryUseFailsWithOneClearError)
     const auto frame = frameOver(CAnyFlowSource(CMotherDuckFlowSource("S", "db", "main", "t")));
     const CError preview = engine.previewFrame(*frame, 10, credentials).getError();
     const auto local = frameOver(CAnyFlowSource(CUserProvidedQuerySource("Q", "SELECT 1 AS a", {}, {})), {}, frameIdB);
-    const CError exported
-        = engine.exportFrameToRemoteTable(*local, CMotherDuckTableDestination{"db", "main", "t"}, credentials).getError();
+    const CExportEngine exporter(&engine);
+    const CError exported = exporter.exportFrame(*local, CMotherDuckExportConfig("db", "main", "t"), credentials).getError();
     for (const CError& error : {validation, listing, preview, exported}) {
         EXPECT_EQ(error.code, errorcode::connectionMotherDuckUnsupported);
         EXPECT_EQ(error.message, motherDuckText);

@@ -71,6 +71,7 @@ protected:
     [[nodiscard]] const ClickHouseTestServer& server() const { return RemoteServers::shared().clickhouse(); }
 
     CPreviewEngine engine{"", ""};
+    CExportEngine exporter{&engine};
     uint16_t m_port = 0;
     uint16_t m_tlsPort = 0;
 };
@@ -228,8 +229,8 @@ TEST_F(ClickHouse, CancellingALongScanStopsTheServersQuery)
                                 " AND query NOT LIKE '%system.processes%'")
             != "0\n";
     };
-    const CError error = cancelOnceStarted(
-        engine, frame->id(), [&] { return engine.previewFrame(*frame, 10, credentials()).getError(); }, scanning, scanning);
+    const CError error = cancelOnceStarted([&] { return engine.previewFrame(*frame, 10, credentials()).getError(); }, scanning,
+        [&] { engine.CancelTasksForFrame(frame->id()); }, scanning);
     EXPECT_EQ(error.code, errorcode::taskCancelled) << error.message;
 }
 
@@ -270,8 +271,8 @@ CFlowDataFramePtr exportSample(const std::string& id = frameIdB)
 
 TEST_F(ClickHouse, AnExportReadsBackEqual)
 {
-    const CClickHouseTableDestination destination{"127.0.0.1", m_port, false, "shop", "exported"};
-    ASSERT_TRUE(valueOrThrow(engine.exportFrameToRemoteTable(*exportSample(), destination, credentials())));
+    ASSERT_TRUE(valueOrThrow(exporter.exportFrame(
+        *exportSample(), CClickHouseExportConfig("127.0.0.1", m_port, false, "shop", "exported"), credentials())));
     EXPECT_EQ(preview(engine, *remoteFrame("exported"), credentials()), preview(engine, *exportSample(), credentials()));
     EXPECT_EQ(server().execute("SELECT count() FROM system.tables WHERE name LIKE '\\\\_\\\\_vorn\\\\_export\\\\_%'"), "0\n");
 }
@@ -279,9 +280,9 @@ TEST_F(ClickHouse, AnExportReadsBackEqual)
 TEST_F(ClickHouse, AnExportNeverReplacesOrHalfWritesATable)
 {
     const auto destination = [&](const std::string& table) {
-        return CClickHouseTableDestination{"127.0.0.1", m_port, false, "shop", table};
+        return CClickHouseExportConfig("127.0.0.1", m_port, false, "shop", table);
     };
-    const CError exists = engine.exportFrameToRemoteTable(*exportSample(), destination("people"), credentials()).getError();
+    const CError exists = exporter.exportFrame(*exportSample(), destination("people"), credentials()).getError();
     EXPECT_EQ(exists.code, errorcode::exportTableExists) << exists.message;
     EXPECT_EQ(preview(engine, *remoteFrame("people"), credentials()).rows.size(), 5u);
 
@@ -289,7 +290,7 @@ TEST_F(ClickHouse, AnExportNeverReplacesOrHalfWritesATable)
     const auto refused = frameOver(CAnyFlowSource(CUserProvidedQuerySource("Q",
         "SELECT i, CASE WHEN i = 3000000 THEN DATE '1969-12-31' ELSE DATE '2000-01-01' END AS day FROM range(4000000) r(i)",
         {}, {})));
-    const CError failed = engine.exportFrameToRemoteTable(*refused, destination("refused"), credentials()).getError();
+    const CError failed = exporter.exportFrame(*refused, destination("refused"), credentials()).getError();
     EXPECT_EQ(failed.code, errorcode::exportFailed) << failed.message;
     EXPECT_THAT(failed.message, ::testing::HasSubstr("day"));
     EXPECT_EQ(server().execute("SELECT count() FROM system.tables WHERE database = 'shop' AND (name = 'refused'"
@@ -301,7 +302,7 @@ TEST_F(ClickHouse, ACancelledExportLeavesNoTable)
 {
     const auto endless = frameOver(CAnyFlowSource(CUserProvidedQuerySource(
         "Q", "SELECT i, 'row ' || i AS label FROM range(1000000000000) r(i)", {}, {})));
-    const CClickHouseTableDestination destination{"127.0.0.1", m_port, false, "shop", "cancelled"};
+    const CClickHouseExportConfig destination("127.0.0.1", m_port, false, "shop", "cancelled");
     const auto inserting = [&] {
         // Rows have gone in once the temporary table has parts.
         return server().execute("SELECT count() FROM system.parts WHERE active AND table LIKE '\\_\\_vorn\\_export\\_%'")
@@ -310,10 +311,8 @@ TEST_F(ClickHouse, ACancelledExportLeavesNoTable)
     const auto temporaryTable = [&] {
         return server().execute("SELECT count() FROM system.tables WHERE name LIKE '\\_\\_vorn\\_export\\_%'") != "0\n";
     };
-    const CError error = cancelOnceStarted(
-        engine, endless->id(),
-        [&] { return engine.exportFrameToRemoteTable(*endless, destination, credentials()).getError(); }, inserting,
-        temporaryTable);
+    const CError error = cancelOnceStarted([&] { return exporter.exportFrame(*endless, destination, credentials()).getError(); }, inserting,
+        [&] { exporter.CancelExportForFrame(endless->id()); }, temporaryTable);
     EXPECT_EQ(error.code, errorcode::taskCancelled) << error.message;
     EXPECT_EQ(server().execute("EXISTS TABLE shop.cancelled"), "0\n");
 }

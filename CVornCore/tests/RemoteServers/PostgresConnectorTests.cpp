@@ -86,6 +86,7 @@ protected:
     }
 
     CPreviewEngine engine{"", ""};
+    CExportEngine exporter{&engine};
     uint16_t m_port = 0;
 };
 
@@ -310,8 +311,8 @@ TEST_F(Postgres, CancellingALongScanStopsTheServersQuery)
     const auto copying = [&] {
         return server.scalar("SELECT count(*) FROM pg_stat_activity WHERE query LIKE 'COPY (SELECT \"n\" FROM%'") != "0";
     };
-    const CError error = cancelOnceStarted(
-        engine, frame->id(), [&] { return engine.previewFrame(*frame, 10, credentials()).getError(); }, copying, copying);
+    const CError error = cancelOnceStarted([&] { return engine.previewFrame(*frame, 10, credentials()).getError(); }, copying,
+        [&] { engine.CancelTasksForFrame(frame->id()); }, copying);
     EXPECT_EQ(error.code, errorcode::taskCancelled) << error.message;
 }
 
@@ -359,8 +360,8 @@ CFlowDataFramePtr exportSample(const std::string& id = frameIdB)
 
 TEST_F(Postgres, AnExportReadsBackEqual)
 {
-    const CPostgresTableDestination destination{"127.0.0.1", m_port, PostgresSslMode::prefer, "shop", "public", "exported"};
-    ASSERT_TRUE(valueOrThrow(engine.exportFrameToRemoteTable(*exportSample(), destination, credentials())));
+    ASSERT_TRUE(valueOrThrow(exporter.exportFrame(*exportSample(),
+        CPostgresExportConfig("127.0.0.1", m_port, PostgresSslMode::prefer, "shop", "public", "exported"), credentials())));
     const Table written = preview(engine, *remoteFrame("exported"), credentials());
     Table expected = preview(engine, *exportSample(), credentials());
     // The columns PostgreSQL has no type of its own for come back as their
@@ -379,10 +380,10 @@ TEST_F(Postgres, AnExportReadsBackEqual)
 TEST_F(Postgres, AnExportNeverReplacesOrHalfWritesATable)
 {
     const auto destination = [&](const std::string& table) {
-        return CPostgresTableDestination{"127.0.0.1", m_port, PostgresSslMode::prefer, "shop", "public", table};
+        return CPostgresExportConfig("127.0.0.1", m_port, PostgresSslMode::prefer, "shop", "public", table);
     };
     // An existing table is refused and left as it was.
-    const CError exists = engine.exportFrameToRemoteTable(*exportSample(), destination("people"), credentials()).getError();
+    const CError exists = exporter.exportFrame(*exportSample(), destination("people"), credentials()).getError();
     EXPECT_EQ(exists.code, errorcode::exportTableExists) << exists.message;
     EXPECT_EQ(preview(engine, *remoteFrame("people"), credentials()).rows.size(), 5u);
 
@@ -390,7 +391,7 @@ TEST_F(Postgres, AnExportNeverReplacesOrHalfWritesATable)
     // rows were sent: nothing of the table remains.
     const auto refused = frameOver(CAnyFlowSource(CUserProvidedQuerySource(
         "Q", "SELECT i, CASE WHEN i = 5000 THEN chr(0) ELSE 'ok' END AS t FROM range(10000) r(i)", {}, {})));
-    const CError failed = engine.exportFrameToRemoteTable(*refused, destination("refused"), credentials()).getError();
+    const CError failed = exporter.exportFrame(*refused, destination("refused"), credentials()).getError();
     EXPECT_EQ(failed.code, errorcode::connectionQueryFailed) << failed.message;
     EXPECT_THAT(failed.message, ::testing::HasSubstr("0x00")) << "PostgreSQL's reason is passed on";
     expectNoSecret(everyText(failed), "failed export");
@@ -401,15 +402,13 @@ TEST_F(Postgres, ACancelledExportLeavesNoTable)
 {
     const auto endless = frameOver(CAnyFlowSource(CUserProvidedQuerySource(
         "Q", "SELECT i, 'row ' || i AS label FROM range(1000000000000) r(i)", {}, {})));
-    const CPostgresTableDestination destination{"127.0.0.1", m_port, PostgresSslMode::prefer, "shop", "public", "cancelled"};
+    const CPostgresExportConfig destination("127.0.0.1", m_port, PostgresSslMode::prefer, "shop", "public", "cancelled");
     const PostgresTestServer& server = RemoteServers::shared().postgres();
     const auto copying = [&] {
         return server.scalar("SELECT count(*) FROM pg_stat_activity WHERE query LIKE 'COPY \"public\".\"cancelled\"%'") != "0";
     };
-    const CError error = cancelOnceStarted(
-        engine, endless->id(),
-        [&] { return engine.exportFrameToRemoteTable(*endless, destination, credentials()).getError(); }, copying,
-        copying);
+    const CError error = cancelOnceStarted([&] { return exporter.exportFrame(*endless, destination, credentials()).getError(); }, copying,
+        [&] { exporter.CancelExportForFrame(endless->id()); }, copying);
     EXPECT_EQ(error.code, errorcode::taskCancelled) << error.message;
     EXPECT_EQ(server.scalar("SELECT count(*) FROM pg_class WHERE relname = 'cancelled'", "shop"), "0");
 }

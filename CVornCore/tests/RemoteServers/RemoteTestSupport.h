@@ -12,6 +12,7 @@
 #include "CVornCore/CExternalCredentials.h"
 #include "CVornCore/CPostgresFlowSource.h"
 #include "CVornCore/CUserProvidedQuerySource.h"
+#include "CVornCore/Export/CExportEngine.h"
 #include "CVornCore/Preview/CPreviewEngine.h"
 
 #include <gmock/gmock.h>
@@ -89,13 +90,12 @@ inline void expectNoSecret(const std::string& text, const std::string& where)
         EXPECT_THAT(text, ::testing::Not(::testing::HasSubstr(secret))) << where;
 }
 
-// Runs `request` on a thread, cancels the tasks of frame `frameId` once
-// `started()` holds, and waits for the request to return and then for
-// `stillRunning()` (the server's side) to turn false. Returns the request's
-// error; fails the test when any of it does not happen within a minute.
-inline cvorn::CError cancelOnceStarted(const cvorn::CPreviewEngine& engine, const std::string& frameId,
-    const std::function<cvorn::CError()>& request, const std::function<bool()>& started,
-    const std::function<bool()>& stillRunning)
+// Runs `request` on a thread, calls `cancel` once `started()` holds, and
+// waits for the request to return and then for `stillRunning()` (the
+// server's side) to turn false. Returns the request's error; fails the test
+// when any of it does not happen within a minute.
+inline cvorn::CError cancelOnceStarted(const std::function<cvorn::CError()>& request,
+    const std::function<bool()>& started, const std::function<void()>& cancel, const std::function<bool()>& stillRunning)
 {
     using namespace std::chrono_literals;
     std::atomic<bool> done = false;
@@ -111,7 +111,7 @@ inline cvorn::CError cancelOnceStarted(const cvorn::CPreviewEngine& engine, cons
         return condition();
     };
     EXPECT_TRUE(waitFor(started)) << "the request did not start";
-    engine.CancelTasksForFrame(frameId);
+    cancel();
     EXPECT_TRUE(waitFor([&] { return done.load(); })) << "the cancelled request did not return";
     worker.join();
     EXPECT_TRUE(waitFor([&] { return !stillRunning(); })) << "the server still works for the cancelled request";
