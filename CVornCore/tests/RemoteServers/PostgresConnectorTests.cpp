@@ -377,6 +377,15 @@ TEST_F(Postgres, AnExportReadsBackEqual)
             "TIMESTAMP WITH TIME ZONE", "INTERVAL", "INTEGER[]", "VARCHAR[]", "VARCHAR"}));
 }
 
+TEST_F(Postgres, AFrameOverARemoteTableExportsToAFile)
+{
+    const vorntest::PrivateFolder folder("vorn-pg-export");
+    const std::string file = folder.file("people.parquet");
+    ASSERT_TRUE(valueOrThrow(exporter.exportFrame(*remoteFrame("people"),
+        CLocalExportConfig(file, ParquetFormatConfig(CCompressionCode::snappy, {})), credentials())));
+    EXPECT_EQ(preview(engine, *localFrame(file, {}, frameIdB), credentials()), (Table{peopleColumns, peopleRows}));
+}
+
 TEST_F(Postgres, AnExportNeverReplacesOrHalfWritesATable)
 {
     const auto destination = [&](const std::string& table) {
