@@ -2,7 +2,7 @@
 
 #include "Support/Utf8.h"
 
-#include "CVornCore/DuckDB.h"
+#include "CVornCore/Duck/DuckDB.h"
 
 #include <string>
 

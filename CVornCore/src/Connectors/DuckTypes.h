@@ -3,7 +3,7 @@
 // types onto DuckDB's directly (UUID, BLOB, INTERVAL, unsigned integers…),
 // not onto the engine's column kinds.
 
-#include "CVornCore/DuckLogicalType.h"
+#include "CVornCore/Duck/DuckLogicalType.h"
 
 #include <duckdb.h>
 

@@ -9,9 +9,10 @@ namespace {
 
 using Details = std::vector<std::pair<std::string, std::string>>;
 
-Details serverDetails(const Server& server)
+Details serverDetails(const Server& server, std::string_view reason = {})
 {
-    return {{"service", std::string(server.service)}, {"host", server.host}, {"port", std::to_string(server.port)}};
+    return {{"service", std::string(server.service)}, {"host", server.host}, {"port", std::to_string(server.port)},
+        {"reason", std::string(reason)}};
 }
 
 std::string where(const Server& server)
@@ -31,13 +32,13 @@ std::string withReason(std::string text, std::string_view reason)
 EngineFailure connectionFailed(const Server& server, std::string_view reason)
 {
     return EngineFailure(errorcode::connectionFailed, withReason("Could not connect to " + where(server), reason),
-        serverDetails(server));
+        serverDetails(server, reason));
 }
 
 EngineFailure credentialsRejected(const Server& server, std::string_view reason)
 {
     return EngineFailure(errorcode::credentialsRejected,
-        withReason(where(server) + " refused the user name or password", reason), serverDetails(server));
+        withReason(where(server) + " refused the user name or password", reason), serverDetails(server, reason));
 }
 
 EngineFailure credentialsMissing(const Server& server)
@@ -49,18 +50,18 @@ EngineFailure credentialsMissing(const Server& server)
 EngineFailure queryFailed(const Server& server, std::string_view reason)
 {
     return EngineFailure(errorcode::connectionQueryFailed, withReason(where(server) + " refused the query", reason),
-        serverDetails(server));
+        serverDetails(server, reason));
 }
 
 EngineFailure protocolError(const Server& server, std::string_view reason)
 {
     return EngineFailure(errorcode::connectionProtocolError,
-        withReason(where(server) + " sent an answer this engine cannot read", reason), serverDetails(server));
+        withReason(where(server) + " sent an answer this engine cannot read", reason), serverDetails(server, reason));
 }
 
 EngineFailure tableNotFound(const Server& server, std::string_view table, std::string_view reason)
 {
-    Details details = serverDetails(server);
+    Details details = serverDetails(server, reason);
     details.emplace_back("table", std::string(table));
     return EngineFailure(errorcode::connectionTableNotFound,
         withReason("The table " + std::string(table) + " was not found on " + where(server), reason),
@@ -69,7 +70,7 @@ EngineFailure tableNotFound(const Server& server, std::string_view table, std::s
 
 EngineFailure databaseNotFound(const Server& server, std::string_view database, std::string_view reason)
 {
-    Details details = serverDetails(server);
+    Details details = serverDetails(server, reason);
     details.emplace_back("database", std::string(database));
     return EngineFailure(errorcode::postgresDatabaseNotFound,
         withReason("The database " + std::string(database) + " does not exist on " + where(server), reason),

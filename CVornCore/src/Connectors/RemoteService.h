@@ -13,8 +13,8 @@
 // Failures are thrown as EngineFailure with the engine's codes (RemoteFailure.h);
 // their texts never hold a password, key or token.
 
-#include "CVornCore/DuckDB.h"
-#include "CVornCore/DuckLogicalType.h"
+#include "CVornCore/Duck/DuckDB.h"
+#include "CVornCore/Duck/DuckLogicalType.h"
 
 #include <duckdb.h>
 

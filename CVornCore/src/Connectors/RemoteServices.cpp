@@ -3,12 +3,12 @@
 #include "ClickHouse/ClickHouseService.h"
 #include "Postgres/PostgresService.h"
 
-#include "CVornCore/CAthenaFlowSource.h"
-#include "CVornCore/CBigQueryFlowSource.h"
-#include "CVornCore/CClickHouseFlowSource.h"
-#include "CVornCore/CMotherDuckFlowSource.h"
-#include "CVornCore/CPostgresFlowSource.h"
-#include "CVornCore/CSnowflakeFlowSource.h"
+#include "CVornCore/Records/CAthenaFlowSource.h"
+#include "CVornCore/Records/CBigQueryFlowSource.h"
+#include "CVornCore/Records/CClickHouseFlowSource.h"
+#include "CVornCore/Records/CMotherDuckFlowSource.h"
+#include "CVornCore/Records/CPostgresFlowSource.h"
+#include "CVornCore/Records/CSnowflakeFlowSource.h"
 #include "CVornCore/Sql/FrameWalk.h"
 
 namespace cvorn {

@@ -10,9 +10,9 @@
 #include "RemoteService.h"
 #include "RemoteTableBinding.h"
 
-#include "CVornCore/CAnyFlowSource.h"
-#include "CVornCore/CExternalCredentials.h"
-#include "CVornCore/CFlowDataFrame.h"
+#include "CVornCore/Records/CAnyFlowSource.h"
+#include "CVornCore/Records/CExternalCredentials.h"
+#include "CVornCore/Records/CFlowDataFrame.h"
 #include "CVornCore/Export/CExportConfig.h"
 #include "Support/Cancellation.h"
 

@@ -19,7 +19,7 @@
 
 #include "RemoteTableBinding.h"
 
-#include "CVornCore/DuckDB.h"
+#include "CVornCore/Duck/DuckDB.h"
 
 #include <duckdb.h>
 

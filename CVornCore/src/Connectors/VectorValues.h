@@ -5,7 +5,7 @@
 
 #include "Connectors/DuckTypes.h"
 
-#include "CVornCore/DuckLogicalType.h"
+#include "CVornCore/Duck/DuckLogicalType.h"
 #include "Support/Int128.h"
 
 #include <duckdb.h>

@@ -11,9 +11,8 @@
 // registry's lock also guards every interrupt against the connection being
 // detached (and destroyed) at the same time.
 
+#include "CVornCore/Duck/DuckDB.h"
 #include "Support/Cancellation.h"
-
-#include <duckdb.h>
 
 #include <atomic>
 #include <cstdint>
@@ -35,7 +34,7 @@ private:
     struct Entry {
         std::string frameId;
         Kind kind = Kind::preview;
-        duckdb_connection connection = nullptr;
+        const DuckConnection* connection = nullptr;
         bool cancelled = false;
         // Mirrors `cancelled` for readers that must not take the lock.
         std::shared_ptr<std::atomic<bool>> flag = std::make_shared<std::atomic<bool>>(false);
@@ -50,8 +49,9 @@ public:
         Task& operator=(const Task&) = delete;
 
         // The connection a cancel interrupts from now on; null detaches it.
-        // Attaching to a task already cancelled interrupts at once.
-        void attach(duckdb_connection connection);
+        // Attaching to a task already cancelled interrupts at once. The
+        // connection must stay alive until it is detached.
+        void attach(const DuckConnection* connection);
         [[nodiscard]] bool isCancelled() const;
         // The task's cancellation, for work that blocks outside DuckDB.
         [[nodiscard]] Cancellation cancellation() const;

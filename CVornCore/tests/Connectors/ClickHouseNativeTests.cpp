@@ -4,7 +4,7 @@
 #include "Connectors/ClickHouse/ChTypes.h"
 #include "Connectors/ClickHouse/NativeFormat.h"
 
-#include "CVornCore/Preview/DuckTypeText.h"
+#include "CVornCore/Duck/DuckTypeText.h"
 #include "CVornCore/Sql/EngineFailure.h"
 
 #include <gtest/gtest.h>

@@ -3,14 +3,14 @@
 
 #include "FakeRemoteService.h"
 
-#include "../Sql/FrameQueryTestSupport.h"
+#include "Support/FrameQueryTestSupport.h"
 
 #include "Connectors/RemoteTableFunction.h"
 
-#include "CVornCore/CKeepColumnsTransform.h"
-#include "CVornCore/CPostgresFlowSource.h"
-#include "CVornCore/CRenameColumnTransform.h"
-#include "CVornCore/CSortTransform.h"
+#include "CVornCore/Records/CKeepColumnsTransform.h"
+#include "CVornCore/Records/CPostgresFlowSource.h"
+#include "CVornCore/Records/CRenameColumnTransform.h"
+#include "CVornCore/Records/CSortTransform.h"
 
 using namespace cvorn;
 using namespace cvorn::testing;

@@ -1,18 +1,18 @@
 // Which frames let a preview's row limit travel into the remote query.
 
-#include "CVornCore/CCustomColumnTransform.h"
-#include "CVornCore/CDropDuplicatesTransform.h"
-#include "CVornCore/CFilterTransform.h"
-#include "CVornCore/CGroupByTransform.h"
-#include "CVornCore/CKeepColumnsTransform.h"
-#include "CVornCore/CPostgresFlowSource.h"
-#include "CVornCore/CRenameColumnTransform.h"
-#include "CVornCore/CSortTransform.h"
-#include "CVornCore/CUnionedFrameFlowSource.h"
-#include "CVornCore/CUppercaseTransform.h"
+#include "CVornCore/Records/CCustomColumnTransform.h"
+#include "CVornCore/Records/CDropDuplicatesTransform.h"
+#include "CVornCore/Records/CFilterTransform.h"
+#include "CVornCore/Records/CGroupByTransform.h"
+#include "CVornCore/Records/CKeepColumnsTransform.h"
+#include "CVornCore/Records/CPostgresFlowSource.h"
+#include "CVornCore/Records/CRenameColumnTransform.h"
+#include "CVornCore/Records/CSortTransform.h"
+#include "CVornCore/Records/CUnionedFrameFlowSource.h"
+#include "CVornCore/Records/CUppercaseTransform.h"
 #include "CVornCore/Sql/RowLimitPushdown.h"
 
-#include "../Sql/FrameQueryTestSupport.h"
+#include "Support/FrameQueryTestSupport.h"
 
 using namespace cvorn;
 using namespace cvorn::testing;

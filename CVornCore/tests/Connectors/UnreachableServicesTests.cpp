@@ -2,13 +2,13 @@
 // MotherDuck's catalog, frames and exports, and the tables of the services
 // whose connectors are not built yet.
 
-#include "../Sql/FrameQueryTestSupport.h"
+#include "Support/FrameQueryTestSupport.h"
 
-#include "CVornCore/CAthenaFlowSource.h"
-#include "CVornCore/CBigQueryFlowSource.h"
-#include "CVornCore/CMotherDuckFlowSource.h"
-#include "CVornCore/CSnowflakeFlowSource.h"
-#include "CVornCore/CUserProvidedQuerySource.h"
+#include "CVornCore/Records/CAthenaFlowSource.h"
+#include "CVornCore/Records/CBigQueryFlowSource.h"
+#include "CVornCore/Records/CMotherDuckFlowSource.h"
+#include "CVornCore/Records/CSnowflakeFlowSource.h"
+#include "CVornCore/Records/CUserProvidedQuerySource.h"
 #include "CVornCore/Connectors/MotherDuckConnection.h"
 #include "CVornCore/Export/CExportEngine.h"
 #include "CVornCore/Preview/CPreviewEngine.h"

@@ -4,13 +4,13 @@
 
 #include "RemoteTestSupport.h"
 
-#include "Sql/StepCases.h"
+#include "Support/StepCases.h"
 
 #include "Connectors/ClickHouse/ClickHouseCatalog.h"
 
-#include "CVornCore/CJoinedFrameFlowSource.h"
-#include "CVornCore/CUnionedFrameFlowSource.h"
-#include "CVornCore/CUserProvidedQuerySource.h"
+#include "CVornCore/Records/CJoinedFrameFlowSource.h"
+#include "CVornCore/Records/CUnionedFrameFlowSource.h"
+#include "CVornCore/Records/CUserProvidedQuerySource.h"
 #include "CVornCore/Connectors/ClickHouseConnection.h"
 
 using namespace cvorn;

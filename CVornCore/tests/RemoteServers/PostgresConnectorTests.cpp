@@ -4,14 +4,14 @@
 
 #include "RemoteTestSupport.h"
 
-#include "Sql/StepCases.h"
+#include "Support/StepCases.h"
 
 #include "Connectors/Postgres/PgConnection.h"
 #include "Connectors/Postgres/PostgresCatalog.h"
 
-#include "CVornCore/CJoinedFrameFlowSource.h"
-#include "CVornCore/CUnionedFrameFlowSource.h"
-#include "CVornCore/CUserProvidedQuerySource.h"
+#include "CVornCore/Records/CJoinedFrameFlowSource.h"
+#include "CVornCore/Records/CUnionedFrameFlowSource.h"
+#include "CVornCore/Records/CUserProvidedQuerySource.h"
 #include "CVornCore/Connectors/PostgresConnection.h"
 
 using namespace cvorn;

@@ -6,12 +6,12 @@
 
 #include "RemoteServersEnvironment.h"
 
-#include "Sql/FrameQueryTestSupport.h"
+#include "Support/FrameQueryTestSupport.h"
 
-#include "CVornCore/CClickHouseFlowSource.h"
-#include "CVornCore/CExternalCredentials.h"
-#include "CVornCore/CPostgresFlowSource.h"
-#include "CVornCore/CUserProvidedQuerySource.h"
+#include "CVornCore/Records/CClickHouseFlowSource.h"
+#include "CVornCore/Records/CExternalCredentials.h"
+#include "CVornCore/Records/CPostgresFlowSource.h"
+#include "CVornCore/Records/CUserProvidedQuerySource.h"
 #include "CVornCore/Export/CExportEngine.h"
 #include "CVornCore/Preview/CPreviewEngine.h"
 

@@ -1,7 +1,7 @@
 // Every step kind executed over a real file: what each does to the rows and
 // columns of a frame.
 
-#include "StepCases.h"
+#include "Support/StepCases.h"
 
 using namespace cvorn;
 using namespace cvorn::testing;

@@ -6,14 +6,14 @@
 #include "VornCore/Catalogs/MotherDuckCatalog.h"
 #include "VornCore/Catalogs/PostgresCatalog.h"
 
-#include "VornCore/Credentials/PostgresSslModeConversion.h"
+#include "Conversion/PostgresSslModeConversion.h"
 
 #include "CVornCore/Connectors/ClickHouseConnection.h"
 #include "CVornCore/Connectors/MotherDuckConnection.h"
 #include "CVornCore/Connectors/PostgresConnection.h"
 
-#include "../Preview/EngineOutcome.h"
-#include "../Values/Utf8.h"
+#include "Support/EngineOutcome.h"
+#include "Support/Utf8.h"
 
 namespace vorn {
 

@@ -8,7 +8,7 @@
 // fails the call with error.connection.invalid_ssl_mode. Failures come back
 // as the outcome's error record; their texts never hold the password.
 
-#include "CVornCore/PostgresSslMode.h"
+#include "CVornCore/Records/PostgresSslMode.h"
 #include "CVornCore/Preview/COutcome.h"
 
 #include <cstdint>

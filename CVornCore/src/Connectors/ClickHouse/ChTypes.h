@@ -17,7 +17,7 @@
 //
 // Pure; safe on any thread.
 
-#include "CVornCore/DuckLogicalType.h"
+#include "CVornCore/Duck/DuckLogicalType.h"
 
 #include <cstdint>
 #include <memory>

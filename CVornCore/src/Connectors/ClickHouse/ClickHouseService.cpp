@@ -1,6 +1,6 @@
 #include "ClickHouseService.h"
 
-#include "CVornCore/Preview/DuckTypeText.h"
+#include "CVornCore/Duck/DuckTypeText.h"
 
 #include <random>
 

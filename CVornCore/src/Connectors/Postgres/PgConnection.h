@@ -13,7 +13,7 @@
 
 #include "Connectors/RemoteFailure.h"
 
-#include "CVornCore/PostgresSslMode.h"
+#include "CVornCore/Records/PostgresSslMode.h"
 #include "Support/Cancellation.h"
 
 #include <libpq-fe.h>

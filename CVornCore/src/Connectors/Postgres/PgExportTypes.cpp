@@ -5,7 +5,7 @@
 #include "Connectors/VectorValues.h"
 #include "Connectors/DuckTypes.h"
 
-#include "CVornCore/DuckDB.h"
+#include "CVornCore/Duck/DuckDB.h"
 
 #include <cstring>
 #include <bit>

@@ -16,7 +16,7 @@
 //
 // Pure; safe on any thread.
 
-#include "CVornCore/DuckLogicalType.h"
+#include "CVornCore/Duck/DuckLogicalType.h"
 
 #include <duckdb.h>
 

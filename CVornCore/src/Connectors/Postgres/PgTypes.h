@@ -23,7 +23,7 @@
 
 #include "Connectors/ColumnWriter.h"
 
-#include "CVornCore/DuckLogicalType.h"
+#include "CVornCore/Duck/DuckLogicalType.h"
 
 #include <cstdint>
 #include <string>
