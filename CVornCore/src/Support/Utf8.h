@@ -1,6 +1,7 @@
 #pragma once
-// Text from outside (a remote server's strings) made safe to store as a
-// DuckDB VARCHAR, which must hold valid UTF-8. Pure; safe on any thread.
+// Well-formed UTF-8, checked and repaired: text from outside (a file being
+// read, a remote server's strings) before it is stored as a DuckDB VARCHAR,
+// which must hold valid UTF-8. Pure; safe on any thread.
 
 #include <string>
 #include <string_view>
