@@ -180,6 +180,22 @@ INSTANTIATE_TEST_SUITE_P(Modes, PostgresSslModes,
         SslCase{"verify_full_untrusted", PostgresSslMode::verifyFull, "localhost", true, false, false}),
     [](const ::testing::TestParamInfo<SslCase>& row) { return std::string(row.param.name); });
 
+TEST_F(Postgres, RequireIsRefusedByAServerWithoutTls)
+{
+    // "require" must fail where TLS cannot be had, never fall back to a
+    // plain connection; "prefer" may.
+    const PostgresTestServer plain(false);
+    const auto test = [&](PostgresSslMode mode) {
+        return PostgresConnection::TestServerAccess(
+            "127.0.0.1", plain.port(), PostgresTestServer::user, PostgresTestServer::password, mode, "postgres");
+    };
+    const COutcome<bool> require = test(PostgresSslMode::require);
+    ASSERT_FALSE(require.isSuccess());
+    EXPECT_EQ(require.getError().code, errorcode::connectionFailed) << require.getError().message;
+    EXPECT_TRUE(test(PostgresSslMode::prefer).isSuccess());
+    EXPECT_TRUE(test(PostgresSslMode::disable).isSuccess());
+}
+
 TEST_F(Postgres, FailuresSayWhatWentWrongAndHoldNoSecret)
 {
     struct Case {

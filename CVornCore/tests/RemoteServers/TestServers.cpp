@@ -203,7 +203,7 @@ void writeSelfSignedCertificate(const std::string& certificate, const std::strin
 
 // --- PostgreSQL.
 
-PostgresTestServer::PostgresTestServer()
+PostgresTestServer::PostgresTestServer(bool tls)
 {
     if (!std::filesystem::exists(std::string(postgresBin) + "/initdb"))
         throw std::runtime_error("PostgreSQL 15 is not installed (scripts/install-deps installs it)");
@@ -220,8 +220,9 @@ PostgresTestServer::PostgresTestServer()
         log);
     // pg_ctl splits -o at spaces; the folder is a mkdtemp name without any.
     const std::string options = "-c listen_addresses=127.0.0.1 -c port=" + std::to_string(m_port)
-        + " -c unix_socket_directories=" + folder + " -c fsync=off -c log_statement=all -c ssl=on -c ssl_cert_file="
-        + m_folder.file("server.crt") + " -c ssl_key_file=" + m_folder.file("server.key");
+        + " -c unix_socket_directories=" + folder + " -c fsync=off -c log_statement=all"
+        + (tls ? " -c ssl=on -c ssl_cert_file=" + m_folder.file("server.crt") + " -c ssl_key_file=" + m_folder.file("server.key")
+               : std::string(" -c ssl=off"));
     try {
         run(asPostgres({std::string(postgresBin) + "/pg_ctl", "-D", m_folder.file("data"), "-l", logFile(), "-w", "-s",
                 "start", "-o", options}),

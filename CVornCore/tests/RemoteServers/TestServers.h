@@ -41,7 +41,8 @@ public:
     static constexpr const char* user = "postgres";
     static constexpr const char* password = "Pg-pa55word-9d1e";
 
-    PostgresTestServer();
+    // `tls`: whether the server offers TLS at all.
+    explicit PostgresTestServer(bool tls = true);
     ~PostgresTestServer();
     PostgresTestServer(const PostgresTestServer&) = delete;
     PostgresTestServer& operator=(const PostgresTestServer&) = delete;
