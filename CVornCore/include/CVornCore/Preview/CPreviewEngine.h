@@ -40,6 +40,7 @@
 #include "CVornCore/Records/CExternalCredentials.h"
 #include "CVornCore/Records/CFlowDataFrame.h"
 #include "CVornCore/Records/CLocalFlowSource.h"
+#include "CVornCore/Export/CExportConfig.h"
 #include "CVornCore/Preview/CArrowIPCResult.h"
 #include "CVornCore/Preview/CArrowStreamResult.h"
 #include "CVornCore/Preview/CFrameShape.h"
@@ -103,7 +104,8 @@ public:
         int64_t fromRow, int64_t limit) const;
     // The values of a custom-column expression (the frame's expression
     // language) named `name`, over the frame's first `limit` rows, for rows
-    // [startIndex, endIndex) of those.
+    // [startIndex, endIndex) of those. No credentials come with this call: a
+    // frame that reads a remote table fails with error.credentials.missing.
     [[nodiscard]] COutcome<std::shared_ptr<CMaterializedColumn>> previewCustomColumnResults(const CFlowDataFrame& frame,
         const std::string& expression, const std::string& name, int32_t limit, int32_t startIndex,
         int32_t endIndex) const;
@@ -128,14 +130,26 @@ public:
     // --- Writing a frame's rows to a file: the export engine's and the
     // checkpoints' one path.
     // Runs `write` with the frame's rows (CFrameWrite) as an export task of
-    // the frame, on a database that can read the frame's files and write
-    // only inside `folder` (which the caller made and removes). What `write`
-    // throws becomes the outcome's failure; CancelExportsForFrame and
-    // CancelAllTasks end it with error.task.cancelled.
-    [[nodiscard]] COutcome<bool> writeFrame(const CFlowDataFrame& frame, const std::string& folder,
-        const std::function<void(const CFrameWrite&)>& write) const;
+    // the frame, on a database that can read the frame's files (and remote
+    // tables, with `credentials`) and write only inside `folder` (which the
+    // caller made and removes). What `write` throws becomes the outcome's
+    // failure; CancelExportsForFrame and CancelAllTasks end it with
+    // error.task.cancelled.
+    [[nodiscard]] COutcome<bool> writeFrame(const CFlowDataFrame& frame, const CExternalCredentials& credentials,
+        const std::string& folder, const std::function<void(const CFrameWrite&)>& write) const;
     // Cancels the running writes (exports) of the frame; previews go on.
     void CancelExportsForFrame(const std::string& frameId) const;
+
+    // Writes the frame's rows into a new table at `destination`, with the
+    // credentials filed under its server, as an export task of the frame.
+    // The table appears whole or not at all: a failure, or a cancellation
+    // (CancelExportsForFrame, CancelAllTasks), leaves no table behind. A
+    // table of that name that exists already fails the export
+    // (error.export.table_exists). The value is always true.
+    // (`destination`: a PostgreSQL, ClickHouse or MotherDuck record; MotherDuck
+    // fails with error.connection.motherduck_unsupported.)
+    [[nodiscard]] COutcome<bool> exportFrameToRemoteTable(const CFlowDataFrame& frame,
+        const CAnyExportConfig& destination, const CExternalCredentials& credentials) const;
 
     // --- Tasks.
     [[nodiscard]] int64_t GetActiveTaskCount() const;
