@@ -15,6 +15,7 @@
 #include "ChunkStream.h"
 #include "EngineErrors.h"
 #include "EngineState.h"
+#include "FrameRun.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -98,44 +99,39 @@ CFlowDataFrame withCheckpoint(const CPreviewEngine::State& state, const CFlowDat
     return frame;
 }
 
+} // namespace
+
 // --- Running a frame.
 
-// One frame request: the checkpointed frame, its database and task, and its
-// compiled query.
-struct FrameRun {
-    CFlowDataFrame frame;
-    Request request;
-    CompiledFrameQuery compiled;
+FrameRun::FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original)
+    : FrameRun(state, original, checkpointKeys(state, original))
+{
+}
 
-    FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original)
-        : FrameRun(state, original, checkpointKeys(state, original))
-    {
-    }
-    // `keys` are the original's pipelineKeys (or none).
-    FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original, const std::vector<uint64_t>& keys)
-        : frame(withCheckpoint(state, original, keys))
-        , request(state, original.id(), frameSourcePaths(frame))
-    {
-        try {
-            compiled = FrameQueryCompiler(request.connection(), &state.csvLayouts).compile(frame);
-        } catch (const EngineFailure&) {
-            request.checkCancelled();
-            throw;
-        }
+FrameRun::FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original, const std::vector<uint64_t>& keys)
+    : frame(withCheckpoint(state, original, keys))
+    , request(state, original.id(), frameSourcePaths(frame))
+{
+    try {
+        compiled = FrameQueryCompiler(request.connection(), &state.csvLayouts).compile(frame);
+    } catch (const EngineFailure&) {
         request.checkCancelled();
-        if (!compiled.remoteTables.empty())
-            throw EngineFailure(errorcode::connectionRemoteTableMissing,
-                "The frame reads a remote table that has not been loaded.", {{"table", compiled.remoteTables.front()}});
-        const CompiledFrameQuery query = compiled;
-        request.refineFailures([query](const EngineError& error) { return engineFailureFrom(error, query); });
+        throw;
     }
+    request.checkCancelled();
+    if (!compiled.remoteTables.empty())
+        throw EngineFailure(errorcode::connectionRemoteTableMissing,
+            "The frame reads a remote table that has not been loaded.", {{"table", compiled.remoteTables.front()}});
+    const CompiledFrameQuery query = compiled;
+    request.refineFailures([query](const EngineError& error) { return engineFailureFrom(error, query); });
+}
 
-    [[nodiscard]] QueryText wrapped(const std::string& select, const std::string& tail) const
-    {
-        return {wrapQuery(compiled.sql, select, tail), compiled.parameters};
-    }
-    [[nodiscard]] uint64_t columnCount() const { return compiled.columns.size(); }
-};
+QueryText FrameRun::wrapped(const std::string& select, const std::string& tail) const
+{
+    return {wrapQuery(compiled.sql, select, tail), compiled.parameters};
+}
+
+namespace {
 
 // The rows of the frame's first `limit` rows, through the preview caches
 // when `cache` is set.
