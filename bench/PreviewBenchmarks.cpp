@@ -19,6 +19,7 @@
 // ANALYZE of both (the query our compiler makes, wrapped as the preview
 // wraps it, against the hand-written one).
 
+#include "AnalysisBenchmarks.h"
 #include "BareDuckDB.h"
 #include "BenchData.h"
 #include "RatioReporter.h"
@@ -298,13 +299,16 @@ int main(int argc, char** argv)
         fast(benchmark::RegisterBenchmark("FirstRows/CSV-1GB/DuckDB",
             [&](benchmark::State& s) { bareDuckDB(s, fixture, firstRowsSql); }));
 
-        RatioReporter reporter({
+        std::vector<RatioReporter::Comparison> comparisons = {
             {"pipeline, 10M rows, Parquet", "Pipeline/Parquet/Vorn", "Pipeline/Parquet/DuckDB", 1.15},
             {"pipeline, 10M rows, CSV", "Pipeline/CSV/Vorn", "Pipeline/CSV/DuckDB", 1.15},
             {"pipeline, 10M rows, CSV, file not seen yet", "Pipeline/CSV/VornFirstLook", "Pipeline/CSV/DuckDB", 1.15},
             {"first 1000 rows of a 1 GB CSV", "FirstRows/CSV-1GB/Vorn", "FirstRows/CSV-1GB/DuckDB", std::nullopt},
             {"the same, file not seen yet", "FirstRows/CSV-1GB/VornFirstLook", "FirstRows/CSV-1GB/DuckDB", std::nullopt},
-        });
+        };
+        for (auto& comparison : registerAnalysisBenchmarks(fixture.data, *fixture.engine, fixture.credentials, *fixture.duck))
+            comparisons.push_back(std::move(comparison));
+        RatioReporter reporter(std::move(comparisons));
         benchmark::RunSpecifiedBenchmarks(&reporter);
         benchmark::Shutdown();
         return 0;
