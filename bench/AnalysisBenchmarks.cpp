@@ -1,6 +1,7 @@
 // Our analyses against bare DuckDB doing the same work:
 // - value counts of every column (the most frequent 50,000 values, as the
-//   application asks) against one GROUP BY per column (goal: 1.3 times);
+//   application asks) against one GROUP BY per column (goal: 1.3 times),
+//   and against the same GROUP BY cut to its most frequent 50,000 rows;
 // - the 25 profile cases over every column each suits against the same
 //   checks written by hand (goal: 1.3 times);
 // - binned distributions of the numeric columns against their statistics
@@ -13,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -142,6 +144,13 @@ std::string valueCountsSql(const std::string& t, const std::string& column)
     return "SELECT " + column + ", count(*) FROM " + t + " GROUP BY " + column;
 }
 
+// The same counts cut to the most frequent, as the application asks for them.
+std::string topValueCountsSql(const std::string& t, const std::string& column)
+{
+    return "SELECT " + column + ", count(*) AS n FROM " + t + " GROUP BY " + column + " ORDER BY n DESC LIMIT "
+        + std::to_string(valueCountsLimit);
+}
+
 } // namespace
 
 std::vector<RatioReporter::Comparison> registerAnalysisBenchmarks(const BenchData& data,
@@ -160,9 +169,10 @@ std::vector<RatioReporter::Comparison> registerAnalysisBenchmarks(const BenchDat
         throw std::runtime_error("value counts: expected one result per column");
     for (size_t i = 0; i < allColumns.size(); ++i) {
         const uint64_t theirs = duck.run(valueCountsSql(t, allColumns[i]));
-        if (uint64_t(counts[i]->distinctCount()) != theirs)
-            throw std::runtime_error("value counts of " + allColumns[i] + " disagree: " + std::to_string(counts[i]->distinctCount())
-                + " against " + std::to_string(theirs));
+        const int64_t kept = std::min<int64_t>(int64_t(theirs), valueCountsLimit);
+        if (counts[i]->nRows() != kept || counts[i]->isTruncated() != (int64_t(theirs) > valueCountsLimit))
+            throw std::runtime_error("value counts of " + allColumns[i] + " disagree: " + std::to_string(counts[i]->nRows())
+                + " values against " + std::to_string(theirs));
     }
     const auto duplicates = engine.executeProfileCase(*record, vorn::ProfileCase::duplicateRows(), credentials);
     if (duplicates->getStringAt(0, 0).second != duck.firstValue((*profile)[2]))
@@ -179,6 +189,12 @@ std::vector<RatioReporter::Comparison> registerAnalysisBenchmarks(const BenchDat
         for (auto _ : s) {
             for (const std::string& column : allColumns)
                 benchmark::DoNotOptimize(duck.run(valueCountsSql(t, column)));
+        }
+    }));
+    fast(benchmark::RegisterBenchmark("ValueCounts/AllColumns/DuckDBTop", [&duck, t](benchmark::State& s) {
+        for (auto _ : s) {
+            for (const std::string& column : allColumns)
+                benchmark::DoNotOptimize(duck.run(topValueCountsSql(t, column)));
         }
     }));
     fast(benchmark::RegisterBenchmark("ProfileCases/All25/Vorn", [&engine, &credentials, record](benchmark::State& s) {
@@ -209,6 +225,8 @@ std::vector<RatioReporter::Comparison> registerAnalysisBenchmarks(const BenchDat
 
     return {
         {"value counts of every column, 10M rows", "ValueCounts/AllColumns/Vorn", "ValueCounts/AllColumns/DuckDB", 1.3},
+        {"the same against DuckDB's top 50,000 per column", "ValueCounts/AllColumns/Vorn",
+            "ValueCounts/AllColumns/DuckDBTop", std::nullopt},
         {"the 25 profile cases, 10M rows", "ProfileCases/All25/Vorn", "ProfileCases/All25/DuckDB", 1.3},
         {"binned distributions of the numeric columns", "Binned/NumericColumns/Vorn", "Binned/NumericColumns/DuckDB",
             std::nullopt},

@@ -15,8 +15,7 @@ namespace {
 
 constexpr uint64_t valueColumn = 0;
 constexpr uint64_t countColumn = 1;
-constexpr uint64_t distinctColumn = 2;
-constexpr uint64_t rankColumn = 3;
+constexpr uint64_t rankColumn = 2;
 
 int64_t bigIntAt(const ResultChunks& rows, uint64_t column, uint64_t row)
 {
@@ -46,12 +45,14 @@ struct CValueCountsColumn::Data {
     std::vector<int64_t> ranks;
 };
 
-CValueCountsColumn::CValueCountsColumn(std::string name, std::shared_ptr<const ResultChunks> rows, bool withColumns)
+CValueCountsColumn::CValueCountsColumn(std::string name, std::shared_ptr<const ResultChunks> rows, uint64_t limit,
+    bool withColumns)
     : columnName(std::move(name))
 {
     auto data = std::make_shared<Data>();
     data->id = nextResultId();
-    nRows = rows->rowCount();
+    truncated = rows->rowCount() > limit;
+    nRows = truncated ? limit : rows->rowCount();
     type = rows->castableTypes().empty() ? CCastableType() : rows->castableTypes()[valueColumn];
     data->counts.reserve(nRows);
     data->ranks.reserve(nRows);
@@ -59,7 +60,6 @@ CValueCountsColumn::CValueCountsColumn(std::string name, std::shared_ptr<const R
         data->counts.push_back(bigIntAt(*rows, countColumn, row));
         data->ranks.push_back(bigIntAt(*rows, rankColumn, row));
     }
-    distinctCount = nRows == 0 ? 0 : bigIntAt(*rows, distinctColumn, 0);
     if (withColumns) {
         values = std::make_shared<CMaterializedColumn>();
         counts = std::make_shared<CMaterializedColumn>();

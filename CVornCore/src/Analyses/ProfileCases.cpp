@@ -16,33 +16,7 @@ namespace cvorn {
 
 namespace {
 
-enum Kind : uint8_t {
-    correlationAnalysis,
-    missingCells,
-    duplicateRows,
-    nullRows,
-    numericDescriptiveStats,
-    numericQuantiles,
-    numericShapeAnalysis,
-    numericZeros,
-    numericNegatives,
-    numericMonotonicity,
-    categoricalFrequency,
-    categoricalCardinality,
-    categoricalImbalance,
-    categoricalLength,
-    booleanBalance,
-    dateTimeRange,
-    dateTimeGaps,
-    constantDetection,
-    uniquenessAnalysis,
-    numericOutliers,
-    numericInfinite,
-    dateTimeComponents,
-    dateTimeDuplicates,
-    dateTimeRecency,
-    numericHistogram,
-};
+using enum ProfileCaseKind;
 
 // `text` with every "{key}" replaced by replacements[key].
 std::string fill(std::string_view text, const std::map<std::string, std::string, std::less<>>& replacements)
@@ -88,9 +62,9 @@ struct ScalarCheck {
     std::vector<Output> outputs;
 };
 
-const std::map<uint8_t, ScalarCheck>& scalarChecks()
+const std::map<ProfileCaseKind, ScalarCheck>& scalarChecks()
 {
-    static const std::map<uint8_t, ScalarCheck> checks = {
+    static const std::map<ProfileCaseKind, ScalarCheck> checks = {
         {missingCells,
             {{{"nulls", "count(*) - count({c})"}},
                 {{"null_count", "BIGINT", "{nulls}"}, {"total_rows", "BIGINT", "{total}"},
@@ -244,7 +218,7 @@ struct Profiler {
     }
 };
 
-bool suits(uint8_t kind, const CCastableType& type)
+bool suits(ProfileCaseKind kind, const CCastableType& type)
 {
     const ColumnKind column = columnKindOf(type);
     switch (kind) {
@@ -279,7 +253,7 @@ std::string profileQuery(AnalysisQuery& analysis, const CProfileCase& profileCas
     Profiler profiler{analysis, columns};
     const std::string frame = analysis.frame();
     const auto asDouble = [&](size_t i) { return profiler.quoted(i) + "::DOUBLE"; };
-    const uint8_t kind = profileCase.type;
+    const auto kind = static_cast<ProfileCaseKind>(profileCase.type);
 
     if (kind == numericMonotonicity) {
         // The steps between consecutive rows, in the frame's order, each
@@ -420,7 +394,7 @@ std::string profileQuery(AnalysisQuery& analysis, const CProfileCase& profileCas
     }
     throw EngineFailure(errorcode::queryInvalidArgument,
         "The profile case kind must be 0 to " + std::to_string(profileCaseKindCount - 1) + ".",
-        {{"argument", "type"}, {"value", std::to_string(kind)}});
+        {{"argument", "type"}, {"value", std::to_string(profileCase.type)}});
 }
 
 } // namespace
@@ -437,13 +411,13 @@ COutcome<std::shared_ptr<CMaterializedFrame>> CPreviewEngine::executeProfileCase
         std::vector<const CSchemaItem*> columns;
         if (profileCase.columns.empty()) {
             for (const CSchemaItem& item : analysis.columns()) {
-                if (suits(profileCase.type, item.type))
+                if (suits(static_cast<ProfileCaseKind>(profileCase.type), item.type))
                     columns.push_back(&item);
             }
         } else {
             for (const std::string& name : profileCase.columns) {
                 const CSchemaItem& item = analysis.column(name);
-                if (!suits(profileCase.type, item.type))
+                if (!suits(static_cast<ProfileCaseKind>(profileCase.type), item.type))
                     AnalysisQuery::unsupported(item, "the profile case \"" + profileCase.name + "\"");
                 columns.push_back(&item);
             }

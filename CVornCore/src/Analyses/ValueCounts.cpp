@@ -10,6 +10,7 @@
 
 #include <array>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
@@ -17,29 +18,30 @@ namespace cvorn {
 
 namespace {
 
-// Adds the distinct count before `limitTail` and the value rank after it, in
-// the column layout CValueCountsColumn reads, with the texts of every column.
-// `grouped` selects vorn_value and vorn_count; `order` is the natural order.
-std::string countsQuery(const std::string& grouped, const std::string& order, const std::string& limitTail)
+// The layout CValueCountsColumn reads: value, count and the value's rank in
+// ascending value order, with the texts of every column. `grouped` selects
+// vorn_value and vorn_count over the frame and ends in its own ORDER BY and
+// LIMIT, so DuckDB keeps only the rows asked for while it groups (a window
+// or a sort over all groups would cost more than the grouping itself);
+// `order` is the natural order of the kept rows.
+std::string countsQuery(const std::string& grouped, const std::string& order)
 {
-    const std::string limited = "SELECT vorn_value, vorn_count, count(*) OVER () AS vorn_distinct FROM (" + grouped
-        + ") ORDER BY " + order + " " + limitTail;
-    const std::string ranked = "SELECT vorn_value, vorn_count, vorn_distinct, "
-                               "row_number() OVER (ORDER BY vorn_value ASC NULLS LAST) - 1 AS vorn_rank FROM ("
-        + limited + ") ORDER BY " + order;
-    return "SELECT *, COLUMNS(*)::VARCHAR FROM (" + ranked + ")";
+    return "SELECT *, COLUMNS(*)::VARCHAR FROM (SELECT vorn_value, vorn_count, "
+           "row_number() OVER (ORDER BY vorn_value ASC NULLS LAST) - 1 AS vorn_rank FROM ("
+        + grouped + ") ORDER BY " + order + ")";
 }
-
-constexpr std::string_view mostFrequentFirst = "vorn_count DESC, vorn_value ASC NULLS LAST";
 
 std::shared_ptr<CValueCountsColumn> valueCountsOf(AnalysisQuery& analysis, const CSchemaItem& column, int32_t limit)
 {
+    // One row more than the limit tells whether the limit left values out.
+    const std::string tail = limit < 0 ? std::string() : " LIMIT " + std::to_string(int64_t(limit) + 1);
     const std::string grouped = "SELECT " + quoteIdentifier(column.column)
-        + " AS vorn_value, count(*) AS vorn_count FROM " + analysis.frame() + " GROUP BY ALL";
-    const std::string tail = limit < 0 ? std::string() : "LIMIT " + std::to_string(limit);
+        + " AS vorn_value, count(*) AS vorn_count FROM " + analysis.frame() + " GROUP BY ALL ORDER BY vorn_count DESC"
+        + tail;
     const auto rows = analysis.request().fetch(
-        analysis.query(countsQuery(grouped, std::string(mostFrequentFirst), tail)), 4, true, FailureContext::data);
-    return std::make_shared<CValueCountsColumn>(column.column, rows, false);
+        analysis.query(countsQuery(grouped, "vorn_count DESC, vorn_value ASC NULLS LAST")), 3, true,
+        FailureContext::data);
+    return std::make_shared<CValueCountsColumn>(column.column, rows, limit < 0 ? UINT64_MAX : uint64_t(limit), false);
 }
 
 // The local zone's IANA name: TZ, else what /etc/localtime links to, else UTC.
@@ -130,8 +132,8 @@ COutcome<std::shared_ptr<const CValueCountsColumn>> CPreviewEngine::getTimeBucke
             + ")) AS vorn_value, count(*) AS vorn_count FROM " + analysis.frame() + " WHERE " + quoted
             + " IS NOT NULL GROUP BY ALL";
         const auto rows = analysis.request().fetch(
-            analysis.query(countsQuery(grouped, "vorn_value ASC", {})), 4, true, FailureContext::data);
-        return std::make_shared<const CValueCountsColumn>(item.column, rows, true);
+            analysis.query(countsQuery(grouped, "vorn_value ASC")), 3, true, FailureContext::data);
+        return std::make_shared<const CValueCountsColumn>(item.column, rows, UINT64_MAX, true);
     });
 }
 

@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Bins, RefusedBins,
         RefusedRequest{"TextColumn", "label", 10, "error.type.unsupported_column"},
         RefusedRequest{"NoBins", "n", 0, "error.query.invalid_argument"},
         RefusedRequest{"TooManyBins", "n", 100001, "error.query.invalid_argument"}),
-    [](const auto& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<RefusedRequest>& test) { return test.param.name; });
 
 // Timestamps around the turn of 2023/2024 and of the first quarter.
 const std::string stamps = "SELECT unnest(['2023-12-31 23:30:00', '2024-01-01 00:10:00', '2024-01-31 23:59:59', "

@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(AllKinds, ProfileCaseShapes,
         CaseShape{22, Columns{"column_name", "duplicate_count", "total_rows", "duplicate_percentage"}, 1, 1},
         CaseShape{23, Columns{"column_name", "latest_value", "earliest_value", "days_since_latest", "days_since_earliest"}, 1, 1},
         CaseShape{24, Columns{"column_name", "bin", "bin_start", "bin_end", "count"}, 60, 0}),
-    [](const auto& info) { return "Kind" + std::to_string(info.param.kind); });
+    [](const ::testing::TestParamInfo<CaseShape>& test) { return "Kind" + std::to_string(test.param.kind); });
 
 } // namespace
 

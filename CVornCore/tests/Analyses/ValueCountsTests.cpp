@@ -56,7 +56,7 @@ TEST_F(ValueCounts, EveryDistinctValueWithItsRowsMostFrequentFirstNullIncluded)
     EXPECT_EQ(column->columnName, "we\"ird col");
     EXPECT_EQ(column->type, CCastableType(CCastableTypeId::STRING));
     EXPECT_EQ(column->nRows, 4u);
-    EXPECT_EQ(column->distinctCount, 4);
+    EXPECT_FALSE(column->truncated);
     EXPECT_EQ(entries(*column, {0, 1, 2, 3}),
         (std::vector<std::pair<std::string, int64_t>>{{"a", 6}, {"b", 3}, {"NULL", 2}, {"c", 1}}));
     CAnyDBValue value;
@@ -70,7 +70,11 @@ TEST_F(ValueCounts, ALimitKeepsTheMostFrequentAndTellsHowManyThereWere)
 {
     const auto column = counts(rowsFrame(letters), "we\"ird col", 2);
     EXPECT_EQ(column->nRows, 2u);
-    EXPECT_EQ(column->distinctCount, 4);
+    EXPECT_TRUE(column->truncated);
+    std::vector<int64_t> rows = identity(column->nRows);
+    EXPECT_EQ(column->Filter("", rows), 2);
+    EXPECT_FALSE(counts(rowsFrame(letters), "we\"ird col", 4)->truncated);
+    EXPECT_EQ(counts(rowsFrame(letters), "we\"ird col", 0)->nRows, 0u);
     EXPECT_EQ(entries(*column, {0, 1}), (std::vector<std::pair<std::string, int64_t>>{{"a", 6}, {"b", 3}}));
 }
 
@@ -89,7 +93,7 @@ TEST_F(ValueCounts, EmptySingleValueAndAllNullColumns)
 {
     const auto empty = counts(rowsFrame("SELECT 1 AS x WHERE false"), "x");
     EXPECT_EQ(empty->nRows, 0u);
-    EXPECT_EQ(empty->distinctCount, 0);
+    EXPECT_FALSE(empty->truncated);
     std::vector<int64_t> buffer(1, 7);
     EXPECT_EQ(empty->Filter("", buffer), 0);
 

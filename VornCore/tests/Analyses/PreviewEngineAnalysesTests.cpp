@@ -103,7 +103,6 @@ TEST_F(EngineAnalyses, ValueCountsAndDistributionsOfAFrameWithSteps)
     const auto frame = rowsFrame("SELECT i % 4 AS n FROM range(10) t(i)", {AnyTransform(RenameColumnTransform("n", "rest"))});
     const ValueCountsColumnPtr counts = engine.getValueCounts(*frame, "rest", credentials, 2);
     EXPECT_EQ(counts->nRows(), 2);
-    EXPECT_EQ(counts->distinctCount(), 4);
     EXPECT_TRUE(counts->isTruncated());
     EXPECT_EQ(counts->getValueAt(0), (std::pair<bool, OptionalDatabaseValue>{true, AnyDatabaseValue(int64_t(0))}));
     EXPECT_EQ(counts->getCountAt(1), (std::pair<bool, int64_t>{true, 3}));

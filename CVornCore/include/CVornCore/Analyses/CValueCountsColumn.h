@@ -5,8 +5,9 @@
 // the counts out.
 //
 // Rows are in the result's natural order: for the value counts of a column,
-// the most frequent value first (ties by value, NULL last); for time
-// buckets, the buckets in time order.
+// the most frequent value first (ties by value, NULL last; which of several
+// values with the same count make the cut at a limit is DuckDB's choice);
+// for time buckets, the buckets in time order.
 //
 // A value sharing its immutable rows between copies: copying is cheap, the
 // rows are freed with the last copy, and every operation may be called from
@@ -28,19 +29,19 @@ class ResultChunks;
 class CValueCountsColumn {
 public:
     // Over rows read by the engine: column 0 the values, 1 the counts
-    // (BIGINT), 2 the number of distinct values before any limit (BIGINT),
-    // 3 the rank of the value in ascending value order, NULL last (BIGINT),
-    // each with its text twin. `withColumns` also copies the values and
-    // counts into `values` and `counts`.
-    CValueCountsColumn(std::string columnName, std::shared_ptr<const ResultChunks> rows, bool withColumns);
+    // (BIGINT), 2 the rank of the value in ascending value order, NULL last
+    // (BIGINT), each with its text twin. Rows beyond `limit` (read to learn
+    // that there were more) are left out. `withColumns` also copies the
+    // values and counts into `values` and `counts`.
+    CValueCountsColumn(std::string columnName, std::shared_ptr<const ResultChunks> rows, uint64_t limit,
+        bool withColumns);
 
     std::string columnName;
     CCastableType type;
     // Rows of this result (distinct values or buckets).
     size_t nRows = 0;
-    // Distinct values of the column before the request's limit; more than
-    // nRows exactly when the limit cut values off.
-    int64_t distinctCount = 0;
+    // True when the request's limit left distinct values out.
+    bool truncated = false;
     // The values and counts copied out, one row per entry, for the time
     // buckets; null for the value counts of a column, whose rows stay here.
     std::shared_ptr<CMaterializedColumn> values;

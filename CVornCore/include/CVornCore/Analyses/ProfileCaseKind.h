@@ -55,6 +55,34 @@
 
 namespace cvorn {
 
+enum class ProfileCaseKind : uint8_t {
+    correlationAnalysis,
+    missingCells,
+    duplicateRows,
+    nullRows,
+    numericDescriptiveStats,
+    numericQuantiles,
+    numericShapeAnalysis,
+    numericZeros,
+    numericNegatives,
+    numericMonotonicity,
+    categoricalFrequency,
+    categoricalCardinality,
+    categoricalImbalance,
+    categoricalLength,
+    booleanBalance,
+    dateTimeRange,
+    dateTimeGaps,
+    constantDetection,
+    uniquenessAnalysis,
+    numericOutliers,
+    numericInfinite,
+    dateTimeComponents,
+    dateTimeDuplicates,
+    dateTimeRecency,
+    numericHistogram,
+};
+
 inline constexpr uint8_t profileCaseKindCount = 25;
 
 } // namespace cvorn

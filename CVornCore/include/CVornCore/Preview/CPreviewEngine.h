@@ -135,7 +135,7 @@ public:
 
     // The distinct values of `column` with their row counts, the most
     // frequent first; at most `limit` of them (a negative limit: all), the
-    // result's distinctCount telling how many there were.
+    // result's `truncated` telling whether there were more.
     [[nodiscard]] COutcome<std::shared_ptr<CValueCountsColumn>> previewValueCounts(const CFlowDataFrame& frame,
         const std::string& column, int32_t limit, const CExternalCredentials& credentials) const;
     // The same for every column, in the frame's column order.

@@ -11,6 +11,7 @@
 #include "VornCore/Foundation/Json.h"
 
 #include "CVornCore/Analyses/CProfileCase.h"
+#include "CVornCore/Analyses/ProfileCaseKind.h"
 
 #include <cstdint>
 #include <map>
@@ -21,33 +22,8 @@
 
 namespace vorn {
 
-enum class ProfileCaseType : uint8_t {
-    correlationAnalysis,
-    missingCells,
-    duplicateRows,
-    nullRows,
-    numericDescriptiveStats,
-    numericQuantiles,
-    numericShapeAnalysis,
-    numericZeros,
-    numericNegatives,
-    numericMonotonicity,
-    categoricalFrequency,
-    categoricalCardinality,
-    categoricalImbalance,
-    categoricalLength,
-    booleanBalance,
-    dateTimeRange,
-    dateTimeGaps,
-    constantDetection,
-    uniquenessAnalysis,
-    numericOutliers,
-    numericInfinite,
-    dateTimeComponents,
-    dateTimeDuplicates,
-    dateTimeRecency,
-    numericHistogram,
-};
+// The engine's kinds of check, by raw value 0…24.
+using ProfileCaseType = cvorn::ProfileCaseKind;
 
 // Nothing for 25 and above.
 [[nodiscard]] std::optional<ProfileCaseType> profileCaseTypeFromRawValue(uint8_t rawValue);

@@ -28,10 +28,8 @@ public:
     [[nodiscard]] const CastableType& type() const noexcept { return m_type; }
     // Rows of this result (distinct values).
     [[nodiscard]] int64_t nRows() const noexcept { return m_nRows; }
-    // Distinct values of the column before the request's limit: above
-    // nRows() exactly when the limit left values out.
-    [[nodiscard]] int64_t distinctCount() const noexcept { return m_record->distinctCount; }
-    [[nodiscard]] bool isTruncated() const noexcept { return distinctCount() > m_nRows; }
+    // True when the request's limit left distinct values out.
+    [[nodiscard]] bool isTruncated() const noexcept { return m_record->truncated; }
 
     // Data row `row` (no permutation): (false, nothing) outside the result,
     // (true, nothing) for NULL.
