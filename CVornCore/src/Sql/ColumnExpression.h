@@ -10,12 +10,13 @@ namespace cvorn::sqlcompile {
 
 // The expression in parentheses, ready to stand in a select list. Running
 // the user's expression is the feature; what is checked is that it stays one
-// expression: no semicolon, no parameter placeholder, parentheses that
-// balance, no comma outside parentheses, and DuckDB's parser finds exactly one
-// statement in "SELECT (<expression>)". An expression that is exactly the name
-// of an input column reads that column (so a name with spaces works).
+// expression (Language/SingleExpression.h) and that DuckDB's parser finds
+// exactly one statement in "SELECT (<expression>)". An expression that is
+// exactly the name of an input column reads that column (so a name with
+// spaces works). Aggregates take every row of `input` (the SQL name of the
+// step's input), so the column keeps one value per row: "x - average(x)".
 // Throws EngineFailure (error.query.invalid_expression).
-[[nodiscard]] std::string columnExpressionSql(
-    const std::string& expression, const std::vector<std::string>& inputColumns, const DuckConnection& connection);
+[[nodiscard]] std::string columnExpressionSql(const std::string& expression, const std::vector<std::string>& inputColumns,
+    const std::string& input, const DuckConnection& connection);
 
 } // namespace cvorn::sqlcompile

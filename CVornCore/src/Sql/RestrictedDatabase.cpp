@@ -1,5 +1,6 @@
 #include "CVornCore/Sql/RestrictedDatabase.h"
 
+#include "CVornCore/Language/CatalogueFunctions.h"
 #include "CVornCore/Sql/EngineFailure.h"
 #include "CVornCore/Sql/SqlQuoting.h"
 
@@ -84,6 +85,7 @@ void RestrictedDatabase::restrict(const std::vector<std::string>& allowedFiles)
     statements.push_back("SET lock_configuration = true");
     try {
         const DuckConnection connection(m_database);
+        defineCatalogueFunctions(connection);
         for (const auto& statement : statements)
             (void)connection.query(statement);
     } catch (const EngineError& error) {

@@ -4,7 +4,7 @@
 
 #include "../AsciiCase.h"
 
-#include <optional>
+#include <utility>
 
 namespace cvorn {
 
@@ -19,12 +19,18 @@ bool isWordStart(char c)
 bool isWordPart(char c) { return isWordStart(c) || isDigit(c) || c == '$'; }
 bool isTagPart(char c) { return isWordStart(c) || isDigit(c); }
 
-// An unterminated string, quoted identifier or block comment: what it is
-// and the byte offset where it starts.
-struct Unterminated {
-    const char* what = nullptr;
-    size_t at = 0;
-};
+using Unterminated = SqlScan::Unterminated;
+
+const char* nameOf(Unterminated what)
+{
+    switch (what) {
+    case Unterminated::string: return "string";
+    case Unterminated::quotedIdentifier: return "quoted name";
+    case Unterminated::comment: return "comment";
+    case Unterminated::none: break;
+    }
+    return "construct";
+}
 
 class Scanner {
 public:
@@ -34,27 +40,28 @@ public:
     }
 
     // The tokens up to the end of the text or up to the first unterminated
-    // construct, which unterminated() then names.
-    std::vector<SqlToken> run()
+    // construct.
+    SqlScan run()
     {
-        std::vector<SqlToken> tokens;
+        SqlScan scan;
         while (skipSpaceAndComments()) {
             const size_t begin = m_pos;
             const SqlTokenKind kind = scanToken();
-            if (m_unterminated)
+            if (m_unterminated != Unterminated::none)
                 break;
-            tokens.push_back({kind, begin, m_pos});
+            scan.tokens.push_back({kind, begin, m_pos});
         }
-        return tokens;
+        scan.unterminated = m_unterminated;
+        scan.unterminatedAt = m_unterminatedAt;
+        return scan;
     }
-
-    [[nodiscard]] const std::optional<Unterminated>& unterminated() const noexcept { return m_unterminated; }
 
 private:
     // Records the construct and ends the scan.
-    void stopAtUnterminated(const char* what, size_t start)
+    void stopAtUnterminated(Unterminated what, size_t start)
     {
-        m_unterminated = Unterminated{what, start};
+        m_unterminated = what;
+        m_unterminatedAt = start;
         m_pos = m_sql.size();
     }
 
@@ -68,7 +75,8 @@ private:
             if (isSpace(c)) {
                 ++m_pos;
             } else if (c == '-' && at(m_pos + 1) == '-') {
-                while (m_pos < m_sql.size() && m_sql[m_pos] != '\n')
+                // DuckDB ends a line comment at either line-break character.
+                while (m_pos < m_sql.size() && m_sql[m_pos] != '\n' && m_sql[m_pos] != '\r')
                     ++m_pos;
             } else if (c == '/' && at(m_pos + 1) == '*') {
                 skipBlockComment();
@@ -95,7 +103,7 @@ private:
                 ++m_pos;
             }
         }
-        stopAtUnterminated("comment", start);
+        stopAtUnterminated(Unterminated::comment, start);
     }
 
     SqlTokenKind scanToken()
@@ -112,11 +120,11 @@ private:
             return SqlTokenKind::word;
         }
         if (c == '\'') {
-            scanQuoted('\'', "string");
+            scanQuoted('\'', Unterminated::string);
             return SqlTokenKind::string;
         }
         if (c == '"') {
-            scanQuoted('"', "quoted name");
+            scanQuoted('"', Unterminated::quotedIdentifier);
             return SqlTokenKind::quotedIdentifier;
         }
         if (isDigit(c) || (c == '.' && isDigit(at(m_pos + 1)))) {
@@ -134,7 +142,7 @@ private:
     }
 
     // A quote character inside is written twice.
-    void scanQuoted(char quote, const char* what)
+    void scanQuoted(char quote, Unterminated what)
     {
         const size_t start = m_pos++;
         while (m_pos < m_sql.size()) {
@@ -169,7 +177,7 @@ private:
                 ++m_pos;
             }
         }
-        stopAtUnterminated("string", start);
+        stopAtUnterminated(Unterminated::string, start);
     }
 
     void scanNumber()
@@ -210,7 +218,7 @@ private:
         const std::string_view tag = m_sql.substr(start, i + 1 - start);
         const size_t close = m_sql.find(tag, i + 1);
         if (close == std::string_view::npos) {
-            stopAtUnterminated("string", start);
+            stopAtUnterminated(Unterminated::string, start);
             return SqlTokenKind::string;
         }
         m_pos = close + tag.size();
@@ -219,25 +227,30 @@ private:
 
     std::string_view m_sql;
     size_t m_pos = 0;
-    std::optional<Unterminated> m_unterminated;
+    Unterminated m_unterminated = Unterminated::none;
+    size_t m_unterminatedAt = 0;
 };
 
 } // namespace
 
-std::vector<SqlToken> tokenizeSql(std::string_view sql)
+SqlScan scanSql(std::string_view sql) { return Scanner(sql).run(); }
+
+std::string unterminatedMessage(const SqlScan& scan)
 {
-    Scanner scanner(sql);
-    std::vector<SqlToken> tokens = scanner.run();
-    if (const auto& unterminated = scanner.unterminated()) {
-        const std::string position = std::to_string(unterminated->at + 1);
-        throw EngineFailure(errorcode::querySyntaxError,
-            std::string("The SQL text has an unterminated ") + unterminated->what + " starting at position " + position,
-            {{"position", position}});
-    }
-    return tokens;
+    return std::string("The SQL text has an unterminated ") + nameOf(scan.unterminated) + " starting at position "
+        + std::to_string(scan.unterminatedAt + 1);
 }
 
-std::vector<SqlToken> tokenizeSqlLeniently(std::string_view sql) { return Scanner(sql).run(); }
+std::vector<SqlToken> tokenizeSql(std::string_view sql)
+{
+    SqlScan scan = scanSql(sql);
+    if (scan.unterminated != Unterminated::none)
+        throw EngineFailure(errorcode::querySyntaxError, unterminatedMessage(scan),
+            {{"position", std::to_string(scan.unterminatedAt + 1)}});
+    return std::move(scan.tokens);
+}
+
+std::vector<SqlToken> tokenizeSqlLeniently(std::string_view sql) { return scanSql(sql).tokens; }
 
 std::string sqlStringValue(std::string_view sql, const SqlToken& token)
 {
@@ -272,6 +285,16 @@ bool sqlWordIs(std::string_view word, std::string_view keyword) noexcept
     return ascii::equalIgnoringCase(word, keyword);
 }
 
+bool isQueryStartWord(std::string_view word) noexcept
+{
+    static constexpr std::string_view starts[] = {"select", "with", "from", "values", "pivot", "unpivot"};
+    for (const auto start : starts) {
+        if (sqlWordIs(word, start))
+            return true;
+    }
+    return false;
+}
+
 FrameReferenceCall matchFrameReference(std::span<const SqlToken> tokens, size_t first, std::string_view sql)
 {
     using Outcome = FrameReferenceCall::Outcome;
@@ -295,6 +318,19 @@ FrameReferenceCall matchFrameReference(std::span<const SqlToken> tokens, size_t 
     if (!next || !next->isSymbol(sql, ")"))
         return {Outcome::unclosed};
     return {Outcome::matched, id, k - 1};
+}
+
+std::string_view frameReferenceProblem(FrameReferenceCall::Outcome outcome) noexcept
+{
+    using Outcome = FrameReferenceCall::Outcome;
+    switch (outcome) {
+    case Outcome::missingId: return "frame_reference needs the frame's id as a quoted text, as in frame_reference('<frame id>')";
+    case Outcome::nameNotText: return "The second argument of frame_reference must be a quoted text";
+    case Outcome::unclosed: return "frame_reference takes the frame's id and a closing parenthesis";
+    case Outcome::notAReference:
+    case Outcome::matched: break;
+    }
+    return {};
 }
 
 } // namespace cvorn

@@ -374,7 +374,7 @@ StepSql customColumnStep(const CCustomColumnTransform& step, const std::string& 
     requireNewName(input, step.name());
     for (const auto& referenced : step.referencedColumns())
         (void)requireColumn(input, referenced);
-    std::string expression = columnExpressionSql(step.expression(), input, connection);
+    std::string expression = columnExpressionSql(step.expression(), input, inputCte, connection);
     if (step.outputType().id() != CCastableTypeId::INVALID)
         expression = "CAST(" + expression + " AS " + castTarget(step.outputType()) + ")";
 

@@ -30,16 +30,11 @@ size_t statementEnd(const std::vector<SqlToken>& tokens, std::string_view sql)
 
 void requireQueryStart(const std::vector<SqlToken>& tokens, std::string_view sql)
 {
-    static constexpr std::string_view starts[] = {"select", "with", "from", "values", "pivot", "unpivot"};
     for (const auto& token : tokens) {
         if (token.isSymbol(sql, "("))
             continue;
-        if (token.kind == SqlTokenKind::word) {
-            for (const auto start : starts) {
-                if (sqlWordIs(token.text(sql), start))
-                    return;
-            }
-        }
+        if (token.kind == SqlTokenKind::word && isQueryStartWord(token.text(sql)))
+            return;
         notASelect("The query must be a SELECT statement; it begins with \"" + std::string(token.text(sql)) + "\"");
     }
     notASelect("The query is empty");
@@ -70,20 +65,10 @@ std::string rewriteUserQuery(const std::string& query, const FrameReferenceResol
         }
         using Outcome = FrameReferenceCall::Outcome;
         const FrameReferenceCall call = matchFrameReference(statement, i, query);
-        switch (call.outcome) {
-        case Outcome::notAReference:
+        if (call.outcome == Outcome::notAReference)
             continue;
-        case Outcome::missingId:
-            throw EngineFailure(errorcode::queryUnknownFrameReference,
-                "frame_reference needs the frame's id as a quoted text, as in frame_reference('<frame id>')");
-        case Outcome::nameNotText:
-            throw EngineFailure(errorcode::queryUnknownFrameReference,
-                "The second argument of frame_reference must be a quoted text");
-        case Outcome::unclosed:
-            throw EngineFailure(errorcode::queryUnknownFrameReference, "frame_reference takes the frame's id and a closing parenthesis");
-        case Outcome::matched:
-            break;
-        }
+        if (call.outcome != Outcome::matched)
+            throw EngineFailure(errorcode::queryUnknownFrameReference, std::string(frameReferenceProblem(call.outcome)));
         const std::string frameId = sqlStringValue(query, statement[call.id]);
         const auto cte = resolve(frameId);
         if (!cte)

@@ -58,6 +58,8 @@ TEST(SqlTokenizer, ReadsTokensPastQuotesAndComments)
         {"'it''s' \"a\"\"b\" E'x\\'y' e'z'", {{K::string, "'it''s'"}, {K::quotedIdentifier, "\"a\"\"b\""}, {K::string, "E'x\\'y'"}, {K::string, "e'z'"}}},
         {"$$a;b$$ $tag$x$$y$tag$ $1 ? $name", {{K::string, "$$a;b$$"}, {K::string, "$tag$x$$y$tag$"}, {K::parameter, "$1"}, {K::parameter, "?"}, {K::parameter, "$name"}}},
         {"a -- comment ; 'x\nb /* outer /* inner */ ; */ c", {{K::word, "a"}, {K::word, "b"}, {K::word, "c"}}},
+        // As in DuckDB, a carriage return ends a line comment too.
+        {"a -- comment\rb -- more\r\n; c", {{K::word, "a"}, {K::word, "b"}, {K::symbol, ";"}, {K::word, "c"}}},
         {"1.5e-3 .5 42", {{K::number, "1.5e-3"}, {K::number, ".5"}, {K::number, "42"}}},
         {"frame_reference('ID')", {{K::word, "frame_reference"}, {K::symbol, "("}, {K::string, "'ID'"}, {K::symbol, ")"}}},
         {"nameE'x'", {{K::word, "nameE"}, {K::string, "'x'"}}},

@@ -7,7 +7,9 @@
 // automatic loading of extensions are off, and lock_configuration is on, so no
 // statement run on it can change any of these settings back. A frame's
 // record tree names the files it needs (frameSourcePaths); open one database
-// per set of files.
+// per set of files. Every database has the editors' catalogue functions
+// (Language/CatalogueFunctions.h), so custom columns, filters and user
+// queries call them alike.
 //
 // DuckDB allows its temporary directory (where large sorts and joins spill)
 // next to the files; each database gets a private one, made when it opens

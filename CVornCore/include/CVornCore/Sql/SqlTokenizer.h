@@ -5,7 +5,8 @@
 //
 // It follows DuckDB's (PostgreSQL's) lexical rules: '…' strings with ''
 // inside, E'…' strings with backslash escapes, $tag$…$tag$ strings, "…"
-// identifiers with "" inside, -- line comments and nested /* */ comments.
+// identifiers with "" inside, -- line comments (ended by \n or \r) and
+// nested /* */ comments.
 // Comments and white space produce no token. Pure; safe on any thread.
 
 #include <cstddef>
@@ -38,6 +39,20 @@ struct SqlToken {
     }
 };
 
+// The tokens of a text, and where the text stops making tokens: at its end,
+// or at the first string, quoted identifier or block comment left open.
+struct SqlScan {
+    enum class Unterminated { none, string, quotedIdentifier, comment };
+
+    std::vector<SqlToken> tokens; // the complete tokens before what is left open
+    Unterminated unterminated = Unterminated::none;
+    size_t unterminatedAt = 0; // byte offset where the open construct starts
+};
+[[nodiscard]] SqlScan scanSql(std::string_view sql);
+// "The SQL text has an unterminated string starting at position 8" (counted
+// from 1), for a scan that stopped at an open construct.
+[[nodiscard]] std::string unterminatedMessage(const SqlScan& scan);
+
 // Throws EngineFailure (error.query.syntax_error) for an unterminated
 // string, quoted identifier or block comment.
 [[nodiscard]] std::vector<SqlToken> tokenizeSql(std::string_view sql);
@@ -53,6 +68,11 @@ struct SqlToken {
 
 // Whether `word` equals `keyword` ignoring ASCII case.
 [[nodiscard]] bool sqlWordIs(std::string_view word, std::string_view keyword) noexcept;
+
+// Whether `word` begins a query (SELECT, WITH, FROM, VALUES, PIVOT, UNPIVOT;
+// ASCII case ignored): the statements a user query may be, and what follows
+// the "(" of a subquery.
+[[nodiscard]] bool isQueryStartWord(std::string_view word) noexcept;
 
 // How the tokens from `tokens[first]` on read as a reference to another
 // frame: frame_reference ( 'id' [, 'name'] ), the word in any case, each
@@ -71,5 +91,8 @@ struct FrameReferenceCall {
     size_t close = 0;
 };
 [[nodiscard]] FrameReferenceCall matchFrameReference(std::span<const SqlToken> tokens, size_t first, std::string_view sql);
+// What a frame_reference that does not match lacks, in words for the user;
+// empty for notAReference and matched.
+[[nodiscard]] std::string_view frameReferenceProblem(FrameReferenceCall::Outcome outcome) noexcept;
 
 } // namespace cvorn

@@ -21,6 +21,8 @@
 
 #include <VornCore/Filters/FilterRule.h>
 #include <VornCore/Frame/FlowDataFrame.h>
+#include <VornCore/Preview/FrameShape.h>
+#include <VornCore/Preview/Schema.h>
 
 #include <QByteArray>
 
@@ -90,6 +92,9 @@ public:
     std::optional<std::string> highlightColumn;
     std::vector<double> columnWidths;
     bool pendingGenerateDescriptions = false;
+    // The frame's last computed schema and shape; absent until computed.
+    std::optional<Schema> schema;
+    std::optional<FrameShape> shape;
 
     // Distribution work order. `visibleDistributionColumns` stands for the
     // distributions grid showing this frame: while set (and the view is

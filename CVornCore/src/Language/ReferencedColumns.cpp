@@ -1,0 +1,110 @@
+#include "CVornCore/VornExpressionParser.h"
+
+#include "LanguageDatabase.h"
+
+#include "CVornCore/Sql/EngineFailure.h"
+
+#include <algorithm>
+#include <set>
+
+namespace cvorn {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Names DuckDB reads as a value when no column has them (current_date, …).
+// Without the frame's columns they count as those values, not as columns.
+bool isValueFunctionName(const std::string& name)
+{
+    static const std::set<std::string> names = {"current_catalog", "current_date", "current_role", "current_schema",
+        "current_time", "current_timestamp", "current_user", "localtime", "localtimestamp", "session_user", "user"};
+    std::string lower = name;
+    for (char& c : lower)
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    return names.contains(lower);
+}
+
+struct Reference {
+    uint64_t location = 0;
+    std::string column;
+};
+
+// The names a lambda binds: x in "x -> …", a and b in "(a, b) -> …".
+std::set<std::string> lambdaParameters(const Json& lhs)
+{
+    std::set<std::string> names;
+    if (lhs.value("class", "") == "COLUMN_REF") {
+        const Json& parts = lhs.value("column_names", Json::array());
+        if (parts.size() == 1 && parts[0].is_string())
+            names.insert(parts[0].get<std::string>());
+    } else if (const auto children = lhs.find("children"); children != lhs.end() && children->is_array()) {
+        for (const Json& child : *children) {
+            const std::set<std::string> more = lambdaParameters(child);
+            names.insert(more.begin(), more.end());
+        }
+    }
+    return names;
+}
+
+// Collects the column references of a parsed expression tree.
+void collect(const Json& node, const std::set<std::string>& bound, std::vector<Reference>& out)
+{
+    if (node.is_array()) {
+        for (const Json& element : node)
+            collect(element, bound, out);
+        return;
+    }
+    if (!node.is_object())
+        return;
+    const std::string kind = node.value("class", "");
+    if (kind == "SUBQUERY")
+        return; // what a subquery reads is its own
+    if (kind == "LAMBDA") {
+        std::set<std::string> inner = bound;
+        const std::set<std::string> parameters = lambdaParameters(node.value("lhs", Json::object()));
+        inner.insert(parameters.begin(), parameters.end());
+        collect(node.value("expr", Json::object()), inner, out);
+        return;
+    }
+    if (kind == "COLUMN_REF") {
+        const Json& parts = node.value("column_names", Json::array());
+        if (parts.empty() || !parts[0].is_string())
+            return;
+        const std::string column = parts[0].get<std::string>();
+        if (!bound.contains(column) && !(parts.size() == 1 && isValueFunctionName(column)))
+            out.push_back({node.value("query_location", uint64_t {0}), column});
+        return;
+    }
+    for (const auto& [key, value] : node.items())
+        collect(value, bound, out);
+}
+
+} // namespace
+
+std::vector<std::string> VornExpressionParser::ReferencedColumnsInColumnExpression(std::string_view expression)
+{
+    Json parsed;
+    try {
+        const DuckConnection connection = language::LanguageDatabase::shared().connect();
+        parsed = language::serializedParse(connection, "SELECT (" + std::string(expression) + "\n)");
+    } catch (const EngineFailure&) {
+        return {};
+    } catch (const EngineError&) {
+        return {};
+    }
+    const Json& statements = parsed.value("statements", Json::array());
+    if (parsed.value("error", true) || statements.size() != 1)
+        return {};
+    std::vector<Reference> references;
+    collect(statements[0].value("node", Json::object()).value("select_list", Json::array()), {}, references);
+    std::stable_sort(references.begin(), references.end(),
+        [](const Reference& a, const Reference& b) { return a.location < b.location; });
+    std::vector<std::string> columns;
+    columns.reserve(references.size());
+    for (auto& reference : references)
+        columns.push_back(std::move(reference.column));
+    return columns;
+}
+
+} // namespace cvorn

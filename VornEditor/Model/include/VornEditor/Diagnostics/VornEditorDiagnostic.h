@@ -1,0 +1,38 @@
+#pragma once
+// A message about a stretch of editor text — a syntax error, an unknown
+// column, a warning about a query. The editor does not find diagnostics: its
+// host checks the raw text (pills written out in their textual form) and
+// hands back a list, which replaces the previous one whole.
+
+#include "VornEditor/TextRange.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace vorn::editor {
+
+// Most severe first; the order is the order in which diagnostics are shown.
+enum class DiagnosticSeverity {
+    error,
+    warning,
+    info,
+};
+
+struct VornEditorDiagnostic {
+    // UTF-16 units of the raw editor text. Not checked against any text: a
+    // range beyond the text, or of length 0, is kept and simply not drawn.
+    TextRange range;
+    DiagnosticSeverity severity = DiagnosticSeverity::error;
+    QString message;
+    std::optional<QString> detail; // an absent detail differs from an empty one
+
+    friend bool operator==(const VornEditorDiagnostic&, const VornEditorDiagnostic&) = default;
+};
+
+// Errors, then warnings, then information; equal severities keep the host's
+// order, so the first diagnostic of a line is its most severe.
+[[nodiscard]] std::vector<VornEditorDiagnostic> sortedBySeverity(std::vector<VornEditorDiagnostic> diagnostics);
+
+} // namespace vorn::editor
