@@ -130,8 +130,8 @@ const std::map<ProfileCaseKind, ScalarCheck>& scalarChecks()
                 {{"positive_infinite_count", "BIGINT", "{plus}"}, {"negative_infinite_count", "BIGINT", "{minus}"},
                     {"nan_count", "BIGINT", "{nan}"}, {"total_rows", "BIGINT", "{total}"}}}},
         {dateTimeDuplicates,
-            {{{"distinct", "count(DISTINCT {c})"}, {"present", "count({c})"}},
-                {{"duplicate_count", "BIGINT", "{present} - {distinct}"}, {"total_rows", "BIGINT", "{total}"},
+            {{{"duplicates", "count({c}) - count(DISTINCT {c})"}},
+                {{"duplicate_count", "BIGINT", "{duplicates}"}, {"total_rows", "BIGINT", "{total}"},
                     {"duplicate_percentage", "DOUBLE", "{pct:duplicates}"}}}},
         {dateTimeRecency,
             {{{"min", "min({c})"}, {"max", "max({c})"}},
@@ -189,7 +189,6 @@ struct Profiler {
             }
             for (const Aggregate& aggregate : check.aggregates)
                 names[std::string("pct:") + aggregate.key] = percentage(names[aggregate.key], "vorn_total");
-            names["pct:duplicates"] = percentage(names["present"] + " - " + names["distinct"], "vorn_total");
             std::string row = "{'column_name': " + name(i);
             for (const Output& output : check.outputs)
                 row += ", " + quoteLiteral(output.name) + ": CAST(" + fill(output.expression, names) + " AS "
