@@ -15,6 +15,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -231,6 +234,33 @@ std::vector<RatioReporter::Comparison> registerAnalysisBenchmarks(const BenchDat
         {"binned distributions of the numeric columns", "Binned/NumericColumns/Vorn", "Binned/NumericColumns/DuckDB",
             std::nullopt},
     };
+}
+
+void explainProfileCases(const BenchData& data, const vorn::PreviewEngine& engine,
+    const vorn::ExternalCredentials& credentials, const BareDuckDB& duck)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto frame = parquetFrame(data.parquetPath);
+    const vorn::AnalysisFrame record(*frame);
+    const std::vector<std::string> hand
+        = handWrittenProfile("read_parquet(" + cvorn::quoteLiteral(data.parquetPath) + ")");
+    const auto medianOf = [](const std::function<void()>& run) {
+        std::vector<double> times;
+        for (int i = 0; i < 3; ++i) {
+            const auto start = Clock::now();
+            run();
+            times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+        std::sort(times.begin(), times.end());
+        return times[1];
+    };
+    for (uint8_t kind = 0; kind < hand.size(); ++kind) {
+        const auto profileCase = vorn::ProfileCase::ofType(*vorn::profileCaseTypeFromRawValue(kind));
+        const double ours = medianOf([&] { (void)engine.executeProfileCase(record, profileCase, credentials); });
+        const double theirs = medianOf([&] { (void)duck.run(hand[kind]); });
+        std::printf("%-32s ours %7.0f ms, by hand %7.0f ms, ratio %.2f\n", profileCase.name.c_str(), ours, theirs,
+            ours / theirs);
+    }
 }
 
 } // namespace vornbench

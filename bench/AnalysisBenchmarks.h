@@ -20,4 +20,9 @@ namespace vornbench {
 std::vector<RatioReporter::Comparison> registerAnalysisBenchmarks(const BenchData& data,
     const vorn::PreviewEngine& engine, const vorn::ExternalCredentials& credentials, const BareDuckDB& duck);
 
+// Prints, per profile case, the median of three runs of our side and of the
+// hand-written side (where the profile's time goes).
+void explainProfileCases(const BenchData& data, const vorn::PreviewEngine& engine,
+    const vorn::ExternalCredentials& credentials, const BareDuckDB& duck);
+
 } // namespace vornbench
