@@ -69,19 +69,22 @@ const std::map<ProfileCaseKind, ScalarCheck>& scalarChecks()
             {{{"nulls", "count(*) - count({c})"}},
                 {{"null_count", "BIGINT", "{nulls}"}, {"total_rows", "BIGINT", "{total}"},
                     {"null_percentage", "DOUBLE", "{pct:nulls}"}}}},
+        // Over the column as it is: a cast of every row would cost more
+        // than the aggregate; the outputs cast the few results.
         {numericDescriptiveStats,
-            {{{"mean", "avg({x})"}, {"median", "quantile_cont({x}, 0.5)"}, {"std", "stddev_samp({x})"},
-                 {"variance", "var_samp({x})"}, {"min", "min({x})"}, {"max", "max({x})"}, {"sum", "sum({x})"}},
+            {{{"mean", "avg({c})"}, {"median", "quantile_cont({c}, 0.5)"}, {"std", "stddev_samp({c})"},
+                 {"variance", "var_samp({c})"}, {"min", "min({c})"}, {"max", "max({c})"}, {"sum", "sum({c})"}},
                 {{"mean", "DOUBLE", "{mean}"}, {"median", "DOUBLE", "{median}"}, {"std", "DOUBLE", "{std}"},
                     {"variance", "DOUBLE", "{variance}"}, {"min_value", "DOUBLE", "{min}"},
-                    {"max_value", "DOUBLE", "{max}"}, {"range", "DOUBLE", "{max} - {min}"},
+                    {"max_value", "DOUBLE", "{max}"}, {"range", "DOUBLE", "{max}::DOUBLE - {min}::DOUBLE"},
                     {"sum", "DOUBLE", "{sum}"}}}},
         {numericQuantiles,
-            {{{"q", "quantile_cont({x}, [0.05, 0.25, 0.5, 0.75, 0.95])"}},
+            {{{"q", "quantile_cont({c}, [0.05, 0.25, 0.5, 0.75, 0.95])"}},
                 {{"p05", "DOUBLE", "{q}[1]"}, {"p25", "DOUBLE", "{q}[2]"}, {"p50", "DOUBLE", "{q}[3]"},
-                    {"p75", "DOUBLE", "{q}[4]"}, {"p95", "DOUBLE", "{q}[5]"}, {"iqr", "DOUBLE", "{q}[4] - {q}[2]"}}}},
+                    {"p75", "DOUBLE", "{q}[4]"}, {"p95", "DOUBLE", "{q}[5]"},
+                    {"iqr", "DOUBLE", "{q}[4]::DOUBLE - {q}[2]::DOUBLE"}}}},
         {numericShapeAnalysis,
-            {{{"skewness", "skewness({x})"}, {"kurtosis", "kurtosis({x})"}},
+            {{{"skewness", "skewness({c})"}, {"kurtosis", "kurtosis({c})"}},
                 {{"skewness", "DOUBLE", "{skewness}"}, {"kurtosis", "DOUBLE", "{kurtosis}"}}}},
         {numericZeros,
             {{{"zeros", "count(*) FILTER (WHERE {c} = 0)"}},
@@ -255,12 +258,14 @@ std::string profileQuery(AnalysisQuery& analysis, const CProfileCase& profileCas
     const auto kind = static_cast<ProfileCaseKind>(profileCase.type);
 
     if (kind == numericMonotonicity) {
-        // The steps between consecutive rows, in the frame's order, each
-        // named like its column.
+        // The direction of each step between consecutive rows, in the
+        // frame's order (1 up, 0 level, -1 down; compared, never subtracted,
+        // so no type can overflow), each named like its column.
         std::string steps;
         for (size_t i = 0; i < columns.size(); ++i) {
             const std::string q = profiler.quoted(i);
-            steps += (steps.empty() ? "" : ", ") + ("(" + q + "::DOUBLE - lag(" + q + "::DOUBLE) OVER ()) AS " + q);
+            steps += (steps.empty() ? "" : ", ")
+                + ("(" + q + " > lag(" + q + ") OVER ())::INTEGER - (" + q + " < lag(" + q + ") OVER ())::INTEGER AS " + q);
         }
         const std::string source = columns.empty() ? frame : "(SELECT " + steps + " FROM " + frame + ")";
         return profiler.scalar(scalarChecks().at(kind), source, [&](size_t i) { return profiler.quoted(i); });
@@ -312,14 +317,18 @@ std::string profileQuery(AnalysisQuery& analysis, const CProfileCase& profileCas
             + "::DOUBLE AS null_row_percentage FROM " + frame;
     }
     case categoricalFrequency:
+        // The grand total comes from the same grouping (its empty grouping
+        // set) and the grouping keeps only the most frequent rows, so no
+        // window ever runs over every group.
         return profiler.stacked(
             {{"column_name", "VARCHAR"}, {"value", "VARCHAR"}, {"count", "BIGINT"}, {"percentage", "DOUBLE"}},
             [&](size_t i) {
+                const std::string q = profiler.quoted(i);
                 return "SELECT " + profiler.name(i) + " AS column_name, v::VARCHAR AS value, c AS count, "
                     + percentage("c", "t") + "::DOUBLE AS percentage, row_number() OVER (ORDER BY c DESC, v) AS vorn_order "
-                    + "FROM (SELECT v, c, sum(c) OVER () AS t FROM (SELECT " + profiler.quoted(i)
-                    + " AS v, count(*) AS c FROM " + frame + " GROUP BY ALL)) WHERE v IS NOT NULL "
-                    + "ORDER BY c DESC, v LIMIT 10";
+                    + "FROM (SELECT v, c, g, max(c) FILTER (WHERE g = 1) OVER () AS t FROM (SELECT " + q
+                    + " AS v, count(*) AS c, GROUPING(" + q + ") AS g FROM " + frame + " GROUP BY GROUPING SETS ((" + q
+                    + "), ()) ORDER BY g DESC, c DESC LIMIT 12)) WHERE g = 0 AND v IS NOT NULL ORDER BY c DESC, v LIMIT 10";
             });
     case categoricalImbalance:
         return profiler.stacked({{"column_name", "VARCHAR"}, {"most_frequent_value", "VARCHAR"},
@@ -377,17 +386,14 @@ std::string profileQuery(AnalysisQuery& analysis, const CProfileCase& profileCas
                                     {"bin_end", "DOUBLE"}, {"count", "BIGINT"}},
             [&](size_t i) {
                 const std::string x = asDouble(i);
-                return "SELECT " + profiler.name(i)
+                const std::string finite = "(SELECT " + x + " AS v FROM " + frame + " WHERE isfinite(" + x + "))";
+                return "WITH r AS MATERIALIZED (SELECT min(v) AS lo, max(v) AS hi, (max(v) - min(v)) / 30 AS w FROM "
+                    + finite + ") SELECT " + profiler.name(i)
                     + " AS column_name, b.bin, r.lo + b.bin * r.w AS bin_start, CASE WHEN b.bin = 29 THEN r.hi ELSE "
                       "r.lo + (b.bin + 1) * r.w END AS bin_end, coalesce(h.c, 0) AS count, b.bin AS vorn_order "
-                      "FROM (SELECT min(v) AS lo, max(v) AS hi, (max(v) - min(v)) / 30 AS w FROM (SELECT "
-                    + x + " AS v FROM " + frame
-                    + " WHERE isfinite(" + x + "))) AS r CROSS JOIN range(30) AS b(bin) LEFT JOIN (SELECT CASE WHEN r2.w = 0 "
-                      "THEN 0 ELSE least(floor((v - r2.lo) / r2.w), 29)::BIGINT END AS bin, count(*) AS c FROM (SELECT "
-                    + x + " AS v FROM " + frame
-                    + " WHERE isfinite(" + x + ")), (SELECT min(v) AS lo, (max(v) - min(v)) / 30 AS w FROM (SELECT " + x
-                    + " AS v FROM " + frame + " WHERE isfinite(" + x + "))) AS r2 GROUP BY ALL) AS h ON h.bin = b.bin "
-                      "WHERE r.lo IS NOT NULL";
+                      "FROM r CROSS JOIN range(30) AS b(bin) LEFT JOIN (SELECT CASE WHEN r.w = 0 THEN 0 ELSE "
+                      "least(floor((v - r.lo) / r.w), 29)::BIGINT END AS bin, count(*) AS c FROM "
+                    + finite + ", r GROUP BY ALL) AS h ON h.bin = b.bin WHERE r.lo IS NOT NULL";
             });
     default: break;
     }

@@ -125,7 +125,9 @@ TEST_F(ProfileCases, NumericCasesOverTheProfiledColumns)
     EXPECT_EQ(byColumn(run(7)).at("n").at("zero_count"), "1");
     EXPECT_EQ(byColumn(run(8)).at("price").at("negative_count"), "1");
 
-    const auto monotonic = byColumn(run(9, {}, "SELECT i AS up, -i AS down, i % 2 AS wave FROM range(5) t(i)"));
+    const auto monotonic
+        = byColumn(run(9, {}, "SELECT i AS up, -i AS down, i % 2 AS wave, (4 - i)::UTINYINT AS small FROM range(5) t(i)"));
+    EXPECT_EQ(monotonic.at("small").at("is_strictly_decreasing"), "true");
     EXPECT_EQ(monotonic.at("up").at("is_strictly_increasing"), "true");
     EXPECT_EQ(monotonic.at("down").at("is_decreasing"), "true");
     EXPECT_EQ(monotonic.at("down").at("is_increasing"), "false");
@@ -152,6 +154,13 @@ TEST_F(ProfileCases, TextBooleanAndDateCases)
     EXPECT_EQ(frequency.rows[0].at("value"), "Paris");
     EXPECT_EQ(frequency.rows[0].at("count"), "3");
     EXPECT_EQ(frequency.rows[1].at("value"), "Rome");
+    EXPECT_EQ(frequency.rows[1].at("percentage"), "14.285714285714286");
+
+    // The ten most frequent of twelve values, NULL (the most frequent) left out.
+    const Table top = run(10, {}, "SELECT CASE WHEN i < 30 THEN NULL ELSE (i % 12)::VARCHAR END AS k FROM range(90) t(i)");
+    ASSERT_EQ(top.rows.size(), 10u);
+    EXPECT_EQ(top.rows[0].at("count"), "5");
+    EXPECT_EQ(top.rows[0].at("percentage"), "5.555555555555555");
 
     EXPECT_EQ(byColumn(run(11)).at("city").at("n_distinct"), "2");
     const auto imbalance = byColumn(run(12)).at("city");
