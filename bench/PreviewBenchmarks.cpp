@@ -22,6 +22,7 @@
 #include "AnalysisBenchmarks.h"
 #include "BareDuckDB.h"
 #include "BenchData.h"
+#include "FormatBenchmarks.h"
 #include "RatioReporter.h"
 
 #include "CVornCore/Sql/FrameQueryCompiler.h"
@@ -308,6 +309,9 @@ int main(int argc, char** argv)
         fast(benchmark::RegisterBenchmark("FirstRows/CSV-1GB/DuckDB",
             [&](benchmark::State& s) { bareDuckDB(s, fixture, firstRowsSql); }));
 
+        const std::string formatsFolder = std::string(VORN_BENCH_DATA_DIR) + "/formats";
+        std::vector<RatioReporter::Comparison> formatComparisons = registerFormatBenchmarks(fixture.data, formatsFolder);
+        reportCheckpointMemory(fixture.data, formatsFolder);
         std::vector<RatioReporter::Comparison> comparisons = {
             {"pipeline, 10M rows, Parquet", "Pipeline/Parquet/Vorn", "Pipeline/Parquet/DuckDB", 1.15},
             {"pipeline, 10M rows, CSV", "Pipeline/CSV/Vorn", "Pipeline/CSV/DuckDB", 1.15},
@@ -315,6 +319,7 @@ int main(int argc, char** argv)
             {"first 1000 rows of a 1 GB CSV", "FirstRows/CSV-1GB/Vorn", "FirstRows/CSV-1GB/DuckDB", std::nullopt},
             {"the same, file not seen yet", "FirstRows/CSV-1GB/VornFirstLook", "FirstRows/CSV-1GB/DuckDB", std::nullopt},
         };
+        comparisons.insert(comparisons.end(), formatComparisons.begin(), formatComparisons.end());
         for (auto& comparison : registerAnalysisBenchmarks(fixture.data, *fixture.engine, fixture.credentials, *fixture.duck))
             comparisons.push_back(std::move(comparison));
         RatioReporter reporter(std::move(comparisons));

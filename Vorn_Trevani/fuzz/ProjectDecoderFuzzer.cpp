@@ -6,8 +6,8 @@
 // - a project that opens saves, and what it saves opens again and saves to
 //   the same bytes (open → save → open is lossless).
 
+#include "VornTrevani/App/DocumentFeatures.h"
 #include "VornTrevani/Document/Document.h"
-#include "VornTrevani/Document/DocumentEnvironment.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -37,15 +37,16 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     application = new QCoreApplication(*argc, *argv);
     QCoreApplication::setOrganizationName(QStringLiteral("VornTrevaniFuzz"));
     QCoreApplication::setApplicationName(QStringLiteral("ProjectDecoderFuzzer"));
-    // No alert presenter (every alert counts as dismissed); nothing leaves the process.
-    vorn::DocumentEnvironment::current() = vorn::DocumentEnvironment{};
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {
     const QByteArray data(reinterpret_cast<const char*>(bytes), qsizetype(size));
-    vorn::Document document;
+    // Every feature, as the application makes documents; no services: no
+    // alert presenter (every alert counts as dismissed) and nothing leaves
+    // the process.
+    vorn::Document document({}, vorn::applicationDocumentFeatures());
     try {
         document.readProject(data);
     } catch (const vorn::DocumentError&) {
@@ -54,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
         return 0;
     }
     const QByteArray saved = document.projectData();
-    vorn::Document reopened;
+    vorn::Document reopened({}, vorn::applicationDocumentFeatures());
     try {
         reopened.readProject(saved);
     } catch (const std::exception& error) {

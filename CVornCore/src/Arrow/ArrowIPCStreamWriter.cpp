@@ -152,6 +152,18 @@ struct ArrowIPCStreamWriter::Impl {
     int64_t nextDictionaryId = 0;
     std::vector<uint8_t> out;
     bool finished = false;
+    // File framing: bytes already taken, where each message began, and the
+    // bodies of the dictionaries written (by id).
+    Framing framing = Framing::stream;
+    int64_t taken = 0;
+    struct Block {
+        int64_t offset;
+        int32_t metadataLength;
+        int64_t bodyLength;
+    };
+    std::vector<Block> dictionaryBlocks;
+    std::vector<Block> batchBlocks;
+    std::vector<std::optional<std::vector<uint8_t>>> writtenDictionaries;
 
     // --- Reading the C schema.
 
@@ -478,6 +490,7 @@ struct ArrowIPCStreamWriter::Impl {
 
     void writeMessage(uint8_t headerType, fb::NodePtr header, const std::vector<uint8_t>& body)
     {
+        const int64_t offset = taken + int64_t(out.size());
         fb::Table message;
         message.scalar<int16_t>(0, metadataVersionV5);
         message.scalar<uint8_t>(1, headerType);
@@ -493,6 +506,11 @@ struct ArrowIPCStreamWriter::Impl {
         appendRaw(&length, 4);
         out.insert(out.end(), metadata.begin(), metadata.end());
         out.insert(out.end(), body.begin(), body.end());
+        const Block block{offset, length + 8, int64_t(body.size())};
+        if (headerType == headerDictionaryBatch)
+            dictionaryBlocks.push_back(block);
+        else if (headerType == headerRecordBatch)
+            batchBlocks.push_back(block);
     }
 
     void appendRaw(const void* data, size_t size)
@@ -501,7 +519,7 @@ struct ArrowIPCStreamWriter::Impl {
         out.insert(out.end(), bytes, bytes + size);
     }
 
-    void writeSchema()
+    fb::NodePtr schemaTable() const
     {
         auto schema = std::make_unique<fb::Table>();
         schema->scalar<int16_t>(0, 0); // little-endian
@@ -509,7 +527,35 @@ struct ArrowIPCStreamWriter::Impl {
         for (const Field& field : fields)
             fieldVector->add(fieldTable(field));
         schema->offset(1, std::move(fieldVector));
-        writeMessage(headerSchema, std::move(schema), {});
+        return schema;
+    }
+
+    void writeSchema() { writeMessage(headerSchema, schemaTable(), {}); }
+
+    static fb::NodePtr blockVector(const std::vector<Block>& blocks)
+    {
+        std::vector<uint8_t> bytes(blocks.size() * 24, 0);
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            std::memcpy(bytes.data() + i * 24, &blocks[i].offset, 8);
+            std::memcpy(bytes.data() + i * 24 + 8, &blocks[i].metadataLength, 4);
+            std::memcpy(bytes.data() + i * 24 + 16, &blocks[i].bodyLength, 8);
+        }
+        return std::make_unique<fb::StructVector>(std::move(bytes), blocks.size(), 8);
+    }
+
+    // The file's footer, its length and the closing marker.
+    void writeFooter()
+    {
+        fb::Table footer;
+        footer.scalar<int16_t>(0, metadataVersionV5);
+        footer.offset(1, schemaTable());
+        footer.offset(2, blockVector(dictionaryBlocks));
+        footer.offset(3, blockVector(batchBlocks));
+        const std::vector<uint8_t> bytes = fb::finish(footer);
+        out.insert(out.end(), bytes.begin(), bytes.end());
+        const auto length = static_cast<int32_t>(bytes.size());
+        appendRaw(&length, 4);
+        appendRaw("ARROW1", 6);
     }
 
     // --- Writing bodies.
@@ -703,6 +749,19 @@ struct ArrowIPCStreamWriter::Impl {
             if (body.dictionaries[id])
                 writeDictionary(*dictionaryFields[id], *body.dictionaries[id]);
         }
+        if (framing == Framing::file) {
+            // A file holds one dictionary per column: write an unchanged one
+            // once, refuse one that changes.
+            const auto id = size_t(field.dictionary->id);
+            if (writtenDictionaries.size() <= id)
+                writtenDictionaries.resize(id + 1);
+            if (writtenDictionaries[id]) {
+                if (*writtenDictionaries[id] == body.bytes)
+                    return;
+                throw EngineError("Arrow IPC: a dictionary changes between batches, which an Arrow file cannot hold");
+            }
+            writtenDictionaries[id] = body.bytes;
+        }
         auto batch = std::make_unique<fb::Table>();
         batch->scalar<int64_t>(0, field.dictionary->id);
         batch->offset(1, recordBatchTable(dictionary.length, body));
@@ -730,9 +789,12 @@ struct ArrowIPCStreamWriter::Impl {
     }
 };
 
-ArrowIPCStreamWriter::ArrowIPCStreamWriter(const ArrowSchema& schema)
+ArrowIPCStreamWriter::ArrowIPCStreamWriter(const ArrowSchema& schema, Framing framing)
     : m_impl(std::make_unique<Impl>())
 {
+    m_impl->framing = framing;
+    if (framing == Framing::file)
+        m_impl->appendRaw("ARROW1\0\0", 8);
     if (!schema.format || std::string_view(schema.format) != "+s")
         throw EngineError("Arrow IPC: a record batch schema must be a struct");
     if (schema.n_children < 0 || (schema.n_children > 0 && !schema.children))
@@ -757,6 +819,14 @@ void ArrowIPCStreamWriter::writeBatch(const ArrowArray& batch)
     m_impl->writeBatch(batch);
 }
 
+std::vector<uint8_t> ArrowIPCStreamWriter::takeBytes()
+{
+    std::vector<uint8_t> bytes = std::move(m_impl->out);
+    m_impl->out.clear();
+    m_impl->taken += int64_t(bytes.size());
+    return bytes;
+}
+
 std::vector<uint8_t> ArrowIPCStreamWriter::finish()
 {
     if (!m_impl->finished) {
@@ -764,9 +834,11 @@ std::vector<uint8_t> ArrowIPCStreamWriter::finish()
         const uint32_t end = 0;
         m_impl->appendRaw(&continuation, 4);
         m_impl->appendRaw(&end, 4);
+        if (m_impl->framing == Framing::file)
+            m_impl->writeFooter();
         m_impl->finished = true;
     }
-    return std::move(m_impl->out);
+    return takeBytes();
 }
 
 } // namespace cvorn

@@ -128,17 +128,34 @@ void CPreviewEngine::State::dropCaches(const std::function<bool(const std::strin
 // --- Requests.
 
 Request::Request(CPreviewEngine::State& state, std::string frameId, const std::vector<std::string>& files)
-    : m_files(files)
-    , m_task(std::make_unique<TaskRegistry::Task>(state.tasks, std::move(frameId)))
+    : Request(state, std::move(frameId), TaskRegistry::Kind::preview)
+{
+    open(files);
+}
+
+Request::Request(CPreviewEngine::State& state, std::string frameId, TaskRegistry::Kind kind)
+    : m_state(state)
+    , m_task(std::make_unique<TaskRegistry::Task>(state.tasks, std::move(frameId), kind))
+{
+}
+
+void Request::open(const std::vector<std::string>& files, const std::string& writableFolder)
 {
     checkCancelled();
-    m_database = state.databases.open(files);
+    m_files = files;
+    m_database = writableFolder.empty() ? m_state.databases.open(files) : openQueryDatabase(files, {writableFolder + "/"});
     try {
         m_connection = std::make_shared<DuckConnection>(*m_database);
     } catch (const EngineError& error) {
         throw EngineFailure(errorcode::internalError, error.what());
     }
     m_task->attach(m_connection->handle());
+}
+
+CopyCancellation Request::cancellation() const
+{
+    TaskRegistry::Task* task = m_task.get();
+    return {[task] { return task->isCancelled(); }, [task](duckdb_connection connection) { task->attach(connection); }};
 }
 
 Request::~Request()
@@ -206,11 +223,12 @@ ResultChunksPtr Request::fetch(const QueryText& query, std::optional<uint64_t> v
     return fetch(prepare(query, context), valueColumns, withText, context);
 }
 
-ResultChunksPtr Request::fetch(const PreparedOwner& prepared, std::optional<uint64_t> valueColumns, bool withText,
-    FailureContext context) const
+void Request::run(const PreparedOwner& prepared, bool streaming, ResultOwner& result, FailureContext context) const
 {
     PendingOwner pending;
-    if (duckdb_pending_prepared(prepared.get(), pending.out()) != DuckDBSuccess) {
+    const duckdb_state started = streaming ? duckdb_pending_prepared_streaming(prepared.get(), pending.out())
+                                           : duckdb_pending_prepared(prepared.get(), pending.out());
+    if (started != DuckDBSuccess) {
         const char* message = duckdb_pending_error(pending.get());
         throw failureOf(EngineError(message ? message : "The query could not be started."), context);
     }
@@ -222,12 +240,56 @@ ResultChunksPtr Request::fetch(const PreparedOwner& prepared, std::optional<uint
     // connection can go.
     if (m_task->isCancelled())
         m_connection->interrupt();
-    ResultOwner result;
     if (duckdb_execute_pending(pending.get(), result.out()) != DuckDBSuccess) {
         const char* message = duckdb_result_error(result.get());
         throw failureOf(
             EngineError(message ? message : "The query failed.", duckdb_result_error_type(result.get())), context);
     }
+}
+
+void Request::execute(const QueryText& statement) const
+{
+    checkCancelled();
+    PreparedOwner prepared;
+    if (duckdb_prepare(m_connection->handle(), statement.sql.c_str(), prepared.out()) != DuckDBSuccess) {
+        const char* message = duckdb_prepare_error(prepared.get());
+        throw failureOf(EngineError(message ? message : "The statement could not be prepared."), FailureContext::data);
+    }
+    bindParameters(prepared.get(), statement.parameters);
+    ResultOwner result;
+    run(prepared, false, result, FailureContext::data);
+    checkCancelled();
+}
+
+void Request::stream(const QueryText& query,
+    const std::function<void(duckdb_data_chunk chunk, duckdb_arrow_options options)>& each) const
+{
+    const PreparedOwner prepared = prepare(query, FailureContext::data);
+    ResultOwner result;
+    run(prepared, true, result, FailureContext::data);
+    const ArrowOptionsOwner options(duckdb_result_get_arrow_options(result.get()));
+    try {
+        for (;;) {
+            checkCancelled();
+            DataChunkOwner chunk(duckdb_fetch_chunk(*result.get()));
+            if (!chunk) {
+                if (const char* error = duckdb_result_error(result.get()))
+                    throw EngineError(error, duckdb_result_error_type(result.get()));
+                return;
+            }
+            if (duckdb_data_chunk_get_size(chunk.get()) > 0)
+                each(chunk.get(), options.get());
+        }
+    } catch (const EngineError& error) {
+        throw failureOf(error, FailureContext::data);
+    }
+}
+
+ResultChunksPtr Request::fetch(const PreparedOwner& prepared, std::optional<uint64_t> valueColumns, bool withText,
+    FailureContext context) const
+{
+    ResultOwner result;
+    run(prepared, false, result, context);
     try {
         // The rows keep the connection and its database (see ResultChunks::read).
         auto keepAlive = std::make_shared<const std::pair<std::shared_ptr<const DuckDatabase>, std::shared_ptr<DuckConnection>>>(
@@ -289,6 +351,7 @@ void CPreviewEngine::CancelTasksForFrame(const std::string& frameId) const { m_s
 void CPreviewEngine::invalidateAllCaches() const
 {
     m_state->csvLayouts.clear();
+    m_state->copies.clear();
     m_state->dropCaches([](const std::string&, const std::vector<uint64_t>&, const std::vector<std::string>&) {
         return true;
     });
@@ -298,8 +361,11 @@ void CPreviewEngine::invalidateAllCaches() const
     for (const std::string& folder : {m_state->checkpointsFolder, m_state->prefetchCacheFolder}) {
         for (std::filesystem::directory_iterator it(folder, ignored), end; !ignored && it != end; it.increment(ignored)) {
             const std::string name = it->path().filename().string();
-            const bool ours = name.ends_with(".parquet") && name.size() > 8
-                && std::all_of(name.begin(), name.end() - 8, [](char c) { return std::isxdigit(uint8_t(c)) || c == '-'; });
+            // Checkpoints and Parquet copies end in ".parquet", UTF-8 copies in ".csv".
+            const size_t suffix = name.ends_with(".parquet") ? 8 : name.ends_with(".csv") ? 4 : 0;
+            const bool ours = suffix && name.size() > suffix
+                && std::all_of(name.begin(), name.end() - std::ptrdiff_t(suffix),
+                    [](char c) { return std::isxdigit(uint8_t(c)) || c == '-'; });
             if (ours && it->is_regular_file(ignored))
                 std::filesystem::remove(it->path(), ignored);
         }
@@ -310,6 +376,7 @@ void CPreviewEngine::invalidateLocalSource(const CLocalFlowSource& source) const
 {
     const std::string& path = source.path();
     m_state->csvLayouts.forget(path);
+    m_state->copies.forget(path);
     m_state->dropCaches([&](const std::string&, const std::vector<uint64_t>&, const std::vector<std::string>& files) {
         return std::find(files.begin(), files.end(), path) != files.end();
     });

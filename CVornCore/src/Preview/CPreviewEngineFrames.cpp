@@ -5,6 +5,8 @@
 #include "CVornCore/Preview/CPreviewEngine.h"
 
 #include "CVornCore/CCustomColumnTransform.h"
+#include "CVornCore/Preview/DuckTypeText.h"
+#include "CVornCore/Readers/XlsxWorkbook.h"
 #include "CVornCore/Sql/EngineFailure.h"
 #include "CVornCore/Sql/FrameQueryCompiler.h"
 #include "CVornCore/Sql/FrameQueryRunner.h"
@@ -16,6 +18,8 @@
 #include "EngineErrors.h"
 #include "EngineState.h"
 #include "FrameRun.h"
+
+#include "Support/PrivateFolder.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -108,12 +112,15 @@ FrameRun::FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original)
 {
 }
 
-FrameRun::FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original, const std::vector<uint64_t>& keys)
+FrameRun::FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original, const std::vector<uint64_t>& keys,
+    const std::string& writableFolder)
     : frame(withCheckpoint(state, original, keys))
-    , request(state, original.id(), frameSourcePaths(frame))
+    , request(state, original.id(), writableFolder.empty() ? TaskRegistry::Kind::preview : TaskRegistry::Kind::export_)
 {
+    copies = state.copies.prepare(frame, request.cancellation());
+    request.open(frameSourcePaths(frame, &copies), writableFolder);
     try {
-        compiled = FrameQueryCompiler(request.connection(), &state.csvLayouts).compile(frame);
+        compiled = FrameQueryCompiler(request.connection(), &state.csvLayouts, &copies).compile(frame);
     } catch (const EngineFailure&) {
         request.checkCancelled();
         throw;
@@ -168,6 +175,66 @@ ResultChunksPtr previewRows(CPreviewEngine::State& state, const CFlowDataFrame& 
     return rows;
 }
 
+// The frame's rows as CFrameWrite sees them.
+class FrameWrite final : public CFrameWrite {
+public:
+    FrameWrite(const FrameRun& run, std::string folder)
+        : m_run(run)
+        , m_folder(std::move(folder))
+    {
+    }
+    const std::string& folder() const override { return m_folder; }
+    const std::vector<std::string>& columns() const override { return m_run.compiled.columns; }
+    void copyTo(const std::string& path, const std::string& options) const override
+    {
+        m_run.request.execute({"COPY (" + m_run.compiled.sql + "\n) TO " + quoteLiteral(path) + " " + options,
+            m_run.compiled.parameters});
+    }
+    int64_t rowCount() const override { return m_run.request.scalar(m_run.wrapped("count(*)", {}), FailureContext::data); }
+    void stream(const std::string& select,
+        const std::function<void(duckdb_data_chunk, duckdb_arrow_options)>& each) const override
+    {
+        m_run.request.stream(m_run.wrapped(select, {}), each);
+    }
+    void arrowSchema(ArrowSchema* out) const override
+    {
+        const std::shared_ptr<const CSchema> schema = m_run.request.schemaOf({m_run.compiled.sql, m_run.compiled.parameters});
+        std::vector<duckdb_logical_type> types;
+        std::vector<const char*> names;
+        for (const CSchemaItem& item : schema->items()) {
+            types.push_back(item.original_type.handle());
+            names.push_back(item.column.c_str());
+        }
+        duckdb_arrow_options raw = nullptr;
+        duckdb_connection_get_arrow_options(m_run.request.connection().handle(), &raw);
+        const ArrowOptionsOwner options(raw);
+        const ErrorDataOwner error(duckdb_to_arrow_schema(options.get(), types.data(), names.data(), types.size(), out));
+        if (error && duckdb_error_data_has_error(error.get()))
+            throw EngineFailure(errorcode::arrowConversionFailed, duckdb_error_data_message(error.get()));
+    }
+    void checkCancelled() const override { m_run.request.checkCancelled(); }
+    std::vector<std::string> parquetTypes(const std::string& path) const override
+    {
+        return typesOf(m_run.request.schemaOf({readParquetQuery(path), {}}));
+    }
+    std::vector<std::string> frameTypes() const override
+    {
+        return typesOf(m_run.request.schemaOf({m_run.compiled.sql, m_run.compiled.parameters}));
+    }
+
+private:
+    static std::vector<std::string> typesOf(const std::shared_ptr<const CSchema>& schema)
+    {
+        std::vector<std::string> types;
+        for (const CSchemaItem& item : schema->items())
+            types.push_back(duckTypeText(item.original_type.handle()));
+        return types;
+    }
+
+    const FrameRun& m_run;
+    std::string m_folder;
+};
+
 // Writes the checkpoint of the frame's first `steps` steps unless it exists.
 // `keys` are the frame's pipelineKeys.
 void writeCheckpoint(CPreviewEngine::State& state, const CFlowDataFrame& frame, const std::vector<uint64_t>& keys,
@@ -181,12 +248,21 @@ void writeCheckpoint(CPreviewEngine::State& state, const CFlowDataFrame& frame, 
         return;
     const CFlowDataFrame prefix = prefixOf(frame, steps);
     const std::vector<uint64_t> prefixKeys(keys.begin(), keys.begin() + std::ptrdiff_t(steps) + 1);
-    FrameRun run(state, prefix, prefixKeys);
-    const ResultChunksPtr rows = run.request.fetch(run.wrapped("*", {}), run.columnCount(), false, FailureContext::data);
-    if (state.parquet.write(*rows, path)) {
-        std::lock_guard lock(state.cacheMutex);
-        state.writtenFiles.push_back({path, frame.id(), prefixKeys, frameSourcePaths(prefix)});
-    }
+    // Streamed by a COPY into a private folder beside the checkpoints and
+    // renamed into place once complete, so no reader sees half a file. A
+    // file whose Parquet form would change a column's type (DuckDB stores
+    // some, HUGEINT or ENUM, as others) is not kept: a checkpoint must read
+    // back exactly as the rows were.
+    const PrivateFolder scratch(state.checkpointsFolder, ".checkpoint-");
+    FrameRun run(state, prefix, prefixKeys, scratch.path());
+    const FrameWrite write(run, scratch.path());
+    const std::string written = scratch.path() + "/checkpoint.parquet";
+    write.copyTo(written, "(FORMAT parquet, COMPRESSION zstd)");
+    if (write.parquetTypes(written) != write.frameTypes())
+        return;
+    std::filesystem::rename(written, path);
+    std::lock_guard lock(state.cacheMutex);
+    state.writtenFiles.push_back({path, frame.id(), prefixKeys, frameSourcePaths(prefix)});
 }
 
 bool readsParquetDirectly(const CFlowDataFrame& frame)
@@ -195,7 +271,11 @@ bool readsParquetDirectly(const CFlowDataFrame& frame)
     if (!local)
         return false;
     const std::string extension = std::filesystem::path(local->path()).extension().string();
-    return extension == ".parquet" || extension == ".PARQUET";
+    if (extension == ".parquet" || extension == ".PARQUET")
+        return true;
+    // Workbooks and Arrow files are read through a Parquet copy already.
+    const std::optional<SourceCopyPlan> plan = sourceCopyPlan(*local);
+    return plan && plan->kind == SourceCopy::Kind::parquet;
 }
 
 } // namespace
@@ -332,10 +412,34 @@ void CPreviewEngine::invalidateFrame(const CFlowDataFrame& frame) const
     }
 }
 
-std::vector<std::string> CPreviewEngine::getExcelSheets(const std::string&) const
+std::vector<std::string> CPreviewEngine::getExcelSheets(const std::string& path) const
 {
-    // The engine has no Excel reader yet; an unreadable workbook lists no sheets.
-    return {};
+    // An unreadable workbook lists no sheets.
+    try {
+        return XlsxWorkbook::open(path).sheetNames();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+COutcome<bool> CPreviewEngine::writeFrame(const CFlowDataFrame& frame, const std::string& folder,
+    const std::function<void(const CFrameWrite&)>& write) const
+{
+    return guarded<bool>([&] {
+        FrameRun run(*m_state, frame, checkpointKeys(*m_state, frame), folder);
+        try {
+            write(FrameWrite(run, folder));
+        } catch (const EngineError& error) {
+            throw run.request.failureOf(error, FailureContext::data);
+        }
+        run.request.checkCancelled();
+        return true;
+    });
+}
+
+void CPreviewEngine::CancelExportsForFrame(const std::string& frameId) const
+{
+    m_state->tasks.cancelFrame(frameId, TaskRegistry::Kind::export_);
 }
 
 } // namespace cvorn

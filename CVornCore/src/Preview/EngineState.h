@@ -8,6 +8,7 @@
 #include "CVornCore/Preview/COutcome.h"
 #include "CVornCore/Preview/CPreviewEngine.h"
 #include "CVornCore/Preview/CSchema.h"
+#include "CVornCore/Readers/SourceCopies.h"
 #include "CVornCore/Sql/CsvLayoutCache.h"
 #include "CVornCore/Sql/EngineFailure.h"
 
@@ -47,8 +48,10 @@ private:
     std::list<std::pair<std::string, std::shared_ptr<const DuckDatabase>>> m_recent;
 };
 
-// Opens one such database; throws EngineFailure. (QueryDatabase.cpp)
-[[nodiscard]] std::shared_ptr<const DuckDatabase> openQueryDatabase(const std::vector<std::string>& files);
+// Opens one such database, which may also write inside `writableFolders`;
+// throws EngineFailure. (QueryDatabase.cpp)
+[[nodiscard]] std::shared_ptr<const DuckDatabase> openQueryDatabase(const std::vector<std::string>& files,
+    const std::vector<std::string>& writableFolders = {});
 // Binds `parameters` to $1…$n of `statement`; throws EngineFailure. (QueryDatabase.cpp)
 void bindParameters(duckdb_prepared_statement statement, const std::vector<CAnyDBValue>& parameters);
 
@@ -62,6 +65,9 @@ struct CPreviewEngine::State {
     QueryDatabases databases;
     ParquetWriter parquet;
     CsvLayoutCache csvLayouts;
+    // Parquet and UTF-8 copies of the files DuckDB cannot read, kept beside
+    // the checkpoints.
+    SourceCopies copies{checkpointsFolder};
     // Distinguishes this process's cache entries whose content cannot be
     // fingerprinted (remote tables): they are never reused by another run.
     uint64_t sessionSalt = 0;
@@ -99,8 +105,19 @@ struct CPreviewEngine::State {
 // runs queries on it. Not shared between threads.
 class Request {
 public:
+    // Registers the task and opens the database for `files`.
     Request(CPreviewEngine::State& state, std::string frameId, const std::vector<std::string>& files);
+    // Registers the task only: open() follows (work such as source copies
+    // may run between the two, cancellable through cancellation()).
+    Request(CPreviewEngine::State& state, std::string frameId, TaskRegistry::Kind kind);
     ~Request();
+
+    // Opens the database that can read `files` (and, when given, write
+    // inside `writableFolder`: a new database, never a shared one) and the
+    // request's connection.
+    void open(const std::vector<std::string>& files, const std::string& writableFolder = {});
+    // How work before open() sees a cancel of this request.
+    [[nodiscard]] CopyCancellation cancellation() const;
     Request(const Request&) = delete;
     Request& operator=(const Request&) = delete;
 
@@ -122,6 +139,13 @@ public:
     [[nodiscard]] std::shared_ptr<const CSchema> schemaOf(const QueryText& query) const;
     // The single BIGINT of `query`'s first row.
     [[nodiscard]] int64_t scalar(const QueryText& query, FailureContext context) const;
+    // Runs one statement that is not a SELECT (a COPY this engine wrote);
+    // throws EngineFailure.
+    void execute(const QueryText& statement) const;
+    // Runs `query` as a streaming query and hands `each` its chunks in
+    // order, with the result's Arrow options; throws EngineFailure.
+    void stream(const QueryText& query,
+        const std::function<void(duckdb_data_chunk chunk, duckdb_arrow_options options)>& each) const;
 
     // The engine record of a DuckDB failure met by this request.
     [[nodiscard]] EngineFailure failureOf(const EngineError& error, FailureContext context) const;
@@ -130,11 +154,16 @@ public:
     void refineFailures(std::function<EngineFailure(const EngineError&)> refine) { m_refine = std::move(refine); }
 
 private:
+    CPreviewEngine::State& m_state;
     std::vector<std::string> m_files;
     std::unique_ptr<TaskRegistry::Task> m_task;
     std::shared_ptr<const DuckDatabase> m_database;
     std::shared_ptr<DuckConnection> m_connection;
     std::function<EngineFailure(const EngineError&)> m_refine;
+
+    // Starts `prepared` (streaming or not) and executes it into `result`,
+    // so that a cancel from before the start still interrupts it.
+    void run(const PreparedOwner& prepared, bool streaming, ResultOwner& result, FailureContext context) const;
 };
 
 // The rows as one Arrow IPC stream; throws EngineError when they cannot be

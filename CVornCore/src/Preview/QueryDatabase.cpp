@@ -6,10 +6,11 @@
 
 namespace cvorn {
 
-std::shared_ptr<const DuckDatabase> openQueryDatabase(const std::vector<std::string>& files)
+std::shared_ptr<const DuckDatabase> openQueryDatabase(const std::vector<std::string>& files,
+    const std::vector<std::string>& writableFolders)
 {
     try {
-        auto restricted = std::make_shared<const RestrictedDatabase>(files);
+        auto restricted = std::make_shared<const RestrictedDatabase>(files, writableFolders);
         return std::shared_ptr<const DuckDatabase>(restricted, &restricted->database());
     } catch (const EngineError& error) {
         throw EngineFailure(errorcode::internalError, error.what());

@@ -2,11 +2,11 @@
 
 namespace cvorn {
 
-TaskRegistry::Task::Task(TaskRegistry& registry, std::string frameId)
+TaskRegistry::Task::Task(TaskRegistry& registry, std::string frameId, Kind kind)
     : m_registry(registry)
 {
     std::lock_guard lock(registry.m_mutex);
-    m_entry = registry.m_entries.insert(registry.m_entries.end(), Entry{std::move(frameId), nullptr, false});
+    m_entry = registry.m_entries.insert(registry.m_entries.end(), Entry{std::move(frameId), kind, nullptr, false});
 }
 
 TaskRegistry::Task::~Task()
@@ -40,9 +40,9 @@ void TaskRegistry::cancelAll()
     cancelWhere([](const Entry&) { return true; });
 }
 
-void TaskRegistry::cancelFrame(const std::string& frameId)
+void TaskRegistry::cancelFrame(const std::string& frameId, Kind kind)
 {
-    cancelWhere([&](const Entry& entry) { return entry.frameId == frameId; });
+    cancelWhere([&](const Entry& entry) { return entry.frameId == frameId && entry.kind == kind; });
 }
 
 void TaskRegistry::cancelWhere(const std::function<bool(const Entry&)>& matches)

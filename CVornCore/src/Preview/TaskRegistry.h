@@ -22,8 +22,15 @@
 namespace cvorn {
 
 class TaskRegistry {
+public:
+    // Previews and exports of a frame are cancelled apart: newer preview work
+    // for a frame cancels the older, never a running export.
+    enum class Kind { preview, export_ };
+
+private:
     struct Entry {
         std::string frameId;
+        Kind kind = Kind::preview;
         duckdb_connection connection = nullptr;
         bool cancelled = false;
     };
@@ -31,7 +38,7 @@ class TaskRegistry {
 public:
     class Task {
     public:
-        Task(TaskRegistry& registry, std::string frameId);
+        Task(TaskRegistry& registry, std::string frameId, Kind kind = Kind::preview);
         ~Task();
         Task(const Task&) = delete;
         Task& operator=(const Task&) = delete;
@@ -48,7 +55,8 @@ public:
 
     [[nodiscard]] int64_t activeCount() const;
     void cancelAll();
-    void cancelFrame(const std::string& frameId);
+    // Cancels the tasks of `kind` for the frame.
+    void cancelFrame(const std::string& frameId, Kind kind = Kind::preview);
 
 private:
     // Marks every task `matches` accepts and interrupts its connection.

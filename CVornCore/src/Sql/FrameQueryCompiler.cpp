@@ -48,9 +48,10 @@ EngineFailure withDetails(const EngineFailure& failure, std::vector<std::pair<st
 
 class Compilation {
 public:
-    Compilation(const DuckConnection& connection, CsvLayoutCache* csvLayouts)
+    Compilation(const DuckConnection& connection, CsvLayoutCache* csvLayouts, const SourceCopyMap* copies)
         : m_connection(connection)
         , m_csvLayouts(csvLayouts)
+        , m_copies(copies)
     {
     }
 
@@ -145,12 +146,17 @@ private:
         const CAnyFlowSource& source = frame.source();
         compiled.cte = cte;
         if (const auto* local = source.as<CLocalFlowSource>()) {
-            const LocalFileReader reader = localFileReader(*local);
-            addPath(local->path());
+            const SourceCopy* copy = m_copies ? m_copies->find(*local) : nullptr;
+            const LocalFileReader reader = localFileReader(*local, copy);
+            const std::string& readPath = copy ? copy->path : local->path();
+            addPath(readPath);
             // With the layout written out DuckDB does not detect it again at
             // every bind of the query.
-            const std::optional<CsvLayout> layout = csvLayoutOf(m_connection, *local, reader, m_csvLayouts);
-            const std::string table = layout ? csvReaderWithLayout(local->path(), reader.csvArguments, *layout) : reader.tableFunction;
+            const CLocalFlowSource readSource = copy ? CLocalFlowSource(local->id(), copy->path) : *local;
+            const std::optional<CsvLayout> layout = reader.format == LocalFileFormat::csv
+                ? csvLayoutOf(m_connection, copy ? sourceWithOptionOf(readSource, *local) : *local, reader, m_csvLayouts)
+                : std::nullopt;
+            const std::string table = layout ? csvReaderWithLayout(readPath, reader.csvArguments, *layout) : reader.tableFunction;
             compiled.ctes.insert(addCte(cte, "SELECT * FROM " + table));
             FailureContext context{{local->path()}, {}, local->path(), reader.format == LocalFileFormat::csv};
             compiled.columns = probe(compiled.ctes, cte, context);
@@ -206,8 +212,18 @@ private:
     void compileJoin(const CJoinedFrameFlowSource& source, int depth, const std::string& cte, CompiledFrame& compiled);
     void compileUserQuery(const CUserProvidedQuerySource& source, int depth, const std::string& cte, CompiledFrame& compiled);
 
+    // The copy's path with the original's options, for the layout cache (the
+    // copy's content fingerprint names the copy's version).
+    static CLocalFlowSource sourceWithOptionOf(const CLocalFlowSource& copy, const CLocalFlowSource& original)
+    {
+        if (const auto* csv = original.sourceOption() ? std::get_if<CCSVSourceOption>(&*original.sourceOption()) : nullptr)
+            return CLocalFlowSource(copy.id(), copy.path(), *csv);
+        return copy;
+    }
+
     const DuckConnection& m_connection;
     CsvLayoutCache* m_csvLayouts;
+    const SourceCopyMap* m_copies;
     ParameterList m_parameters;
     std::vector<std::pair<std::string, std::string>> m_ctes;
     std::map<std::pair<std::string, uint64_t>, CompiledFrame> m_frames;
@@ -331,16 +347,18 @@ void Compilation::compileUserQuery(const CUserProvidedQuerySource& source, int d
 
 CompiledFrameQuery FrameQueryCompiler::compile(const CFlowDataFrame& frame) const
 {
-    return Compilation(m_connection, m_csvLayouts).run(frame);
+    return Compilation(m_connection, m_csvLayouts, m_copies).run(frame);
 }
 
-std::vector<std::string> frameSourcePaths(const CFlowDataFrame& frame)
+std::vector<std::string> frameSourcePaths(const CFlowDataFrame& frame, const SourceCopyMap* copies)
 {
     std::vector<std::string> paths;
     walkFrameTree(frame, [&](const CFlowDataFrame& each) {
         if (const auto* local = each.source().as<CLocalFlowSource>()) {
-            if (std::find(paths.begin(), paths.end(), local->path()) == paths.end())
-                paths.push_back(local->path());
+            const SourceCopy* copy = copies ? copies->find(*local) : nullptr;
+            const std::string& path = copy ? copy->path : local->path();
+            if (std::find(paths.begin(), paths.end(), path) == paths.end())
+                paths.push_back(path);
         }
     });
     return paths;

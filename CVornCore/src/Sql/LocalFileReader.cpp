@@ -86,20 +86,13 @@ LocalFileFormat formatOfContent(const std::string& head)
     return LocalFileFormat::csv;
 }
 
-// DuckDB reads these encodings itself; the others need an extension this
-// engine does not load.
-std::string duckEncoding(const std::string& encoding, const std::string& path)
+// The encoding names a CSV option may give, and whether this engine can
+// read them (through a UTF-8 copy made with ICU).
+bool isKnownEncoding(const std::string& name)
 {
-    const std::string name = lowerAscii(encoding);
-    if (name == "utf-8" || name == "utf8")
-        return "utf-8";
-    if (name == "utf-16" || name == "utf16")
-        return "utf-16";
-    if (name == "latin-1" || name == "latin1" || name == "iso-8859-1" || name == "iso8859-1" || name == "iso_8859-1")
-        return "latin-1";
-    throw EngineFailure(errorcode::csvUnsupportedEncoding,
-        "The text encoding \"" + encoding + "\" is not supported (UTF-8, UTF-16 and Latin-1 are)",
-        Details{{"path", path}, {"encoding", encoding}});
+    return name == "utf-16" || name == "utf16" || name == "utf-16le" || name == "utf-16be" || name == "latin-1"
+        || name == "latin1" || name == "iso-8859-1" || name == "iso8859-1" || name == "iso_8859-1"
+        || name == "windows-1252" || name == "cp1252";
 }
 
 CsvArguments csvArguments(const std::string& path, const CCSVSourceOption& option)
@@ -121,8 +114,12 @@ CsvArguments csvArguments(const std::string& path, const CCSVSourceOption& optio
     if (option.skipRows > 0)
         out.dialect += ", skip = " + std::to_string(option.skipRows);
     text(out.dialect, "comment", option.comment);
-    if (!option.encoding.empty())
-        out.reading += ", encoding = " + quoteLiteral(duckEncoding(option.encoding, path));
+    // Every other encoding is read through a UTF-8 copy (SourceCopies).
+    if (!isUtf8EncodingName(option.encoding) && !isKnownEncoding(lowerAscii(option.encoding)))
+        throw EngineFailure(errorcode::csvUnsupportedEncoding,
+            "The text encoding \"" + option.encoding
+                + "\" is not supported (UTF-8, UTF-16, Latin-1 and Windows-1252 are)",
+            Details{{"path", path}, {"encoding", option.encoding}});
     text(out.reading, "nullstr", option.nullString);
     // A lenient read drops the rows it cannot parse and accepts quotes that
     // break the standard.
@@ -138,21 +135,41 @@ CsvArguments csvArguments(const std::string& path, const CCSVSourceOption& optio
 
 } // namespace
 
-LocalFileReader localFileReader(const CLocalFlowSource& source)
+bool isUtf8EncodingName(const std::string& encoding)
+{
+    const std::string name = lowerAscii(encoding);
+    return name.empty() || name == "utf-8" || name == "utf8";
+}
+
+LocalFileFormat localFileFormat(const CLocalFlowSource& source)
+{
+    const auto& option = source.sourceOption();
+    if (option)
+        return std::holds_alternative<CCSVSourceOption>(*option) ? LocalFileFormat::csv : LocalFileFormat::excel;
+    if (const auto format = formatOfExtension(source.path()))
+        return *format;
+    return formatOfContent(checkAndReadHead(source.path()));
+}
+
+LocalFileReader localFileReader(const CLocalFlowSource& source, const SourceCopy* copy)
 {
     const std::string& path = source.path();
-    const std::string head = checkAndReadHead(path);
+    (void)checkAndReadHead(path);
     const auto& option = source.sourceOption();
     const CCSVSourceOption* csvOption = option ? std::get_if<CCSVSourceOption>(&*option) : nullptr;
-    // Options name the format (CSV or Excel); without them the extension
-    // does, else the content.
-    LocalFileFormat format = csvOption ? LocalFileFormat::csv : LocalFileFormat::excel;
-    if (!option)
-        format = formatOfExtension(path).value_or(formatOfContent(head));
+    const LocalFileFormat format = localFileFormat(source);
+    if (copy && copy->kind == SourceCopy::Kind::parquet)
+        return {LocalFileFormat::parquet, "read_parquet(" + quoteLiteral(copy->path) + ")"};
     switch (format) {
     case LocalFileFormat::csv: {
         CsvArguments arguments = csvOption ? csvArguments(path, *csvOption) : CsvArguments{};
-        std::string call = "read_csv(" + quoteLiteral(path) + arguments.dialect + arguments.reading + ")";
+        const bool transcoded = copy && copy->kind == SourceCopy::Kind::utf8Csv;
+        if (csvOption && !transcoded && !isUtf8EncodingName(csvOption->encoding))
+            throw EngineFailure(errorcode::fileUnsupportedFormat,
+                "The file \"" + path + "\" must be converted to UTF-8 before it is read",
+                Details{{"path", path}, {"encoding", csvOption->encoding}});
+        const std::string& readPath = transcoded ? copy->path : path;
+        std::string call = "read_csv(" + quoteLiteral(readPath) + arguments.dialect + arguments.reading + ")";
         return {format, std::move(call), std::move(arguments)};
     }
     case LocalFileFormat::parquet:
@@ -162,11 +179,11 @@ LocalFileReader localFileReader(const CLocalFlowSource& source)
     case LocalFileFormat::jsonLines:
         return {format, "read_json(" + quoteLiteral(path) + ", format = 'newline_delimited')"};
     case LocalFileFormat::excel:
-        throw EngineFailure(errorcode::fileUnsupportedFormat, "Reading Excel workbooks is not supported yet",
-            Details{{"path", path}, {"format", "excel"}});
     case LocalFileFormat::arrow:
-        throw EngineFailure(errorcode::fileUnsupportedFormat, "Reading Arrow files is not supported yet",
-            Details{{"path", path}, {"format", "arrow"}});
+        throw EngineFailure(errorcode::fileUnsupportedFormat,
+            std::string("The ") + (format == LocalFileFormat::excel ? "workbook" : "Arrow file") + " \"" + path
+                + "\" must be converted before it is read",
+            Details{{"path", path}, {"format", format == LocalFileFormat::excel ? "excel" : "arrow"}});
     }
     throw EngineFailure(errorcode::internalError, "Unknown file format");
 }
@@ -194,3 +211,40 @@ std::string csvReaderWithLayout(const std::string& path, const CsvArguments& arg
 }
 
 } // namespace cvorn::sqlcompile
+
+namespace cvorn {
+
+std::optional<SourceCopyPlan> sourceCopyPlan(const CLocalFlowSource& source)
+{
+    using namespace sqlcompile;
+    using Reader = SourceCopyPlan::Reader;
+    try {
+        switch (localFileFormat(source)) {
+        case LocalFileFormat::excel:
+            return SourceCopyPlan{SourceCopy::Kind::parquet, Reader::excel};
+        case LocalFileFormat::arrow:
+            return SourceCopyPlan{SourceCopy::Kind::parquet, Reader::arrow};
+        case LocalFileFormat::csv: {
+            const auto& option = source.sourceOption();
+            const auto* csv = option ? std::get_if<CCSVSourceOption>(&*option) : nullptr;
+            if (csv && !isUtf8EncodingName(csv->encoding))
+                return SourceCopyPlan{SourceCopy::Kind::utf8Csv, Reader::transcoder};
+            return std::nullopt;
+        }
+        default:
+            return std::nullopt;
+        }
+    } catch (const EngineFailure&) {
+        return std::nullopt;
+    }
+}
+
+void SourceCopyMap::add(const CLocalFlowSource& source, SourceCopy copy) { m_copies[source.hash()] = std::move(copy); }
+
+const SourceCopy* SourceCopyMap::find(const CLocalFlowSource& source) const
+{
+    const auto found = m_copies.find(source.hash());
+    return found == m_copies.end() ? nullptr : &found->second;
+}
+
+} // namespace cvorn

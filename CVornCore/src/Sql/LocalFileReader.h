@@ -2,6 +2,7 @@
 // The DuckDB table function that reads a local file source (private to the engine).
 
 #include "CVornCore/CLocalFlowSource.h"
+#include "CVornCore/Readers/SourceCopy.h"
 #include "CVornCore/Sql/CsvLayoutCache.h"
 
 #include <string>
@@ -26,14 +27,27 @@ struct LocalFileReader {
     CsvArguments csvArguments;
 };
 
-// Checks the file (present, a regular file, readable), picks its format (CSV
-// options make it CSV; else the extension, after a .gz or .zst; else its first
-// bytes) and writes the reader call with the path and the options as quoted
-// literals. Throws EngineFailure: error.file.not_found, error.file.unreadable,
-// error.file.unsupported_format (Excel and Arrow files, which this engine
-// cannot read yet), error.csv.unsupported_encoding, error.query.invalid_source
+// Checks the file (present, a regular file, readable), picks its format
+// (localFileFormat) and writes the reader call with the path and the options
+// as quoted literals. With a `copy` (SourceCopies), the call reads the copy:
+// read_parquet over a Parquet copy, read_csv over a UTF-8 copy with the
+// source's options but its encoding. Throws EngineFailure:
+// error.file.not_found, error.file.unreadable, error.file.unsupported_format
+// (an Excel or Arrow file or a CSV file in another encoding than UTF-8
+// without its copy), error.csv.unsupported_encoding, error.query.invalid_source
 // (negative counts in the options).
-[[nodiscard]] LocalFileReader localFileReader(const CLocalFlowSource& source);
+[[nodiscard]] LocalFileReader localFileReader(const CLocalFlowSource& source, const SourceCopy* copy = nullptr);
+
+// The format of a local source: CSV options make it CSV, Excel options
+// Excel; else the extension (after a .gz or .zst) names it, else the file's
+// first bytes. Reads the first bytes only when the extension says nothing;
+// throws EngineFailure (error.file.not_found, error.file.unreadable) when it
+// must and cannot.
+[[nodiscard]] LocalFileFormat localFileFormat(const CLocalFlowSource& source);
+
+// True when a CSV encoding name means UTF-8 (or names none): DuckDB reads
+// such files directly, every other encoding goes through a UTF-8 copy.
+[[nodiscard]] bool isUtf8EncodingName(const std::string& encoding);
 
 // read_csv over the CSV file at `path` with its layout written out, so that
 // DuckDB detects nothing: the detected dialect, header and columns, then

@@ -62,25 +62,38 @@ void RestrictedDatabase::TemporaryDirectory::remove() noexcept
 }
 
 RestrictedDatabase::RestrictedDatabase(const std::vector<std::string>& allowedFiles)
+    : RestrictedDatabase(allowedFiles, {})
+{
+}
+
+RestrictedDatabase::RestrictedDatabase(
+    const std::vector<std::string>& allowedFiles, const std::vector<std::string>& allowedDirectories)
     : m_database(openDatabase(m_temporaryDirectory.path))
 {
-    restrict(allowedFiles);
+    restrict(allowedFiles, allowedDirectories);
 }
 
 RestrictedDatabase::~RestrictedDatabase() = default;
 
 RestrictedDatabase::RestrictedDatabase(RestrictedDatabase&& other) noexcept = default;
 
-void RestrictedDatabase::restrict(const std::vector<std::string>& allowedFiles)
+void RestrictedDatabase::restrict(
+    const std::vector<std::string>& allowedFiles, const std::vector<std::string>& allowedDirectories)
 {
-    // allowed_paths is a list DuckDB takes only through SET, and only while
-    // external access is still on; the lock comes last and is final.
-    std::string list;
-    for (const auto& path : allowedFiles)
-        list += (list.empty() ? "" : ", ") + quoteLiteral(path);
+    // allowed_paths and allowed_directories are lists DuckDB takes only
+    // through SET, and only while external access is still on; the lock comes
+    // last and is final.
+    const auto listOf = [](const std::vector<std::string>& paths) {
+        std::string list;
+        for (const auto& path : paths)
+            list += (list.empty() ? "" : ", ") + quoteLiteral(path);
+        return list;
+    };
     std::vector<std::string> statements;
-    if (!list.empty())
+    if (const std::string list = listOf(allowedFiles); !list.empty())
         statements.push_back("SET allowed_paths = [" + list + "]");
+    if (const std::string list = listOf(allowedDirectories); !list.empty())
+        statements.push_back("SET allowed_directories = [" + list + "]");
     statements.push_back("SET enable_external_access = false");
     statements.push_back("SET lock_configuration = true");
     try {

@@ -86,7 +86,6 @@ TEST_F(LocalSource, CsvOptionsDecideHowTheFileIsRead)
         // many is cut to the header's width instead of dropped.
         {"LenientReadToleratesBadRows", "a,b\n1,2\n3,4,5\n6,7\n", with([](auto& o) { o.lenient = true; }),
             Table{{"a", "b"}, {{"1", "2"}, {"3", "4"}, {"6", "7"}}}},
-        {"Latin1Encoding", "name\n\xE7\xE0\n", with([](auto& o) { o.encoding = "ISO-8859-1"; }), Table{{"name"}, {{"çà"}}}},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -134,7 +133,9 @@ TEST_F(LocalSource, FilesThatCannotBeReadFailWithTheirOwnCode)
         {"ExcelByContent", [&] { return localFrame(zipWithoutExtension); }, errorcode::fileUnsupportedFormat},
         {"ExcelOptions", [&] { return frameOver(CAnyFlowSource(CLocalFlowSource("S", good, CExcelSourceOption{"Sheet1"}))); }, errorcode::fileUnsupportedFormat},
         {"ArrowFile", [&] { return localFrame(arrow); }, errorcode::fileUnsupportedFormat},
-        {"UnsupportedEncoding", [&] { auto o = csvOption(); o.encoding = "windows-1252"; return csvFrame(good, o); }, errorcode::csvUnsupportedEncoding},
+        {"UnsupportedEncoding", [&] { auto o = csvOption(); o.encoding = "ebcdic-cp-us"; return csvFrame(good, o); }, errorcode::csvUnsupportedEncoding},
+        // The compiler reads other encodings only through their UTF-8 copy (SourceCopies).
+        {"EncodingWithoutItsCopy", [&] { auto o = csvOption(); o.encoding = "windows-1252"; return csvFrame(good, o); }, errorcode::fileUnsupportedFormat},
         {"NegativeSkipRows", [&] { auto o = csvOption(); o.skipRows = -1; return csvFrame(good, o); }, errorcode::queryInvalidSource},
     };
     for (const auto& testCase : cases) {
@@ -157,7 +158,8 @@ TEST_F(LocalSource, MissingFileNamesThePathAndUnsupportedFormatsSaySo)
     EXPECT_NE(notFound.error().message.find(missing), std::string::npos);
 
     const EngineFailure excel = failureOf(*localFrame(writeText("b.xlsx", "PK\x03\x04")));
-    EXPECT_EQ(excel.error().message, "Reading Excel workbooks is not supported yet");
+    // Workbooks are read through their Parquet copy, which the preview engine makes (SourceCopies).
+    EXPECT_NE(excel.error().message.find("must be converted"), std::string::npos) << excel.error().message;
     EXPECT_EQ(excel.detail("format"), "excel");
 }
 

@@ -13,6 +13,15 @@
 // arrays (non-zero offsets) are written compacted. Bodies are uncompressed,
 // every buffer padded to 8 bytes.
 //
+// With Framing::file the same messages are framed as an Arrow IPC file: the
+// "ARROW1" marker first, and after the end-of-stream marker a footer that
+// lists where each dictionary and record batch begins. A file holds one
+// dictionary per column, so a dictionary that changes between batches is
+// refused there (an unchanged one is written once).
+//
+// The bytes can be taken as they are written (takeBytes), so a large result
+// goes to a file without being held whole.
+//
 // Errors: a schema or batch that cannot be written throws EngineError naming
 // the reason; the writer is then unusable. One thread at a time.
 
@@ -30,7 +39,9 @@ public:
     // Reads `schema` (a struct whose children are the columns, as a record
     // batch's schema is) and writes the schema message. The schema is only
     // read; the caller keeps ownership.
-    explicit ArrowIPCStreamWriter(const ArrowSchema& schema);
+    enum class Framing { stream, file };
+
+    explicit ArrowIPCStreamWriter(const ArrowSchema& schema, Framing framing = Framing::stream);
     ~ArrowIPCStreamWriter();
     ArrowIPCStreamWriter(const ArrowIPCStreamWriter&) = delete;
     ArrowIPCStreamWriter& operator=(const ArrowIPCStreamWriter&) = delete;
@@ -38,8 +49,11 @@ public:
     // Appends one record batch: `batch` is a struct array whose children are
     // the columns of the schema, in order. Only read; the caller keeps it.
     void writeBatch(const ArrowArray& batch);
-    // Appends the end-of-stream marker and hands the bytes over; the writer
-    // is empty afterwards.
+    // The bytes written since the last call (or since the start); the
+    // writer goes on after them.
+    [[nodiscard]] std::vector<uint8_t> takeBytes();
+    // Appends the end-of-stream marker (and for a file the footer) and hands
+    // the remaining bytes over; the writer is empty afterwards.
     [[nodiscard]] std::vector<uint8_t> finish();
 
     // Internal: one column of the schema, as the writer reads it.

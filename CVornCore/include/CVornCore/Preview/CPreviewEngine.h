@@ -22,8 +22,9 @@
 //
 // Caches:
 // - Checkpoints (the checkpoints folder): a frame's result, or its source's
-//   rows, written as Parquet by createLocalCheckpoint / autoCreateCheckpoints
-//   and named after the content of the frame (its record hash and the size
+//   rows, streamed into Parquet by a COPY (never held in memory) by
+//   createLocalCheckpoint / autoCreateCheckpoints and named after the content
+//   of the frame (its record hash and the size
 //   and modification time of every local file it reads). A later request for
 //   the same frame, or for a frame that adds steps to it, reads the Parquet
 //   file instead of recomputing. Files that changed are never matched.
@@ -31,6 +32,8 @@
 //   and, while disk caching is on, also in the prefetch-cache folder.
 // - A cached result whose Parquet form would change a column's type is not
 //   kept on disk.
+// - Source copies (the checkpoints folder too): Excel sheets and Arrow files
+//   as Parquet, CSV files in other encodings as UTF-8 (SourceCopies).
 // The folders are created by the caller (mode 0700); the engine only writes
 // files inside them and removes only the files it wrote.
 
@@ -47,10 +50,12 @@
 #include "CVornCore/Preview/CFrameShape.h"
 #include "CVornCore/Preview/CMaterializedColumn.h"
 #include "CVornCore/Preview/CMaterializedFrame.h"
+#include "CVornCore/Preview/CFrameWrite.h"
 #include "CVornCore/Preview/COutcome.h"
 #include "CVornCore/Preview/CSchema.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -121,10 +126,21 @@ public:
     // Parquet file, the source's rows. Reports no failure.
     void autoCreateCheckpoints(const CFlowDataFrame& frame, const CExternalCredentials& credentials) const;
 
-    // The sheet names of an Excel workbook, in workbook order; empty when
-    // the file cannot be read. Reports no failure. (The engine has no
-    // workbook reader yet: the list is always empty for now.)
+    // The worksheet names of an Excel workbook (.xlsx), in workbook order;
+    // empty when the file cannot be read. Reports no failure.
     [[nodiscard]] std::vector<std::string> getExcelSheets(const std::string& path) const;
+
+    // --- Writing a frame's rows to a file: the export engine's and the
+    // checkpoints' one path.
+    // Runs `write` with the frame's rows (CFrameWrite) as an export task of
+    // the frame, on a database that can read the frame's files and write
+    // only inside `folder` (which the caller made and removes). What `write`
+    // throws becomes the outcome's failure; CancelExportsForFrame and
+    // CancelAllTasks end it with error.task.cancelled.
+    [[nodiscard]] COutcome<bool> writeFrame(const CFlowDataFrame& frame, const std::string& folder,
+        const std::function<void(const CFrameWrite&)>& write) const;
+    // Cancels the running writes (exports) of the frame; previews go on.
+    void CancelExportsForFrame(const std::string& frameId) const;
 
     // --- Analyses. Each runs over every row of the frame, through the same
     // compiled query, checkpoints and tasks as the previews (cancelled by
@@ -184,7 +200,8 @@ public:
     // --- Tasks.
     [[nodiscard]] int64_t GetActiveTaskCount() const;
     void CancelAllTasks() const;
-    // Cancels the running requests made for the frame whose id text is `frameId`.
+    // Cancels the running previews made for the frame whose id text is
+    // `frameId` (not its exports).
     void CancelTasksForFrame(const std::string& frameId) const;
 
     // --- Invalidation. Drops cached previews and checkpoints.

@@ -20,7 +20,7 @@
 namespace cvorn {
 
 // The codes this layer produces. The category (second word) is one the core
-// knows: file, csv, query, type, task, connection, internal.
+// knows: file, csv, query, type, task, connection, export, internal.
 namespace errorcode {
 inline constexpr std::string_view fileNotFound = "error.file.not_found";
 inline constexpr std::string_view fileUnreadable = "error.file.unreadable";
@@ -28,8 +28,11 @@ inline constexpr std::string_view fileAccessDenied = "error.file.access_denied";
 inline constexpr std::string_view fileUnsupportedFormat = "error.file.unsupported_format";
 inline constexpr std::string_view fileParseFailed = "error.file.parse_failed";
 inline constexpr std::string_view fileReadFailed = "error.file.read_failed";
+inline constexpr std::string_view fileWriteFailed = "error.file.write_failed";
+inline constexpr std::string_view fileTooLarge = "error.file.too_large";
 inline constexpr std::string_view csvParseFailed = "error.csv.parse_failed";
 inline constexpr std::string_view csvUnsupportedEncoding = "error.csv.unsupported_encoding";
+inline constexpr std::string_view csvDiscoveryFailed = "error.csv.discovery_failed";
 inline constexpr std::string_view queryFailed = "error.query.failed";
 inline constexpr std::string_view querySyntaxError = "error.query.syntax_error";
 inline constexpr std::string_view queryNotASelect = "error.query.not_a_select";
@@ -50,6 +53,13 @@ inline constexpr std::string_view internalError = "error.internal.failed";
 inline constexpr std::string_view schemaFetchFailed = "error.schema.fetch_failed";
 inline constexpr std::string_view materializationFailed = "error.materialization.failed";
 inline constexpr std::string_view arrowConversionFailed = "error.arrow.conversion_failed";
+// Exports: a destination this engine cannot write yet, a sheet over Excel's
+// row or column limits, a value the format cannot hold.
+inline constexpr std::string_view exportUnsupportedDestination = "error.export.unsupported_destination";
+inline constexpr std::string_view exportTooManyRows = "error.export.too_many_rows";
+inline constexpr std::string_view exportTooManyColumns = "error.export.too_many_columns";
+inline constexpr std::string_view exportValueTooLong = "error.export.value_too_long";
+inline constexpr std::string_view exportFailed = "error.export.failed";
 } // namespace errorcode
 
 // The domain of every error this layer makes.

@@ -33,6 +33,7 @@
 
 #include "CVornCore/CFlowDataFrame.h"
 #include "CVornCore/DuckDB.h"
+#include "CVornCore/Readers/SourceCopy.h"
 #include "CVornCore/Sql/CompiledFrameQuery.h"
 #include "CVornCore/Sql/CsvLayoutCache.h"
 
@@ -46,11 +47,14 @@ public:
     // Nesting deeper than this (frames reading frames) is refused.
     static constexpr int maximumFrameDepth = 64;
 
-    // `connection` and `csvLayouts` are borrowed: they must outlive the
-    // compiler; the connection is used by one thread at a time.
-    explicit FrameQueryCompiler(const DuckConnection& connection, CsvLayoutCache* csvLayouts = nullptr)
+    // `connection`, `csvLayouts` and `copies` are borrowed: they must
+    // outlive the compiler; the connection is used by one thread at a time.
+    // A source with a copy in `copies` is read from its copy.
+    explicit FrameQueryCompiler(const DuckConnection& connection, CsvLayoutCache* csvLayouts = nullptr,
+        const SourceCopyMap* copies = nullptr)
         : m_connection(connection)
         , m_csvLayouts(csvLayouts)
+        , m_copies(copies)
     {
     }
 
@@ -59,11 +63,13 @@ public:
 private:
     const DuckConnection& m_connection;
     CsvLayoutCache* m_csvLayouts;
+    const SourceCopyMap* m_copies;
 };
 
 // The local files that `frame` and every frame it reads name, each once, in
 // the order first met: what the RestrictedDatabase for the frame must allow.
-// Pure: reads no file.
-[[nodiscard]] std::vector<std::string> frameSourcePaths(const CFlowDataFrame& frame);
+// A source with a copy in `copies` names its copy instead. Pure: reads no file.
+[[nodiscard]] std::vector<std::string> frameSourcePaths(const CFlowDataFrame& frame,
+    const SourceCopyMap* copies = nullptr);
 
 } // namespace cvorn

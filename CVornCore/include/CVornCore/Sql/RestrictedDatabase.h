@@ -34,6 +34,10 @@ public:
     // setting or the temporary directory cannot be made, or
     // (error.query.invalid_step) when a path holds a NUL byte.
     explicit RestrictedDatabase(const std::vector<std::string>& allowedFiles);
+    // The same, and also able to write (and read) inside each of
+    // `allowedDirectories`: a COPY of an export or a source copy writes its
+    // output there, and nowhere else.
+    RestrictedDatabase(const std::vector<std::string>& allowedFiles, const std::vector<std::string>& allowedDirectories);
     ~RestrictedDatabase();
 
     RestrictedDatabase(RestrictedDatabase&& other) noexcept;
@@ -61,7 +65,7 @@ private:
         std::string path;
     };
 
-    void restrict(const std::vector<std::string>& allowedFiles);
+    void restrict(const std::vector<std::string>& allowedFiles, const std::vector<std::string>& allowedDirectories);
 
     // Declared first: made before the database opens, removed after it closes.
     TemporaryDirectory m_temporaryDirectory;

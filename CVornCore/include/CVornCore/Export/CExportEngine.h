@@ -1,0 +1,54 @@
+#pragma once
+// Writes a frame's rows to a destination: a local file in one of five
+// formats (Parquet, CSV, JSON Lines, Excel workbook, Arrow IPC file).
+//
+// The frame's one compiled query runs as an export task of the frame
+// (CPreviewEngine::writeFrame) on a database that can read the frame's files
+// and write only inside a private folder made next to the destination:
+// Parquet, CSV and JSON Lines by DuckDB's COPY with the format record's
+// options, Excel and Arrow by our own writers fed chunk by chunk. The file
+// is renamed onto the destination only when it is complete, so a cancelled
+// or failed export leaves the destination as it was and no partial file.
+// A sheet is limited to 1,048,576 rows and 16,384 columns: a frame over
+// that fails (error.export.too_many_rows, …) before anything is written.
+//
+// Remote destinations are refused (error.export.unsupported_destination)
+// until their connectors exist.
+//
+// Threads: exports of several frames may run at once; CancelExportForFrame
+// may come from any thread while an export runs.
+
+#include "CVornCore/CExternalCredentials.h"
+#include "CVornCore/CFlowDataFrame.h"
+#include "CVornCore/Export/CExportConfig.h"
+#include "CVornCore/Preview/COutcome.h"
+#include "CVornCore/Preview/CPreviewEngine.h"
+
+#include <string>
+
+namespace cvorn {
+
+class CExportEngine {
+public:
+    static constexpr int64_t maximumSheetRows = 1048576;
+    static constexpr int64_t maximumSheetColumns = 16384;
+
+    // `previewEngine` is borrowed: the export engine's owner keeps it (a
+    // copy sharing the preview engine's state) alive as long as this.
+    explicit CExportEngine(const CPreviewEngine* previewEngine)
+        : m_previewEngine(previewEngine)
+    {
+    }
+
+    // Success carries true. Failure: the frame's own failures, the writers'
+    // (error.export.*, error.file.write_failed), error.task.cancelled.
+    [[nodiscard]] COutcome<bool> exportFrame(CFlowDataFrame frame, CAnyExportConfig config,
+        const CExternalCredentials& credentials) const;
+    // Stops the running export of the frame whose id text is `frameId`.
+    void CancelExportForFrame(const std::string& frameId) const;
+
+private:
+    const CPreviewEngine* m_previewEngine;
+};
+
+} // namespace cvorn

@@ -1,0 +1,75 @@
+#pragma once
+// The copies through which the engine reads the local files DuckDB cannot
+// read itself: an Excel sheet or an Arrow file becomes a Parquet file, a CSV
+// file in another text encoding a UTF-8 file.
+//
+// A copy is made once per version of its source (its content fingerprint:
+// path, import options, size and modification time), as checkpoints are, and
+// kept in the engine's checkpoints folder, so every later request of every
+// frame over that file reads Parquet (or plain UTF-8) at DuckDB's own speed.
+// Our readers of the outside bytes (XlsxWorkbook, ArrowIPCReader, the ICU
+// transcoder) run only here, feeding a private database that can write
+// nothing but the copy's private folder; the file appears under its final
+// name only once it is complete, so a failed or cancelled conversion leaves
+// nothing behind.
+//
+// Thread-safe: requests of several threads may ask for the same copy at once;
+// one converts, the others wait for it.
+
+#include "CVornCore/Readers/SourceCopy.h"
+
+#include <duckdb.h>
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace cvorn {
+
+class CFlowDataFrame;
+
+// How a conversion learns that its request was cancelled: it asks
+// isCancelled() between steps and attaches the connection a DuckDB statement
+// runs on, so that a cancel interrupts it (null detaches).
+struct CopyCancellation {
+    std::function<bool()> isCancelled;
+    std::function<void(duckdb_connection)> attach;
+};
+
+class SourceCopies {
+public:
+    // Copies are kept in `folder` (created by the caller); with an empty
+    // folder, in a private temporary folder removed with this object.
+    explicit SourceCopies(std::string folder);
+    ~SourceCopies();
+    SourceCopies(const SourceCopies&) = delete;
+    SourceCopies& operator=(const SourceCopies&) = delete;
+
+    // The copies of every local source of `frame` and the frames it reads
+    // that needs one, made now where they do not exist yet. Throws
+    // EngineFailure: the reader's failure (error.file.parse_failed,
+    // error.file.unsupported_format, …), error.task.cancelled.
+    [[nodiscard]] SourceCopyMap prepare(const CFlowDataFrame& frame, const CopyCancellation& cancellation);
+
+    // Removes the copies made of the file at `path`.
+    void forget(const std::string& path);
+    // Removes every copy this object made.
+    void clear();
+
+private:
+    [[nodiscard]] SourceCopy copyOf(const CLocalFlowSource& source, const SourceCopyPlan& plan,
+        const CopyCancellation& cancellation);
+    [[nodiscard]] const std::string& folder();
+
+    std::mutex m_mutex;
+    std::condition_variable m_converted;
+    std::set<std::string> m_converting; // copy paths being made
+    std::vector<std::pair<std::string, std::string>> m_made; // copy path, original path
+    std::string m_folder;
+    bool m_privateFolder = false;
+};
+
+} // namespace cvorn

@@ -1,0 +1,109 @@
+#pragma once
+// Reads Excel workbooks (.xlsx, Office Open XML) without Excel: the sheet
+// list, and a sheet's cells row by row with the seven import options
+// (CExcelSourceOption).
+//
+// A workbook is outside input. Its parts are read through limits (an XML
+// part the reader holds may inflate to at most `maximumPartBytes`, the shared
+// texts together to at most `maximumSharedTextBytes`, a sheet streamed to at
+// most `maximumSheetBytes`), cell references must lie inside Excel's grid
+// (16,384 columns, 1,048,576 rows), and a sheet may hold at most
+// `maximumCells` cells in the rectangle it spans. Anything else is refused
+// with EngineFailure naming the workbook and what is wrong
+// (error.file.parse_failed, error.file.too_large); a cell that holds a
+// formula error ("#DIV/0!") fails the read unless the options ignore errors.
+//
+// How a sheet becomes a table: the table starts at the first row that holds
+// a value and spans the columns between the leftmost and rightmost used
+// cell; rows after the last one that holds a value are dropped, and with
+// stopAtEmpty the table ends before the first empty row. With header, the
+// first row names the columns (an empty or repeated name is replaced: a
+// column's letter, a suffix "_1", "_2"…); without, the columns are named by
+// their letters ("A", "B", …). normalizeNames lower-cases the names and
+// turns every run of other characters than letters and digits into "_".
+// A column's type comes from all its values: only booleans give BOOLEAN,
+// only whole numbers BIGINT, other numbers DOUBLE, only dates (numbers in a
+// date format) DATE or TIMESTAMP (when one has a time of day), anything
+// mixed VARCHAR; a column without values is DOUBLE, or VARCHAR with
+// emptyAsVarchar, which also makes every column with an empty cell VARCHAR.
+// allVarchar reads every value as its text.
+//
+// One thread at a time.
+
+#include "CVornCore/CExcelSourceOption.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cvorn {
+
+class XlsxWorkbook {
+public:
+    static constexpr uint64_t maximumPartBytes = uint64_t(256) << 20;
+    static constexpr uint64_t maximumSharedTextBytes = uint64_t(1) << 30;
+    static constexpr uint64_t maximumSheetBytes = uint64_t(16) << 30;
+    static constexpr uint64_t maximumCells = uint64_t(1) << 29;
+
+    // Throws EngineFailure (error.file.not_found, error.file.unreadable,
+    // error.file.parse_failed, error.file.too_large).
+    static XlsxWorkbook open(const std::string& path);
+    // The workbook held in `bytes`; `displayName` names it in errors.
+    static XlsxWorkbook fromBytes(std::vector<uint8_t> bytes, const std::string& displayName);
+
+    XlsxWorkbook(XlsxWorkbook&&) noexcept;
+    XlsxWorkbook& operator=(XlsxWorkbook&&) noexcept;
+    ~XlsxWorkbook();
+
+    // The worksheets' names in workbook order.
+    [[nodiscard]] std::vector<std::string> sheetNames() const;
+
+    struct Impl;
+
+private:
+    explicit XlsxWorkbook(std::unique_ptr<Impl> impl);
+    friend class XlsxSheetReader;
+    std::unique_ptr<Impl> m_impl;
+};
+
+enum class XlsxColumnType { boolean, bigint, double_, date, timestamp, varchar };
+
+struct XlsxColumn {
+    std::string name;
+    XlsxColumnType type = XlsxColumnType::varchar;
+};
+
+// One cell of a row as the column's type holds it.
+struct XlsxValue {
+    bool isNull = true;
+    bool boolean = false;
+    int64_t integer = 0;  // bigint; date: days since 1970-01-01; timestamp: microseconds since then
+    double number = 0.0;  // double
+    std::string text;     // varchar
+};
+
+// The table of one sheet. Reads the sheet once to find its shape and types
+// (in the constructor) and a second time as nextRow() is called.
+class XlsxSheetReader {
+public:
+    // `option.sheet` names the sheet; an empty name reads the first one.
+    // Throws EngineFailure (a sheet that does not exist:
+    // error.file.parse_failed naming the sheets there are).
+    XlsxSheetReader(const XlsxWorkbook& workbook, const CExcelSourceOption& option);
+    ~XlsxSheetReader();
+    XlsxSheetReader(const XlsxSheetReader&) = delete;
+    XlsxSheetReader& operator=(const XlsxSheetReader&) = delete;
+
+    [[nodiscard]] const std::vector<XlsxColumn>& columns() const;
+    [[nodiscard]] uint64_t rowCount() const;
+    // The next row's values, one per column; false after the last.
+    bool nextRow(std::vector<XlsxValue>& values);
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace cvorn

@@ -1,0 +1,227 @@
+#include "ExcelFileExport.h"
+
+#include "CVornCore/Export/CExportEngine.h"
+#include "CVornCore/Sql/EngineFailure.h"
+#include "CVornCore/Sql/SqlQuoting.h"
+
+#include "Support/CalendarDays.h"
+
+#include <xlsxwriter.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace cvorn {
+
+namespace {
+
+// How a column reaches the sheet; the frame's query is wrapped so that every
+// column arrives as one of these DuckDB types.
+enum class CellWriter { boolean, integer, unsignedInteger, real, date, timestamp, time, text };
+
+struct ColumnPlan {
+    std::string select;
+    CellWriter writer;
+};
+
+ColumnPlan planOf(const std::string& name, const std::string& type)
+{
+    const std::string column = quoteIdentifier(name);
+    static const char* const integers[] = {"TINYINT", "SMALLINT", "INTEGER", "BIGINT"};
+    static const char* const unsignedIntegers[] = {"UTINYINT", "USMALLINT", "UINTEGER", "UBIGINT"};
+    for (const char* integer : integers) {
+        if (type == integer)
+            return {column + "::BIGINT", CellWriter::integer};
+    }
+    for (const char* integer : unsignedIntegers) {
+        if (type == integer)
+            return {column + "::UBIGINT", CellWriter::unsignedInteger};
+    }
+    if (type == "BOOLEAN")
+        return {column, CellWriter::boolean};
+    if (type == "FLOAT" || type == "DOUBLE" || type == "HUGEINT" || type == "UHUGEINT" || type.starts_with("DECIMAL"))
+        return {column + "::DOUBLE", CellWriter::real};
+    if (type == "DATE")
+        return {column, CellWriter::date};
+    if (type == "TIMESTAMP WITH TIME ZONE")
+        return {"timezone('UTC', " + column + ")", CellWriter::timestamp};
+    if (type.starts_with("TIMESTAMP"))
+        return {column + "::TIMESTAMP", CellWriter::timestamp};
+    if (type == "TIME")
+        return {column, CellWriter::time};
+    return {column + "::VARCHAR", CellWriter::text};
+}
+
+std::string sheetNameOf(const std::string& title)
+{
+    std::string name;
+    size_t characters = 0;
+    for (size_t i = 0; i < title.size() && characters < 31;) {
+        const auto lead = static_cast<unsigned char>(title[i]);
+        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        const std::string piece = title.substr(i, length);
+        i += length;
+        if (piece.size() == 1 && std::strchr("[]:*?/\\", piece[0]))
+            continue;
+        name += piece;
+        ++characters;
+    }
+    while (!name.empty() && name.front() == '\'')
+        name.erase(name.begin());
+    while (!name.empty() && name.back() == '\'')
+        name.pop_back();
+    return name.empty() ? "Sheet1" : name;
+}
+
+std::string columnLetters(uint64_t column)
+{
+    std::string letters;
+    for (uint64_t n = column + 1; n > 0; n = (n - 1) / 26)
+        letters.insert(letters.begin(), char('A' + (n - 1) % 26));
+    return letters;
+}
+
+[[noreturn]] void writeFailed(const std::string& path, lxw_error error)
+{
+    throw EngineFailure(errorcode::fileWriteFailed,
+        "The workbook \"" + path + "\" cannot be written: " + lxw_strerror(error), {{"path", path}});
+}
+
+struct Workbook {
+    lxw_workbook* handle = nullptr;
+    ~Workbook()
+    {
+        // An unfinished workbook is closed too, to free it; its file lies in
+        // the export's private folder, which goes away.
+        if (handle)
+            workbook_close(handle);
+    }
+};
+
+} // namespace
+
+void writeExcelFile(const CFrameWrite& rows, const std::string& path, bool header, const std::string& sheetTitle)
+{
+    const std::vector<std::string>& columns = rows.columns();
+    if (int64_t(columns.size()) > CExportEngine::maximumSheetColumns)
+        throw EngineFailure(errorcode::exportTooManyColumns,
+            "A sheet holds at most 16,384 columns; the frame has " + std::to_string(columns.size()) + ".",
+            {{"columns", std::to_string(columns.size())}});
+    const int64_t count = rows.rowCount();
+    if (count + (header ? 1 : 0) > CExportEngine::maximumSheetRows)
+        throw EngineFailure(errorcode::exportTooManyRows,
+            "A sheet holds at most 1,048,576 rows" + std::string(header ? " (with its header row)" : "")
+                + "; the frame has " + std::to_string(count) + ".",
+            {{"rows", std::to_string(count)}});
+
+    const std::vector<std::string> types = rows.frameTypes();
+    std::vector<ColumnPlan> plans;
+    std::string select;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        plans.push_back(planOf(columns[i], i < types.size() ? types[i] : "VARCHAR"));
+        select += (i ? ", " : "") + plans.back().select;
+    }
+    if (select.empty())
+        select = "*";
+
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = const_cast<char*>(rows.folder().c_str());
+    Workbook workbook{workbook_new_opt(path.c_str(), &options)};
+    if (!workbook.handle)
+        writeFailed(path, LXW_ERROR_CREATING_XLSX_FILE);
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook.handle, sheetNameOf(sheetTitle).c_str());
+    if (!sheet)
+        sheet = workbook_add_worksheet(workbook.handle, nullptr);
+    lxw_format* dateFormat = workbook_add_format(workbook.handle);
+    format_set_num_format(dateFormat, "yyyy-mm-dd");
+    lxw_format* timestampFormat = workbook_add_format(workbook.handle);
+    format_set_num_format(timestampFormat, "yyyy-mm-dd hh:mm:ss");
+    lxw_format* timeFormat = workbook_add_format(workbook.handle);
+    format_set_num_format(timeFormat, "hh:mm:ss");
+
+    lxw_row_t row = 0;
+    const auto check = [&](lxw_error error, uint64_t column) {
+        if (error == LXW_NO_ERROR)
+            return;
+        if (error == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
+            throw EngineFailure(errorcode::exportValueTooLong,
+                "The cell " + columnLetters(column) + std::to_string(row + 1)
+                    + " would hold more than 32,767 characters, more than a sheet's cell can hold.",
+                {{"column", column < columns.size() ? columns[column] : std::string()}, {"row", std::to_string(row + 1)}});
+        writeFailed(path, error);
+    };
+    if (header) {
+        for (size_t c = 0; c < columns.size(); ++c)
+            check(worksheet_write_string(sheet, 0, lxw_col_t(c), columns[c].c_str(), nullptr), c);
+        ++row;
+    }
+    const auto writeText = [&](lxw_col_t column, const std::string& text) {
+        check(worksheet_write_string(sheet, row, column, text.c_str(), nullptr), column);
+    };
+    rows.stream(select, [&](duckdb_data_chunk chunk, duckdb_arrow_options) {
+        const idx_t size = duckdb_data_chunk_get_size(chunk);
+        for (idx_t r = 0; r < size; ++r, ++row) {
+            for (size_t c = 0; c < plans.size(); ++c) {
+                duckdb_vector vector = duckdb_data_chunk_get_vector(chunk, c);
+                if (!duckdb_validity_row_is_valid(duckdb_vector_get_validity(vector), r))
+                    continue;
+                const void* data = duckdb_vector_get_data(vector);
+                const auto column = lxw_col_t(c);
+                switch (plans[c].writer) {
+                case CellWriter::boolean:
+                    check(worksheet_write_boolean(sheet, row, column, static_cast<const bool*>(data)[r], nullptr), c);
+                    break;
+                case CellWriter::integer:
+                    check(worksheet_write_number(sheet, row, column, double(static_cast<const int64_t*>(data)[r]), nullptr), c);
+                    break;
+                case CellWriter::unsignedInteger:
+                    check(worksheet_write_number(sheet, row, column, double(static_cast<const uint64_t*>(data)[r]), nullptr), c);
+                    break;
+                case CellWriter::real: {
+                    const double value = static_cast<const double*>(data)[r];
+                    // A sheet has no infinities or NaN: they are written as the text DuckDB shows.
+                    if (std::isnan(value))
+                        writeText(column, "NaN");
+                    else if (std::isinf(value))
+                        writeText(column, value > 0 ? "Infinity" : "-Infinity");
+                    else
+                        check(worksheet_write_number(sheet, row, column, value, nullptr), c);
+                    break;
+                }
+                case CellWriter::date:
+                case CellWriter::timestamp: {
+                    const int64_t micros = plans[c].writer == CellWriter::date
+                        ? int64_t(static_cast<const int32_t*>(data)[r]) * microsPerDay
+                        : static_cast<const int64_t*>(data)[r];
+                    const bool isDate = plans[c].writer == CellWriter::date;
+                    // Outside the years a sheet can show as dates: the ISO text.
+                    if (const std::optional<double> serial = excelSerialOf(micros))
+                        check(worksheet_write_number(sheet, row, column, *serial, isDate ? dateFormat : timestampFormat), c);
+                    else
+                        writeText(column, isDate ? isoDateText(micros) : isoDateTimeText(micros));
+                    break;
+                }
+                case CellWriter::time:
+                    check(worksheet_write_number(sheet, row, column,
+                              double(static_cast<const int64_t*>(data)[r]) / double(microsPerDay), timeFormat),
+                        c);
+                    break;
+                case CellWriter::text: {
+                    auto* strings = static_cast<duckdb_string_t*>(const_cast<void*>(data));
+                    duckdb_string_t* cell = strings + r;
+                    writeText(column, std::string(duckdb_string_t_data(cell), duckdb_string_t_length(*cell)));
+                    break;
+                }
+                }
+            }
+        }
+        rows.checkCancelled();
+    });
+    lxw_workbook* handle = workbook.handle;
+    workbook.handle = nullptr;
+    if (const lxw_error error = workbook_close(handle); error != LXW_NO_ERROR)
+        writeFailed(path, error);
+}
+
+} // namespace cvorn

@@ -1,0 +1,173 @@
+#include "ArrowRowSource.h"
+
+#include "CVornCore/Readers/ArrowIPCReader.h"
+
+#include <algorithm>
+
+namespace cvorn {
+
+namespace {
+
+using DataChunkOwner = UniqueDuckHandle<duckdb_data_chunk, duckdb_destroy_data_chunk>;
+using ErrorDataOwner = UniqueDuckHandle<duckdb_error_data, duckdb_destroy_error_data>;
+using ConvertedSchemaOwner = UniqueDuckHandle<duckdb_arrow_converted_schema, duckdb_destroy_arrow_converted_schema>;
+
+void throwOnError(duckdb_error_data raw, const std::string& path)
+{
+    ErrorDataOwner error(raw);
+    if (error && duckdb_error_data_has_error(error.get())) {
+        const char* message = duckdb_error_data_message(error.get());
+        throw EngineFailure(errorcode::fileParseFailed,
+            std::string("The Arrow file \"") + path + "\" cannot be converted: " + (message ? message : "unknown error"),
+            {{"path", path}});
+    }
+}
+
+// A window of rows [start, start + length) of one batch, as its own struct
+// array that keeps the batch alive.
+struct Slice {
+    std::shared_ptr<ArrowArrayOwner> batch;
+    std::vector<ArrowArray> columns;
+    std::vector<ArrowArray*> pointers;
+    const void* validity = nullptr;
+};
+
+void releaseColumn(ArrowArray* array) { array->release = nullptr; }
+
+// The nulls among the rows a column's offset and length select (DuckDB
+// reads some columns' validity only when the count says there are nulls).
+int64_t nullsIn(const ArrowArray& column)
+{
+    if (column.n_buffers == 0)
+        return column.length; // the null type
+    const auto* bits = static_cast<const uint8_t*>(column.buffers[0]);
+    if (!bits || column.null_count == 0)
+        return 0;
+    int64_t nulls = 0;
+    for (int64_t row = column.offset; row < column.offset + column.length; ++row)
+        nulls += ((bits[row / 8] >> (row % 8)) & 1) == 0;
+    return nulls;
+}
+
+void releaseSlice(ArrowArray* array)
+{
+    delete static_cast<Slice*>(array->private_data);
+    array->release = nullptr;
+}
+
+class ArrowRowSource final : public RowSource {
+public:
+    explicit ArrowRowSource(std::string path)
+        : m_path(std::move(path))
+        , m_reader(IPCBytes::mapFile(m_path))
+    {
+        m_reader.exportSchema(m_schema.resetAndGet());
+    }
+
+    void useConnection(const DuckConnection& connection) override { m_connection = connection.handle(); }
+
+    std::vector<Column> columns() override
+    {
+        throwOnError(duckdb_schema_from_arrow(m_connection, m_schema.get(), m_converted.out()), m_path);
+        ArrowArrayOwner empty;
+        m_reader.exportEmptyBatch(empty.resetAndGet());
+        DataChunkOwner chunk = convert(empty);
+        std::vector<Column> columns;
+        std::vector<std::string> taken;
+        for (int64_t i = 0; i < m_schema->n_children; ++i) {
+            std::string name = m_schema->children[i]->name ? m_schema->children[i]->name : "";
+            if (name.empty())
+                name = "column" + std::to_string(i + 1);
+            // DuckDB needs distinct names: a repeated one gets "_1", "_2", …
+            const std::string base = name;
+            for (int n = 1; std::find(taken.begin(), taken.end(), name) != taken.end(); ++n)
+                name = base + "_" + std::to_string(n);
+            taken.push_back(name);
+            duckdb_vector vector = duckdb_data_chunk_get_vector(chunk.get(), idx_t(i));
+            columns.push_back({name, DuckLogicalType(duckdb_vector_get_column_type(vector))});
+        }
+        return columns;
+    }
+
+    uint64_t fill(duckdb_data_chunk output) override
+    {
+        while (!m_batch || m_offset >= m_batch->get()->length) {
+            auto next = std::make_shared<ArrowArrayOwner>();
+            if (!m_reader.next(next->resetAndGet())) {
+                duckdb_data_chunk_set_size(output, 0);
+                return 0;
+            }
+            m_batch = std::move(next);
+            m_offset = 0;
+        }
+        const int64_t length = std::min<int64_t>(int64_t(duckdb_vector_size()), m_batch->get()->length - m_offset);
+        ArrowArrayOwner slice = sliceOf(m_offset, length);
+        m_offset += length;
+        DataChunkOwner chunk = convert(slice);
+        const idx_t count = duckdb_data_chunk_get_column_count(output);
+        for (idx_t i = 0; i < count; ++i)
+            duckdb_vector_reference_vector(
+                duckdb_data_chunk_get_vector(output, i), duckdb_data_chunk_get_vector(chunk.get(), i));
+        duckdb_data_chunk_set_size(output, idx_t(length));
+        return uint64_t(length);
+    }
+
+private:
+    DataChunkOwner convert(ArrowArrayOwner& array)
+    {
+        DataChunkOwner chunk;
+        // DuckDB takes the array over (and releases it) whether or not it succeeds.
+        ArrowArray moved = *array.get();
+        array.get()->release = nullptr;
+        throwOnError(duckdb_data_chunk_from_arrow(m_connection, &moved, m_converted.get(), chunk.out()), m_path);
+        return chunk;
+    }
+
+    // Rows [start, start + length) of the current batch: each column's
+    // offset moves, its buffers stay shared.
+    ArrowArrayOwner sliceOf(int64_t start, int64_t length)
+    {
+        const ArrowArray& batch = *m_batch->get();
+        auto* slice = new Slice{m_batch, {}, {}, nullptr};
+        slice->columns.reserve(size_t(batch.n_children));
+        for (int64_t i = 0; i < batch.n_children; ++i) {
+            ArrowArray column = *batch.children[i];
+            column.offset += start;
+            column.length = length;
+            column.null_count = nullsIn(column);
+            column.release = releaseColumn;
+            column.private_data = nullptr;
+            slice->columns.push_back(column);
+        }
+        for (ArrowArray& column : slice->columns)
+            slice->pointers.push_back(&column);
+        ArrowArrayOwner out;
+        ArrowArray* array = out.resetAndGet();
+        array->length = length;
+        array->null_count = 0;
+        array->n_buffers = 1;
+        array->buffers = &slice->validity;
+        array->n_children = batch.n_children;
+        array->children = slice->pointers.empty() ? nullptr : slice->pointers.data();
+        array->private_data = slice;
+        array->release = releaseSlice;
+        return out;
+    }
+
+    std::string m_path;
+    ArrowIPCReader m_reader;
+    ArrowSchemaOwner m_schema;
+    ConvertedSchemaOwner m_converted;
+    duckdb_connection m_connection = nullptr;
+    std::shared_ptr<ArrowArrayOwner> m_batch;
+    int64_t m_offset = 0;
+};
+
+} // namespace
+
+std::unique_ptr<RowSource> openArrowRowSource(const std::string& path)
+{
+    return std::make_unique<ArrowRowSource>(path);
+}
+
+} // namespace cvorn

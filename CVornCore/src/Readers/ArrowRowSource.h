@@ -1,0 +1,17 @@
+#pragma once
+// The rows of an Arrow IPC file or stream as a RowSource (private to the
+// engine): our bounds-checked reader decodes the batches, DuckDB's own Arrow
+// conversion turns them into its vectors.
+
+#include "RowSource.h"
+
+#include <memory>
+#include <string>
+
+namespace cvorn {
+
+// Maps the file and reads its schema; throws EngineFailure
+// (error.file.not_found, error.file.parse_failed, …).
+[[nodiscard]] std::unique_ptr<RowSource> openArrowRowSource(const std::string& path);
+
+} // namespace cvorn

@@ -1,0 +1,56 @@
+#pragma once
+// Rows that our own readers produce (an Excel sheet, an Arrow file), handed
+// to DuckDB chunk by chunk through a table function (private to the engine).
+//
+// A row source is read once, front to back, on one thread at a time: DuckDB
+// calls columns() while it binds the function and fill() until it answers 0.
+// Failures are thrown as EngineFailure and reach the statement that reads the
+// function as its error.
+
+#include "CVornCore/DuckDB.h"
+#include "CVornCore/DuckLogicalType.h"
+#include "CVornCore/Sql/EngineFailure.h"
+
+#include <duckdb.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace cvorn {
+
+class RowSource {
+public:
+    virtual ~RowSource() = default;
+
+    struct Column {
+        std::string name;
+        DuckLogicalType type;
+    };
+    // A connection of the database that reads this source, on which no
+    // statement runs (some conversions read its settings); given before
+    // columns(). Borrowed.
+    virtual void useConnection(const DuckConnection&) { }
+    // The result columns; called once, before fill().
+    [[nodiscard]] virtual std::vector<Column> columns() = 0;
+    // Writes the next rows into `output` (whose vectors have the columns'
+    // types and room for duckdb_vector_size() rows), sets its size and
+    // returns it; 0 once every row was written.
+    virtual uint64_t fill(duckdb_data_chunk output) = 0;
+
+    // The failure the source threw inside DuckDB, kept with its code and
+    // details (DuckDB passes on only its text).
+    [[nodiscard]] const std::optional<EngineFailure>& failure() const noexcept { return m_failure; }
+    void setFailure(EngineFailure failure) { m_failure = std::move(failure); }
+
+private:
+    std::optional<EngineFailure> m_failure;
+};
+
+// Registers `name` on `connection` as a table function without parameters
+// that reads `source`. `source` is borrowed: it must outlive every statement
+// that reads the function. Throws EngineError when DuckDB refuses it.
+void registerRowSource(const DuckConnection& connection, const std::string& name, RowSource& source);
+
+} // namespace cvorn

@@ -1,0 +1,207 @@
+#include "CVornCore/Readers/SourceCopies.h"
+
+#include "CVornCore/CFlowDataFrame.h"
+#include "CVornCore/CLocalFlowSource.h"
+#include "CVornCore/Sql/EngineFailure.h"
+#include "CVornCore/Sql/FrameWalk.h"
+#include "CVornCore/Sql/RestrictedDatabase.h"
+#include "CVornCore/Sql/SqlQuoting.h"
+#include "CVornCore/StableHash.h"
+
+#include "ArrowRowSource.h"
+#include "Support/PrivateFolder.h"
+#include "TextTranscoding.h"
+#include "XlsxRowSource.h"
+
+#include <filesystem>
+
+namespace cvorn {
+
+namespace {
+
+// Detaches the conversion's connection from the request however it ends.
+struct Attached {
+    const CopyCancellation& cancellation;
+    Attached(const CopyCancellation& c, duckdb_connection connection)
+        : cancellation(c)
+    {
+        if (cancellation.attach)
+            cancellation.attach(connection);
+    }
+    ~Attached()
+    {
+        if (cancellation.attach)
+            cancellation.attach(nullptr);
+    }
+};
+
+bool isCancelled(const CopyCancellation& cancellation)
+{
+    return cancellation.isCancelled && cancellation.isCancelled();
+}
+
+EngineFailure cancelledFailure() { return EngineFailure(errorcode::taskCancelled, "The task was cancelled."); }
+
+// Streams `rows` into a Parquet file at `target` through a private database
+// that may write only inside `work`.
+void writeParquet(RowSource& rows, const PrivateFolder& work, const std::string& target,
+    const CopyCancellation& cancellation)
+{
+    const RestrictedDatabase database({}, {work.path() + "/"});
+    const DuckConnection connection = database.connect();
+    const DuckConnection helper = database.connect();
+    rows.useConnection(helper);
+    registerRowSource(connection, "vorn_source_rows", rows);
+    const std::string output = work.path() + "/copy.parquet";
+    {
+        const Attached attached(cancellation, connection.handle());
+        if (isCancelled(cancellation))
+            throw cancelledFailure();
+        try {
+            (void)connection.query("COPY (SELECT * FROM vorn_source_rows()) TO " + quoteLiteral(output)
+                + " (FORMAT parquet, COMPRESSION zstd)");
+        } catch (const EngineError& error) {
+            if (rows.failure())
+                throw *rows.failure();
+            if (isCancelled(cancellation) || error.errorType() == DUCKDB_ERROR_INTERRUPT)
+                throw cancelledFailure();
+            throw EngineFailure(errorcode::fileReadFailed, error.what());
+        }
+    }
+    std::filesystem::rename(output, target);
+}
+
+} // namespace
+
+SourceCopies::SourceCopies(std::string folder)
+    : m_folder(std::move(folder))
+{
+}
+
+SourceCopies::~SourceCopies()
+{
+    if (m_privateFolder) {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+}
+
+const std::string& SourceCopies::folder()
+{
+    // Called under m_mutex.
+    if (m_folder.empty()) {
+        m_folder = PrivateFolder::makeUnder(std::filesystem::temp_directory_path().string(), "vorn-copies-");
+        m_privateFolder = true;
+    }
+    return m_folder;
+}
+
+SourceCopyMap SourceCopies::prepare(const CFlowDataFrame& frame, const CopyCancellation& cancellation)
+{
+    std::vector<std::pair<const CLocalFlowSource*, SourceCopyPlan>> needed;
+    walkFrameTree(frame, [&](const CFlowDataFrame& each) {
+        if (const auto* local = each.source().as<CLocalFlowSource>()) {
+            if (const auto plan = sourceCopyPlan(*local))
+                needed.emplace_back(local, *plan);
+        }
+    });
+    SourceCopyMap copies;
+    for (const auto& [source, plan] : needed)
+        copies.add(*source, copyOf(*source, plan, cancellation));
+    return copies;
+}
+
+SourceCopy SourceCopies::copyOf(const CLocalFlowSource& source, const SourceCopyPlan& plan,
+    const CopyCancellation& cancellation)
+{
+    const SourceCopy::Kind kind = plan.kind;
+    // A UTF-8 copy depends on the file and its encoding only, not on the
+    // other CSV options.
+    std::optional<uint64_t> key;
+    std::string encoding;
+    if (kind == SourceCopy::Kind::utf8Csv) {
+        encoding = std::get<CCSVSourceOption>(*source.sourceOption()).encoding;
+        CCSVSourceOption only;
+        only.encoding = encoding;
+        key = CLocalFlowSource(source.id(), source.path(), only).contentFingerprint();
+    } else {
+        key = source.contentFingerprint();
+    }
+    if (!key)
+        throw EngineFailure(errorcode::fileUnreadable, "The file \"" + source.path() + "\" cannot be examined",
+            {{"path", source.path()}});
+
+    std::unique_lock lock(m_mutex);
+    const std::string target = (std::filesystem::path(folder())
+        / (stablehash::hex16(*key) + (kind == SourceCopy::Kind::parquet ? ".parquet" : ".csv")))
+                                   .string();
+    const SourceCopy copy{kind, target};
+    for (;;) {
+        std::error_code ignored;
+        if (!m_converting.contains(target) && std::filesystem::is_regular_file(target, ignored))
+            return copy;
+        if (!m_converting.contains(target))
+            break;
+        // Another request is making it; wake up now and then to see a cancel.
+        m_converted.wait_for(lock, std::chrono::milliseconds(50));
+        if (isCancelled(cancellation))
+            throw cancelledFailure();
+    }
+    m_converting.insert(target);
+    const std::string work = m_folder;
+    lock.unlock();
+
+    struct Done {
+        SourceCopies& self;
+        const std::string& target;
+        ~Done()
+        {
+            std::lock_guard guard(self.m_mutex);
+            self.m_converting.erase(target);
+            self.m_converted.notify_all();
+        }
+    } done{*this, target};
+
+    const PrivateFolder scratch(work, ".copy-");
+    if (kind == SourceCopy::Kind::utf8Csv) {
+        const std::string output = scratch.path() + "/copy.csv";
+        transcodeToUtf8(source.path(), encoding, output, [&] { return isCancelled(cancellation); });
+        std::filesystem::rename(output, target);
+    } else if (plan.reader == SourceCopyPlan::Reader::excel) {
+        // A workbook opened without options reads its first sheet, with a header row.
+        const auto* option = source.sourceOption() ? std::get_if<CExcelSourceOption>(&*source.sourceOption()) : nullptr;
+        CExcelSourceOption defaults;
+        defaults.header = true;
+        const std::unique_ptr<RowSource> rows = openXlsxRowSource(source.path(), option ? *option : defaults);
+        writeParquet(*rows, scratch, target, cancellation);
+    } else {
+        const std::unique_ptr<RowSource> rows = openArrowRowSource(source.path());
+        writeParquet(*rows, scratch, target, cancellation);
+    }
+    std::lock_guard guard(m_mutex);
+    m_made.emplace_back(target, source.path());
+    return copy;
+}
+
+void SourceCopies::forget(const std::string& path)
+{
+    std::lock_guard lock(m_mutex);
+    std::error_code ignored;
+    std::erase_if(m_made, [&](const auto& made) {
+        if (made.second != path)
+            return false;
+        std::filesystem::remove(made.first, ignored);
+        return true;
+    });
+}
+
+void SourceCopies::clear()
+{
+    std::lock_guard lock(m_mutex);
+    std::error_code ignored;
+    for (const auto& made : m_made)
+        std::filesystem::remove(made.first, ignored);
+    m_made.clear();
+}
+
+} // namespace cvorn

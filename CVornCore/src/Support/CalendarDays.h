@@ -1,0 +1,132 @@
+#pragma once
+// Dates and times of workbook cells as DuckDB holds them: microseconds since
+// 1970-01-01 00:00:00 (private to the engine).
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cvorn {
+
+inline constexpr int64_t microsPerDay = int64_t(86400) * 1000000;
+
+[[nodiscard]] inline int64_t floorDiv(int64_t value, int64_t divisor)
+{
+    const int64_t quotient = value / divisor;
+    return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? quotient - 1 : quotient;
+}
+
+[[nodiscard]] inline int64_t daysSinceEpoch(int year, unsigned month, unsigned day)
+{
+    using namespace std::chrono;
+    return sys_days(std::chrono::year(year) / std::chrono::month(month) / std::chrono::day(day)).time_since_epoch().count();
+}
+
+// A spreadsheet's day number (with its time of day as the fraction) in the
+// 1900 date system (where day 60 is the 29 February 1900 that never was) or
+// the 1904 one; nothing outside the years 1900 (or 1904) to 9999.
+[[nodiscard]] inline std::optional<int64_t> excelSerialToMicros(double serial, bool date1904)
+{
+    if (!std::isfinite(serial) || serial < 0 || serial >= 2958466)
+        return std::nullopt;
+    int64_t epoch = date1904 ? daysSinceEpoch(1904, 1, 1) : daysSinceEpoch(1899, 12, 30);
+    if (!date1904 && serial < 60)
+        epoch += 1; // before the phantom leap day the count starts a day later
+    return int64_t(std::llround(serial * double(microsPerDay))) + epoch * microsPerDay;
+}
+
+// The spreadsheet day number of a moment (microseconds since 1970), the
+// inverse of excelSerialToMicros in the 1900 date system; nothing before
+// 1900-01-01 or after 9999-12-31, which a workbook cannot show as dates.
+[[nodiscard]] inline std::optional<double> excelSerialOf(int64_t micros)
+{
+    const int64_t day = floorDiv(micros, microsPerDay);
+    if (day < daysSinceEpoch(1900, 1, 1) || day >= daysSinceEpoch(10000, 1, 1))
+        return std::nullopt;
+    int64_t epoch = daysSinceEpoch(1899, 12, 30);
+    if (day < daysSinceEpoch(1900, 3, 1))
+        epoch += 1;
+    return double(micros - epoch * microsPerDay) / double(microsPerDay);
+}
+
+// "2024-01-31" or "2024-01-31T12:30:00(.fraction)(Z)", as a workbook's ISO
+// date cells hold them.
+[[nodiscard]] inline std::optional<int64_t> parseIsoDateTime(std::string_view text)
+{
+    const auto number = [&](size_t at, size_t length, int& out) {
+        if (at + length > text.size())
+            return false;
+        const auto [end, error] = std::from_chars(text.data() + at, text.data() + at + length, out);
+        return error == std::errc() && end == text.data() + at + length;
+    };
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    if (text.size() < 10 || text[4] != '-' || text[7] != '-' || !number(0, 4, year) || !number(5, 2, month)
+        || !number(8, 2, day))
+        return std::nullopt;
+    const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(unsigned(month)), std::chrono::day(unsigned(day))};
+    if (!date.ok())
+        return std::nullopt;
+    int64_t micros = daysSinceEpoch(year, unsigned(month), unsigned(day)) * microsPerDay;
+    if (text.size() == 10)
+        return micros;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    if (text.size() < 19 || text[10] != 'T' || text[13] != ':' || text[16] != ':' || !number(11, 2, hour)
+        || !number(14, 2, minute) || !number(17, 2, second) || hour > 23 || minute > 59 || second > 60)
+        return std::nullopt;
+    micros += ((int64_t(hour) * 60 + minute) * 60 + second) * 1000000;
+    size_t at = 19;
+    if (at < text.size() && text[at] == '.') {
+        int64_t fraction = 0;
+        int digits = 0;
+        for (++at; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+            if (digits < 6) {
+                fraction = fraction * 10 + (text[at] - '0');
+                ++digits;
+            }
+        }
+        while (digits++ < 6)
+            fraction *= 10;
+        micros += fraction;
+    }
+    if (at < text.size() && text.substr(at) != "Z")
+        return std::nullopt;
+    return micros;
+}
+
+[[nodiscard]] inline std::string isoDateText(int64_t micros)
+{
+    using namespace std::chrono;
+    const year_month_day date{sys_days(days(floorDiv(micros, microsPerDay)))};
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02u", int(date.year()), unsigned(date.month()), unsigned(date.day()));
+    return buffer;
+}
+
+[[nodiscard]] inline std::string isoDateTimeText(int64_t micros)
+{
+    const int64_t ofDay = micros - floorDiv(micros, microsPerDay) * microsPerDay;
+    const int64_t seconds = ofDay / 1000000;
+    const int64_t fraction = ofDay % 1000000;
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, " %02lld:%02lld:%02lld", (long long)(seconds / 3600), (long long)(seconds / 60 % 60),
+        (long long)(seconds % 60));
+    std::string text = isoDateText(micros) + buffer;
+    if (fraction != 0) {
+        std::snprintf(buffer, sizeof buffer, ".%06lld", (long long)fraction);
+        text += buffer;
+        while (text.back() == '0')
+            text.pop_back();
+    }
+    return text;
+}
+
+} // namespace cvorn

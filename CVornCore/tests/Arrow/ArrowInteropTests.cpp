@@ -1,0 +1,95 @@
+// Our Arrow bytes checked by an independent reader, and Arrow files written
+// by another writer read as sources: the apache-arrow package under Node
+// (scripts/install-deps fetches it into .deps/node). A missing Node or
+// package fails these tests; they never skip.
+
+#include "CVornCore/CUserProvidedQuerySource.h"
+#include "CVornCore/Export/CExportEngine.h"
+#include "CVornCore/Preview/CPreviewEngine.h"
+
+#include "../Preview/PreviewTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+using namespace cvorn;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs `node <script> <arguments>` with the package on its module path;
+// returns the exit status and the output.
+std::pair<int, std::string> node(const std::string& script, const std::string& arguments)
+{
+    const std::string command = "NODE_PATH='" VORN_NODE_MODULES "' '" VORN_NODE_EXECUTABLE "' '" VORN_NODE_SCRIPTS "/"
+        + script + "' " + arguments + " 2>&1";
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return {-1, "node cannot be started"};
+    char buffer[512];
+    while (const size_t count = std::fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, count);
+    const int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+class ArrowInterop : public cvorn::testing::DataFolderTest {
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        ASSERT_TRUE(fs::exists(VORN_NODE_MODULES "/apache-arrow")) << "run scripts/install-deps: the apache-arrow package is missing";
+        fs::create_directories(path("Checkpoints"));
+        engine = CPreviewEngine("", path("Checkpoints"));
+    }
+    CPreviewEngine engine{"", ""};
+};
+
+TEST_F(ArrowInterop, ExportedFilesReadInTheIndependentReader)
+{
+    const CFlowDataFrame frame("E0000000-0000-4000-8000-00000000000E", "F",
+        CAnyFlowSource(CUserProvidedQuerySource("Q",
+            "SELECT * FROM (VALUES (1::INTEGER, 'héllo'::VARCHAR, 2.5::DOUBLE, TRUE, DATE '2024-02-29'), "
+            "(NULL, NULL, NULL, NULL, NULL), (-3, '東京', -0.5, FALSE, DATE '1970-01-01')) t(i, s, d, b, dt) "
+            "ORDER BY i NULLS LAST",
+            {}, {})));
+    const std::string file = path("ours.arrow");
+    const CExportEngine exporter(&engine);
+    const auto outcome = exporter.exportFrame(frame, CLocalExportConfig(file, ArrowIPCFormatConfig()), CExternalCredentials{});
+    ASSERT_TRUE(outcome.isSuccess()) << GetOutcomeError(outcome).message;
+    const std::string expected = writeText("expected.json",
+        R"({"columns":[{"name":"i","type":"Int32"},{"name":"s","type":"Utf8"},{"name":"d","type":"Float64"},)"
+        R"({"name":"b","type":"Bool"},{"name":"dt","type":"Date32<DAY>"}],)"
+        // apache-arrow gives a date as its milliseconds since 1970.
+        R"("rows":[["-3","東京","-0.5","false","0"],["1","héllo","2.5","true","1709164800000"],)"
+        R"([null,null,null,null,null]]})");
+    const auto [status, output] = node("check-arrow.cjs", "'" + file + "' '" + expected + "'");
+    EXPECT_EQ(status, 0) << output;
+}
+
+TEST_F(ArrowInterop, DamagedBytesFailTheIndependentReader)
+{
+    // The checker must fail on bad bytes, or the test above proves nothing.
+    const std::string expected = writeText("expected.json", R"({"columns":[],"rows":[]})");
+    const auto [status, output] = node("check-arrow.cjs", "'" + writeText("bad.arrow", "ARROW1\0\0garbage") + "' '" + expected + "'");
+    EXPECT_NE(status, 0) << output;
+}
+
+TEST_F(ArrowInterop, FilesAndStreamsOfTheOtherWriterOpenAsSources)
+{
+    for (const char* framing : {"file", "stream"}) {
+        SCOPED_TRACE(framing);
+        const std::string file = path(std::string("theirs.") + (std::string(framing) == "file" ? "arrow" : "arrows"));
+        const auto [status, output] = node("write-arrow.cjs", "'" + file + "' " + framing);
+        ASSERT_EQ(status, 0) << output;
+        const CFlowDataFrame frame(cvorn::testing::frameIdA, "F", CAnyFlowSource(CLocalFlowSource("S", file)));
+        const cvorn::testing::Table rows = cvorn::testing::previewTable(engine, frame);
+        EXPECT_EQ(rows, (cvorn::testing::Table{{"id", "amount", "name", "flag"},
+                            {{"1", "1.5", "Zürich", "true"}, {"2", "-2.25", "NULL", "false"}, {"3", "0.0", "東京", "NULL"}}}));
+    }
+}
+
+} // namespace

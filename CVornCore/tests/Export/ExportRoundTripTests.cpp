@@ -1,0 +1,217 @@
+#include "CVornCore/CUserProvidedQuerySource.h"
+#include "CVornCore/Export/CExportEngine.h"
+#include "CVornCore/Preview/CPreviewEngine.h"
+#include "CVornCore/Preview/DuckTypeText.h"
+
+#include "../Preview/PreviewTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+using namespace cvorn;
+using cvorn::testing::Table;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every kind of value a frame commonly holds, NULLs and non-ASCII text included.
+const std::string sampleQuery = "SELECT * FROM (VALUES "
+                                "(1::BIGINT, 1.5::DOUBLE, 12.34::DECIMAL(10,2), 'héllo ✓ 東京', DATE '2024-02-29', "
+                                "TIMESTAMP '2024-02-29 13:45:10.123', TRUE), "
+                                "(NULL, NULL, NULL, NULL, NULL, NULL, NULL), "
+                                "(-7, -0.25, -0.01, 'plain', DATE '1999-12-31', TIMESTAMP '1970-01-01 00:00:00', FALSE)"
+                                ") t(i, d, \"dec\", s, dt, ts, b)";
+
+const std::string frameId = "E0000000-0000-4000-8000-00000000000E";
+
+CFlowDataFrame queryFrame(const std::string& sql, const std::string& id = frameId)
+{
+    return CFlowDataFrame(id, "Sales 2024", CAnyFlowSource(CUserProvidedQuerySource("Q", sql, {}, {})));
+}
+
+CFlowDataFrame fileFrame(const std::string& path, std::optional<CExcelSourceOption> excel = std::nullopt)
+{
+    const std::string id = "F0000000-0000-4000-8000-00000000000F";
+    if (excel)
+        return CFlowDataFrame(id, "Read", CAnyFlowSource(CLocalFlowSource("R", path, *excel)));
+    return CFlowDataFrame(id, "Read", CAnyFlowSource(CLocalFlowSource("R", path)));
+}
+
+class ExportTest : public cvorn::testing::DataFolderTest {
+protected:
+    CPreviewEngine engine{"", ""};
+    std::unique_ptr<CExportEngine> exporter;
+    CExternalCredentials credentials;
+
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        fs::create_directories(path("Checkpoints"));
+        fs::create_directories(path("Prefetch"));
+        engine = CPreviewEngine(path("Prefetch"), path("Checkpoints"));
+        exporter = std::make_unique<CExportEngine>(&engine);
+    }
+
+    COutcome<bool> exportTo(const CFlowDataFrame& frame, const std::string& file, CAnyFormatConfig format)
+    {
+        return exporter->exportFrame(frame, CLocalExportConfig(file, std::move(format)), credentials);
+    }
+
+    Table rowsOf(const CFlowDataFrame& frame) { return cvorn::testing::previewTable(engine, frame); }
+    std::vector<std::string> typesOf(const CFlowDataFrame& frame) { return cvorn::testing::schemaTypes(engine, frame); }
+
+    // Nothing but the given files is left in the test folder's top level
+    // (no partial file, no private folder of an export).
+    std::vector<std::string> leftovers()
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(path("")))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+struct RoundTrip {
+    const char* name;
+    const char* file;
+    std::function<CAnyFormatConfig()> format;
+    bool keepsTypes;
+};
+
+class ExportRoundTrip : public ExportTest, public ::testing::WithParamInterface<RoundTrip> {};
+
+TEST_P(ExportRoundTrip, ReadsBackEqualToTheFrame)
+{
+    const RoundTrip& trip = GetParam();
+    const CFlowDataFrame frame = queryFrame(sampleQuery);
+    const std::string file = path(trip.file);
+    const COutcome<bool> outcome = exportTo(frame, file, trip.format());
+    ASSERT_TRUE(outcome.isSuccess()) << GetOutcomeError(outcome).code << ": " << GetOutcomeError(outcome).message;
+    ASSERT_TRUE(fs::is_regular_file(file));
+
+    const CFlowDataFrame readBack = fileFrame(file);
+    EXPECT_EQ(rowsOf(readBack), rowsOf(frame));
+    if (trip.keepsTypes)
+        EXPECT_EQ(typesOf(readBack), typesOf(frame));
+    EXPECT_EQ(leftovers(), (std::vector<std::string>{"Checkpoints", "Prefetch", trip.file}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ExportRoundTrip,
+    ::testing::Values(
+        RoundTrip{"Parquet", "out.parquet", [] { return CAnyFormatConfig(ParquetFormatConfig(CCompressionCode::zstd, {})); }, true},
+        RoundTrip{"Csv", "out.csv",
+            [] { return CAnyFormatConfig(CommaSeparatedValuesFormatConfig(CCSVDelimiterCode::semicolon, CCompressionCode::none, true)); },
+            false},
+        RoundTrip{"GzipCsv", "out.csv.gz",
+            [] { return CAnyFormatConfig(CommaSeparatedValuesFormatConfig(CCSVDelimiterCode::tab, CCompressionCode::gzip, true)); },
+            false},
+        RoundTrip{"ZstdCsv", "out.csv.zst",
+            [] { return CAnyFormatConfig(CommaSeparatedValuesFormatConfig(CCSVDelimiterCode::pipe, CCompressionCode::zstd, true)); },
+            false},
+        RoundTrip{"JsonLines", "out.jsonl", [] { return CAnyFormatConfig(JsonLinesFormatConfig()); }, false},
+        RoundTrip{"Excel", "out.xlsx", [] { return CAnyFormatConfig(ExcelFormatConfig(true)); }, false},
+        RoundTrip{"Arrow", "out.arrow", [] { return CAnyFormatConfig(ArrowIPCFormatConfig()); }, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ExportTest, ExcelKeepsNumbersDatesAndTimestampsAsTheirKinds)
+{
+    const std::string file = path("kinds.xlsx");
+    ASSERT_TRUE(exportTo(queryFrame(sampleQuery), file, ExcelFormatConfig(true)).isSuccess());
+    CExcelSourceOption option;
+    option.header = true;
+    EXPECT_EQ(typesOf(fileFrame(file, option)),
+        (std::vector<std::string>{"BIGINT", "DOUBLE", "DOUBLE", "VARCHAR", "DATE", "TIMESTAMP", "BOOLEAN"}));
+}
+
+TEST_F(ExportTest, ExcelWithoutHeaderWritesOnlyTheRows)
+{
+    const std::string file = path("plain.xlsx");
+    ASSERT_TRUE(exportTo(queryFrame("SELECT 1 AS a, 'x' AS b"), file, ExcelFormatConfig(false)).isSuccess());
+    CExcelSourceOption option;
+    option.header = false;
+    EXPECT_EQ(rowsOf(fileFrame(file, option)), (Table{{"A", "B"}, {{"1", "x"}}}));
+}
+
+TEST_F(ExportTest, SheetOverTheRowLimitFailsBeforeAnythingIsWritten)
+{
+    const std::string file = path("big.xlsx");
+    const COutcome<bool> outcome = exportTo(queryFrame("SELECT range AS n FROM range(1048576)"), file, ExcelFormatConfig(true));
+    ASSERT_FALSE(outcome.isSuccess());
+    EXPECT_EQ(GetOutcomeError(outcome).code, "error.export.too_many_rows");
+    EXPECT_EQ(leftovers(), (std::vector<std::string>{"Checkpoints", "Prefetch"}));
+    // Without the header row the same rows fit.
+    EXPECT_TRUE(exportTo(queryFrame("SELECT range AS n FROM range(1048576)"), file, ExcelFormatConfig(false)).isSuccess());
+}
+
+TEST_F(ExportTest, PartitionedParquetWritesAFolderPerValue)
+{
+    const std::string target = path("parts");
+    ASSERT_TRUE(exportTo(queryFrame("SELECT range AS n, range % 2 AS half FROM range(10)"), target,
+        ParquetFormatConfig(CCompressionCode::snappy, {"half"}))
+                    .isSuccess());
+    EXPECT_TRUE(fs::is_directory(target + "/half=0"));
+    EXPECT_TRUE(fs::is_directory(target + "/half=1"));
+}
+
+TEST_F(ExportTest, FailedExportLeavesAnExistingFileAsItWas)
+{
+    const std::string file = writeText("keep.csv", "old content\n");
+    const COutcome<bool> outcome = exportTo(queryFrame("SELECT error('broken') AS x"), file,
+        CommaSeparatedValuesFormatConfig(CCSVDelimiterCode::comma, CCompressionCode::none, true));
+    ASSERT_FALSE(outcome.isSuccess());
+    std::ifstream in(file);
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(content, "old content\n");
+    EXPECT_EQ(leftovers(), (std::vector<std::string>{"Checkpoints", "Prefetch", "keep.csv"}));
+}
+
+TEST_F(ExportTest, CancelStopsTheExportAndLeavesNoFile)
+{
+    const std::string file = path("slow.csv");
+    std::atomic<bool> done{false};
+    COutcome<bool> outcome = COutcome<bool>::success(true);
+    std::thread worker([&] {
+        outcome = exportTo(queryFrame("SELECT a.range * b.range AS n FROM range(200000) a, range(20000) b", frameId), file,
+            CommaSeparatedValuesFormatConfig(CCSVDelimiterCode::comma, CCompressionCode::none, true));
+        done = true;
+    });
+    while (engine.GetActiveTaskCount() == 0 && !done)
+        std::this_thread::yield();
+    // A preview's cancel leaves the export running; the export's own stops it.
+    engine.CancelTasksForFrame(frameId);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(done);
+    exporter->CancelExportForFrame(frameId);
+    worker.join();
+    ASSERT_FALSE(outcome.isSuccess());
+    EXPECT_EQ(GetOutcomeError(outcome).code, "error.task.cancelled");
+    EXPECT_EQ(leftovers(), (std::vector<std::string>{"Checkpoints", "Prefetch"}));
+}
+
+TEST_F(ExportTest, RemoteDestinationsAreRefusedUntilTheirConnectorsExist)
+{
+    const COutcome<bool> outcome = exporter->exportFrame(queryFrame("SELECT 1"),
+        CPostgresExportConfig("localhost", 5432, PostgresSslMode::require, "db", "public", "t"), credentials);
+    ASSERT_FALSE(outcome.isSuccess());
+    EXPECT_EQ(GetOutcomeError(outcome).code, "error.export.unsupported_destination");
+}
+
+TEST_F(ExportTest, CheckpointOfAFrameReadsBackItsRows)
+{
+    const std::string source = write("data.parquet", "SELECT range AS n FROM range(100)");
+    const CFlowDataFrame frame = fileFrame(source);
+    engine.createLocalCheckpoint(frame, credentials);
+    size_t checkpoints = 0;
+    for (const auto& entry : fs::directory_iterator(path("Checkpoints"))) {
+        EXPECT_EQ(entry.path().extension(), ".parquet") << entry.path();
+        ++checkpoints;
+    }
+    EXPECT_EQ(checkpoints, 1u);
+    EXPECT_EQ(rowsOf(frame).rows.size(), 100u);
+}
+
+} // namespace

@@ -1,0 +1,253 @@
+// Sources DuckDB cannot read itself, read through their copies: Excel
+// sheets with each import option, Arrow files, CSV files in other encodings;
+// and the clear errors of damaged files.
+
+#include "CVornCore/Preview/CPreviewEngine.h"
+#include "CVornCore/Preview/DuckTypeText.h"
+#include "CVornCore/Readers/ArrowIPCReader.h"
+
+#include "../Preview/PreviewTestSupport.h"
+#include "XlsxFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace cvorn;
+using cvorn::testing::Table;
+namespace fs = std::filesystem;
+
+namespace {
+
+CExcelSourceOption excelOption(const std::string& sheet, bool header = true)
+{
+    CExcelSourceOption option;
+    option.sheet = sheet;
+    option.header = header;
+    return option;
+}
+
+class SourceReading : public cvorn::testing::DataFolderTest {
+protected:
+    CPreviewEngine engine{"", ""};
+    CExternalCredentials credentials;
+
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        fs::create_directories(path("Checkpoints"));
+        engine = CPreviewEngine("", path("Checkpoints"));
+    }
+
+    template <class... Option>
+    static CFlowDataFrame frameOf(const std::string& file, Option... option)
+    {
+        return CFlowDataFrame(cvorn::testing::frameIdA, "F", CAnyFlowSource(CLocalFlowSource("S", file, option...)));
+    }
+
+    // The rows and the column types of `frame`; a failure goes to `failure`
+    // ("code: message") when given, else fails the test.
+    std::pair<Table, std::vector<std::string>> read(const CFlowDataFrame& frame, std::string* failure = nullptr)
+    {
+        Table rows = cvorn::testing::previewTable(engine, frame, failure);
+        if (failure && !failure->empty())
+            return {};
+        return {rows, cvorn::testing::schemaTypes(engine, frame)};
+    }
+
+    std::string workbook(const std::string& name, const cvorn::testing::Parts& parts)
+    {
+        const std::string file = path(name);
+        EXPECT_TRUE(cvorn::testing::writeZip(file, parts));
+        return file;
+    }
+};
+
+// A sheet with a header, whole and decimal numbers, a date column, a
+// boolean column, a mixed column, an empty cell, an empty row and a trailing
+// empty row with only formatting.
+const std::string sampleSheet
+    = "<row r=\"2\"><c r=\"B2\" t=\"s\"><v>0</v></c><c r=\"C2\" t=\"s\"><v>1</v></c><c r=\"D2\" t=\"inlineStr\"><is><t>When</t></is></c>"
+      "<c r=\"E2\" t=\"s\"><v>2</v></c><c r=\"F2\" t=\"s\"><v>3</v></c></row>"
+      "<row r=\"3\"><c r=\"B3\"><v>1</v></c><c r=\"C3\"><v>1.5</v></c><c r=\"D3\" s=\"1\"><v>45351</v></c><c r=\"E3\" t=\"b\"><v>1</v></c><c r=\"F3\"><v>7</v></c></row>"
+      "<row r=\"4\"><c r=\"B4\"><v>2</v></c><c r=\"C4\"><v>-2</v></c><c r=\"D4\" s=\"1\"><v>36525</v></c><c r=\"E4\" t=\"b\"><v>0</v></c><c r=\"F4\" t=\"s\"><v>4</v></c></row>"
+      "<row r=\"6\"><c r=\"B6\"><v>4</v></c><c r=\"C6\"/><c r=\"D6\" s=\"1\"><v>1</v></c><c r=\"E6\" t=\"b\"><v>1</v></c><c r=\"F6\"><v>0.5</v></c></row>"
+      "<row r=\"9\"><c r=\"B9\" s=\"2\"/></row>";
+const std::vector<std::string> sampleTexts = {"Id", "Amount", "Flag", "Mixed", "text"};
+
+struct ExcelCase {
+    const char* name;
+    CExcelSourceOption option;
+    Table rows;
+    std::vector<std::string> types;
+};
+
+class ExcelOptions : public SourceReading, public ::testing::WithParamInterface<ExcelCase> {};
+
+TEST_P(ExcelOptions, ReadTheSheetAsTheOptionsSay)
+{
+    const std::string file = workbook("sample.xlsx",
+        cvorn::testing::workbookParts({{"Other", "<row r=\"1\"><c r=\"A1\"><v>9</v></c></row>"}, {"Data", sampleSheet}}, sampleTexts));
+    const auto [rows, types] = read(frameOf(file, GetParam().option));
+    EXPECT_EQ(rows, GetParam().rows);
+    EXPECT_EQ(types, GetParam().types);
+}
+
+CExcelSourceOption with(CExcelSourceOption option, void (*change)(CExcelSourceOption&))
+{
+    change(option);
+    return option;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheet, ExcelOptions,
+    ::testing::Values(
+        ExcelCase{"Header", excelOption("Data"),
+            Table{{"Id", "Amount", "When", "Flag", "Mixed"},
+                {{"1", "1.5", "2024-02-29", "true", "7"}, {"2", "-2.0", "1999-12-31", "false", "text"},
+                    {"NULL", "NULL", "NULL", "NULL", "NULL"}, {"4", "NULL", "1900-01-01", "true", "0.5"}}},
+            {"BIGINT", "DOUBLE", "DATE", "BOOLEAN", "VARCHAR"}},
+        ExcelCase{"NoHeaderNamesColumnsByLetter", excelOption("Other", false), Table{{"A"}, {{"9"}}}, {"BIGINT"}},
+        ExcelCase{"AllVarchar", with(excelOption("Data"), [](auto& o) { o.allVarchar = true; }),
+            Table{{"Id", "Amount", "When", "Flag", "Mixed"},
+                {{"1", "1.5", "2024-02-29", "TRUE", "7"}, {"2", "-2", "1999-12-31", "FALSE", "text"},
+                    {"NULL", "NULL", "NULL", "NULL", "NULL"}, {"4", "NULL", "1900-01-01", "TRUE", "0.5"}}},
+            {"VARCHAR", "VARCHAR", "VARCHAR", "VARCHAR", "VARCHAR"}},
+        ExcelCase{"StopAtEmpty", with(excelOption("Data"), [](auto& o) { o.stopAtEmpty = true; }),
+            Table{{"Id", "Amount", "When", "Flag", "Mixed"},
+                {{"1", "1.5", "2024-02-29", "true", "7"}, {"2", "-2.0", "1999-12-31", "false", "text"}}},
+            {"BIGINT", "DOUBLE", "DATE", "BOOLEAN", "VARCHAR"}},
+        ExcelCase{"EmptyAsVarchar", with(excelOption("Data"), [](auto& o) { o.emptyAsVarchar = true; }),
+            Table{{"Id", "Amount", "When", "Flag", "Mixed"},
+                {{"1", "1.5", "2024-02-29", "TRUE", "7"}, {"2", "-2", "1999-12-31", "FALSE", "text"},
+                    {"NULL", "NULL", "NULL", "NULL", "NULL"}, {"4", "NULL", "1900-01-01", "TRUE", "0.5"}}},
+            {"VARCHAR", "VARCHAR", "VARCHAR", "VARCHAR", "VARCHAR"}},
+        ExcelCase{"NormalizeNames", with(excelOption("Data", false), [](auto& o) { o.normalizeNames = true; o.stopAtEmpty = true; }),
+            Table{{"b", "c", "d", "e", "f"},
+                {{"Id", "Amount", "When", "Flag", "Mixed"}, {"1", "1.5", "2024-02-29", "TRUE", "7"},
+                    {"2", "-2", "1999-12-31", "FALSE", "text"}}},
+            {"VARCHAR", "VARCHAR", "VARCHAR", "VARCHAR", "VARCHAR"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SourceReading, SheetNamesListTheWorksheetsInOrder)
+{
+    const std::string file = workbook("sheets.xlsx",
+        cvorn::testing::workbookParts({{"Zürich", ""}, {"Data 2", ""}, {"A&amp;B", ""}}));
+    EXPECT_EQ(engine.getExcelSheets(file), (std::vector<std::string>{"Zürich", "Data 2", "A&B"}));
+    EXPECT_TRUE(engine.getExcelSheets(writeText("not.xlsx", "PK\x03\x04 no zip")).empty());
+    EXPECT_TRUE(engine.getExcelSheets(path("missing.xlsx")).empty());
+}
+
+TEST_F(SourceReading, FormulaErrorsFailTheReadUnlessIgnored)
+{
+    const std::string file = workbook("errors.xlsx",
+        cvorn::testing::workbookParts({{"S", "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>x</t></is></c></row>"
+                                             "<row r=\"2\"><c r=\"A2\"><v>1</v></c></row>"
+                                             "<row r=\"3\"><c r=\"A3\" t=\"e\"><v>#DIV/0!</v></c></row>"}}));
+    std::string failure;
+    (void)read(frameOf(file, excelOption("S")), &failure);
+    EXPECT_NE(failure.find("error.file.parse_failed"), std::string::npos) << failure;
+    EXPECT_NE(failure.find("A3"), std::string::npos) << failure;
+    EXPECT_NE(failure.find("#DIV/0!"), std::string::npos) << failure;
+    const auto [rows, types] = read(frameOf(file, with(excelOption("S"), [](auto& o) { o.ignoreErrors = true; })));
+    EXPECT_EQ(rows, (Table{{"x"}, {{"1"}, {"NULL"}}}));
+}
+
+TEST_F(SourceReading, DamagedWorkbooksFailWithAClearError)
+{
+    using cvorn::testing::Parts;
+    const Parts good = cvorn::testing::workbookParts({{"S", "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"}});
+    const auto changed = [&](const std::string& part, const std::string& content) {
+        Parts parts = good;
+        parts[part] = content;
+        return parts;
+    };
+    struct Case {
+        const char* name;
+        std::string file;
+        const char* code;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"NotAZip", writeText("a.xlsx", "PK\x03\x04 not really"), "error.file.parse_failed", "not a zip archive"},
+        {"NoWorkbookPart", workbook("b.xlsx", Parts{{"hello.txt", "hi"}}), "error.file.parse_failed", "no workbook part"},
+        {"BrokenXml", workbook("c.xlsx", changed("xl/worksheets/sheet1.xml", "<worksheet><sheetData><row>")),
+            "error.file.parse_failed", "not well-formed"},
+        {"DocumentType", workbook("d.xlsx", changed("xl/workbook.xml",
+                                               "<!DOCTYPE x [<!ENTITY a \"aaaa\">]><workbook><sheets/></workbook>")),
+            "error.file.parse_failed", "document type"},
+        {"CellOutsideTheGrid", workbook("e.xlsx", changed("xl/worksheets/sheet1.xml",
+                                                     "<worksheet><sheetData><row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row></sheetData></worksheet>")),
+            "error.file.parse_failed", "outside"},
+        {"MissingSharedText", workbook("f.xlsx", changed("xl/worksheets/sheet1.xml",
+                                                    "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>99</v></c></row></sheetData></worksheet>")),
+            "error.file.parse_failed", "shared text"},
+        {"UnknownSheet", workbook("g.xlsx", good), "error.file.parse_failed", "has no sheet \"Nope\""},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        std::string failure;
+        const std::string sheet = std::string(testCase.name) == "UnknownSheet" ? "Nope" : "S";
+        (void)read(frameOf(testCase.file, excelOption(sheet)), &failure);
+        EXPECT_TRUE(failure.starts_with(testCase.code)) << failure;
+        EXPECT_NE(failure.find(testCase.says), std::string::npos) << failure;
+    }
+}
+
+struct EncodingCase {
+    const char* name;
+    std::string bytes;
+    const char* encoding;
+};
+
+TEST_F(SourceReading, CsvFilesInOtherEncodingsReadThroughAUtf8Copy)
+{
+    const std::vector<EncodingCase> cases = {
+        {"Latin1", "name;city\nJos\xE9;Z\xFCrich\n", "latin-1"},
+        {"Windows1252", "name;city\nJos\xE9;Z\xFCrich \x80\n", "windows-1252"},
+        {"Utf16WithBom", std::string("\xFF\xFEn\0a\0m\0e\0;\0c\0i\0t\0y\0\n\0J\0o\0s\0\xE9\0;\0Z\0\xFC\0r\0i\0c\0h\0\n\0", 46), "utf-16"},
+    };
+    const std::vector<std::string> expected = {"José", "Zürich"};
+    for (const EncodingCase& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        CCSVSourceOption option;
+        option.delimiter = ";";
+        option.quote = "\"";
+        option.escape = "\"";
+        option.header = true;
+        option.encoding = testCase.encoding;
+        const std::string file = writeText(std::string(testCase.name) + ".csv", testCase.bytes);
+        const auto [rows, types] = read(frameOf(file, option));
+        ASSERT_EQ(rows.rows.size(), 1u);
+        EXPECT_EQ(rows.rows[0][0], "José");
+        EXPECT_TRUE(rows.rows[0][1].starts_with("Zürich")) << rows.rows[0][1];
+        if (std::string(testCase.name) == "Windows1252")
+            EXPECT_EQ(rows.rows[0][1], "Zürich €");
+    }
+}
+
+TEST_F(SourceReading, MalformedArrowFilesFailWithWhatIsWrong)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"Empty", "", "too short"},
+        {"FeatherVersion1", "FEA1xxxxxxxxxxxxxxxx", "Feather version 1"},
+        {"MagicOnly", std::string("ARROW1\0\0ARROW1", 14), "end with"},
+        {"FooterPastTheStart", std::string("ARROW1\0\0", 8) + std::string(8, '\0') + "\xff\xff\xff\x7f" + "ARROW1", "footer"},
+        {"StreamWithoutSchema", std::string("\xff\xff\xff\xff\x10\0\0\0", 8) + std::string(16, '\0'), "malformed"},
+        {"MetadataPastTheEnd", std::string("\xff\xff\xff\xff\x00\x10\0\0", 8) + "short", "past the end"},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        std::string failure;
+        (void)read(frameOf(writeText(std::string(testCase.name) + ".arrow", testCase.bytes)), &failure);
+        EXPECT_FALSE(failure.empty());
+        EXPECT_NE(failure.find(testCase.says), std::string::npos) << failure;
+    }
+}
+
+} // namespace

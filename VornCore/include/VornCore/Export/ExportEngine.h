@@ -1,0 +1,44 @@
+#pragma once
+// A document's handle on the engine's export function: writes a frame's
+// rows to a destination (a local file, later remote tables).
+//
+// Made from the document's preview engine, whose engine value it copies
+// once and keeps for its whole life (the copy shares the preview engine's
+// caches, checkpoints and task registry). exportFrame blocks the calling
+// thread until the file is written; cancelExport may come from any thread
+// meanwhile. Several frames may export at once. The core adds no lock.
+
+#include "VornCore/Credentials/ExternalCredentials.h"
+#include "VornCore/Export/DestinationExportConfig.h"
+#include "VornCore/Frame/FlowDataFrame.h"
+#include "VornCore/Preview/PreviewEngine.h"
+
+#include "CVornCore/Export/CExportEngine.h"
+
+#include <memory>
+
+namespace vorn {
+
+class ExportEngine {
+public:
+    explicit ExportEngine(const PreviewEngine& previewEngine);
+    ExportEngine(const ExportEngine&) = delete;
+    ExportEngine& operator=(const ExportEngine&) = delete;
+
+    // Throws VornError: "Unsupported export destination configuration." for
+    // a destination without an engine record (the engine is not asked), the
+    // destination's own conversion failures, and the engine's failures.
+    void exportFrame(const FlowDataFrame& frame, const DestinationExportConfig& destination,
+        const ExternalCredentials& externalCredentials) const;
+    // Asks the engine to stop the export of this frame (and no other).
+    void cancelExport(const FlowDataFrame& frame) const;
+
+private:
+    // Declared first: the engine handle points to it.
+    std::unique_ptr<const cvorn::CPreviewEngine> m_previewEngine;
+
+public:
+    cvorn::CExportEngine engine;
+};
+
+} // namespace vorn

@@ -1,0 +1,53 @@
+#pragma once
+// Turning dropped, pasted or chosen bytes into a document asset, and the
+// small rules of placing a picture in a chart.
+//
+// SVG is recognised by a type hint or by "<svg" in the first 4096 bytes
+// (valid UTF-8 only) and kept as it is, sized from its opening tag. Every
+// other picture is decoded with Qt's image reader before it is accepted: a
+// header without its picture is no picture. PNG, JPEG, GIF and WebP are kept
+// as they are, sized as displayed: the stored size, turned when the picture's
+// orientation (Exif in JPEG, eXIf in PNG, EXIF in WebP) turns it by a quarter.
+// Every other format is converted to PNG, drawn with its orientation applied.
+// The bytes are outside input: a picture that does not decode gives no asset.
+//
+// Main thread (the decoding runs synchronously).
+
+#include "VornTrevani/Assets/DocumentAsset.h"
+#include "VornTrevani/Platform/AlertPresenter.h"
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+namespace vorn {
+
+namespace imageTypes {
+inline const QString svg = QStringLiteral("image/svg+xml");
+inline const QString png = QStringLiteral("image/png");
+inline const QString jpeg = QStringLiteral("image/jpeg");
+inline const QString gif = QStringLiteral("image/gif");
+inline const QString webp = QStringLiteral("image/webp");
+inline const QString tiff = QStringLiteral("image/tiff");
+} // namespace imageTypes
+
+// The asset for the bytes, or none when they are no picture charts can show.
+// `hint` is a media type (from a file name extension or a clipboard format).
+[[nodiscard]] std::optional<DocumentAsset> makeImageAsset(const QByteArray& bytes, const std::optional<QString>& hint);
+
+// The size an SVG's opening tag gives (width and height, else the view box),
+// 0 × 0 when it cannot be read.
+[[nodiscard]] QSize svgPixelSize(const QByteArray& bytes);
+
+// The fixed size of a new image chart item: 240 × 180 for an unknown size,
+// the natural size when neither side exceeds 240, else scaled so that the
+// longer side is 240 (rounded half away from zero).
+[[nodiscard]] QSize imageItemSize(int64_t pixelWidth, int64_t pixelHeight);
+// "image-" followed by the first 8 characters of a new UUID.
+[[nodiscard]] std::string newImageItemId();
+// The "Couldn't Add Image" alert for a file name, or for pasted content.
+[[nodiscard]] Alert imageRejectedAlert(const std::optional<QString>& name);
+
+} // namespace vorn

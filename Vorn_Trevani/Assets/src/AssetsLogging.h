@@ -1,0 +1,6 @@
+#pragma once
+// The logging category of the assets feature, "com.vorntrevani.macos.Assets".
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcAssets)

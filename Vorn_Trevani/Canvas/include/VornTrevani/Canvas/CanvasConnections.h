@@ -1,0 +1,74 @@
+#pragma once
+// The links drawn on a document's canvas between frames and charts (see
+// CanvasConnection), in their stored order. Stored under the project key
+// "connections" as an array of connection records.
+//
+// A connection refers to two items: when the items manager deletes either of
+// them for good, the connection goes with it, and the undo brings it back
+// (ItemReferences). The integrity audit reports connections whose frame or
+// chart is no item.
+//
+// Notifications go to the application's shared centre, with the document as
+// their object. Main thread only. One of the document's managers, bound to it
+// (held weakly).
+
+#include "VornTrevani/Canvas/CanvasConnection.h"
+#include "VornTrevani/Document/DocumentManager.h"
+#include "VornTrevani/Document/ItemReferences.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+#include <vector>
+
+namespace vorn {
+
+class Document;
+
+class CanvasConnections : public QObject, public DocumentManager, public ItemReferences {
+    Q_OBJECT
+
+public:
+    static constexpr const char* storageKey = "connections";
+
+    explicit CanvasConnections(std::vector<CanvasConnection> connections = {}, QObject* parent = nullptr);
+    // Its registration with the documents.
+    static DocumentManagerType managerType();
+
+    [[nodiscard]] const std::vector<CanvasConnection>& connections() const noexcept { return m_connections; }
+    // Replaces the list (connectionsChanged follows, also for an equal list).
+    void setConnections(std::vector<CanvasConnection> connections);
+    // Appends the connection and posts "canvasConnectionDidChange".
+    void addConnection(const CanvasConnection& connection);
+    // Removes, one by one in list order, every connection whose frame or chart
+    // is the id, and refreshes the canvas's connection views.
+    void removeConnections(const Uuid& elementId);
+
+    // DocumentManager
+    [[nodiscard]] const char* key() const override { return storageKey; }
+    [[nodiscard]] Json write(SaveFindings& findings) const override;
+    void bind(Document& document) override;
+    void auditReferences(IntegrityAudit& audit) const override;
+
+    // ItemReferences
+    [[nodiscard]] std::function<void(Document& document)> restorer(const std::vector<Uuid>& itemIds) const override;
+    void dropReferencesTo(const Uuid& itemId) override { removeConnections(itemId); }
+
+signals:
+    void connectionsChanged();
+
+private:
+    QPointer<Document> m_document;
+    std::vector<CanvasConnection> m_connections;
+};
+
+// The connections of the document (none when the canvas feature is not
+// registered with it). Replaced when a project is read.
+[[nodiscard]] CanvasConnections* canvasConnections(const Document& document);
+
+// Adds a violation for each connection whose frame or chart is no item, in
+// list order (the frame's before the chart's).
+void auditConnections(IntegrityAudit& audit, const std::vector<CanvasConnection>& connections);
+
+} // namespace vorn

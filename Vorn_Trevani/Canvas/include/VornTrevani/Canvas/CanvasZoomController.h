@@ -1,0 +1,64 @@
+#pragma once
+// The canvas zoom state of a document: the zoom level in percent and the
+// canvas point shown in the middle of the visible area when the canvas is
+// first laid out. Stored under the project key "canvasManager" as
+// {"zoomLevel": integer, "canvasCenter": [x, y]}.
+//
+// Main thread only. One of the document's managers; holds no link to it.
+
+#include "VornTrevani/Document/CanvasGeometry.h"
+#include "VornTrevani/Document/DocumentManager.h"
+
+#include <QObject>
+#include <QPointF>
+
+#include <memory>
+
+namespace vorn {
+
+class Document;
+
+class CanvasZoomController : public QObject, public DocumentManager {
+    Q_OBJECT
+    Q_PROPERTY(int zoomLevel READ zoomLevel WRITE setZoomLevel NOTIFY zoomLevelChanged)
+
+public:
+    static constexpr int defaultZoomLevel = 100;
+    // The canvas's zoom range: a stored level outside it is clamped on reading.
+    static constexpr int minimumZoomLevel = 25;
+    static constexpr int maximumZoomLevel = 400;
+    static constexpr QPointF defaultCanvasCenter{5000, 5000};
+    static constexpr const char* storageKey = "canvasManager";
+
+    explicit CanvasZoomController(QObject* parent = nullptr);
+    // Its registration with the documents.
+    static DocumentManagerType managerType();
+
+    [[nodiscard]] int zoomLevel() const noexcept { return m_zoomLevel; }
+    void setZoomLevel(int level);
+    // Written by the canvas when it reloads; not published.
+    QPointF canvasCenter = defaultCanvasCenter;
+
+    // A non-finite centre coordinate is written as 5000 and reported.
+    [[nodiscard]] Json toJson(const NonFiniteReporter& report = {}) const;
+    // Missing members keep their defaults; a present member of the wrong type
+    // throws DecodingError.
+    static std::unique_ptr<CanvasZoomController> fromJson(const Json& value);
+
+    // DocumentManager: the zoom state needs no document.
+    [[nodiscard]] const char* key() const override { return storageKey; }
+    [[nodiscard]] Json write(SaveFindings& findings) const override;
+    void bind(Document&) override {}
+
+signals:
+    void zoomLevelChanged();
+
+private:
+    int m_zoomLevel = defaultZoomLevel;
+};
+
+// The zoom state of the document (none when the canvas feature is not
+// registered with it). Replaced when a project is read.
+[[nodiscard]] CanvasZoomController* zoomController(const Document& document);
+
+} // namespace vorn

@@ -1,0 +1,112 @@
+#include "VornTrevani/Canvas/CanvasConnections.h"
+
+#include "VornTrevani/Canvas/CanvasNotifications.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentCanvas.h"
+#include "VornTrevani/Document/DocumentIntegrity.h"
+#include "VornTrevani/Document/ProjectReading.h"
+#include "VornTrevani/Platform/NotificationCenter.h"
+#include "VornTrevani/Platform/PropertyAssignment.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace vorn {
+
+CanvasConnections::CanvasConnections(std::vector<CanvasConnection> connections, QObject* parent)
+    : QObject(parent)
+    , m_connections(std::move(connections))
+{
+}
+
+DocumentManagerType CanvasConnections::managerType()
+{
+    return {storageKey, [] { return std::make_unique<CanvasConnections>(); },
+        [](const Json& stored) {
+            return std::make_unique<CanvasConnections>(readProjectRecords<CanvasConnection>(
+                stored, std::string("\"") + storageKey + "\"", [](const Json& value) { return CanvasConnection::fromJson(value); }));
+        }};
+}
+
+void CanvasConnections::setConnections(std::vector<CanvasConnection> connections)
+{
+    assignAndNotifyAlways(this, m_connections, std::move(connections), &CanvasConnections::connectionsChanged);
+}
+
+void CanvasConnections::addConnection(const CanvasConnection& connection)
+{
+    m_connections.push_back(connection);
+    emit connectionsChanged();
+    NotificationCenter::shared().post(NotificationNames::canvasConnectionDidChange(), m_document.data(),
+        QVariantMap{{NotificationKeys::connection(), QString::fromStdString(connection.id.toString())}});
+}
+
+void CanvasConnections::removeConnections(const Uuid& elementId)
+{
+    bool removed = false;
+    for (auto it = m_connections.begin(); it != m_connections.end();) {
+        if (it->dataFrameId == elementId || it->dataChartId == elementId) {
+            it = m_connections.erase(it);
+            removed = true;
+            emit connectionsChanged();
+        } else {
+            ++it;
+        }
+    }
+    if (removed && m_document)
+        if (DocumentCanvas* canvas = m_document->canvas())
+            canvas->refreshConnections();
+}
+
+Json CanvasConnections::write(SaveFindings&) const
+{
+    Json out = Json::array();
+    for (const CanvasConnection& connection : m_connections)
+        out.push_back(connection.toJson());
+    return out;
+}
+
+void CanvasConnections::bind(Document& document)
+{
+    m_document = &document;
+}
+
+void CanvasConnections::auditReferences(IntegrityAudit& audit) const
+{
+    auditConnections(audit, m_connections);
+}
+
+std::function<void(Document&)> CanvasConnections::restorer(const std::vector<Uuid>& itemIds) const
+{
+    // Grouped by item, in the items' order; a connection between two of the
+    // items is kept once.
+    std::vector<CanvasConnection> touching;
+    for (const Uuid& id : itemIds)
+        for (const CanvasConnection& connection : m_connections)
+            if ((connection.dataFrameId == id || connection.dataChartId == id)
+                && std::find(touching.begin(), touching.end(), connection) == touching.end())
+                touching.push_back(connection);
+    return [touching](Document& document) {
+        if (CanvasConnections* connections = canvasConnections(document))
+            for (const CanvasConnection& connection : touching)
+                connections->addConnection(connection);
+    };
+}
+
+CanvasConnections* canvasConnections(const Document& document)
+{
+    return document.manager<CanvasConnections>();
+}
+
+void auditConnections(IntegrityAudit& audit, const std::vector<CanvasConnection>& connections)
+{
+    using Kind = DocumentIntegrityViolation::Kind;
+    for (const CanvasConnection& connection : connections) {
+        if (!audit.isItem(connection.dataFrameId))
+            audit.addViolation(Kind::connectionEndpoint, connection.id, connection.dataFrameId);
+        if (!audit.isItem(connection.dataChartId))
+            audit.addViolation(Kind::connectionEndpoint, connection.id, connection.dataChartId);
+    }
+}
+
+} // namespace vorn

@@ -1,0 +1,6 @@
+#pragma once
+// The logging category of the canvas feature, "com.vorntrevani.macos.Canvas".
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcCanvas)

@@ -1,0 +1,64 @@
+#include "VornTrevani/Canvas/CanvasZoomController.h"
+
+#include "CanvasLogging.h"
+
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/SaveFindings.h"
+
+#include <algorithm>
+
+namespace vorn {
+
+CanvasZoomController::CanvasZoomController(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void CanvasZoomController::setZoomLevel(int level)
+{
+    if (m_zoomLevel == level)
+        return;
+    m_zoomLevel = level;
+    emit zoomLevelChanged();
+}
+
+Json CanvasZoomController::toJson(const NonFiniteReporter& report) const
+{
+    Json out = Json::object();
+    out["zoomLevel"] = m_zoomLevel;
+    out["canvasCenter"] = Json::array({finiteOr(canvasCenter.x(), defaultCanvasCenter.x(), "canvasCenter.x", report),
+        finiteOr(canvasCenter.y(), defaultCanvasCenter.y(), "canvasCenter.y", report)});
+    return out;
+}
+
+std::unique_ptr<CanvasZoomController> CanvasZoomController::fromJson(const Json& value)
+{
+    json::requireObject(value, "the canvas zoom state");
+    auto controller = std::make_unique<CanvasZoomController>();
+    if (const auto level = json::optionalInt64(value, "zoomLevel")) {
+        controller->m_zoomLevel = int(std::clamp<int64_t>(*level, minimumZoomLevel, maximumZoomLevel));
+        if (controller->m_zoomLevel != *level)
+            qCInfo(lcCanvas, "The stored zoom level %lld is outside the canvas's range and reads as %d",
+                static_cast<long long>(*level), controller->m_zoomLevel);
+    }
+    if (const Json* center = json::optionalMember(value, "canvasCenter"))
+        controller->canvasCenter = pointFromJson(*center, "\"canvasCenter\"");
+    return controller;
+}
+
+Json CanvasZoomController::write(SaveFindings& findings) const
+{
+    return toJson(findings.reporter(storageKey));
+}
+
+DocumentManagerType CanvasZoomController::managerType()
+{
+    return storedManagerType<CanvasZoomController>();
+}
+
+CanvasZoomController* zoomController(const Document& document)
+{
+    return document.manager<CanvasZoomController>();
+}
+
+} // namespace vorn

@@ -1,0 +1,55 @@
+// The canvas's records (connections and the zoom state) and the connections
+// as a manager of a document.
+
+#include "DocumentTestSupport.h"
+
+#include "VornTrevani/Canvas/CanvasConnection.h"
+#include "VornTrevani/Canvas/CanvasConnections.h"
+#include "VornTrevani/Canvas/CanvasNotifications.h"
+#include "VornTrevani/Canvas/CanvasZoomController.h"
+#include "VornTrevani/Document/Document.h"
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using namespace vorn::test;
+
+TEST(CanvasConnection, RoundTripsAndRejectsUnknownModes)
+{
+    CanvasConnection connection{Uuid::random(), Uuid::random(), Uuid::random(), CanvasConnection::Mode::readWrite, std::nullopt};
+    Json stored = connection.toJson();
+    EXPECT_FALSE(stored.contains("dynamicFrameId"));
+    EXPECT_EQ(CanvasConnection::fromJson(stored), connection);
+    connection.dynamicFrameId = Uuid::random();
+    EXPECT_EQ(CanvasConnection::fromJson(connection.toJson()), connection);
+    stored["mode"] = "write";
+    EXPECT_THROW((void)CanvasConnection::fromJson(stored), DecodingError);
+    stored.erase("mode");
+    EXPECT_THROW((void)CanvasConnection::fromJson(stored), DecodingError);
+}
+
+TEST(CanvasZoomController, DefaultsForMissingMembersAndClampsTheLevel)
+{
+    auto empty = CanvasZoomController::fromJson(Json::object());
+    EXPECT_EQ(empty->zoomLevel(), 100);
+    EXPECT_EQ(empty->canvasCenter, QPointF(5000, 5000));
+    auto stored = CanvasZoomController::fromJson(Json::parse(R"({"zoomLevel":150,"canvasCenter":[1200,800]})"));
+    EXPECT_EQ(stored->toJson().dump(), R"({"zoomLevel":150,"canvasCenter":[1200.0,800.0]})");
+    EXPECT_EQ(CanvasZoomController::fromJson(Json::parse(R"({"zoomLevel":99999999999})"))->zoomLevel(), 400);
+    EXPECT_EQ(CanvasZoomController::fromJson(Json::parse(R"({"zoomLevel":-3})"))->zoomLevel(), 25);
+    EXPECT_THROW((void)CanvasZoomController::fromJson(Json::parse(R"({"zoomLevel":"big"})")), DecodingError);
+    EXPECT_THROW((void)CanvasZoomController::fromJson(Json::parse(R"({"canvasCenter":[1]})")), DecodingError);
+}
+
+TEST(Document, AddingAConnectionPostsItsChangeWithTheDocument)
+{
+    RecordingEnvironment environment;
+    environment.observe(NotificationNames::canvasConnectionDidChange());
+    Document document(environment.services(), {{}, {CanvasConnections::managerType()}});
+    const CanvasConnection connection{Uuid::random(), Uuid::random(), Uuid::random(), CanvasConnection::Mode::read, std::nullopt};
+    canvasConnections(document)->addConnection(connection);
+    const auto posted = environment.posted(NotificationNames::canvasConnectionDidChange());
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].object.data(), &document);
+    EXPECT_EQ(posted[0].string(NotificationKeys::connection()), QString::fromStdString(connection.id.toString()));
+}

@@ -1,0 +1,141 @@
+#pragma once
+// The chart item of a project (kind Exploration), as far as the document
+// model needs it: identity, name, hidden flag, the data it reads (dataset
+// frame, dynamic frame), its specification text and its canvas link.
+//
+// The chart's record (an element of the project's "explorations" array) is
+// owned by the chart editor's model; this item keeps the whole record as it
+// was read and writes it back with only the fields above brought up to date,
+// so every key it does not interpret survives open and save unchanged.
+//
+// Reading checks what this item interprets and fails the record otherwise:
+// "id" (UUID) and "name" (string) are required; "schemaVersion" must be an
+// integer when present; "datasetFrameId" and "dynamicFrameId" UUIDs,
+// "chartSpecJSON" a string, "isHidden" a Boolean, "links" an array of link
+// objects with a string "type" (a "canvas" link needs "id", "rect" and
+// "zOrder"), each when present and not null.
+//
+// The charts are stored in the project's "explorations" array; older files
+// also hold "canvasCharts", converted on reading (DataChart::itemKind).
+//
+// Main thread only. Owned by the document.
+
+#include "VornTrevani/Document/CanvasGeometry.h"
+#include "VornTrevani/Document/DocumentItem.h"
+#include "VornTrevani/Document/DocumentManager.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorn {
+
+// Where a chart is shown on the canvas.
+struct CanvasChartLink {
+    Uuid id;
+    QRectF rect;
+    double zOrder = 0;
+    friend bool operator==(const CanvasChartLink&, const CanvasChartLink&) = default;
+
+    // {"type":"canvas","id","rect","zOrder"}
+    [[nodiscard]] Json toJson(const NonFiniteReporter& report = {}) const;
+    static CanvasChartLink fromJson(const Json& value);
+};
+
+struct LegacyCanvasChart;
+
+class DataChart final : public DocumentItem {
+    Q_OBJECT
+
+public:
+    // A new chart record {"schemaVersion":3,"id","name","isHidden":false}.
+    DataChart(Document* document, std::string name, std::optional<Uuid> datasetFrameId);
+    static std::shared_ptr<DataChart> make(Document* document, std::string name = "Chart",
+        std::optional<Uuid> datasetFrameId = std::nullopt);
+
+    [[nodiscard]] Uuid id() const override { return m_id; }
+    [[nodiscard]] DocumentItemType type() const override { return DocumentItemType::Exploration; }
+    [[nodiscard]] std::string name() const override { return m_name; }
+    void setName(std::string name) override;
+    // The canvas link's rectangle and z-order; zero without a canvas link,
+    // where setting them changes nothing.
+    [[nodiscard]] QRectF rect() const override;
+    void setRect(const QRectF& rect) override;
+    [[nodiscard]] double zOrder() const override;
+    void setZOrder(double zOrder) override;
+
+    // The frame the chart reads; deleting that frame deletes the chart.
+    [[nodiscard]] std::optional<Uuid> datasetFrameId() const override { return m_datasetFrameId; }
+    void setDatasetFrameId(std::optional<Uuid> id);
+    [[nodiscard]] const std::optional<Uuid>& dynamicFrameId() const noexcept { return m_dynamicFrameId; }
+    void setDynamicFrameId(std::optional<Uuid> id);
+    [[nodiscard]] const std::optional<std::string>& chartSpecJSON() const noexcept { return m_chartSpecJSON; }
+    void setChartSpecJSON(std::optional<std::string> spec);
+    [[nodiscard]] const std::optional<CanvasChartLink>& canvasLink() const noexcept { return m_canvasLink; }
+    // Replaces every canvas link (none removes them); other links keep their order.
+    void setCanvasLink(std::optional<CanvasChartLink> link);
+
+    [[nodiscard]] Json toJson(const NonFiniteReporter& report = {}) const;
+    static std::shared_ptr<DataChart> fromJson(const Json& value);
+
+    // DocumentItem
+    [[nodiscard]] std::optional<Json> writeRecord(SaveFindings& findings) override;
+    // A dataset that is no frame item, a dynamic frame the document lacks.
+    void auditReferences(IntegrityAudit& audit) const override;
+    // The image items of its specification (chartImageAssetIds).
+    [[nodiscard]] std::vector<std::string> imageAssetIds() const override;
+
+    // The charts' registration with the documents: "explorations", with the
+    // legacy "canvasCharts" converted (convertLegacyCanvasCharts).
+    static DocumentItemKind itemKind();
+
+signals:
+    void chartChanged();
+
+private:
+    DataChart(const Uuid& id, Json record);
+    // Builds a merged chart from another chart's record.
+    friend std::vector<std::shared_ptr<DataChart>> convertLegacyCanvasCharts(
+        const std::vector<std::shared_ptr<DataChart>>& explorations, const std::vector<LegacyCanvasChart>& legacy);
+
+    Uuid m_id;
+    std::string m_name;
+    std::optional<Uuid> m_datasetFrameId;
+    std::optional<Uuid> m_dynamicFrameId;
+    std::optional<std::string> m_chartSpecJSON;
+    // The first canvas link; the other links stay in m_record.
+    std::optional<CanvasChartLink> m_canvasLink;
+    // The record as read, written back with the fields above brought up to date.
+    Json m_record;
+};
+
+using DataChartPtr = std::shared_ptr<DataChart>;
+
+// An older file's canvas chart entry ("canvasCharts"): read, never written by
+// the document.
+struct LegacyCanvasChart {
+    Uuid id;
+    std::string name;
+    Uuid explorationId;
+    QRectF rect;
+    double zOrder = 0;
+    bool isHidden = false;
+
+    static LegacyCanvasChart fromJson(const Json& value);
+};
+
+// The chart list of a file that may hold legacy canvas chart entries: each
+// chart named by an entry becomes the merged chart of the first such entry;
+// other entries are dropped; with no entries the list is returned unchanged.
+// A merged chart has the entry's id, name and hidden flag, the exploration's
+// record otherwise, and one canvas link at the entry's rectangle and z-order
+// (the exploration's links are not carried over).
+[[nodiscard]] std::vector<DataChartPtr> convertLegacyCanvasCharts(const std::vector<DataChartPtr>& explorations,
+    const std::vector<LegacyCanvasChart>& legacy);
+
+// The asset ids a chart specification names: elements of its top-level
+// "items" array whose "type" is "image" and whose "assetId" is a string.
+// Anything malformed gives none.
+[[nodiscard]] std::vector<std::string> chartImageAssetIds(const std::optional<std::string>& chartSpecJSON);
+
+} // namespace vorn

@@ -1,0 +1,312 @@
+#include "VornTrevani/Charts/DataChart.h"
+
+#include "ChartsLogging.h"
+
+#include "VornTrevani/Document/DocumentIntegrity.h"
+#include "VornTrevani/Document/ProjectJson.h"
+#include "VornTrevani/Document/ProjectReading.h"
+#include "VornTrevani/Document/SaveFindings.h"
+
+#include <algorithm>
+
+namespace vorn {
+
+Json CanvasChartLink::toJson(const NonFiniteReporter& report) const
+{
+    Json out = Json::object();
+    out["type"] = "canvas";
+    out["id"] = vorn::toJson(id);
+    out["rect"] = rectToJson(rect, report);
+    out["zOrder"] = finiteOr(zOrder, 0, "zOrder", report);
+    return out;
+}
+
+CanvasChartLink CanvasChartLink::fromJson(const Json& value)
+{
+    json::requireObject(value, "a canvas link");
+    CanvasChartLink link;
+    link.id = uuidFromJson(json::member(value, "id"), "\"id\"");
+    link.rect = rectFromJson(json::member(value, "rect"), "\"rect\"");
+    link.zOrder = json::number(value, "zOrder");
+    return link;
+}
+
+DataChart::DataChart(Document* document, std::string name, std::optional<Uuid> datasetFrameId)
+    : m_id(Uuid::random())
+    , m_name(std::move(name))
+    , m_datasetFrameId(datasetFrameId)
+{
+    setDocument(document);
+    m_record = Json::object();
+    m_record["schemaVersion"] = 3;
+}
+
+DataChart::DataChart(const Uuid& id, Json record)
+    : m_id(id)
+    , m_record(std::move(record))
+{
+}
+
+std::shared_ptr<DataChart> DataChart::make(Document* document, std::string name, std::optional<Uuid> datasetFrameId)
+{
+    return std::make_shared<DataChart>(document, std::move(name), datasetFrameId);
+}
+
+void DataChart::setName(std::string name)
+{
+    if (m_name == name)
+        return;
+    m_name = std::move(name);
+    emit nameChanged();
+}
+
+QRectF DataChart::rect() const
+{
+    return m_canvasLink ? m_canvasLink->rect : QRectF();
+}
+
+void DataChart::setRect(const QRectF& rect)
+{
+    if (!m_canvasLink || m_canvasLink->rect == rect)
+        return;
+    m_canvasLink->rect = rect;
+    emit rectChanged();
+}
+
+double DataChart::zOrder() const
+{
+    return m_canvasLink ? m_canvasLink->zOrder : 0;
+}
+
+void DataChart::setZOrder(double zOrder)
+{
+    if (!m_canvasLink || m_canvasLink->zOrder == zOrder)
+        return;
+    m_canvasLink->zOrder = zOrder;
+    emit zOrderChanged();
+}
+
+void DataChart::setDatasetFrameId(std::optional<Uuid> id)
+{
+    if (m_datasetFrameId == id)
+        return;
+    m_datasetFrameId = id;
+    emit chartChanged();
+}
+
+void DataChart::setDynamicFrameId(std::optional<Uuid> id)
+{
+    if (m_dynamicFrameId == id)
+        return;
+    m_dynamicFrameId = id;
+    emit chartChanged();
+}
+
+void DataChart::setChartSpecJSON(std::optional<std::string> spec)
+{
+    if (m_chartSpecJSON == spec)
+        return;
+    m_chartSpecJSON = std::move(spec);
+    emit chartChanged();
+}
+
+void DataChart::setCanvasLink(std::optional<CanvasChartLink> link)
+{
+    if (m_canvasLink == link)
+        return;
+    Json links = Json::array();
+    if (const auto it = m_record.find("links"); it != m_record.end() && it->is_array())
+        for (const Json& stored : *it)
+            if (!(stored.is_object() && stored.value("type", Json()) == "canvas"))
+                links.push_back(stored);
+    // toJson() writes m_canvasLink after the other links.
+    m_record["links"] = std::move(links);
+    const QRectF oldRect = rect();
+    const double oldZ = zOrder();
+    m_canvasLink = std::move(link);
+    if (rect() != oldRect)
+        emit rectChanged();
+    if (zOrder() != oldZ)
+        emit zOrderChanged();
+    emit chartChanged();
+}
+
+namespace {
+
+void setOrErase(Json& record, const char* key, const std::optional<Json>& value)
+{
+    if (value)
+        record[key] = *value;
+    else if (auto it = record.find(key); it != record.end())
+        record.erase(it);
+}
+
+} // namespace
+
+Json DataChart::toJson(const NonFiniteReporter& report) const
+{
+    Json out = m_record;
+    out["schemaVersion"] = 3;
+    out["id"] = vorn::toJson(m_id);
+    out["name"] = m_name;
+    setOrErase(out, "datasetFrameId", m_datasetFrameId ? std::optional<Json>(vorn::toJson(*m_datasetFrameId)) : std::nullopt);
+    setOrErase(out, "dynamicFrameId", m_dynamicFrameId ? std::optional<Json>(vorn::toJson(*m_dynamicFrameId)) : std::nullopt);
+    setOrErase(out, "chartSpecJSON", m_chartSpecJSON ? std::optional<Json>(*m_chartSpecJSON) : std::nullopt);
+    out["isHidden"] = isHidden();
+    // Bring the first canvas link up to date; every other link as stored.
+    Json links = Json::array();
+    bool canvasWritten = false;
+    if (const auto it = out.find("links"); it != out.end() && it->is_array()) {
+        for (const Json& stored : *it) {
+            const bool isCanvas = stored.is_object() && stored.value("type", Json()) == "canvas";
+            if (isCanvas && !canvasWritten && m_canvasLink) {
+                links.push_back(m_canvasLink->toJson(report));
+                canvasWritten = true;
+            } else if (isCanvas) {
+                links.push_back(CanvasChartLink::fromJson(stored).toJson(report));
+            } else {
+                links.push_back(stored);
+            }
+        }
+    }
+    if (m_canvasLink && !canvasWritten)
+        links.push_back(m_canvasLink->toJson(report));
+    setOrErase(out, "links", links.empty() ? std::nullopt : std::optional<Json>(std::move(links)));
+    return out;
+}
+
+std::shared_ptr<DataChart> DataChart::fromJson(const Json& value)
+{
+    json::requireObject(value, "a chart");
+    if (json::optionalMember(value, "schemaVersion"))
+        (void)json::int64(value, "schemaVersion");
+    const Uuid id = uuidFromJson(json::member(value, "id"), "\"id\"");
+    auto chart = std::shared_ptr<DataChart>(new DataChart(id, value));
+    chart->m_name = json::string(value, "name");
+    if (const Json* dataset = json::optionalMember(value, "datasetFrameId"))
+        chart->m_datasetFrameId = uuidFromJson(*dataset, "\"datasetFrameId\"");
+    if (const Json* dynamic = json::optionalMember(value, "dynamicFrameId"))
+        chart->m_dynamicFrameId = uuidFromJson(*dynamic, "\"dynamicFrameId\"");
+    chart->m_chartSpecJSON = json::optionalString(value, "chartSpecJSON");
+    chart->setHidden(json::optionalBoolean(value, "isHidden").value_or(false));
+    if (const Json* links = json::optionalMember(value, "links")) {
+        json::requireArray(*links, "\"links\"");
+        for (const Json& link : *links) {
+            json::requireObject(link, "a chart link");
+            if (json::string(link, "type") != "canvas")
+                continue;
+            CanvasChartLink canvas = CanvasChartLink::fromJson(link);
+            if (!chart->m_canvasLink)
+                chart->m_canvasLink = canvas;
+        }
+    }
+    return chart;
+}
+
+LegacyCanvasChart LegacyCanvasChart::fromJson(const Json& value)
+{
+    json::requireObject(value, "a canvas chart");
+    LegacyCanvasChart chart;
+    chart.id = uuidFromJson(json::member(value, "id"), "\"id\"");
+    chart.name = json::string(value, "name");
+    chart.explorationId = uuidFromJson(json::member(value, "explorationId"), "\"explorationId\"");
+    chart.rect = rectFromJson(json::member(value, "rect"), "\"rect\"");
+    chart.zOrder = json::number(value, "zOrder");
+    chart.isHidden = json::optionalBoolean(value, "isHidden").value_or(false);
+    return chart;
+}
+
+std::vector<DataChartPtr> convertLegacyCanvasCharts(const std::vector<DataChartPtr>& explorations,
+    const std::vector<LegacyCanvasChart>& legacy)
+{
+    if (legacy.empty())
+        return explorations;
+    std::vector<DataChartPtr> out;
+    out.reserve(explorations.size());
+    size_t converted = 0;
+    for (const DataChartPtr& exploration : explorations) {
+        const auto entry = std::find_if(legacy.begin(), legacy.end(),
+            [&](const LegacyCanvasChart& candidate) { return candidate.explorationId == exploration->id(); });
+        if (entry == legacy.end()) {
+            out.push_back(exploration);
+            continue;
+        }
+        Json record = exploration->m_record;
+        if (auto it = record.find("links"); it != record.end())
+            record.erase(it);
+        auto chart = std::shared_ptr<DataChart>(new DataChart(entry->id, std::move(record)));
+        chart->setDocument(exploration->document());
+        chart->m_name = entry->name;
+        chart->setHidden(entry->isHidden);
+        chart->m_datasetFrameId = exploration->m_datasetFrameId;
+        chart->m_dynamicFrameId = exploration->m_dynamicFrameId;
+        chart->m_chartSpecJSON = exploration->m_chartSpecJSON;
+        chart->m_canvasLink = CanvasChartLink{entry->id, entry->rect, entry->zOrder};
+        out.push_back(std::move(chart));
+        ++converted;
+    }
+    if (converted < legacy.size())
+        qCInfo(lcCharts, "%zu older canvas chart(s) naming no chart, or one named already, were dropped", legacy.size() - converted);
+    return out;
+}
+
+std::optional<Json> DataChart::writeRecord(SaveFindings& findings)
+{
+    return toJson(findings.reporter("chart " + m_id.toString()));
+}
+
+void DataChart::auditReferences(IntegrityAudit& audit) const
+{
+    using Kind = DocumentIntegrityViolation::Kind;
+    if (m_datasetFrameId && !audit.isFrame(*m_datasetFrameId))
+        audit.addViolation(Kind::explorationDataset, m_id, *m_datasetFrameId);
+    if (m_dynamicFrameId && !audit.isDynamicFrame(*m_dynamicFrameId))
+        audit.addViolation(Kind::explorationDynamicFrame, m_id, *m_dynamicFrameId);
+}
+
+std::vector<std::string> DataChart::imageAssetIds() const
+{
+    return chartImageAssetIds(m_chartSpecJSON);
+}
+
+DocumentItemKind DataChart::itemKind()
+{
+    return {DocumentItemType::Exploration, "explorations", {"canvasCharts"}, [](const Json& top) {
+        const auto explorations = readProjectArray<DataChartPtr>(top, "explorations", [](const Json& v) { return fromJson(v); });
+        const auto legacy = readProjectArray<LegacyCanvasChart>(top, "canvasCharts", [](const Json& v) { return LegacyCanvasChart::fromJson(v); });
+        std::vector<DocumentItemPtr> items;
+        for (DataChartPtr& chart : convertLegacyCanvasCharts(explorations, legacy))
+            items.push_back(std::move(chart));
+        return items;
+    }};
+}
+
+std::vector<std::string> chartImageAssetIds(const std::optional<std::string>& chartSpecJSON)
+{
+    if (!chartSpecJSON)
+        return {};
+    Json spec;
+    try {
+        spec = parseProjectJson(*chartSpecJSON);
+    } catch (const DecodingError&) {
+        return {};
+    }
+    if (!spec.is_object())
+        return {};
+    const auto items = spec.find("items");
+    if (items == spec.end() || !items->is_array())
+        return {};
+    for (const Json& element : *items)
+        if (!element.is_object())
+            return {};
+    std::vector<std::string> ids;
+    for (const Json& element : *items) {
+        const auto type = element.find("type");
+        const auto assetId = element.find("assetId");
+        if (type != element.end() && *type == "image" && assetId != element.end() && assetId->is_string())
+            ids.push_back(assetId->get<std::string>());
+    }
+    return ids;
+}
+
+} // namespace vorn

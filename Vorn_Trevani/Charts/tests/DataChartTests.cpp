@@ -1,0 +1,76 @@
+// The stored record of a chart item and the conversion of older files'
+// canvas charts.
+
+#include "VornTrevani/Charts/DataChart.h"
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+
+TEST(DataChart, KeepsEveryMemberItDoesNotInterpret)
+{
+    const Json stored = Json::parse(R"({"schemaVersion":7,"id":"33333333-3333-4333-8333-333333333333","name":"Sales",
+        "datasetFrameId":"AAAAAAAA-AAAA-4AAA-8AAA-AAAAAAAAAAAA","chartSpecJSON":"{\"items\":[]}","themeId":"dark",
+        "aggregateState":{"biMode":true,"nested":[1,{"x":null}]},"plotsAllPoints":true,"isHidden":false,
+        "links":[{"type":"web","url":"https://example.com","n":1},{"type":"canvas","id":"44444444-4444-4444-8444-444444444444","rect":[[1,2],[3,4]],"zOrder":2,"extra":1}],
+        "futureMember":{"a":[true,false]}})");
+    const auto chart = DataChart::fromJson(stored);
+    EXPECT_EQ(chart->rect(), QRectF(1, 2, 3, 4));
+    EXPECT_EQ(chart->zOrder(), 2);
+    Json expected = stored;
+    expected["schemaVersion"] = 3;
+    expected["links"][1].erase("extra");
+    EXPECT_EQ(chart->toJson(), expected);
+}
+
+TEST(DataChart, MovingOnTheCanvasUpdatesItsCanvasLinkOnly)
+{
+    auto chart = DataChart::fromJson(Json::parse(R"({"id":"33333333-3333-4333-8333-333333333333","name":"C"})"));
+    chart->setRect(QRectF(5, 5, 5, 5));
+    EXPECT_EQ(chart->rect(), QRectF()) << "no canvas link: nothing to move";
+    EXPECT_FALSE(chart->toJson().contains("links"));
+    chart->setCanvasLink(CanvasChartLink{Uuid::random(), QRectF(0, 0, 10, 10), 1});
+    chart->setRect(QRectF(5, 5, 5, 5));
+    const auto read = DataChart::fromJson(chart->toJson());
+    EXPECT_EQ(read->rect(), QRectF(5, 5, 5, 5));
+    EXPECT_EQ(read->zOrder(), 1);
+}
+
+TEST(DataChart, RejectsWhatItInterpretsWhenMalformed)
+{
+    for (const char* text : {R"({"name":"C"})", R"({"id":"33333333-3333-4333-8333-333333333333"})",
+             R"({"id":"33333333-3333-4333-8333-333333333333","name":"C","schemaVersion":"3"})",
+             R"({"id":"33333333-3333-4333-8333-333333333333","name":"C","links":[{"id":"x"}]})",
+             R"({"id":"33333333-3333-4333-8333-333333333333","name":"C","links":[{"type":"canvas","id":"44444444-4444-4444-8444-444444444444"}]})",
+             R"({"id":"33333333-3333-4333-8333-333333333333","name":"C","datasetFrameId":5})"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW((void)DataChart::fromJson(Json::parse(text)), DecodingError);
+    }
+}
+
+TEST(LegacyCanvasCharts, MergeIntoTheChartTheyNameOnceAndDropTheRest)
+{
+    const auto e1 = DataChart::fromJson(Json::parse(R"({"id":"33333333-3333-4333-8333-333333333333","name":"E1","chartSpecJSON":"spec1","themeId":"dark"})"));
+    const auto e2 = DataChart::fromJson(Json::parse(R"({"id":"55555555-5555-4555-8555-555555555555","name":"E2"})"));
+    auto legacy = [](const char* id, const char* exploration, bool hidden) {
+        return LegacyCanvasChart::fromJson(Json::parse(std::string(R"({"id":")") + id + R"(","name":"On canvas","explorationId":")"
+            + exploration + R"(","rect":[[10,20],[300,200]],"zOrder":4)" + (hidden ? R"(,"isHidden":true)" : "") + "}"));
+    };
+    const auto first = legacy("66666666-6666-4666-8666-666666666666", "33333333-3333-4333-8333-333333333333", true);
+    const auto second = legacy("77777777-7777-4777-8777-777777777777", "33333333-3333-4333-8333-333333333333", false);
+    const auto orphan = legacy("88888888-8888-4888-8888-888888888888", "99999999-9999-4999-8999-999999999999", false);
+
+    const auto charts = convertLegacyCanvasCharts({e1, e2}, {first, second, orphan});
+    ASSERT_EQ(charts.size(), 2u);
+    EXPECT_EQ(charts[0]->id(), first.id);
+    EXPECT_EQ(charts[0]->name(), "On canvas");
+    EXPECT_TRUE(charts[0]->isHidden());
+    EXPECT_EQ(charts[0]->chartSpecJSON(), std::optional<std::string>("spec1"));
+    EXPECT_EQ(charts[0]->toJson()["themeId"], "dark");
+    ASSERT_TRUE(charts[0]->canvasLink());
+    EXPECT_EQ(charts[0]->canvasLink()->id, first.id);
+    EXPECT_EQ(charts[0]->rect(), QRectF(10, 20, 300, 200));
+    EXPECT_EQ(charts[0]->zOrder(), 4);
+    EXPECT_EQ(charts[1], e2);
+    EXPECT_EQ(convertLegacyCanvasCharts({e1}, {}).front(), e1);
+}

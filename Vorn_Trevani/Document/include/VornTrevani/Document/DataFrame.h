@@ -1,0 +1,176 @@
+#pragma once
+// The document item of one data frame. It wraps the frame's definition (a
+// FlowDataFrame: source plus ordered steps) and keeps what the application
+// knows about the frame while the project is open: its place on the canvas,
+// its display settings, the text of its query editor, its data dictionary and
+// the view state the computation pipeline and the frame's views share.
+//
+// Stored record (an element of the project's "frames" array), keys in order:
+// "id", "flowDataFrame", "rect", "zOrder", "isHidden", "view", "showFilters",
+// "settings", "sqlQuery", "frameDictionary" (only when present). Older files
+// keep the canvas fields in "canvasElement", which is read and never written.
+// Everything else starts at its initial value after every load, copy and
+// creation.
+//
+// Main thread only. Owned by the document (shared with undo actions).
+
+#include "VornTrevani/Document/CanvasGeometry.h"
+#include "VornTrevani/Document/DataFrameSettings.h"
+#include "VornTrevani/Document/DocumentItem.h"
+#include "VornTrevani/Document/FrameView.h"
+
+#include <VornCore/Filters/FilterRule.h>
+#include <VornCore/Frame/FlowDataFrame.h>
+#include <VornCore/Preview/FrameShape.h>
+#include <VornCore/Preview/Schema.h>
+
+#include <QByteArray>
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace vorn {
+
+// Which preview the frame view shows; Filters and Query are temporary
+// previews put in place of the frame's own.
+enum class PreviewType { DataFrame, Filters, Query };
+
+class DataFrame final : public DocumentItem {
+    Q_OBJECT
+
+public:
+    static constexpr int64_t customColumnPreviewPageSize = 10000;
+    static constexpr int64_t customColumnPreviewPageTolerance = 1000;
+    // The pasteboard type of a frame record.
+    static constexpr const char* pasteboardType = "com.vorn-trevani.frame";
+
+    // Around a flow frame: id = the flow frame's id. With a rectangle the
+    // frame is visible there; without, hidden with a zero rectangle.
+    DataFrame(Document* document, FlowDataFramePtr flowDataFrame, std::optional<QRectF> rect);
+    static std::shared_ptr<DataFrame> make(Document* document, FlowDataFramePtr flowDataFrame,
+        std::optional<QRectF> rect = std::nullopt);
+    // A new item copying the source's canvas fields, view, filter panel,
+    // settings and query text, with a copy of its flow frame whose id is the
+    // new item's id (the given one, or a new random one). View state and the
+    // dictionary are not copied.
+    static std::shared_ptr<DataFrame> copying(const DataFrame& source, Document* document,
+        std::optional<Uuid> id = std::nullopt);
+    ~DataFrame() override;
+
+    [[nodiscard]] Uuid id() const override { return m_id; }
+    [[nodiscard]] DocumentItemType type() const override { return DocumentItemType::Frame; }
+    // The name is the flow frame's name.
+    [[nodiscard]] std::string name() const override;
+    void setName(std::string name) override;
+    [[nodiscard]] QRectF rect() const override { return m_rect; }
+    void setRect(const QRectF& rect) override;
+    [[nodiscard]] double zOrder() const override { return m_zOrder; }
+    void setZOrder(double zOrder) override;
+
+    // Published.
+    [[nodiscard]] const FlowDataFramePtr& flowDataFrame() const noexcept { return m_flowDataFrame; }
+    void setFlowDataFrame(FlowDataFramePtr flowDataFrame);
+    [[nodiscard]] PreviewType previewType() const noexcept { return m_previewType; }
+    void setPreviewType(PreviewType type);
+    [[nodiscard]] const std::vector<FilterRule>& filters() const noexcept { return m_filters; }
+    void setFilters(std::vector<FilterRule> filters);
+
+    // Plain stored fields.
+    DataFrameSettings settings;
+    FrameView view = FrameView::preview;
+    bool showFilters = false;
+    std::string sqlQuery;
+    // The data dictionary's own record, kept as read (an object) or absent.
+    std::optional<Json> frameDictionary;
+    bool showEditor = false;
+    int32_t recordLimit = 50000;
+    bool isLoadingPreview = false;
+    bool isLoadingDistributions = false;
+    bool isInternal = false;
+    std::optional<std::string> highlightColumn;
+    std::vector<double> columnWidths;
+    bool pendingGenerateDescriptions = false;
+    // The frame's last computed schema and shape; absent until computed.
+    std::optional<Schema> schema;
+    std::optional<FrameShape> shape;
+
+    // Distribution work order. `visibleDistributionColumns` stands for the
+    // distributions grid showing this frame: while set (and the view is
+    // `distributions`) it answers the column names of the grid's items in
+    // grid order.
+    std::vector<std::string> columnsPriority;
+    std::function<std::vector<std::string>()> visibleDistributionColumns;
+    // Rebuilds columnsPriority: the names without duplicates, then the grid's
+    // visible columns not among them (distributions view with a grid only).
+    void prioritizeColumns(const std::vector<std::string>& columns);
+    // All schema column names in the order distribution work goes: the
+    // selected columns of this frame, the prioritised ones, the neighbours of
+    // the selection (two either side), then the rest in schema order.
+    [[nodiscard]] std::vector<std::string> updateColumnsPriority(const std::vector<std::string>& schemaColumns) const;
+
+    // Custom-column editing state and paging.
+    std::optional<int64_t> customColumnIndex;
+    bool customColumnHasAggregates = false;
+    std::string customColumnName;
+    int64_t customColumnPage = 0;
+    int64_t customColumnFirstVisibleRow = 0;
+    [[nodiscard]] const std::string& customColumnExpression() const noexcept { return m_customColumnExpression; }
+    // Stores the text, announces customColumnResultsReset (also when the text
+    // is unchanged) and asks the frame's controller, when the document has
+    // one, to load page customColumnPage.
+    void setCustomColumnExpression(std::string expression);
+    // Moves customColumnPage to the visible row's page and fetches the pages
+    // around it while a custom column is edited.
+    void updateCustomColumnPages();
+
+    // The record. A non-finite canvas number or setting is written as its
+    // default and reported; errors of the flow frame's encoder propagate.
+    [[nodiscard]] Json toJson(const NonFiniteReporter& report = {}) const;
+    // The record with the flow frame already encoded (the document's writer
+    // encodes it itself to recover from values JSON cannot hold).
+    [[nodiscard]] Json toJson(Json flowDataFrameJson, const NonFiniteReporter& report) const;
+    static std::shared_ptr<DataFrame> fromJson(const Json& value);
+
+    // The record in the project file. A value JSON cannot hold never blocks a
+    // save: when the flow frame's encoder refuses one, the steps are written
+    // one by one and those that cannot be are left out; when even the source
+    // cannot be, the frame's last record read or written is written again, or
+    // without one the frame is left out. Each is reported in `findings`.
+    [[nodiscard]] std::optional<Json> writeRecord(SaveFindings& findings) override;
+    // Reads a record of the project file and keeps it as the last one.
+    static std::shared_ptr<DataFrame> fromProjectRecord(const Json& value);
+
+    // The pasteboard payload: the record as compact JSON text. Reading takes
+    // outside bytes; bad ones throw DecodingError.
+    [[nodiscard]] QByteArray pasteboardData() const;
+    static std::shared_ptr<DataFrame> fromPasteboardData(const QByteArray& data);
+
+signals:
+    void flowDataFrameChanged();
+    void previewTypeChanged();
+    void filtersChanged();
+    // The computed custom-column pages are void (a new expression).
+    void customColumnResultsReset();
+
+private:
+    DataFrame(const Uuid& id, FlowDataFramePtr flowDataFrame);
+    void observeName();
+
+    Uuid m_id;
+    FlowDataFramePtr m_flowDataFrame;
+    Connection m_nameConnection;
+    PreviewType m_previewType = PreviewType::DataFrame;
+    std::vector<FilterRule> m_filters;
+    QRectF m_rect;
+    double m_zOrder = 0;
+    std::string m_customColumnExpression;
+    // The last record read from or written to the project file (null before
+    // either): what a save writes when the frame itself cannot be written.
+    Json m_lastRecord;
+};
+
+using DataFramePtr = std::shared_ptr<DataFrame>;
+
+} // namespace vorn

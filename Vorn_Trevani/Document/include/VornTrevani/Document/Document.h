@@ -1,0 +1,310 @@
+#pragma once
+// A project: one document, one ".vornproj" file.
+//
+// The document owns, for its whole life, the project's items (frames, folders
+// and the kinds the features register, in one ordered list), the dynamic
+// frames, its managers (its own and those the features register, see
+// DocumentManager.h), the frame controllers (created on demand) and the
+// selection. Every manager and item holds the document weakly; managers are
+// bound (given their document link) by bindManagers(), never by their own
+// constructors.
+//
+// The document knows the features only through what its owner registers
+// (DocumentFeatures) and the interfaces they implement (DocumentTabBar,
+// ItemReferences, DocumentCanvas); the outside services it calls come from
+// its owner too (DocumentServices).
+//
+// Reading replaces the identity, the items, the dynamic frames, the selection
+// and every manager with those of the file, then binds and adopts them; a
+// file that does not read leaves the document as it was. Saving writes the
+// whole project as JSON (ProjectCoder) through an atomic replace of the file
+// (write, flush to disk, rename): a save interrupted at any instant leaves the
+// old file or the new one, never a broken one.
+//
+// Reliability rules of the file:
+// - Top-level members this document cannot read (unknown to this version, or
+//   of a feature not registered) are kept and written back: those the format
+//   names in their place, the others after the known ones, in file order.
+// - JSON cannot hold NaN or infinity. A non-finite number is never allowed to
+//   block a save: it is written as its field's default (0 for coordinates),
+//   and a step or a frame whose own encoder refuses a value is written from
+//   what can be written (the step is left out, or the frame's last record
+//   read or saved is kept). Each substitution is an integrity finding: sent
+//   to the crash-reporting client, logged, and listed by lastSaveFindings().
+// - A stored selection is clamped: ids that name no item are dropped and a
+//   data selection of a frame that does not exist becomes `unset`.
+//
+// Notifications go to the application's notification centre; alerts, crash
+// reports and the other outside services through services().
+//
+// Main thread only. Created by the document controller; deletes its managers.
+
+#include "VornTrevani/Document/ChangeHistoryPage.h"
+#include "VornTrevani/Document/DocumentError.h"
+#include "VornTrevani/Document/DocumentItem.h"
+#include "VornTrevani/Document/DocumentItemChange.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
+#include "VornTrevani/Document/DocumentLayoutManager.h"
+#include "VornTrevani/Document/DocumentManager.h"
+#include "VornTrevani/Document/DocumentSelectionManager.h"
+#include "VornTrevani/Document/DocumentServices.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
+#include "VornTrevani/Document/DocumentSourcesManager.h"
+#include "VornTrevani/Document/DocumentTabBar.h"
+#include "VornTrevani/Document/DynamicFrameRecord.h"
+#include "VornTrevani/Document/FrameController.h"
+#include "VornTrevani/Document/OpenableFileTypes.h"
+#include "VornTrevani/Document/TabBarDocument.h"
+#include "VornTrevani/Platform/AlertPresenter.h"
+
+#include <VornCore/Foundation/UndoManager.h>
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vorn {
+
+class DataFrame;
+class DocumentCanvas;
+class ObservableUndoManager;
+class ProjectCoder;
+struct DecodedProject;
+
+// The "Unsaved Changes" alert, asked through `presenter`: true when the user
+// chose to discard (false without a presenter). Closing a project, closing a
+// tab and quitting ask it.
+bool confirmDiscardUnsavedChanges(AlertPresenter* presenter);
+
+class Document : public QObject, public TabBarDocument {
+    Q_OBJECT
+    Q_INTERFACES(vorn::TabBarDocument)
+    Q_PROPERTY(vorn::DocumentItemsManager* itemsManager READ itemsManager CONSTANT)
+    Q_PROPERTY(vorn::DocumentLayoutManager* layoutManager READ layoutManager NOTIFY managersReplaced)
+    Q_PROPERTY(vorn::DocumentSourcesManager* sourcesManager READ sourcesManager NOTIFY managersReplaced)
+    Q_PROPERTY(vorn::DocumentSheetsManager* sheetsManager READ sheetsManager NOTIFY managersReplaced)
+    Q_PROPERTY(bool isEdited READ isEdited NOTIFY editedChanged)
+    Q_PROPERTY(QString fileName READ fileName NOTIFY fileNameChanged)
+
+public:
+    static constexpr int currentFormatVersion = 3;
+    // The project's type and extension.
+    static constexpr const char* projectTypeName = "com.vorn-trevani.vornproj";
+    static constexpr const char* projectExtension = "vornproj";
+
+    // A new, empty project with its own managers and those of `features`
+    // made and bound.
+    explicit Document(DocumentServices services = {}, DocumentFeatures features = {}, QObject* parent = nullptr);
+    ~Document() override;
+
+    [[nodiscard]] const DocumentServices& services() const noexcept { return m_services; }
+
+    // --- Identity and items.
+    [[nodiscard]] const Uuid& id() const noexcept { return m_id; }
+    void setId(const Uuid& id) { m_id = id; }
+    [[nodiscard]] QString idString() const { return QString::fromStdString(m_id.toString()); }
+
+    // Every item in its stored order. Changes go through the items manager,
+    // which writes the list back through setItems (itemsChanged).
+    [[nodiscard]] const std::vector<DocumentItemPtr>& items() const noexcept { return m_items; }
+    void setItems(std::vector<DocumentItemPtr> items);
+    // The first item with that id, or none.
+    [[nodiscard]] DocumentItemPtr item(const Uuid& id) const;
+    [[nodiscard]] std::vector<std::shared_ptr<DataFrame>> frames() const;
+
+    [[nodiscard]] const std::optional<Uuid>& hoveredElement() const noexcept { return m_hoveredElement; }
+    void setHoveredElement(std::optional<Uuid> id);
+
+    // Items to open in tabs as soon as the document has a window.
+    std::vector<DocumentItemPtr> pendingOpenItems;
+
+    // --- Dynamic frames.
+    [[nodiscard]] const std::vector<DynamicFrameRecordPtr>& dynamicFrames() const noexcept { return m_dynamicFrames; }
+    void setDynamicFrames(std::vector<DynamicFrameRecordPtr> frames);
+
+    // --- Managers. All owned by the document; a read replaces every one of
+    // them (managersReplaced follows), so hold none across a read.
+    // Every stored manager: the document's own, then the features' in the
+    // order they were registered.
+    [[nodiscard]] std::vector<DocumentManager*> managers() const;
+    // The first manager that is a T (a type or an interface), or none.
+    template <class T>
+    [[nodiscard]] T* manager() const
+    {
+        for (const DocumentManagerPtr& manager : m_managers)
+            if (auto* found = dynamic_cast<T*>(manager.get()))
+                return found;
+        return nullptr;
+    }
+    [[nodiscard]] DocumentItemsManager* itemsManager() const noexcept { return m_itemsManager.get(); }
+    [[nodiscard]] DocumentLayoutManager* layoutManager() const { return manager<DocumentLayoutManager>(); }
+    [[nodiscard]] DocumentSourcesManager* sourcesManager() const { return manager<DocumentSourcesManager>(); }
+    [[nodiscard]] DocumentSheetsManager* sheetsManager() const noexcept { return m_sheetsManager.get(); }
+    // The window's tabs as the items manager updates them; none when the tab
+    // feature is not registered.
+    [[nodiscard]] DocumentTabBar* tabBar() const { return manager<DocumentTabBar>(); }
+    // The document's undo stack: editing operations register on the core
+    // manager; the Edit menu and undo buttons follow (and undo through) the
+    // observable one, which is the document's scope manager
+    // (ObservableUndoManager::forScope(document)).
+    [[nodiscard]] UndoManager& undoManager() noexcept;
+    [[nodiscard]] ObservableUndoManager* observableUndoManager() const noexcept { return m_undoManager; }
+
+    // The selection is a value published as a whole: read it here, change it
+    // through updateSelectionManager (selectionManagerChanged follows).
+    [[nodiscard]] const DocumentSelectionManager& selectionManager() const noexcept { return m_selectionManager; }
+    void setSelectionManager(DocumentSelectionManager manager);
+    void updateSelectionManager(const std::function<void(DocumentSelectionManager&)>& change);
+
+    // The loaded canvas (weak; none while no canvas is loaded).
+    [[nodiscard]] DocumentCanvas* canvas() const;
+    void setCanvas(DocumentCanvas* canvas);
+
+    // The change-history page the document body shows (weak; none while it
+    // shows another page).
+    [[nodiscard]] ChangeHistoryPage* changeHistoryPage() const { return m_changeHistoryPage.data(); }
+    void setChangeHistoryPage(ChangeHistoryPage* page) { m_changeHistoryPage = page; }
+
+    // TabBarDocument: that page holds unsaved edits; the "Unsaved Changes" alert.
+    [[nodiscard]] bool changeHistoryHasUnsavedEdits() const override;
+    bool confirmDiscardUnsavedChanges() override;
+
+    // --- Frame controllers, one per frame, created on first demand by the
+    // services' maker (controllers that do nothing without one).
+    FrameControllerPtr frameController(DataFrame& frame);
+    [[nodiscard]] FrameControllerPtr existingFrameController(const Uuid& frameId) const;
+    void removeFrameController(const Uuid& frameId);
+    [[nodiscard]] size_t frameControllerCount() const noexcept { return m_controllers.size(); }
+
+    // --- Binding.
+    void bindManagers();
+    void adoptItems();
+    void refreshVisibleItems();
+    void bindDynamicFrames();
+    void recordSourceUsage();
+
+    // --- Reading.
+    // Classifies a file (no content read).
+    static OpenableFileKind openableFileKind(const QString& path);
+    // Opens a project file or a single data file into this (empty) document.
+    // Throws DocumentError, DecodingError or, for an unreadable file,
+    // DocumentError in the application's domain naming the file.
+    void readURL(const QString& path, const QString& typeName);
+    // The version gate, then decoding; leaves this document unchanged on failure.
+    void readProject(const QByteArray& data);
+    // The version a file declares: its integer "formatVersion", else 1.
+    // Throws DecodingError when the bytes are not JSON.
+    static int probeFormatVersion(const QByteArray& data);
+    // The alert shown for a version this build cannot read.
+    static Alert unsupportedVersionAlert(int version);
+
+    // --- Writing.
+    // The project file's bytes. Never fails on content (see the rules above).
+    [[nodiscard]] QByteArray projectData();
+    // Writes the project atomically to `path`; on failure the file at `path`
+    // is unchanged and `error` says why.
+    bool writeToFile(const QString& path, QString* error = nullptr);
+    // The findings of the last write (values substituted or left out).
+    [[nodiscard]] const QStringList& lastSaveFindings() const noexcept { return m_lastSaveFindings; }
+
+    // --- File, edits and autosave. Autosave writes in place some time after
+    // a change when the document has a file; a failed autosave is reported
+    // by saveFailed and retried at the next change.
+    [[nodiscard]] QString fileName() const { return m_fileName; }
+    void setFileName(const QString& path);
+    bool save(QString* error = nullptr);
+    [[nodiscard]] bool isEdited() const noexcept { return m_changeCount != 0; }
+    enum class ChangeKind { done, undone, redone, cleared };
+    void updateChangeCount(ChangeKind kind);
+    // A change made through the undo manager: done, undone or redone by its mode.
+    void noteUndoableChange();
+    void setAutosaveDelay(int milliseconds);
+
+    // --- Closing.
+    // What the close confirmation asks of the window and the engines.
+    struct CloseState {
+        // The change history has unsaved edits (also asked when only the
+        // document's change-history page says so).
+        bool hasOpenTimelineEdit = false;
+        bool isUploadingFeedback = false;   // the window's feedback upload runs
+        bool hasRunningTasks = false;       // the preview engine has active tasks
+        bool hasWindow = false;
+        std::function<void()> cancelAllTasks;
+        QString displayName; // "Untitled" when empty
+    };
+    // Asks, in order, about unsaved change-history edits, a running feedback
+    // upload and running tasks; true when the document may close.
+    bool confirmClose(const CloseState& state);
+    // Announces closing(): the managers let go of what they hold outside the
+    // document (the chart assets offered under its id).
+    void close();
+
+signals:
+    void itemsChanged();
+    // The item-list change stream (sent by the items manager).
+    void itemChange(const vorn::DocumentItemChange& change);
+    void hoveredElementChanged();
+    void dynamicFramesChanged();
+    // A read replaced every manager (and the sheets manager).
+    void managersReplaced();
+    void selectionManagerChanged();
+    void canvasChanged();
+    void editedChanged();
+    void fileNameChanged();
+    // The local files behind the frames may have changed: watchers refresh.
+    void localSourcesChanged();
+    // pendingOpenItems were set for opening in tabs.
+    void pendingOpenItemsReady();
+    // A save (autosave included) failed; nothing on disk changed.
+    void saveFailed(const QString& message);
+    void saved();
+    // The document is closing (close()).
+    void closing();
+
+private:
+    friend class ProjectCoder;
+
+    void readDataFile(const QString& path);
+    void takeState(DecodedProject& decoded);
+    void sanitizeSelection();
+    void scheduleAutosave();
+
+    DocumentServices m_services;
+    // The document's own item kinds and manager types, then the features'.
+    std::vector<DocumentItemKind> m_itemKinds;
+    std::vector<DocumentManagerType> m_managerTypes;
+
+    Uuid m_id;
+    std::vector<DocumentItemPtr> m_items;
+    std::optional<Uuid> m_hoveredElement;
+    std::map<Uuid, FrameControllerPtr> m_controllers;
+    std::vector<DynamicFrameRecordPtr> m_dynamicFrames;
+    QPointer<DocumentCanvas> m_canvas;
+    QPointer<ChangeHistoryPage> m_changeHistoryPage;
+
+    std::unique_ptr<DocumentItemsManager> m_itemsManager;
+    // One per registered type, in m_managerTypes' order.
+    std::vector<DocumentManagerPtr> m_managers;
+    DocumentSelectionManager m_selectionManager;
+    std::unique_ptr<DocumentSheetsManager> m_sheetsManager;
+    // A child of the document (its scope manager), destroyed with it.
+    ObservableUndoManager* m_undoManager = nullptr;
+
+    // Top-level members of the file this document cannot read, in file order.
+    Json m_unreadMembers = Json::object();
+    QStringList m_lastSaveFindings;
+
+    QString m_fileName;
+    long m_changeCount = 0;
+    QTimer m_autosaveTimer;
+};
+
+} // namespace vorn

@@ -1,0 +1,312 @@
+#include "VornTrevani/Document/DataFrame.h"
+
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/ProjectJson.h"
+#include "VornTrevani/Document/SaveFindings.h"
+#include "VornTrevani/Platform/PropertyAssignment.h"
+
+#include <algorithm>
+
+namespace vorn {
+
+DataFrame::DataFrame(Document* document, FlowDataFramePtr flowDataFrame, std::optional<QRectF> rect)
+    : DocumentItem(!rect.has_value())
+    , m_id(flowDataFrame->id())
+    , m_flowDataFrame(std::move(flowDataFrame))
+    , m_rect(rect.value_or(QRectF()))
+{
+    setDocument(document);
+    observeName();
+}
+
+DataFrame::DataFrame(const Uuid& id, FlowDataFramePtr flowDataFrame)
+    : m_id(id)
+    , m_flowDataFrame(std::move(flowDataFrame))
+{
+    observeName();
+}
+
+DataFrame::~DataFrame() = default;
+
+std::shared_ptr<DataFrame> DataFrame::make(Document* document, FlowDataFramePtr flowDataFrame, std::optional<QRectF> rect)
+{
+    return std::make_shared<DataFrame>(document, std::move(flowDataFrame), rect);
+}
+
+std::shared_ptr<DataFrame> DataFrame::copying(const DataFrame& source, Document* document, std::optional<Uuid> id)
+{
+    FlowDataFramePtr flow = FlowDataFrame::copy(*source.m_flowDataFrame);
+    const Uuid newId = id.value_or(Uuid::random());
+    flow->setId(newId);
+    auto copy = std::shared_ptr<DataFrame>(new DataFrame(newId, std::move(flow)));
+    copy->setDocument(document);
+    copy->m_rect = source.m_rect;
+    copy->m_zOrder = source.m_zOrder;
+    copy->setHidden(source.isHidden());
+    copy->view = source.view;
+    copy->showFilters = source.showFilters;
+    copy->settings = source.settings;
+    copy->sqlQuery = source.sqlQuery;
+    return copy;
+}
+
+void DataFrame::observeName()
+{
+    // The stream hands over the current name on attaching: that is no change.
+    auto attached = std::make_shared<bool>(false);
+    m_nameConnection = m_flowDataFrame->subscribeName([this, attached](const std::string&) {
+        if (*attached)
+            emit nameChanged();
+    });
+    *attached = true;
+}
+
+std::string DataFrame::name() const
+{
+    return m_flowDataFrame->name();
+}
+
+void DataFrame::setName(std::string name)
+{
+    if (m_flowDataFrame->name() == name)
+        return;
+    m_flowDataFrame->setName(std::move(name));
+}
+
+void DataFrame::setRect(const QRectF& rect)
+{
+    assignAndNotify(this, m_rect, rect, &DataFrame::rectChanged);
+}
+
+void DataFrame::setZOrder(double zOrder)
+{
+    assignAndNotify(this, m_zOrder, zOrder, &DataFrame::zOrderChanged);
+}
+
+void DataFrame::setFlowDataFrame(FlowDataFramePtr flowDataFrame)
+{
+    const std::string oldName = m_flowDataFrame->name();
+    m_flowDataFrame = std::move(flowDataFrame);
+    observeName();
+    emit flowDataFrameChanged();
+    if (m_flowDataFrame->name() != oldName)
+        emit nameChanged();
+}
+
+void DataFrame::setPreviewType(PreviewType type)
+{
+    assignAndNotify(this, m_previewType, type, &DataFrame::previewTypeChanged);
+}
+
+void DataFrame::setFilters(std::vector<FilterRule> filters)
+{
+    assignAndNotifyAlways(this, m_filters, std::move(filters), &DataFrame::filtersChanged);
+}
+
+void DataFrame::prioritizeColumns(const std::vector<std::string>& columns)
+{
+    const std::set<std::string> unique(columns.begin(), columns.end());
+    std::vector<std::string> priority(unique.begin(), unique.end());
+    if (view == FrameView::distributions && visibleDistributionColumns) {
+        for (const std::string& name : visibleDistributionColumns())
+            if (!unique.count(name) && std::find(priority.begin(), priority.end(), name) == priority.end())
+                priority.push_back(name);
+    }
+    columnsPriority = std::move(priority);
+}
+
+std::vector<std::string> DataFrame::updateColumnsPriority(const std::vector<std::string>& schemaColumns) const
+{
+    std::set<std::string> selected;
+    if (Document* owner = document()) {
+        if (const auto* columns = std::get_if<ColumnsSelection>(&owner->selectionManager().selection))
+            if (columns->frameId == m_id)
+                selected = columns->values;
+    }
+    const std::set<std::string> schema(schemaColumns.begin(), schemaColumns.end());
+    std::vector<std::string> order(selected.begin(), selected.end());
+    std::set<std::string> taken = selected;
+
+    for (const std::string& name : columnsPriority)
+        if (schema.count(name) && taken.insert(name).second)
+            order.push_back(name);
+
+    long first = -1, last = -1;
+    for (size_t i = 0; i < schemaColumns.size(); ++i) {
+        if (selected.count(schemaColumns[i])) {
+            if (first < 0)
+                first = long(i);
+            last = long(i);
+        }
+    }
+    if (first >= 0) {
+        const long from = std::max(first - 2, 0L);
+        const long to = std::min(last + 2, long(schemaColumns.size()) - 1);
+        for (long i = from; i <= to; ++i)
+            if (taken.insert(schemaColumns[size_t(i)]).second)
+                order.push_back(schemaColumns[size_t(i)]);
+    }
+    for (const std::string& name : schemaColumns)
+        if (taken.insert(name).second)
+            order.push_back(name);
+    return order;
+}
+
+void DataFrame::setCustomColumnExpression(std::string expression)
+{
+    m_customColumnExpression = std::move(expression);
+    emit customColumnResultsReset();
+    if (Document* owner = document())
+        if (FrameControllerPtr controller = owner->existingFrameController(m_id))
+            controller->loadCustomColumnPage(customColumnPage, customColumnPreviewPageSize);
+}
+
+void DataFrame::updateCustomColumnPages()
+{
+    constexpr int64_t size = customColumnPreviewPageSize;
+    constexpr int64_t tolerance = customColumnPreviewPageTolerance;
+    const int64_t row = std::max<int64_t>(customColumnFirstVisibleRow, 0);
+    const int64_t page = row / size;
+    const int64_t start = page * size;
+    const bool changed = page != customColumnPage;
+    if (changed)
+        customColumnPage = page;
+    if (!customColumnIndex)
+        return;
+    Document* owner = document();
+    FrameControllerPtr controller = owner ? owner->existingFrameController(m_id) : nullptr;
+    if (!controller)
+        return;
+    if (changed)
+        controller->loadCustomColumnPage(page, size);
+    if (row >= size && row <= start + tolerance)
+        controller->loadCustomColumnPage(page - 1, size);
+    if (row >= start + size - tolerance)
+        controller->loadCustomColumnPage(page + 1, size);
+}
+
+Json DataFrame::toJson(const NonFiniteReporter& report) const
+{
+    return toJson(m_flowDataFrame->toJson(), report);
+}
+
+Json DataFrame::toJson(Json flowDataFrameJson, const NonFiniteReporter& report) const
+{
+    Json out = Json::object();
+    out["id"] = vorn::toJson(m_id);
+    out["flowDataFrame"] = std::move(flowDataFrameJson);
+    out["rect"] = rectToJson(m_rect, [&](const std::string& where) {
+        if (report)
+            report("rect." + where);
+    });
+    out["zOrder"] = finiteOr(m_zOrder, 0, "zOrder", report);
+    out["isHidden"] = isHidden();
+    out["view"] = vorn::toJson(view);
+    out["showFilters"] = showFilters;
+    out["settings"] = settings.toJson(report);
+    out["sqlQuery"] = sqlQuery;
+    if (frameDictionary)
+        out["frameDictionary"] = *frameDictionary;
+    return out;
+}
+
+std::shared_ptr<DataFrame> DataFrame::fromJson(const Json& value)
+{
+    json::requireObject(value, "a frame");
+    const Uuid id = uuidFromJson(json::member(value, "id"), "\"id\"");
+    FlowDataFramePtr flow = FlowDataFrame::fromJson(json::member(value, "flowDataFrame"));
+    DataFrameSettings settings = DataFrameSettings::fromJson(json::member(value, "settings"));
+    std::string query = json::optionalString(value, "sqlQuery").value_or(std::string());
+    std::optional<Json> dictionary;
+    if (const Json* stored = json::optionalMember(value, "frameDictionary")) {
+        json::requireObject(*stored, "\"frameDictionary\"");
+        dictionary = *stored;
+    }
+
+    auto frame = std::shared_ptr<DataFrame>(new DataFrame(id, std::move(flow)));
+    frame->settings = settings;
+    frame->sqlQuery = std::move(query);
+    frame->frameDictionary = std::move(dictionary);
+
+    if (value.contains("canvasElement")) {
+        // The older place of the canvas fields. A value that is no object is
+        // not an error: the frame loads hidden with a zero rectangle.
+        const Json& element = value["canvasElement"];
+        if (!element.is_object()) {
+            frame->setHidden(true);
+            return frame;
+        }
+        if (const Json* rect = json::optionalMember(element, "rect"))
+            frame->m_rect = rectFromJson(*rect, "\"rect\"");
+        if (const Json* zOrder = json::optionalMember(element, "zOrder"))
+            frame->m_zOrder = json::asNumber(*zOrder, "\"zOrder\"");
+        if (const Json* view = json::optionalMember(element, "view"))
+            frame->view = frameViewFromJson(*view);
+        frame->showFilters = json::optionalBoolean(element, "showFilters").value_or(false);
+        frame->setHidden(false);
+        return frame;
+    }
+    frame->m_rect = rectFromJson(json::member(value, "rect"), "\"rect\"");
+    frame->m_zOrder = json::number(value, "zOrder");
+    frame->setHidden(json::boolean(value, "isHidden"));
+    frame->view = frameViewFromJson(json::member(value, "view"));
+    frame->showFilters = json::boolean(value, "showFilters");
+    return frame;
+}
+
+std::shared_ptr<DataFrame> DataFrame::fromProjectRecord(const Json& value)
+{
+    auto frame = fromJson(value);
+    frame->m_lastRecord = value;
+    return frame;
+}
+
+std::optional<Json> DataFrame::writeRecord(SaveFindings& findings)
+{
+    const std::string where = "frame " + m_id.toString();
+    Json flow;
+    try {
+        flow = m_flowDataFrame->toJson();
+    } catch (const EncodingError&) {
+        // Write what can be written: the steps one by one, leaving out those
+        // that hold a value JSON cannot hold.
+        try {
+            const FlowDataFrame& definition = *m_flowDataFrame;
+            Json steps = Json::array();
+            for (const AnyTransform& step : definition.transforms()) {
+                try {
+                    steps.push_back(step.toJson());
+                } catch (const EncodingError& error) {
+                    findings.add(where + ": a step was left out: " + error.what());
+                }
+            }
+            flow = Json::object();
+            flow["id"] = vorn::toJson(definition.id());
+            flow["source"] = definition.source().toJson();
+            flow["transforms"] = std::move(steps);
+            flow["name"] = definition.name();
+        } catch (const EncodingError& error) {
+            if (!m_lastRecord.is_null()) {
+                findings.add(where + ": its source cannot be written (" + error.what()
+                    + "); the frame was written as it was last saved");
+                return m_lastRecord;
+            }
+            findings.add(where + ": its source cannot be written (" + error.what() + "); the frame was left out of this save");
+            return std::nullopt;
+        }
+    }
+    m_lastRecord = toJson(std::move(flow), findings.reporter(where));
+    return m_lastRecord;
+}
+
+QByteArray DataFrame::pasteboardData() const
+{
+    return QByteArray::fromStdString(dumpProjectJson(toJson()));
+}
+
+std::shared_ptr<DataFrame> DataFrame::fromPasteboardData(const QByteArray& data)
+{
+    return fromJson(parseProjectJson(std::string_view(data.constData(), size_t(data.size()))));
+}
+
+} // namespace vorn

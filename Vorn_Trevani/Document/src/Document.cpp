@@ -1,0 +1,528 @@
+#include "VornTrevani/Document/Document.h"
+
+#include "DocumentLogging.h"
+#include "ProjectCoder.h"
+
+#include "VornTrevani/Document/AtomicFileWriter.h"
+#include "VornTrevani/Document/DataFolder.h"
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/DocumentCanvas.h"
+#include "VornTrevani/Document/DocumentIntegrity.h"
+#include "VornTrevani/Document/ProjectJson.h"
+#include "VornTrevani/Document/ProjectReading.h"
+#include "VornTrevani/Document/SaveFindings.h"
+#include "VornTrevani/Platform/Logging.h"
+#include "VornTrevani/Platform/MainThread.h"
+#include "VornTrevani/Platform/ObservableUndoManager.h"
+#include "VornTrevani/Platform/PropertyAssignment.h"
+
+#include <VornCore/Sources/LocalFlowSource.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <unordered_set>
+#include <utility>
+
+namespace vorn {
+
+namespace {
+
+// A controller for documents whose owner makes none.
+class IdleFrameController final : public FrameController {
+public:
+    void bind() override {}
+    void loadCustomColumnPage(int64_t, int64_t) override {}
+};
+
+// The document's own item kinds: frames, then folders.
+std::vector<DocumentItemKind> ownItemKinds()
+{
+    return {
+        {DocumentItemType::Frame, "frames", {},
+            [](const Json& top) {
+                return readProjectArray<DocumentItemPtr>(top, "frames", [](const Json& v) { return DataFrame::fromProjectRecord(v); });
+            }},
+        {DocumentItemType::Folder, "folders", {},
+            [](const Json& top) {
+                return readProjectArray<DocumentItemPtr>(top, "folders", [](const Json& v) { return DataFolder::fromJson(v); });
+            }},
+    };
+}
+
+// A registration whose key or item type is taken already is a programming
+// error; the first one stays.
+template <class Registration, class Same>
+void appendUnique(std::vector<Registration>& list, std::vector<Registration> more, Same same)
+{
+    for (Registration& added : more) {
+        const bool taken = std::any_of(list.begin(), list.end(), [&](const Registration& r) { return same(r, added); });
+        if (VORN_CHECK(!taken))
+            list.push_back(std::move(added));
+    }
+}
+
+} // namespace
+
+// --- Document
+
+Document::Document(DocumentServices services, DocumentFeatures features, QObject* parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+    , m_itemKinds(ownItemKinds())
+    , m_managerTypes{DocumentLayoutManager::managerType(), DocumentSourcesManager::managerType()}
+    , m_id(Uuid::random())
+    , m_itemsManager(std::make_unique<DocumentItemsManager>(m_services))
+    , m_sheetsManager(std::make_unique<DocumentSheetsManager>())
+    , m_undoManager(ObservableUndoManager::forScope(this))
+{
+    appendUnique(m_itemKinds, std::move(features.itemKinds), [](const DocumentItemKind& a, const DocumentItemKind& b) {
+        return a.key == b.key || a.type == b.type;
+    });
+    appendUnique(m_managerTypes, std::move(features.managers),
+        [](const DocumentManagerType& a, const DocumentManagerType& b) { return a.key == b.key; });
+    for (const DocumentManagerType& type : m_managerTypes)
+        m_managers.push_back(type.make());
+    m_autosaveTimer.setSingleShot(true);
+    m_autosaveTimer.setInterval(2000);
+    connect(&m_autosaveTimer, &QTimer::timeout, this, [this] { save(); });
+    bindManagers();
+    adoptItems();
+}
+
+Document::~Document() = default;
+
+UndoManager& Document::undoManager() noexcept
+{
+    return m_undoManager->core();
+}
+
+void Document::setItems(std::vector<DocumentItemPtr> items)
+{
+    assignAndNotifyAlways(this, m_items, std::move(items), &Document::itemsChanged);
+}
+
+DocumentItemPtr Document::item(const Uuid& id) const
+{
+    for (const DocumentItemPtr& item : m_items)
+        if (item->id() == id)
+            return item;
+    return nullptr;
+}
+
+std::vector<DocumentManager*> Document::managers() const
+{
+    std::vector<DocumentManager*> out;
+    out.reserve(m_managers.size());
+    for (const DocumentManagerPtr& manager : m_managers)
+        out.push_back(manager.get());
+    return out;
+}
+
+std::vector<std::shared_ptr<DataFrame>> Document::frames() const
+{
+    std::vector<std::shared_ptr<DataFrame>> out;
+    for (const DocumentItemPtr& item : m_items)
+        if (auto frame = std::dynamic_pointer_cast<DataFrame>(item))
+            out.push_back(std::move(frame));
+    return out;
+}
+
+void Document::setHoveredElement(std::optional<Uuid> id)
+{
+    assignAndNotify(this, m_hoveredElement, id, &Document::hoveredElementChanged);
+}
+
+void Document::setDynamicFrames(std::vector<DynamicFrameRecordPtr> frames)
+{
+    assignAndNotifyAlways(this, m_dynamicFrames, std::move(frames), &Document::dynamicFramesChanged);
+}
+
+void Document::setSelectionManager(DocumentSelectionManager manager)
+{
+    m_selectionManager = std::move(manager);
+    m_selectionManager.setDocument(this);
+    emit selectionManagerChanged();
+}
+
+void Document::updateSelectionManager(const std::function<void(DocumentSelectionManager&)>& change)
+{
+    change(m_selectionManager);
+    emit selectionManagerChanged();
+}
+
+DocumentCanvas* Document::canvas() const
+{
+    return m_canvas.data();
+}
+
+void Document::setCanvas(DocumentCanvas* canvas)
+{
+    assignAndNotify(this, m_canvas, canvas, &Document::canvasChanged);
+}
+
+FrameControllerPtr Document::frameController(DataFrame& frame)
+{
+    if (auto existing = existingFrameController(frame.id()))
+        return existing;
+    FrameControllerPtr controller = m_services.makeFrameController ? m_services.makeFrameController(frame, *this) : nullptr;
+    if (!controller)
+        controller = std::make_shared<IdleFrameController>();
+    m_controllers[frame.id()] = controller;
+    // The caller finishes setting the frame up before the controller observes it.
+    std::weak_ptr<FrameController> weak = controller;
+    QTimer::singleShot(10, this, [weak] {
+        if (auto bound = weak.lock())
+            bound->bind();
+    });
+    emit localSourcesChanged();
+    return controller;
+}
+
+FrameControllerPtr Document::existingFrameController(const Uuid& frameId) const
+{
+    const auto it = m_controllers.find(frameId);
+    return it == m_controllers.end() ? nullptr : it->second;
+}
+
+void Document::removeFrameController(const Uuid& frameId)
+{
+    m_controllers.erase(frameId);
+}
+
+void Document::bindManagers()
+{
+    m_itemsManager->setDocument(this);
+    for (const DocumentManagerPtr& manager : m_managers)
+        manager->bind(*this);
+    m_selectionManager.setDocument(this);
+    m_sheetsManager->setDocument(this);
+}
+
+void Document::adoptItems()
+{
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        DocumentItemPtr item = m_items[i];
+        item->setDocument(this);
+        emit itemsChanged();
+        if (auto* frame = dynamic_cast<DataFrame*>(item.get()))
+            frameController(*frame);
+    }
+    // Once, not per item: a project of many items would otherwise rebuild the
+    // visible list quadratically while it opens.
+    refreshVisibleItems();
+    emit localSourcesChanged();
+}
+
+void Document::refreshVisibleItems()
+{
+    std::vector<AnyDocumentItem> visible;
+    for (const DocumentItemPtr& item : m_items)
+        if (!item->isHidden())
+            visible.emplace_back(item);
+    m_itemsManager->setVisibleItems(std::move(visible));
+}
+
+void Document::bindDynamicFrames()
+{
+    QPointer<Document> self(this);
+    auto resolve = [self](const Uuid& id) -> FlowDataFramePtr {
+        if (!self)
+            return nullptr;
+        for (const DocumentItemPtr& item : self->m_items)
+            if (const auto* frame = dynamic_cast<const DataFrame*>(item.get()))
+                if (frame->flowDataFrame()->id() == id)
+                    return frame->flowDataFrame();
+        return nullptr;
+    };
+    for (const DynamicFrameRecordPtr& dynamic : m_dynamicFrames) {
+        if (FlowDataFramePtr base = resolve(dynamic->baseFrameId()))
+            dynamic->setBaseFrame(base);
+        dynamic->frameResolver = resolve;
+    }
+}
+
+void Document::recordSourceUsage()
+{
+    if (!m_services.sourceUsageIdentityKey || !m_services.recordSourceUse)
+        return;
+    QStringList keys;
+    for (const auto& frame : frames())
+        if (auto key = m_services.sourceUsageIdentityKey(frame->flowDataFrame()->source()))
+            keys.append(*key);
+    if (!keys.isEmpty())
+        m_services.recordSourceUse(keys, 0.25);
+}
+
+void Document::sanitizeSelection()
+{
+    std::unordered_set<Uuid> itemIds, frameIds;
+    for (const DocumentItemPtr& item : m_items) {
+        itemIds.insert(item->id());
+        if (item->type() == DocumentItemType::Frame)
+            frameIds.insert(item->id());
+    }
+    SelectionData& selection = m_selectionManager.selection;
+    if (auto* canvasItems = std::get_if<CanvasItemsSelection>(&selection)) {
+        std::erase_if(canvasItems->ids, [&](const Uuid& id) { return !itemIds.count(id); });
+    } else if (const Uuid* frameId = selectionFrameId(selection)) {
+        if (!frameIds.count(*frameId))
+            selection = UnsetSelection{};
+    }
+}
+
+// --- Reading
+
+OpenableFileKind Document::openableFileKind(const QString& path)
+{
+    return vorn::openableFileKind(path);
+}
+
+void Document::readURL(const QString& path, const QString& typeName)
+{
+    switch (openableFileKind(path)) {
+    case OpenableFileKind::project: {
+        QFile file(path);
+        // The error for a project file that could not be opened or read, with the system's reason.
+        const auto fileError = [&](const char* failed) {
+            return DocumentError(DocumentError::frameworkDomain, 256,
+                "The file \u201C" + QFileInfo(path).fileName().toStdString() + "\u201D couldn\u2019t be " + failed + ": "
+                    + file.errorString().toStdString());
+        };
+        if (!file.open(QIODevice::ReadOnly))
+            throw fileError("opened");
+        const QByteArray data = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            throw fileError("read");
+        readProject(data);
+        return;
+    }
+    case OpenableFileKind::dataFile:
+        readDataFile(path);
+        return;
+    case OpenableFileKind::connectionFile:
+    case OpenableFileKind::excel:
+    case OpenableFileKind::unsupported:
+        break;
+    }
+    throw DocumentError(DocumentError::applicationDomain, 0, "Unsupported file type: " + typeName.toStdString());
+}
+
+void Document::readDataFile(const QString& path)
+{
+    AnyFlowSource source(LocalFlowSource(FileUrl(QFileInfo(path).absoluteFilePath().toStdString())));
+    FlowDataFramePtr flow = FlowDataFrame::make(Uuid::random(), source.title(), source);
+    auto frame = DataFrame::make(this, flow, std::nullopt);
+    auto items = m_items;
+    items.push_back(frame);
+    setItems(std::move(items));
+    refreshVisibleItems();
+    frameController(*frame);
+    if (m_services.applyDictionaryDefaults)
+        m_services.applyDictionaryDefaults(*frame);
+    sourcesManager()->addUsedSource(source);
+    postToMain(this, [this, frame] {
+        pendingOpenItems = {frame};
+        emit pendingOpenItemsReady();
+    });
+    updateChangeCount(ChangeKind::done);
+}
+
+int Document::probeFormatVersion(const QByteArray& data)
+{
+    return ProjectCoder::versionShown(ProjectCoder::declaredVersion(parseProjectJson(std::string_view(data.constData(), size_t(data.size())))));
+}
+
+Alert Document::unsupportedVersionAlert(int version)
+{
+    Alert alert;
+    alert.style = Alert::Style::warning;
+    alert.message = QStringLiteral("This project cannot be opened.");
+    alert.informativeText = QStringLiteral("The document uses format version %1, but this version of Vorn Trevani only "
+                                           "supports up to version %2. Please update to the latest version.")
+                                .arg(version)
+                                .arg(currentFormatVersion);
+    alert.buttons = {QStringLiteral("Check for Updates\u2026"), QStringLiteral("Cancel")};
+    return alert;
+}
+
+void Document::readProject(const QByteArray& data)
+{
+    const Json top = parseProjectJson(std::string_view(data.constData(), size_t(data.size())));
+    const long long version = ProjectCoder::declaredVersion(top);
+    if (version < 1 || version > currentFormatVersion) {
+        if (m_services.alert(unsupportedVersionAlert(ProjectCoder::versionShown(version))) == 0 && m_services.checkForUpdates)
+            m_services.checkForUpdates();
+        throw DocumentError(DocumentError::frameworkDomain, DocumentError::userCancelled, "The operation was cancelled.");
+    }
+    DecodedProject decoded = ProjectCoder(*this).decode(top);
+    takeState(decoded);
+    sanitizeSelection();
+    bindManagers();
+    adoptItems();
+    bindDynamicFrames();
+    auditDocumentIntegrity(*this, QStringLiteral("decode"));
+    recordSourceUsage();
+}
+
+void Document::takeState(DecodedProject& decoded)
+{
+    // Nothing of the decoded project is bound or adopted until it is all
+    // here: a file that fails to read never reaches this document. The
+    // managers being replaced are destroyed when `decoded` goes; they hold
+    // only guarded links to this document and no connections to it.
+    m_id = decoded.id;
+    m_items = std::move(decoded.items);
+    emit itemsChanged();
+    refreshVisibleItems();
+    m_dynamicFrames = std::move(decoded.dynamicFrames);
+    emit dynamicFramesChanged();
+    std::swap(m_managers, decoded.managers);
+    m_sheetsManager = std::make_unique<DocumentSheetsManager>();
+    emit managersReplaced();
+    m_selectionManager = std::move(decoded.selection);
+    emit selectionManagerChanged();
+    m_unreadMembers = std::move(decoded.unreadMembers);
+}
+
+// --- Writing
+
+QByteArray Document::projectData()
+{
+    SaveFindings findings;
+    const Json top = ProjectCoder(*this).encode(*this, findings);
+    m_lastSaveFindings = findings.list();
+    if (!findings.isEmpty()) {
+        const QString message = QStringLiteral("Document save substituted values at encode: ") + findings.list().join(QStringLiteral("; "));
+        qCInfo(lcDocument).noquote() << message;
+        m_services.capture(message);
+    }
+    return QByteArray::fromStdString(dumpProjectJson(top));
+}
+
+bool Document::writeToFile(const QString& path, QString* error)
+{
+    return writeFileAtomically(path, projectData(), error);
+}
+
+void Document::setFileName(const QString& path)
+{
+    assignAndNotify(this, m_fileName, path, &Document::fileNameChanged);
+}
+
+bool Document::save(QString* error)
+{
+    m_autosaveTimer.stop();
+    if (m_fileName.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The project has no file yet.");
+        return false;
+    }
+    QString reason;
+    if (!writeToFile(m_fileName, &reason)) {
+        if (error)
+            *error = reason;
+        qCInfo(lcDocument).noquote() << reason;
+        m_services.capture(reason);
+        emit saveFailed(reason);
+        return false;
+    }
+    const bool wasEdited = isEdited();
+    m_changeCount = 0;
+    if (wasEdited)
+        emit editedChanged();
+    emit saved();
+    return true;
+}
+
+void Document::updateChangeCount(ChangeKind kind)
+{
+    const bool wasEdited = isEdited();
+    switch (kind) {
+    case ChangeKind::done:
+    case ChangeKind::redone: ++m_changeCount; break;
+    case ChangeKind::undone: --m_changeCount; break;
+    case ChangeKind::cleared: m_changeCount = 0; break;
+    }
+    if (wasEdited != isEdited())
+        emit editedChanged();
+    if (kind != ChangeKind::cleared)
+        scheduleAutosave();
+}
+
+void Document::noteUndoableChange()
+{
+    updateChangeCount(m_undoManager->isUndoing() ? ChangeKind::undone
+            : m_undoManager->isRedoing()         ? ChangeKind::redone
+                                                : ChangeKind::done);
+}
+
+void Document::setAutosaveDelay(int milliseconds)
+{
+    m_autosaveTimer.setInterval(std::max(milliseconds, 0));
+}
+
+void Document::scheduleAutosave()
+{
+    if (!m_fileName.isEmpty())
+        m_autosaveTimer.start();
+}
+
+// --- Closing
+
+bool confirmDiscardUnsavedChanges(AlertPresenter* presenter)
+{
+    Alert alert;
+    alert.style = Alert::Style::warning;
+    alert.message = QStringLiteral("Unsaved Changes");
+    alert.informativeText = QStringLiteral("Are you sure you want to discard your changes? This action cannot be undone.");
+    alert.buttons = {QStringLiteral("Discard Changes"), QStringLiteral("Cancel")};
+    return presenter && presenter->runModal(alert) == 0;
+}
+
+bool Document::confirmClose(const CloseState& state)
+{
+    if ((state.hasOpenTimelineEdit || changeHistoryHasUnsavedEdits()) && !confirmDiscardUnsavedChanges())
+        return false;
+    if (state.isUploadingFeedback) {
+        Alert alert;
+        alert.style = Alert::Style::warning;
+        alert.message = QStringLiteral("Feedback is being uploaded.");
+        alert.informativeText = QStringLiteral("Closing this project will cancel the feedback upload.");
+        alert.buttons = {QStringLiteral("Cancel Upload"), QStringLiteral("Keep Open")};
+        if (m_services.alert(alert) != 0)
+            return false;
+    }
+    if (state.hasRunningTasks && state.hasWindow) {
+        const QString name = state.displayName.isEmpty() ? QStringLiteral("Untitled") : state.displayName;
+        Alert alert;
+        alert.style = Alert::Style::warning;
+        alert.message = QStringLiteral("Are you sure you want to close the Project \"%1\"?").arg(name);
+        alert.informativeText = QStringLiteral("Closing this project will stop all tasks.");
+        alert.buttons = {QStringLiteral("Stop Tasks"), QStringLiteral("Cancel")};
+        if (m_services.alert(alert) != 0)
+            return false;
+        if (state.cancelAllTasks)
+            state.cancelAllTasks();
+    }
+    return true;
+}
+
+bool Document::changeHistoryHasUnsavedEdits() const
+{
+    const ChangeHistoryPage* page = m_changeHistoryPage.data();
+    return page && page->hasUnsavedEdits();
+}
+
+bool Document::confirmDiscardUnsavedChanges()
+{
+    return vorn::confirmDiscardUnsavedChanges(m_services.alertPresenter);
+}
+
+void Document::close()
+{
+    emit closing();
+}
+
+} // namespace vorn

@@ -1,0 +1,91 @@
+#include "VornTrevani/Document/DocumentItem.h"
+
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Platform/PropertyAssignment.h"
+
+namespace vorn {
+
+namespace {
+
+// The frame icons by where the frame's data lives.
+QString frameIconName(FlowSourceLocation location)
+{
+    switch (location) {
+    case FlowSourceLocation::athena: return QStringLiteral("Athena");
+    case FlowSourceLocation::bigQuery: return QStringLiteral("BigQuery");
+    case FlowSourceLocation::clickhouse: return QStringLiteral("clickhouse");
+    case FlowSourceLocation::motherduck: return QStringLiteral("motherduck");
+    case FlowSourceLocation::snowflake: return QStringLiteral("snowflake");
+    case FlowSourceLocation::postgres: return QStringLiteral("postgres");
+    case FlowSourceLocation::mixedLocation: return QStringLiteral("point.3.filled.connected.trianglepath.dotted");
+    case FlowSourceLocation::mixedInformation: return QStringLiteral("point.3.connected.trianglepath.dotted");
+    case FlowSourceLocation::local: break;
+    }
+    return QStringLiteral("drive.harddisk");
+}
+
+} // namespace
+
+DocumentItem::DocumentItem(bool isHidden)
+    : m_isHidden(isHidden)
+{
+}
+
+DocumentItem::~DocumentItem() = default;
+
+Document* DocumentItem::document() const
+{
+    return static_cast<Document*>(m_document.data());
+}
+
+void DocumentItem::setDocument(Document* document)
+{
+    m_document = document;
+}
+
+void DocumentItem::setHidden(bool hidden)
+{
+    assignAndNotify(this, m_isHidden, hidden, &DocumentItem::isHiddenChanged);
+}
+
+void DocumentItem::auditReferences(IntegrityAudit&) const {}
+
+std::optional<Uuid> DocumentItem::datasetFrameId() const
+{
+    return std::nullopt;
+}
+
+std::vector<std::string> DocumentItem::imageAssetIds() const
+{
+    return {};
+}
+
+AnyDocumentItem::AnyDocumentItem(DocumentItemPtr item)
+    : id(item->id())
+    , type(item->type())
+    , base(std::move(item))
+{
+}
+
+QString AnyDocumentItem::iconName() const
+{
+    switch (type) {
+    case DocumentItemType::Frame:
+    case DocumentItemType::ChangeHistory:
+    case DocumentItemType::Profile:
+    case DocumentItemType::Dictionary: {
+        FlowSourceLocation location = FlowSourceLocation::local;
+        if (const auto* frame = dynamic_cast<const DataFrame*>(base.get()))
+            location = frame->flowDataFrame()->source().flowSourceLocation();
+        return frameIconName(location);
+    }
+    case DocumentItemType::Folder: return QStringLiteral("folder.fill");
+    case DocumentItemType::Chart:
+    case DocumentItemType::Exploration:
+    case DocumentItemType::CanvasChart: break;
+    }
+    return QStringLiteral("chart.xyaxis.line");
+}
+
+} // namespace vorn

@@ -1,0 +1,144 @@
+#include "VornTrevani/Document/DocumentLayoutManager.h"
+
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Platform/PropertyAssignment.h"
+
+#include <QSettings>
+
+namespace vorn {
+
+std::string_view rawValue(SidebarSectionType section) noexcept
+{
+    switch (section) {
+    case SidebarSectionType::advisory: return "advisory";
+    case SidebarSectionType::dictionary: return "dictionary";
+    case SidebarSectionType::document: break;
+    }
+    return "document";
+}
+
+std::string_view rawValue(InspectorSectionType section) noexcept
+{
+    switch (section) {
+    case InspectorSectionType::settings: return "settings";
+    case InspectorSectionType::preview: return "preview";
+    case InspectorSectionType::columns: break;
+    }
+    return "columns";
+}
+
+std::optional<SidebarSectionType> sidebarSectionFromRawValue(std::string_view text) noexcept
+{
+    for (SidebarSectionType section : allSidebarSectionTypes)
+        if (rawValue(section) == text)
+            return section;
+    return std::nullopt;
+}
+
+std::optional<InspectorSectionType> inspectorSectionFromRawValue(std::string_view text) noexcept
+{
+    for (InspectorSectionType section : allInspectorSectionTypes)
+        if (rawValue(section) == text)
+            return section;
+    return std::nullopt;
+}
+
+std::optional<EditorTheme> editorThemeFromRawValue(long long raw) noexcept
+{
+    if (raw < 0 || raw > 2)
+        return std::nullopt;
+    return static_cast<EditorTheme>(raw);
+}
+
+DocumentLayoutManager::DocumentLayoutManager(QObject* parent)
+    : QObject(parent)
+    , m_editorTheme(readEditorThemeSetting())
+{
+}
+
+Document* DocumentLayoutManager::document() const
+{
+    return static_cast<Document*>(m_document.data());
+}
+
+void DocumentLayoutManager::setDocument(Document* document)
+{
+    m_document = document;
+}
+
+void DocumentLayoutManager::setFirstResponderView(QObject* view)
+{
+    assignAndNotify(this, m_firstResponderView, view, &DocumentLayoutManager::firstResponderViewChanged);
+}
+
+void DocumentLayoutManager::setSidebarSection(SidebarSectionType section)
+{
+    assignAndNotify(this, m_sidebarSection, section, &DocumentLayoutManager::sidebarSectionChanged);
+}
+
+void DocumentLayoutManager::setInspectorSection(InspectorSectionType section)
+{
+    assignAndNotify(this, m_inspectorSection, section, &DocumentLayoutManager::inspectorSectionChanged);
+}
+
+void DocumentLayoutManager::setCanvasFirstResponder(bool value)
+{
+    assignAndNotify(this, m_isCanvasFirstResponder, value, &DocumentLayoutManager::isCanvasFirstResponderChanged);
+}
+
+void DocumentLayoutManager::setEditorTheme(EditorTheme theme)
+{
+    const bool changed = m_editorTheme != theme;
+    m_editorTheme = theme;
+    if (changed)
+        emit editorThemeChanged();
+    QSettings().setValue(QString::fromLatin1(editorThemeSettingsKey), static_cast<int>(theme));
+}
+
+void DocumentLayoutManager::updateFirstResponder(QObject* view)
+{
+    setFirstResponderView(view);
+    setCanvasFirstResponder(view && view->inherits("vorn::CanvasView"));
+}
+
+EditorTheme DocumentLayoutManager::readEditorThemeSetting()
+{
+    const QVariant stored = QSettings().value(QString::fromLatin1(editorThemeSettingsKey));
+    bool ok = false;
+    const long long raw = stored.toLongLong(&ok);
+    if (!ok)
+        return EditorTheme::system;
+    return editorThemeFromRawValue(raw).value_or(EditorTheme::system);
+}
+
+Json DocumentLayoutManager::toJson() const
+{
+    Json out = Json::object();
+    out["sidebarPanelSection"] = std::string(rawValue(m_sidebarSection));
+    out["inspectorPanelSection"] = std::string(rawValue(m_inspectorSection));
+    return out;
+}
+
+std::unique_ptr<DocumentLayoutManager> DocumentLayoutManager::fromJson(const Json& value)
+{
+    json::requireObject(value, "the layout manager");
+    const std::string sidebar = json::string(value, "sidebarPanelSection");
+    const std::string inspector = json::string(value, "inspectorPanelSection");
+    auto manager = std::make_unique<DocumentLayoutManager>();
+    // An unknown section falls back to the default rather than failing the read.
+    manager->m_sidebarSection = sidebarSectionFromRawValue(sidebar).value_or(SidebarSectionType::document);
+    manager->m_inspectorSection = inspectorSectionFromRawValue(inspector).value_or(InspectorSectionType::columns);
+    return manager;
+}
+
+Json DocumentLayoutManager::write(SaveFindings&) const
+{
+    return toJson();
+}
+
+DocumentManagerType DocumentLayoutManager::managerType()
+{
+    return storedManagerType<DocumentLayoutManager>();
+}
+
+} // namespace vorn

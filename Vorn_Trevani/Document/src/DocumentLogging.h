@@ -1,0 +1,6 @@
+#pragma once
+// The document model's logging category, "com.vorntrevani.macos.Document".
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcDocument)

@@ -1,0 +1,105 @@
+#pragma once
+// Shared helpers of the document-model tests (of the document and of the
+// features built on it): recording services that answer alerts from a script
+// and record what the model reports, the model's notifications, and small
+// makers of sources and frames.
+
+#include "VornTrevani/TestSupport/TestSupport.h"
+
+#include "VornTrevani/Document/DocumentServices.h"
+#include "VornTrevani/Platform/NotificationCenter.h"
+#include "VornTrevani/Platform/NotificationNames.h"
+#include "VornTrevani/Platform/ScriptedAlertPresenter.h"
+
+#include <VornCore/Foundation/Json.h>
+#include <VornCore/Frame/FlowDataFrame.h>
+#include <VornCore/Sources/AnyFlowSource.h>
+#include <VornCore/Sources/LocalFlowSource.h>
+
+#include <QObject>
+
+#include <ostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace vorn::test {
+
+// Records what the document model asks of its services (services() gives
+// documents the recording ones; they must not outlive this object) and what
+// it posts on the application's notification centre while this lives.
+// Alerts are answered from `alerts`' script (an unexpected alert fails the
+// test).
+class RecordingEnvironment {
+public:
+    RecordingEnvironment()
+    {
+        for (const NotificationName& name : {NotificationNames::selectedFramesChanged(), NotificationNames::itemRenamed()})
+            observe(name);
+    }
+
+    // Records the notifications of one more name (a feature's own).
+    void observe(const NotificationName& name)
+    {
+        NotificationCenter::shared().addObserver(name, &m_observerContext,
+            [this](const Notification& notification) { notifications.push_back(notification); });
+    }
+
+    std::vector<Notification> notifications;
+    std::vector<QString> capturedMessages;
+    ScriptedAlertPresenter alerts;
+    std::vector<QString> revealed;
+    std::vector<QString> events;
+    int updateChecks = 0;
+
+    [[nodiscard]] std::vector<Notification> posted(const NotificationName& name) const
+    {
+        std::vector<Notification> out;
+        for (const auto& notification : notifications)
+            if (notification.name == name)
+                out.push_back(notification);
+        return out;
+    }
+
+    // Services that answer and record through this object.
+    [[nodiscard]] DocumentServices services()
+    {
+        DocumentServices services;
+        services.alertPresenter = &alerts;
+        services.captureMessage = [this](const QString& message) { capturedMessages.push_back(message); };
+        services.revealFile = [this](const QString& path) { revealed.push_back(path); };
+        services.trackEvent = [this](const QString& event, const QVariantMap&) { events.push_back(event); };
+        services.checkForUpdates = [this] { ++updateChecks; };
+        return services;
+    }
+
+private:
+    QObject m_observerContext; // the observers go with it
+};
+
+inline AnyFlowSource localSource(const std::string& path)
+{
+    return AnyFlowSource(LocalFlowSource(FileUrl(path)));
+}
+
+inline FlowDataFramePtr flowFrame(const std::string& name, const std::string& path = "/data/orders.csv")
+{
+    return FlowDataFrame::make(Uuid::random(), name, localSource(path));
+}
+
+// The member names of a JSON object, in their stored order.
+inline std::vector<std::string> keysOf(const Json& object)
+{
+    std::vector<std::string> keys;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        keys.push_back(it.key());
+    return keys;
+}
+
+} // namespace vorn::test

@@ -1,0 +1,5 @@
+#include "PasteboardLogging.h"
+
+#include "VornTrevani/Platform/Logging.h"
+
+VORN_LOGGING_CATEGORY(lcPasteboard, "Pasteboard")

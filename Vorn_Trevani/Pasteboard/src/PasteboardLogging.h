@@ -1,0 +1,6 @@
+#pragma once
+// The logging category of the pasteboard feature, "com.vorntrevani.macos.Pasteboard".
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcPasteboard)

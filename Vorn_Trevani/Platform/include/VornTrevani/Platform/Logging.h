@@ -1,0 +1,36 @@
+#pragma once
+// Logging and soft assertions.
+//
+// Every feature logs in categories of its own under the application's
+// subsystem, "com.vorntrevani.macos.<Component>" (for example
+// "com.vorntrevani.macos.Document"), so one rule turns a component's messages
+// on or off. A feature declares its category in one of its .cpp files with
+// VORN_LOGGING_CATEGORY and in a private header with Q_DECLARE_LOGGING_CATEGORY.
+//
+// VORN_CHECK(condition) is the check for a broken invariant of our own code
+// in places where stopping would cost the user their work: it evaluates to
+// the condition, and when that is false it logs the condition with its file
+// and line as a warning in "com.vorntrevani.macos.Check" and lets the caller
+// recover (typically by skipping the step):
+//
+//     if (!VORN_CHECK(index < m_rows.size()))
+//         return;
+//
+// It never aborts and is never compiled out. It is not for bad input: a
+// user's file or a peer's message gets a clear error, not a failed check. The
+// test harness turns the warning into a test failure.
+
+#include <QLoggingCategory>
+
+// Defines the category `name` as "com.vorntrevani.macos." `component`.
+#define VORN_LOGGING_CATEGORY(name, component) Q_LOGGING_CATEGORY(name, "com.vorntrevani.macos." component)
+
+namespace vorn {
+
+// Logs one failed check. Use VORN_CHECK.
+void reportFailedCheck(const char* condition, const char* file, int line);
+
+} // namespace vorn
+
+// The comma keeps the value of a failed check visibly false to the compiler.
+#define VORN_CHECK(condition) (Q_LIKELY(condition) || (::vorn::reportFailedCheck(#condition, __FILE__, __LINE__), false))

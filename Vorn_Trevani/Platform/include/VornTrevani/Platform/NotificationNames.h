@@ -1,0 +1,91 @@
+#pragma once
+// The application notifications shared across components that hold no
+// references to each other, and the payload keys that travel with them.
+// Notifications that belong to one component are declared by their owner.
+//
+// Each name is made once, on first use, from its exact text. Posters fill the
+// payload under the keys below; observers read it with the typed readers of
+// Notification, which answer nothing for a missing or ill-typed key.
+
+#include "VornTrevani/Platform/NotificationName.h"
+
+#include <QString>
+
+namespace vorn {
+
+namespace NotificationNames {
+
+// Payload: vornEditorSchemas. Object: the poster.
+VORN_NOTIFICATION_NAME(updateVornEditorSchemas, "updateVornEditorSchemas")
+// Payload: id (item UUID text), value (new name).
+VORN_NOTIFICATION_NAME(itemRenamed, "ItemRenamed")
+// Payload: query.
+VORN_NOTIFICATION_NAME(applyLightningFilter, "applyLightningFilter")
+// Payload: query. Object: the frame.
+VORN_NOTIFICATION_NAME(setEditorQuery, "setEditorQuery")
+// Payload: id (pane identifier), isCollapsed.
+VORN_NOTIFICATION_NAME(toggleCollapsibleView, "toggleCollapsibleView")
+// Payload: query.
+VORN_NOTIFICATION_NAME(clearQueryPreview, "clearQueryPreview")
+// Payload: query.
+VORN_NOTIFICATION_NAME(applyQueryPreview, "applyQueryPreview")
+// Payload: selectedSource.
+VORN_NOTIFICATION_NAME(openChosenFile, "OpenChosenFile")
+// No payload.
+VORN_NOTIFICATION_NAME(closeOpenQuicklyPanel, "CloseOpenQuicklyPanel")
+// Payload: title (required), message. Object: the poster.
+VORN_NOTIFICATION_NAME(showAlert, "ShowAlert")
+// Payload: dataFrame, column, indexSet.
+VORN_NOTIFICATION_NAME(deleteDistributionRows, "deleteDistributionRows")
+// Payload: dataFrameId, columns.
+VORN_NOTIFICATION_NAME(showDistributionItemFocusRing, "showDistributionItemFocusRing")
+// No payload.
+VORN_NOTIFICATION_NAME(hideDistributionItemFocusRing, "hideDistributionItemFocusRing")
+// Payload: cell_value (may be absent). Object: the frame's document.
+VORN_NOTIFICATION_NAME(selectedCellChanged, "selectedCellChanged")
+// Empty payload. Object: the frame's document.
+VORN_NOTIFICATION_NAME(selectedCellDeselected, "selectedCellDeselected")
+// Payload: selected_frame_ids (UUID texts). Object: the document.
+VORN_NOTIFICATION_NAME(selectedFramesChanged, "selectedFramesChanged")
+// Payload: columnNames.
+VORN_NOTIFICATION_NAME(columnDragDidBegin, "columnDragDidBegin")
+// No payload.
+VORN_NOTIFICATION_NAME(columnDragDidEnd, "columnDragDidEnd")
+// No payload. Object: the document controller.
+VORN_NOTIFICATION_NAME(recentDocumentsChanged, "NSRecentDocumentsChanged")
+// Payload: code.
+VORN_NOTIFICATION_NAME(loginWithCode, "loginWithCode")
+// No payload.
+VORN_NOTIFICATION_NAME(completeLoginStart, "completeLoginStart")
+// No payload.
+VORN_NOTIFICATION_NAME(completeLoginSuccess, "completeLoginSuccess")
+// Payload: error.
+VORN_NOTIFICATION_NAME(completeLoginError, "completeLoginError")
+
+} // namespace NotificationNames
+
+// Payload keys, exactly as posters and observers spell them.
+namespace NotificationKeys {
+
+inline QString vornEditorSchemas() { return QStringLiteral("vornEditorSchemas"); }
+inline QString id() { return QStringLiteral("id"); }
+inline QString value() { return QStringLiteral("value"); }
+inline QString query() { return QStringLiteral("query"); }
+inline QString isCollapsed() { return QStringLiteral("isCollapsed"); }
+inline QString selectedSource() { return QStringLiteral("selectedSource"); }
+inline QString title() { return QStringLiteral("title"); }
+inline QString message() { return QStringLiteral("message"); }
+inline QString dataFrame() { return QStringLiteral("dataFrame"); }
+inline QString column() { return QStringLiteral("column"); }
+inline QString indexSet() { return QStringLiteral("indexSet"); }
+inline QString dataFrameId() { return QStringLiteral("dataFrameId"); }
+inline QString columns() { return QStringLiteral("columns"); }
+inline QString cellValue() { return QStringLiteral("cell_value"); }
+inline QString selectedFrameIds() { return QStringLiteral("selected_frame_ids"); }
+inline QString columnNames() { return QStringLiteral("columnNames"); }
+inline QString code() { return QStringLiteral("code"); }
+inline QString error() { return QStringLiteral("error"); }
+
+} // namespace NotificationKeys
+
+} // namespace vorn

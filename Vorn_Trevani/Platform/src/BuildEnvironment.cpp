@@ -1,0 +1,103 @@
+#include "VornTrevani/Platform/BuildEnvironment.h"
+
+#include "VornTrevani/Platform/ExactValue.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QtGlobal>
+
+namespace vorn {
+
+namespace {
+
+QString trimmedOf(const QString& text, QStringView characters)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && characters.contains(text.at(start)))
+        ++start;
+    while (end > start && characters.contains(text.at(end - 1)))
+        --end;
+    return text.mid(start, end - start);
+}
+
+// A non-empty text that parses as a URL, or none.
+std::optional<QUrl> urlFrom(const QString& text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid())
+        return std::nullopt;
+    return url;
+}
+
+} // namespace
+
+FileProviderDomain FileProviderDomain::s3()
+{
+    return {QStringLiteral("com.vorntrevani.macos.s3"), QStringLiteral("S3")};
+}
+
+QVariant BuildEnvironment::value(const QString& key) const
+{
+    const QByteArray variable = key.toUtf8();
+    if (const QString fromEnvironment = qEnvironmentVariable(variable.constData()); !fromEnvironment.isEmpty())
+        return fromEnvironment;
+    const QString settingsKey = QStringLiteral("BuildEnvironment/") + key;
+    if (m_settings)
+        return m_settings->value(settingsKey);
+    return QSettings().value(settingsKey);
+}
+
+std::optional<QString> BuildEnvironment::infoPlistString(const QString& key) const
+{
+    const std::optional<QString> raw = exactValue<QString>(value(key));
+    if (!raw)
+        return std::nullopt;
+    QString trimmed = raw->trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    return trimmed;
+}
+
+QUrl BuildEnvironment::apiBaseURL() const
+{
+    const QString text = trimmedOf(exactValue<QString>(value(QStringLiteral("API_BASE_URL"))).value_or(QString()), u"/ ");
+    return urlFrom(text).value_or(defaultApiBaseURL());
+}
+
+QUrl BuildEnvironment::intelligenceBaseURL() const
+{
+    return urlFrom(infoPlistString(QStringLiteral("INTELLIGENCE_BASE_URL")).value_or(QString()))
+        .value_or(defaultIntelligenceBaseURL());
+}
+
+QUrl BuildEnvironment::defaultApiBaseURL()
+{
+    return QUrl(QStringLiteral("https://api.vorntrevani.com"));
+}
+
+QUrl BuildEnvironment::defaultIntelligenceBaseURL()
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:8080/v1/intelligence"));
+}
+
+std::optional<QUrl> BuildEnvironment::cloudStorageURL(const FileProviderDomain& domain)
+{
+    const QString home = QDir::homePath();
+    if (home.isEmpty() || home == QDir::rootPath())
+        return std::nullopt;
+    // The display name becomes part of one path component; a name that
+    // would add components is refused.
+    const QString& name = domain.displayName;
+    if (name.isEmpty() || name.contains(u'/') || name.contains(QChar(0)))
+        return std::nullopt;
+    const QString path = home + QStringLiteral("/Library/CloudStorage/VornTrevani-") + name;
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    return QUrl::fromLocalFile(path);
+}
+
+} // namespace vorn

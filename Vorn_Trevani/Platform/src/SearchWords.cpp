@@ -1,0 +1,63 @@
+#include "VornTrevani/Platform/SearchWords.h"
+
+#include <QTextBoundaryFinder>
+
+namespace vorn {
+
+namespace {
+
+// The grapheme clusters of `text`, in order.
+std::vector<QString> characters(const QString& text)
+{
+    std::vector<QString> result;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    while (finder.toNextBoundary() != -1) {
+        const qsizetype end = finder.position();
+        result.push_back(text.mid(start, end - start));
+        start = end;
+    }
+    return result;
+}
+
+bool isSeparator(const QString& character)
+{
+    return character == u" " || character == u"_" || character == u"-";
+}
+
+} // namespace
+
+std::vector<SearchCharacter> searchWords(const QString& text)
+{
+    // Lower-casing may change a character's length (full case mapping), so
+    // the written and the lower-cased text are walked side by side, character
+    // by character, and the walk stops when either ends.
+    const std::vector<QString> written = characters(text);
+    const std::vector<QString> lowered = characters(text.toLower());
+
+    std::vector<SearchCharacter> result;
+    bool previousWasSeparator = false;
+    for (size_t i = 0; i < written.size() && i < lowered.size(); ++i) {
+        if (isSeparator(lowered[i])) {
+            if (!previousWasSeparator)
+                result.push_back({written[i], QStringLiteral(" ")});
+            previousWasSeparator = true;
+        } else {
+            result.push_back({written[i], lowered[i]});
+            previousWasSeparator = false;
+        }
+    }
+    if (!result.empty() && result.back().normalised == u" ")
+        result.pop_back();
+    return result;
+}
+
+QString searchText(const std::vector<SearchCharacter>& characters)
+{
+    QString text;
+    for (const SearchCharacter& character : characters)
+        text += character.normalised;
+    return text;
+}
+
+} // namespace vorn

@@ -1,0 +1,170 @@
+#include "VornTrevani/TestSupport/TestSupport.h"
+
+#include "VornTrevani/Platform/BuildEnvironment.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QtGlobal>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+using namespace vorn;
+
+namespace {
+
+// Sets (or unsets) one environment variable for the scope of a test.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, std::optional<QByteArray> value)
+        : m_name(name)
+        , m_previous(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt)
+    {
+        apply(value);
+    }
+    ~ScopedEnvironment() { apply(m_previous); }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    void apply(const std::optional<QByteArray>& value)
+    {
+        if (value)
+            qputenv(m_name, *value);
+        else
+            qunsetenv(m_name);
+    }
+
+    const char* m_name;
+    std::optional<QByteArray> m_previous;
+};
+
+// The settings are written to an INI file and read back from it, as an
+// installation's settings file is read.
+class BuildEnvironmentTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_stored.isValid()); }
+
+    test::StoredSettings m_stored;
+    std::unique_ptr<QSettings> m_read;
+    ScopedEnvironment m_noApi{"API_BASE_URL", std::nullopt};
+    ScopedEnvironment m_noIntelligence{"INTELLIGENCE_BASE_URL", std::nullopt};
+    ScopedEnvironment m_noModel{"INTELLIGENCE_MODEL_ID", std::nullopt};
+
+    void configure(const QString& key, const QVariant& value)
+    {
+        m_stored.writer().setValue(QStringLiteral("BuildEnvironment/") + key, value);
+    }
+    // Reads the settings written so far.
+    BuildEnvironment environment()
+    {
+        m_read = m_stored.read();
+        return BuildEnvironment(*m_read);
+    }
+};
+
+struct UrlCase {
+    const char* label;
+    std::optional<QVariant> configured; // none: key absent
+    QUrl expected;
+};
+
+void PrintTo(const UrlCase& c, std::ostream* os) { *os << c.label; }
+
+class ApiBaseUrl : public BuildEnvironmentTest, public ::testing::WithParamInterface<UrlCase> {};
+class IntelligenceBaseUrl : public BuildEnvironmentTest, public ::testing::WithParamInterface<UrlCase> {};
+
+} // namespace
+
+TEST_P(ApiBaseUrl, TrimsSlashesAndSpacesAndFallsBackToTheDefault)
+{
+    if (GetParam().configured)
+        configure("API_BASE_URL", *GetParam().configured);
+    EXPECT_EQ(environment().apiBaseURL(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BuildEnvironment, ApiBaseUrl,
+    ::testing::Values(
+        UrlCase{"Absent", std::nullopt, BuildEnvironment::defaultApiBaseURL()},
+        UrlCase{"TrailingSlashAndSpaces", QStringLiteral("  https://api.example.test/v2/ "),
+                QUrl("https://api.example.test/v2")},
+        UrlCase{"OnlyASlash", QStringLiteral("/"), BuildEnvironment::defaultApiBaseURL()},
+        UrlCase{"NotAString", QStringList{"https://a.example.test", "https://b.example.test"},
+                BuildEnvironment::defaultApiBaseURL()},
+        // The file keeps text: the number comes back as "42", a relative URL.
+        UrlCase{"ANumberReadsBackAsText", 42, QUrl("42")},
+        UrlCase{"NotAValidUrl", QStringLiteral("https://exa mple.test"), BuildEnvironment::defaultApiBaseURL()},
+        UrlCase{"NewlinesAreNotTrimmed", QStringLiteral("https://api.example.test\n"),
+                BuildEnvironment::defaultApiBaseURL()}),
+    [](const ::testing::TestParamInfo<UrlCase>& caseInfo) { return std::string(caseInfo.param.label); });
+
+TEST_P(IntelligenceBaseUrl, TrimsWhiteSpaceAndFallsBackToLoopback)
+{
+    if (GetParam().configured)
+        configure("INTELLIGENCE_BASE_URL", *GetParam().configured);
+    EXPECT_EQ(environment().intelligenceBaseURL(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BuildEnvironment, IntelligenceBaseUrl,
+    ::testing::Values(
+        UrlCase{"Absent", std::nullopt, QUrl("http://127.0.0.1:8080/v1/intelligence")},
+        UrlCase{"OnlyWhiteSpace", QStringLiteral(" \n\t "), QUrl("http://127.0.0.1:8080/v1/intelligence")},
+        UrlCase{"TrimmedButKeptWhole", QStringLiteral("\n https://ai.example.test/run/ \n"),
+                QUrl("https://ai.example.test/run/")},
+        UrlCase{"NotAString", QStringList{"https://a.example.test", "https://b.example.test"},
+                QUrl("http://127.0.0.1:8080/v1/intelligence")},
+        // The file keeps text: the Boolean comes back as "true", a relative URL.
+        UrlCase{"ABooleanReadsBackAsText", true, QUrl("true")}),
+    [](const ::testing::TestParamInfo<UrlCase>& caseInfo) { return std::string(caseInfo.param.label); });
+
+TEST_F(BuildEnvironmentTest, InfoStringIsTrimmedAndAbsentWhenEmptyOrNotAString)
+{
+    EXPECT_EQ(environment().infoPlistString("INTELLIGENCE_MODEL_ID"), std::nullopt);
+    configure("INTELLIGENCE_MODEL_ID", QStringLiteral("  model-7b \n"));
+    EXPECT_EQ(environment().infoPlistString("INTELLIGENCE_MODEL_ID"), QString("model-7b"));
+    configure("INTELLIGENCE_MODEL_ID", QStringLiteral(" \n "));
+    EXPECT_EQ(environment().infoPlistString("INTELLIGENCE_MODEL_ID"), std::nullopt);
+    configure("INTELLIGENCE_MODEL_ID", QStringList{"model-7b", "model-13b"});
+    EXPECT_EQ(environment().infoPlistString("INTELLIGENCE_MODEL_ID"), std::nullopt);
+    // The file keeps text: the number comes back as "7".
+    configure("INTELLIGENCE_MODEL_ID", 7);
+    EXPECT_EQ(environment().infoPlistString("INTELLIGENCE_MODEL_ID"), QString("7"));
+}
+
+TEST_F(BuildEnvironmentTest, EnvironmentVariableWinsOverTheSettingUnlessEmpty)
+{
+    configure("API_BASE_URL", QStringLiteral("https://from-settings.test"));
+    {
+        ScopedEnvironment variable("API_BASE_URL", QByteArray("https://from-environment.test/"));
+        EXPECT_EQ(environment().apiBaseURL(), QUrl("https://from-environment.test"));
+    }
+    {
+        ScopedEnvironment variable("API_BASE_URL", QByteArray());
+        EXPECT_EQ(environment().apiBaseURL(), QUrl("https://from-settings.test"));
+    }
+}
+
+TEST(BuildEnvironmentCloudStorage, AnswersTheDomainFolderOnlyWhileItExists)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    ScopedEnvironment homeVariable("HOME", home.path().toUtf8());
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Library/CloudStorage")));
+
+    EXPECT_EQ(BuildEnvironment::cloudStorageURL(FileProviderDomain::s3()), std::nullopt)
+        << "the Library folder exists but the domain is not mounted";
+
+    const QString mounted = home.filePath(QStringLiteral("Library/CloudStorage/VornTrevani-S3"));
+    ASSERT_TRUE(QDir().mkpath(mounted));
+    EXPECT_EQ(BuildEnvironment::cloudStorageURL(FileProviderDomain::s3()), QUrl::fromLocalFile(mounted));
+
+    ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("Library/CloudStorage/VornTrevani-x/y"))));
+    EXPECT_EQ(BuildEnvironment::cloudStorageURL({QStringLiteral("id"), QStringLiteral("x/y")}), std::nullopt)
+        << "a display name is never more than one path component";
+}

@@ -1,0 +1,105 @@
+#include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
+
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Tabs/DocumentTabBarManager.h"
+
+#include <QString>
+
+#include <utility>
+
+namespace vorn {
+
+DocumentTabBarAdapter::DocumentTabBarAdapter(DefaultPage defaultPage)
+    : m_manager(std::make_unique<DocumentTabBarManager>(defaultPage))
+{
+}
+
+DocumentTabBarAdapter::DocumentTabBarAdapter(std::unique_ptr<DocumentTabBarManager> manager)
+    : m_manager(std::move(manager))
+{
+}
+
+DocumentTabBarAdapter::~DocumentTabBarAdapter() = default;
+
+std::unique_ptr<DocumentTabBarAdapter> DocumentTabBarAdapter::make()
+{
+    return std::make_unique<DocumentTabBarAdapter>(readDefaultPage());
+}
+
+std::unique_ptr<DocumentTabBarAdapter> DocumentTabBarAdapter::fromJson(const Json& stored)
+{
+    return std::make_unique<DocumentTabBarAdapter>(DocumentTabBarManager::fromJson(stored));
+}
+
+DocumentManagerType DocumentTabBarAdapter::managerType()
+{
+    return {storageKey, [] { return make(); }, [](const Json& stored) { return fromJson(stored); }};
+}
+
+void DocumentTabBarAdapter::bind(Document& document)
+{
+    m_manager->setDocument(&document);
+}
+
+Json DocumentTabBarAdapter::write(SaveFindings&) const
+{
+    return m_manager->toJson();
+}
+
+void DocumentTabBarAdapter::closeTabs(const std::vector<DocumentItemPtr>& items)
+{
+    // Every record is made before the first tab closes, as the items are. A
+    // frame's change-history, profile and dictionary pages are tabs of their
+    // own (derived ids) that show the frame, so they go with it too: closed
+    // when open (a page that is not open must not close: closing trims the
+    // forward history), dropped from the history in any case.
+    struct Closing {
+        DocumentTabBarItemPtr record;
+        bool evenWhenNotOpen;
+    };
+    std::vector<Closing> closing;
+    closing.reserve(items.size());
+    for (const DocumentItemPtr& item : items) {
+        if (!item || item->type() == DocumentItemType::Folder)
+            continue;
+        if (DocumentTabBarItemPtr record = DocumentTabBarItem::forItem(*item))
+            closing.push_back({std::move(record), true});
+        if (const auto* frame = dynamic_cast<const DataFrame*>(item.get()))
+            for (DocumentTabBarItemPtr page :
+                {DocumentTabBarItem::changeHistory(*frame), DocumentTabBarItem::profile(*frame), DocumentTabBarItem::dictionary(*frame)})
+                closing.push_back({std::move(page), false});
+    }
+    for (const Closing& tab : closing) {
+        if (tab.evenWhenNotOpen || m_manager->isOpen(tab.record))
+            m_manager->closeTab(tab.record, false);
+        m_manager->removeHistoryEntries(tab.record->id());
+    }
+}
+
+void DocumentTabBarAdapter::renameTabs(const Uuid& itemId, const std::string& name)
+{
+    m_manager->renameTabs(itemId, QString::fromStdString(name));
+}
+
+void DocumentTabBarAdapter::replaceTab(const Uuid& oldItemId, const DocumentItem& newItem)
+{
+    // A folder has no tab, so none can take another's place.
+    if (newItem.type() == DocumentItemType::Folder)
+        return;
+    if (DocumentTabBarItemPtr record = DocumentTabBarItem::forItem(newItem))
+        m_manager->replaceTab(oldItemId, record);
+}
+
+DocumentTabBarItemPtr DocumentTabBarAdapter::selectedTab() const
+{
+    return m_manager->selectedTab();
+}
+
+DocumentTabBarManager* tabBarManager(const Document& document)
+{
+    const auto* adapter = document.manager<DocumentTabBarAdapter>();
+    return adapter ? adapter->manager() : nullptr;
+}
+
+} // namespace vorn

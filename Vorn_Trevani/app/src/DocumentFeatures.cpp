@@ -1,0 +1,26 @@
+#include "VornTrevani/App/DocumentFeatures.h"
+
+#include "VornTrevani/Assets/DocumentAssetStore.h"
+#include "VornTrevani/Canvas/CanvasConnections.h"
+#include "VornTrevani/Canvas/CanvasZoomController.h"
+#include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
+
+#include <utility>
+
+namespace vorn {
+
+DocumentFeatures applicationDocumentFeatures(ChartAssetScheme chartAssets)
+{
+    DocumentFeatures features;
+    features.itemKinds = {DataChart::itemKind()};
+    features.managers = {
+        CanvasConnections::managerType(),
+        DocumentTabBarAdapter::managerType(),
+        CanvasZoomController::managerType(),
+        DocumentAssetStore::managerType(std::move(chartAssets)),
+    };
+    return features;
+}
+
+} // namespace vorn

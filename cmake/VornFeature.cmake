@@ -1,0 +1,86 @@
+# One feature of the application: a folder Vorn_Trevani/<Name>/ holding
+#   include/VornTrevani/<Name>/*.h   its public headers
+#   src/                             its sources and private headers
+#   tests/*.cpp                      its tests (one executable)
+#   tests/support/*.h                optional helpers its dependents' tests may use
+#   README.md                        what it does and what it depends on
+#
+#   vorn_add_feature(<Name> [DEPENDS <feature>...] [LIBS <target>...]
+#                    [PRIVATE_LIBS <target>...] [TEST_LIBS <target>...])
+#
+# makes the logic library VornTrevani<Name> on QtCore (headless, no widgets).
+# Its include folder is PUBLIC on that target only, so a feature reaches
+# another feature's headers only by naming it in DEPENDS: including a feature
+# it does not link fails to compile. DEPENDS names features (without the
+# VornTrevani prefix); LIBS and PRIVATE_LIBS name any other targets.
+#
+# The tests link the feature, the shared test main (VornTrevaniTestSupport)
+# and TEST_LIBS, run headless, and see the test support of every feature
+# named in TEST_LIBS as VornTrevani<Name>TestSupport.
+#
+# The declared links are also what scripts/check-layers reads (from the
+# feature-links file written below), so the include check and the build agree.
+function(vorn_add_feature name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;LIBS;PRIVATE_LIBS;TEST_LIBS" ${ARGN})
+  set(dir "${CMAKE_CURRENT_SOURCE_DIR}/${name}")
+  set(target "VornTrevani${name}")
+  if(NOT EXISTS "${dir}/include/VornTrevani/${name}")
+    message(FATAL_ERROR "vorn_add_feature(${name}): ${dir}/include/VornTrevani/${name} does not exist")
+  endif()
+  if(NOT EXISTS "${dir}/README.md")
+    message(FATAL_ERROR "vorn_add_feature(${name}): a feature says what it does in ${dir}/README.md")
+  endif()
+
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/src/*.cpp" "${dir}/src/*.h" "${dir}/include/*.h")
+  add_library(${target} ${sources})
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  target_include_directories(${target} PUBLIC "${dir}/include" PRIVATE "${dir}/src")
+  set(features "")
+  foreach(dependency IN LISTS ARG_DEPENDS)
+    list(APPEND features "VornTrevani${dependency}")
+  endforeach()
+  target_link_libraries(${target} PUBLIC Qt6::Core ${features} ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+  vorn_set_warnings(${target})
+
+  # The declared links of every feature, one line each:
+  # "<Name>: <dependency> ... | tests: <feature the tests link> ...".
+  set(test_features "")
+  foreach(library IN LISTS ARG_TEST_LIBS)
+    if(library MATCHES "^VornTrevani(.+)$")
+      string(REGEX REPLACE "TestSupport$" "" feature "${CMAKE_MATCH_1}")
+      list(APPEND test_features "${feature}")
+    endif()
+  endforeach()
+  list(JOIN ARG_DEPENDS " " production)
+  list(JOIN test_features " " for_tests)
+  set_property(GLOBAL APPEND PROPERTY VORN_FEATURE_LINKS "${name}: ${production} | tests: ${for_tests}")
+
+  if(EXISTS "${dir}/tests/support")
+    add_library(${target}TestSupport INTERFACE)
+    target_include_directories(${target}TestSupport INTERFACE "${dir}/tests/support")
+    target_link_libraries(${target}TestSupport INTERFACE ${target} VornTrevaniTestSupport)
+  endif()
+
+  if(VORN_BUILD_TESTS)
+    file(GLOB_RECURSE tests CONFIGURE_DEPENDS "${dir}/tests/*.cpp")
+    if(tests)
+      vorn_add_test(${target}Tests NO_GTEST_MAIN
+        SOURCES ${tests}
+        LIBS ${target} VornTrevaniTestSupport ${ARG_TEST_LIBS}
+        PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+      set_target_properties(${target}Tests PROPERTIES AUTOMOC ON)
+      target_include_directories(${target}Tests PRIVATE "${dir}/tests")
+      if(EXISTS "${dir}/tests/support")
+        target_link_libraries(${target}Tests PRIVATE ${target}TestSupport)
+      endif()
+    endif()
+  endif()
+endfunction()
+
+# Writes the declared links of every feature added so far to <file>, for the
+# include-graph check (scripts/check-layers).
+function(vorn_write_feature_links file)
+  get_property(lines GLOBAL PROPERTY VORN_FEATURE_LINKS)
+  list(JOIN lines "\n" text)
+  file(GENERATE OUTPUT "${file}" CONTENT "${text}\n")
+endfunction()
