@@ -179,11 +179,33 @@ Json parse(std::string_view text)
 {
     try {
         return Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) {
+        // Besides syntax errors the parser throws out_of_range for a number
+        // that overflows a double (1e400).
         throw DecodingError(DecodingError::Kind::dataCorrupted,
             std::string("The data is not valid JSON: ") + error.what());
     }
 }
+
+Json parse(std::string_view text, int maximumDepth)
+{
+    struct TooDeep { };
+    const auto limitDepth = [maximumDepth](int depth, Json::parse_event_t event, Json&) {
+        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) && depth >= maximumDepth)
+            throw TooDeep {};
+        return true;
+    };
+    try {
+        return Json::parse(text.begin(), text.end(), limitDepth);
+    } catch (const TooDeep&) {
+        throw DecodingError(DecodingError::Kind::dataCorrupted,
+            "The data is not valid JSON: it is nested more than " + std::to_string(maximumDepth) + " levels deep.");
+    } catch (const Json::exception& error) {
+        throw DecodingError(DecodingError::Kind::dataCorrupted,
+            std::string("The data is not valid JSON: ") + error.what());
+    }
+}
+
 
 DepthGuard::DepthGuard(std::string_view what)
 {
@@ -196,3 +218,22 @@ DepthGuard::DepthGuard(std::string_view what)
 DepthGuard::~DepthGuard() { --t_depth; }
 
 } // namespace vorn::json
+
+namespace vorn {
+
+std::string describeCodingPath(const CodingPath& path)
+{
+    std::string text;
+    for (const CodingKey& key : path) {
+        if (key.isIndex()) {
+            text += '[' + std::to_string(key.index()) + ']';
+        } else {
+            if (!text.empty())
+                text += '.';
+            text += key.name();
+        }
+    }
+    return text;
+}
+
+} // namespace vorn

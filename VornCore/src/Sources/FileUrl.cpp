@@ -1,5 +1,7 @@
 #include "VornCore/Sources/FileUrl.h"
 
+#include "VornCore/Foundation/HexDigit.h"
+
 #include <stdexcept>
 
 namespace vorn {
@@ -13,17 +15,6 @@ bool isSafeUrlByte(unsigned char c)
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
         return true;
     return c != 0 && std::string_view("-._~!$&'()*+,;=:@/").find(char(c)) != std::string_view::npos;
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 bool startsWithIgnoringCase(std::string_view text, std::string_view prefix)
@@ -51,8 +42,8 @@ std::optional<std::string> percentDecoded(std::string_view text)
         }
         if (i + 2 >= text.size())
             return std::nullopt;
-        const int high = hexValue(text[i + 1]);
-        const int low = hexValue(text[i + 2]);
+        const int high = hexDigitValue(text[i + 1]);
+        const int low = hexDigitValue(text[i + 2]);
         if (high < 0 || low < 0)
             return std::nullopt;
         out += char(high * 16 + low);

@@ -105,3 +105,43 @@ TEST(Json, ParseErrorsAndDeepNestingAreDecodingErrors)
     // The guard unwinds: a shallow read afterwards succeeds.
     EXPECT_NO_THROW(json::DepthGuard("frame"));
 }
+
+TEST(Json, NumbersTooLargeForADoubleAreDecodingErrors)
+{
+    // The parser reports these as out_of_range, not as a syntax error.
+    EXPECT_EQ(kindOf([] { (void)json::parse("[1e400]"); }), DecodingError::Kind::dataCorrupted);
+    EXPECT_EQ(kindOf([] { (void)json::parse("[1e400]", 10); }), DecodingError::Kind::dataCorrupted);
+}
+
+TEST(Json, DepthLimitedParsingRefusesDeeperNesting)
+{
+    const auto nested = [](int levels) { return std::string(size_t(levels), '[') + std::string(size_t(levels), ']'); };
+    EXPECT_EQ(json::parse(nested(8), 8).dump(), nested(8));
+    EXPECT_EQ(json::parse(R"({"a":{"b":[1]}})", 3).dump(), R"({"a":{"b":[1]}})");
+    try {
+        (void)json::parse(nested(9), 8);
+        ADD_FAILURE() << "parsed";
+    } catch (const DecodingError& error) {
+        EXPECT_EQ(error.kind(), DecodingError::Kind::dataCorrupted);
+        EXPECT_STREQ(error.what(), "The data is not valid JSON: it is nested more than 8 levels deep.");
+    }
+    EXPECT_EQ(kindOf([] { (void)json::parse("{\"a\":", 8); }), DecodingError::Kind::dataCorrupted);
+}
+
+TEST(Json, ErrorsCarryTheCodingPathTheirReadersAdd)
+{
+    DecodingError error(DecodingError::Kind::typeMismatch, "Expected a number.");
+    EXPECT_TRUE(error.codingPath().empty());
+    error.prependToCodingPath("fill");
+    error.prependToCodingPath(size_t {2});
+    error.prependToCodingPath("items");
+    EXPECT_EQ(error.codingPath(), (CodingPath {"items", size_t {2}, "fill"}));
+    EXPECT_EQ(describeCodingPath(error.codingPath()), "items[2].fill");
+    EXPECT_STREQ(error.what(), "Expected a number.");
+    EXPECT_EQ(describeCodingPath({}), "");
+    EXPECT_EQ(describeCodingPath({size_t {0}, "a"}), "[0].a");
+
+    EncodingError writing("A number that is not finite cannot be written.", {"margin", "top"});
+    writing.prependToCodingPath("chart");
+    EXPECT_EQ(describeCodingPath(writing.codingPath()), "chart.margin.top");
+}

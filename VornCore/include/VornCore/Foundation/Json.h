@@ -13,11 +13,51 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace vorn {
 
 using Json = nlohmann::ordered_json;
+
+// One step on the way from a document's root to a value: a member name or an
+// array index. Readers that know where they are put these on their errors.
+class CodingKey {
+public:
+    CodingKey(std::string name)
+        : m_key(std::move(name))
+    {
+    }
+    CodingKey(const char* name)
+        : m_key(std::string(name))
+    {
+    }
+    CodingKey(std::string_view name)
+        : m_key(std::string(name))
+    {
+    }
+    CodingKey(size_t index)
+        : m_key(index)
+    {
+    }
+
+    [[nodiscard]] bool isIndex() const noexcept { return std::holds_alternative<size_t>(m_key); }
+    // The member name; empty for an index.
+    [[nodiscard]] std::string name() const { return isIndex() ? std::string() : std::get<std::string>(m_key); }
+    // The array index; 0 for a member name.
+    [[nodiscard]] size_t index() const noexcept { return isIndex() ? std::get<size_t>(m_key) : 0; }
+
+    friend bool operator==(const CodingKey&, const CodingKey&) = default;
+
+private:
+    std::variant<std::string, size_t> m_key;
+};
+
+using CodingPath = std::vector<CodingKey>;
+
+// The path as text: member names joined by dots, indices in brackets
+// ("items[2].style.fill"); empty for the root.
+std::string describeCodingPath(const CodingPath& path);
 
 class DecodingError : public std::runtime_error {
 public:
@@ -28,23 +68,43 @@ public:
         dataCorrupted, // the value has the right type but is not acceptable
     };
 
-    DecodingError(Kind kind, std::string message)
+    // what() is the description alone; the coding path, when a reader
+    // supplied one, is kept beside it.
+    DecodingError(Kind kind, std::string message, CodingPath codingPath = {})
         : std::runtime_error(std::move(message))
         , m_kind(kind)
+        , m_codingPath(std::move(codingPath))
     {
     }
 
     [[nodiscard]] Kind kind() const noexcept { return m_kind; }
+    // Where the problem is, from the root of what was being read.
+    [[nodiscard]] const CodingPath& codingPath() const noexcept { return m_codingPath; }
+    // Called by each enclosing reader as the error leaves the value it read
+    // under `key`, so the path grows from the failing value outwards.
+    void prependToCodingPath(CodingKey key) { m_codingPath.insert(m_codingPath.begin(), std::move(key)); }
 
 private:
     Kind m_kind;
+    CodingPath m_codingPath;
 };
 
 // Writing a value that JSON cannot hold (a NaN or infinite number). Nothing
 // is written; the caller decides what to tell the user.
 class EncodingError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit EncodingError(const std::string& message, CodingPath codingPath = {})
+        : std::runtime_error(message)
+        , m_codingPath(std::move(codingPath))
+    {
+    }
+
+    // Where the value that could not be written sits, as for DecodingError.
+    [[nodiscard]] const CodingPath& codingPath() const noexcept { return m_codingPath; }
+    void prependToCodingPath(CodingKey key) { m_codingPath.insert(m_codingPath.begin(), std::move(key)); }
+
+private:
+    CodingPath m_codingPath;
 };
 
 namespace json {
@@ -121,8 +181,13 @@ std::pair<typename Cases::value_type, const Json*> onlyCase(
     return {*found, payload};
 }
 
-// Parses JSON text; a syntax error becomes a dataCorrupted DecodingError.
+// Parses JSON text; a syntax error (or a number too large for a double)
+// becomes a dataCorrupted DecodingError.
 Json parse(std::string_view text);
+// The same, refusing arrays and objects nested deeper than `maximumDepth`:
+// every later walk over the tree (copy, write, reading) recurses, so text
+// from outside is bounded here, before any of them runs.
+Json parse(std::string_view text, int maximumDepth);
 
 // Nesting guard for readers that recurse through model values (frames inside
 // sources inside frames). A crafted document can nest without end; past the
