@@ -4,7 +4,7 @@
 #include "CVornCore/Preview/CPreviewEngine.h"
 #include "CVornCore/Sql/SqlQuoting.h"
 
-#include "../Preview/ResultChunks.h"
+#include "Preview/ResultChunks.h"
 #include "AnalysisQuery.h"
 
 #include <algorithm>

@@ -7,12 +7,11 @@
 // Column names enter the SQL only through quoteIdentifier, values only as
 // parameters. Not shared between threads.
 
-#include "CVornCore/Analyses/AnalysisErrors.h"
-#include "CVornCore/CAnyDBValue.h"
-#include "CVornCore/Preview/CSchema.h"
 #include "CVornCore/Sql/EngineFailure.h"
+#include "CVornCore/Records/CAnyDBValue.h"
+#include "CVornCore/Preview/CSchema.h"
 
-#include "../Preview/FrameRun.h"
+#include "Preview/FrameRun.h"
 
 #include <memory>
 #include <string>

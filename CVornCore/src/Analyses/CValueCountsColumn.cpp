@@ -1,7 +1,7 @@
 #include "CVornCore/Analyses/CValueCountsColumn.h"
 
-#include "../AsciiCase.h"
-#include "../Preview/ResultChunks.h"
+#include "Support/AsciiCase.h"
+#include "Preview/ResultChunks.h"
 
 #include <algorithm>
 #include <string_view>

@@ -2,10 +2,10 @@
 // each pair takes, learnt by preparing the union a union source would
 // compile (so the suggestion and the union agree).
 
-#include "CVornCore/CUnionedFrameFlowSource.h"
+#include "CVornCore/Records/CUnionedFrameFlowSource.h"
 #include "CVornCore/Preview/CPreviewEngine.h"
 
-#include "../AsciiCase.h"
+#include "Support/AsciiCase.h"
 #include "AnalysisQuery.h"
 
 #include <cctype>

@@ -5,7 +5,7 @@
 // run their queries through it, so both reuse checkpoints and are cancelled
 // by frame alike. Not shared between threads.
 
-#include "CVornCore/CFlowDataFrame.h"
+#include "CVornCore/Records/CFlowDataFrame.h"
 #include "CVornCore/Sql/CompiledFrameQuery.h"
 #include "CVornCore/Sql/FrameQueryCompiler.h"
 

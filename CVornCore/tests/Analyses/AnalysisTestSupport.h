@@ -2,7 +2,7 @@
 // Frames over generated rows (user-query sources, nothing on disk) and
 // readers of analysis results, shared by the engine's analysis tests.
 
-#include "CVornCore/CUserProvidedQuerySource.h"
+#include "CVornCore/Records/CUserProvidedQuerySource.h"
 #include "CVornCore/Preview/CPreviewEngine.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "CVornCore/Analyses/AnalysisErrors.h"
-#include "CVornCore/CFilterTransform.h"
+#include "CVornCore/Sql/EngineFailure.h"
+#include "CVornCore/Records/CFilterTransform.h"
 
 #include "AnalysisTestSupport.h"
 

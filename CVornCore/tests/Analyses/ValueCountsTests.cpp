@@ -1,5 +1,5 @@
-#include "CVornCore/CKeepColumnsTransform.h"
-#include "CVornCore/CRenameColumnTransform.h"
+#include "CVornCore/Records/CKeepColumnsTransform.h"
+#include "CVornCore/Records/CRenameColumnTransform.h"
 
 #include "AnalysisTestSupport.h"
 

@@ -1,9 +1,9 @@
 #include "VornCore/Analyses/Advisory.h"
 
 #include "VornCore/Errors/LocalizedString.h"
-#include "VornCore/Values/CAnyDBValueConversion.h"
+#include "Conversion/CAnyDBValueConversion.h"
 
-#include "../Values/Utf8.h"
+#include "Support/Utf8.h"
 
 #include <array>
 #include <utility>
@@ -165,40 +165,19 @@ std::optional<std::string> Advisory::solution() const
     return std::nullopt;
 }
 
-ErrorTranslations::Texts Advisory::englishTexts()
+std::vector<std::string> Advisory::translationKeys()
 {
-    ErrorTranslations::Texts texts = {
-        {"advisory.warning.trailing_characters.singular", "A value has leading or trailing blanks"},
-        {"advisory.warning.trailing_characters.plural.%lld", "%lld values have leading or trailing blanks"},
-        {"advisory.warning.potential_nulls.singular.%@", "A value of %@ looks like a missing value"},
-        {"advisory.warning.potential_nulls.plural.%@.%lld", "%2$lld values of %1$@ look like missing values"},
-        {"advisory.suggestion.cast_to_integer", "Whole numbers stored as decimals"},
-        {"advisory.suggestion.cast_to_number", "Numbers stored as text"},
-        {"advisory.optimization.missing_descriptions.title", "Columns without descriptions"},
-        {"advisory.warning.trailing_characters.description",
-            "Blanks around a value make equal values look different in filters, groups and joins."},
-        {"advisory.warning.potential_nulls.description",
-            "Texts such as \"NULL\", \"n/a\" or an empty text usually stand for a missing value."},
-        {"advisory.suggestion.cast_to_integer.description.%@",
-            "Every value of this %@ column is a whole number: an integer column is smaller and exact."},
-        {"advisory.suggestion.cast_to_number.description",
-            "Every value of this text column reads as a number: as a number column it sorts, sums and charts as one."},
-        {"advisory.optimization.missing_descriptions.description",
-            "Describe the columns of this frame so that everyone, and the assistant, knows what they hold."},
-        {"advisory.action.trim", "Trim"},
-        {"advisory.action.convert", "Convert to NULL"},
-        {"advisory.action.cast_column", "Cast Column"},
-        {"advisory.action.browse", "Locate File\u2026"},
-        {"advisory.action.reconnect", "Reconnect"},
-        {"advisory.error.unknown", "Something went wrong"},
-        {"advisory.error.file.title", "The file could not be read"},
-        {"advisory.error.credentials.title", "The account could not sign in"},
-        {"advisory.error.connection.title", "The connection failed"},
-        {"advisory.error.query.title", "The query failed"},
-        {"advisory.error.export.title", "The export failed"},
-        {"advisory.error.schema.title", "The columns could not be read"},
-    };
-    return texts;
+    std::vector<std::string> keys = {"advisory.warning.trailing_characters.singular",
+        "advisory.warning.trailing_characters.plural.%lld", "advisory.warning.potential_nulls.singular.%@",
+        "advisory.warning.potential_nulls.plural.%@.%lld", "advisory.suggestion.cast_to_integer",
+        "advisory.suggestion.cast_to_number", "advisory.optimization.missing_descriptions.title",
+        "advisory.warning.trailing_characters.description", "advisory.warning.potential_nulls.description",
+        "advisory.suggestion.cast_to_integer.description.%@", "advisory.suggestion.cast_to_number.description",
+        "advisory.optimization.missing_descriptions.description", "advisory.action.trim", "advisory.action.convert",
+        "advisory.action.cast_column", "advisory.action.browse", "advisory.action.reconnect", std::string(unknownError)};
+    for (const auto& [prefix, key] : errorTitles)
+        keys.emplace_back(key);
+    return keys;
 }
 
 } // namespace vorn

@@ -1,8 +1,8 @@
 #include "VornCore/Analyses/BinnedDistributionColumn.h"
 
-#include "CVornCore/StableHash.h"
+#include "CVornCore/Hashing/StableHash.h"
 
-#include "../Values/Utf8.h"
+#include "Support/Utf8.h"
 
 #include <algorithm>
 #include <bit>

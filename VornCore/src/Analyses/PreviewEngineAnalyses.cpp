@@ -5,7 +5,7 @@
 
 #include "VornCore/Errors/VornError.h"
 
-#include "../Preview/EngineOutcome.h"
+#include "Support/EngineOutcome.h"
 
 namespace vorn {
 

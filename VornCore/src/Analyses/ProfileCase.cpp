@@ -1,6 +1,6 @@
 #include "VornCore/Analyses/ProfileCase.h"
 
-#include "CVornCore/StableHash.h"
+#include "CVornCore/Hashing/StableHash.h"
 
 #include <array>
 
@@ -90,17 +90,6 @@ ProfileCase ProfileCase::ofType(ProfileCaseType type, std::vector<std::string> c
     const std::string stem = "profile.case." + std::string(entry.keyStem);
     return ProfileCase{type, std::string(entry.name), std::string(entry.description), stem + ".name",
         stem + ".description", std::move(columns)};
-}
-
-std::map<std::string, std::string, std::less<>> ProfileCase::englishTexts()
-{
-    std::map<std::string, std::string, std::less<>> texts;
-    for (uint8_t raw = 0; raw < catalogue.size(); ++raw) {
-        const ProfileCase profileCase = ofType(static_cast<ProfileCaseType>(raw));
-        texts.emplace(profileCase.nameTranslationKey, profileCase.name);
-        texts.emplace(profileCase.descriptionTranslationKey, profileCase.description);
-    }
-    return texts;
 }
 
 std::string ProfileCase::id() const

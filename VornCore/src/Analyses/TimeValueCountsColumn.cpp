@@ -1,6 +1,6 @@
 #include "VornCore/Analyses/TimeValueCountsColumn.h"
 
-#include "../Values/Utf8.h"
+#include "Support/Utf8.h"
 
 #include <unicode/calendar.h>
 #include <unicode/datefmt.h>

@@ -1,8 +1,8 @@
 #include "VornCore/Analyses/ValueCountsColumn.h"
 
-#include "VornCore/Values/CAnyDBValueConversion.h"
+#include "Conversion/CAnyDBValueConversion.h"
 
-#include "../Values/Utf8.h"
+#include "Support/Utf8.h"
 
 #include <span>
 #include <stdexcept>

@@ -32,16 +32,15 @@ Advisory errorAdvisory(std::optional<VornError> error)
     return Advisory(frameId, "Sales", FlowSourceType::postgres, AdvisoryType::errorCompute, std::move(error));
 }
 
-// Fills the shared translations table with the English texts for one test.
+// The shared translations table as the core ships it, with one error text
+// of a service's own added for one test.
 class AdvisoryTexts : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        auto texts = Advisory::englishTexts();
-        texts["error.credentials.expired"] = "The sign-in of {{account}} has expired";
-        ErrorTranslations::shared().replaceAll(std::move(texts));
+        ErrorTranslations::shared().set("error.credentials.expired", "The sign-in of {{account}} has expired");
     }
-    void TearDown() override { ErrorTranslations::shared().clear(); }
+    void TearDown() override { ErrorTranslations::shared().replaceAll(ErrorTranslations::englishTexts()); }
 };
 
 } // namespace
@@ -116,11 +115,29 @@ TEST_F(AdvisoryTexts, AnErrorsDescriptionIsTheErrorsOwnText)
     EXPECT_EQ(errorAdvisory(VornError("error.credentials.expired", "CVornCore", "raw", {{"account", "ana"}})).description(),
         "The sign-in of ana has expired");
     EXPECT_EQ(errorAdvisory(VornError("error.query.failed", "CVornCore", "Binder Error: x")).description(),
-        "Binder Error: x");
+        "The query could not run. Binder Error: x");
+    // A code without a text shows the error's own message.
+    EXPECT_EQ(errorAdvisory(VornError("error.transpiler.failed", "CVornCore", "Parser: y")).description(), "Parser: y");
     const Advisory unknown = errorAdvisory(std::nullopt);
     EXPECT_EQ(unknown.title(), "Something went wrong");
     EXPECT_EQ(unknown.description(), "Something went wrong");
     EXPECT_EQ(unknown.solution(), std::nullopt);
+}
+
+TEST(AdvisoryTranslations, EveryKeyHasAShippedTextWithItsPlaceholders)
+{
+    const ErrorTranslations::Texts texts = ErrorTranslations::englishTexts();
+    for (const std::string& key : Advisory::translationKeys()) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(texts.count(key));
+        const std::string& text = texts.at(key);
+        EXPECT_NE(text, key);
+        // A key that takes a text or a number has a translation that shows it.
+        if (key.find("%@") != std::string::npos)
+            EXPECT_NE(text.find("@"), std::string::npos) << text;
+        if (key.find("%lld") != std::string::npos)
+            EXPECT_NE(text.find("lld"), std::string::npos) << text;
+    }
 }
 
 TEST(LocalizedStrings, FillPlaceholdersInOrderOrByPosition)

@@ -1,4 +1,5 @@
 #include "VornCore/Analyses/ProfileCase.h"
+#include "VornCore/Errors/LocalizedString.h"
 
 #include "AnalysisCoreTestSupport.h"
 
@@ -110,11 +111,16 @@ TEST(ProfileCaseIdentity, ColumnOrderMatters)
     EXPECT_EQ(std::hash<ProfileCase>()(ab), std::hash<ProfileCase>()(ProfileCase::numericZeros({"a", "b"})));
 }
 
-TEST(ProfileCaseTexts, EveryKeyHasItsEnglishText)
+TEST(ProfileCaseTexts, EveryKeyResolvesToTheCasesEnglishText)
 {
-    const auto texts = ProfileCase::englishTexts();
-    EXPECT_EQ(texts.size(), 50u);
-    EXPECT_EQ(texts.at("profile.case.missing_cells.name"), "Missing Cells");
-    EXPECT_EQ(texts.at("profile.case.datetime_range.description"),
-        "Reports the earliest value, latest value, and time span in days for each temporal column.");
+    const ErrorTranslations::Texts texts = ErrorTranslations::englishTexts();
+    for (uint8_t raw = 0; raw < cvorn::profileCaseKindCount; ++raw) {
+        const ProfileCase profileCase = ProfileCase::ofType(*profileCaseTypeFromRawValue(raw));
+        SCOPED_TRACE(profileCase.id());
+        ASSERT_TRUE(texts.count(profileCase.nameTranslationKey));
+        EXPECT_EQ(texts.at(profileCase.nameTranslationKey), profileCase.name);
+        ASSERT_TRUE(texts.count(profileCase.descriptionTranslationKey));
+        EXPECT_EQ(texts.at(profileCase.descriptionTranslationKey), profileCase.description);
+        EXPECT_EQ(localizedString(profileCase.nameTranslationKey), profileCase.name);
+    }
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The engine's findings about one column of a frame.
 
-#include "CVornCore/CAnyDBValue.h"
-#include "CVornCore/CCastableType.h"
+#include "CVornCore/Records/CAnyDBValue.h"
+#include "CVornCore/Records/CCastableType.h"
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 // second (either may be absent when the other frame has no partner), and
 // the type the stacked column takes.
 
-#include "CVornCore/CCastableType.h"
+#include "CVornCore/Records/CCastableType.h"
 
 #include <optional>
 #include <string>

@@ -13,8 +13,8 @@
 // rows are freed with the last copy, and every operation may be called from
 // any thread (Filter and Sort write only the caller's buffer).
 
-#include "CVornCore/CAnyDBValue.h"
-#include "CVornCore/CCastableType.h"
+#include "CVornCore/Records/CAnyDBValue.h"
+#include "CVornCore/Records/CCastableType.h"
 #include "CVornCore/Preview/CMaterializedColumn.h"
 
 #include <cstdint>

@@ -42,9 +42,9 @@
 #include "CVornCore/Analyses/CColumnMatchResult.h"
 #include "CVornCore/Analyses/CProfileCase.h"
 #include "CVornCore/Analyses/CValueCountsColumn.h"
-#include "CVornCore/CExternalCredentials.h"
-#include "CVornCore/CFlowDataFrame.h"
-#include "CVornCore/CLocalFlowSource.h"
+#include "CVornCore/Records/CExternalCredentials.h"
+#include "CVornCore/Records/CFlowDataFrame.h"
+#include "CVornCore/Records/CLocalFlowSource.h"
 #include "CVornCore/Preview/CArrowIPCResult.h"
 #include "CVornCore/Preview/CArrowStreamResult.h"
 #include "CVornCore/Preview/CFrameShape.h"
@@ -147,7 +147,7 @@ public:
     // frame alike). Columns are named exactly; a missing one fails with
     // error.query.column_not_found, one whose type does not suit the
     // analysis with error.type.unsupported_column, a bad number with
-    // error.query.invalid_argument (see Analyses/AnalysisErrors.h).
+    // error.query.invalid_argument (details in Sql/EngineFailure.h).
 
     // The distinct values of `column` with their row counts, the most
     // frequent first; at most `limit` of them (a negative limit: all), the

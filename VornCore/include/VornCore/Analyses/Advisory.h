@@ -76,8 +76,9 @@ public:
     // The suggested action, when there is one.
     [[nodiscard]] std::optional<std::string> solution() const;
 
-    // The English text of every key the texts are looked up by.
-    [[nodiscard]] static ErrorTranslations::Texts englishTexts();
+    // Every key the texts are looked up by (their English texts ship with
+    // the core's texts, resources/ErrorTexts.json).
+    [[nodiscard]] static std::vector<std::string> translationKeys();
 
 private:
     Advisory() = default;

@@ -7,7 +7,7 @@
 #include "VornCore/Frame/FlowDataFrame.h"
 #include "VornCore/Sources/FlowSource.h"
 
-#include "CVornCore/CFlowDataFrame.h"
+#include "CVornCore/Records/CFlowDataFrame.h"
 
 #include <string>
 

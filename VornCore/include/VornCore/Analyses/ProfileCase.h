@@ -14,7 +14,6 @@
 #include "CVornCore/Analyses/ProfileCaseKind.h"
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,9 +74,6 @@ struct ProfileCase {
     static ProfileCase dateTimeDuplicates(std::vector<std::string> columns);
     static ProfileCase dateTimeRecency(std::vector<std::string> columns);
     static ProfileCase numericHistogram(std::vector<std::string> columns);
-
-    // The English name and description of every case under its keys.
-    [[nodiscard]] static std::map<std::string, std::string, std::less<>> englishTexts();
 
     // The case of `type` with its catalogue texts and keys.
     static ProfileCase ofType(ProfileCaseType type, std::vector<std::string> columns = {});
