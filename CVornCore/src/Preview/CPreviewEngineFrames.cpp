@@ -20,6 +20,7 @@
 #include "ChunkStream.h"
 #include "EngineErrors.h"
 #include "EngineState.h"
+#include "FrameRun.h"
 
 #include "Support/PrivateFolder.h"
 
@@ -105,75 +106,55 @@ CFlowDataFrame withCheckpoint(const CPreviewEngine::State& state, const CFlowDat
     return frame;
 }
 
+} // namespace
+
 // --- Running a frame.
 
-// How a frame request runs.
-struct FrameRunOptions {
-    // How many of the frame's first rows the request reads, when it reads no
-    // more: a limit the remote query may carry.
-    std::optional<uint64_t> rowsWanted;
-    // With a folder, the request's database may write inside it.
-    std::string writableFolder;
-    // An export task (CancelExportsForFrame), as is every run that writes.
-    bool exportTask = false;
-};
+FrameRun::FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original, const CExternalCredentials& credentials,
+    const FrameRunOptions& options)
+    : FrameRun(state, original, credentials, checkpointKeys(state, original), options)
+{
+}
 
-// One frame request: the checkpointed frame, its task, the copies of its
-// sources, its database, the remote tables it reads (attached to its
-// connection) and its compiled query.
-struct FrameRun {
-    CFlowDataFrame frame;
-    Request request;
-    SourceCopyMap copies;
-    std::shared_ptr<const RemoteTableSet> remoteTables;
-    std::optional<RemoteTableScope> remoteScope;
-    CompiledFrameQuery compiled;
-
-    FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original, const CExternalCredentials& credentials,
-        const FrameRunOptions& options = {})
-        : FrameRun(state, original, credentials, checkpointKeys(state, original), options)
-    {
+FrameRun::FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original, const CExternalCredentials& credentials,
+    const std::vector<uint64_t>& keys, const FrameRunOptions& options)
+    : frame(withCheckpoint(state, original, keys))
+    , request(state, original.id(),
+          options.exportTask || !options.writableFolder.empty() ? TaskRegistry::Kind::export_
+                                                                : TaskRegistry::Kind::preview)
+{
+    copies = state.copies.prepare(frame, request.cancellation());
+    request.open(frameSourcePaths(frame, &copies), options.writableFolder);
+    remoteTables = remoteTablesOf(frame, credentials, request.taskCancellation());
+    remoteScope.emplace(request.remoteTables(), request.connection().handle(), remoteTables);
+    if (options.rowsWanted && firstRowsComeFromFirstSourceRows(frame)) {
+        if (const auto binding = remoteTables->find(frame.source().InternalTableName()))
+            binding->setRowLimit(options.rowsWanted);
     }
-    // `keys` are the original's pipelineKeys (or none).
-    FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original, const CExternalCredentials& credentials,
-        const std::vector<uint64_t>& keys, const FrameRunOptions& options = {})
-        : frame(withCheckpoint(state, original, keys))
-        , request(state, original.id(),
-              options.exportTask || !options.writableFolder.empty() ? TaskRegistry::Kind::export_
-                                                                    : TaskRegistry::Kind::preview)
-    {
-        copies = state.copies.prepare(frame, request.cancellation());
-        request.open(frameSourcePaths(frame, &copies), options.writableFolder);
-        remoteTables = remoteTablesOf(frame, credentials, request.taskCancellation());
-        remoteScope.emplace(request.remoteTables(), request.connection().handle(), remoteTables);
-        if (options.rowsWanted && firstRowsComeFromFirstSourceRows(frame)) {
-            if (const auto binding = remoteTables->find(frame.source().InternalTableName()))
-                binding->setRowLimit(options.rowsWanted);
-        }
-        try {
-            compiled = FrameQueryCompiler(request.connection(), &state.csvLayouts, &copies).compile(frame);
-        } catch (const EngineFailure&) {
-            request.checkCancelled();
-            // DuckDB rewords what the remote table function met: say it as it was.
-            if (auto remote = remoteTables->failure())
-                throw *remote;
-            throw;
-        }
+    try {
+        compiled = FrameQueryCompiler(request.connection(), &state.csvLayouts, &copies).compile(frame);
+    } catch (const EngineFailure&) {
         request.checkCancelled();
-        const CompiledFrameQuery query = compiled;
-        request.refineFailures([query, tables = remoteTables](const EngineError& error) {
-            if (auto remote = tables->failure())
-                return *remote;
-            return engineFailureFrom(error, query);
-        });
+        // DuckDB rewords what the remote table function met: say it as it was.
+        if (auto remote = remoteTables->failure())
+            throw *remote;
+        throw;
     }
+    request.checkCancelled();
+    const CompiledFrameQuery query = compiled;
+    request.refineFailures([query, tables = remoteTables](const EngineError& error) {
+        if (auto remote = tables->failure())
+            return *remote;
+        return engineFailureFrom(error, query);
+    });
+}
 
-    [[nodiscard]] QueryText wrapped(const std::string& select, const std::string& tail) const
-    {
-        return {wrapQuery(compiled.sql, select, tail), compiled.parameters};
-    }
-    [[nodiscard]] uint64_t columnCount() const { return compiled.columns.size(); }
-};
+QueryText FrameRun::wrapped(const std::string& select, const std::string& tail) const
+{
+    return {wrapQuery(compiled.sql, select, tail), compiled.parameters};
+}
+
+namespace {
 
 // How many rows a request for `limit` rows from `offset` reads.
 uint64_t rowsWantedFor(int64_t limit, int64_t offset = 0)

@@ -83,6 +83,9 @@ struct CPreviewEngine::State {
     // Distinguishes this process's cache entries whose content cannot be
     // fingerprinted (remote tables): they are never reused by another run.
     uint64_t sessionSalt = 0;
+    // The zone time buckets are cut in (see CPreviewEngine::SetTimeZone).
+    mutable std::mutex timeZoneMutex;
+    std::string timeZone;
 
     // Previews kept in memory, newest first, and what each was read from.
     struct CachedPreview {

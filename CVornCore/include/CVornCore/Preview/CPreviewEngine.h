@@ -37,6 +37,11 @@
 // The folders are created by the caller (mode 0700); the engine only writes
 // files inside them and removes only the files it wrote.
 
+#include "CVornCore/Analyses/CAdvisory.h"
+#include "CVornCore/Analyses/CBinnedDistributionColumn.h"
+#include "CVornCore/Analyses/CColumnMatchResult.h"
+#include "CVornCore/Analyses/CProfileCase.h"
+#include "CVornCore/Analyses/CValueCountsColumn.h"
 #include "CVornCore/Records/CExternalCredentials.h"
 #include "CVornCore/Records/CFlowDataFrame.h"
 #include "CVornCore/Records/CLocalFlowSource.h"
@@ -150,6 +155,61 @@ public:
     // fails with error.connection.motherduck_unsupported.)
     [[nodiscard]] COutcome<bool> exportFrameToRemoteTable(const CFlowDataFrame& frame,
         const CAnyExportConfig& destination, const CExternalCredentials& credentials) const;
+
+    // --- Analyses. Each runs over every row of the frame, through the same
+    // compiled query, checkpoints and tasks as the previews (cancelled by
+    // frame alike). Columns are named exactly; a missing one fails with
+    // error.query.column_not_found, one whose type does not suit the
+    // analysis with error.type.unsupported_column, a bad number with
+    // error.query.invalid_argument (details in Sql/EngineFailure.h).
+
+    // The distinct values of `column` with their row counts, the most
+    // frequent first; at most `limit` of them (a negative limit: all), the
+    // result's `truncated` telling whether there were more.
+    [[nodiscard]] COutcome<std::shared_ptr<CValueCountsColumn>> previewValueCounts(const CFlowDataFrame& frame,
+        const std::string& column, int32_t limit, const CExternalCredentials& credentials) const;
+    // The same for every column, in the frame's column order.
+    [[nodiscard]] COutcome<std::vector<std::shared_ptr<CValueCountsColumn>>> previewAllValueCounts(
+        const CFlowDataFrame& frame, int32_t limit, const CExternalCredentials& credentials) const;
+    // Histogram and statistics of a numeric column, with a bin count of the
+    // engine's choosing (whole-number edges for integer columns).
+    [[nodiscard]] COutcome<std::shared_ptr<const CBinnedDistributionColumn>> getBinnedDistribution(
+        const CFlowDataFrame& frame, const std::string& column, const CExternalCredentials& credentials) const;
+    // The same with `binCount` equal-width bins from the minimum to the
+    // maximum (1…100000).
+    [[nodiscard]] COutcome<std::shared_ptr<const CBinnedDistributionColumn>> getBinnedDistributionWithBinCount(
+        const CFlowDataFrame& frame, const std::string& column, int32_t binCount,
+        const CExternalCredentials& credentials) const;
+    // Rows of a date or timestamp column per calendar bucket (0 year,
+    // 1 quarter, 2 month, 3 day, 4 hour), cut in the engine's time zone
+    // (see SetTimeZone). Values are the buckets' first instants
+    // (TIMESTAMP WITH TIME ZONE), in time order; NULLs are not counted.
+    [[nodiscard]] COutcome<std::shared_ptr<const CValueCountsColumn>> getTimeBucketedDistribution(
+        const CFlowDataFrame& frame, const std::string& column, int32_t granularity,
+        const CExternalCredentials& credentials) const;
+    // One profiling check as a small result table (see ProfileCaseKind).
+    [[nodiscard]] COutcome<std::shared_ptr<CMaterializedFrame>> executeProfileCase(const CFlowDataFrame& frame,
+        const CProfileCase& profileCase, const CExternalCredentials& credentials) const;
+    // The findings about one column (see CAdvisory), each with at most
+    // `limit` sample values.
+    [[nodiscard]] COutcome<CColumnAdvisoryResult> getAdvisories(const CFlowDataFrame& frame, const std::string& column,
+        int32_t limit) const;
+    // Suggested pairings of the columns of two frames for a union: the same
+    // name first, then the same name ignoring case, blanks and punctuation;
+    // unpaired columns of the first frame, then of the second, alone.
+    [[nodiscard]] COutcome<std::vector<ColumnMatchResult>> getUnionColumnMappingSuggestions(
+        const CFlowDataFrame& frame1, const CFlowDataFrame& frame2, const CExternalCredentials& credentials) const;
+    // The type a union gives `column1` of frame1 stacked over `column2` of frame2.
+    [[nodiscard]] COutcome<CCastableType> getFinalUnionType(const CFlowDataFrame& frame1,
+        const CFlowDataFrame& frame2, const std::string& column1, const std::string& column2,
+        const CExternalCredentials& credentials) const;
+
+    // The IANA time zone in which time buckets are cut ("Europe/Paris");
+    // the process's local zone (TZ, else /etc/localtime, else UTC) until set.
+    // A name DuckDB does not know fails the time distributions with
+    // error.query.invalid_argument.
+    void SetTimeZone(std::string zone);
+    [[nodiscard]] std::string timeZone() const;
 
     // --- Tasks.
     [[nodiscard]] int64_t GetActiveTaskCount() const;

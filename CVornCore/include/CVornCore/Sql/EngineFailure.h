@@ -53,6 +53,8 @@ namespace cvorn {
     X(queryTooDeep, "error.query.too_deep")                                      \
     X(queryOutOfMemory, "error.query.out_of_memory")                             \
     X(typeConversionFailed, "error.type.conversion_failed")                      \
+    X(typeUnsupportedColumn, "error.type.unsupported_column")                    \
+    X(queryInvalidArgument, "error.query.invalid_argument")                      \
     X(taskCancelled, "error.task.cancelled")                                     \
     X(connectionRemoteTableMissing, "error.connection.remote_table_missing")     \
     X(connectionFailed, "error.connection.failed")                               \
