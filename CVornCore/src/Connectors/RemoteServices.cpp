@@ -1,5 +1,6 @@
 #include "RemoteServices.h"
 
+#include "Aws/AthenaService.h"
 #include "ClickHouse/ClickHouseService.h"
 #include "Postgres/PostgresService.h"
 
@@ -74,6 +75,16 @@ ClickHouseServer clickHouseServer(const std::string& host, uint16_t port, bool u
     return server;
 }
 
+// The Athena account of an account id and region, with the credentials the
+// request carries for it.
+AthenaAccount athenaAccount(uint64_t accountId, const std::string& region, const CExternalCredentials& credentials)
+{
+    const auto found = credentials.awsCredentialsMap.find(CAwsAccountRegion{accountId, region});
+    if (found == credentials.awsCredentialsMap.end())
+        throw remotefailure::accountMissing("Athena", "account " + std::to_string(accountId) + " in " + region);
+    return AthenaAccount{accountId, region, found->second, credentials.endpoints};
+}
+
 // The service factory and table name of a source that reads a remote table;
 // nothing for the other sources.
 std::optional<std::pair<ServiceFactory, RemoteTableName>> bindingOf(const CAnyFlowSource& source,
@@ -104,8 +115,16 @@ std::optional<std::pair<ServiceFactory, RemoteTableName>> bindingOf(const CAnyFl
     if (const auto* motherduck = source.as<CMotherDuckFlowSource>())
         return std::pair{unreachable(remotefailure::motherDuckUnsupported()),
             RemoteTableName{motherduck->database(), motherduck->schema(), motherduck->table()}};
-    if (source.as<CAthenaFlowSource>())
-        return std::pair{unreachable(remotefailure::serviceUnsupported("Athena")), RemoteTableName{}};
+    if (const auto* athena = source.as<CAthenaFlowSource>()) {
+        ServiceFactory factory;
+        try {
+            AthenaAccount account = athenaAccount(athena->accountId(), athena->region(), credentials);
+            factory = [account, cancellation] { return std::make_unique<AthenaService>(account, cancellation); };
+        } catch (const EngineFailure& failure) {
+            factory = unreachable(failure);
+        }
+        return std::pair{factory, RemoteTableName{athena->catalog(), athena->database(), athena->table()}};
+    }
     if (source.as<CBigQueryFlowSource>())
         return std::pair{unreachable(remotefailure::serviceUnsupported("BigQuery")), RemoteTableName{}};
     if (source.as<CSnowflakeFlowSource>())

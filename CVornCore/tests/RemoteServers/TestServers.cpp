@@ -354,3 +354,45 @@ std::string ClickHouseTestServer::execute(const std::string& sql, const std::str
 }
 
 } // namespace vorntest
+
+namespace vorntest {
+
+AwsFakeServer::AwsFakeServer(const std::string& config)
+{
+    // The keys go in front of the caller's settings: {"accessKeyId": …, <config>.
+    const size_t open = config.find('{');
+    if (open == std::string::npos)
+        throw std::runtime_error("the fake's configuration is not a JSON object");
+    std::string withKeys = config;
+    withKeys.insert(open + 1,
+        std::string("\"accessKeyId\": \"") + accessKeyId + "\", \"secretKey\": \"" + secretKey
+            + "\", \"account\": \"" + std::to_string(account) + "\", \"arn\": \"" + arn + "\", ");
+    writeFile(m_folder.file("config.json"), withKeys);
+    m_pid = spawn({VORN_NODE_EXECUTABLE, VORN_AWS_FAKE_SCRIPT, m_folder.file("config.json"), m_folder.path()},
+        m_folder.file("out.log"));
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    for (;;) {
+        const std::string port = readFile(m_folder.file("port"));
+        if (!port.empty()) {
+            m_port = static_cast<uint16_t>(std::stoi(port));
+            return;
+        }
+        int status = 0;
+        if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_pid = -1;
+            throw std::runtime_error("the fake AWS server stopped while starting:\n" + readFile(m_folder.file("out.log")));
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            stopProcess(m_pid, SIGKILL, true);
+            m_pid = -1;
+            throw std::runtime_error("the fake AWS server did not start:\n" + readFile(m_folder.file("out.log")));
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+}
+
+AwsFakeServer::~AwsFakeServer() { stopProcess(m_pid, SIGTERM, true); }
+
+std::string AwsFakeServer::url() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+
+} // namespace vorntest

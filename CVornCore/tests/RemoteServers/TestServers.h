@@ -19,6 +19,9 @@
 
 namespace vorntest {
 
+// The text of a file (empty when it cannot be read).
+[[nodiscard]] std::string readFile(const std::string& path);
+
 // A folder made with mkdtemp, removed with its content by the destructor.
 class PrivateFolder {
 public:
@@ -94,11 +97,43 @@ private:
     pid_t m_pid = -1;
 };
 
+// The fake AWS services (fakes/aws-fake.js under Node): S3, STS and Athena
+// on one loopback port, every request's Signature Version 4 checked for the
+// keys below. `config` is the fake's JSON configuration (buckets, Athena
+// catalogs and tables, workgroups) without the keys, which are added here.
+class AwsFakeServer {
+public:
+    static constexpr const char* accessKeyId = "AKIDVORNFAKE0001";
+    static constexpr const char* secretKey = "Fake/Secret+Key-7c1d9e0b";
+    static constexpr uint64_t account = 123456789012;
+    static constexpr const char* arn = "arn:aws:iam::123456789012:user/tester";
+
+    explicit AwsFakeServer(const std::string& config);
+    ~AwsFakeServer();
+    AwsFakeServer(const AwsFakeServer&) = delete;
+    AwsFakeServer& operator=(const AwsFakeServer&) = delete;
+
+    // "http://127.0.0.1:<port>", the URL of every service.
+    [[nodiscard]] std::string url() const;
+    // The request lines (method and URL) the fake received, and the Athena
+    // statements it was asked to run (as JSON texts, one a line).
+    [[nodiscard]] std::string requestsLog() const { return readFile(m_folder.file("requests.log")); }
+    [[nodiscard]] std::string queriesLog() const { return readFile(m_folder.file("queries.log")); }
+    // Where the fake keeps an S3 object.
+    [[nodiscard]] std::string objectFile(const std::string& bucket, const std::string& key) const
+    {
+        return m_folder.file("s3/" + bucket + "/" + key);
+    }
+
+private:
+    PrivateFolder m_folder{"vorn-aws"};
+    uint16_t m_port = 0;
+    pid_t m_pid = -1;
+};
+
 // A password that is right for no server, which the tests try and then look
 // for in every text they capture.
 [[nodiscard]] inline const char* wrongPassword() { return "Wrong-pa55word-0c2a"; }
 
-// The text of a file (empty when it cannot be read).
-[[nodiscard]] std::string readFile(const std::string& path);
 
 } // namespace vorntest
