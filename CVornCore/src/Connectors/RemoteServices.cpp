@@ -1,6 +1,7 @@
 #include "RemoteServices.h"
 
 #include "Aws/AthenaService.h"
+#include "Aws/AthenaTableLoad.h"
 #include "ClickHouse/ClickHouseService.h"
 #include "Postgres/PostgresService.h"
 
@@ -173,6 +174,17 @@ RemoteTableName remoteTableNameOf(const CAnyExportConfig& destination)
     if (const auto* motherduck = destination.as<CMotherDuckExportConfig>())
         return {motherduck->database, motherduck->schema, motherduck->table};
     return {};
+}
+
+bool loadsFiles(const CAnyExportConfig& destination) { return destination.as<CAthenaExportConfig>() != nullptr; }
+
+std::unique_ptr<RemoteTableLoad> remoteTableLoadFor(const CAnyExportConfig& destination,
+    const CExternalCredentials& credentials, const Cancellation& cancellation)
+{
+    if (const auto* athena = destination.as<CAthenaExportConfig>())
+        return std::make_unique<AthenaTableLoad>(
+            athenaAccount(athena->accountId, athena->region, credentials), *athena, cancellation);
+    throw EngineFailure(errorcode::exportUnsupportedDestination, "This destination does not take files");
 }
 
 } // namespace cvorn

@@ -4,7 +4,6 @@
 
 #include "Support/FrameQueryTestSupport.h"
 
-#include "CVornCore/Records/CAthenaFlowSource.h"
 #include "CVornCore/Records/CBigQueryFlowSource.h"
 #include "CVornCore/Records/CMotherDuckFlowSource.h"
 #include "CVornCore/Records/CSnowflakeFlowSource.h"
@@ -42,7 +41,6 @@ TEST(UnreachableServices, TheirTablesFailAsUnsupported)
 {
     const CPreviewEngine engine("", "");
     const std::pair<const char*, CAnyFlowSource> sources[] = {
-        {"Athena", CAnyFlowSource(CAthenaFlowSource("S", 1, "eu-west-1", "c", "d", "t"))},
         {"BigQuery", CAnyFlowSource(CBigQueryFlowSource("S", "p", "d", "t"))},
         {"Snowflake", CAnyFlowSource(CSnowflakeFlowSource("S", "a", "d", "s", "t"))},
     };

@@ -9,7 +9,10 @@
 #include "Support/StepCases.h"
 
 #include "CVornCore/Connectors/AWSConnection.h"
+#include "CVornCore/Export/CExportEngine.h"
 #include "CVornCore/Records/CAthenaFlowSource.h"
+
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -52,6 +55,8 @@ nlohmann::ordered_json fakeConfiguration()
                 {{"name", "logs-eu"}, {"region", "eu-west-1"}, {"listed", true}}}},
         {"workgroups", {"primary", "analysts", "etl"}},
         {"pageSize", 1000},
+        {"refusedTables", {"refused"}},
+        {"slowTables", {"slow_create"}},
         {"catalogs",
             {{"AwsDataCatalog",
                  {{"shop",
@@ -62,6 +67,7 @@ nlohmann::ordered_json fakeConfiguration()
                           {"big", {{"columns", columnList({{"id", "bigint"}, {"label", "string"}})}, {"rows", big}}},
                           {"endless", {{"columns", columnList({{"n", "bigint"}})}, {"rows", nlohmann::ordered_json::array()}, {"slow", true}}},
                           {"odd \"name\"; DROP", {{"columns", columnList({{"col \"1\"", "int"}})}, {"rows", {{"7"}}}}}}},
+                     {"exports", nlohmann::ordered_json::object()},
                      {"weblogs", {{"hits", {{"columns", columnList({{"url", "string"}})}, {"rows", nlohmann::ordered_json::array()}}}}}}},
                 {"lake", {{"raw", {{"events", {{"columns", columnList({{"id", "bigint"}})}, {"rows", nlohmann::ordered_json::array()}}}}}}}}},
     };
@@ -93,13 +99,43 @@ protected:
             CAnyFlowSource(CAthenaFlowSource("S-" + id, AwsFakeServer::account, region, "AwsDataCatalog", "shop", table)),
             std::move(steps), id);
     }
+    // How many queries the fake was asked to stop so far.
+    [[nodiscard]] static size_t stopsSoFar()
+    {
+        const std::string log = server().queriesLog();
+        size_t count = 0;
+        for (size_t at = log.find("\"stopped\""); at != std::string::npos; at = log.find("\"stopped\"", at + 1))
+            ++count;
+        return count;
+    }
     static void expectNoKey(const std::string& text, const std::string& where)
     {
         for (const std::string secret : {AwsFakeServer::secretKey, wrongSecret})
             EXPECT_THAT(text, ::testing::Not(::testing::HasSubstr(secret))) << where;
     }
 
+    [[nodiscard]] static CAthenaExportConfig exportTo(const std::string& table, const std::string& location,
+        CAnyFormatConfig format = CAnyFormatConfig(ParquetFormatConfig(CCompressionCode::snappy, {})))
+    {
+        return CAthenaExportConfig(AwsFakeServer::account, region, "AwsDataCatalog", "exports", table, location, std::move(format));
+    }
+    // The names of the objects below `folder` of the results bucket.
+    [[nodiscard]] static std::vector<std::string> objectsIn(const std::string& folder)
+    {
+        std::vector<std::string> names;
+        const std::filesystem::path root = server().objectFile("athena-results-eu", folder);
+        std::error_code error;
+        for (auto it = std::filesystem::recursive_directory_iterator(root, error);
+             !error && it != std::filesystem::recursive_directory_iterator(); ++it) {
+            if (it->is_regular_file())
+                names.push_back(std::filesystem::relative(it->path(), root).generic_string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
     CPreviewEngine engine{"", ""};
+    CExportEngine exporter{&engine};
     static inline std::unique_ptr<AwsFakeServer> s_server;
 };
 
@@ -222,10 +258,83 @@ TEST_F(Athena, CancellingALongQueryStopsItOnTheService)
 {
     const auto frame = athenaFrame("endless");
     const auto startedOn = [&] { return server().queriesLog().find("endless") != std::string::npos; };
-    const auto stopped = [&] { return server().queriesLog().find("\"stopped\"") != std::string::npos; };
+    const size_t stopsBefore = stopsSoFar();
+    const auto stopped = [&] { return stopsSoFar() > stopsBefore; };
     const CError error = cancelOnceStarted([&] { return engine.previewFrame(*frame, 10, credentials()).getError(); }, startedOn,
         [&] { engine.CancelTasksForFrame(frame->id()); }, [&] { return !stopped(); });
     EXPECT_EQ(error.code, errorcode::taskCancelled) << error.message;
+}
+
+TEST_F(Athena, AnExportWritesItsFilesToS3ThenDeclaresTheTable)
+{
+    const auto source = athenaFrame("people", {CAnyTransform(CSortTransform({{"id", CSortOrder::descending}}))});
+    ASSERT_TRUE(valueOrThrow(exporter.exportFrame(*source, exportTo("people_copy", "s3://athena-results-eu/exports/people"),
+        credentials())));
+    EXPECT_EQ(objectsIn("exports/people"), (std::vector<std::string>{"data.parquet"}));
+    const Table written = preview(engine, *localFrame(server().objectFile("athena-results-eu", "exports/people/data.parquet")),
+        credentials());
+    EXPECT_EQ(written, preview(engine, *source, credentials()));
+    EXPECT_THAT(server().queriesLog(),
+        ::testing::HasSubstr(R"(CREATE EXTERNAL TABLE `exports`.`people_copy` (`id` int, `name` string, `city` string, )"
+                             R"(`amount` decimal(3,1), `day` date) STORED AS PARQUET )"
+                             R"(LOCATION 's3://athena-results-eu/exports/people/')"));
+    // The table is Athena's now: its columns come back from the catalog.
+    const auto schema = valueOrThrow(engine.getSchema(
+        *frameOver(CAnyFlowSource(CAthenaFlowSource("S", AwsFakeServer::account, region, "AwsDataCatalog", "exports", "people_copy"))),
+        credentials()));
+    EXPECT_EQ(schema->items().size(), 5u);
+}
+
+TEST_F(Athena, ACsvExportKeepsDatesAsText)
+{
+    const CommaSeparatedValuesFormatConfig csv(CCSVDelimiterCode::comma, CCompressionCode::none, true);
+    ASSERT_TRUE(valueOrThrow(exporter.exportFrame(*athenaFrame("people"),
+        exportTo("people_csv", "s3://athena-results-eu/exports/csv/", CAnyFormatConfig(csv)), credentials())));
+    EXPECT_EQ(objectsIn("exports/csv"), (std::vector<std::string>{"data.csv"}));
+    EXPECT_THAT(readFile(server().objectFile("athena-results-eu", "exports/csv/data.csv")),
+        ::testing::HasSubstr("1,alice smith, Paris ,10.5,2024-01-15"));
+    EXPECT_THAT(server().queriesLog(), ::testing::HasSubstr("`day` string) ROW FORMAT SERDE"));
+    EXPECT_THAT(server().queriesLog(), ::testing::HasSubstr("TBLPROPERTIES ('skip.header.line.count' = '1')"));
+}
+
+TEST_F(Athena, AnExportNeverReplacesATableOrLeavesFilesBehind)
+{
+    const CError exists = exporter.exportFrame(*athenaFrame("people"), CAthenaExportConfig(AwsFakeServer::account, region,
+        "AwsDataCatalog", "shop", "big", "s3://athena-results-eu/exports/big/", CAnyFormatConfig(ParquetFormatConfig(CCompressionCode::snappy, {}))),
+        credentials()).getError();
+    EXPECT_EQ(exists.code, errorcode::exportTableExists) << exists.message;
+    EXPECT_TRUE(objectsIn("exports/big").empty());
+
+    ASSERT_TRUE(valueOrThrow(exporter.exportFrame(*athenaFrame("people"),
+        exportTo("first", "s3://athena-results-eu/exports/taken/"), credentials())));
+    const CError taken = exporter.exportFrame(*athenaFrame("people"),
+        exportTo("second", "s3://athena-results-eu/exports/taken/"), credentials()).getError();
+    EXPECT_EQ(taken.code, errorcode::exportLocationNotEmpty) << taken.message;
+
+    // Athena refuses the table after the files were uploaded: they are deleted again.
+    const CError refused = exporter.exportFrame(*athenaFrame("people"),
+        exportTo("refused", "s3://athena-results-eu/exports/refused/"), credentials()).getError();
+    EXPECT_EQ(refused.code, errorcode::connectionQueryFailed) << refused.message;
+    EXPECT_THAT(refused.message, ::testing::HasSubstr("is refused"));
+    EXPECT_TRUE(objectsIn("exports/refused").empty());
+    expectNoKey(everyText(refused), "refused export");
+
+    const CError notS3 = exporter.exportFrame(*athenaFrame("people"),
+        exportTo("elsewhere", "/tmp/exports/"), credentials()).getError();
+    EXPECT_EQ(notS3.code, errorcode::exportFailed) << notS3.message;
+}
+
+TEST_F(Athena, ACancelledExportStopsTheQueryAndDeletesItsFiles)
+{
+    const auto frame = athenaFrame("people", {}, frameIdC);
+    const auto creating = [&] { return server().queriesLog().find("slow_create") != std::string::npos; };
+    const size_t stopsBefore = stopsSoFar();
+    const auto stopped = [&] { return stopsSoFar() > stopsBefore; };
+    const CError error = cancelOnceStarted(
+        [&] { return exporter.exportFrame(*frame, exportTo("slow_create", "s3://athena-results-eu/exports/slow/"), credentials()).getError(); },
+        creating, [&] { exporter.CancelExportForFrame(frame->id()); }, [&] { return !stopped(); });
+    EXPECT_EQ(error.code, errorcode::taskCancelled) << error.message;
+    EXPECT_TRUE(objectsIn("exports/slow").empty());
 }
 
 } // namespace

@@ -151,8 +151,10 @@ public:
     // (CancelExportsForFrame, CancelAllTasks), leaves no table behind. A
     // table of that name that exists already fails the export
     // (error.export.table_exists). The value is always true.
-    // (`destination`: a PostgreSQL, ClickHouse or MotherDuck record; MotherDuck
-    // fails with error.connection.motherduck_unsupported.)
+    // (`destination`: a PostgreSQL, ClickHouse, Athena or MotherDuck record;
+    // MotherDuck fails with error.connection.motherduck_unsupported. Athena
+    // takes files: they are written in a private folder below the
+    // checkpoints folder, uploaded to S3, then declared as the table.)
     [[nodiscard]] COutcome<bool> exportFrameToRemoteTable(const CFlowDataFrame& frame,
         const CAnyExportConfig& destination, const CExternalCredentials& credentials) const;
 

@@ -31,7 +31,8 @@ bool isUrlText(std::string_view text, bool query)
             i += 2;
             continue;
         }
-        if (query ? (c == '=' || c == '&') : c == '/')
+        // ":" is a path character too (Google's "organizations:search").
+        if (query ? (c == '=' || c == '&') : (c == '/' || c == ':'))
             continue;
         return false;
     }

@@ -8,7 +8,9 @@
 // config.json: { accessKeyId, secretKey, sessionToken?, account, arn,
 //   buckets: [{ name, region, listed: bool }], catalogs: { name: { db: { table:
 //   { columns: [[name, type]], partitions: [[name, type]], rows: [[text|null]],
-//   slow: bool } } } }, workgroups: [names], pageSize }
+//   slow: bool } } } }, workgroups: [names], pageSize, refusedTables: [names
+//   whose CREATE EXTERNAL TABLE fails], slowTables: [names whose CREATE EXTERNAL
+//   TABLE runs until it is stopped] }
 // S3 objects live as files in <folder>/s3/<bucket>/<key>. The port is
 // written to <folder>/port once the server listens; every request line
 // (method and URL) is appended to <folder>/requests.log, every Athena
@@ -219,6 +221,8 @@ function run(sql, context) {
     const [database, name] = [unquote(m[1]), unquote(m[2])];
     const db = (config.catalogs[catalog] ??= {})[database] ??= {};
     if (db[name]) return { error: `AlreadyExistsException: Table ${name} already exists` };
+    if ((config.slowTables || []).includes(name)) return { slow: true, columns: [], rows: [] };
+    if ((config.refusedTables || []).includes(name)) return { error: `FAILED: Execution Error, the table ${name} is refused` };
     const columnsOf = (list) => list ? [...list.matchAll(/`((?:[^`]|``)*)` ([^,]+(?:<[^>]*>)?)/g)].map((c) => [unquote(c[1]), c[2].trim()]) : [];
     db[name] = { columns: columnsOf(m[3]), partitions: columnsOf(m[4]), rows: [], location: m[5], ddl: sql };
     return { columns: [], rows: [] };
