@@ -101,8 +101,8 @@ TEST_F(LocalFileSourcesTest, WorkbooksOfOneDropShareOneImportSheetPlacedAfterThe
 {
     RecordingCanvas canvas;
     document->setCanvas(&canvas);
-    QFile::copy(QStringLiteral(VORN_DOCUMENT_ACTIONS_FIXTURES "/one-sheet.xlsx"), folder.filePath("first.xlsx"));
-    QFile::copy(QStringLiteral(VORN_DOCUMENT_ACTIONS_FIXTURES "/one-sheet.xlsx"), folder.filePath("second.xlsx"));
+    QFile::copy(QStringLiteral(VORN_WORKBOOK_FIXTURE), folder.filePath("first.xlsx"));
+    QFile::copy(QStringLiteral(VORN_WORKBOOK_FIXTURE), folder.filePath("second.xlsx"));
     add({folder.filePath("first.xlsx"), file("orders.csv"), folder.filePath("second.xlsx")}, QPointF(10, 20), 1, true);
 
     const std::optional<ImportTablesItem> request = document->sheetsManager()->sheetImportTablesItem();
