@@ -157,7 +157,7 @@ void fillFileMenu(ValidatedMenu& menu, QWidget* window, const MenuServices& serv
     newMenu->addCommand(QStringLiteral("New Source"), QKeySequence(QStringLiteral("Ctrl+N")), [&commands] { commands.newSource(); },
                 when(FileCommand::newSource))
         ->setObjectName(QStringLiteral("FileMenuNewSourceMenuButton"));
-    connect(&menu, &QMenu::aboutToShow, newMenu, &ValidatedMenu::validate);
+    QObject::connect(&menu, &QMenu::aboutToShow, newMenu, &ValidatedMenu::validate);
 
     menu.addCommand(QStringLiteral("Open..."), QKeySequence(QStringLiteral("Ctrl+O")), [window, services, &controller] {
         if (!services.chooseFilesToOpen)
