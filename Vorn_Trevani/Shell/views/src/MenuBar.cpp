@@ -4,6 +4,7 @@
 #include "VornTrevani/Platform/BuildEnvironment.h"
 #include "VornTrevani/Shell/AppController.h"
 #include "VornTrevani/Shell/WindowManager.h"
+#include "VornTrevani/ShellViews/BringToFront.h"
 #include "VornTrevani/ShellViews/MenuManager.h"
 
 #include <QApplication>
@@ -291,9 +292,8 @@ void MenuBar::buildStandard(MenuManager& manager)
     windowMenu->addCommand(QStringLiteral("Bring All to Front"), {}, [window] {
         for (QWidget* other : QApplication::topLevelWidgets())
             if (other->isVisible() && other->isWindow() && other != window)
-                other->raise();
-        window->raise();
-        window->activateWindow();
+                bringToFront(*other);
+        bringToFront(*window);
     });
 
     ValidatedMenu* help = addValidatedMenu(QStringLiteral("Help"));

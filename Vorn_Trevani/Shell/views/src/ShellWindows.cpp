@@ -4,10 +4,12 @@
 #include "VornTrevani/DocumentActions/LocalFileSources.h"
 #include "VornTrevani/Shell/AppController.h"
 #include "VornTrevani/Shell/WindowManager.h"
+#include "VornTrevani/ShellViews/BringToFront.h"
 #include "VornTrevani/ShellViews/MenuManager.h"
 #include "VornTrevani/WindowViews/DocumentWindowController.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QMainWindow>
 #include <QTimer>
 #include <QWindow>
@@ -33,8 +35,12 @@ void ShellWindows::makeWindowControllers(Document& document)
         return;
     auto* controller = new DocumentWindowController(document, this);
     m_controllers[&document] = controller;
-    if (m_services.menuManager)
+    if (m_services.menuManager) {
         controller->installMenuBar(m_services.menuManager->makeStandardMenuBar(controller->window()));
+        // The bar adds to the window's minimum size: settle it before the
+        // window exists on screen, rather than resizing it as it appears.
+        controller->window()->layout()->activate();
+    }
 }
 
 void ShellWindows::showWindows(Document& document)
@@ -43,8 +49,7 @@ void ShellWindows::showWindows(Document& document)
     if (!controller)
         return;
     controller->showWindow();
-    controller->window()->raise();
-    controller->window()->activateWindow();
+    bringToFront(*controller->window());
     m_services.appController->setCurrentDocument(&document);
 }
 

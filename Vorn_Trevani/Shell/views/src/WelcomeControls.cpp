@@ -13,10 +13,11 @@ constexpr int verticalPadding = 10;
 constexpr int horizontalPadding = 8;
 constexpr qreal cornerRadius = 6;
 
+// Sizes are in the design's points, one to a logical pixel.
 QFont titleFont(const QWidget& widget)
 {
     QFont font = widget.font();
-    font.setPointSizeF(12);
+    font.setPixelSize(12);
     font.setWeight(QFont::DemiBold);
     return font;
 }
@@ -75,7 +76,7 @@ SlackLinkButton::SlackLinkButton(QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     QFont small = font();
-    small.setPointSizeF(11);
+    small.setPixelSize(11);
     setFont(small);
     setAccessibleName(text());
 }

@@ -9,6 +9,7 @@
 #include "VornTrevani/Shell/RecentDocumentsViewModel.h"
 #include "VornTrevani/Shell/RecentProjectsModel.h"
 #include "VornTrevani/ShellViews/ApplicationIcon.h"
+#include "VornTrevani/ShellViews/BringToFront.h"
 #include "VornTrevani/ShellViews/RecentProjectsList.h"
 #include "VornTrevani/ShellViews/WelcomeControls.h"
 
@@ -122,7 +123,8 @@ WelcomeWindow::WelcomeWindow(RecentProjectsModel& recentProjects, QWidget* paren
     left->addWidget(icon, 0, Qt::AlignHCenter);
     auto* title = new QLabel(QStringLiteral("Vorn Trevani"));
     QFont titleFont = title->font();
-    titleFont.setPointSizeF(32);
+    // The design's points are logical pixels.
+    titleFont.setPixelSize(32);
     titleFont.setBold(true);
     title->setFont(titleFont);
     left->addSpacing(6);
@@ -143,7 +145,7 @@ WelcomeWindow::WelcomeWindow(RecentProjectsModel& recentProjects, QWidget* paren
     m_documentation->setObjectName(QStringLiteral("WelcomeWindowDocumentationListItemTitle"));
     m_slack = new SlackLinkButton;
     auto* actions = new QWidget;
-    actions->setMaximumWidth(300);
+    actions->setFixedWidth(300);
     auto* actionsLayout = new QVBoxLayout(actions);
     actionsLayout->setContentsMargins(0, 0, 0, 0);
     actionsLayout->setSpacing(10);
@@ -251,10 +253,8 @@ void WelcomeWindowController::showWindow(bool activate)
             m_window->move(screen->availableGeometry().center() - m_window->rect().center());
     }
     m_window->show();
-    if (activate) {
-        m_window->raise();
-        m_window->activateWindow();
-    }
+    if (activate)
+        bringToFront(*m_window);
 }
 
 void WelcomeWindowController::close()
