@@ -1,7 +1,9 @@
 // The real application, started as a user starts it, on a virtual X display
 // (run under xvfb-run): it opens a project holding two frames, shows its
-// window, and the screen is grabbed to a PNG that must not be blank. The
-// picture is kept (argument 2) for a person to look at.
+// window, and the screen is grabbed to a PNG that must not be blank. Then a
+// second launch names a CSV file: it must hand it to the running application
+// and end, and a new window must appear. The pictures are kept (argument 2)
+// for a person to look at.
 //
 // Usage: ApplicationSmokeTest <vorn-trevani executable> <folder for the PNG>
 // Exit status 0 when the window showed; the reason on standard error otherwise.
@@ -61,6 +63,19 @@ bool writeProject(const QString& folder, const QString& path)
     for (const DocumentItemPtr& frame : frames)
         tabs->addTab(DocumentTabBarItem::forItem(*frame));
     return document.writeToFile(path);
+}
+
+// The share of sampled pixels that differ between two pictures of the screen.
+double changed(const QImage& before, const QImage& after)
+{
+    if (before.size() != after.size())
+        return 1;
+    qsizetype differing = 0;
+    qsizetype sampled = 0;
+    for (int y = 0; y < before.height(); y += 4)
+        for (int x = 0; x < before.width(); x += 4, ++sampled)
+            differing += before.pixel(x, y) != after.pixel(x, y);
+    return sampled ? double(differing) / double(sampled) : 0;
 }
 
 // Not blank: a good part of the screen differs from its corner (the bare
@@ -142,10 +157,44 @@ int main(int argc, char** argv)
     picture.save(saved);
     std::cout << "ApplicationSmokeTest: the window is in " << saved.toStdString() << std::endl;
 
+    if (!showsAWindow(picture)) {
+        app.kill();
+        return fail("the picture taken is blank");
+    }
+
+    // A second launch hands its file to the running application and ends.
+    if (!writeFile(home.filePath("project/returns.csv"), "id,reason\n1,damaged\n2,late\n")) {
+        app.kill();
+        return fail("the second file could not be written");
+    }
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.setProcessChannelMode(QProcess::ForwardedChannels);
+    second.start(executable, {home.filePath("project/returns.csv")});
+    const bool secondEnded = second.waitForFinished(30000);
+    if (!secondEnded || second.exitStatus() != QProcess::NormalExit || second.exitCode() != 0) {
+        second.kill();
+        app.kill();
+        return fail("the second launch did not hand over its file and end");
+    }
+    const QImage first = picture;
+    deadline.setRemainingTime(30000);
+    // The new window lies where the first one was: only its texts differ.
+    while (changed(first, picture) < 0.001) {
+        if (deadline.hasExpired() || app.state() == QProcess::NotRunning) {
+            picture.save(QDir(pictures).filePath("second-launch.png"));
+            app.kill();
+            return fail("the running application showed nothing for the second launch's file");
+        }
+        QThread::msleep(250);
+        picture = screen->grabWindow(0).toImage();
+    }
+    QThread::msleep(1500);
+    picture = screen->grabWindow(0).toImage();
+    picture.save(QDir(pictures).filePath("second-launch.png"));
+
     app.terminate();
     if (!app.waitForFinished(10000))
         app.kill();
-    if (!showsAWindow(picture))
-        return fail("the picture taken is blank");
     return 0;
 }
