@@ -191,3 +191,33 @@ TEST_F(ShellViewsTest, CloseTabClosesTheSelectedTabThenTheWindowAndQuitGoesThrou
     item(windowMenu, "Welcome to Vorn Trevani")->trigger();
     EXPECT_TRUE(welcomeController->isVisible());
 }
+
+TEST_F(ShellViewsTest, ClosingAProjectWindowAsksFirstAndTheLastWindowBringsBackTheWelcomeWindow)
+{
+    std::vector<bool> noWindowLeft;
+    ShellWindows windows({controller.get(), windowManager.get(), menus.get(),
+        [&](bool quit) { noWindowLeft.push_back(quit); }});
+    controller->setWindows(&windows);
+    Document* document = controller->newDocument();
+    document->itemsManager()->addItem({DataFrame::make(document, flowFrame("Orders"), QRectF(0, 0, 10, 10))}, false);
+    QMainWindow* window = windows.windowController(*document)->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+
+    environment.alerts.answer("Cancel");
+    EXPECT_FALSE(window->close()) << "the user kept the project";
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(controller->documents().size(), 1u);
+
+    environment.alerts.answer("Don't Save");
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(controller->documents().empty());
+    ASSERT_TRUE(processEventsUntil([&] { return !noWindowLeft.empty(); }));
+    EXPECT_EQ(noWindowLeft, std::vector<bool>{false}) << "after a project window: the welcome window comes back";
+
+    windowManager->showWindow(AppWindowKind::welcome, true);
+    welcomeController->window()->close();
+    windows.otherWindowClosed();
+    ASSERT_TRUE(processEventsUntil([&] { return noWindowLeft.size() == 2; }));
+    EXPECT_TRUE(noWindowLeft.back()) << "after the welcome window: the application ends";
+    controller->setWindows(shellWindows.get());
+}
