@@ -3,7 +3,7 @@
 // hand-written side of the comparisons, and the generator of the benchmark
 // data.
 
-#include "CVornCore/DuckDB.h"
+#include "CVornCore/Duck/DuckDB.h"
 
 #include <cstdint>
 #include <string>

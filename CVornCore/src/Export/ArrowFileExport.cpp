@@ -1,18 +1,13 @@
 #include "ArrowFileExport.h"
 
 #include "CVornCore/Arrow/ArrowIPCStreamWriter.h"
+#include "CVornCore/Duck/DuckDB.h"
 #include "CVornCore/Sql/EngineFailure.h"
 
 #include <fstream>
 #include <memory>
 
 namespace cvorn {
-
-namespace {
-
-using ErrorDataOwner = UniqueDuckHandle<duckdb_error_data, duckdb_destroy_error_data>;
-
-} // namespace
 
 void writeArrowFile(const CFrameWrite& rows, const std::string& path)
 {
@@ -39,10 +34,10 @@ void writeArrowFile(const CFrameWrite& rows, const std::string& path)
     converting([&] { writer = std::make_unique<ArrowIPCStreamWriter>(*schema.get(), ArrowIPCStreamWriter::Framing::file); });
     rows.stream("*", [&](duckdb_data_chunk chunk, duckdb_arrow_options options) {
         ArrowArrayOwner batch;
-        const ErrorDataOwner error(duckdb_data_chunk_to_arrow(options, chunk, batch.resetAndGet()));
-        if (error && duckdb_error_data_has_error(error.get()))
-            throw EngineFailure(errorcode::arrowConversionFailed, duckdb_error_data_message(error.get()));
-        converting([&] { writer->writeBatch(*batch.get()); });
+        converting([&] {
+            throwOnErrorData(duckdb_data_chunk_to_arrow(options, chunk, batch.resetAndGet()));
+            writer->writeBatch(*batch.get());
+        });
         flush(writer->takeBytes());
     });
     converting([&] { flush(writer->finish()); });

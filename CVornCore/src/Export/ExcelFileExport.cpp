@@ -1,5 +1,6 @@
 #include "ExcelFileExport.h"
 
+#include "CVornCore/Duck/DuckDB.h"
 #include "CVornCore/Export/CExportEngine.h"
 #include "CVornCore/Sql/EngineFailure.h"
 #include "CVornCore/Sql/SqlQuoting.h"

@@ -92,21 +92,18 @@ void concatWithSeparator(duckdb_function_info, duckdb_data_chunk input, duckdb_v
 
 void defineConcatWithSeparator(const DuckConnection& connection)
 {
-    duckdb_scalar_function function = duckdb_create_scalar_function();
-    duckdb_scalar_function_set_name(function, "concat_with_separator");
-    duckdb_logical_type text = duckdb_create_logical_type(DUCKDB_TYPE_VARCHAR);
-    duckdb_scalar_function_add_parameter(function, text);
-    duckdb_scalar_function_add_parameter(function, text);
-    duckdb_scalar_function_set_varargs(function, text);
-    duckdb_scalar_function_set_return_type(function, text);
-    duckdb_destroy_logical_type(&text);
+    const std::string name = "concat_with_separator";
+    const DuckScalarFunction function(duckdb_create_scalar_function());
+    duckdb_scalar_function_set_name(function.get(), name.c_str());
+    const DuckLogicalType text = DuckLogicalType::primitive(CCastableTypeId::STRING);
+    duckdb_scalar_function_add_parameter(function.get(), text.handle());
+    duckdb_scalar_function_add_parameter(function.get(), text.handle());
+    duckdb_scalar_function_set_varargs(function.get(), text.handle());
+    duckdb_scalar_function_set_return_type(function.get(), text.handle());
     // NULL texts reach the function, which skips them.
-    duckdb_scalar_function_set_special_handling(function);
-    duckdb_scalar_function_set_function(function, concatWithSeparator);
-    const duckdb_state state = duckdb_register_scalar_function(connection.handle(), function);
-    duckdb_destroy_scalar_function(&function);
-    if (state == DuckDBError)
-        throw EngineError("DuckDB refused the function concat_with_separator");
+    duckdb_scalar_function_set_special_handling(function.get());
+    duckdb_scalar_function_set_function(function.get(), concatWithSeparator);
+    connection.registerScalarFunction(function, name);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "CVornCore/VornExpressionParser.h"
+#include "CVornCore/Language/VornExpressionParser.h"
 
 #include "LanguageDatabase.h"
 

@@ -3,7 +3,7 @@
 #include "CVornCore/Language/AggregateCalls.h"
 #include "CVornCore/Sql/EngineFailure.h"
 
-#include "../AsciiCase.h"
+#include "Support/AsciiCase.h"
 
 #include <charconv>
 #include <utility>

@@ -10,7 +10,7 @@
 // temporary tables (frameTableName) behind the table macro frame_reference,
 // so a query binds against the frames' columns exactly as it is written.
 
-#include "CVornCore/DuckDB.h"
+#include "CVornCore/Duck/DuckDB.h"
 #include "CVornCore/Sql/RestrictedDatabase.h"
 
 #include <nlohmann/json.hpp>

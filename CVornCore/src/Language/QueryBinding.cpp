@@ -3,8 +3,8 @@
 #include "LanguageDatabase.h"
 #include "StatementKind.h"
 
-#include "CVornCore/DuckLogicalType.h"
-#include "CVornCore/Preview/DuckTypeText.h"
+#include "CVornCore/Duck/DuckLogicalType.h"
+#include "CVornCore/Duck/DuckTypeText.h"
 #include "CVornCore/Sql/SqlQuoting.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "StatementKind.h"
 
-#include "../AsciiCase.h"
+#include "Support/AsciiCase.h"
 
 #include <array>
 

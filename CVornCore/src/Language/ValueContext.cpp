@@ -1,8 +1,8 @@
-#include "CVornCore/VornExpressionParser.h"
+#include "CVornCore/Language/VornExpressionParser.h"
 
 #include "CVornCore/Sql/SqlTokenizer.h"
 
-#include "../AsciiCase.h"
+#include "Support/AsciiCase.h"
 
 #include <span>
 

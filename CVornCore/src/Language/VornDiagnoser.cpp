@@ -5,7 +5,7 @@
 
 #include "CVornCore/Language/QueryBinding.h"
 #include "CVornCore/Sql/SqlTokenizer.h"
-#include "CVornCore/VornExpressionParser.h"
+#include "CVornCore/Language/VornExpressionParser.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,7 +1,8 @@
 #include "CVornCore/Preview/CPreviewEngine.h"
 
 #include "CVornCore/Arrow/ArrowIPCStreamWriter.h"
-#include "CVornCore/Preview/DuckTypeText.h"
+#include "CVornCore/Duck/DuckTypeText.h"
+#include "CVornCore/Sql/ParameterValue.h"
 #include "CVornCore/Sql/SqlQuoting.h"
 
 #include "ChunkStream.h"
@@ -41,6 +42,17 @@ std::string readParquetQuery(const std::string& path)
 namespace {
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+// Binds a query's parameters; values this engine made and DuckDB refuses
+// are an internal failure, not the user's.
+void bindOrFail(const DuckPreparedStatement& prepared, const std::vector<CAnyDBValue>& parameters)
+{
+    try {
+        bindParameters(prepared, parameters);
+    } catch (const EngineError& error) {
+        throw EngineFailure(errorcode::internalError, error.what());
+    }
+}
 
 } // namespace
 
@@ -149,13 +161,13 @@ void Request::open(const std::vector<std::string>& files, const std::string& wri
     } catch (const EngineError& error) {
         throw EngineFailure(errorcode::internalError, error.what());
     }
-    m_task->attach(m_connection->handle());
+    m_task->attach(m_connection.get());
 }
 
 CopyCancellation Request::cancellation() const
 {
     TaskRegistry::Task* task = m_task.get();
-    return {[task] { return task->isCancelled(); }, [task](duckdb_connection connection) { task->attach(connection); }};
+    return {[task] { return task->isCancelled(); }, [task](const DuckConnection* connection) { task->attach(connection); }};
 }
 
 Request::~Request()
@@ -203,17 +215,18 @@ EngineFailure Request::failureOf(const EngineError& error, FailureContext contex
         context == FailureContext::schema ? errorcode::schemaFetchFailed : errorcode::materializationFailed, message);
 }
 
-PreparedOwner Request::prepare(const QueryText& query, FailureContext context) const
+DuckPreparedStatement Request::prepare(const QueryText& query, FailureContext context) const
 {
     checkCancelled();
-    PreparedOwner prepared;
-    if (duckdb_prepare(m_connection->handle(), query.sql.c_str(), prepared.out()) != DuckDBSuccess) {
-        const char* message = duckdb_prepare_error(prepared.get());
-        throw failureOf(EngineError(message ? message : "The query could not be prepared."), context);
+    DuckPreparedStatement prepared;
+    try {
+        prepared = DuckPreparedStatement(*m_connection, query.sql);
+    } catch (const EngineError& error) {
+        throw failureOf(error, context);
     }
-    if (duckdb_prepared_statement_type(prepared.get()) != DUCKDB_STATEMENT_TYPE_SELECT)
+    if (prepared.statementType() != DUCKDB_STATEMENT_TYPE_SELECT)
         throw EngineFailure(errorcode::queryFailed, "Only a SELECT statement can run here.");
-    bindParameters(prepared.get(), query.parameters);
+    bindOrFail(prepared, query.parameters);
     return prepared;
 }
 
@@ -223,60 +236,50 @@ ResultChunksPtr Request::fetch(const QueryText& query, std::optional<uint64_t> v
     return fetch(prepare(query, context), valueColumns, withText, context);
 }
 
-void Request::run(const PreparedOwner& prepared, bool streaming, ResultOwner& result, FailureContext context) const
+DuckResult Request::run(const DuckPreparedStatement& prepared, bool streaming, FailureContext context) const
 {
-    PendingOwner pending;
-    const duckdb_state started = streaming ? duckdb_pending_prepared_streaming(prepared.get(), pending.out())
-                                           : duckdb_pending_prepared(prepared.get(), pending.out());
-    if (started != DuckDBSuccess) {
-        const char* message = duckdb_pending_error(pending.get());
-        throw failureOf(EngineError(message ? message : "The query could not be started."), context);
-    }
-    // DuckDB forgets an interrupt that comes before its query starts: a
-    // cancel from before this point interrupts the query here, a later one
-    // reaches the query that has now started. The pending query is always
-    // executed to its end, even when cancelled: DuckDB may already have given
-    // its tasks to its worker threads, and they must finish before the
-    // connection can go.
-    if (m_task->isCancelled())
-        m_connection->interrupt();
-    if (duckdb_execute_pending(pending.get(), result.out()) != DuckDBSuccess) {
-        const char* message = duckdb_result_error(result.get());
-        throw failureOf(
-            EngineError(message ? message : "The query failed.", duckdb_result_error_type(result.get())), context);
+    try {
+        const DuckPendingResult pending(prepared, streaming);
+        // DuckDB forgets an interrupt that comes before its query starts: a
+        // cancel from before this point interrupts the query here, a later
+        // one reaches the query that has now started. The pending query is
+        // always executed to its end, even when cancelled: DuckDB may already
+        // have given its tasks to its worker threads, and they must finish
+        // before the connection can go.
+        if (m_task->isCancelled())
+            m_connection->interrupt();
+        return pending.execute();
+    } catch (const EngineError& error) {
+        throw failureOf(error, context);
     }
 }
 
 void Request::execute(const QueryText& statement) const
 {
     checkCancelled();
-    PreparedOwner prepared;
-    if (duckdb_prepare(m_connection->handle(), statement.sql.c_str(), prepared.out()) != DuckDBSuccess) {
-        const char* message = duckdb_prepare_error(prepared.get());
-        throw failureOf(EngineError(message ? message : "The statement could not be prepared."), FailureContext::data);
+    DuckPreparedStatement prepared;
+    try {
+        prepared = DuckPreparedStatement(*m_connection, statement.sql);
+    } catch (const EngineError& error) {
+        throw failureOf(error, FailureContext::data);
     }
-    bindParameters(prepared.get(), statement.parameters);
-    ResultOwner result;
-    run(prepared, false, result, FailureContext::data);
+    bindOrFail(prepared, statement.parameters);
+    (void)run(prepared, false, FailureContext::data);
     checkCancelled();
 }
 
 void Request::stream(const QueryText& query,
     const std::function<void(duckdb_data_chunk chunk, duckdb_arrow_options options)>& each) const
 {
-    const PreparedOwner prepared = prepare(query, FailureContext::data);
-    ResultOwner result;
-    run(prepared, true, result, FailureContext::data);
-    const ArrowOptionsOwner options(duckdb_result_get_arrow_options(result.get()));
+    const DuckPreparedStatement prepared = prepare(query, FailureContext::data);
+    DuckResult result = run(prepared, true, FailureContext::data);
     try {
+        const DuckArrowOptions options = result.arrowOptions();
         for (;;) {
             checkCancelled();
-            DataChunkOwner chunk(duckdb_fetch_chunk(*result.get()));
-            if (!chunk) {
-                if (const char* error = duckdb_result_error(result.get()))
-                    throw EngineError(error, duckdb_result_error_type(result.get()));
+            const DuckDataChunk chunk = result.fetchChunk();
+            if (!chunk)
                 return;
-            }
             if (duckdb_data_chunk_get_size(chunk.get()) > 0)
                 each(chunk.get(), options.get());
         }
@@ -285,16 +288,15 @@ void Request::stream(const QueryText& query,
     }
 }
 
-ResultChunksPtr Request::fetch(const PreparedOwner& prepared, std::optional<uint64_t> valueColumns, bool withText,
-    FailureContext context) const
+ResultChunksPtr Request::fetch(const DuckPreparedStatement& prepared, std::optional<uint64_t> valueColumns,
+    bool withText, FailureContext context) const
 {
-    ResultOwner result;
-    run(prepared, false, result, context);
+    DuckResult result = run(prepared, false, context);
     try {
         // The rows keep the connection and its database (see ResultChunks::read).
         auto keepAlive = std::make_shared<const std::pair<std::shared_ptr<const DuckDatabase>, std::shared_ptr<DuckConnection>>>(
             m_database, m_connection);
-        ResultChunksPtr rows = ResultChunks::read(*result.get(), valueColumns, withText, keepAlive);
+        ResultChunksPtr rows = ResultChunks::read(result, valueColumns, withText, keepAlive);
         checkCancelled();
         return rows;
     } catch (const EngineError& error) {
@@ -304,16 +306,13 @@ ResultChunksPtr Request::fetch(const PreparedOwner& prepared, std::optional<uint
 
 std::shared_ptr<const CSchema> Request::schemaOf(const QueryText& query) const
 {
-    PreparedOwner prepared = prepare(query, FailureContext::schema);
+    const DuckPreparedStatement prepared = prepare(query, FailureContext::schema);
     std::vector<CSchemaItem> items;
-    const idx_t count = duckdb_prepared_statement_column_count(prepared.get());
-    for (idx_t i = 0; i < count; ++i) {
-        const char* name = duckdb_prepared_statement_column_name(prepared.get(), i);
+    const uint64_t count = prepared.columnCount();
+    for (uint64_t i = 0; i < count; ++i) {
         CSchemaItem item;
-        item.column = name ? name : "";
-        if (name)
-            duckdb_free(const_cast<char*>(name));
-        item.original_type = DuckLogicalType(duckdb_prepared_statement_column_logical_type(prepared.get(), i));
+        item.column = prepared.columnName(i);
+        item.original_type = prepared.columnLogicalType(i);
         item.type = castableTypeOf(item.original_type.handle());
         items.push_back(std::move(item));
     }

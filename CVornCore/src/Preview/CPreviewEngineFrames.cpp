@@ -4,15 +4,15 @@
 
 #include "CVornCore/Preview/CPreviewEngine.h"
 
-#include "CVornCore/CCustomColumnTransform.h"
-#include "CVornCore/Preview/DuckTypeText.h"
+#include "CVornCore/Duck/DuckTypeText.h"
 #include "CVornCore/Readers/XlsxWorkbook.h"
+#include "CVornCore/Records/CCustomColumnTransform.h"
 #include "CVornCore/Sql/EngineFailure.h"
 #include "CVornCore/Sql/FrameQueryCompiler.h"
 #include "CVornCore/Sql/FrameQueryRunner.h"
 #include "CVornCore/Sql/FrameWalk.h"
 #include "CVornCore/Sql/SqlQuoting.h"
-#include "CVornCore/StableHash.h"
+#include "CVornCore/Hashing/StableHash.h"
 
 #include "ChunkStream.h"
 #include "EngineErrors.h"
@@ -213,12 +213,12 @@ public:
             types.push_back(item.original_type.handle());
             names.push_back(item.column.c_str());
         }
-        duckdb_arrow_options raw = nullptr;
-        duckdb_connection_get_arrow_options(m_run.request.connection().handle(), &raw);
-        const ArrowOptionsOwner options(raw);
-        const ErrorDataOwner error(duckdb_to_arrow_schema(options.get(), types.data(), names.data(), types.size(), out));
-        if (error && duckdb_error_data_has_error(error.get()))
-            throw EngineFailure(errorcode::arrowConversionFailed, duckdb_error_data_message(error.get()));
+        try {
+            const DuckArrowOptions options = m_run.request.connection().arrowOptions();
+            throwOnErrorData(duckdb_to_arrow_schema(options.get(), types.data(), names.data(), types.size(), out));
+        } catch (const EngineError& error) {
+            throw EngineFailure(errorcode::arrowConversionFailed, error.what());
+        }
     }
     void checkCancelled() const override { m_run.request.checkCancelled(); }
     std::vector<std::string> parquetTypes(const std::string& path) const override

@@ -1,9 +1,7 @@
 #include "CVornCore/Preview/CSchema.h"
 
-#include "CVornCore/Preview/DuckTypeText.h"
-
 namespace cvorn {
 
-std::string CSchemaItem::originalTypeName() const { return duckTypeText(original_type.handle()); }
+std::string CSchemaItem::originalTypeName() const { return original_type.text(); }
 
 } // namespace cvorn

@@ -1,6 +1,6 @@
 #include "ChunkStream.h"
 
-#include "CVornCore/DuckDB.h"
+#include "CVornCore/Duck/DuckDB.h"
 
 #include <exception>
 #include <string>

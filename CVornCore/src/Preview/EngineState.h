@@ -2,9 +2,9 @@
 // The shared state behind CPreviewEngine handles, and the machinery of one
 // request: its task, its database, its connection, its failures.
 
-#include "CVornCore/CAnyDBValue.h"
-#include "CVornCore/CError.h"
-#include "CVornCore/DuckDB.h"
+#include "CVornCore/Records/CAnyDBValue.h"
+#include "CVornCore/Records/CError.h"
+#include "CVornCore/Duck/DuckDB.h"
 #include "CVornCore/Preview/COutcome.h"
 #include "CVornCore/Preview/CPreviewEngine.h"
 #include "CVornCore/Preview/CSchema.h"
@@ -52,8 +52,6 @@ private:
 // throws EngineFailure. (QueryDatabase.cpp)
 [[nodiscard]] std::shared_ptr<const DuckDatabase> openQueryDatabase(const std::vector<std::string>& files,
     const std::vector<std::string>& writableFolders = {});
-// Binds `parameters` to $1…$n of `statement`; throws EngineFailure. (QueryDatabase.cpp)
-void bindParameters(duckdb_prepared_statement statement, const std::vector<CAnyDBValue>& parameters);
 
 struct CPreviewEngine::State {
     State(std::string prefetch, std::string checkpoints);
@@ -124,13 +122,13 @@ public:
 
     // Prepares `query` (binding everything, running nothing) and checks that
     // it is one SELECT.
-    [[nodiscard]] PreparedOwner prepare(const QueryText& query, FailureContext context) const;
+    [[nodiscard]] DuckPreparedStatement prepare(const QueryText& query, FailureContext context) const;
     // Runs `query` and keeps all its rows (see ResultChunks::read; no
     // `valueColumns` takes them from the result).
     [[nodiscard]] ResultChunksPtr fetch(const QueryText& query, std::optional<uint64_t> valueColumns, bool withText,
         FailureContext context) const;
     // The same for a statement prepare() made.
-    [[nodiscard]] ResultChunksPtr fetch(const PreparedOwner& prepared, std::optional<uint64_t> valueColumns,
+    [[nodiscard]] ResultChunksPtr fetch(const DuckPreparedStatement& prepared, std::optional<uint64_t> valueColumns,
         bool withText, FailureContext context) const;
     // The columns of a prepared `query`.
     [[nodiscard]] std::shared_ptr<const CSchema> schemaOf(const QueryText& query) const;
@@ -158,9 +156,9 @@ private:
     std::shared_ptr<DuckConnection> m_connection;
     std::function<EngineFailure(const EngineError&)> m_refine;
 
-    // Starts `prepared` (streaming or not) and executes it into `result`,
-    // so that a cancel from before the start still interrupts it.
-    void run(const PreparedOwner& prepared, bool streaming, ResultOwner& result, FailureContext context) const;
+    // Starts `prepared` (streaming or not) and executes it, so that a cancel
+    // from before the start still interrupts it.
+    [[nodiscard]] DuckResult run(const DuckPreparedStatement& prepared, bool streaming, FailureContext context) const;
 };
 
 // The rows as one Arrow IPC stream; throws EngineError when they cannot be

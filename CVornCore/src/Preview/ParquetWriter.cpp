@@ -1,6 +1,6 @@
 #include "ParquetWriter.h"
 
-#include "CVornCore/Preview/DuckTypeText.h"
+#include "CVornCore/Duck/DuckTypeText.h"
 #include "CVornCore/Sql/SqlQuoting.h"
 
 #include "EngineState.h"
@@ -41,30 +41,19 @@ bool ParquetWriter::write(const ResultChunks& rows, const std::string& path)
             }
         } dropper{connection, table};
 
-        AppenderOwner appender;
-        if (duckdb_appender_create(connection.handle(), nullptr, table.c_str(), appender.out()) != DuckDBSuccess)
-            return false;
-        for (uint64_t i = 0; i < rows.chunkCount(); ++i) {
-            DataChunkOwner chunk = rows.dataChunk(i);
-            if (duckdb_append_data_chunk(appender.get(), chunk.get()) != DuckDBSuccess)
-                return false;
-        }
-        if (duckdb_appender_close(appender.get()) != DuckDBSuccess)
-            return false;
-        appender.reset();
+        DuckAppender appender(connection, table);
+        for (uint64_t i = 0; i < rows.chunkCount(); ++i)
+            appender.append(rows.dataChunk(i).get());
+        appender.close();
 
         (void)connection.query(
             "COPY " + table + " TO " + quoteLiteral(temporary) + " (FORMAT parquet, COMPRESSION zstd)");
 
         // The file must read back with the very same column types.
-        PreparedOwner readBack;
-        const std::string readSql = readParquetQuery(temporary);
-        bool same = duckdb_prepare(connection.handle(), readSql.c_str(), readBack.out()) == DuckDBSuccess
-            && duckdb_prepared_statement_column_count(readBack.get()) == rows.columnCount();
-        for (uint64_t i = 0; same && i < rows.columnCount(); ++i) {
-            DuckLogicalType type(duckdb_prepared_statement_column_logical_type(readBack.get(), i));
-            same = duckTypeText(type.handle()) == duckTypeText(rows.type(i));
-        }
+        const DuckPreparedStatement readBack(connection, readParquetQuery(temporary));
+        bool same = readBack.columnCount() == rows.columnCount();
+        for (uint64_t i = 0; same && i < rows.columnCount(); ++i)
+            same = readBack.columnLogicalType(i).text() == duckTypeText(rows.type(i));
         if (!same) {
             std::filesystem::remove(temporary, ignored);
             return false;

@@ -13,7 +13,7 @@
 
 #include "ResultChunks.h"
 
-#include "CVornCore/DuckDB.h"
+#include "CVornCore/Duck/DuckDB.h"
 
 #include <memory>
 #include <mutex>

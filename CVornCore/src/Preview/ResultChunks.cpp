@@ -1,6 +1,6 @@
 #include "ResultChunks.h"
 
-#include "CVornCore/Preview/DuckTypeText.h"
+#include "CVornCore/Duck/DuckTypeText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,14 +8,6 @@
 namespace cvorn {
 
 namespace {
-
-void throwIfError(ErrorDataOwner& error)
-{
-    if (error && duckdb_error_data_has_error(error.get())) {
-        const char* message = duckdb_error_data_message(error.get());
-        throw EngineError(message ? message : "Arrow conversion failed", duckdb_error_data_error_type(error.get()));
-    }
-}
 
 std::string_view stringAt(duckdb_vector vector, uint64_t row)
 {
@@ -34,31 +26,26 @@ T fixedAt(duckdb_vector vector, uint64_t row)
 
 } // namespace
 
-std::shared_ptr<const ResultChunks> ResultChunks::read(duckdb_result& result, std::optional<uint64_t> valueColumns,
+std::shared_ptr<const ResultChunks> ResultChunks::read(DuckResult& result, std::optional<uint64_t> valueColumns,
     bool withText, std::shared_ptr<const void> keepAlive)
 {
     std::shared_ptr<ResultChunks> chunks(new ResultChunks());
     chunks->m_keepAlive = std::move(keepAlive);
     chunks->m_withText = withText;
-    const uint64_t total = duckdb_column_count(&result);
+    const uint64_t total = result.columnCount();
     const uint64_t values = valueColumns.value_or(withText ? total / 2 : total);
     if (total < values * (withText ? 2 : 1))
         throw EngineError("the result lacks columns");
     for (uint64_t i = 0; i < values; ++i) {
-        const char* name = duckdb_column_name(&result, i);
-        chunks->m_names.emplace_back(name ? name : "");
-        chunks->m_types.emplace_back(duckdb_column_logical_type(&result, i));
+        chunks->m_names.push_back(result.columnName(i));
+        chunks->m_types.push_back(result.columnLogicalType(i));
         chunks->m_castableTypes.push_back(castableTypeOf(chunks->m_types.back().handle()));
     }
-    chunks->m_arrowOptions = ArrowOptionsOwner(duckdb_result_get_arrow_options(&result));
+    chunks->m_arrowOptions = result.arrowOptions();
     for (;;) {
-        DataChunkOwner chunk(duckdb_fetch_chunk(result));
-        if (!chunk) {
-            // A failure while fetching shows in the result's error.
-            if (const char* error = duckdb_result_error(&result))
-                throw EngineError(error, duckdb_result_error_type(&result));
+        DuckDataChunk chunk = result.fetchChunk();
+        if (!chunk)
             break;
-        }
         const uint64_t size = duckdb_data_chunk_get_size(chunk.get());
         if (size == 0)
             continue;
@@ -159,11 +146,10 @@ void ResultChunks::exportSchema(ArrowSchema* out) const
         names.push_back(m_names[i].c_str());
     }
     std::lock_guard lock(m_arrowMutex);
-    ErrorDataOwner error(duckdb_to_arrow_schema(m_arrowOptions.get(), types.data(), names.data(), types.size(), out));
-    throwIfError(error);
+    throwOnErrorData(duckdb_to_arrow_schema(m_arrowOptions.get(), types.data(), names.data(), types.size(), out));
 }
 
-DataChunkOwner ResultChunks::dataChunk(uint64_t index) const
+DuckDataChunk ResultChunks::dataChunk(uint64_t index) const
 {
     if (index >= m_chunks.size())
         throw EngineError("chunk index out of range");
@@ -171,7 +157,7 @@ DataChunkOwner ResultChunks::dataChunk(uint64_t index) const
     std::vector<duckdb_logical_type> types;
     for (const DuckLogicalType& type : m_types)
         types.push_back(type.handle());
-    DataChunkOwner data(duckdb_create_data_chunk(types.data(), types.size()));
+    DuckDataChunk data(duckdb_create_data_chunk(types.data(), types.size()));
     for (uint64_t i = 0; i < types.size(); ++i)
         duckdb_vector_reference_vector(duckdb_data_chunk_get_vector(data.get(), i), duckdb_data_chunk_get_vector(source, i));
     duckdb_data_chunk_set_size(data.get(), duckdb_data_chunk_get_size(source));
@@ -181,9 +167,8 @@ DataChunkOwner ResultChunks::dataChunk(uint64_t index) const
 void ResultChunks::exportChunk(uint64_t index, ArrowArray* out) const
 {
     std::lock_guard lock(m_arrowMutex);
-    DataChunkOwner data = dataChunk(index);
-    ErrorDataOwner error(duckdb_data_chunk_to_arrow(m_arrowOptions.get(), data.get(), out));
-    throwIfError(error);
+    DuckDataChunk data = dataChunk(index);
+    throwOnErrorData(duckdb_data_chunk_to_arrow(m_arrowOptions.get(), data.get(), out));
 }
 
 } // namespace cvorn

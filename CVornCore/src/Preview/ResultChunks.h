@@ -8,11 +8,10 @@
 // DuckDB does not promise to be read-only, are serialised inside.
 
 #include "CVornCore/Arrow/ArrowCData.h"
-#include "CVornCore/CAnyDBValue.h"
-#include "CVornCore/CCastableType.h"
-#include "CVornCore/DuckLogicalType.h"
-
-#include "DuckHandles.h"
+#include "CVornCore/Duck/DuckDB.h"
+#include "CVornCore/Duck/DuckLogicalType.h"
+#include "CVornCore/Records/CAnyDBValue.h"
+#include "CVornCore/Records/CCastableType.h"
 
 #include <cstdint>
 #include <memory>
@@ -34,7 +33,7 @@ public:
     // holds the connection (and its database) the result came from: DuckDB's
     // Arrow conversion reads that connection's context, so it must outlive
     // the rows. Throws EngineError when DuckDB reports a failure while fetching.
-    static std::shared_ptr<const ResultChunks> read(duckdb_result& result, std::optional<uint64_t> valueColumns,
+    static std::shared_ptr<const ResultChunks> read(DuckResult& result, std::optional<uint64_t> valueColumns,
         bool withText, std::shared_ptr<const void> keepAlive);
 
     [[nodiscard]] uint64_t columnCount() const noexcept { return m_names.size(); }
@@ -56,7 +55,7 @@ public:
     [[nodiscard]] CAnyDBValue value(uint64_t column, uint64_t row) const;
 
     // Chunk `index` with the data columns only (sharing their vectors).
-    [[nodiscard]] DataChunkOwner dataChunk(uint64_t index) const;
+    [[nodiscard]] DuckDataChunk dataChunk(uint64_t index) const;
 
     // The Arrow schema of the data columns (a struct), into `out`, owned by
     // the caller. Throws EngineError.
@@ -75,11 +74,11 @@ private:
     std::vector<std::string> m_names;
     std::vector<DuckLogicalType> m_types;
     std::vector<CCastableType> m_castableTypes;
-    std::vector<DataChunkOwner> m_chunks;
+    std::vector<DuckDataChunk> m_chunks;
     std::vector<uint64_t> m_chunkStarts;
     uint64_t m_rowCount = 0;
     bool m_withText = false;
-    ArrowOptionsOwner m_arrowOptions;
+    DuckArrowOptions m_arrowOptions;
     mutable std::mutex m_arrowMutex;
 };
 

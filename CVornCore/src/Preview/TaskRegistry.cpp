@@ -15,12 +15,12 @@ TaskRegistry::Task::~Task()
     m_registry.m_entries.erase(m_entry);
 }
 
-void TaskRegistry::Task::attach(duckdb_connection connection)
+void TaskRegistry::Task::attach(const DuckConnection* connection)
 {
     std::lock_guard lock(m_registry.m_mutex);
     m_entry->connection = connection;
     if (connection && m_entry->cancelled)
-        duckdb_interrupt(connection);
+        connection->interrupt();
 }
 
 bool TaskRegistry::Task::isCancelled() const
@@ -53,7 +53,7 @@ void TaskRegistry::cancelWhere(const std::function<bool(const Entry&)>& matches)
             continue;
         entry.cancelled = true;
         if (entry.connection)
-            duckdb_interrupt(entry.connection);
+            entry.connection->interrupt();
     }
 }
 

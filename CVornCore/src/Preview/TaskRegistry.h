@@ -9,7 +9,7 @@
 // registry's lock also guards every interrupt against the connection being
 // detached (and destroyed) at the same time.
 
-#include <duckdb.h>
+#include "CVornCore/Duck/DuckDB.h"
 
 #include <atomic>
 #include <cstdint>
@@ -31,7 +31,7 @@ private:
     struct Entry {
         std::string frameId;
         Kind kind = Kind::preview;
-        duckdb_connection connection = nullptr;
+        const DuckConnection* connection = nullptr;
         bool cancelled = false;
     };
 
@@ -44,8 +44,9 @@ public:
         Task& operator=(const Task&) = delete;
 
         // The connection a cancel interrupts from now on; null detaches it.
-        // Attaching to a task already cancelled interrupts at once.
-        void attach(duckdb_connection connection);
+        // Attaching to a task already cancelled interrupts at once. The
+        // connection must stay alive until it is detached.
+        void attach(const DuckConnection* connection);
         [[nodiscard]] bool isCancelled() const;
 
     private:

@@ -8,18 +8,13 @@ namespace cvorn {
 
 namespace {
 
-using DataChunkOwner = UniqueDuckHandle<duckdb_data_chunk, duckdb_destroy_data_chunk>;
-using ErrorDataOwner = UniqueDuckHandle<duckdb_error_data, duckdb_destroy_error_data>;
-using ConvertedSchemaOwner = UniqueDuckHandle<duckdb_arrow_converted_schema, duckdb_destroy_arrow_converted_schema>;
-
-void throwOnError(duckdb_error_data raw, const std::string& path)
+void throwOnError(duckdb_error_data error, const std::string& path)
 {
-    ErrorDataOwner error(raw);
-    if (error && duckdb_error_data_has_error(error.get())) {
-        const char* message = duckdb_error_data_message(error.get());
+    try {
+        throwOnErrorData(error);
+    } catch (const EngineError& failure) {
         throw EngineFailure(errorcode::fileParseFailed,
-            std::string("The Arrow file \"") + path + "\" cannot be converted: " + (message ? message : "unknown error"),
-            {{"path", path}});
+            "The Arrow file \"" + path + "\" cannot be converted: " + failure.what(), {{"path", path}});
     }
 }
 
@@ -71,7 +66,7 @@ public:
         throwOnError(duckdb_schema_from_arrow(m_connection, m_schema.get(), m_converted.out()), m_path);
         ArrowArrayOwner empty;
         m_reader.exportEmptyBatch(empty.resetAndGet());
-        DataChunkOwner chunk = convert(empty);
+        DuckDataChunk chunk = convert(empty);
         std::vector<Column> columns;
         std::vector<std::string> taken;
         for (int64_t i = 0; i < m_schema->n_children; ++i) {
@@ -103,7 +98,7 @@ public:
         const int64_t length = std::min<int64_t>(int64_t(duckdb_vector_size()), m_batch->get()->length - m_offset);
         ArrowArrayOwner slice = sliceOf(m_offset, length);
         m_offset += length;
-        DataChunkOwner chunk = convert(slice);
+        DuckDataChunk chunk = convert(slice);
         const idx_t count = duckdb_data_chunk_get_column_count(output);
         for (idx_t i = 0; i < count; ++i)
             duckdb_vector_reference_vector(
@@ -113,9 +108,9 @@ public:
     }
 
 private:
-    DataChunkOwner convert(ArrowArrayOwner& array)
+    DuckDataChunk convert(ArrowArrayOwner& array)
     {
-        DataChunkOwner chunk;
+        DuckDataChunk chunk;
         // DuckDB takes the array over (and releases it) whether or not it succeeds.
         ArrowArray moved = *array.get();
         array.get()->release = nullptr;
@@ -157,7 +152,7 @@ private:
     std::string m_path;
     ArrowIPCReader m_reader;
     ArrowSchemaOwner m_schema;
-    ConvertedSchemaOwner m_converted;
+    DuckArrowConvertedSchema m_converted;
     duckdb_connection m_connection = nullptr;
     std::shared_ptr<ArrowArrayOwner> m_batch;
     int64_t m_offset = 0;

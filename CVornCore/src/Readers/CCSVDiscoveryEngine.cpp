@@ -1,6 +1,6 @@
 #include "CVornCore/Readers/CCSVDiscoveryEngine.h"
 
-#include "CVornCore/DuckDB.h"
+#include "CVornCore/Duck/DuckDB.h"
 #include "CVornCore/Sql/EngineFailure.h"
 #include "CVornCore/Sql/RestrictedDatabase.h"
 #include "CVornCore/Sql/SqlQuoting.h"

@@ -8,8 +8,6 @@ namespace cvorn {
 
 namespace {
 
-using TableFunctionOwner = UniqueDuckHandle<duckdb_table_function, duckdb_destroy_table_function>;
-
 void bind(duckdb_bind_info info)
 {
     auto* source = static_cast<RowSource*>(duckdb_bind_get_extra_info(info));
@@ -45,14 +43,13 @@ void produce(duckdb_function_info info, duckdb_data_chunk output)
 
 void registerRowSource(const DuckConnection& connection, const std::string& name, RowSource& source)
 {
-    TableFunctionOwner function(duckdb_create_table_function());
+    const DuckTableFunction function(duckdb_create_table_function());
     duckdb_table_function_set_name(function.get(), name.c_str());
     duckdb_table_function_set_extra_info(function.get(), &source, nullptr);
     duckdb_table_function_set_bind(function.get(), bind);
     duckdb_table_function_set_init(function.get(), init);
     duckdb_table_function_set_function(function.get(), produce);
-    if (duckdb_register_table_function(connection.handle(), function.get()) != DuckDBSuccess)
-        throw EngineError("The table function " + name + " could not be registered");
+    connection.registerTableFunction(function, name);
 }
 
 } // namespace cvorn

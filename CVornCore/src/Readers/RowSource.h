@@ -7,8 +7,8 @@
 // Failures are thrown as EngineFailure and reach the statement that reads the
 // function as its error.
 
-#include "CVornCore/DuckDB.h"
-#include "CVornCore/DuckLogicalType.h"
+#include "CVornCore/Duck/DuckDB.h"
+#include "CVornCore/Duck/DuckLogicalType.h"
 #include "CVornCore/Sql/EngineFailure.h"
 
 #include <duckdb.h>

@@ -1,12 +1,12 @@
 #include "CVornCore/Readers/SourceCopies.h"
 
-#include "CVornCore/CFlowDataFrame.h"
-#include "CVornCore/CLocalFlowSource.h"
+#include "CVornCore/Records/CFlowDataFrame.h"
+#include "CVornCore/Records/CLocalFlowSource.h"
 #include "CVornCore/Sql/EngineFailure.h"
 #include "CVornCore/Sql/FrameWalk.h"
 #include "CVornCore/Sql/RestrictedDatabase.h"
 #include "CVornCore/Sql/SqlQuoting.h"
-#include "CVornCore/StableHash.h"
+#include "CVornCore/Hashing/StableHash.h"
 
 #include "ArrowRowSource.h"
 #include "Support/PrivateFolder.h"
@@ -22,7 +22,7 @@ namespace {
 // Detaches the conversion's connection from the request however it ends.
 struct Attached {
     const CopyCancellation& cancellation;
-    Attached(const CopyCancellation& c, duckdb_connection connection)
+    Attached(const CopyCancellation& c, const DuckConnection* connection)
         : cancellation(c)
     {
         if (cancellation.attach)
@@ -54,7 +54,7 @@ void writeParquet(RowSource& rows, const PrivateFolder& work, const std::string&
     registerRowSource(connection, "vorn_source_rows", rows);
     const std::string output = work.path() + "/copy.parquet";
     {
-        const Attached attached(cancellation, connection.handle());
+        const Attached attached(cancellation, &connection);
         if (isCancelled(cancellation))
             throw cancelledFailure();
         try {

@@ -8,23 +8,23 @@ namespace cvorn {
 
 namespace {
 
-duckdb_type duckTypeOf(XlsxColumnType type)
+CCastableTypeId kindOf(XlsxColumnType type)
 {
     switch (type) {
     case XlsxColumnType::boolean:
-        return DUCKDB_TYPE_BOOLEAN;
+        return CCastableTypeId::BOOL;
     case XlsxColumnType::bigint:
-        return DUCKDB_TYPE_BIGINT;
+        return CCastableTypeId::BIGINT;
     case XlsxColumnType::double_:
-        return DUCKDB_TYPE_DOUBLE;
+        return CCastableTypeId::DOUBLE;
     case XlsxColumnType::date:
-        return DUCKDB_TYPE_DATE;
+        return CCastableTypeId::DATE;
     case XlsxColumnType::timestamp:
-        return DUCKDB_TYPE_TIMESTAMP;
+        return CCastableTypeId::TIMESTAMP;
     case XlsxColumnType::varchar:
         break;
     }
-    return DUCKDB_TYPE_VARCHAR;
+    return CCastableTypeId::STRING;
 }
 
 class XlsxRowSource final : public RowSource {
@@ -39,7 +39,7 @@ public:
     {
         std::vector<Column> out;
         for (const XlsxColumn& column : m_sheet.columns())
-            out.push_back({column.name, DuckLogicalType::primitive(duckTypeOf(column.type))});
+            out.push_back({column.name, DuckLogicalType::primitive(kindOf(column.type))});
         return out;
     }
 

@@ -2,7 +2,7 @@
 // The table of one sheet of an Excel workbook as a RowSource (private to the
 // engine).
 
-#include "CVornCore/CExcelSourceOption.h"
+#include "CVornCore/Records/CExcelSourceOption.h"
 
 #include "RowSource.h"
 

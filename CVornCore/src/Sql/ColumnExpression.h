@@ -1,7 +1,7 @@
 #pragma once
 // A custom column's expression as SQL (private to the engine).
 
-#include "CVornCore/DuckDB.h"
+#include "CVornCore/Duck/DuckDB.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "CompileSupport.h"
 
-#include "../AsciiCase.h"
+#include "Support/AsciiCase.h"
 
 namespace cvorn::sqlcompile {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers shared by the parts of the frame query compiler (private to the engine).
 
-#include "CVornCore/CAnyDBValue.h"
+#include "CVornCore/Records/CAnyDBValue.h"
 #include "CVornCore/Sql/EngineFailure.h"
 #include "CVornCore/Sql/SqlQuoting.h"
 

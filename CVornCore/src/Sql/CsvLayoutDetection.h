@@ -3,7 +3,7 @@
 
 #include "LocalFileReader.h"
 
-#include "CVornCore/DuckDB.h"
+#include "CVornCore/Duck/DuckDB.h"
 #include "CVornCore/Sql/CsvLayoutCache.h"
 
 #include <optional>

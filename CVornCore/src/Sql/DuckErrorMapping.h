@@ -1,7 +1,7 @@
 #pragma once
 // DuckDB failures as EngineFailure (private to the engine).
 
-#include "CVornCore/DuckDB.h"
+#include "CVornCore/Duck/DuckDB.h"
 #include "CVornCore/Sql/EngineFailure.h"
 
 #include <string>

@@ -12,7 +12,7 @@
 
 #include "CompileSupport.h"
 
-#include "CVornCore/CFilterRule.h"
+#include "CVornCore/Records/CFilterRule.h"
 
 #include <string>
 #include <vector>

@@ -8,10 +8,10 @@
 #include "StepCompiler.h"
 #include "UserQueryRewriter.h"
 
-#include "CVornCore/CJoinedFrameFlowSource.h"
-#include "CVornCore/CLocalFlowSource.h"
-#include "CVornCore/CUnionedFrameFlowSource.h"
-#include "CVornCore/CUserProvidedQuerySource.h"
+#include "CVornCore/Records/CJoinedFrameFlowSource.h"
+#include "CVornCore/Records/CLocalFlowSource.h"
+#include "CVornCore/Records/CUnionedFrameFlowSource.h"
+#include "CVornCore/Records/CUserProvidedQuerySource.h"
 
 #include <algorithm>
 #include <map>

@@ -34,12 +34,7 @@ DuckPreparedStatement prepareFrameQuery(const DuckConnection& connection, const 
         DuckPreparedStatement prepared = statements.prepare(0);
         if (prepared.statementType() != DUCKDB_STATEMENT_TYPE_SELECT)
             throw EngineFailure(errorcode::queryNotASelect, "The query must be a SELECT statement");
-        if (prepared.parameterCount() != query.parameters.size())
-            throw EngineFailure(errorcode::internalError,
-                "The query has " + std::to_string(prepared.parameterCount()) + " parameters but "
-                    + std::to_string(query.parameters.size()) + " values");
-        for (size_t i = 0; i < query.parameters.size(); ++i)
-            prepared.bind(i + 1, toDuckValue(query.parameters[i]));
+        bindParameters(prepared, query.parameters);
         return prepared;
     } catch (const EngineError& error) {
         throw engineFailureFrom(error, query);

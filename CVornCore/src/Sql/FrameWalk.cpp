@@ -1,8 +1,8 @@
 #include "CVornCore/Sql/FrameWalk.h"
 
-#include "CVornCore/CJoinedFrameFlowSource.h"
-#include "CVornCore/CUnionedFrameFlowSource.h"
-#include "CVornCore/CUserProvidedQuerySource.h"
+#include "CVornCore/Records/CJoinedFrameFlowSource.h"
+#include "CVornCore/Records/CUnionedFrameFlowSource.h"
+#include "CVornCore/Records/CUserProvidedQuerySource.h"
 #include "CVornCore/Sql/FrameQueryCompiler.h"
 
 #include <set>

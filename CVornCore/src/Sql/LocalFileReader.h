@@ -1,8 +1,8 @@
 #pragma once
 // The DuckDB table function that reads a local file source (private to the engine).
 
-#include "CVornCore/CLocalFlowSource.h"
 #include "CVornCore/Readers/SourceCopy.h"
+#include "CVornCore/Records/CLocalFlowSource.h"
 #include "CVornCore/Sql/CsvLayoutCache.h"
 
 #include <string>

@@ -1,6 +1,5 @@
 #include "CVornCore/Sql/ParameterValue.h"
 
-#include "CVornCore/DuckLogicalType.h"
 #include "CVornCore/Sql/EngineFailure.h"
 
 #include <vector>
@@ -84,8 +83,8 @@ DuckValue nested(const CAnyDBValue& value)
         else if (id != elementId)
             throw EngineFailure(errorcode::queryInvalidStep, "A list value mixes elements of different types");
     }
-    const DuckLogicalType elementType
-        = DuckLogicalType::primitive(elementId == DUCKDB_TYPE_INVALID ? DUCKDB_TYPE_VARCHAR : elementId);
+    const DuckLogicalType elementType(
+        duckdb_create_logical_type(elementId == DUCKDB_TYPE_INVALID ? DUCKDB_TYPE_VARCHAR : elementId));
     std::vector<duckdb_value> handles;
     handles.reserve(elements.size());
     for (const auto& element : elements)
@@ -110,6 +109,16 @@ DuckValue toDuckValue(const CAnyDBValue& value)
     if (value.getType() == CCastableTypeId::LIST || value.getType() == CCastableTypeId::ARRAY)
         return nested(value);
     return scalar(value);
+}
+
+void bindParameters(const DuckPreparedStatement& statement, const std::vector<CAnyDBValue>& parameters)
+{
+    if (statement.parameterCount() != parameters.size())
+        throw EngineFailure(errorcode::internalError,
+            "The query has " + std::to_string(statement.parameterCount()) + " parameters but "
+                + std::to_string(parameters.size()) + " values");
+    for (size_t i = 0; i < parameters.size(); ++i)
+        statement.bind(i + 1, toDuckValue(parameters[i]));
 }
 
 } // namespace cvorn

@@ -2,7 +2,7 @@
 
 #include "CVornCore/Sql/EngineFailure.h"
 
-#include "../AsciiCase.h"
+#include "Support/AsciiCase.h"
 
 #include <utility>
 

@@ -3,8 +3,8 @@
 
 #include "CompileSupport.h"
 
-#include "CVornCore/CAnyTransform.h"
-#include "CVornCore/DuckDB.h"
+#include "CVornCore/Records/CAnyTransform.h"
+#include "CVornCore/Duck/DuckDB.h"
 
 #include <string>
 #include <vector>

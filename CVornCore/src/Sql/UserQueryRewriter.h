@@ -1,7 +1,7 @@
 #pragma once
 // A user's query as the body of a CTE (private to the engine).
 
-#include "CVornCore/DuckDB.h"
+#include "CVornCore/Duck/DuckDB.h"
 
 #include <functional>
 #include <optional>

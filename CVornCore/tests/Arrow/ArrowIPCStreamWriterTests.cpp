@@ -1,7 +1,7 @@
 #include "CVornCore/Arrow/ArrowIPCStreamWriter.h"
 #include "CVornCore/Preview/CPreviewEngine.h"
 
-#include "IpcTestReader.h"
+#include "Support/IpcTestReader.h"
 
 #include <gtest/gtest.h>
 

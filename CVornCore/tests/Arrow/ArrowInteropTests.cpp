@@ -3,11 +3,11 @@
 // (scripts/install-deps fetches it into .deps/node). A missing Node or
 // package fails these tests; they never skip.
 
-#include "CVornCore/CUserProvidedQuerySource.h"
+#include "CVornCore/Records/CUserProvidedQuerySource.h"
 #include "CVornCore/Export/CExportEngine.h"
 #include "CVornCore/Preview/CPreviewEngine.h"
 
-#include "../Preview/PreviewTestSupport.h"
+#include "Support/PreviewTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "CVornCore/CUserProvidedQuerySource.h"
+#include "CVornCore/Records/CUserProvidedQuerySource.h"
 #include "CVornCore/Export/CExportEngine.h"
 #include "CVornCore/Preview/CPreviewEngine.h"
-#include "CVornCore/Preview/DuckTypeText.h"
+#include "CVornCore/Duck/DuckTypeText.h"
 
-#include "../Preview/PreviewTestSupport.h"
+#include "Support/PreviewTestSupport.h"
 
 #include <gtest/gtest.h>
 

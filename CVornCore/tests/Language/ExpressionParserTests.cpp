@@ -2,7 +2,7 @@
 // positions and messages, aggregate detection, referenced columns and the
 // value being typed at a cursor. Positions are byte offsets.
 
-#include "CVornCore/VornExpressionParser.h"
+#include "CVornCore/Language/VornExpressionParser.h"
 
 #include <gtest/gtest.h>
 

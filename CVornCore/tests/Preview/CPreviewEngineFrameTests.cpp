@@ -1,12 +1,12 @@
-#include "CVornCore/CKeepColumnsTransform.h"
-#include "CVornCore/CRenameColumnTransform.h"
-#include "CVornCore/CUserProvidedQuerySource.h"
+#include "CVornCore/Records/CKeepColumnsTransform.h"
+#include "CVornCore/Records/CRenameColumnTransform.h"
+#include "CVornCore/Records/CUserProvidedQuerySource.h"
 #include "CVornCore/Preview/CPreviewEngine.h"
 
 #include "CVornCore/Sql/SqlQuoting.h"
 
-#include "../Arrow/IpcTestReader.h"
-#include "../Sql/FrameQueryTestSupport.h"
+#include "Support/IpcTestReader.h"
+#include "Support/FrameQueryTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "CVornCore/Sql/SqlQuoting.h"
 
-#include "../Sql/FrameQueryTestSupport.h"
+#include "Support/FrameQueryTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "CVornCore/Preview/CPreviewEngine.h"
 #include "CVornCore/Readers/CCSVDiscoveryEngine.h"
 
-#include "../Preview/PreviewTestSupport.h"
+#include "Support/PreviewTestSupport.h"
 
 #include <gtest/gtest.h>
 

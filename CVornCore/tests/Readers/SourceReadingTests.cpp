@@ -3,10 +3,10 @@
 // and the clear errors of damaged files.
 
 #include "CVornCore/Preview/CPreviewEngine.h"
-#include "CVornCore/Preview/DuckTypeText.h"
+#include "CVornCore/Duck/DuckTypeText.h"
 #include "CVornCore/Readers/ArrowIPCReader.h"
 
-#include "../Preview/PreviewTestSupport.h"
+#include "Support/PreviewTestSupport.h"
 #include "XlsxFixture.h"
 
 #include <gtest/gtest.h>

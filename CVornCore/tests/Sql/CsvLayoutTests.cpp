@@ -2,7 +2,7 @@
 // the file, the frame must read exactly what DuckDB's own detection reads:
 // the same columns, types and values.
 
-#include "FrameQueryTestSupport.h"
+#include "Support/FrameQueryTestSupport.h"
 
 #include "CVornCore/Sql/SqlQuoting.h"
 

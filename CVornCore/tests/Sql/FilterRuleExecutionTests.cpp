@@ -1,11 +1,11 @@
 // What each comparison operator keeps, NULL cells and NULL operands included,
 // and the rules that restrict the value and text steps.
 
-#include "FrameQueryTestSupport.h"
+#include "Support/FrameQueryTestSupport.h"
 
-#include "CVornCore/CFilterTransform.h"
-#include "CVornCore/CKeepColumnsTransform.h"
-#include "CVornCore/CUppercaseTransform.h"
+#include "CVornCore/Records/CFilterTransform.h"
+#include "CVornCore/Records/CKeepColumnsTransform.h"
+#include "CVornCore/Records/CUppercaseTransform.h"
 
 using namespace cvorn;
 using namespace cvorn::testing;

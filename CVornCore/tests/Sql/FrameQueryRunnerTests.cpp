@@ -1,10 +1,10 @@
 // Running compiled queries: cancellation, the mapping of DuckDB's failures to
 // typed errors, remote tables over their local copies, and parameter values.
 
-#include "FrameQueryTestSupport.h"
+#include "Support/FrameQueryTestSupport.h"
 
-#include "CVornCore/CPostgresFlowSource.h"
-#include "CVornCore/CUserProvidedQuerySource.h"
+#include "CVornCore/Records/CPostgresFlowSource.h"
+#include "CVornCore/Records/CUserProvidedQuerySource.h"
 #include "CVornCore/Sql/ParameterValue.h"
 #include "CVornCore/Sql/SqlQuoting.h"
 

@@ -3,19 +3,19 @@
 // more than one expression, and file access outside the frame's sources.
 // Each behaves safely: a clear error, and nothing else executed.
 
-#include "FrameQueryTestSupport.h"
+#include "Support/FrameQueryTestSupport.h"
 
-#include "CVornCore/CColumnCastTransform.h"
-#include "CVornCore/CCustomColumnTransform.h"
-#include "CVornCore/CDropDuplicatesTransform.h"
-#include "CVornCore/CFilterTransform.h"
-#include "CVornCore/CGroupByTransform.h"
-#include "CVornCore/CKeepColumnsTransform.h"
-#include "CVornCore/CRenameColumnTransform.h"
-#include "CVornCore/CReplaceValuesTransform.h"
-#include "CVornCore/CSortTransform.h"
-#include "CVornCore/CUppercaseTransform.h"
-#include "CVornCore/CUserProvidedQuerySource.h"
+#include "CVornCore/Records/CColumnCastTransform.h"
+#include "CVornCore/Records/CCustomColumnTransform.h"
+#include "CVornCore/Records/CDropDuplicatesTransform.h"
+#include "CVornCore/Records/CFilterTransform.h"
+#include "CVornCore/Records/CGroupByTransform.h"
+#include "CVornCore/Records/CKeepColumnsTransform.h"
+#include "CVornCore/Records/CRenameColumnTransform.h"
+#include "CVornCore/Records/CReplaceValuesTransform.h"
+#include "CVornCore/Records/CSortTransform.h"
+#include "CVornCore/Records/CUppercaseTransform.h"
+#include "CVornCore/Records/CUserProvidedQuerySource.h"
 
 using namespace cvorn;
 using namespace cvorn::testing;

@@ -1,12 +1,16 @@
 // Local file sources: each format, the CSV options, and the typed failures of
 // files that are missing, unreadable, corrupt or of a format not read yet.
 
-#include "FrameQueryTestSupport.h"
+#include "Support/FrameQueryTestSupport.h"
 
-#include "CVornCore/CUserProvidedQuerySource.h"
+#include "CVornCore/Records/CUserProvidedQuerySource.h"
 
 #include <functional>
+#include <string>
 
+#include <grp.h>
+#include <pwd.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace cvorn;
@@ -31,6 +35,43 @@ CFlowDataFramePtr csvFrame(const std::string& path, const CCSVSourceOption& opti
 }
 
 class LocalSource : public DataFolderTest {};
+
+// Runs `body` in a forked child and returns the text it hands back. As root
+// (CI runs the tests as root, and root reads every file) the child first
+// takes the rights of the user "nobody"; a child that cannot, or that does
+// not end normally, fails the test.
+std::string inChildWithoutRoot(const std::function<std::string()>& body)
+{
+    int pipe[2];
+    if (::pipe(pipe) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return {};
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe[0]);
+        std::string answer;
+        if (::geteuid() == 0) {
+            const passwd* nobody = ::getpwnam("nobody");
+            if (!nobody || ::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)
+                answer = "the child could not give up root";
+        }
+        if (answer.empty())
+            answer = body();
+        const bool sent = ::write(pipe[1], answer.data(), answer.size()) == ssize_t(answer.size());
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(pipe[1]);
+    std::string answer;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, size_t(got));
+    ::close(pipe[0]);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        ADD_FAILURE() << "the child process failed: " << answer;
+    return answer;
+}
 
 TEST_F(LocalSource, ReadsEachFormatByItsExtensionOrItsContent)
 {
@@ -173,13 +214,23 @@ TEST_F(LocalSource, CorruptCsvNamesTheFile)
 
 TEST_F(LocalSource, AFileWithoutReadPermissionIsUnreadable)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
+    namespace fs = std::filesystem;
     const std::string file = writeText("secret.csv", "a\n1\n");
-    std::filesystem::permissions(file, std::filesystem::perms::none);
-    const EngineFailure failure = failureOf(*localFrame(file));
-    std::filesystem::permissions(file, std::filesystem::perms::owner_all);
-    EXPECT_EQ(failure.code(), errorcode::fileUnreadable);
+    fs::permissions(file, fs::perms::none);
+    // Whoever runs the frame may pass through the folder to the file.
+    fs::permissions(fs::path(file).parent_path(), fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
+    const std::string code = inChildWithoutRoot([&]() -> std::string {
+        try {
+            (void)runFrame(*localFrame(file));
+            return "the frame ran";
+        } catch (const EngineFailure& failure) {
+            return failure.code() + ": " + failure.what();
+        } catch (const std::exception& error) {
+            return std::string("not an engine failure: ") + error.what();
+        }
+    });
+    fs::permissions(file, fs::perms::owner_all);
+    EXPECT_TRUE(code.starts_with(std::string(errorcode::fileUnreadable) + ":")) << code;
 }
 
 TEST_F(LocalSource, SourcePathsListEachFileOnceInTreeOrder)

@@ -1,19 +1,19 @@
 // What removing, editing and inserting steps would break further down a
 // frame tree, found over schemas alone (no file is read).
 
-#include "CVornCore/CColumnCastTransform.h"
-#include "CVornCore/CCustomColumnTransform.h"
-#include "CVornCore/CDeleteColumnsTransform.h"
-#include "CVornCore/CFlowDataFrame.h"
-#include "CVornCore/CGroupByTransform.h"
-#include "CVornCore/CJoinedFrameFlowSource.h"
-#include "CVornCore/CKeepColumnsTransform.h"
-#include "CVornCore/CLocalFlowSource.h"
-#include "CVornCore/CRenameColumnTransform.h"
-#include "CVornCore/CSortTransform.h"
-#include "CVornCore/CUnionedFrameFlowSource.h"
-#include "CVornCore/CUppercaseTransform.h"
-#include "CVornCore/CUserProvidedQuerySource.h"
+#include "CVornCore/Records/CColumnCastTransform.h"
+#include "CVornCore/Records/CCustomColumnTransform.h"
+#include "CVornCore/Records/CDeleteColumnsTransform.h"
+#include "CVornCore/Records/CFlowDataFrame.h"
+#include "CVornCore/Records/CGroupByTransform.h"
+#include "CVornCore/Records/CJoinedFrameFlowSource.h"
+#include "CVornCore/Records/CKeepColumnsTransform.h"
+#include "CVornCore/Records/CLocalFlowSource.h"
+#include "CVornCore/Records/CRenameColumnTransform.h"
+#include "CVornCore/Records/CSortTransform.h"
+#include "CVornCore/Records/CUnionedFrameFlowSource.h"
+#include "CVornCore/Records/CUppercaseTransform.h"
+#include "CVornCore/Records/CUserProvidedQuerySource.h"
 #include "CVornCore/Sql/NodeImpactAnalysis.h"
 
 #include <gtest/gtest.h>

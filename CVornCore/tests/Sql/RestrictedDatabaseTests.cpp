@@ -1,7 +1,7 @@
 // The restricted database: each setting exists in this DuckDB, holds, and
 // cannot be changed back by any statement.
 
-#include "FrameQueryTestSupport.h"
+#include "Support/FrameQueryTestSupport.h"
 
 using namespace cvorn;
 using namespace cvorn::testing;

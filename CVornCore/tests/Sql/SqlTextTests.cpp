@@ -1,6 +1,6 @@
 // Quoting of names and texts, and the tokenizer that reads user SQL.
 
-#include "CVornCore/DuckDB.h"
+#include "CVornCore/Duck/DuckDB.h"
 #include "CVornCore/Sql/EngineFailure.h"
 #include "CVornCore/Sql/SqlQuoting.h"
 #include "CVornCore/Sql/SqlTokenizer.h"

@@ -1,13 +1,13 @@
 // Union and join sources: nested frames compiled into the same query, every
 // join type and comparator, the column matches of a union.
 
-#include "FrameQueryTestSupport.h"
+#include "Support/FrameQueryTestSupport.h"
 
-#include "CVornCore/CFilterTransform.h"
-#include "CVornCore/CJoinedFrameFlowSource.h"
-#include "CVornCore/CKeepColumnsTransform.h"
-#include "CVornCore/CRenameColumnTransform.h"
-#include "CVornCore/CUnionedFrameFlowSource.h"
+#include "CVornCore/Records/CFilterTransform.h"
+#include "CVornCore/Records/CJoinedFrameFlowSource.h"
+#include "CVornCore/Records/CKeepColumnsTransform.h"
+#include "CVornCore/Records/CRenameColumnTransform.h"
+#include "CVornCore/Records/CUnionedFrameFlowSource.h"
 
 using namespace cvorn;
 using namespace cvorn::testing;

@@ -1,11 +1,11 @@
 // User-query sources: frame references resolved to the referenced frames'
 // CTEs, the checks that keep the text one SELECT, and steps over the result.
 
-#include "FrameQueryTestSupport.h"
+#include "Support/FrameQueryTestSupport.h"
 
-#include "CVornCore/CFilterTransform.h"
-#include "CVornCore/CRenameColumnTransform.h"
-#include "CVornCore/CUserProvidedQuerySource.h"
+#include "CVornCore/Records/CFilterTransform.h"
+#include "CVornCore/Records/CRenameColumnTransform.h"
+#include "CVornCore/Records/CUserProvidedQuerySource.h"
 
 using namespace cvorn;
 using namespace cvorn::testing;

@@ -1,10 +1,10 @@
 #include "VornCore/Analyses/NodeImpactAnalyzer.h"
 
 #include "VornCore/Errors/VornError.h"
-#include "VornCore/Sources/SourceConversion.h"
-#include "VornCore/Transforms/TransformConversion.h"
+#include "Conversion/SourceConversion.h"
+#include "Conversion/TransformConversion.h"
 
-#include "../Values/Utf8.h"
+#include "Support/Utf8.h"
 
 #include "CVornCore/Sql/NodeImpactAnalysis.h"
 

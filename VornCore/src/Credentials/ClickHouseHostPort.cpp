@@ -1,6 +1,6 @@
 #include "VornCore/Credentials/ClickHouseHostPort.h"
 
-#include "../Sources/HashCombine.h"
+#include "Support/HashCombine.h"
 
 namespace vorn {
 

@@ -1,6 +1,6 @@
 #include "VornCore/Credentials/ExternalCredentials.h"
 
-#include "VornCore/Credentials/PostgresSslModeConversion.h"
+#include "Conversion/PostgresSslModeConversion.h"
 #include "VornCore/Errors/VornError.h"
 
 #include <limits>

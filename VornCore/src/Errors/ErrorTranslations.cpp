@@ -1,6 +1,11 @@
 #include "VornCore/Errors/ErrorTranslations.h"
 
+#include "ErrorTextsResource.h"
+
+#include <nlohmann/json.hpp>
+
 #include <mutex>
+#include <stdexcept>
 
 namespace vorn {
 
@@ -9,9 +14,22 @@ ErrorTranslations::ErrorTranslations(Texts texts)
 {
 }
 
+ErrorTranslations::Texts ErrorTranslations::englishTexts()
+{
+    // Our own resource: a text that is not an object of strings is a fault
+    // of the build, which the core's tests catch.
+    const nlohmann::json resource = nlohmann::json::parse(detail::errorTextsResource());
+    if (!resource.is_object())
+        throw std::logic_error("the error texts are not a JSON object");
+    Texts texts;
+    for (const auto& [code, text] : resource.items())
+        texts.emplace(code, text.get<std::string>());
+    return texts;
+}
+
 ErrorTranslations& ErrorTranslations::shared()
 {
-    static ErrorTranslations table;
+    static ErrorTranslations table(englishTexts());
     return table;
 }
 

@@ -1,6 +1,6 @@
 #include "VornCore/Errors/VornError.h"
 
-#include "../Values/Utf8.h"
+#include "Support/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -34,8 +34,6 @@ constexpr std::array<std::pair<VornError::Category, std::string_view>, 14> categ
 // the longer placeholder wins.
 std::string fillPlaceholders(const std::string& text, const VornError::UserInfo& userInfo)
 {
-    if (userInfo.empty())
-        return text;
     std::string out;
     out.reserve(text.size());
     size_t i = 0;
@@ -69,7 +67,12 @@ std::string describe(const std::string& code, const std::string& message, const 
     // A table that maps a code to itself has no translation for it.
     if (!translation || *translation == code)
         return message;
-    return fillPlaceholders(*translation, userInfo);
+    // "{{message}}" is the engine's own text, where the details do not
+    // already name a "message": the texts keep the specifics that only it
+    // holds (the value that did not convert, DuckDB's reason).
+    VornError::UserInfo values = userInfo;
+    values.emplace("message", message);
+    return fillPlaceholders(*translation, values);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "VornCore/Credentials/PostgresSslModeConversion.h"
+#include "Conversion/PostgresSslModeConversion.h"
 #include "VornCore/Errors/VornError.h"
 #include "VornCore/Export/LocalExportConfig.h"
 #include "VornCore/Export/RemoteExportConfigs.h"

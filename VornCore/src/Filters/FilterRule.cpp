@@ -1,6 +1,6 @@
 #include "VornCore/Filters/FilterRule.h"
 
-#include "VornCore/Values/CAnyDBValueConversion.h"
+#include "Conversion/CAnyDBValueConversion.h"
 #include "VornCore/Values/ValueDisplayText.h"
 
 namespace vorn {

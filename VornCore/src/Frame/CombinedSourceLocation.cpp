@@ -2,7 +2,7 @@
 
 #include "VornCore/Frame/FlowDataFrame.h"
 
-#include "ThreadPathGuard.h"
+#include "Support/ThreadPathGuard.h"
 
 #include <algorithm>
 #include <set>

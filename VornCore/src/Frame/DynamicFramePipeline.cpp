@@ -3,10 +3,10 @@
 
 #include "VornCore/Frame/DynamicFrame.h"
 
-#include "../Values/Utf8.h"
+#include "Support/Utf8.h"
 
-#include "CVornCore/CDynamicFrame.h"
-#include "CVornCore/VornExpressionParser.h"
+#include "CVornCore/Records/CDynamicFrame.h"
+#include "CVornCore/Language/VornExpressionParser.h"
 #include "VornCore/Transforms/FilterTransform.h"
 #include "VornCore/Transforms/GroupByTransform.h"
 #include "VornCore/Transforms/SortTransform.h"

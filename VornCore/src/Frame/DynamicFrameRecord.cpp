@@ -3,10 +3,10 @@
 
 #include "VornCore/Frame/DynamicFrame.h"
 
-#include "CVornCore/CDynamicFrame.h"
-#include "VornCore/Transforms/TransformConversion.h"
+#include "CVornCore/Records/CDynamicFrame.h"
+#include "Conversion/TransformConversion.h"
 
-#include "FlowDataFrameConversion.h"
+#include "Conversion/FlowDataFrameConversion.h"
 
 #include <algorithm>
 #include <memory>

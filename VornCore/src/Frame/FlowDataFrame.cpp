@@ -2,7 +2,7 @@
 
 #include "VornCore/Foundation/UndoManager.h"
 
-#include "ThreadPathGuard.h"
+#include "Support/ThreadPathGuard.h"
 
 #include <algorithm>
 #include <unordered_set>

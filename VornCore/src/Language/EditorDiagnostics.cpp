@@ -3,7 +3,7 @@
 #include "VornCore/Errors/VornError.h"
 #include "VornCore/Language/TextOffsets.h"
 
-#include "../Values/Utf8.h"
+#include "Support/Utf8.h"
 
 #include "CVornCore/Sql/EngineFailure.h"
 

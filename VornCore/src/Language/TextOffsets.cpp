@@ -1,6 +1,6 @@
 #include "VornCore/Language/TextOffsets.h"
 
-#include "../Values/Utf8.h"
+#include "Support/Utf8.h"
 
 namespace vorn {
 

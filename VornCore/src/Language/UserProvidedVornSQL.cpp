@@ -1,8 +1,8 @@
 #include "VornCore/Language/UserProvidedVornSQL.h"
 
-#include "../Values/Utf8.h"
+#include "Support/Utf8.h"
 
-#include "CVornCore/VornExpressionParser.h"
+#include "CVornCore/Language/VornExpressionParser.h"
 
 namespace vorn {
 

@@ -2,9 +2,9 @@
 
 #include "VornCore/Language/TextOffsets.h"
 
-#include "../Values/Utf8.h"
+#include "Support/Utf8.h"
 
-#include "CVornCore/VornExpressionParser.h"
+#include "CVornCore/Language/VornExpressionParser.h"
 
 #include <algorithm>
 #include <cctype>

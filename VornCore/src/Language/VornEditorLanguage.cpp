@@ -2,7 +2,7 @@
 
 #include "VornCore/Language/Catalogue.h"
 
-#include "../Values/Utf8.h"
+#include "Support/Utf8.h"
 
 #include <utility>
 

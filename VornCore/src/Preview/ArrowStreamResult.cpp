@@ -2,7 +2,7 @@
 
 #include "VornCore/Errors/VornError.h"
 
-#include "../Values/Utf8.h"
+#include "Support/Utf8.h"
 #include "PreviewText.h"
 
 #include <charconv>
@@ -66,20 +66,25 @@ namespace {
 
 std::string textOf(const char* bytes) { return bytes ? detail::validUtf8(bytes) : std::string(); }
 
+// A dictionary-encoded column is described by its values.
+const ArrowSchema& valuesOf(const ArrowSchema& schema) { return schema.dictionary ? *schema.dictionary : schema; }
+
 ArrowStreamResult::SchemaNode nodeOf(const ArrowSchema& schema, int depth)
 {
-    ArrowStreamResult::SchemaNode node(textOf(schema.name), textOf(schema.format));
+    const ArrowSchema& values = valuesOf(schema);
+    ArrowStreamResult::SchemaNode node(textOf(schema.name), textOf(values.format), {},
+        schema.dictionary ? textOf(schema.format) : std::string());
     // A schema nested deeper than any real one is cut rather than walked.
-    if (depth < 64 && schema.children) {
-        for (int64_t i = 0; i < schema.n_children; ++i) {
-            if (schema.children[i])
-                node.children.push_back(nodeOf(*schema.children[i], depth + 1));
+    if (depth < 64 && values.children) {
+        for (int64_t i = 0; i < values.n_children; ++i) {
+            if (values.children[i])
+                node.children.push_back(nodeOf(*values.children[i], depth + 1));
         }
     }
     return node;
 }
 
-// The stream's schema, released when done.
+// The stream's schema, handed to `visit` and released when done.
 template <class Visit>
 void withSchema(ArrowArrayStream* stream, Visit&& visit)
 {
@@ -91,11 +96,18 @@ void withSchema(ArrowArrayStream* stream, Visit&& visit)
         schema.get()->release = nullptr; // nothing was produced to release
         throw VornError("Failed to read Arrow schema (error code " + std::to_string(code) + ")");
     }
-    if (schema->children) {
-        for (int64_t i = 0; i < schema->n_children; ++i) {
-            if (schema->children[i])
-                visit(*schema->children[i]);
-        }
+    visit(*schema.get());
+}
+
+// Each present top-level child of `schema`.
+template <class Visit>
+void forEachColumn(const ArrowSchema& schema, Visit&& visit)
+{
+    if (!schema.children)
+        return;
+    for (int64_t i = 0; i < schema.n_children; ++i) {
+        if (schema.children[i])
+            visit(*schema.children[i]);
     }
 }
 
@@ -104,8 +116,10 @@ void withSchema(ArrowArrayStream* stream, Visit&& visit)
 std::vector<ArrowStreamResult::ColumnDescriptor> ArrowStreamResult::schema() const
 {
     std::vector<ColumnDescriptor> columns;
-    withSchema(streamPointer(), [&](const ArrowSchema& child) {
-        columns.push_back(ColumnDescriptor{textOf(child.name), textOf(child.format)});
+    withSchema(streamPointer(), [&](const ArrowSchema& root) {
+        forEachColumn(root, [&](const ArrowSchema& child) {
+            columns.push_back(ColumnDescriptor{textOf(child.name), textOf(valuesOf(child).format)});
+        });
     });
     return columns;
 }
@@ -113,8 +127,32 @@ std::vector<ArrowStreamResult::ColumnDescriptor> ArrowStreamResult::schema() con
 std::vector<ArrowStreamResult::SchemaNode> ArrowStreamResult::schemaNodes() const
 {
     std::vector<SchemaNode> nodes;
-    withSchema(streamPointer(), [&](const ArrowSchema& child) { nodes.push_back(nodeOf(child, 0)); });
+    withSchema(streamPointer(), [&](const ArrowSchema& root) {
+        forEachColumn(root, [&](const ArrowSchema& child) { nodes.push_back(nodeOf(child, 0)); });
+    });
     return nodes;
+}
+
+const std::vector<std::string>& ArrowStreamResult::indexFormats() const
+{
+    if (!m_indexFormats) {
+        std::vector<std::string> formats;
+        try {
+            withSchema(streamPointer(), [&](const ArrowSchema& root) {
+                // By the position of the column in a batch, absent entries included.
+                for (int64_t i = 0; root.children && i < root.n_children; ++i) {
+                    const ArrowSchema* child = root.children[i];
+                    formats.push_back(child && child->dictionary ? textOf(child->format) : std::string());
+                }
+            });
+        } catch (const VornError&) {
+            // Without the stream's schema its dictionaries cannot be read:
+            // their cells give nothing, and the batches still come.
+            formats.clear();
+        }
+        m_indexFormats = std::move(formats);
+    }
+    return *m_indexFormats;
 }
 
 std::shared_ptr<const ArrowStreamResult::RecordBatch> ArrowStreamResult::nextBatch(
@@ -135,7 +173,11 @@ std::shared_ptr<const ArrowStreamResult::RecordBatch> ArrowStreamResult::nextBat
         throw VornError("Failed to fetch next Arrow batch (error code " + std::to_string(code) + ")");
     if (!array.release)
         return nullptr;
-    return std::make_shared<const RecordBatch>(&array, std::move(columnFormats), std::move(columnSchemas));
+    bool dictionaries = false;
+    for (int64_t i = 0; array.children && i < array.n_children; ++i)
+        dictionaries = dictionaries || (array.children[i] && array.children[i]->dictionary);
+    return std::make_shared<const RecordBatch>(&array, std::move(columnFormats), std::move(columnSchemas),
+        dictionaries ? indexFormats() : std::vector<std::string>());
 }
 
 // --- Batches.
@@ -143,11 +185,12 @@ std::shared_ptr<const ArrowStreamResult::RecordBatch> ArrowStreamResult::nextBat
 using RecordBatch = ArrowStreamResult::RecordBatch;
 
 RecordBatch::RecordBatch(ArrowArray* array, std::vector<std::string> columnFormats,
-    std::vector<SchemaNode> columnSchemas)
+    std::vector<SchemaNode> columnSchemas, std::vector<std::string> indexFormats)
     // A released array owns nothing that may be read: the batch stays empty.
     : m_array(array->release ? cvorn::ArrowArrayOwner(array) : cvorn::ArrowArrayOwner())
     , m_formats(std::move(columnFormats))
     , m_schemas(std::move(columnSchemas))
+    , m_indexFormats(std::move(indexFormats))
 {
     if (m_array->n_children < 0 || !m_array->children)
         m_array->n_children = 0;
@@ -178,6 +221,14 @@ const std::string* RecordBatch::formatOf(int64_t column) const
 const ArrowStreamResult::SchemaNode* RecordBatch::schemaOf(int64_t column) const
 {
     return column >= 0 && column < int64_t(m_schemas.size()) ? &m_schemas[size_t(column)] : nullptr;
+}
+
+std::string_view RecordBatch::indexFormatOf(int64_t column) const
+{
+    if (column >= 0 && column < int64_t(m_indexFormats.size()) && !m_indexFormats[size_t(column)].empty())
+        return m_indexFormats[size_t(column)];
+    const SchemaNode* node = schemaOf(column);
+    return node ? std::string_view(node->indexFormat) : std::string_view();
 }
 
 namespace {
@@ -244,13 +295,101 @@ std::optional<int64_t> parseWhole(std::string_view text)
     return value;
 }
 
+// The bytes of one value of a fixed-width `format` in buffer 1; nothing for
+// the bit-packed "b" and for every variable-width, nested or unknown format.
+std::optional<int64_t> fixedWidthOf(std::string_view format)
+{
+    if (format.size() == 1) {
+        switch (format[0]) {
+        case 'c':
+        case 'C':
+            return 1;
+        case 's':
+        case 'S':
+        case 'e':
+            return 2;
+        case 'i':
+        case 'I':
+        case 'f':
+            return 4;
+        case 'l':
+        case 'L':
+        case 'g':
+            return 8;
+        default:
+            return std::nullopt;
+        }
+    }
+    if (format == "tdD" || format == "tts" || format == "ttm" || format == "tiM")
+        return 4;
+    if (format == "tdm" || format == "ttu" || format == "ttn" || format == "tiD" || format.starts_with("ts")
+        || format.starts_with("tD"))
+        return 8;
+    if (format == "tin")
+        return 16;
+    if (const auto decimal = RecordBatch::parseDecimalFormat(format))
+        return decimal->bitWidth > 0 && decimal->bitWidth % 8 == 0 ? std::optional<int64_t>(decimal->bitWidth / 8)
+                                                                    : std::nullopt;
+    if (format.starts_with("w:")) {
+        const auto width = parseWhole(format.substr(2));
+        return width && *width > 0 ? width : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The dictionary entry that position `index` of the dictionary-encoded
+// `indices` names, their integer type being `indexFormat`; nothing for a
+// NULL index, an unknown index type or an index outside the dictionary.
+std::optional<int64_t> dictionaryEntry(const ArrowArray& indices, std::string_view indexFormat, int64_t index)
+{
+    const uint8_t* data = bufferOf(indices, 1);
+    if (!indices.dictionary || !data || indexFormat.size() != 1 || !isValidAt(indices, index))
+        return std::nullopt;
+    const int64_t p = index + indices.offset;
+    int64_t entry = 0;
+    switch (indexFormat[0]) {
+    case 'c':
+        entry = readAt<int8_t>(data, p);
+        break;
+    case 'C':
+        entry = readAt<uint8_t>(data, p);
+        break;
+    case 's':
+        entry = readAt<int16_t>(data, p);
+        break;
+    case 'S':
+        entry = readAt<uint16_t>(data, p);
+        break;
+    case 'i':
+        entry = readAt<int32_t>(data, p);
+        break;
+    case 'I':
+        entry = readAt<uint32_t>(data, p);
+        break;
+    case 'l':
+        entry = readAt<int64_t>(data, p);
+        break;
+    default:
+        // "L" too: Arrow's dictionary indexes are signed.
+        return std::nullopt;
+    }
+    if (entry < 0 || entry >= indices.dictionary->length)
+        return std::nullopt;
+    return entry;
+}
+
 // An element of a nested value as text, or nothing (shown "NULL").
-std::optional<std::string> childValue(const ArrowArray& array, const std::string& format, int64_t index)
+std::optional<std::string> childValue(const ArrowArray& array, const ArrowStreamResult::SchemaNode& node, int64_t index)
 {
     if (index < 0 || index >= array.length)
         return std::nullopt;
+    if (array.dictionary) {
+        const auto entry = dictionaryEntry(array, node.indexFormat, index);
+        return entry ? childValue(*array.dictionary, node, *entry) : std::nullopt;
+    }
     if (!isValidAt(array, index))
         return std::nullopt;
+    const std::string& format = node.format;
     const int64_t p = index + array.offset;
     const uint8_t* data = bufferOf(array, 1);
     if (format == "u" || format == "U") {
@@ -314,33 +453,50 @@ std::optional<RecordBatch::ValidityBitmap> RecordBatch::validityBitmap(int64_t c
     return ValidityBitmap{bits, child->offset};
 }
 
-bool RecordBatch::isNull(int64_t column, int64_t row) const
+std::optional<RecordBatch::Slot> RecordBatch::valueAt(int64_t column, int64_t row) const
 {
     const ArrowArray* child = cell(column, row);
-    return !child || !isValidAt(*child, row);
+    if (!child)
+        return std::nullopt;
+    Slot slot{child, row};
+    if (child->dictionary) {
+        const auto entry = dictionaryEntry(*child, indexFormatOf(column), row);
+        if (!entry)
+            return std::nullopt;
+        slot = Slot{child->dictionary, *entry};
+    }
+    if (!isValidAt(*slot.array, slot.index))
+        return std::nullopt;
+    return slot;
 }
+
+bool RecordBatch::isNull(int64_t column, int64_t row) const { return !valueAt(column, row); }
 
 template <class T>
 std::optional<T> RecordBatch::fixed(int64_t column, int64_t row) const
 {
-    const ArrowArray* child = cell(column, row);
-    if (!child || !isValidAt(*child, row))
+    // A value is read only at the width its format stores: anything else
+    // would read another value's bytes, or past the end of the buffer.
+    const std::string* format = formatOf(column);
+    if (!format || fixedWidthOf(*format) != int64_t(sizeof(T)))
         return std::nullopt;
-    const uint8_t* data = bufferOf(*child, 1);
+    const auto slot = valueAt(column, row);
+    const uint8_t* data = slot ? bufferOf(*slot->array, 1) : nullptr;
     if (!data)
         return std::nullopt;
-    return readAt<T>(data, row + child->offset);
+    return readAt<T>(data, slot->position());
 }
 
 std::optional<bool> RecordBatch::getBool(int64_t column, int64_t row) const
 {
-    const ArrowArray* child = cell(column, row);
-    if (!child || !isValidAt(*child, row))
+    const std::string* format = formatOf(column);
+    if (!format || *format != "b")
         return std::nullopt;
-    const uint8_t* data = bufferOf(*child, 1);
+    const auto slot = valueAt(column, row);
+    const uint8_t* data = slot ? bufferOf(*slot->array, 1) : nullptr;
     if (!data)
         return std::nullopt;
-    return bitSet(data, row + child->offset);
+    return bitSet(data, slot->position());
 }
 
 std::optional<int8_t> RecordBatch::getInt8(int64_t c, int64_t r) const { return fixed<int8_t>(c, r); }
@@ -394,11 +550,11 @@ std::optional<Date> RecordBatch::getTimestamp(int64_t column, int64_t row) const
 
 std::optional<std::string_view> RecordBatch::getStringBuffer(int64_t column, int64_t row) const
 {
-    const ArrowArray* child = cell(column, row);
     const std::string* format = formatOf(column);
-    if (!child || (*format != "u" && *format != "U") || !isValidAt(*child, row))
+    const auto slot = valueAt(column, row);
+    if (!slot || (*format != "u" && *format != "U"))
         return std::nullopt;
-    const auto bytes = bytesAt(*child, row, *format);
+    const auto bytes = bytesAt(*slot->array, slot->index, *format);
     if (!bytes || !preview::isValidUtf8(*bytes))
         return std::nullopt;
     return bytes;
@@ -414,22 +570,22 @@ std::optional<std::string> RecordBatch::getString(int64_t column, int64_t row) c
 
 std::optional<std::vector<uint8_t>> RecordBatch::getBinary(int64_t column, int64_t row) const
 {
-    const ArrowArray* child = cell(column, row);
-    if (!child || !isValidAt(*child, row))
+    const auto slot = valueAt(column, row);
+    if (!slot)
         return std::nullopt;
     const std::string& format = *formatOf(column);
     if (format == "z" || format == "Z") {
-        const auto bytes = bytesAt(*child, row, format);
+        const auto bytes = bytesAt(*slot->array, slot->index, format);
         if (!bytes)
             return std::nullopt;
         return std::vector<uint8_t>(bytes->begin(), bytes->end());
     }
     if (format.starts_with("w:")) {
         const auto width = parseWhole(std::string_view(format).substr(2));
-        const uint8_t* data = bufferOf(*child, 1);
+        const uint8_t* data = bufferOf(*slot->array, 1);
         if (!width || *width < 0 || !data)
             return std::nullopt;
-        const uint8_t* start = data + (row + child->offset) * *width;
+        const uint8_t* start = data + slot->position() * *width;
         return std::vector<uint8_t>(start, start + *width);
     }
     return std::nullopt;
@@ -549,14 +705,14 @@ std::string RecordBatch::formatDecimal128(uint64_t high, uint64_t low, int scale
 std::optional<std::string> RecordBatch::getDecimal(int64_t column, int64_t row) const
 {
     const std::string* format = formatOf(column);
-    const ArrowArray* child = cell(column, row);
-    if (!format || !child || !isValidAt(*child, row))
+    const auto slot = valueAt(column, row);
+    if (!format || !slot)
         return std::nullopt;
     const auto decimal = parseDecimalFormat(*format);
-    const uint8_t* data = bufferOf(*child, 1);
+    const uint8_t* data = bufferOf(*slot->array, 1);
     if (!decimal || !data)
         return std::nullopt;
-    const int64_t p = row + child->offset;
+    const int64_t p = slot->position();
     uint64_t low = 0;
     uint64_t high = 0;
     switch (decimal->bitWidth) {
@@ -679,13 +835,13 @@ std::optional<std::string> RecordBatch::getTime(int64_t column, int64_t row) con
 std::optional<std::string> RecordBatch::getInterval(int64_t column, int64_t row) const
 {
     const std::string* format = formatOf(column);
-    const ArrowArray* child = cell(column, row);
-    if (!format || !child || !isValidAt(*child, row))
+    const auto slot = valueAt(column, row);
+    if (!format || !slot)
         return std::nullopt;
-    const uint8_t* data = bufferOf(*child, 1);
+    const uint8_t* data = bufferOf(*slot->array, 1);
     if (!data)
         return std::nullopt;
-    const int64_t p = row + child->offset;
+    const int64_t p = slot->position();
     if (*format == "tiM") {
         const int64_t months = readAt<int32_t>(data, p);
         std::vector<std::string> parts;
@@ -713,7 +869,7 @@ std::optional<std::string> RecordBatch::getInterval(int64_t column, int64_t row)
 
 // --- Nested values.
 
-std::optional<std::string> RecordBatch::listText(const ArrowArray& child, const std::string& format, int64_t begin,
+std::optional<std::string> RecordBatch::listText(const ArrowArray& child, const SchemaNode& element, int64_t begin,
     int64_t end) const
 {
     if (begin < 0 || end < begin || end > child.length)
@@ -722,7 +878,7 @@ std::optional<std::string> RecordBatch::listText(const ArrowArray& child, const 
     for (int64_t i = begin; i < end; ++i) {
         if (i > begin)
             text += ", ";
-        text += childValue(child, format, i).value_or("NULL");
+        text += childValue(child, element, i).value_or("NULL");
     }
     return text + "]";
 }
@@ -730,42 +886,43 @@ std::optional<std::string> RecordBatch::listText(const ArrowArray& child, const 
 std::optional<std::string> RecordBatch::getList(int64_t column, int64_t row) const
 {
     const std::string* format = formatOf(column);
-    const ArrowArray* array = cell(column, row);
+    const auto slot = valueAt(column, row);
     const SchemaNode* node = schemaOf(column);
-    if (!format || *format != "+l" || !array || !isValidAt(*array, row) || !node || node->children.empty())
+    if (!format || *format != "+l" || !slot || !node || node->children.empty())
         return std::nullopt;
-    const ArrowArray* elements = childArray(*array, 0);
-    const auto range = rangeAt(*array, row, false);
+    const ArrowArray* elements = childArray(*slot->array, 0);
+    const auto range = rangeAt(*slot->array, slot->index, false);
     if (!elements || !range)
         return std::nullopt;
-    return listText(*elements, node->children[0].format, range->first, range->second);
+    return listText(*elements, node->children[0], range->first, range->second);
 }
 
 std::optional<std::string> RecordBatch::getFixedSizeList(int64_t column, int64_t row) const
 {
     const std::string* format = formatOf(column);
-    const ArrowArray* array = cell(column, row);
+    const auto slot = valueAt(column, row);
     const SchemaNode* node = schemaOf(column);
-    if (!format || !format->starts_with("+w:") || !array || !isValidAt(*array, row) || !node || node->children.empty())
+    if (!format || !format->starts_with("+w:") || !slot || !node || node->children.empty())
         return std::nullopt;
     const auto size = parseWhole(std::string_view(*format).substr(3));
-    const ArrowArray* elements = childArray(*array, 0);
+    const ArrowArray* elements = childArray(*slot->array, 0);
     if (!size || *size < 0 || !elements)
         return std::nullopt;
-    const int64_t p = row + array->offset;
-    return listText(*elements, node->children[0].format, *size * p, *size * p + *size);
+    const int64_t p = slot->position();
+    return listText(*elements, node->children[0], *size * p, *size * p + *size);
 }
 
 std::optional<std::string> RecordBatch::getStruct(int64_t column, int64_t row) const
 {
     const std::string* format = formatOf(column);
-    const ArrowArray* array = cell(column, row);
+    const auto slot = valueAt(column, row);
     const SchemaNode* node = schemaOf(column);
-    if (!format || *format != "+s" || !array || !isValidAt(*array, row) || !node)
+    if (!format || *format != "+s" || !slot || !node)
         return std::nullopt;
+    const ArrowArray* array = slot->array;
     if (int64_t(node->children.size()) < array->n_children)
         return std::nullopt;
-    const int64_t p = row + array->offset;
+    const int64_t p = slot->position();
     std::string text = "{";
     bool first = true;
     for (int64_t i = 0; i < array->n_children; ++i) {
@@ -776,7 +933,7 @@ std::optional<std::string> RecordBatch::getStruct(int64_t column, int64_t row) c
         if (!first)
             text += ", ";
         first = false;
-        text += "'" + fieldNode.name + "': " + childValue(*field, fieldNode.format, p).value_or("NULL");
+        text += "'" + fieldNode.name + "': " + childValue(*field, fieldNode, p).value_or("NULL");
     }
     return text + "}";
 }
@@ -784,28 +941,29 @@ std::optional<std::string> RecordBatch::getStruct(int64_t column, int64_t row) c
 std::optional<std::string> RecordBatch::getMap(int64_t column, int64_t row) const
 {
     const std::string* format = formatOf(column);
-    const ArrowArray* array = cell(column, row);
+    const auto slot = valueAt(column, row);
     const SchemaNode* node = schemaOf(column);
-    if (!format || *format != "+m" || !array || !isValidAt(*array, row) || !node || node->children.empty()
+    if (!format || *format != "+m" || !slot || !node || node->children.empty()
         || node->children[0].children.size() < 2)
         return std::nullopt;
+    const ArrowArray* array = slot->array;
     const ArrowArray* entries = childArray(*array, 0);
     if (!entries || entries->n_children < 2)
         return std::nullopt;
     const ArrowArray* keys = childArray(*entries, 0);
     const ArrowArray* values = childArray(*entries, 1);
-    const auto range = rangeAt(*array, row, false);
+    const auto range = rangeAt(*array, slot->index, false);
     if (!keys || !values || !range || range->second > entries->length)
         return std::nullopt;
-    const std::string& keyFormat = node->children[0].children[0].format;
-    const std::string& valueFormat = node->children[0].children[1].format;
+    const SchemaNode& keyNode = node->children[0].children[0];
+    const SchemaNode& valueNode = node->children[0].children[1];
     std::string text = "{";
     for (int64_t i = range->first; i < range->second; ++i) {
         if (i > range->first)
             text += ", ";
         const int64_t position = i + entries->offset;
-        text += childValue(*keys, keyFormat, position).value_or("NULL") + "="
-            + childValue(*values, valueFormat, position).value_or("NULL");
+        text += childValue(*keys, keyNode, position).value_or("NULL") + "="
+            + childValue(*values, valueNode, position).value_or("NULL");
     }
     return text + "}";
 }
@@ -815,8 +973,11 @@ std::optional<std::string> RecordBatch::getMap(int64_t column, int64_t row) cons
 template <class T>
 std::optional<std::span<const T>> RecordBatch::view(int64_t column) const
 {
+    // Buffer 1 holds the column's values only at the view's width, and never
+    // those of a dictionary-encoded column (it holds their indexes).
+    const std::string* format = formatOf(column);
     const ArrowArray* child = columnArray(column);
-    if (!child)
+    if (!format || fixedWidthOf(*format) != int64_t(sizeof(T)) || !child || child->dictionary)
         return std::nullopt;
     const uint8_t* data = bufferOf(*child, 1);
     if (!data || child->length < 0)

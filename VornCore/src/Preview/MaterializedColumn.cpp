@@ -1,6 +1,6 @@
 #include "VornCore/Preview/MaterializedColumn.h"
 
-#include "../Values/Utf8.h"
+#include "Support/Utf8.h"
 #include "PreviewText.h"
 
 namespace vorn {

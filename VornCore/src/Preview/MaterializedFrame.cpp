@@ -1,7 +1,7 @@
 #include "VornCore/Preview/MaterializedFrame.h"
 
-#include "../Values/Utf8.h"
-#include "EngineOutcome.h"
+#include "Support/Utf8.h"
+#include "Support/EngineOutcome.h"
 
 namespace vorn {
 

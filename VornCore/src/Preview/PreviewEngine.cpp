@@ -1,11 +1,11 @@
 #include "VornCore/Preview/PreviewEngine.h"
 
 #include "VornCore/Errors/VornError.h"
-#include "VornCore/Sources/SourceConversion.h"
+#include "Conversion/SourceConversion.h"
 #include "VornCore/Transforms/FilterTransform.h"
 
-#include "../Values/Utf8.h"
-#include "EngineOutcome.h"
+#include "Support/Utf8.h"
+#include "Support/EngineOutcome.h"
 
 namespace vorn {
 

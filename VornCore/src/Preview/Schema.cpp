@@ -1,9 +1,9 @@
 #include "VornCore/Preview/Schema.h"
 #include "VornCore/Preview/FrameShape.h"
 
-#include "CVornCore/StableHash.h"
+#include "CVornCore/Hashing/StableHash.h"
 
-#include "../Values/Utf8.h"
+#include "Support/Utf8.h"
 
 namespace vorn {
 

@@ -1,6 +1,6 @@
 #include "VornCore/Sources/CSVDiscovery.h"
 
-#include "../Values/Utf8.h"
+#include "Support/Utf8.h"
 
 namespace vorn {
 

@@ -1,6 +1,6 @@
 #include "VornCore/Sources/ExcelSourceOption.h"
 
-#include "HashCombine.h"
+#include "Support/HashCombine.h"
 
 namespace vorn {
 

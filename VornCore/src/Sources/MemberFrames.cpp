@@ -2,7 +2,7 @@
 
 #include "VornCore/Errors/VornError.h"
 
-#include "../Frame/ThreadPathGuard.h"
+#include "Support/ThreadPathGuard.h"
 
 #include <stdexcept>
 

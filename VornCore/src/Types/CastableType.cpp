@@ -1,9 +1,10 @@
 #include "VornCore/Types/CastableType.h"
 
-#include "CVornCore/StableHash.h"
+#include "CVornCore/Hashing/StableHash.h"
 
 #include <limits>
 #include <ostream>
+#include <stdexcept>
 
 namespace vorn {
 
@@ -14,8 +15,8 @@ using CId = cvorn::CCastableTypeId;
 
 struct KindRow {
     std::string_view rawValue;
+    // Also names DuckDB's logical type of the kinds without parameters.
     CId engineId;
-    duckdb_type logicalType;
     std::string_view engineTypeText;
 };
 
@@ -23,30 +24,30 @@ struct KindRow {
 // the declaration order: it counts the integers from 1 and puts Decimal at 11,
 // String at 12 and Bool at 13.
 constexpr std::array<KindRow, 24> kindTable = {{
-    {"INVALID", CId::INVALID, DUCKDB_TYPE_INVALID, "INVALID"},
-    {"Bool", CId::BOOL, DUCKDB_TYPE_BOOLEAN, "BOOLEAN"},
-    {"TinyInt", CId::TINYINT, DUCKDB_TYPE_TINYINT, "TINYINT"},
-    {"SmallInt", CId::SMALLINT, DUCKDB_TYPE_SMALLINT, "SMALLINT"},
-    {"Integer", CId::INTEGER, DUCKDB_TYPE_INTEGER, "INTEGER"},
-    {"BigInt", CId::BIGINT, DUCKDB_TYPE_BIGINT, "BIGINT"},
-    {"UTinyInt", CId::UTINYINT, DUCKDB_TYPE_UTINYINT, "UTINYINT"},
-    {"USmallInt", CId::USMALLINT, DUCKDB_TYPE_USMALLINT, "USMALLINT"},
-    {"UInteger", CId::UINTEGER, DUCKDB_TYPE_UINTEGER, "UINTEGER"},
-    {"UBigInt", CId::UBIGINT, DUCKDB_TYPE_UBIGINT, "UBIGINT"},
-    {"Float", CId::FLOAT, DUCKDB_TYPE_FLOAT, "FLOAT"},
-    {"Double", CId::DOUBLE, DUCKDB_TYPE_DOUBLE, "DOUBLE"},
-    {"String", CId::STRING, DUCKDB_TYPE_VARCHAR, "STRING"},
-    {"Decimal", CId::DECIMAL, DUCKDB_TYPE_DECIMAL, "DECIMAL"},
-    {"Time", CId::TIME, DUCKDB_TYPE_TIME, "TIME"},
-    {"Time (time zone)", CId::TIME_TZ, DUCKDB_TYPE_TIME_TZ, "TIME_TZ"},
-    {"Date", CId::DATE, DUCKDB_TYPE_DATE, "DATE"},
-    {"Timestamp", CId::TIMESTAMP, DUCKDB_TYPE_TIMESTAMP, "TIMESTAMP"},
-    {"Timestamp (s)", CId::TIMESTAMP_S, DUCKDB_TYPE_TIMESTAMP_S, "TIMESTAMP_S"},
-    {"Timestamp (ms)", CId::TIMESTAMP_MS, DUCKDB_TYPE_TIMESTAMP_MS, "TIMESTAMP_MS"},
-    {"Timestamp (ns)", CId::TIMESTAMP_NS, DUCKDB_TYPE_TIMESTAMP_NS, "TIMESTAMP_NS"},
-    {"Timestamp (time zone)", CId::TIMESTAMP_TZ, DUCKDB_TYPE_TIMESTAMP_TZ, "TIMESTAMP_TZ"},
-    {"Array", CId::ARRAY, DUCKDB_TYPE_ARRAY, "[]"},
-    {"List", CId::LIST, DUCKDB_TYPE_LIST, "[]"},
+    {"INVALID", CId::INVALID, "INVALID"},
+    {"Bool", CId::BOOL, "BOOLEAN"},
+    {"TinyInt", CId::TINYINT, "TINYINT"},
+    {"SmallInt", CId::SMALLINT, "SMALLINT"},
+    {"Integer", CId::INTEGER, "INTEGER"},
+    {"BigInt", CId::BIGINT, "BIGINT"},
+    {"UTinyInt", CId::UTINYINT, "UTINYINT"},
+    {"USmallInt", CId::USMALLINT, "USMALLINT"},
+    {"UInteger", CId::UINTEGER, "UINTEGER"},
+    {"UBigInt", CId::UBIGINT, "UBIGINT"},
+    {"Float", CId::FLOAT, "FLOAT"},
+    {"Double", CId::DOUBLE, "DOUBLE"},
+    {"String", CId::STRING, "STRING"},
+    {"Decimal", CId::DECIMAL, "DECIMAL"},
+    {"Time", CId::TIME, "TIME"},
+    {"Time (time zone)", CId::TIME_TZ, "TIME_TZ"},
+    {"Date", CId::DATE, "DATE"},
+    {"Timestamp", CId::TIMESTAMP, "TIMESTAMP"},
+    {"Timestamp (s)", CId::TIMESTAMP_S, "TIMESTAMP_S"},
+    {"Timestamp (ms)", CId::TIMESTAMP_MS, "TIMESTAMP_MS"},
+    {"Timestamp (ns)", CId::TIMESTAMP_NS, "TIMESTAMP_NS"},
+    {"Timestamp (time zone)", CId::TIMESTAMP_TZ, "TIMESTAMP_TZ"},
+    {"Array", CId::ARRAY, "[]"},
+    {"List", CId::LIST, "[]"},
 }};
 
 const KindRow& row(Id id) { return kindTable[static_cast<size_t>(id)]; }
@@ -325,7 +326,7 @@ cvorn::DuckLogicalType CastableType::toLogicalType() const
         DuckLogicalType element = info->nestedType->toLogicalType();
         try {
             return DuckLogicalType::array(element, *info->size);
-        } catch (const cvorn::EngineError&) {
+        } catch (const std::runtime_error&) { // the engine's EngineError
             return DuckLogicalType::invalid();
         }
     }
@@ -334,7 +335,7 @@ cvorn::DuckLogicalType CastableType::toLogicalType() const
             return DuckLogicalType::invalid();
         return DuckLogicalType::list(info->nestedType->toLogicalType());
     default:
-        return DuckLogicalType::primitive(row(id).logicalType);
+        return DuckLogicalType::primitive(row(id).engineId);
     }
 }
 

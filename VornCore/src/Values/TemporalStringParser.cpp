@@ -1,6 +1,6 @@
 #include "VornCore/Values/TemporalStringParser.h"
 
-#include "Utf8.h"
+#include "Support/Utf8.h"
 
 #include <unicode/gregocal.h>
 #include <unicode/locid.h>

@@ -1,6 +1,6 @@
 #include "VornCore/Values/ValueDisplayText.h"
 
-#include "Utf8.h"
+#include "Support/Utf8.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>

@@ -1,6 +1,6 @@
 #include "ConversionTestSupport.h"
 
-#include "VornCore/Sources/SourceConversion.h"
+#include "Conversion/SourceConversion.h"
 
 #include <gtest/gtest.h>
 

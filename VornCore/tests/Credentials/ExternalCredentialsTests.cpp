@@ -1,5 +1,5 @@
 #include "VornCore/Credentials/ExternalCredentials.h"
-#include "VornCore/Credentials/PostgresSslModeConversion.h"
+#include "Conversion/PostgresSslModeConversion.h"
 #include "VornCore/Errors/VornError.h"
 
 #include <gmock/gmock.h>

@@ -1,9 +1,9 @@
 #include "DynamicFrameTestSupport.h"
 
-#include "CVornCore/CFilterTransform.h"
-#include "CVornCore/CGroupByTransform.h"
-#include "CVornCore/CSortTransform.h"
-#include "CVornCore/CUserProvidedQuerySource.h"
+#include "CVornCore/Records/CFilterTransform.h"
+#include "CVornCore/Records/CGroupByTransform.h"
+#include "CVornCore/Records/CSortTransform.h"
+#include "CVornCore/Records/CUserProvidedQuerySource.h"
 
 #include <gtest/gtest.h>
 

@@ -127,16 +127,27 @@ TEST(VornError, DescriptionFillsPlaceholdersOfTheTranslation)
 
 TEST(VornError, SharedTableServesTheApplicationsTextsAndWhatKeepsTheTextOfItsMaking)
 {
+    // A code of the application's own, which the core ships no text for.
     ErrorTranslations& shared = ErrorTranslations::shared();
-    const VornError before("error.schema.fetch_failed", "schema", "engine text", { { "frame", "Sales" } });
-    shared.set("error.schema.fetch_failed", "Could not read the columns of {{frame}}.");
-    const VornError after("error.schema.fetch_failed", "schema", "engine text", { { "frame", "Sales" } });
+    const VornError before("error.schema.sample_failed", "schema", "engine text", { { "frame", "Sales" } });
+    shared.set("error.schema.sample_failed", "Could not read the columns of {{frame}}.");
+    const VornError after("error.schema.sample_failed", "schema", "engine text", { { "frame", "Sales" } });
 
     EXPECT_EQ(before.errorDescription(), "Could not read the columns of Sales.");
     EXPECT_STREQ(before.what(), "engine text");
     EXPECT_STREQ(after.what(), "Could not read the columns of Sales.");
     shared.clear();
     EXPECT_EQ(after.errorDescription(), "engine text");
+    shared.replaceAll(ErrorTranslations::englishTexts());
+}
+
+TEST(VornError, MessagePlaceholderIsTheEnginesTextUnlessADetailTakesTheName)
+{
+    const ErrorTranslations table(ErrorTranslations::Texts { { "error.query.failed", "The query could not run. {{message}}" } });
+    const VornError plain("error.query.failed", "q", "Binder Error: no column x");
+    EXPECT_EQ(plain.errorDescription(table), "The query could not run. Binder Error: no column x");
+    const VornError named("error.query.failed", "q", "engine text", { { "message", "from the details" } });
+    EXPECT_EQ(named.errorDescription(table), "The query could not run. from the details");
 }
 
 TEST(VornError, CodePrefixIsAPlainCaseSensitiveTest)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace vorn;
 using RecordBatch = ArrowStreamResult::RecordBatch;
@@ -391,4 +392,107 @@ TEST(ArrowStreamResultColumnDescriptor, NamesTheFormats)
              Case{"+w:3", "FixedSizeList"}, Case{"+s", "Struct"}, Case{"+m", "Map"}, Case{"+ud:0", "+ud:0"}}) {
         EXPECT_EQ((ArrowStreamResult::ColumnDescriptor{"x", c.format}.typeName()), c.name) << c.format;
     }
+}
+
+TEST(ArrowStreamResultRecordBatch, FixedWidthGettersReadOnlyColumnsOfTheirWidth)
+{
+    // Eight one-byte values: a getter of any other width must not read them
+    // (an eight-byte read of row 7 would end 56 bytes past the buffer).
+    const int8_t bytes[8] = {1, 2, 3, 4, 5, 6, 7, -8};
+    struct Case {
+        const char* format;
+        std::function<bool(const RecordBatch&)> reads;
+    };
+    const std::vector<Case> wrongWidth = {
+        {"c", [](const RecordBatch& b) { return b.getInt64(0, 7).has_value(); }},
+        {"c", [](const RecordBatch& b) { return b.getUInt64(0, 7).has_value(); }},
+        {"c", [](const RecordBatch& b) { return b.getDouble(0, 7).has_value(); }},
+        {"c", [](const RecordBatch& b) { return b.getRawTimestamp(0, 7).has_value(); }},
+        {"C", [](const RecordBatch& b) { return b.getInt32(0, 7).has_value(); }},
+        {"C", [](const RecordBatch& b) { return b.getFloat(0, 7).has_value(); }},
+        {"C", [](const RecordBatch& b) { return b.getRawDate32(0, 7).has_value(); }},
+        {"C", [](const RecordBatch& b) { return b.getDate(0, 7).has_value(); }},
+        {"c", [](const RecordBatch& b) { return b.getInt16(0, 7).has_value(); }},
+        {"c", [](const RecordBatch& b) { return b.getBool(0, 7).has_value(); }},
+        {"b", [](const RecordBatch& b) { return b.getInt8(0, 7).has_value(); }},
+        {"u", [](const RecordBatch& b) { return b.getInt32(0, 1).has_value(); }},
+        {"+l", [](const RecordBatch& b) { return b.getInt32(0, 1).has_value(); }},
+        {"tsm:", [](const RecordBatch& b) { return b.getInt32(0, 0).has_value(); }},
+        {"tts", [](const RecordBatch& b) { return b.getInt64(0, 0).has_value(); }},
+        {"c", [](const RecordBatch& b) { return b.getInt64Buffer(0).has_value(); }},
+        {"c", [](const RecordBatch& b) { return b.getDoubleBuffer(0).has_value(); }},
+        {"s", [](const RecordBatch& b) { return b.getInt32Buffer(0).has_value(); }},
+    };
+    for (const Case& c : wrongWidth) {
+        OneColumn input(8, {nullptr, bytes});
+        EXPECT_FALSE(c.reads(input.make(c.format))) << c.format << " read at another width";
+    }
+
+    // Same width, any signedness or kind: the bytes as the getter's type.
+    OneColumn int8(8, {nullptr, bytes});
+    const RecordBatch small = int8.make("c");
+    EXPECT_EQ(small.getInt8(0, 7), -8);
+    EXPECT_EQ(small.getUInt8(0, 7), 248);
+    ASSERT_TRUE(small.getInt8Buffer(0).has_value());
+    EXPECT_EQ(small.getInt8Buffer(0)->size(), 8u);
+    const int64_t wide[1] = {1500};
+    for (const char* format : {"l", "L", "g", "tsm:", "tdm", "ttu"}) {
+        OneColumn input(1, {nullptr, wide});
+        EXPECT_TRUE(input.make(format).getInt64(0, 0).has_value()) << format;
+    }
+    const uint8_t bits[1] = {0b10};
+    OneColumn flags(2, {nullptr, bits});
+    EXPECT_EQ(flags.make("b").getBool(0, 1), true);
+}
+
+TEST(ArrowStreamResult, EnumColumnsReadAsTheirValues)
+{
+    auto stream = streamOf(R"(
+        SELECT CASE WHEN i = 3 THEN NULL ELSE (['low', 'mid', 'high'])[i % 3 + 1] END::ENUM('low', 'mid', 'high') AS level,
+               [(['low', 'high'])[i % 2 + 1]::ENUM('low', 'mid', 'high')] AS levels,
+               {'level': 'mid'::ENUM('low', 'mid', 'high'), 'n': i} AS record
+        FROM range(4) t(i) ORDER BY i)");
+    const Batches all = readAll(*stream);
+    ASSERT_EQ(all.columns.size(), 3u);
+    EXPECT_EQ(all.columns[0].format, "u");
+    EXPECT_EQ(all.columns[0].typeName(), "String");
+    ASSERT_EQ(all.batches.size(), 1u);
+    const RecordBatch& batch = *all.batches[0];
+    EXPECT_EQ(batch.getString(0, 0), "low");
+    EXPECT_EQ(batch.getString(0, 1), "mid");
+    EXPECT_EQ(batch.getString(0, 2), "high");
+    EXPECT_TRUE(batch.isNull(0, 3));
+    EXPECT_EQ(batch.getString(0, 3), std::nullopt);
+    EXPECT_EQ(batch.getStringBuffer(0, 2), "high");
+    // Never the index numbers, and no view of them as the column's values.
+    EXPECT_EQ(batch.getUInt8(0, 1), std::nullopt);
+    EXPECT_EQ(batch.getUInt8Buffer(0), std::nullopt);
+    // Nested enums too.
+    EXPECT_EQ(batch.getList(1, 0), "[low]");
+    EXPECT_EQ(batch.getList(1, 1), "[high]");
+    EXPECT_EQ(batch.getStruct(2, 1), "{'level': mid, 'n': 1}");
+}
+
+TEST(ArrowStreamResultRecordBatch, ADictionaryIndexOutsideItsValuesReadsAsNothing)
+{
+    const int32_t offsets[3] = {0, 1, 3};
+    const char letters[3] = {'a', 'b', 'c'};
+    const void* valueBuffers[3] = {nullptr, offsets, letters};
+    ArrowArray values{2, 0, 0, 3, 0, valueBuffers, nullptr, nullptr, nullptr, nullptr};
+    const uint8_t indexes[3] = {1, 0, 200};
+    OneColumn input(3, {nullptr, indexes});
+    input.column.dictionary = &values;
+    ArrowArray moved = input.batch;
+    input.batch.release = nullptr;
+    const RecordBatch batch(&moved, {"u"}, {}, {"C"});
+    EXPECT_EQ(batch.getString(0, 0), "bc");
+    EXPECT_EQ(batch.getString(0, 1), "a");
+    EXPECT_EQ(batch.getString(0, 2), std::nullopt);
+    EXPECT_TRUE(batch.isNull(0, 2));
+
+    // Without the index type a dictionary cannot be read at all.
+    ArrowArray again = input.batch;
+    again.release = [](ArrowArray* self) { self->release = nullptr; };
+    const RecordBatch unknown(&again, {"u"}, {});
+    EXPECT_EQ(unknown.getString(0, 0), std::nullopt);
 }

@@ -4,8 +4,6 @@
 #include "VornCore/Preview/PreviewEngine.h"
 #include "VornCore/Transforms/FilterTransform.h"
 
-#include "CVornCore/DuckDB.h"
-
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -13,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <thread>
 
@@ -29,12 +28,13 @@ protected:
 
     FlowDataFramePtr csvFrame(int rows, const std::string& name = "data.csv")
     {
+        // n, its parity and n / 4 written as DuckDB writes a DOUBLE ("0.0", "0.25", …).
         const std::string path = folder.file(name);
-        cvorn::DuckDatabase database;
-        cvorn::DuckConnection connection(database);
-        (void)connection.query("COPY (SELECT i AS n, CASE WHEN i % 2 = 0 THEN 'even' ELSE 'odd' END AS parity, "
-                               "i / 4 AS quarter FROM range("
-            + std::to_string(rows) + ") t(i) ORDER BY i) TO '" + path + "' (HEADER)");
+        std::ofstream csv(path);
+        csv << "n,parity,quarter\n";
+        static const char* const fractions[] = {".0", ".25", ".5", ".75"};
+        for (int i = 0; i < rows; ++i)
+            csv << i << ',' << (i % 2 == 0 ? "even" : "odd") << ',' << i / 4 << fractions[i % 4] << '\n';
         return FlowDataFrame::make(Uuid::random(), "Data", AnyFlowSource(LocalFlowSource(FileUrl(path))));
     }
 

@@ -24,37 +24,38 @@ struct KindCase {
     CastableTypeId id;
     const char* rawValue;
     int engineId;
-    duckdb_type logicalType;
+    // DuckDB's spelling of the kind's logical type.
+    const char* logicalType;
     const char* engineTypeText;
 };
 
 // The kind table as the rest of the system relies on it: persisted raw
 // values, the engine's numbering and DuckDB's type of each kind.
 const std::vector<KindCase> kindCases = {
-    {CastableTypeId::Invalid, "INVALID", 0, DUCKDB_TYPE_INVALID, "INVALID"},
-    {CastableTypeId::Bool, "Bool", 13, DUCKDB_TYPE_BOOLEAN, "BOOLEAN"},
-    {CastableTypeId::TinyInt, "TinyInt", 1, DUCKDB_TYPE_TINYINT, "TINYINT"},
-    {CastableTypeId::SmallInt, "SmallInt", 2, DUCKDB_TYPE_SMALLINT, "SMALLINT"},
-    {CastableTypeId::Integer, "Integer", 3, DUCKDB_TYPE_INTEGER, "INTEGER"},
-    {CastableTypeId::BigInt, "BigInt", 4, DUCKDB_TYPE_BIGINT, "BIGINT"},
-    {CastableTypeId::UTinyInt, "UTinyInt", 5, DUCKDB_TYPE_UTINYINT, "UTINYINT"},
-    {CastableTypeId::USmallInt, "USmallInt", 6, DUCKDB_TYPE_USMALLINT, "USMALLINT"},
-    {CastableTypeId::UInteger, "UInteger", 7, DUCKDB_TYPE_UINTEGER, "UINTEGER"},
-    {CastableTypeId::UBigInt, "UBigInt", 8, DUCKDB_TYPE_UBIGINT, "UBIGINT"},
-    {CastableTypeId::Float, "Float", 9, DUCKDB_TYPE_FLOAT, "FLOAT"},
-    {CastableTypeId::Double, "Double", 10, DUCKDB_TYPE_DOUBLE, "DOUBLE"},
-    {CastableTypeId::String, "String", 12, DUCKDB_TYPE_VARCHAR, "STRING"},
-    {CastableTypeId::Decimal, "Decimal", 11, DUCKDB_TYPE_DECIMAL, "DECIMAL"},
-    {CastableTypeId::Time, "Time", 14, DUCKDB_TYPE_TIME, "TIME"},
-    {CastableTypeId::TimeTZ, "Time (time zone)", 15, DUCKDB_TYPE_TIME_TZ, "TIME_TZ"},
-    {CastableTypeId::Date, "Date", 16, DUCKDB_TYPE_DATE, "DATE"},
-    {CastableTypeId::Timestamp, "Timestamp", 17, DUCKDB_TYPE_TIMESTAMP, "TIMESTAMP"},
-    {CastableTypeId::TimestampS, "Timestamp (s)", 18, DUCKDB_TYPE_TIMESTAMP_S, "TIMESTAMP_S"},
-    {CastableTypeId::TimestampMS, "Timestamp (ms)", 19, DUCKDB_TYPE_TIMESTAMP_MS, "TIMESTAMP_MS"},
-    {CastableTypeId::TimestampNS, "Timestamp (ns)", 20, DUCKDB_TYPE_TIMESTAMP_NS, "TIMESTAMP_NS"},
-    {CastableTypeId::TimestampTZ, "Timestamp (time zone)", 21, DUCKDB_TYPE_TIMESTAMP_TZ, "TIMESTAMP_TZ"},
-    {CastableTypeId::Array, "Array", 22, DUCKDB_TYPE_INVALID, "[]"},
-    {CastableTypeId::List, "List", 23, DUCKDB_TYPE_INVALID, "[]"},
+    {CastableTypeId::Invalid, "INVALID", 0, "INVALID", "INVALID"},
+    {CastableTypeId::Bool, "Bool", 13, "BOOLEAN", "BOOLEAN"},
+    {CastableTypeId::TinyInt, "TinyInt", 1, "TINYINT", "TINYINT"},
+    {CastableTypeId::SmallInt, "SmallInt", 2, "SMALLINT", "SMALLINT"},
+    {CastableTypeId::Integer, "Integer", 3, "INTEGER", "INTEGER"},
+    {CastableTypeId::BigInt, "BigInt", 4, "BIGINT", "BIGINT"},
+    {CastableTypeId::UTinyInt, "UTinyInt", 5, "UTINYINT", "UTINYINT"},
+    {CastableTypeId::USmallInt, "USmallInt", 6, "USMALLINT", "USMALLINT"},
+    {CastableTypeId::UInteger, "UInteger", 7, "UINTEGER", "UINTEGER"},
+    {CastableTypeId::UBigInt, "UBigInt", 8, "UBIGINT", "UBIGINT"},
+    {CastableTypeId::Float, "Float", 9, "FLOAT", "FLOAT"},
+    {CastableTypeId::Double, "Double", 10, "DOUBLE", "DOUBLE"},
+    {CastableTypeId::String, "String", 12, "VARCHAR", "STRING"},
+    {CastableTypeId::Decimal, "Decimal", 11, "DECIMAL(18,3)", "DECIMAL"},
+    {CastableTypeId::Time, "Time", 14, "TIME", "TIME"},
+    {CastableTypeId::TimeTZ, "Time (time zone)", 15, "TIME WITH TIME ZONE", "TIME_TZ"},
+    {CastableTypeId::Date, "Date", 16, "DATE", "DATE"},
+    {CastableTypeId::Timestamp, "Timestamp", 17, "TIMESTAMP", "TIMESTAMP"},
+    {CastableTypeId::TimestampS, "Timestamp (s)", 18, "TIMESTAMP_S", "TIMESTAMP_S"},
+    {CastableTypeId::TimestampMS, "Timestamp (ms)", 19, "TIMESTAMP_MS", "TIMESTAMP_MS"},
+    {CastableTypeId::TimestampNS, "Timestamp (ns)", 20, "TIMESTAMP_NS", "TIMESTAMP_NS"},
+    {CastableTypeId::TimestampTZ, "Timestamp (time zone)", 21, "TIMESTAMP WITH TIME ZONE", "TIMESTAMP_TZ"},
+    {CastableTypeId::Array, "Array", 22, "INVALID", "[]"},
+    {CastableTypeId::List, "List", 23, "INVALID", "[]"},
 };
 
 std::string decodingError(const std::string& text)
@@ -79,7 +80,7 @@ TEST(CastableType, EveryKindHasItsRawValueEngineIdAndTypeTexts)
         EXPECT_EQ(type.stringTypeRepresentation(), c.engineTypeText);
         if (c.id != CastableTypeId::Decimal && c.id != CastableTypeId::Array && c.id != CastableTypeId::List) {
             EXPECT_EQ(type.description(), c.rawValue);
-            EXPECT_EQ(type.toLogicalType().typeId(), c.logicalType);
+            EXPECT_EQ(type.toLogicalType().text(), c.logicalType);
             EXPECT_EQ(static_cast<int>(type.toCCastableType().id()), c.engineId);
             EXPECT_EQ(type.toCCastableType().extraTypeInfo(), nullptr);
         }
@@ -447,7 +448,7 @@ TEST(CastableType, EngineLimitsConcernDecimalDigitsAndArraySizeOnly)
 TEST(CastableType, LogicalTypeFollowsDuckDBAndIsInvalidWhereDuckDBHasNoType)
 {
     const cvorn::DuckLogicalType byDefault = CastableType(CastableTypeId::Decimal).toLogicalType();
-    EXPECT_EQ(byDefault.typeId(), DUCKDB_TYPE_DECIMAL);
+    EXPECT_EQ(byDefault.text(), "DECIMAL(18,3)");
     EXPECT_EQ(byDefault.decimalWidth(), 18);
     EXPECT_EQ(byDefault.decimalScale(), 3);
     const cvorn::DuckLogicalType tenTwo = decimal(10, 2).toLogicalType();
@@ -455,12 +456,12 @@ TEST(CastableType, LogicalTypeFollowsDuckDBAndIsInvalidWhereDuckDBHasNoType)
     EXPECT_EQ(tenTwo.decimalScale(), 2);
 
     const cvorn::DuckLogicalType list = listOf(CastableType::Integer()).toLogicalType();
-    EXPECT_EQ(list.typeId(), DUCKDB_TYPE_LIST);
-    EXPECT_EQ(list.childType().typeId(), DUCKDB_TYPE_INTEGER);
+    EXPECT_EQ(list.text(), "INTEGER[]");
+    EXPECT_EQ(list.childType().text(), "INTEGER");
     const cvorn::DuckLogicalType array = arrayOf(listOf(CastableType::String()), 3).toLogicalType();
-    EXPECT_EQ(array.typeId(), DUCKDB_TYPE_ARRAY);
+    EXPECT_EQ(array.text(), "VARCHAR[][3]");
     EXPECT_EQ(array.arraySize(), 3u);
-    EXPECT_EQ(array.childType().childType().typeId(), DUCKDB_TYPE_VARCHAR);
+    EXPECT_EQ(array.childType().childType().text(), "VARCHAR");
 
     // DuckDB aborts on a decimal wider than 38 digits; these must come back INVALID.
     const std::vector<CastableType> impossible = {
@@ -478,6 +479,6 @@ TEST(CastableType, LogicalTypeFollowsDuckDBAndIsInvalidWhereDuckDBHasNoType)
     };
     for (const CastableType& type : impossible) {
         SCOPED_TRACE(type.toJson().dump());
-        EXPECT_EQ(type.toLogicalType().typeId(), DUCKDB_TYPE_INVALID);
+        EXPECT_EQ(type.toLogicalType().text(), "INVALID");
     }
 }

@@ -1,4 +1,4 @@
-#include "VornCore/Values/CAnyDBValueConversion.h"
+#include "Conversion/CAnyDBValueConversion.h"
 
 #include "Values/ValuePrinting.h"
 

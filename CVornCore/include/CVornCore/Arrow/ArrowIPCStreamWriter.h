@@ -26,7 +26,7 @@
 // the reason; the writer is then unusable. One thread at a time.
 
 #include "CVornCore/Arrow/ArrowCData.h"
-#include "CVornCore/DuckDB.h"
+#include "CVornCore/Duck/DuckDB.h"
 
 #include <cstdint>
 #include <memory>

@@ -9,7 +9,7 @@
 // to or destroyed.
 
 #include "CVornCore/Export/CFormatConfig.h"
-#include "CVornCore/PostgresSslMode.h"
+#include "CVornCore/Records/PostgresSslMode.h"
 
 #include <cstdint>
 #include <memory>

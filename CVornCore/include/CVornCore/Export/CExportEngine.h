@@ -18,8 +18,8 @@
 // Threads: exports of several frames may run at once; CancelExportForFrame
 // may come from any thread while an export runs.
 
-#include "CVornCore/CExternalCredentials.h"
-#include "CVornCore/CFlowDataFrame.h"
+#include "CVornCore/Records/CExternalCredentials.h"
+#include "CVornCore/Records/CFlowDataFrame.h"
 #include "CVornCore/Export/CExportConfig.h"
 #include "CVornCore/Preview/COutcome.h"
 #include "CVornCore/Preview/CPreviewEngine.h"

@@ -13,7 +13,7 @@
 // called, like the function it stands for (so DuckDB lists it as a macro;
 // AggregateCalls.h tells the macros that aggregate).
 
-#include "CVornCore/DuckDB.h"
+#include "CVornCore/Duck/DuckDB.h"
 
 namespace cvorn {
 

@@ -8,8 +8,8 @@
 // (no files, no network), where each frame is an empty view of its columns
 // and frame_reference('<id>'[, '<name>']) reads that view. Safe on any thread.
 
-#include "CVornCore/CCastableType.h"
-#include "CVornCore/DuckDB.h"
+#include "CVornCore/Records/CCastableType.h"
+#include "CVornCore/Duck/DuckDB.h"
 
 #include <cstddef>
 #include <map>

@@ -7,8 +7,7 @@
 // with error.task.cancelled.
 
 #include "CVornCore/Arrow/ArrowCData.h"
-
-#include <duckdb.h>
+#include "CVornCore/Duck/DuckHandleTypes.h"
 
 #include <cstdint>
 #include <functional>

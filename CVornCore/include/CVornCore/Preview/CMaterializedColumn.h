@@ -5,8 +5,8 @@
 //
 // A plain value; copies are independent and may be read on any thread.
 
-#include "CVornCore/CAnyDBValue.h"
-#include "CVornCore/CCastableType.h"
+#include "CVornCore/Records/CAnyDBValue.h"
+#include "CVornCore/Records/CCastableType.h"
 
 #include <cstdint>
 #include <string>

@@ -6,7 +6,7 @@
 // the rows are freed with the last copy, and every operation may be called
 // from any thread.
 
-#include "CVornCore/CCastableType.h"
+#include "CVornCore/Records/CCastableType.h"
 #include "CVornCore/Preview/CArrowStreamResult.h"
 #include "CVornCore/Preview/COutcome.h"
 

@@ -6,7 +6,7 @@
 // GetOutcomeError reads. Never both, never neither. A plain value; copying
 // copies the value (for the reference-counted results, another reference).
 
-#include "CVornCore/CError.h"
+#include "CVornCore/Records/CError.h"
 
 #include <stdexcept>
 #include <utility>

@@ -37,9 +37,9 @@
 // The folders are created by the caller (mode 0700); the engine only writes
 // files inside them and removes only the files it wrote.
 
-#include "CVornCore/CExternalCredentials.h"
-#include "CVornCore/CFlowDataFrame.h"
-#include "CVornCore/CLocalFlowSource.h"
+#include "CVornCore/Records/CExternalCredentials.h"
+#include "CVornCore/Records/CFlowDataFrame.h"
+#include "CVornCore/Records/CLocalFlowSource.h"
 #include "CVornCore/Preview/CArrowIPCResult.h"
 #include "CVornCore/Preview/CArrowStreamResult.h"
 #include "CVornCore/Preview/CFrameShape.h"

@@ -6,8 +6,8 @@
 // schema out behind a shared pointer to const, so it may be read from any
 // thread.
 
-#include "CVornCore/CCastableType.h"
-#include "CVornCore/DuckLogicalType.h"
+#include "CVornCore/Records/CCastableType.h"
+#include "CVornCore/Duck/DuckLogicalType.h"
 
 #include <string>
 #include <utility>

@@ -16,7 +16,7 @@
 // thread at any time, also while a step runs (it interrupts the step's
 // query), and for a run that ended or never was (then it does nothing).
 
-#include "CVornCore/CCSVSourceOption.h"
+#include "CVornCore/Records/CCSVSourceOption.h"
 
 #include <atomic>
 #include <cstdint>

@@ -18,8 +18,6 @@
 
 #include "CVornCore/Readers/SourceCopy.h"
 
-#include <duckdb.h>
-
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -30,13 +28,14 @@
 namespace cvorn {
 
 class CFlowDataFrame;
+class DuckConnection;
 
 // How a conversion learns that its request was cancelled: it asks
 // isCancelled() between steps and attaches the connection a DuckDB statement
 // runs on, so that a cancel interrupts it (null detaches).
 struct CopyCancellation {
     std::function<bool()> isCancelled;
-    std::function<void(duckdb_connection)> attach;
+    std::function<void(const DuckConnection*)> attach;
 };
 
 class SourceCopies {

@@ -30,7 +30,7 @@
 //
 // One thread at a time.
 
-#include "CVornCore/CExcelSourceOption.h"
+#include "CVornCore/Records/CExcelSourceOption.h"
 
 #include <cstdint>
 #include <memory>

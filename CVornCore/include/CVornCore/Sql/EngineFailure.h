@@ -9,7 +9,7 @@
 // the message; the details name what failed ("path", "column", "frame_id",
 // "step"). Programmer errors (a null handle) stay std::logic_error.
 
-#include "CVornCore/CError.h"
+#include "CVornCore/Records/CError.h"
 
 #include <exception>
 #include <string>
@@ -19,47 +19,60 @@
 
 namespace cvorn {
 
-// The codes this layer produces. The category (second word) is one the core
-// knows: file, csv, query, type, task, connection, export, internal.
+// Every code the engine produces, each once: X(name of its constant, code).
+// The category (second word) is one the core knows: file, csv, query, type,
+// task, connection, export, internal, and for the preview engine's stages
+// (learning the columns, fetching the rows, turning them into Arrow) schema,
+// materialization and arrow. A new code goes here, and its English text
+// into the core's error texts (VornCore/resources/ErrorTexts.json); a test
+// of the core checks that every code listed here has one.
+#define CVORN_ENGINE_ERROR_CODES(X)                                              \
+    X(fileNotFound, "error.file.not_found")                                      \
+    X(fileUnreadable, "error.file.unreadable")                                   \
+    X(fileAccessDenied, "error.file.access_denied")                              \
+    X(fileUnsupportedFormat, "error.file.unsupported_format")                    \
+    X(fileParseFailed, "error.file.parse_failed")                                \
+    X(fileReadFailed, "error.file.read_failed")                                  \
+    X(fileWriteFailed, "error.file.write_failed")                                \
+    X(fileTooLarge, "error.file.too_large")                                      \
+    X(csvParseFailed, "error.csv.parse_failed")                                  \
+    X(csvUnsupportedEncoding, "error.csv.unsupported_encoding")                  \
+    X(csvDiscoveryFailed, "error.csv.discovery_failed")                          \
+    X(queryFailed, "error.query.failed")                                         \
+    X(querySyntaxError, "error.query.syntax_error")                              \
+    X(queryNotASelect, "error.query.not_a_select")                               \
+    X(queryUnknownFrameReference, "error.query.unknown_frame_reference")         \
+    X(queryInvalidExpression, "error.query.invalid_expression")                  \
+    X(queryColumnNotFound, "error.query.column_not_found")                       \
+    X(queryDuplicateColumn, "error.query.duplicate_column")                      \
+    X(queryInvalidStep, "error.query.invalid_step")                              \
+    X(queryInvalidSource, "error.query.invalid_source")                          \
+    X(queryTooDeep, "error.query.too_deep")                                      \
+    X(queryOutOfMemory, "error.query.out_of_memory")                             \
+    X(typeConversionFailed, "error.type.conversion_failed")                      \
+    X(taskCancelled, "error.task.cancelled")                                     \
+    X(connectionRemoteTableMissing, "error.connection.remote_table_missing")     \
+    X(internalError, "error.internal.failed")                                    \
+    X(schemaFetchFailed, "error.schema.fetch_failed")                            \
+    X(materializationFailed, "error.materialization.failed")                     \
+    X(arrowConversionFailed, "error.arrow.conversion_failed")                    \
+    X(exportUnsupportedDestination, "error.export.unsupported_destination")     \
+    X(exportTooManyRows, "error.export.too_many_rows")                           \
+    X(exportTooManyColumns, "error.export.too_many_columns")                     \
+    X(exportValueTooLong, "error.export.value_too_long")                         \
+    X(exportFailed, "error.export.failed")
+
 namespace errorcode {
-inline constexpr std::string_view fileNotFound = "error.file.not_found";
-inline constexpr std::string_view fileUnreadable = "error.file.unreadable";
-inline constexpr std::string_view fileAccessDenied = "error.file.access_denied";
-inline constexpr std::string_view fileUnsupportedFormat = "error.file.unsupported_format";
-inline constexpr std::string_view fileParseFailed = "error.file.parse_failed";
-inline constexpr std::string_view fileReadFailed = "error.file.read_failed";
-inline constexpr std::string_view fileWriteFailed = "error.file.write_failed";
-inline constexpr std::string_view fileTooLarge = "error.file.too_large";
-inline constexpr std::string_view csvParseFailed = "error.csv.parse_failed";
-inline constexpr std::string_view csvUnsupportedEncoding = "error.csv.unsupported_encoding";
-inline constexpr std::string_view csvDiscoveryFailed = "error.csv.discovery_failed";
-inline constexpr std::string_view queryFailed = "error.query.failed";
-inline constexpr std::string_view querySyntaxError = "error.query.syntax_error";
-inline constexpr std::string_view queryNotASelect = "error.query.not_a_select";
-inline constexpr std::string_view queryUnknownFrameReference = "error.query.unknown_frame_reference";
-inline constexpr std::string_view queryInvalidExpression = "error.query.invalid_expression";
-inline constexpr std::string_view queryColumnNotFound = "error.query.column_not_found";
-inline constexpr std::string_view queryDuplicateColumn = "error.query.duplicate_column";
-inline constexpr std::string_view queryInvalidStep = "error.query.invalid_step";
-inline constexpr std::string_view queryInvalidSource = "error.query.invalid_source";
-inline constexpr std::string_view queryTooDeep = "error.query.too_deep";
-inline constexpr std::string_view queryOutOfMemory = "error.query.out_of_memory";
-inline constexpr std::string_view typeConversionFailed = "error.type.conversion_failed";
-inline constexpr std::string_view taskCancelled = "error.task.cancelled";
-inline constexpr std::string_view connectionRemoteTableMissing = "error.connection.remote_table_missing";
-inline constexpr std::string_view internalError = "error.internal.failed";
-// The preview engine's stages: learning the columns, fetching the rows,
-// turning them into Arrow.
-inline constexpr std::string_view schemaFetchFailed = "error.schema.fetch_failed";
-inline constexpr std::string_view materializationFailed = "error.materialization.failed";
-inline constexpr std::string_view arrowConversionFailed = "error.arrow.conversion_failed";
-// Exports: a destination this engine cannot write yet, a sheet over Excel's
-// row or column limits, a value the format cannot hold.
-inline constexpr std::string_view exportUnsupportedDestination = "error.export.unsupported_destination";
-inline constexpr std::string_view exportTooManyRows = "error.export.too_many_rows";
-inline constexpr std::string_view exportTooManyColumns = "error.export.too_many_columns";
-inline constexpr std::string_view exportValueTooLong = "error.export.value_too_long";
-inline constexpr std::string_view exportFailed = "error.export.failed";
+#define CVORN_ERROR_CODE_CONSTANT(name, code) inline constexpr std::string_view name = code;
+CVORN_ENGINE_ERROR_CODES(CVORN_ERROR_CODE_CONSTANT)
+#undef CVORN_ERROR_CODE_CONSTANT
+
+// Every code above, in the order listed.
+inline constexpr std::string_view all[] = {
+#define CVORN_ERROR_CODE_ENTRY(name, code) code,
+    CVORN_ENGINE_ERROR_CODES(CVORN_ERROR_CODE_ENTRY)
+#undef CVORN_ERROR_CODE_ENTRY
+};
 } // namespace errorcode
 
 // The domain of every error this layer makes.

@@ -31,9 +31,9 @@
 // A user query's frameReferenceLocations are not used: the compiler finds
 // the references in the text itself, past quotes and comments.
 
-#include "CVornCore/CFlowDataFrame.h"
-#include "CVornCore/DuckDB.h"
+#include "CVornCore/Duck/DuckDB.h"
 #include "CVornCore/Readers/SourceCopy.h"
+#include "CVornCore/Records/CFlowDataFrame.h"
 #include "CVornCore/Sql/CompiledFrameQuery.h"
 #include "CVornCore/Sql/CsvLayoutCache.h"
 

@@ -6,7 +6,7 @@
 // number of its parameters must match. Run it on a connection of a
 // RestrictedDatabase.
 
-#include "CVornCore/DuckDB.h"
+#include "CVornCore/Duck/DuckDB.h"
 #include "CVornCore/Sql/CompiledFrameQuery.h"
 #include "CVornCore/Sql/EngineFailure.h"
 

@@ -21,9 +21,9 @@
 // unchanged tree; a frame's source is index -1; inserted steps are numbered
 // by their place after the insertion. Static and stateless; safe on any thread.
 
-#include "CVornCore/CAnyFlowSource.h"
-#include "CVornCore/CAnyTransform.h"
-#include "CVornCore/CFlowDataFrame.h"
+#include "CVornCore/Records/CAnyFlowSource.h"
+#include "CVornCore/Records/CAnyTransform.h"
+#include "CVornCore/Records/CFlowDataFrame.h"
 #include "CVornCore/Preview/CSchema.h"
 
 #include <cstdint>

@@ -1,8 +1,10 @@
 #pragma once
 // Engine cell values as DuckDB parameter values.
 
-#include "CVornCore/CAnyDBValue.h"
-#include "CVornCore/DuckDB.h"
+#include "CVornCore/Duck/DuckDB.h"
+#include "CVornCore/Records/CAnyDBValue.h"
+
+#include <vector>
 
 namespace cvorn {
 
@@ -14,5 +16,11 @@ namespace cvorn {
 // in type, hold NULL or are lists themselves (DuckDB's C API cannot make
 // those values), and for a value of type INVALID that is not NULL.
 [[nodiscard]] DuckValue toDuckValue(const CAnyDBValue& value);
+
+// Binds `parameters` to $1…$n of `statement`. Throws EngineFailure
+// (error.internal.failed) when the statement has another number of
+// parameters, as toDuckValue does for a value it cannot make, and EngineError
+// with DuckDB's message when DuckDB refuses a value.
+void bindParameters(const DuckPreparedStatement& statement, const std::vector<CAnyDBValue>& parameters);
 
 } // namespace cvorn

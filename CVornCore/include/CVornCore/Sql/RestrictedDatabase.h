@@ -21,7 +21,7 @@
 //
 // Thread-safe as DuckDB's database is: open one connection per thread.
 
-#include "CVornCore/DuckDB.h"
+#include "CVornCore/Duck/DuckDB.h"
 
 #include <string>
 #include <vector>

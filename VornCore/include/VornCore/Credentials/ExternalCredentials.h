@@ -18,7 +18,7 @@
 #include "VornCore/Credentials/PostgresHostConfig.h"
 #include "VornCore/Credentials/SnowflakeCredentials.h"
 
-#include "CVornCore/CExternalCredentials.h"
+#include "CVornCore/Records/CExternalCredentials.h"
 
 #include <map>
 #include <optional>

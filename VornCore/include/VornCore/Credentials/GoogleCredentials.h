@@ -7,7 +7,7 @@
 // the one-of-three invariant always holds. Holds secrets: no text, JSON or
 // equality on purpose.
 
-#include "CVornCore/CExternalCredentials.h"
+#include "CVornCore/Records/CExternalCredentials.h"
 
 #include <map>
 #include <optional>

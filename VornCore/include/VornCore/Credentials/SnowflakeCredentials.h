@@ -7,7 +7,7 @@
 // is always one complete form. Holds secrets: no text, JSON or equality on
 // purpose.
 
-#include "CVornCore/CExternalCredentials.h"
+#include "CVornCore/Records/CExternalCredentials.h"
 
 #include <optional>
 #include <string>

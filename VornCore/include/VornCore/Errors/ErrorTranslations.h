@@ -1,10 +1,13 @@
 #pragma once
 // The localised texts of the core's error codes, by code.
 //
-// The core ships no texts: the process-wide table starts empty and the
-// application fills it (normally once, at start-up) from its own resources.
-// A text may hold placeholders "{{key}}" that VornError fills from its
-// details. Safe to read and write from any thread.
+// The core ships an English text for every code the engine produces
+// (resources/ErrorTexts.json, compiled into the library): the process-wide
+// table starts with them, so no program that links the core can show an
+// engine error without its text. The application may add or replace texts
+// (another language) from its own resources. A text may hold placeholders
+// "{{key}}" that VornError fills from its details, and "{{message}}", the
+// engine's own message. Safe to read and write from any thread.
 
 #include <map>
 #include <optional>
@@ -23,8 +26,11 @@ public:
     ErrorTranslations(const ErrorTranslations&) = delete;
     ErrorTranslations& operator=(const ErrorTranslations&) = delete;
 
-    // The table that VornError::errorDescription() reads. Lives for the whole process.
+    // The table that VornError::errorDescription() reads, holding the
+    // English texts until they are changed. Lives for the whole process.
     static ErrorTranslations& shared();
+    // The English texts the core ships, by code.
+    [[nodiscard]] static Texts englishTexts();
 
     void set(std::string code, std::string text);
     void replaceAll(Texts texts);

@@ -9,7 +9,7 @@
 // An immutable value: copies share their data, so copying (as exception
 // handling does) never throws. Safe to make and read on any thread.
 
-#include "CVornCore/CError.h"
+#include "CVornCore/Records/CError.h"
 #include "VornCore/Errors/ErrorTranslations.h"
 
 #include <exception>
@@ -60,7 +60,8 @@ public:
     [[nodiscard]] const UserInfo& userInfo() const noexcept { return m_data->userInfo; }
 
     // The text to show: the translation of the code with every "{{key}}"
-    // filled from userInfo, or the message when there is no code or no
+    // filled from userInfo ("{{message}}" from the message, unless userInfo
+    // has that key), or the message when there is no code or no
     // translation. Filled values are not searched for placeholders again.
     [[nodiscard]] std::string errorDescription() const;
     [[nodiscard]] std::string errorDescription(const ErrorTranslations& translations) const;

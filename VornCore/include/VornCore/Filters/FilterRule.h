@@ -4,7 +4,7 @@
 // engine does. The model does not check how many values an operator needs:
 // missing operands show as "?" in the summary.
 
-#include "CVornCore/CFilterRule.h"
+#include "CVornCore/Records/CFilterRule.h"
 #include "VornCore/Filters/ComparisonOperator.h"
 #include "VornCore/Foundation/Json.h"
 #include "VornCore/Values/AnyDatabaseValue.h"

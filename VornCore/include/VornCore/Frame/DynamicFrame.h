@@ -30,7 +30,7 @@
 // be resolved; engine failures as the VornError of the engine's record;
 // DecodingError for a bad JSON record.
 
-#include "CVornCore/CFlowDataFrame.h"
+#include "CVornCore/Records/CFlowDataFrame.h"
 #include "VornCore/Filters/FilterRule.h"
 #include "VornCore/Foundation/Json.h"
 #include "VornCore/Foundation/Signal.h"

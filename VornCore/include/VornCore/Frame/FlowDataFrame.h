@@ -12,7 +12,7 @@
 //
 // Main thread only. Engine work takes snapshots (values), never the frame.
 
-#include "CVornCore/CFlowDataFrame.h"
+#include "CVornCore/Records/CFlowDataFrame.h"
 #include "VornCore/Foundation/Signal.h"
 #include "VornCore/Foundation/Uuid.h"
 #include "VornCore/Sources/AnyFlowSource.h"

@@ -10,8 +10,16 @@
 //
 // Cell getters never throw and never read outside the batch: a NULL cell,
 // an absent column array, a column or row out of range, a format the getter
-// does not accept, unparsable format parameters or invalid UTF-8 all give
-// nothing. Instants are Date values (seconds since 1970 as a double inside).
+// does not accept (a fixed-width getter accepts only formats of its own
+// width), unparsable format parameters or invalid UTF-8 all give nothing.
+// The formats a batch is read by must be the stream's (schema(),
+// schemaNodes()). Instants are Date values (seconds since 1970 as a double
+// inside).
+//
+// Dictionary-encoded columns (DuckDB's ENUMs) read as their values: the
+// stream describes such a column by the format of its values (an ENUM is a
+// "u" column of texts), and each cell is looked up in the dictionary by its
+// index, whose integer type the stream hands every batch.
 
 #include "VornCore/Values/Date.h"
 
@@ -39,15 +47,22 @@ public:
     };
 
     struct SchemaNode {
-        SchemaNode(std::string name, std::string format, std::vector<SchemaNode> children = {})
+        SchemaNode(std::string name, std::string format, std::vector<SchemaNode> children = {},
+            std::string indexFormat = {})
             : name(std::move(name))
             , format(std::move(format))
             , children(std::move(children))
+            , indexFormat(std::move(indexFormat))
         {
         }
         std::string name;
+        // The format of the values (of the dictionary's values, for a
+        // dictionary-encoded column).
         std::string format;
         std::vector<SchemaNode> children;
+        // The integer format of a dictionary-encoded column's indexes ("C"
+        // for an ENUM of up to 256 values); empty for any other column.
+        std::string indexFormat;
     };
 
     class RecordBatch;
@@ -70,21 +85,32 @@ public:
     [[nodiscard]] std::vector<SchemaNode> schemaNodes() const;
 
     // The next batch, or nothing once the stream is exhausted. The formats
-    // (and schemas) are stored in the batch as given. Throws VornError
+    // (and schemas) are stored in the batch as given, with the stream's own
+    // index formats of its dictionary-encoded columns. Throws VornError
     // "Failed to fetch next Arrow batch (error code N)".
     [[nodiscard]] std::shared_ptr<const RecordBatch> nextBatch(std::vector<std::string> columnFormats) const;
     [[nodiscard]] std::shared_ptr<const RecordBatch> nextBatch(std::vector<std::string> columnFormats,
         std::vector<SchemaNode> columnSchemas) const;
 
 private:
+    // The index format of each top-level column ("" unless it is
+    // dictionary-encoded), read from the stream once, when a batch first
+    // holds a dictionary.
+    [[nodiscard]] const std::vector<std::string>& indexFormats() const;
+
     cvorn::CArrowStreamResultHandle m_handle;
+    mutable std::optional<std::vector<std::string>> m_indexFormats;
 };
 
 class ArrowStreamResult::RecordBatch {
 public:
     // Takes over `array` (left released); an already released array gives
-    // an empty batch.
-    RecordBatch(ArrowArray* array, std::vector<std::string> columnFormats, std::vector<SchemaNode> columnSchemas);
+    // an empty batch. `indexFormats` name the index type of each
+    // dictionary-encoded column ("" for the others; a column's schema node
+    // may name it instead); a dictionary of unknown index type reads as
+    // nothing.
+    RecordBatch(ArrowArray* array, std::vector<std::string> columnFormats, std::vector<SchemaNode> columnSchemas,
+        std::vector<std::string> indexFormats = {});
     RecordBatch(const RecordBatch&) = delete;
     RecordBatch& operator=(const RecordBatch&) = delete;
 
@@ -116,7 +142,9 @@ public:
     [[nodiscard]] std::optional<std::string> getStruct(int64_t column, int64_t row) const;
     [[nodiscard]] std::optional<std::string> getMap(int64_t column, int64_t row) const;
 
-    // Fixed-width values, read by the getter's width whatever the format.
+    // Fixed-width values: only from a column whose format stores values of
+    // the getter's width (any signedness or kind: getInt64 reads "l", "L",
+    // "g", timestamps, …; getBool reads "b" only); any other gives nothing.
     [[nodiscard]] std::optional<bool> getBool(int64_t column, int64_t row) const;
     [[nodiscard]] std::optional<int8_t> getInt8(int64_t column, int64_t row) const;
     [[nodiscard]] std::optional<uint8_t> getUInt8(int64_t column, int64_t row) const;
@@ -135,7 +163,8 @@ public:
     [[nodiscard]] std::optional<int64_t> getRawTimestamp(int64_t column, int64_t row) const;
     [[nodiscard]] std::optional<int32_t> getRawDate32(int64_t column, int64_t row) const;
 
-    // Whole-column views of buffer 1 (raw: validity not applied).
+    // Whole-column views of buffer 1 (raw: validity not applied), for a
+    // column of the view's width that is not dictionary-encoded.
     [[nodiscard]] std::optional<std::span<const int8_t>> getInt8Buffer(int64_t column) const;
     [[nodiscard]] std::optional<std::span<const uint8_t>> getUInt8Buffer(int64_t column) const;
     [[nodiscard]] std::optional<std::span<const int16_t>> getInt16Buffer(int64_t column) const;
@@ -161,21 +190,33 @@ public:
     [[nodiscard]] static std::string formatMonthDayNanoInterval(int32_t months, int32_t days, int64_t nanoseconds);
 
 private:
+    // Where a value lives: `index` is a logical position in `array` (the
+    // column's array, or the dictionary its index points into).
+    struct Slot {
+        const ArrowArray* array;
+        int64_t index;
+        [[nodiscard]] int64_t position() const noexcept { return index + array->offset; }
+    };
+
     // The column's array when (column, row) lies inside the batch, else null.
     [[nodiscard]] const ArrowArray* cell(int64_t column, int64_t row) const;
     [[nodiscard]] const ArrowArray* columnArray(int64_t column) const;
     [[nodiscard]] const std::string* formatOf(int64_t column) const;
     [[nodiscard]] const SchemaNode* schemaOf(int64_t column) const;
+    [[nodiscard]] std::string_view indexFormatOf(int64_t column) const;
+    // The non-NULL value of (column, row), or nothing.
+    [[nodiscard]] std::optional<Slot> valueAt(int64_t column, int64_t row) const;
     template <class T>
     [[nodiscard]] std::optional<T> fixed(int64_t column, int64_t row) const;
     template <class T>
     [[nodiscard]] std::optional<std::span<const T>> view(int64_t column) const;
-    [[nodiscard]] std::optional<std::string> listText(const ArrowArray& child, const std::string& format,
+    [[nodiscard]] std::optional<std::string> listText(const ArrowArray& child, const SchemaNode& element,
         int64_t begin, int64_t end) const;
 
     cvorn::ArrowArrayOwner m_array;
     std::vector<std::string> m_formats;
     std::vector<SchemaNode> m_schemas;
+    std::vector<std::string> m_indexFormats;
 };
 
 } // namespace vorn

@@ -5,7 +5,7 @@
 #include "VornCore/Foundation/Json.h"
 #include "VornCore/Transforms/AggregationType.h"
 
-#include "CVornCore/StableHash.h"
+#include "CVornCore/Hashing/StableHash.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -10,8 +10,8 @@
 #include "VornCore/Foundation/Json.h"
 #include "VornCore/Types/CastableTypeId.h"
 
-#include "CVornCore/CCastableType.h"
-#include "CVornCore/DuckLogicalType.h"
+#include "CVornCore/Records/CCastableType.h"
+#include "CVornCore/Duck/DuckLogicalType.h"
 
 #include <algorithm>
 #include <array>

@@ -1,0 +1,14 @@
+#include "CVornCore/Records/CSingleColumnTransform.h"
+
+#include "Support/HashFolding.h"
+
+namespace cvorn {
+
+uint64_t CSingleColumnTransform::columnSeed() const
+{
+    uint64_t h = stablehash::text(m_column);
+    stablehash::combineCode(h, kindCode());
+    return h;
+}
+
+} // namespace cvorn

@@ -1,0 +1,50 @@
+#pragma once
+// The engine records of pipeline steps: each step kind becomes the record of
+// its engine class, wrapped in a CAnyTransform.
+//
+// Kept apart from the step kinds so that they stay free of engine types.
+// Pure functions of their arguments, called on the caller's thread right
+// before an engine call. The records are snapshots: every text and value is
+// copied, so a record may be read on another thread while the step's frame
+// is edited. Names, values and expressions travel as data; nothing here
+// writes SQL.
+
+#include "CVornCore/Records/CAnyTransform.h"
+#include "CVornCore/Records/CCastableType.h"
+#include "CVornCore/Records/CReplaceValuesTransform.h"
+#include "CVornCore/Records/CSortTransform.h"
+#include "VornCore/Transforms/AnyTransform.h"
+#include "VornCore/Transforms/FrameSortDescriptor.h"
+#include "VornCore/Transforms/ReplaceValuesMap.h"
+
+#include <string_view>
+#include <vector>
+
+namespace vorn {
+
+class CastableType;
+
+// The engine record of `step`'s wrapped value; the step's id takes no part.
+// Throws VornError when the step holds a column type the record cannot hold
+// (a decimal precision or scale outside 0…255, an array size beyond 64
+// signed bits), or when the wrapped value is not of the kind the envelope
+// names (only a step built outside the eighteen kinds can be).
+[[nodiscard]] cvorn::CAnyTransform toCAnyTransform(const AnyTransform& step);
+
+// The (from, to) pairs of a replace-values step, in order, duplicates kept;
+// an absent side is the engine's NULL.
+[[nodiscard]] std::vector<cvorn::CValueMapping> engineValuePairs(const std::vector<ReplaceValuesMap>& mappings);
+
+// One engine sort key per descriptor, in order: forward is ascending,
+// reverse descending.
+[[nodiscard]] std::vector<cvorn::CSortDescriptor> toCSortDescriptors(
+    const std::vector<FrameSortDescriptor>& descriptors);
+
+// `type`'s engine record, refusing what the record cannot hold instead of
+// letting it turn into a different type: throws VornError naming `column`
+// for a decimal precision or scale outside 0…255, or an array size beyond 64
+// signed bits, at any depth of element types. Otherwise the same record as
+// CastableType::toCCastableType().
+[[nodiscard]] cvorn::CCastableType toCheckedCCastableType(const CastableType& type, std::string_view column);
+
+} // namespace vorn
