@@ -20,6 +20,19 @@
 #
 # The declared links are also what scripts/check-layers reads (from the
 # feature-links file written below), so the include check and the build agree.
+# The features named by a list of link targets ("VornTrevaniTabs",
+# "VornTrevaniDocumentTestSupport" → Tabs, Document), into <out>.
+function(vorn_linked_features out)
+  set(features "")
+  foreach(library IN LISTS ARGN)
+    if(library MATCHES "^VornTrevani(.+)$")
+      string(REGEX REPLACE "TestSupport$" "" feature "${CMAKE_MATCH_1}")
+      list(APPEND features "${feature}")
+    endif()
+  endforeach()
+  set(${out} "${features}" PARENT_SCOPE)
+endfunction()
+
 function(vorn_add_feature name)
   cmake_parse_arguments(ARG "" "" "DEPENDS;LIBS;PRIVATE_LIBS;TEST_LIBS" ${ARGN})
   set(dir "${CMAKE_CURRENT_SOURCE_DIR}/${name}")
@@ -44,13 +57,7 @@ function(vorn_add_feature name)
 
   # The declared links of every feature, one line each:
   # "<Name>: <dependency> ... | tests: <feature the tests link> ...".
-  set(test_features "")
-  foreach(library IN LISTS ARG_TEST_LIBS)
-    if(library MATCHES "^VornTrevani(.+)$")
-      string(REGEX REPLACE "TestSupport$" "" feature "${CMAKE_MATCH_1}")
-      list(APPEND test_features "${feature}")
-    endif()
-  endforeach()
+  vorn_linked_features(test_features ${ARG_TEST_LIBS})
   list(JOIN ARG_DEPENDS " " production)
   list(JOIN test_features " " for_tests)
   set_property(GLOBAL APPEND PROPERTY VORN_FEATURE_LINKS "${name}: ${production} | tests: ${for_tests}")
@@ -58,7 +65,8 @@ function(vorn_add_feature name)
   if(EXISTS "${dir}/tests/support")
     add_library(${target}TestSupport INTERFACE)
     target_include_directories(${target}TestSupport INTERFACE "${dir}/tests/support")
-    target_link_libraries(${target}TestSupport INTERFACE ${target} VornTrevaniTestSupport)
+    # The helpers may build on what the feature's own tests link.
+    target_link_libraries(${target}TestSupport INTERFACE ${target} VornTrevaniTestSupport ${ARG_TEST_LIBS})
   endif()
 
   if(VORN_BUILD_TESTS)
@@ -116,13 +124,7 @@ function(vorn_add_feature_views name)
   target_link_libraries(${target} PUBLIC Qt6::Widgets ${modules} ${ARG_LIBS})
   vorn_set_warnings(${target})
 
-  set(test_features "")
-  foreach(library IN LISTS ARG_TEST_LIBS)
-    if(library MATCHES "^VornTrevani(.+)$")
-      string(REGEX REPLACE "TestSupport$" "" feature "${CMAKE_MATCH_1}")
-      list(APPEND test_features "${feature}")
-    endif()
-  endforeach()
+  vorn_linked_features(test_features ${ARG_TEST_LIBS})
   list(JOIN declared " " production)
   list(JOIN test_features " " for_tests)
   set_property(GLOBAL APPEND PROPERTY VORN_FEATURE_LINKS "${name}Views: ${production} | tests: ${for_tests}")

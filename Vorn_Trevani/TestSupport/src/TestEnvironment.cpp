@@ -10,17 +10,24 @@
 namespace vorn::test {
 namespace {
 
+QStringList& ignoredNotices()
+{
+    static QStringList notices;
+    return notices;
+}
+
 void failOnQtWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (type == QtDebugMsg || type == QtInfoMsg)
+    if (type == QtDebugMsg || type == QtInfoMsg || ignoredNotices().contains(message))
         return;
     ADD_FAILURE_AT(context.file ? context.file : "Qt", context.line) << message.toStdString();
 }
 
 } // namespace
 
-int runAllTestsInApplication()
+int runAllTestsInApplication(const QStringList& platformNotices)
 {
+    ignoredNotices() = platformNotices;
     // CTest runs the tests in parallel processes: each process keeps its
     // settings in its own folder, or one test would read another's values.
     const QTemporaryDir settingsHome;

@@ -3,10 +3,14 @@
 // either kind of application object: private settings, Qt warnings turned into
 // failures, then the tests.
 
+#include <QStringList>
+
 namespace vorn::test {
 
 // Runs every registered test inside the application object the caller made
 // (GoogleTest already initialised); answers the process's exit status.
-int runAllTestsInApplication();
+// `platformNotices` are messages of the platform plugin itself, not of the
+// code under test, that do not fail a test (matched exactly).
+int runAllTestsInApplication(const QStringList& platformNotices = {});
 
 } // namespace vorn::test

@@ -16,5 +16,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return vorn::test::runAllTestsInApplication();
+    // The offscreen platform says this of every top-level window it shows;
+    // it is about the plugin, not about the views under test.
+    return vorn::test::runAllTestsInApplication({QStringLiteral("This plugin does not support propagateSizeHints()")});
 }

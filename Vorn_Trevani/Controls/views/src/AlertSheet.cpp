@@ -6,6 +6,17 @@
 
 namespace vorn {
 
+void dismissMessageBox(QPointer<QMessageBox>& box, QObject* owner)
+{
+    if (!box)
+        return;
+    QMessageBox* previous = box;
+    box = nullptr;
+    previous->disconnect(owner);
+    previous->close();
+    previous->deleteLater();
+}
+
 AlertSheet::AlertSheet(DocumentSheetsManager& sheetsManager, QWidget* window)
     : QObject(window)
     , m_sheetsManager(&sheetsManager)
@@ -22,14 +33,8 @@ AlertSheet::~AlertSheet()
 
 void AlertSheet::alertItemDidChange()
 {
-    if (m_alert) {
-        // A new item replaces the alert on screen; a cleared one closes it.
-        QMessageBox* previous = m_alert;
-        m_alert = nullptr;
-        previous->disconnect(this);
-        previous->close();
-        previous->deleteLater();
-    }
+    // A new item replaces the alert on screen; a cleared one closes it.
+    dismissMessageBox(m_alert, this);
     if (!m_sheetsManager || !m_window)
         return;
     const std::optional<SheetAlertItem>& item = m_sheetsManager->sheetAlertItem();

@@ -1,5 +1,6 @@
 #include "VornTrevani/ControlsViews/ScrollViews.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionSlider>

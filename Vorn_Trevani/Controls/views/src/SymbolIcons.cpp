@@ -7,6 +7,13 @@
 
 #include <memory>
 
+// The icons are compiled into this static library: their resource is
+// registered explicitly, since nothing else refers to it.
+static void registerSymbolResources()
+{
+    Q_INIT_RESOURCE(symbols);
+}
+
 namespace vorn {
 namespace {
 
@@ -18,6 +25,8 @@ QString resourcePath(const QString& name)
 // Parsed once per name for the life of the program.
 QSvgRenderer* renderer(const QString& name)
 {
+    static const bool registered = (registerSymbolResources(), true);
+    (void)registered;
     static QHash<QString, std::shared_ptr<QSvgRenderer>> cache;
     const auto found = cache.constFind(name);
     if (found != cache.constEnd())

@@ -123,6 +123,8 @@ EditorTabBarLeadingAccessories::EditorTabBarLeadingAccessories(DocumentTabBarMan
         button->setFixedHeight(26);
         button->setToolTip(help);
         button->setPopupMode(QToolButton::DelayedPopup);
+        // The list opens on a long press; no arrow beside the chevron.
+        button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
         button->setMenu(new QMenu(button));
         return button;
     };

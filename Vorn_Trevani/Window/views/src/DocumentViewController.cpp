@@ -126,6 +126,11 @@ DocumentViewController::~DocumentViewController()
         m_document->viewController = nullptr;
 }
 
+Document* DocumentViewController::document() const
+{
+    return m_document.data();
+}
+
 QString DocumentViewController::autosaveName() const
 {
     if (QCoreApplication::arguments().contains(QString::fromLatin1(ignorePersistenceArgument)) || !m_document)

@@ -1,5 +1,6 @@
 #include "VornTrevani/WindowViews/ErrorSheets.h"
 
+#include "VornTrevani/ControlsViews/AlertSheet.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Window/ErrorSheetModel.h"
 
@@ -24,13 +25,7 @@ ErrorSheets::~ErrorSheets()
 
 void ErrorSheets::errorItemDidChange()
 {
-    if (m_alert) {
-        QMessageBox* previous = m_alert;
-        m_alert = nullptr;
-        previous->disconnect(this);
-        previous->close();
-        previous->deleteLater();
-    }
+    dismissMessageBox(m_alert, this);
     if (!m_document || !m_window)
         return;
     const std::optional<SheetErrorItem>& item = m_document->sheetsManager()->sheetErrorItem();

@@ -15,6 +15,11 @@ namespace vorn {
 
 class DocumentSheetsManager;
 
+// Closes and releases the message box `box` points at, without telling
+// `owner` (its finished handlers are disconnected first); `box` becomes null.
+// The alerts of a window replace their box this way when their request changes.
+void dismissMessageBox(QPointer<QMessageBox>& box, QObject* owner);
+
 class AlertSheet : public QObject {
     Q_OBJECT
 

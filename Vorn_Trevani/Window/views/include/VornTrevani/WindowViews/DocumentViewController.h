@@ -45,7 +45,7 @@ public:
     DocumentViewController(Document& document, DocumentWindowHost* host, QWidget* parent = nullptr);
     ~DocumentViewController() override;
 
-    [[nodiscard]] Document& document() const { return *m_document; }
+    [[nodiscard]] Document* document() const;
     [[nodiscard]] DocumentBodyView* bodyView() const noexcept { return m_body; }
     [[nodiscard]] SplitViewItem* sidebarItem() const noexcept { return m_sidebarItem; }
     [[nodiscard]] SplitViewItem* inspectorItem() const noexcept { return m_inspectorItem; }
