@@ -39,11 +39,7 @@ protected:
     // A file of the folder with `content`; its path.
     QString file(const QString& name, const QByteArray& content = "id,amount\n1,2.5\n")
     {
-        const QString path = folder.filePath(name);
-        QFile out(path);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(content);
-        return path;
+        return writeTestFile(folder, name, content);
     }
     DocumentTabBarManager& tabs() { return *tabBarManager(*document); }
     QStringList tabNames()

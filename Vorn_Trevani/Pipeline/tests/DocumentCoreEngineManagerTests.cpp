@@ -7,6 +7,7 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 
+#include <VornCore/Errors/VornError.h>
 #include <VornCore/Sources/UserProvidedQueryFlowSource.h>
 
 #include <gtest/gtest.h>
@@ -61,10 +62,13 @@ TEST(DocumentCoreEngineManager, ClosingTheDocumentStopsTheTasksItsEngineRuns)
     Document document(environment.services(), withEngines());
     const std::shared_ptr<PreviewEngine> engine = coreEngineManager(document)->engine();
     const FlowDataFramePtr frame = slowFrame();
-    const cvorn::CFlowDataFrame record = frame->toCFlowDataFrame();
-    auto outcome = std::async(std::launch::async, [engine, record]() -> std::string {
-        const auto shape = engine->engine.getFrameShape(record, ExternalCredentials().toCExternalCredentials());
-        return shape.isSuccess() ? "finished" : cvorn::GetOutcomeError(shape).code;
+    auto outcome = std::async(std::launch::async, [engine, frame]() -> std::string {
+        try {
+            (void)engine->getShape(*frame, ExternalCredentials());
+            return "finished";
+        } catch (const VornError& error) {
+            return error.errorCode();
+        }
     });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!engine->hasActiveTasks() && std::chrono::steady_clock::now() < deadline)

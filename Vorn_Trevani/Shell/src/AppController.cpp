@@ -235,13 +235,8 @@ void AppController::openDataFile(const QString& path, bool isWorkbook, const Ope
 
 void AppController::presentError(const OpenFailure& failure) const
 {
-    if (failure.userCancelled)
-        return;
-    Alert alert;
-    alert.style = Alert::Style::critical;
-    alert.message = failure.message;
-    alert.buttons = {QStringLiteral("OK")};
-    static_cast<void>(services().alert(alert)); // informs only
+    if (!failure.userCancelled)
+        inform(failure.message);
 }
 
 // --- Recent projects
@@ -287,12 +282,17 @@ bool AppController::writeProject(Document& document, const QString& path)
 
 void AppController::tellSaveFailed(const Document& document, const QString& reason) const
 {
+    inform(QStringLiteral("The project \u201C%1\u201D could not be saved.").arg(displayName(document)), reason);
+}
+
+void AppController::inform(const QString& message, const QString& details) const
+{
     Alert alert;
     alert.style = Alert::Style::critical;
-    alert.message = QStringLiteral("The project \u201C%1\u201D could not be saved.").arg(displayName(document));
-    alert.informativeText = reason;
+    alert.message = message;
+    alert.informativeText = details;
     alert.buttons = {QStringLiteral("OK")};
-    static_cast<void>(services().alert(alert)); // informs only
+    static_cast<void>(services().alert(alert)); // informs only: there is nothing to choose
 }
 
 bool AppController::saveDocument(Document& document)
@@ -334,24 +334,8 @@ bool AppController::renameDocument(Document& document)
     QString name = QFileInfo(*chosen).fileName();
     if (QFileInfo(name).suffix() != QLatin1String(Document::projectExtension))
         name += u'.' + QLatin1String(Document::projectExtension);
-    const QString target = QFileInfo(document.fileName()).dir().filePath(name);
-    if (sameFile(target, document.fileName()))
-        return true;
-    if (!saveDocument(document))
-        return false;
-    if (QFileInfo::exists(target) || !QFile::rename(document.fileName(), target)) {
-        Alert alert;
-        alert.style = Alert::Style::critical;
-        alert.message = QStringLiteral("The project could not be renamed to \u201C%1\u201D.").arg(name);
-        alert.informativeText = QFileInfo::exists(target) ? QStringLiteral("A file with that name exists already.")
-                                                          : QStringLiteral("The file could not be renamed.");
-        alert.buttons = {QStringLiteral("OK")};
-        static_cast<void>(services().alert(alert)); // informs only
-        return false;
-    }
-    document.setFileName(target);
-    noteNewRecentDocument(document);
-    return true;
+    return relocate(document, QFileInfo(document.fileName()).dir().filePath(name),
+        QStringLiteral("The project could not be renamed to \u201C%1\u201D.").arg(name));
 }
 
 bool AppController::moveDocument(Document& document)
@@ -364,20 +348,21 @@ bool AppController::moveDocument(Document& document)
         m_services.saveLocationChooser->chooseLocation(document, SaveLocationChooser::Purpose::moveTo);
     if (!folder)
         return false;
-    const QString target = QDir(*folder).filePath(QFileInfo(document.fileName()).fileName());
+    return relocate(document, QDir(*folder).filePath(QFileInfo(document.fileName()).fileName()),
+        QStringLiteral("The project could not be moved to \u201C%1\u201D.").arg(QDir(*folder).dirName()));
+}
+
+bool AppController::relocate(Document& document, const QString& target, const QString& failure)
+{
     if (sameFile(target, document.fileName()))
         return true;
     if (!saveDocument(document))
         return false;
+    const bool taken = QFileInfo::exists(target);
     // QFile::rename copies and removes when the folder is on another disk.
-    if (QFileInfo::exists(target) || !QFile::rename(document.fileName(), target)) {
-        Alert alert;
-        alert.style = Alert::Style::critical;
-        alert.message = QStringLiteral("The project could not be moved to \u201C%1\u201D.").arg(QDir(*folder).dirName());
-        alert.informativeText = QFileInfo::exists(target) ? QStringLiteral("A file with that name exists there already.")
-                                                          : QStringLiteral("The file could not be moved.");
-        alert.buttons = {QStringLiteral("OK")};
-        static_cast<void>(services().alert(alert)); // informs only
+    if (taken || !QFile::rename(document.fileName(), target)) {
+        inform(failure, taken ? QStringLiteral("A file with that name exists there already.")
+                              : QStringLiteral("The file could not be moved."));
         return false;
     }
     document.setFileName(target);

@@ -187,6 +187,16 @@ TEST_F(IncomingLinksTest, DroppedFilesThatCannotBeReadAreListedOnceAndMakeNoProj
                        "gone.csv: The file does not exist."));
 }
 
+TEST_F(IncomingLinksTest, ALinkThatIsNoFileLinkIsNeverReadAsALocalPath)
+{
+    const QString path = file("a.csv");
+    // Its path names a file that exists here: read as a local path, it would open.
+    openDroppedURLs({QUrl("https://example.com" + path), QUrl("ftp://host" + path)}, nullptr, *controller);
+    processEventsFor(50);
+    EXPECT_TRUE(controller->documents().empty());
+    EXPECT_TRUE(environment.alerts.presented().isEmpty());
+}
+
 TEST_F(IncomingLinksTest, DataFilesGoToTheTargetProjectWhenThereIsOne)
 {
     Document* target = controller->newDocument();

@@ -55,9 +55,6 @@ bool anyWindowVisible()
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    // The icons of the shared controls live in a static library: their user
-    // registers them.
-    Q_INIT_RESOURCE(symbols);
     QApplication::setOrganizationName(QStringLiteral("Vorn Trevani"));
     QApplication::setOrganizationDomain(QStringLiteral("vorntrevani.com"));
     QApplication::setApplicationName(QStringLiteral("Vorn Trevani"));

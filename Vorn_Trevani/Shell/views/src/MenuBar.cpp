@@ -3,6 +3,7 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Platform/BuildEnvironment.h"
 #include "VornTrevani/Shell/AppController.h"
+#include "VornTrevani/Shell/ProductLinks.h"
 #include "VornTrevani/Shell/WindowManager.h"
 #include "VornTrevani/ShellViews/BringToFront.h"
 #include "VornTrevani/ShellViews/MenuManager.h"
@@ -62,12 +63,8 @@ QString appTitle(const char* prefix)
 
 void openSlackInvite(const MenuServices& services)
 {
-    const std::optional<QString> invite = BuildEnvironment().infoPlistString(QStringLiteral("SLACK_INVITE_URL"));
-    if (!invite)
-        return;
-    const QUrl url(*invite, QUrl::StrictMode);
-    if (url.isValid() && !url.scheme().isEmpty() && services.openURL)
-        services.openURL(url);
+    if (const std::optional<QUrl> url = slackInviteURL(BuildEnvironment()); url && services.openURL)
+        services.openURL(*url);
 }
 
 void fillApplicationMenu(ValidatedMenu& menu, QWidget* window, const MenuServices& services)

@@ -6,6 +6,7 @@
 #include "VornTrevani/Shell/AppController.h"
 #include "VornTrevani/Shell/FileRevealer.h"
 #include "VornTrevani/Shell/IncomingLinks.h"
+#include "VornTrevani/Shell/ProductLinks.h"
 #include "VornTrevani/Shell/RecentDocumentsViewModel.h"
 #include "VornTrevani/Shell/RecentProjectsModel.h"
 #include "VornTrevani/ShellViews/ApplicationIcon.h"
@@ -226,12 +227,8 @@ WelcomeWindowController::WelcomeWindowController(Services services, QObject* par
             m_services.openURL(documentationURL());
     });
     connect(window, &WelcomeWindow::slackCommunityRequested, this, [this] {
-        const std::optional<QString> invite = BuildEnvironment().infoPlistString(QStringLiteral("SLACK_INVITE_URL"));
-        if (!invite)
-            return;
-        const QUrl url(*invite, QUrl::StrictMode);
-        if (url.isValid() && !url.scheme().isEmpty() && m_services.openURL)
-            m_services.openURL(url);
+        if (const std::optional<QUrl> url = slackInviteURL(BuildEnvironment()); url && m_services.openURL)
+            m_services.openURL(*url);
     });
     connect(window, &WelcomeWindow::showInFileManagerRequested, this, [this, &controller](const QString& path) {
         controller.services().track(QStringLiteral("Show File In Finder"));
@@ -265,11 +262,6 @@ void WelcomeWindowController::close()
 bool WelcomeWindowController::isVisible() const
 {
     return m_window->isVisible();
-}
-
-QUrl WelcomeWindowController::documentationURL()
-{
-    return QUrl(QStringLiteral("https://www.vorntrevani.com/docs"));
 }
 
 void WelcomeWindowController::createNewProject()

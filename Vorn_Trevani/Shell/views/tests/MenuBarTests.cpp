@@ -47,7 +47,7 @@ QAction* item(QMenu& menu, const QString& title)
 }
 
 // Opens and closes `menu` so that it validates its items, as a person opening it would.
-void open(QMenu& menu)
+void openMenu(QMenu& menu)
 {
     emit menu.aboutToShow();
 }
@@ -84,7 +84,7 @@ TEST_F(ShellViewsTest, FileMenuItemsFollowTheProjectAndLaterTargetsStayDisabled)
     WelcomeWindow& welcome = *welcomeController->window();
     QMenuBar& bar = *welcome.findChild<QMenuBar*>();
     QMenu& file = *menuOf(bar, "File");
-    open(file);
+    openMenu(file);
     EXPECT_TRUE(item(file, "New Project")->isEnabled());
     EXPECT_TRUE(item(file, "Open...")->isEnabled());
     EXPECT_FALSE(item(file, "Save")->isEnabled()) << "no project";
@@ -98,7 +98,7 @@ TEST_F(ShellViewsTest, FileMenuItemsFollowTheProjectAndLaterTargetsStayDisabled)
     QMainWindow& window = *shellWindows->windowController(document)->window();
     controller->setCurrentDocument(&document);
     QMenu& projectFile = *menuOf(*window.menuBar(), "File");
-    open(projectFile);
+    openMenu(projectFile);
     EXPECT_TRUE(item(projectFile, "Save")->isEnabled());
     EXPECT_TRUE(item(projectFile, "Close Project")->isEnabled());
     EXPECT_FALSE(item(projectFile, "Revert To")->isEnabled()) << "never saved";
@@ -113,13 +113,13 @@ TEST_F(ShellViewsTest, UndoInTheEditMenuUndoesTheProjectsLastChangeAndShortcutsF
     QMainWindow& window = *shellWindows->windowController(*document)->window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QMenu& edit = *menuOf(*window.menuBar(), "Edit");
-    open(edit);
+    openMenu(edit);
     EXPECT_FALSE(item(edit, "Undo")->isEnabled()) << "nothing to undo";
 
     document->observableUndoManager()->setActionName(QString());
     document->itemsManager()->addItem({DataFrame::make(document, flowFrame("Orders"), QRectF(0, 0, 10, 10))}, false);
     document->undoManager().setActionName("Add Frame");
-    open(edit);
+    openMenu(edit);
     QAction* undo = edit.actions().front();
     EXPECT_TRUE(undo->isEnabled());
     EXPECT_EQ(undo->text(), QStringLiteral("Undo Add Frame"));
@@ -127,7 +127,7 @@ TEST_F(ShellViewsTest, UndoInTheEditMenuUndoesTheProjectsLastChangeAndShortcutsF
     EXPECT_TRUE(document->frames().empty());
 
     // A shortcut runs the same command, and only while it is enabled.
-    open(edit);
+    openMenu(edit);
     EXPECT_FALSE(undo->isEnabled());
     window.activateWindow();
     QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
@@ -149,16 +149,16 @@ TEST_F(ShellViewsTest, TextFieldsAnswerTheTextCommandsThemselves)
     field->setFocus();
     field->setText("orders");
     QMenu& edit = *menuOf(*bar, "Edit");
-    open(edit);
+    openMenu(edit);
     EXPECT_FALSE(item(edit, "Copy")->isEnabled()) << "nothing selected";
     EXPECT_TRUE(item(edit, "Select All")->isEnabled());
     item(edit, "Select All")->trigger();
     EXPECT_EQ(field->selectedText(), QStringLiteral("orders"));
-    open(edit);
+    openMenu(edit);
     EXPECT_TRUE(item(edit, "Cut")->isEnabled());
     item(edit, "Delete")->trigger();
     EXPECT_TRUE(field->text().isEmpty());
-    open(edit);
+    openMenu(edit);
     EXPECT_TRUE(item(edit, "Undo")->isEnabled()) << "the field's own undo";
     item(edit, "Undo")->trigger();
     EXPECT_EQ(field->text(), QStringLiteral("orders"));

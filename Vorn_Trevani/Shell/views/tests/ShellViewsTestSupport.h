@@ -2,37 +2,21 @@
 // The shell's windows over real documents and document windows, with
 // recorded dialogs, and a place for the pictures the tests take.
 
-#include "DocumentTestSupport.h"
+#include "ShellTestSupport.h"
 
-#include "VornTrevani/Charts/DataChart.h"
-#include "VornTrevani/Document/DataFrame.h"
-#include "VornTrevani/Document/Document.h"
-#include "VornTrevani/Shell/AppController.h"
 #include "VornTrevani/Shell/FileMenuCommands.h"
-#include "VornTrevani/Shell/RecentDocuments.h"
 #include "VornTrevani/Shell/WindowManager.h"
 #include "VornTrevani/ShellViews/MenuManager.h"
 #include "VornTrevani/ShellViews/ShellWindows.h"
 #include "VornTrevani/ShellViews/WelcomeWindow.h"
-#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
-#include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/TestSupport/TestSupport.h"
 
 #include <QDir>
-#include <QFile>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <memory>
-
-// The icons of the shared controls, registered as the application does.
-inline void registerSymbols()
-{
-    Q_INIT_RESOURCE(symbols);
-}
 
 namespace vorn::test {
 
@@ -45,25 +29,12 @@ inline void savePicture(QWidget& widget, const QString& name)
     EXPECT_TRUE(widget.grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
 }
 
-// What the application's documents are made with, as far as these windows use it.
-inline DocumentFeatures windowDocumentFeatures()
-{
-    return {{DataChart::itemKind()}, {DocumentTabBarAdapter::managerType(), DocumentCoreEngineManager::managerType()}};
-}
-
-class ShellViewsTest : public ::testing::Test {
+// The shell's real windows and menus over the controller of ShellTest: the
+// welcome window in the registry, the document windows, the menu bars.
+class ShellViewsTest : public ShellTest {
 protected:
     ShellViewsTest()
-        : recentSettings(folder.filePath("recent.ini"), QSettings::IniFormat)
-        , recent(&recentSettings)
     {
-        registerSymbols();
-        AppControllerServices services;
-        services.documentServices = environment.services();
-        services.documentFeatures = [] { return windowDocumentFeatures(); };
-        services.recentDocuments = &recent;
-        controller = std::make_unique<AppController>(std::move(services));
-
         WindowManager::Windows registered;
         auto welcome = std::make_unique<WelcomeWindowController>(WelcomeWindowController::Services{
             controller.get(), nullptr, [this](QWidget*) { return filesToOpen; },
@@ -88,29 +59,6 @@ protected:
         drainEvents();
     }
 
-    QString file(const QString& name, const QByteArray& content)
-    {
-        const QString path = folder.filePath(name);
-        QFile out(path);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(content);
-        return path;
-    }
-    QString project(const QString& name)
-    {
-        Document document(environment.services(), windowDocumentFeatures());
-        const AnyFlowSource source(LocalFlowSource(FileUrl(file("orders.csv", "id,amount\n1,2\n").toStdString())));
-        document.itemsManager()->insertItem({document.itemsManager()->createFrame(source, QRectF(0, 0, 100, 100))}, false);
-        const QString path = folder.filePath(name);
-        EXPECT_TRUE(document.writeToFile(path));
-        return path;
-    }
-
-    QTemporaryDir folder;
-    RecordingEnvironment environment;
-    QSettings recentSettings;
-    RecentDocuments recent;
-    std::unique_ptr<AppController> controller;
     WelcomeWindowController* welcomeController = nullptr;
     std::unique_ptr<WindowManager> windowManager;
     std::unique_ptr<FileMenuCommands> fileCommands;

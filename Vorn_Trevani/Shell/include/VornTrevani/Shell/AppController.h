@@ -142,6 +142,11 @@ private:
     // Writes to `path` and makes it the project's file.
     bool writeProject(Document& document, const QString& path);
     void tellSaveFailed(const Document& document, const QString& reason) const;
+    // Moves the project's file to `target` after saving it; `failure` is what
+    // the user reads when it cannot.
+    bool relocate(Document& document, const QString& target, const QString& failure);
+    // An alert with only "OK".
+    void inform(const QString& message, const QString& details = QString()) const;
     // Saves or asks so that no unsaved work is lost; false to keep it open.
     bool settleUnsavedWork(Document& document);
     void finishClosing(Document& document);

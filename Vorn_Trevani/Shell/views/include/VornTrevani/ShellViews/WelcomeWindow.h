@@ -131,9 +131,6 @@ public:
     void close() override;
     [[nodiscard]] bool isVisible() const override;
 
-    // The address of the product's online documentation.
-    [[nodiscard]] static QUrl documentationURL();
-
 private:
     void createNewProject();
     void openExistingProject();

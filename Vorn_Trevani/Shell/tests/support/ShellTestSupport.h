@@ -2,7 +2,8 @@
 // The shell's collaborators as recorders: document windows that only note
 // what was asked of them, a save dialog that answers from a script, windows
 // of the registry, a file manager; and a controller over real documents
-// (with tabs and engines) and a private recent list.
+// (with tabs and engines) and a private recent list. The tests of the
+// shell's views build their windows on the same controller.
 
 #include "DocumentTestSupport.h"
 
@@ -119,11 +120,7 @@ protected:
 
     QString file(const QString& name, const QByteArray& content = "id,amount\n1,2.5\n")
     {
-        const QString path = folder.filePath(name);
-        QFile out(path);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(content);
-        return path;
+        return writeTestFile(folder, name, content);
     }
     // A saved project holding one frame over a CSV file of the folder.
     QString project(const QString& name)
