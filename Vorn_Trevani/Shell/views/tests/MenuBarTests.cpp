@@ -104,6 +104,10 @@ TEST_F(ShellViewsTest, FileMenuItemsFollowTheProjectAndLaterTargetsStayDisabled)
     EXPECT_FALSE(item(projectFile, "Revert To")->isEnabled()) << "never saved";
     EXPECT_FALSE(item(projectFile, "Go to Column...")->isEnabled()) << "its panel comes later";
     savePicture(window, "document-window-new-project");
+    // Drawn without popping up (the offscreen platform has no pop-ups).
+    projectFile.ensurePolished();
+    projectFile.resize(projectFile.sizeHint());
+    savePicture(projectFile, "file-menu");
 }
 
 TEST_F(ShellViewsTest, UndoInTheEditMenuUndoesTheProjectsLastChangeAndShortcutsFollowTheSameRule)
