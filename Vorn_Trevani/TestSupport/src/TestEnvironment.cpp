@@ -18,8 +18,11 @@ QStringList& ignoredNotices()
 
 void failOnQtWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (type == QtDebugMsg || type == QtInfoMsg || ignoredNotices().contains(message))
+    if (type == QtDebugMsg || type == QtInfoMsg)
         return;
+    for (const QString& notice : ignoredNotices())
+        if (message.startsWith(notice))
+            return;
     ADD_FAILURE_AT(context.file ? context.file : "Qt", context.line) << message.toStdString();
 }
 

@@ -9,8 +9,8 @@ namespace vorn::test {
 
 // Runs every registered test inside the application object the caller made
 // (GoogleTest already initialised); answers the process's exit status.
-// `platformNotices` are messages of the platform plugin itself, not of the
-// code under test, that do not fail a test (matched exactly).
+// `platformNotices` are the beginnings of messages of the platform plugin
+// itself, not of the code under test, that do not fail a test.
 int runAllTestsInApplication(const QStringList& platformNotices = {});
 
 } // namespace vorn::test

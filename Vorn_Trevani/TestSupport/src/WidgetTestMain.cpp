@@ -6,6 +6,7 @@
 #include "TestEnvironment.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QtGlobal>
 
 #include <gtest/gtest.h>
@@ -16,7 +17,11 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // The offscreen platform says this of every top-level window it shows;
-    // it is about the plugin, not about the views under test.
-    return vorn::test::runAllTestsInApplication({QStringLiteral("This plugin does not support propagateSizeHints()")});
+    // Widgets format and read numbers and dates in the user's locale; the
+    // tests pin one so their expected texts hold on every machine.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // The offscreen platform says "This plugin does not support …" of what a
+    // window system would do (size hints, raising popups, grabbing the
+    // keyboard); it is about the plugin, not about the views under test.
+    return vorn::test::runAllTestsInApplication({QStringLiteral("This plugin does not support ")});
 }
