@@ -3,6 +3,7 @@
 #include "Aws/AthenaService.h"
 #include "Aws/AthenaTableLoad.h"
 #include "ClickHouse/ClickHouseService.h"
+#include "Google/BigQueryService.h"
 #include "Postgres/PostgresService.h"
 
 #include "CVornCore/Records/CAthenaFlowSource.h"
@@ -126,8 +127,17 @@ std::optional<std::pair<ServiceFactory, RemoteTableName>> bindingOf(const CAnyFl
         }
         return std::pair{factory, RemoteTableName{athena->catalog(), athena->database(), athena->table()}};
     }
-    if (source.as<CBigQueryFlowSource>())
-        return std::pair{unreachable(remotefailure::serviceUnsupported("BigQuery")), RemoteTableName{}};
+    if (const auto* bigQuery = source.as<CBigQueryFlowSource>()) {
+        ServiceFactory factory;
+        const auto found = credentials.gcpCredentialsMap.find(bigQuery->projectId());
+        if (found == credentials.gcpCredentialsMap.end()) {
+            factory = unreachable(remotefailure::accountMissing("BigQuery", "project " + bigQuery->projectId()));
+        } else {
+            BigQueryAccount account{bigQuery->projectId(), found->second, credentials.endpoints};
+            factory = [account, cancellation] { return std::make_unique<BigQueryService>(account, cancellation); };
+        }
+        return std::pair{factory, RemoteTableName{bigQuery->projectId(), bigQuery->dataset(), bigQuery->table()}};
+    }
     if (source.as<CSnowflakeFlowSource>())
         return std::pair{unreachable(remotefailure::serviceUnsupported("Snowflake")), RemoteTableName{}};
     return std::nullopt;

@@ -4,7 +4,6 @@
 
 #include "Support/FrameQueryTestSupport.h"
 
-#include "CVornCore/Records/CBigQueryFlowSource.h"
 #include "CVornCore/Records/CMotherDuckFlowSource.h"
 #include "CVornCore/Records/CSnowflakeFlowSource.h"
 #include "CVornCore/Records/CUserProvidedQuerySource.h"
@@ -41,7 +40,6 @@ TEST(UnreachableServices, TheirTablesFailAsUnsupported)
 {
     const CPreviewEngine engine("", "");
     const std::pair<const char*, CAnyFlowSource> sources[] = {
-        {"BigQuery", CAnyFlowSource(CBigQueryFlowSource("S", "p", "d", "t"))},
         {"Snowflake", CAnyFlowSource(CSnowflakeFlowSource("S", "a", "d", "s", "t"))},
     };
     for (const auto& [service, source] : sources) {

@@ -48,6 +48,14 @@ public:
         const std::function<bool(const nlohmann::json&)>& each) const;
 
     [[nodiscard]] const CCloudEndpoints& endpoints() const noexcept { return m_endpoints; }
+    // The same sign-in, waiting on another cancellation (stopping a job of a
+    // cancelled request must not itself be cancelled).
+    [[nodiscard]] GoogleClient withCancellation(Cancellation cancellation) const
+    {
+        GoogleClient copy(*this);
+        copy.m_cancellation = std::move(cancellation);
+        return copy;
+    }
 
 private:
     [[nodiscard]] std::string redacted(std::string text) const;

@@ -13,8 +13,12 @@
 // of two. config.json: { userToken, clientId, clientSecret, refreshToken,
 // organizations: [{ id, name }], projects: [{ projectId, name, number }],
 // buckets: { project: [{ name, location, locationType }] }, datasets:
-// { project: [{ id, location, tables: [names] }] } }. The port is written to
-// <folder>/port; request lines to <folder>/requests.log.
+// { project: [{ id, location, tables: [names] }] }, data: { "project.dataset.
+// table": { fields: [{ name, type, mode }], rows: [[text|null]], slow } } }.
+// BigQuery queries (SELECT `c`, … FROM `p`.`d`.`t` [LIMIT n]) run over
+// `data` and answer in pages of three rows; a slow table's job never ends
+// until it is cancelled. The port is written to <folder>/port; request lines
+// to <folder>/requests.log, queries and cancellations to <folder>/queries.log.
 'use strict';
 const http = require('http');
 const crypto = require('crypto');
@@ -62,6 +66,37 @@ function grant(res, form) {
   reply(res, 200, { access_token: token, expires_in: 3599, token_type: 'Bearer' });
 }
 
+const jobs = new Map();
+function backticked(text) {
+  const names = [];
+  const re = /`((?:[^`\\]|\\.)*)`/g;
+  let m;
+  while ((m = re.exec(text))) names.push(m[1].replace(/\\(.)/g, '$1'));
+  return names;
+}
+function runQuery(sql) {
+  const m = /^SELECT (.+) FROM (`(?:[^`\\]|\\.)*`)\.(`(?:[^`\\]|\\.)*`)\.(`(?:[^`\\]|\\.)*`)(?: LIMIT (\d+))?$/s.exec(sql);
+  if (!m) return { error: 'Syntax error: the fake does not run this' };
+  const key = [m[2], m[3], m[4]].map((q) => backticked(q)[0]).join('.');
+  const table = (config.data || {})[key];
+  if (!table) return { error: `Not found: Table ${key}` };
+  const picked = m[1] === '1' ? [] : backticked(m[1]).map((c) => table.fields.findIndex((f) => f.name === c));
+  if (picked.includes(-1)) return { error: 'Unrecognized name' };
+  let rows = table.rows.map((row) => (picked.length ? picked.map((i) => row[i]) : ['1']));
+  if (m[5] !== undefined) rows = rows.slice(0, Number(m[5]));
+  return { rows, slow: table.slow };
+}
+function jobPage(res, id, params) {
+  const job = jobs.get(id);
+  if (!job) return apiError(res, 404, 'NOT_FOUND', `Not found: Job ${id}`);
+  if (job.cancelled) return apiError(res, 400, 'INVALID_ARGUMENT', 'Job execution was cancelled: User requested cancellation');
+  if (job.slow) return reply(res, 200, { kind: 'bigquery#getQueryResultsResponse', jobReference: { jobId: id, location: 'EU' }, jobComplete: false });
+  const start = Number(params.get('pageToken') || 0);
+  const rows = job.rows.slice(start, start + 3).map((row) => ({ f: row.map((v) => ({ v })) }));
+  reply(res, 200, { kind: 'bigquery#getQueryResultsResponse', jobReference: { jobId: id, location: 'EU' }, jobComplete: true,
+    totalRows: String(job.rows.length), rows, pageToken: start + 3 < job.rows.length ? String(start + 3) : undefined });
+}
+
 function api(req, res, pathname, params, body) {
   const bearer = /^Bearer (.+)$/.exec(req.headers['authorization'] || '');
   if (!bearer || !granted.has(bearer[1])) return apiError(res, 401, 'UNAUTHENTICATED', 'Request had invalid authentication credentials.');
@@ -87,6 +122,29 @@ function api(req, res, pathname, params, body) {
     if (parts.length === 5 && parts[4] === 'datasets') {
       const [items, nextPageToken] = page(datasets.map((d) => ({ datasetReference: { datasetId: d.id, projectId: parts[3] }, location: d.location })), params);
       return reply(res, 200, { kind: 'bigquery#datasetList', datasets: items, nextPageToken });
+    }
+    if (req.method === 'POST' && parts.length === 5 && parts[4] === 'queries') {
+      const request = JSON.parse(body.toString() || '{}');
+      fs.appendFileSync(path.join(folder, 'queries.log'), JSON.stringify(request.query) + '\n');
+      if (request.useLegacySql !== false) return apiError(res, 400, 'INVALID_ARGUMENT', 'Legacy SQL asked for');
+      const result = runQuery(request.query);
+      if (result.error) return apiError(res, 400, 'INVALID_ARGUMENT', result.error);
+      const id = 'job_' + crypto.randomUUID();
+      jobs.set(id, result);
+      return jobPage(res, id, new URLSearchParams());
+    }
+    if (req.method === 'GET' && parts.length === 6 && parts[4] === 'queries') return jobPage(res, parts[5], params);
+    if (req.method === 'POST' && parts.length === 6 && parts[4] === 'jobs' && parts[5].endsWith(':cancel')) {
+      const id = parts[5].slice(0, -':cancel'.length);
+      const job = jobs.get(id);
+      if (job) job.cancelled = true;
+      fs.appendFileSync(path.join(folder, 'queries.log'), JSON.stringify('cancelled') + '\n');
+      return reply(res, 200, { kind: 'bigquery#jobCancelResponse', job: { jobReference: { jobId: id } } });
+    }
+    if (req.method === 'GET' && parts.length === 8 && parts[6] === 'tables') {
+      const table = (config.data || {})[`${parts[3]}.${parts[5]}.${parts[7]}`];
+      if (!table) return apiError(res, 404, 'NOT_FOUND', `Not found: Table ${parts[3]}:${parts[5]}.${parts[7]}`);
+      return reply(res, 200, { kind: 'bigquery#table', tableReference: { projectId: parts[3], datasetId: parts[5], tableId: parts[7] }, schema: { fields: table.fields } });
     }
     if (parts.length === 7 && parts[6] === 'tables') {
       const dataset = datasets.find((d) => d.id === parts[5]);
