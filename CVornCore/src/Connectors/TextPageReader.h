@@ -39,4 +39,32 @@ private:
     bool m_ended = false;
 };
 
+// What a scan over text cells asks for: the scanned columns' types and
+// names, and the select list naming them.
+struct TextScan {
+    std::vector<TextColumnType> types;
+    std::vector<std::string> names;
+    std::string select; // "1" when no column is scanned (a count)
+};
+
+// The scan of the columns at `positions` of `all` (each with `name` and
+// `type`), each selected as `selectItem(column)`. Throws EngineFailure
+// (error.internal.failed) for a position the table does not have.
+template <class Column, class SelectItem>
+[[nodiscard]] TextScan textScanOf(const std::vector<Column>& all, const std::vector<size_t>& positions,
+    SelectItem selectItem)
+{
+    TextScan scan;
+    for (const size_t index : positions) {
+        if (index >= all.size())
+            throw EngineFailure(errorcode::internalError, "A scan asked for a column the table does not have");
+        scan.select += (scan.select.empty() ? "" : ", ") + selectItem(all[index]);
+        scan.types.push_back(all[index].type);
+        scan.names.push_back(all[index].name);
+    }
+    if (scan.select.empty())
+        scan.select = "1";
+    return scan;
+}
+
 } // namespace cvorn

@@ -1,4 +1,5 @@
 #include "AthenaClient.h"
+#include "Connectors/JsonText.h"
 
 #include <algorithm>
 #include <chrono>
@@ -32,13 +33,6 @@ std::string errorTypeOf(const HttpAnswer& answer, const nlohmann::json& body)
     if (const size_t hash = type.rfind('#'); hash != std::string::npos)
         type = type.substr(hash + 1);
     return type;
-}
-
-std::string textOf(const nlohmann::json& value, const char* key)
-{
-    if (value.is_object() && value.contains(key) && value[key].is_string())
-        return value[key].get<std::string>();
-    return {};
 }
 
 } // namespace
@@ -79,9 +73,9 @@ nlohmann::json AthenaClient::call(const std::string& action, const nlohmann::jso
     const nlohmann::json body = nlohmann::json::parse(answer.body, nullptr, false);
     const auto server = call.endpoint.failureServer();
     if (answer.status != 200) {
-        std::string message = textOf(body, "Message");
+        std::string message = jsonText(body, "Message");
         if (message.empty())
-            message = textOf(body, "message");
+            message = jsonText(body, "message");
         throw awsFailure(server, answer.status, errorTypeOf(answer, body), m_client.redacted(message));
     }
     if (body.is_discarded() || !body.is_object())
@@ -97,7 +91,7 @@ void AthenaClient::paged(const std::string& action, nlohmann::json request,
         const nlohmann::json page = call(action, request);
         if (!each(page))
             return;
-        const std::string token = textOf(page, "NextToken");
+        const std::string token = jsonText(page, "NextToken");
         if (token.empty())
             return;
         if (std::find(seen.begin(), seen.end(), token) != seen.end())
@@ -123,7 +117,7 @@ AthenaQuery::AthenaQuery(const AthenaClient& athena, const std::string& sql, con
     if (!context.workgroup.empty())
         request["WorkGroup"] = context.workgroup;
     const nlohmann::json started = m_athena.call("StartQueryExecution", request);
-    m_id = textOf(started, "QueryExecutionId");
+    m_id = jsonText(started, "QueryExecutionId");
     if (m_id.empty())
         throw remotefailure::protocolError(m_athena.failureServer(), "no query id came back");
     m_running = true;
@@ -190,7 +184,7 @@ std::optional<nlohmann::json> AthenaQuery::nextPage(int pageSize)
     if (!m_nextToken.empty())
         request["NextToken"] = m_nextToken;
     nlohmann::json page = m_athena.call("GetQueryResults", request);
-    const std::string token = textOf(page, "NextToken");
+    const std::string token = jsonText(page, "NextToken");
     if (token.empty()) {
         m_ended = true;
     } else {

@@ -114,28 +114,15 @@ std::vector<RemoteColumn> AthenaService::describeTable(const RemoteTableName& na
 std::unique_ptr<RemoteRowReader> AthenaService::scanTable(const RemoteTableName& name,
     const std::vector<size_t>& columns, std::optional<uint64_t> rowLimit)
 {
-    const std::vector<Column>& all = described(name);
-    std::vector<TextColumnType> types;
-    std::vector<std::string> names;
-    std::string select;
-    for (const size_t index : columns) {
-        if (index >= all.size())
-            throw EngineFailure(errorcode::internalError, "A scan asked for a column the table does not have");
-        select += (select.empty() ? "" : ", ") + athenaQuote(all[index].name);
-        types.push_back(all[index].type);
-        names.push_back(all[index].name);
-    }
-    // A scan of no columns (a count) still needs one in the SELECT.
-    if (select.empty())
-        select = "1";
-    std::string sql = "SELECT " + select + " FROM " + athenaQualifiedName(name);
+    TextScan scan = textScanOf(described(name), columns, [](const Column& column) { return athenaQuote(column.name); });
+    std::string sql = "SELECT " + scan.select + " FROM " + athenaQualifiedName(name);
     if (rowLimit)
         sql += " LIMIT " + std::to_string(*rowLimit);
     auto query = std::make_shared<AthenaQuery>(m_athena, sql, m_account.queryContext(name.database, name.schema));
     const size_t width = columns.size();
     const remotefailure::Server server = m_athena.failureServer();
     auto first = std::make_shared<bool>(true);
-    return std::make_unique<TextPageReader>(std::move(types), std::move(names),
+    return std::make_unique<TextPageReader>(std::move(scan.types), std::move(scan.names),
         [query, width, server, first]() -> std::optional<TextPage> {
             std::optional<nlohmann::json> resultSet = query->nextPage();
             if (!resultSet)

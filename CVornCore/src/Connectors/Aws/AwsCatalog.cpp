@@ -1,4 +1,5 @@
 #include "AwsCatalog.h"
+#include "Connectors/JsonText.h"
 
 #include "AthenaClient.h"
 #include "S3Client.h"
@@ -18,11 +19,6 @@ namespace {
 
 // Regions of buckets are asked for one by one: at most this many buckets are asked.
 constexpr size_t bucketsLocated = 1000;
-
-std::string textOf(const nlohmann::json& object, const char* key)
-{
-    return object.is_object() && object.contains(key) && object[key].is_string() ? object[key].get<std::string>() : "";
-}
 
 // The listed buckets with their regions, asked for where the listing does not say.
 std::vector<S3Bucket> locatedBuckets(S3Client& s3, size_t maximum)
@@ -65,7 +61,7 @@ std::vector<std::string> workgroups(const AwsClient& client, const CCloudEndpoin
         for (const nlohmann::json& group : page.value("WorkGroups", nlohmann::json::array())) {
             if (names.size() >= maximum)
                 return false;
-            names.push_back(textOf(group, "Name"));
+            names.push_back(jsonText(group, "Name"));
         }
         return true;
     });
@@ -102,7 +98,7 @@ std::vector<CAthenaTableResult> tables(const AwsClient& client, const CCloudEndp
     std::vector<std::string> catalogs;
     athena.paged("ListDataCatalogs", withWorkgroup({{"MaxResults", 50}}), [&](const nlohmann::json& page) {
         for (const nlohmann::json& catalog : page.value("DataCatalogsSummary", nlohmann::json::array()))
-            catalogs.push_back(textOf(catalog, "CatalogName"));
+            catalogs.push_back(jsonText(catalog, "CatalogName"));
         return catalogs.size() < maximum;
     });
     std::vector<CAthenaTableResult> tables;
@@ -111,7 +107,7 @@ std::vector<CAthenaTableResult> tables(const AwsClient& client, const CCloudEndp
         athena.paged("ListDatabases", withWorkgroup({{"CatalogName", catalog}, {"MaxResults", 50}}),
             [&](const nlohmann::json& page) {
                 for (const nlohmann::json& database : page.value("DatabaseList", nlohmann::json::array()))
-                    databases.push_back(textOf(database, "Name"));
+                    databases.push_back(jsonText(database, "Name"));
                 return databases.size() < maximum;
             });
         for (const std::string& database : databases) {
@@ -121,7 +117,7 @@ std::vector<CAthenaTableResult> tables(const AwsClient& client, const CCloudEndp
                     for (const nlohmann::json& table : page.value("TableMetadataList", nlohmann::json::array())) {
                         if (tables.size() >= maximum)
                             return false;
-                        tables.push_back({region, catalog, database, textOf(table, "Name")});
+                        tables.push_back({region, catalog, database, jsonText(table, "Name")});
                     }
                     return true;
                 });

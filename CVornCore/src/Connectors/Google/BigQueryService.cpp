@@ -1,4 +1,5 @@
 #include "BigQueryService.h"
+#include "Connectors/JsonText.h"
 
 #include "Connectors/TextPageReader.h"
 
@@ -12,11 +13,6 @@ namespace {
 
 constexpr const char* service = "BigQuery";
 constexpr int pageRows = 10000;
-
-std::string textOf(const nlohmann::json& object, const char* key)
-{
-    return object.is_object() && object.contains(key) && object[key].is_string() ? object[key].get<std::string>() : "";
-}
 
 // How BigQuery's type names are read (the JSON answers carry text cells).
 TextColumnType bigQueryColumnType(const std::string& type)
@@ -55,8 +51,8 @@ public:
         , m_cancellation(std::move(cancellation))
     {
         const nlohmann::json reference = started.value("jobReference", nlohmann::json::object());
-        m_jobId = textOf(reference, "jobId");
-        m_location = textOf(reference, "location");
+        m_jobId = jsonText(reference, "jobId");
+        m_location = jsonText(reference, "location");
         m_pending = started;
         m_complete = started.value("jobComplete", false);
     }
@@ -101,7 +97,7 @@ public:
         if (!page.value("jobComplete", false))
             return nlohmann::json::array(); // the first answer came before the job was done
         m_complete = true;
-        const std::string token = textOf(page, "pageToken");
+        const std::string token = jsonText(page, "pageToken");
         if (token.empty() || token == m_pageToken || !m_seen.insert(token).second)
             m_ended = true;
         m_pageToken = token;
@@ -198,9 +194,9 @@ const std::vector<BigQueryService::Column>& BigQueryService::described(const Rem
     std::vector<Column> columns;
     const nlohmann::json fields = table.value("schema", nlohmann::json::object()).value("fields", nlohmann::json::array());
     for (const nlohmann::json& field : fields) {
-        const std::string type = textOf(field, "type");
-        const bool asJson = textOf(field, "mode") == "REPEATED" || type == "RECORD" || type == "STRUCT";
-        columns.push_back({textOf(field, "name"), asJson ? TextColumnType{TextCellKind::text} : bigQueryColumnType(type), asJson});
+        const std::string type = jsonText(field, "type");
+        const bool asJson = jsonText(field, "mode") == "REPEATED" || type == "RECORD" || type == "STRUCT";
+        columns.push_back({jsonText(field, "name"), asJson ? TextColumnType{TextCellKind::text} : bigQueryColumnType(type), asJson});
     }
     return m_described.emplace(key, std::move(columns)).first->second;
 }
@@ -216,23 +212,11 @@ std::vector<RemoteColumn> BigQueryService::describeTable(const RemoteTableName& 
 std::unique_ptr<RemoteRowReader> BigQueryService::scanTable(const RemoteTableName& name,
     const std::vector<size_t>& columns, std::optional<uint64_t> rowLimit)
 {
-    const std::vector<Column>& all = described(name);
-    std::vector<TextColumnType> types;
-    std::vector<std::string> names;
-    std::string select;
-    for (const size_t index : columns) {
-        if (index >= all.size())
-            throw EngineFailure(errorcode::internalError, "A scan asked for a column the table does not have");
-        const std::string quoted = bigQueryQuote(all[index].name);
-        select += (select.empty() ? "" : ", ")
-            + (all[index].asJson ? "TO_JSON_STRING(" + quoted + ") AS " + quoted : quoted);
-        types.push_back(all[index].type);
-        names.push_back(all[index].name);
-    }
-    // A scan of no columns (a count) still needs one in the SELECT.
-    if (select.empty())
-        select = "1";
-    std::string sql = "SELECT " + select + " FROM " + bigQueryQuote(name.database) + "." + bigQueryQuote(name.schema)
+    TextScan scan = textScanOf(described(name), columns, [](const Column& column) {
+        const std::string quoted = bigQueryQuote(column.name);
+        return column.asJson ? "TO_JSON_STRING(" + quoted + ") AS " + quoted : quoted;
+    });
+    std::string sql = "SELECT " + scan.select + " FROM " + bigQueryQuote(name.database) + "." + bigQueryQuote(name.schema)
         + "." + bigQueryQuote(name.table);
     if (rowLimit)
         sql += " LIMIT " + std::to_string(*rowLimit);
@@ -243,7 +227,7 @@ std::unique_ptr<RemoteRowReader> BigQueryService::scanTable(const RemoteTableNam
     auto job = std::make_shared<BigQueryJob>(client(), m_account.projectId, started, m_cancellation);
     const size_t width = columns.size();
     const remotefailure::Server server = resolveEndpoint(service, m_account.endpoints.bigQuery).failureServer();
-    return std::make_unique<TextPageReader>(std::move(types), std::move(names),
+    return std::make_unique<TextPageReader>(std::move(scan.types), std::move(scan.names),
         [job, width, server]() -> std::optional<TextPage> {
             std::optional<nlohmann::json> rows = job->nextPage();
             if (!rows)

@@ -3,6 +3,7 @@
 // (datasets.list, tables.list), each followed page by page to the end.
 
 #include "GoogleClient.h"
+#include "Connectors/JsonText.h"
 
 #include "CVornCore/Connectors/GCPConnection.h"
 
@@ -13,11 +14,6 @@
 namespace cvorn {
 
 namespace {
-
-std::string textOf(const nlohmann::json& object, const char* key)
-{
-    return object.is_object() && object.contains(key) && object[key].is_string() ? object[key].get<std::string>() : "";
-}
 
 // Google's int64 fields travel as decimal strings.
 int64_t numberOf(const nlohmann::json& value)
@@ -73,10 +69,10 @@ COutcome<std::vector<GCPOrganization>> GCPConnection::ListGCPOrganizations(const
                     if (organizations.size() >= maximum)
                         return false;
                     // "organizations/123456"
-                    const std::string name = textOf(organization, "name");
+                    const std::string name = jsonText(organization, "name");
                     const size_t slash = name.rfind('/');
                     organizations.push_back({numberOf(nlohmann::json(name.substr(slash == std::string::npos ? 0 : slash + 1))),
-                        textOf(organization, "displayName")});
+                        jsonText(organization, "displayName")});
                 }
                 return true;
             });
@@ -92,7 +88,7 @@ COutcome<std::vector<GCPProject>> GCPConnection::ListGCPProjects(const CGCPCrede
                 for (const nlohmann::json& project : listIn(page, "projects")) {
                     if (projects.size() >= maximum)
                         return false;
-                    projects.push_back({textOf(project, "projectId"), textOf(project, "name"),
+                    projects.push_back({jsonText(project, "projectId"), jsonText(project, "name"),
                         numberOf(project.value("projectNumber", nlohmann::json()))});
                 }
                 return true;
@@ -109,8 +105,8 @@ COutcome<std::vector<GCSBucket>> GCPConnection::ListGCSBuckets(const std::string
                 for (const nlohmann::json& bucket : listIn(page, "items")) {
                     if (buckets.size() >= maximum)
                         return false;
-                    buckets.push_back({textOf(bucket, "name"),
-                        {textOf(bucket, "location"), locationTypeOf(textOf(bucket, "locationType"))}});
+                    buckets.push_back({jsonText(bucket, "name"),
+                        {jsonText(bucket, "location"), locationTypeOf(jsonText(bucket, "locationType"))}});
                 }
                 return true;
             });
@@ -126,7 +122,7 @@ COutcome<std::vector<CBigQueryTableResult>> GCPConnection::ListBigQueryTables(co
             std::nullopt, [&](const nlohmann::json& page) {
                 for (const nlohmann::json& dataset : listIn(page, "datasets")) {
                     const nlohmann::json reference = dataset.value("datasetReference", nlohmann::json::object());
-                    datasets.emplace_back(textOf(reference, "datasetId"), textOf(dataset, "location"));
+                    datasets.emplace_back(jsonText(reference, "datasetId"), jsonText(dataset, "location"));
                 }
                 return datasets.size() < maximum;
             });
@@ -138,7 +134,7 @@ COutcome<std::vector<CBigQueryTableResult>> GCPConnection::ListBigQueryTables(co
                         if (tables.size() >= maximum)
                             return false;
                         const nlohmann::json reference = table.value("tableReference", nlohmann::json::object());
-                        tables.push_back({projectId, dataset, textOf(reference, "tableId"), location});
+                        tables.push_back({projectId, dataset, jsonText(reference, "tableId"), location});
                     }
                     return true;
                 });

@@ -1,4 +1,5 @@
 #include "GoogleClient.h"
+#include "Connectors/JsonText.h"
 
 #include "Connectors/Aws/SigV4.h"
 #include "Connectors/Crypto/Jwt.h"
@@ -13,11 +14,6 @@ namespace {
 
 constexpr size_t answerLimit = 32 << 20;
 constexpr const char* scope = "https://www.googleapis.com/auth/cloud-platform";
-
-std::string textOf(const nlohmann::json& object, const char* key)
-{
-    return object.is_object() && object.contains(key) && object[key].is_string() ? object[key].get<std::string>() : "";
-}
 
 std::string formBody(const std::vector<std::pair<std::string, std::string>>& fields)
 {
@@ -80,11 +76,11 @@ std::string messageOf(const nlohmann::json& body)
         return {};
     const nlohmann::json& error = body["error"];
     if (error.is_string()) {
-        const std::string description = textOf(body, "error_description");
+        const std::string description = jsonText(body, "error_description");
         return error.get<std::string>() + (description.empty() ? "" : ": " + description);
     }
-    const std::string status = textOf(error, "status");
-    const std::string message = textOf(error, "message");
+    const std::string status = jsonText(error, "status");
+    const std::string message = jsonText(error, "message");
     return status + (status.empty() || message.empty() ? "" : ": ") + message;
 }
 
@@ -111,8 +107,8 @@ GoogleClient::GoogleClient(const CGCPCredentials& credentials, CCloudEndpoints e
     if (!key.is_object())
         throw remotefailure::keysRejected(server, "the credentials are not a JSON key file");
     if (credentials.service_account_json) {
-        const std::string email = textOf(key, "client_email");
-        const std::string pem = textOf(key, "private_key");
+        const std::string email = jsonText(key, "client_email");
+        const std::string pem = jsonText(key, "private_key");
         if (email.empty() || pem.empty())
             throw remotefailure::keysRejected(server, "the service account key has no client_email or private_key");
         std::optional<crypto::RsaPrivateKey> privateKey;
@@ -130,18 +126,18 @@ GoogleClient::GoogleClient(const CGCPCredentials& credentials, CCloudEndpoints e
         audience += tokenEndpoint.basePath.empty() ? "/" : tokenEndpoint.basePath;
         const nlohmann::ordered_json claims
             = {{"iss", email}, {"scope", scope}, {"aud", audience}, {"iat", now}, {"exp", now + 3600}};
-        const std::string assertion = jwt::signRs256(claims, *privateKey, textOf(key, "private_key_id"));
+        const std::string assertion = jwt::signRs256(claims, *privateKey, jsonText(key, "private_key_id"));
         m_secrets.push_back(assertion);
         form = {{"grant_type", "urn:ietf:params:oauth:grant-type:jwt-bearer"}, {"assertion", assertion}};
     } else {
-        const std::string refreshToken = textOf(key, "refresh_token");
-        const std::string clientSecret = textOf(key, "client_secret");
-        if (refreshToken.empty() || textOf(key, "client_id").empty())
+        const std::string refreshToken = jsonText(key, "refresh_token");
+        const std::string clientSecret = jsonText(key, "client_secret");
+        if (refreshToken.empty() || jsonText(key, "client_id").empty())
             throw remotefailure::keysRejected(server, "the user credentials have no client_id or refresh_token");
         m_secrets.push_back(refreshToken);
         if (!clientSecret.empty())
             m_secrets.push_back(clientSecret);
-        form = {{"grant_type", "refresh_token"}, {"client_id", textOf(key, "client_id")},
+        form = {{"grant_type", "refresh_token"}, {"client_id", jsonText(key, "client_id")},
             {"client_secret", clientSecret}, {"refresh_token", refreshToken}};
     }
     HttpRequest request = requestTo(tokenEndpoint, "POST", {}, {});
@@ -151,7 +147,7 @@ GoogleClient::GoogleClient(const CGCPCredentials& credentials, CCloudEndpoints e
     const nlohmann::json body = nlohmann::json::parse(answer.body, nullptr, false);
     if (answer.status != 200)
         throw googleFailure(server, answer.status == 400 ? 401 : answer.status, body, redacted(messageOf(body)));
-    m_accessToken = textOf(body, "access_token");
+    m_accessToken = jsonText(body, "access_token");
     if (m_accessToken.empty())
         throw remotefailure::protocolError(server, "the sign-in answer holds no access token");
     m_secrets.push_back(m_accessToken);
@@ -206,7 +202,7 @@ void GoogleClient::paged(std::string_view service, const std::string& urlTemplat
         const nlohmann::json page = call(service, urlTemplate, segments, pageQuery, pageBody);
         if (!each(page))
             return;
-        token = textOf(page, "nextPageToken");
+        token = jsonText(page, "nextPageToken");
         if (token.empty())
             return;
         if (!seen.insert(token).second)
