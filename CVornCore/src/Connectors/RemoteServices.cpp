@@ -4,6 +4,7 @@
 #include "Aws/AthenaTableLoad.h"
 #include "ClickHouse/ClickHouseService.h"
 #include "Google/BigQueryService.h"
+#include "Google/BigQueryTableLoad.h"
 #include "Postgres/PostgresService.h"
 
 #include "CVornCore/Records/CAthenaFlowSource.h"
@@ -186,7 +187,10 @@ RemoteTableName remoteTableNameOf(const CAnyExportConfig& destination)
     return {};
 }
 
-bool loadsFiles(const CAnyExportConfig& destination) { return destination.as<CAthenaExportConfig>() != nullptr; }
+bool loadsFiles(const CAnyExportConfig& destination)
+{
+    return destination.as<CAthenaExportConfig>() != nullptr || destination.as<CBigQueryExportConfig>() != nullptr;
+}
 
 std::unique_ptr<RemoteTableLoad> remoteTableLoadFor(const CAnyExportConfig& destination,
     const CExternalCredentials& credentials, const Cancellation& cancellation)
@@ -194,6 +198,13 @@ std::unique_ptr<RemoteTableLoad> remoteTableLoadFor(const CAnyExportConfig& dest
     if (const auto* athena = destination.as<CAthenaExportConfig>())
         return std::make_unique<AthenaTableLoad>(
             athenaAccount(athena->accountId, athena->region, credentials), *athena, cancellation);
+    if (const auto* bigQuery = destination.as<CBigQueryExportConfig>()) {
+        const auto found = credentials.gcpCredentialsMap.find(bigQuery->projectId);
+        if (found == credentials.gcpCredentialsMap.end())
+            throw remotefailure::accountMissing("BigQuery", "project " + bigQuery->projectId);
+        return std::make_unique<BigQueryTableLoad>(
+            BigQueryAccount{bigQuery->projectId, found->second, credentials.endpoints}, *bigQuery, cancellation);
+    }
     throw EngineFailure(errorcode::exportUnsupportedDestination, "This destination does not take files");
 }
 

@@ -4,10 +4,10 @@
 // server fields, as CExternalCredentials keys them). The request's copy of
 // those credentials lives in the service it makes, and with it dies.
 //
-// A service this engine cannot reach yet (BigQuery, Snowflake) and
-// MotherDuck fail when they are first used, with their own error. Athena
-// sources and destinations find their keys by account id and region; the
-// cloud endpoints come with the credentials.
+// A service this engine cannot reach yet (Snowflake) and MotherDuck fail
+// when they are first used, with their own error. Athena finds its keys by
+// account id and region, BigQuery by project id; the cloud endpoints come
+// with the credentials.
 
 #include "RemoteService.h"
 #include "RemoteTableLoad.h"
@@ -35,7 +35,8 @@ namespace cvorn {
     const CExternalCredentials& credentials, const Cancellation& cancellation);
 [[nodiscard]] RemoteTableName remoteTableNameOf(const CAnyExportConfig& destination);
 
-// Whether the destination takes the rows as files (Athena) rather than rows.
+// Whether the destination takes the rows as files (Athena, BigQuery) rather
+// than rows.
 [[nodiscard]] bool loadsFiles(const CAnyExportConfig& destination);
 // The load of such a destination. Throws EngineFailure.
 [[nodiscard]] std::unique_ptr<RemoteTableLoad> remoteTableLoadFor(const CAnyExportConfig& destination,

@@ -61,6 +61,7 @@ COutcome<bool> CExportEngine::exportFrame(CFlowDataFrame frame, CAnyExportConfig
     case CExportType::local:
         break;
     case CExportType::athena:
+    case CExportType::bigQuery:
     case CExportType::postgres:
     case CExportType::clickHouse:
     case CExportType::motherDuck:

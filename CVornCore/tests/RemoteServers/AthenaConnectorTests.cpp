@@ -100,14 +100,7 @@ protected:
             std::move(steps), id);
     }
     // How many queries the fake was asked to stop so far.
-    [[nodiscard]] static size_t stopsSoFar()
-    {
-        const std::string log = server().queriesLog();
-        size_t count = 0;
-        for (size_t at = log.find("\"stopped\""); at != std::string::npos; at = log.find("\"stopped\"", at + 1))
-            ++count;
-        return count;
-    }
+    [[nodiscard]] static size_t stopsSoFar() { return occurrences(server().queriesLog(), "\"stopped\""); }
     static void expectNoKey(const std::string& text, const std::string& where)
     {
         for (const std::string secret : {AwsFakeServer::secretKey, wrongSecret})

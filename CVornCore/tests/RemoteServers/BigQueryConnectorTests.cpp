@@ -7,7 +7,10 @@
 
 #include "Support/StepCases.h"
 
+#include "CVornCore/Export/CExportEngine.h"
 #include "CVornCore/Records/CBigQueryFlowSource.h"
+
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -31,7 +34,8 @@ std::string fakeConfiguration()
     };
     nlohmann::ordered_json config = {{"organizations", nlohmann::ordered_json::array()},
         {"projects", nlohmann::ordered_json::array()}, {"buckets", nlohmann::ordered_json::object()},
-        {"datasets", {{"alpha-1", nlohmann::ordered_json::array()}}}};
+        {"datasets", {{"alpha-1", nlohmann::ordered_json::array()}}}, {"failLoads", {"refused"}},
+        {"slowLoads", {"slow_load"}}};
     config["data"]["alpha-1.sales.people"] = {{"fields",
         {field("id", "INTEGER"), field("name", "STRING"), field("city", "STRING"), field("amount", "FLOAT"),
             field("day", "DATE")}},
@@ -52,7 +56,7 @@ protected:
     [[nodiscard]] static CExternalCredentials credentials(const std::string& token = GoogleFakeServer::userToken)
     {
         CExternalCredentials credentials;
-        credentials.gcpCredentialsMap["alpha-1"] = {{}, token, {}, {}};
+        credentials.gcpCredentialsMap["alpha-1"] = {{{"alpha-1", "staging"}}, token, {}, {}};
         const std::string url = s_server->url();
         credentials.endpoints = {{}, {}, {}, url + "/token", url, url, url, {}};
         return credentials;
@@ -63,7 +67,23 @@ protected:
     }
     [[nodiscard]] static std::string queries() { return readFile(s_server->file("queries.log")); }
 
+    [[nodiscard]] static CBigQueryExportConfig exportTo(const std::string& table)
+    {
+        return CBigQueryExportConfig("alpha-1", "sales", table, CAnyFormatConfig(ParquetFormatConfig(CCompressionCode::snappy, {})));
+    }
+    // The objects left in the staging bucket.
+    [[nodiscard]] static size_t stagedObjects()
+    {
+        size_t count = 0;
+        std::error_code error;
+        for (auto it = std::filesystem::recursive_directory_iterator(s_server->file("gcs"), error);
+             !error && it != std::filesystem::recursive_directory_iterator(); ++it)
+            count += it->is_regular_file() ? 1 : 0;
+        return count;
+    }
+
     CPreviewEngine engine{"", ""};
+    CExportEngine exporter{&engine};
     static inline std::unique_ptr<GoogleFakeServer> s_server;
 };
 
@@ -115,10 +135,50 @@ TEST_F(BigQuery, CancellingALongQueryCancelsTheJob)
 {
     const auto frame = bigQueryFrame("slow");
     const auto started = [&] { return queries().find("`slow`") != std::string::npos; };
-    const auto cancelled = [&] { return queries().find("\"cancelled\"") != std::string::npos; };
+    const size_t cancelsBefore = occurrences(queries(), "\"cancelled\"");
+    const auto cancelled = [&] { return occurrences(queries(), "\"cancelled\"") > cancelsBefore; };
     const CError error = cancelOnceStarted([&] { return engine.previewFrame(*frame, 10, credentials()).getError(); }, started,
         [&] { engine.CancelTasksForFrame(frame->id()); }, [&] { return !cancelled(); });
     EXPECT_EQ(error.code, errorcode::taskCancelled) << error.message;
+}
+
+TEST_F(BigQuery, AnExportIsLoadedFromAStagedFileThatIsThenDeleted)
+{
+    const auto source = bigQueryFrame("people", {CAnyTransform(CSortTransform({{"id", CSortOrder::descending}}))});
+    ASSERT_TRUE(valueOrThrow(exporter.exportFrame(*source, exportTo("people_copy"), credentials())));
+    EXPECT_THAT(queries(), ::testing::HasSubstr("load alpha-1.sales.people_copy PARQUET WRITE_EMPTY"));
+    const Table loaded = preview(engine, *localFrame(s_server->file("tables/alpha-1.sales.people_copy.parquet")), credentials());
+    EXPECT_EQ(loaded, preview(engine, *source, credentials()));
+    EXPECT_EQ(stagedObjects(), 0u);
+}
+
+TEST_F(BigQuery, AFailedOrRefusedExportLeavesNoTableAndNoStagedFile)
+{
+    const CError exists = exporter.exportFrame(*bigQueryFrame("people"), exportTo("people"), credentials()).getError();
+    EXPECT_EQ(exists.code, errorcode::exportTableExists) << exists.message;
+
+    const CError refused = exporter.exportFrame(*bigQueryFrame("people"), exportTo("refused"), credentials()).getError();
+    EXPECT_EQ(refused.code, errorcode::connectionQueryFailed) << refused.message;
+    EXPECT_THAT(refused.message, ::testing::HasSubstr("refuses this load"));
+    EXPECT_FALSE(std::filesystem::exists(s_server->file("tables/alpha-1.sales.refused.parquet")));
+    EXPECT_EQ(stagedObjects(), 0u);
+
+    CExternalCredentials noBucket = credentials();
+    noBucket.gcpCredentialsMap["alpha-1"].project_bucket_map.clear();
+    const CError unstaged = exporter.exportFrame(*bigQueryFrame("people"), exportTo("unstaged"), noBucket).getError();
+    EXPECT_EQ(unstaged.code, errorcode::exportFailed) << unstaged.message;
+}
+
+TEST_F(BigQuery, ACancelledExportCancelsTheLoadJob)
+{
+    const auto frame = bigQueryFrame("people");
+    const auto loading = [&] { return queries().find("load alpha-1.sales.slow_load") != std::string::npos; };
+    const size_t cancelsBefore = occurrences(queries(), "\"cancelled\"");
+    const auto cancelled = [&] { return occurrences(queries(), "\"cancelled\"") > cancelsBefore; };
+    const CError error = cancelOnceStarted([&] { return exporter.exportFrame(*frame, exportTo("slow_load"), credentials()).getError(); },
+        loading, [&] { exporter.CancelExportForFrame(frame->id()); }, [&] { return !cancelled(); });
+    EXPECT_EQ(error.code, errorcode::taskCancelled) << error.message;
+    EXPECT_EQ(stagedObjects(), 0u);
 }
 
 } // namespace

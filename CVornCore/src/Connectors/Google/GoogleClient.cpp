@@ -168,20 +168,28 @@ nlohmann::json GoogleClient::call(std::string_view service, const std::string& u
     const std::vector<std::string>& segments, const std::vector<std::pair<std::string, std::string>>& query,
     const std::optional<nlohmann::json>& body) const
 {
+    nlohmann::json json = send(service, urlTemplate, body ? "POST" : "GET", segments, query,
+        body ? "application/json" : "", body ? body->dump() : std::string());
+    if (json.is_null())
+        throw remotefailure::protocolError(resolveEndpoint(service, urlTemplate).failureServer(), "the answer is not JSON");
+    return json;
+}
+
+nlohmann::json GoogleClient::send(std::string_view service, const std::string& urlTemplate, std::string method,
+    const std::vector<std::string>& segments, const std::vector<std::pair<std::string, std::string>>& query,
+    const std::string& contentType, std::string body) const
+{
     const HttpEndpoint endpoint = resolveEndpoint(service, urlTemplate);
-    HttpRequest request = requestTo(endpoint, body ? "POST" : "GET", segments, query);
+    HttpRequest request = requestTo(endpoint, std::move(method), segments, query);
     request.headers.emplace_back("Authorization", "Bearer " + m_accessToken);
-    if (body) {
-        request.headers.emplace_back("Content-Type", "application/json");
-        request.body = body->dump();
-    }
+    if (!contentType.empty())
+        request.headers.emplace_back("Content-Type", contentType);
+    request.body = std::move(body);
     const HttpAnswer answer = exchange(request, endpoint.failureServer(), m_cancellation, answerLimit);
     nlohmann::json json = nlohmann::json::parse(answer.body, nullptr, false);
     if (answer.status < 200 || answer.status >= 300)
         throw googleFailure(endpoint.failureServer(), answer.status, json, redacted(messageOf(json)));
-    if (json.is_discarded())
-        throw remotefailure::protocolError(endpoint.failureServer(), "the answer is not JSON");
-    return json;
+    return json.is_discarded() ? nlohmann::json() : json;
 }
 
 void GoogleClient::paged(std::string_view service, const std::string& urlTemplate,

@@ -40,6 +40,11 @@ public:
     [[nodiscard]] nlohmann::json call(std::string_view service, const std::string& urlTemplate,
         const std::vector<std::string>& segments, const std::vector<std::pair<std::string, std::string>>& query = {},
         const std::optional<nlohmann::json>& body = std::nullopt) const;
+    // Any method with a body of its own type (an object upload): the answer's
+    // JSON, or null for an answer without a body.
+    [[nodiscard]] nlohmann::json send(std::string_view service, const std::string& urlTemplate, std::string method,
+        const std::vector<std::string>& segments, const std::vector<std::pair<std::string, std::string>>& query,
+        const std::string& contentType, std::string body) const;
     // The listing page by page (nextPageToken, sent as `pageToken` in the
     // query or, with a body, in the body) until `each` returns false or no
     // page follows. A token that comes back twice is a protocol error.

@@ -19,6 +19,10 @@
 // `data` and answer in pages of three rows; a slow table's job never ends
 // until it is cancelled. The port is written to <folder>/port; request lines
 // to <folder>/requests.log, queries and cancellations to <folder>/queries.log.
+// Objects uploaded to Cloud Storage live in <folder>/gcs/<bucket>/<name>; a
+// load job copies its source to <folder>/tables/<project.dataset.table>.<format>
+// and makes the table, unless the table is in config.failLoads (the job
+// fails) or config.slowLoads (the job runs until it is cancelled).
 'use strict';
 const http = require('http');
 const crypto = require('crypto');
@@ -106,6 +110,21 @@ function api(req, res, pathname, params, body) {
     const [items, nextPageToken] = page(config.organizations.map((o) => ({ name: `organizations/${o.id}`, displayName: o.name })), new URLSearchParams(request.pageToken ? { pageToken: request.pageToken } : {}));
     return reply(res, 200, { organizations: items, nextPageToken });
   }
+  if (req.method === 'POST' && parts[0] === 'upload' && parts[1] === 'storage' && parts[3] === 'b' && parts[5] === 'o') {
+    if (params.get('uploadType') !== 'media' || !params.get('name')) return apiError(res, 400, 'INVALID_ARGUMENT', 'Bad upload');
+    const file = path.join(folder, 'gcs', parts[4], params.get('name'));
+    if (!file.startsWith(path.join(folder, 'gcs') + path.sep)) return apiError(res, 400, 'INVALID_ARGUMENT', 'Bad name');
+    fs.mkdirSync(path.dirname(file), { recursive: true });
+    fs.writeFileSync(file, body);
+    return reply(res, 200, { kind: 'storage#object', bucket: parts[4], name: params.get('name'), size: String(body.length) });
+  }
+  if (req.method === 'DELETE' && parts[0] === 'storage' && parts[2] === 'b' && parts[4] === 'o') {
+    const file = path.join(folder, 'gcs', parts[3], parts.slice(5).join('/'));
+    if (!fs.existsSync(file)) return apiError(res, 404, 'NOT_FOUND', 'No such object');
+    fs.rmSync(file);
+    res.writeHead(204);
+    return res.end();
+  }
   if (pathname === '/v1/projects') {
     const [items, nextPageToken] = page(config.projects.map((p) => ({ projectNumber: String(p.number), projectId: p.projectId, lifecycleState: 'ACTIVE', name: p.name })), params);
     return reply(res, 200, { projects: items, nextPageToken });
@@ -134,6 +153,35 @@ function api(req, res, pathname, params, body) {
       return jobPage(res, id, new URLSearchParams());
     }
     if (req.method === 'GET' && parts.length === 6 && parts[4] === 'queries') return jobPage(res, parts[5], params);
+    if (req.method === 'POST' && parts.length === 5 && parts[4] === 'jobs') {
+      const load = JSON.parse(body.toString() || '{}').configuration?.load;
+      if (!load) return apiError(res, 400, 'INVALID_ARGUMENT', 'Only load jobs');
+      const target = load.destinationTable;
+      const key = `${target.projectId}.${target.datasetId}.${target.tableId}`;
+      fs.appendFileSync(path.join(folder, 'queries.log'), JSON.stringify(`load ${key} ${load.sourceFormat} ${load.writeDisposition}`) + '\n');
+      const id = 'job_' + crypto.randomUUID();
+      const job = { load: true, key };
+      const source = /^gs:\/\/([^/]+)\/(.+)$/.exec(load.sourceUris[0]);
+      const file = source && path.join(folder, 'gcs', source[1], source[2]);
+      if ((config.slowLoads || []).includes(target.tableId)) job.slow = true;
+      else if (!file || !fs.existsSync(file)) job.error = `Not found: URI ${load.sourceUris[0]}`;
+      else if ((config.failLoads || []).includes(target.tableId)) job.error = 'Error while reading data, error message: the fake refuses this load';
+      else if ((config.data ||= {})[key] && load.writeDisposition === 'WRITE_EMPTY') job.error = `Already Exists: Table ${key}`;
+      else {
+        fs.mkdirSync(path.join(folder, 'tables'), { recursive: true });
+        fs.copyFileSync(file, path.join(folder, 'tables', `${key}.${load.sourceFormat.toLowerCase()}`));
+        config.data[key] = { fields: [], rows: [] };
+      }
+      jobs.set(id, job);
+      return reply(res, 200, { kind: 'bigquery#job', jobReference: { projectId: parts[3], jobId: id, location: 'EU' }, status: { state: 'RUNNING' } });
+    }
+    if (req.method === 'GET' && parts.length === 6 && parts[4] === 'jobs') {
+      const job = jobs.get(parts[5]);
+      if (!job) return apiError(res, 404, 'NOT_FOUND', 'No such job');
+      const status = job.cancelled ? { state: 'DONE', errorResult: { reason: 'stopped', message: 'Job execution was cancelled' } }
+        : job.slow ? { state: 'RUNNING' } : job.error ? { state: 'DONE', errorResult: { reason: 'invalid', message: job.error } } : { state: 'DONE' };
+      return reply(res, 200, { kind: 'bigquery#job', jobReference: { projectId: parts[3], jobId: parts[5], location: 'EU' }, status });
+    }
     if (req.method === 'POST' && parts.length === 6 && parts[4] === 'jobs' && parts[5].endsWith(':cancel')) {
       const id = parts[5].slice(0, -':cancel'.length);
       const job = jobs.get(id);
