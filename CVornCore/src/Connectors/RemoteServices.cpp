@@ -6,6 +6,7 @@
 #include "Google/BigQueryService.h"
 #include "Google/BigQueryTableLoad.h"
 #include "Postgres/PostgresService.h"
+#include "Snowflake/SnowflakeService.h"
 
 #include "CVornCore/Records/CAthenaFlowSource.h"
 #include "CVornCore/Records/CBigQueryFlowSource.h"
@@ -139,8 +140,17 @@ std::optional<std::pair<ServiceFactory, RemoteTableName>> bindingOf(const CAnyFl
         }
         return std::pair{factory, RemoteTableName{bigQuery->projectId(), bigQuery->dataset(), bigQuery->table()}};
     }
-    if (source.as<CSnowflakeFlowSource>())
-        return std::pair{unreachable(remotefailure::serviceUnsupported("Snowflake")), RemoteTableName{}};
+    if (const auto* snowflake = source.as<CSnowflakeFlowSource>()) {
+        ServiceFactory factory;
+        const auto found = credentials.snowflakeCredentialsMap.find(snowflake->account());
+        if (found == credentials.snowflakeCredentialsMap.end()) {
+            factory = unreachable(remotefailure::accountMissing("Snowflake", "account " + snowflake->account()));
+        } else {
+            SnowflakeAccount account{snowflake->account(), found->second, credentials.endpoints};
+            factory = [account, cancellation] { return std::make_unique<SnowflakeService>(account, cancellation); };
+        }
+        return std::pair{factory, RemoteTableName{snowflake->database(), snowflake->schema(), snowflake->table()}};
+    }
     return std::nullopt;
 }
 

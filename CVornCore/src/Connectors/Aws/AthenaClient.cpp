@@ -116,7 +116,11 @@ AthenaQuery::AthenaQuery(const AthenaClient& athena, const std::string& sql, con
         request["ResultConfiguration"] = {{"OutputLocation", context.outputLocation}};
     if (!context.workgroup.empty())
         request["WorkGroup"] = context.workgroup;
-    const nlohmann::json started = m_athena.call("StartQueryExecution", request);
+    // The start is not cut short: without its answer there would be no id
+    // to stop the query by. Athena answers it at once.
+    m_athena.client().cancellation().throwIfRequested();
+    const AthenaClient starter(m_athena.client().withCancellation(Cancellation()), m_athena.endpointTemplate(), m_athena.region());
+    const nlohmann::json started = starter.call("StartQueryExecution", request);
     m_id = jsonText(started, "QueryExecutionId");
     if (m_id.empty())
         throw remotefailure::protocolError(m_athena.failureServer(), "no query id came back");

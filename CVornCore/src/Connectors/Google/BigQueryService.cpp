@@ -222,7 +222,10 @@ std::unique_ptr<RemoteRowReader> BigQueryService::scanTable(const RemoteTableNam
         sql += " LIMIT " + std::to_string(*rowLimit);
     const nlohmann::json request = {{"query", sql}, {"useLegacySql", false}, {"maxResults", pageRows},
         {"timeoutMs", 2000}, {"formatOptions", {{"useInt64Timestamp", true}}}};
-    const nlohmann::json started = client().call(service, m_account.endpoints.bigQuery,
+    // The submission is not cut short: without its answer there would be no
+    // job to cancel. It returns within its timeoutMs.
+    m_cancellation.throwIfRequested();
+    const nlohmann::json started = client().withCancellation(Cancellation()).call(service, m_account.endpoints.bigQuery,
         {"bigquery", "v2", "projects", m_account.projectId, "queries"}, {}, request);
     auto job = std::make_shared<BigQueryJob>(client(), m_account.projectId, started, m_cancellation);
     const size_t width = columns.size();

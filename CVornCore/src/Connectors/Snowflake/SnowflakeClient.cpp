@@ -106,38 +106,80 @@ EngineFailure SnowflakeClient::failureOf(const HttpAnswer& answer) const
     return remotefailure::queryFailed(server, reason);
 }
 
+SnowflakeClient::Statement::Statement(const SnowflakeClient& client, const std::string& sql)
+    : m_client(client)
+{
+    // The submission is not cut short: without its answer there would be no
+    // handle to cancel the statement by. Snowflake answers it quickly (202
+    // for a statement that runs on).
+    client.m_cancellation.throwIfRequested();
+    SnowflakeClient submitter = client;
+    submitter.m_cancellation = Cancellation();
+    HttpAnswer answer
+        = submitter.send("POST", "/api/v2/statements", {}, nlohmann::json{{"statement", sql}, {"timeout", 600}}.dump());
+    nlohmann::json body = nlohmann::json::parse(answer.body, nullptr, false);
+    m_handle = jsonText(body, "statementHandle");
+    try {
+        while (answer.status == 202) {
+            client.m_cancellation.throwIfRequested();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            answer = client.send("GET", "/api/v2/statements/" + m_handle, {}, {});
+            body = nlohmann::json::parse(answer.body, nullptr, false);
+        }
+    } catch (const EngineFailure&) {
+        try {
+            SnowflakeClient stopper = client;
+            stopper.m_cancellation = Cancellation();
+            (void)stopper.send("POST", "/api/v2/statements/" + m_handle + "/cancel", {}, {});
+        } catch (const EngineFailure&) {
+            // The statement ends on its own; the request is over either way.
+        }
+        throw;
+    }
+    if (answer.status != 200 || !body.is_object())
+        throw client.failureOf(answer);
+    const nlohmann::json metadata = body.value("resultSetMetaData", nlohmann::json::object());
+    m_rowType = metadata.value("rowType", nlohmann::json::array());
+    m_partitions = std::max<size_t>(1, metadata.value("partitionInfo", nlohmann::json::array()).size());
+    m_first = std::move(body);
+}
+
+std::optional<std::vector<SnowflakeClient::Row>> SnowflakeClient::Statement::nextPartition()
+{
+    if (m_next >= m_partitions)
+        return std::nullopt;
+    nlohmann::json body;
+    if (m_next == 0 && m_first) {
+        body = std::move(*m_first);
+        m_first.reset();
+    } else {
+        const HttpAnswer next
+            = m_client.send("GET", "/api/v2/statements/" + m_handle, {{"partition", std::to_string(m_next)}}, {});
+        if (next.status != 200)
+            throw m_client.failureOf(next);
+        body = nlohmann::json::parse(next.body, nullptr, false);
+    }
+    ++m_next;
+    std::vector<Row> rows;
+    for (const nlohmann::json& row : body.value("data", nlohmann::json::array())) {
+        Row cells;
+        for (const nlohmann::json& cell : row)
+            cells.push_back(cell.is_string() ? std::optional(cell.get<std::string>()) : std::nullopt);
+        rows.push_back(std::move(cells));
+    }
+    return rows;
+}
+
 void SnowflakeClient::run(const std::string& sql,
     const std::function<bool(const std::vector<std::string>& columns, const Row& row)>& eachRow) const
 {
-    HttpAnswer answer = send("POST", "/api/v2/statements", {}, nlohmann::json{{"statement", sql}, {"timeout", 600}}.dump());
-    nlohmann::json body = nlohmann::json::parse(answer.body, nullptr, false);
-    const std::string handle = jsonText(body, "statementHandle");
-    while (answer.status == 202) {
-        m_cancellation.throwIfRequested();
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        answer = send("GET", "/api/v2/statements/" + handle, {}, {});
-        body = nlohmann::json::parse(answer.body, nullptr, false);
-    }
-    if (answer.status != 200 || !body.is_object())
-        throw failureOf(answer);
+    Statement statement(*this, sql);
     std::vector<std::string> names;
-    const nlohmann::json metadata = body.value("resultSetMetaData", nlohmann::json::object());
-    for (const nlohmann::json& column : metadata.value("rowType", nlohmann::json::array()))
+    for (const nlohmann::json& column : statement.rowType())
         names.push_back(jsonText(column, "name"));
-    const size_t partitions = std::max<size_t>(1, metadata.value("partitionInfo", nlohmann::json::array()).size());
-    for (size_t partition = 0; partition < partitions; ++partition) {
-        if (partition > 0) {
-            const HttpAnswer next
-                = send("GET", "/api/v2/statements/" + handle, {{"partition", std::to_string(partition)}}, {});
-            if (next.status != 200)
-                throw failureOf(next);
-            body = nlohmann::json::parse(next.body, nullptr, false);
-        }
-        for (const nlohmann::json& row : body.value("data", nlohmann::json::array())) {
-            Row cells;
-            for (const nlohmann::json& cell : row)
-                cells.push_back(cell.is_string() ? std::optional(cell.get<std::string>()) : std::nullopt);
-            if (!eachRow(names, cells))
+    while (std::optional<std::vector<Row>> rows = statement.nextPartition()) {
+        for (const Row& row : *rows) {
+            if (!eachRow(names, row))
                 return;
         }
     }

@@ -30,6 +30,30 @@ public:
         const CCloudEndpoints& endpoints, Cancellation cancellation);
 
     using Row = std::vector<std::optional<std::string>>;
+
+    // One statement's result, partition by partition. The constructor waits
+    // until Snowflake has the result; a request cancelled meanwhile cancels
+    // the statement on Snowflake too.
+    class Statement {
+    public:
+        Statement(const SnowflakeClient& client, const std::string& sql);
+        Statement(const Statement&) = delete;
+        Statement& operator=(const Statement&) = delete;
+
+        // resultSetMetaData.rowType: each column's name, type, precision, scale.
+        [[nodiscard]] const nlohmann::json& rowType() const noexcept { return m_rowType; }
+        // The next partition's rows, or nothing after the last.
+        [[nodiscard]] std::optional<std::vector<Row>> nextPartition();
+
+    private:
+        const SnowflakeClient& m_client;
+        std::string m_handle;
+        nlohmann::json m_rowType;
+        std::optional<nlohmann::json> m_first;
+        size_t m_partitions = 1;
+        size_t m_next = 0;
+    };
+
     // Runs `sql`; `eachRow` sees the column names and every row of every
     // partition (cells absent for NULL) until it returns false.
     void run(const std::string& sql,
