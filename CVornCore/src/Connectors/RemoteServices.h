@@ -4,10 +4,9 @@
 // server fields, as CExternalCredentials keys them). The request's copy of
 // those credentials lives in the service it makes, and with it dies.
 //
-// A service this engine cannot reach yet (Snowflake) and MotherDuck fail
-// when they are first used, with their own error. Athena finds its keys by
-// account id and region, BigQuery by project id; the cloud endpoints come
-// with the credentials.
+// MotherDuck fails when it is first used, with its own error. Athena finds
+// its keys by account id and region, BigQuery by project id, Snowflake by
+// account; the cloud endpoints come with the credentials.
 
 #include "RemoteService.h"
 #include "RemoteTableLoad.h"
