@@ -1,6 +1,7 @@
 #include "CVornCore/Preview/CPreviewEngine.h"
 
 #include "CVornCore/Arrow/ArrowIPCStreamWriter.h"
+#include "CVornCore/Duck/DuckCellText.h"
 #include "CVornCore/Duck/DuckTypeText.h"
 #include "CVornCore/Sql/ParameterValue.h"
 #include "CVornCore/Sql/SqlQuoting.h"
@@ -77,7 +78,7 @@ std::shared_ptr<const DuckDatabase> QueryDatabases::open(std::vector<std::string
         }
     }
     // Opened outside the lock: other requests need not wait for it.
-    std::shared_ptr<const DuckDatabase> database = openQueryDatabase(files);
+    std::shared_ptr<const DuckDatabase> database = openQueryDatabase(files, {}, m_budgets);
     std::lock_guard lock(m_mutex);
     m_recent.emplace_front(std::move(key), database);
     while (m_recent.size() > kept)
@@ -230,10 +231,78 @@ DuckPreparedStatement Request::prepare(const QueryText& query, FailureContext co
     return prepared;
 }
 
-ResultChunksPtr Request::fetch(const QueryText& query, std::optional<uint64_t> valueColumns, bool withText,
+ResultChunksPtr Request::fetch(const QueryText& query, std::optional<uint64_t> expectedColumns,
     FailureContext context) const
 {
-    return fetch(prepare(query, context), valueColumns, withText, context);
+    const DuckPreparedStatement prepared = prepare(query, context);
+    if (expectedColumns)
+        requireColumnCount(prepared.columnCount(), *expectedColumns);
+    DuckResult result = run(prepared, false, context);
+    checkCancelled();
+    try {
+        bool zoned = false;
+        for (uint64_t i = 0; i < result.columnCount() && !zoned; ++i)
+            zoned = dependsOnTimeZone(result.columnLogicalType(i).handle());
+        DuckCellText texts(zoned ? timeZone() : std::string("UTC"));
+        // The rows keep the connection and its database (see ResultChunks::keep).
+        auto keepAlive = std::make_shared<const std::pair<std::shared_ptr<const DuckDatabase>, std::shared_ptr<DuckConnection>>>(
+            m_database, m_connection);
+        return ResultChunks::keep(std::move(result), std::move(texts), std::move(keepAlive));
+    } catch (const EngineError& error) {
+        throw failureOf(error, context);
+    }
+}
+
+namespace {
+
+// Up to this many rows, a LIMIT over a query whose rows come early is the
+// fastest way to them, even when the query has fewer. Past it, the few
+// queries that have more rows than asked for pay the row budget's detour,
+// and a user who asked for every row of a file gets them on every core.
+constexpr int64_t earlyRowsLimit = 100'000;
+
+bool readsWithinBudget(const RowWindow& window)
+{
+    if (window.offset > 0 || window.limit <= 0)
+        return false;
+    switch (window.arrival) {
+    case RowArrival::early: return window.limit > earlyRowsLimit;
+    case RowArrival::sorted: return false;
+    case RowArrival::late: return true;
+    }
+    return false;
+}
+
+} // namespace
+
+ResultChunksPtr Request::firstRows(const QueryText& query, const RowWindow& window,
+    std::optional<uint64_t> expectedColumns) const
+{
+    const QueryText limited{wrapQuery(query.sql, "*", limitClause(window.limit, window.offset)), query.parameters};
+    if (!readsWithinBudget(window))
+        return fetch(limited, expectedColumns, FailureContext::data);
+    {
+        const std::unique_ptr<RowBudgets::Budget> budget = RowBudgets::open(m_state.rowBudgets, window.limit);
+        try {
+            return fetch({wrapQuery(query.sql, "*", "WHERE " + budget->condition()), query.parameters}, expectedColumns,
+                FailureContext::data);
+        } catch (const EngineFailure&) {
+            if (!budget->exceeded())
+                throw;
+        }
+    }
+    // The query has more rows than wanted: DuckDB keeps the first of them.
+    return fetch(limited, expectedColumns, FailureContext::data);
+}
+
+std::string Request::timeZone() const
+{
+    try {
+        const DuckResult result = m_connection->query("SELECT current_setting('TimeZone')");
+        return result.rowCount() == 1 ? result.text(0, 0).value_or("UTC") : "UTC";
+    } catch (const EngineError& error) {
+        throw failureOf(error, FailureContext::data);
+    }
 }
 
 DuckResult Request::run(const DuckPreparedStatement& prepared, bool streaming, FailureContext context) const
@@ -288,22 +357,6 @@ void Request::stream(const QueryText& query,
     }
 }
 
-ResultChunksPtr Request::fetch(const DuckPreparedStatement& prepared, std::optional<uint64_t> valueColumns,
-    bool withText, FailureContext context) const
-{
-    DuckResult result = run(prepared, false, context);
-    try {
-        // The rows keep the connection and its database (see ResultChunks::read).
-        auto keepAlive = std::make_shared<const std::pair<std::shared_ptr<const DuckDatabase>, std::shared_ptr<DuckConnection>>>(
-            m_database, m_connection);
-        ResultChunksPtr rows = ResultChunks::read(result, valueColumns, withText, keepAlive);
-        checkCancelled();
-        return rows;
-    } catch (const EngineError& error) {
-        throw failureOf(error, context);
-    }
-}
-
 std::shared_ptr<const CSchema> Request::schemaOf(const QueryText& query) const
 {
     const DuckPreparedStatement prepared = prepare(query, FailureContext::schema);
@@ -321,7 +374,7 @@ std::shared_ptr<const CSchema> Request::schemaOf(const QueryText& query) const
 
 int64_t Request::scalar(const QueryText& query, FailureContext context) const
 {
-    ResultChunksPtr rows = fetch(query, 1, false, context);
+    ResultChunksPtr rows = fetch(query, 1, context);
     const CAnyDBValue value = rows->value(0, 0);
     return value.isNull() ? 0 : value.getBigInt();
 }
@@ -387,8 +440,7 @@ COutcome<std::shared_ptr<CMaterializedFrame>> CPreviewEngine::previewQuery(const
         Request run(*m_state, request.frameId, request.files);
         // The query as given must prepare on its own (one SELECT) before it is wrapped.
         (void)run.prepare({request.sql, {}}, FailureContext::schema);
-        const QueryText query{wrapQuery(request.sql, "*, COLUMNS(*)::VARCHAR", limitClause(limit)), {}};
-        return std::make_shared<CMaterializedFrame>(run.fetch(query, std::nullopt, true, FailureContext::data));
+        return std::make_shared<CMaterializedFrame>(run.firstRows({request.sql, {}}, {limit}, std::nullopt));
     });
 }
 
@@ -397,9 +449,7 @@ COutcome<CArrowStreamResultHandle> CPreviewEngine::previewQueryAsArrow(const CQu
 {
     return guarded<CArrowStreamResultHandle>([&] {
         Request run(*m_state, request.frameId, request.files);
-        const QueryText query{wrapQuery(request.sql, "*", limitClause(limit, offset)), {}};
-        return makeStreamResult(
-            run.fetch(run.prepare(query, FailureContext::schema), std::nullopt, false, FailureContext::data));
+        return makeStreamResult(run.firstRows({request.sql, {}}, {limit, offset}, std::nullopt));
     });
 }
 
@@ -429,9 +479,7 @@ COutcome<CArrowIPCResultHandle> CPreviewEngine::previewQueryAsArrowIPC(const CQu
 {
     return guarded<CArrowIPCResultHandle>([&] {
         Request run(*m_state, request.frameId, request.files);
-        const QueryText query{wrapQuery(request.sql, "*", limitClause(limit)), {}};
-        return ipcResultOf(
-            *run.fetch(run.prepare(query, FailureContext::schema), std::nullopt, false, FailureContext::data));
+        return ipcResultOf(*run.firstRows({request.sql, {}}, {limit}, std::nullopt));
     });
 }
 

@@ -10,6 +10,7 @@
 #include "CVornCore/Sql/EngineFailure.h"
 #include "CVornCore/Sql/FrameQueryCompiler.h"
 #include "CVornCore/Sql/FrameQueryRunner.h"
+#include "CVornCore/Sql/FrameRowArrival.h"
 #include "CVornCore/Sql/FrameWalk.h"
 #include "CVornCore/Sql/SqlQuoting.h"
 #include "CVornCore/Hashing/StableHash.h"
@@ -146,6 +147,11 @@ struct FrameRun {
         return {wrapQuery(compiled.sql, select, tail), compiled.parameters};
     }
     [[nodiscard]] uint64_t columnCount() const { return compiled.columns.size(); }
+    // Rows [offset, offset + limit) of the frame.
+    [[nodiscard]] ResultChunksPtr rows(int64_t limit, int64_t offset = 0) const
+    {
+        return request.firstRows({compiled.sql, compiled.parameters}, {limit, offset, frameRowArrival(frame)}, columnCount());
+    }
 };
 
 // The rows of the frame's first `limit` rows, through the preview caches
@@ -169,10 +175,10 @@ ResultChunksPtr previewRows(CPreviewEngine::State& state, const CFlowDataFrame& 
     if (onDisk && std::filesystem::is_regular_file(diskPath, ignored)) {
         Request read(state, frame.id(), {diskPath});
         const QueryText query{readParquetQuery(diskPath), {}};
-        rows = read.fetch(read.prepare(query, FailureContext::schema), std::nullopt, false, FailureContext::data);
+        rows = read.fetch(query, std::nullopt, FailureContext::data);
     } else {
         FrameRun run(state, frame, keys);
-        rows = run.request.fetch(run.wrapped("*", limitClause(limit)), run.columnCount(), false, FailureContext::data);
+        rows = run.rows(limit);
         if (onDisk && state.parquet.write(*rows, diskPath)) {
             std::lock_guard lock(state.cacheMutex);
             state.writtenFiles.push_back({diskPath, frame.id(), keys, frameSourcePaths(frame)});
@@ -293,8 +299,7 @@ COutcome<std::shared_ptr<CMaterializedFrame>> CPreviewEngine::previewFrame(const
 {
     return guarded<std::shared_ptr<CMaterializedFrame>>([&] {
         FrameRun run(*m_state, frame);
-        return std::make_shared<CMaterializedFrame>(run.request.fetch(
-            run.wrapped("*, COLUMNS(*)::VARCHAR", limitClause(limit)), run.columnCount(), true, FailureContext::data));
+        return std::make_shared<CMaterializedFrame>(run.rows(limit));
     });
 }
 
@@ -318,8 +323,7 @@ COutcome<CArrowStreamResultHandle> CPreviewEngine::previewFrameAsStreamingArrow(
 {
     return guarded<CArrowStreamResultHandle>([&] {
         FrameRun run(*m_state, frame);
-        return makeStreamResult(
-            run.request.fetch(run.wrapped("*", limitClause(limit, offset)), run.columnCount(), false, FailureContext::data));
+        return makeStreamResult(run.rows(limit, offset));
     });
 }
 
@@ -349,8 +353,7 @@ COutcome<std::shared_ptr<CMaterializedColumn>> CPreviewEngine::previewCustomColu
         const int64_t last = std::clamp<int64_t>(endIndex, first, std::max<int32_t>(limit, 0));
         const std::string inner = wrapQuery(run.compiled.sql, quoteIdentifier(name), limitClause(limit));
         const QueryText query{wrapQuery(inner, "*", limitClause(last - first, first)), run.compiled.parameters};
-        const ResultChunksPtr rows = run.request.fetch(
-            {wrapQuery(query.sql, "*, COLUMNS(*)::VARCHAR"), query.parameters}, 1, true, FailureContext::data);
+        const ResultChunksPtr rows = run.request.fetch(query, 1, FailureContext::data);
         auto column = std::make_shared<CMaterializedColumn>();
         column->id = first;
         column->name = name;

@@ -11,9 +11,11 @@
 #include "CVornCore/Readers/SourceCopies.h"
 #include "CVornCore/Sql/CsvLayoutCache.h"
 #include "CVornCore/Sql/EngineFailure.h"
+#include "CVornCore/Sql/FrameRowArrival.h"
 
 #include "ParquetWriter.h"
 #include "ResultChunks.h"
+#include "RowBudgets.h"
 #include "TaskRegistry.h"
 
 #include <atomic>
@@ -36,22 +38,36 @@ struct QueryText {
 // Which generic code a DuckDB failure gets when nothing more specific fits.
 enum class FailureContext { schema, data };
 
+// The rows a request reads of a query: `limit` rows (none below 1) from row
+// `offset` (0 below 0) of a query whose rows arrive as `arrival` says.
+struct RowWindow {
+    int64_t limit = 0;
+    int64_t offset = 0;
+    RowArrival arrival = RowArrival::late;
+};
+
 // The databases queries run on: in-memory, able to read exactly the listed
-// files and nothing else. Opened per set of files, the most recent few kept.
-// Thread-safe.
+// files and nothing else, with vorn_row_budget counting against `budgets`.
+// Opened per set of files, the most recent few kept. Thread-safe.
 class QueryDatabases {
 public:
+    explicit QueryDatabases(std::shared_ptr<RowBudgets> budgets)
+        : m_budgets(std::move(budgets))
+    {
+    }
     [[nodiscard]] std::shared_ptr<const DuckDatabase> open(std::vector<std::string> files);
 
 private:
+    std::shared_ptr<RowBudgets> m_budgets;
     std::mutex m_mutex;
     std::list<std::pair<std::string, std::shared_ptr<const DuckDatabase>>> m_recent;
 };
 
 // Opens one such database, which may also write inside `writableFolders`;
-// throws EngineFailure. (QueryDatabase.cpp)
+// with `budgets` it has vorn_row_budget. Throws EngineFailure.
+// (QueryDatabase.cpp)
 [[nodiscard]] std::shared_ptr<const DuckDatabase> openQueryDatabase(const std::vector<std::string>& files,
-    const std::vector<std::string>& writableFolders = {});
+    const std::vector<std::string>& writableFolders = {}, const std::shared_ptr<RowBudgets>& budgets = nullptr);
 
 struct CPreviewEngine::State {
     State(std::string prefetch, std::string checkpoints);
@@ -60,7 +76,8 @@ struct CPreviewEngine::State {
     std::string checkpointsFolder;
     std::atomic<bool> diskCaching{true};
     TaskRegistry tasks;
-    QueryDatabases databases;
+    std::shared_ptr<RowBudgets> rowBudgets = std::make_shared<RowBudgets>();
+    QueryDatabases databases{rowBudgets};
     ParquetWriter parquet;
     CsvLayoutCache csvLayouts;
     // Parquet and UTF-8 copies of the files DuckDB cannot read, kept beside
@@ -123,13 +140,17 @@ public:
     // Prepares `query` (binding everything, running nothing) and checks that
     // it is one SELECT.
     [[nodiscard]] DuckPreparedStatement prepare(const QueryText& query, FailureContext context) const;
-    // Runs `query` and keeps all its rows (see ResultChunks::read; no
-    // `valueColumns` takes them from the result).
-    [[nodiscard]] ResultChunksPtr fetch(const QueryText& query, std::optional<uint64_t> valueColumns, bool withText,
+    // Runs `query` and keeps its rows (ResultChunks). With
+    // `expectedColumns`, a query of another number of columns fails
+    // (requireColumnCount) before it runs.
+    [[nodiscard]] ResultChunksPtr fetch(const QueryText& query, std::optional<uint64_t> expectedColumns,
         FailureContext context) const;
-    // The same for a statement prepare() made.
-    [[nodiscard]] ResultChunksPtr fetch(const DuckPreparedStatement& prepared, std::optional<uint64_t> valueColumns,
-        bool withText, FailureContext context) const;
+    // The rows of `window` of `query`, asked of DuckDB in the way that is
+    // fastest for how its rows arrive: a LIMIT where DuckDB stops early or
+    // keeps a top-n, else the whole query on every core within a row budget
+    // of `window.limit` rows, and a LIMIT only when it has more.
+    [[nodiscard]] ResultChunksPtr firstRows(const QueryText& query, const RowWindow& window,
+        std::optional<uint64_t> expectedColumns) const;
     // The columns of a prepared `query`.
     [[nodiscard]] std::shared_ptr<const CSchema> schemaOf(const QueryText& query) const;
     // The single BIGINT of `query`'s first row.
@@ -159,6 +180,9 @@ private:
     // Starts `prepared` (streaming or not) and executes it, so that a cancel
     // from before the start still interrupts it.
     [[nodiscard]] DuckResult run(const DuckPreparedStatement& prepared, bool streaming, FailureContext context) const;
+    // The session's time zone, in which cell texts of time zone types are
+    // written.
+    [[nodiscard]] std::string timeZone() const;
 };
 
 // The rows as one Arrow IPC stream; throws EngineError when they cannot be
