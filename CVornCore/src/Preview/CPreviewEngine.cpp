@@ -59,7 +59,7 @@ void bindOrFail(const DuckPreparedStatement& prepared, const std::vector<CAnyDBV
 
 // --- Databases.
 
-std::shared_ptr<const DuckDatabase> QueryDatabases::open(std::vector<std::string> files)
+std::shared_ptr<const RestrictedDatabase> QueryDatabases::open(std::vector<std::string> files)
 {
     // Each database has its own threads and memory limit: keep few.
     constexpr size_t kept = 4;
@@ -78,7 +78,7 @@ std::shared_ptr<const DuckDatabase> QueryDatabases::open(std::vector<std::string
         }
     }
     // Opened outside the lock: other requests need not wait for it.
-    std::shared_ptr<const DuckDatabase> database = openQueryDatabase(files, {}, m_budgets);
+    std::shared_ptr<const RestrictedDatabase> database = openQueryDatabase(files, {}, m_budgets);
     std::lock_guard lock(m_mutex);
     m_recent.emplace_front(std::move(key), database);
     while (m_recent.size() > kept)
@@ -158,12 +158,14 @@ void Request::open(const std::vector<std::string>& files, const std::string& wri
     m_files = files;
     m_database = writableFolder.empty() ? m_state.databases.open(files) : openQueryDatabase(files, {writableFolder + "/"});
     try {
-        m_connection = std::make_shared<DuckConnection>(*m_database);
+        m_connection = std::make_shared<DuckConnection>(m_database->database());
     } catch (const EngineError& error) {
         throw EngineFailure(errorcode::internalError, error.what());
     }
     m_task->attach(m_connection.get());
 }
+
+void Request::defineCatalogueFunctions() const { m_database->defineCatalogueFunctions(); }
 
 CopyCancellation Request::cancellation() const
 {
@@ -245,7 +247,7 @@ ResultChunksPtr Request::fetch(const QueryText& query, std::optional<uint64_t> e
             zoned = dependsOnTimeZone(result.columnLogicalType(i).handle());
         DuckCellText texts(zoned ? timeZone() : std::string("UTC"));
         // The rows keep the connection and its database (see ResultChunks::keep).
-        auto keepAlive = std::make_shared<const std::pair<std::shared_ptr<const DuckDatabase>, std::shared_ptr<DuckConnection>>>(
+        auto keepAlive = std::make_shared<const std::pair<std::shared_ptr<const RestrictedDatabase>, std::shared_ptr<DuckConnection>>>(
             m_database, m_connection);
         return ResultChunks::keep(std::move(result), std::move(texts), std::move(keepAlive));
     } catch (const EngineError& error) {
@@ -434,10 +436,12 @@ void CPreviewEngine::invalidateLocalSource(const CLocalFlowSource& source) const
     });
 }
 
+// A query given as SQL may call the catalogue's functions, as user SQL does.
 COutcome<std::shared_ptr<CMaterializedFrame>> CPreviewEngine::previewQuery(const CQueryRequest& request, int32_t limit) const
 {
     return guarded<std::shared_ptr<CMaterializedFrame>>([&] {
         Request run(*m_state, request.frameId, request.files);
+        run.defineCatalogueFunctions();
         // The query as given must prepare on its own (one SELECT) before it is wrapped.
         (void)run.prepare({request.sql, {}}, FailureContext::schema);
         return std::make_shared<CMaterializedFrame>(run.firstRows({request.sql, {}}, {limit}, std::nullopt));
@@ -449,6 +453,7 @@ COutcome<CArrowStreamResultHandle> CPreviewEngine::previewQueryAsArrow(const CQu
 {
     return guarded<CArrowStreamResultHandle>([&] {
         Request run(*m_state, request.frameId, request.files);
+        run.defineCatalogueFunctions();
         return makeStreamResult(run.firstRows({request.sql, {}}, {limit, offset}, std::nullopt));
     });
 }
@@ -479,6 +484,7 @@ COutcome<CArrowIPCResultHandle> CPreviewEngine::previewQueryAsArrowIPC(const CQu
 {
     return guarded<CArrowIPCResultHandle>([&] {
         Request run(*m_state, request.frameId, request.files);
+        run.defineCatalogueFunctions();
         return ipcResultOf(*run.firstRows({request.sql, {}}, {limit}, std::nullopt));
     });
 }
@@ -487,6 +493,7 @@ COutcome<std::shared_ptr<const CSchema>> CPreviewEngine::getQuerySchema(const CQ
 {
     return guarded<std::shared_ptr<const CSchema>>([&] {
         Request run(*m_state, request.frameId, request.files);
+        run.defineCatalogueFunctions();
         return run.schemaOf({request.sql, {}});
     });
 }
@@ -495,6 +502,7 @@ COutcome<CFrameShape> CPreviewEngine::getQueryShape(const CQueryRequest& request
 {
     return guarded<CFrameShape>([&] {
         Request run(*m_state, request.frameId, request.files);
+        run.defineCatalogueFunctions();
         const std::shared_ptr<const CSchema> schema = run.schemaOf({request.sql, {}});
         const int64_t rows = run.scalar({wrapQuery(request.sql, "count(*)"), {}}, FailureContext::data);
         return CFrameShape{rows, static_cast<int64_t>(schema->items().size())};

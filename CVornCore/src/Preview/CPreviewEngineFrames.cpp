@@ -7,6 +7,7 @@
 #include "CVornCore/Duck/DuckTypeText.h"
 #include "CVornCore/Readers/XlsxWorkbook.h"
 #include "CVornCore/Records/CCustomColumnTransform.h"
+#include "CVornCore/Records/CUserProvidedQuerySource.h"
 #include "CVornCore/Sql/EngineFailure.h"
 #include "CVornCore/Sql/FrameQueryCompiler.h"
 #include "CVornCore/Sql/FrameQueryRunner.h"
@@ -105,6 +106,21 @@ CFlowDataFrame withCheckpoint(const CPreviewEngine::State& state, const CFlowDat
 
 // --- Running a frame.
 
+// Whether the frame, or a frame it reads, runs SQL a user wrote: a user
+// query or a custom column's expression, which may call the catalogue's
+// functions.
+bool runsUserSql(const CFlowDataFrame& frame)
+{
+    bool found = false;
+    walkFrameTree(frame, [&](const CFlowDataFrame& each) {
+        if (each.source().as<CUserProvidedQuerySource>())
+            found = true;
+        for (const CAnyTransform& step : each.transforms())
+            found = found || step.as<CCustomColumnTransform>() != nullptr;
+    });
+    return found;
+}
+
 // One frame request: the checkpointed frame, its task, the copies of its
 // sources, its database and its compiled query.
 struct FrameRun {
@@ -128,6 +144,8 @@ struct FrameRun {
     {
         copies = state.copies.prepare(frame, request.cancellation());
         request.open(frameSourcePaths(frame, &copies), writableFolder);
+        if (runsUserSql(frame))
+            request.defineCatalogueFunctions();
         try {
             compiled = FrameQueryCompiler(request.connection(), &state.csvLayouts, &copies).compile(frame);
         } catch (const EngineFailure&) {
@@ -330,14 +348,12 @@ COutcome<CArrowStreamResultHandle> CPreviewEngine::previewFrameAsStreamingArrow(
 COutcome<CArrowStreamResultHandle> CPreviewEngine::previewLocalParquetAsArrowStream(const std::string& path,
     int64_t fromRow, int64_t limit) const
 {
-    // A NUL in the path is refused as a failed outcome.
-    std::string sql;
-    try {
-        sql = readParquetQuery(path);
-    } catch (const EngineFailure& failure) {
-        return COutcome<CArrowStreamResultHandle>::failure(failure.error());
-    }
-    return previewQueryAsArrow({"", std::move(sql), {path}}, fromRow, limit);
+    return guarded<CArrowStreamResultHandle>([&] {
+        // A NUL in the path is refused as a failed outcome.
+        const std::string sql = readParquetQuery(path);
+        Request run(*m_state, "", {path});
+        return makeStreamResult(run.firstRows({sql, {}}, {limit, fromRow, RowArrival::early}, std::nullopt));
+    });
 }
 
 COutcome<std::shared_ptr<CMaterializedColumn>> CPreviewEngine::previewCustomColumnResults(const CFlowDataFrame& frame,

@@ -12,6 +12,7 @@
 #include "CVornCore/Sql/CsvLayoutCache.h"
 #include "CVornCore/Sql/EngineFailure.h"
 #include "CVornCore/Sql/FrameRowArrival.h"
+#include "CVornCore/Sql/RestrictedDatabase.h"
 
 #include "ParquetWriter.h"
 #include "ResultChunks.h"
@@ -47,26 +48,27 @@ struct RowWindow {
 };
 
 // The databases queries run on: in-memory, able to read exactly the listed
-// files and nothing else, with vorn_row_budget counting against `budgets`.
-// Opened per set of files, the most recent few kept. Thread-safe.
+// files and nothing else, with vorn_row_budget counting against `budgets`
+// and the catalogue's functions defined on request. Opened per set of
+// files, the most recent few kept. Thread-safe.
 class QueryDatabases {
 public:
     explicit QueryDatabases(std::shared_ptr<RowBudgets> budgets)
         : m_budgets(std::move(budgets))
     {
     }
-    [[nodiscard]] std::shared_ptr<const DuckDatabase> open(std::vector<std::string> files);
+    [[nodiscard]] std::shared_ptr<const RestrictedDatabase> open(std::vector<std::string> files);
 
 private:
     std::shared_ptr<RowBudgets> m_budgets;
     std::mutex m_mutex;
-    std::list<std::pair<std::string, std::shared_ptr<const DuckDatabase>>> m_recent;
+    std::list<std::pair<std::string, std::shared_ptr<const RestrictedDatabase>>> m_recent;
 };
 
 // Opens one such database, which may also write inside `writableFolders`;
 // with `budgets` it has vorn_row_budget. Throws EngineFailure.
 // (QueryDatabase.cpp)
-[[nodiscard]] std::shared_ptr<const DuckDatabase> openQueryDatabase(const std::vector<std::string>& files,
+[[nodiscard]] std::shared_ptr<const RestrictedDatabase> openQueryDatabase(const std::vector<std::string>& files,
     const std::vector<std::string>& writableFolders = {}, const std::shared_ptr<RowBudgets>& budgets = nullptr);
 
 struct CPreviewEngine::State {
@@ -134,6 +136,9 @@ public:
     Request& operator=(const Request&) = delete;
 
     [[nodiscard]] const DuckConnection& connection() const noexcept { return *m_connection; }
+    // Defines the catalogue's functions on the request's database: before
+    // text a user wrote (a user query, a custom column) is compiled or runs.
+    void defineCatalogueFunctions() const;
     // Throws EngineFailure (cancelled) when the task was cancelled.
     void checkCancelled() const;
 
@@ -173,7 +178,7 @@ private:
     CPreviewEngine::State& m_state;
     std::vector<std::string> m_files;
     std::unique_ptr<TaskRegistry::Task> m_task;
-    std::shared_ptr<const DuckDatabase> m_database;
+    std::shared_ptr<const RestrictedDatabase> m_database;
     std::shared_ptr<DuckConnection> m_connection;
     std::function<EngineFailure(const EngineError&)> m_refine;
 

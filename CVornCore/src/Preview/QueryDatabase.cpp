@@ -5,14 +5,17 @@
 
 namespace cvorn {
 
-std::shared_ptr<const DuckDatabase> openQueryDatabase(const std::vector<std::string>& files,
+std::shared_ptr<const RestrictedDatabase> openQueryDatabase(const std::vector<std::string>& files,
     const std::vector<std::string>& writableFolders, const std::shared_ptr<RowBudgets>& budgets)
 {
     try {
-        auto restricted = std::make_shared<const RestrictedDatabase>(files, writableFolders);
+        // Most frames are steps the engine compiles itself, which call none
+        // of the catalogue's functions: their first look does without them.
+        auto restricted = std::make_shared<const RestrictedDatabase>(
+            files, writableFolders, RestrictedDatabase::CatalogueFunctions::onRequest);
         if (budgets)
             RowBudgets::define(restricted->connect(), budgets);
-        return std::shared_ptr<const DuckDatabase>(restricted, &restricted->database());
+        return restricted;
     } catch (const EngineError& error) {
         throw EngineFailure(errorcode::internalError, error.what());
     }
