@@ -1,42 +1,101 @@
-// vorn-bench-memory <held|streamed> <parquet file> <empty folder>
-// Writes the checkpoint of a frame over the 10-million-row Parquet file and
-// prints the process's peak resident memory. "streamed" is the checkpoint as
-// the engine writes it (a COPY that streams the rows into the file); "held"
-// is the way it was written before, kept by the prefetch cache: every row
-// fetched into memory, then written (a preview of all rows cached on disk).
+// vorn-bench-memory <mode> <arguments…>: one measured piece of work in a
+// process of its own, so that its peak resident memory is that work's.
+// Prints "ms=<milliseconds> peak_mb=<megabytes>" on standard output.
+//
+//   checkpoint-held <parquet file> <empty folder>
+//       the checkpoint of a frame over the file written the way it was
+//       before: every row fetched into memory, then written (a preview of all
+//       rows cached on disk);
+//   checkpoint-streamed <parquet file> <empty folder>
+//       the same checkpoint as the engine writes it: a COPY that streams the
+//       rows into the file;
+//   preview-all <file> <empty folder>
+//       every row of a frame over the file through getPreview, after a
+//       schema request (untimed) that learns the file's layout;
+//   select-all <SELECT statement>
+//       the statement on bare DuckDB, its rows materialized.
 
 #include "VornCore/Preview/PreviewEngine.h"
 
+#include "CVornCore/Duck/DuckDB.h"
+
+#include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <string>
 
 #include <sys/resource.h>
 
-int main(int argc, char** argv)
+namespace {
+
+vorn::FlowDataFramePtr frameOver(const std::string& path)
 {
-    if (argc != 4)
-        return 2;
-    const std::string mode = argv[1];
-    const std::string folder = argv[3];
-    vorn::PreviewEngine engine(vorn::EngineCacheFolders::inside(folder));
-    const auto frame = vorn::FlowDataFrame::make(vorn::Uuid::random(), "Sales",
-        vorn::AnyFlowSource(vorn::LocalFlowSource(vorn::Uuid::random(), vorn::FileUrl(argv[2]))));
-    const vorn::ExternalCredentials credentials;
-    if (mode == "streamed") {
-        engine.createCheckpoint(*frame, credentials);
-    } else {
-        engine.setDiskCaching(true);
-        (void)engine.getPreviewAsArrow(*frame, credentials, std::numeric_limits<int32_t>::max(), true);
-    }
+    return vorn::FlowDataFrame::make(
+        vorn::Uuid::random(), "Sales", vorn::AnyFlowSource(vorn::LocalFlowSource(vorn::Uuid::random(), vorn::FileUrl(path))));
+}
+
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+size_t parquetFilesIn(const std::string& folder)
+{
     size_t files = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
         files += entry.path().extension() == ".parquet";
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::fprintf(stderr, "checkpoint of 10M rows, %s: peak resident memory %.0f MB (%zu Parquet file%s written)\n",
-        mode.c_str(), double(usage.ru_maxrss) / 1024.0, files, files == 1 ? "" : "s");
-    return files == 1 ? 0 : 1;
+    return files;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3)
+        return 2;
+    const std::string mode = argv[1];
+    using Clock = std::chrono::steady_clock;
+    try {
+        Clock::time_point start;
+        bool done = false;
+        if (mode == "checkpoint-held" || mode == "checkpoint-streamed" || mode == "preview-all") {
+            if (argc != 4)
+                return 2;
+            const std::string folder = argv[3];
+            vorn::PreviewEngine engine(vorn::EngineCacheFolders::inside(folder));
+            const auto frame = frameOver(argv[2]);
+            const vorn::ExternalCredentials credentials;
+            if (mode == "checkpoint-streamed") {
+                start = Clock::now();
+                engine.createCheckpoint(*frame, credentials);
+                done = parquetFilesIn(folder) == 1;
+            } else if (mode == "checkpoint-held") {
+                engine.setDiskCaching(true);
+                start = Clock::now();
+                (void)engine.getPreviewAsArrow(*frame, credentials, std::numeric_limits<int32_t>::max(), true);
+                done = parquetFilesIn(folder) == 1;
+            } else {
+                engine.setDiskCaching(false);
+                (void)engine.getSchema(*frame, credentials);
+                start = Clock::now();
+                done = engine.getPreview(*frame, credentials, std::numeric_limits<int32_t>::max())->nRows() > 0;
+            }
+        } else if (mode == "select-all") {
+            const cvorn::DuckDatabase database;
+            const cvorn::DuckConnection connection(database);
+            start = Clock::now();
+            done = connection.query(argv[2]).rowCount() > 0;
+        } else {
+            return 2;
+        }
+        const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        std::printf("ms=%.3f peak_mb=%.1f\n", milliseconds, peakMegabytes());
+        return done ? 0 : 1;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "vorn-bench-memory: %s\n", error.what());
+        return 1;
+    }
 }
