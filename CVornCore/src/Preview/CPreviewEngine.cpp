@@ -236,10 +236,23 @@ DuckPreparedStatement Request::prepare(const QueryText& query, FailureContext co
 ResultChunksPtr Request::fetch(const QueryText& query, std::optional<uint64_t> expectedColumns,
     FailureContext context) const
 {
-    const DuckPreparedStatement prepared = prepare(query, context);
-    if (expectedColumns)
-        requireColumnCount(prepared.columnCount(), *expectedColumns);
-    DuckResult result = run(prepared, false, context);
+    DuckResult result;
+    if (query.userText || !query.parameters.empty()) {
+        const DuckPreparedStatement prepared = prepare(query, context);
+        if (expectedColumns)
+            requireColumnCount(prepared.columnCount(), *expectedColumns);
+        result = run(prepared, false, context);
+    } else {
+        checkCancelled();
+        try {
+            result = m_connection->query(query.sql);
+        } catch (const EngineError& error) {
+            throw failureOf(error, context);
+        }
+        if (expectedColumns)
+            requireColumnCount(result.columnCount(), *expectedColumns);
+    }
+    // Also a cancel that came as the query started, which DuckDB forgets.
     checkCancelled();
     try {
         bool zoned = false;
@@ -280,14 +293,15 @@ bool readsWithinBudget(const RowWindow& window)
 ResultChunksPtr Request::firstRows(const QueryText& query, const RowWindow& window,
     std::optional<uint64_t> expectedColumns) const
 {
-    const QueryText limited{wrapQuery(query.sql, "*", limitClause(window.limit, window.offset)), query.parameters};
+    const QueryText limited{
+        wrapQuery(query.sql, "*", limitClause(window.limit, window.offset)), query.parameters, query.userText};
     if (!readsWithinBudget(window))
         return fetch(limited, expectedColumns, FailureContext::data);
     {
         const std::unique_ptr<RowBudgets::Budget> budget = RowBudgets::open(m_state.rowBudgets, window.limit);
         try {
-            return fetch({wrapQuery(query.sql, "*", "WHERE " + budget->condition()), query.parameters}, expectedColumns,
-                FailureContext::data);
+            return fetch({wrapQuery(query.sql, "*", "WHERE " + budget->condition()), query.parameters, query.userText},
+                expectedColumns, FailureContext::data);
         } catch (const EngineFailure&) {
             if (!budget->exceeded())
                 throw;

@@ -121,6 +121,16 @@ bool runsUserSql(const CFlowDataFrame& frame)
     return found;
 }
 
+// What a frame request does with the frame's rows.
+enum class FrameUse {
+    // Reads its rows (a preview): the first look at a CSV file detects its
+    // layout while reading its first rows.
+    rows,
+    // Anything else (its columns, its row count, a write): a CSV file's
+    // layout is detected first, and kept for every later request.
+    other,
+};
+
 // One frame request: the checkpointed frame, its task, the copies of its
 // sources, its database and its compiled query.
 struct FrameRun {
@@ -128,26 +138,30 @@ struct FrameRun {
     Request request;
     SourceCopyMap copies;
     CompiledFrameQuery compiled;
+    bool userText = true;
 
-    FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original)
-        : FrameRun(state, original, checkpointKeys(state, original))
+    FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original, FrameUse use = FrameUse::other)
+        : FrameRun(state, original, checkpointKeys(state, original), {}, use)
     {
     }
     // `keys` are the original's pipelineKeys (or none). With a
     // `writableFolder` the run is an export task whose database may write
     // inside that folder.
     FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original, const std::vector<uint64_t>& keys,
-        const std::string& writableFolder = {})
+        const std::string& writableFolder = {}, FrameUse use = FrameUse::other)
         : frame(withCheckpoint(state, original, keys))
         , request(state, original.id(),
               writableFolder.empty() ? TaskRegistry::Kind::preview : TaskRegistry::Kind::export_)
     {
         copies = state.copies.prepare(frame, request.cancellation());
         request.open(frameSourcePaths(frame, &copies), writableFolder);
-        if (runsUserSql(frame))
+        userText = runsUserSql(frame);
+        if (userText)
             request.defineCatalogueFunctions();
         try {
-            compiled = FrameQueryCompiler(request.connection(), &state.csvLayouts, &copies).compile(frame);
+            const auto detection = use == FrameUse::rows ? FrameQueryCompiler::CsvDetection::whileReading
+                                                         : FrameQueryCompiler::CsvDetection::beforeReading;
+            compiled = FrameQueryCompiler(request.connection(), &state.csvLayouts, &copies, detection).compile(frame);
         } catch (const EngineFailure&) {
             request.checkCancelled();
             throw;
@@ -162,13 +176,15 @@ struct FrameRun {
 
     [[nodiscard]] QueryText wrapped(const std::string& select, const std::string& tail) const
     {
-        return {wrapQuery(compiled.sql, select, tail), compiled.parameters};
+        return {wrapQuery(compiled.sql, select, tail), compiled.parameters, userText};
     }
     [[nodiscard]] uint64_t columnCount() const { return compiled.columns.size(); }
-    // Rows [offset, offset + limit) of the frame.
+    // Rows [offset, offset + limit) of the frame. A first look's columns
+    // are DuckDB's to find (the compiler left them unknown).
     [[nodiscard]] ResultChunksPtr rows(int64_t limit, int64_t offset = 0) const
     {
-        return request.firstRows({compiled.sql, compiled.parameters}, {limit, offset, frameRowArrival(frame)}, columnCount());
+        const std::optional<uint64_t> columns = compiled.columns.empty() ? std::nullopt : std::optional(columnCount());
+        return request.firstRows({compiled.sql, compiled.parameters, userText}, {limit, offset, frameRowArrival(frame)}, columns);
     }
 };
 
@@ -192,10 +208,10 @@ ResultChunksPtr previewRows(CPreviewEngine::State& state, const CFlowDataFrame& 
     ResultChunksPtr rows;
     if (onDisk && std::filesystem::is_regular_file(diskPath, ignored)) {
         Request read(state, frame.id(), {diskPath});
-        const QueryText query{readParquetQuery(diskPath), {}};
+        const QueryText query{readParquetQuery(diskPath), {}, false};
         rows = read.fetch(query, std::nullopt, FailureContext::data);
     } else {
-        FrameRun run(state, frame, keys);
+        FrameRun run(state, frame, keys, {}, FrameUse::rows);
         rows = run.rows(limit);
         if (onDisk && state.parquet.write(*rows, diskPath)) {
             std::lock_guard lock(state.cacheMutex);
@@ -316,7 +332,7 @@ COutcome<std::shared_ptr<CMaterializedFrame>> CPreviewEngine::previewFrame(const
     const CExternalCredentials&) const
 {
     return guarded<std::shared_ptr<CMaterializedFrame>>([&] {
-        FrameRun run(*m_state, frame);
+        FrameRun run(*m_state, frame, FrameUse::rows);
         return std::make_shared<CMaterializedFrame>(run.rows(limit));
     });
 }
@@ -340,7 +356,7 @@ COutcome<CArrowStreamResultHandle> CPreviewEngine::previewFrameAsStreamingArrow(
     int64_t offset, int64_t limit, const CExternalCredentials&) const
 {
     return guarded<CArrowStreamResultHandle>([&] {
-        FrameRun run(*m_state, frame);
+        FrameRun run(*m_state, frame, FrameUse::rows);
         return makeStreamResult(run.rows(limit, offset));
     });
 }
@@ -352,7 +368,7 @@ COutcome<CArrowStreamResultHandle> CPreviewEngine::previewLocalParquetAsArrowStr
         // A NUL in the path is refused as a failed outcome.
         const std::string sql = readParquetQuery(path);
         Request run(*m_state, "", {path});
-        return makeStreamResult(run.firstRows({sql, {}}, {limit, fromRow, RowArrival::early}, std::nullopt));
+        return makeStreamResult(run.firstRows({sql, {}, false}, {limit, fromRow, RowArrival::early}, std::nullopt));
     });
 }
 

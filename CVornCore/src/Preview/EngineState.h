@@ -34,6 +34,13 @@ namespace cvorn {
 struct QueryText {
     std::string sql;
     std::vector<CAnyDBValue> parameters;
+    // Whether the text may hold SQL a user wrote (a user query, a custom
+    // column's expression): such a text runs only as a prepared statement,
+    // checked to be one SELECT. A text the engine wrote all of, without
+    // parameters, runs in one go: DuckDB binds a prepared statement over
+    // files again when it executes it, and binding a CSV file whose layout
+    // it must detect reads the file's start.
+    bool userText = true;
 };
 
 // Which generic code a DuckDB failure gets when nothing more specific fits.

@@ -498,3 +498,44 @@ TEST_F(PreviewFrames, CancellingAFrameStopsItsQueryWhileItLooksForFewRows)
     EXPECT_EQ(GetOutcomeError(*result).code, "error.task.cancelled");
     EXPECT_EQ(engine.GetActiveTaskCount(), 0);
 }
+
+// The first look at a CSV file leaves the detection of its layout to
+// DuckDB's reader (one pass); once the engine has detected the layout itself
+// (a schema request does) the same preview reads with it written out. Both
+// show the same columns, types and texts.
+TEST_F(PreviewFrames, AFirstLookAtACsvShowsWhatALaterPreviewShows)
+{
+    engine.SetDiskCaching(false);
+    const std::string path = writeText("layout.csv",
+        "id;when;amount;note\n"
+        "1;2024-02-29;12.50;\"a; quoted\"\n"
+        "2;2023-12-31;-0.05;\n"
+        "3;;7;plain\n");
+    const CFlowDataFrame frame = frameOver(path);
+    const auto table = [&] {
+        auto outcome = engine.previewFrame(frame, 10, credentials);
+        EXPECT_TRUE(outcome.isSuccess()) << GetOutcomeError(outcome).message;
+        std::vector<std::string> cells;
+        if (!outcome.isSuccess())
+            return cells;
+        const CMaterializedFrame& rows = *outcome.getValue();
+        for (size_t c = 0; c < rows.columnNames().size(); ++c)
+            cells.push_back(rows.columnNames()[c] + ":" + rows.columnTypes()[c].ToString());
+        for (int64_t r = 0; r < rows.rowCount(); ++r) {
+            for (int64_t c = 0; c < int64_t(rows.columnNames().size()); ++c) {
+                char* text = nullptr;
+                EXPECT_TRUE(rows.GetStringValueAt(c, r, &text));
+                cells.push_back(text ? text : "NULL");
+                CMaterializedFrame::ReleaseString(text);
+            }
+        }
+        return cells;
+    };
+    const std::vector<std::string> firstLook = table();
+    ASSERT_TRUE(engine.getSchema(frame, credentials).isSuccess());
+    EXPECT_EQ(table(), firstLook);
+    ASSERT_GE(firstLook.size(), 4u);
+    EXPECT_EQ(firstLook[1].substr(0, 5), "when:");
+    EXPECT_EQ(std::vector<std::string>(firstLook.begin() + 4, firstLook.begin() + 8),
+        (std::vector<std::string>{"1", "2024-02-29", "12.5", "a; quoted"}));
+}
