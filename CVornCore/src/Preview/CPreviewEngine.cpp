@@ -300,8 +300,8 @@ ResultChunksPtr Request::firstRows(const QueryText& query, const RowWindow& wind
     {
         const std::unique_ptr<RowBudgets::Budget> budget = RowBudgets::open(m_state.rowBudgets, window.limit);
         try {
-            return fetch({wrapQuery(query.sql, "*", "WHERE " + budget->condition()), query.parameters, query.userText},
-                expectedColumns, FailureContext::data);
+            return fetch({budget->counting(query.sql), query.parameters, query.userText}, expectedColumns,
+                FailureContext::data);
         } catch (const EngineFailure&) {
             if (!budget->exceeded())
                 throw;

@@ -1,5 +1,7 @@
 #include "RowBudgets.h"
 
+#include "CVornCore/Sql/SqlQuoting.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -19,9 +21,13 @@ RowBudgets::Budget::~Budget()
     m_budgets->m_entries.erase(m_token);
 }
 
-std::string RowBudgets::Budget::condition() const
+std::string RowBudgets::Budget::counting(const std::string& sql) const
 {
-    return std::string(functionName) + "(" + std::to_string(m_token) + "::UBIGINT)";
+    // A column name of the token's own: a query that has a column of that
+    // name already fails (the name is ambiguous), it is never misread.
+    const std::string column = quoteIdentifier("__vorn_row_budget_" + std::to_string(m_token));
+    return "SELECT * EXCLUDE (" + column + ") FROM (SELECT *, " + functionName + "(" + std::to_string(m_token)
+        + "::UBIGINT) AS " + column + " FROM (" + sql + "\n) AS vorn_result) AS vorn_counted WHERE " + column;
 }
 
 bool RowBudgets::Budget::exceeded() const noexcept { return m_entry->exceeded.load(); }

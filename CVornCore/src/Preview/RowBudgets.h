@@ -12,6 +12,11 @@
 // one that fails for its budget has more rows than that, and the caller asks
 // for the first ones with a LIMIT instead.
 //
+// The function is computed as a column of the query's rows and the rows are
+// kept where it is true: as a condition of its own it would join the
+// query's last filter, whose conditions DuckDB reorders as it runs, and
+// count rows that filter then drops.
+//
 // Thread-safe: DuckDB calls the function from its worker threads.
 
 #include "CVornCore/Duck/DuckDB.h"
@@ -36,8 +41,9 @@ public:
         Budget(const Budget&) = delete;
         Budget& operator=(const Budget&) = delete;
 
-        // The SQL condition that counts a query's rows against this budget.
-        [[nodiscard]] std::string condition() const;
+        // `sql` (one SELECT) with its rows counted against this budget; the
+        // same columns.
+        [[nodiscard]] std::string counting(const std::string& sql) const;
         // True once the rows counted went past the budget.
         [[nodiscard]] bool exceeded() const noexcept;
 

@@ -410,60 +410,64 @@ TEST_F(PreviewFrames, ManyThreadsShareOneEngine)
 // the whole query on every core within a row budget, falling back to a
 // LIMIT when the frame has more rows), they are the frame's first rows in
 // its order: fewer matching rows than the limit, exactly as many, one more,
-// many more; frames with and without steps that drop rows, sorted ones.
+// many more; frames with and without steps that drop rows, sorted ones; a
+// Parquet file (DuckDB filters while reading it) and a CSV file (DuckDB
+// filters after).
 TEST_F(PreviewFrames, FirstRowsAreTheFramesFirstRowsInItsOrder)
 {
     engine.SetDiskCaching(false);
-    const std::string path = write("rows.parquet",
-        "SELECT i AS n, 'row ' || i AS label FROM range(150000) t(i) ORDER BY i", "FORMAT parquet");
-    const auto atLeast = [](int64_t n) {
-        return CAnyTransform(CFilterTransform({CFilterRule{"n", 5, {CAnyDBValue(n)}}}));
-    };
-    const auto descending = CAnyTransform(CSortTransform({{"n", CSortOrder::descending}}));
-    struct Case {
-        const char* name;
-        std::vector<CAnyTransform> steps;
-        int32_t limit;
-        int64_t first;  // n of the first row
-        int64_t count;  // rows expected
-        int64_t step;   // between consecutive n
-    };
-    const Case cases[] = {
-        {"few matching rows", {atLeast(149000)}, 50000, 149000, 1000, 1},
-        {"exactly the limit", {atLeast(100000)}, 50000, 100000, 50000, 1},
-        {"one more than the limit", {atLeast(100000)}, 49999, 100000, 49999, 1},
-        {"many more than the limit", {atLeast(100000)}, 20000, 100000, 20000, 1},
-        {"a small limit", {atLeast(10)}, 5, 10, 5, 1},
-        {"no step, a large limit beyond the rows", {}, 200000, 0, 150000, 1},
-        {"no step, a large limit within the rows", {}, 120000, 0, 120000, 1},
-        {"no step, the default limit", {}, 50000, 0, 50000, 1},
-        {"sorted", {descending}, 5, 149999, 5, -1},
-        {"filtered, then sorted", {atLeast(140000), descending}, 20000, 149999, 10000, -1},
-        {"sorted, then filtered", {descending, atLeast(140000)}, 20000, 149999, 10000, -1},
-        {"no rows asked", {atLeast(10)}, 0, 0, 0, 1},
-        {"a negative limit", {}, -1, 0, 0, 1},
-    };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.name);
-        auto outcome = engine.previewFrame(frameOver(path, test.steps), test.limit, credentials);
-        ASSERT_TRUE(outcome.isSuccess()) << GetOutcomeError(outcome).message;
-        const CMaterializedFrame& rows = *outcome.getValue();
-        ASSERT_EQ(rows.rowCount(), test.count);
-        const auto nAt = [&](int64_t row) {
-            char* text = nullptr;
-            EXPECT_TRUE(rows.GetStringValueAt(0, row, &text));
-            const int64_t n = text ? std::stoll(text) : -1;
-            CMaterializedFrame::ReleaseString(text);
-            return n;
+    const std::string generated = "SELECT i AS n, 'row ' || i AS label FROM range(150000) t(i) ORDER BY i";
+    for (const std::string& path : {write("rows.parquet", generated, "FORMAT parquet"), write("rows.csv", generated, "HEADER")}) {
+        SCOPED_TRACE(path);
+        const auto atLeast = [](int64_t n) {
+            return CAnyTransform(CFilterTransform({CFilterRule{"n", 5, {CAnyDBValue(n)}}}));
         };
-        if (test.count == 0)
-            continue;
-        // The last row first: a cell anywhere can be read before the ones above it.
-        EXPECT_EQ(nAt(test.count - 1), test.first + (test.count - 1) * test.step);
-        for (int64_t row = 0; row < test.count; ++row) {
-            if (nAt(row) != test.first + row * test.step) {
-                ADD_FAILURE() << "row " << row << " holds n = " << nAt(row);
-                break;
+        const auto descending = CAnyTransform(CSortTransform({{"n", CSortOrder::descending}}));
+        struct Case {
+            const char* name;
+            std::vector<CAnyTransform> steps;
+            int32_t limit;
+            int64_t first;  // n of the first row
+            int64_t count;  // rows expected
+            int64_t step;   // between consecutive n
+        };
+        const Case cases[] = {
+            {"few matching rows", {atLeast(149000)}, 50000, 149000, 1000, 1},
+            {"exactly the limit", {atLeast(100000)}, 50000, 100000, 50000, 1},
+            {"one more than the limit", {atLeast(100000)}, 49999, 100000, 49999, 1},
+            {"many more than the limit", {atLeast(100000)}, 20000, 100000, 20000, 1},
+            {"a small limit", {atLeast(10)}, 5, 10, 5, 1},
+            {"no step, a large limit beyond the rows", {}, 200000, 0, 150000, 1},
+            {"no step, a large limit within the rows", {}, 120000, 0, 120000, 1},
+            {"no step, the default limit", {}, 50000, 0, 50000, 1},
+            {"sorted", {descending}, 5, 149999, 5, -1},
+            {"filtered, then sorted", {atLeast(140000), descending}, 20000, 149999, 10000, -1},
+            {"sorted, then filtered", {descending, atLeast(140000)}, 20000, 149999, 10000, -1},
+            {"no rows asked", {atLeast(10)}, 0, 0, 0, 1},
+            {"a negative limit", {}, -1, 0, 0, 1},
+        };
+        for (const Case& test : cases) {
+            SCOPED_TRACE(test.name);
+            auto outcome = engine.previewFrame(frameOver(path, test.steps), test.limit, credentials);
+            ASSERT_TRUE(outcome.isSuccess()) << GetOutcomeError(outcome).message;
+            const CMaterializedFrame& rows = *outcome.getValue();
+            ASSERT_EQ(rows.rowCount(), test.count);
+            const auto nAt = [&](int64_t row) {
+                char* text = nullptr;
+                EXPECT_TRUE(rows.GetStringValueAt(0, row, &text));
+                const int64_t n = text ? std::stoll(text) : -1;
+                CMaterializedFrame::ReleaseString(text);
+                return n;
+            };
+            if (test.count == 0)
+                continue;
+            // The last row first: a cell anywhere can be read before the ones above it.
+            EXPECT_EQ(nAt(test.count - 1), test.first + (test.count - 1) * test.step);
+            for (int64_t row = 0; row < test.count; ++row) {
+                if (nAt(row) != test.first + row * test.step) {
+                    ADD_FAILURE() << "row " << row << " holds n = " << nAt(row);
+                    break;
+                }
             }
         }
     }
