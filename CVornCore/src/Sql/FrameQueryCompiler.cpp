@@ -131,10 +131,17 @@ private:
             throw withDetails(failure, {{"frame_id", frame.id()}, {"frame_name", frame.name()}});
         }
         const auto& steps = frame.transforms();
+        std::vector<std::string> tieBreakers;
         for (size_t i = 0; i < steps.size(); ++i) {
             const std::string cte = quoteIdentifier(prefix + "step" + std::to_string(i + 1));
             try {
-                StepSql step = compileStep(steps[i], compiled.cte, compiled.columns, m_parameters, m_connection);
+                StepSql step = compileStep(steps[i], compiled.cte, compiled.columns, m_parameters, m_connection, tieBreakers);
+                tieBreakers.clear();
+                // An order that the next step, a sort, replaces is left to it.
+                if (!step.orderColumns.empty() && i + 1 < steps.size() && sortsRows(steps[i + 1]))
+                    tieBreakers = std::move(step.orderColumns);
+                else
+                    step.select += step.orderBy;
                 compiled.ctes.insert(addCte(cte, std::move(step.select)));
                 compiled.cte = cte;
                 compiled.columns = std::move(step.columns);

@@ -196,6 +196,14 @@ std::vector<StepCase> stepCases()
         {"GroupByMonthBucketsDatesAndNamesTheColumn",
             {CAnyTransform(CGroupByTransform({"day"}, {{"id", CAggregateType::Count}}, {CDateGroupGranularity::month}))},
             nameList({"MONTH(day)", "id-Count"}, {{"2024-01-01", "1"}, {"2024-02-01", "2"}, {"2024-03-01", "1"}, {"NULL", "1"}})},
+        {"GroupByThenSortOrdersTiesByTheGroups",
+            {CAnyTransform(CGroupByTransform({"name"}, {{"id", CAggregateType::Count}}, {})),
+                CAnyTransform(CSortTransform({{"id-Count", CSortOrder::descending}}))},
+            nameList({"name", "id-Count"}, {{"alice smith", "2"}, {"BOB", "1"}, {"carol", "1"}, {"dave", "1"}})},
+        {"GroupByThenSortByAGroupingColumn",
+            {CAnyTransform(CGroupByTransform({"name"}, {{"id", CAggregateType::Count}}, {})),
+                CAnyTransform(CSortTransform({{"name", CSortOrder::descending}}))},
+            nameList({"name", "id-Count"}, {{"dave", "1"}, {"carol", "1"}, {"alice smith", "2"}, {"BOB", "1"}})},
         {"GroupByWithoutGroupingColumnsGivesOneRow",
             {CAnyTransform(CGroupByTransform({}, {{"amount", CAggregateType::Max}, {"name", CAggregateType::CountDistinct}}, {}))},
             nameList({"amount-Max", "name-Count Distinct"}, {{"20.0", "4"}})},
@@ -300,6 +308,12 @@ TEST_F(StepExecution, SortAndDuplicatesKeepFrameOrderOverManyRowGroups)
     EXPECT_EQ(sorted, (Table{{"id", "k"}, {{"0", "0"}, {"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", "4"}, {"5", "5"}, {"6", "6"}}}));
     const auto first = runFrame(*localFrame(file, {CAnyTransform(CDropDuplicatesTransform({"k"}, CDropDuplicatesKeep::any))}));
     EXPECT_EQ(first, (Table{{"id", "k"}, {{"0", "0"}, {"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", "4"}, {"5", "5"}, {"6", "6"}}}));
+    // Six of the seven groups tie on their count; the groups' order breaks the tie.
+    const auto byCount = runFrame(*localFrame(file, {CAnyTransform(CGroupByTransform({"k"}, {{"id", CAggregateType::Count}}, {})),
+        CAnyTransform(CSortTransform({{"id-Count", CSortOrder::descending}}))}));
+    EXPECT_EQ(byCount, (Table{{"k", "id-Count"},
+                           {{"0", "42858"}, {"1", "42857"}, {"2", "42857"}, {"3", "42857"}, {"4", "42857"}, {"5", "42857"},
+                               {"6", "42857"}}}));
 }
 
 struct BrokenStepCase {
