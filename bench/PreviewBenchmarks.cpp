@@ -34,6 +34,7 @@
 #include "CVornCore/Sql/FrameQueryCompiler.h"
 #include "CVornCore/Sql/ParameterValue.h"
 #include "CVornCore/Sql/SqlQuoting.h"
+#include "VornCore/Errors/VornError.h"
 #include "VornCore/Frame/FlowDataFrame.h"
 #include "VornCore/Preview/PreviewEngine.h"
 #include "VornCore/Transforms/ColumnCastTransform.h"
@@ -49,9 +50,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace vornbench;
@@ -304,6 +308,65 @@ void registerPreviewComparisons(DataSetBench& bench)
         [csv] { return measureInOwnProcess({"select-all", "SELECT * FROM " + csv}); }, 5, 1.15, 1.2});
 }
 
+// How long a cancelled request takes to end: from the cancel to the call's
+// return, median of seven, while the engine detects a CSV file's layout (a
+// schema request on a file not seen yet), while a first look's query detects
+// it as it binds, and while a query executes (every row of the file, its
+// layout known). `delay` after the request starts, the cancel comes.
+void reportCancelLatency(const BenchData& data, const fs::path& scratch)
+{
+    using Request = std::function<void(const vorn::PreviewEngine&, const vorn::FlowDataFramePtr&)>;
+    const auto latency = [&](const Request& request, bool layoutKnown, std::chrono::milliseconds delay) {
+        std::vector<double> samples;
+        int cancelled = 0;
+        for (int i = 0; i < 7; ++i) {
+            fs::remove_all(scratch / "cancel");
+            const Engine fresh(scratch / "cancel");
+            const auto frame = fileFrame(data.csvPath);
+            if (layoutKnown)
+                (void)fresh.engine->getSchema(*frame, vorn::ExternalCredentials());
+            Clock::time_point cancelledAt;
+            Clock::time_point ended;
+            std::thread worker([&] {
+                try {
+                    request(*fresh.engine, frame);
+                } catch (const vorn::VornError& error) {
+                    cancelled += error.errorCode() == "error.task.cancelled";
+                }
+                ended = Clock::now();
+            });
+            while (fresh.engine->totalActiveTasks() == 0)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            std::this_thread::sleep_for(delay);
+            cancelledAt = Clock::now();
+            fresh.engine->cancelTasks(*frame);
+            worker.join();
+            samples.push_back(std::chrono::duration<double, std::milli>(ended - cancelledAt).count());
+        }
+        std::sort(samples.begin(), samples.end());
+        return std::pair{samples[samples.size() / 2], cancelled};
+    };
+    const vorn::ExternalCredentials none;
+    const auto [detecting, detectingCancelled] = latency(
+        [&](const vorn::PreviewEngine& engine, const vorn::FlowDataFramePtr& frame) { (void)engine.getSchema(*frame, none); },
+        false, std::chrono::milliseconds(20));
+    const auto [binding, bindingCancelled] = latency(
+        [&](const vorn::PreviewEngine& engine, const vorn::FlowDataFramePtr& frame) {
+            (void)engine.getPreview(*frame, none, firstRowsLimit);
+        },
+        false, std::chrono::milliseconds(20));
+    const auto [executing, executingCancelled] = latency(
+        [&](const vorn::PreviewEngine& engine, const vorn::FlowDataFramePtr& frame) {
+            (void)engine.getPreview(*frame, none, std::numeric_limits<int32_t>::max());
+        },
+        true, std::chrono::milliseconds(100));
+    std::printf("\nCancel to return, median of 7 (%s):\n", data.sizeText().c_str());
+    std::printf("  while detecting a CSV file's layout        %7.1f ms (%d of 7 cancelled)\n", detecting, detectingCancelled);
+    std::printf("  while a first look's query detects it      %7.1f ms (%d of 7 cancelled)\n", binding, bindingCancelled);
+    std::printf("  while a query executes                     %7.1f ms (%d of 7 cancelled)\n", executing, executingCancelled);
+    std::fflush(stdout);
+}
+
 // Where each side spends its time before and while executing, median of
 // five: our compiler (which binds each source to learn its columns), the
 // preparation of the compiled query and its execution, against DuckDB
@@ -460,6 +523,8 @@ int main(int argc, char** argv)
         const std::string loadBefore = loadAverage();
         benchmark::RunSpecifiedBenchmarks();
         printComparisons("machine " + loadBefore + " before, " + loadAverage() + " after");
+        for (const auto& bench : benches)
+            reportCancelLatency(bench->data, bench->scratch);
         reportCheckpointMemory(largest, formatsFolder);
         benchmark::Shutdown();
         return 0;

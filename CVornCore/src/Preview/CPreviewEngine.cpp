@@ -245,7 +245,9 @@ ResultChunksPtr Request::fetch(const QueryText& query, std::optional<uint64_t> e
     } else {
         checkCancelled();
         try {
-            result = m_connection->query(query.sql);
+            // Binding it may detect a CSV file's layout, which DuckDB cannot
+            // interrupt.
+            result = detached<DuckResult>([sql = query.sql](const DuckConnection& connection) { return connection.query(sql); });
         } catch (const EngineError& error) {
             throw failureOf(error, context);
         }
@@ -418,7 +420,7 @@ void CPreviewEngine::CancelTasksForFrame(const std::string& frameId) const { m_s
 
 void CPreviewEngine::invalidateAllCaches() const
 {
-    m_state->csvLayouts.clear();
+    m_state->csvLayouts->clear();
     m_state->copies.clear();
     m_state->dropCaches([](const std::string&, const std::vector<uint64_t>&, const std::vector<std::string>&) {
         return true;
@@ -443,7 +445,7 @@ void CPreviewEngine::invalidateAllCaches() const
 void CPreviewEngine::invalidateLocalSource(const CLocalFlowSource& source) const
 {
     const std::string& path = source.path();
-    m_state->csvLayouts.forget(path);
+    m_state->csvLayouts->forget(path);
     m_state->copies.forget(path);
     m_state->dropCaches([&](const std::string&, const std::vector<uint64_t>&, const std::vector<std::string>& files) {
         return std::find(files.begin(), files.end(), path) != files.end();

@@ -161,7 +161,12 @@ struct FrameRun {
         try {
             const auto detection = use == FrameUse::rows ? FrameQueryCompiler::CsvDetection::whileReading
                                                          : FrameQueryCompiler::CsvDetection::beforeReading;
-            compiled = FrameQueryCompiler(request.connection(), &state.csvLayouts, &copies, detection).compile(frame);
+            // Detecting a CSV file's layout cannot be interrupted: the
+            // compile runs on its own, owning copies of what it reads.
+            compiled = request.detached<CompiledFrameQuery>(
+                [layouts = state.csvLayouts, copies = copies, frame = frame, detection](const DuckConnection& connection) {
+                    return FrameQueryCompiler(connection, layouts.get(), &copies, detection).compile(frame);
+                });
         } catch (const EngineFailure&) {
             request.checkCancelled();
             throw;

@@ -14,6 +14,8 @@
 #include "CVornCore/Sql/FrameRowArrival.h"
 #include "CVornCore/Sql/RestrictedDatabase.h"
 
+#include "DetachedWork.h"
+#include "EngineErrors.h"
 #include "ParquetWriter.h"
 #include "ResultChunks.h"
 #include "RowBudgets.h"
@@ -88,7 +90,8 @@ struct CPreviewEngine::State {
     std::shared_ptr<RowBudgets> rowBudgets = std::make_shared<RowBudgets>();
     QueryDatabases databases{rowBudgets};
     ParquetWriter parquet;
-    CsvLayoutCache csvLayouts;
+    // Shared with compiles that a cancelled request left running.
+    std::shared_ptr<CsvLayoutCache> csvLayouts = std::make_shared<CsvLayoutCache>();
     // Parquet and UTF-8 copies of the files DuckDB cannot read, kept beside
     // the checkpoints.
     SourceCopies copies{checkpointsFolder};
@@ -115,6 +118,8 @@ struct CPreviewEngine::State {
     std::mutex cacheMutex;
     std::list<CachedPreview> cachedPreviews;
     std::vector<WrittenFile> writtenFiles;
+    // Last: its threads end before anything else of the state goes.
+    DetachedWork detached;
 
     [[nodiscard]] ResultChunksPtr cachedPreview(const std::string& key);
     void keepPreview(CachedPreview preview);
@@ -165,6 +170,12 @@ public:
         std::optional<uint64_t> expectedColumns) const;
     // The columns of a prepared `query`.
     [[nodiscard]] std::shared_ptr<const CSchema> schemaOf(const QueryText& query) const;
+    // `work` run on the request's connection on a thread of its own
+    // (DetachedWork): a cancel ends the request at once even while DuckDB
+    // does work it cannot stop. `work` must own what it uses; the
+    // connection and its database stay alive until it ends.
+    template <class T>
+    [[nodiscard]] T detached(std::function<T(const DuckConnection&)> work) const;
     // The single BIGINT of `query`'s first row.
     [[nodiscard]] int64_t scalar(const QueryText& query, FailureContext context) const;
     // Runs one statement that is not a SELECT (a COPY this engine wrote);
@@ -196,6 +207,14 @@ private:
     // written.
     [[nodiscard]] std::string timeZone() const;
 };
+
+template <class T>
+T Request::detached(std::function<T(const DuckConnection&)> work) const
+{
+    return m_state.detached.run<T>(
+        [database = m_database, connection = m_connection, work = std::move(work)] { return work(*connection); },
+        [this] { return m_task->isCancelled(); }, [] { throw previewerror::cancelled(); });
+}
 
 // The rows as one Arrow IPC stream; throws EngineError when they cannot be
 // written.
