@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -38,6 +39,22 @@ struct Comparison {
     std::optional<double> goal;       // the highest acceptable time ratio
     std::optional<double> memoryGoal; // the same for peak memory
 };
+
+using Clock = std::chrono::steady_clock;
+
+[[nodiscard]] inline double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The time `work` takes.
+template <class Work>
+[[nodiscard]] Sample timed(Work&& work)
+{
+    const auto start = Clock::now();
+    work();
+    return Sample{millisecondsSince(start), std::nullopt};
+}
 
 // Registers the comparison with Google Benchmark.
 void registerComparison(Comparison comparison);

@@ -24,6 +24,7 @@
 // ANALYZE of both (the query our compiler makes, wrapped as the preview
 // wraps it, against the hand-written one).
 
+#include "AnalysisBenchmarks.h"
 #include "BareDuckDB.h"
 #include "BenchData.h"
 #include "FormatBenchmarks.h"
@@ -46,6 +47,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -67,22 +69,6 @@ namespace {
 constexpr int32_t defaultLimit = 50000;
 // The rows a first look at a file shows.
 constexpr int32_t firstRowsLimit = 1000;
-
-using Clock = std::chrono::steady_clock;
-
-double millisecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// The time `work` takes.
-template <class Work>
-Sample timed(Work&& work)
-{
-    const auto start = Clock::now();
-    work();
-    return Sample{millisecondsSince(start), std::nullopt};
-}
 
 vorn::FlowDataFramePtr fileFrame(const std::string& path, std::vector<vorn::AnyTransform> steps = {})
 {
@@ -327,6 +313,7 @@ void reportCancelLatency(const BenchData& data, const fs::path& scratch)
                 (void)fresh.engine->getSchema(*frame, vorn::ExternalCredentials());
             Clock::time_point cancelledAt;
             Clock::time_point ended;
+            std::atomic<bool> done{false};
             std::thread worker([&] {
                 try {
                     request(*fresh.engine, frame);
@@ -334,8 +321,9 @@ void reportCancelLatency(const BenchData& data, const fs::path& scratch)
                     cancelled += error.errorCode() == "error.task.cancelled";
                 }
                 ended = Clock::now();
+                done = true;
             });
-            while (fresh.engine->totalActiveTasks() == 0)
+            while (fresh.engine->totalActiveTasks() == 0 && !done)
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             std::this_thread::sleep_for(delay);
             cancelledAt = Clock::now();
@@ -468,12 +456,17 @@ std::vector<int64_t> parseRowCounts(const std::string& text)
 int main(int argc, char** argv)
 {
     bool explain = false;
+    bool explainAnalyses = false;
     std::vector<int64_t> rowCounts = {1'000'000, 10'000'000};
     std::vector<char*> args;
     try {
         for (int i = 0; i < argc; ++i) {
             if (std::strcmp(argv[i], "--explain") == 0) {
                 explain = true;
+                continue;
+            }
+            if (std::strcmp(argv[i], "--explain-profile") == 0) {
+                explainAnalyses = true;
                 continue;
             }
             if (std::strncmp(argv[i], "--rows=", 7) == 0) {
@@ -503,6 +496,10 @@ int main(int argc, char** argv)
             bench->duck = std::make_unique<BareDuckDB>();
             bench->csvReader = csvReaderWithLayout(bench->data.csvPath);
             std::fprintf(stderr, "Data set: %s\n", bench->data.sizeText().c_str());
+            if (explainAnalyses) {
+                explainProfileCases(bench->data, *bench->engine->engine, vorn::ExternalCredentials(), *bench->duck);
+                continue;
+            }
             if (explain) {
                 explainBoth(pipelineFrame(bench->data.parquetPath),
                     handWrittenPipeline(parquetReader(bench->data.parquetPath)), *bench->duck);
@@ -512,13 +509,15 @@ int main(int argc, char** argv)
             registerPreviewComparisons(*bench);
             benches.push_back(std::move(bench));
         }
-        if (explain)
+        if (explain || explainAnalyses)
             return 0;
 
         // The file formats on the largest data set.
         const BenchData& largest = benches.back()->data;
         const std::string formatsFolder = (fs::path(largest.folder) / "formats").string();
         registerFormatBenchmarks(largest, formatsFolder);
+        // The analyses on the largest data set too.
+        registerAnalysisBenchmarks(largest, *benches.back()->engine->engine, *benches.back()->duck);
 
         const std::string loadBefore = loadAverage();
         benchmark::RunSpecifiedBenchmarks();

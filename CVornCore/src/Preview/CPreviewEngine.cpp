@@ -59,7 +59,7 @@ void bindOrFail(const DuckPreparedStatement& prepared, const std::vector<CAnyDBV
 
 // --- Databases.
 
-std::shared_ptr<const RestrictedDatabase> QueryDatabases::open(std::vector<std::string> files)
+std::shared_ptr<const QueryDatabase> QueryDatabases::open(std::vector<std::string> files)
 {
     // Each database has its own threads and memory limit: keep few.
     constexpr size_t kept = 4;
@@ -78,7 +78,7 @@ std::shared_ptr<const RestrictedDatabase> QueryDatabases::open(std::vector<std::
         }
     }
     // Opened outside the lock: other requests need not wait for it.
-    std::shared_ptr<const RestrictedDatabase> database = openQueryDatabase(files, {}, m_budgets);
+    std::shared_ptr<const QueryDatabase> database = openQueryDatabase(files, {}, m_budgets);
     std::lock_guard lock(m_mutex);
     m_recent.emplace_front(std::move(key), database);
     while (m_recent.size() > kept)
@@ -165,7 +165,7 @@ void Request::open(const std::vector<std::string>& files, const std::string& wri
     m_task->attach(m_connection.get());
 }
 
-void Request::defineCatalogueFunctions() const { m_database->defineCatalogueFunctions(); }
+void Request::defineCatalogueFunctions() const { m_database->restricted->defineCatalogueFunctions(); }
 
 CopyCancellation Request::cancellation() const
 {
@@ -239,8 +239,6 @@ ResultChunksPtr Request::fetch(const QueryText& query, std::optional<uint64_t> e
     DuckResult result;
     if (query.userText || !query.parameters.empty()) {
         const DuckPreparedStatement prepared = prepare(query, context);
-        if (expectedColumns)
-            requireColumnCount(prepared.columnCount(), *expectedColumns);
         result = run(prepared, false, context);
     } else {
         checkCancelled();
@@ -251,9 +249,11 @@ ResultChunksPtr Request::fetch(const QueryText& query, std::optional<uint64_t> e
         } catch (const EngineError& error) {
             throw failureOf(error, context);
         }
-        if (expectedColumns)
-            requireColumnCount(result.columnCount(), *expectedColumns);
     }
+    // The result's columns, not the prepared statement's: a statement whose
+    // parameters DuckDB has not typed yet reports a single column.
+    if (expectedColumns)
+        requireColumnCount(result.columnCount(), *expectedColumns);
     // Also a cancel that came as the query started, which DuckDB forgets.
     checkCancelled();
     try {
@@ -262,7 +262,7 @@ ResultChunksPtr Request::fetch(const QueryText& query, std::optional<uint64_t> e
             zoned = dependsOnTimeZone(result.columnLogicalType(i).handle());
         DuckCellText texts(zoned ? timeZone() : std::string("UTC"));
         // The rows keep the connection and its database (see ResultChunks::keep).
-        auto keepAlive = std::make_shared<const std::pair<std::shared_ptr<const RestrictedDatabase>, std::shared_ptr<DuckConnection>>>(
+        auto keepAlive = std::make_shared<const std::pair<std::shared_ptr<const QueryDatabase>, std::shared_ptr<DuckConnection>>>(
             m_database, m_connection);
         return ResultChunks::keep(std::move(result), std::move(texts), std::move(keepAlive));
     } catch (const EngineError& error) {

@@ -13,12 +13,16 @@
 #include "CVornCore/Sql/FrameQueryRunner.h"
 #include "CVornCore/Sql/FrameRowArrival.h"
 #include "CVornCore/Sql/FrameWalk.h"
+#include "CVornCore/Sql/RowLimitPushdown.h"
 #include "CVornCore/Sql/SqlQuoting.h"
 #include "CVornCore/Hashing/StableHash.h"
+
+#include "Connectors/RemoteServices.h"
 
 #include "ChunkStream.h"
 #include "EngineErrors.h"
 #include "EngineState.h"
+#include "FrameRun.h"
 
 #include "Support/PrivateFolder.h"
 
@@ -104,8 +108,6 @@ CFlowDataFrame withCheckpoint(const CPreviewEngine::State& state, const CFlowDat
     return frame;
 }
 
-// --- Running a frame.
-
 // Whether the frame, or a frame it reads, runs SQL a user wrote: a user
 // query or a custom column's expression, which may call the catalogue's
 // functions.
@@ -121,81 +123,84 @@ bool runsUserSql(const CFlowDataFrame& frame)
     return found;
 }
 
-// What a frame request does with the frame's rows.
-enum class FrameUse {
-    // Reads its rows (a preview): the first look at a CSV file detects its
-    // layout while reading its first rows.
-    rows,
-    // Anything else (its columns, its row count, a write): a CSV file's
-    // layout is detected first, and kept for every later request.
-    other,
-};
+} // namespace
 
-// One frame request: the checkpointed frame, its task, the copies of its
-// sources, its database and its compiled query.
-struct FrameRun {
-    CFlowDataFrame frame;
-    Request request;
-    SourceCopyMap copies;
-    CompiledFrameQuery compiled;
-    bool userText = true;
+// --- Running a frame.
 
-    FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original, FrameUse use = FrameUse::other)
-        : FrameRun(state, original, checkpointKeys(state, original), {}, use)
-    {
+FrameRun::FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original, const CExternalCredentials& credentials,
+    const FrameRunOptions& options)
+    : FrameRun(state, original, credentials, checkpointKeys(state, original), options)
+{
+}
+
+FrameRun::FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original, const CExternalCredentials& credentials,
+    const std::vector<uint64_t>& keys, const FrameRunOptions& options)
+    : frame(withCheckpoint(state, original, keys))
+    , request(state, original.id(),
+          options.exportTask || !options.writableFolder.empty() ? TaskRegistry::Kind::export_
+                                                                : TaskRegistry::Kind::preview)
+{
+    copies = state.copies.prepare(frame, request.cancellation());
+    request.open(frameSourcePaths(frame, &copies), options.writableFolder);
+    userText = runsUserSql(frame);
+    if (userText)
+        request.defineCatalogueFunctions();
+    remoteTables = remoteTablesOf(frame, credentials, request.taskCancellation());
+    remoteScope.emplace(request.remoteTables(), request.connection().handle(), remoteTables);
+    if (options.rowsWanted && firstRowsComeFromFirstSourceRows(frame)) {
+        if (const auto binding = remoteTables->find(frame.source().InternalTableName()))
+            binding->setRowLimit(options.rowsWanted);
     }
-    // `keys` are the original's pipelineKeys (or none). With a
-    // `writableFolder` the run is an export task whose database may write
-    // inside that folder.
-    FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original, const std::vector<uint64_t>& keys,
-        const std::string& writableFolder = {}, FrameUse use = FrameUse::other)
-        : frame(withCheckpoint(state, original, keys))
-        , request(state, original.id(),
-              writableFolder.empty() ? TaskRegistry::Kind::preview : TaskRegistry::Kind::export_)
-    {
-        copies = state.copies.prepare(frame, request.cancellation());
-        request.open(frameSourcePaths(frame, &copies), writableFolder);
-        userText = runsUserSql(frame);
-        if (userText)
-            request.defineCatalogueFunctions();
-        try {
-            const auto detection = use == FrameUse::rows ? FrameQueryCompiler::CsvDetection::whileReading
-                                                         : FrameQueryCompiler::CsvDetection::beforeReading;
-            // Detecting a CSV file's layout cannot be interrupted: the
-            // compile runs on its own, owning copies of what it reads.
-            compiled = request.detached<CompiledFrameQuery>(
-                [layouts = state.csvLayouts, copies = copies, frame = frame, detection](const DuckConnection& connection) {
-                    return FrameQueryCompiler(connection, layouts.get(), &copies, detection).compile(frame);
-                });
-        } catch (const EngineFailure&) {
-            request.checkCancelled();
-            throw;
-        }
+    try {
+        // A request for the first rows detects a new CSV file's layout while
+        // it reads them; any other detects it first, for every later request.
+        const auto detection = options.rowsWanted ? FrameQueryCompiler::CsvDetection::whileReading
+                                                  : FrameQueryCompiler::CsvDetection::beforeReading;
+        // Detecting a CSV file's layout cannot be interrupted: the compile
+        // runs on its own, owning copies of what it reads.
+        compiled = request.detached<CompiledFrameQuery>(
+            [layouts = state.csvLayouts, copies = copies, frame = frame, detection](const DuckConnection& connection) {
+                return FrameQueryCompiler(connection, layouts.get(), &copies, detection).compile(frame);
+            });
+    } catch (const EngineFailure&) {
         request.checkCancelled();
-        if (!compiled.remoteTables.empty())
-            throw EngineFailure(errorcode::connectionRemoteTableMissing,
-                "The frame reads a remote table that has not been loaded.", {{"table", compiled.remoteTables.front()}});
-        const CompiledFrameQuery query = compiled;
-        request.refineFailures([query](const EngineError& error) { return engineFailureFrom(error, query); });
+        // DuckDB rewords what the remote table function met: say it as it was.
+        if (auto remote = remoteTables->failure())
+            throw *remote;
+        throw;
     }
+    request.checkCancelled();
+    const CompiledFrameQuery query = compiled;
+    request.refineFailures([query, tables = remoteTables](const EngineError& error) {
+        if (auto remote = tables->failure())
+            return *remote;
+        return engineFailureFrom(error, query);
+    });
+}
 
-    [[nodiscard]] QueryText wrapped(const std::string& select, const std::string& tail) const
-    {
-        return {wrapQuery(compiled.sql, select, tail), compiled.parameters, userText};
-    }
-    [[nodiscard]] uint64_t columnCount() const { return compiled.columns.size(); }
-    // Rows [offset, offset + limit) of the frame. A first look's columns
-    // are DuckDB's to find (the compiler left them unknown).
-    [[nodiscard]] ResultChunksPtr rows(int64_t limit, int64_t offset = 0) const
-    {
-        const std::optional<uint64_t> columns = compiled.columns.empty() ? std::nullopt : std::optional(columnCount());
-        return request.firstRows({compiled.sql, compiled.parameters, userText}, {limit, offset, frameRowArrival(frame)}, columns);
-    }
-};
+QueryText FrameRun::wrapped(const std::string& select, const std::string& tail) const
+{
+    return {wrapQuery(compiled.sql, select, tail), compiled.parameters, userText};
+}
+
+ResultChunksPtr FrameRun::rows(int64_t limit, int64_t offset) const
+{
+    const std::optional<uint64_t> columns = compiled.columns.empty() ? std::nullopt : std::optional(columnCount());
+    return request.firstRows({compiled.sql, compiled.parameters, userText}, {limit, offset, frameRowArrival(frame)}, columns);
+}
+
+namespace {
+
+// How many rows a request for `limit` rows from `offset` reads.
+uint64_t rowsWantedFor(int64_t limit, int64_t offset = 0)
+{
+    return uint64_t(std::max<int64_t>(limit, 0)) + uint64_t(std::max<int64_t>(offset, 0));
+}
 
 // The rows of the frame's first `limit` rows, through the preview caches
 // when `cache` is set.
-ResultChunksPtr previewRows(CPreviewEngine::State& state, const CFlowDataFrame& frame, int32_t limit, bool cache)
+ResultChunksPtr previewRows(CPreviewEngine::State& state, const CFlowDataFrame& frame, int32_t limit, bool cache,
+    const CExternalCredentials& credentials)
 {
     const std::vector<uint64_t> keys
         = cache ? pipelineKeys(frame, state.sessionSalt) : checkpointKeys(state, frame);
@@ -216,7 +221,7 @@ ResultChunksPtr previewRows(CPreviewEngine::State& state, const CFlowDataFrame& 
         const QueryText query{readParquetQuery(diskPath), {}, false};
         rows = read.fetch(query, std::nullopt, FailureContext::data);
     } else {
-        FrameRun run(state, frame, keys, {}, FrameUse::rows);
+        FrameRun run(state, frame, credentials, keys, FrameRunOptions{rowsWantedFor(limit)});
         rows = run.rows(limit);
         if (onDisk && state.parquet.write(*rows, diskPath)) {
             std::lock_guard lock(state.cacheMutex);
@@ -290,8 +295,8 @@ private:
 
 // Writes the checkpoint of the frame's first `steps` steps unless it exists.
 // `keys` are the frame's pipelineKeys.
-void writeCheckpoint(CPreviewEngine::State& state, const CFlowDataFrame& frame, const std::vector<uint64_t>& keys,
-    size_t steps)
+void writeCheckpoint(CPreviewEngine::State& state, const CFlowDataFrame& frame, const CExternalCredentials& credentials,
+    const std::vector<uint64_t>& keys, size_t steps)
 {
     if (state.checkpointsFolder.empty() || keys.empty())
         return;
@@ -307,7 +312,7 @@ void writeCheckpoint(CPreviewEngine::State& state, const CFlowDataFrame& frame, 
     // some, HUGEINT or ENUM, as others) is not kept: a checkpoint must read
     // back exactly as the rows were.
     const PrivateFolder scratch(state.checkpointsFolder, ".checkpoint-");
-    FrameRun run(state, prefix, prefixKeys, scratch.path());
+    FrameRun run(state, prefix, credentials, prefixKeys, FrameRunOptions{std::nullopt, scratch.path()});
     const FrameWrite write(run, scratch.path());
     const std::string written = scratch.path() + "/checkpoint.parquet";
     write.copyTo(written, "(FORMAT parquet, COMPRESSION zstd)");
@@ -334,34 +339,34 @@ bool readsParquetDirectly(const CFlowDataFrame& frame)
 } // namespace
 
 COutcome<std::shared_ptr<CMaterializedFrame>> CPreviewEngine::previewFrame(const CFlowDataFrame& frame, int32_t limit,
-    const CExternalCredentials&) const
+    const CExternalCredentials& credentials) const
 {
     return guarded<std::shared_ptr<CMaterializedFrame>>([&] {
-        FrameRun run(*m_state, frame, FrameUse::rows);
+        FrameRun run(*m_state, frame, credentials, FrameRunOptions{rowsWantedFor(limit)});
         return std::make_shared<CMaterializedFrame>(run.rows(limit));
     });
 }
 
 COutcome<CArrowStreamResultHandle> CPreviewEngine::previewFrameAsArrow(const CFlowDataFrame& frame, int32_t limit,
-    const CExternalCredentials&, bool cachePreview) const
+    const CExternalCredentials& credentials, bool cachePreview) const
 {
     return guarded<CArrowStreamResultHandle>(
-        [&] { return makeStreamResult(previewRows(*m_state, frame, limit, cachePreview)); });
+        [&] { return makeStreamResult(previewRows(*m_state, frame, limit, cachePreview, credentials)); });
 }
 
 COutcome<CArrowIPCResultHandle> CPreviewEngine::previewFrameAsArrowIPC(const CFlowDataFrame& frame, int32_t limit,
-    const CExternalCredentials&, bool cachePreview) const
+    const CExternalCredentials& credentials, bool cachePreview) const
 {
     return guarded<CArrowIPCResultHandle>([&] {
-        return ipcResultOf(*previewRows(*m_state, frame, limit, cachePreview));
+        return ipcResultOf(*previewRows(*m_state, frame, limit, cachePreview, credentials));
     });
 }
 
 COutcome<CArrowStreamResultHandle> CPreviewEngine::previewFrameAsStreamingArrow(const CFlowDataFrame& frame,
-    int64_t offset, int64_t limit, const CExternalCredentials&) const
+    int64_t offset, int64_t limit, const CExternalCredentials& credentials) const
 {
     return guarded<CArrowStreamResultHandle>([&] {
-        FrameRun run(*m_state, frame, FrameUse::rows);
+        FrameRun run(*m_state, frame, credentials, FrameRunOptions{rowsWantedFor(limit, offset)});
         return makeStreamResult(run.rows(limit, offset));
     });
 }
@@ -384,7 +389,8 @@ COutcome<std::shared_ptr<CMaterializedColumn>> CPreviewEngine::previewCustomColu
         std::vector<CAnyTransform> steps = frame.transforms();
         steps.emplace_back(CCustomColumnTransform(name, CCastableType(), expression, {}, std::nullopt));
         const CFlowDataFrame withColumn(frame.id(), frame.name(), frame.source(), std::move(steps));
-        FrameRun run(*m_state, withColumn);
+        // No credentials come with this call: a remote table fails as missing them.
+        FrameRun run(*m_state, withColumn, CExternalCredentials(), FrameRunOptions{rowsWantedFor(limit)});
         // The rows [startIndex, endIndex) of the first `limit` rows.
         const int64_t first = std::clamp<int64_t>(startIndex, 0, std::max<int32_t>(limit, 0));
         const int64_t last = std::clamp<int64_t>(endIndex, first, std::max<int32_t>(limit, 0));
@@ -402,39 +408,40 @@ COutcome<std::shared_ptr<CMaterializedColumn>> CPreviewEngine::previewCustomColu
 }
 
 COutcome<std::shared_ptr<const CSchema>> CPreviewEngine::getSchema(const CFlowDataFrame& frame,
-    const CExternalCredentials&) const
+    const CExternalCredentials& credentials) const
 {
     return guarded<std::shared_ptr<const CSchema>>([&] {
-        FrameRun run(*m_state, frame);
+        FrameRun run(*m_state, frame, credentials);
         return run.request.schemaOf({run.compiled.sql, run.compiled.parameters});
     });
 }
 
-COutcome<CFrameShape> CPreviewEngine::getFrameShape(const CFlowDataFrame& frame, const CExternalCredentials&) const
+COutcome<CFrameShape> CPreviewEngine::getFrameShape(const CFlowDataFrame& frame,
+    const CExternalCredentials& credentials) const
 {
     return guarded<CFrameShape>([&] {
-        FrameRun run(*m_state, frame);
+        FrameRun run(*m_state, frame, credentials);
         const int64_t rows = run.request.scalar(run.wrapped("count(*)", {}), FailureContext::data);
         return CFrameShape{rows, static_cast<int64_t>(run.columnCount())};
     });
 }
 
-void CPreviewEngine::createLocalCheckpoint(const CFlowDataFrame& frame, const CExternalCredentials&) const
+void CPreviewEngine::createLocalCheckpoint(const CFlowDataFrame& frame, const CExternalCredentials& credentials) const
 {
     (void)guarded<bool>([&] {
-        writeCheckpoint(*m_state, frame, checkpointKeys(*m_state, frame), frame.transforms().size());
+        writeCheckpoint(*m_state, frame, credentials, checkpointKeys(*m_state, frame), frame.transforms().size());
         return true;
     });
 }
 
-void CPreviewEngine::autoCreateCheckpoints(const CFlowDataFrame& frame, const CExternalCredentials&) const
+void CPreviewEngine::autoCreateCheckpoints(const CFlowDataFrame& frame, const CExternalCredentials& credentials) const
 {
     (void)guarded<bool>([&] {
         const std::vector<uint64_t> keys = checkpointKeys(*m_state, frame);
         // The source's rows first: every later edit of the pipeline reuses them.
         if (!frame.transforms().empty() && !readsParquetDirectly(frame))
-            writeCheckpoint(*m_state, frame, keys, 0);
-        writeCheckpoint(*m_state, frame, keys, frame.transforms().size());
+            writeCheckpoint(*m_state, frame, credentials, keys, 0);
+        writeCheckpoint(*m_state, frame, credentials, keys, frame.transforms().size());
         return true;
     });
 }
@@ -460,6 +467,31 @@ void CPreviewEngine::invalidateFrame(const CFlowDataFrame& frame) const
     }
 }
 
+COutcome<bool> CPreviewEngine::exportFrameToRemoteTable(const CFlowDataFrame& frame,
+    const CAnyExportConfig& destination, const CExternalCredentials& credentials) const
+{
+    return guarded<bool>([&] {
+        FrameRun run(*m_state, frame, credentials, FrameRunOptions{std::nullopt, {}, true});
+        const std::unique_ptr<RemoteService> service
+            = remoteServiceFor(destination, credentials, run.request.taskCancellation());
+        // Each column is cast to the type the service writes it from.
+        const std::shared_ptr<const CSchema> schema = run.request.schemaOf({run.compiled.sql, run.compiled.parameters});
+        std::vector<RemoteColumn> columns;
+        std::string select;
+        for (const CSchemaItem& item : schema->items()) {
+            DuckLogicalType writable = service->writableType(item.original_type.handle());
+            select += (select.empty() ? "" : ", ") + std::string("CAST(") + quoteIdentifier(item.column) + " AS "
+                + duckTypeText(writable.handle()) + ") AS " + quoteIdentifier(item.column);
+            columns.push_back({item.column, std::move(writable)});
+        }
+        const std::unique_ptr<RemoteTableWriter> writer = service->createTable(remoteTableNameOf(destination), columns);
+        run.request.stream(run.wrapped(select, {}), [&](duckdb_data_chunk chunk, duckdb_arrow_options) { writer->write(chunk); });
+        run.request.checkCancelled();
+        writer->commit();
+        return true;
+    });
+}
+
 std::vector<std::string> CPreviewEngine::getExcelSheets(const std::string& path) const
 {
     // An unreadable workbook lists no sheets.
@@ -470,11 +502,11 @@ std::vector<std::string> CPreviewEngine::getExcelSheets(const std::string& path)
     }
 }
 
-COutcome<bool> CPreviewEngine::writeFrame(const CFlowDataFrame& frame, const std::string& folder,
-    const std::function<void(const CFrameWrite&)>& write) const
+COutcome<bool> CPreviewEngine::writeFrame(const CFlowDataFrame& frame, const CExternalCredentials& credentials,
+    const std::string& folder, const std::function<void(const CFrameWrite&)>& write) const
 {
     return guarded<bool>([&] {
-        FrameRun run(*m_state, frame, checkpointKeys(*m_state, frame), folder);
+        FrameRun run(*m_state, frame, credentials, FrameRunOptions{std::nullopt, folder});
         try {
             write(FrameWrite(run, folder));
         } catch (const EngineError& error) {

@@ -13,6 +13,9 @@
 #include "CVornCore/Sql/EngineFailure.h"
 #include "CVornCore/Sql/FrameRowArrival.h"
 #include "CVornCore/Sql/RestrictedDatabase.h"
+#include "Support/EngineCalls.h"
+
+#include "Connectors/RemoteTableFunction.h"
 
 #include "DetachedWork.h"
 #include "EngineErrors.h"
@@ -56,28 +59,38 @@ struct RowWindow {
     RowArrival arrival = RowArrival::late;
 };
 
-// The databases queries run on: in-memory, able to read exactly the listed
-// files and nothing else, with vorn_row_budget counting against `budgets`
-// and the catalogue's functions defined on request. Opened per set of
-// files, the most recent few kept. Thread-safe.
+// A database queries run on: in-memory, able to read exactly the listed
+// files and nothing else, and remote tables through the remote table
+// function, which reads the tables that `remoteTables` lists for the
+// connection running the query.
+struct QueryDatabase {
+    std::unique_ptr<RestrictedDatabase> restricted;
+    std::shared_ptr<RemoteTableRegistry> remoteTables;
+
+    [[nodiscard]] const DuckDatabase& database() const noexcept { return restricted->database(); }
+};
+
+// The query databases, with vorn_row_budget counting against `budgets` and
+// the catalogue's functions defined on request, opened per set of files,
+// the most recent few kept. Thread-safe.
 class QueryDatabases {
 public:
     explicit QueryDatabases(std::shared_ptr<RowBudgets> budgets)
         : m_budgets(std::move(budgets))
     {
     }
-    [[nodiscard]] std::shared_ptr<const RestrictedDatabase> open(std::vector<std::string> files);
+    [[nodiscard]] std::shared_ptr<const QueryDatabase> open(std::vector<std::string> files);
 
 private:
     std::shared_ptr<RowBudgets> m_budgets;
     std::mutex m_mutex;
-    std::list<std::pair<std::string, std::shared_ptr<const RestrictedDatabase>>> m_recent;
+    std::list<std::pair<std::string, std::shared_ptr<const QueryDatabase>>> m_recent;
 };
 
 // Opens one such database, which may also write inside `writableFolders`;
 // with `budgets` it has vorn_row_budget. Throws EngineFailure.
 // (QueryDatabase.cpp)
-[[nodiscard]] std::shared_ptr<const RestrictedDatabase> openQueryDatabase(const std::vector<std::string>& files,
+[[nodiscard]] std::shared_ptr<const QueryDatabase> openQueryDatabase(const std::vector<std::string>& files,
     const std::vector<std::string>& writableFolders = {}, const std::shared_ptr<RowBudgets>& budgets = nullptr);
 
 struct CPreviewEngine::State {
@@ -98,6 +111,9 @@ struct CPreviewEngine::State {
     // Distinguishes this process's cache entries whose content cannot be
     // fingerprinted (remote tables): they are never reused by another run.
     uint64_t sessionSalt = 0;
+    // The zone time buckets are cut in (see CPreviewEngine::SetTimeZone).
+    mutable std::mutex timeZoneMutex;
+    std::string timeZone;
 
     // Previews kept in memory, newest first, and what each was read from.
     struct CachedPreview {
@@ -144,6 +160,13 @@ public:
     void open(const std::vector<std::string>& files, const std::string& writableFolder = {});
     // How work before open() sees a cancel of this request.
     [[nodiscard]] CopyCancellation cancellation() const;
+    // How remote requests the query makes see a cancel of this request.
+    [[nodiscard]] Cancellation taskCancellation() const { return m_task->cancellation(); }
+    // The registry of remote tables of the request's database (after open()).
+    [[nodiscard]] const std::shared_ptr<RemoteTableRegistry>& remoteTables() const noexcept
+    {
+        return m_database->remoteTables;
+    }
     Request(const Request&) = delete;
     Request& operator=(const Request&) = delete;
 
@@ -159,7 +182,7 @@ public:
     [[nodiscard]] DuckPreparedStatement prepare(const QueryText& query, FailureContext context) const;
     // Runs `query` and keeps its rows (ResultChunks). With
     // `expectedColumns`, a query of another number of columns fails
-    // (requireColumnCount) before it runs.
+    // (requireColumnCount) before a row is read.
     [[nodiscard]] ResultChunksPtr fetch(const QueryText& query, std::optional<uint64_t> expectedColumns,
         FailureContext context) const;
     // The rows of `window` of `query`, asked of DuckDB in the way that is
@@ -196,7 +219,7 @@ private:
     CPreviewEngine::State& m_state;
     std::vector<std::string> m_files;
     std::unique_ptr<TaskRegistry::Task> m_task;
-    std::shared_ptr<const RestrictedDatabase> m_database;
+    std::shared_ptr<const QueryDatabase> m_database;
     std::shared_ptr<DuckConnection> m_connection;
     std::function<EngineFailure(const EngineError&)> m_refine;
 
@@ -222,21 +245,6 @@ T Request::detached(std::function<T(const DuckConnection&)> work) const
 // The same as a result handle; throws EngineFailure
 // (error.arrow.conversion_failed) when they cannot be written.
 [[nodiscard]] CArrowIPCResultHandle ipcResultOf(const ResultChunks& rows);
-
-// Runs `body` and turns what it throws into a failed outcome: an
-// EngineFailure keeps its record, any other exception becomes
-// error.internal.failed with its message.
-template <class T, class Body>
-COutcome<T> guarded(Body&& body)
-{
-    try {
-        return COutcome<T>::success(body());
-    } catch (const EngineFailure& failure) {
-        return COutcome<T>::failure(failure.error());
-    } catch (const std::exception& error) {
-        return COutcome<T>::failure(EngineFailure(errorcode::internalError, error.what()).error());
-    }
-}
 
 // `sql` as a subquery: SELECT <select> FROM (<sql>) AS vorn_result <tail>.
 [[nodiscard]] std::string wrapQuery(const std::string& sql, const std::string& select, const std::string& tail = {});

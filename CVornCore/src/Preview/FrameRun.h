@@ -1,0 +1,66 @@
+#pragma once
+// One frame request: the frame with its longest checkpointed prefix read
+// from Parquet, the request (task, database restricted to the frame's files,
+// connection), the copies of its sources, the remote tables it reads
+// (attached to its own connection) and the frame's compiled query. The
+// previews, the exports and the analyses run their queries through it, so
+// all reuse checkpoints and are cancelled by frame alike. Not shared between
+// threads.
+
+#include "CVornCore/Records/CExternalCredentials.h"
+#include "CVornCore/Records/CFlowDataFrame.h"
+#include "CVornCore/Sql/CompiledFrameQuery.h"
+#include "CVornCore/Sql/FrameQueryCompiler.h"
+
+#include "Connectors/RemoteTableFunction.h"
+
+#include "EngineState.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cvorn {
+
+// How a frame request runs.
+struct FrameRunOptions {
+    // How many of the frame's first rows the request reads, when it reads no
+    // more: a limit the remote query may carry. Such a request also reads a
+    // new CSV file's layout and its first rows in one pass.
+    std::optional<uint64_t> rowsWanted;
+    // With a folder, the request's database may write inside it.
+    std::string writableFolder;
+    // An export task (CancelExportsForFrame), as is every run that writes.
+    bool exportTask = false;
+};
+
+struct FrameRun {
+    CFlowDataFrame frame;
+    Request request;
+    SourceCopyMap copies;
+    std::shared_ptr<const RemoteTableSet> remoteTables;
+    std::optional<RemoteTableScope> remoteScope;
+    CompiledFrameQuery compiled;
+    // Whether the query may hold SQL a user wrote (QueryText::userText).
+    bool userText = true;
+
+    // Throws EngineFailure: the frame does not compile, a remote table it
+    // reads cannot be reached, or the request was cancelled.
+    FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original, const CExternalCredentials& credentials,
+        const FrameRunOptions& options = {});
+    // `keys` are the original's content keys (or none: no checkpoint is read).
+    FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original, const CExternalCredentials& credentials,
+        const std::vector<uint64_t>& keys, const FrameRunOptions& options = {});
+
+    // SELECT `select` FROM (the frame's query) `tail`, with its parameters.
+    [[nodiscard]] QueryText wrapped(const std::string& select, const std::string& tail) const;
+    [[nodiscard]] uint64_t columnCount() const { return compiled.columns.size(); }
+    // Rows [offset, offset + limit) of the frame (Request::firstRows). A
+    // first look's columns are DuckDB's to find (the compiler left them
+    // unknown).
+    [[nodiscard]] ResultChunksPtr rows(int64_t limit, int64_t offset = 0) const;
+};
+
+} // namespace cvorn
