@@ -9,6 +9,7 @@
 
 #include "Support/IpcTestReader.h"
 #include "Support/FrameQueryTestSupport.h"
+#include "Support/CancelWhileRunning.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include <thread>
 
 using namespace cvorn;
+using cvorn::testing::cancelledWhileRunning;
 namespace fs = std::filesystem;
 
 namespace {
@@ -295,16 +297,9 @@ TEST_F(PreviewFrames, CancellingAFrameStopsItsQuery)
 {
     const CFlowDataFrame slow = queryFrame("SELECT count(*) AS n FROM range(20000000000) t(i) WHERE hash(i) % 7 = 3",
         "BBBBBBBB-0000-0000-0000-000000000001");
-    std::optional<COutcome<CFrameShape>> result;
-    std::thread worker([&] { result.emplace(engine.getFrameShape(slow, credentials)); });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (engine.GetActiveTaskCount() == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    engine.CancelTasksForFrame(slow.id());
-    worker.join();
-    ASSERT_TRUE(result.has_value());
-    EXPECT_EQ(GetOutcomeError(*result).code, "error.task.cancelled");
+    const auto result = cancelledWhileRunning<COutcome<CFrameShape>>(
+        engine, slow.id(), [&] { return engine.getFrameShape(slow, credentials); });
+    EXPECT_EQ(GetOutcomeError(result).code, "error.task.cancelled");
 }
 
 TEST_F(PreviewFrames, CustomColumnPreviewsAWindowOfItsValues)
@@ -490,16 +485,9 @@ TEST_F(PreviewFrames, CancellingAFrameStopsItsQueryWhileItLooksForFewRows)
 {
     const CFlowDataFrame slow = queryFrame("SELECT i FROM range(20000000000) t(i) WHERE hash(i) % 1000000007 = 3",
         "BBBBBBBB-0000-0000-0000-000000000002");
-    std::optional<COutcome<std::shared_ptr<CMaterializedFrame>>> result;
-    std::thread worker([&] { result.emplace(engine.previewFrame(slow, 50000, credentials)); });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (engine.GetActiveTaskCount() == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    engine.CancelTasksForFrame(slow.id());
-    worker.join();
-    ASSERT_TRUE(result.has_value());
-    EXPECT_EQ(GetOutcomeError(*result).code, "error.task.cancelled");
+    const auto result = cancelledWhileRunning<COutcome<std::shared_ptr<CMaterializedFrame>>>(
+        engine, slow.id(), [&] { return engine.previewFrame(slow, 50000, credentials); });
+    EXPECT_EQ(GetOutcomeError(result).code, "error.task.cancelled");
     EXPECT_EQ(engine.GetActiveTaskCount(), 0);
 }
 
