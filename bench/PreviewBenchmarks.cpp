@@ -295,10 +295,11 @@ void registerPreviewComparisons(DataSetBench& bench)
 }
 
 // How long a cancelled request takes to end: from the cancel to the call's
-// return, median of seven, while the engine detects a CSV file's layout (a
-// schema request on a file not seen yet), while a first look's query detects
-// it as it binds, and while a query executes (every row of the file, its
-// layout known). `delay` after the request starts, the cancel comes.
+// return, median of seven, for the first request of a new engine (which
+// opens its database, then detects a CSV file's layout: neither can be
+// interrupted) as a schema request and as a first look, and while a query
+// executes (every row of the file, its layout known). `delay` after the
+// request starts, the cancel comes.
 void reportCancelLatency(const BenchData& data, const fs::path& scratch)
 {
     using Request = std::function<void(const vorn::PreviewEngine&, const vorn::FlowDataFramePtr&)>;
@@ -349,8 +350,8 @@ void reportCancelLatency(const BenchData& data, const fs::path& scratch)
         },
         true, std::chrono::milliseconds(100));
     std::printf("\nCancel to return, median of 7 (%s):\n", data.sizeText().c_str());
-    std::printf("  while detecting a CSV file's layout        %7.1f ms (%d of 7 cancelled)\n", detecting, detectingCancelled);
-    std::printf("  while a first look's query detects it      %7.1f ms (%d of 7 cancelled)\n", binding, bindingCancelled);
+    std::printf("  schema request, opening and detecting      %7.1f ms (%d of 7 cancelled)\n", detecting, detectingCancelled);
+    std::printf("  first look, opening and detecting          %7.1f ms (%d of 7 cancelled)\n", binding, bindingCancelled);
     std::printf("  while a query executes                     %7.1f ms (%d of 7 cancelled)\n", executing, executingCancelled);
     std::fflush(stdout);
 }

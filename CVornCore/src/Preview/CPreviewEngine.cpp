@@ -156,7 +156,12 @@ void Request::open(const std::vector<std::string>& files, const std::string& wri
 {
     checkCancelled();
     m_files = files;
-    m_database = writableFolder.empty() ? m_state.databases.open(files) : openQueryDatabase(files, {writableFolder + "/"});
+    // Opening a database (a new set of files, a new engine) cannot be
+    // interrupted either.
+    m_database = whileCancellable<std::shared_ptr<const QueryDatabase>>(
+        [&databases = m_state.databases, files, writableFolder] {
+            return writableFolder.empty() ? databases.open(files) : openQueryDatabase(files, {writableFolder + "/"});
+        });
     try {
         m_connection = std::make_shared<DuckConnection>(m_database->database());
     } catch (const EngineError& error) {

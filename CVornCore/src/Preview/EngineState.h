@@ -229,14 +229,25 @@ private:
     // The session's time zone, in which cell texts of time zone types are
     // written.
     [[nodiscard]] std::string timeZone() const;
+    // `work` on a thread of its own (DetachedWork), waited for until the
+    // request is cancelled; it must own what it uses, or use only what the
+    // engine's state holds (which ends its threads before it goes).
+    template <class T>
+    [[nodiscard]] T whileCancellable(std::function<T()> work) const;
 };
+
+template <class T>
+T Request::whileCancellable(std::function<T()> work) const
+{
+    return m_state.detached.run<T>(
+        std::move(work), [this] { return m_task->isCancelled(); }, [] { throw previewerror::cancelled(); });
+}
 
 template <class T>
 T Request::detached(std::function<T(const DuckConnection&)> work) const
 {
-    return m_state.detached.run<T>(
-        [database = m_database, connection = m_connection, work = std::move(work)] { return work(*connection); },
-        [this] { return m_task->isCancelled(); }, [] { throw previewerror::cancelled(); });
+    return whileCancellable<T>(
+        [database = m_database, connection = m_connection, work = std::move(work)] { return work(*connection); });
 }
 
 // The rows as one Arrow IPC stream; throws EngineError when they cannot be
