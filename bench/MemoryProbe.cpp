@@ -22,10 +22,10 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <limits>
+#include <stdexcept>
 #include <string>
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -35,11 +35,20 @@ vorn::FlowDataFramePtr frameOver(const std::string& path)
         vorn::Uuid::random(), "Sales", vorn::AnyFlowSource(vorn::LocalFlowSource(vorn::Uuid::random(), vorn::FileUrl(path))));
 }
 
+// The peak resident memory of this process's own address space (VmHWM).
+// Not getrusage's ru_maxrss: Linux carries that over an exec from the
+// address space the process had before, and a process spawned by a large
+// one (posix_spawn shares the parent's memory until the exec) would report
+// the parent's peak.
 double peakMegabytes()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    }
+    throw std::runtime_error("no VmHWM in /proc/self/status");
 }
 
 size_t parquetFilesIn(const std::string& folder)
