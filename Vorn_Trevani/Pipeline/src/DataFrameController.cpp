@@ -5,6 +5,7 @@
 
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Pipeline/DocumentAutoRefreshCoordinator.h"
+#include "VornTrevani/Pipeline/DocumentLocalSourceMonitor.h"
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 
@@ -57,6 +58,9 @@ void DataFrameController::bind()
         if (!self || !self->dataFrame())
             return;
         self->observeTransforms(self->dataFrame()->flowDataFrame());
+        if (Document* owner = self->document())
+            if (auto* monitor = localSourceMonitor(*owner))
+                monitor->refresh();
     };
     followFlow();
     connect(frame, &DataFrame::flowDataFrameChanged, this, followFlow);

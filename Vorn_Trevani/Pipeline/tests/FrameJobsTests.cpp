@@ -15,10 +15,7 @@ namespace {
 std::shared_ptr<DataFrame> settledFrame(PipelineDocument& fixture, int rows)
 {
     auto frame = fixture.addFileFrame(fixture.writeFile("sales.csv", generatedCsv(rows)));
-    const auto controller = fixture.controller(*frame);
-    EXPECT_TRUE(processEventsUntil([&] { return frame->activePreviewTask.lock() != nullptr; }));
-    EXPECT_TRUE(processEventsUntil([&] { return !controller->isCheckpointing(); }, 30000));
-    EXPECT_TRUE(waitForComputation(*frame));
+    EXPECT_TRUE(settleFrame(fixture, *frame));
     return frame;
 }
 

@@ -50,12 +50,6 @@ private:
     std::vector<std::string> m_events;
 };
 
-bool settle(PipelineDocument& fixture, DataFrame& frame)
-{
-    const auto controller = fixture.controller(frame);
-    return processEventsUntil([&] { return frame.activePreviewTask.lock() != nullptr; }, 10000)
-        && processEventsUntil([&] { return !controller->isCheckpointing(); }, 30000) && waitForComputation(frame);
-}
 
 std::vector<std::string> chartKinds(const DataFrame& frame)
 {
@@ -73,7 +67,10 @@ TEST(FramePipeline, AFrameOverAFileGetsItsSchemaPreviewShapeDistributionsAndChar
 {
     PipelineDocument fixture;
     const auto frame = fixture.addFileFrame(fixture.writeFile("sales.csv", generatedCsv(200)));
-    ASSERT_TRUE(settle(fixture, *frame));
+    ASSERT_TRUE(settleFrame(fixture, *frame));
+    fixture.controller(*frame)->computeFrame(true);
+    const auto task = frame->activePreviewTask.lock();
+    ASSERT_TRUE(waitForComputation(*frame));
 
     ASSERT_TRUE(frame->schema);
     std::vector<std::string> columns;
@@ -102,7 +99,6 @@ TEST(FramePipeline, AFrameOverAFileGetsItsSchemaPreviewShapeDistributionsAndChar
     EXPECT_EQ(flag->falseCount, 134);
     EXPECT_EQ(frame->distributionChartsData.at("name")->baseString()->values.size(), 7u);
 
-    const auto task = frame->activePreviewTask.lock();
     EXPECT_EQ(task->status(), ActivityTask::Status::completed);
     EXPECT_EQ(task->title(), "Updating Preview | sales");
     EXPECT_EQ(task->totalSubtaskCount(), 2 + 5 + 3) << "schema, preview, five value counts, three charts";
@@ -115,7 +111,7 @@ TEST(FramePipeline, TheSchemaComesFirstAndEveryStageEndsInsideTheComputation)
 {
     PipelineDocument fixture;
     const auto frame = fixture.addFileFrame(fixture.writeFile("sales.csv", generatedCsv(50)));
-    ASSERT_TRUE(settle(fixture, *frame));
+    ASSERT_TRUE(settleFrame(fixture, *frame));
     SignpostRecorder signposts;
     fixture.controller(*frame)->computeFrame(true);
     ASSERT_TRUE(waitForComputation(*frame));
@@ -137,11 +133,11 @@ TEST(FramePipeline, WithoutDistributionsTheTaskCompletesWithThePreviewAlone)
 {
     PipelineDocument fixture;
     const auto frame = fixture.addFileFrame(fixture.writeFile("sales.csv", generatedCsv(50)));
-    ASSERT_TRUE(settle(fixture, *frame));
+    ASSERT_TRUE(settleFrame(fixture, *frame));
     SignpostRecorder signposts;
     fixture.controller(*frame)->computeFrame(false);
-    ASSERT_TRUE(waitForComputation(*frame));
     const auto task = frame->activePreviewTask.lock();
+    ASSERT_TRUE(waitForComputation(*frame));
     EXPECT_EQ(task->status(), ActivityTask::Status::completed);
     EXPECT_EQ(task->totalSubtaskCount(), 4);
     EXPECT_EQ(signposts.count("begin computeDistributions"), 0);
@@ -152,7 +148,7 @@ TEST(FramePipeline, TheNewestComputationWinsAndSupersededResultsAreDropped)
 {
     PipelineDocument fixture;
     const auto frame = fixture.addFileFrame(fixture.writeFile("sales.csv", generatedCsv(500)));
-    ASSERT_TRUE(settle(fixture, *frame));
+    ASSERT_TRUE(settleFrame(fixture, *frame));
     const auto controller = fixture.controller(*frame);
     fixture.environment.notifications.clear();
 
@@ -188,7 +184,7 @@ TEST(FramePipeline, AFailedComputationBecomesTheFramesErrorAndASuccessfulOneClea
     PipelineDocument fixture;
     const QString path = fixture.writeFile("sales.csv", generatedCsv(20));
     const auto frame = fixture.addFileFrame(path);
-    ASSERT_TRUE(settle(fixture, *frame));
+    ASSERT_TRUE(settleFrame(fixture, *frame));
     const auto earlier = frame->arrowPreview;
     fixture.environment.notifications.clear();
 
@@ -196,9 +192,10 @@ TEST(FramePipeline, AFailedComputationBecomesTheFramesErrorAndASuccessfulOneClea
     const auto engines = coreEngineManager(*fixture.document);
     engines->engine()->invalidateFrame(*frame->flowDataFrame());
     fixture.controller(*frame)->computeFrame(true);
+    const auto failing = frame->activePreviewTask.lock();
     ASSERT_TRUE(waitForComputation(*frame));
 
-    EXPECT_EQ(frame->activePreviewTask.lock()->status(), ActivityTask::Status::failed);
+    EXPECT_EQ(failing->status(), ActivityTask::Status::failed);
     EXPECT_EQ(frame->arrowPreview, earlier) << "the earlier results stay";
     const auto& advisories = fixture.advisories().advisories();
     ASSERT_EQ(advisories.size(), 1u);
@@ -227,7 +224,7 @@ TEST(FramePipeline, CancellingTheTaskStopsTheEngineWorkWithoutAnError)
 {
     PipelineDocument fixture;
     const auto frame = fixture.addQueryFrame("SELECT 1 AS n");
-    ASSERT_TRUE(settle(fixture, *frame));
+    ASSERT_TRUE(settleFrame(fixture, *frame));
     // Now a query that runs for hours unless cancelled.
     frame->flowDataFrame()->setSource(AnyFlowSource(UserProvidedQueryFlowSource(
         "SELECT count(*) AS n FROM range(2000000000000) t(i) WHERE hash(i) % 7 = 3", {}, {})));
@@ -246,7 +243,7 @@ TEST(FramePipeline, CheckpointRequestsWhileOneRunsBecomeOneMoreJob)
 {
     PipelineDocument fixture;
     const auto frame = fixture.addFileFrame(fixture.writeFile("sales.csv", generatedCsv(50)));
-    ASSERT_TRUE(settle(fixture, *frame));
+    ASSERT_TRUE(settleFrame(fixture, *frame));
     const auto controller = fixture.controller(*frame);
     SignpostRecorder signposts;
 
@@ -268,7 +265,7 @@ TEST(FramePipeline, AHiddenFrameThatIsNotInternalIsNeverComputed)
 {
     PipelineDocument fixture;
     const auto frame = fixture.addFileFrame(fixture.writeFile("sales.csv", generatedCsv(5)));
-    ASSERT_TRUE(settle(fixture, *frame));
+    ASSERT_TRUE(settleFrame(fixture, *frame));
     frame->setHidden(true);
     const auto before = frame->activePreviewTask.lock();
     fixture.controller(*frame)->computeFrame(true);
@@ -287,7 +284,7 @@ TEST(FramePipeline, AChangeOfStepsRecomputesAndAHeldFrameSkipsItsDistributionsUn
 {
     PipelineDocument fixture;
     const auto frame = fixture.addFileFrame(fixture.writeFile("sales.csv", generatedCsv(40)));
-    ASSERT_TRUE(settle(fixture, *frame));
+    ASSERT_TRUE(settleFrame(fixture, *frame));
     const Uuid run = Uuid::random();
     fixture.autoRefresh().hold(run, frame->id());
     EXPECT_TRUE(fixture.autoRefresh().isSuspended(frame->id()));
@@ -305,6 +302,6 @@ TEST(FramePipeline, AChangeOfStepsRecomputesAndAHeldFrameSkipsItsDistributionsUn
     fixture.autoRefresh().releaseHolds(run);
     EXPECT_TRUE(fixture.autoRefresh().pendingFrameIds.empty());
     EXPECT_TRUE(fixture.controller(*frame)->isCheckpointing()) << "a full computation and a checkpoint";
-    ASSERT_TRUE(settle(fixture, *frame));
+    ASSERT_TRUE(settleFrame(fixture, *frame));
     EXPECT_GE(signposts.count("begin computeDistributions"), 1);
 }

@@ -8,6 +8,7 @@
 #include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
 #include "VornTrevani/Pipeline/DocumentAutoRefreshCoordinator.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Pipeline/DocumentLocalSourceMonitor.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 
 #include <utility>
@@ -27,6 +28,7 @@ DocumentFeatures applicationDocumentFeatures(ChartAssetScheme chartAssets)
         DocumentActivityCenterManager::managerType(),
         DocumentAutoRefreshCoordinator::managerType(),
         DocumentAdvisoryCenterManager::managerType(),
+        DocumentLocalSourceMonitor::managerType(),
     };
     return features;
 }

@@ -10,6 +10,7 @@
 #include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
 #include "VornTrevani/Pipeline/DocumentAutoRefreshCoordinator.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Pipeline/DocumentLocalSourceMonitor.h"
 
 #include <VornCore/Sources/LocalFlowSource.h>
 #include <VornCore/Sources/UserProvidedQueryFlowSource.h>
@@ -26,7 +27,8 @@ inline DocumentFeatures pipelineFeatures()
 {
     return {{},
         {DocumentCoreEngineManager::managerType(), DocumentActivityCenterManager::managerType(),
-            DocumentAutoRefreshCoordinator::managerType(), DocumentAdvisoryCenterManager::managerType()}};
+            DocumentAutoRefreshCoordinator::managerType(), DocumentAdvisoryCenterManager::managerType(),
+            DocumentLocalSourceMonitor::managerType()}};
 }
 
 // A CSV of `rows` rows: id (integer), name (text, 7 distinct), flag (boolean),
@@ -89,22 +91,32 @@ public:
     DocumentActivityCenterManager& activities() { return *activityCenterManager(*document); }
     DocumentAdvisoryCenterManager& advisories() { return *document->manager<DocumentAdvisoryCenterManager>(); }
     DocumentAutoRefreshCoordinator& autoRefresh() { return *autoRefreshCoordinator(*document); }
+    DocumentLocalSourceMonitor& monitor() { return *localSourceMonitor(*document); }
 
     QTemporaryDir folder;
     RecordingEnvironment environment;
     std::unique_ptr<Document> document;
 };
 
-// The frame's newest computation and everything it started have ended.
+// The frame's newest computation and everything it started have ended (its
+// task is released once the activity centre pruned it).
 inline bool waitForComputation(const DataFrame& frame, int timeoutMs = 30000)
 {
     return processEventsUntil(
         [&] {
             const auto task = frame.activePreviewTask.lock();
-            return task && task->hasEnded() && !frame.isLoadingPreview && !frame.isLoadingDistributions;
+            return (!task || task->hasEnded()) && !frame.isLoadingPreview && !frame.isLoadingDistributions;
         },
         timeoutMs)
         && (drainEvents(), true);
+}
+
+// A frame just added has been computed, checkpointed and recomputed.
+inline bool settleFrame(PipelineDocument& fixture, DataFrame& frame)
+{
+    const auto controller = fixture.controller(frame);
+    return processEventsUntil([&] { return frame.shape.has_value() || frame.isLoadingPreview; }, 10000)
+        && processEventsUntil([&] { return !controller->isCheckpointing(); }, 30000) && waitForComputation(frame);
 }
 
 } // namespace vorn::test
