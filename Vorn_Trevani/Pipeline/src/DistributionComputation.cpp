@@ -238,11 +238,11 @@ void DataFrameController::computeDistributionChart(const std::string& column)
             auto chart = fetchChart(*engine, *snapshot, column, type, granularities, credentials);
             postToMain([weak, column, chart] {
                 const auto controller = weak.lock();
-                DataFrame* frame = controller ? controller->dataFrame() : nullptr;
-                if (!frame)
+                DataFrame* target = controller ? controller->dataFrame() : nullptr;
+                if (!target)
                     return;
-                frame->distributionChartsData[column] = chart;
-                frame->isLoadingDistributionChart[column] = false;
+                target->distributionChartsData[column] = chart;
+                target->isLoadingDistributionChart[column] = false;
                 controller->postDistributionsDidUpdate();
             });
         } catch (...) {
@@ -250,8 +250,8 @@ void DataFrameController::computeDistributionChart(const std::string& column)
             postToMain([weak, weakDocument, column, error] {
                 captureError(weakDocument.data(), error);
                 const auto controller = weak.lock();
-                if (DataFrame* frame = controller ? controller->dataFrame() : nullptr)
-                    frame->isLoadingDistributionChart[column] = false;
+                if (DataFrame* target = controller ? controller->dataFrame() : nullptr)
+                    target->isLoadingDistributionChart[column] = false;
             });
         }
     });

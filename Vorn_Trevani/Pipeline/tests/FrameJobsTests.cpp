@@ -3,7 +3,10 @@
 
 #include "PipelineTestSupport.h"
 
+#include "VornTrevani/Pipeline/CustomColumnsPreview.h"
+
 #include <VornCore/Filters/FilterRule.h>
+#include <VornCore/Transforms/FilterTransform.h>
 
 #include <gtest/gtest.h>
 
@@ -151,4 +154,79 @@ TEST(FilteredPreview, AFailingFilterBecomesTheFramesFilterErrorAndAClosedPanelDo
     EXPECT_EQ(fixture.advisories().advisories().front().type(), AdvisoryType::errorFilter);
     ASSERT_TRUE(processEventsUntil([&] { return !frame->isLoadingPreview; }));
     EXPECT_EQ(frame->previewType(), PreviewType::DataFrame) << "the previous preview stays";
+}
+
+TEST(CustomColumnsPreview, AFailingExpressionGivesAnEmptyColumnAndTheOthersTheirRows)
+{
+    PipelineDocument fixture;
+    const auto frame = settledFrame(fixture, 50);
+    const auto preview = previewCustomColumns(*frame,
+        {{"twice", "id * 2"}, {"broken", "no_such_column + 1"}, {"shout", "upper(name)"}}, 0, 10);
+    ASSERT_NE(preview, nullptr);
+    ASSERT_EQ(preview->columns().size(), 3u);
+    EXPECT_EQ(preview->columnNames(), (std::vector<std::string>{"twice", "broken", "shout"}));
+    EXPECT_EQ(preview->columns()[0]->count(), 10);
+    EXPECT_EQ(cellText(*preview->columns()[0], 0), "2");
+    EXPECT_EQ(preview->columns()[1]->count(), 0);
+    EXPECT_EQ(preview->columns()[1]->castableType().id, CastableTypeId::String);
+    EXPECT_EQ(cellText(*preview->columns()[2], 0), "NAME1");
+
+    const auto orphan = DataFrame::make(nullptr, frame->flowDataFrame());
+    EXPECT_EQ(previewCustomColumns(*orphan, {{"twice", "id * 2"}}, 0, 10), nullptr) << "no document, no result";
+}
+
+namespace {
+
+struct RollbackCase {
+    const char* name;
+    int64_t lastKeptStep;
+    size_t stepsLeft;
+};
+
+void PrintTo(const RollbackCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class Rollback : public ::testing::TestWithParam<RollbackCase> { };
+
+} // namespace
+
+TEST_P(Rollback, KeepsTheStepsUpToTheIndexAndUndoes)
+{
+    const RollbackCase& c = GetParam();
+    std::vector<AnyTransform> steps;
+    for (int i = 0; i < 5; ++i)
+        steps.emplace_back(FilterTransform({rule("id", ComparisonOperator::GREATER_THAN, i)}));
+    const auto frame = DataFrame::make(nullptr, FlowDataFrame::make(Uuid::random(), "f", localSource("/x.csv"), steps));
+    UndoManager undo;
+    frame->rollback(c.lastKeptStep, &undo);
+    EXPECT_EQ(frame->flowDataFrame()->transforms().size(), c.stepsLeft);
+    if (c.stepsLeft < 5) {
+        undo.undo();
+        EXPECT_EQ(frame->flowDataFrame()->transforms().size(), 5u);
+        undo.redo();
+        EXPECT_EQ(frame->flowDataFrame()->transforms().size(), c.stepsLeft);
+    } else {
+        EXPECT_FALSE(undo.canUndo());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Rollback,
+    ::testing::Values(RollbackCase{"toTheLastStep", 4, 5}, RollbackCase{"keepTwo", 1, 2}, RollbackCase{"keepNone", -1, 0},
+        RollbackCase{"pastTheEnd", 9, 5}),
+    [](const ::testing::TestParamInfo<RollbackCase>& param) { return std::string(param.param.name); });
+
+TEST(ReplaceFlowDataFrame, UndoAndRedoAlternateTheTwoFlows)
+{
+    const auto first = flowFrame("first");
+    const auto second = flowFrame("second");
+    const auto frame = DataFrame::make(nullptr, first);
+    UndoManager undo;
+    frame->replaceFlowDataFrame(second, &undo);
+    EXPECT_EQ(frame->flowDataFrame(), second);
+    undo.undo();
+    EXPECT_EQ(frame->flowDataFrame(), first);
+    undo.redo();
+    EXPECT_EQ(frame->flowDataFrame(), second);
 }

@@ -27,6 +27,7 @@
 #include <VornCore/Analyses/ValueCountsColumn.h>
 #include <VornCore/Errors/VornError.h>
 #include <VornCore/Filters/FilterRule.h>
+#include <VornCore/Foundation/UndoManager.h>
 #include <VornCore/Frame/FlowDataFrame.h>
 #include <VornCore/Language/VornColumnExpression.h>
 #include <VornCore/Preview/ArrowPreviewData.h>
@@ -172,6 +173,13 @@ public:
     // around it while a custom column is edited.
     void updateCustomColumnPages();
 
+    // Replaces the whole flow frame; with an undo manager, undo puts the
+    // previous one back (and redo the new one).
+    void replaceFlowDataFrame(FlowDataFramePtr flowDataFrame, UndoManager* undoManager = nullptr);
+    // Keeps the steps up to and including `lastKeptStep` (none when
+    // negative); nothing when it is the last step or past it. Undoable.
+    void rollback(int64_t lastKeptStep, UndoManager* undoManager = nullptr);
+
     // The record. A non-finite canvas number or setting is written as its
     // default and reported; errors of the flow frame's encoder propagate.
     [[nodiscard]] Json toJson(const NonFiniteReporter& report = {}) const;
@@ -203,6 +211,7 @@ signals:
 
 private:
     DataFrame(const Uuid& id, FlowDataFramePtr flowDataFrame);
+    void replaceSteps(std::vector<AnyTransform> steps, UndoManager* undoManager);
     void observeName();
 
     Uuid m_id;
