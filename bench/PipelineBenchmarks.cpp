@@ -175,19 +175,23 @@ void BM_CancelLatency(benchmark::State& state)
     double worst = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        scene.invalidate();
         scene.controller->computeFrame(true);
         const auto task = scene.frame->activePreviewTask.lock();
-        if (!scene.runUntil([&] { return scene.engine().hasActiveTasks(); }, 60000)) {
+        const bool started = scene.runUntil([&] { return scene.engine().hasActiveTasks(); }, 60000);
+        state.ResumeTiming();
+        if (!started) {
             state.SkipWithError("the engine never started");
             break;
         }
-        state.ResumeTiming();
         const auto start = Clock::now();
         task->progress()->cancel();
         const bool ended = scene.runUntil([&] { return !scene.frame->isLoadingPreview && !scene.engine().hasActiveTasks(); }, 60000);
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        if (!ended)
+        if (!ended) {
             state.SkipWithError("the cancel never reached the engine");
+            break;
+        }
         worst = std::max(worst, ms);
     }
     state.counters["worst_cancel_ms"] = worst;

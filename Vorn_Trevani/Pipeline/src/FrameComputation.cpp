@@ -211,8 +211,7 @@ void FrameComputation::schemaDidArrive(const ComputeRunPtr& run, const Schema& s
     frame->schema = schema;
 
     auto group = WorkGroup::create();
-    computePreview(run, group);
-    computeShape(run, group);
+    std::function<void()> distributionStages;
     if (run->includeDistributions) {
         std::vector<std::string> names;
         for (const SchemaItem& column : schema.columns)
@@ -232,7 +231,6 @@ void FrameComputation::schemaDidArrive(const ComputeRunPtr& run, const Schema& s
         frame->isLoadingDistributions = true;
         frame->distributions = std::vector<ValueCountsColumnPtr>();
         controller->postLoadingDidChange();
-        computeDistributions(run, group, schema, order);
 
         // Charts in the work order, among the numeric and temporal columns.
         std::vector<std::pair<std::string, CastableType>> ordered;
@@ -240,17 +238,28 @@ void FrameComputation::schemaDidArrive(const ComputeRunPtr& run, const Schema& s
             for (const auto& candidate : candidates)
                 if (candidate.first == name)
                     ordered.push_back(candidate);
-        computeDistributionCharts(run, group, ordered);
+        distributionStages = [run, group, schema, order, ordered] {
+            computeDistributions(run, group, schema, order);
+            computeDistributionCharts(run, group, ordered);
+        };
     } else {
         run->task->distributionsProgress()->setCompletedUnitCount(run->task->distributionsProgress()->totalUnitCount());
         run->task->chartsProgress()->setCompletedUnitCount(run->task->chartsProgress()->totalUnitCount());
     }
+    // The first rows are what the user waits for: the other stages (the value
+    // counts and charts keep every engine thread busy) start once the preview
+    // is read, then run side by side.
+    computePreview(run, group, [run, group, distributionStages = std::move(distributionStages)] {
+        computeShape(run, group);
+        if (distributionStages)
+            distributionStages();
+    });
     group->notify(nullptr, [run] { finish(run); });
 }
 
-void FrameComputation::computePreview(const ComputeRunPtr& run, const WorkGroup::Ptr& group)
+void FrameComputation::computePreview(const ComputeRunPtr& run, const WorkGroup::Ptr& group, std::function<void()> then)
 {
-    group->run([run] {
+    group->run([run, then = std::move(then)] {
         SignpostInterval interval(PointOfInterest::computePreview);
         if (run->controllerAlive()) {
             try {
@@ -279,6 +288,8 @@ void FrameComputation::computePreview(const ComputeRunPtr& run, const WorkGroup:
         }
         interval.end();
         run->task->previewProgress()->setCompletedUnitCount(1);
+        if (then)
+            then(); // enters the group before this stage leaves it
     });
 }
 

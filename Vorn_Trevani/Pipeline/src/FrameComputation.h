@@ -74,7 +74,9 @@ public:
     static void finish(const ComputeRunPtr& run);
 
     // Workers of the stages; each leaves `group` when done.
-    static void computePreview(const ComputeRunPtr& run, const WorkGroup::Ptr& group);
+    // `then` runs on the preview's worker once the preview is read (or
+    // failed), before the preview stage leaves the group.
+    static void computePreview(const ComputeRunPtr& run, const WorkGroup::Ptr& group, std::function<void()> then = {});
     static void computeShape(const ComputeRunPtr& run, const WorkGroup::Ptr& group);
     static void computeDistributions(const ComputeRunPtr& run, const WorkGroup::Ptr& group, const Schema& schema,
         const std::vector<std::string>& order);

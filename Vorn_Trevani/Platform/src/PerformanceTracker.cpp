@@ -6,7 +6,8 @@
 #include <memory>
 #include <mutex>
 
-VORN_LOGGING_CATEGORY(lcPointsOfInterest, "PointsOfInterest")
+// Off unless asked for (QT_LOGGING_RULES): intervals are for profiling.
+Q_LOGGING_CATEGORY(lcPointsOfInterest, "com.vorntrevani.macos.PointsOfInterest", QtInfoMsg)
 
 namespace vorn {
 
