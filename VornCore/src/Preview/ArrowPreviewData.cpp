@@ -2,6 +2,8 @@
 
 #include "VornCore/Errors/VornError.h"
 
+#include "Values/UtcCalendar.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -56,44 +58,14 @@ std::string decimalText(double value)
     return text;
 }
 
-// Proleptic Gregorian civil date of a day count since 1970-01-01.
-void civilFromDays(int64_t days, int64_t& year, unsigned& month, unsigned& day)
-{
-    days += 719468;
-    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const auto dayOfEra = static_cast<unsigned>(days - era * 146097);
-    const unsigned yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const unsigned mp = (5 * dayOfYear + 2) / 153;
-    day = dayOfYear - (153 * mp + 2) / 5 + 1;
-    month = mp < 10 ? mp + 3 : mp - 9;
-    year = static_cast<int64_t>(yearOfEra) + era * 400 + (month <= 2 ? 1 : 0);
-}
-
+// The shared UTC texts ("yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss"); an instant
+// outside 64-bit seconds reads as its number.
 std::string formatUtc(double seconds, bool withTime)
 {
-    const double floored = std::floor(seconds);
-    if (!std::isfinite(floored) || std::fabs(floored) > 1e15)
+    int64_t whole = 0;
+    if (!detail::wholeSecondsSince1970(seconds, whole))
         return shortestText(seconds);
-    const auto whole = static_cast<int64_t>(floored);
-    int64_t days = whole / 86400;
-    int64_t rest = whole % 86400;
-    if (rest < 0) {
-        rest += 86400;
-        --days;
-    }
-    int64_t year = 0;
-    unsigned month = 0;
-    unsigned day = 0;
-    civilFromDays(days, year, month, day);
-    char buffer[64];
-    if (withTime)
-        std::snprintf(buffer, sizeof buffer, "%04lld-%02u-%02u %02lld:%02lld:%02lld", static_cast<long long>(year), month,
-            day, static_cast<long long>(rest / 3600), static_cast<long long>(rest / 60 % 60),
-            static_cast<long long>(rest % 60));
-    else
-        std::snprintf(buffer, sizeof buffer, "%04lld-%02u-%02u", static_cast<long long>(year), month, day);
-    return buffer;
+    return withTime ? detail::utcDateTimeText(whole) : detail::utcDateText(whole);
 }
 
 // Seconds per raw unit of a timestamp format ("tss:", "tsm:", "tsu:", "tsn:").

@@ -39,17 +39,6 @@ DistributionChartDataPtr fetchChart(const PreviewEngine& engine, const AnalysisF
     return std::make_shared<const DistributionChartData>(std::move(binned));
 }
 
-void reportStageError(const ComputeRunPtr& run, const VornError& error)
-{
-    captureErrorLater(run->document, error);
-    FrameComputation::applyIfCurrent(run, [run, error](DataFrameController& controller, DataFrame&) {
-        if (run->task->progress()->isCancelled())
-            return;
-        run->failed = true;
-        FrameComputation::reportComputeError(controller, error);
-    });
-}
-
 void applyCounts(const ComputeRunPtr& run, const ValueCountsColumnPtr& column)
 {
     FrameComputation::applyIfCurrent(run, [column](DataFrameController& controller, DataFrame& frame) {
@@ -86,7 +75,7 @@ void FrameComputation::computeDistributions(const ComputeRunPtr& run, const Work
                 SignpostInterval call(PointOfInterest::getValueCounts);
                 results = run->engine->getAllValueCounts(*run->frame, run->credentials, run->recordLimit);
             } catch (...) {
-                reportStageError(run, currentErrorAsVornError());
+                FrameComputation::reportStageError(run, currentErrorAsVornError());
                 return;
             }
             if (!run->isCurrent())
@@ -111,7 +100,7 @@ void FrameComputation::computeDistributions(const ComputeRunPtr& run, const Work
                         if (column && run->isCurrent())
                             applyCounts(run, column);
                     } catch (...) {
-                        reportStageError(run, currentErrorAsVornError());
+                        FrameComputation::reportStageError(run, currentErrorAsVornError());
                     }
                 }
                 progress->addCompletedUnitCount(1);

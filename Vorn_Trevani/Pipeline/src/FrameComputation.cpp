@@ -250,6 +250,10 @@ void FrameComputation::schemaDidArrive(const ComputeRunPtr& run, const Schema& s
     // counts and charts keep every engine thread busy) start once the preview
     // is read, then run side by side.
     computePreview(run, group, [run, group, distributionStages = std::move(distributionStages)] {
+        // A computation the user cancelled (or a newer one superseded) asks
+        // the engine nothing more.
+        if (run->task->progress()->isCancelled() || !run->isCurrent())
+            return;
         computeShape(run, group);
         if (distributionStages)
             distributionStages();
@@ -276,14 +280,7 @@ void FrameComputation::computePreview(const ComputeRunPtr& run, const WorkGroup:
                     controller.postPreviewTypeDidChange();
                 });
             } catch (...) {
-                const VornError error = currentErrorAsVornError();
-                captureErrorLater(run->document, error);
-                applyIfCurrent(run, [run, error](DataFrameController& controller, DataFrame&) {
-                    if (run->task->progress()->isCancelled())
-                        return;
-                    run->failed = true;
-                    reportComputeError(controller, error);
-                });
+                reportStageError(run, currentErrorAsVornError());
             }
         }
         interval.end();
@@ -313,14 +310,7 @@ void FrameComputation::computeShape(const ComputeRunPtr& run, const WorkGroup::P
                 controller.postPreviewDidUpdate();
             });
         } catch (...) {
-            const VornError error = currentErrorAsVornError();
-            captureErrorLater(run->document, error);
-            applyIfCurrent(run, [run, error](DataFrameController& controller, DataFrame&) {
-                if (run->task->progress()->isCancelled())
-                    return;
-                run->failed = true;
-                reportComputeError(controller, error);
-            });
+            reportStageError(run, currentErrorAsVornError());
         }
     });
 }
@@ -349,6 +339,17 @@ void FrameComputation::finish(const ComputeRunPtr& run)
     if (!run->failed && !run->task->progress()->isCancelled())
         if (auto* advisories = frameAdvisories(run->document.data()))
             advisories->removeFrameError(frame->id(), ErrorSource::computeFrame);
+}
+
+void FrameComputation::reportStageError(const ComputeRunPtr& run, const VornError& error)
+{
+    captureErrorLater(run->document, error);
+    applyIfCurrent(run, [run, error](DataFrameController& controller, DataFrame&) {
+        if (run->task->progress()->isCancelled())
+            return;
+        run->failed = true;
+        reportComputeError(controller, error);
+    });
 }
 
 void FrameComputation::reportComputeError(DataFrameController& controller, const VornError& error)

@@ -83,6 +83,9 @@ public:
     static void computeDistributionCharts(const ComputeRunPtr& run, const WorkGroup::Ptr& group,
         const std::vector<std::pair<std::string, CastableType>>& candidates);
 
+    // Worker: a stage's failure goes to crash reporting and, while the run
+    // is current and not cancelled by the user, becomes the frame's error.
+    static void reportStageError(const ComputeRunPtr& run, const VornError& error);
     // Main thread: a failed stage becomes the frame's compute error.
     static void reportComputeError(DataFrameController& controller, const VornError& error);
     // Main thread: stores value counts and the bar charts built from them.
