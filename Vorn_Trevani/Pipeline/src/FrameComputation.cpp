@@ -209,6 +209,13 @@ void FrameComputation::schemaDidArrive(const ComputeRunPtr& run, const Schema& s
         return;
     }
     frame->schema = schema;
+    if (run->task->progress()->isCancelled()) {
+        // Cancelled between the schema and the stages: nothing more is asked.
+        frame->isLoadingPreview = false;
+        controller->postLoadingDidChange();
+        endEarly(run);
+        return;
+    }
 
     auto group = WorkGroup::create();
     std::function<void()> distributionStages;
@@ -265,7 +272,7 @@ void FrameComputation::computePreview(const ComputeRunPtr& run, const WorkGroup:
 {
     group->run([run, then = std::move(then)] {
         SignpostInterval interval(PointOfInterest::computePreview);
-        if (run->controllerAlive()) {
+        if (run->controllerAlive() && !run->task->progress()->isCancelled()) {
             try {
                 const FrameShape shape = run->engine->getShape(*run->frame, run->credentials);
                 const auto total = static_cast<int64_t>(
@@ -294,7 +301,7 @@ void FrameComputation::computeShape(const ComputeRunPtr& run, const WorkGroup::P
 {
     group->run([run] {
         SignpostInterval interval(PointOfInterest::computeShape);
-        if (!run->controllerAlive())
+        if (!run->controllerAlive() || run->task->progress()->isCancelled())
             return;
         try {
             const FrameShape shape = run->engine->getShape(*run->frame, run->credentials);
