@@ -36,7 +36,7 @@ std::string limitClause(int64_t limit, int64_t offset)
 
 std::string readParquetQuery(const std::string& path)
 {
-    return "SELECT * FROM read_parquet(" + quoteLiteral(path) + ")";
+    return "SELECT * FROM read_parquet(" + quoteFilePath(path) + ")";
 }
 
 namespace {
@@ -188,13 +188,8 @@ EngineFailure Request::failureOf(const EngineError& error, FailureContext contex
     if (m_task->isCancelled() || error.errorType() == DUCKDB_ERROR_INTERRUPT || message.starts_with("INTERRUPT"))
         return previewerror::cancelled();
 
-    // A listed file that is gone explains any failure (a restricted database
-    // reports it as an access error, having nothing to glob).
-    std::error_code ignored;
-    for (const std::string& file : m_files) {
-        if (!std::filesystem::exists(file, ignored))
-            return EngineFailure(errorcode::fileNotFound, message, {{"path", file}});
-    }
+    if (std::optional<EngineFailure> missing = missingFileFailure(m_files, message))
+        return *missing;
     if (m_refine)
         return m_refine(error);
     if (contains(message, "Permission denied")) {
@@ -230,10 +225,10 @@ DuckPreparedStatement Request::prepare(const QueryText& query, FailureContext co
     return prepared;
 }
 
-ResultChunksPtr Request::fetch(const QueryText& query, std::optional<uint64_t> valueColumns, bool withText,
+ResultChunksPtr Request::fetch(const QueryText& query, std::optional<uint64_t> expectedColumns, bool withText,
     FailureContext context) const
 {
-    return fetch(prepare(query, context), valueColumns, withText, context);
+    return fetch(prepare(query, context), expectedColumns, withText, context);
 }
 
 DuckResult Request::run(const DuckPreparedStatement& prepared, bool streaming, FailureContext context) const
@@ -288,7 +283,7 @@ void Request::stream(const QueryText& query,
     }
 }
 
-ResultChunksPtr Request::fetch(const DuckPreparedStatement& prepared, std::optional<uint64_t> valueColumns,
+ResultChunksPtr Request::fetch(const DuckPreparedStatement& prepared, std::optional<uint64_t> expectedColumns,
     bool withText, FailureContext context) const
 {
     DuckResult result = run(prepared, false, context);
@@ -296,7 +291,7 @@ ResultChunksPtr Request::fetch(const DuckPreparedStatement& prepared, std::optio
         // The rows keep the connection and its database (see ResultChunks::read).
         auto keepAlive = std::make_shared<const std::pair<std::shared_ptr<const DuckDatabase>, std::shared_ptr<DuckConnection>>>(
             m_database, m_connection);
-        ResultChunksPtr rows = ResultChunks::read(result, valueColumns, withText, keepAlive);
+        ResultChunksPtr rows = ResultChunks::read(result, expectedColumns, withText, keepAlive);
         checkCancelled();
         return rows;
     } catch (const EngineError& error) {
@@ -304,11 +299,13 @@ ResultChunksPtr Request::fetch(const DuckPreparedStatement& prepared, std::optio
     }
 }
 
-std::shared_ptr<const CSchema> Request::schemaOf(const QueryText& query) const
+std::shared_ptr<const CSchema> Request::schemaOf(const QueryText& query, std::optional<uint64_t> expectedColumns) const
 {
     const DuckPreparedStatement prepared = prepare(query, FailureContext::schema);
     std::vector<CSchemaItem> items;
     const uint64_t count = prepared.columnCount();
+    if (expectedColumns)
+        requireColumnCount(count, *expectedColumns);
     for (uint64_t i = 0; i < count; ++i) {
         CSchemaItem item;
         item.column = prepared.columnName(i);

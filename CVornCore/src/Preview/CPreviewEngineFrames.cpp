@@ -206,7 +206,7 @@ public:
     }
     void arrowSchema(ArrowSchema* out) const override
     {
-        const std::shared_ptr<const CSchema> schema = m_run.request.schemaOf({m_run.compiled.sql, m_run.compiled.parameters});
+        const std::shared_ptr<const CSchema> schema = m_run.request.schemaOf({m_run.compiled.sql, m_run.compiled.parameters}, m_run.columnCount());
         std::vector<duckdb_logical_type> types;
         std::vector<const char*> names;
         for (const CSchemaItem& item : schema->items()) {
@@ -227,7 +227,7 @@ public:
     }
     std::vector<std::string> frameTypes() const override
     {
-        return typesOf(m_run.request.schemaOf({m_run.compiled.sql, m_run.compiled.parameters}));
+        return typesOf(m_run.request.schemaOf({m_run.compiled.sql, m_run.compiled.parameters}, m_run.columnCount()));
     }
 
 private:
@@ -366,7 +366,7 @@ COutcome<std::shared_ptr<const CSchema>> CPreviewEngine::getSchema(const CFlowDa
 {
     return guarded<std::shared_ptr<const CSchema>>([&] {
         FrameRun run(*m_state, frame);
-        return run.request.schemaOf({run.compiled.sql, run.compiled.parameters});
+        return run.request.schemaOf({run.compiled.sql, run.compiled.parameters}, run.columnCount());
     });
 }
 

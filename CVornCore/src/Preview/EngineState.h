@@ -123,15 +123,17 @@ public:
     // Prepares `query` (binding everything, running nothing) and checks that
     // it is one SELECT.
     [[nodiscard]] DuckPreparedStatement prepare(const QueryText& query, FailureContext context) const;
-    // Runs `query` and keeps all its rows (see ResultChunks::read; no
-    // `valueColumns` takes them from the result).
-    [[nodiscard]] ResultChunksPtr fetch(const QueryText& query, std::optional<uint64_t> valueColumns, bool withText,
+    // Runs `query` and keeps all its rows (see ResultChunks::read, which
+    // checks them against `expectedColumns` when given).
+    [[nodiscard]] ResultChunksPtr fetch(const QueryText& query, std::optional<uint64_t> expectedColumns, bool withText,
         FailureContext context) const;
     // The same for a statement prepare() made.
-    [[nodiscard]] ResultChunksPtr fetch(const DuckPreparedStatement& prepared, std::optional<uint64_t> valueColumns,
+    [[nodiscard]] ResultChunksPtr fetch(const DuckPreparedStatement& prepared, std::optional<uint64_t> expectedColumns,
         bool withText, FailureContext context) const;
-    // The columns of a prepared `query`.
-    [[nodiscard]] std::shared_ptr<const CSchema> schemaOf(const QueryText& query) const;
+    // The columns of a prepared `query`, DuckDB's; with `expectedColumns`, a
+    // query of another number of columns fails (requireColumnCount).
+    [[nodiscard]] std::shared_ptr<const CSchema> schemaOf(const QueryText& query,
+        std::optional<uint64_t> expectedColumns = std::nullopt) const;
     // The single BIGINT of `query`'s first row.
     [[nodiscard]] int64_t scalar(const QueryText& query, FailureContext context) const;
     // Runs one statement that is not a SELECT (a COPY this engine wrote);
@@ -187,8 +189,8 @@ COutcome<T> guarded(Body&& body)
 [[nodiscard]] std::string wrapQuery(const std::string& sql, const std::string& select, const std::string& tail = {});
 // LIMIT `limit` (none below 0) OFFSET `offset` (when above 0).
 [[nodiscard]] std::string limitClause(int64_t limit, int64_t offset = 0);
-// Every row of the Parquet file at `path`; throws EngineFailure when the
-// path holds a NUL.
+// Every row of the Parquet file at `path`; throws EngineFailure when DuckDB
+// cannot name the path (quoteFilePath).
 [[nodiscard]] std::string readParquetQuery(const std::string& path);
 
 } // namespace cvorn

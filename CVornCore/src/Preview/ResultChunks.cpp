@@ -1,6 +1,7 @@
 #include "ResultChunks.h"
 
 #include "CVornCore/Duck/DuckTypeText.h"
+#include "CVornCore/Sql/EngineFailure.h"
 
 #include <algorithm>
 #include <cstring>
@@ -26,16 +27,32 @@ T fixedAt(duckdb_vector vector, uint64_t row)
 
 } // namespace
 
-std::shared_ptr<const ResultChunks> ResultChunks::read(DuckResult& result, std::optional<uint64_t> valueColumns,
+void requireColumnCount(uint64_t found, uint64_t expected)
+{
+    if (found != expected)
+        throw EngineFailure(errorcode::queryFailed,
+            "The query made " + std::to_string(found) + " columns where the frame has " + std::to_string(expected)
+                + ": a step makes columns it does not name (a custom column such as * or COLUMNS(*) expands into several)");
+}
+
+std::shared_ptr<const ResultChunks> ResultChunks::read(DuckResult& result, std::optional<uint64_t> expectedColumns,
     bool withText, std::shared_ptr<const void> keepAlive)
 {
     std::shared_ptr<ResultChunks> chunks(new ResultChunks());
     chunks->m_keepAlive = std::move(keepAlive);
     chunks->m_withText = withText;
     const uint64_t total = result.columnCount();
-    const uint64_t values = valueColumns.value_or(withText ? total / 2 : total);
-    if (total < values * (withText ? 2 : 1))
-        throw EngineError("the result lacks columns");
+    if (withText && total % 2 != 0)
+        throw EngineFailure(errorcode::queryFailed,
+            "The result has " + std::to_string(total) + " columns, which are no columns with their texts");
+    const uint64_t values = withText ? total / 2 : total;
+    if (expectedColumns)
+        requireColumnCount(values, *expectedColumns);
+    for (uint64_t i = values; withText && i < total; ++i) {
+        if (result.columnType(i) != DUCKDB_TYPE_VARCHAR)
+            throw EngineFailure(errorcode::queryFailed, "The text of the result's column " + std::to_string(i - values + 1)
+                    + " (\"" + result.columnName(i - values) + "\") is not text");
+    }
     for (uint64_t i = 0; i < values; ++i) {
         chunks->m_names.push_back(result.columnName(i));
         chunks->m_types.push_back(result.columnLogicalType(i));

@@ -25,15 +25,19 @@ namespace cvorn {
 
 class ResultChunks {
 public:
-    // Fetches every chunk of `result` (which must have succeeded). The first
-    // `valueColumns` columns are the data (nothing: all of them, or half of
-    // them with `withText`); with `withText` the result holds as many more
-    // columns, the VARCHAR text of each data column in order
-    // (SELECT *, COLUMNS(*)::VARCHAR …), which text() reads. `keepAlive`
-    // holds the connection (and its database) the result came from: DuckDB's
-    // Arrow conversion reads that connection's context, so it must outlive
-    // the rows. Throws EngineError when DuckDB reports a failure while fetching.
-    static std::shared_ptr<const ResultChunks> read(DuckResult& result, std::optional<uint64_t> valueColumns,
+    // Fetches every chunk of `result` (which must have succeeded). The data
+    // columns, their names and types are the result's own: all its columns,
+    // or with `withText` the first half, the second half being the VARCHAR
+    // text of each data column in order (SELECT *, COLUMNS(*)::VARCHAR …),
+    // which text() reads. `expectedColumns` is how many data columns the
+    // caller's query should make (a frame's columns as its compiler follows
+    // them); a result of another shape is never read: it throws EngineFailure
+    // (error.query.failed), as does a text column that is not VARCHAR.
+    // `keepAlive` holds the connection (and its database) the result came
+    // from: DuckDB's Arrow conversion reads that connection's context, so it
+    // must outlive the rows. Throws EngineError when DuckDB reports a failure
+    // while fetching.
+    static std::shared_ptr<const ResultChunks> read(DuckResult& result, std::optional<uint64_t> expectedColumns,
         bool withText, std::shared_ptr<const void> keepAlive);
 
     [[nodiscard]] uint64_t columnCount() const noexcept { return m_names.size(); }
@@ -83,5 +87,10 @@ private:
 };
 
 using ResultChunksPtr = std::shared_ptr<const ResultChunks>;
+
+// Throws EngineFailure (error.query.failed) when a query made `found` columns
+// where its caller expected `expected`: the compiler followed the frame's
+// columns differently from DuckDB, and no cell may then be read by position.
+void requireColumnCount(uint64_t found, uint64_t expected);
 
 } // namespace cvorn

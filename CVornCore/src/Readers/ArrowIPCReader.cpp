@@ -3,7 +3,7 @@
 #include "CVornCore/Sql/EngineFailure.h"
 
 #include "FlatBufferReader.h"
-#include "Utf8Validation.h"
+#include "Support/Utf8Validation.h"
 
 #include <lz4frame.h>
 #include <zstd.h>

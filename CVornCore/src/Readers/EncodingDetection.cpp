@@ -1,6 +1,6 @@
 #include "EncodingDetection.h"
 
-#include "Utf8Validation.h"
+#include "Support/Utf8Validation.h"
 
 namespace cvorn {
 

@@ -12,6 +12,7 @@
 #include "CVornCore/Records/CError.h"
 
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -95,5 +96,11 @@ public:
 private:
     CError m_error;
 };
+
+// error.file.not_found naming the first of `files` that is gone, or nothing
+// when all are there. A file deleted while its query ran explains whatever
+// DuckDB reported (a restricted database reports it as an access error).
+[[nodiscard]] std::optional<EngineFailure> missingFileFailure(const std::vector<std::string>& files,
+    const std::string& message);
 
 } // namespace cvorn
