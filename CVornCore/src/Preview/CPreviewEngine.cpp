@@ -2,6 +2,7 @@
 
 #include "CVornCore/Arrow/ArrowIPCStreamWriter.h"
 #include "CVornCore/Duck/DuckTypeText.h"
+#include "CVornCore/Sql/FrameQueryCompiler.h"
 #include "CVornCore/Sql/ParameterValue.h"
 #include "CVornCore/Sql/SqlQuoting.h"
 
@@ -213,6 +214,7 @@ EngineFailure Request::failureOf(const EngineError& error, FailureContext contex
 DuckPreparedStatement Request::prepare(const QueryText& query, FailureContext context) const
 {
     checkCancelled();
+    requirePreparableQuery(query.sql);
     DuckPreparedStatement prepared;
     try {
         prepared = DuckPreparedStatement(*m_connection, query.sql);
@@ -252,6 +254,7 @@ DuckResult Request::run(const DuckPreparedStatement& prepared, bool streaming, F
 void Request::execute(const QueryText& statement) const
 {
     checkCancelled();
+    requirePreparableQuery(statement.sql);
     DuckPreparedStatement prepared;
     try {
         prepared = DuckPreparedStatement(*m_connection, statement.sql);

@@ -45,9 +45,13 @@ std::string checkpointPath(const CPreviewEngine::State& state, uint64_t key)
 // that prefix with the size and modification time of every local file the
 // frame reads, and for remote tables this process's salt (their rows cannot
 // be fingerprinted, so no other run may reuse them). Every prefix reads the
-// same sources, so the frame tree is walked and its files examined once.
-// Empty when a local file cannot be examined.
-std::vector<uint64_t> pipelineKeys(const CFlowDataFrame& frame, uint64_t salt)
+// same sources, so the frame tree is walked and its files examined once, and
+// the prefixes' hashes are folded step after step as CFlowDataFrame::hash
+// folds them: the keys of a frame of any length cost in proportion to its
+// steps. `isCancelled`, when given, is asked as the steps are folded; a
+// cancel throws error.task.cancelled. Empty when a local file cannot be
+// examined.
+std::vector<uint64_t> pipelineKeys(const CFlowDataFrame& frame, uint64_t salt, const std::function<bool()>& isCancelled = {})
 {
     std::vector<uint64_t> fingerprints;
     bool usable = true;
@@ -66,8 +70,16 @@ std::vector<uint64_t> pipelineKeys(const CFlowDataFrame& frame, uint64_t salt)
     std::vector<uint64_t> keys;
     if (!usable)
         return keys;
-    for (size_t steps = 0; steps <= frame.transforms().size(); ++steps) {
-        uint64_t key = steps == frame.transforms().size() ? frame.hash() : prefixOf(frame, steps).hash();
+    const std::vector<CAnyTransform>& steps = frame.transforms();
+    keys.reserve(steps.size() + 1);
+    const uint64_t sourceHash = frame.source().hash();
+    uint64_t stepsSeed = 0;
+    for (size_t count = 0; count <= steps.size(); ++count) {
+        if (count > 0)
+            stablehash::combine(stepsSeed, steps[count - 1].hash());
+        if (isCancelled && count % 256 == 0 && isCancelled())
+            throw previewerror::cancelled();
+        uint64_t key = sourceHash ^ (stepsSeed << 1);
         for (uint64_t fingerprint : fingerprints)
             stablehash::combine(key, fingerprint);
         if (remote)
@@ -78,9 +90,10 @@ std::vector<uint64_t> pipelineKeys(const CFlowDataFrame& frame, uint64_t salt)
 }
 
 // The keys withCheckpoint needs: none when there are no checkpoints.
-std::vector<uint64_t> checkpointKeys(const CPreviewEngine::State& state, const CFlowDataFrame& frame)
+std::vector<uint64_t> checkpointKeys(const CPreviewEngine::State& state, const CFlowDataFrame& frame,
+    const std::function<bool()>& isCancelled = {})
 {
-    return state.checkpointsFolder.empty() ? std::vector<uint64_t>() : pipelineKeys(frame, state.sessionSalt);
+    return state.checkpointsFolder.empty() ? std::vector<uint64_t>() : pipelineKeys(frame, state.sessionSalt, isCancelled);
 }
 
 // The frame with its longest checkpointed prefix read from the checkpoint's
@@ -104,48 +117,91 @@ CFlowDataFrame withCheckpoint(const CPreviewEngine::State& state, const CFlowDat
 
 // --- Running a frame.
 
-// One frame request: the checkpointed frame, its task, the copies of its
-// sources, its database and its compiled query.
+// What a frame request needs of its frame: its rows, or only its columns
+// (then the segments of a long pipeline are stored without rows, LIMIT 0).
+enum class FrameNeed { rows, columns };
+
+// One frame request: its task, the checkpointed frame, the copies of its
+// sources, its database and its compiled query, and the tables holding the
+// segments of a long pipeline (FrameQueryCompiler), dropped when it ends.
 struct FrameRun {
-    CFlowDataFrame frame;
     Request request;
+    CFlowDataFrame frame;
     SourceCopyMap copies;
     CompiledFrameQuery compiled;
+    std::vector<std::string> segmentTables;
 
-    FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original)
-        : FrameRun(state, original, checkpointKeys(state, original))
+    FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original, FrameNeed need = FrameNeed::rows)
+        : FrameRun(state, original, nullptr, {}, need)
     {
     }
-    // `keys` are the original's pipelineKeys (or none). With a
+    // `keys` are the original's pipelineKeys (none: computed here). With a
     // `writableFolder` the run is an export task whose database may write
     // inside that folder.
-    FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original, const std::vector<uint64_t>& keys,
-        const std::string& writableFolder = {})
-        : frame(withCheckpoint(state, original, keys))
-        , request(state, original.id(),
-              writableFolder.empty() ? TaskRegistry::Kind::preview : TaskRegistry::Kind::export_)
+    FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original, const std::vector<uint64_t>* keys,
+        const std::string& writableFolder = {}, FrameNeed need = FrameNeed::rows)
+        : request(state, original.id(), writableFolder.empty() ? TaskRegistry::Kind::preview : TaskRegistry::Kind::export_)
+        , frame(withCheckpoint(state, original, keys ? *keys : checkpointKeys(state, original, isCancelled())))
     {
         copies = state.copies.prepare(frame, request.cancellation());
         request.open(frameSourcePaths(frame, &copies), writableFolder);
+        FrameQueryCompiler compiler(request.connection(), &state.csvLayouts, &copies);
+        compiler.setCancellation(isCancelled());
+        compiler.setMaterializer([this, need](const CompiledFrameQuery& segment) { return store(segment, need); });
         try {
-            compiled = FrameQueryCompiler(request.connection(), &state.csvLayouts, &copies).compile(frame);
+            compiled = compiler.compile(frame);
         } catch (const EngineFailure&) {
             request.checkCancelled();
             throw;
         }
         request.checkCancelled();
-        if (!compiled.remoteTables.empty())
-            throw EngineFailure(errorcode::connectionRemoteTableMissing,
-                "The frame reads a remote table that has not been loaded.", {{"table", compiled.remoteTables.front()}});
+        requireLoadedTables(compiled);
         const CompiledFrameQuery query = compiled;
         request.refineFailures([query](const EngineError& error) { return engineFailureFrom(error, query); });
     }
+    ~FrameRun()
+    {
+        // The rows read are the results' own: the tables can go now.
+        for (const std::string& table : segmentTables) {
+            try {
+                (void)request.connection().query("DROP TABLE IF EXISTS " + quoteIdentifier(table));
+            } catch (const EngineError&) {
+                // The connection goes with the request, and its tables with it.
+            }
+        }
+    }
+    FrameRun(const FrameRun&) = delete;
+    FrameRun& operator=(const FrameRun&) = delete;
 
     [[nodiscard]] QueryText wrapped(const std::string& select, const std::string& tail) const
     {
         return {wrapQuery(compiled.sql, select, tail), compiled.parameters};
     }
     [[nodiscard]] uint64_t columnCount() const { return compiled.columns.size(); }
+
+private:
+    [[nodiscard]] std::function<bool()> isCancelled() const { return request.cancellation().isCancelled; }
+
+    static void requireLoadedTables(const CompiledFrameQuery& query)
+    {
+        if (!query.remoteTables.empty())
+            throw EngineFailure(errorcode::connectionRemoteTableMissing,
+                "The frame reads a remote table that has not been loaded.", {{"table", query.remoteTables.front()}});
+    }
+
+    // Stores the rows of one segment of a long pipeline as a temporary table
+    // of the request's connection (private to it; DuckDB spills it to the
+    // database's private folder when it is large).
+    std::string store(const CompiledFrameQuery& segment, FrameNeed need)
+    {
+        requireLoadedTables(segment);
+        const std::string table = "__vorn_segment" + std::to_string(segmentTables.size() + 1);
+        request.execute({"CREATE TEMP TABLE " + quoteIdentifier(table) + " AS " + segment.sql
+                + (need == FrameNeed::columns ? "\nLIMIT 0" : ""),
+            segment.parameters});
+        segmentTables.push_back(table);
+        return table;
+    }
 };
 
 // The rows of the frame's first `limit` rows, through the preview caches
@@ -171,7 +227,7 @@ ResultChunksPtr previewRows(CPreviewEngine::State& state, const CFlowDataFrame& 
         const QueryText query{readParquetQuery(diskPath), {}};
         rows = read.fetch(read.prepare(query, FailureContext::schema), std::nullopt, false, FailureContext::data);
     } else {
-        FrameRun run(state, frame, keys);
+        FrameRun run(state, frame, &keys);
         rows = run.request.fetch(run.wrapped("*", limitClause(limit)), run.columnCount(), false, FailureContext::data);
         if (onDisk && state.parquet.write(*rows, diskPath)) {
             std::lock_guard lock(state.cacheMutex);
@@ -262,7 +318,7 @@ void writeCheckpoint(CPreviewEngine::State& state, const CFlowDataFrame& frame, 
     // some, HUGEINT or ENUM, as others) is not kept: a checkpoint must read
     // back exactly as the rows were.
     const PrivateFolder scratch(state.checkpointsFolder, ".checkpoint-");
-    FrameRun run(state, prefix, prefixKeys, scratch.path());
+    FrameRun run(state, prefix, &prefixKeys, scratch.path());
     const FrameWrite write(run, scratch.path());
     const std::string written = scratch.path() + "/checkpoint.parquet";
     write.copyTo(written, "(FORMAT parquet, COMPRESSION zstd)");
@@ -365,7 +421,7 @@ COutcome<std::shared_ptr<const CSchema>> CPreviewEngine::getSchema(const CFlowDa
     const CExternalCredentials&) const
 {
     return guarded<std::shared_ptr<const CSchema>>([&] {
-        FrameRun run(*m_state, frame);
+        FrameRun run(*m_state, frame, FrameNeed::columns);
         return run.request.schemaOf({run.compiled.sql, run.compiled.parameters}, run.columnCount());
     });
 }
@@ -434,7 +490,7 @@ COutcome<bool> CPreviewEngine::writeFrame(const CFlowDataFrame& frame, const std
     const std::function<void(const CFrameWrite&)>& write) const
 {
     return guarded<bool>([&] {
-        FrameRun run(*m_state, frame, checkpointKeys(*m_state, frame), folder);
+        FrameRun run(*m_state, frame, nullptr, folder);
         try {
             write(FrameWrite(run, folder));
         } catch (const EngineError& error) {

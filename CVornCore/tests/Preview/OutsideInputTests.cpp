@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CustomColumnsThatExpand,
         ExpandingExpression{"ColumnsStar", "COLUMNS(*)", "error.query.failed"},
         ExpandingExpression{"Star", "*", "error.query.failed"},
         ExpandingExpression{"ColumnsStarInAnExpression", "COLUMNS(*)::VARCHAR || 'x'", "error.query.failed"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ExpandingExpression>& row) { return std::string(row.param.name); });
 
 // --- Deeply nested JSON.
 
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DeeplyNestedJson,
         NestedJson{"GzippedJsonLines", "deep.jsonl.gz", 50000, false}, NestedJson{"ZstdJson", "deep.json.zst", 50000, false},
         NestedJson{"NoExtension", "deep", 50000, false},
         NestedJson{"ReadableDepth", "nested.json", 900, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<NestedJson>& row) { return std::string(row.param.name); });
 
 // --- File names.
 
@@ -168,7 +168,7 @@ TEST_F(OutsideInput, FileNamesDuckDBWouldReadAsPatternsOpen)
 TEST_F(OutsideInput, AFileWhoseNameIsNotUtf8Opens)
 {
     // Linux file names are bytes: Latin-1 "café" and a lone continuation byte.
-    for (const std::string name : {std::string("caf\xE9.csv"), std::string("x\x80y.parquet")}) {
+    for (const std::string& name : {std::string("caf\xE9.csv"), std::string("x\x80y.parquet")}) {
         SCOPED_TRACE(name);
         const std::string file = name.ends_with(".csv") ? writeText(name, "n\n7\n") : path(name);
         if (name.ends_with(".parquet"))

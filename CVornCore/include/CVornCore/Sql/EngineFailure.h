@@ -49,6 +49,7 @@ namespace cvorn {
     X(queryInvalidStep, "error.query.invalid_step")                              \
     X(queryInvalidSource, "error.query.invalid_source")                          \
     X(queryTooDeep, "error.query.too_deep")                                      \
+    X(queryTooLarge, "error.query.too_large")                                    \
     X(queryOutOfMemory, "error.query.out_of_memory")                             \
     X(typeConversionFailed, "error.type.conversion_failed")                      \
     X(taskCancelled, "error.task.cancelled")                                     \
