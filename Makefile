@@ -15,7 +15,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_DIR ?= $(CURDIR)/.cache/ccache
 export CCACHE_NOHASHDIR := true
 
-.PHONY: all deps configure build test run bench clean
+.PHONY: all deps configure build test run bench bench-pipelines clean
 
 all: build
 
@@ -45,6 +45,15 @@ bench: deps
 		-DCMAKE_CXX_COMPILER_LAUNCHER=ccache $(CMAKE_ARGS)
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-bench
 	@$(BENCH_DIR)/bench/vorn-bench $(BENCH_ARGS)
+
+# Frames of 10 to 10,000 steps over one small file (no data set to generate).
+bench-pipelines: deps
+	@cmake -S . -B $(BENCH_DIR) -G Ninja \
+		-DCMAKE_BUILD_TYPE=Release -DVORN_BUILD_BENCHMARKS=ON -DVORN_BUILD_TESTS=OFF \
+		-DCMAKE_C_COMPILER_LAUNCHER=ccache \
+		-DCMAKE_CXX_COMPILER_LAUNCHER=ccache $(CMAKE_ARGS)
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-bench-pipelines
+	@$(BENCH_DIR)/bench/vorn-bench-pipelines $(BENCH_ARGS)
 
 clean:
 	@rm -rf $(BUILD_DIR)
