@@ -15,7 +15,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_DIR ?= $(CURDIR)/.cache/ccache
 export CCACHE_NOHASHDIR := true
 
-.PHONY: all deps configure build test run bench bench-pipelines clean
+.PHONY: all deps configure build test run bench-configure bench bench-grid bench-remote bench-pipelines clean
 
 all: build
 
@@ -38,20 +38,29 @@ run: build
 	@if [ -x "$(APP)" ]; then exec "$(APP)"; \
 	else echo "The application is not built yet: this checkout has the core libraries and their tests only (make test)."; exit 1; fi
 
-bench: deps
+# The benchmarks build in Release in BENCH_DIR; each target runs one program.
+bench-configure: deps
 	@cmake -S . -B $(BENCH_DIR) -G Ninja \
 		-DCMAKE_BUILD_TYPE=Release -DVORN_BUILD_BENCHMARKS=ON -DVORN_BUILD_TESTS=OFF \
 		-DCMAKE_C_COMPILER_LAUNCHER=ccache \
 		-DCMAKE_CXX_COMPILER_LAUNCHER=ccache $(CMAKE_ARGS)
+
+bench: bench-configure
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-bench
 	@$(BENCH_DIR)/bench/vorn-bench $(BENCH_ARGS)
 
+# The table grid scrolling a million rows, painted offscreen.
+bench-grid: bench-configure
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-grid-bench
+	@$(BENCH_DIR)/bench/vorn-grid-bench $(BENCH_ARGS)
+
+# Remote tables: starts its own PostgreSQL server (see bench/README.md).
+bench-remote: bench-configure
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-remote-bench
+	@$(BENCH_DIR)/bench/vorn-remote-bench $(BENCH_ARGS)
+
 # Frames of 10 to 10,000 steps over one small file (no data set to generate).
-bench-pipelines: deps
-	@cmake -S . -B $(BENCH_DIR) -G Ninja \
-		-DCMAKE_BUILD_TYPE=Release -DVORN_BUILD_BENCHMARKS=ON -DVORN_BUILD_TESTS=OFF \
-		-DCMAKE_C_COMPILER_LAUNCHER=ccache \
-		-DCMAKE_CXX_COMPILER_LAUNCHER=ccache $(CMAKE_ARGS)
+bench-pipelines: bench-configure
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-bench-pipelines
 	@$(BENCH_DIR)/bench/vorn-bench-pipelines $(BENCH_ARGS)
 

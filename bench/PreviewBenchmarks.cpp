@@ -19,6 +19,7 @@
 // ANALYZE of both (the query our compiler makes, wrapped as the preview
 // wraps it, against the hand-written one).
 
+#include "AnalysisBenchmarks.h"
 #include "BareDuckDB.h"
 #include "BenchData.h"
 #include "FormatBenchmarks.h"
@@ -231,11 +232,16 @@ void explainBoth(const vorn::FlowDataFramePtr& frame, const std::string& sql, co
 int main(int argc, char** argv)
 {
     bool explain = false;
+    bool explainAnalyses = false;
     bool interleaving = false;
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--explain") == 0) {
             explain = true;
+            continue;
+        }
+        if (std::strcmp(argv[i], "--explain-profile") == 0) {
+            explainAnalyses = true;
             continue;
         }
         interleaving = interleaving || std::strstr(argv[i], "--benchmark_enable_random_interleaving") == argv[i];
@@ -266,6 +272,10 @@ int main(int argc, char** argv)
         const std::string csvSql = handWrittenPipeline("read_csv(" + cvorn::quoteLiteral(fixture.data.csvPath) + ")");
         const std::string firstRowsSql = handWrittenFirstRows(fixture.data.csvPath);
 
+        if (explainAnalyses) {
+            explainProfileCases(fixture.data, *fixture.engine, fixture.credentials, *fixture.duck);
+            return 0;
+        }
         if (explain) {
             explainBoth(parquetPipeline, parquetSql, *fixture.duck);
             explainBoth(csvPipeline, csvSql, *fixture.duck);
@@ -310,6 +320,8 @@ int main(int argc, char** argv)
             {"the same, file not seen yet", "FirstRows/CSV-1GB/VornFirstLook", "FirstRows/CSV-1GB/DuckDB", std::nullopt},
         };
         comparisons.insert(comparisons.end(), formatComparisons.begin(), formatComparisons.end());
+        for (auto& comparison : registerAnalysisBenchmarks(fixture.data, *fixture.engine, fixture.credentials, *fixture.duck))
+            comparisons.push_back(std::move(comparison));
         RatioReporter reporter(std::move(comparisons));
         benchmark::RunSpecifiedBenchmarks(&reporter);
         benchmark::Shutdown();

@@ -20,6 +20,19 @@
 #
 # The declared links are also what scripts/check-layers reads (from the
 # feature-links file written below), so the include check and the build agree.
+# The features named by a list of link targets ("VornTrevaniTabs",
+# "VornTrevaniDocumentTestSupport" → Tabs, Document), into <out>.
+function(vorn_linked_features out)
+  set(features "")
+  foreach(library IN LISTS ARGN)
+    if(library MATCHES "^VornTrevani(.+)$")
+      string(REGEX REPLACE "TestSupport$" "" feature "${CMAKE_MATCH_1}")
+      list(APPEND features "${feature}")
+    endif()
+  endforeach()
+  set(${out} "${features}" PARENT_SCOPE)
+endfunction()
+
 function(vorn_add_feature name)
   cmake_parse_arguments(ARG "" "" "DEPENDS;LIBS;PRIVATE_LIBS;TEST_LIBS" ${ARGN})
   set(dir "${CMAKE_CURRENT_SOURCE_DIR}/${name}")
@@ -44,13 +57,7 @@ function(vorn_add_feature name)
 
   # The declared links of every feature, one line each:
   # "<Name>: <dependency> ... | tests: <feature the tests link> ...".
-  set(test_features "")
-  foreach(library IN LISTS ARG_TEST_LIBS)
-    if(library MATCHES "^VornTrevani(.+)$")
-      string(REGEX REPLACE "TestSupport$" "" feature "${CMAKE_MATCH_1}")
-      list(APPEND test_features "${feature}")
-    endif()
-  endforeach()
+  vorn_linked_features(test_features ${ARG_TEST_LIBS})
   list(JOIN ARG_DEPENDS " " production)
   list(JOIN test_features " " for_tests)
   set_property(GLOBAL APPEND PROPERTY VORN_FEATURE_LINKS "${name}: ${production} | tests: ${for_tests}")
@@ -58,7 +65,8 @@ function(vorn_add_feature name)
   if(EXISTS "${dir}/tests/support")
     add_library(${target}TestSupport INTERFACE)
     target_include_directories(${target}TestSupport INTERFACE "${dir}/tests/support")
-    target_link_libraries(${target}TestSupport INTERFACE ${target} VornTrevaniTestSupport)
+    # The helpers may build on what the feature's own tests link.
+    target_link_libraries(${target}TestSupport INTERFACE ${target} VornTrevaniTestSupport ${ARG_TEST_LIBS})
   endif()
 
   if(VORN_BUILD_TESTS)
@@ -73,6 +81,63 @@ function(vorn_add_feature name)
       if(EXISTS "${dir}/tests/support")
         target_link_libraries(${target}Tests PRIVATE ${target}TestSupport)
       endif()
+    endif()
+  endif()
+endfunction()
+
+# The views of a feature: the folder Vorn_Trevani/<Name>/views/ holding
+#   include/VornTrevani/<Name>Views/*.h   its public headers
+#   src/                                 its widgets (and a resources.qrc, if any)
+#   tests/*.cpp                          its widget tests (one executable)
+#
+#   vorn_add_feature_views(<Name> [DEPENDS <module>...] [LIBS <target>...]
+#                          [TEST_LIBS <target>...])
+#
+# makes the Qt Widgets library VornTrevani<Name>Views over the feature's logic
+# library (when the feature has one). DEPENDS names other modules without the
+# VornTrevani prefix: features' logic ("Document") or views ("ControlsViews").
+# The tests run with the widget test main (a QApplication on the offscreen
+# platform, Qt warnings fail) and Qt Test's event simulation.
+function(vorn_add_feature_views name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;LIBS;TEST_LIBS" ${ARGN})
+  set(dir "${CMAKE_CURRENT_SOURCE_DIR}/${name}/views")
+  set(target "VornTrevani${name}Views")
+  if(NOT EXISTS "${dir}/include/VornTrevani/${name}Views")
+    message(FATAL_ERROR "vorn_add_feature_views(${name}): ${dir}/include/VornTrevani/${name}Views does not exist")
+  endif()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/src/*.cpp" "${dir}/src/*.h" "${dir}/include/*.h" "${dir}/src/*.qrc")
+  add_library(${target} ${sources})
+  set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
+  target_include_directories(${target} PUBLIC "${dir}/include" PRIVATE "${dir}/src")
+  set(modules "")
+  set(declared "")
+  if(TARGET VornTrevani${name})
+    list(APPEND modules "VornTrevani${name}")
+    list(APPEND declared "${name}")
+  endif()
+  foreach(dependency IN LISTS ARG_DEPENDS)
+    list(APPEND modules "VornTrevani${dependency}")
+    list(APPEND declared "${dependency}")
+  endforeach()
+  list(REMOVE_DUPLICATES modules)
+  list(REMOVE_DUPLICATES declared)
+  target_link_libraries(${target} PUBLIC Qt6::Widgets ${modules} ${ARG_LIBS})
+  vorn_set_warnings(${target})
+
+  vorn_linked_features(test_features ${ARG_TEST_LIBS})
+  list(JOIN declared " " production)
+  list(JOIN test_features " " for_tests)
+  set_property(GLOBAL APPEND PROPERTY VORN_FEATURE_LINKS "${name}Views: ${production} | tests: ${for_tests}")
+
+  if(VORN_BUILD_TESTS)
+    file(GLOB_RECURSE tests CONFIGURE_DEPENDS "${dir}/tests/*.cpp")
+    if(tests)
+      vorn_add_test(${target}Tests NO_GTEST_MAIN
+        SOURCES ${tests}
+        LIBS ${target} VornTrevaniWidgetTestSupport Qt6::Test ${ARG_TEST_LIBS}
+        PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+      set_target_properties(${target}Tests PROPERTIES AUTOMOC ON)
+      target_include_directories(${target}Tests PRIVATE "${dir}/tests")
     endif()
   endif()
 endfunction()

@@ -24,9 +24,13 @@ CLEAN_TREE = {
     "Vorn_Trevani/Charts/src/Chart.cpp": '#include "VornTrevani/Tabs/Tabs.h"\n',
     "Vorn_Trevani/app/src/Main.cpp": '#include "VornTrevani/Charts/Chart.h"\n#include "VornTrevani/App/Features.h"\n',
     "VornEditor/src/Editor.cpp": '#include "VornCore/Frame.h"\n#include <QString>\n',
+    "Vorn_Trevani/Tabs/views/src/TabStrip.cpp": '#include "VornTrevani/Tabs/Tabs.h"\n#include <QWidget>\n',
+    "Vorn_Trevani/Window/views/src/Window.cpp": '#include "VornTrevani/TabsViews/TabStrip.h"\n',
+    "Vorn_Trevani/Window/views/tests/WindowTests.cpp": '#include "VornTrevani/TestSupport/WidgetTest.h"\n',
     "build/Vorn_Trevani/generated.cpp": '#include <duckdb.h>\n',
 }
-LINKS = "Platform:  | tests: \nDocument: Platform | tests: \nTabs: Document | tests: Charts\nCharts: Tabs | tests: \n"
+LINKS = ("Platform:  | tests: \nDocument: Platform | tests: \nTabs: Document | tests: Charts\nCharts: Tabs | tests: \n"
+         "TabsViews: Tabs | tests: \nWindowViews: TabsViews | tests: \n")
 
 # (what, file, text planted at its end, what the failure line says)
 PLANTED = [
@@ -44,6 +48,10 @@ PLANTED = [
      '#include "VornTrevani/Charts/Chart.h"\n', "Tabs includes Charts, which it does not link"),
     ("the test support outside tests", "Vorn_Trevani/Tabs/src/Tabs.cpp",
      '#include "VornTrevani/TestSupport/TestSupport.h"\n', "includes the test support"),
+    ("a feature's logic including views", "Vorn_Trevani/Tabs/src/Tabs.cpp",
+     '#include "VornTrevani/TabsViews/TabStrip.h"\n', "Tabs includes TabsViews, a higher layer"),
+    ("views including views they do not link", "Vorn_Trevani/Tabs/views/src/TabStrip.cpp",
+     '#include "VornTrevani/WindowViews/Window.h"\n', "TabsViews includes WindowViews, which it does not link"),
     ("a feature the build does not declare", "Vorn_Trevani/Orphan/src/Orphan.cpp",
      '#include "VornTrevani/Document/Document.h"\n', "Orphan is not a declared feature"),
 ]

@@ -55,13 +55,25 @@ std::string exportTypeName(CExportType type)
 } // namespace
 
 COutcome<bool> CExportEngine::exportFrame(CFlowDataFrame frame, CAnyExportConfig config,
-    const CExternalCredentials&) const
+    const CExternalCredentials& credentials) const
 {
-    const auto* local = config.as<CLocalExportConfig>();
-    if (!local)
+    switch (config.exportType()) {
+    case CExportType::local:
+        break;
+    case CExportType::postgres:
+    case CExportType::clickHouse:
+    case CExportType::motherDuck:
+        // A new table written by the service's connector.
+        return m_previewEngine->exportFrameToRemoteTable(frame, config, credentials);
+    default:
         return COutcome<bool>::failure(EngineFailure(errorcode::exportUnsupportedDestination,
             "Exporting to " + exportTypeName(config.exportType()) + " is not available yet.")
                                            .error());
+    }
+    const auto* local = config.as<CLocalExportConfig>();
+    if (!local)
+        return COutcome<bool>::failure(
+            EngineFailure(errorcode::exportUnsupportedDestination, "The destination is not a file.").error());
     const std::string& destination = local->path;
     const fs::path parent = fs::path(destination).parent_path();
     std::error_code error;
@@ -77,7 +89,7 @@ COutcome<bool> CExportEngine::exportFrame(CFlowDataFrame frame, CAnyExportConfig
     }
     const std::string written = scratch->path() + "/export";
     const CAnyFormatConfig& format = local->format;
-    COutcome<bool> outcome = m_previewEngine->writeFrame(frame, scratch->path(), [&](const CFrameWrite& rows) {
+    COutcome<bool> outcome = m_previewEngine->writeFrame(frame, credentials, scratch->path(), [&](const CFrameWrite& rows) {
         switch (format.formatType()) {
         case CExportFormatType::parquet:
         case CExportFormatType::csv:

@@ -59,7 +59,7 @@ void bindOrFail(const DuckPreparedStatement& prepared, const std::vector<CAnyDBV
 
 // --- Databases.
 
-std::shared_ptr<const DuckDatabase> QueryDatabases::open(std::vector<std::string> files)
+std::shared_ptr<const QueryDatabase> QueryDatabases::open(std::vector<std::string> files)
 {
     // Each database has its own threads and memory limit: keep few.
     constexpr size_t kept = 4;
@@ -78,7 +78,7 @@ std::shared_ptr<const DuckDatabase> QueryDatabases::open(std::vector<std::string
         }
     }
     // Opened outside the lock: other requests need not wait for it.
-    std::shared_ptr<const DuckDatabase> database = openQueryDatabase(files);
+    std::shared_ptr<const QueryDatabase> database = openQueryDatabase(files);
     std::lock_guard lock(m_mutex);
     m_recent.emplace_front(std::move(key), database);
     while (m_recent.size() > kept)
@@ -158,7 +158,7 @@ void Request::open(const std::vector<std::string>& files, const std::string& wri
     m_files = files;
     m_database = writableFolder.empty() ? m_state.databases.open(files) : openQueryDatabase(files, {writableFolder + "/"});
     try {
-        m_connection = std::make_shared<DuckConnection>(*m_database);
+        m_connection = std::make_shared<DuckConnection>(m_database->database());
     } catch (const EngineError& error) {
         throw EngineFailure(errorcode::internalError, error.what());
     }
@@ -292,7 +292,7 @@ ResultChunksPtr Request::fetch(const DuckPreparedStatement& prepared, std::optio
     DuckResult result = run(prepared, false, context);
     try {
         // The rows keep the connection and its database (see ResultChunks::read).
-        auto keepAlive = std::make_shared<const std::pair<std::shared_ptr<const DuckDatabase>, std::shared_ptr<DuckConnection>>>(
+        auto keepAlive = std::make_shared<const std::pair<std::shared_ptr<const QueryDatabase>, std::shared_ptr<DuckConnection>>>(
             m_database, m_connection);
         ResultChunksPtr rows = ResultChunks::read(result, expectedColumns, withText, keepAlive);
         checkCancelled();

@@ -11,12 +11,16 @@
 #include "CVornCore/Sql/FrameQueryCompiler.h"
 #include "CVornCore/Sql/FrameQueryRunner.h"
 #include "CVornCore/Sql/FrameWalk.h"
+#include "CVornCore/Sql/RowLimitPushdown.h"
 #include "CVornCore/Sql/SqlQuoting.h"
 #include "CVornCore/Hashing/StableHash.h"
+
+#include "Connectors/RemoteServices.h"
 
 #include "ChunkStream.h"
 #include "EngineErrors.h"
 #include "EngineState.h"
+#include "FrameRun.h"
 
 #include "Support/PrivateFolder.h"
 
@@ -115,98 +119,98 @@ CFlowDataFrame withCheckpoint(const CPreviewEngine::State& state, const CFlowDat
     return frame;
 }
 
+} // namespace
+
 // --- Running a frame.
 
-// What a frame request needs of its frame: its rows, or only its columns
-// (then the segments of a long pipeline are stored without rows, LIMIT 0).
-enum class FrameNeed { rows, columns };
+FrameRun::FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original, const CExternalCredentials& credentials,
+    const FrameRunOptions& options)
+    : FrameRun(state, original, credentials, nullptr, options)
+{
+}
 
-// One frame request: its task, the checkpointed frame, the copies of its
-// sources, its database and its compiled query, and the tables holding the
-// segments of a long pipeline (FrameQueryCompiler), dropped when it ends.
-struct FrameRun {
-    Request request;
-    CFlowDataFrame frame;
-    SourceCopyMap copies;
-    CompiledFrameQuery compiled;
-    std::vector<std::string> segmentTables;
+FrameRun::FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original, const CExternalCredentials& credentials,
+    const std::vector<uint64_t>& keys, const FrameRunOptions& options)
+    : FrameRun(state, original, credentials, &keys, options)
+{
+}
 
-    FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original, FrameNeed need = FrameNeed::rows)
-        : FrameRun(state, original, nullptr, {}, need)
-    {
+FrameRun::FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original, const CExternalCredentials& credentials,
+    const std::vector<uint64_t>* keys, const FrameRunOptions& options)
+    : request(state, original.id(),
+          options.exportTask || !options.writableFolder.empty() ? TaskRegistry::Kind::export_
+                                                                : TaskRegistry::Kind::preview)
+    // The task runs from here, so a cancel reaches the hashing of a long pipeline too.
+    , frame(withCheckpoint(state, original, keys ? *keys : checkpointKeys(state, original, request.cancellation().isCancelled)))
+{
+    copies = state.copies.prepare(frame, request.cancellation());
+    request.open(frameSourcePaths(frame, &copies), options.writableFolder);
+    remoteTables = remoteTablesOf(frame, credentials, request.taskCancellation());
+    remoteScope.emplace(request.remoteTables(), request.connection().handle(), remoteTables);
+    if (options.rowsWanted && firstRowsComeFromFirstSourceRows(frame)) {
+        if (const auto binding = remoteTables->find(frame.source().InternalTableName()))
+            binding->setRowLimit(options.rowsWanted);
     }
-    // `keys` are the original's pipelineKeys (none: computed here). With a
-    // `writableFolder` the run is an export task whose database may write
-    // inside that folder.
-    FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original, const std::vector<uint64_t>* keys,
-        const std::string& writableFolder = {}, FrameNeed need = FrameNeed::rows)
-        : request(state, original.id(), writableFolder.empty() ? TaskRegistry::Kind::preview : TaskRegistry::Kind::export_)
-        , frame(withCheckpoint(state, original, keys ? *keys : checkpointKeys(state, original, isCancelled())))
-    {
-        copies = state.copies.prepare(frame, request.cancellation());
-        request.open(frameSourcePaths(frame, &copies), writableFolder);
-        FrameQueryCompiler compiler(request.connection(), &state.csvLayouts, &copies);
-        compiler.setCancellation(isCancelled());
-        compiler.setMaterializer([this, need](const CompiledFrameQuery& segment) { return store(segment, need); });
-        try {
-            compiled = compiler.compile(frame);
-        } catch (const EngineFailure&) {
-            request.checkCancelled();
-            throw;
-        }
+    FrameQueryCompiler compiler(request.connection(), &state.csvLayouts, &copies);
+    compiler.setCancellation(request.cancellation().isCancelled);
+    compiler.setMaterializer(
+        [this, columnsOnly = options.columnsOnly](const CompiledFrameQuery& segment) { return store(segment, columnsOnly); });
+    try {
+        compiled = compiler.compile(frame);
+    } catch (const EngineFailure&) {
         request.checkCancelled();
-        requireLoadedTables(compiled);
-        const CompiledFrameQuery query = compiled;
-        request.refineFailures([query](const EngineError& error) { return engineFailureFrom(error, query); });
+        // DuckDB rewords what the remote table function met: say it as it was.
+        if (auto remote = remoteTables->failure())
+            throw *remote;
+        throw;
     }
-    ~FrameRun()
-    {
-        // The rows read are the results' own: the tables can go now.
-        for (const std::string& table : segmentTables) {
-            try {
-                (void)request.connection().query("DROP TABLE IF EXISTS " + quoteIdentifier(table));
-            } catch (const EngineError&) {
-                // The connection goes with the request, and its tables with it.
-            }
+    request.checkCancelled();
+    const CompiledFrameQuery query = compiled;
+    request.refineFailures([query, tables = remoteTables](const EngineError& error) {
+        if (auto remote = tables->failure())
+            return *remote;
+        return engineFailureFrom(error, query);
+    });
+}
+
+FrameRun::~FrameRun()
+{
+    // The rows read are the results' own: the tables can go now.
+    for (const std::string& table : segmentTables) {
+        try {
+            (void)request.connection().query("DROP TABLE IF EXISTS " + quoteIdentifier(table));
+        } catch (const EngineError&) {
+            // The connection goes with the request, and its tables with it.
         }
     }
-    FrameRun(const FrameRun&) = delete;
-    FrameRun& operator=(const FrameRun&) = delete;
+}
 
-    [[nodiscard]] QueryText wrapped(const std::string& select, const std::string& tail) const
-    {
-        return {wrapQuery(compiled.sql, select, tail), compiled.parameters};
-    }
-    [[nodiscard]] uint64_t columnCount() const { return compiled.columns.size(); }
+std::string FrameRun::store(const CompiledFrameQuery& segment, bool columnsOnly)
+{
+    const std::string table = "__vorn_segment" + std::to_string(segmentTables.size() + 1);
+    request.execute({"CREATE TEMP TABLE " + quoteIdentifier(table) + " AS " + segment.sql + (columnsOnly ? "\nLIMIT 0" : ""),
+        segment.parameters});
+    segmentTables.push_back(table);
+    return table;
+}
 
-private:
-    [[nodiscard]] std::function<bool()> isCancelled() const { return request.cancellation().isCancelled; }
+QueryText FrameRun::wrapped(const std::string& select, const std::string& tail) const
+{
+    return {wrapQuery(compiled.sql, select, tail), compiled.parameters};
+}
 
-    static void requireLoadedTables(const CompiledFrameQuery& query)
-    {
-        if (!query.remoteTables.empty())
-            throw EngineFailure(errorcode::connectionRemoteTableMissing,
-                "The frame reads a remote table that has not been loaded.", {{"table", query.remoteTables.front()}});
-    }
+namespace {
 
-    // Stores the rows of one segment of a long pipeline as a temporary table
-    // of the request's connection (private to it; DuckDB spills it to the
-    // database's private folder when it is large).
-    std::string store(const CompiledFrameQuery& segment, FrameNeed need)
-    {
-        requireLoadedTables(segment);
-        const std::string table = "__vorn_segment" + std::to_string(segmentTables.size() + 1);
-        request.execute({"CREATE TEMP TABLE " + quoteIdentifier(table) + " AS " + segment.sql
-                + (need == FrameNeed::columns ? "\nLIMIT 0" : ""),
-            segment.parameters});
-        segmentTables.push_back(table);
-        return table;
-    }
-};
+// How many rows a request for `limit` rows from `offset` reads.
+uint64_t rowsWantedFor(int64_t limit, int64_t offset = 0)
+{
+    return uint64_t(std::max<int64_t>(limit, 0)) + uint64_t(std::max<int64_t>(offset, 0));
+}
 
 // The rows of the frame's first `limit` rows, through the preview caches
 // when `cache` is set.
-ResultChunksPtr previewRows(CPreviewEngine::State& state, const CFlowDataFrame& frame, int32_t limit, bool cache)
+ResultChunksPtr previewRows(CPreviewEngine::State& state, const CFlowDataFrame& frame, int32_t limit, bool cache,
+    const CExternalCredentials& credentials)
 {
     const std::vector<uint64_t> keys
         = cache ? pipelineKeys(frame, state.sessionSalt) : checkpointKeys(state, frame);
@@ -227,7 +231,7 @@ ResultChunksPtr previewRows(CPreviewEngine::State& state, const CFlowDataFrame& 
         const QueryText query{readParquetQuery(diskPath), {}};
         rows = read.fetch(read.prepare(query, FailureContext::schema), std::nullopt, false, FailureContext::data);
     } else {
-        FrameRun run(state, frame, &keys);
+        FrameRun run(state, frame, credentials, keys, FrameRunOptions{rowsWantedFor(limit)});
         rows = run.request.fetch(run.wrapped("*", limitClause(limit)), run.columnCount(), false, FailureContext::data);
         if (onDisk && state.parquet.write(*rows, diskPath)) {
             std::lock_guard lock(state.cacheMutex);
@@ -262,7 +266,8 @@ public:
     }
     void arrowSchema(ArrowSchema* out) const override
     {
-        const std::shared_ptr<const CSchema> schema = m_run.request.schemaOf({m_run.compiled.sql, m_run.compiled.parameters}, m_run.columnCount());
+        const std::shared_ptr<const CSchema> schema
+            = m_run.request.schemaOf({m_run.compiled.sql, m_run.compiled.parameters}, m_run.columnCount());
         std::vector<duckdb_logical_type> types;
         std::vector<const char*> names;
         for (const CSchemaItem& item : schema->items()) {
@@ -301,8 +306,8 @@ private:
 
 // Writes the checkpoint of the frame's first `steps` steps unless it exists.
 // `keys` are the frame's pipelineKeys.
-void writeCheckpoint(CPreviewEngine::State& state, const CFlowDataFrame& frame, const std::vector<uint64_t>& keys,
-    size_t steps)
+void writeCheckpoint(CPreviewEngine::State& state, const CFlowDataFrame& frame, const CExternalCredentials& credentials,
+    const std::vector<uint64_t>& keys, size_t steps)
 {
     if (state.checkpointsFolder.empty() || keys.empty())
         return;
@@ -318,7 +323,7 @@ void writeCheckpoint(CPreviewEngine::State& state, const CFlowDataFrame& frame, 
     // some, HUGEINT or ENUM, as others) is not kept: a checkpoint must read
     // back exactly as the rows were.
     const PrivateFolder scratch(state.checkpointsFolder, ".checkpoint-");
-    FrameRun run(state, prefix, &prefixKeys, scratch.path());
+    FrameRun run(state, prefix, credentials, prefixKeys, FrameRunOptions{std::nullopt, scratch.path()});
     const FrameWrite write(run, scratch.path());
     const std::string written = scratch.path() + "/checkpoint.parquet";
     write.copyTo(written, "(FORMAT parquet, COMPRESSION zstd)");
@@ -345,35 +350,35 @@ bool readsParquetDirectly(const CFlowDataFrame& frame)
 } // namespace
 
 COutcome<std::shared_ptr<CMaterializedFrame>> CPreviewEngine::previewFrame(const CFlowDataFrame& frame, int32_t limit,
-    const CExternalCredentials&) const
+    const CExternalCredentials& credentials) const
 {
     return guarded<std::shared_ptr<CMaterializedFrame>>([&] {
-        FrameRun run(*m_state, frame);
+        FrameRun run(*m_state, frame, credentials, FrameRunOptions{rowsWantedFor(limit)});
         return std::make_shared<CMaterializedFrame>(run.request.fetch(
             run.wrapped("*, COLUMNS(*)::VARCHAR", limitClause(limit)), run.columnCount(), true, FailureContext::data));
     });
 }
 
 COutcome<CArrowStreamResultHandle> CPreviewEngine::previewFrameAsArrow(const CFlowDataFrame& frame, int32_t limit,
-    const CExternalCredentials&, bool cachePreview) const
+    const CExternalCredentials& credentials, bool cachePreview) const
 {
     return guarded<CArrowStreamResultHandle>(
-        [&] { return makeStreamResult(previewRows(*m_state, frame, limit, cachePreview)); });
+        [&] { return makeStreamResult(previewRows(*m_state, frame, limit, cachePreview, credentials)); });
 }
 
 COutcome<CArrowIPCResultHandle> CPreviewEngine::previewFrameAsArrowIPC(const CFlowDataFrame& frame, int32_t limit,
-    const CExternalCredentials&, bool cachePreview) const
+    const CExternalCredentials& credentials, bool cachePreview) const
 {
     return guarded<CArrowIPCResultHandle>([&] {
-        return ipcResultOf(*previewRows(*m_state, frame, limit, cachePreview));
+        return ipcResultOf(*previewRows(*m_state, frame, limit, cachePreview, credentials));
     });
 }
 
 COutcome<CArrowStreamResultHandle> CPreviewEngine::previewFrameAsStreamingArrow(const CFlowDataFrame& frame,
-    int64_t offset, int64_t limit, const CExternalCredentials&) const
+    int64_t offset, int64_t limit, const CExternalCredentials& credentials) const
 {
     return guarded<CArrowStreamResultHandle>([&] {
-        FrameRun run(*m_state, frame);
+        FrameRun run(*m_state, frame, credentials, FrameRunOptions{rowsWantedFor(limit, offset)});
         return makeStreamResult(
             run.request.fetch(run.wrapped("*", limitClause(limit, offset)), run.columnCount(), false, FailureContext::data));
     });
@@ -399,7 +404,8 @@ COutcome<std::shared_ptr<CMaterializedColumn>> CPreviewEngine::previewCustomColu
         std::vector<CAnyTransform> steps = frame.transforms();
         steps.emplace_back(CCustomColumnTransform(name, CCastableType(), expression, {}, std::nullopt));
         const CFlowDataFrame withColumn(frame.id(), frame.name(), frame.source(), std::move(steps));
-        FrameRun run(*m_state, withColumn);
+        // No credentials come with this call: a remote table fails as missing them.
+        FrameRun run(*m_state, withColumn, CExternalCredentials(), FrameRunOptions{rowsWantedFor(limit)});
         // The rows [startIndex, endIndex) of the first `limit` rows.
         const int64_t first = std::clamp<int64_t>(startIndex, 0, std::max<int32_t>(limit, 0));
         const int64_t last = std::clamp<int64_t>(endIndex, first, std::max<int32_t>(limit, 0));
@@ -418,39 +424,40 @@ COutcome<std::shared_ptr<CMaterializedColumn>> CPreviewEngine::previewCustomColu
 }
 
 COutcome<std::shared_ptr<const CSchema>> CPreviewEngine::getSchema(const CFlowDataFrame& frame,
-    const CExternalCredentials&) const
+    const CExternalCredentials& credentials) const
 {
     return guarded<std::shared_ptr<const CSchema>>([&] {
-        FrameRun run(*m_state, frame, FrameNeed::columns);
+        FrameRun run(*m_state, frame, credentials, FrameRunOptions{std::nullopt, {}, false, true});
         return run.request.schemaOf({run.compiled.sql, run.compiled.parameters}, run.columnCount());
     });
 }
 
-COutcome<CFrameShape> CPreviewEngine::getFrameShape(const CFlowDataFrame& frame, const CExternalCredentials&) const
+COutcome<CFrameShape> CPreviewEngine::getFrameShape(const CFlowDataFrame& frame,
+    const CExternalCredentials& credentials) const
 {
     return guarded<CFrameShape>([&] {
-        FrameRun run(*m_state, frame);
+        FrameRun run(*m_state, frame, credentials);
         const int64_t rows = run.request.scalar(run.wrapped("count(*)", {}), FailureContext::data);
         return CFrameShape{rows, static_cast<int64_t>(run.columnCount())};
     });
 }
 
-void CPreviewEngine::createLocalCheckpoint(const CFlowDataFrame& frame, const CExternalCredentials&) const
+void CPreviewEngine::createLocalCheckpoint(const CFlowDataFrame& frame, const CExternalCredentials& credentials) const
 {
     (void)guarded<bool>([&] {
-        writeCheckpoint(*m_state, frame, checkpointKeys(*m_state, frame), frame.transforms().size());
+        writeCheckpoint(*m_state, frame, credentials, checkpointKeys(*m_state, frame), frame.transforms().size());
         return true;
     });
 }
 
-void CPreviewEngine::autoCreateCheckpoints(const CFlowDataFrame& frame, const CExternalCredentials&) const
+void CPreviewEngine::autoCreateCheckpoints(const CFlowDataFrame& frame, const CExternalCredentials& credentials) const
 {
     (void)guarded<bool>([&] {
         const std::vector<uint64_t> keys = checkpointKeys(*m_state, frame);
         // The source's rows first: every later edit of the pipeline reuses them.
         if (!frame.transforms().empty() && !readsParquetDirectly(frame))
-            writeCheckpoint(*m_state, frame, keys, 0);
-        writeCheckpoint(*m_state, frame, keys, frame.transforms().size());
+            writeCheckpoint(*m_state, frame, credentials, keys, 0);
+        writeCheckpoint(*m_state, frame, credentials, keys, frame.transforms().size());
         return true;
     });
 }
@@ -476,6 +483,32 @@ void CPreviewEngine::invalidateFrame(const CFlowDataFrame& frame) const
     }
 }
 
+COutcome<bool> CPreviewEngine::exportFrameToRemoteTable(const CFlowDataFrame& frame,
+    const CAnyExportConfig& destination, const CExternalCredentials& credentials) const
+{
+    return guarded<bool>([&] {
+        FrameRun run(*m_state, frame, credentials, FrameRunOptions{std::nullopt, {}, true});
+        const std::unique_ptr<RemoteService> service
+            = remoteServiceFor(destination, credentials, run.request.taskCancellation());
+        // Each column is cast to the type the service writes it from.
+        const std::shared_ptr<const CSchema> schema
+            = run.request.schemaOf({run.compiled.sql, run.compiled.parameters}, run.columnCount());
+        std::vector<RemoteColumn> columns;
+        std::string select;
+        for (const CSchemaItem& item : schema->items()) {
+            DuckLogicalType writable = service->writableType(item.original_type.handle());
+            select += (select.empty() ? "" : ", ") + std::string("CAST(") + quoteIdentifier(item.column) + " AS "
+                + duckTypeText(writable.handle()) + ") AS " + quoteIdentifier(item.column);
+            columns.push_back({item.column, std::move(writable)});
+        }
+        const std::unique_ptr<RemoteTableWriter> writer = service->createTable(remoteTableNameOf(destination), columns);
+        run.request.stream(run.wrapped(select, {}), [&](duckdb_data_chunk chunk, duckdb_arrow_options) { writer->write(chunk); });
+        run.request.checkCancelled();
+        writer->commit();
+        return true;
+    });
+}
+
 std::vector<std::string> CPreviewEngine::getExcelSheets(const std::string& path) const
 {
     // An unreadable workbook lists no sheets.
@@ -486,11 +519,11 @@ std::vector<std::string> CPreviewEngine::getExcelSheets(const std::string& path)
     }
 }
 
-COutcome<bool> CPreviewEngine::writeFrame(const CFlowDataFrame& frame, const std::string& folder,
-    const std::function<void(const CFrameWrite&)>& write) const
+COutcome<bool> CPreviewEngine::writeFrame(const CFlowDataFrame& frame, const CExternalCredentials& credentials,
+    const std::string& folder, const std::function<void(const CFrameWrite&)>& write) const
 {
     return guarded<bool>([&] {
-        FrameRun run(*m_state, frame, nullptr, folder);
+        FrameRun run(*m_state, frame, credentials, FrameRunOptions{std::nullopt, folder});
         try {
             write(FrameWrite(run, folder));
         } catch (const EngineError& error) {

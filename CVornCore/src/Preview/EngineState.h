@@ -11,6 +11,10 @@
 #include "CVornCore/Readers/SourceCopies.h"
 #include "CVornCore/Sql/CsvLayoutCache.h"
 #include "CVornCore/Sql/EngineFailure.h"
+#include "CVornCore/Sql/RestrictedDatabase.h"
+#include "Support/EngineCalls.h"
+
+#include "Connectors/RemoteTableFunction.h"
 
 #include "ParquetWriter.h"
 #include "ResultChunks.h"
@@ -36,21 +40,31 @@ struct QueryText {
 // Which generic code a DuckDB failure gets when nothing more specific fits.
 enum class FailureContext { schema, data };
 
-// The databases queries run on: in-memory, able to read exactly the listed
-// files and nothing else. Opened per set of files, the most recent few kept.
+// A database queries run on: in-memory, able to read exactly the listed
+// files and nothing else, and remote tables through the remote table
+// function, which reads the tables that `remoteTables` lists for the
+// connection running the query.
+struct QueryDatabase {
+    std::unique_ptr<RestrictedDatabase> restricted;
+    std::shared_ptr<RemoteTableRegistry> remoteTables;
+
+    [[nodiscard]] const DuckDatabase& database() const noexcept { return restricted->database(); }
+};
+
+// The query databases, opened per set of files, the most recent few kept.
 // Thread-safe.
 class QueryDatabases {
 public:
-    [[nodiscard]] std::shared_ptr<const DuckDatabase> open(std::vector<std::string> files);
+    [[nodiscard]] std::shared_ptr<const QueryDatabase> open(std::vector<std::string> files);
 
 private:
     std::mutex m_mutex;
-    std::list<std::pair<std::string, std::shared_ptr<const DuckDatabase>>> m_recent;
+    std::list<std::pair<std::string, std::shared_ptr<const QueryDatabase>>> m_recent;
 };
 
 // Opens one such database, which may also write inside `writableFolders`;
 // throws EngineFailure. (QueryDatabase.cpp)
-[[nodiscard]] std::shared_ptr<const DuckDatabase> openQueryDatabase(const std::vector<std::string>& files,
+[[nodiscard]] std::shared_ptr<const QueryDatabase> openQueryDatabase(const std::vector<std::string>& files,
     const std::vector<std::string>& writableFolders = {});
 
 struct CPreviewEngine::State {
@@ -69,6 +83,9 @@ struct CPreviewEngine::State {
     // Distinguishes this process's cache entries whose content cannot be
     // fingerprinted (remote tables): they are never reused by another run.
     uint64_t sessionSalt = 0;
+    // The zone time buckets are cut in (see CPreviewEngine::SetTimeZone).
+    mutable std::mutex timeZoneMutex;
+    std::string timeZone;
 
     // Previews kept in memory, newest first, and what each was read from.
     struct CachedPreview {
@@ -113,6 +130,13 @@ public:
     void open(const std::vector<std::string>& files, const std::string& writableFolder = {});
     // How work before open() sees a cancel of this request.
     [[nodiscard]] CopyCancellation cancellation() const;
+    // How remote requests the query makes see a cancel of this request.
+    [[nodiscard]] Cancellation taskCancellation() const { return m_task->cancellation(); }
+    // The registry of remote tables of the request's database (after open()).
+    [[nodiscard]] const std::shared_ptr<RemoteTableRegistry>& remoteTables() const noexcept
+    {
+        return m_database->remoteTables;
+    }
     Request(const Request&) = delete;
     Request& operator=(const Request&) = delete;
 
@@ -154,7 +178,7 @@ private:
     CPreviewEngine::State& m_state;
     std::vector<std::string> m_files;
     std::unique_ptr<TaskRegistry::Task> m_task;
-    std::shared_ptr<const DuckDatabase> m_database;
+    std::shared_ptr<const QueryDatabase> m_database;
     std::shared_ptr<DuckConnection> m_connection;
     std::function<EngineFailure(const EngineError&)> m_refine;
 
@@ -169,21 +193,6 @@ private:
 // The same as a result handle; throws EngineFailure
 // (error.arrow.conversion_failed) when they cannot be written.
 [[nodiscard]] CArrowIPCResultHandle ipcResultOf(const ResultChunks& rows);
-
-// Runs `body` and turns what it throws into a failed outcome: an
-// EngineFailure keeps its record, any other exception becomes
-// error.internal.failed with its message.
-template <class T, class Body>
-COutcome<T> guarded(Body&& body)
-{
-    try {
-        return COutcome<T>::success(body());
-    } catch (const EngineFailure& failure) {
-        return COutcome<T>::failure(failure.error());
-    } catch (const std::exception& error) {
-        return COutcome<T>::failure(EngineFailure(errorcode::internalError, error.what()).error());
-    }
-}
 
 // `sql` as a subquery: SELECT <select> FROM (<sql>) AS vorn_result <tail>.
 [[nodiscard]] std::string wrapQuery(const std::string& sql, const std::string& select, const std::string& tail = {});

@@ -5,12 +5,15 @@
 
 namespace cvorn {
 
-std::shared_ptr<const DuckDatabase> openQueryDatabase(const std::vector<std::string>& files,
+std::shared_ptr<const QueryDatabase> openQueryDatabase(const std::vector<std::string>& files,
     const std::vector<std::string>& writableFolders)
 {
     try {
-        auto restricted = std::make_shared<const RestrictedDatabase>(files, writableFolders);
-        return std::shared_ptr<const DuckDatabase>(restricted, &restricted->database());
+        auto database = std::make_shared<QueryDatabase>();
+        database->restricted = std::make_unique<RestrictedDatabase>(files, writableFolders);
+        database->remoteTables = std::make_shared<RemoteTableRegistry>();
+        registerRemoteTableFunction(database->restricted->connect(), database->remoteTables);
+        return database;
     } catch (const EngineError& error) {
         throw EngineFailure(errorcode::internalError, error.what());
     }

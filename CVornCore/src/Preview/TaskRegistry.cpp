@@ -6,7 +6,10 @@ TaskRegistry::Task::Task(TaskRegistry& registry, std::string frameId, Kind kind)
     : m_registry(registry)
 {
     std::lock_guard lock(registry.m_mutex);
-    m_entry = registry.m_entries.insert(registry.m_entries.end(), Entry{std::move(frameId), kind, nullptr, false});
+    Entry entry;
+    entry.frameId = std::move(frameId);
+    entry.kind = kind;
+    m_entry = registry.m_entries.insert(registry.m_entries.end(), std::move(entry));
 }
 
 TaskRegistry::Task::~Task()
@@ -27,6 +30,12 @@ bool TaskRegistry::Task::isCancelled() const
 {
     std::lock_guard lock(m_registry.m_mutex);
     return m_entry->cancelled;
+}
+
+Cancellation TaskRegistry::Task::cancellation() const
+{
+    std::lock_guard lock(m_registry.m_mutex);
+    return Cancellation(m_entry->flag);
 }
 
 int64_t TaskRegistry::activeCount() const
@@ -52,6 +61,7 @@ void TaskRegistry::cancelWhere(const std::function<bool(const Entry&)>& matches)
         if (!matches(entry))
             continue;
         entry.cancelled = true;
+        entry.flag->store(true);
         if (entry.connection)
             entry.connection->interrupt();
     }

@@ -5,11 +5,14 @@
 // connection its query runs on while it runs, and asks isCancelled() between
 // steps. Cancelling marks the task and interrupts its connection
 // (duckdb_interrupt), which makes a running query fail with an interrupt;
-// the request then reports error.task.cancelled. Thread-safe throughout: the
+// the request then reports error.task.cancelled. Work that waits outside
+// DuckDB (a remote server's answer) reads the task's Cancellation instead.
+// Thread-safe throughout: the
 // registry's lock also guards every interrupt against the connection being
 // detached (and destroyed) at the same time.
 
 #include "CVornCore/Duck/DuckDB.h"
+#include "Support/Cancellation.h"
 
 #include <atomic>
 #include <cstdint>
@@ -33,6 +36,8 @@ private:
         Kind kind = Kind::preview;
         const DuckConnection* connection = nullptr;
         bool cancelled = false;
+        // Mirrors `cancelled` for readers that must not take the lock.
+        std::shared_ptr<std::atomic<bool>> flag = std::make_shared<std::atomic<bool>>(false);
     };
 
 public:
@@ -48,6 +53,8 @@ public:
         // connection must stay alive until it is detached.
         void attach(const DuckConnection* connection);
         [[nodiscard]] bool isCancelled() const;
+        // The task's cancellation, for work that blocks outside DuckDB.
+        [[nodiscard]] Cancellation cancellation() const;
 
     private:
         TaskRegistry& m_registry;

@@ -3,7 +3,7 @@
 #include "CVornCore/Sql/EngineFailure.h"
 
 #include "FlatBufferReader.h"
-#include "Support/Utf8Validation.h"
+#include "Support/Utf8.h"
 
 #include <lz4frame.h>
 #include <zstd.h>
@@ -587,7 +587,7 @@ private:
                 continue;
             const auto begin = size_t(offsets[i]);
             const auto end = size_t(offsets[i + 1]);
-            if (!isValidUtf8(std::string_view(reinterpret_cast<const char*>(data.data) + begin, end - begin)))
+            if (!utf8::isValid(std::string_view(reinterpret_cast<const char*>(data.data) + begin, end - begin)))
                 malformed("column \"" + name + "\" holds text that is not UTF-8 (row " + std::to_string(i + 1) + ")");
         }
     }

@@ -1,6 +1,6 @@
 #include "EncodingDetection.h"
 
-#include "Support/Utf8Validation.h"
+#include "Support/Utf8.h"
 
 namespace cvorn {
 
@@ -24,7 +24,7 @@ std::string detectEncoding(std::string_view sample)
     // A sample cut inside a character is still UTF-8: drop up to three bytes at its end.
     std::string_view body = sample;
     for (int cut = 0; cut < 4 && !body.empty(); ++cut) {
-        if (isValidUtf8(body))
+        if (utf8::isValid(body))
             return "utf-8";
         if (sample.size() < encodingSampleBytes)
             break;

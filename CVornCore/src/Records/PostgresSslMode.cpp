@@ -28,6 +28,13 @@ std::optional<PostgresSslMode> postgresSslModeFromText(std::string_view text) no
     return std::nullopt;
 }
 
+PostgresSslMode postgresSslModeForConnection(std::string_view text) noexcept
+{
+    if (text.empty())
+        return PostgresSslMode::prefer;
+    return postgresSslModeFromText(text).value_or(PostgresSslMode::unknown);
+}
+
 std::string_view text(PostgresSslMode mode) noexcept
 {
     for (const auto& [name, value] : modes) {

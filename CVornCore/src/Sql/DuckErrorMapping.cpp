@@ -1,5 +1,7 @@
 #include "DuckErrorMapping.h"
 
+#include "Support/RemoteTableSql.h"
+
 #include <string_view>
 
 namespace cvorn::sqlcompile {
@@ -42,6 +44,18 @@ EngineFailure failureFromDuckError(const EngineError& error, const FailureContex
     if (!path.empty())
         details.emplace_back("path", path);
 
+    // The remote table function refuses a table its connection was not
+    // given, and a database without the function does not know its name.
+    if (!context.remoteTables.empty() && contains(message, remoteTableFunctionName)) {
+        std::string table = context.remoteTables.front();
+        for (const auto& each : context.remoteTables) {
+            if (contains(message, each))
+                table = each;
+        }
+        return EngineFailure(errorcode::connectionRemoteTableMissing, "The remote table is not available to this query",
+            {{"table", table}});
+    }
+
     if (error.errorType() == DUCKDB_ERROR_INTERRUPT)
         return EngineFailure(errorcode::taskCancelled, "The query was cancelled");
     if (std::optional<EngineFailure> missing = missingFileFailure(context.paths, message))
@@ -60,13 +74,6 @@ EngineFailure failureFromDuckError(const EngineError& error, const FailureContex
     case DUCKDB_ERROR_PARSER:
     case DUCKDB_ERROR_SYNTAX:
         return EngineFailure(errorcode::querySyntaxError, message);
-    case DUCKDB_ERROR_CATALOG:
-        for (const auto& table : context.remoteTables) {
-            if (contains(message, table))
-                return EngineFailure(errorcode::connectionRemoteTableMissing,
-                    "The copy of the remote table is not loaded", {{"table", table}});
-        }
-        break;
     case DUCKDB_ERROR_INVALID_INPUT:
     case DUCKDB_ERROR_BINDER:
         if (!path.empty() && (context.probedIsCsv || looksLikeCsvError(message)) && !looksLikeFileFormatError(message))

@@ -13,7 +13,7 @@ namespace cvorn::sqlcompile {
 struct FailureContext {
     // The local files the query reads.
     std::vector<std::string> paths;
-    // Copies of remote tables the query reads.
+    // The remote tables the query reads (their internal names).
     std::vector<std::string> remoteTables;
     // The file being probed, when the failure comes from reading one source.
     std::string probedPath;

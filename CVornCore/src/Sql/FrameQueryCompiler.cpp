@@ -9,6 +9,8 @@
 #include "StepCompiler.h"
 #include "UserQueryRewriter.h"
 
+#include "Support/RemoteTableSql.h"
+
 #include "CVornCore/Records/CJoinedFrameFlowSource.h"
 #include "CVornCore/Records/CLocalFlowSource.h"
 #include "CVornCore/Records/CUnionedFrameFlowSource.h"
@@ -249,11 +251,11 @@ private:
         } else if (const auto* query = source.as<CUserProvidedQuerySource>()) {
             compileUserQuery(*query, depth, cte, compiled);
         } else if (const std::string table = source.InternalTableName(); !table.empty()) {
-            // A remote table runs over its local copy, which the remote
-            // connector loads under this name before the query runs.
+            // A remote table is read by the remote table function, which
+            // finds it among the tables the request attached to its connection.
             if (std::find(m_remoteTables.begin(), m_remoteTables.end(), table) == m_remoteTables.end())
                 m_remoteTables.push_back(table);
-            compiled.ctes.insert(addCte(cte, "SELECT * FROM " + quoteIdentifier(table)));
+            compiled.ctes.insert(addCte(cte, remoteTableScanSql(table)));
             FailureContext context;
             context.remoteTables = {table};
             compiled.columns = probe(compiled.ctes, cte, context);

@@ -2,7 +2,7 @@
 
 #include "CVornCore/Sql/EngineFailure.h"
 
-#include "Support/Utf8Validation.h"
+#include "Support/Utf8.h"
 
 #include <vector>
 
@@ -40,7 +40,7 @@ DuckValue scalar(const CAnyDBValue& value)
         const std::string& text = value.getString();
         // DuckDB's texts are UTF-8; it throws its own exception through the
         // C API for other bytes.
-        if (!isValidUtf8(text))
+        if (!utf8::isValid(text))
             throw EngineFailure(errorcode::queryInvalidStep, "A text value of the frame is not valid UTF-8 text");
         return DuckValue(duckdb_create_varchar_length(text.data(), text.size()));
     }

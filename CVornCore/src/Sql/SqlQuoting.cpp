@@ -2,7 +2,7 @@
 
 #include "CVornCore/Sql/EngineFailure.h"
 
-#include "Support/Utf8Validation.h"
+#include "Support/Utf8.h"
 
 namespace cvorn {
 
@@ -32,7 +32,7 @@ std::string quoteLiteral(std::string_view text) { return quoted(text, '\'', "A t
 
 std::optional<std::string> literalFilePath(std::string_view path)
 {
-    if (!isValidUtf8(path))
+    if (!utf8::isValid(path))
         return std::nullopt;
     const bool pattern = path.find_first_of("*?[") != std::string_view::npos;
     if (!pattern)

@@ -192,12 +192,18 @@ TEST_F(ExportTest, CancelStopsTheExportAndLeavesNoFile)
     EXPECT_EQ(leftovers(), (std::vector<std::string>{"Checkpoints", "Prefetch"}));
 }
 
-TEST_F(ExportTest, RemoteDestinationsAreRefusedUntilTheirConnectorsExist)
+TEST_F(ExportTest, RemoteDestinationsReachTheirConnectorsOrAreRefused)
 {
-    const COutcome<bool> outcome = exporter->exportFrame(queryFrame("SELECT 1"),
+    // PostgreSQL's connector asks for the server's credentials first (their
+    // absence is its failure); Snowflake has no connector yet.
+    const COutcome<bool> postgres = exporter->exportFrame(queryFrame("SELECT 1"),
         CPostgresExportConfig("localhost", 5432, PostgresSslMode::require, "db", "public", "t"), credentials);
-    ASSERT_FALSE(outcome.isSuccess());
-    EXPECT_EQ(GetOutcomeError(outcome).code, "error.export.unsupported_destination");
+    ASSERT_FALSE(postgres.isSuccess());
+    EXPECT_EQ(GetOutcomeError(postgres).code, "error.credentials.missing");
+    const COutcome<bool> snowflake
+        = exporter->exportFrame(queryFrame("SELECT 1"), CSnowflakeExportConfig("acme", "db", "public", "t"), credentials);
+    ASSERT_FALSE(snowflake.isSuccess());
+    EXPECT_EQ(GetOutcomeError(snowflake).code, "error.export.unsupported_destination");
 }
 
 TEST_F(ExportTest, CheckpointOfAFrameReadsBackItsRows)

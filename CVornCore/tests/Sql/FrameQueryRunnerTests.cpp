@@ -1,9 +1,8 @@
 // Running compiled queries: cancellation, the mapping of DuckDB's failures to
-// typed errors, remote tables over their local copies, and parameter values.
+// typed errors, and parameter values.
 
 #include "Support/FrameQueryTestSupport.h"
 
-#include "CVornCore/Records/CPostgresFlowSource.h"
 #include "CVornCore/Records/CUserProvidedQuerySource.h"
 #include "CVornCore/Sql/ParameterValue.h"
 #include "CVornCore/Sql/SqlQuoting.h"
@@ -72,7 +71,8 @@ TEST_F(FrameQueryFailures, DuckDBFailuresBecomeTypedErrors)
         {"Conversion", EngineError("Conversion Error: Could not convert string 'x' to INT32", DUCKDB_ERROR_CONVERSION), errorcode::typeConversionFailed, ""},
         {"Memory", EngineError("Out of Memory Error: failed to allocate", DUCKDB_ERROR_OUT_OF_MEMORY), errorcode::queryOutOfMemory, ""},
         {"Parser", EngineError("Parser Error: syntax error at or near \"FROM\"", DUCKDB_ERROR_PARSER), errorcode::querySyntaxError, ""},
-        {"RemoteCopyMissing", EngineError("Catalog Error: Table with name postgres_00000000000000ab does not exist!", DUCKDB_ERROR_CATALOG), errorcode::connectionRemoteTableMissing, ""},
+        {"RemoteFunctionMissing", EngineError("Catalog Error: Table Function with name vorn_remote_table does not exist!", DUCKDB_ERROR_CATALOG), errorcode::connectionRemoteTableMissing, ""},
+        {"RemoteTableNotAttached", EngineError("Binder Error: The remote table postgres_00000000000000ab is not available to this query (vorn_remote_table)", DUCKDB_ERROR_BINDER), errorcode::connectionRemoteTableMissing, ""},
         {"OtherCatalog", EngineError("Catalog Error: Table with name t does not exist!", DUCKDB_ERROR_CATALOG), errorcode::queryFailed, ""},
         {"Binder", EngineError("Binder Error: No function matches upper(INTEGER)", DUCKDB_ERROR_BINDER), errorcode::queryFailed, ""},
     };
@@ -93,27 +93,6 @@ TEST_F(FrameQueryFailures, DuckDBFailuresBecomeTypedErrors)
     std::filesystem::remove(parquet);
     check({"GoneIsAnAccessError", EngineError("Permission Error: Cannot access file \"" + parquet + "\"", DUCKDB_ERROR_PERMISSION), errorcode::fileNotFound, parquet});
     check({"GoneAndInterrupted", EngineError("INTERRUPT Error: Interrupted!", DUCKDB_ERROR_INTERRUPT), errorcode::taskCancelled, ""});
-}
-
-TEST(FrameQueryRunner, ARemoteTableRunsOverItsLocalCopy)
-{
-    const CPostgresFlowSource source("S", "db.example", 5432, PostgresSslMode::require, "shop", "public", "orders");
-    const auto frame = frameOver(CAnyFlowSource(source));
-    const RestrictedDatabase database({});
-    const DuckConnection connection = database.connect();
-
-    try {
-        (void)FrameQueryCompiler(connection).compile(*frame);
-        ADD_FAILURE() << "compiled without the copy";
-    } catch (const EngineFailure& failure) {
-        EXPECT_EQ(failure.code(), errorcode::connectionRemoteTableMissing) << failure.what();
-        EXPECT_EQ(failure.detail("table"), source.InternalTableName());
-    }
-
-    (void)connection.query("CREATE TABLE " + quoteIdentifier(source.InternalTableName()) + " AS SELECT 7 AS total");
-    const CompiledFrameQuery query = FrameQueryCompiler(connection).compile(*frame);
-    EXPECT_EQ(query.remoteTables, std::vector<std::string>{source.InternalTableName()});
-    EXPECT_EQ(tableOf(runFrameQuery(connection, query)), (Table{{"total"}, {{"7"}}}));
 }
 
 TEST(FrameQueryRunner, CompiledQueryCarriesItsColumnsAndParameters)

@@ -10,8 +10,11 @@
 namespace vorn {
 
 // "disable", "allow", "prefer", "require", "verify-ca" or "verify-full", in
-// any ASCII letter case. Any other text, the empty one included, throws
-// VornError: a mistyped mode must not silently weaken the connection.
-[[nodiscard]] cvorn::PostgresSslMode toCPostgresSslMode(std::string_view sslMode);
+// any ASCII letter case, and the empty text as "prefer". Any other text
+// converts to cvorn::PostgresSslMode::unknown, which fails the connection
+// that uses it (naming the accepted modes) when that connection is made: a
+// mistyped mode never silently weakens a connection, and it stops nothing
+// but that connection. Never throws.
+[[nodiscard]] cvorn::PostgresSslMode toCPostgresSslMode(std::string_view sslMode) noexcept;
 
 } // namespace vorn

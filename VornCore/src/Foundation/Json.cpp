@@ -126,6 +126,17 @@ const Json& object(const Json& object, std::string_view key)
     return value;
 }
 
+std::vector<std::string> stringList(const Json& object, std::string_view key)
+{
+    const Json& entries = array(object, key);
+    const std::string what = "an entry of \"" + std::string(key) + "\"";
+    std::vector<std::string> out;
+    out.reserve(entries.size());
+    for (const Json& entry : entries)
+        out.push_back(asString(entry, what));
+    return out;
+}
+
 std::optional<std::string> optionalString(const Json& object, std::string_view key)
 {
     const Json* value = optionalMember(object, key);

@@ -15,13 +15,7 @@ namespace vorn::detail {
 // non-string entry fails with DecodingError.
 inline std::vector<std::string> readStringList(const Json& object, std::string_view key)
 {
-    const Json& array = json::array(object, key);
-    const std::string what = "an entry of \"" + std::string(key) + "\"";
-    std::vector<std::string> out;
-    out.reserve(array.size());
-    for (const Json& entry : array)
-        out.push_back(json::asString(entry, what));
-    return out;
+    return json::stringList(object, key);
 }
 
 // Every entry equal to `oldName` becomes `newName`; order is kept.

@@ -142,14 +142,16 @@ TEST(RemoteSourceConversion, SslModesAreReadInAnyLetterCase)
     }
 }
 
-TEST(RemoteSourceConversion, UnknownSslModeIsAnErrorNotPrefer)
+TEST(RemoteSourceConversion, AnUnknownSslModeConvertsToUnknownNotPrefer)
 {
-    for (const char* text : {"", "bogus", "verify_full", " prefer"}) {
+    // The connection made with it fails; the conversion itself never does.
+    for (const char* text : {"bogus", "verify_full", " prefer"}) {
         SCOPED_TRACE(text);
-        const VornError error = errorOf<VornError>(
-            [&] { (void)toCPostgresFlowSource(PostgresFlowSource(Uuid::random(), "h", 5432, text, "d", "s", "t")); });
-        EXPECT_NE(error.message().find("SSL mode"), std::string::npos) << error.message();
+        const auto record = toCPostgresFlowSource(PostgresFlowSource(Uuid::random(), "h", 5432, text, "d", "s", "t"));
+        EXPECT_EQ(record.sslMode(), cvorn::PostgresSslMode::unknown);
     }
+    EXPECT_EQ(toCPostgresFlowSource(PostgresFlowSource(Uuid::random(), "h", 5432, "", "d", "s", "t")).sslMode(),
+        cvorn::PostgresSslMode::prefer);
 }
 
 TEST(RemoteSourceConversion, PortsOutsideTheRecordRangeAreRejected)

@@ -87,12 +87,6 @@ struct RefusedKey {
 };
 
 const RefusedKey refusedKeys[] = {
-    {"unknown_ssl_mode",
-        [] { return withPostgres({{PostgresHostConfig{"h", 5432, "requir"}, PostgresCredentials{"u", secret}}}); },
-        "Unknown PostgreSQL SSL mode \"requir\""},
-    {"empty_ssl_mode",
-        [] { return withPostgres({{PostgresHostConfig{"h", 5432, ""}, PostgresCredentials{"u", secret}}}); },
-        "Unknown PostgreSQL SSL mode \"\""},
     {"postgres_port_too_large",
         [] { return withPostgres({{PostgresHostConfig{"h", 65536, "prefer"}, PostgresCredentials{"u", secret}}}); },
         "PostgreSQL port 65536"},
@@ -142,7 +136,32 @@ TEST(PostgresSslModeConversion, MapsTheSixModesIgnoringAsciiCase)
         EXPECT_EQ(static_cast<int32_t>(toCPostgresSslMode(text)), static_cast<int32_t>(mode));
     }
     EXPECT_EQ(static_cast<int32_t>(toCPostgresSslMode("verify-ca")), 4);
-    EXPECT_THROW((void)toCPostgresSslMode("preferred"), VornError);
+}
+
+TEST(PostgresSslModeConversion, AnEmptyModeIsPreferAndAnyOtherTextIsUnknown)
+{
+    EXPECT_EQ(toCPostgresSslMode(""), cvorn::PostgresSslMode::prefer);
+    for (const char* text : {"preferred", "requir", "verify_full", " prefer", "prefer "}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(toCPostgresSslMode(text), cvorn::PostgresSslMode::unknown);
+    }
+}
+
+// A stored credential whose SSL mode names no mode must not stop the
+// requests that do not use it: it converts, under a key no source matches.
+TEST(ExternalCredentials, ACredentialWithAnUnknownSslModeConvertsBesideTheOthers)
+{
+    const auto record = withPostgres({{PostgresHostConfig{"h", 5432, "requir"}, PostgresCredentials{"a", secret}},
+                                         {PostgresHostConfig{"h", 5432, ""}, PostgresCredentials{"b", secret}},
+                                         {PostgresHostConfig{"g", 5432, "require"}, PostgresCredentials{"c", secret}}})
+                            .toCExternalCredentials();
+    ASSERT_EQ(record.postgresCredentialsMap.size(), 3u);
+    EXPECT_EQ(record.postgresCredentialsMap.at(cvorn::CPostgresHostPort{"h", 5432, cvorn::PostgresSslMode::unknown}).user,
+        "a");
+    EXPECT_EQ(record.postgresCredentialsMap.at(cvorn::CPostgresHostPort{"h", 5432, cvorn::PostgresSslMode::prefer}).user,
+        "b");
+    EXPECT_EQ(record.postgresCredentialsMap.at(cvorn::CPostgresHostPort{"g", 5432, cvorn::PostgresSslMode::require}).user,
+        "c");
 }
 
 TEST(GoogleCredentials, EachFormConvertsToItsOwnPartAlone)

@@ -14,7 +14,25 @@ DocumentSheetsManager::DocumentSheetsManager(QObject* parent)
     : QObject(parent)
 {
     m_showAlertObserver = NotificationCenter::shared().addObserver(
-        NotificationNames::showAlert(), this, [this](const Notification& notification) { showAlert(notification.userInfo); });
+        NotificationNames::showAlert(), this, [this](const Notification& notification) {
+            if (isAboutThisDocument(notification.object))
+                showAlert(notification.userInfo);
+        });
+}
+
+bool DocumentSheetsManager::isAboutThisDocument(const QObject* poster) const
+{
+    // With several projects open every manager hears every "ShowAlert": only
+    // the poster's own document shows it. A poster without a document (or of
+    // a document that is gone) reaches no window.
+    const QObject* document = m_document.data();
+    if (!document)
+        return false;
+    for (const QObject* object = poster; object; object = object->parent()) {
+        if (object == document)
+            return true;
+    }
+    return false;
 }
 
 DocumentSheetsManager::~DocumentSheetsManager()
@@ -46,7 +64,15 @@ void DocumentSheetsManager::setSheetImportIsPresented(ImportExportToFileSheetSta
 
 void DocumentSheetsManager::setSheetExportIsPresented(bool value)
 {
+    if (!value)
+        m_sheetExportFrameId.reset();
     assignAndNotify(this, m_sheetExportIsPresented, value, &DocumentSheetsManager::sheetExportIsPresentedChanged);
+}
+
+void DocumentSheetsManager::presentExport(const Uuid& frameId)
+{
+    m_sheetExportFrameId = frameId;
+    setSheetExportIsPresented(true);
 }
 
 void DocumentSheetsManager::setSheetExportToFileIsPresented(ImportExportToFileSheetState value)

@@ -2,6 +2,7 @@
 
 #include "DocumentTestSupport.h"
 
+#include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentLayoutManager.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Document/DocumentSourcesManager.h"
@@ -126,14 +127,47 @@ TEST(DocumentSheetsManager, ShowAlertNeedsAStringTitleAndKeepsTheLatest)
     EXPECT_EQ(manager.sheetAlertItem()->message, std::optional<std::string>("Joins from different sources is not supported yet."));
 }
 
-TEST(DocumentSheetsManager, ObservesShowAlertFromAnyPosterOnTheApplicationsCentre)
+TEST(DocumentSheetsManager, ShowAlertReachesOnlyTheDocumentItWasPostedFor)
 {
-    QObject joinSheet;
-    const auto manager = std::make_unique<DocumentSheetsManager>();
-    NotificationCenter::shared().post(NotificationNames::showAlert(), &joinSheet,
-        {{NotificationKeys::title(), QStringLiteral("Cannot perform join")}});
-    ASSERT_TRUE(processEventsUntil([&] { return manager->sheetAlertItem().has_value(); }));
-    EXPECT_EQ(manager->sheetAlertItem()->title, "Cannot perform join");
+    // Two projects open: a sheet of the first one refuses a join.
+    Document first;
+    Document second;
+    QObject sheetOfFirst(&first);
+    struct Case {
+        const char* what;
+        QObject* poster;
+        bool first;
+        bool second;
+    };
+    const Case cases[] = {
+        {"the document itself", &first, true, false},
+        {"an object the document owns", &sheetOfFirst, true, false},
+        {"the other document", &second, false, true},
+        {"no object", nullptr, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        first.sheetsManager()->setSheetAlertItem(std::nullopt);
+        second.sheetsManager()->setSheetAlertItem(std::nullopt);
+        NotificationCenter::shared().post(NotificationNames::showAlert(), c.poster,
+            {{NotificationKeys::title(), QStringLiteral("Cannot perform join")}});
+        processEventsFor(30);
+        EXPECT_EQ(first.sheetsManager()->sheetAlertItem().has_value(), c.first);
+        EXPECT_EQ(second.sheetsManager()->sheetAlertItem().has_value(), c.second);
+    }
+}
+
+TEST(DocumentSheetsManager, ClosingTheExportSheetForgetsTheFrameItWasOpenedFor)
+{
+    DocumentSheetsManager manager;
+    const Uuid frame = Uuid::random();
+    manager.presentExport(frame);
+    EXPECT_TRUE(manager.sheetExportIsPresented());
+    EXPECT_EQ(manager.sheetExportFrameId(), std::optional<Uuid>(frame));
+    manager.setSheetExportIsPresented(false);
+    EXPECT_FALSE(manager.sheetExportFrameId().has_value());
+    manager.setSheetExportIsPresented(true);
+    EXPECT_FALSE(manager.sheetExportFrameId().has_value()) << "opened without a frame: the selection decides";
 }
 
 TEST(DocumentSourcesManager, AddsLaterAndDropsRepeatsByDescription)

@@ -1,24 +1,10 @@
 #include "VornTrevani/Platform/SearchWords.h"
 
-#include <QTextBoundaryFinder>
+#include "VornTrevani/Platform/Graphemes.h"
 
 namespace vorn {
 
 namespace {
-
-// The grapheme clusters of `text`, in order.
-std::vector<QString> characters(const QString& text)
-{
-    std::vector<QString> result;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype start = 0;
-    while (finder.toNextBoundary() != -1) {
-        const qsizetype end = finder.position();
-        result.push_back(text.mid(start, end - start));
-        start = end;
-    }
-    return result;
-}
 
 bool isSeparator(const QString& character)
 {
@@ -32,8 +18,8 @@ std::vector<SearchCharacter> searchWords(const QString& text)
     // Lower-casing may change a character's length (full case mapping), so
     // the written and the lower-cased text are walked side by side, character
     // by character, and the walk stops when either ends.
-    const std::vector<QString> written = characters(text);
-    const std::vector<QString> lowered = characters(text.toLower());
+    const std::vector<QString> written = graphemeClusters(text);
+    const std::vector<QString> lowered = graphemeClusters(text.toLower());
 
     std::vector<SearchCharacter> result;
     bool previousWasSeparator = false;

@@ -12,8 +12,11 @@
 // A sheet is limited to 1,048,576 rows and 16,384 columns: a frame over
 // that fails (error.export.too_many_rows, …) before anything is written.
 //
-// Remote destinations are refused (error.export.unsupported_destination)
-// until their connectors exist.
+// PostgreSQL and ClickHouse tables are written by their connectors
+// (CPreviewEngine::exportFrameToRemoteTable): the table appears whole or
+// not at all. MotherDuck fails with error.connection.motherduck_unsupported;
+// Athena, BigQuery and Snowflake are refused
+// (error.export.unsupported_destination) until their connectors exist.
 //
 // Threads: exports of several frames may run at once; CancelExportForFrame
 // may come from any thread while an export runs.

@@ -37,9 +37,15 @@
 // The folders are created by the caller (mode 0700); the engine only writes
 // files inside them and removes only the files it wrote.
 
+#include "CVornCore/Analyses/CAdvisory.h"
+#include "CVornCore/Analyses/CBinnedDistributionColumn.h"
+#include "CVornCore/Analyses/CColumnMatchResult.h"
+#include "CVornCore/Analyses/CProfileCase.h"
+#include "CVornCore/Analyses/CValueCountsColumn.h"
 #include "CVornCore/Records/CExternalCredentials.h"
 #include "CVornCore/Records/CFlowDataFrame.h"
 #include "CVornCore/Records/CLocalFlowSource.h"
+#include "CVornCore/Export/CExportConfig.h"
 #include "CVornCore/Preview/CArrowIPCResult.h"
 #include "CVornCore/Preview/CArrowStreamResult.h"
 #include "CVornCore/Preview/CFrameShape.h"
@@ -103,7 +109,8 @@ public:
         int64_t fromRow, int64_t limit) const;
     // The values of a custom-column expression (the frame's expression
     // language) named `name`, over the frame's first `limit` rows, for rows
-    // [startIndex, endIndex) of those.
+    // [startIndex, endIndex) of those. No credentials come with this call: a
+    // frame that reads a remote table fails with error.credentials.missing.
     [[nodiscard]] COutcome<std::shared_ptr<CMaterializedColumn>> previewCustomColumnResults(const CFlowDataFrame& frame,
         const std::string& expression, const std::string& name, int32_t limit, int32_t startIndex,
         int32_t endIndex) const;
@@ -128,14 +135,81 @@ public:
     // --- Writing a frame's rows to a file: the export engine's and the
     // checkpoints' one path.
     // Runs `write` with the frame's rows (CFrameWrite) as an export task of
-    // the frame, on a database that can read the frame's files and write
-    // only inside `folder` (which the caller made and removes). What `write`
-    // throws becomes the outcome's failure; CancelExportsForFrame and
-    // CancelAllTasks end it with error.task.cancelled.
-    [[nodiscard]] COutcome<bool> writeFrame(const CFlowDataFrame& frame, const std::string& folder,
-        const std::function<void(const CFrameWrite&)>& write) const;
+    // the frame, on a database that can read the frame's files (and remote
+    // tables, with `credentials`) and write only inside `folder` (which the
+    // caller made and removes). What `write` throws becomes the outcome's
+    // failure; CancelExportsForFrame and CancelAllTasks end it with
+    // error.task.cancelled.
+    [[nodiscard]] COutcome<bool> writeFrame(const CFlowDataFrame& frame, const CExternalCredentials& credentials,
+        const std::string& folder, const std::function<void(const CFrameWrite&)>& write) const;
     // Cancels the running writes (exports) of the frame; previews go on.
     void CancelExportsForFrame(const std::string& frameId) const;
+
+    // Writes the frame's rows into a new table at `destination`, with the
+    // credentials filed under its server, as an export task of the frame.
+    // The table appears whole or not at all: a failure, or a cancellation
+    // (CancelExportsForFrame, CancelAllTasks), leaves no table behind. A
+    // table of that name that exists already fails the export
+    // (error.export.table_exists). The value is always true.
+    // (`destination`: a PostgreSQL, ClickHouse or MotherDuck record; MotherDuck
+    // fails with error.connection.motherduck_unsupported.)
+    [[nodiscard]] COutcome<bool> exportFrameToRemoteTable(const CFlowDataFrame& frame,
+        const CAnyExportConfig& destination, const CExternalCredentials& credentials) const;
+
+    // --- Analyses. Each runs over every row of the frame, through the same
+    // compiled query, checkpoints and tasks as the previews (cancelled by
+    // frame alike). Columns are named exactly; a missing one fails with
+    // error.query.column_not_found, one whose type does not suit the
+    // analysis with error.type.unsupported_column, a bad number with
+    // error.query.invalid_argument (details in Sql/EngineFailure.h).
+
+    // The distinct values of `column` with their row counts, the most
+    // frequent first; at most `limit` of them (a negative limit: all), the
+    // result's `truncated` telling whether there were more.
+    [[nodiscard]] COutcome<std::shared_ptr<CValueCountsColumn>> previewValueCounts(const CFlowDataFrame& frame,
+        const std::string& column, int32_t limit, const CExternalCredentials& credentials) const;
+    // The same for every column, in the frame's column order.
+    [[nodiscard]] COutcome<std::vector<std::shared_ptr<CValueCountsColumn>>> previewAllValueCounts(
+        const CFlowDataFrame& frame, int32_t limit, const CExternalCredentials& credentials) const;
+    // Histogram and statistics of a numeric column, with a bin count of the
+    // engine's choosing (whole-number edges for integer columns).
+    [[nodiscard]] COutcome<std::shared_ptr<const CBinnedDistributionColumn>> getBinnedDistribution(
+        const CFlowDataFrame& frame, const std::string& column, const CExternalCredentials& credentials) const;
+    // The same with `binCount` equal-width bins from the minimum to the
+    // maximum (1…100000).
+    [[nodiscard]] COutcome<std::shared_ptr<const CBinnedDistributionColumn>> getBinnedDistributionWithBinCount(
+        const CFlowDataFrame& frame, const std::string& column, int32_t binCount,
+        const CExternalCredentials& credentials) const;
+    // Rows of a date or timestamp column per calendar bucket (0 year,
+    // 1 quarter, 2 month, 3 day, 4 hour), cut in the engine's time zone
+    // (see SetTimeZone). Values are the buckets' first instants
+    // (TIMESTAMP WITH TIME ZONE), in time order; NULLs are not counted.
+    [[nodiscard]] COutcome<std::shared_ptr<const CValueCountsColumn>> getTimeBucketedDistribution(
+        const CFlowDataFrame& frame, const std::string& column, int32_t granularity,
+        const CExternalCredentials& credentials) const;
+    // One profiling check as a small result table (see ProfileCaseKind).
+    [[nodiscard]] COutcome<std::shared_ptr<CMaterializedFrame>> executeProfileCase(const CFlowDataFrame& frame,
+        const CProfileCase& profileCase, const CExternalCredentials& credentials) const;
+    // The findings about one column (see CAdvisory), each with at most
+    // `limit` sample values.
+    [[nodiscard]] COutcome<CColumnAdvisoryResult> getAdvisories(const CFlowDataFrame& frame, const std::string& column,
+        int32_t limit) const;
+    // Suggested pairings of the columns of two frames for a union: the same
+    // name first, then the same name ignoring case, blanks and punctuation;
+    // unpaired columns of the first frame, then of the second, alone.
+    [[nodiscard]] COutcome<std::vector<ColumnMatchResult>> getUnionColumnMappingSuggestions(
+        const CFlowDataFrame& frame1, const CFlowDataFrame& frame2, const CExternalCredentials& credentials) const;
+    // The type a union gives `column1` of frame1 stacked over `column2` of frame2.
+    [[nodiscard]] COutcome<CCastableType> getFinalUnionType(const CFlowDataFrame& frame1,
+        const CFlowDataFrame& frame2, const std::string& column1, const std::string& column2,
+        const CExternalCredentials& credentials) const;
+
+    // The IANA time zone in which time buckets are cut ("Europe/Paris");
+    // the process's local zone (TZ, else /etc/localtime, else UTC) until set.
+    // A name DuckDB does not know fails the time distributions with
+    // error.query.invalid_argument.
+    void SetTimeZone(std::string zone);
+    [[nodiscard]] std::string timeZone() const;
 
     // --- Tasks.
     [[nodiscard]] int64_t GetActiveTaskCount() const;

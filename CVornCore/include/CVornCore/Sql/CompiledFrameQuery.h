@@ -30,8 +30,8 @@ struct CompiledFrameQuery {
     // Every local file the query reads, each once, in the order first met:
     // exactly what a RestrictedDatabase running it must allow.
     std::vector<std::string> sourcePaths;
-    // The local copies of remote tables the query reads (their
-    // InternalTableName), each once; whoever runs the query loads them first.
+    // The remote tables the query reads (their InternalTableName), each once;
+    // whoever runs the query attaches them to its connection first.
     std::vector<std::string> remoteTables;
     // The names of the result's columns, in order.
     std::vector<std::string> columns;

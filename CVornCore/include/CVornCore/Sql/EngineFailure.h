@@ -22,9 +22,12 @@ namespace cvorn {
 
 // Every code the engine produces, each once: X(name of its constant, code).
 // The category (second word) is one the core knows: file, csv, query, type,
-// task, connection, export, internal, and for the preview engine's stages
-// (learning the columns, fetching the rows, turning them into Arrow) schema,
-// materialization and arrow. A new code goes here, and its English text
+// task, connection, credentials, postgres, export, internal, and for the
+// preview engine's stages (learning the columns, fetching the rows, turning
+// them into Arrow) schema, materialization and arrow. The remote services'
+// failures carry the details "service", "host", "port" and "reason" (the
+// server's or driver's own words), and "table" or "database" where one is
+// named. A new code goes here, and its English text
 // into the core's error texts (VornCore/resources/ErrorTexts.json); a test
 // of the core checks that every code listed here has one.
 #define CVORN_ENGINE_ERROR_CODES(X)                                              \
@@ -52,8 +55,21 @@ namespace cvorn {
     X(queryTooLarge, "error.query.too_large")                                    \
     X(queryOutOfMemory, "error.query.out_of_memory")                             \
     X(typeConversionFailed, "error.type.conversion_failed")                      \
+    X(typeUnsupportedColumn, "error.type.unsupported_column")                    \
+    X(queryInvalidArgument, "error.query.invalid_argument")                      \
     X(taskCancelled, "error.task.cancelled")                                     \
     X(connectionRemoteTableMissing, "error.connection.remote_table_missing")     \
+    X(connectionFailed, "error.connection.failed")                               \
+    X(connectionInvalidSslMode, "error.connection.invalid_ssl_mode")             \
+    X(connectionQueryFailed, "error.connection.query_failed")                    \
+    X(connectionProtocolError, "error.connection.protocol_error")                \
+    X(connectionTableNotFound, "error.connection.table_not_found")               \
+    X(connectionServiceUnsupported, "error.connection.service_unsupported")      \
+    X(connectionMotherDuckUnsupported, "error.connection.motherduck_unsupported") \
+    X(credentialsMissing, "error.credentials.missing")                           \
+    X(credentialsRejected, "error.credentials.rejected")                         \
+    X(postgresDatabaseNotFound, "error.postgres.database_not_found")             \
+    X(exportTableExists, "error.export.table_exists")                            \
     X(internalError, "error.internal.failed")                                    \
     X(schemaFetchFailed, "error.schema.fetch_failed")                            \
     X(materializationFailed, "error.materialization.failed")                     \

@@ -36,7 +36,12 @@
 // a step naming a column its input lacks, a step or rule the compiler cannot
 // execute, a user query that is not exactly one SELECT, an unknown frame
 // reference, a custom-column expression that is not one expression, a
-// remote table whose local copy is not loaded (error.connection.remote_table_missing).
+// remote table that the connection's request did not attach
+// (error.connection.remote_table_missing).
+//
+// A remote table is read through the engine's remote table function
+// (vorn_remote_table), so binding the query asks the remote server for the
+// table's columns: the connection's request attaches its remote tables first.
 // Each failure names the frame ("frame_id", "frame_name") and, inside a
 // pipeline, the step ("step", 1-based, and "step_kind").
 //

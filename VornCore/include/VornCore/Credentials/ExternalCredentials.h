@@ -53,7 +53,8 @@ public:
     // key keep the value of the later one in key order. A key with no engine
     // form throws VornError, naming the field but never a secret: an AWS
     // account id or ClickHouse port below zero, a PostgreSQL port outside
-    // 0…65535, an SSL mode that toCPostgresSslMode refuses.
+    // 0…65535. An SSL mode that names no mode is not an error here: its key
+    // matches no source, and a connection made with it fails on its own.
     [[nodiscard]] cvorn::CExternalCredentials toCExternalCredentials() const;
 
 private:

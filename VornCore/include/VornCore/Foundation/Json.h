@@ -128,6 +128,8 @@ const Json& array(const Json& object, std::string_view key);
 const Json& object(const Json& object, std::string_view key);
 
 std::optional<std::string> optionalString(const Json& object, std::string_view key);
+// The array of strings under `key` (a non-string entry is a typeMismatch).
+std::vector<std::string> stringList(const Json& object, std::string_view key);
 std::optional<bool> optionalBoolean(const Json& object, std::string_view key);
 std::optional<int64_t> optionalInt64(const Json& object, std::string_view key);
 

@@ -17,6 +17,13 @@
 // once; the core adds no lock: the engine serialises what it must. Cancels
 // may come from any thread while other calls run.
 
+#include "VornCore/Analyses/Advisory.h"
+#include "VornCore/Analyses/AnalysisFrame.h"
+#include "VornCore/Analyses/BinnedDistributionColumn.h"
+#include "VornCore/Analyses/ProfileCase.h"
+#include "VornCore/Analyses/TimeValueCountsColumn.h"
+#include "VornCore/Analyses/UnionColumnMatchSuggestion.h"
+#include "VornCore/Analyses/ValueCountsColumn.h"
 #include "VornCore/Credentials/ExternalCredentials.h"
 #include "VornCore/Filters/FilterRule.h"
 #include "VornCore/Frame/FlowDataFrame.h"
@@ -90,6 +97,46 @@ public:
     // True when the last component of `url` ends in ".xlsx", compared
     // exactly (lower case, after the last dot).
     [[nodiscard]] static bool isXlsxWorkbook(const FileUrl& url);
+
+    // --- Analyses, over every row of the frame (see the engine's
+    // CPreviewEngine for what each computes). Failures are VornErrors with
+    // the engine's codes; a distribution the engine answers with nothing
+    // fails with "Could not fetch binned distributions for column: <name>".
+    [[nodiscard]] std::shared_ptr<MaterializedFrame> executeProfileCase(const FlowDataFrame& frame,
+        const ProfileCase& profileCase, const ExternalCredentials& externalCredentials) const;
+    [[nodiscard]] std::shared_ptr<MaterializedFrame> executeProfileCase(const AnalysisFrame& frame,
+        const ProfileCase& profileCase, const ExternalCredentials& externalCredentials) const;
+    [[nodiscard]] BinnedDistributionColumn getBinnedDistribution(const FlowDataFrame& frame, const std::string& column,
+        const ExternalCredentials& externalCredentials) const;
+    [[nodiscard]] BinnedDistributionColumn getBinnedDistribution(const AnalysisFrame& frame, const std::string& column,
+        const ExternalCredentials& externalCredentials) const;
+    // `binCount` must be 1…100000 (error.query.invalid_argument otherwise).
+    [[nodiscard]] BinnedDistributionColumn getBinnedDistributionWithBinCount(const FlowDataFrame& frame,
+        const std::string& column, int64_t binCount, const ExternalCredentials& externalCredentials) const;
+    [[nodiscard]] BinnedDistributionColumn getBinnedDistributionWithBinCount(const AnalysisFrame& frame,
+        const std::string& column, int64_t binCount, const ExternalCredentials& externalCredentials) const;
+    [[nodiscard]] TimeValueCountsColumn getTimeDistribution(const FlowDataFrame& frame, const std::string& column,
+        TimeBucketGranularity granularity, const ExternalCredentials& externalCredentials) const;
+    [[nodiscard]] TimeValueCountsColumn getTimeDistribution(const AnalysisFrame& frame, const std::string& column,
+        TimeBucketGranularity granularity, const ExternalCredentials& externalCredentials) const;
+    // At most `limit` values, the most frequent first (a negative limit: all).
+    [[nodiscard]] ValueCountsColumnPtr getValueCounts(const FlowDataFrame& frame, const std::string& column,
+        const ExternalCredentials& externalCredentials, int32_t limit) const;
+    [[nodiscard]] ValueCountsColumnPtr getValueCounts(const AnalysisFrame& frame, const std::string& column,
+        const ExternalCredentials& externalCredentials, int32_t limit) const;
+    [[nodiscard]] std::vector<ValueCountsColumnPtr> getAllValueCounts(const FlowDataFrame& frame,
+        const ExternalCredentials& externalCredentials, int32_t limit) const;
+    [[nodiscard]] std::vector<ValueCountsColumnPtr> getAllValueCounts(const AnalysisFrame& frame,
+        const ExternalCredentials& externalCredentials, int32_t limit) const;
+    // The findings about one column, each with at most `limit` sample values.
+    [[nodiscard]] std::vector<Advisory> getAdvisories(const FlowDataFrame& frame, const std::string& column,
+        int32_t limit) const;
+    [[nodiscard]] std::vector<Advisory> getAdvisories(const AnalysisFrame& frame, const std::string& column,
+        int32_t limit) const;
+    [[nodiscard]] std::vector<UnionColumnMatchSuggestion> getUnionColumnMappingSuggestions(const FlowDataFrame& frame1,
+        const FlowDataFrame& frame2, const ExternalCredentials& externalCredentials) const;
+    [[nodiscard]] CastableType getFinalUnionType(const FlowDataFrame& frame1, const FlowDataFrame& frame2,
+        const std::string& column1, const std::string& column2, const ExternalCredentials& externalCredentials) const;
 
     [[nodiscard]] bool hasActiveTasks() const;
     [[nodiscard]] int64_t totalActiveTasks() const;

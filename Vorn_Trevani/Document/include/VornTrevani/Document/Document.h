@@ -129,6 +129,11 @@ public:
     // Items to open in tabs as soon as the document has a window.
     std::vector<DocumentItemPtr> pendingOpenItems;
 
+    // The document's window and its content (weak; set by the window as it
+    // is built, none while the document has no window).
+    QPointer<QObject> windowController;
+    QPointer<QObject> viewController;
+
     // --- Dynamic frames.
     [[nodiscard]] const std::vector<DynamicFrameRecordPtr>& dynamicFrames() const noexcept { return m_dynamicFrames; }
     void setDynamicFrames(std::vector<DynamicFrameRecordPtr> frames);

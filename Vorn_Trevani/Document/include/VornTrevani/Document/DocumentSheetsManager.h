@@ -7,7 +7,10 @@
 // when it closes. Nothing prevents two states from being active at once.
 //
 // Created with every document and never stored. Observes "ShowAlert" on the
-// application's notification centre, from any poster, for its whole life.
+// application's notification centre for its whole life, and shows those whose
+// object is its document or an object the document owns (QObject parent
+// chain): posters name the document they act for, so that with several
+// projects open an alert reaches that project's window only.
 // Main thread only; showAlert may be called from any thread and moves to the
 // main thread itself.
 
@@ -65,7 +68,14 @@ public:
     [[nodiscard]] ImportExportToFileSheetState sheetImportIsPresented() const { return m_sheetImportIsPresented; }
     void setSheetImportIsPresented(ImportExportToFileSheetState value);
     [[nodiscard]] bool sheetExportIsPresented() const { return m_sheetExportIsPresented; }
+    // Closing the export sheet (false) also forgets the frame it was opened for.
     void setSheetExportIsPresented(bool value);
+    // The frame the export sheet was opened for (a tab's "Export..."); none:
+    // the sheet exports the selected tab's frame, else the single selected
+    // canvas item.
+    [[nodiscard]] const std::optional<Uuid>& sheetExportFrameId() const { return m_sheetExportFrameId; }
+    // Opens the export sheet for one frame.
+    void presentExport(const Uuid& frameId);
     [[nodiscard]] ImportExportToFileSheetState sheetExportToFileIsPresented() const { return m_sheetExportToFileIsPresented; }
     void setSheetExportToFileIsPresented(ImportExportToFileSheetState value);
     [[nodiscard]] bool sheetExportToAthenaIsPresented() const { return m_sheetExportToAthenaIsPresented; }
@@ -152,11 +162,14 @@ signals:
     void sheetImputeNullValuesItemChanged();
 
 private:
+    [[nodiscard]] bool isAboutThisDocument(const QObject* poster) const;
+
     QPointer<QObject> m_document;
     uint64_t m_showAlertObserver = 0;
     bool m_sheetGoToColumnIsPresented = false;
     ImportExportToFileSheetState m_sheetImportIsPresented = ImportExportToFileSheetState::none;
     bool m_sheetExportIsPresented = false;
+    std::optional<Uuid> m_sheetExportFrameId;
     ImportExportToFileSheetState m_sheetExportToFileIsPresented = ImportExportToFileSheetState::none;
     bool m_sheetExportToAthenaIsPresented = false;
     bool m_sheetExportToBigQueryIsPresented = false;

@@ -6,6 +6,8 @@
 //
 // Main thread only.
 
+#include "VornTrevani/Platform/NotificationName.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -26,5 +28,13 @@ public:
 };
 
 using FrameControllerPtr = std::shared_ptr<FrameController>;
+
+// What a frame's controller announces, with itself as object: its frame's
+// name, preview or data dictionary changed.
+namespace FrameControllerNotifications {
+VORN_NOTIFICATION_NAME(dataFrameNameDidChange, "dataFrameNameDidChange")
+VORN_NOTIFICATION_NAME(dataFramePreviewDidUpdate, "dataFramePreviewDidUpdate")
+VORN_NOTIFICATION_NAME(dataFrameDictionaryDidChange, "dataFrameDictionaryDidChange")
+} // namespace FrameControllerNotifications
 
 } // namespace vorn

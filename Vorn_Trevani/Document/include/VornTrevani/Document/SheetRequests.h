@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -101,14 +102,14 @@ struct MergeFramesColumn {
 enum class ErrorSource { computeFrame, computeFilters, computeCustomColumn, exportToFile };
 
 // The error sheet's request. The error is carried as its four user-visible
-// parts (code, domain, message, details) so that the request does not depend
-// on where the error came from.
+// parts (code, domain, message, details: the values its translated text fills
+// in) so that the request does not depend on where the error came from.
 struct SheetErrorItem {
     struct Error {
         std::string code;
         std::string domain;
         std::string message;
-        std::optional<std::string> details;
+        std::map<std::string, std::string> details;
     };
     Uuid id = Uuid::random();
     Uuid dataFrameId;

@@ -14,7 +14,10 @@
 #include <VornCore/Preview/FrameShape.h>
 #include <VornCore/Preview/Schema.h>
 
+#include <QMetaType>
+
 #include <map>
+#include <vector>
 #include <optional>
 #include <string>
 
@@ -59,4 +62,10 @@ struct VornEditorSchema {
     static VornEditorSchema fromJson(const Json& value);
 };
 
+// The payload of "updateVornEditorSchemas" (key "vornEditorSchemas"): the
+// schemas of a document's frames in item order.
+using VornEditorSchemaList = std::vector<VornEditorSchema>;
+
 } // namespace vorn
+
+Q_DECLARE_METATYPE(vorn::VornEditorSchemaList)

@@ -1,0 +1,54 @@
+#pragma once
+// A ClickHouse server as a RemoteService, over its HTTP interface
+// (ClickHouseQuery).
+//
+// Reading: the columns come from DESCRIBE TABLE; a scan is one SELECT of the
+// projected columns (LIMIT n when the request pushed a limit down) answered
+// in the Native format, whose blocks are decoded straight into DuckDB's
+// vectors (ChTypes.h, NativeFormat.h). Types the decoder does not read are
+// converted to text by the query itself.
+//
+// Writing: ClickHouse has no transactions, so the rows go into a new table
+// under a temporary name (a MergeTree table), in INSERT … FORMAT Native
+// batches, and the table is renamed to its name only once every row is in.
+// A failure or a cancellation drops the temporary table; a name that exists
+// is refused before anything is written.
+//
+// Each call is an HTTP request of its own; nothing stays open between calls.
+
+#include "ClickHouseQuery.h"
+
+#include "Connectors/RemoteService.h"
+
+#include <map>
+
+namespace cvorn {
+
+class ClickHouseService : public RemoteService {
+public:
+    ClickHouseService(ClickHouseServer server, Cancellation cancellation);
+
+    void testConnection() override;
+    std::vector<RemoteColumn> describeTable(const RemoteTableName& name) override;
+    std::unique_ptr<RemoteRowReader> scanTable(const RemoteTableName& name, const std::vector<size_t>& columns,
+        std::optional<uint64_t> rowLimit) override;
+    [[nodiscard]] DuckLogicalType writableType(duckdb_logical_type type) const override;
+    std::unique_ptr<RemoteTableWriter> createTable(const RemoteTableName& name,
+        const std::vector<RemoteColumn>& columns) override;
+
+private:
+    struct Column {
+        std::string name;
+        ChType type;
+    };
+    const std::vector<Column>& described(const RemoteTableName& name);
+
+    ClickHouseServer m_server;
+    Cancellation m_cancellation;
+    std::map<std::pair<std::string, std::string>, std::vector<Column>> m_described;
+};
+
+// `database`.`table`, each quoted.
+[[nodiscard]] std::string chQualifiedName(const RemoteTableName& name);
+
+} // namespace cvorn

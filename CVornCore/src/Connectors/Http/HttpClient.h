@@ -1,0 +1,73 @@
+#pragma once
+// One HTTP(S) request through libcurl, its answer read as a stream: the
+// transport every HTTP service shares (ClickHouse today; the cloud services
+// sign their requests and hand them to it).
+//
+// - The URL is assembled by libcurl's URL API from its parts, each part
+//   checked and every query value percent-encoded: a host or a name from a
+//   project file cannot change where the request goes.
+// - TLS verifies the peer and its host name, always. Trusted roots are the
+//   system's, or the file that the standard SSL_CERT_FILE variable names.
+// - Only http and https; redirects are not followed (they would carry the
+//   request's headers elsewhere).
+// - Headers may hold secrets: they are never logged and never part of an
+//   error text. Secrets never go into the URL.
+// - Every wait is short and checks the request's Cancellation.
+//
+// The body is read as it arrives (read()), so a large answer is never held
+// whole: the transfer pauses while the reader lags. One thread at a time.
+
+#include "Connectors/RemoteFailure.h"
+#include "Support/Cancellation.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace cvorn {
+
+struct HttpRequest {
+    std::string method = "GET";
+    bool useTls = false;
+    std::string host;
+    uint16_t port = 0;
+    std::string path = "/";
+    // Name and value, percent-encoded by the client.
+    std::vector<std::pair<std::string, std::string>> query;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+};
+
+class HttpResponse {
+public:
+    // Sends the request and waits for the answer's status line and headers.
+    // Throws EngineFailure (connectionFailed, naming `server`) when the
+    // server cannot be reached, TLS fails, or the request is cancelled.
+    HttpResponse(const HttpRequest& request, remotefailure::Server server, Cancellation cancellation);
+    ~HttpResponse();
+    HttpResponse(const HttpResponse&) = delete;
+    HttpResponse& operator=(const HttpResponse&) = delete;
+
+    [[nodiscard]] long status() const noexcept { return m_status; }
+
+    // Appends the next bytes of the body (at most `maximum`) to `out`; 0 at
+    // the end of the body. Throws EngineFailure.
+    size_t read(std::string& out, size_t maximum);
+    // The rest of the body, at most `limit` bytes (more is dropped).
+    [[nodiscard]] std::string readAll(size_t limit);
+
+private:
+    struct Transfer;
+    // Drives the transfer until `ready` holds or it ends.
+    template <class Ready>
+    void driveUntil(Ready&& ready);
+
+    std::unique_ptr<Transfer> m_transfer;
+    remotefailure::Server m_server;
+    Cancellation m_cancellation;
+    long m_status = 0;
+};
+
+} // namespace cvorn

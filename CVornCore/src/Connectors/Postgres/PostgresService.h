@@ -1,0 +1,55 @@
+#pragma once
+// A PostgreSQL server as a RemoteService, through libpq.
+//
+// Reading: the columns come from a zero-row SELECT (no rows are read); a
+// scan is one COPY (SELECT <columns> FROM <schema>.<table> [LIMIT n]) TO
+// STDOUT in binary format, decoded message by message straight into DuckDB's
+// vectors (PgTypes.h). Names are quoted by libpq; nothing else from outside
+// enters the SQL.
+//
+// Writing: one transaction creates the table and fills it with a binary
+// COPY … FROM STDIN; it commits only when every row is in, so a failure or a
+// cancellation leaves no table behind (the server rolls the transaction back
+// when the connection closes).
+//
+// One connection, opened on first use and kept for the next call while it is
+// clean. One thread at a time (RemoteService).
+
+#include "PgConnection.h"
+
+#include "Connectors/RemoteService.h"
+
+#include <map>
+#include <memory>
+
+namespace cvorn {
+
+class PostgresService : public RemoteService {
+public:
+    PostgresService(PostgresServer server, Cancellation cancellation);
+    ~PostgresService() override;
+
+    void testConnection() override;
+    std::vector<RemoteColumn> describeTable(const RemoteTableName& name) override;
+    std::unique_ptr<RemoteRowReader> scanTable(const RemoteTableName& name, const std::vector<size_t>& columns,
+        std::optional<uint64_t> rowLimit) override;
+    [[nodiscard]] DuckLogicalType writableType(duckdb_logical_type type) const override;
+    std::unique_ptr<RemoteTableWriter> createTable(const RemoteTableName& name,
+        const std::vector<RemoteColumn>& columns) override;
+
+    // The open connection (connecting first when there is none or the last
+    // one was left unclean).
+    PgConnection& connection();
+
+private:
+    struct Described;
+    const Described& described(const RemoteTableName& name);
+    [[nodiscard]] std::string qualifiedName(const RemoteTableName& name);
+
+    PostgresServer m_server;
+    Cancellation m_cancellation;
+    std::unique_ptr<PgConnection> m_connection;
+    std::map<std::pair<std::string, std::string>, std::shared_ptr<const Described>> m_described;
+};
+
+} // namespace cvorn

@@ -1,0 +1,100 @@
+#include "RemoteFailure.h"
+
+#include <utility>
+#include <vector>
+
+namespace cvorn::remotefailure {
+
+namespace {
+
+using Details = std::vector<std::pair<std::string, std::string>>;
+
+Details serverDetails(const Server& server, std::string_view reason = {})
+{
+    return {{"service", std::string(server.service)}, {"host", server.host}, {"port", std::to_string(server.port)},
+        {"reason", std::string(reason)}};
+}
+
+std::string where(const Server& server)
+{
+    return std::string(server.service) + " at " + server.host + ":" + std::to_string(server.port);
+}
+
+std::string withReason(std::string text, std::string_view reason)
+{
+    if (!reason.empty())
+        text += ": " + std::string(reason);
+    return text;
+}
+
+} // namespace
+
+EngineFailure connectionFailed(const Server& server, std::string_view reason)
+{
+    return EngineFailure(errorcode::connectionFailed, withReason("Could not connect to " + where(server), reason),
+        serverDetails(server, reason));
+}
+
+EngineFailure credentialsRejected(const Server& server, std::string_view reason)
+{
+    return EngineFailure(errorcode::credentialsRejected,
+        withReason(where(server) + " refused the user name or password", reason), serverDetails(server, reason));
+}
+
+EngineFailure credentialsMissing(const Server& server)
+{
+    return EngineFailure(errorcode::credentialsMissing, "No account holds the credentials of " + where(server),
+        serverDetails(server));
+}
+
+EngineFailure queryFailed(const Server& server, std::string_view reason)
+{
+    return EngineFailure(errorcode::connectionQueryFailed, withReason(where(server) + " refused the query", reason),
+        serverDetails(server, reason));
+}
+
+EngineFailure protocolError(const Server& server, std::string_view reason)
+{
+    return EngineFailure(errorcode::connectionProtocolError,
+        withReason(where(server) + " sent an answer this engine cannot read", reason), serverDetails(server, reason));
+}
+
+EngineFailure tableNotFound(const Server& server, std::string_view table, std::string_view reason)
+{
+    Details details = serverDetails(server, reason);
+    details.emplace_back("table", std::string(table));
+    return EngineFailure(errorcode::connectionTableNotFound,
+        withReason("The table " + std::string(table) + " was not found on " + where(server), reason),
+        std::move(details));
+}
+
+EngineFailure databaseNotFound(const Server& server, std::string_view database, std::string_view reason)
+{
+    Details details = serverDetails(server, reason);
+    details.emplace_back("database", std::string(database));
+    return EngineFailure(errorcode::postgresDatabaseNotFound,
+        withReason("The database " + std::string(database) + " does not exist on " + where(server), reason),
+        std::move(details));
+}
+
+EngineFailure tableExists(const Server& server, std::string_view table)
+{
+    Details details = serverDetails(server);
+    details.emplace_back("table", std::string(table));
+    return EngineFailure(errorcode::exportTableExists,
+        "A table named " + std::string(table) + " already exists on " + where(server), std::move(details));
+}
+
+EngineFailure serviceUnsupported(std::string_view service)
+{
+    return EngineFailure(errorcode::connectionServiceUnsupported,
+        std::string(service) + " tables cannot be read in this version", {{"service", std::string(service)}});
+}
+
+EngineFailure motherDuckUnsupported()
+{
+    return EngineFailure(errorcode::connectionMotherDuckUnsupported, "MotherDuck is not supported in this version",
+        {{"service", "MotherDuck"}});
+}
+
+} // namespace cvorn::remotefailure

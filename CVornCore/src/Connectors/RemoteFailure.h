@@ -1,0 +1,36 @@
+#pragma once
+// The failures every connector reports, built one way so that their codes
+// and details match across services. Messages name the server, database and
+// table, never a secret: a service's own error text is passed on only where
+// it cannot hold one (a driver's or server's message about a query or a
+// refused login).
+
+#include "CVornCore/Sql/EngineFailure.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace cvorn::remotefailure {
+
+// The server of a failure: its service's display name ("PostgreSQL"), host
+// and port.
+struct Server {
+    std::string_view service;
+    std::string host;
+    uint16_t port = 0;
+};
+
+[[nodiscard]] EngineFailure connectionFailed(const Server& server, std::string_view reason);
+[[nodiscard]] EngineFailure credentialsRejected(const Server& server, std::string_view reason);
+[[nodiscard]] EngineFailure credentialsMissing(const Server& server);
+[[nodiscard]] EngineFailure queryFailed(const Server& server, std::string_view reason);
+[[nodiscard]] EngineFailure protocolError(const Server& server, std::string_view reason);
+[[nodiscard]] EngineFailure tableNotFound(const Server& server, std::string_view table, std::string_view reason);
+[[nodiscard]] EngineFailure databaseNotFound(const Server& server, std::string_view database, std::string_view reason);
+[[nodiscard]] EngineFailure tableExists(const Server& server, std::string_view table);
+// A service this engine cannot reach yet; MotherDuck has its own failure.
+[[nodiscard]] EngineFailure serviceUnsupported(std::string_view service);
+[[nodiscard]] EngineFailure motherDuckUnsupported();
+
+} // namespace cvorn::remotefailure

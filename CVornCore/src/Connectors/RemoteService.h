@@ -1,0 +1,89 @@
+#pragma once
+// The seam between the engine and one remote service (a PostgreSQL server, a
+// ClickHouse server, later the HTTP services): everything a frame query, an
+// export or a connection test needs of it, whatever protocol it speaks.
+//
+// A RemoteService is made for one server or account with its credentials
+// already resolved (RemoteServices.h) and for one request: it may keep a
+// connection open between calls and it stops waiting on the network once the
+// request's Cancellation is set. Calls on one service come from one thread at
+// a time; a reader or writer it hands out is used by one thread at a time and
+// may outlive nothing but the service.
+//
+// Failures are thrown as EngineFailure with the engine's codes (RemoteFailure.h);
+// their texts never hold a password, key or token.
+
+#include "CVornCore/Duck/DuckDB.h"
+#include "CVornCore/Duck/DuckLogicalType.h"
+
+#include <duckdb.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cvorn {
+
+// Where a table lives inside its service. Services with two levels leave
+// `schema` empty (ClickHouse: database and table).
+struct RemoteTableName {
+    std::string database;
+    std::string schema;
+    std::string table;
+};
+
+// One column as the engine sees it: its name and the DuckDB type its values
+// are delivered in.
+struct RemoteColumn {
+    std::string name;
+    DuckLogicalType type;
+};
+
+// The rows of one scan, delivered batch by batch.
+class RemoteRowReader {
+public:
+    virtual ~RemoteRowReader() = default;
+    // Fills `chunk`, whose vectors are the scanned columns in the order the
+    // scan asked for, with up to duckdb_vector_size() rows; returns how many
+    // (and sets the chunk's size). 0 means the rows are all read. Abandoning a
+    // reader before the end stops the remote query.
+    virtual idx_t read(duckdb_data_chunk chunk) = 0;
+};
+
+// A new table being written. Nothing is visible under the table's name until
+// commit() returns; a writer destroyed before that (a failure, a
+// cancellation) leaves the service as it was.
+class RemoteTableWriter {
+public:
+    virtual ~RemoteTableWriter() = default;
+    // Appends the rows of `chunk`, whose columns are those the table was
+    // created with, in order.
+    virtual void write(duckdb_data_chunk chunk) = 0;
+    virtual void commit() = 0;
+};
+
+class RemoteService {
+public:
+    virtual ~RemoteService() = default;
+
+    // Connects and checks that the credentials are accepted.
+    virtual void testConnection() = 0;
+    // The table's columns, learnt without reading its rows.
+    virtual std::vector<RemoteColumn> describeTable(const RemoteTableName& name) = 0;
+    // Streams the columns at `columns` (positions in describeTable's list) of
+    // at most `rowLimit` rows, in the server's order.
+    virtual std::unique_ptr<RemoteRowReader> scanTable(const RemoteTableName& name, const std::vector<size_t>& columns,
+        std::optional<uint64_t> rowLimit) = 0;
+    // The DuckDB type a column of `type` is cast to before it is written (the
+    // service stores a few types its own way and the rest as text).
+    [[nodiscard]] virtual DuckLogicalType writableType(duckdb_logical_type type) const = 0;
+    // Starts writing a new table of these columns, whose types are writable
+    // types; the service picks its own type for each. Fails when the table
+    // exists.
+    virtual std::unique_ptr<RemoteTableWriter> createTable(const RemoteTableName& name,
+        const std::vector<RemoteColumn>& columns) = 0;
+};
+
+} // namespace cvorn

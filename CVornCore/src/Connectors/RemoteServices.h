@@ -1,0 +1,35 @@
+#pragma once
+// Which RemoteService serves a source's table or an export's destination,
+// with the credentials the request carries for its server (matched by the
+// server fields, as CExternalCredentials keys them). The request's copy of
+// those credentials lives in the service it makes, and with it dies.
+//
+// A service this engine cannot reach yet (Athena, BigQuery, Snowflake) and
+// MotherDuck fail when they are first used, with their own error.
+
+#include "RemoteService.h"
+#include "RemoteTableBinding.h"
+
+#include "CVornCore/Records/CAnyFlowSource.h"
+#include "CVornCore/Records/CExternalCredentials.h"
+#include "CVornCore/Records/CFlowDataFrame.h"
+#include "CVornCore/Export/CExportConfig.h"
+#include "Support/Cancellation.h"
+
+#include <memory>
+
+namespace cvorn {
+
+// The remote tables the frame and every frame it reads name, by internal
+// table name, each bound to its service (made on first use).
+[[nodiscard]] std::shared_ptr<RemoteTableSet> remoteTablesOf(const CFlowDataFrame& frame,
+    const CExternalCredentials& credentials, const Cancellation& cancellation);
+
+// The service and the table name of a remote export destination
+// (PostgreSQL, ClickHouse; MotherDuck and the services not built yet fail).
+// Throws EngineFailure.
+[[nodiscard]] std::unique_ptr<RemoteService> remoteServiceFor(const CAnyExportConfig& destination,
+    const CExternalCredentials& credentials, const Cancellation& cancellation);
+[[nodiscard]] RemoteTableName remoteTableNameOf(const CAnyExportConfig& destination);
+
+} // namespace cvorn

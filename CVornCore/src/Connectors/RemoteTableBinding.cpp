@@ -1,0 +1,147 @@
+#include "RemoteTableBinding.h"
+
+#include <utility>
+
+namespace cvorn {
+
+// A scan holding the service it runs on, which it gives back to the binding
+// when it is done with it.
+class RemoteTableBinding::ScanReader : public RemoteRowReader {
+public:
+    ScanReader(RemoteTableBinding& binding, std::unique_ptr<RemoteService> service,
+        std::unique_ptr<RemoteRowReader> reader)
+        : m_binding(binding)
+        , m_service(std::move(service))
+        , m_reader(std::move(reader))
+    {
+    }
+    ~ScanReader() override
+    {
+        // The reader stops its remote query first; only a service whose scan
+        // ran to its end is clean enough to serve another.
+        m_reader.reset();
+        if (m_finished)
+            m_binding.giveBack(std::move(m_service));
+    }
+
+    idx_t read(duckdb_data_chunk chunk) override
+    {
+        try {
+            const idx_t rows = m_reader->read(chunk);
+            m_finished = rows == 0;
+            return rows;
+        } catch (const EngineFailure& failure) {
+            m_binding.record(failure);
+            throw;
+        }
+    }
+
+private:
+    RemoteTableBinding& m_binding;
+    std::unique_ptr<RemoteService> m_service;
+    std::unique_ptr<RemoteRowReader> m_reader;
+    bool m_finished = false;
+};
+
+RemoteTableBinding::RemoteTableBinding(RemoteTableName name, ServiceFactory makeService)
+    : m_name(std::move(name))
+    , m_makeService(std::move(makeService))
+{
+}
+
+const std::vector<RemoteColumn>& RemoteTableBinding::columns()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_columns)
+            return *m_columns;
+    }
+    std::unique_ptr<RemoteService> service;
+    try {
+        service = takeService();
+        std::vector<RemoteColumn> columns = service->describeTable(m_name);
+        giveBack(std::move(service));
+        std::lock_guard lock(m_mutex);
+        if (!m_columns)
+            m_columns = std::move(columns);
+        return *m_columns;
+    } catch (const EngineFailure& failure) {
+        record(failure);
+        throw;
+    }
+}
+
+std::unique_ptr<RemoteRowReader> RemoteTableBinding::scan(const std::vector<size_t>& columns)
+{
+    try {
+        std::unique_ptr<RemoteService> service = takeService();
+        std::optional<uint64_t> limit;
+        {
+            std::lock_guard lock(m_mutex);
+            limit = m_rowLimit;
+        }
+        std::unique_ptr<RemoteRowReader> reader = service->scanTable(m_name, columns, limit);
+        return std::make_unique<ScanReader>(*this, std::move(service), std::move(reader));
+    } catch (const EngineFailure& failure) {
+        record(failure);
+        throw;
+    }
+}
+
+void RemoteTableBinding::setRowLimit(std::optional<uint64_t> rows)
+{
+    std::lock_guard lock(m_mutex);
+    m_rowLimit = rows;
+}
+
+void RemoteTableBinding::record(const EngineFailure& failure)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_failure)
+        m_failure = failure;
+}
+
+std::optional<EngineFailure> RemoteTableBinding::failure() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_failure;
+}
+
+std::unique_ptr<RemoteService> RemoteTableBinding::takeService()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_idle)
+            return std::move(m_idle);
+    }
+    return m_makeService();
+}
+
+void RemoteTableBinding::giveBack(std::unique_ptr<RemoteService> service)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_idle)
+        m_idle = std::move(service);
+}
+
+void RemoteTableSet::add(const std::string& internalName, std::shared_ptr<RemoteTableBinding> binding)
+{
+    m_tables.emplace(internalName, std::move(binding));
+}
+
+std::shared_ptr<RemoteTableBinding> RemoteTableSet::find(const std::string& internalName) const
+{
+    const auto found = m_tables.find(internalName);
+    return found == m_tables.end() ? nullptr : found->second;
+}
+
+std::optional<EngineFailure> RemoteTableSet::failure() const
+{
+    for (const auto& [name, binding] : m_tables) {
+        if (auto failure = binding->failure())
+            return failure;
+    }
+    return std::nullopt;
+}
+
+} // namespace cvorn

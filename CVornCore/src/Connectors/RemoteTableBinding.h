@@ -1,0 +1,74 @@
+#pragma once
+// One remote table as one request reads it: its service (made on first use,
+// from a factory that holds the request's credentials), its columns (asked
+// for once, however often the query is bound), the row limit the request
+// may push into the remote query, and the first failure met, which the
+// request reports instead of DuckDB's rewording of it.
+//
+// Shared by the request and the DuckDB table function that reads it. Thread-
+// safe: DuckDB binds on the request's thread and scans on its workers, and a
+// query that reads the same table twice scans it twice at once.
+
+#include "RemoteService.h"
+
+#include "CVornCore/Sql/EngineFailure.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cvorn {
+
+class RemoteTableBinding {
+public:
+    using ServiceFactory = std::function<std::unique_ptr<RemoteService>()>;
+
+    RemoteTableBinding(RemoteTableName name, ServiceFactory makeService);
+
+    // The table's columns; the first call asks the service. Throws
+    // EngineFailure (recorded).
+    [[nodiscard]] const std::vector<RemoteColumn>& columns();
+    // A scan of the columns at `columns`. Each scan runs on a service of its
+    // own: the idle one when there is one (so a scan reuses the connection
+    // that described the table), else a new one. Throws EngineFailure (recorded).
+    [[nodiscard]] std::unique_ptr<RemoteRowReader> scan(const std::vector<size_t>& columns);
+
+    // At most this many rows are asked for (none: all of them).
+    void setRowLimit(std::optional<uint64_t> rows);
+
+    // Keeps `failure` unless one was kept before.
+    void record(const EngineFailure& failure);
+    [[nodiscard]] std::optional<EngineFailure> failure() const;
+
+private:
+    class ScanReader;
+    [[nodiscard]] std::unique_ptr<RemoteService> takeService();
+    void giveBack(std::unique_ptr<RemoteService> service);
+
+    const RemoteTableName m_name;
+    const ServiceFactory m_makeService;
+    mutable std::mutex m_mutex;
+    std::unique_ptr<RemoteService> m_idle;
+    std::optional<std::vector<RemoteColumn>> m_columns;
+    std::optional<uint64_t> m_rowLimit;
+    std::optional<EngineFailure> m_failure;
+};
+
+// The remote tables of one request, by internal table name.
+class RemoteTableSet {
+public:
+    void add(const std::string& internalName, std::shared_ptr<RemoteTableBinding> binding);
+    [[nodiscard]] std::shared_ptr<RemoteTableBinding> find(const std::string& internalName) const;
+    [[nodiscard]] bool empty() const noexcept { return m_tables.empty(); }
+    // The first failure any of them recorded.
+    [[nodiscard]] std::optional<EngineFailure> failure() const;
+
+private:
+    std::map<std::string, std::shared_ptr<RemoteTableBinding>> m_tables;
+};
+
+} // namespace cvorn

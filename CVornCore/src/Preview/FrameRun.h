@@ -1,0 +1,79 @@
+#pragma once
+// One frame request: the frame with its longest checkpointed prefix read
+// from Parquet, the request (task, database restricted to the frame's files,
+// connection), the copies of its sources, the remote tables it reads
+// (attached to its own connection) and the frame's compiled query. The
+// previews, the exports and the analyses run their queries through it, so
+// all reuse checkpoints and are cancelled by frame alike. Not shared between
+// threads.
+
+#include "CVornCore/Records/CExternalCredentials.h"
+#include "CVornCore/Records/CFlowDataFrame.h"
+#include "CVornCore/Sql/CompiledFrameQuery.h"
+#include "CVornCore/Sql/FrameQueryCompiler.h"
+
+#include "Connectors/RemoteTableFunction.h"
+
+#include "EngineState.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cvorn {
+
+// How a frame request runs.
+struct FrameRunOptions {
+    // How many of the frame's first rows the request reads, when it reads no
+    // more: a limit the remote query may carry.
+    std::optional<uint64_t> rowsWanted;
+    // With a folder, the request's database may write inside it.
+    std::string writableFolder;
+    // An export task (CancelExportsForFrame), as is every run that writes.
+    bool exportTask = false;
+    // Only the frame's columns are asked for: the segments of a long
+    // pipeline are stored without their rows.
+    bool columnsOnly = false;
+};
+
+struct FrameRun {
+    // First: the task is registered before anything else runs, so that a
+    // cancel reaches every stage.
+    Request request;
+    CFlowDataFrame frame;
+    SourceCopyMap copies;
+    std::shared_ptr<const RemoteTableSet> remoteTables;
+    std::optional<RemoteTableScope> remoteScope;
+    CompiledFrameQuery compiled;
+    // The temporary tables holding the segments of a long pipeline
+    // (FrameQueryCompiler), dropped when the run ends.
+    std::vector<std::string> segmentTables;
+
+    // Throws EngineFailure: the frame does not compile, a remote table it
+    // reads cannot be reached, or the request was cancelled.
+    FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original, const CExternalCredentials& credentials,
+        const FrameRunOptions& options = {});
+    // `keys` are the original's content keys (or none: no checkpoint is read).
+    FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original, const CExternalCredentials& credentials,
+        const std::vector<uint64_t>& keys, const FrameRunOptions& options = {});
+    ~FrameRun();
+    FrameRun(const FrameRun&) = delete;
+    FrameRun& operator=(const FrameRun&) = delete;
+
+    // SELECT `select` FROM (the frame's query) `tail`, with its parameters.
+    [[nodiscard]] QueryText wrapped(const std::string& select, const std::string& tail) const;
+    [[nodiscard]] uint64_t columnCount() const { return compiled.columns.size(); }
+
+private:
+    // `keys`: the original's content keys, or null to compute them.
+    FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original, const CExternalCredentials& credentials,
+        const std::vector<uint64_t>* keys, const FrameRunOptions& options);
+    // Stores the rows of one segment of a long pipeline as a temporary table
+    // of the request's connection (private to it; DuckDB spills a large one
+    // to the database's private folder) and names it.
+    std::string store(const CompiledFrameQuery& segment, bool columnsOnly);
+};
+
+} // namespace cvorn

@@ -1,0 +1,71 @@
+// Which frames let a preview's row limit travel into the remote query.
+
+#include "CVornCore/Records/CCustomColumnTransform.h"
+#include "CVornCore/Records/CDropDuplicatesTransform.h"
+#include "CVornCore/Records/CFilterTransform.h"
+#include "CVornCore/Records/CGroupByTransform.h"
+#include "CVornCore/Records/CKeepColumnsTransform.h"
+#include "CVornCore/Records/CPostgresFlowSource.h"
+#include "CVornCore/Records/CRenameColumnTransform.h"
+#include "CVornCore/Records/CSortTransform.h"
+#include "CVornCore/Records/CUnionedFrameFlowSource.h"
+#include "CVornCore/Records/CUppercaseTransform.h"
+#include "CVornCore/Sql/RowLimitPushdown.h"
+
+#include "Support/FrameQueryTestSupport.h"
+
+using namespace cvorn;
+using namespace cvorn::testing;
+
+namespace {
+
+CAnyTransform customColumn(const std::string& expression)
+{
+    return CAnyTransform(CCustomColumnTransform("c", CCastableType(), expression, {}, std::nullopt));
+}
+
+struct PushdownCase {
+    const char* name;
+    std::vector<CAnyTransform> steps;
+    bool pushed;
+};
+
+class RowLimitPushdown : public ::testing::TestWithParam<PushdownCase> {};
+
+TEST_P(RowLimitPushdown, FollowsWhetherEveryStepKeepsRowsInPlace)
+{
+    const CPostgresFlowSource source("S", "h", 5432, PostgresSslMode::prefer, "d", "s", "t");
+    const auto frame = frameOver(CAnyFlowSource(source), GetParam().steps);
+    EXPECT_EQ(firstRowsComeFromFirstSourceRows(*frame), GetParam().pushed);
+}
+
+const PushdownCase cases[] = {
+    {"NoSteps", {}, true},
+    {"ColumnWork",
+        {CAnyTransform(CUppercaseTransform("a", {}, {})), CAnyTransform(CRenameColumnTransform("a", "b")),
+            CAnyTransform(CKeepColumnsTransform({"b"}))},
+        true},
+    {"RowWiseCustomColumn", {customColumn("\"a\" * 2 + length('over')")}, true},
+    {"WindowCustomColumn", {customColumn("sum(\"a\") OVER ()")}, false},
+    {"AggregateCustomColumn", {customColumn("\"a\" / sum(\"a\")")}, false},
+    {"CatalogueAggregateCustomColumn", {customColumn("\"a\" - average(\"a\")")}, false},
+    {"SubqueryCustomColumn", {customColumn("(SELECT max(1))")}, false},
+    {"Filter", {CAnyTransform(CFilterTransform({}))}, false},
+    {"Sort", {CAnyTransform(CSortTransform({{"a", CSortOrder::ascending}}))}, false},
+    {"DropDuplicates", {CAnyTransform(CDropDuplicatesTransform({"a"}, CDropDuplicatesKeep::any))}, false},
+    {"GroupBy", {CAnyTransform(CGroupByTransform({"a"}, {}, {}))}, false},
+    {"LaterFilter", {CAnyTransform(CRenameColumnTransform("a", "b")), CAnyTransform(CFilterTransform({}))}, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Steps, RowLimitPushdown, ::testing::ValuesIn(cases),
+    [](const ::testing::TestParamInfo<PushdownCase>& row) { return std::string(row.param.name); });
+
+TEST(RowLimitPushdownSource, AFrameReadingOtherFramesNeverPushes)
+{
+    const auto first = localFrame("/a.csv");
+    const auto second = localFrame("/b.csv", {}, frameIdB);
+    const CUnionedFrameFlowSource unioned("U", first, second, {{"a", "a", "a"}});
+    EXPECT_FALSE(firstRowsComeFromFirstSourceRows(*frameOver(CAnyFlowSource(unioned), {}, frameIdC)));
+}
+
+} // namespace

@@ -1,0 +1,170 @@
+#include "VornTrevani/ControlsViews/DecorativeViews.h"
+
+#include "VornTrevani/ControlsViews/SymbolIcons.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace vorn {
+
+ScanningIconView::ScanningIconView(QString symbol, QColor iconColor, QColor scanLineColor, QWidget* parent)
+    : QWidget(parent)
+    , m_symbol(std::move(symbol))
+    , m_iconColor(std::move(iconColor))
+    , m_scanLineColor(std::move(scanLineColor))
+{
+    m_sweep.setDuration(sweepMs);
+    m_sweep.setEasingCurve(QEasingCurve::InOutQuad);
+    m_sweep.setLoopCount(-1);
+    connect(&m_sweep, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    // Up and down: one loop runs there and back.
+    connect(&m_sweep, &QVariantAnimation::currentLoopChanged, this, [this](int loop) {
+        m_sweep.setDirection(loop % 2 ? QAbstractAnimation::Backward : QAbstractAnimation::Forward);
+    });
+}
+
+void ScanningIconView::setIconColor(const QColor& color)
+{
+    m_iconColor = color;
+    update();
+}
+
+void ScanningIconView::setScanLineColor(const QColor& color)
+{
+    m_scanLineColor = color;
+    update();
+}
+
+void ScanningIconView::setSymbol(const QString& symbol)
+{
+    m_symbol = symbol;
+    update();
+}
+
+bool ScanningIconView::isSweeping() const
+{
+    return m_sweep.state() == QAbstractAnimation::Running;
+}
+
+void ScanningIconView::resizeEvent(QResizeEvent*)
+{
+    // The sweep starts at the first layout and is not restarted by later ones.
+    m_sweep.setStartValue(-lineThickness);
+    m_sweep.setEndValue(height() + lineThickness);
+    if (!isSweeping() && height() > 0)
+        m_sweep.start();
+}
+
+void ScanningIconView::paintEvent(QPaintEvent*)
+{
+    const QPixmap mask = symbolPixmap(m_symbol, size(), m_iconColor, devicePixelRatioF());
+    if (mask.isNull())
+        return;
+    QPixmap layer(size() * devicePixelRatioF());
+    layer.setDevicePixelRatio(devicePixelRatioF());
+    layer.fill(Qt::transparent);
+    {
+        QPainter painter(&layer);
+        painter.drawPixmap(0, 0, mask);
+        // The line shows only where the symbol is opaque.
+        painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        const double y = m_sweep.currentValue().isValid() ? m_sweep.currentValue().toDouble() : -lineThickness;
+        painter.fillRect(QRectF(0, y, width(), lineThickness), m_scanLineColor);
+    }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, layer);
+}
+
+SpinnerView::SpinnerView(QWidget* parent)
+    : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
+    m_spinner = new QProgressBar(this);
+    m_spinner->setRange(0, 0); // busy
+    m_spinner->setTextVisible(false);
+    m_spinner->setMaximumWidth(120);
+    auto* layout = new QVBoxLayout(this);
+    layout->addStretch(1);
+    layout->addWidget(m_spinner, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+}
+
+VerticalDivider::VerticalDivider(QWidget* parent)
+    : QFrame(parent)
+{
+    setFrameShape(QFrame::VLine);
+    setFrameShadow(QFrame::Plain);
+    setForegroundRole(QPalette::Mid);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+}
+
+HorizontalDivider::HorizontalDivider(QWidget* parent)
+    : QFrame(parent)
+{
+    setFrameShape(QFrame::HLine);
+    setFrameShadow(QFrame::Plain);
+    setForegroundRole(QPalette::Mid);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+DashedBorder::DashedBorder(QColor color, bool animated, double lineWidth, QWidget* parent)
+    : QWidget(parent)
+    , m_color(std::move(color))
+    , m_lineWidth(lineWidth)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    if (animated) {
+        m_timer.setInterval(tickMs);
+        connect(&m_timer, &QTimer::timeout, this, &DashedBorder::animateDash);
+        m_timer.start();
+    }
+}
+
+void DashedBorder::animateDash()
+{
+    m_dashPhase -= 1;
+    update();
+}
+
+void DashedBorder::paintEvent(QPaintEvent*)
+{
+    if (!showDashedBorder)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(m_color, m_lineWidth);
+    // Qt counts dashes in line widths; the pattern is 10 points on, 5 off.
+    pen.setDashPattern({10 / m_lineWidth, 5 / m_lineWidth});
+    pen.setDashOffset(m_dashPhase / m_lineWidth);
+    painter.setPen(pen);
+    painter.drawRect(QRectF(rect()).adjusted(2, 2, -2, -2));
+}
+
+MouseBlockingView::MouseBlockingView(QWidget* parent)
+    : QWidget(parent)
+{
+    setCursor(Qt::ArrowCursor);
+}
+
+void MouseBlockingView::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void MouseBlockingView::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void MouseBlockingView::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+} // namespace vorn

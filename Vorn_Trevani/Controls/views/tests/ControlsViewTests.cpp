@@ -1,0 +1,160 @@
+#include "VornTrevani/Controls/AppIcons.h"
+#include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
+#include "VornTrevani/ControlsViews/DecorativeViews.h"
+#include "VornTrevani/ControlsViews/EditableLabel.h"
+#include "VornTrevani/ControlsViews/SymbolIcons.h"
+#include "VornTrevani/TestSupport/WidgetTest.h"
+
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+TEST(SymbolIcons, EverySharedSymbolIsDrawnAndAnUnknownNameDrawsNothing)
+{
+    for (AppIcons icon : allAppIcons) {
+        SCOPED_TRACE(rawValue(icon));
+        const QPixmap pixmap = symbolPixmap(symbolName(icon), QSize(16, 16), Qt::black);
+        ASSERT_FALSE(pixmap.isNull());
+        EXPECT_GT(test::distinctColours(pixmap.toImage(), 4), 1);
+    }
+    EXPECT_TRUE(symbolPixmap(QStringLiteral("no.such.symbol"), QSize(16, 16), Qt::black).isNull());
+    EXPECT_TRUE(symbolIcon(QStringLiteral("no.such.symbol"), Qt::black).isNull());
+}
+
+TEST(SymbolIcons, TemplatesTakeTheCallersColour)
+{
+    const QImage red = symbolPixmap(QStringLiteral("bolt.fill"), QSize(16, 16), Qt::red).toImage();
+    bool sawRed = false;
+    for (int y = 0; y < red.height(); ++y)
+        for (int x = 0; x < red.width(); ++x) {
+            const QColor pixel = red.pixelColor(x, y);
+            if (pixel.alpha() == 0)
+                continue;
+            EXPECT_EQ(pixel.red(), 255);
+            EXPECT_EQ(pixel.green(), 0);
+            sawRed = true;
+        }
+    EXPECT_TRUE(sawRed);
+}
+
+TEST(AccessoryBarButtons, ToggleAndSwitchFlipBeforeTellingTheOwnerAndCodeDoesNotTell)
+{
+    std::vector<bool> toggled;
+    AccessoryBarToggleButton toggle(QStringLiteral("arrow.left.arrow.right"), [&](bool on) { toggled.push_back(on); });
+    toggle.button()->click();
+    toggle.button()->click();
+    EXPECT_EQ(toggled, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(toggle.isActive());
+
+    std::vector<bool> switched;
+    bool seenActive = false;
+    AccessoryBarSwitchButton* sw = nullptr;
+    AccessoryBarSwitchButton button(false, [&](bool on) {
+        switched.push_back(on);
+        seenActive = sw->isActive();
+    });
+    sw = &button;
+    button.setStateOn({QStringLiteral("checkmark.square"), Qt::blue, QStringLiteral("Hide SQL Editor (⌘ E)")});
+    button.setStateOff({QStringLiteral("square"), Qt::gray, QStringLiteral("Show SQL Editor (⌘ E)")});
+    EXPECT_EQ(button.button()->toolTip(), QStringLiteral("Show SQL Editor (⌘ E)"));
+    button.button()->click();
+    EXPECT_EQ(switched, std::vector<bool>{true});
+    EXPECT_TRUE(seenActive) << "the owner sees the control already in its new state";
+    EXPECT_EQ(button.button()->toolTip(), QStringLiteral("Hide SQL Editor (⌘ E)"));
+    button.setActive(false);
+    EXPECT_EQ(switched.size(), 1u);
+    EXPECT_EQ(button.button()->toolTip(), QStringLiteral("Show SQL Editor (⌘ E)"));
+
+    int clicks = 0;
+    AccessoryBarIconButton icon(QStringLiteral("square.stack.3d.down.right"), [&] { ++clicks; });
+    icon.setButtonToolTip(QStringLiteral("Open in canvas (⌘ B)"));
+    EXPECT_EQ(icon.button()->toolTip(), QStringLiteral("Open in canvas (⌘ B)"));
+    icon.setButtonToolTip(QString());
+    EXPECT_TRUE(icon.button()->toolTip().isEmpty());
+    icon.button()->click();
+    EXPECT_EQ(clicks, 1);
+}
+
+class EditableLabelTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto* layout = new QVBoxLayout(&window);
+        other = new QLineEdit(&window);
+        label = new EditableLabel(QStringLiteral("orders"), &window);
+        layout->addWidget(other);
+        layout->addWidget(label);
+        label->onCommit = [this](const QString& text) { commits.append(text); };
+        window.show();
+        QApplication::setActiveWindow(&window);
+        other->setFocus();
+        test::processEventsUntil([&] { return other->hasFocus(); });
+    }
+
+    QWidget window;
+    QLineEdit* other = nullptr;
+    EditableLabel* label = nullptr;
+    QStringList commits;
+};
+
+TEST_F(EditableLabelTest, DoubleClickEditsReturnCommitsOnceAndFocusGoesBack)
+{
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_FALSE(label->isEditing()) << "a single click does not edit";
+    QTest::mouseDClick(label, Qt::LeftButton);
+    ASSERT_TRUE(label->isEditing());
+    label->setText(QStringLiteral("sales"));
+    QTest::keyClick(label, Qt::Key_Return);
+    EXPECT_FALSE(label->isEditing());
+    EXPECT_EQ(commits, QStringList{QStringLiteral("sales")});
+    EXPECT_TRUE(test::processEventsUntil([&] { return other->hasFocus(); }));
+    label->stopEditing(true);
+    EXPECT_EQ(commits.size(), 1) << "a second end does nothing";
+}
+
+TEST_F(EditableLabelTest, EscapeRestoresTheCommittedTextAndColourChangesWaitForTheEnd)
+{
+    label->startEditing();
+    label->setText(QStringLiteral("sales"));
+    QTest::keyClick(label, Qt::Key_Return);
+    label->startEditing();
+    label->setTextColor(Qt::red);
+    label->setText(QStringLiteral("draft"));
+    QTest::keyClick(label, Qt::Key_Escape);
+    EXPECT_EQ(label->text(), QStringLiteral("sales")) << "the committed text, not the first one";
+    EXPECT_EQ(commits, QStringList{QStringLiteral("sales")});
+    EXPECT_NE(label->textColor(), QColor(Qt::red));
+
+    label->useDoubleClick = false;
+    QTest::mouseDClick(label, Qt::LeftButton);
+    EXPECT_FALSE(label->isEditing());
+}
+
+TEST(DecorativeViews, DashedBorderLetsClicksThroughAndMarchesOnePointPerTick)
+{
+    QWidget window;
+    int clicks = 0;
+    AccessoryBarIconButton below(QStringLiteral("plus"), [&] { ++clicks; }, &window);
+    below.setGeometry(0, 0, 20, 20);
+    DashedBorder border(Qt::blue, false, 2, &window);
+    border.setGeometry(0, 0, 20, 20);
+    border.raise();
+    window.show();
+    EXPECT_TRUE(border.testAttribute(Qt::WA_TransparentForMouseEvents));
+    border.animateDash();
+    border.animateDash();
+    EXPECT_DOUBLE_EQ(border.dashPhase(), -2);
+
+    ScanningIconView unknown(QStringLiteral("no.such.symbol"), Qt::gray, Qt::yellow);
+    unknown.resize(24, 24);
+    unknown.show();
+    EXPECT_EQ(test::distinctColours(unknown.grab().toImage()), 1) << "an unknown symbol shows nothing";
+    EXPECT_TRUE(unknown.isSweeping());
+}
+
+} // namespace
+} // namespace vorn

@@ -1,0 +1,17 @@
+#pragma once
+// Text as user-perceived characters (extended grapheme clusters): what a
+// person counts as one character, whatever its UTF-16 length ("é" written as
+// "e" and a combining accent, an emoji with its modifiers).
+//
+// Pure; safe on any thread.
+
+#include <QString>
+
+#include <vector>
+
+namespace vorn {
+
+// The characters of `text`, in order, exactly as written.
+[[nodiscard]] std::vector<QString> graphemeClusters(const QString& text);
+
+} // namespace vorn

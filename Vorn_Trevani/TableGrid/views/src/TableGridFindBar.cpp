@@ -1,0 +1,185 @@
+#include "VornTrevani/TableGridViews/TableGridFindBar.h"
+
+#include "VornTrevani/TableGridViews/TableGrid.h"
+#include "VornTrevani/TableGridViews/TableGridContentView.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPropertyAnimation>
+#include <QTimer>
+#include <QToolButton>
+
+namespace vorn {
+
+TableGridFindBar::TableGridFindBar(TableGrid& grid, QWidget* parent)
+    : QWidget(parent)
+    , m_grid(grid)
+    , m_field(new QLineEdit(this))
+    , m_status(new QLabel(this))
+    , m_stepTimer(new QTimer(this))
+    , m_animation(new QPropertyAnimation(this, "maximumHeight", this))
+{
+    setObjectName(QStringLiteral("TableGridFindBar"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(8, 4, 8, 4);
+    m_field->setPlaceholderText(tr("Find"));
+    m_field->setClearButtonEnabled(true);
+    auto* previous = new QToolButton(this);
+    previous->setText(QStringLiteral("‹"));
+    previous->setToolTip(tr("Find Previous"));
+    auto* next = new QToolButton(this);
+    next->setText(QStringLiteral("›"));
+    next->setToolTip(tr("Find Next"));
+    auto* done = new QToolButton(this);
+    done->setText(tr("Done"));
+    layout->addWidget(m_field, 1);
+    layout->addWidget(m_status);
+    layout->addWidget(previous);
+    layout->addWidget(next);
+    layout->addWidget(done);
+
+    m_stepTimer->setInterval(0);
+    connect(m_stepTimer, &QTimer::timeout, this, &TableGridFindBar::searchStep);
+    m_animation->setDuration(200);
+    m_animation->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(m_animation, &QPropertyAnimation::finished, this, [this] {
+        if (m_wantsVisible)
+            return;
+        hide();
+        m_grid.setFocus(Qt::OtherFocusReason);
+        emit dismissed();
+    });
+
+    connect(m_field, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_grid.contentView()->setFindHighlight(text);
+        startSearch(TableGridFinder::Direction::forward, true);
+    });
+    connect(m_field, &QLineEdit::returnPressed, this, &TableGridFindBar::findNext);
+    connect(previous, &QToolButton::clicked, this, &TableGridFindBar::findPrevious);
+    connect(next, &QToolButton::clicked, this, &TableGridFindBar::findNext);
+    connect(done, &QToolButton::clicked, this, &TableGridFindBar::hideBar);
+    connect(&grid, &TableGrid::textFinderActionRequested, this, [this](TableGridAction action) {
+        if (action == TableGridAction::showFindInterface)
+            showBar();
+        else if (action == TableGridAction::findNext)
+            findNext();
+        else if (action == TableGridAction::findPrevious)
+            findPrevious();
+    });
+    setMaximumHeight(0);
+    hide();
+}
+
+QSize TableGridFindBar::sizeHint() const
+{
+    return QWidget::sizeHint();
+}
+
+QString TableGridFindBar::statusText() const
+{
+    return m_status->text();
+}
+
+void TableGridFindBar::animateHeight(int height)
+{
+    m_animation->stop();
+    m_animation->setStartValue(maximumHeight());
+    m_animation->setEndValue(height);
+    m_animation->start();
+}
+
+void TableGridFindBar::showBar()
+{
+    m_wantsVisible = true;
+    show();
+    animateHeight(layout()->sizeHint().height());
+    m_field->setFocus(Qt::ShortcutFocusReason);
+    m_field->selectAll();
+    m_grid.contentView()->setFindHighlight(m_field->text());
+}
+
+void TableGridFindBar::hideBar()
+{
+    if (!m_wantsVisible)
+        return;
+    m_wantsVisible = false;
+    m_stepTimer->stop();
+    m_finder.reset();
+    m_grid.contentView()->setFindHighlight(QString());
+    animateHeight(0);
+}
+
+void TableGridFindBar::findNext()
+{
+    if (!m_wantsVisible)
+        showBar();
+    startSearch(TableGridFinder::Direction::forward, false);
+}
+
+void TableGridFindBar::findPrevious()
+{
+    if (!m_wantsVisible)
+        showBar();
+    startSearch(TableGridFinder::Direction::backward, false);
+}
+
+void TableGridFindBar::startSearch(TableGridFinder::Direction direction, bool includeStart)
+{
+    m_stepTimer->stop();
+    m_status->clear();
+    std::optional<TableGridFinder::Cell> start;
+    const IndexSet columns = m_grid.selectedColumnIndexes();
+    const IndexSet rows = m_grid.selectedRowIndexes();
+    if (!columns.isEmpty() && !rows.isEmpty())
+        start = TableGridFinder::Cell{*gridIndexes::first(columns), *gridIndexes::first(rows)};
+    m_finder.emplace(m_field->text(), direction, m_grid.liveColumnCount(), m_grid.liveRowCount(), start, includeStart);
+    searchStep();
+}
+
+void TableGridFindBar::searchStep()
+{
+    if (!m_finder) {
+        m_stepTimer->stop();
+        return;
+    }
+    const TableGridFinder::Step step = m_finder->advance(
+        [this](int64_t column, int64_t row) { return m_grid.objectValue(column, row).toString(); });
+    if (step.state == TableGridFinder::Step::State::searching) {
+        if (!m_stepTimer->isActive())
+            m_stepTimer->start();
+        return;
+    }
+    m_stepTimer->stop();
+    const bool hadQuery = !m_finder->query().isEmpty();
+    m_finder.reset();
+    if (step.state == TableGridFinder::Step::State::found && step.cell) {
+        m_grid.selectColumns(IndexSet{step.cell->column}, true);
+        m_grid.selectRows(IndexSet{step.cell->row}, true);
+        m_grid.setStickyEdges(HorizontalEdge::left, VerticalEdge::top);
+        m_grid.scrollSelectionToVisible(HorizontalEdge::left, VerticalEdge::top);
+        emit searchFinished(true);
+        return;
+    }
+    if (hadQuery) {
+        m_status->setText(tr("Not found"));
+        m_grid.beep();
+    }
+    emit searchFinished(false);
+}
+
+void TableGridFindBar::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        hideBar();
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && (event->modifiers() & Qt::ShiftModifier)) {
+        findPrevious();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace vorn

@@ -1,0 +1,446 @@
+// The selection, the commands keys and menus send, and scrolling of a
+// TableGrid (its other parts are in TableGrid.cpp and TableGridDragAndDrop.cpp).
+
+#include "VornTrevani/TableGridViews/TableGrid.h"
+
+#include "VornTrevani/TableGrid/TableGridCopy.h"
+#include "VornTrevani/TableGrid/TableGridGeometry.h"
+#include "VornTrevani/TableGridViews/TableGridContentView.h"
+#include "VornTrevani/TableGridViews/TableGridDataSource.h"
+#include "VornTrevani/TableGridViews/TableGridDelegate.h"
+#include "VornTrevani/TableGridViews/TableGridFooterView.h"
+#include "VornTrevani/TableGridViews/TableGridHeaderView.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vorn {
+
+namespace geometry = tableGridGeometry;
+
+namespace {
+
+// The tabular-text type of copied cells, beside plain text.
+const QString tabSeparatedValuesType = QStringLiteral("text/tab-separated-values");
+
+} // namespace
+
+// ----- selection -----
+
+IndexSet TableGrid::selectedColumnIndexes() const
+{
+    return m_delegate ? m_delegate->selectedColumns(*this) : IndexSet();
+}
+
+IndexSet TableGrid::selectedRowIndexes() const
+{
+    return m_delegate ? m_delegate->selectedRows(*this) : IndexSet();
+}
+
+namespace {
+
+// The part of the content view a change of selection must redraw: the
+// rectangle and its outline, in viewport coordinates.
+QRect redrawArea(const QRectF& contentRect, const QPointF& scroll)
+{
+    if (contentRect.isNull())
+        return {};
+    return contentRect.translated(-scroll).adjusted(-4, -4, 4, 4).toAlignedRect();
+}
+
+} // namespace
+
+void TableGrid::selectColumns(const IndexSet& columns, bool notify)
+{
+    propose(TableGridSelectionProposal::Axis::columns, columns, notify);
+}
+
+void TableGrid::selectRows(const IndexSet& rows, bool notify)
+{
+    propose(TableGridSelectionProposal::Axis::rows, rows, notify);
+}
+
+void TableGrid::propose(TableGridSelectionProposal::Axis axis, const IndexSet& proposal, bool notify)
+{
+    const bool columns = axis == TableGridSelectionProposal::Axis::columns;
+    if (proposal == (columns ? selectedColumnIndexes() : selectedRowIndexes()))
+        return;
+    IndexSet stored = proposal;
+    if (m_delegate) {
+        std::optional<IndexSet> replaced =
+            columns ? m_delegate->willSelectColumns(*this, proposal) : m_delegate->willSelectRows(*this, proposal);
+        if (replaced)
+            stored = std::move(*replaced);
+    }
+    const QRect before = redrawArea(selectionRect(), scrollPosition());
+    if (m_delegate) {
+        if (columns)
+            m_delegate->setSelectedColumns(*this, stored);
+        else
+            m_delegate->setSelectedRows(*this, stored);
+    }
+    m_contentView->update(before.united(redrawArea(selectionRect(), scrollPosition())));
+    m_columnHeaderView->update();
+    m_rowHeaderView->update();
+    m_columnFooterView->update();
+    if (notify) {
+        emit didChangeSelection();
+        if (m_delegate)
+            m_delegate->selectionDidChange(*this);
+    }
+}
+
+void TableGrid::setStickyEdges(HorizontalEdge column, VerticalEdge row)
+{
+    m_state.stickyColumnEdge = column;
+    m_state.stickyRowEdge = row;
+}
+
+TableGridSelectionState TableGrid::selectionState() const
+{
+    TableGridSelectionState state = m_state;
+    state.columns = selectedColumnIndexes();
+    state.rows = selectedRowIndexes();
+    state.columnCount = m_numberOfColumns;
+    state.rowCount = m_numberOfRows;
+    return state;
+}
+
+void TableGrid::applySelectionOutcome(const TableGridSelectionOutcome& outcome)
+{
+    if (outcome.stickyColumnEdge)
+        m_state.stickyColumnEdge = *outcome.stickyColumnEdge;
+    if (outcome.stickyRowEdge)
+        m_state.stickyRowEdge = *outcome.stickyRowEdge;
+    if (outcome.beep) {
+        beep();
+        return;
+    }
+    if (outcome.leaveHorizontally) {
+        const bool heard = m_delegate && m_delegate->leaveHorizontally(*this, *outcome.leaveHorizontally);
+        if (!heard && outcome.beepWhenLeaveUnheard)
+            beep();
+        return;
+    }
+    if (outcome.leaveVertically) {
+        if (m_delegate)
+            m_delegate->leaveVertically(*this, *outcome.leaveVertically);
+        return;
+    }
+    for (const TableGridSelectionProposal& proposal : outcome.proposals) {
+        if (proposal.axis == TableGridSelectionProposal::Axis::columns)
+            selectColumns(proposal.indexes, true);
+        else
+            selectRows(proposal.indexes, true);
+    }
+    if (outcome.redrawRowHeader)
+        m_rowHeaderView->update();
+    if (outcome.scrollHorizontalEdge && outcome.scrollVerticalEdge)
+        scrollSelectionToVisible(*outcome.scrollHorizontalEdge, *outcome.scrollVerticalEdge);
+}
+
+// ----- commands -----
+
+void TableGrid::performAction(TableGridAction action)
+{
+    using A = TableGridAction;
+    if (const std::optional<TableGridSelectionOutcome> outcome = applySelectionCommand(action, selectionState())) {
+        applySelectionOutcome(*outcome);
+        return;
+    }
+    const bool shift = m_keyModifiers.value_or(QGuiApplication::keyboardModifiers()) & Qt::ShiftModifier;
+    switch (action) {
+    case A::insertTab: insertTabOrBacktab(false); break;
+    case A::insertBacktab: insertTabOrBacktab(true); break;
+    case A::insertNewline: insertNewline(shift); break;
+    case A::deleteBackward:
+    case A::deleteSelection: deleteBackward(); break;
+    case A::deleteToBeginningOfLine: deleteToBeginningOfLine(); break;
+    case A::copy: copySelection(); break;
+    case A::paste: pasteSelection(); break;
+    case A::scrollPageDown: scrollPage(true); break;
+    case A::scrollPageUp: scrollPage(false); break;
+    case A::scrollToBeginningOfDocument: scrollToPoint(QPointF(visibleContentRect().x(), 0), true); break;
+    case A::scrollToEndOfDocument: {
+        const double y = std::max(0.0, m_contentSize.height() - viewport()->height());
+        scrollToPoint(QPointF(visibleContentRect().x(), y), true);
+        break;
+    }
+    case A::showFindInterface:
+    case A::findNext:
+    case A::findPrevious: emit textFinderActionRequested(action); break;
+    default: break;
+    }
+}
+
+bool TableGrid::validateAction(TableGridAction action) const
+{
+    switch (action) {
+    case TableGridAction::paste: return false;
+    case TableGridAction::copy: return !selectedColumnIndexes().isEmpty() || !selectedRowIndexes().isEmpty();
+    case TableGridAction::deleteSelection:
+        return !selectedColumnIndexes().isEmpty() && selectedRowIndexes().isEmpty();
+    default: return true;
+    }
+}
+
+void TableGrid::insertTabOrBacktab(bool backwards)
+{
+    performAction(backwards ? TableGridAction::moveLeft : TableGridAction::moveRight);
+    if (m_singleClickCellEdit)
+        m_contentView->editSelectedCell(QString());
+}
+
+void TableGrid::insertNewline(bool shift)
+{
+    const IndexSet columns = selectedColumnIndexes();
+    const IndexSet rows = selectedRowIndexes();
+    if (rows.isEmpty() && m_delegate && m_delegate->supportsColumnRename() && !m_headerEditIndex) {
+        const std::optional<int64_t> column = currentColumn(selectionState());
+        if (!column) {
+            beep();
+            return;
+        }
+        if (!m_delegate->didDoubleClickColumn(*this, *column))
+            setHeaderEditIndex(*column);
+        return;
+    }
+    if (!m_contentView->editedColumn() && columns.count() == 1 && rows.count() == 1
+        && canEditCell(*gridIndexes::first(columns), *gridIndexes::first(rows))) {
+        m_contentView->editSelectedCell(std::nullopt);
+        return;
+    }
+    performAction(shift ? TableGridAction::moveUp : TableGridAction::moveDown);
+    if (m_singleClickCellEdit)
+        m_contentView->editSelectedCell(QString());
+}
+
+void TableGrid::deleteBackward()
+{
+    const IndexSet columns = selectedColumnIndexes();
+    if (selectedRowIndexes().isEmpty() && !columns.isEmpty() && m_delegate && m_delegate->deleteColumns(*this, columns))
+        return;
+    beep();
+}
+
+void TableGrid::deleteToBeginningOfLine()
+{
+    const IndexSet columns = selectedColumnIndexes();
+    const IndexSet rows = selectedRowIndexes();
+    if (columns.count() == 1 && rows.count() == 1
+        && canEditCell(*gridIndexes::first(columns), *gridIndexes::first(rows))) {
+        setObjectValue(QVariant(), *gridIndexes::first(columns), *gridIndexes::first(rows));
+        return;
+    }
+    beep();
+}
+
+void TableGrid::copySelection()
+{
+    const IndexSet columns = selectedColumnIndexes();
+    const IndexSet rows = selectedRowIndexes();
+    if (m_delegate && m_delegate->copyCells(*this, columns, rows))
+        return;
+    const TableGridCopy::Result copied = TableGridCopy::tabSeparatedText(columns, rows, liveColumnCount(),
+        liveRowCount(), [this](int64_t column, int64_t row) { return textValue(column, row); });
+    if (!copied.text) {
+        beep();
+        if (m_delegate)
+            m_delegate->gridDidFail(*this, copied.error);
+        return;
+    }
+    auto* payload = new QMimeData;
+    payload->setText(*copied.text);
+    payload->setData(tabSeparatedValuesType, copied.text->toUtf8());
+    QGuiApplication::clipboard()->setMimeData(payload);
+}
+
+void TableGrid::pasteSelection()
+{
+    if (m_delegate && m_delegate->pasteCells(*this, selectedColumnIndexes(), selectedRowIndexes()))
+        reloadData();
+}
+
+void TableGrid::scrollPage(bool down)
+{
+    const QRectF visible = visibleContentRect();
+    const double height = viewport()->height();
+    // One row of the previous page stays in view.
+    const double overlap = m_rowHeight;
+    double y = down ? visible.y() + height - overlap : visible.y() - (height - overlap);
+    if (down)
+        y = std::min(y, m_contentSize.height() - height);
+    scrollToPoint(QPointF(visible.x(), std::max(0.0, y)), true);
+}
+
+void TableGrid::toggleQuickLookFromKeyboard()
+{
+    m_columnHeaderView->toggleQuickLook(*gridIndexes::first(selectedColumnIndexes()));
+}
+
+// ----- scrolling -----
+
+void TableGrid::scrollSelectionToVisible(HorizontalEdge horizontal, VerticalEdge vertical)
+{
+    m_state.previousHorizontalSelectionDirection = horizontal;
+    m_state.previousVerticalSelectionDirection = vertical;
+    const QRectF visible = visibleContentRect();
+    const IndexSet columns = selectedColumnIndexes();
+    const IndexSet rows = selectedRowIndexes();
+
+    std::optional<int64_t> column = horizontal == HorizontalEdge::left ? gridIndexes::first(columns)
+                                                                      : gridIndexes::last(columns);
+    if (!column) {
+        if (const auto meeting = columnsMeetingContent(visible.left(), visible.right()))
+            column = meeting->first + (meeting->second - meeting->first + 1) / 2;
+    }
+    std::optional<int64_t> row = vertical == VerticalEdge::top ? gridIndexes::first(rows) : gridIndexes::last(rows);
+    if (!row) {
+        const RowRange range = geometry::rowsInExtent(visible.top(), visible.bottom(), m_rowHeight, liveRowCount());
+        if (range.location)
+            row = *range.location + range.length / 2;
+    }
+    if (!column || !row || *column >= liveColumnCount())
+        return;
+    const TableGridColumnLayout::Span span = m_columnLayout.span(*column, liveColumnCount());
+    const QRectF target(span.minX, m_rowHeight * double(*row), span.width, m_rowHeight);
+    if (visible.contains(target))
+        return;
+    double dx = 0;
+    if (target.left() < visible.left())
+        dx = target.left() - visible.left();
+    else if (target.right() > visible.right())
+        dx = target.right() - visible.right();
+    double dy = 0;
+    if (target.top() < visible.top())
+        dy = target.top() - visible.top();
+    else if (target.bottom() > visible.bottom())
+        dy = target.bottom() - visible.bottom();
+    scrollDistance(QPointF(dx, dy), true);
+}
+
+QPointF TableGrid::clampedScrollPosition(const QPointF& position) const
+{
+    return {std::clamp(position.x(), 0.0, double(horizontalScrollBar()->maximum())),
+        std::clamp(position.y(), 0.0, double(verticalScrollBar()->maximum()))};
+}
+
+void TableGrid::setScrollPositionNow(const QPointF& position)
+{
+    const QPointF clamped = clampedScrollPosition(position);
+    horizontalScrollBar()->setValue(int(std::lround(clamped.x())));
+    verticalScrollBar()->setValue(int(std::lround(clamped.y())));
+}
+
+void TableGrid::scrollDistance(const QPointF& distance, bool animated)
+{
+    const QPointF start = m_scrollAnimation->state() == QAbstractAnimation::Running
+        ? m_scrollAnimation->endValue().toPointF()
+        : scrollPosition();
+    scrollToPoint(start + distance, animated);
+}
+
+void TableGrid::scrollToArea(const QRectF& contentRect, bool animated)
+{
+    const QRectF visible = visibleContentRect();
+    double dx = 0;
+    if (contentRect.left() < visible.left())
+        dx = contentRect.left() - visible.left();
+    else if (contentRect.right() > visible.right())
+        dx = std::min(contentRect.right() - visible.right(), contentRect.left() - visible.left());
+    double dy = 0;
+    if (contentRect.top() < visible.top())
+        dy = contentRect.top() - visible.top();
+    else if (contentRect.bottom() > visible.bottom())
+        dy = std::min(contentRect.bottom() - visible.bottom(), contentRect.top() - visible.top());
+    scrollDistance(QPointF(dx, dy), animated);
+}
+
+void TableGrid::scrollToPoint(const QPointF& point, bool animated)
+{
+    const QPointF target = clampedScrollPosition(point);
+    m_scrollAnimation->stop();
+    if (!animated || !m_animatesScrolling || target == scrollPosition()) {
+        setScrollPositionNow(target);
+        return;
+    }
+    m_scrollAnimation->setStartValue(scrollPosition());
+    m_scrollAnimation->setEndValue(target);
+    m_scrollAnimation->start();
+}
+
+void TableGrid::scrollToRow(int64_t rowNumber, bool animated, RowPosition position)
+{
+    const int64_t row = rowNumber - 1;
+    if (row < 0 || row >= liveRowCount()) {
+        beep();
+        return;
+    }
+    const QRectF visible = visibleContentRect();
+    const double top = m_rowHeight * double(row);
+    double wanted = top;
+    if (position == RowPosition::centre)
+        wanted = std::max(top - (visible.height() - m_rowHeight) * 0.5, 0.0);
+    else if (position == RowPosition::bottom)
+        wanted = std::max(top + m_rowHeight - visible.height(), 0.0);
+    const double limit = m_contentSize.height() - visible.height();
+    const double target = limit >= 0 ? std::min(wanted, limit) : std::min(wanted, 0.0);
+    scrollToPoint(QPointF(visible.x(), target), animated);
+}
+
+void TableGrid::jumpToRow(int64_t rowNumber, bool animated, bool deselectColumns)
+{
+    if (rowNumber < 1 || rowNumber > liveRowCount()) {
+        beep();
+        return;
+    }
+    scrollToRow(rowNumber, animated, RowPosition::centre);
+    if (deselectColumns)
+        selectColumns({}, true);
+    selectRows(IndexSet{rowNumber - 1}, true);
+    if (!hasFocus())
+        setFocus(Qt::OtherFocusReason);
+}
+
+// ----- menus and renames -----
+
+void TableGrid::setMenuAnchors(std::optional<int64_t> column, std::optional<int64_t> row)
+{
+    m_columnMenuAnchor = column;
+    m_rowMenuAnchor = row;
+    setNeedsDisplayEverywhere();
+}
+
+void TableGrid::showMenu(std::unique_ptr<QMenu> menu, const QPoint& globalPosition, std::optional<int64_t> column,
+    std::optional<int64_t> row)
+{
+    if (!menu)
+        return;
+    const bool anchored = column || row;
+    if (anchored)
+        setMenuAnchors(column, row);
+    QMenu* shown = menu.release();
+    connect(shown, &QMenu::aboutToHide, this, [this, shown, anchored] {
+        if (anchored)
+            setMenuAnchors(std::nullopt, std::nullopt);
+        shown->deleteLater();
+    });
+    shown->popup(globalPosition);
+}
+
+void TableGrid::setHeaderEditIndex(std::optional<int64_t> column)
+{
+    m_headerEditIndex = column;
+    if (column)
+        m_columnHeaderView->beginRename(*column);
+    m_columnHeaderView->update();
+}
+
+} // namespace vorn

@@ -1,0 +1,164 @@
+// The grid as a control: its bars, reload, focus and the rows it asks for.
+
+#include "GridFixture.h"
+
+#include "VornTrevani/Platform/NotificationNames.h"
+#include "VornTrevani/TableGridViews/TableGridFooterView.h"
+
+#include <QScrollBar>
+#include <QSignalSpy>
+
+namespace vorn::test {
+namespace {
+
+class GridControl : public GridFixture { };
+
+TEST_F(GridControl, ANewGridShowsBothHeadersAndNoFooters)
+{
+    EXPECT_TRUE(columnHeader().isVisible());
+    EXPECT_TRUE(rowHeader().isVisible());
+    EXPECT_FALSE(grid->columnFooterView()->isVisible());
+    EXPECT_FALSE(grid->rowFooterView()->isVisible());
+    EXPECT_EQ(columnHeader().height(), 24);
+    EXPECT_EQ(rowHeader().width(), 50);
+    EXPECT_EQ(content().geometry().topLeft(), QPoint(50, 24));
+}
+
+TEST_F(GridControl, ReloadKeepsTheSelectionWithinTheCountsWithOneNotificationPerAxis)
+{
+    selectCell(3, 80);
+    QSignalSpy changes(grid.get(), &TableGrid::didChangeSelection);
+    table.rowCount = 50;
+    table.order.resize(2);
+    grid->reloadData();
+    EXPECT_TRUE(table.columns.isEmpty());
+    EXPECT_TRUE(table.rows.isEmpty());
+    EXPECT_EQ(changes.count(), 2);
+}
+
+TEST_F(GridControl, AnEmptyTableIsOneRowHighAndWithoutColumnsHasNoWidth)
+{
+    table.rowCount = 0;
+    table.order.clear();
+    grid->reloadData();
+    EXPECT_EQ(grid->contentSize(), QSizeF(0, 20));
+}
+
+TEST_F(GridControl, ShrinkingWhileScrolledToTheEndShowsTheLastRows)
+{
+    grid->scrollToRow(100, false, TableGrid::RowPosition::bottom);
+    table.rowCount = 60;
+    grid->reloadData();
+    const QRectF visible = grid->visibleContentRect();
+    EXPECT_DOUBLE_EQ(visible.bottom(), 60 * 20.0);
+}
+
+TEST_F(GridControl, DefaultTitlesWithoutTheDataSourcesOwn)
+{
+    EXPECT_EQ(grid->headerString(0), "id_0");
+    EXPECT_EQ(grid->rowHeaderString(0), "1");
+    grid->setDataSource(nullptr);
+    EXPECT_EQ(grid->headerString(25), "Z");
+    EXPECT_EQ(grid->liveRowCount(), 0);
+}
+
+TEST_F(GridControl, PaintingAsksOnlyForTheRowsItShows)
+{
+    table.rowCount = 1'000'000;
+    grid->reloadData();
+    table.rowRequests.clear();
+    grid->scrollToRow(500'000, false, TableGrid::RowPosition::top);
+    (void)grid->grab();
+    const QRectF visible = grid->visibleContentRect();
+    const auto first = int64_t(visible.top() / 20);
+    const auto last = int64_t((visible.bottom() - 0.001) / 20);
+    EXPECT_FALSE(table.rowRequests.empty());
+    EXPECT_EQ(table.requestsOutside(first, last), 0);
+    EXPECT_GE(table.rowRequests.begin()->first, first);
+}
+
+TEST_F(GridControl, TakingTheFocusSelectsTheFrameInItsDocument)
+{
+    QObject document;
+    table.owningDocument = &document;
+    std::vector<QStringList> posted;
+    notifications.addObserver(NotificationNames::selectedFramesChanged(), &document,
+        [&](const Notification& notification) {
+            EXPECT_EQ(notification.object, &document);
+            posted.push_back(notification.stringList(NotificationKeys::selectedFrameIds()).value_or(QStringList()));
+        });
+    grid->clearFocus();
+    grid->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0], QStringList{QString::fromStdString(table.id.toString())});
+
+    table.owningDocument = nullptr;
+    grid->clearFocus();
+    grid->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(posted.size(), 1u) << "a grid whose data has no document posts nothing";
+}
+
+TEST_F(GridControl, ScrollingTheRowHeaderMovesTheContentVerticallyOnly)
+{
+    const QPointF before = grid->scrollPosition();
+    QWheelEvent wheel(QPointF(10, 10), rowHeader().mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
+        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&rowHeader(), &wheel);
+    EXPECT_GT(grid->scrollPosition().y(), before.y());
+    EXPECT_EQ(grid->scrollPosition().x(), before.x());
+}
+
+TEST_F(GridControl, FirstVisibleRowIsReportedOncePerChange)
+{
+    struct Listener : GeneratedTable {
+        using GeneratedTable::GeneratedTable;
+        std::vector<int64_t> firstRows;
+        void firstVisibleRowDidChange(TableGrid&, int64_t row) override { firstRows.push_back(row); }
+    };
+    Listener listener(100, 4);
+    listener.attach(*grid);
+    grid->scrollDistance(QPointF(0, 5), false);
+    grid->scrollDistance(QPointF(0, 5), false);
+    grid->scrollDistance(QPointF(0, 15), false);
+    EXPECT_EQ(listener.firstRows, (std::vector<int64_t>{0, 1}));
+}
+
+TEST_F(GridControl, ScrollToRowCentreNearTheTopNeverScrollsAboveTheContent)
+{
+    grid->scrollToRow(100, false, TableGrid::RowPosition::centre);
+    grid->scrollToRow(2, false, TableGrid::RowPosition::centre);
+    EXPECT_EQ(grid->scrollPosition().y(), 0);
+}
+
+TEST_F(GridControl, PageDownNearTheEndStopsWithTheLastRowAtTheBottom)
+{
+    for (int page = 0; page < 10; ++page)
+        key(Qt::Key_PageDown);
+    EXPECT_DOUBLE_EQ(grid->visibleContentRect().bottom(), grid->contentSize().height());
+    key(Qt::Key_Home);
+    EXPECT_EQ(grid->scrollPosition().y(), 0);
+}
+
+TEST_F(GridControl, JumpToRowSelectsTheWholeRowAndOutOfRangeChangesNothing)
+{
+    selectCell(2, 3);
+    grid->jumpToRow(90, false, true);
+    EXPECT_TRUE(table.columns.isEmpty());
+    EXPECT_EQ(table.rows, IndexSet{89});
+    EXPECT_TRUE(grid->visibleContentRect().intersects(QRectF(0, 89 * 20, 10, 20)));
+    grid->jumpToRow(101, false, true);
+    EXPECT_EQ(table.rows, IndexSet{89});
+}
+
+TEST_F(GridControl, ManyRowsWidenTheRowHeaderSoNumbersAreNotCut)
+{
+    table.rowCount = 10'000'000;
+    grid->reloadData();
+    EXPECT_GT(rowHeader().width(), 50);
+    EXPECT_EQ(content().geometry().left(), rowHeader().width());
+}
+
+} // namespace
+} // namespace vorn::test

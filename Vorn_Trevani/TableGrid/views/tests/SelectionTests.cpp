@@ -1,0 +1,250 @@
+// Selecting by mouse in the cells and the headers, and by keyboard.
+
+#include "GridFixture.h"
+
+#include <QClipboard>
+#include <QMimeData>
+
+namespace vorn::test {
+namespace {
+
+class Selection : public GridFixture { };
+
+TEST_F(Selection, AClickSelectsOneCellAndResetsTheAnchors)
+{
+    QTest::mouseClick(&content(), Qt::LeftButton, Qt::NoModifier, cellPoint(3, 2));
+    EXPECT_EQ(table.columns, IndexSet{3});
+    EXPECT_EQ(table.rows, IndexSet{2});
+    EXPECT_EQ(grid->stickyColumnEdge(), HorizontalEdge::left);
+    EXPECT_EQ(grid->stickyRowEdge(), VerticalEdge::top);
+}
+
+TEST_F(Selection, ShiftClickAboveAndLeftOfTheAnchorFlipsTheAnchors)
+{
+    selectCell(4, 6);
+    QTest::mouseClick(&content(), Qt::LeftButton, Qt::ShiftModifier, cellPoint(2, 3));
+    EXPECT_EQ(table.columns, gridIndexes::closedRange(2, 4));
+    EXPECT_EQ(table.rows, gridIndexes::closedRange(3, 6));
+    EXPECT_EQ(grid->stickyColumnEdge(), HorizontalEdge::right);
+    EXPECT_EQ(grid->stickyRowEdge(), VerticalEdge::bottom);
+    // The next Shift-click anchors on the last selected column and row.
+    QTest::mouseClick(&content(), Qt::LeftButton, Qt::ShiftModifier, cellPoint(6, 8));
+    EXPECT_EQ(table.columns, gridIndexes::closedRange(4, 6));
+    EXPECT_EQ(table.rows, gridIndexes::closedRange(6, 8));
+}
+
+TEST_F(Selection, DraggingSelectsTheRangeFromThePressedCell)
+{
+    QTest::mousePress(&content(), Qt::LeftButton, Qt::NoModifier, cellPoint(5, 5));
+    QTest::mouseMove(&content(), cellPoint(2, 8));
+    QTest::mouseRelease(&content(), Qt::LeftButton, Qt::NoModifier, cellPoint(2, 8));
+    EXPECT_EQ(table.columns, gridIndexes::closedRange(2, 5));
+    EXPECT_EQ(table.rows, gridIndexes::closedRange(5, 8));
+}
+
+TEST_F(Selection, AClickBesideTheCellsClearsTheSelection)
+{
+    table.order.resize(3);
+    grid->reloadData();
+    grid->updateContentWidth();
+    selectCell(1, 1);
+    QTest::mouseClick(&content(), Qt::LeftButton, Qt::NoModifier, QPoint(content().width() - 5, 30));
+    EXPECT_TRUE(table.columns.isEmpty());
+    EXPECT_TRUE(table.rows.isEmpty());
+}
+
+TEST_F(Selection, HeaderClicksSelectWholeColumnsAndRows)
+{
+    selectCell(1, 1);
+    QTest::mouseClick(&columnHeader(), Qt::LeftButton, Qt::NoModifier, titlePoint(2));
+    EXPECT_EQ(table.columns, IndexSet{2});
+    EXPECT_TRUE(table.rows.isEmpty());
+    QTest::mouseClick(&columnHeader(), Qt::LeftButton, Qt::ControlModifier, titlePoint(5));
+    EXPECT_EQ(table.columns, (IndexSet{2, 5}));
+    QTest::mouseClick(&columnHeader(), Qt::LeftButton, Qt::ShiftModifier, titlePoint(7));
+    EXPECT_EQ(table.columns, (IndexSet{2, 5, 6, 7})) << "extends from the last clicked column";
+
+    QTest::mouseClick(&rowHeader(), Qt::LeftButton, Qt::NoModifier, rowTitlePoint(4));
+    EXPECT_TRUE(table.columns.isEmpty());
+    EXPECT_EQ(table.rows, IndexSet{4});
+    // A click on the selected whole row that does not move selects its cells.
+    QTest::mouseClick(&rowHeader(), Qt::LeftButton, Qt::NoModifier, rowTitlePoint(4));
+    EXPECT_EQ(table.rows, IndexSet{4});
+    EXPECT_EQ(table.columns, gridIndexes::all(12));
+}
+
+TEST_F(Selection, DraggingAcrossTitlesSelectsTheColumnsBetween)
+{
+    QTest::mousePress(&columnHeader(), Qt::LeftButton, Qt::NoModifier, titlePoint(3));
+    QTest::mouseMove(&columnHeader(), titlePoint(1));
+    QTest::mouseRelease(&columnHeader(), Qt::LeftButton, Qt::NoModifier, titlePoint(1));
+    EXPECT_EQ(table.columns, gridIndexes::closedRange(1, 3));
+}
+
+struct KeyCase {
+    const char* name;
+    IndexSet columns;
+    IndexSet rows;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    IndexSet expectedColumns;
+    IndexSet expectedRows;
+};
+
+std::ostream& operator<<(std::ostream& out, const KeyCase& c) { return out << c.name; }
+
+class SelectionKey : public GridFixture, public ::testing::WithParamInterface<KeyCase> { };
+
+TEST_P(SelectionKey, MovesTheSelectionAsTheKeyTableSays)
+{
+    const KeyCase& c = GetParam();
+    table.columns = c.columns;
+    table.rows = c.rows;
+    key(c.key, c.modifiers);
+    EXPECT_EQ(table.columns, c.expectedColumns);
+    EXPECT_EQ(table.rows, c.expectedRows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SelectionKey,
+    ::testing::Values(KeyCase{"UpFromTheFirstRowSelectsTheWholeColumn", {2}, {0}, Qt::Key_Up, Qt::NoModifier, {2}, {}},
+        KeyCase{"DownFromAWholeColumnSelectsItsFirstCell", {2}, {}, Qt::Key_Down, Qt::NoModifier, {2}, {0}},
+        KeyCase{"LeftFromTheFirstColumnSelectsTheWholeRow", {0}, {5}, Qt::Key_Left, Qt::NoModifier, {}, {5}},
+        KeyCase{"RightFromAWholeRowSelectsItsFirstCell", {}, {5}, Qt::Key_Right, Qt::NoModifier, {0}, {5}},
+        KeyCase{"TabMovesRight", {2}, {5}, Qt::Key_Tab, Qt::NoModifier, {3}, {5}},
+        KeyCase{"BacktabMovesLeft", {2}, {5}, Qt::Key_Backtab, Qt::ShiftModifier, {1}, {5}},
+        KeyCase{"ShiftDownExtends", {2}, {5}, Qt::Key_Down, Qt::ShiftModifier, {2}, {5, 6}},
+        KeyCase{"ControlDownGoesToTheLastRow", {2}, {5}, Qt::Key_Down, Qt::ControlModifier, {2}, {99}},
+        KeyCase{"ControlRightGoesToTheLastColumn", {2}, {5}, Qt::Key_Right, Qt::ControlModifier, {11}, {5}},
+        KeyCase{"ShiftControlLeftExtendsToTheFirstColumn", {4}, {5}, Qt::Key_Left,
+            Qt::ShiftModifier | Qt::ControlModifier, gridIndexes::closedRange(0, 4), {5}},
+        KeyCase{"ReturnWithoutAnEditableCellMovesDown", {2}, {5}, Qt::Key_Return, Qt::NoModifier, {2}, {6}},
+        KeyCase{"ShiftReturnWithoutAnEditableCellMovesUp", {2}, {5}, Qt::Key_Return, Qt::ShiftModifier, {2}, {4}},
+        KeyCase{"SelectAllFromCells", {2}, {5}, Qt::Key_A, Qt::ControlModifier, gridIndexes::all(12),
+            gridIndexes::all(100)}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(Selection, AMoveKeepsTheSelectionInView)
+{
+    selectCell(0, 0);
+    key(Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_TRUE(grid->visibleContentRect().contains(QRectF(0, 99 * 20, 100, 20)));
+    key(Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_TRUE(grid->visibleContentRect().contains(grid->contentRectOfColumn(11).intersected(QRectF(0, 99 * 20, 1e6, 20))));
+}
+
+TEST_F(Selection, MovingOffAnEdgeTellsTheDelegate)
+{
+    selectCell(3, 99);
+    key(Qt::Key_Down);
+    EXPECT_EQ(table.verticalLeaves, std::vector<VerticalEdge>{VerticalEdge::bottom});
+    EXPECT_EQ(table.rows, IndexSet{99});
+    table.columns = {0};
+    table.rows = {};
+    key(Qt::Key_Left);
+    EXPECT_EQ(table.horizontalLeaves, std::vector<HorizontalEdge>{HorizontalEdge::left});
+}
+
+TEST_F(Selection, CopyWritesTabSeparatedTextOfTheSelection)
+{
+    grid->selectColumns(gridIndexes::closedRange(1, 2));
+    grid->selectRows(gridIndexes::closedRange(0, 1));
+    key(Qt::Key_C, Qt::ControlModifier);
+    const QString expected = QStringLiteral("%1\t%2\n%3\t%4")
+                                 .arg(*table.text(1, 0), *table.text(2, 0), *table.text(1, 1), *table.text(2, 1));
+    EXPECT_EQ(QApplication::clipboard()->text(), expected);
+    EXPECT_EQ(QApplication::clipboard()->mimeData()->data("text/tab-separated-values"), expected.toUtf8());
+    EXPECT_TRUE(grid->validateAction(TableGridAction::copy));
+    EXPECT_FALSE(grid->validateAction(TableGridAction::paste));
+}
+
+TEST_F(Selection, CopyWithNothingSelectedCopiesTheWholeTable)
+{
+    table.rowCount = 2;
+    table.order.resize(2);
+    grid->reloadData();
+    EXPECT_FALSE(grid->validateAction(TableGridAction::copy));
+    key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "1\tGrace\n2\tAda");
+}
+
+TEST_F(Selection, CopyOfMoreCellsThanTheCapIsRefusedWithAMessage)
+{
+    QApplication::clipboard()->setText("before");
+    table.rowCount = 1'000'000;
+    table.order.resize(20);
+    std::iota(table.order.begin(), table.order.end(), 0);
+    grid->reloadData();
+    table.rowRequests.clear();
+    key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "before");
+    ASSERT_EQ(table.failures.size(), 1u);
+    EXPECT_TRUE(table.failures[0].startsWith("20,000,000 cells are selected")) << table.failures[0].toStdString();
+    EXPECT_TRUE(table.rowRequests.empty()) << "no cell was read";
+}
+
+TEST_F(Selection, DeleteWithWholeColumnsAsksTheDelegateAndOtherwiseChangesNothing)
+{
+    grid->selectColumns(IndexSet{1, 3});
+    key(Qt::Key_Backspace);
+    ASSERT_EQ(table.deletions.size(), 1u);
+    EXPECT_EQ(table.deletions[0], (IndexSet{1, 3}));
+    selectCell(1, 1);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(table.deletions.size(), 1u);
+    EXPECT_FALSE(grid->validateAction(TableGridAction::deleteSelection));
+}
+
+TEST_F(Selection, ControlBackspaceClearsAnEditableCell)
+{
+    content().setAllowEditCellValue(true);
+    selectCell(2, 3);
+    key(Qt::Key_Backspace, Qt::ControlModifier);
+    ASSERT_EQ(table.edits.size(), 1u);
+    EXPECT_FALSE(table.edits[0].value.isValid());
+    EXPECT_EQ(table.edits[0].column, 2);
+    EXPECT_EQ(table.edits[0].row, 3);
+}
+
+TEST_F(Selection, SpaceTogglesTheQuickLookOfOneWholeColumnAndItFollowsTheSelection)
+{
+    grid->selectColumns(IndexSet{2});
+    key(Qt::Key_Space);
+    EXPECT_EQ(columnHeader().quickLookColumn(), 2);
+    grid->selectColumns(IndexSet{4});
+    EXPECT_EQ(columnHeader().quickLookColumn(), 4);
+    grid->selectRows(IndexSet{1});
+    EXPECT_EQ(columnHeader().quickLookColumn(), std::nullopt);
+    grid->selectRows({});
+    key(Qt::Key_Space);
+    key(Qt::Key_Space);
+    EXPECT_EQ(columnHeader().quickLookColumn(), std::nullopt);
+}
+
+TEST_F(Selection, AMenuOverNoCellIsNotAsked)
+{
+    struct MenuTable : GeneratedTable {
+        using GeneratedTable::GeneratedTable;
+        int asked = 0;
+        std::unique_ptr<QMenu> menuForCell(TableGrid&, int64_t, int64_t) override
+        {
+            ++asked;
+            return nullptr;
+        }
+    };
+    MenuTable menus(2, 2);
+    menus.attach(*grid);
+    menus.columns = {1};
+    const QPoint besidePoint(content().width() - 5, content().height() - 5);
+    QContextMenuEvent beside(QContextMenuEvent::Mouse, besidePoint, content().mapToGlobal(besidePoint));
+    QApplication::sendEvent(&content(), &beside);
+    EXPECT_EQ(menus.asked, 0);
+    EXPECT_EQ(menus.columns, IndexSet{1});
+    QContextMenuEvent onCell(QContextMenuEvent::Mouse, cellPoint(0, 1), content().mapToGlobal(cellPoint(0, 1)));
+    QApplication::sendEvent(&content(), &onCell);
+    EXPECT_EQ(menus.asked, 1);
+    EXPECT_EQ(menus.columns, IndexSet{0}) << "a click outside the selection selects the cell first";
+    EXPECT_EQ(menus.rows, IndexSet{1});
+}
+
+} // namespace
+} // namespace vorn::test

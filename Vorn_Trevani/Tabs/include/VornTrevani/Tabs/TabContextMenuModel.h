@@ -1,0 +1,74 @@
+#pragma once
+// The context menu of one tab: its entries for the tab's current state, and
+// what each entry does.
+//
+// Every tab has the close section ("Close Tab", "Close Other Tabs", "Close
+// Tabs to the Right" (disabled on the rightmost tab), "Close All", and "Keep
+// Open" for the temporary tab). Tabs of a frame or of its dictionary also get
+// the frame section, whose entries look the frame up by the tab's id (a
+// dictionary tab's id is derived from its frame's, so they find nothing
+// there and do nothing). Entries whose feature this build does not have yet
+// are shown disabled: "Open in Tab" (always), "Copy", "Duplicate", "New
+// Chart" and "Drop Duplicates".
+//
+// "Export..." opens the export sheet for the tab's own frame (not the
+// selected tab's), unless another sheet is showing: then the alert sound.
+//
+// Main thread only.
+
+#include "VornTrevani/Tabs/DocumentTabBarItem.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace vorn {
+
+class DocumentTabBarManager;
+
+enum class TabMenuAction {
+    closeTab,
+    closeOtherTabs,
+    closeTabsToTheRight,
+    closeAll,
+    keepOpen,
+    showInFinder,
+    showChangeHistory,
+    showDictionary,
+    openInTab,
+    openInCanvas,
+    copy,
+    rename,
+    duplicate,
+    profile,
+    newChart,
+    sortBy,
+    groupBy,
+    dropDuplicates,
+    dropDuplicatesKeepOne,
+    dropDuplicatesDropAll,
+    exportFrame,
+    deleteFrame,
+};
+
+struct TabMenuEntry {
+    TabMenuAction action = TabMenuAction::closeTab;
+    QString title;
+    bool enabled = true;
+    bool separatorBefore = false;
+    QString shortcut;                  // portable text, e.g. "Ctrl+W"
+    std::vector<TabMenuEntry> submenu; // entries of a submenu (Drop Duplicates)
+};
+
+// The entries of the menu of `item` (the tab's own item) in `manager`.
+[[nodiscard]] std::vector<TabMenuEntry> tabMenuEntries(const DocumentTabBarManager& manager,
+                                                       const DocumentTabBarItemPtr& item);
+
+// Carries out an entry. `rename` opens the rename prompt for an item id.
+// Steps the menu defers (the tabs it opens, the canvas it shows) run on a
+// later turn of the main loop, after the menu has closed.
+void performTabMenuAction(DocumentTabBarManager& manager, const DocumentTabBarItemPtr& item, TabMenuAction action,
+                          const std::function<void(const Uuid&)>& rename);
+
+} // namespace vorn

@@ -1,0 +1,227 @@
+#include "VornTrevani/Tabs/TabContextMenuModel.h"
+
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
+#include "VornTrevani/Platform/MainThread.h"
+#include "VornTrevani/Tabs/DocumentTabBarManager.h"
+
+#include <QPointer>
+
+#include <memory>
+#include <variant>
+
+namespace vorn {
+namespace {
+
+TabMenuEntry entry(TabMenuAction action, const char* title, bool enabled = true, bool separatorBefore = false)
+{
+    TabMenuEntry e;
+    e.action = action;
+    e.title = QString::fromUtf8(title);
+    e.enabled = enabled;
+    e.separatorBefore = separatorBefore;
+    return e;
+}
+
+Document* documentOf(const DocumentTabBarManager& manager)
+{
+    return qobject_cast<Document*>(manager.document());
+}
+
+std::shared_ptr<DataFrame> frameOfTab(const DocumentTabBarManager& manager, const DocumentTabBarItemPtr& item)
+{
+    Document* document = documentOf(manager);
+    if (!document)
+        return nullptr;
+    return std::dynamic_pointer_cast<DataFrame>(document->item(item->id()));
+}
+
+void closeAll(DocumentTabBarManager& manager, const std::function<bool(qsizetype, const DocumentTabBarItemPtr&)>& which)
+{
+    const QList<DocumentTabBarItemPtr> snapshot = manager.tabs();
+    for (qsizetype i = 0; i < snapshot.size(); ++i) {
+        if (which(i, snapshot.at(i)))
+            manager.closeTab(snapshot.at(i), false);
+    }
+}
+
+// The selected columns of that frame, for the sheets that preselect them.
+std::vector<std::string> selectedColumns(const Document& document, const Uuid& frameId)
+{
+    const auto* columns = std::get_if<ColumnsSelection>(&document.selectionManager().selection);
+    if (!columns || columns->frameId != frameId)
+        return {};
+    return {columns->values.begin(), columns->values.end()};
+}
+
+void deleteFrame(Document& document, const Uuid& id)
+{
+    const DocumentItemPtr item = document.item(id);
+    if (!item)
+        return;
+    const std::vector<DocumentItemPtr> doomed = DocumentItemsManager::linkedCharts({item}, document.items());
+    if (doomed.size() > 1) {
+        Alert alert;
+        alert.style = Alert::Style::warning;
+        alert.message = QStringLiteral("Delete Linked Charts?");
+        alert.buttons = {QStringLiteral("Delete"), QStringLiteral("Cancel")};
+        if (document.services().alert(alert) != 0)
+            return;
+    }
+    document.itemsManager()->deleteItems({item}, true);
+    document.services().track(QStringLiteral("Delete Frame"));
+}
+
+} // namespace
+
+std::vector<TabMenuEntry> tabMenuEntries(const DocumentTabBarManager& manager, const DocumentTabBarItemPtr& item)
+{
+    std::vector<TabMenuEntry> entries;
+    if (!item)
+        return entries;
+    const QList<DocumentTabBarItemPtr>& tabs = manager.tabs();
+    const bool isRightmost = !tabs.isEmpty() && tabs.last()->id() == item->id();
+    const bool isTemporary = isSameTab(manager.temporaryTab(), item);
+
+    TabMenuEntry close = entry(TabMenuAction::closeTab, "Close Tab");
+    close.shortcut = QStringLiteral("Ctrl+W");
+    entries.push_back(close);
+    entries.push_back(entry(TabMenuAction::closeOtherTabs, "Close Other Tabs"));
+    entries.push_back(entry(TabMenuAction::closeTabsToTheRight, "Close Tabs to the Right", !isRightmost));
+    entries.push_back(entry(TabMenuAction::closeAll, "Close All"));
+    if (isTemporary)
+        entries.push_back(entry(TabMenuAction::keepOpen, "Keep Open"));
+
+    if (item->itemType() != DocumentItemType::Frame && item->itemType() != DocumentItemType::Dictionary)
+        return entries;
+
+    entries.push_back(entry(TabMenuAction::showInFinder, "Show in Finder",
+                            item->sourceLocation() == FlowSourceLocation::local, true));
+    entries.push_back(entry(TabMenuAction::showChangeHistory, "Show Change History", true, true));
+    entries.push_back(entry(TabMenuAction::showDictionary, "Show Dictionary"));
+    entries.push_back(entry(TabMenuAction::openInTab, "Open in Tab", false, true));
+    entries.push_back(entry(TabMenuAction::openInCanvas, "Open in Canvas"));
+    entries.push_back(entry(TabMenuAction::copy, "Copy", false, true));
+    entries.push_back(entry(TabMenuAction::rename, "Rename"));
+    entries.push_back(entry(TabMenuAction::duplicate, "Duplicate", false));
+    entries.push_back(entry(TabMenuAction::profile, "Profile...", true, true));
+    entries.push_back(entry(TabMenuAction::newChart, "New Chart", false));
+    entries.push_back(entry(TabMenuAction::sortBy, "Sort By...", true, true));
+    entries.push_back(entry(TabMenuAction::groupBy, "Group By..."));
+    TabMenuEntry dropDuplicates = entry(TabMenuAction::dropDuplicates, "Drop Duplicates", false);
+    dropDuplicates.submenu = {entry(TabMenuAction::dropDuplicatesKeepOne, "Keep One Occurence", false),
+                              entry(TabMenuAction::dropDuplicatesDropAll, "Drop All Occurences", false)};
+    entries.push_back(dropDuplicates);
+    entries.push_back(entry(TabMenuAction::exportFrame, "Export...", true, true));
+    entries.push_back(entry(TabMenuAction::deleteFrame, "Delete", true, true));
+    return entries;
+}
+
+void performTabMenuAction(DocumentTabBarManager& manager, const DocumentTabBarItemPtr& item, TabMenuAction action,
+                          const std::function<void(const Uuid&)>& rename)
+{
+    if (!item)
+        return;
+    const Uuid id = item->id();
+    QPointer<DocumentTabBarManager> guard(&manager);
+    // Tabs opened from the menu open after it has closed.
+    const auto openLater = [guard](DocumentTabBarItemPtr tab) {
+        postToMain(guard.data(), [guard, tab] {
+            if (guard && tab)
+                guard->openTab(tab, false);
+        });
+    };
+    switch (action) {
+    case TabMenuAction::closeTab:
+        manager.closeTab(item, false);
+        return;
+    case TabMenuAction::closeOtherTabs:
+        closeAll(manager, [&](qsizetype, const DocumentTabBarItemPtr& tab) { return tab->id() != id; });
+        return;
+    case TabMenuAction::closeTabsToTheRight: {
+        qsizetype index = -1;
+        for (qsizetype i = 0; i < manager.tabs().size(); ++i) {
+            if (manager.tabs().at(i)->id() == id) {
+                index = i;
+                break;
+            }
+        }
+        if (index < 0)
+            return;
+        closeAll(manager, [&](qsizetype i, const DocumentTabBarItemPtr&) { return i > index; });
+        return;
+    }
+    case TabMenuAction::closeAll:
+        closeAll(manager, [](qsizetype, const DocumentTabBarItemPtr&) { return true; });
+        return;
+    case TabMenuAction::keepOpen:
+        manager.setTemporaryTab(nullptr);
+        return;
+    case TabMenuAction::showInFinder:
+        if (Document* document = documentOf(manager))
+            document->itemsManager()->showInFinder({id});
+        return;
+    case TabMenuAction::showChangeHistory:
+        if (const auto frame = frameOfTab(manager, item))
+            openLater(DocumentTabBarItem::changeHistory(*frame));
+        return;
+    case TabMenuAction::showDictionary:
+        if (const auto frame = frameOfTab(manager, item))
+            openLater(DocumentTabBarItem::dictionary(*frame));
+        return;
+    case TabMenuAction::openInCanvas:
+        postToMain(guard.data(), [guard] {
+            if (guard)
+                guard->setSelectedTab(nullptr);
+        });
+        return;
+    case TabMenuAction::rename:
+        if (rename)
+            rename(id);
+        return;
+    case TabMenuAction::profile:
+        if (const auto frame = frameOfTab(manager, item))
+            manager.openTab(DocumentTabBarItem::profile(*frame), false);
+        return;
+    case TabMenuAction::sortBy:
+    case TabMenuAction::groupBy: {
+        Document* document = documentOf(manager);
+        if (!document)
+            return;
+        std::vector<std::string> columns = selectedColumns(*document, id);
+        if (action == TabMenuAction::sortBy)
+            document->sheetsManager()->setSheetSortByItem(SortByItem{Uuid::random(), id, std::move(columns)});
+        else
+            document->sheetsManager()->setSheetGroupByItem(GroupByItem{Uuid::random(), id, std::move(columns)});
+        return;
+    }
+    case TabMenuAction::exportFrame: {
+        Document* document = documentOf(manager);
+        if (!document)
+            return;
+        if (document->sheetsManager()->isPresentingSheet()) {
+            if (document->services().beep)
+                document->services().beep();
+            return;
+        }
+        document->sheetsManager()->presentExport(id);
+        return;
+    }
+    case TabMenuAction::deleteFrame:
+        if (Document* document = documentOf(manager))
+            deleteFrame(*document, id);
+        return;
+    case TabMenuAction::openInTab:
+    case TabMenuAction::copy:
+    case TabMenuAction::duplicate:
+    case TabMenuAction::newChart:
+    case TabMenuAction::dropDuplicates:
+    case TabMenuAction::dropDuplicatesKeepOne:
+    case TabMenuAction::dropDuplicatesDropAll:
+        // Shown disabled: their features come later.
+        return;
+    }
+}
+
+} // namespace vorn

@@ -1,0 +1,277 @@
+#include "TabsTestSupport.h"
+
+#include "VornTrevani/Tabs/TabContextMenuModel.h"
+#include "VornTrevani/Tabs/TabDragReorder.h"
+#include "VornTrevani/Tabs/TabHistoryNavigation.h"
+#include "VornTrevani/Platform/ObservableUndoManager.h"
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+using test::addFrame;
+using test::RecordingEnvironment;
+using test::tabbedDocument;
+
+// Tabs `width` points wide side by side from x = 0, overlapping by one point.
+struct Strip {
+    QList<Uuid> ids;
+    TabDragReorder reorder;
+
+    explicit Strip(int count, double width = 120)
+    {
+        for (int i = 0; i < count; ++i)
+            ids.append(Uuid::random());
+        reorder.setOpenedTabs(ids);
+        for (int i = 0; i < count; ++i) {
+            reorder.setTabWidth(ids[i], width);
+            reorder.setTabFrame(ids[i], QRectF(i * (width - 1), 0, width, 28));
+        }
+    }
+};
+
+TEST(TabDragReorder, TheSecondOfTwoTabsExchangesOnceTwelvePointsInsideTheFirstsRightEdge)
+{
+    Strip strip(2);
+    const Uuid dragged = strip.ids[1];
+    const double start = 180; // inside the second tab (119 … 239)
+    // The first tab's right edge is 120: both threshold terms are 108.
+    EXPECT_FALSE(strip.reorder.dragChanged(dragged, start, 170));
+    EXPECT_FALSE(strip.reorder.dragChanged(dragged, start, 150));
+    EXPECT_FALSE(strip.reorder.dragChanged(dragged, start, 109));
+    EXPECT_EQ(strip.reorder.openedTabs(), strip.ids);
+    EXPECT_DOUBLE_EQ(strip.reorder.offset(dragged), 109 - start);
+    EXPECT_TRUE(strip.reorder.dragChanged(dragged, start, 107));
+    EXPECT_EQ(strip.reorder.openedTabs(), (QList<Uuid>{strip.ids[1], strip.ids[0]}));
+    EXPECT_DOUBLE_EQ(strip.reorder.offset(dragged), 107 - start + 119) << "the tab stays under the pointer";
+    // The start moved 119 points left: the next event keeps the tab under it.
+    strip.reorder.dragChanged(dragged, start, 100);
+    EXPECT_DOUBLE_EQ(strip.reorder.offset(dragged), 100 - (start - 119));
+}
+
+TEST(TabDragReorder, EdgesNeverExchangeAndMissingMeasurementsWaitForTheNextEvent)
+{
+    Strip strip(3);
+    EXPECT_FALSE(strip.reorder.dragChanged(strip.ids[0], 60, 40));
+    EXPECT_FALSE(strip.reorder.dragChanged(strip.ids[0], 60, -200)) << "the first tab dragged left";
+    strip.reorder.dragEnded();
+    strip.reorder.draggingEnded();
+    EXPECT_FALSE(strip.reorder.dragChanged(strip.ids[2], 300, 320));
+    EXPECT_FALSE(strip.reorder.dragChanged(strip.ids[2], 300, 900)) << "the last tab dragged right";
+    EXPECT_EQ(strip.reorder.openedTabs(), strip.ids);
+
+    TabDragReorder unmeasured;
+    unmeasured.setOpenedTabs(strip.ids);
+    EXPECT_FALSE(unmeasured.dragChanged(strip.ids[1], 180, 10));
+    EXPECT_FALSE(unmeasured.hasOffsets());
+}
+
+TEST(TabDragReorder, DirectionIsJudgedAgainstASampleTenPointsBehind)
+{
+    Strip strip(3);
+    const Uuid dragged = strip.ids[1];
+    // Right neighbour spans 238 … 358: threshold min(250, 250) = 250.
+    strip.reorder.dragChanged(dragged, 180, 200); // sample at 200
+    strip.reorder.dragChanged(dragged, 180, 240); // travelling right: sample moves to 240
+    strip.reorder.dragChanged(dragged, 180, 235); // back 5 points: the sample stays at 240
+    EXPECT_EQ(strip.reorder.openedTabs(), strip.ids);
+    // Still right of the sample? No: 235 < 240, so this counts as travelling left.
+    EXPECT_FALSE(strip.reorder.dragChanged(dragged, 180, 236));
+    EXPECT_TRUE(strip.reorder.dragChanged(dragged, 180, 251)) << "right of the sample and past the threshold";
+    EXPECT_EQ(strip.reorder.openedTabs(), (QList<Uuid>{strip.ids[0], strip.ids[2], strip.ids[1]}));
+}
+
+TEST(TabDragReorder, ThePressedCloseMarkFreezesTheDragAndTheEndClearsOffsets)
+{
+    Strip strip(2);
+    strip.reorder.closeButtonGestureActive = true;
+    EXPECT_FALSE(strip.reorder.dragChanged(strip.ids[1], 180, 10));
+    EXPECT_FALSE(strip.reorder.draggingTabId().has_value());
+    strip.reorder.closeButtonGestureActive = false;
+    strip.reorder.dragChanged(strip.ids[1], 180, 170);
+    EXPECT_TRUE(strip.reorder.isDragging());
+    strip.reorder.dragEnded();
+    EXPECT_FALSE(strip.reorder.isDragging());
+    EXPECT_FALSE(strip.reorder.hasOffsets());
+    EXPECT_EQ(strip.reorder.draggingTabId(), std::optional<Uuid>(strip.ids[1])) << "until 0.25 s later";
+    // A new drag of the same tab while settling does not move it yet.
+    EXPECT_FALSE(strip.reorder.dragChanged(strip.ids[1], 180, 150));
+    EXPECT_FALSE(strip.reorder.hasOffsets());
+    strip.reorder.draggingEnded();
+    strip.reorder.dragChanged(strip.ids[1], 180, 150);
+    EXPECT_TRUE(strip.reorder.hasOffsets());
+}
+
+class TabDocumentTest : public testing::Test {
+protected:
+    RecordingEnvironment environment;
+    std::unique_ptr<Document> document = tabbedDocument(environment);
+    DocumentTabBarManager& tabs = *tabBarManager(*document);
+};
+
+TEST_F(TabDocumentTest, HistoryListsRunNearestFirstAndChoosingMovesTheOffset)
+{
+    EXPECT_FALSE(canStepBack(tabs));
+    EXPECT_FALSE(canStepForward(tabs));
+    QList<DocumentTabBarItemPtr> frames;
+    for (const char* name : {"a", "b", "c", "d", "e"})
+        frames.append(DocumentTabBarItem::frame(*addFrame(*document, name)));
+    for (const auto& frame : frames)
+        tabs.openTab(frame, false);
+    tabs.setHistory(frames);
+    const QList<DocumentTabBarItemPtr> history = tabs.history();
+    ASSERT_EQ(history.size(), 5);
+    tabs.setHistoryOffset(2);
+    ASSERT_EQ(tabs.historyOffset(), 2);
+    EXPECT_EQ(backHistory(tabs), (QList<DocumentTabBarItemPtr>{history[3], history[4]}));
+    EXPECT_EQ(forwardHistory(tabs), (QList<DocumentTabBarItemPtr>{history[1], history[0]}));
+    chooseForwardEntry(tabs, 1);
+    EXPECT_EQ(tabs.historyOffset(), 0);
+    chooseBackEntry(tabs, 3);
+    EXPECT_EQ(tabs.historyOffset(), 4);
+    EXPECT_FALSE(canStepBack(tabs));
+    stepBack(tabs);
+    EXPECT_EQ(tabs.historyOffset(), 4);
+    stepForward(tabs);
+    EXPECT_EQ(tabs.historyOffset(), 3);
+}
+
+QStringList titles(const std::vector<TabMenuEntry>& entries)
+{
+    QStringList out;
+    for (const TabMenuEntry& entry : entries)
+        out.append((entry.separatorBefore ? QStringLiteral("— ") : QString()) + entry.title
+                   + (entry.enabled ? QString() : QStringLiteral(" (off)")));
+    return out;
+}
+
+TEST_F(TabDocumentTest, MenuEntriesFollowTheTabsKindPositionAndTemporaryState)
+{
+    const auto orders = addFrame(*document, "orders");
+    const auto customers = addFrame(*document, "customers");
+    const DocumentTabBarItemPtr first = DocumentTabBarItem::frame(*orders);
+    const DocumentTabBarItemPtr last = DocumentTabBarItem::frame(*customers);
+    tabs.openTab(first, false);
+    tabs.openTab(last, true);
+
+    EXPECT_EQ(titles(tabMenuEntries(tabs, first)),
+              (QStringList{"Close Tab", "Close Other Tabs", "Close Tabs to the Right", "Close All",
+                           "— Show in Finder", "— Show Change History", "Show Dictionary", "— Open in Tab (off)",
+                           "Open in Canvas", "— Copy (off)", "Rename", "Duplicate (off)", "— Profile...",
+                           "New Chart (off)", "— Sort By...", "Group By...", "Drop Duplicates (off)", "— Export...",
+                           "— Delete"}));
+    const QStringList lastEntries = titles(tabMenuEntries(tabs, last));
+    EXPECT_EQ(lastEntries.mid(0, 5), (QStringList{"Close Tab", "Close Other Tabs", "Close Tabs to the Right (off)",
+                                                   "Close All", "Keep Open"}));
+
+    const DocumentTabBarItemPtr profile = DocumentTabBarItem::profile(*orders);
+    tabs.openTab(profile, false);
+    EXPECT_EQ(titles(tabMenuEntries(tabs, profile)),
+              (QStringList{"Close Tab", "Close Other Tabs", "Close Tabs to the Right (off)", "Close All"}));
+
+    const DocumentTabBarItemPtr remote(std::make_shared<DocumentTabBarItem>(
+        Uuid::random(), QStringLiteral("remote"), DocumentItemType::Frame, FlowSourceLocation::postgres));
+    EXPECT_TRUE(titles(tabMenuEntries(tabs, remote)).contains(QStringLiteral("— Show in Finder (off)")));
+}
+
+TEST_F(TabDocumentTest, CloseEntriesCloseExactlyTheirTabs)
+{
+    QList<DocumentTabBarItemPtr> items;
+    for (const char* name : {"a", "b", "c", "d"}) {
+        items.append(DocumentTabBarItem::frame(*addFrame(*document, name)));
+        tabs.openTab(items.last(), false);
+    }
+    performTabMenuAction(tabs, items[1], TabMenuAction::closeTabsToTheRight, {});
+    EXPECT_EQ(tabs.tabs(), (QList<DocumentTabBarItemPtr>{items[0], items[1]}));
+    performTabMenuAction(tabs, items[1], TabMenuAction::closeOtherTabs, {});
+    EXPECT_EQ(tabs.tabs(), (QList<DocumentTabBarItemPtr>{items[1]}));
+    performTabMenuAction(tabs, items[1], TabMenuAction::closeOtherTabs, {});
+    EXPECT_EQ(tabs.tabs().size(), 1) << "the only tab stays";
+    performTabMenuAction(tabs, items[1], TabMenuAction::closeAll, {});
+    EXPECT_TRUE(tabs.tabs().isEmpty());
+}
+
+TEST_F(TabDocumentTest, ExportOfATabExportsThatTabsFrameNotTheSelectedOne)
+{
+    const auto orders = addFrame(*document, "orders");
+    const auto customers = addFrame(*document, "customers");
+    const DocumentTabBarItemPtr ordersTab = DocumentTabBarItem::frame(*orders);
+    tabs.openTab(ordersTab, false);
+    tabs.openTab(DocumentTabBarItem::frame(*customers), false);
+    ASSERT_TRUE(isSameTab(tabs.selectedTab(), DocumentTabBarItem::frame(*customers)));
+
+    performTabMenuAction(tabs, ordersTab, TabMenuAction::exportFrame, {});
+    DocumentSheetsManager& sheets = *document->sheetsManager();
+    EXPECT_TRUE(sheets.sheetExportIsPresented());
+    EXPECT_EQ(sheets.sheetExportFrameId(), std::optional<Uuid>(orders->id()));
+}
+
+TEST_F(TabDocumentTest, ExportWhileAnotherSheetShowsBeepsAndOpensNothing)
+{
+    int beeps = 0;
+    DocumentServices services = environment.services();
+    services.beep = [&] { ++beeps; };
+    Document beeping(services, {{}, {DocumentTabBarAdapter::managerType()}});
+    DocumentTabBarManager& manager = *tabBarManager(beeping);
+    const auto orders = addFrame(beeping, "orders");
+    const DocumentTabBarItemPtr tab = DocumentTabBarItem::frame(*orders);
+    manager.openTab(tab, false);
+    beeping.sheetsManager()->setSheetSortByItem(SortByItem{Uuid::random(), orders->id(), {}});
+    performTabMenuAction(manager, tab, TabMenuAction::exportFrame, {});
+    EXPECT_EQ(beeps, 1);
+    EXPECT_FALSE(beeping.sheetsManager()->sheetExportIsPresented());
+}
+
+TEST_F(TabDocumentTest, SortAndGroupPreselectTheColumnsSelectedInThisFrameOnly)
+{
+    const auto orders = addFrame(*document, "orders");
+    const auto customers = addFrame(*document, "customers");
+    const DocumentTabBarItemPtr tab = DocumentTabBarItem::frame(*orders);
+    tabs.openTab(tab, false);
+
+    document->updateSelectionManager([&](DocumentSelectionManager& m) { m.selectColumns(customers->id(), {"name"}); });
+    performTabMenuAction(tabs, tab, TabMenuAction::sortBy, {});
+    ASSERT_TRUE(document->sheetsManager()->sheetSortByItem().has_value());
+    EXPECT_EQ(document->sheetsManager()->sheetSortByItem()->frameId, orders->id());
+    EXPECT_TRUE(document->sheetsManager()->sheetSortByItem()->columns.empty());
+
+    document->updateSelectionManager([&](DocumentSelectionManager& m) { m.selectColumns(orders->id(), {"amount"}); });
+    performTabMenuAction(tabs, tab, TabMenuAction::groupBy, {});
+    ASSERT_TRUE(document->sheetsManager()->sheetGroupByItem().has_value());
+    EXPECT_EQ(document->sheetsManager()->sheetGroupByItem()->columns, std::vector<std::string>{"amount"});
+}
+
+TEST_F(TabDocumentTest, DeferredEntriesOpenPagesAfterTheMenuHasClosed)
+{
+    const auto orders = addFrame(*document, "orders");
+    const DocumentTabBarItemPtr tab = DocumentTabBarItem::frame(*orders);
+    tabs.openTab(tab, false);
+    performTabMenuAction(tabs, tab, TabMenuAction::showChangeHistory, {});
+    EXPECT_EQ(tabs.tabs().size(), 1) << "on a later turn";
+    ASSERT_TRUE(test::processEventsUntil([&] { return tabs.tabs().size() == 2; }));
+    EXPECT_EQ(tabs.selectedTab()->itemType(), DocumentItemType::ChangeHistory);
+
+    performTabMenuAction(tabs, tab, TabMenuAction::openInCanvas, {});
+    ASSERT_TRUE(test::processEventsUntil([&] { return !tabs.selectedTab(); }));
+
+    Uuid renamed;
+    performTabMenuAction(tabs, tab, TabMenuAction::rename, [&](const Uuid& id) { renamed = id; });
+    EXPECT_EQ(renamed, orders->id());
+}
+
+TEST_F(TabDocumentTest, DeleteAsksOnlyWhenChartsAreBuiltOnTheFrame)
+{
+    const auto orders = addFrame(*document, "orders");
+    const DocumentTabBarItemPtr tab = DocumentTabBarItem::frame(*orders);
+    tabs.openTab(tab, false);
+    performTabMenuAction(tabs, tab, TabMenuAction::deleteFrame, {});
+    EXPECT_EQ(document->item(orders->id()), nullptr);
+    EXPECT_TRUE(environment.alerts.presented().isEmpty());
+    EXPECT_EQ(environment.events, std::vector<QString>{QStringLiteral("Delete Frame")});
+    document->observableUndoManager()->undo();
+    EXPECT_NE(document->item(orders->id()), nullptr) << "the delete is undoable";
+}
+
+} // namespace
+} // namespace vorn

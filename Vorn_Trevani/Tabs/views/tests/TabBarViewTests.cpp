@@ -1,0 +1,206 @@
+#include "TabsTestSupport.h"
+
+#include "VornTrevani/TabsViews/EditorTabBarLeadingAccessories.h"
+#include "VornTrevani/TabsViews/EditorTabView.h"
+#include "VornTrevani/TabsViews/EditorTabs.h"
+#include "VornTrevani/TabsViews/SpringLoading.h"
+#include "VornTrevani/TabsViews/TabBarContainer.h"
+#include "VornTrevani/TestSupport/WidgetTest.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+using test::addFrame;
+using test::processEventsUntil;
+using test::RecordingEnvironment;
+using test::tabbedDocument;
+
+class TabBarTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        bar = std::make_unique<TabBarContainer>(*document, [this](const Uuid& id) { renamed.push_back(id); });
+        bar->resize(900, 29);
+        bar->show();
+    }
+
+    DocumentTabBarItemPtr open(const char* name, bool temporary = false)
+    {
+        const DocumentTabBarItemPtr tab = DocumentTabBarItem::frame(*addFrame(*document, name));
+        tabs.openTab(tab, temporary);
+        return tab;
+    }
+
+    EditorTabView* view(const DocumentTabBarItemPtr& tab) { return bar->tabStrip()->tabView(tab->id()); }
+
+    RecordingEnvironment environment;
+    std::unique_ptr<Document> document = tabbedDocument(environment);
+    DocumentTabBarManager& tabs = *tabBarManager(*document);
+    std::unique_ptr<TabBarContainer> bar;
+    std::vector<Uuid> renamed;
+};
+
+TEST_F(TabBarTest, TheStripShowsTheManagersTabsInOrderOverlappingByOnePoint)
+{
+    EXPECT_EQ(bar->tabStrip()->tabViews().size(), 0);
+    EXPECT_EQ(bar->height(), TabBarContainer::tabBarHeight + 1);
+    const auto a = open("orders");
+    const auto b = open("customers");
+    const QList<EditorTabView*> views = bar->tabStrip()->tabViews();
+    ASSERT_EQ(views.size(), 2);
+    EXPECT_EQ(views[0]->item()->id(), a->id());
+    EXPECT_EQ(views[1]->x(), views[0]->x() + views[0]->width() - 1);
+    EXPECT_EQ(views[0]->height(), 28);
+    tabs.renameTabs(a->id(), QStringLiteral("sales"));
+    EXPECT_EQ(view(a)->item()->name(), QStringLiteral("sales"));
+}
+
+TEST_F(TabBarTest, ClickingATabSelectsItRecordsHistoryAndClickingTheSelectedOneDoesNothing)
+{
+    const auto a = open("orders");
+    const auto b = open("customers");
+    ASSERT_TRUE(isSameTab(tabs.selectedTab(), b));
+    const qsizetype historyBefore = tabs.history().size();
+    QTest::mouseClick(view(a), Qt::LeftButton, {}, QPoint(60, 14));
+    EXPECT_TRUE(isSameTab(tabs.selectedTab(), a));
+    EXPECT_TRUE(isSameTab(tabs.history().value(0), a));
+    const qsizetype historyAfter = tabs.history().size();
+    EXPECT_EQ(historyAfter, historyBefore + 1);
+    QTest::mouseClick(view(a), Qt::LeftButton, {}, QPoint(60, 14));
+    EXPECT_EQ(tabs.history().size(), historyAfter);
+}
+
+TEST_F(TabBarTest, DoubleClickKeepsATemporaryTabOpen)
+{
+    const auto a = open("orders", true);
+    ASSERT_TRUE(isSameTab(tabs.temporaryTab(), a));
+    QTest::mouseDClick(view(a), Qt::LeftButton, {}, QPoint(60, 14));
+    EXPECT_FALSE(tabs.temporaryTab());
+    EXPECT_TRUE(tabs.isOpen(a->id()));
+}
+
+struct CloseCase {
+    const char* name;
+    QPoint release;
+    bool closes;
+};
+
+class CloseMark : public TabBarTest, public testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseMark, ClosesOnlyWhenReleasedStrictlyInside)
+{
+    const auto a = open("orders");
+    open("customers");
+    EditorTabCloseButton* mark = view(a)->closeButton();
+    QTest::mousePress(mark, Qt::LeftButton, {}, QPoint(8, 8));
+    EXPECT_TRUE(mark->isPressingClose());
+    QTest::mouseRelease(mark, Qt::LeftButton, {}, GetParam().release);
+    EXPECT_EQ(!tabs.isOpen(a->id()), GetParam().closes);
+    EXPECT_FALSE(isSameTab(tabs.selectedTab(), a)) << "a press on the mark never selects the tab";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CloseMark,
+                         testing::Values(CloseCase{"inside", QPoint(8, 8), true},
+                                         CloseCase{"onTheLeftEdge", QPoint(0, 8), false},
+                                         CloseCase{"onTheRightEdge", QPoint(16, 8), false},
+                                         CloseCase{"outside", QPoint(30, 8), false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TabBarTest, TheCanvasButtonIsActiveWhileTheCanvasShowsAndShowsIt)
+{
+    TabBarCanvasButton* canvas = bar->leadingAccessories()->canvasButton();
+    tabs.setShowsEmptyTabPage(false);
+    EXPECT_TRUE(canvas->isCanvasActive());
+    const auto a = open("orders");
+    EXPECT_FALSE(canvas->isCanvasActive());
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_FALSE(tabs.selectedTab());
+    EXPECT_TRUE(canvas->isCanvasActive());
+    tabs.setShowsEmptyTabPage(true);
+    EXPECT_FALSE(canvas->isCanvasActive());
+    QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(400, 10));
+    EXPECT_FALSE(tabs.showsEmptyTabPage()) << "released off the button, the press still shows the canvas";
+}
+
+TEST_F(TabBarTest, HistoryButtonsFollowTheOffset)
+{
+    QToolButton* back = bar->leadingAccessories()->backButton();
+    QToolButton* forward = bar->leadingAccessories()->forwardButton();
+    EXPECT_FALSE(back->isEnabled());
+    EXPECT_FALSE(forward->isEnabled());
+    const auto a = open("orders");
+    const auto b = open("customers");
+    tabs.setHistory({b, a});
+    EXPECT_TRUE(back->isEnabled());
+    back->click();
+    EXPECT_EQ(tabs.historyOffset(), 1);
+    EXPECT_TRUE(isSameTab(tabs.selectedTab(), a));
+    EXPECT_TRUE(forward->isEnabled());
+    EXPECT_FALSE(back->isEnabled());
+}
+
+TEST_F(TabBarTest, SpringLoadingSelectsANonSelectedTabWithoutTouchingTheHistory)
+{
+    const auto a = open("orders");
+    const auto b = open("customers");
+    const qsizetype history = tabs.history().size();
+    SpringLoading* selectedSpring = view(b)->springLoading();
+    EXPECT_EQ(selectedSpring->entered(), SpringLoading::Options::noHover);
+    EXPECT_FALSE(selectedSpring->isAnimating());
+
+    SpringLoading* spring = view(a)->springLoading();
+    EXPECT_EQ(spring->entered(), SpringLoading::Options::enabled);
+    EXPECT_TRUE(spring->isAnimating());
+    EXPECT_DOUBLE_EQ(spring->highlightOpacity(), 1.0);
+    EXPECT_EQ(spring->entered(), SpringLoading::Options::none) << "a running highlight is kept";
+    spring->exited();
+    EXPECT_FALSE(spring->isAnimating());
+    spring->entered();
+    ASSERT_TRUE(processEventsUntil([&] { return isSameTab(tabs.selectedTab(), a); }, 3000));
+    EXPECT_FALSE(spring->isAnimating()) << "the blink stops before the tab opens";
+    EXPECT_EQ(tabs.history().size(), history);
+}
+
+TEST_F(TabBarTest, DraggingATabPastItsNeighbourReordersTheManagerAfterTheDragEnds)
+{
+    const auto a = open("orders");
+    const auto b = open("customers");
+    EditorTabView* dragged = view(b);
+    const double start = dragged->mapToGlobal(QPoint(dragged->width() / 2, 14)).x();
+    const double firstLeft = view(a)->mapToGlobal(QPoint(0, 0)).x();
+    emit dragged->dragMoved(b->id(), start, start - 5);
+    emit dragged->dragMoved(b->id(), start, start - 20);
+    emit dragged->dragMoved(b->id(), start, firstLeft + 20);
+    EXPECT_EQ(bar->tabStrip()->reorder().openedTabs(), (QList<Uuid>{b->id(), a->id()}));
+    EXPECT_EQ(tabs.tabs().first()->id(), a->id()) << "nothing is written during the drag";
+    emit dragged->dragReleased(b->id());
+    ASSERT_TRUE(processEventsUntil([&] { return tabs.tabs().first()->id() == b->id(); }));
+}
+
+TEST_F(TabBarTest, OverflowShadowsShowAtTheEdgesBeyondWhichTabsAreHidden)
+{
+    bar->resize(420, 29);
+    test::processEventsFor(20);
+    QList<DocumentTabBarItemPtr> opened;
+    for (const char* name : {"orders_2021", "orders_2022", "orders_2023", "orders_2024", "orders_2025"})
+        opened.append(open(name));
+    tabs.setSelectedTab(opened.first());
+    EditorTabs* strip = bar->tabStrip();
+    ASSERT_GT(strip->viewport()->width(), 0);
+    ASSERT_TRUE(processEventsUntil([&] { return strip->scrollOffset() == 0; }))
+        << strip->scrollOffset() << " " << strip->viewport()->width();
+    EXPECT_FALSE(strip->showsLeadingShadow());
+    EXPECT_TRUE(strip->showsTrailingShadow());
+    tabs.setSelectedTab(opened.last());
+    ASSERT_TRUE(processEventsUntil([&] { return strip->scrollOffset() < 0; }));
+    EXPECT_TRUE(strip->showsLeadingShadow());
+    EXPECT_FALSE(strip->showsTrailingShadow()) << "the selected last tab is scrolled fully into view";
+}
+
+} // namespace
+} // namespace vorn

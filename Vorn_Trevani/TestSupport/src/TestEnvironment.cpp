@@ -1,0 +1,47 @@
+#include "TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtGlobal>
+
+#include <gtest/gtest.h>
+
+namespace vorn::test {
+namespace {
+
+QStringList& ignoredNotices()
+{
+    static QStringList notices;
+    return notices;
+}
+
+void failOnQtWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg)
+        return;
+    for (const QString& notice : ignoredNotices())
+        if (message.startsWith(notice))
+            return;
+    ADD_FAILURE_AT(context.file ? context.file : "Qt", context.line) << message.toStdString();
+}
+
+} // namespace
+
+int runAllTestsInApplication(const QStringList& platformNotices)
+{
+    ignoredNotices() = platformNotices;
+    // CTest runs the tests in parallel processes: each process keeps its
+    // settings in its own folder, or one test would read another's values.
+    const QTemporaryDir settingsHome;
+    if (!settingsHome.isValid())
+        return 1;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsHome.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsHome.path());
+    QCoreApplication::setOrganizationName("VornTrevaniTests");
+    QCoreApplication::setApplicationName("VornTrevaniTests");
+    qInstallMessageHandler(failOnQtWarning);
+    return RUN_ALL_TESTS();
+}
+
+} // namespace vorn::test

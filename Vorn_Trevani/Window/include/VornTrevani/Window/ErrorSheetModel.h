@@ -1,0 +1,60 @@
+#pragma once
+// What the error alert of a document window shows for its error request
+// (DocumentSheetsManager::sheetErrorItem) and what its buttons do.
+//
+// Title: the error's description (the translation of its code with the
+// details filled in, else its message). Message: the same text, only when it
+// differs from the error's message. Buttons by the request's source:
+//   computeFrame   "Retry", "Rollback Change", divider, "Cancel"
+//   computeFilters "Retry", "Clear filters"
+//   computeCustomColumn "Retry", "Clear expression"
+//   exportToFile   "Retry" (only with a retry action), "Cancel"
+// Every button clears the request. Actions on a frame look it up by the
+// request's frame id and act only when that item is still a frame; they act
+// first and clear last, while the export's retry clears first and runs last
+// (a failing retried export raises a new request).
+//
+// Recomputing a frame and its filtered preview belongs to the frame
+// pipeline, which this build does not have yet: those two "Retry" buttons are
+// shown disabled.
+//
+// Main thread only.
+
+#include "VornTrevani/Document/SheetRequests.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace vorn {
+
+class Document;
+
+enum class ErrorSheetAction {
+    retryFrame,
+    rollbackChange,
+    cancel,
+    retryFilters,
+    clearFilters,
+    retryCustomColumn,
+    clearExpression,
+    retryExport,
+};
+
+struct ErrorSheetButton {
+    QString title;
+    ErrorSheetAction action = ErrorSheetAction::cancel;
+    bool enabled = true;
+    bool dividerBefore = false;
+};
+
+[[nodiscard]] QString errorSheetTitle(const SheetErrorItem& item);
+[[nodiscard]] std::optional<QString> errorSheetMessage(const SheetErrorItem& item);
+[[nodiscard]] std::vector<ErrorSheetButton> errorSheetButtons(const SheetErrorItem& item);
+
+// Carries out a button of the document's current error request and clears
+// it. Without a request nothing happens.
+void performErrorSheetAction(Document& document, ErrorSheetAction action);
+
+} // namespace vorn

@@ -1,0 +1,109 @@
+#include "VornTrevani/Window/ErrorSheetModel.h"
+
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Platform/ObservableUndoManager.h"
+
+#include <VornCore/Errors/VornError.h>
+
+#include <memory>
+#include <utility>
+
+namespace vorn {
+namespace {
+
+QString descriptionOf(const SheetErrorItem& item)
+{
+    const VornError error(item.error.code, item.error.domain, item.error.message, item.error.details);
+    return QString::fromStdString(error.errorDescription());
+}
+
+std::shared_ptr<DataFrame> frameOfRequest(const Document& document, const SheetErrorItem& item)
+{
+    return std::dynamic_pointer_cast<DataFrame>(document.item(item.dataFrameId));
+}
+
+} // namespace
+
+QString errorSheetTitle(const SheetErrorItem& item)
+{
+    return descriptionOf(item);
+}
+
+std::optional<QString> errorSheetMessage(const SheetErrorItem& item)
+{
+    QString description = descriptionOf(item);
+    if (description == QString::fromStdString(item.error.message))
+        return std::nullopt;
+    return description;
+}
+
+std::vector<ErrorSheetButton> errorSheetButtons(const SheetErrorItem& item)
+{
+    switch (item.source) {
+    case ErrorSource::computeFrame:
+        return {{QStringLiteral("Retry"), ErrorSheetAction::retryFrame, false, false},
+                {QStringLiteral("Rollback Change"), ErrorSheetAction::rollbackChange, true, false},
+                {QStringLiteral("Cancel"), ErrorSheetAction::cancel, true, true}};
+    case ErrorSource::computeFilters:
+        return {{QStringLiteral("Retry"), ErrorSheetAction::retryFilters, false, false},
+                {QStringLiteral("Clear filters"), ErrorSheetAction::clearFilters, true, false}};
+    case ErrorSource::computeCustomColumn:
+        return {{QStringLiteral("Retry"), ErrorSheetAction::retryCustomColumn, true, false},
+                {QStringLiteral("Clear expression"), ErrorSheetAction::clearExpression, true, false}};
+    case ErrorSource::exportToFile: {
+        std::vector<ErrorSheetButton> buttons;
+        if (item.retry)
+            buttons.push_back({QStringLiteral("Retry"), ErrorSheetAction::retryExport, true, false});
+        buttons.push_back({QStringLiteral("Cancel"), ErrorSheetAction::cancel, true, false});
+        return buttons;
+    }
+    }
+    return {};
+}
+
+void performErrorSheetAction(Document& document, ErrorSheetAction action)
+{
+    DocumentSheetsManager* sheets = document.sheetsManager();
+    if (!sheets || !sheets->sheetErrorItem())
+        return;
+    const SheetErrorItem item = *sheets->sheetErrorItem();
+    const std::shared_ptr<DataFrame> frame = frameOfRequest(document, item);
+    switch (action) {
+    case ErrorSheetAction::retryFrame:
+    case ErrorSheetAction::retryFilters:
+    case ErrorSheetAction::cancel:
+        break;
+    case ErrorSheetAction::rollbackChange:
+        if (ObservableUndoManager* undo = document.observableUndoManager(); undo && undo->canUndo())
+            undo->undo();
+        break;
+    case ErrorSheetAction::clearFilters:
+        if (frame)
+            frame->setFilters({});
+        break;
+    case ErrorSheetAction::retryCustomColumn:
+        if (frame) {
+            // Every assignment voids the computed pages and reloads the
+            // current one: setting the text back runs the expression again.
+            const std::string expression = frame->customColumnExpression();
+            frame->setCustomColumnExpression({});
+            frame->setCustomColumnExpression(expression);
+        }
+        break;
+    case ErrorSheetAction::clearExpression:
+        if (frame)
+            frame->setCustomColumnExpression({});
+        break;
+    case ErrorSheetAction::retryExport: {
+        std::function<void()> retry = item.retry;
+        sheets->setSheetErrorItem(std::nullopt);
+        if (retry)
+            retry();
+        return;
+    }
+    }
+    sheets->setSheetErrorItem(std::nullopt);
+}
+
+} // namespace vorn

@@ -1,0 +1,250 @@
+#include "TabsTestSupport.h"
+
+#include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/Document/ChangeHistoryPage.h"
+#include "VornTrevani/Document/DerivedUuid.h"
+#include "VornTrevani/Platform/ObservableUndoManager.h"
+#include "VornTrevani/Window/DocumentPages.h"
+#include "VornTrevani/Window/ErrorSheetModel.h"
+#include "VornTrevani/Window/RenameFrame.h"
+#include "VornTrevani/Window/UndoRouting.h"
+#include "VornTrevani/Window/WindowPlacement.h"
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+using test::addFrame;
+using test::RecordingEnvironment;
+using test::tabbedDocument;
+
+struct PlacementCase {
+    const char* name;
+    QRect visibleArea;
+    QSize window;
+    QPoint expected;
+};
+
+class WindowPlacement : public testing::TestWithParam<PlacementCase> {};
+
+TEST_P(WindowPlacement, CentresOnTheVisibleAreaAndKeepsTheTopAndLeftInside)
+{
+    const PlacementCase& c = GetParam();
+    EXPECT_EQ(centeredWindowFrame(c.visibleArea, QRect(QPoint(0, 0), c.window)), QRect(c.expected, c.window));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowPlacement,
+    testing::Values(
+        PlacementCase{"fitsOnTheMainScreen", QRect(0, 25, 1920, 1055), QSize(1400, 900), QPoint(260, 102)},
+        // A second screen to the right of the first one, with its own panel.
+        PlacementCase{"secondaryScreen", QRect(1920, 30, 2560, 1410), QSize(1400, 900), QPoint(2500, 285)},
+        PlacementCase{"tallerThanTheArea", QRect(0, 25, 1440, 875), QSize(1400, 1000), QPoint(20, 25)},
+        PlacementCase{"widerThanTheArea", QRect(100, 0, 1280, 1024), QSize(1600, 900), QPoint(100, 62)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class DocumentPagesTest : public testing::Test {
+protected:
+    RecordingEnvironment environment;
+    std::unique_ptr<Document> document = tabbedDocument(environment, {DataChart::itemKind()});
+};
+
+TEST_F(DocumentPagesTest, TabIdsFindTheFramePagesTheChartAndNothingElse)
+{
+    const auto frame = addFrame(*document, "orders");
+    const auto chart = DataChart::make(document.get(), "orders Chart", frame->id());
+    document->itemsManager()->insertItem({chart}, false);
+
+    struct Case {
+        const char* what;
+        Uuid tabId;
+        std::optional<DocumentPageKind> page;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"the frame", frame->id(), DocumentPageKind::frame, true},
+        {"its change history", derivedUuid(frame->id(), "ChangeHistory"), DocumentPageKind::changeHistory, true},
+        {"its profile", derivedUuid(frame->id(), "Profile"), DocumentPageKind::profile, true},
+        {"its dictionary", derivedUuid(frame->id(), "Dictionary"), DocumentPageKind::dictionary, true},
+        {"the chart", chart->id(), DocumentPageKind::exploration, true},
+        {"a derived id of the chart (no frame)", derivedUuid(chart->id(), "Profile"), std::nullopt, true},
+        {"an unknown id", Uuid::random(), std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DocumentPageLookup lookup = lookUpDocumentPage(*document, c.tabId);
+        EXPECT_EQ(lookup.matchedItem != nullptr, c.matches);
+        ASSERT_EQ(lookup.page.has_value(), c.page.has_value());
+        if (c.page)
+            EXPECT_EQ(lookup.page->kind, *c.page);
+    }
+}
+
+class FakeChangeHistoryPage : public ChangeHistoryPage {
+public:
+    bool hasUnsavedEdits() const override { return false; }
+};
+
+TEST_F(DocumentPagesTest, UndoGoesToTheSelectedChartThenTheChangeHistoryPageThenTheDocument)
+{
+    const auto frame = addFrame(*document, "orders");
+    const auto chart = DataChart::make(document.get(), "orders Chart", frame->id());
+    document->itemsManager()->insertItem({chart}, false);
+    DocumentTabBarManager* tabs = tabBarManager(*document);
+    ASSERT_NE(tabs, nullptr);
+
+    EXPECT_EQ(undoManagerForCurrentContent(*document), document->observableUndoManager());
+
+    FakeChangeHistoryPage page;
+    document->setChangeHistoryPage(&page);
+    EXPECT_EQ(undoManagerForCurrentContent(*document), ObservableUndoManager::forScope(&page));
+
+    tabs->openTab(DocumentTabBarItem::exploration(chart->id(), QStringLiteral("orders Chart")), false);
+    EXPECT_EQ(undoManagerForCurrentContent(*document), ObservableUndoManager::forScope(chart.get()));
+
+    // A chart tab whose chart is gone falls through to the page.
+    tabs->openTab(DocumentTabBarItem::exploration(Uuid::random(), QStringLiteral("gone")), false);
+    EXPECT_EQ(undoManagerForCurrentContent(*document), ObservableUndoManager::forScope(&page));
+    document->setChangeHistoryPage(nullptr);
+}
+
+SheetErrorItem errorItem(ErrorSource source, const Uuid& frameId, std::function<void()> retry = {})
+{
+    SheetErrorItem item;
+    item.dataFrameId = frameId;
+    item.error.message = "Binder Error: column \"amount\" not found";
+    item.source = source;
+    item.retry = std::move(retry);
+    return item;
+}
+
+QStringList titles(const std::vector<ErrorSheetButton>& buttons)
+{
+    QStringList out;
+    for (const ErrorSheetButton& button : buttons)
+        out.append(button.title + (button.enabled ? QString() : QStringLiteral(" (disabled)")));
+    return out;
+}
+
+TEST(ErrorSheetModel, ButtonsFollowTheSourceAndTheRetryAction)
+{
+    const Uuid frame = Uuid::random();
+    EXPECT_EQ(titles(errorSheetButtons(errorItem(ErrorSource::computeFrame, frame))),
+              (QStringList{"Retry (disabled)", "Rollback Change", "Cancel"}));
+    EXPECT_TRUE(errorSheetButtons(errorItem(ErrorSource::computeFrame, frame)).back().dividerBefore);
+    EXPECT_EQ(titles(errorSheetButtons(errorItem(ErrorSource::computeFilters, frame))),
+              (QStringList{"Retry (disabled)", "Clear filters"}));
+    EXPECT_EQ(titles(errorSheetButtons(errorItem(ErrorSource::computeCustomColumn, frame))),
+              (QStringList{"Retry", "Clear expression"}));
+    EXPECT_EQ(titles(errorSheetButtons(errorItem(ErrorSource::exportToFile, frame))), (QStringList{"Cancel"}));
+    EXPECT_EQ(titles(errorSheetButtons(errorItem(ErrorSource::exportToFile, frame, [] {}))),
+              (QStringList{"Retry", "Cancel"}));
+}
+
+TEST(ErrorSheetModel, AnUntranslatedErrorIsTitledWithItsMessageAndHasNoMessageText)
+{
+    const SheetErrorItem item = errorItem(ErrorSource::exportToFile, Uuid::random());
+    EXPECT_EQ(errorSheetTitle(item), QStringLiteral("Binder Error: column \"amount\" not found"));
+    EXPECT_FALSE(errorSheetMessage(item).has_value());
+}
+
+TEST_F(DocumentPagesTest, ErrorButtonsActOnTheFrameAndAlwaysClearTheRequest)
+{
+    const auto frame = addFrame(*document, "orders");
+    DocumentSheetsManager& sheets = *document->sheetsManager();
+
+    frame->setFilters({FilterRule{}});
+    sheets.setSheetErrorItem(errorItem(ErrorSource::computeFilters, frame->id()));
+    performErrorSheetAction(*document, ErrorSheetAction::clearFilters);
+    EXPECT_TRUE(frame->filters().empty());
+    EXPECT_FALSE(sheets.sheetErrorItem().has_value());
+
+    frame->setCustomColumnExpression("amount * 2");
+    sheets.setSheetErrorItem(errorItem(ErrorSource::computeCustomColumn, frame->id()));
+    int resets = 0;
+    QObject::connect(frame.get(), &DataFrame::customColumnResultsReset, [&] { ++resets; });
+    performErrorSheetAction(*document, ErrorSheetAction::retryCustomColumn);
+    EXPECT_EQ(frame->customColumnExpression(), "amount * 2");
+    EXPECT_EQ(resets, 2) << "emptied, then set back: the expression runs again";
+    EXPECT_FALSE(sheets.sheetErrorItem().has_value());
+
+    sheets.setSheetErrorItem(errorItem(ErrorSource::computeCustomColumn, frame->id()));
+    performErrorSheetAction(*document, ErrorSheetAction::clearExpression);
+    EXPECT_EQ(frame->customColumnExpression(), "");
+
+    // A frame deleted since the error was raised: only the request goes.
+    sheets.setSheetErrorItem(errorItem(ErrorSource::computeFilters, Uuid::random()));
+    performErrorSheetAction(*document, ErrorSheetAction::clearFilters);
+    EXPECT_FALSE(sheets.sheetErrorItem().has_value());
+}
+
+TEST_F(DocumentPagesTest, ExportRetryClearsTheRequestBeforeItRunsAndRollbackUndoesTheLastChange)
+{
+    DocumentSheetsManager& sheets = *document->sheetsManager();
+    bool requestPresentWhenRetried = true;
+    sheets.setSheetErrorItem(errorItem(ErrorSource::exportToFile, Uuid::random(), [&] {
+        requestPresentWhenRetried = sheets.sheetErrorItem().has_value();
+    }));
+    performErrorSheetAction(*document, ErrorSheetAction::retryExport);
+    EXPECT_FALSE(requestPresentWhenRetried);
+
+    const auto frame = addFrame(*document, "orders");
+    ASSERT_FALSE(document->itemsManager()->renameItem(frame->id(), "sales", &document->undoManager()).has_value());
+    sheets.setSheetErrorItem(errorItem(ErrorSource::computeFrame, frame->id()));
+    performErrorSheetAction(*document, ErrorSheetAction::rollbackChange);
+    EXPECT_EQ(frame->name(), "orders");
+    EXPECT_FALSE(sheets.sheetErrorItem().has_value());
+
+    // Nothing left to undo: the alert only closes.
+    sheets.setSheetErrorItem(errorItem(ErrorSource::computeFrame, frame->id()));
+    performErrorSheetAction(*document, ErrorSheetAction::rollbackChange);
+    EXPECT_EQ(frame->name(), "orders");
+    EXPECT_FALSE(sheets.sheetErrorItem().has_value());
+}
+
+TEST(RenameFrame, TrimsSpacesAndTabsButNotLineBreaks)
+{
+    EXPECT_EQ(trimmedName(QStringLiteral(" \tsales\t ")), QStringLiteral("sales"));
+    EXPECT_EQ(trimmedName(QStringLiteral("\nsales\n")), QStringLiteral("\nsales\n"));
+    EXPECT_EQ(trimmedName(QStringLiteral("   ")), QString());
+}
+
+TEST_F(DocumentPagesTest, RenameAnswerRenamesWithUndoOrRaisesTheItemsManagersMessage)
+{
+    const auto orders = addFrame(*document, "orders");
+    addFrame(*document, "customers");
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* nameAfter;
+        bool tracked;
+        std::optional<std::string> alert;
+    };
+    const Case cases[] = {
+        {"unchanged", "orders", "orders", false, std::nullopt},
+        {"unchanged but for spaces", "  orders\t", "orders", false, std::nullopt},
+        {"empty", "   ", "orders", false, std::nullopt},
+        {"taken", "customers", "orders", true, std::string("\"customers\" is already taken. Please choose a different name.")},
+        {"new", " sales ", "sales", true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        environment.events.clear();
+        document->sheetsManager()->setSheetAlertItem(std::nullopt);
+        answerRenamePrompt(*document, orders->id(), QString::fromUtf8(c.text));
+        EXPECT_EQ(orders->name(), c.nameAfter);
+        EXPECT_EQ(!environment.events.empty(), c.tracked);
+        const auto& alert = document->sheetsManager()->sheetAlertItem();
+        ASSERT_EQ(alert.has_value(), c.alert.has_value());
+        if (alert) {
+            EXPECT_EQ(alert->title, *c.alert);
+            EXPECT_FALSE(alert->message.has_value());
+        }
+    }
+    document->observableUndoManager()->undo();
+    EXPECT_EQ(orders->name(), "orders") << "one undo takes the rename back";
+}
+
+} // namespace
+} // namespace vorn

@@ -1,0 +1,106 @@
+#pragma once
+// The window of one project document: builds the window (its content is the
+// DocumentViewController: sidebar, body with the tab bar and pages, inspector),
+// places it centred on the screen the user was working on, tells the
+// document's layout manager where the keyboard focus is, answers which undo
+// manager the Edit menu works on, closes the welcome window once it has
+// become active, and lets the owner forget the document's auxiliary windows
+// when it closes.
+//
+// One controller per document window, made by the document controller (the
+// application shell), which installs its menu bar with installMenuBar() and
+// shows the window with showWindow(). The controller owns the window; the
+// document points back at the controller weakly (Document::windowController).
+// The window's content is never smaller than 1400 × 900.
+//
+// Window tab groups have no meaning on this platform: showingProjectTabs is
+// always false.
+//
+// Main thread only.
+
+#include <VornCore/Foundation/Uuid.h>
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+
+#include <memory>
+
+class QMainWindow;
+class QMenuBar;
+class QScreen;
+class QWidget;
+
+namespace vorn {
+
+class Document;
+class DocumentViewController;
+class DocumentWindowHost;
+class ObservableUndoManager;
+
+class DocumentWindowController : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool showingProjectTabs READ showingProjectTabs NOTIFY showingProjectTabsChanged)
+
+public:
+    static constexpr int contentWidth = 1400;
+    static constexpr int contentHeight = 900;
+
+    // Builds the whole window for `document` (kept alive by the caller for
+    // the controller's life) and centres it; the window is not shown yet.
+    // `host` may be null (nothing is asked of the application then).
+    explicit DocumentWindowController(Document& document, DocumentWindowHost* host = nullptr,
+                                      QObject* parent = nullptr);
+    ~DocumentWindowController() override;
+
+    DocumentWindowController(const DocumentWindowController&) = delete;
+    DocumentWindowController& operator=(const DocumentWindowController&) = delete;
+
+    [[nodiscard]] Document& document() const noexcept { return m_document; }
+    // The window (owned by the controller).
+    [[nodiscard]] QMainWindow* window() const noexcept;
+    [[nodiscard]] DocumentViewController* viewController() const noexcept { return m_viewController; }
+
+    // Shows the window; the first call also centres it again and gives the
+    // keyboard focus to its content.
+    void showWindow();
+    // Centres the window on the visible area of the creation screen (else its
+    // own screen, else the primary one); never left of that area, never with
+    // its top above it.
+    void centerOnCreationScreen();
+
+    // Installs the application's menu bar into the window (the window owns it).
+    void installMenuBar(QMenuBar* menuBar);
+
+    // The undo manager of what the window shows: the chart's own for a
+    // selected chart tab, the change-history page's own while that page
+    // shows, else the document's. Never null.
+    [[nodiscard]] ObservableUndoManager* undoManagerForCurrentContent() const;
+
+    [[nodiscard]] bool showingProjectTabs() const noexcept { return false; }
+
+signals:
+    void showingProjectTabsChanged();
+    // The window closed (after the owner agreed through its host).
+    void windowClosed();
+
+private:
+    class Window;
+    friend class Window;
+
+    void windowBecameActive();
+    void focusDidChange(QWidget* now);
+    bool windowShouldClose();
+    void windowDidClose();
+
+    Document& m_document;
+    DocumentWindowHost* m_host = nullptr;
+    std::unique_ptr<Window> m_window;
+    DocumentViewController* m_viewController = nullptr; // owned by the window
+    QPointer<QObject> m_firstResponder;
+    QPointer<QScreen> m_creationScreen;
+    bool m_hasPlacedWindow = false;
+    bool m_hasClosedWelcome = false;
+};
+
+} // namespace vorn

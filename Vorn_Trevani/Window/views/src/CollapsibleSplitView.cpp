@@ -1,0 +1,206 @@
+#include "VornTrevani/WindowViews/CollapsibleSplitView.h"
+
+#include "VornTrevani/Platform/NotificationCenter.h"
+#include "VornTrevani/Platform/NotificationNames.h"
+
+#include <QVBoxLayout>
+
+namespace vorn {
+
+namespace {
+
+bool collapsibleComesFirst(CollapsableSide side)
+{
+    return side == CollapsableSide::leading || side == CollapsableSide::top;
+}
+
+} // namespace
+
+CollapsibleSplitView::CollapsibleSplitView(CollapsibleSplitViewOptions options, QWidget* mainView,
+                                           QWidget* collapsibleView, QWidget* dividerView, QWidget* parent)
+    : QWidget(parent)
+    , m_options(std::move(options))
+    , m_mainView(mainView)
+    , m_dividerView(dividerView)
+{
+    const bool sideBySide = m_options.side == CollapsableSide::leading || m_options.side == CollapsableSide::trailing;
+    m_splitter = new QSplitter(sideBySide ? Qt::Horizontal : Qt::Vertical, this);
+    m_splitter->setHandleWidth(m_options.dividerSize);
+    m_splitter->setChildrenCollapsible(m_options.canCollapseDragging);
+
+    // The collapsible content sits in a container that leaves room for the
+    // divider at its outer edge when the divider hides on collapse.
+    m_collapsibleContainer = new QWidget;
+    auto* inner = new QVBoxLayout(m_collapsibleContainer);
+    const int inset = m_options.showDividerOnCollapse ? 0 : m_options.dividerSize;
+    inner->setContentsMargins(m_options.side == CollapsableSide::leading ? inset : 0,
+                              m_options.side == CollapsableSide::top ? inset : 0,
+                              m_options.side == CollapsableSide::trailing ? inset : 0,
+                              m_options.side == CollapsableSide::bottom ? inset : 0);
+    inner->addWidget(collapsibleView);
+    m_collapsibleContainer->setMinimumSize(sideBySide ? m_options.minimumCollapsibleThickness : 0,
+                                           sideBySide ? 0 : m_options.minimumCollapsibleThickness);
+    mainView->setMinimumSize(sideBySide ? m_options.minimumMainThickness : 0,
+                             sideBySide ? 0 : m_options.minimumMainThickness);
+    if (collapsibleComesFirst(m_options.side)) {
+        m_splitter->addWidget(m_collapsibleContainer);
+        m_splitter->addWidget(mainView);
+    } else {
+        m_splitter->addWidget(mainView);
+        m_splitter->addWidget(m_collapsibleContainer);
+    }
+    m_splitter->setCollapsible(m_splitter->indexOf(mainView), false);
+    m_splitter->setStretchFactor(m_splitter->indexOf(mainView), 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_splitter);
+    if (m_dividerView)
+        m_dividerView->setParent(this);
+
+    m_isCollapsed = m_options.initiallyCollapsed;
+    if (m_isCollapsed)
+        m_collapsibleContainer->hide();
+    connect(m_splitter, &QSplitter::splitterMoved, this, &CollapsibleSplitView::splitterMoved);
+
+    NotificationCenter::shared().addObserver(
+        NotificationNames::toggleCollapsibleView(), this, [this](const Notification& notification) {
+            const std::optional<QString> id = notification.string(NotificationKeys::id());
+            const std::optional<bool> collapsed = notification.boolean(NotificationKeys::isCollapsed());
+            if (!id || !collapsed || *id != m_options.id || *collapsed == m_isCollapsed)
+                return;
+            toggle();
+        });
+}
+
+CollapsibleSplitView::~CollapsibleSplitView()
+{
+    NotificationCenter::shared().removeObservers(this);
+}
+
+int CollapsibleSplitView::collapsibleIndex() const
+{
+    return m_splitter->indexOf(m_collapsibleContainer);
+}
+
+int CollapsibleSplitView::collapsibleThickness() const
+{
+    return m_splitter->sizes().value(collapsibleIndex());
+}
+
+void CollapsibleSplitView::toggle()
+{
+    setCollapsedState(!m_isCollapsed);
+    if (m_options.onCollapse)
+        m_options.onCollapse(m_isCollapsed);
+}
+
+void CollapsibleSplitView::setCollapsedState(bool collapsed)
+{
+    if (collapsed) {
+        if (collapsibleThickness() > 0)
+            m_expandedThickness = collapsibleThickness();
+        m_isCollapsed = true;
+        m_collapsibleContainer->hide();
+    } else {
+        m_isCollapsed = false;
+        m_collapsibleContainer->show();
+        QList<int> sizes = m_splitter->sizes();
+        const int total = sizes[0] + sizes[1];
+        const int wanted = qMax(m_options.minimumCollapsibleThickness,
+                                m_expandedThickness > 0 ? m_expandedThickness : total / 3);
+        sizes[collapsibleIndex()] = wanted;
+        sizes[1 - collapsibleIndex()] = qMax(0, total - wanted);
+        m_splitter->setSizes(sizes);
+    }
+    placeDividerView();
+}
+
+void CollapsibleSplitView::splitterMoved()
+{
+    const bool collapsedNow = collapsibleThickness() == 0;
+    if (collapsedNow != m_isCollapsed) {
+        // The user collapsed or expanded the pane by dragging: views with
+        // the same id follow; this one already is in that state.
+        m_isCollapsed = collapsedNow;
+        NotificationCenter::shared().post(NotificationNames::toggleCollapsibleView(), nullptr,
+                                          {{NotificationKeys::id(), m_options.id},
+                                           {NotificationKeys::isCollapsed(), collapsedNow}});
+        if (m_options.onCollapse)
+            m_options.onCollapse(collapsedNow);
+    }
+    if (!m_isCollapsed) {
+        const int thickness = collapsibleThickness();
+        const int delta = thickness - m_previousCollapsibleThickness;
+        if (delta != 0 && m_options.onResize)
+            m_options.onResize(delta);
+        m_previousCollapsibleThickness = thickness;
+    }
+    placeDividerView();
+}
+
+void CollapsibleSplitView::replaceMainView(QWidget* view)
+{
+    const int index = m_splitter->indexOf(m_mainView);
+    QWidget* old = m_mainView;
+    m_mainView = view;
+    m_splitter->replaceWidget(index, view);
+    m_splitter->setCollapsible(index, false);
+    old->deleteLater();
+}
+
+void CollapsibleSplitView::applyInitialPosition()
+{
+    if (m_hasSetInitialPosition || m_options.initiallyCollapsed || !m_options.defaultHeightRatio)
+        return;
+    const int extent = m_splitter->orientation() == Qt::Horizontal ? m_splitter->width() : m_splitter->height();
+    if (extent <= 0)
+        return;
+    m_hasSetInitialPosition = true;
+    const double ratio = *m_options.defaultHeightRatio;
+    const int collapsible = qRound(extent * ratio);
+    QList<int> sizes = m_splitter->sizes();
+    sizes[collapsibleIndex()] = collapsible;
+    sizes[1 - collapsibleIndex()] = extent - collapsible - m_options.dividerSize;
+    m_splitter->setSizes(sizes);
+    m_previousCollapsibleThickness = collapsibleThickness();
+}
+
+void CollapsibleSplitView::placeDividerView()
+{
+    if (!m_dividerView || m_splitter->count() < 2)
+        return;
+    QSplitterHandle* handle = m_splitter->handle(1);
+    const bool visible = !m_isCollapsed || m_options.showDividerOnCollapse;
+    m_dividerView->setVisible(visible);
+    if (!visible)
+        return;
+    QRect rect = handle->geometry();
+    if (m_isCollapsed) {
+        // Collapsed: the bar stands at the pane's outer edge.
+        const bool horizontal = m_splitter->orientation() == Qt::Horizontal;
+        const int thickness = m_options.dividerSize;
+        rect = horizontal ? QRect(collapsibleComesFirst(m_options.side) ? 0 : width() - thickness, 0, thickness,
+                                  height())
+                          : QRect(0, collapsibleComesFirst(m_options.side) ? 0 : height() - thickness, width(),
+                                  thickness);
+    }
+    m_dividerView->setGeometry(rect.translated(m_splitter->pos()));
+    m_dividerView->raise();
+}
+
+void CollapsibleSplitView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    applyInitialPosition();
+    placeDividerView();
+}
+
+void CollapsibleSplitView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    applyInitialPosition();
+    placeDividerView();
+}
+
+} // namespace vorn

@@ -1,0 +1,203 @@
+#include "VornTrevani/WindowViews/DocumentBodyContentView.h"
+
+#include "VornTrevani/CanvasViews/CanvasViewController.h"
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/FrameViewViews/DataFrameContainer.h"
+#include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
+#include "VornTrevani/Tabs/DocumentTabBarManager.h"
+#include "VornTrevani/TabsViews/EmptyTabPageView.h"
+#include "VornTrevani/Window/DocumentPages.h"
+#include "VornTrevani/Window/DocumentWindowHost.h"
+#include "UnavailablePage.h"
+
+#include <QStackedLayout>
+
+
+namespace vorn {
+
+DocumentBodyContentView::DocumentBodyContentView(Document& document, DocumentWindowHost* host, QWidget* parent)
+    : QWidget(parent)
+    , m_document(&document)
+    , m_host(host)
+{
+    setObjectName(QStringLiteral("DocumentBodyContent"));
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
+    m_stack = new QStackedLayout(this);
+    m_stack->setContentsMargins(0, 0, 0, 0);
+    m_canvas = new CanvasViewController(document, this);
+    m_stack->addWidget(m_canvas->canvasView());
+    if (DocumentLayoutManager* layout = document.layoutManager()) {
+        layout->documentBodyView = this;
+        layout->canvasView = m_canvas->canvasView();
+    }
+
+    connect(&document, &Document::itemChange, this, [this](const DocumentItemChange& change) {
+        if (change.kind == DocumentItemChange::Kind::itemsAdded)
+            removeCachedViews(change.ids);
+    });
+    connect(&document, &Document::managersReplaced, this, &DocumentBodyContentView::rebind);
+    rebind();
+}
+
+DocumentBodyContentView::~DocumentBodyContentView() = default;
+
+DocumentTabBarManager* DocumentBodyContentView::manager() const
+{
+    return m_document ? tabBarManager(*m_document) : nullptr;
+}
+
+void DocumentBodyContentView::rebind()
+{
+    m_managerConnections.disconnect();
+    QObject::disconnect(&m_managerConnections, nullptr, nullptr, nullptr);
+    DocumentTabBarManager* tabs = manager();
+    if (!tabs) {
+        showView(std::nullopt);
+        return;
+    }
+    // Delivered on a later turn, as the tab bar's own reactions are.
+    connect(tabs, &DocumentTabBarManager::selectedTabChanged, &m_managerConnections,
+            [this] { selectedTabDidChange(); }, Qt::QueuedConnection);
+    connect(tabs, &DocumentTabBarManager::tabsChanged, &m_managerConnections, [this] { tabsDidChange(); },
+            Qt::QueuedConnection);
+    connect(tabs, &DocumentTabBarManager::showsEmptyTabPageChanged, &m_managerConnections, [this] {
+        DocumentTabBarManager* tabs = manager();
+        showView(tabs && tabs->selectedTab() ? std::optional<Uuid>(tabs->selectedTab()->id()) : std::nullopt);
+    }, Qt::QueuedConnection);
+    const DocumentTabBarItemPtr& selected = tabs->selectedTab();
+    showView(selected ? std::optional<Uuid>(selected->id()) : std::nullopt);
+    m_currentViewId = selected ? std::optional<Uuid>(selected->id()) : std::nullopt;
+}
+
+QWidget* DocumentBodyContentView::canvasView() const
+{
+    return m_canvas->canvasView();
+}
+
+QWidget* DocumentBodyContentView::cachedView(const Uuid& tabId) const
+{
+    const auto it = m_cachedViews.find(tabId);
+    return it == m_cachedViews.end() ? nullptr : it->second;
+}
+
+QWidget* DocumentBodyContentView::visibleView() const
+{
+    return m_stack->currentWidget();
+}
+
+void DocumentBodyContentView::show(QWidget* view)
+{
+    if (m_stack->indexOf(view) < 0)
+        m_stack->addWidget(view);
+    m_stack->setCurrentWidget(view);
+}
+
+void DocumentBodyContentView::showCanvas()
+{
+    show(m_canvas->canvasView());
+}
+
+void DocumentBodyContentView::showView(const std::optional<Uuid>& tabId)
+{
+    DocumentTabBarManager* tabs = manager();
+    if (tabId && m_document) {
+        const DocumentPageLookup lookup = lookUpDocumentPage(*m_document, *tabId);
+        if (lookup.matchedItem) {
+            if (QWidget* cached = cachedView(*tabId)) {
+                show(cached);
+                return;
+            }
+            if (lookup.page) {
+                QWidget* page = nullptr;
+                if (lookup.page->kind == DocumentPageKind::frame)
+                    page = new DataFrameContainer(std::static_pointer_cast<DataFrame>(lookup.page->item), this);
+                else
+                    page = new UnavailablePage(*lookup.page, this);
+                m_cachedViews[*tabId] = page;
+                show(page);
+                return;
+            }
+            // An item without a page (a folder, …): the canvas, no tab selected.
+            showCanvas();
+            if (tabs)
+                tabs->setSelectedTab(nullptr);
+            return;
+        }
+    }
+    if (tabs && tabs->showsEmptyTabPage())
+        showEmptyTabPage();
+    else
+        showCanvas();
+}
+
+void DocumentBodyContentView::focusContent()
+{
+    QWidget* view = visibleView();
+    if (auto* frame = qobject_cast<DataFrameContainer*>(view)) {
+        frame->dataFrameView()->setFocus();
+        return;
+    }
+    if (view == m_canvas->canvasView() || !view)
+        m_canvas->canvasView()->setFocus();
+}
+
+void DocumentBodyContentView::selectedTabDidChange()
+{
+    DocumentTabBarManager* tabs = manager();
+    const std::optional<Uuid> id =
+        tabs && tabs->selectedTab() ? std::optional<Uuid>(tabs->selectedTab()->id()) : std::nullopt;
+    if (id == m_currentViewId)
+        return;
+    showView(id);
+    m_currentViewId = id;
+}
+
+void DocumentBodyContentView::tabsDidChange()
+{
+    DocumentTabBarManager* tabs = manager();
+    std::vector<Uuid> closed;
+    for (const auto& [id, view] : m_cachedViews) {
+        if (!tabs || !tabs->isOpen(id))
+            closed.push_back(id);
+    }
+    for (const Uuid& id : closed) {
+        QWidget* view = m_cachedViews[id];
+        m_cachedViews.erase(id);
+        m_stack->removeWidget(view);
+        view->deleteLater();
+    }
+    if (!closed.empty() && m_stack->currentWidget() == nullptr)
+        showCanvas();
+}
+
+void DocumentBodyContentView::removeCachedViews(const std::vector<Uuid>& ids)
+{
+    bool current = false;
+    for (const Uuid& id : ids) {
+        const auto it = m_cachedViews.find(id);
+        if (it == m_cachedViews.end())
+            continue;
+        current = current || (m_currentViewId && *m_currentViewId == id);
+        m_stack->removeWidget(it->second);
+        it->second->deleteLater();
+        m_cachedViews.erase(it);
+    }
+    if (current && m_currentViewId)
+        showView(m_currentViewId);
+}
+
+void DocumentBodyContentView::showEmptyTabPage()
+{
+    if (!m_emptyTabPage) {
+        DocumentWindowHost* host = m_host;
+        m_emptyTabPage = new EmptyTabPageView(*m_document, [host](Document& document, const QStringList& paths) {
+            if (host)
+                host->addLocalFileSources(document, paths);
+        }, this);
+    }
+    show(m_emptyTabPage);
+}
+
+} // namespace vorn

@@ -1,0 +1,31 @@
+#include "VornTrevani/WindowViews/DocumentBodyView.h"
+
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/TabsViews/TabBarContainer.h"
+#include "VornTrevani/WindowViews/DocumentBodyContentView.h"
+#include "VornTrevani/WindowViews/RenameFramePrompt.h"
+#include "VornTrevani/WindowViews/SheetPresenter.h"
+
+#include <QVBoxLayout>
+
+namespace vorn {
+
+DocumentBodyView::DocumentBodyView(Document& document, DocumentWindowHost* host, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("DocumentBody"));
+    QPointer<Document> guard(&document);
+    m_tabBar = new TabBarContainer(document, [guard](const Uuid& id) {
+        if (guard)
+            promptRenameFrame(*guard, id);
+    }, this);
+    m_content = new DocumentBodyContentView(document, host, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_tabBar);
+    layout->addWidget(m_content, 1);
+    m_sheets = new SheetPresenter(document, this);
+}
+
+} // namespace vorn

@@ -1,0 +1,194 @@
+#include "VornTrevani/WindowViews/DocumentViewController.h"
+
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Editor/VornEditorSchema.h"
+#include "VornTrevani/Platform/NotificationCenter.h"
+#include "VornTrevani/Platform/NotificationNames.h"
+#include "VornTrevani/SidebarViews/SidebarView.h"
+#include "VornTrevani/WindowViews/DocumentBodyView.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSettings>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace vorn {
+
+namespace {
+
+// The inspector pane: its sections come with the inspector's own work.
+QWidget* makeInspector(QWidget* parent)
+{
+    auto* inspector = new QWidget(parent);
+    inspector->setObjectName(QStringLiteral("Inspector"));
+    auto* label = new QLabel(QObject::tr("No Selection"), inspector);
+    label->setForegroundRole(QPalette::PlaceholderText);
+    auto* layout = new QVBoxLayout(inspector);
+    layout->addStretch(1);
+    layout->addWidget(label, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+    return inspector;
+}
+
+} // namespace
+
+SplitViewItem::SplitViewItem(QSplitter& splitter, QWidget& pane, int preferredWidth, QObject* parent)
+    : QObject(parent)
+    , m_splitter(&splitter)
+    , m_pane(&pane)
+    , m_preferredWidth(preferredWidth)
+{
+    connect(&splitter, &QSplitter::splitterMoved, this, [this] { emit collapsedChanged(); });
+}
+
+bool SplitViewItem::isCollapsed() const
+{
+    if (!m_splitter || !m_pane)
+        return true;
+    const int index = m_splitter->indexOf(m_pane);
+    return index < 0 || m_splitter->sizes().value(index) == 0;
+}
+
+void SplitViewItem::setCollapsed(bool collapsed)
+{
+    if (!m_splitter || !m_pane || collapsed == isCollapsed())
+        return;
+    const int index = m_splitter->indexOf(m_pane);
+    QList<int> sizes = m_splitter->sizes();
+    const int middle = 1;
+    const int width = collapsed ? 0 : m_preferredWidth;
+    const int change = width - sizes[index];
+    sizes[index] = width;
+    sizes[middle] = qMax(0, sizes[middle] - change);
+    m_splitter->setSizes(sizes);
+    emit collapsedChanged();
+}
+
+DocumentViewController::DocumentViewController(Document& document, DocumentWindowHost* host, QWidget* parent)
+    : QWidget(parent)
+    , m_document(&document)
+{
+    setObjectName(QStringLiteral("DocumentViewController"));
+    document.viewController = this;
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setChildrenCollapsible(true);
+    m_splitter->setHandleWidth(1);
+
+    auto* sidebar = new SidebarView(document, m_splitter);
+    sidebar->setMaximumWidth(paneMaximumWidth);
+    m_body = new DocumentBodyView(document, host, m_splitter);
+    QWidget* inspector = makeInspector(m_splitter);
+    inspector->setMaximumWidth(paneMaximumWidth);
+    m_splitter->addWidget(sidebar);
+    m_splitter->addWidget(m_body);
+    m_splitter->addWidget(inspector);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setCollapsible(1, false);
+    m_sidebarItem = new SplitViewItem(*m_splitter, *sidebar, paneMinimumWidth, this);
+    m_inspectorItem = new SplitViewItem(*m_splitter, *inspector, paneMinimumWidth, this);
+    if (DocumentLayoutManager* layout = document.layoutManager()) {
+        layout->sidebarItem = m_sidebarItem;
+        layout->inspectorItem = m_inspectorItem;
+        layout->inspectorContainer = inspector;
+    }
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_splitter);
+
+    // Both side panes start collapsed, unless the user's layout is kept.
+    m_splitter->setSizes({0, 1, 0});
+    sidebar->setMinimumWidth(paneMinimumWidth);
+    inspector->setMinimumWidth(paneMinimumWidth);
+    if (const QString name = autosaveName(); !name.isEmpty()) {
+        const QByteArray state = QSettings().value(name).toByteArray();
+        if (!state.isEmpty())
+            m_splitter->restoreState(state);
+        connect(m_splitter, &QSplitter::splitterMoved, this, &DocumentViewController::saveLayout);
+        connect(m_sidebarItem, &SplitViewItem::collapsedChanged, this, &DocumentViewController::saveLayout);
+        connect(m_inspectorItem, &SplitViewItem::collapsedChanged, this, &DocumentViewController::saveLayout);
+    }
+
+    m_updateSchemasTimer.setSingleShot(true);
+    m_updateSchemasTimer.setInterval(schemaDelayMs);
+    connect(&m_updateSchemasTimer, &QTimer::timeout, this, &DocumentViewController::publishEditorSchemas);
+    connect(&document, &Document::itemsChanged, this, &DocumentViewController::itemsDidChange, Qt::QueuedConnection);
+    itemsDidChange();
+}
+
+DocumentViewController::~DocumentViewController()
+{
+    NotificationCenter::shared().removeObservers(&m_frameObservers);
+    if (m_document && m_document->viewController == this)
+        m_document->viewController = nullptr;
+}
+
+Document* DocumentViewController::document() const
+{
+    return m_document.data();
+}
+
+QString DocumentViewController::autosaveName() const
+{
+    if (QCoreApplication::arguments().contains(QString::fromLatin1(ignorePersistenceArgument)) || !m_document)
+        return {};
+    return QStringLiteral("DocumentViewController") + m_document->idString().toUpper();
+}
+
+void DocumentViewController::saveLayout()
+{
+    if (const QString name = autosaveName(); !name.isEmpty())
+        QSettings().setValue(name, m_splitter->saveState());
+}
+
+void DocumentViewController::itemsDidChange()
+{
+    if (!m_document)
+        return;
+    std::set<Uuid> ids;
+    for (const DocumentItemPtr& item : m_document->items())
+        ids.insert(item->id());
+    if (ids != m_previousIds)
+        observeDataFrames();
+    m_previousIds = std::move(ids);
+}
+
+void DocumentViewController::observeDataFrames()
+{
+    NotificationCenter& center = NotificationCenter::shared();
+    center.removeObservers(&m_frameObservers);
+    if (!m_document)
+        return;
+    for (const std::shared_ptr<DataFrame>& frame : m_document->frames()) {
+        const FrameControllerPtr controller = m_document->existingFrameController(frame->id());
+        // Without a controller yet, the notifications of any sender count.
+        const QObject* sender = dynamic_cast<const QObject*>(controller.get());
+        for (const NotificationName& name : {FrameControllerNotifications::dataFrameNameDidChange(),
+                                             FrameControllerNotifications::dataFramePreviewDidUpdate(),
+                                             FrameControllerNotifications::dataFrameDictionaryDidChange()}) {
+            center.addObserver(name, &m_frameObservers, [this](const Notification&) { scheduleSchemaUpdate(); },
+                               sender);
+        }
+    }
+}
+
+void DocumentViewController::scheduleSchemaUpdate()
+{
+    m_updateSchemasTimer.start();
+}
+
+void DocumentViewController::publishEditorSchemas()
+{
+    if (!m_document)
+        return;
+    VornEditorSchemaList schemas;
+    for (const std::shared_ptr<DataFrame>& frame : m_document->frames())
+        schemas.emplace_back(*frame);
+    NotificationCenter::shared().post(NotificationNames::updateVornEditorSchemas(), this,
+                                      {{NotificationKeys::vornEditorSchemas(), QVariant::fromValue(schemas)}});
+}
+
+} // namespace vorn

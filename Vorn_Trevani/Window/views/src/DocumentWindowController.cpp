@@ -1,0 +1,159 @@
+#include "VornTrevani/WindowViews/DocumentWindowController.h"
+
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Platform/ObservableUndoManager.h"
+#include "VornTrevani/Window/DocumentWindowHost.h"
+#include "VornTrevani/Window/UndoRouting.h"
+#include "VornTrevani/Window/WindowPlacement.h"
+#include "VornTrevani/WindowViews/DocumentBodyContentView.h"
+#include "VornTrevani/WindowViews/DocumentBodyView.h"
+#include "VornTrevani/WindowViews/DocumentViewController.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+
+namespace vorn {
+
+// The window; it tells its controller what happens to it.
+class DocumentWindowController::Window : public QMainWindow {
+public:
+    explicit Window(DocumentWindowController& controller)
+        : m_controller(controller)
+    {
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QMainWindow::changeEvent(event);
+        if (event->type() == QEvent::ActivationChange && isActiveWindow())
+            m_controller.windowBecameActive();
+    }
+
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (!m_controller.windowShouldClose()) {
+            event->ignore();
+            return;
+        }
+        event->accept();
+        m_controller.windowDidClose();
+    }
+
+private:
+    DocumentWindowController& m_controller;
+};
+
+DocumentWindowController::DocumentWindowController(Document& document, DocumentWindowHost* host, QObject* parent)
+    : QObject(parent)
+    , m_document(document)
+    , m_host(host)
+{
+    // The screen the user is working on: the active window's, else the primary.
+    if (QWidget* active = QApplication::activeWindow())
+        m_creationScreen = active->screen();
+    if (!m_creationScreen)
+        m_creationScreen = QGuiApplication::primaryScreen();
+
+    m_window = std::make_unique<Window>(*this);
+    document.windowController = this;
+    m_window->setObjectName(QStringLiteral("document"));
+    m_window->setWindowTitle(tr("Document Window"));
+    m_viewController = new DocumentViewController(document, host, m_window.get());
+    m_window->setCentralWidget(m_viewController);
+    // The content may grow but never become smaller than its first size.
+    m_viewController->setMinimumSize(contentWidth, contentHeight);
+    m_window->resize(contentWidth, contentHeight);
+
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusDidChange(now); });
+    centerOnCreationScreen();
+}
+
+DocumentWindowController::~DocumentWindowController()
+{
+    if (m_document.windowController == this)
+        m_document.windowController = nullptr;
+}
+
+QMainWindow* DocumentWindowController::window() const noexcept
+{
+    return m_window.get();
+}
+
+void DocumentWindowController::showWindow()
+{
+    m_window->show();
+    if (m_hasPlacedWindow)
+        return;
+    m_hasPlacedWindow = true;
+    centerOnCreationScreen();
+    if (DocumentBodyView* body = m_viewController->bodyView())
+        body->contentView()->focusContent();
+    else
+        m_window->setFocus();
+}
+
+void DocumentWindowController::centerOnCreationScreen()
+{
+    QScreen* screen = m_creationScreen ? m_creationScreen.data() : m_window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect frame = m_window->frameGeometry();
+    const QRect placed = centeredWindowFrame(screen->availableGeometry(), frame);
+    m_window->move(placed.topLeft());
+}
+
+void DocumentWindowController::installMenuBar(QMenuBar* menuBar)
+{
+    m_window->setMenuBar(menuBar);
+}
+
+ObservableUndoManager* DocumentWindowController::undoManagerForCurrentContent() const
+{
+    return vorn::undoManagerForCurrentContent(m_document);
+}
+
+void DocumentWindowController::windowBecameActive()
+{
+    if (m_hasClosedWelcome)
+        return;
+    m_hasClosedWelcome = true;
+    QPointer<DocumentWindowController> self(this);
+    QTimer::singleShot(1000, this, [self] {
+        if (self && self->m_host)
+            self->m_host->closeWelcomeWindow();
+    });
+}
+
+void DocumentWindowController::focusDidChange(QWidget* now)
+{
+    if (!now || now->window() != m_window.get())
+        return;
+    if (m_firstResponder == now)
+        return;
+    m_firstResponder = now;
+    if (DocumentLayoutManager* layout = m_document.layoutManager())
+        layout->updateFirstResponder(now);
+    if (m_host)
+        m_host->updateMenus();
+}
+
+bool DocumentWindowController::windowShouldClose()
+{
+    return !m_host || m_host->windowShouldClose(m_document);
+}
+
+void DocumentWindowController::windowDidClose()
+{
+    if (m_host)
+        m_host->removeWindows(m_document.id());
+    emit windowClosed();
+}
+
+} // namespace vorn

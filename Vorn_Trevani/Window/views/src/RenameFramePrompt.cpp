@@ -1,0 +1,64 @@
+#include "VornTrevani/WindowViews/RenameFramePrompt.h"
+
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Window/RenameFrame.h"
+#include "VornTrevani/WindowViews/DocumentWindowController.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vorn {
+
+QDialog* promptRenameFrame(Document& document, const Uuid& itemId)
+{
+    const DocumentItemPtr item = document.item(itemId);
+    if (!item)
+        return nullptr;
+    auto* controller = qobject_cast<DocumentWindowController*>(document.windowController.data());
+    if (!controller || !controller->window())
+        return nullptr;
+
+    auto* prompt = new QDialog(controller->window());
+    prompt->setObjectName(QStringLiteral("RenameFramePrompt"));
+    prompt->setWindowModality(Qt::WindowModal);
+    prompt->setAttribute(Qt::WA_DeleteOnClose);
+    prompt->setWindowTitle(QObject::tr(renamePromptText::message));
+    auto* message = new QLabel(QObject::tr(renamePromptText::message), prompt);
+    QFont bold = message->font();
+    bold.setBold(true);
+    message->setFont(bold);
+    auto* informative = new QLabel(QObject::tr(renamePromptText::informative), prompt);
+    auto* field = new QLineEdit(QString::fromStdString(item->name()), prompt);
+    field->setObjectName(QStringLiteral("RenameFrameField"));
+    field->setPlaceholderText(QObject::tr(renamePromptText::placeholder));
+    field->setFixedSize(260, 24);
+    auto* buttons = new QDialogButtonBox(prompt);
+    QPushButton* rename = buttons->addButton(QObject::tr(renamePromptText::renameButton), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QObject::tr(renamePromptText::cancelButton), QDialogButtonBox::RejectRole);
+    rename->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, prompt, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, prompt, &QDialog::reject);
+    auto* layout = new QVBoxLayout(prompt);
+    layout->addWidget(message);
+    layout->addWidget(informative);
+    layout->addWidget(field);
+    layout->addWidget(buttons);
+
+    // The answer may come after the document has gone.
+    QPointer<Document> guard(&document);
+    QObject::connect(prompt, &QDialog::accepted, prompt, [guard, itemId, field] {
+        if (guard)
+            answerRenamePrompt(*guard, itemId, field->text());
+    });
+    prompt->open();
+    field->setFocus();
+    field->selectAll();
+    return prompt;
+}
+
+} // namespace vorn

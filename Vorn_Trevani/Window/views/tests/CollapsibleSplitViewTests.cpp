@@ -1,0 +1,90 @@
+#include "VornTrevani/Platform/NotificationCenter.h"
+#include "VornTrevani/Platform/NotificationNames.h"
+#include "VornTrevani/TestSupport/WidgetTest.h"
+#include "VornTrevani/WindowViews/CollapsibleSplitView.h"
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+struct Fixture {
+    std::vector<bool> collapses;
+    CollapsibleSplitView* view = nullptr;
+
+    explicit Fixture(CollapsibleSplitViewOptions options)
+    {
+        options.onCollapse = [this](bool collapsed) { collapses.push_back(collapsed); };
+        view = new CollapsibleSplitView(std::move(options), new QWidget, new QWidget, new QWidget);
+        view->resize(400, 500);
+        view->show();
+        test::drainEvents();
+    }
+    ~Fixture() { delete view; }
+};
+
+void post(const QVariantMap& userInfo)
+{
+    NotificationCenter::shared().post(NotificationNames::toggleCollapsibleView(), nullptr, userInfo);
+}
+
+TEST(CollapsibleSplitView, ABottomPaneWithARatioTakesItsShareAtTheFirstLayoutOnly)
+{
+    CollapsibleSplitViewOptions options;
+    options.id = QStringLiteral("frame-footer");
+    options.defaultHeightRatio = 0.6;
+    Fixture fixture(options);
+    const QList<int> sizes = fixture.view->splitter()->sizes();
+    EXPECT_NEAR(sizes[1], 300, 1);
+    EXPECT_NEAR(sizes[0], 199, 1) << "the divider at 200 points from the top";
+    fixture.view->resize(400, 800);
+    test::drainEvents();
+    EXPECT_NEAR(fixture.view->splitter()->sizes()[1], 300, 1) << "later layouts do not move it again";
+}
+
+TEST(CollapsibleSplitView, APaneCreatedCollapsedIgnoresTheRatio)
+{
+    CollapsibleSplitViewOptions options;
+    options.id = QStringLiteral("history-panel");
+    options.defaultHeightRatio = 0.6;
+    options.initiallyCollapsed = true;
+    Fixture fixture(options);
+    EXPECT_TRUE(fixture.view->isCollapsed());
+    EXPECT_EQ(fixture.view->splitter()->sizes()[1], 0);
+    EXPECT_FALSE(fixture.view->dividerView()->isVisible());
+}
+
+TEST(CollapsibleSplitView, TheNotificationTogglesOnlyItsOwnPaneAndOnlyIntoAnotherState)
+{
+    CollapsibleSplitViewOptions options;
+    options.id = QStringLiteral("frame-footer");
+    Fixture fixture(options);
+    post({{QStringLiteral("id"), QStringLiteral("other")}, {QStringLiteral("isCollapsed"), true}});
+    post({{QStringLiteral("id"), QStringLiteral("frame-footer")}, {QStringLiteral("isCollapsed"), QStringLiteral("yes")}});
+    post({{QStringLiteral("id"), QStringLiteral("frame-footer")}});
+    EXPECT_FALSE(fixture.view->isCollapsed());
+    EXPECT_TRUE(fixture.collapses.empty());
+    post({{QStringLiteral("id"), QStringLiteral("frame-footer")}, {QStringLiteral("isCollapsed"), true}});
+    EXPECT_TRUE(fixture.view->isCollapsed());
+    post({{QStringLiteral("id"), QStringLiteral("frame-footer")}, {QStringLiteral("isCollapsed"), true}});
+    EXPECT_EQ(fixture.collapses, std::vector<bool>{true});
+    fixture.view->toggle();
+    EXPECT_FALSE(fixture.view->isCollapsed());
+    EXPECT_EQ(fixture.collapses, (std::vector<bool>{true, false}));
+}
+
+TEST(CollapsibleSplitView, TheDividerBarStaysAtTheEdgeWhenAskedToOnCollapse)
+{
+    CollapsibleSplitViewOptions options;
+    options.id = QStringLiteral("exploration-bottom");
+    options.showDividerOnCollapse = true;
+    options.dividerSize = 24;
+    Fixture fixture(options);
+    fixture.view->toggle();
+    EXPECT_TRUE(fixture.view->dividerView()->isVisible());
+    EXPECT_EQ(fixture.view->dividerView()->geometry().bottom(), fixture.view->height() - 1);
+    EXPECT_EQ(fixture.view->splitter()->handleWidth(), 24);
+}
+
+} // namespace
+} // namespace vorn

@@ -1,0 +1,412 @@
+#include "TabsTestSupport.h"
+
+#include "VornTrevani/CanvasViews/CanvasViewController.h"
+#include "VornTrevani/Document/DerivedUuid.h"
+#include "VornTrevani/Editor/VornEditorSchema.h"
+#include "VornTrevani/FrameViewViews/DataFrameContainer.h"
+#include "VornTrevani/Platform/NotificationNames.h"
+#include "VornTrevani/TabsViews/EditorTabView.h"
+#include "VornTrevani/TabsViews/EditorTabs.h"
+#include "VornTrevani/TabsViews/EmptyTabPageView.h"
+#include "VornTrevani/TabsViews/TabBarContainer.h"
+#include "VornTrevani/TestSupport/WidgetTest.h"
+#include "VornTrevani/Window/DocumentWindowHost.h"
+#include "VornTrevani/WindowViews/DocumentBodyContentView.h"
+#include "VornTrevani/WindowViews/DocumentBodyView.h"
+#include "VornTrevani/WindowViews/DocumentViewController.h"
+#include "VornTrevani/WindowViews/DocumentWindowController.h"
+#include "VornTrevani/WindowViews/RenameFramePrompt.h"
+#include "VornTrevani/WindowViews/SheetPresenter.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QSplitter>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+using test::addFrame;
+using test::processEventsUntil;
+using test::RecordingEnvironment;
+using test::tabbedDocument;
+
+class RecordingHost : public DocumentWindowHost {
+public:
+    int welcomeCloses = 0;
+    int menuUpdates = 0;
+    std::vector<Uuid> removed;
+    std::vector<QStringList> added;
+    bool allowClose = true;
+
+    void closeWelcomeWindow() override { ++welcomeCloses; }
+    void removeWindows(const Uuid& id) override { removed.push_back(id); }
+    void updateMenus() override { ++menuUpdates; }
+    bool windowShouldClose(Document&) override { return allowClose; }
+    void addLocalFileSources(Document&, const QStringList& paths) override { added.push_back(paths); }
+};
+
+class DocumentWindowTest : public testing::Test {
+protected:
+    RecordingEnvironment environment;
+    RecordingHost host;
+    std::unique_ptr<Document> document = tabbedDocument(environment);
+    std::unique_ptr<DocumentWindowController> controller =
+        std::make_unique<DocumentWindowController>(*document, &host);
+
+    DocumentTabBarManager& tabs() { return *tabBarManager(*document); }
+    DocumentBodyContentView& content() { return *controller->viewController()->bodyView()->contentView(); }
+    void settle() { test::processEventsFor(30); }
+};
+
+TEST_F(DocumentWindowTest, TheWindowIsBuiltCentredAndNeverSmallerThanItsFirstContent)
+{
+    QMainWindow* window = controller->window();
+    EXPECT_EQ(window->objectName(), QStringLiteral("document"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Document Window"));
+    EXPECT_EQ(document->windowController, controller.get());
+    EXPECT_EQ(document->viewController, controller->viewController());
+    controller->showWindow();
+    EXPECT_GE(window->centralWidget()->width(), 1400);
+    EXPECT_GE(window->centralWidget()->height(), 900);
+    window->resize(800, 600);
+    EXPECT_GE(window->centralWidget()->width(), 1400) << "cannot be made smaller";
+    EXPECT_FALSE(controller->showingProjectTabs());
+
+    const QPoint placed = window->pos();
+    controller->showWindow();
+    EXPECT_EQ(window->pos(), placed) << "showing again does not move the window";
+}
+
+TEST_F(DocumentWindowTest, TheSidePanesStartCollapsedAndToggleThroughTheLayoutManager)
+{
+    controller->showWindow();
+    DocumentLayoutManager* layout = document->layoutManager();
+    auto* sidebar = qobject_cast<SplitViewItem*>(layout->sidebarItem.data());
+    auto* inspector = qobject_cast<SplitViewItem*>(layout->inspectorItem.data());
+    ASSERT_NE(sidebar, nullptr);
+    ASSERT_NE(inspector, nullptr);
+    EXPECT_TRUE(sidebar->isCollapsed());
+    EXPECT_TRUE(inspector->isCollapsed());
+    sidebar->toggle();
+    EXPECT_FALSE(sidebar->isCollapsed());
+    EXPECT_GE(sidebar->pane()->width(), DocumentViewController::paneMinimumWidth);
+    EXPECT_LE(sidebar->pane()->width(), DocumentViewController::paneMaximumWidth);
+    EXPECT_TRUE(controller->viewController()->autosaveName().startsWith(QStringLiteral("DocumentViewController")));
+    EXPECT_EQ(controller->viewController()->autosaveName().size(), QStringLiteral("DocumentViewController").size() + 36);
+}
+
+TEST_F(DocumentWindowTest, ClosingAsksTheOwnerThenForgetsTheDocumentsAuxiliaryWindows)
+{
+    controller->showWindow();
+    host.allowClose = false;
+    EXPECT_FALSE(controller->window()->close());
+    EXPECT_TRUE(host.removed.empty());
+    host.allowClose = true;
+    EXPECT_TRUE(controller->window()->close());
+    EXPECT_EQ(host.removed, std::vector<Uuid>{document->id()});
+}
+
+TEST_F(DocumentWindowTest, TheWelcomeWindowClosesOnceASecondAfterTheWindowFirstBecomesActive)
+{
+    controller->showWindow();
+    controller->window()->activateWindow();
+    QApplication::setActiveWindow(controller->window());
+    ASSERT_TRUE(processEventsUntil([&] { return controller->window()->isActiveWindow(); }));
+    test::processEventsFor(500);
+    EXPECT_EQ(host.welcomeCloses, 0) << "one second later";
+    ASSERT_TRUE(processEventsUntil([&] { return host.welcomeCloses == 1; }, 3000));
+    QApplication::setActiveWindow(nullptr);
+    QApplication::setActiveWindow(controller->window());
+    test::processEventsFor(1300);
+    EXPECT_EQ(host.welcomeCloses, 1);
+}
+
+TEST_F(DocumentWindowTest, FocusChangesReachTheLayoutManagerAndTheMenus)
+{
+    controller->showWindow();
+    tabs().updateEmptyTabPage();
+    ASSERT_TRUE(processEventsUntil([&] { return content().visibleView() == content().canvasView(); }));
+    QApplication::setActiveWindow(controller->window());
+    ASSERT_TRUE(processEventsUntil([&] { return controller->window()->isActiveWindow(); }));
+    content().canvasView()->setFocus();
+    ASSERT_TRUE(processEventsUntil([&] { return document->layoutManager()->firstResponderView() == content().canvasView(); }));
+    EXPECT_TRUE(document->layoutManager()->isCanvasFirstResponder());
+    EXPECT_GE(host.menuUpdates, 1);
+}
+
+TEST_F(DocumentWindowTest, PagesAreBuiltOnceKeptWhileTheirTabIsOpenAndDiscardedWithIt)
+{
+    controller->showWindow();
+    const auto orders = addFrame(*document, "orders");
+    const DocumentTabBarItemPtr frameTab = DocumentTabBarItem::frame(*orders);
+    tabs().openTab(frameTab, false);
+    ASSERT_TRUE(processEventsUntil([&] { return content().cachedView(orders->id()) != nullptr; }));
+    QWidget* framePage = content().cachedView(orders->id());
+    EXPECT_EQ(content().visibleView(), framePage);
+    EXPECT_NE(qobject_cast<DataFrameContainer*>(framePage), nullptr);
+
+    tabs().openTab(DocumentTabBarItem::changeHistory(*orders), false);
+    const Uuid historyId = derivedUuid(orders->id(), "ChangeHistory");
+    ASSERT_TRUE(processEventsUntil([&] { return content().visibleView() == content().cachedView(historyId); }));
+    tabs().setSelectedTab(tabs().openTabWithId(orders->id()));
+    ASSERT_TRUE(processEventsUntil([&] { return content().visibleView() == framePage; }))
+        << "the first page again, from the cache";
+
+    tabs().closeTab(frameTab, false);
+    ASSERT_TRUE(processEventsUntil([&] { return content().cachedView(orders->id()) == nullptr; }));
+    tabs().openTab(DocumentTabBarItem::frame(*orders), false);
+    ASSERT_TRUE(processEventsUntil([&] { return content().cachedView(orders->id()) != nullptr; }));
+}
+
+TEST_F(DocumentWindowTest, AnItemAddedBackGetsANewPageShownAtOnce)
+{
+    controller->showWindow();
+    const auto orders = addFrame(*document, "orders");
+    tabs().openTab(DocumentTabBarItem::frame(*orders), false);
+    ASSERT_TRUE(processEventsUntil([&] { return content().cachedView(orders->id()) != nullptr; }));
+    QPointer<QWidget> old = content().cachedView(orders->id());
+    emit document->itemChange(DocumentItemChange::itemsAdded({orders->id()}));
+    QWidget* rebuilt = content().cachedView(orders->id());
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_NE(rebuilt, old.data());
+    EXPECT_EQ(content().visibleView(), rebuilt);
+}
+
+TEST_F(DocumentWindowTest, WithoutASelectedTabTheWindowShowsTheEmptyPageOrTheCanvas)
+{
+    controller->showWindow();
+    tabs().setShowsEmptyTabPage(true);
+    ASSERT_TRUE(processEventsUntil([&] { return content().visibleView() == content().emptyTabPageView(); }));
+    tabs().updateEmptyTabPage();
+    ASSERT_TRUE(processEventsUntil([&] { return content().visibleView() == content().canvasView(); }));
+
+    // A tab whose item has no page: the canvas, and no tab selected.
+    const Uuid unknown = Uuid::random();
+    tabs().openTab(std::make_shared<DocumentTabBarItem>(unknown, QStringLiteral("gone"), DocumentItemType::Frame,
+                                                        FlowSourceLocation::local),
+                   false);
+    settle();
+    EXPECT_EQ(content().visibleView(), content().canvasView());
+}
+
+TEST_F(DocumentWindowTest, FilesDroppedOnTheEmptyPageGoToTheOwnerInOrder)
+{
+    controller->showWindow();
+    tabs().setShowsEmptyTabPage(true);
+    ASSERT_TRUE(processEventsUntil([&] { return content().emptyTabPageView() != nullptr; }));
+    EmptyTabPageView* page = content().emptyTabPageView();
+    EXPECT_TRUE(page->dropUrls({QUrl::fromLocalFile(QStringLiteral("/data/a.csv")),
+                                QUrl(QStringLiteral("https://example.com/b.csv")),
+                                QUrl::fromLocalFile(QStringLiteral("/data/c.parquet"))}));
+    ASSERT_EQ(host.added.size(), 1u);
+    EXPECT_EQ(host.added[0], (QStringList{QStringLiteral("/data/a.csv"), QStringLiteral("/data/c.parquet")}))
+        << "remote links are never read as paths";
+    EXPECT_FALSE(page->dropUrls({QUrl(QStringLiteral("https://example.com/b.csv"))}));
+
+    page->importFrame();
+    EXPECT_TRUE(document->sheetsManager()->sheetSourceImportIsPresented());
+}
+
+TEST_F(DocumentWindowTest, AnAlertShowsOnlyInTheWindowOfTheDocumentThatPostedIt)
+{
+    RecordingHost otherHost;
+    const std::unique_ptr<Document> other = tabbedDocument(environment);
+    DocumentWindowController otherWindow(*other, &otherHost);
+    controller->showWindow();
+    otherWindow.showWindow();
+
+    NotificationCenter::shared().post(NotificationNames::showAlert(), document.get(),
+                                      {{NotificationKeys::title(), QStringLiteral("Cannot perform join")},
+                                       {NotificationKeys::message(),
+                                        QStringLiteral("Joins from different sources is not supported yet.")}});
+    QMessageBox* alert = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (alert = test::openDialog<QMessageBox>(controller->window())); }));
+    EXPECT_EQ(alert->text(), QStringLiteral("Cannot perform join"));
+    EXPECT_EQ(alert->informativeText(), QStringLiteral("Joins from different sources is not supported yet."));
+    EXPECT_EQ(alert->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(test::openDialog<QMessageBox>(otherWindow.window()), nullptr);
+
+    ASSERT_TRUE(test::clickButton(alert, QStringLiteral("OK")));
+    ASSERT_TRUE(processEventsUntil([&] { return !document->sheetsManager()->sheetAlertItem(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !test::openDialog<QMessageBox>(controller->window()); }));
+}
+
+TEST_F(DocumentWindowTest, AnAlertClearedFromCodeClosesAndTwoEqualAlertsBothShow)
+{
+    controller->showWindow();
+    DocumentSheetsManager& sheets = *document->sheetsManager();
+    sheets.setSheetAlertItem(SheetAlertItem{Uuid::random(), "Same", std::nullopt});
+    ASSERT_TRUE(processEventsUntil([&] { return test::openDialog<QMessageBox>(controller->window()); }));
+    EXPECT_TRUE(test::openDialog<QMessageBox>(controller->window())->informativeText().isEmpty());
+    sheets.setSheetAlertItem(std::nullopt);
+    ASSERT_TRUE(processEventsUntil([&] { return !test::openDialog<QMessageBox>(controller->window()); }));
+    sheets.setSheetAlertItem(SheetAlertItem{Uuid::random(), "Same", std::nullopt});
+    ASSERT_TRUE(processEventsUntil([&] { return test::openDialog<QMessageBox>(controller->window()); }));
+}
+
+TEST_F(DocumentWindowTest, TheRenamePromptRenamesFromItsFieldAndCancelChangesNothing)
+{
+    controller->showWindow();
+    const auto orders = addFrame(*document, "orders");
+    EXPECT_EQ(promptRenameFrame(*document, Uuid::random()), nullptr) << "no item, no prompt";
+
+    QDialog* prompt = promptRenameFrame(*document, orders->id());
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->windowModality(), Qt::WindowModal);
+    auto* field = prompt->findChild<QLineEdit*>(QStringLiteral("RenameFrameField"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), QStringLiteral("orders"));
+    EXPECT_EQ(field->placeholderText(), QStringLiteral("Frame name"));
+    EXPECT_EQ(field->size(), QSize(260, 24));
+    EXPECT_EQ(test::buttonTitles(prompt), (QStringList{QStringLiteral("Rename"), QStringLiteral("Cancel")}));
+    field->setText(QStringLiteral("sales"));
+    ASSERT_TRUE(test::clickButton(prompt, QStringLiteral("Cancel")));
+    EXPECT_EQ(orders->name(), "orders");
+
+    prompt = promptRenameFrame(*document, orders->id());
+    prompt->findChild<QLineEdit*>(QStringLiteral("RenameFrameField"))->setText(QStringLiteral("  sales "));
+    ASSERT_TRUE(test::clickButton(prompt, QStringLiteral("Rename")));
+    EXPECT_EQ(orders->name(), "sales");
+
+    Document windowless(environment.services());
+    const auto lone = addFrame(windowless, "lone");
+    EXPECT_EQ(promptRenameFrame(windowless, lone->id()), nullptr) << "a document without a window shows nothing";
+}
+
+TEST_F(DocumentWindowTest, AnErrorRequestOpensItsAlertAndAButtonClearsIt)
+{
+    controller->showWindow();
+    const auto orders = addFrame(*document, "orders");
+    orders->setFilters({FilterRule{}});
+    SheetErrorItem item;
+    item.dataFrameId = orders->id();
+    item.error.message = "Filter failed";
+    item.source = ErrorSource::computeFilters;
+    document->sheetsManager()->setSheetErrorItem(item);
+    QMessageBox* alert = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (alert = test::openDialog<QMessageBox>(controller->window())); }));
+    EXPECT_EQ(alert->text(), QStringLiteral("Filter failed"));
+    EXPECT_EQ(test::buttonTitles(alert, true), QStringList{QStringLiteral("Clear filters")});
+    ASSERT_TRUE(test::clickButton(alert, QStringLiteral("Clear filters")));
+    EXPECT_TRUE(orders->filters().empty());
+    EXPECT_FALSE(document->sheetsManager()->sheetErrorItem().has_value());
+}
+
+TEST_F(DocumentWindowTest, SheetRequestsOpenOneSheetAtATimeAndClosingResetsTheRequest)
+{
+    controller->showWindow();
+    SheetPresenter& presenter = *controller->viewController()->bodyView()->sheetPresenter();
+    DocumentSheetsManager& sheets = *document->sheetsManager();
+    const Uuid frame = Uuid::random();
+
+    sheets.setSheetSortByItem(SortByItem{Uuid::random(), frame, {}});
+    ASSERT_TRUE(processEventsUntil([&] { return presenter.presentedSheet(); }));
+    QDialog* sortBy = presenter.presentedSheet();
+    EXPECT_EQ(presenter.presentedRow(), QStringLiteral("Sort By"));
+    EXPECT_EQ(sortBy->minimumHeight(), 320);
+    EXPECT_EQ(sortBy->maximumHeight(), 320);
+    EXPECT_EQ(sortBy->minimumWidth(), 800);
+
+    // A new item for the sheet on screen replaces it.
+    sheets.setSheetSortByItem(SortByItem{Uuid::random(), frame, {"amount"}});
+    ASSERT_TRUE(processEventsUntil([&] { return presenter.presentedSheet() && presenter.presentedSheet() != sortBy; }));
+
+    presenter.presentedSheet()->reject();
+    EXPECT_FALSE(sheets.sheetSortByItem().has_value());
+    EXPECT_EQ(presenter.presentedSheet(), nullptr);
+
+    sheets.setSheetImportIsPresented(ImportExportToFileSheetState::s3);
+    ASSERT_TRUE(processEventsUntil([&] { return presenter.presentedSheet(); }));
+    EXPECT_EQ(presenter.presentedRow(), QStringLiteral("Import File"));
+    sheets.setSheetImportIsPresented(ImportExportToFileSheetState::none);
+    ASSERT_TRUE(processEventsUntil([&] { return !presenter.presentedSheet(); }));
+}
+
+TEST_F(DocumentWindowTest, EditorSchemasArePublishedOnceAfterABurstOfFrameChanges)
+{
+    addFrame(*document, "orders");
+    addFrame(*document, "customers");
+    settle();
+    int posts = 0;
+    size_t schemaCount = 0;
+    QObject context;
+    NotificationCenter::shared().addObserver(NotificationNames::updateVornEditorSchemas(), &context,
+                                             [&](const Notification& notification) {
+                                                 ++posts;
+                                                 schemaCount = notification.userInfo
+                                                                   .value(NotificationKeys::vornEditorSchemas())
+                                                                   .value<VornEditorSchemaList>()
+                                                                   .size();
+                                             });
+    for (int i = 0; i < 3; ++i)
+        NotificationCenter::shared().post(FrameControllerNotifications::dataFrameNameDidChange());
+    test::processEventsFor(40);
+    EXPECT_EQ(posts, 0) << "0.1 s after the last change";
+    ASSERT_TRUE(processEventsUntil([&] { return posts == 1; }));
+    test::processEventsFor(150);
+    EXPECT_EQ(posts, 1);
+    EXPECT_EQ(schemaCount, 2u);
+}
+
+// Pictures of the window for people to look at: written to
+// $VORN_SCREENSHOT_DIR when set (a temporary folder otherwise), and checked
+// not to be blank.
+TEST_F(DocumentWindowTest, ScreenshotsOfTheWindowItsEmptyPageAndItsSheets)
+{
+    const QString folder = qEnvironmentVariable("VORN_SCREENSHOT_DIR");
+    QTemporaryDir temporary;
+    const QDir out(folder.isEmpty() ? temporary.path() : folder);
+    const auto save = [&](QWidget* widget, const QString& name) {
+        const QImage picture = widget->grab().toImage();
+        EXPECT_GT(test::distinctColours(picture), 8) << name.toStdString() << " is blank";
+        EXPECT_TRUE(picture.save(out.filePath(name)));
+    };
+
+    controller->showWindow();
+    tabs().setShowsEmptyTabPage(true);
+    settle();
+    save(controller->window(), QStringLiteral("empty-tab-page.png"));
+
+    const auto orders = addFrame(*document, "orders", "/data/orders.csv");
+    const auto customers = addFrame(*document, "customers", "/data/customers.parquet");
+    const auto events = addFrame(*document, "events_2024", "/data/events.jsonl");
+    tabs().openTab(DocumentTabBarItem::frame(*orders), false);
+    tabs().openTab(DocumentTabBarItem::frame(*customers), false);
+    tabs().openTab(DocumentTabBarItem::changeHistory(*orders), false);
+    tabs().openTab(DocumentTabBarItem::frame(*events), true);
+    tabs().setSelectedTab(tabs().openTabWithId(customers->id()));
+    settle();
+    save(controller->window(), QStringLiteral("document-window-tabs.png"));
+
+    document->sheetsManager()->setSheetAlertItem(
+        SheetAlertItem{Uuid::random(), "Cannot perform join", std::string("Joins from different sources is not supported yet.")});
+    ASSERT_TRUE(processEventsUntil([&] { return test::openDialog<QMessageBox>(controller->window()); }));
+    save(test::openDialog<QMessageBox>(controller->window()), QStringLiteral("alert-sheet.png"));
+    document->sheetsManager()->setSheetAlertItem(std::nullopt);
+    settle();
+
+    SheetErrorItem error;
+    error.dataFrameId = orders->id();
+    error.error.message = "IO Error: No files found that match the pattern \"/data/orders.csv\"";
+    error.source = ErrorSource::exportToFile;
+    error.retry = [] {};
+    document->sheetsManager()->setSheetErrorItem(error);
+    ASSERT_TRUE(processEventsUntil([&] { return test::openDialog<QMessageBox>(controller->window()); }));
+    save(test::openDialog<QMessageBox>(controller->window()), QStringLiteral("error-sheet.png"));
+    document->sheetsManager()->setSheetErrorItem(std::nullopt);
+    settle();
+
+    QDialog* prompt = promptRenameFrame(*document, orders->id());
+    ASSERT_NE(prompt, nullptr);
+    settle();
+    save(prompt, QStringLiteral("rename-prompt.png"));
+    prompt->reject();
+}
+
+} // namespace
+} // namespace vorn
