@@ -15,7 +15,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_DIR ?= $(CURDIR)/.cache/ccache
 export CCACHE_NOHASHDIR := true
 
-.PHONY: all deps configure build test run bench-configure bench bench-grid bench-remote bench-pipelines clean
+.PHONY: all deps configure build test run desktop bench-configure bench bench-grid bench-remote bench-pipelines clean
 
 all: build
 
@@ -34,9 +34,15 @@ build: configure
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# Starts the application from the build tree. With one already running, this
+# launch hands it over (and the running one comes forward).
 run: build
-	@if [ -x "$(APP)" ]; then exec "$(APP)"; \
-	else echo "The application is not built yet: this checkout has the core libraries and their tests only (make test)."; exit 1; fi
+	@exec "$(APP)"
+
+# Lets the desktop open project files and the application's links with the
+# application of this tree (for the current user).
+desktop: build
+	@scripts/install-desktop-entry "$(APP)"
 
 # The benchmarks build in Release in BENCH_DIR; each target runs one program.
 bench-configure: deps

@@ -22,6 +22,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <set>
 #include <unordered_set>
 #include <utility>
 
@@ -508,6 +509,28 @@ bool Document::confirmClose(const CloseState& state)
             state.cancelAllTasks();
     }
     return true;
+}
+
+bool Document::confirmDeletingLinkedCharts(const std::vector<DocumentItemPtr>& items)
+{
+    std::set<Uuid> chosen;
+    for (const DocumentItemPtr& item : items)
+        chosen.insert(item->id());
+    std::set<std::string> names; // unique, in ascending order
+    for (const DocumentItemPtr& item : DocumentItemsManager::linkedCharts(items, m_items))
+        if (!chosen.count(item->id()))
+            names.insert(item->name());
+    if (names.empty())
+        return true;
+    QStringList listed;
+    for (const std::string& name : names)
+        listed.append(QString::fromStdString(name));
+    Alert alert;
+    alert.style = Alert::Style::warning;
+    alert.message = QStringLiteral("Delete Linked Charts?");
+    alert.informativeText = QStringLiteral("Charts built on this data will also be deleted: ") + listed.join(QStringLiteral(", "));
+    alert.buttons = {QStringLiteral("Delete"), QStringLiteral("Cancel")};
+    return m_services.alert(alert) == 0;
 }
 
 bool Document::changeHistoryHasUnsavedEdits() const

@@ -55,7 +55,7 @@ std::vector<Member> membersInOrder(const std::vector<DocumentItemKind>& kinds, c
     };
     const auto typeOf = [&](std::string_view key) -> std::optional<size_t> {
         for (size_t i = 0; i < types.size(); ++i)
-            if (types[i].key == key)
+            if (types[i].key == key && types[i].isStored())
                 return i;
         return std::nullopt;
     };
@@ -78,7 +78,7 @@ std::vector<Member> membersInOrder(const std::vector<DocumentItemKind>& kinds, c
         if (!isFormatKey(kinds[i].key))
             members.push_back({kinds[i].key, Member::Role::items, i});
     for (size_t i = 0; i < types.size(); ++i)
-        if (!isFormatKey(types[i].key))
+        if (!isFormatKey(types[i].key) && types[i].isStored())
             members.push_back({types[i].key, Member::Role::manager, i});
     return members;
 }

@@ -41,6 +41,29 @@ public:
     Document* boundTo = nullptr;
 };
 
+// A manager that lives only while the project is open: it counts how many
+// were made, and is never written.
+class SessionManager final : public DocumentManager {
+public:
+    static DocumentManagerType type(int& made)
+    {
+        return {"session", [&made] {
+                    ++made;
+                    return std::make_unique<SessionManager>();
+                },
+            {}};
+    }
+    const char* key() const override { return "session"; }
+    Json write(SaveFindings&) const override
+    {
+        ADD_FAILURE() << "a manager without a reader is never written";
+        return {};
+    }
+    void bind(Document& document) override { boundTo = &document; }
+
+    Document* boundTo = nullptr;
+};
+
 QByteArray project(const std::string& members)
 {
     return QByteArray::fromStdString(std::string(R"({"id":")") + projectId + "\"" + members + "}");
@@ -70,6 +93,25 @@ TEST(DocumentManagers, ARegisteredManagerIsMadeReadWrittenAndBound)
                                  "layoutManager", "selectionManager", "sourcesManager", "counter", "later"}))
         << "a member the format does not name comes after the format's, before the unknown ones";
     EXPECT_EQ(saved["counter"], 7);
+}
+
+TEST(DocumentManagers, AManagerWithoutReaderIsMadeAnewAtEveryReadAndNeverStored)
+{
+    RecordingEnvironment environment;
+    int made = 0;
+    Document document(environment.services(), {{}, {SessionManager::type(made)}});
+    ASSERT_NE(document.manager<SessionManager>(), nullptr);
+    EXPECT_EQ(made, 1);
+
+    document.readProject(project(R"(,"session":{"kept":true})"));
+    EXPECT_EQ(made, 2) << "a read makes a new one, whatever the file holds under its key";
+    ASSERT_NE(document.manager<SessionManager>(), nullptr);
+    EXPECT_EQ(document.manager<SessionManager>()->boundTo, &document);
+
+    const Json saved = Json::parse(document.projectData().toStdString());
+    EXPECT_EQ(saved["session"], Json::parse(R"({"kept":true})")) << "a member under its key is kept as an unknown one";
+    Document fresh(environment.services(), {{}, {SessionManager::type(made)}});
+    EXPECT_FALSE(Json::parse(fresh.projectData().toStdString()).contains("session"));
 }
 
 TEST(DocumentManagers, AMemberThatDoesNotReadLeavesEveryManagerAsItWas)

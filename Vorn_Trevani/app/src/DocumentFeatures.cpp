@@ -4,6 +4,7 @@
 #include "VornTrevani/Canvas/CanvasConnections.h"
 #include "VornTrevani/Canvas/CanvasZoomController.h"
 #include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 
 #include <utility>
@@ -19,6 +20,7 @@ DocumentFeatures applicationDocumentFeatures(ChartAssetScheme chartAssets)
         DocumentTabBarAdapter::managerType(),
         CanvasZoomController::managerType(),
         DocumentAssetStore::managerType(std::move(chartAssets)),
+        DocumentCoreEngineManager::managerType(),
     };
     return features;
 }

@@ -110,3 +110,42 @@ TEST_F(ItemsManagerTest, LinkedChartsNeedAFrameAmongTheItems)
     EXPECT_EQ(DocumentItemsManager::linkedCharts({orders, chart}, all), (std::vector<DocumentItemPtr>{orders, chart}));
     EXPECT_EQ(DocumentItemsManager::linkedCharts({orders}, all), (std::vector<DocumentItemPtr>{orders, chart}));
 }
+
+TEST_F(ItemsManagerTest, DeletingFramesAsksOnceAboutTheChartsBuiltOnThemThatWereNotChosen)
+{
+    auto sales = frame("sales");
+    auto costs = frame("costs");
+    auto salesChart = DataChart::make(document.get(), "Sales", sales->id());
+    auto costsChart = DataChart::make(document.get(), "Costs", costs->id());
+    auto secondCostsChart = DataChart::make(document.get(), "Costs", costs->id());
+    manager().insertItem({sales, costs, salesChart, costsChart, secondCostsChart}, false);
+
+    struct Case {
+        const char* what;
+        std::vector<DocumentItemPtr> deleted;
+        const char* answer; // nullptr: no alert expected
+        bool goesOn;
+    };
+    const std::vector<Case> cases{
+        {"a frame with the only chart built on it", {sales, salesChart}, nullptr, true},
+        {"a chart alone", {costsChart}, nullptr, true},
+        {"two frames feeding charts, confirmed", {sales, costs}, "Delete", true},
+        {"two frames feeding charts, cancelled", {sales, costs}, "Cancel", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qsizetype before = environment.alerts.presented().size();
+        if (c.answer)
+            environment.alerts.answer(QString::fromUtf8(c.answer));
+        EXPECT_EQ(document->confirmDeletingLinkedCharts(c.deleted), c.goesOn);
+        ASSERT_EQ(environment.alerts.presented().size(), before + (c.answer ? 1 : 0));
+        if (c.answer) {
+            const Alert& alert = environment.alerts.presented().back();
+            EXPECT_EQ(alert.message, QStringLiteral("Delete Linked Charts?"));
+            EXPECT_EQ(alert.informativeText, QStringLiteral("Charts built on this data will also be deleted: Costs, Sales"))
+                << "two charts of one name are listed once, names in ascending order";
+            EXPECT_EQ(alert.buttons, (QStringList{QStringLiteral("Delete"), QStringLiteral("Cancel")}));
+        }
+    }
+    EXPECT_EQ(document->items().size(), 5u) << "asking deletes nothing";
+}

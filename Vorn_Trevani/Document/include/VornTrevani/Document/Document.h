@@ -181,6 +181,12 @@ public:
     [[nodiscard]] ChangeHistoryPage* changeHistoryPage() const { return m_changeHistoryPage.data(); }
     void setChangeHistoryPage(ChangeHistoryPage* page) { m_changeHistoryPage = page; }
 
+    // Before items are deleted: when the deletion would also take charts
+    // built on the frames among `items` that are not among them, asks the
+    // user (listing those charts' names once each, in ascending order) and
+    // answers whether to go on; true without asking when there are none.
+    bool confirmDeletingLinkedCharts(const std::vector<DocumentItemPtr>& items);
+
     // TabBarDocument: that page holds unsaved edits; the "Unsaved Changes" alert.
     [[nodiscard]] bool changeHistoryHasUnsavedEdits() const override;
     bool confirmDiscardUnsavedChanges() override;

@@ -19,6 +19,11 @@
 // ProjectCoder): the members the format names are written in its order, any
 // other registered one after them in registration order.
 //
+// A manager that holds only what lives while the project is open (the
+// engines and their running tasks) is registered without a reader: it is
+// made anew with every document, also when a project is read, and never
+// written (its key names it among the managers, not in the file).
+//
 // Main thread only.
 
 #include "VornTrevani/Document/DocumentItem.h"
@@ -57,10 +62,13 @@ using DocumentManagerPtr = std::unique_ptr<DocumentManager>;
 
 // One registration: how to make the manager of a new document and how to read
 // it from its stored member. Reading throws DecodingError for a bad member.
+// Without `read` the manager is not stored (see above).
 struct DocumentManagerType {
     std::string key;
     std::function<DocumentManagerPtr()> make;
     std::function<DocumentManagerPtr(const Json& stored)> read;
+
+    [[nodiscard]] bool isStored() const { return bool(read); }
 };
 
 // The registration of a manager type M that stores itself under

@@ -55,6 +55,17 @@ inline void drainEvents()
         QCoreApplication::processEvents();
 }
 
+// Writes `content` to the file `name` of `folder` (made or replaced) and
+// answers its path.
+inline QString writeTestFile(const QTemporaryDir& folder, const QString& name, const QByteArray& content)
+{
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    EXPECT_EQ(file.write(content), content.size());
+    return path;
+}
+
 // Records every emission of one signal, with its arguments, while it lives.
 template <class... Args>
 class SignalRecorder {

@@ -1,0 +1,42 @@
+#pragma once
+// Requests to the views that show a frame, posted on the application's
+// notification centre; the views look the frame up by its id, and a frame
+// nobody shows simply ignores them.
+//
+// Main thread only.
+
+#include "VornTrevani/Platform/NotificationName.h"
+
+#include <VornCore/Foundation/Uuid.h>
+
+#include <QString>
+
+#include <cstdint>
+
+namespace vorn {
+
+class DataFrame;
+class Document;
+
+namespace NotificationNames {
+// Payload: frameId (UUID text), column.
+VORN_NOTIFICATION_NAME(goToColumn, "goToColumn")
+// Payload: frameId (UUID text), rowNumber.
+VORN_NOTIFICATION_NAME(jumpToRow, "jumpToRow")
+} // namespace NotificationNames
+
+namespace NotificationKeys {
+inline QString frameId() { return QStringLiteral("frameId"); }
+inline QString rowNumber() { return QStringLiteral("rowNumber"); }
+} // namespace NotificationKeys
+
+void postGoToColumn(const Uuid& frameId, const QString& column);
+void postJumpToRow(const Uuid& frameId, int64_t rowNumber);
+
+// Puts `query` into the frame's query editor: sets the frame's query text,
+// opens its editor area when it is closed ("toggleCollapsibleView" for
+// "<FRAME ID>-utilityArea-Tab" when a tab is selected, "-Canvas" otherwise),
+// then posts "setEditorQuery" with the frame as object.
+void setEditorQuery(Document& document, const QString& query, DataFrame& frame);
+
+} // namespace vorn

@@ -1,0 +1,30 @@
+#pragma once
+// Local files the user dropped or opened become frames of a document.
+//
+// addLocalFileSources classifies and checks each file on a pool thread (see
+// LocalFileCheck) and returns at once. Each data file then becomes a frame
+// on the main thread, in the order the checks finish: named uniquely, placed
+// on the canvas in a cascade (each next frame 50 points right and down, 50
+// higher in z-order), recorded as a used source, added with undo and opened
+// in a tab as openItemsInTabs decides. Excel workbooks are gathered: once
+// every file is done, one table-import sheet is requested for all of them
+// (placed where the next frame would have gone). Project and connection
+// files are skipped (they are opened elsewhere); every other file that cannot
+// be added is listed in one alert of the document's window.
+//
+// Main thread. A document that goes away meanwhile simply gets nothing.
+
+#include <QPointF>
+#include <QStringList>
+
+#include <optional>
+
+namespace vorn {
+
+class Document;
+
+// `location`: where the user dropped the files on the canvas; none places
+// them at the canvas's visible area (the zero rectangle without a canvas).
+void addLocalFileSources(Document& document, const QStringList& paths, std::optional<QPointF> location = std::nullopt);
+
+} // namespace vorn

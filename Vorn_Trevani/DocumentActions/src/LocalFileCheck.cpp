@@ -1,0 +1,68 @@
+#include "VornTrevani/DocumentActions/LocalFileCheck.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
+
+namespace vorn {
+
+namespace {
+
+// Why the file at `path` cannot be read by the engine, or none.
+std::optional<QString> refusalOfFile(const QString& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    // Follows links: a link to a regular file is that file.
+    const fs::file_status status = fs::status(fs::path(QFile::encodeName(path).toStdString()), error);
+    switch (status.type()) {
+    case fs::file_type::regular:
+        break;
+    case fs::file_type::not_found:
+        return QStringLiteral("The file does not exist.");
+    case fs::file_type::directory:
+        return QStringLiteral("It is a folder, not a file.");
+    case fs::file_type::none:
+    case fs::file_type::unknown:
+        return QStringLiteral("The file cannot be read.");
+    default:
+        // A pipe, a socket or a device: reading it would wait or never end.
+        return QStringLiteral("It is not a regular file.");
+    }
+    if (!QFileInfo(path).isReadable())
+        return QStringLiteral("The file cannot be read.");
+    return std::nullopt;
+}
+
+} // namespace
+
+LocalFileCheck checkLocalFile(const QString& path)
+{
+    LocalFileCheck check;
+    check.kind = openableFileKind(path);
+    if (check.kind == OpenableFileKind::unsupported) {
+        check.refusal = QStringLiteral("Vorn Trevani cannot open files of this kind.");
+        return check;
+    }
+    check.refusal = refusalOfFile(path);
+    return check;
+}
+
+RefusedFilesMessage refusedFilesMessage(const QList<std::pair<QString, QString>>& refused)
+{
+    RefusedFilesMessage out;
+    if (refused.isEmpty())
+        return out;
+    out.title = refused.size() == 1
+        ? QStringLiteral("\u201C%1\u201D could not be added.").arg(QFileInfo(refused.front().first).fileName())
+        : QStringLiteral("%1 files could not be added.").arg(refused.size());
+    QStringList lines;
+    for (const auto& [path, reason] : refused)
+        lines.append(QFileInfo(path).fileName() + QStringLiteral(": ") + reason);
+    out.message = lines.join(u'\n');
+    return out;
+}
+
+} // namespace vorn

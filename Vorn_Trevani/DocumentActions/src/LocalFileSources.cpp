@@ -1,0 +1,156 @@
+#include "VornTrevani/DocumentActions/LocalFileSources.h"
+
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentCanvas.h"
+#include "VornTrevani/DocumentActions/ItemTabs.h"
+#include "VornTrevani/DocumentActions/LocalFileCheck.h"
+#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Platform/MainThread.h"
+#include "VornTrevani/Platform/WorkGroup.h"
+
+#include <VornCore/Errors/VornError.h>
+#include <VornCore/Sources/LocalFlowSource.h>
+
+#include <QFileInfo>
+#include <QPointer>
+#include <QThreadPool>
+
+#include <chrono>
+#include <memory>
+#include <variant>
+
+namespace vorn {
+
+namespace {
+
+// The state shared by the files of one call; touched on the main thread only.
+struct Batch {
+    QPointer<Document> document;
+    QRectF placement;
+    double nextZOrder = 0;
+    bool placedOnCanvas = false;
+    std::vector<ImportTablesExcelData> workbooks;
+    QList<std::pair<QString, QString>> refused;
+    WorkGroup::Ptr group = WorkGroup::create();
+};
+
+// What the check of one file found, handed from its pool thread to the main thread.
+struct Skipped {};
+struct Refused {
+    QString reason;
+};
+struct Workbook {
+    std::vector<std::string> sheets;
+};
+struct WorkbookUnreadable {
+    QString error;
+};
+using FileOutcome = std::variant<Skipped, Refused, Workbook, WorkbookUnreadable, AnyFlowSource>;
+
+// Seconds of a clock that only goes forward: later batches stack above earlier ones.
+double mediaTime()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Pool thread: classifies and checks one file; lists a workbook's sheets.
+FileOutcome examine(const QString& path, const std::shared_ptr<PreviewEngine>& engine)
+{
+    const LocalFileCheck check = checkLocalFile(path);
+    if (check.kind == OpenableFileKind::project || check.kind == OpenableFileKind::connectionFile)
+        return Skipped{};
+    if (check.refusal)
+        return Refused{*check.refusal};
+    const FileUrl url(QFileInfo(path).absoluteFilePath().toStdString());
+    if (check.kind == OpenableFileKind::excel) {
+        if (!engine)
+            return WorkbookUnreadable{QStringLiteral("the document has no engine")};
+        try {
+            return Workbook{engine->getExcelSheets(url)};
+        } catch (const VornError& error) {
+            return WorkbookUnreadable{QString::fromUtf8(error.what())};
+        }
+    }
+    return AnyFlowSource(LocalFlowSource(Uuid::random(), url));
+}
+
+// Main thread: one data file becomes a frame at the batch's next place.
+void addFrame(Batch& batch, Document& document, const AnyFlowSource& source)
+{
+    const std::shared_ptr<DataFrame> frame = document.itemsManager()->createFrame(source, batch.placement);
+    if (!frame)
+        return;
+    frame->setZOrder(batch.nextZOrder);
+    batch.nextZOrder += 50;
+    batch.placement.translate(50, 50);
+    document.sourcesManager()->addUsedSource(source);
+    document.itemsManager()->addItem({frame}, true);
+    openItemsInTabs(document, {frame}, batch.placedOnCanvas);
+}
+
+void apply(Batch& batch, const QString& path, FileOutcome outcome)
+{
+    Document* document = batch.document.data();
+    if (!document)
+        return;
+    if (auto* source = std::get_if<AnyFlowSource>(&outcome))
+        addFrame(batch, *document, *source);
+    else if (auto* workbook = std::get_if<Workbook>(&outcome))
+        batch.workbooks.push_back({QFileInfo(path).absoluteFilePath(), std::move(workbook->sheets)});
+    else if (const auto* unreadable = std::get_if<WorkbookUnreadable>(&outcome))
+        document->services().capture(QStringLiteral("The sheets of a dropped workbook could not be listed: ") + unreadable->error);
+    else if (const auto* refused = std::get_if<Refused>(&outcome))
+        batch.refused.append({path, refused->reason});
+}
+
+// Main thread, once every file is done.
+void finish(const Batch& batch)
+{
+    Document* document = batch.document.data();
+    if (!document)
+        return;
+    if (!batch.workbooks.empty()) {
+        ImportTablesItem request;
+        request.source = ImportTablesItemSource::Excel;
+        request.location = batch.placement.topLeft();
+        request.excelItems = batch.workbooks;
+        document->sheetsManager()->setSheetImportTablesItem(std::move(request));
+    }
+    if (!batch.refused.isEmpty()) {
+        const RefusedFilesMessage message = refusedFilesMessage(batch.refused);
+        document->sheetsManager()->setSheetAlertItem(
+            SheetAlertItem{Uuid::random(), message.title.toStdString(), message.message.toStdString()});
+    }
+}
+
+} // namespace
+
+void addLocalFileSources(Document& document, const QStringList& paths, std::optional<QPointF> location)
+{
+    auto batch = std::make_shared<Batch>();
+    batch->document = &document;
+    batch->nextZOrder = mediaTime();
+    if (const DocumentCanvas* canvas = document.canvas())
+        batch->placement = canvas->visibleContentRect();
+    if (location) {
+        batch->placement.moveTopLeft(*location);
+        batch->placedOnCanvas = true;
+    }
+    const DocumentCoreEngineManager* engines = coreEngineManager(document);
+    const std::shared_ptr<PreviewEngine> engine = engines ? engines->engine() : nullptr;
+    for (const QString& path : paths) {
+        batch->group->enter();
+        QThreadPool::globalInstance()->start([batch, path, engine] {
+            FileOutcome outcome = examine(path, engine);
+            // Every file leaves the group on the main thread, whatever became of it.
+            postToMain([batch, path, outcome = std::move(outcome)]() mutable {
+                apply(*batch, path, std::move(outcome));
+                batch->group->leave();
+            });
+        });
+    }
+    batch->group->notify(nullptr, [batch] { finish(*batch); });
+}
+
+} // namespace vorn

@@ -1,0 +1,187 @@
+// Dropped and opened files becoming frames: a cascade on the canvas, one
+// import sheet for the workbooks of a drop, one alert for the files that
+// cannot be added, and nothing that is not a readable regular file reaching
+// the engine.
+
+#include "DocumentActionsTestSupport.h"
+
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/DocumentActions/LocalFileCheck.h"
+#include "VornTrevani/DocumentActions/LocalFileSources.h"
+#include "VornTrevani/Platform/ObservableUndoManager.h"
+
+#include <QDir>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+class LocalFileSourcesTest : public DocumentActionsTest {
+protected:
+    // Adds the files and runs the main loop until the batch has finished:
+    // until `frames` frames exist and, when asked, a sheet was requested.
+    void add(const QStringList& paths, std::optional<QPointF> location, size_t frames, bool expectsSheet = false)
+    {
+        int requests = 0;
+        QObject context;
+        for (auto signal : {&DocumentSheetsManager::sheetImportTablesItemChanged, &DocumentSheetsManager::sheetAlertItemChanged})
+            QObject::connect(document->sheetsManager(), signal, &context, [&requests] { ++requests; });
+        addLocalFileSources(*document, paths, location);
+        ASSERT_TRUE(processEventsUntil([&] { return document->frames().size() == frames && (!expectsSheet || requests > 0); }));
+        processEventsFor(50); // a batch that is done requests nothing more
+    }
+    static std::string origin(const DocumentItemPtr& item)
+    {
+        return std::to_string(int(item->rect().x())) + "," + std::to_string(int(item->rect().y()));
+    }
+};
+
+} // namespace
+
+TEST_F(LocalFileSourcesTest, FilesDroppedOnTheCanvasCascadeFromTheDropPointAndStackUpward)
+{
+    RecordingCanvas canvas;
+    document->setCanvas(&canvas);
+    const double before = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    add({file("a.csv"), file("b.csv"), file("c.csv")}, QPointF(100, 200), 3);
+
+    std::vector<std::shared_ptr<DataFrame>> frames = document->frames();
+    std::sort(frames.begin(), frames.end(), [](const auto& x, const auto& y) { return x->zOrder() < y->zOrder(); });
+    EXPECT_EQ(origin(frames[0]), "100,200");
+    EXPECT_EQ(origin(frames[1]), "150,250");
+    EXPECT_EQ(origin(frames[2]), "200,300");
+    EXPECT_GE(frames[0]->zOrder(), before);
+    EXPECT_EQ(frames[1]->zOrder(), frames[0]->zOrder() + 50);
+    EXPECT_EQ(frames[2]->zOrder(), frames[0]->zOrder() + 100);
+    for (const auto& frame : frames) {
+        EXPECT_FALSE(frame->isHidden());
+        EXPECT_EQ(frame->rect().size(), canvas.visible.size());
+        EXPECT_TRUE(canvas.elements.count(frame->id())) << "shown on the canvas";
+    }
+    EXPECT_EQ(document->sourcesManager()->usedSources().size(), 3u) << "each file is a used source";
+    EXPECT_EQ(tabNames().size(), 3) << "the empty tab page was showing, so each frame opens in a tab";
+    EXPECT_FALSE(document->sheetsManager()->sheetImportTablesItem());
+    EXPECT_FALSE(document->sheetsManager()->sheetAlertItem());
+
+    for (int i = 0; i < 3; ++i)
+        document->observableUndoManager()->undo();
+    EXPECT_TRUE(document->frames().empty()) << "each frame was added with undo";
+}
+
+TEST_F(LocalFileSourcesTest, WithoutACanvasFramesStartAtTheOriginAndTheirNamesAreUnique)
+{
+    add({file("orders.csv"), QDir(folder.path()).mkpath("again") ? file("again/orders.csv") : QString()}, std::nullopt, 2);
+    std::vector<std::string> names;
+    for (const auto& frame : document->frames())
+        names.push_back(frame->name());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Orders", "Orders_1"}));
+    std::vector<std::string> origins;
+    for (const auto& frame : document->frames())
+        origins.push_back(origin(frame));
+    std::sort(origins.begin(), origins.end());
+    EXPECT_EQ(origins, (std::vector<std::string>{"0,0", "50,50"}));
+}
+
+TEST_F(LocalFileSourcesTest, AnEmptyListChangesNothing)
+{
+    add({}, std::nullopt, 0);
+    EXPECT_TRUE(document->items().empty());
+    EXPECT_FALSE(document->sheetsManager()->isPresentingSheet());
+    EXPECT_FALSE(document->isEdited());
+}
+
+TEST_F(LocalFileSourcesTest, WorkbooksOfOneDropShareOneImportSheetPlacedAfterTheFrames)
+{
+    RecordingCanvas canvas;
+    document->setCanvas(&canvas);
+    QFile::copy(QStringLiteral(VORN_WORKBOOK_FIXTURE), folder.filePath("first.xlsx"));
+    QFile::copy(QStringLiteral(VORN_WORKBOOK_FIXTURE), folder.filePath("second.xlsx"));
+    add({folder.filePath("first.xlsx"), file("orders.csv"), folder.filePath("second.xlsx")}, QPointF(10, 20), 1, true);
+
+    const std::optional<ImportTablesItem> request = document->sheetsManager()->sheetImportTablesItem();
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->source, ImportTablesItemSource::Excel);
+    ASSERT_TRUE(request->location);
+    EXPECT_EQ(*request->location, QPointF(60, 70)) << "where the next frame would have gone";
+    ASSERT_EQ(request->excelItems.size(), 2u);
+    QStringList workbooks;
+    for (const auto& workbook : request->excelItems) {
+        workbooks.append(QFileInfo(workbook.path).fileName());
+        EXPECT_EQ(workbook.sheets, std::vector<std::string>{"S"});
+    }
+    workbooks.sort();
+    EXPECT_EQ(workbooks, (QStringList{"first.xlsx", "second.xlsx"}));
+    EXPECT_EQ(document->frames().size(), 1u) << "a workbook becomes no frame until the user imports its sheets";
+}
+
+TEST_F(LocalFileSourcesTest, OnlyReadableRegularFilesReachTheEngineTheOthersAreListedInOneAlert)
+{
+    const QString pipe = folder.filePath("stream.csv");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(folder.path()).mkdir("partitioned.parquet"));
+    const QString unreadable = file("secret.csv");
+    QFile::setPermissions(unreadable, QFileDevice::WriteOwner);
+    const bool canReadAnyway = QFileInfo(unreadable).isReadable(); // root reads everything
+    const QString link = folder.filePath("link.csv");
+    ASSERT_TRUE(QFile::link(file("target.csv"), link));
+
+    QStringList paths{file("good.csv"), pipe, folder.filePath("partitioned.parquet"), folder.filePath("missing.csv"),
+        file("notes.txt"), file("project.vornproj", "{}"), link, unreadable};
+    add(paths, std::nullopt, canReadAnyway ? 3 : 2, true);
+
+    QStringList added;
+    for (const auto& frame : document->frames())
+        added.append(QString::fromStdString(frame->name()));
+    added.sort();
+    EXPECT_EQ(added, canReadAnyway ? QStringList({"Good", "Link", "Secret"}) : QStringList({"Good", "Link"}))
+        << "a link to a regular file is that file; a project file is skipped without a word";
+
+    const std::optional<SheetAlertItem> alert = document->sheetsManager()->sheetAlertItem();
+    ASSERT_TRUE(alert);
+    ASSERT_TRUE(alert->message);
+    QStringList lines = QString::fromStdString(*alert->message).split(u'\n');
+    lines.sort();
+    QStringList expected{"missing.csv: The file does not exist.", "notes.txt: Vorn Trevani cannot open files of this kind.",
+        "partitioned.parquet: It is a folder, not a file.", "stream.csv: It is not a regular file."};
+    if (!canReadAnyway)
+        expected.append("secret.csv: The file cannot be read.");
+    expected.sort();
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(alert->title, std::to_string(expected.size()) + " files could not be added.");
+}
+
+TEST(LocalFileCheck, ClassifiesByNameAndRefusesWhatIsNotAReadableRegularFile)
+{
+    QTemporaryDir folder;
+    const auto write = [&](const QString& name) {
+        QFile out(folder.filePath(name));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        return out.fileName();
+    };
+    const struct {
+        QString path;
+        OpenableFileKind kind;
+        bool accepted;
+    } cases[] = {
+        {write("Data.CSV"), OpenableFileKind::dataFile, true},
+        {write("Book.xlsx"), OpenableFileKind::excel, true},
+        {write("Report.VORNPROJ"), OpenableFileKind::project, true},
+        {write("readme.md"), OpenableFileKind::unsupported, false},
+        {folder.filePath("absent.tsv"), OpenableFileKind::dataFile, false},
+        {QStringLiteral("/dev/null"), OpenableFileKind::unsupported, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const LocalFileCheck check = checkLocalFile(c.path);
+        EXPECT_EQ(check.kind, c.kind);
+        EXPECT_EQ(check.isAccepted(), c.accepted);
+    }
+    EXPECT_EQ(refusedFilesMessage({{"/a/x.txt", "Why."}}).title, QStringLiteral("\u201Cx.txt\u201D could not be added."));
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The engines of one document: its preview engine (every frame of the
+// document computes through this one), the export engine over it, CSV option
+// discovery, and the credentials value handed to every engine call.
+//
+// One of the document's managers, made with the document (also anew when a
+// project is read) and never stored: it holds only what lives while the
+// project is open. When the document closes, every task its engine runs is
+// cancelled, so no work outlives the project.
+//
+// Threads: made, bound and destroyed on the main thread. The engines are
+// shared (std::shared_ptr) with the jobs that run on pool threads; their calls
+// are synchronous and may come from several threads at once (see
+// PreviewEngine). The credentials are read and replaced from any thread; each
+// job takes one copy and uses it for all its calls.
+
+#include "VornTrevani/Document/DocumentManager.h"
+
+#include <VornCore/Credentials/ExternalCredentials.h>
+#include <VornCore/Export/ExportEngine.h>
+#include <VornCore/Preview/PreviewEngine.h>
+#include <VornCore/Sources/CSVDiscovery.h>
+
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace vorn {
+
+class Document;
+
+class DocumentCoreEngineManager final : public DocumentManager {
+public:
+    static constexpr const char* managerKey = "coreEngineManager";
+
+    // Makes the preview engine over `engine` (the user's cache folders when
+    // empty), the export engine over it and the discovery engine. Disk caching
+    // of previews is off. The credentials start as `credentials()` gives them
+    // (none when empty: remote accounts are read by their own feature).
+    using EngineMaker = std::function<std::shared_ptr<PreviewEngine>()>;
+    using CredentialsLoader = std::function<ExternalCredentials()>;
+    explicit DocumentCoreEngineManager(const EngineMaker& engine = {}, const CredentialsLoader& credentials = {});
+    ~DocumentCoreEngineManager() override;
+
+    // Its registration with the documents; every document gets one.
+    static DocumentManagerType managerType(EngineMaker engine = {}, CredentialsLoader credentials = {});
+
+    [[nodiscard]] const std::shared_ptr<PreviewEngine>& engine() const noexcept { return m_engine; }
+    [[nodiscard]] const std::shared_ptr<const ExportEngine>& exportEngine() const noexcept { return m_exportEngine; }
+    [[nodiscard]] const std::shared_ptr<CSVDiscoveryEngine>& csvDiscoveryEngine() const noexcept
+    {
+        return m_csvDiscoveryEngine;
+    }
+
+    // A copy of the current credentials; any thread.
+    [[nodiscard]] ExternalCredentials externalCredentials() const;
+    void setExternalCredentials(ExternalCredentials credentials);
+
+    // Stops the engine work of one frame (a chart query no longer needed).
+    void cancelTasks(const FlowDataFrame& frame) const;
+    // Stops every task of the engine (the document closes).
+    void cancelAllTasks() const;
+    [[nodiscard]] bool hasActiveTasks() const;
+
+    [[nodiscard]] Document* document() const;
+
+    // DocumentManager. Never written: the registration has no reader.
+    [[nodiscard]] const char* key() const override { return managerKey; }
+    [[nodiscard]] Json write(SaveFindings& findings) const override;
+    // Keeps the document weakly and cancels every task when it closes.
+    void bind(Document& document) override;
+
+private:
+    QPointer<Document> m_document;
+    std::shared_ptr<PreviewEngine> m_engine;
+    std::shared_ptr<const ExportEngine> m_exportEngine;
+    std::shared_ptr<CSVDiscoveryEngine> m_csvDiscoveryEngine;
+    mutable std::mutex m_credentialsMutex;
+    ExternalCredentials m_credentials;
+    // Cancels the tasks when the bound document closes.
+    QMetaObject::Connection m_closing;
+};
+
+// The engine manager of a document (none when it was made without one).
+[[nodiscard]] DocumentCoreEngineManager* coreEngineManager(const Document& document);
+
+} // namespace vorn

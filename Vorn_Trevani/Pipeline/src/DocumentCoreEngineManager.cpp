@@ -1,0 +1,88 @@
+#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+
+#include "PipelineLogging.h"
+
+#include "VornTrevani/Document/Document.h"
+
+#include <utility>
+
+namespace vorn {
+
+DocumentCoreEngineManager::DocumentCoreEngineManager(const EngineMaker& engine, const CredentialsLoader& credentials)
+    : m_engine(engine ? engine() : std::make_shared<PreviewEngine>())
+    , m_csvDiscoveryEngine(std::make_shared<CSVDiscoveryEngine>())
+    , m_credentials(credentials ? credentials() : ExternalCredentials())
+{
+    if (!VORN_CHECK(m_engine))
+        m_engine = std::make_shared<PreviewEngine>();
+    m_engine->setDiskCaching(false);
+    m_exportEngine = std::make_shared<const ExportEngine>(*m_engine);
+}
+
+DocumentCoreEngineManager::~DocumentCoreEngineManager()
+{
+    QObject::disconnect(m_closing);
+}
+
+DocumentManagerType DocumentCoreEngineManager::managerType(EngineMaker engine, CredentialsLoader credentials)
+{
+    return {managerKey,
+        [engine = std::move(engine), credentials = std::move(credentials)] {
+            return std::make_unique<DocumentCoreEngineManager>(engine, credentials);
+        },
+        {}};
+}
+
+ExternalCredentials DocumentCoreEngineManager::externalCredentials() const
+{
+    std::lock_guard lock(m_credentialsMutex);
+    return m_credentials;
+}
+
+void DocumentCoreEngineManager::setExternalCredentials(ExternalCredentials credentials)
+{
+    std::lock_guard lock(m_credentialsMutex);
+    m_credentials = std::move(credentials);
+}
+
+void DocumentCoreEngineManager::cancelTasks(const FlowDataFrame& frame) const
+{
+    qCInfo(lcPipeline).noquote() << "[DocumentCoreEngineManager] cancelTasks called frameId="
+                                 << QString::fromStdString(frame.id().toString());
+    m_engine->cancelTasks(frame);
+}
+
+void DocumentCoreEngineManager::cancelAllTasks() const
+{
+    m_engine->cancelAllTasks();
+}
+
+bool DocumentCoreEngineManager::hasActiveTasks() const
+{
+    return m_engine->hasActiveTasks();
+}
+
+Document* DocumentCoreEngineManager::document() const
+{
+    return m_document.data();
+}
+
+Json DocumentCoreEngineManager::write(SaveFindings&) const
+{
+    VORN_CHECK(false); // never stored: its registration has no reader
+    return Json();
+}
+
+void DocumentCoreEngineManager::bind(Document& document)
+{
+    m_document = &document;
+    QObject::disconnect(m_closing);
+    m_closing = QObject::connect(&document, &Document::closing, &document, [this] { cancelAllTasks(); });
+}
+
+DocumentCoreEngineManager* coreEngineManager(const Document& document)
+{
+    return document.manager<DocumentCoreEngineManager>();
+}
+
+} // namespace vorn

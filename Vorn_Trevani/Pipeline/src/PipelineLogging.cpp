@@ -1,0 +1,3 @@
+#include "PipelineLogging.h"
+
+VORN_LOGGING_CATEGORY(lcPipeline, "Pipeline")

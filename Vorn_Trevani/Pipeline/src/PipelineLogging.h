@@ -1,0 +1,5 @@
+#pragma once
+
+#include "VornTrevani/Platform/Logging.h"
+
+Q_DECLARE_LOGGING_CATEGORY(lcPipeline)

@@ -1,0 +1,490 @@
+#include "VornTrevani/Shell/AppController.h"
+
+#include "ShellLogging.h"
+
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/DocumentActions/ItemTabs.h"
+#include "VornTrevani/DocumentActions/LocalFileCheck.h"
+#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Platform/NotificationCenter.h"
+#include "VornTrevani/Platform/NotificationNames.h"
+#include "VornTrevani/Shell/DocumentWindows.h"
+#include "VornTrevani/Shell/RecentDocuments.h"
+#include "VornTrevani/Shell/SaveLocationChooser.h"
+
+#include <VornCore/Errors/VornError.h>
+#include <VornCore/Foundation/Json.h>
+#include <VornCore/Sources/LocalFlowSource.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace vorn {
+
+namespace {
+
+OpenFailure failureOf(const DocumentError& error)
+{
+    return {QString::fromStdString(error.domain()), error.code(), QString::fromUtf8(error.what()), error.isUserCancelled()};
+}
+
+// A project whose content does not read: the file's name and what is wrong.
+OpenFailure unreadableProject(const QString& path, const std::exception& error)
+{
+    return {QString::fromUtf8(DocumentError::frameworkDomain), 259,
+        QStringLiteral("The file \u201C%1\u201D couldn\u2019t be opened because it isn\u2019t in the correct format. %2")
+            .arg(QFileInfo(path).fileName(), QString::fromUtf8(error.what())),
+        false};
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    const QFileInfo left(a);
+    const QFileInfo right(b);
+    const QString canonicalLeft = left.canonicalFilePath();
+    if (!canonicalLeft.isEmpty() && canonicalLeft == right.canonicalFilePath())
+        return true;
+    return left.absoluteFilePath() == right.absoluteFilePath();
+}
+
+} // namespace
+
+OpenFailure OpenFailure::unsupportedFileType()
+{
+    return {QString::fromUtf8(applicationDomain), -1, QStringLiteral("Unsupported file type"), false};
+}
+
+AppController::AppController(AppControllerServices services, QObject* parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+{
+}
+
+AppController::~AppController() = default;
+
+std::vector<Document*> AppController::documents() const
+{
+    std::vector<Document*> out;
+    for (const QPointer<Document>& document : m_documents)
+        if (document)
+            out.push_back(document.data());
+    return out;
+}
+
+Document* AppController::currentDocument() const
+{
+    return m_currentDocument.data();
+}
+
+void AppController::setCurrentDocument(Document* document)
+{
+    if (m_currentDocument == document)
+        return;
+    m_currentDocument = document;
+    emit currentDocumentChanged();
+}
+
+Document* AppController::documentForFile(const QString& path) const
+{
+    for (Document* document : documents())
+        if (!document->fileName().isEmpty() && sameFile(document->fileName(), path))
+            return document;
+    return nullptr;
+}
+
+QString AppController::displayName(const Document& document)
+{
+    if (document.fileName().isEmpty())
+        return QStringLiteral("Untitled");
+    return QFileInfo(document.fileName()).completeBaseName();
+}
+
+// --- Opening
+
+Document* AppController::makeDocument()
+{
+    DocumentFeatures features = m_services.documentFeatures ? m_services.documentFeatures() : DocumentFeatures{};
+    return new Document(m_services.documentServices, std::move(features), this);
+}
+
+void AppController::addDocument(Document* document, bool display)
+{
+    m_documents.emplace_back(document);
+    // Items a read queued open as soon as the window exists (see display()).
+    connect(document, &Document::pendingOpenItemsReady, document, [this, document] {
+        if (m_windows && m_windows->hasWindow(*document))
+            openPendingItems(*document);
+    });
+    emit documentAdded(document);
+    if (display)
+        this->display(*document);
+}
+
+void AppController::display(Document& document)
+{
+    if (!m_windows)
+        return;
+    if (!m_windows->hasWindow(document)) {
+        m_windows->makeWindowControllers(document);
+        openPendingItems(document);
+    }
+    m_windows->showWindows(document);
+}
+
+Document* AppController::newDocument()
+{
+    Document* document = makeDocument();
+    addDocument(document, true);
+    return document;
+}
+
+void AppController::openDocument(const QString& path, bool display, const OpenCompletion& completion)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const LocalFileCheck check = checkLocalFile(absolute);
+    switch (check.kind) {
+    case OpenableFileKind::connectionFile:
+        if (m_services.showExternalAccounts)
+            m_services.showExternalAccounts();
+        else
+            qCInfo(lcShell) << "A connection file was opened; external accounts are not available in this build.";
+        completion(nullptr, false, std::nullopt);
+        return;
+    case OpenableFileKind::unsupported:
+        completion(nullptr, false, OpenFailure::unsupportedFileType());
+        return;
+    case OpenableFileKind::project:
+    case OpenableFileKind::dataFile:
+    case OpenableFileKind::excel:
+        break;
+    }
+    if (check.refusal) {
+        completion(nullptr, false,
+            OpenFailure{QString::fromUtf8(OpenFailure::applicationDomain), -1,
+                QStringLiteral("\u201C%1\u201D could not be opened. %2").arg(QFileInfo(absolute).fileName(), *check.refusal),
+                false});
+        return;
+    }
+    if (check.kind != OpenableFileKind::project) {
+        openDataFile(absolute, check.kind == OpenableFileKind::excel, completion);
+        return;
+    }
+
+    if (Document* open = documentForFile(absolute)) {
+        if (display)
+            this->display(*open);
+        completion(open, true, std::nullopt);
+        return;
+    }
+    Document* document = makeDocument();
+    std::optional<OpenFailure> failure;
+    try {
+        document->readURL(absolute, fileTypes::vornProject);
+    } catch (const DocumentError& error) {
+        failure = failureOf(error);
+    } catch (const DecodingError& error) {
+        failure = unreadableProject(absolute, error);
+    } catch (const std::exception& error) {
+        failure = unreadableProject(absolute, error);
+    }
+    if (failure) {
+        delete document;
+        completion(nullptr, false, failure);
+        return;
+    }
+    document->setFileName(absolute);
+    addDocument(document, display);
+    noteNewRecentDocument(*document);
+    completion(document, false, std::nullopt);
+}
+
+void AppController::openDataFile(const QString& path, bool isWorkbook, const OpenCompletion& completion)
+{
+    Document* document = newDocument();
+    if (isWorkbook) {
+        // The user picks the sheets to import in the table-import sheet.
+        const DocumentCoreEngineManager* engines = coreEngineManager(*document);
+        std::vector<std::string> sheets;
+        try {
+            if (engines)
+                sheets = engines->engine()->getExcelSheets(FileUrl(path.toStdString()));
+        } catch (const VornError& error) {
+            m_services.documentServices.capture(QString::fromUtf8(error.what()));
+            completion(document, true, std::nullopt);
+            return;
+        }
+        ImportTablesItem request;
+        request.source = ImportTablesItemSource::Excel;
+        request.excelItems = {{path, std::move(sheets)}};
+        document->sheetsManager()->setSheetImportTablesItem(std::move(request));
+        completion(document, true, std::nullopt);
+        return;
+    }
+    const AnyFlowSource source(LocalFlowSource(Uuid::random(), FileUrl(path.toStdString())));
+    if (const std::shared_ptr<DataFrame> frame = document->itemsManager()->createFrame(source)) {
+        document->sourcesManager()->addUsedSource(source);
+        document->itemsManager()->addItem({frame}, true);
+        openItemsInTabs(*document, {frame}, false);
+    }
+    completion(document, true, std::nullopt);
+}
+
+void AppController::presentError(const OpenFailure& failure) const
+{
+    if (!failure.userCancelled)
+        inform(failure.message);
+}
+
+// --- Recent projects
+
+QStringList AppController::recentDocumentURLs() const
+{
+    return m_services.recentDocuments ? m_services.recentDocuments->paths() : QStringList();
+}
+
+void AppController::noteNewRecentDocument(const Document& document)
+{
+    const QString path = document.fileName();
+    // Exactly "vornproj": the list holds projects saved under their own extension.
+    if (path.isEmpty() || QFileInfo(path).suffix() != QLatin1String(Document::projectExtension))
+        return;
+    if (m_services.recentDocuments)
+        m_services.recentDocuments->note(path);
+    NotificationCenter::shared().post(NotificationNames::recentDocumentsChanged(), this);
+}
+
+void AppController::clearRecentDocuments()
+{
+    if (m_services.recentDocuments)
+        m_services.recentDocuments->clear();
+    NotificationCenter::shared().post(NotificationNames::recentDocumentsChanged(), this);
+}
+
+// --- Saving
+
+bool AppController::writeProject(Document& document, const QString& path)
+{
+    const QString previous = document.fileName();
+    document.setFileName(QFileInfo(path).absoluteFilePath());
+    QString reason;
+    if (!document.save(&reason)) {
+        document.setFileName(previous);
+        tellSaveFailed(document, reason);
+        return false;
+    }
+    noteNewRecentDocument(document);
+    return true;
+}
+
+void AppController::tellSaveFailed(const Document& document, const QString& reason) const
+{
+    inform(QStringLiteral("The project \u201C%1\u201D could not be saved.").arg(displayName(document)), reason);
+}
+
+void AppController::inform(const QString& message, const QString& details) const
+{
+    Alert alert;
+    alert.style = Alert::Style::critical;
+    alert.message = message;
+    alert.informativeText = details;
+    alert.buttons = {QStringLiteral("OK")};
+    static_cast<void>(services().alert(alert)); // informs only: there is nothing to choose
+}
+
+bool AppController::saveDocument(Document& document)
+{
+    if (document.fileName().isEmpty()) {
+        if (!m_services.saveLocationChooser)
+            return false;
+        const std::optional<QString> path =
+            m_services.saveLocationChooser->chooseLocation(document, SaveLocationChooser::Purpose::save);
+        return path && writeProject(document, *path);
+    }
+    QString reason;
+    if (document.save(&reason))
+        return true;
+    tellSaveFailed(document, reason);
+    return false;
+}
+
+bool AppController::saveDocumentAs(Document& document)
+{
+    if (!m_services.saveLocationChooser)
+        return false;
+    const std::optional<QString> path =
+        m_services.saveLocationChooser->chooseLocation(document, SaveLocationChooser::Purpose::saveAs);
+    return path && writeProject(document, *path);
+}
+
+bool AppController::renameDocument(Document& document)
+{
+    if (document.fileName().isEmpty())
+        return saveDocument(document);
+    if (!m_services.saveLocationChooser)
+        return false;
+    const std::optional<QString> chosen =
+        m_services.saveLocationChooser->chooseLocation(document, SaveLocationChooser::Purpose::rename);
+    if (!chosen)
+        return false;
+    // Only the name changes: the file stays in its folder.
+    QString name = QFileInfo(*chosen).fileName();
+    if (QFileInfo(name).suffix() != QLatin1String(Document::projectExtension))
+        name += u'.' + QLatin1String(Document::projectExtension);
+    return relocate(document, QFileInfo(document.fileName()).dir().filePath(name),
+        QStringLiteral("The project could not be renamed to \u201C%1\u201D.").arg(name));
+}
+
+bool AppController::moveDocument(Document& document)
+{
+    if (document.fileName().isEmpty())
+        return saveDocument(document);
+    if (!m_services.saveLocationChooser)
+        return false;
+    const std::optional<QString> folder =
+        m_services.saveLocationChooser->chooseLocation(document, SaveLocationChooser::Purpose::moveTo);
+    if (!folder)
+        return false;
+    return relocate(document, QDir(*folder).filePath(QFileInfo(document.fileName()).fileName()),
+        QStringLiteral("The project could not be moved to \u201C%1\u201D.").arg(QDir(*folder).dirName()));
+}
+
+bool AppController::relocate(Document& document, const QString& target, const QString& failure)
+{
+    if (sameFile(target, document.fileName()))
+        return true;
+    if (!saveDocument(document))
+        return false;
+    const bool taken = QFileInfo::exists(target);
+    // QFile::rename copies and removes when the folder is on another disk.
+    if (taken || !QFile::rename(document.fileName(), target)) {
+        inform(failure, taken ? QStringLiteral("A file with that name exists there already.")
+                              : QStringLiteral("The file could not be moved."));
+        return false;
+    }
+    document.setFileName(target);
+    noteNewRecentDocument(document);
+    return true;
+}
+
+bool AppController::revertDocumentToSaved(Document& document)
+{
+    const QString path = document.fileName();
+    if (path.isEmpty())
+        return false;
+    Alert alert;
+    alert.style = Alert::Style::warning;
+    alert.message = QStringLiteral("Revert \u201C%1\u201D to the last saved version?").arg(displayName(document));
+    alert.informativeText = QStringLiteral("The changes made since it was last saved will be lost.");
+    alert.buttons = {QStringLiteral("Revert"), QStringLiteral("Cancel")};
+    if (services().alert(alert) != 0)
+        return false;
+    finishClosing(document);
+    bool reopened = false;
+    openDocument(path, true, [this, &reopened](Document* opened, bool, std::optional<OpenFailure> failure) {
+        reopened = opened != nullptr;
+        if (failure)
+            presentError(*failure);
+    });
+    return reopened;
+}
+
+// --- Closing
+
+bool AppController::settleUnsavedWork(Document& document)
+{
+    while (document.isEdited()) {
+        if (!document.fileName().isEmpty()) {
+            QString reason;
+            if (document.save(&reason))
+                return true;
+            Alert alert;
+            alert.style = Alert::Style::warning;
+            alert.message = QStringLiteral("The project \u201C%1\u201D could not be saved.").arg(displayName(document));
+            alert.informativeText = reason;
+            alert.buttons = {QStringLiteral("Save As..."), QStringLiteral("Don't Save"), QStringLiteral("Cancel")};
+            const int answer = services().alert(alert);
+            if (answer == 1)
+                return true;
+            if (answer != 0)
+                return false;
+            if (!saveDocumentAs(document))
+                continue; // the save failed or was cancelled: ask again
+            return true;
+        }
+        Alert alert;
+        alert.style = Alert::Style::warning;
+        alert.message = QStringLiteral("Do you want to save the changes made to the project \u201C%1\u201D?")
+                            .arg(displayName(document));
+        alert.informativeText = QStringLiteral("Your changes will be lost if you don't save them.");
+        if (m_services.saveLocationChooser)
+            alert.buttons = {QStringLiteral("Save..."), QStringLiteral("Don't Save"), QStringLiteral("Cancel")};
+        else
+            alert.buttons = {QStringLiteral("Don't Save"), QStringLiteral("Cancel")};
+        const int answer = services().alert(alert);
+        const int dontSave = m_services.saveLocationChooser ? 1 : 0;
+        if (answer == dontSave)
+            return true;
+        if (answer != 0 || !m_services.saveLocationChooser)
+            return false;
+        const std::optional<QString> path =
+            m_services.saveLocationChooser->chooseLocation(document, SaveLocationChooser::Purpose::save);
+        if (!path)
+            return false;
+        if (writeProject(document, *path))
+            return true;
+        // Not written: ask again.
+    }
+    return true;
+}
+
+bool AppController::closeDocument(Document& document)
+{
+    Document::CloseState state;
+    const DocumentCoreEngineManager* engines = coreEngineManager(document);
+    state.hasRunningTasks = engines && engines->hasActiveTasks();
+    state.hasWindow = m_windows && m_windows->hasWindow(document);
+    state.cancelAllTasks = [engines] {
+        if (engines)
+            engines->cancelAllTasks();
+    };
+    state.displayName = document.fileName().isEmpty() ? QString() : displayName(document);
+    if (!document.confirmClose(state))
+        return false;
+    if (!settleUnsavedWork(document))
+        return false;
+    finishClosing(document);
+    return true;
+}
+
+bool AppController::reviewUnsavedDocuments()
+{
+    for (Document* document : documents())
+        if (!settleUnsavedWork(*document))
+            return false;
+    return true;
+}
+
+void AppController::closeAllDocuments()
+{
+    for (Document* document : documents())
+        finishClosing(*document);
+}
+
+void AppController::finishClosing(Document& document)
+{
+    // Stops the engine's tasks and lets the managers let go.
+    document.close();
+    if (m_windows)
+        m_windows->closeWindows(document);
+    std::erase_if(m_documents, [&](const QPointer<Document>& open) { return !open || open == &document; });
+    if (m_currentDocument == &document)
+        setCurrentDocument(nullptr);
+    emit documentRemoved(&document);
+    document.deleteLater();
+}
+
+} // namespace vorn

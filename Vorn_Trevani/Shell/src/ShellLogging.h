@@ -1,0 +1,6 @@
+#pragma once
+// The logging category of the application shell, "com.vorntrevani.macos.Shell".
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcShell)

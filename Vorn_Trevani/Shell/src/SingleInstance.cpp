@@ -1,0 +1,228 @@
+#include "VornTrevani/Shell/SingleInstance.h"
+
+#include "ShellLogging.h"
+
+#include <VornCore/Foundation/Json.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QPointer>
+#include <QTimer>
+#include <QtEndian>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace vorn {
+
+namespace {
+
+constexpr qint64 maximumMessage = 1 << 20;
+constexpr char acknowledgement = 'A';
+// A connection that does not finish its message in this time is dropped.
+constexpr int idleTimeoutMs = 5000;
+
+QByteArray encodeMessage(const QStringList& urls)
+{
+    Json message = Json::object();
+    message["urls"] = Json::array();
+    for (const QString& url : urls)
+        message["urls"].push_back(url.toStdString());
+    const QByteArray body = QByteArray::fromStdString(message.dump());
+    QByteArray framed(4, '\0');
+    qToBigEndian(quint32(body.size()), framed.data());
+    return framed + body;
+}
+
+// The links of a message; none when it is not the expected JSON.
+std::optional<QStringList> decodeMessage(const QByteArray& body)
+{
+    const Json message = Json::parse(body.constBegin(), body.constEnd(), nullptr, false);
+    if (message.is_discarded() || !message.is_object())
+        return std::nullopt;
+    const auto urls = message.find("urls");
+    if (urls == message.end() || !urls->is_array())
+        return std::nullopt;
+    QStringList out;
+    for (const Json& url : *urls) {
+        if (!url.is_string())
+            return std::nullopt;
+        out.append(QString::fromStdString(url.get<std::string>()));
+    }
+    return out;
+}
+
+// A folder only the user may enter: made when missing, refused when it is a
+// link, belongs to someone else or lets others in.
+bool ensurePrivateFolder(const QString& path, QString* error)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
+        if (error)
+            *error = QStringLiteral("%1 cannot be made: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    struct stat status {};
+    if (::lstat(native.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid()
+        || (status.st_mode & 077) != 0) {
+        if (error)
+            *error = QStringLiteral("%1 is not a folder private to this user.").arg(path);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<unsigned> peerUserId(qintptr socketDescriptor)
+{
+    struct ucred credentials {};
+    socklen_t length = sizeof credentials;
+    if (::getsockopt(int(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0
+        || length != sizeof credentials)
+        return std::nullopt;
+    return unsigned(credentials.uid);
+}
+
+bool isSameUserPeer(qintptr socketDescriptor)
+{
+    const std::optional<unsigned> uid = peerUserId(socketDescriptor);
+    return uid && *uid == unsigned(::geteuid());
+}
+
+std::optional<QString> instanceSocketPath(QString* error)
+{
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    QString folder;
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(QFile::decodeName(runtime)))
+        folder = QDir(QFile::decodeName(runtime)).filePath(QStringLiteral("vorn-trevani"));
+    else
+        folder = QDir(QDir::tempPath()).filePath(QStringLiteral("vorn-trevani-%1").arg(::geteuid()));
+    if (!ensurePrivateFolder(folder, error))
+        return std::nullopt;
+    return QDir(folder).filePath(QStringLiteral("instance"));
+}
+
+InstanceServer::InstanceServer(QString socketPath, PeerCheck acceptsPeer, QObject* parent)
+    : QObject(parent)
+    , m_socketPath(std::move(socketPath))
+    , m_acceptsPeer(std::move(acceptsPeer))
+    , m_server(new QLocalServer(this))
+{
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_server, &QLocalServer::newConnection, this, &InstanceServer::accept);
+}
+
+InstanceServer::~InstanceServer() = default;
+
+bool InstanceServer::listen(QString* error)
+{
+    // Two launches at the same moment take turns: the second sees the first
+    // listening. (Listening with access options replaces a socket file in
+    // place, so the check must come before, not from a failed listen.)
+    QLockFile turn(m_socketPath + QStringLiteral(".lock"));
+    if (!turn.tryLock(5000)) {
+        if (error)
+            *error = QStringLiteral("Another launch holds %1.").arg(turn.fileName());
+        return false;
+    }
+    QLocalSocket probe;
+    probe.connectToServer(m_socketPath);
+    if (probe.waitForConnected(1000)) {
+        if (error)
+            *error = QStringLiteral("Another instance is running.");
+        return false;
+    }
+    // Left behind by an instance that is gone.
+    QLocalServer::removeServer(m_socketPath);
+    if (m_server->listen(m_socketPath))
+        return true;
+    if (error)
+        *error = m_server->errorString();
+    return false;
+}
+
+void InstanceServer::accept()
+{
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        socket->setParent(this);
+        if (!m_acceptsPeer || !m_acceptsPeer(socket->socketDescriptor())) {
+            qCWarning(lcShell) << "Refused a connection to the instance socket from another user.";
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        auto* idle = new QTimer(socket);
+        idle->setSingleShot(true);
+        connect(idle, &QTimer::timeout, socket, [socket] { socket->abort(); });
+        idle->start(idleTimeoutMs);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        read(socket);
+    }
+}
+
+void InstanceServer::read(QLocalSocket* socket)
+{
+    if (socket->bytesAvailable() < 4)
+        return;
+    QByteArray header = socket->peek(4);
+    const quint32 length = qFromBigEndian<quint32>(header.constData());
+    if (length > maximumMessage) {
+        qCWarning(lcShell) << "Dropped an instance message that is too long.";
+        socket->abort();
+        return;
+    }
+    if (socket->bytesAvailable() < qint64(4 + length))
+        return;
+    socket->read(4);
+    const std::optional<QStringList> urls = decodeMessage(socket->read(length));
+    if (!urls) {
+        qCWarning(lcShell) << "Dropped an instance message that does not read.";
+        socket->abort();
+        return;
+    }
+    socket->write(&acknowledgement, 1);
+    socket->flush();
+    socket->disconnectFromServer();
+    emit messageReceived(*urls);
+}
+
+bool forwardToRunningInstance(const QString& socketPath, const QStringList& urls, QString* error, int timeoutMs)
+{
+    QLocalSocket socket;
+    socket.connectToServer(socketPath);
+    if (!socket.waitForConnected(timeoutMs)) {
+        if (error)
+            *error = socket.errorString();
+        return false;
+    }
+    if (!isSameUserPeer(socket.socketDescriptor())) {
+        if (error)
+            *error = QStringLiteral("The instance socket belongs to another user.");
+        socket.abort();
+        return false;
+    }
+    socket.write(encodeMessage(urls));
+    if (!socket.waitForBytesWritten(timeoutMs) || !socket.waitForReadyRead(timeoutMs)) {
+        if (error)
+            *error = QStringLiteral("The running instance did not answer.");
+        return false;
+    }
+    const QByteArray answer = socket.read(1);
+    if (answer.size() != 1 || answer[0] != acknowledgement) {
+        if (error)
+            *error = QStringLiteral("The running instance did not take the message.");
+        return false;
+    }
+    return true;
+}
+
+} // namespace vorn

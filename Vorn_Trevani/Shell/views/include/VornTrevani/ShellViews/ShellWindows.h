@@ -1,0 +1,88 @@
+#pragma once
+// The document windows as the shell sees them: it makes one
+// DocumentWindowController per project (with the standard menu bar), shows
+// and closes it for the document controller, answers what the window asks of
+// the application (DocumentWindowHost: may I close, close the welcome window,
+// forget the auxiliary windows, update the menus, files dropped on a page),
+// and tells the document controller which project is current as the active
+// window changes.
+//
+// When the last window has closed, the application does what a desktop
+// application does here: after a project window, the welcome window comes
+// back; after the welcome window, the application quits.
+//
+// Main thread only. Owned by main(); owns the window controllers.
+
+#include "VornTrevani/Shell/DocumentWindows.h"
+#include "VornTrevani/Window/DocumentWindowHost.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <map>
+#include <set>
+
+class QWidget;
+class QWindow;
+
+namespace vorn {
+
+class AppController;
+class DocumentWindowController;
+class MenuManager;
+class ObservableUndoManager;
+class WindowManager;
+
+class ShellWindows final : public QObject, public DocumentWindows, public DocumentWindowHost {
+    Q_OBJECT
+
+public:
+    struct Services {
+        AppController* appController = nullptr;
+        WindowManager* windowManager = nullptr;
+        MenuManager* menuManager = nullptr;
+        // When no window is left: after a project window (false), or after
+        // another window (true, the application should end).
+        std::function<void(bool quit)> noWindowLeft;
+    };
+
+    explicit ShellWindows(Services services, QObject* parent = nullptr);
+    ~ShellWindows() override;
+
+    void setMenuManager(MenuManager* menuManager) { m_services.menuManager = menuManager; }
+
+    // DocumentWindows
+    void makeWindowControllers(Document& document) override;
+    void showWindows(Document& document) override;
+    void closeWindows(Document& document) override;
+    [[nodiscard]] bool hasWindow(const Document& document) const override;
+
+    // DocumentWindowHost
+    void closeWelcomeWindow() override;
+    void removeWindows(const Uuid& documentId) override;
+    void updateMenus() override;
+    bool windowShouldClose(Document& document) override;
+    void addLocalFileSources(Document& document, const QStringList& paths) override;
+
+    // The project shown by a window; none for another window.
+    [[nodiscard]] Document* documentOfWindow(QWidget* window) const;
+    [[nodiscard]] ObservableUndoManager* undoManagerOfWindow(QWidget* window) const;
+    [[nodiscard]] DocumentWindowController* windowController(const Document& document) const;
+
+    // A window other than a project window closed (the welcome window):
+    // checks, once the close is done, whether any window is left.
+    void otherWindowClosed();
+
+private:
+    void focusWindowChanged(QWindow* window);
+    void checkForWindowsLeft(bool afterDocumentWindow);
+
+    Services m_services;
+    std::map<const Document*, DocumentWindowController*> m_controllers;
+    // Projects whose window is closing on the document controller's word.
+    std::set<const Document*> m_closing;
+    const Document* m_askingToClose = nullptr;
+};
+
+} // namespace vorn

@@ -1,0 +1,38 @@
+#include "VornTrevani/ShellViews/DialogAlertPresenter.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace vorn {
+
+DialogAlertPresenter::DialogAlertPresenter(QWidget* parent)
+    : m_parent(parent)
+{
+}
+
+int DialogAlertPresenter::runModal(const Alert& alert)
+{
+    QWidget* parent = m_parent ? m_parent.data() : QApplication::activeWindow();
+    QMessageBox box(parent);
+    box.setWindowTitle(QApplication::applicationDisplayName());
+    switch (alert.style) {
+    case Alert::Style::informational: box.setIcon(QMessageBox::Information); break;
+    case Alert::Style::warning: box.setIcon(QMessageBox::Warning); break;
+    case Alert::Style::critical: box.setIcon(QMessageBox::Critical); break;
+    }
+    box.setText(alert.message);
+    box.setInformativeText(alert.informativeText);
+    const QStringList titles = alert.buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : alert.buttons;
+    QList<QAbstractButton*> buttons;
+    for (const QString& title : titles)
+        buttons.append(box.addButton(title, title == u"Cancel" ? QMessageBox::RejectRole : QMessageBox::AcceptRole));
+    box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
+    const qsizetype cancel = titles.indexOf(QStringLiteral("Cancel"));
+    if (cancel >= 0)
+        box.setEscapeButton(buttons[cancel]);
+    box.exec();
+    return int(buttons.indexOf(box.clickedButton()));
+}
+
+} // namespace vorn

@@ -1,0 +1,58 @@
+#pragma once
+// One window's menu bar and its menus. Each menu validates its own items
+// (validate()) for the window the bar belongs to.
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+
+#include <functional>
+#include <vector>
+
+namespace vorn {
+
+class MenuManager;
+
+// A menu whose items carry their own enabled rule.
+class ValidatedMenu : public QMenu {
+    Q_OBJECT
+
+public:
+    ValidatedMenu(const QString& title, QWidget* window, QWidget* parent = nullptr);
+
+    // An item running `action`, enabled while `enabled` holds (always when empty).
+    QAction* addCommand(const QString& title, const QKeySequence& shortcut, std::function<void()> action,
+        std::function<bool()> enabled = {});
+    // An item whose feature comes later: shown, never enabled.
+    QAction* addLaterCommand(const QString& title);
+    void validate();
+
+protected:
+    [[nodiscard]] QWidget* window() const { return m_window; }
+    // Titles that follow the state (Undo <action>).
+    std::vector<std::function<void()>> m_retitles;
+
+private:
+    QPointer<QWidget> m_window;
+    std::vector<std::pair<QPointer<QAction>, std::function<bool()>>> m_rules;
+};
+
+class MenuBar : public QMenuBar {
+    Q_OBJECT
+
+public:
+    MenuBar(QWidget* window, bool onboarding, MenuManager& manager);
+
+    [[nodiscard]] QWidget* ownerWindow() const { return m_window; }
+    void validate();
+
+private:
+    void buildStandard(MenuManager& manager);
+    void buildOnboarding(MenuManager& manager);
+    ValidatedMenu* addValidatedMenu(const QString& title);
+
+    QPointer<QWidget> m_window;
+    std::vector<ValidatedMenu*> m_menus;
+};
+
+} // namespace vorn

@@ -1,0 +1,157 @@
+#include "VornTrevani/ShellViews/ShellWindows.h"
+
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/DocumentActions/LocalFileSources.h"
+#include "VornTrevani/Shell/AppController.h"
+#include "VornTrevani/Shell/WindowManager.h"
+#include "VornTrevani/ShellViews/BringToFront.h"
+#include "VornTrevani/ShellViews/MenuManager.h"
+#include "VornTrevani/WindowViews/DocumentWindowController.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <QMainWindow>
+#include <QTimer>
+#include <QWindow>
+
+namespace vorn {
+
+ShellWindows::ShellWindows(Services services, QObject* parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+{
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &ShellWindows::focusWindowChanged);
+}
+
+ShellWindows::~ShellWindows()
+{
+    for (const auto& [document, controller] : m_controllers)
+        delete controller;
+}
+
+void ShellWindows::makeWindowControllers(Document& document)
+{
+    if (m_controllers.count(&document))
+        return;
+    auto* controller = new DocumentWindowController(document, this);
+    m_controllers[&document] = controller;
+    if (m_services.menuManager) {
+        controller->installMenuBar(m_services.menuManager->makeStandardMenuBar(controller->window()));
+        // The bar adds to the window's minimum size: settle it before the
+        // window exists on screen, rather than resizing it as it appears.
+        controller->window()->layout()->activate();
+    }
+}
+
+void ShellWindows::showWindows(Document& document)
+{
+    DocumentWindowController* controller = windowController(document);
+    if (!controller)
+        return;
+    controller->showWindow();
+    bringToFront(*controller->window());
+    m_services.appController->setCurrentDocument(&document);
+}
+
+void ShellWindows::closeWindows(Document& document)
+{
+    const auto it = m_controllers.find(&document);
+    if (it == m_controllers.end())
+        return;
+    DocumentWindowController* controller = it->second;
+    m_controllers.erase(it);
+    m_closing.insert(&document);
+    // Inside the window's own close request the window closes by itself.
+    if (m_askingToClose != &document)
+        controller->window()->close();
+    m_closing.erase(&document);
+    controller->deleteLater();
+    QTimer::singleShot(0, this, [this] { checkForWindowsLeft(true); });
+}
+
+bool ShellWindows::hasWindow(const Document& document) const
+{
+    return m_controllers.count(&document) != 0;
+}
+
+void ShellWindows::closeWelcomeWindow()
+{
+    m_services.windowManager->closeWindow(AppWindowKind::welcome);
+}
+
+void ShellWindows::removeWindows(const Uuid& documentId)
+{
+    m_services.windowManager->removeWindows(documentId);
+}
+
+void ShellWindows::updateMenus()
+{
+    if (m_services.menuManager)
+        m_services.menuManager->updateMenus();
+}
+
+bool ShellWindows::windowShouldClose(Document& document)
+{
+    if (m_closing.count(&document))
+        return true;
+    m_askingToClose = &document;
+    const bool closes = m_services.appController->closeDocument(document);
+    m_askingToClose = nullptr;
+    return closes;
+}
+
+void ShellWindows::addLocalFileSources(Document& document, const QStringList& paths)
+{
+    vorn::addLocalFileSources(document, paths);
+}
+
+Document* ShellWindows::documentOfWindow(QWidget* window) const
+{
+    for (const auto& [document, controller] : m_controllers)
+        if (controller->window() == window)
+            return const_cast<Document*>(document);
+    return nullptr;
+}
+
+ObservableUndoManager* ShellWindows::undoManagerOfWindow(QWidget* window) const
+{
+    for (const auto& [document, controller] : m_controllers)
+        if (controller->window() == window)
+            return controller->undoManagerForCurrentContent();
+    return nullptr;
+}
+
+DocumentWindowController* ShellWindows::windowController(const Document& document) const
+{
+    const auto it = m_controllers.find(&document);
+    return it == m_controllers.end() ? nullptr : it->second;
+}
+
+void ShellWindows::otherWindowClosed()
+{
+    QTimer::singleShot(0, this, [this] { checkForWindowsLeft(false); });
+}
+
+void ShellWindows::focusWindowChanged(QWindow* window)
+{
+    if (!window)
+        return; // the application went to the background: the current project stays
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->windowHandle() == window) {
+            m_services.appController->setCurrentDocument(documentOfWindow(widget));
+            updateMenus();
+            return;
+        }
+}
+
+void ShellWindows::checkForWindowsLeft(bool afterDocumentWindow)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget->isWindow() && !widget->windowFlags().testFlag(Qt::Popup)
+            && widget->windowType() != Qt::ToolTip)
+            return;
+    if (m_services.noWindowLeft)
+        m_services.noWindowLeft(!afterDocumentWindow);
+}
+
+} // namespace vorn

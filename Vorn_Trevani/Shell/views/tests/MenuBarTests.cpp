@@ -1,0 +1,227 @@
+// The menu bars: their menus, which items are enabled as the user works,
+// shortcuts that never run a disabled command, and the Edit menu's undo.
+
+#include "ShellViewsTestSupport.h"
+
+#include "VornTrevani/Platform/ObservableUndoManager.h"
+#include "VornTrevani/Tabs/DocumentTabBarManager.h"
+#include "VornTrevani/WindowViews/DocumentWindowController.h"
+
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+QStringList titles(const QList<QAction*>& actions)
+{
+    QStringList out;
+    for (QAction* action : actions)
+        out.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    return out;
+}
+
+QMenu* menuOf(QMenuBar& bar, const QString& title)
+{
+    for (QAction* action : bar.actions())
+        if (action->text() == title)
+            return action->menu();
+    return nullptr;
+}
+
+QAction* item(QMenu& menu, const QString& title)
+{
+    for (QAction* action : menu.actions()) {
+        if (action->text() == title)
+            return action;
+        if (action->menu())
+            if (QAction* inner = item(*action->menu(), title))
+                return inner;
+    }
+    return nullptr;
+}
+
+// Opens and closes `menu` so that it validates its items, as a person opening it would.
+void openMenu(QMenu& menu)
+{
+    emit menu.aboutToShow();
+}
+
+} // namespace
+
+TEST_F(ShellViewsTest, TheStandardBarHasNineMenusAndTheOnboardingBarThree)
+{
+    QWidget window;
+    QMenuBar* standard = menus->makeStandardMenuBar(&window);
+    EXPECT_EQ(titles(standard->actions()), (QStringList{QGuiApplication::applicationDisplayName().isEmpty() ? "App" : QGuiApplication::applicationDisplayName(),
+                                               "File", "Edit", "View", "Frame", "Column", "Visualize", "Window", "Help"}));
+    QWidget other;
+    QMenuBar* onboarding = menus->makeOnboardingMenuBar(&other);
+    ASSERT_EQ(onboarding->actions().size(), 3);
+    EXPECT_EQ(titles(menuOf(*onboarding, "File")->actions()), QStringList{"Close"});
+    EXPECT_NE(menuOf(*onboarding, "Edit"), menuOf(*standard, "Edit")) << "no menu is shared between bars";
+
+    EXPECT_EQ(titles(menuOf(*standard, "File")->actions()),
+        (QStringList{"New", "Open...", "Open Quickly...", "-", "Close Tab", "Close Project", "Save", "Save As...", "Rename...",
+            "Move To...", "Revert To", "-", "Go to Column...", "Jump to Row...", "Lightning Filter\u2026", "-", "Import File...",
+            "Export..."}));
+    EXPECT_EQ(titles(menuOf(*standard, "Edit")->actions()),
+        (QStringList{"Undo", "Redo", "-", "Cut", "Copy", "Paste", "Delete", "Select All", "-", "Duplicate", "-", "Find"}));
+    QMenu* file = menuOf(*standard, "File");
+    EXPECT_EQ(item(*file, "New Project")->shortcut(), QKeySequence("Ctrl+Shift+N"));
+    EXPECT_EQ(item(*file, "Lightning Filter\u2026")->shortcut(), QKeySequence("Alt+Shift+F"));
+    EXPECT_EQ(item(*menuOf(*standard, "Edit"), "Hide Find Banner")->shortcut(), QKeySequence("Shift+F"));
+    EXPECT_EQ(item(*file, "Export...")->objectName(), QStringLiteral("FileMenuExportFileMenuButton"));
+}
+
+TEST_F(ShellViewsTest, FileMenuItemsFollowTheProjectAndLaterTargetsStayDisabled)
+{
+    WelcomeWindow& welcome = *welcomeController->window();
+    QMenuBar& bar = *welcome.findChild<QMenuBar*>();
+    QMenu& file = *menuOf(bar, "File");
+    openMenu(file);
+    EXPECT_TRUE(item(file, "New Project")->isEnabled());
+    EXPECT_TRUE(item(file, "Open...")->isEnabled());
+    EXPECT_FALSE(item(file, "Save")->isEnabled()) << "no project";
+    for (const char* later : {"New Source", "Open Quickly...", "Go to Column...", "Jump to Row...", "Lightning Filter\u2026",
+             "Import File...", "Export..."})
+        EXPECT_FALSE(item(file, later)->isEnabled()) << later;
+
+    item(file, "New Project")->trigger();
+    ASSERT_EQ(controller->documents().size(), 1u);
+    Document& document = *controller->documents().front();
+    QMainWindow& window = *shellWindows->windowController(document)->window();
+    controller->setCurrentDocument(&document);
+    QMenu& projectFile = *menuOf(*window.menuBar(), "File");
+    openMenu(projectFile);
+    EXPECT_TRUE(item(projectFile, "Save")->isEnabled());
+    EXPECT_TRUE(item(projectFile, "Close Project")->isEnabled());
+    EXPECT_FALSE(item(projectFile, "Revert To")->isEnabled()) << "never saved";
+    EXPECT_FALSE(item(projectFile, "Go to Column...")->isEnabled()) << "its panel comes later";
+    savePicture(window, "document-window-new-project");
+    // Drawn without popping up (the offscreen platform has no pop-ups).
+    projectFile.ensurePolished();
+    projectFile.resize(projectFile.sizeHint());
+    savePicture(projectFile, "file-menu");
+}
+
+TEST_F(ShellViewsTest, UndoInTheEditMenuUndoesTheProjectsLastChangeAndShortcutsFollowTheSameRule)
+{
+    Document* document = controller->newDocument();
+    controller->setCurrentDocument(document);
+    QMainWindow& window = *shellWindows->windowController(*document)->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QMenu& edit = *menuOf(*window.menuBar(), "Edit");
+    openMenu(edit);
+    EXPECT_FALSE(item(edit, "Undo")->isEnabled()) << "nothing to undo";
+
+    document->observableUndoManager()->setActionName(QString());
+    document->itemsManager()->addItem({DataFrame::make(document, flowFrame("Orders"), QRectF(0, 0, 10, 10))}, false);
+    document->undoManager().setActionName("Add Frame");
+    openMenu(edit);
+    QAction* undo = edit.actions().front();
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), QStringLiteral("Undo Add Frame"));
+    undo->trigger();
+    EXPECT_TRUE(document->frames().empty());
+
+    // A shortcut runs the same command, and only while it is enabled.
+    openMenu(edit);
+    EXPECT_FALSE(undo->isEnabled());
+    window.activateWindow();
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(document->frames().size(), 1u) << "Ctrl+Shift+Z redid the addition";
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(document->frames().empty());
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(document->frames().empty()) << "a disabled Undo does nothing";
+}
+
+TEST_F(ShellViewsTest, TextFieldsAnswerTheTextCommandsThemselves)
+{
+    QWidget window;
+    QMenuBar* bar = menus->makeStandardMenuBar(&window);
+    auto* field = new QLineEdit(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    field->setFocus();
+    field->setText("orders");
+    QMenu& edit = *menuOf(*bar, "Edit");
+    openMenu(edit);
+    EXPECT_FALSE(item(edit, "Copy")->isEnabled()) << "nothing selected";
+    EXPECT_TRUE(item(edit, "Select All")->isEnabled());
+    item(edit, "Select All")->trigger();
+    EXPECT_EQ(field->selectedText(), QStringLiteral("orders"));
+    openMenu(edit);
+    EXPECT_TRUE(item(edit, "Cut")->isEnabled());
+    item(edit, "Delete")->trigger();
+    EXPECT_TRUE(field->text().isEmpty());
+    openMenu(edit);
+    EXPECT_TRUE(item(edit, "Undo")->isEnabled()) << "the field's own undo";
+    item(edit, "Undo")->trigger();
+    EXPECT_EQ(field->text(), QStringLiteral("orders"));
+    EXPECT_FALSE(item(edit, "Duplicate")->isEnabled()) << "no view here answers it";
+}
+
+TEST_F(ShellViewsTest, CloseTabClosesTheSelectedTabThenTheWindowAndQuitGoesThroughTheQuitPath)
+{
+    Document* document = controller->newDocument();
+    controller->setCurrentDocument(document);
+    auto frame = DataFrame::make(document, flowFrame("Orders"), QRectF(0, 0, 10, 10));
+    document->itemsManager()->insertItem({frame}, false);
+    tabBarManager(*document)->addTab(DocumentTabBarItem::frame(*frame));
+    QMainWindow& window = *shellWindows->windowController(*document)->window();
+    QMenu& file = *menuOf(*window.menuBar(), "File");
+    item(file, "Close Tab")->trigger();
+    EXPECT_TRUE(tabBarManager(*document)->tabs().isEmpty());
+    EXPECT_EQ(controller->documents().size(), 1u);
+    environment.alerts.answer("Don't Save");
+    item(file, "Close Tab")->trigger();
+    EXPECT_TRUE(controller->documents().empty()) << "no tab left: the project closes (asking first)";
+
+    QWidget other;
+    QMenuBar* bar = menus->makeStandardMenuBar(&other);
+    QMenu& application = *bar->actions().front()->menu();
+    application.actions().back()->trigger();
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(application.actions().back()->text().startsWith("Quit "));
+    QMenu& windowMenu = *menuOf(*bar, "Window");
+    item(windowMenu, "Welcome to Vorn Trevani")->trigger();
+    EXPECT_TRUE(welcomeController->isVisible());
+}
+
+TEST_F(ShellViewsTest, ClosingAProjectWindowAsksFirstAndTheLastWindowBringsBackTheWelcomeWindow)
+{
+    std::vector<bool> noWindowLeft;
+    ShellWindows windows({controller.get(), windowManager.get(), menus.get(),
+        [&](bool quit) { noWindowLeft.push_back(quit); }});
+    controller->setWindows(&windows);
+    Document* document = controller->newDocument();
+    document->itemsManager()->addItem({DataFrame::make(document, flowFrame("Orders"), QRectF(0, 0, 10, 10))}, false);
+    QMainWindow* window = windows.windowController(*document)->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+
+    environment.alerts.answer("Cancel");
+    EXPECT_FALSE(window->close()) << "the user kept the project";
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(controller->documents().size(), 1u);
+
+    environment.alerts.answer("Don't Save");
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(controller->documents().empty());
+    ASSERT_TRUE(processEventsUntil([&] { return !noWindowLeft.empty(); }));
+    EXPECT_EQ(noWindowLeft, std::vector<bool>{false}) << "after a project window: the welcome window comes back";
+
+    windowManager->showWindow(AppWindowKind::welcome, true);
+    welcomeController->window()->close();
+    windows.otherWindowClosed();
+    ASSERT_TRUE(processEventsUntil([&] { return noWindowLeft.size() == 2; }));
+    EXPECT_TRUE(noWindowLeft.back()) << "after the welcome window: the application ends";
+    controller->setWindows(shellWindows.get());
+}

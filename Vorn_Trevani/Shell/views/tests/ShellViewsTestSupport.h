@@ -1,0 +1,73 @@
+#pragma once
+// The shell's windows over real documents and document windows, with
+// recorded dialogs, and a place for the pictures the tests take.
+
+#include "ShellTestSupport.h"
+
+#include "VornTrevani/Shell/FileMenuCommands.h"
+#include "VornTrevani/Shell/WindowManager.h"
+#include "VornTrevani/ShellViews/MenuManager.h"
+#include "VornTrevani/ShellViews/ShellWindows.h"
+#include "VornTrevani/ShellViews/WelcomeWindow.h"
+#include "VornTrevani/TestSupport/TestSupport.h"
+
+#include <QDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace vorn::test {
+
+// Saves a picture of `widget` under screenshots/ of the build folder, for a
+// person to look at.
+inline void savePicture(QWidget& widget, const QString& name)
+{
+    const QString folder = QStringLiteral(VORN_SCREENSHOTS);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(widget.grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+}
+
+// The shell's real windows and menus over the controller of ShellTest: the
+// welcome window in the registry, the document windows, the menu bars.
+class ShellViewsTest : public ShellTest {
+protected:
+    ShellViewsTest()
+    {
+        WindowManager::Windows registered;
+        auto welcome = std::make_unique<WelcomeWindowController>(WelcomeWindowController::Services{
+            controller.get(), nullptr, [this](QWidget*) { return filesToOpen; },
+            [this](const QUrl& url) { openedURLs.append(url); }});
+        welcomeController = welcome.get();
+        registered.welcome = std::move(welcome);
+        windowManager = std::make_unique<WindowManager>(std::move(registered));
+        fileCommands = std::make_unique<FileMenuCommands>(*controller, *windowManager);
+        shellWindows = std::make_unique<ShellWindows>(ShellWindows::Services{controller.get(), windowManager.get(), nullptr, {}});
+        menus = std::make_unique<MenuManager>(MenuServices{controller.get(), windowManager.get(), fileCommands.get(),
+            [this](QWidget* window) { return shellWindows->documentOfWindow(window); },
+            [this](QWidget* window) { return shellWindows->undoManagerOfWindow(window); }, [this] { ++quits; },
+            [this](QWidget*) { return filesToOpen; }, [this](const QUrl& url) { openedURLs.append(url); },
+            [this] { ++beeps; }});
+        shellWindows->setMenuManager(menus.get());
+        controller->setWindows(shellWindows.get());
+        welcomeController->window()->installMenuBar(menus->makeStandardMenuBar(welcomeController->window()));
+    }
+    ~ShellViewsTest() override
+    {
+        controller->closeAllDocuments();
+        drainEvents();
+    }
+
+    WelcomeWindowController* welcomeController = nullptr;
+    std::unique_ptr<WindowManager> windowManager;
+    std::unique_ptr<FileMenuCommands> fileCommands;
+    std::unique_ptr<ShellWindows> shellWindows;
+    std::unique_ptr<MenuManager> menus;
+    QStringList filesToOpen;
+    QList<QUrl> openedURLs;
+    int quits = 0;
+    int beeps = 0;
+};
+
+} // namespace vorn::test

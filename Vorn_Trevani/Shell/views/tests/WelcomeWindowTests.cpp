@@ -1,0 +1,162 @@
+// The welcome window as a person uses it: what it shows, where the keyboard
+// goes, what a drop opens.
+
+#include "ShellViewsTestSupport.h"
+
+#include "VornTrevani/ShellViews/RecentProjectsList.h"
+#include "VornTrevani/ShellViews/WelcomeControls.h"
+#include "VornTrevani/Tabs/DocumentTabBarManager.h"
+#include "VornTrevani/WindowViews/DocumentWindowController.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QMimeData>
+#include <QTest>
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+// Sends a drag of `urls` over the drop zone and, when it is accepted, drops it.
+bool drop(WelcomeDropView& view, const QList<QUrl>& urls)
+{
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint at = view.rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &dropped);
+    return dropped.isAccepted();
+}
+
+} // namespace
+
+TEST_F(ShellViewsTest, TheWelcomeWindowIsSmallFixedAndItsButtonsTakeNoFocus)
+{
+    WelcomeWindow& window = *welcomeController->window();
+    windowManager->showWindow(AppWindowKind::welcome, true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.width(), WelcomeWindow::windowWidth);
+    EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "not resizable";
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowCloseButtonHint);
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{window.createNewProjectButton(),
+             window.openExistingProjectButton(), window.documentationButton(), window.slackLinkButton()})
+        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus) << button->text().toStdString();
+
+    RecentProjectsList& list = *window.recentProjects();
+    EXPECT_TRUE(list.hasFocus()) << "the list takes the keyboard once shown";
+    EXPECT_FALSE(list.currentIndex().isValid());
+    EXPECT_TRUE(list.emptyText()->isVisible());
+    EXPECT_EQ(list.emptyText()->text(), QStringLiteral("No Recent Projects"));
+    QTest::keyClick(&list, Qt::Key_Tab);
+    EXPECT_TRUE(list.hasFocus() || !QApplication::focusWidget()
+        || !qobject_cast<QAbstractButton*>(QApplication::focusWidget()))
+        << "Tab never lands on a button";
+    savePicture(window, "welcome-window-empty");
+
+    EXPECT_EQ(WelcomeWindow::versionText(QString()), QStringLiteral("Version Unknown"));
+    EXPECT_EQ(WelcomeWindow::versionText("1.2"), QStringLiteral("Version 1.2"));
+}
+
+TEST_F(ShellViewsTest, TheWelcomeWindowListsRecentProjectsAndSelectsTheNewest)
+{
+    for (const char* name : {"Quarterly Sales.vornproj", "Customer churn analysis with a rather long name.vornproj"}) {
+        controller->openDocument(project(QString::fromUtf8(name)), false, [](Document*, bool, std::optional<OpenFailure>) {});
+    }
+    controller->closeAllDocuments();
+    WelcomeWindow& window = *welcomeController->window();
+    windowManager->showWindow(AppWindowKind::welcome, true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    RecentProjectsList& list = *window.recentProjects();
+    ASSERT_EQ(list.model()->rowCount(), 2);
+    EXPECT_EQ(list.currentIndex().row(), 0);
+    EXPECT_EQ(list.currentIndex().data().toString(), QStringLiteral("Customer churn analysis with a rather long name"));
+    EXPECT_FALSE(list.emptyText()->isVisible());
+    savePicture(window, "welcome-window");
+
+    // Return opens the selected project and closes the welcome window.
+    QTest::keyClick(&list, Qt::Key_Return);
+    EXPECT_FALSE(window.isVisible());
+    ASSERT_EQ(controller->documents().size(), 1u);
+    EXPECT_TRUE(controller->documents().front()->fileName().endsWith("rather long name.vornproj"));
+    EXPECT_EQ(environment.events.back(), QStringLiteral("Open Recent Project"));
+}
+
+TEST_F(ShellViewsTest, ARecentProjectThatIsGoneIsToldAndTheWelcomeWindowComesBack)
+{
+    const QString path = project("gone.vornproj");
+    controller->openDocument(path, false, [](Document*, bool, std::optional<OpenFailure>) {});
+    controller->closeAllDocuments();
+    QFile::remove(path);
+    WelcomeWindow& window = *welcomeController->window();
+    windowManager->showWindow(AppWindowKind::welcome, true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    environment.alerts.answer("OK");
+    emit window.recentProjects()->projectActivated(path);
+    EXPECT_TRUE(window.isVisible());
+    ASSERT_EQ(environment.alerts.presented().size(), 1);
+    EXPECT_TRUE(environment.alerts.presented().front().message.contains("does not exist"));
+}
+
+TEST_F(ShellViewsTest, TheSlackLinkBrightensWhileThePointerIsOverIt)
+{
+    SlackLinkButton& link = *welcomeController->window()->slackLinkButton();
+    const QColor resting = link.titleColor();
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QApplication::sendEvent(&link, &enter);
+    EXPECT_TRUE(link.isHovered());
+    EXPECT_NE(link.titleColor(), resting);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&link, &leave);
+    EXPECT_EQ(link.titleColor(), resting);
+
+    qunsetenv("SLACK_INVITE_URL");
+    link.click();
+    EXPECT_TRUE(openedURLs.isEmpty()) << "no invitation configured: nothing happens";
+    qputenv("SLACK_INVITE_URL", "https://join.slack.com/t/vorn/shared_invite/x");
+    link.click();
+    qunsetenv("SLACK_INVITE_URL");
+    EXPECT_EQ(openedURLs, QList<QUrl>{QUrl("https://join.slack.com/t/vorn/shared_invite/x")});
+}
+
+TEST_F(ShellViewsTest, TheDropZoneTakesOnlyWhatItCanOpen)
+{
+    WelcomeDropView& zone = *welcomeController->window()->dropView();
+    const QUrl csv = QUrl::fromLocalFile("/data/a.csv");
+    const QUrl text = QUrl::fromLocalFile("/data/notes.txt");
+    const QUrl web("https://example.com/b.csv");
+    EXPECT_EQ(WelcomeDropView::openableURLs({text, csv, web, QUrl::fromLocalFile("/p/x.VORNPROJ"), QUrl::fromLocalFile("/b.xlsx")}),
+        (QList<QUrl>{csv, QUrl::fromLocalFile("/p/x.VORNPROJ"), QUrl::fromLocalFile("/b.xlsx")}));
+    EXPECT_FALSE(drop(zone, {text, web})) << "a drag of nothing it opens is refused";
+    EXPECT_TRUE(controller->documents().empty());
+}
+
+TEST_F(ShellViewsTest, TwoCsvFilesDroppedOnTheWelcomeWindowBecomeTwoFramesInTabs)
+{
+    WelcomeWindow& window = *welcomeController->window();
+    windowManager->showWindow(AppWindowKind::welcome, true);
+    const QString orders = file("orders.csv", "id,customer,amount\n1,Ada,12.5\n2,Grace,7.25\n");
+    const QString customers = file("customers.csv", "customer,country\nAda,UK\nGrace,US\n");
+    ASSERT_TRUE(drop(*window.dropView(), {QUrl::fromLocalFile(orders), QUrl::fromLocalFile(customers)}));
+
+    ASSERT_EQ(controller->documents().size(), 1u);
+    Document& document = *controller->documents().front();
+    ASSERT_TRUE(processEventsUntil([&] { return document.frames().size() == 2; }));
+    DocumentTabBarManager& tabs = *tabBarManager(document);
+    QStringList names;
+    for (const auto& tab : tabs.tabs())
+        names.append(tab->name());
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"Customers", "Orders"}));
+    DocumentWindowController* windowController = shellWindows->windowController(document);
+    ASSERT_TRUE(windowController);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(windowController->window()));
+    processEventsFor(100);
+    savePicture(*windowController->window(), "dropped-two-csv-files");
+}
