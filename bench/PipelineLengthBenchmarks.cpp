@@ -3,7 +3,7 @@
 // - Prepare/<steps>: the frame's schema (compiled and prepared; a long
 //   pipeline's segments are stored without rows);
 // - Preview/<steps>: its first 100 rows.
-// The cost should grow in proportion to the steps (the "ms per step" counter
+// The cost should grow in proportion to the steps (the "per step" counter
 // stays flat); the goal is a 1,000-step preview under 2 s. Afterwards each
 // size is prepared and previewed once more in a process of its own, which
 // prints its peak resident memory (`--peak <steps>`).
@@ -29,7 +29,6 @@
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -118,15 +117,26 @@ void prepareAndPreview(const vorn::PreviewEngine& engine, const vorn::FlowDataFr
     }
 }
 
+// The process's peak resident memory. Not getrusage's ru_maxrss: Linux
+// carries that across exec, so a spawned child would report its parent's peak.
+long peakResidentKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    }
+    throw std::runtime_error("the peak resident memory cannot be read");
+}
+
 // Peak memory: one size prepared and previewed in a process of its own.
 int peak(int count)
 {
     const Workspace workspace;
     const auto engine = workspace.engine();
     prepareAndPreview(*engine, *frameOf(workspace.csv, count), true);
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("%6d steps: peak resident memory %.0f MB\n", count, double(usage.ru_maxrss) / 1024.0);
+    std::printf("%6d steps: peak resident memory %.0f MB\n", count, double(peakResidentKilobytes()) / 1024.0);
     return 0;
 }
 
@@ -173,9 +183,9 @@ int main(int argc, char** argv)
                     [&engine, &frame, preview, size](benchmark::State& state) {
                         for (auto _ : state)
                             prepareAndPreview(*engine, frame, preview);
-                        // (steps / 1000) per second, inverted: milliseconds per step.
-                        state.counters["ms per step"] = benchmark::Counter(
-                            double(size) / 1e3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+                        // Steps per second, inverted: the time per step (shown in seconds, "500us").
+                        state.counters["per step"] = benchmark::Counter(
+                            double(size), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
                     });
                 benchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3)->ReportAggregatesOnly(true);
                 if (size >= 1000)
