@@ -152,7 +152,7 @@ private:
         const size_t steps = frame.transforms().size();
         size_t first = 0;
         std::string table;
-        if (m_context.materialize && steps > FrameQueryCompiler::segmentSteps) {
+        if (m_context.materialize && steps > FrameQueryCompiler::segmentedAbove) {
             // Every segment but the last is stored; the last reads the stored rows.
             for (; first + FrameQueryCompiler::segmentSteps < steps; first += FrameQueryCompiler::segmentSteps) {
                 checkCancelled();

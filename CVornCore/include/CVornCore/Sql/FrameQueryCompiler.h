@@ -12,12 +12,14 @@
 //
 // Long pipelines: DuckDB's cost of preparing a chain of CTEs grows with the
 // square of its length (and it refuses about a thousand), so with a
-// materializer, a frame of more than segmentSteps steps is compiled in
+// materializer, a frame of more than segmentedAbove steps is compiled in
 // segments of segmentSteps steps: each segment's query (a complete query of
 // its own, over the frame's source or the previous segment's table) is
 // handed to the materializer, which stores its rows as a table of the
 // connection and names it; the frame's last steps then read that table.
 // Compiling and preparing a frame thus costs in proportion to its steps.
+// Storing a segment reads all of its input's rows, where one query may stop
+// at a preview's first rows, so frames of common lengths stay one query.
 //
 // Cancellation: with a cancellation callback, compiling asks it between
 // steps and segments, and ends with error.task.cancelled when it answers
@@ -70,6 +72,10 @@ class FrameQueryCompiler {
 public:
     // Nesting deeper than this (frames reading frames) is refused.
     static constexpr int maximumFrameDepth = 64;
+    // Frames of more steps than this are compiled in segments: one query of
+    // this many prepares in a fraction of a second, where storing a segment
+    // of a large file's rows can take seconds.
+    static constexpr size_t segmentedAbove = 100;
     // The steps of one segment of a long pipeline.
     static constexpr size_t segmentSteps = 40;
 
