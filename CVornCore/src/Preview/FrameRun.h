@@ -27,7 +27,8 @@ namespace cvorn {
 // How a frame request runs.
 struct FrameRunOptions {
     // How many of the frame's first rows the request reads, when it reads no
-    // more: a limit the remote query may carry.
+    // more: a limit the remote query may carry. Such a request also reads a
+    // new CSV file's layout and its first rows in one pass.
     std::optional<uint64_t> rowsWanted;
     // With a folder, the request's database may write inside it.
     std::string writableFolder;
@@ -50,6 +51,8 @@ struct FrameRun {
     // The temporary tables holding the segments of a long pipeline
     // (FrameQueryCompiler), dropped when the run ends.
     std::vector<std::string> segmentTables;
+    // Whether the query may hold SQL a user wrote (QueryText::userText).
+    bool userText = true;
 
     // Throws EngineFailure: the frame does not compile, a remote table it
     // reads cannot be reached, or the request was cancelled.
@@ -65,15 +68,15 @@ struct FrameRun {
     // SELECT `select` FROM (the frame's query) `tail`, with its parameters.
     [[nodiscard]] QueryText wrapped(const std::string& select, const std::string& tail) const;
     [[nodiscard]] uint64_t columnCount() const { return compiled.columns.size(); }
+    // Rows [offset, offset + limit) of the frame (Request::firstRows). A
+    // first look's columns are DuckDB's to find (the compiler left them
+    // unknown).
+    [[nodiscard]] ResultChunksPtr rows(int64_t limit, int64_t offset = 0) const;
 
 private:
     // `keys`: the original's content keys, or null to compute them.
     FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original, const CExternalCredentials& credentials,
         const std::vector<uint64_t>* keys, const FrameRunOptions& options);
-    // Stores the rows of one segment of a long pipeline as a temporary table
-    // of the request's connection (private to it; DuckDB spills a large one
-    // to the database's private folder) and names it.
-    std::string store(const CompiledFrameQuery& segment, bool columnsOnly);
 };
 
 } // namespace cvorn

@@ -54,6 +54,7 @@ struct CompilationContext {
     const DuckConnection& connection;
     CsvLayoutCache* csvLayouts;
     const SourceCopyMap* copies;
+    FrameQueryCompiler::CsvDetection detection;
     const FrameQueryCompiler::Materializer& materialize;
     const std::function<bool()>& isCancelled;
 };
@@ -65,6 +66,7 @@ public:
         , m_connection(context.connection)
         , m_csvLayouts(context.csvLayouts)
         , m_copies(context.copies)
+        , m_detection(context.detection)
     {
     }
 
@@ -177,7 +179,11 @@ private:
         const std::string cte = quoteIdentifier(prefix + "source");
         try {
             if (table.empty()) {
-                compileSource(frame, depth, cte, compiled);
+                // Only a frame that is its source alone may leave a CSV
+                // file's detection to the reader: nothing needs its columns.
+                const bool readerDetects = depth == 0 && frame.transforms().empty()
+                    && m_detection == FrameQueryCompiler::CsvDetection::whileReading;
+                compileSource(frame, depth, cte, compiled, readerDetects);
             } else {
                 compiled.cte = cte;
                 compiled.ctes.insert(addCte(cte, "SELECT * FROM " + quoteIdentifier(table)));
@@ -197,16 +203,23 @@ private:
         const auto& steps = frame.transforms();
         std::optional<FoldedSteps> folded;
         size_t foldedCte = 0;
+        std::vector<std::string> tieBreakers;
         for (size_t i = begin; i < end; ++i) {
             checkCancelled();
             try {
                 const std::string input = compiled.cte;
-                StepSql step = compileStep(steps[i], input, compiled.columns, m_parameters, m_connection);
+                StepSql step = compileStep(steps[i], input, compiled.columns, m_parameters, m_connection, tieBreakers);
+                tieBreakers.clear();
                 if (folded && step.rowWise && folded->accepts(*step.rowWise)) {
                     folded->add(std::move(*step.rowWise));
                     m_ctes[foldedCte].second = folded->select();
                     continue;
                 }
+                // An order that the next step, a sort, replaces is left to it.
+                if (!step.orderColumns.empty() && i + 1 < end && sortsRows(steps[i + 1]))
+                    tieBreakers = std::move(step.orderColumns);
+                else
+                    step.select += step.orderBy;
                 const std::string cte = quoteIdentifier(prefix + "step" + std::to_string(i + 1));
                 foldedCte = addCte(cte, std::move(step.select));
                 compiled.ctes.insert(foldedCte);
@@ -225,7 +238,8 @@ private:
         }
     }
 
-    void compileSource(const CFlowDataFrame& frame, int depth, const std::string& cte, CompiledFrame& compiled)
+    void compileSource(
+        const CFlowDataFrame& frame, int depth, const std::string& cte, CompiledFrame& compiled, bool readerDetects)
     {
         const CAnyFlowSource& source = frame.source();
         compiled.cte = cte;
@@ -237,13 +251,21 @@ private:
             // With the layout written out DuckDB does not detect it again at
             // every bind of the query.
             const CLocalFlowSource readSource = copy ? CLocalFlowSource(local->id(), copy->path) : *local;
-            const std::optional<CsvLayout> layout = reader.format == LocalFileFormat::csv
-                ? csvLayoutOf(m_connection, copy ? sourceWithOptionOf(readSource, *local) : *local, reader, m_csvLayouts)
-                : std::nullopt;
+            const CLocalFlowSource layoutSource = copy ? sourceWithOptionOf(readSource, *local) : *local;
+            std::optional<CsvLayout> layout;
+            if (reader.format == LocalFileFormat::csv) {
+                layout = readerDetects ? knownCsvLayout(layoutSource, m_csvLayouts)
+                                       : csvLayoutOf(m_connection, layoutSource, reader, m_csvLayouts);
+            }
             const std::string table = layout ? csvReaderWithLayout(readPath, reader.csvArguments, *layout) : reader.tableFunction;
             compiled.ctes.insert(addCte(cte, "SELECT * FROM " + table));
-            FailureContext context{{local->path()}, {}, local->path(), reader.format == LocalFileFormat::csv};
-            compiled.columns = probe(compiled.ctes, cte, context);
+            if (layout) {
+                for (const auto& column : layout->columns)
+                    compiled.columns.push_back(column.first);
+            } else if (!readerDetects || reader.format != LocalFileFormat::csv) {
+                FailureContext context{{local->path()}, {}, local->path(), reader.format == LocalFileFormat::csv};
+                compiled.columns = probe(compiled.ctes, cte, context);
+            }
         } else if (const auto* unioned = source.as<CUnionedFrameFlowSource>()) {
             compileUnion(*unioned, depth, cte, compiled);
         } else if (const auto* joined = source.as<CJoinedFrameFlowSource>()) {
@@ -309,6 +331,7 @@ private:
     const DuckConnection& m_connection;
     CsvLayoutCache* m_csvLayouts;
     const SourceCopyMap* m_copies;
+    FrameQueryCompiler::CsvDetection m_detection;
     ParameterList m_parameters;
     std::vector<std::pair<std::string, std::string>> m_ctes;
     std::map<std::pair<std::string, uint64_t>, CompiledFrame> m_frames;
@@ -432,7 +455,7 @@ void Compilation::compileUserQuery(const CUserProvidedQuerySource& source, int d
 
 CompiledFrameQuery FrameQueryCompiler::compile(const CFlowDataFrame& frame) const
 {
-    const CompilationContext context{m_connection, m_csvLayouts, m_copies, m_materialize, m_isCancelled};
+    const CompilationContext context{m_connection, m_csvLayouts, m_copies, m_detection, m_materialize, m_isCancelled};
     return Compilation(context).run(frame);
 }
 

@@ -114,12 +114,16 @@ TEST_P(DeeplyNestedJson, OpensWithTheDeepPartAsJsonTextOrFailsToParse)
     EXPECT_EQ(table.columns, (std::vector<std::string>{"id", "text", "deep"}));
     ASSERT_EQ(table.rows.size(), 1u);
     EXPECT_EQ(table.rows[0][1], "[[[{{");
-    EXPECT_EQ(table.rows[0][2], nested);
-    // The levels below the typed ones are JSON text (VARCHAR through the C API).
+    // The levels below the typed ones are JSON text (VARCHAR through the C
+    // API), which the cell's text quotes inside its lists.
+    const size_t lists = 15;
+    const size_t inner = size_t(GetParam().depth) - lists;
+    EXPECT_EQ(table.rows[0][2],
+        std::string(lists, '[') + "'" + std::string(inner, '[') + "1" + std::string(inner, ']') + "'" + std::string(lists, ']'));
     const std::vector<std::string> types = schemaTypes(engine, frame);
     ASSERT_EQ(types.size(), 3u);
     std::string bounded = "VARCHAR";
-    for (int level = 1; level < 16; ++level)
+    for (size_t level = 0; level < lists; ++level)
         bounded += "[]";
     EXPECT_EQ(types[2], bounded);
 }
