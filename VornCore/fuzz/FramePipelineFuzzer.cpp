@@ -99,6 +99,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (!::mkdtemp(pattern.data()))
         std::abort();
     fixture->folder = pattern;
+    // libFuzzer ends with exit(): the folder goes then.
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(fixture->folder, ignored);
+    });
     const std::string file = fixture->folder + "/rows.csv";
     std::ofstream(file) << "id,name,price,day,flag\n1,apple,1.5,2024-01-02,true\n2,Pear ,,2024-02-29,false\n"
                            "3,,-7.25,,\n4,apple,1e3,1999-12-31,true\n5,\"kiwi, green\",0,2024-01-02,false\n";
