@@ -533,24 +533,63 @@ void CPreviewEngine::invalidateFrame(const CFlowDataFrame& frame) const
     }
 }
 
+namespace {
+
+// The frame's columns each cast to the type a destination writes it from,
+// as the columns and the select list over the frame.
+std::pair<std::vector<RemoteColumn>, std::string> writableColumns(const FrameRun& run,
+    const std::function<DuckLogicalType(duckdb_logical_type)>& writableType)
+{
+    const std::shared_ptr<const CSchema> schema
+        = run.request.schemaOf({run.compiled.sql, run.compiled.parameters}, run.columnCount());
+    std::vector<RemoteColumn> columns;
+    std::string select;
+    for (const CSchemaItem& item : schema->items()) {
+        DuckLogicalType writable = writableType(item.original_type.handle());
+        select += (select.empty() ? "" : ", ") + std::string("CAST(") + quoteIdentifier(item.column) + " AS "
+            + duckTypeText(writable.handle()) + ") AS " + quoteIdentifier(item.column);
+        columns.push_back({item.column, std::move(writable)});
+    }
+    return {std::move(columns), std::move(select)};
+}
+
+// A destination that takes files: the rows are written with COPY into a
+// private folder below the engine's checkpoints folder (the system's
+// temporary folder when the engine has none), then loaded by the service.
+void exportAsFiles(CPreviewEngine::State& state, const CFlowDataFrame& frame, const CAnyExportConfig& destination,
+    const CExternalCredentials& credentials)
+{
+    const std::string parent
+        = state.checkpointsFolder.empty() ? std::filesystem::temp_directory_path().string() : state.checkpointsFolder;
+    const PrivateFolder scratch(parent, ".export.");
+    FrameRun run(state, frame, credentials, FrameRunOptions{std::nullopt, scratch.path(), true});
+    const std::unique_ptr<RemoteTableLoad> load
+        = remoteTableLoadFor(destination, credentials, run.request.taskCancellation());
+    const auto [columns, select]
+        = writableColumns(run, [&](duckdb_logical_type type) { return load->writableType(type); });
+    load->prepare(columns);
+    const std::string path = scratch.path() + "/" + load->fileName();
+    const QueryText rows = run.wrapped(select, {});
+    run.request.execute({"COPY (" + rows.sql + "\n) TO " + quoteLiteral(path) + " " + load->copyOptions(), rows.parameters});
+    run.request.checkCancelled();
+    load->load(path);
+}
+
+} // namespace
+
 COutcome<bool> CPreviewEngine::exportFrameToRemoteTable(const CFlowDataFrame& frame,
     const CAnyExportConfig& destination, const CExternalCredentials& credentials) const
 {
     return guarded<bool>([&] {
+        if (loadsFiles(destination)) {
+            exportAsFiles(*m_state, frame, destination, credentials);
+            return true;
+        }
         FrameRun run(*m_state, frame, credentials, FrameRunOptions{std::nullopt, {}, true});
         const std::unique_ptr<RemoteService> service
             = remoteServiceFor(destination, credentials, run.request.taskCancellation());
-        // Each column is cast to the type the service writes it from.
-        const std::shared_ptr<const CSchema> schema
-            = run.request.schemaOf({run.compiled.sql, run.compiled.parameters}, run.columnCount());
-        std::vector<RemoteColumn> columns;
-        std::string select;
-        for (const CSchemaItem& item : schema->items()) {
-            DuckLogicalType writable = service->writableType(item.original_type.handle());
-            select += (select.empty() ? "" : ", ") + std::string("CAST(") + quoteIdentifier(item.column) + " AS "
-                + duckTypeText(writable.handle()) + ") AS " + quoteIdentifier(item.column);
-            columns.push_back({item.column, std::move(writable)});
-        }
+        const auto [columns, select]
+            = writableColumns(run, [&](duckdb_logical_type type) { return service->writableType(type); });
         const std::unique_ptr<RemoteTableWriter> writer = service->createTable(remoteTableNameOf(destination), columns);
         run.request.stream(run.wrapped(select, {}), [&](duckdb_data_chunk chunk, duckdb_arrow_options) { writer->write(chunk); });
         run.request.checkCancelled();

@@ -68,6 +68,11 @@ namespace cvorn {
     X(connectionMotherDuckUnsupported, "error.connection.motherduck_unsupported") \
     X(credentialsMissing, "error.credentials.missing")                           \
     X(credentialsRejected, "error.credentials.rejected")                         \
+    X(credentialsAccountMissing, "error.credentials.account_missing")            \
+    X(credentialsKeysRejected, "error.credentials.keys_rejected")                \
+    X(credentialsAccessDenied, "error.credentials.access_denied")                \
+    X(credentialsUnsupported, "error.credentials.unsupported")                   \
+    X(connectionObjectNotFound, "error.connection.object_not_found")             \
     X(postgresDatabaseNotFound, "error.postgres.database_not_found")             \
     X(exportTableExists, "error.export.table_exists")                            \
     X(internalError, "error.internal.failed")                                    \
@@ -78,7 +83,9 @@ namespace cvorn {
     X(exportTooManyRows, "error.export.too_many_rows")                           \
     X(exportTooManyColumns, "error.export.too_many_columns")                     \
     X(exportValueTooLong, "error.export.value_too_long")                         \
-    X(exportFailed, "error.export.failed")
+    X(exportFailed, "error.export.failed")                                       \
+    X(exportLocationNotEmpty, "error.export.location_not_empty")                 \
+    X(exportCleanupFailed, "error.export.cleanup_failed")
 
 namespace errorcode {
 #define CVORN_ERROR_CODE_CONSTANT(name, code) inline constexpr std::string_view name = code;
