@@ -15,7 +15,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_DIR ?= $(CURDIR)/.cache/ccache
 export CCACHE_NOHASHDIR := true
 
-.PHONY: all deps configure build test run desktop bench-configure bench bench-grid bench-pipeline bench-remote clean
+.PHONY: all deps configure build test run desktop bench-configure bench bench-grid bench-remote bench-pipelines bench-frame-computation clean
 
 all: build
 
@@ -61,14 +61,19 @@ bench-grid: bench-configure
 	@$(BENCH_DIR)/bench/vorn-grid-bench $(BENCH_ARGS)
 
 # The frame computation: first preview rows, main-thread stalls, cancel latency.
-bench-pipeline: bench-configure
-	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-pipeline-bench
-	@$(BENCH_DIR)/bench/vorn-pipeline-bench $(BENCH_ARGS)
+bench-frame-computation: bench-configure
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-frame-computation-bench
+	@$(BENCH_DIR)/bench/vorn-frame-computation-bench $(BENCH_ARGS)
 
 # Remote tables: starts its own PostgreSQL server (see bench/README.md).
 bench-remote: bench-configure
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-remote-bench
 	@$(BENCH_DIR)/bench/vorn-remote-bench $(BENCH_ARGS)
+
+# Frames of 10 to 10,000 steps over one small file (no data set to generate).
+bench-pipelines: bench-configure
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-bench-pipelines
+	@$(BENCH_DIR)/bench/vorn-bench-pipelines $(BENCH_ARGS)
 
 clean:
 	@rm -rf $(BUILD_DIR)

@@ -85,6 +85,50 @@ EngineFailure tableExists(const Server& server, std::string_view table)
         "A table named " + std::string(table) + " already exists on " + where(server), std::move(details));
 }
 
+EngineFailure accountMissing(std::string_view service, std::string_view account)
+{
+    return EngineFailure(errorcode::credentialsAccountMissing,
+        "No account holds the credentials for " + std::string(service) + " (" + std::string(account) + ")",
+        {{"service", std::string(service)}, {"account", std::string(account)}});
+}
+
+EngineFailure keysRejected(const Server& server, std::string_view reason)
+{
+    return EngineFailure(errorcode::credentialsKeysRejected,
+        withReason(std::string(server.service) + " did not accept the account's credentials", reason),
+        serverDetails(server, reason));
+}
+
+EngineFailure accessDenied(const Server& server, std::string_view reason)
+{
+    return EngineFailure(errorcode::credentialsAccessDenied,
+        withReason("The account may not do this on " + std::string(server.service), reason), serverDetails(server, reason));
+}
+
+EngineFailure signInUnsupported(std::string_view service, std::string_view reason)
+{
+    return EngineFailure(errorcode::credentialsUnsupported,
+        withReason("This way of signing in to " + std::string(service) + " is not available in this version", reason),
+        {{"service", std::string(service)}, {"reason", std::string(reason)}});
+}
+
+EngineFailure objectNotFound(const Server& server, std::string_view object, std::string_view reason)
+{
+    Details details = serverDetails(server, reason);
+    details.emplace_back("object", std::string(object));
+    return EngineFailure(errorcode::connectionObjectNotFound,
+        withReason(std::string(object) + " was not found on " + std::string(server.service), reason), std::move(details));
+}
+
+EngineFailure cleanupFailed(std::string_view service, std::string_view location, std::string_view reason)
+{
+    return EngineFailure(errorcode::exportCleanupFailed,
+        withReason("The export to " + std::string(service) + " failed, and what it had written to "
+                + std::string(location) + " could not be removed",
+            reason),
+        {{"service", std::string(service)}, {"location", std::string(location)}, {"reason", std::string(reason)}});
+}
+
 EngineFailure serviceUnsupported(std::string_view service)
 {
     return EngineFailure(errorcode::connectionServiceUnsupported,

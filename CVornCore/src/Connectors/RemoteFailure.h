@@ -29,6 +29,17 @@ struct Server {
 [[nodiscard]] EngineFailure tableNotFound(const Server& server, std::string_view table, std::string_view reason);
 [[nodiscard]] EngineFailure databaseNotFound(const Server& server, std::string_view database, std::string_view reason);
 [[nodiscard]] EngineFailure tableExists(const Server& server, std::string_view table);
+// The cloud services, which sign in with an account's keys or tokens rather
+// than a server's user and password: `account` names the account (an AWS
+// account and region, a Google project, a Snowflake account), never a secret.
+[[nodiscard]] EngineFailure accountMissing(std::string_view service, std::string_view account);
+[[nodiscard]] EngineFailure keysRejected(const Server& server, std::string_view reason);
+[[nodiscard]] EngineFailure accessDenied(const Server& server, std::string_view reason);
+[[nodiscard]] EngineFailure signInUnsupported(std::string_view service, std::string_view reason);
+// An object of a store (an S3 object) that is not there.
+[[nodiscard]] EngineFailure objectNotFound(const Server& server, std::string_view object, std::string_view reason);
+// A failed export that could not take back what it had written.
+[[nodiscard]] EngineFailure cleanupFailed(std::string_view service, std::string_view location, std::string_view reason);
 // A service this engine cannot reach yet; MotherDuck has its own failure.
 [[nodiscard]] EngineFailure serviceUnsupported(std::string_view service);
 [[nodiscard]] EngineFailure motherDuckUnsupported();

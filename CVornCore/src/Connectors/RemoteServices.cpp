@@ -1,7 +1,12 @@
 #include "RemoteServices.h"
 
+#include "Aws/AthenaService.h"
+#include "Aws/AthenaTableLoad.h"
 #include "ClickHouse/ClickHouseService.h"
+#include "Google/BigQueryService.h"
+#include "Google/BigQueryTableLoad.h"
 #include "Postgres/PostgresService.h"
+#include "Snowflake/SnowflakeService.h"
 
 #include "CVornCore/Records/CAthenaFlowSource.h"
 #include "CVornCore/Records/CBigQueryFlowSource.h"
@@ -74,6 +79,16 @@ ClickHouseServer clickHouseServer(const std::string& host, uint16_t port, bool u
     return server;
 }
 
+// The Athena account of an account id and region, with the credentials the
+// request carries for it.
+AthenaAccount athenaAccount(uint64_t accountId, const std::string& region, const CExternalCredentials& credentials)
+{
+    const auto found = credentials.awsCredentialsMap.find(CAwsAccountRegion{accountId, region});
+    if (found == credentials.awsCredentialsMap.end())
+        throw remotefailure::accountMissing("Athena", "account " + std::to_string(accountId) + " in " + region);
+    return AthenaAccount{accountId, region, found->second, credentials.endpoints};
+}
+
 // The service factory and table name of a source that reads a remote table;
 // nothing for the other sources.
 std::optional<std::pair<ServiceFactory, RemoteTableName>> bindingOf(const CAnyFlowSource& source,
@@ -104,12 +119,38 @@ std::optional<std::pair<ServiceFactory, RemoteTableName>> bindingOf(const CAnyFl
     if (const auto* motherduck = source.as<CMotherDuckFlowSource>())
         return std::pair{unreachable(remotefailure::motherDuckUnsupported()),
             RemoteTableName{motherduck->database(), motherduck->schema(), motherduck->table()}};
-    if (source.as<CAthenaFlowSource>())
-        return std::pair{unreachable(remotefailure::serviceUnsupported("Athena")), RemoteTableName{}};
-    if (source.as<CBigQueryFlowSource>())
-        return std::pair{unreachable(remotefailure::serviceUnsupported("BigQuery")), RemoteTableName{}};
-    if (source.as<CSnowflakeFlowSource>())
-        return std::pair{unreachable(remotefailure::serviceUnsupported("Snowflake")), RemoteTableName{}};
+    if (const auto* athena = source.as<CAthenaFlowSource>()) {
+        ServiceFactory factory;
+        try {
+            AthenaAccount account = athenaAccount(athena->accountId(), athena->region(), credentials);
+            factory = [account, cancellation] { return std::make_unique<AthenaService>(account, cancellation); };
+        } catch (const EngineFailure& failure) {
+            factory = unreachable(failure);
+        }
+        return std::pair{factory, RemoteTableName{athena->catalog(), athena->database(), athena->table()}};
+    }
+    if (const auto* bigQuery = source.as<CBigQueryFlowSource>()) {
+        ServiceFactory factory;
+        const auto found = credentials.gcpCredentialsMap.find(bigQuery->projectId());
+        if (found == credentials.gcpCredentialsMap.end()) {
+            factory = unreachable(remotefailure::accountMissing("BigQuery", "project " + bigQuery->projectId()));
+        } else {
+            BigQueryAccount account{bigQuery->projectId(), found->second, credentials.endpoints};
+            factory = [account, cancellation] { return std::make_unique<BigQueryService>(account, cancellation); };
+        }
+        return std::pair{factory, RemoteTableName{bigQuery->projectId(), bigQuery->dataset(), bigQuery->table()}};
+    }
+    if (const auto* snowflake = source.as<CSnowflakeFlowSource>()) {
+        ServiceFactory factory;
+        const auto found = credentials.snowflakeCredentialsMap.find(snowflake->account());
+        if (found == credentials.snowflakeCredentialsMap.end()) {
+            factory = unreachable(remotefailure::accountMissing("Snowflake", "account " + snowflake->account()));
+        } else {
+            SnowflakeAccount account{snowflake->account(), found->second, credentials.endpoints};
+            factory = [account, cancellation] { return std::make_unique<SnowflakeService>(account, cancellation); };
+        }
+        return std::pair{factory, RemoteTableName{snowflake->database(), snowflake->schema(), snowflake->table()}};
+    }
     return std::nullopt;
 }
 
@@ -154,6 +195,27 @@ RemoteTableName remoteTableNameOf(const CAnyExportConfig& destination)
     if (const auto* motherduck = destination.as<CMotherDuckExportConfig>())
         return {motherduck->database, motherduck->schema, motherduck->table};
     return {};
+}
+
+bool loadsFiles(const CAnyExportConfig& destination)
+{
+    return destination.as<CAthenaExportConfig>() != nullptr || destination.as<CBigQueryExportConfig>() != nullptr;
+}
+
+std::unique_ptr<RemoteTableLoad> remoteTableLoadFor(const CAnyExportConfig& destination,
+    const CExternalCredentials& credentials, const Cancellation& cancellation)
+{
+    if (const auto* athena = destination.as<CAthenaExportConfig>())
+        return std::make_unique<AthenaTableLoad>(
+            athenaAccount(athena->accountId, athena->region, credentials), *athena, cancellation);
+    if (const auto* bigQuery = destination.as<CBigQueryExportConfig>()) {
+        const auto found = credentials.gcpCredentialsMap.find(bigQuery->projectId);
+        if (found == credentials.gcpCredentialsMap.end())
+            throw remotefailure::accountMissing("BigQuery", "project " + bigQuery->projectId);
+        return std::make_unique<BigQueryTableLoad>(
+            BigQueryAccount{bigQuery->projectId, found->second, credentials.endpoints}, *bigQuery, cancellation);
+    }
+    throw EngineFailure(errorcode::exportUnsupportedDestination, "This destination does not take files");
 }
 
 } // namespace cvorn

@@ -4,10 +4,12 @@
 // server fields, as CExternalCredentials keys them). The request's copy of
 // those credentials lives in the service it makes, and with it dies.
 //
-// A service this engine cannot reach yet (Athena, BigQuery, Snowflake) and
-// MotherDuck fail when they are first used, with their own error.
+// MotherDuck fails when it is first used, with its own error. Athena finds
+// its keys by account id and region, BigQuery by project id, Snowflake by
+// account; the cloud endpoints come with the credentials.
 
 #include "RemoteService.h"
+#include "RemoteTableLoad.h"
 #include "RemoteTableBinding.h"
 
 #include "CVornCore/Records/CAnyFlowSource.h"
@@ -25,11 +27,18 @@ namespace cvorn {
 [[nodiscard]] std::shared_ptr<RemoteTableSet> remoteTablesOf(const CFlowDataFrame& frame,
     const CExternalCredentials& credentials, const Cancellation& cancellation);
 
-// The service and the table name of a remote export destination
-// (PostgreSQL, ClickHouse; MotherDuck and the services not built yet fail).
+// The service and the table name of a remote export destination that takes
+// rows (PostgreSQL, ClickHouse; MotherDuck and the services not built yet fail).
 // Throws EngineFailure.
 [[nodiscard]] std::unique_ptr<RemoteService> remoteServiceFor(const CAnyExportConfig& destination,
     const CExternalCredentials& credentials, const Cancellation& cancellation);
 [[nodiscard]] RemoteTableName remoteTableNameOf(const CAnyExportConfig& destination);
+
+// Whether the destination takes the rows as files (Athena, BigQuery) rather
+// than rows.
+[[nodiscard]] bool loadsFiles(const CAnyExportConfig& destination);
+// The load of such a destination. Throws EngineFailure.
+[[nodiscard]] std::unique_ptr<RemoteTableLoad> remoteTableLoadFor(const CAnyExportConfig& destination,
+    const CExternalCredentials& credentials, const Cancellation& cancellation);
 
 } // namespace cvorn

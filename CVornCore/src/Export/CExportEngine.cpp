@@ -60,6 +60,8 @@ COutcome<bool> CExportEngine::exportFrame(CFlowDataFrame frame, CAnyExportConfig
     switch (config.exportType()) {
     case CExportType::local:
         break;
+    case CExportType::athena:
+    case CExportType::bigQuery:
     case CExportType::postgres:
     case CExportType::clickHouse:
     case CExportType::motherDuck:

@@ -5,6 +5,7 @@
 // match. Pure; safe on any thread.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace cvorn::ascii {
@@ -12,6 +13,15 @@ namespace cvorn::ascii {
 constexpr char lower(char c) noexcept
 {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// `text` with A-Z folded to a-z.
+inline std::string lowered(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        c = lower(c);
+    return out;
 }
 
 // Whether `a` and `b` are equal once A-Z are folded to a-z.

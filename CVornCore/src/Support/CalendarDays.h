@@ -55,7 +55,7 @@ inline constexpr int64_t microsPerDay = int64_t(86400) * 1000000;
 }
 
 // "2024-01-31" or "2024-01-31T12:30:00(.fraction)(Z)", as a workbook's ISO
-// date cells hold them.
+// date cells hold them (a space may stand for the "T", as SQL writes it).
 [[nodiscard]] inline std::optional<int64_t> parseIsoDateTime(std::string_view text)
 {
     const auto number = [&](size_t at, size_t length, int& out) {
@@ -79,7 +79,7 @@ inline constexpr int64_t microsPerDay = int64_t(86400) * 1000000;
     int hour = 0;
     int minute = 0;
     int second = 0;
-    if (text.size() < 19 || text[10] != 'T' || text[13] != ':' || text[16] != ':' || !number(11, 2, hour)
+    if (text.size() < 19 || (text[10] != 'T' && text[10] != ' ') || text[13] != ':' || text[16] != ':' || !number(11, 2, hour)
         || !number(14, 2, minute) || !number(17, 2, second) || hour > 23 || minute > 59 || second > 60)
         return std::nullopt;
     micros += ((int64_t(hour) * 60 + minute) * 60 + second) * 1000000;

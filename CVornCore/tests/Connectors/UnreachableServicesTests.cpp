@@ -1,12 +1,12 @@
 // Services this engine cannot reach answer every use with one clear error:
-// MotherDuck's catalog, frames and exports, and the tables of the services
-// whose connectors are not built yet.
+// MotherDuck's catalog, frames and exports; and a cloud table whose account
+// has no credentials in the request names that account.
 
 #include "Support/FrameQueryTestSupport.h"
 
+#include "CVornCore/Records/CMotherDuckFlowSource.h"
 #include "CVornCore/Records/CAthenaFlowSource.h"
 #include "CVornCore/Records/CBigQueryFlowSource.h"
-#include "CVornCore/Records/CMotherDuckFlowSource.h"
 #include "CVornCore/Records/CSnowflakeFlowSource.h"
 #include "CVornCore/Records/CUserProvidedQuerySource.h"
 #include "CVornCore/Connectors/MotherDuckConnection.h"
@@ -38,7 +38,7 @@ TEST(MotherDuck, EveryUseFailsWithOneClearError)
     }
 }
 
-TEST(UnreachableServices, TheirTablesFailAsUnsupported)
+TEST(CloudServices, TablesWithoutTheirAccountsCredentialsFailNamingTheAccount)
 {
     const CPreviewEngine engine("", "");
     const std::pair<const char*, CAnyFlowSource> sources[] = {
@@ -49,7 +49,7 @@ TEST(UnreachableServices, TheirTablesFailAsUnsupported)
     for (const auto& [service, source] : sources) {
         SCOPED_TRACE(service);
         const CError error = engine.previewFrame(*frameOver(source), 10, CExternalCredentials()).getError();
-        EXPECT_EQ(error.code, errorcode::connectionServiceUnsupported) << error.message;
+        EXPECT_EQ(error.code, errorcode::credentialsAccountMissing) << error.message;
         EXPECT_NE(error.message.find(service), std::string::npos) << error.message;
     }
 }

@@ -90,6 +90,15 @@ inline void expectNoSecret(const std::string& text, const std::string& where)
         EXPECT_THAT(text, ::testing::Not(::testing::HasSubstr(secret))) << where;
 }
 
+// How many times `needle` occurs in `text` (a server's log).
+inline size_t occurrences(const std::string& text, const std::string& needle)
+{
+    size_t count = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1))
+        ++count;
+    return count;
+}
+
 // Runs `request` on a thread, calls `cancel` once `started()` holds, and
 // waits for the request to return and then for `stillRunning()` (the
 // server's side) to turn false. Returns the request's error; fails the test

@@ -354,3 +354,72 @@ std::string ClickHouseTestServer::execute(const std::string& sql, const std::str
 }
 
 } // namespace vorntest
+
+namespace vorntest {
+
+namespace {
+
+// `config` (a JSON object) with `fields` (JSON members) put first.
+std::string withFields(const std::string& config, const std::string& fields)
+{
+    const size_t open = config.find('{');
+    if (open == std::string::npos)
+        throw std::runtime_error("the fake's configuration is not a JSON object");
+    std::string result = config;
+    result.insert(open + 1, fields + (config.find_first_not_of(" \n\t", open + 1) == config.find('}', open) ? "" : ", "));
+    return result;
+}
+
+} // namespace
+
+NodeFakeServer::NodeFakeServer(const std::string& script, const std::string& config, const std::string& folderPrefix)
+    : m_folder(folderPrefix)
+{
+    writeFile(m_folder.file("config.json"), config);
+    m_pid = spawn({VORN_NODE_EXECUTABLE, std::string(VORN_FAKES_FOLDER) + "/" + script, m_folder.file("config.json"),
+                      m_folder.path()},
+        m_folder.file("out.log"));
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    for (;;) {
+        const std::string port = readFile(m_folder.file("port"));
+        if (!port.empty()) {
+            m_port = static_cast<uint16_t>(std::stoi(port));
+            return;
+        }
+        int status = 0;
+        if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_pid = -1;
+            throw std::runtime_error(script + " stopped while starting:\n" + readFile(m_folder.file("out.log")));
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            stopProcess(m_pid, SIGKILL, true);
+            m_pid = -1;
+            throw std::runtime_error(script + " did not start:\n" + readFile(m_folder.file("out.log")));
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+}
+
+NodeFakeServer::~NodeFakeServer() { stopProcess(m_pid, SIGTERM, true); }
+
+std::string NodeFakeServer::url() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+
+AwsFakeServer::AwsFakeServer(const std::string& config)
+    : NodeFakeServer("aws-fake.js",
+          withFields(config,
+              std::string("\"accessKeyId\": \"") + accessKeyId + "\", \"secretKey\": \"" + secretKey
+                  + "\", \"account\": \"" + std::to_string(account) + "\", \"arn\": \"" + arn + "\""),
+          "vorn-aws")
+{
+}
+
+GoogleFakeServer::GoogleFakeServer(const std::string& config)
+    : NodeFakeServer("google-fake.js",
+          withFields(config,
+              std::string("\"userToken\": \"") + userToken + "\", \"clientId\": \"" + clientId
+                  + "\", \"clientSecret\": \"" + clientSecret + "\", \"refreshToken\": \"" + refreshToken + "\""),
+          "vorn-google")
+{
+}
+
+} // namespace vorntest

@@ -19,6 +19,9 @@
 
 namespace vorntest {
 
+// The text of a file (empty when it cannot be read).
+[[nodiscard]] std::string readFile(const std::string& path);
+
 // A folder made with mkdtemp, removed with its content by the destructor.
 class PrivateFolder {
 public:
@@ -94,11 +97,70 @@ private:
     pid_t m_pid = -1;
 };
 
+// A fake cloud service: a Node script of fakes/ started with its JSON
+// configuration and a private folder, on a free loopback port it writes to
+// "<folder>/port"; stopped by process id.
+class NodeFakeServer {
+public:
+    NodeFakeServer(const std::string& script, const std::string& config, const std::string& folderPrefix);
+    ~NodeFakeServer();
+    NodeFakeServer(const NodeFakeServer&) = delete;
+    NodeFakeServer& operator=(const NodeFakeServer&) = delete;
+
+    // "http://127.0.0.1:<port>".
+    [[nodiscard]] std::string url() const;
+    // The request lines (method and URL) the fake received.
+    [[nodiscard]] std::string requestsLog() const { return readFile(file("requests.log")); }
+    [[nodiscard]] std::string file(const std::string& name) const { return m_folder.file(name); }
+
+private:
+    PrivateFolder m_folder;
+    uint16_t m_port = 0;
+    pid_t m_pid = -1;
+};
+
+// The fake AWS services (fakes/aws-fake.js): S3, STS and Athena on one port,
+// every request's Signature Version 4 checked for the keys below. `config`
+// is the fake's JSON configuration (buckets, Athena catalogs and tables,
+// workgroups) without the keys, which are added here.
+class AwsFakeServer : public NodeFakeServer {
+public:
+    static constexpr const char* accessKeyId = "AKIDVORNFAKE0001";
+    static constexpr const char* secretKey = "Fake/Secret+Key-7c1d9e0b";
+    static constexpr uint64_t account = 123456789012;
+    static constexpr const char* arn = "arn:aws:iam::123456789012:user/tester";
+
+    explicit AwsFakeServer(const std::string& config);
+
+    // The Athena statements the fake was asked to run (JSON texts, one a line).
+    [[nodiscard]] std::string queriesLog() const { return readFile(file("queries.log")); }
+    // Where the fake keeps an S3 object.
+    [[nodiscard]] std::string objectFile(const std::string& bucket, const std::string& key) const
+    {
+        return file("s3/" + bucket + "/" + key);
+    }
+};
+
+// The fake Google services (fakes/google-fake.js): the OAuth token endpoint
+// at "/token", resource manager, Cloud Storage and BigQuery listings. The
+// user credentials below are added to `config`.
+class GoogleFakeServer : public NodeFakeServer {
+public:
+    static constexpr const char* userToken = "ya29.user-token-5e1f";
+    static constexpr const char* clientId = "1234.apps.example";
+    static constexpr const char* clientSecret = "client-secret-93ab";
+    static constexpr const char* refreshToken = "1//refresh-token-d07c";
+
+    explicit GoogleFakeServer(const std::string& config);
+
+    // The service account key file the fake made (its private key signs the
+    // assertions the fake accepts).
+    [[nodiscard]] std::string serviceAccountJson() const { return readFile(file("service-account.json")); }
+};
+
 // A password that is right for no server, which the tests try and then look
 // for in every text they capture.
 [[nodiscard]] inline const char* wrongPassword() { return "Wrong-pa55word-0c2a"; }
 
-// The text of a file (empty when it cannot be read).
-[[nodiscard]] std::string readFile(const std::string& path);
 
 } // namespace vorntest

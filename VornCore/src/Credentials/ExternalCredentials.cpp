@@ -58,6 +58,7 @@ cvorn::CExternalCredentials ExternalCredentials::toCExternalCredentials() const
     }
 
     record.motherDuckToken = m_motherDuck;
+    record.endpoints = m_endpoints;
     return record;
 }
 

@@ -40,6 +40,18 @@ TEST(ExternalCredentials, AnEmptyMotherDuckTokenStaysPresent)
     EXPECT_EQ(*record.motherDuckToken, "");
 }
 
+TEST(ExternalCredentials, TheCloudEndpointsTravelWithTheSet)
+{
+    ExternalCredentials credentials;
+    EXPECT_EQ(credentials.toCExternalCredentials().endpoints.athena, "");
+    credentials.setCloudEndpoints({"s3-url", "athena-url", "sts-url", "token-url", "bq-url", "gcs-url", "rm-url", "sf-url"});
+    const cvorn::CCloudEndpoints endpoints = credentials.toCExternalCredentials().endpoints;
+    EXPECT_EQ(endpoints.s3, "s3-url");
+    EXPECT_EQ(endpoints.athena, "athena-url");
+    EXPECT_EQ(endpoints.googleOAuthToken, "token-url");
+    EXPECT_EQ(endpoints.snowflake, "sf-url");
+}
+
 TEST(ExternalCredentials, ConvertsEveryServiceEntryByEntry)
 {
     const ExternalCredentials credentials(

@@ -37,6 +37,23 @@ std::shared_ptr<DataFrame> DataFrame::make(Document* document, FlowDataFramePtr 
     return std::make_shared<DataFrame>(document, std::move(flowDataFrame), rect);
 }
 
+void DataFrame::renewId(const Uuid& id)
+{
+    const Uuid old = m_id;
+    m_id = id;
+    if (m_flowDataFrame->id() == old) {
+        FlowDataFramePtr flow = FlowDataFrame::copy(*m_flowDataFrame);
+        flow->setId(id);
+        setFlowDataFrame(std::move(flow));
+    }
+    if (m_lastRecord.is_object()) {
+        m_lastRecord["id"] = vorn::toJson(id);
+        Json* flow = m_lastRecord.contains("flowDataFrame") ? &m_lastRecord["flowDataFrame"] : nullptr;
+        if (flow && flow->is_object() && flow->value("id", std::string()) == old.toString())
+            (*flow)["id"] = vorn::toJson(id);
+    }
+}
+
 std::shared_ptr<DataFrame> DataFrame::copying(const DataFrame& source, Document* document, std::optional<Uuid> id)
 {
     FlowDataFramePtr flow = FlowDataFrame::copy(*source.m_flowDataFrame);

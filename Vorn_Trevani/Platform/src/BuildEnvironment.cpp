@@ -74,6 +74,21 @@ QUrl BuildEnvironment::intelligenceBaseURL() const
         .value_or(defaultIntelligenceBaseURL());
 }
 
+cvorn::CCloudEndpoints BuildEnvironment::cloudEndpoints() const
+{
+    const auto url = [this](const char* key, const char* fallback) {
+        return infoPlistString(QString::fromLatin1(key)).value_or(QString::fromLatin1(fallback)).toStdString();
+    };
+    return {url("AWS_S3_URL", "https://s3.{region}.amazonaws.com"),
+        url("AWS_ATHENA_URL", "https://athena.{region}.amazonaws.com"),
+        url("AWS_STS_URL", "https://sts.{region}.amazonaws.com"),
+        url("GOOGLE_OAUTH_TOKEN_URL", "https://oauth2.googleapis.com/token"),
+        url("BIGQUERY_URL", "https://bigquery.googleapis.com"),
+        url("CLOUD_STORAGE_URL", "https://storage.googleapis.com"),
+        url("RESOURCE_MANAGER_URL", "https://cloudresourcemanager.googleapis.com"),
+        url("SNOWFLAKE_URL", "https://{account}.snowflakecomputing.com")};
+}
+
 QUrl BuildEnvironment::defaultApiBaseURL()
 {
     return QUrl(QStringLiteral("https://api.vorntrevani.com"));

@@ -168,3 +168,18 @@ TEST(BuildEnvironmentCloudStorage, AnswersTheDomainFolderOnlyWhileItExists)
     EXPECT_EQ(BuildEnvironment::cloudStorageURL({QStringLiteral("id"), QStringLiteral("x/y")}), std::nullopt)
         << "a display name is never more than one path component";
 }
+
+TEST_F(BuildEnvironmentTest, CloudEndpointsComeFromTheEnvironmentThenSettingsThenThePublicServices)
+{
+    ScopedEnvironment athena{"AWS_ATHENA_URL", QByteArray(" http://127.0.0.1:9000 ")};
+    ScopedEnvironment noS3{"AWS_S3_URL", std::nullopt};
+    ScopedEnvironment noBigQuery{"BIGQUERY_URL", std::nullopt};
+    ScopedEnvironment noToken{"GOOGLE_OAUTH_TOKEN_URL", std::nullopt};
+    configure(QStringLiteral("AWS_ATHENA_URL"), QStringLiteral("http://settings.example"));
+    configure(QStringLiteral("BIGQUERY_URL"), QStringLiteral("http://127.0.0.1:9100"));
+    const cvorn::CCloudEndpoints endpoints = environment().cloudEndpoints();
+    EXPECT_EQ(endpoints.athena, "http://127.0.0.1:9000");
+    EXPECT_EQ(endpoints.bigQuery, "http://127.0.0.1:9100");
+    EXPECT_EQ(endpoints.s3, "https://s3.{region}.amazonaws.com");
+    EXPECT_EQ(endpoints.googleOAuthToken, "https://oauth2.googleapis.com/token");
+}

@@ -151,8 +151,11 @@ public:
     // (CancelExportsForFrame, CancelAllTasks), leaves no table behind. A
     // table of that name that exists already fails the export
     // (error.export.table_exists). The value is always true.
-    // (`destination`: a PostgreSQL, ClickHouse or MotherDuck record; MotherDuck
-    // fails with error.connection.motherduck_unsupported.)
+    // (`destination`: a PostgreSQL, ClickHouse, Athena, BigQuery or MotherDuck
+    // record; MotherDuck fails with error.connection.motherduck_unsupported.
+    // Athena and BigQuery take files: they are written in a private folder
+    // below the checkpoints folder, then uploaded to S3 and declared as the
+    // table, or staged in Cloud Storage and loaded by a load job.)
     [[nodiscard]] COutcome<bool> exportFrameToRemoteTable(const CFlowDataFrame& frame,
         const CAnyExportConfig& destination, const CExternalCredentials& credentials) const;
 

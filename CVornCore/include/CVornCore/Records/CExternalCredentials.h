@@ -9,6 +9,7 @@
 // reach a log, a dump, an error message or a file. The engine matches a
 // source to its credentials by the source's server fields (the map keys).
 
+#include "CVornCore/Connectors/CloudEndpoints.h"
 #include "CVornCore/Records/PostgresSslMode.h"
 
 #include <compare>
@@ -91,6 +92,8 @@ struct CExternalCredentials {
     std::optional<std::string> motherDuckToken; // present but empty is passed on as such
     std::map<std::string, CSnowflakeCredentials> snowflakeCredentialsMap;
     std::map<CPostgresHostPort, CUserPassword> postgresCredentialsMap;
+    // Where the cloud services of these credentials answer (no secret).
+    CCloudEndpoints endpoints;
 };
 
 } // namespace cvorn

@@ -12,6 +12,7 @@
 #include "CVornCore/Records/CError.h"
 
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -51,6 +52,7 @@ namespace cvorn {
     X(queryInvalidStep, "error.query.invalid_step")                              \
     X(queryInvalidSource, "error.query.invalid_source")                          \
     X(queryTooDeep, "error.query.too_deep")                                      \
+    X(queryTooLarge, "error.query.too_large")                                    \
     X(queryOutOfMemory, "error.query.out_of_memory")                             \
     X(typeConversionFailed, "error.type.conversion_failed")                      \
     X(typeUnsupportedColumn, "error.type.unsupported_column")                    \
@@ -66,6 +68,11 @@ namespace cvorn {
     X(connectionMotherDuckUnsupported, "error.connection.motherduck_unsupported") \
     X(credentialsMissing, "error.credentials.missing")                           \
     X(credentialsRejected, "error.credentials.rejected")                         \
+    X(credentialsAccountMissing, "error.credentials.account_missing")            \
+    X(credentialsKeysRejected, "error.credentials.keys_rejected")                \
+    X(credentialsAccessDenied, "error.credentials.access_denied")                \
+    X(credentialsUnsupported, "error.credentials.unsupported")                   \
+    X(connectionObjectNotFound, "error.connection.object_not_found")             \
     X(postgresDatabaseNotFound, "error.postgres.database_not_found")             \
     X(exportTableExists, "error.export.table_exists")                            \
     X(internalError, "error.internal.failed")                                    \
@@ -76,7 +83,9 @@ namespace cvorn {
     X(exportTooManyRows, "error.export.too_many_rows")                           \
     X(exportTooManyColumns, "error.export.too_many_columns")                     \
     X(exportValueTooLong, "error.export.value_too_long")                         \
-    X(exportFailed, "error.export.failed")
+    X(exportFailed, "error.export.failed")                                       \
+    X(exportLocationNotEmpty, "error.export.location_not_empty")                 \
+    X(exportCleanupFailed, "error.export.cleanup_failed")
 
 namespace errorcode {
 #define CVORN_ERROR_CODE_CONSTANT(name, code) inline constexpr std::string_view name = code;
@@ -111,5 +120,11 @@ public:
 private:
     CError m_error;
 };
+
+// error.file.not_found naming the first of `files` that is gone, or nothing
+// when all are there. A file deleted while its query ran explains whatever
+// DuckDB reported (a restricted database reports it as an access error).
+[[nodiscard]] std::optional<EngineFailure> missingFileFailure(const std::vector<std::string>& files,
+    const std::string& message);
 
 } // namespace cvorn

@@ -1,7 +1,10 @@
 #include "HttpClient.h"
 
+#include "Support/AsciiCase.h"
+
 #include <curl/curl.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <mutex>
 
@@ -14,13 +17,45 @@ constexpr size_t bufferedBytes = 8 << 20;
 constexpr int pollMilliseconds = 100;
 constexpr long connectTimeoutSeconds = 20;
 
-void initialiseCurl()
+// Whether a pre-encoded path or query holds only unreserved characters,
+// percent escapes and the delimiters of its part: nothing that could end
+// the part or start another.
+bool isUrlText(std::string_view text, bool query)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.' || c == '~')
+            continue;
+        if (c == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1]))
+            && std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            i += 2;
+            continue;
+        }
+        // ":" is a path character too (Google's "organizations:search").
+        if (query ? (c == '=' || c == '&') : (c == '/' || c == ':'))
+            continue;
+        return false;
+    }
+    return true;
+}
+
+std::string headerIn(const std::vector<std::pair<std::string, std::string>>& headers, std::string_view name)
+{
+    const std::string lower = ascii::lowered(name);
+    for (const auto& [key, value] : headers) {
+        if (key == lower)
+            return value;
+    }
+    return {};
+}
+
+} // namespace
+
+void initialiseHttpClient()
 {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
-
-} // namespace
 
 struct HttpResponse::Transfer {
     CURL* easy = nullptr;
@@ -30,6 +65,7 @@ struct HttpResponse::Transfer {
     std::string body;
     std::string pending;
     char errorText[CURL_ERROR_SIZE] = {};
+    std::vector<std::pair<std::string, std::string>> responseHeaders;
     bool headersDone = false;
     bool paused = false;
     bool done = false;
@@ -64,6 +100,18 @@ struct HttpResponse::Transfer {
     {
         auto* transfer = static_cast<Transfer*>(self);
         const std::string_view line(data, size * count);
+        if (line.substr(0, 5) == "HTTP/") {
+            // Each answer (an interim one first, perhaps) starts afresh.
+            transfer->responseHeaders.clear();
+        } else if (const size_t colon = line.find(':'); colon != std::string_view::npos) {
+            std::string name = ascii::lowered(line.substr(0, colon));
+            std::string_view value = line.substr(colon + 1);
+            while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+                value.remove_prefix(1);
+            while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' '))
+                value.remove_suffix(1);
+            transfer->responseHeaders.emplace_back(std::move(name), std::string(value));
+        }
         if (line == "\r\n" || line == "\n") {
             long status = 0;
             curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
@@ -80,7 +128,7 @@ HttpResponse::HttpResponse(const HttpRequest& request, remotefailure::Server ser
     , m_server(std::move(server))
     , m_cancellation(std::move(cancellation))
 {
-    initialiseCurl();
+    initialiseHttpClient();
     m_cancellation.throwIfRequested();
     Transfer& t = *m_transfer;
     t.easy = curl_easy_init();
@@ -92,12 +140,19 @@ HttpResponse::HttpResponse(const HttpRequest& request, remotefailure::Server ser
     const std::string port = std::to_string(request.port);
     bool urlValid = curl_url_set(t.url, CURLUPART_SCHEME, request.useTls ? "https" : "http", 0) == CURLUE_OK
         && curl_url_set(t.url, CURLUPART_HOST, request.host.c_str(), 0) == CURLUE_OK
-        && curl_url_set(t.url, CURLUPART_PORT, port.c_str(), 0) == CURLUE_OK
-        && curl_url_set(t.url, CURLUPART_PATH, request.path.c_str(), CURLU_URLENCODE) == CURLUE_OK;
-    for (const auto& [name, value] : request.query) {
-        const std::string part = name + "=" + value;
-        urlValid = urlValid
-            && curl_url_set(t.url, CURLUPART_QUERY, part.c_str(), CURLU_APPENDQUERY | CURLU_URLENCODE) == CURLUE_OK;
+        && curl_url_set(t.url, CURLUPART_PORT, port.c_str(), 0) == CURLUE_OK;
+    if (request.preEncoded) {
+        urlValid = urlValid && isUrlText(request.path, false) && isUrlText(request.encodedQuery, true)
+            && curl_url_set(t.url, CURLUPART_PATH, request.path.c_str(), 0) == CURLUE_OK
+            && (request.encodedQuery.empty()
+                || curl_url_set(t.url, CURLUPART_QUERY, request.encodedQuery.c_str(), 0) == CURLUE_OK);
+    } else {
+        urlValid = urlValid && curl_url_set(t.url, CURLUPART_PATH, request.path.c_str(), CURLU_URLENCODE) == CURLUE_OK;
+        for (const auto& [name, value] : request.query) {
+            const std::string part = name + "=" + value;
+            urlValid = urlValid
+                && curl_url_set(t.url, CURLUPART_QUERY, part.c_str(), CURLU_APPENDQUERY | CURLU_URLENCODE) == CURLUE_OK;
+        }
     }
     if (!urlValid || request.host.empty() || request.host.find_first_of("/?#@ ") != std::string::npos)
         throw remotefailure::connectionFailed(m_server, "the host name \"" + request.host + "\" is not valid");
@@ -109,6 +164,9 @@ HttpResponse::HttpResponse(const HttpRequest& request, remotefailure::Server ser
     t.body = request.body;
 
     curl_easy_setopt(t.easy, CURLOPT_CURLU, t.url);
+    // A signed path goes out byte for byte: no "/../" is taken away.
+    if (request.preEncoded)
+        curl_easy_setopt(t.easy, CURLOPT_PATH_AS_IS, 1L);
     curl_easy_setopt(t.easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(t.easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(t.easy, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -124,12 +182,14 @@ HttpResponse::HttpResponse(const HttpRequest& request, remotefailure::Server ser
     curl_easy_setopt(t.easy, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(t.easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
     curl_easy_setopt(t.easy, CURLOPT_HEADERDATA, &t);
-    if (request.method == "POST" || request.method == "PUT" || !t.body.empty()) {
+    if (request.method == "HEAD") {
+        curl_easy_setopt(t.easy, CURLOPT_NOBODY, 1L);
+    } else if (request.method == "POST" || request.method == "PUT" || !t.body.empty()) {
         curl_easy_setopt(t.easy, CURLOPT_POST, 1L);
         curl_easy_setopt(t.easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
         curl_easy_setopt(t.easy, CURLOPT_POSTFIELDS, t.body.data());
     }
-    if (request.method != "GET" && request.method != "POST")
+    if (request.method != "GET" && request.method != "POST" && request.method != "HEAD")
         curl_easy_setopt(t.easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
     curl_multi_add_handle(t.multi, t.easy);
 
@@ -140,6 +200,13 @@ HttpResponse::HttpResponse(const HttpRequest& request, remotefailure::Server ser
 }
 
 HttpResponse::~HttpResponse() = default;
+
+std::string HttpResponse::header(std::string_view name) const { return headerIn(m_transfer->responseHeaders, name); }
+
+const std::vector<std::pair<std::string, std::string>>& HttpResponse::headers() const noexcept
+{
+    return m_transfer->responseHeaders;
+}
 
 template <class Ready>
 void HttpResponse::driveUntil(Ready&& ready)
@@ -193,6 +260,23 @@ std::string HttpResponse::readAll(size_t limit)
         piece.clear();
     }
     return body;
+}
+
+} // namespace cvorn
+
+namespace cvorn {
+
+std::string HttpAnswer::header(std::string_view name) const { return headerIn(headers, name); }
+
+HttpAnswer exchange(const HttpRequest& request, const remotefailure::Server& server, const Cancellation& cancellation,
+    size_t bodyLimit)
+{
+    HttpResponse response(request, server, cancellation);
+    HttpAnswer answer;
+    answer.status = response.status();
+    answer.body = response.readAll(bodyLimit);
+    answer.headers = response.headers();
+    return answer;
 }
 
 } // namespace cvorn

@@ -23,10 +23,15 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace cvorn {
+
+// Prepares libcurl once for the process (safe from any thread, any number
+// of times); every request does it first.
+void initialiseHttpClient();
 
 struct HttpRequest {
     std::string method = "GET";
@@ -36,6 +41,11 @@ struct HttpRequest {
     std::string path = "/";
     // Name and value, percent-encoded by the client.
     std::vector<std::pair<std::string, std::string>> query;
+    // A service that signs its URL encodes it itself (a signature covers the
+    // exact bytes): then `path` and `encodedQuery` are sent as they are, and
+    // the client only checks that they hold nothing but URL characters.
+    bool preEncoded = false;
+    std::string encodedQuery;
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
 };
@@ -51,6 +61,10 @@ public:
     HttpResponse& operator=(const HttpResponse&) = delete;
 
     [[nodiscard]] long status() const noexcept { return m_status; }
+    // The value of the answer's header `name` (any letter case), or empty.
+    [[nodiscard]] std::string header(std::string_view name) const;
+    // Every header of the answer, names in lower case, in order.
+    [[nodiscard]] const std::vector<std::pair<std::string, std::string>>& headers() const noexcept;
 
     // Appends the next bytes of the body (at most `maximum`) to `out`; 0 at
     // the end of the body. Throws EngineFailure.
@@ -69,5 +83,23 @@ private:
     Cancellation m_cancellation;
     long m_status = 0;
 };
+
+} // namespace cvorn
+
+namespace cvorn {
+
+// A whole small answer: its status, headers and body.
+struct HttpAnswer {
+    long status = 0;
+    std::vector<std::pair<std::string, std::string>> headers; // names in lower case
+    std::string body;
+
+    [[nodiscard]] std::string header(std::string_view name) const;
+};
+
+// Sends `request` and reads the answer to its end, keeping at most
+// `bodyLimit` bytes of its body. Throws EngineFailure as HttpResponse does.
+[[nodiscard]] HttpAnswer exchange(const HttpRequest& request, const remotefailure::Server& server,
+    const Cancellation& cancellation, size_t bodyLimit);
 
 } // namespace cvorn

@@ -48,6 +48,10 @@ public:
     [[nodiscard]] const PostgresCredentialsMap& postgresCredentialsMap() const noexcept { return m_postgres; }
     [[nodiscard]] const std::optional<std::string>& motherDuckCredentials() const noexcept { return m_motherDuck; }
     void setMotherDuckCredentials(std::optional<std::string> token) { m_motherDuck = std::move(token); }
+    // Where the cloud services answer (not a secret); the application fills
+    // them from its build environment. Empty URLs fail their services' calls.
+    [[nodiscard]] const cvorn::CCloudEndpoints& cloudEndpoints() const noexcept { return m_endpoints; }
+    void setCloudEndpoints(cvorn::CCloudEndpoints endpoints) { m_endpoints = std::move(endpoints); }
 
     // The engine's record for one call. Keys that convert to the same engine
     // key keep the value of the later one in key order. A key with no engine
@@ -64,6 +68,7 @@ private:
     SnowflakeCredentialsMap m_snowflake;
     std::optional<std::string> m_motherDuck;
     PostgresCredentialsMap m_postgres;
+    cvorn::CCloudEndpoints m_endpoints;
 };
 
 } // namespace vorn

@@ -75,6 +75,8 @@ public:
     ~DataFrame() override;
 
     [[nodiscard]] Uuid id() const override { return m_id; }
+    // The flow frame, and the last record, take the new id where they held the old.
+    void renewId(const Uuid& id) override;
     [[nodiscard]] DocumentItemType type() const override { return DocumentItemType::Frame; }
     // The name is the flow frame's name.
     [[nodiscard]] std::string name() const override;

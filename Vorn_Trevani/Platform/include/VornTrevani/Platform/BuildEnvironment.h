@@ -14,10 +14,13 @@
 //
 // Keys read through this class: "API_BASE_URL", "INTELLIGENCE_BASE_URL",
 // "INTELLIGENCE_MODEL_URL", "INTELLIGENCE_MODEL_ID",
-// "INTELLIGENCE_MODEL_FILENAME". Other keys ("SENTRY_DSN", "POSTHOG_KEY",
+// "INTELLIGENCE_MODEL_FILENAME", and the cloud endpoints (cloudEndpoints()).
+// Other keys ("SENTRY_DSN", "POSTHOG_KEY",
 // "POSTHOG_HOST", "SLACK_INVITE_URL") are read by their owners through value().
 //
 // Any thread, as far as QSettings is.
+
+#include "CVornCore/Connectors/CloudEndpoints.h"
 
 #include <QString>
 #include <QUrl>
@@ -64,6 +67,13 @@ public:
     // Endpoint of the remote assistant model ("INTELLIGENCE_BASE_URL", trimmed);
     // the loopback default when that is empty or not a valid URL.
     [[nodiscard]] QUrl intelligenceBaseURL() const;
+
+    // Where the engine reaches the cloud services, each URL (trimmed) from
+    // its key, else the service's public URL: "AWS_S3_URL", "AWS_ATHENA_URL",
+    // "AWS_STS_URL" (with "{region}"; S3 by path), "GOOGLE_OAUTH_TOKEN_URL",
+    // "BIGQUERY_URL", "CLOUD_STORAGE_URL", "RESOURCE_MANAGER_URL",
+    // "SNOWFLAKE_URL" (with "{account}").
+    [[nodiscard]] cvorn::CCloudEndpoints cloudEndpoints() const;
 
     static QUrl defaultApiBaseURL();
     static QUrl defaultIntelligenceBaseURL();

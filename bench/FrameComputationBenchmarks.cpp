@@ -9,7 +9,7 @@
 // - cancel latency: from the user's cancel of a running computation until
 //   the engine is idle and the frame's loading flag is down (goal: 250 ms).
 //
-// `make bench-pipeline` (BENCH_ARGS go to Google Benchmark).
+// `make bench-frame-computation` (BENCH_ARGS go to Google Benchmark).
 
 #include "RatioReporter.h"
 

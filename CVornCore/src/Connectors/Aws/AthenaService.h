@@ -1,0 +1,76 @@
+#pragma once
+// An Athena catalog of one AWS account and region as a RemoteService.
+//
+// Reading: the columns come from GetTableMetadata (the table's columns,
+// then its partition keys, as a SELECT * orders them); a scan is one query,
+// SELECT <projected columns> FROM "catalog"."database"."table" [LIMIT n],
+// run in the account's workgroup with its result location, and read back
+// page by page (GetQueryResults). Every name is quoted; nothing else from
+// outside enters the SQL. Cancelling the request stops the query on Athena.
+//
+// Athena's tables are written through S3 (AthenaTableLoad), not as rows:
+// createTable is refused. One thread at a time (RemoteService).
+
+#include "AthenaClient.h"
+
+#include "Connectors/RemoteService.h"
+#include "Connectors/TextCells.h"
+
+#include "CVornCore/Records/CExternalCredentials.h"
+
+#include <map>
+#include <tuple>
+
+namespace cvorn {
+
+// What an Athena service is made with: the account's keys and settings for
+// one region, and where its services answer.
+struct AthenaAccount {
+    uint64_t accountId = 0;
+    std::string region;
+    CAwsCredentials credentials;
+    CCloudEndpoints endpoints;
+
+    [[nodiscard]] sigv4::Keys keys() const
+    {
+        return {credentials.accessKey, credentials.secretKey, credentials.sessionToken};
+    }
+    [[nodiscard]] AthenaQueryContext queryContext(std::string catalog, std::string database) const
+    {
+        return {std::move(catalog), std::move(database), credentials.outputLocation, credentials.workgroup};
+    }
+};
+
+class AthenaService : public RemoteService {
+public:
+    AthenaService(AthenaAccount account, Cancellation cancellation);
+
+    void testConnection() override;
+    // RemoteTableName: database = the data catalog, schema = the database.
+    std::vector<RemoteColumn> describeTable(const RemoteTableName& name) override;
+    std::unique_ptr<RemoteRowReader> scanTable(const RemoteTableName& name, const std::vector<size_t>& columns,
+        std::optional<uint64_t> rowLimit) override;
+    [[nodiscard]] DuckLogicalType writableType(duckdb_logical_type type) const override;
+    std::unique_ptr<RemoteTableWriter> createTable(const RemoteTableName& name,
+        const std::vector<RemoteColumn>& columns) override;
+
+private:
+    struct Column {
+        std::string name;
+        TextColumnType type;
+    };
+    const std::vector<Column>& described(const RemoteTableName& name);
+
+    AthenaAccount m_account;
+    AthenaClient m_athena;
+    std::map<std::tuple<std::string, std::string, std::string>, std::vector<Column>> m_described;
+};
+
+// "catalog"."database"."table", each quoted.
+[[nodiscard]] std::string athenaQualifiedName(const RemoteTableName& name);
+// The columns of an Athena table (GetTableMetadata: columns, then partition
+// keys) as name and Hive type; nothing when there is no such table.
+[[nodiscard]] std::optional<std::vector<std::pair<std::string, std::string>>> athenaTableColumns(
+    const AthenaClient& athena, const RemoteTableName& name, const std::string& workgroup);
+
+} // namespace cvorn

@@ -1,0 +1,65 @@
+#pragma once
+// A BigQuery project as a RemoteService.
+//
+// Reading: the columns come from tables.get (the table's schema); a scan is
+// one GoogleSQL query, SELECT <projected columns> FROM `project`.`dataset`.
+// `table` [LIMIT n], run by jobs.query and read back page by page
+// (jobs.getQueryResults, pageToken), timestamps as whole microseconds
+// (formatOptions.useInt64Timestamp). Records and repeated columns arrive as
+// their JSON text (TO_JSON_STRING). Every name is quoted; nothing else from
+// outside enters the SQL. Cancelling the request cancels the job
+// (jobs.cancel). Writing is not built: createTable is refused.
+// One thread at a time (RemoteService).
+
+#include "GoogleClient.h"
+
+#include "Connectors/RemoteService.h"
+#include "Connectors/TextCells.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <tuple>
+
+namespace cvorn {
+
+// What a BigQuery service is made with: the project and the credentials the
+// request carries for it.
+struct BigQueryAccount {
+    std::string projectId;
+    CGCPCredentials credentials;
+    CCloudEndpoints endpoints;
+};
+
+class BigQueryService : public RemoteService {
+public:
+    BigQueryService(BigQueryAccount account, Cancellation cancellation);
+
+    void testConnection() override;
+    // RemoteTableName: database = the project, schema = the dataset.
+    std::vector<RemoteColumn> describeTable(const RemoteTableName& name) override;
+    std::unique_ptr<RemoteRowReader> scanTable(const RemoteTableName& name, const std::vector<size_t>& columns,
+        std::optional<uint64_t> rowLimit) override;
+    [[nodiscard]] DuckLogicalType writableType(duckdb_logical_type type) const override;
+    std::unique_ptr<RemoteTableWriter> createTable(const RemoteTableName& name,
+        const std::vector<RemoteColumn>& columns) override;
+
+private:
+    struct Column {
+        std::string name;
+        TextColumnType type;
+        bool asJson = false; // a record or repeated column, read as its JSON text
+    };
+    const GoogleClient& client();
+    const std::vector<Column>& described(const RemoteTableName& name);
+
+    BigQueryAccount m_account;
+    Cancellation m_cancellation;
+    std::shared_ptr<GoogleClient> m_client;
+    std::map<std::tuple<std::string, std::string, std::string>, std::vector<Column>> m_described;
+};
+
+// A GoogleSQL identifier in back quotes (`my\`name`).
+[[nodiscard]] std::string bigQueryQuote(std::string_view name);
+
+} // namespace cvorn

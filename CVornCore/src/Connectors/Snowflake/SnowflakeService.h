@@ -1,0 +1,57 @@
+#pragma once
+// A Snowflake account as a RemoteService, over the SQL API.
+//
+// Reading: the columns come from a SELECT of no rows (its rowType: name,
+// type, precision, scale); a scan is one statement, SELECT <projected
+// columns> FROM "database"."schema"."table" [LIMIT n], read partition by
+// partition. The SQL API writes dates as day counts, times and timestamps
+// as seconds (timestamp_tz with its offset), binary as hexadecimal: the
+// cells are decoded as such. Every name is quoted. A request cancelled
+// while Snowflake works cancels the statement. Writing is not built.
+// One thread at a time (RemoteService).
+
+#include "SnowflakeClient.h"
+
+#include "Connectors/RemoteService.h"
+#include "Connectors/TextCells.h"
+
+#include <map>
+#include <memory>
+#include <tuple>
+
+namespace cvorn {
+
+struct SnowflakeAccount {
+    std::string account;
+    CSnowflakeCredentials credentials;
+    CCloudEndpoints endpoints;
+};
+
+class SnowflakeService : public RemoteService {
+public:
+    SnowflakeService(SnowflakeAccount account, Cancellation cancellation);
+
+    void testConnection() override;
+    // RemoteTableName: database, schema, table.
+    std::vector<RemoteColumn> describeTable(const RemoteTableName& name) override;
+    std::unique_ptr<RemoteRowReader> scanTable(const RemoteTableName& name, const std::vector<size_t>& columns,
+        std::optional<uint64_t> rowLimit) override;
+    [[nodiscard]] DuckLogicalType writableType(duckdb_logical_type type) const override;
+    std::unique_ptr<RemoteTableWriter> createTable(const RemoteTableName& name,
+        const std::vector<RemoteColumn>& columns) override;
+
+private:
+    struct Column {
+        std::string name;
+        TextColumnType type;
+    };
+    const SnowflakeClient& client();
+    const std::vector<Column>& described(const RemoteTableName& name);
+
+    SnowflakeAccount m_account;
+    Cancellation m_cancellation;
+    std::shared_ptr<SnowflakeClient> m_client;
+    std::map<std::tuple<std::string, std::string, std::string>, std::vector<Column>> m_described;
+};
+
+} // namespace cvorn

@@ -1,0 +1,232 @@
+// A fake of the Google Cloud services the engine speaks to — the OAuth 2
+// token endpoint, resource manager v1, Cloud Storage v1 and BigQuery v2
+// listings — on one loopback port.
+//
+//   node google-fake.js <config.json> <folder>
+//
+// At start it makes a service account key and writes it, as Google's JSON
+// key file, to <folder>/service-account.json. The token endpoint (POST
+// /token) grants an access token for a JWT assertion signed RS256 by that
+// key (audience: this server's /token, scope cloud-platform) or for the
+// configured user's refresh token; every other call needs "Authorization:
+// Bearer <a granted token>" or the configured user token. Lists come in pages
+// of two. config.json: { userToken, clientId, clientSecret, refreshToken,
+// organizations: [{ id, name }], projects: [{ projectId, name, number }],
+// buckets: { project: [{ name, location, locationType }] }, datasets:
+// { project: [{ id, location, tables: [names] }] }, data: { "project.dataset.
+// table": { fields: [{ name, type, mode }], rows: [[text|null]], slow } } }.
+// BigQuery queries (SELECT `c`, … FROM `p`.`d`.`t` [LIMIT n]) run over
+// `data` and answer in pages of three rows; a slow table's job never ends
+// until it is cancelled. The port is written to <folder>/port; request lines
+// to <folder>/requests.log, queries and cancellations to <folder>/queries.log.
+// Objects uploaded to Cloud Storage live in <folder>/gcs/<bucket>/<name>; a
+// load job copies its source to <folder>/tables/<project.dataset.table>.<format>
+// and makes the table, unless the table is in config.failLoads (the job
+// fails) or config.slowLoads (the job runs until it is cancelled).
+'use strict';
+const http = require('http');
+const crypto = require('crypto');
+const fs = require('fs');
+const path = require('path');
+
+const config = JSON.parse(fs.readFileSync(process.argv[2], 'utf8'));
+const folder = process.argv[3];
+const { privateKey, publicKey } = crypto.generateKeyPairSync('rsa', { modulusLength: 2048 });
+const account = 'tester@vorn-fake.iam.gserviceaccount.com';
+const granted = new Set([config.userToken]);
+let port = 0;
+
+function reply(res, status, body) {
+  res.writeHead(status, { 'Content-Type': 'application/json' });
+  res.end(JSON.stringify(body));
+}
+const apiError = (res, status, state, message) => reply(res, status, { error: { code: status, message, status: state } });
+function page(list, params) {
+  const start = Number(params.get('pageToken') || 0);
+  const items = list.slice(start, start + 2);
+  return [items, start + 2 < list.length ? String(start + 2) : undefined];
+}
+
+function grant(res, form) {
+  const refuse = (description) => reply(res, 400, { error: 'invalid_grant', error_description: description });
+  if (form.get('grant_type') === 'urn:ietf:params:oauth:grant-type:jwt-bearer') {
+    const parts = (form.get('assertion') || '').split('.');
+    if (parts.length !== 3) return refuse('Invalid JWT');
+    const [header, claims] = parts.slice(0, 2).map((p) => JSON.parse(Buffer.from(p, 'base64url').toString()));
+    const valid = crypto.verify('sha256', Buffer.from(parts[0] + '.' + parts[1]), publicKey, Buffer.from(parts[2], 'base64url'));
+    const now = Date.now() / 1000;
+    if (header.alg !== 'RS256' || !valid) return refuse('Invalid JWT Signature.');
+    if (claims.iss !== account || claims.aud !== `http://127.0.0.1:${port}/token` || claims.scope !== 'https://www.googleapis.com/auth/cloud-platform')
+      return refuse('Invalid JWT: wrong issuer, audience or scope');
+    if (!(claims.iat <= now + 60 && claims.exp > now && claims.exp - claims.iat <= 3600)) return refuse('Invalid JWT: Token must be a short-lived token');
+  } else if (form.get('grant_type') === 'refresh_token') {
+    if (form.get('client_id') !== config.clientId || form.get('client_secret') !== config.clientSecret) return reply(res, 401, { error: 'invalid_client', error_description: 'Unauthorized' });
+    if (form.get('refresh_token') !== config.refreshToken) return refuse('Bad Request');
+  } else {
+    return reply(res, 400, { error: 'unsupported_grant_type', error_description: 'Invalid grant_type' });
+  }
+  const token = 'ya29.' + crypto.randomBytes(24).toString('hex');
+  granted.add(token);
+  reply(res, 200, { access_token: token, expires_in: 3599, token_type: 'Bearer' });
+}
+
+const jobs = new Map();
+function backticked(text) {
+  const names = [];
+  const re = /`((?:[^`\\]|\\.)*)`/g;
+  let m;
+  while ((m = re.exec(text))) names.push(m[1].replace(/\\(.)/g, '$1'));
+  return names;
+}
+function runQuery(sql) {
+  const m = /^SELECT (.+) FROM (`(?:[^`\\]|\\.)*`)\.(`(?:[^`\\]|\\.)*`)\.(`(?:[^`\\]|\\.)*`)(?: LIMIT (\d+))?$/s.exec(sql);
+  if (!m) return { error: 'Syntax error: the fake does not run this' };
+  const key = [m[2], m[3], m[4]].map((q) => backticked(q)[0]).join('.');
+  const table = (config.data || {})[key];
+  if (!table) return { error: `Not found: Table ${key}` };
+  const picked = m[1] === '1' ? [] : backticked(m[1]).map((c) => table.fields.findIndex((f) => f.name === c));
+  if (picked.includes(-1)) return { error: 'Unrecognized name' };
+  let rows = table.rows.map((row) => (picked.length ? picked.map((i) => row[i]) : ['1']));
+  if (m[5] !== undefined) rows = rows.slice(0, Number(m[5]));
+  return { rows, slow: table.slow };
+}
+function jobPage(res, id, params) {
+  const job = jobs.get(id);
+  if (!job) return apiError(res, 404, 'NOT_FOUND', `Not found: Job ${id}`);
+  if (job.cancelled) return apiError(res, 400, 'INVALID_ARGUMENT', 'Job execution was cancelled: User requested cancellation');
+  if (job.slow) return reply(res, 200, { kind: 'bigquery#getQueryResultsResponse', jobReference: { jobId: id, location: 'EU' }, jobComplete: false });
+  const start = Number(params.get('pageToken') || 0);
+  const rows = job.rows.slice(start, start + 3).map((row) => ({ f: row.map((v) => ({ v })) }));
+  reply(res, 200, { kind: 'bigquery#getQueryResultsResponse', jobReference: { jobId: id, location: 'EU' }, jobComplete: true,
+    totalRows: String(job.rows.length), rows, pageToken: start + 3 < job.rows.length ? String(start + 3) : undefined });
+}
+
+function api(req, res, pathname, params, body) {
+  const bearer = /^Bearer (.+)$/.exec(req.headers['authorization'] || '');
+  if (!bearer || !granted.has(bearer[1])) return apiError(res, 401, 'UNAUTHENTICATED', 'Request had invalid authentication credentials.');
+  const parts = pathname.split('/').slice(1).map(decodeURIComponent);
+  if (req.method === 'POST' && pathname === '/v1/organizations:search') {
+    const request = JSON.parse(body.toString() || '{}');
+    const [items, nextPageToken] = page(config.organizations.map((o) => ({ name: `organizations/${o.id}`, displayName: o.name })), new URLSearchParams(request.pageToken ? { pageToken: request.pageToken } : {}));
+    return reply(res, 200, { organizations: items, nextPageToken });
+  }
+  if (req.method === 'POST' && parts[0] === 'upload' && parts[1] === 'storage' && parts[3] === 'b' && parts[5] === 'o') {
+    if (params.get('uploadType') !== 'media' || !params.get('name')) return apiError(res, 400, 'INVALID_ARGUMENT', 'Bad upload');
+    const file = path.join(folder, 'gcs', parts[4], params.get('name'));
+    if (!file.startsWith(path.join(folder, 'gcs') + path.sep)) return apiError(res, 400, 'INVALID_ARGUMENT', 'Bad name');
+    fs.mkdirSync(path.dirname(file), { recursive: true });
+    fs.writeFileSync(file, body);
+    return reply(res, 200, { kind: 'storage#object', bucket: parts[4], name: params.get('name'), size: String(body.length) });
+  }
+  if (req.method === 'DELETE' && parts[0] === 'storage' && parts[2] === 'b' && parts[4] === 'o') {
+    const file = path.join(folder, 'gcs', parts[3], parts.slice(5).join('/'));
+    if (!fs.existsSync(file)) return apiError(res, 404, 'NOT_FOUND', 'No such object');
+    fs.rmSync(file);
+    res.writeHead(204);
+    return res.end();
+  }
+  if (pathname === '/v1/projects') {
+    const [items, nextPageToken] = page(config.projects.map((p) => ({ projectNumber: String(p.number), projectId: p.projectId, lifecycleState: 'ACTIVE', name: p.name })), params);
+    return reply(res, 200, { projects: items, nextPageToken });
+  }
+  if (pathname === '/storage/v1/b') {
+    const buckets = config.buckets[params.get('project')];
+    if (!buckets) return apiError(res, 404, 'NOT_FOUND', 'The requested project was not found.');
+    const [items, nextPageToken] = page(buckets.map((b) => ({ kind: 'storage#bucket', name: b.name, location: b.location, locationType: b.locationType })), params);
+    return reply(res, 200, { kind: 'storage#buckets', items, nextPageToken });
+  }
+  if (parts[0] === 'bigquery' && parts[1] === 'v2' && parts[2] === 'projects') {
+    const datasets = config.datasets[parts[3]];
+    if (!datasets) return apiError(res, 404, 'NOT_FOUND', `Not found: Project ${parts[3]}`);
+    if (parts.length === 5 && parts[4] === 'datasets') {
+      const [items, nextPageToken] = page(datasets.map((d) => ({ datasetReference: { datasetId: d.id, projectId: parts[3] }, location: d.location })), params);
+      return reply(res, 200, { kind: 'bigquery#datasetList', datasets: items, nextPageToken });
+    }
+    if (req.method === 'POST' && parts.length === 5 && parts[4] === 'queries') {
+      const request = JSON.parse(body.toString() || '{}');
+      fs.appendFileSync(path.join(folder, 'queries.log'), JSON.stringify(request.query) + '\n');
+      if (request.useLegacySql !== false) return apiError(res, 400, 'INVALID_ARGUMENT', 'Legacy SQL asked for');
+      const result = runQuery(request.query);
+      if (result.error) return apiError(res, 400, 'INVALID_ARGUMENT', result.error);
+      const id = 'job_' + crypto.randomUUID();
+      jobs.set(id, result);
+      return jobPage(res, id, new URLSearchParams());
+    }
+    if (req.method === 'GET' && parts.length === 6 && parts[4] === 'queries') return jobPage(res, parts[5], params);
+    if (req.method === 'POST' && parts.length === 5 && parts[4] === 'jobs') {
+      const load = JSON.parse(body.toString() || '{}').configuration?.load;
+      if (!load) return apiError(res, 400, 'INVALID_ARGUMENT', 'Only load jobs');
+      const target = load.destinationTable;
+      const key = `${target.projectId}.${target.datasetId}.${target.tableId}`;
+      fs.appendFileSync(path.join(folder, 'queries.log'), JSON.stringify(`load ${key} ${load.sourceFormat} ${load.writeDisposition}`) + '\n');
+      const id = 'job_' + crypto.randomUUID();
+      const job = { load: true, key };
+      const source = /^gs:\/\/([^/]+)\/(.+)$/.exec(load.sourceUris[0]);
+      const file = source && path.join(folder, 'gcs', source[1], source[2]);
+      if ((config.slowLoads || []).includes(target.tableId)) job.slow = true;
+      else if (!file || !fs.existsSync(file)) job.error = `Not found: URI ${load.sourceUris[0]}`;
+      else if ((config.failLoads || []).includes(target.tableId)) job.error = 'Error while reading data, error message: the fake refuses this load';
+      else if ((config.data ||= {})[key] && load.writeDisposition === 'WRITE_EMPTY') job.error = `Already Exists: Table ${key}`;
+      else {
+        fs.mkdirSync(path.join(folder, 'tables'), { recursive: true });
+        fs.copyFileSync(file, path.join(folder, 'tables', `${key}.${load.sourceFormat.toLowerCase()}`));
+        config.data[key] = { fields: [], rows: [] };
+      }
+      jobs.set(id, job);
+      return reply(res, 200, { kind: 'bigquery#job', jobReference: { projectId: parts[3], jobId: id, location: 'EU' }, status: { state: 'RUNNING' } });
+    }
+    if (req.method === 'GET' && parts.length === 6 && parts[4] === 'jobs') {
+      const job = jobs.get(parts[5]);
+      if (!job) return apiError(res, 404, 'NOT_FOUND', 'No such job');
+      const status = job.cancelled ? { state: 'DONE', errorResult: { reason: 'stopped', message: 'Job execution was cancelled' } }
+        : job.slow ? { state: 'RUNNING' } : job.error ? { state: 'DONE', errorResult: { reason: 'invalid', message: job.error } } : { state: 'DONE' };
+      return reply(res, 200, { kind: 'bigquery#job', jobReference: { projectId: parts[3], jobId: parts[5], location: 'EU' }, status });
+    }
+    if (req.method === 'POST' && parts.length === 6 && parts[4] === 'jobs' && parts[5].endsWith(':cancel')) {
+      const id = parts[5].slice(0, -':cancel'.length);
+      const job = jobs.get(id);
+      if (job) job.cancelled = true;
+      fs.appendFileSync(path.join(folder, 'queries.log'), JSON.stringify('cancelled') + '\n');
+      return reply(res, 200, { kind: 'bigquery#jobCancelResponse', job: { jobReference: { jobId: id } } });
+    }
+    if (req.method === 'GET' && parts.length === 8 && parts[6] === 'tables') {
+      const table = (config.data || {})[`${parts[3]}.${parts[5]}.${parts[7]}`];
+      if (!table) return apiError(res, 404, 'NOT_FOUND', `Not found: Table ${parts[3]}:${parts[5]}.${parts[7]}`);
+      return reply(res, 200, { kind: 'bigquery#table', tableReference: { projectId: parts[3], datasetId: parts[5], tableId: parts[7] }, schema: { fields: table.fields } });
+    }
+    if (parts.length === 7 && parts[6] === 'tables') {
+      const dataset = datasets.find((d) => d.id === parts[5]);
+      if (!dataset) return apiError(res, 404, 'NOT_FOUND', `Not found: Dataset ${parts[3]}:${parts[5]}`);
+      const [items, nextPageToken] = page(dataset.tables.map((t) => ({ tableReference: { projectId: parts[3], datasetId: dataset.id, tableId: t }, type: 'TABLE' })), params);
+      return reply(res, 200, { kind: 'bigquery#tableList', tables: items, nextPageToken, totalItems: dataset.tables.length });
+    }
+  }
+  apiError(res, 404, 'NOT_FOUND', 'No such method');
+}
+
+const server = http.createServer((req, res) => {
+  const chunks = [];
+  req.on('data', (c) => chunks.push(c));
+  req.on('end', () => {
+    const body = Buffer.concat(chunks);
+    const [pathname, rawQuery = ''] = req.url.split('?');
+    fs.appendFileSync(path.join(folder, 'requests.log'), `${req.method} ${req.url}\n`);
+    try {
+      if (req.method === 'POST' && pathname === '/token') return grant(res, new URLSearchParams(body.toString()));
+      return api(req, res, pathname, new URLSearchParams(rawQuery), body);
+    } catch (error) {
+      fs.appendFileSync(path.join(folder, 'requests.log'), `FAILED ${error.stack}\n`);
+      reply(res, 500, { error: { code: 500, message: 'fake failed', status: 'INTERNAL' } });
+    }
+  });
+});
+server.listen(0, '127.0.0.1', () => {
+  port = server.address().port;
+  fs.writeFileSync(path.join(folder, 'service-account.json'), JSON.stringify({
+    type: 'service_account', project_id: 'vorn-fake', private_key_id: 'k1',
+    private_key: privateKey.export({ type: 'pkcs8', format: 'pem' }), client_email: account,
+    client_id: '1', token_uri: 'https://elsewhere.invalid/token',
+  }));
+  fs.writeFileSync(path.join(folder, 'port'), String(port));
+});
+process.on('SIGTERM', () => server.close(() => process.exit(0)));

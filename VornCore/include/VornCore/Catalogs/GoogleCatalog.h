@@ -1,0 +1,88 @@
+#pragma once
+// What a Google account can reach: its organisations, its projects, the
+// Cloud Storage buckets of a project and the BigQuery tables of a project,
+// for the Google account and its monitor. Projects and buckets have a JSON
+// form: the account stores them.
+//
+// Each listing runs on the caller's thread and blocks until the services
+// answer; it keeps nothing between calls. `endpoints` are where the services
+// answer (the application fills them from its build environment). Failures
+// throw VornError; no error text holds a secret.
+
+#include "VornCore/Credentials/GoogleCredentials.h"
+#include "VornCore/Foundation/Json.h"
+
+#include "CVornCore/Connectors/CloudEndpoints.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vorn {
+
+struct GoogleOrganization {
+    std::string name;
+    int64_t organizationId = 0;
+};
+
+struct GoogleProject {
+    std::string name;
+    std::string projectId;
+    int64_t projectNumber = 0;
+
+    [[nodiscard]] const std::string& id() const noexcept { return projectId; }
+    // {"name", "projectId", "projectNumber"}, in that order; reading needs all three.
+    [[nodiscard]] Json toJson() const;
+    [[nodiscard]] static GoogleProject fromJson(const Json& json);
+};
+
+enum class GoogleCloudStorageBucketLocationType { region, dualRegion, multiRegion };
+
+// {"<case>": {}}; reading needs exactly one known case key.
+[[nodiscard]] Json toJson(GoogleCloudStorageBucketLocationType type);
+[[nodiscard]] GoogleCloudStorageBucketLocationType bucketLocationTypeFromJson(const Json& json);
+
+struct GoogleCloudStorageBucketLocation {
+    std::string region;
+    GoogleCloudStorageBucketLocationType locationType = GoogleCloudStorageBucketLocationType::region;
+
+    bool operator==(const GoogleCloudStorageBucketLocation&) const = default;
+    [[nodiscard]] size_t hash() const noexcept;
+    // {"region", "locationType"}, in that order.
+    [[nodiscard]] Json toJson() const;
+    [[nodiscard]] static GoogleCloudStorageBucketLocation fromJson(const Json& json);
+};
+
+struct GoogleCloudStorageBucket {
+    std::string name;
+    GoogleCloudStorageBucketLocation location;
+
+    bool operator==(const GoogleCloudStorageBucket&) const = default;
+    [[nodiscard]] size_t hash() const noexcept;
+    // "gs://" and the name.
+    [[nodiscard]] std::string formattedUrl() const { return "gs://" + name; }
+    // {"name", "location"}, in that order.
+    [[nodiscard]] Json toJson() const;
+    [[nodiscard]] static GoogleCloudStorageBucket fromJson(const Json& json);
+};
+
+struct BigQueryTable {
+    std::string projectId;
+    std::string dataset;
+    std::string table;
+    std::string region;
+
+    // projectId, dataset, table and region joined by "-" (not escaped).
+    [[nodiscard]] std::string id() const;
+};
+
+[[nodiscard]] std::vector<GoogleOrganization> listGCPOrganizations(const GoogleCredentials& credentials,
+    const cvorn::CCloudEndpoints& endpoints);
+[[nodiscard]] std::vector<GoogleProject> listGCPProjects(const GoogleCredentials& credentials,
+    const cvorn::CCloudEndpoints& endpoints);
+[[nodiscard]] std::vector<GoogleCloudStorageBucket> listGCSBuckets(const std::string& projectId,
+    const GoogleCredentials& credentials, const cvorn::CCloudEndpoints& endpoints);
+[[nodiscard]] std::vector<BigQueryTable> listBigQueryTables(const std::string& projectId,
+    const GoogleCredentials& credentials, const cvorn::CCloudEndpoints& endpoints);
+
+} // namespace vorn
