@@ -15,7 +15,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_DIR ?= $(CURDIR)/.cache/ccache
 export CCACHE_NOHASHDIR := true
 
-.PHONY: all deps configure build test run desktop bench-configure bench bench-grid bench-remote bench-pipelines clean
+.PHONY: all deps configure build test run desktop bench-configure bench bench-grid bench-remote bench-pipelines bench-frame-computation clean
 
 all: build
 
@@ -59,6 +59,11 @@ bench: bench-configure
 bench-grid: bench-configure
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-grid-bench
 	@$(BENCH_DIR)/bench/vorn-grid-bench $(BENCH_ARGS)
+
+# The frame computation: first preview rows, main-thread stalls, cancel latency.
+bench-frame-computation: bench-configure
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-frame-computation-bench
+	@$(BENCH_DIR)/bench/vorn-frame-computation-bench $(BENCH_ARGS)
 
 # Remote tables: starts its own PostgreSQL server (see bench/README.md).
 bench-remote: bench-configure

@@ -5,6 +5,10 @@
 #include "VornTrevani/Document/SaveFindings.h"
 #include "VornTrevani/Platform/PropertyAssignment.h"
 
+#include "DocumentLogging.h"
+
+#include <QPointer>
+
 #include <algorithm>
 
 namespace vorn {
@@ -172,10 +176,52 @@ std::vector<std::string> DataFrame::updateColumnsPriority(const std::vector<std:
 void DataFrame::setCustomColumnExpression(std::string expression)
 {
     m_customColumnExpression = std::move(expression);
+    // Pages of the old expression are void; their jobs are superseded too.
+    customColumnResults.clear();
+    customColumnPagesInProgress.clear();
     emit customColumnResultsReset();
     if (Document* owner = document())
         if (FrameControllerPtr controller = owner->existingFrameController(m_id))
             controller->loadCustomColumnPage(customColumnPage, customColumnPreviewPageSize);
+}
+
+void DataFrame::replaceFlowDataFrame(FlowDataFramePtr flowDataFrame, UndoManager* undoManager)
+{
+    FlowDataFramePtr previous = m_flowDataFrame;
+    setFlowDataFrame(std::move(flowDataFrame));
+    if (!undoManager)
+        return;
+    QPointer<DataFrame> self = this;
+    undoManager->registerUndo(this, [self, previous, undoManager] {
+        if (self)
+            self->replaceFlowDataFrame(previous, undoManager);
+    });
+}
+
+void DataFrame::rollback(int64_t lastKeptStep, UndoManager* undoManager)
+{
+    const std::vector<AnyTransform>& steps = m_flowDataFrame->transforms();
+    if (steps.empty()) {
+        qCInfo(lcDocument) << "Warning: No transforms to rollback to";
+        return;
+    }
+    if (lastKeptStep >= int64_t(steps.size()) - 1)
+        return;
+    const auto kept = lastKeptStep < 0 ? 0 : size_t(lastKeptStep + 1);
+    replaceSteps(std::vector<AnyTransform>(steps.begin(), steps.begin() + long(kept)), undoManager);
+}
+
+void DataFrame::replaceSteps(std::vector<AnyTransform> steps, UndoManager* undoManager)
+{
+    std::vector<AnyTransform> previous = m_flowDataFrame->transforms();
+    m_flowDataFrame->setTransforms(std::move(steps));
+    if (!undoManager)
+        return;
+    QPointer<DataFrame> self = this;
+    undoManager->registerUndo(this, [self, previous, undoManager] {
+        if (self)
+            self->replaceSteps(previous, undoManager);
+    });
 }
 
 void DataFrame::updateCustomColumnPages()
