@@ -155,6 +155,9 @@ std::vector<std::string> DataFrame::updateColumnsPriority(const std::vector<std:
 void DataFrame::setCustomColumnExpression(std::string expression)
 {
     m_customColumnExpression = std::move(expression);
+    // Pages of the old expression are void; their jobs are superseded too.
+    customColumnResults.clear();
+    customColumnPagesInProgress.clear();
     emit customColumnResultsReset();
     if (Document* owner = document())
         if (FrameControllerPtr controller = owner->existingFrameController(m_id))
