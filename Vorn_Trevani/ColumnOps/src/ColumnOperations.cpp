@@ -174,6 +174,37 @@ void splitColumn(DataFrame& frame, const std::vector<SplitColumnExpression>& ite
     addTransforms(frame, std::move(steps), undoManager);
 }
 
+std::string duplicateColumnName(const std::string& column, const std::vector<std::string>& taken)
+{
+    const auto isTaken = [&](const std::string& name) { return std::find(taken.begin(), taken.end(), name) != taken.end(); };
+    std::string candidate = "Copy of " + column;
+    for (int n = 2; isTaken(candidate); ++n)
+        candidate = "Copy of " + column + " (" + std::to_string(n) + ")";
+    return candidate;
+}
+
+bool duplicateColumns(DataFrame& frame, const std::vector<std::string>& names, UndoManager* undoManager)
+{
+    if (!frame.schema)
+        return false;
+    std::vector<std::string> taken;
+    for (const SchemaItem& column : frame.schema->columns)
+        taken.push_back(column.name);
+    std::vector<AnyTransform> steps;
+    for (const std::string& name : names) {
+        const auto& columns = frame.schema->columns;
+        const auto found = std::find_if(columns.begin(), columns.end(), [&](const SchemaItem& c) { return c.name == name; });
+        if (found == columns.end())
+            continue;
+        std::string copy = duplicateColumnName(name, taken);
+        steps.emplace_back(CustomColumnTransform(expressionColumnReference(name), copy, found->type, {name}, name));
+        taken.push_back(std::move(copy));
+    }
+    frame.prioritizeColumns(names);
+    addTransforms(frame, std::move(steps), undoManager, std::string("Duplicate Columns"));
+    return true;
+}
+
 std::optional<QString> renameRefusal(const DataFrame& frame, const std::string& oldName, const std::string& newName)
 {
     if (!frame.schema)

@@ -234,6 +234,26 @@ TEST_F(ColumnOperationsTest, SplitAppendsOneQuotedCustomColumnPerPartWithTheDocu
     EXPECT_TRUE(steps().empty());
 }
 
+TEST_F(ColumnOperationsTest, DuplicatesAreNumberedQuotedAndPlacedAfterTheirColumn)
+{
+    frame->schema->columns.emplace_back("Copy of a", CastableType::Integer(), "INTEGER");
+    frame->schema->columns.emplace_back("Copy of a (2)", CastableType::Integer(), "INTEGER");
+    EXPECT_TRUE(duplicateColumns(*frame, {"a", "text", "a", "missing"}, &undo()));
+    ASSERT_EQ(steps().size(), 3u);
+    const auto* first = steps()[0].as<CustomColumnTransform>();
+    EXPECT_EQ(first->name, "Copy of a (3)");
+    EXPECT_EQ(first->expression, "\"a\"");
+    EXPECT_EQ(first->placedAfterColumn, std::optional<std::string>("a"));
+    EXPECT_EQ(first->outputType, CastableType::Integer());
+    EXPECT_EQ(steps()[1].as<CustomColumnTransform>()->name, "Copy of text");
+    EXPECT_EQ(steps()[2].as<CustomColumnTransform>()->name, "Copy of a (4)");
+    EXPECT_EQ(undo().undoActionName(), "Duplicate Columns");
+    EXPECT_EQ(undo().undoCount(), 1u);
+
+    frame->schema.reset();
+    EXPECT_FALSE(duplicateColumns(*frame, {"a"}, &undo()));
+}
+
 TEST(SplitColumnExpressions, FromTheEndIndexesByTheListLength)
 {
     const auto items = splitColumnExpressions("c", ",", 2, false, true);

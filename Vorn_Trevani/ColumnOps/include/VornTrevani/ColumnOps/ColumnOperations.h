@@ -60,6 +60,15 @@ void addSort(DataFrame& frame, const std::vector<FrameSortDescriptor>& descripto
 // document (no undo without a document).
 void splitColumn(DataFrame& frame, const std::vector<SplitColumnExpression>& items);
 
+// One copy per named schema column ("Copy of X", then "Copy of X (2)", … so
+// no name is taken twice), placed after its column and of its type, as one
+// undoable change named "Duplicate Columns". Each copy reads its column
+// through a quoted reference, so any name copies that column. Names the
+// schema lacks add nothing. Answers false (nothing done) before the frame
+// has a schema.
+bool duplicateColumns(DataFrame& frame, const std::vector<std::string>& names, UndoManager* undoManager);
+[[nodiscard]] std::string duplicateColumnName(const std::string& column, const std::vector<std::string>& taken);
+
 // Why a rename is refused, as the alert's message; none when it is allowed.
 // Names are compared as the engine binds them: ASCII letters without regard
 // to case, except that a column may change the case of its own name.
