@@ -4,6 +4,9 @@
 #include "VornTrevani/Canvas/CanvasConnections.h"
 #include "VornTrevani/Canvas/CanvasZoomController.h"
 #include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/Dictionary/DocumentAdvisoryCenterManager.h"
+#include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
+#include "VornTrevani/Pipeline/DocumentAutoRefreshCoordinator.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 
@@ -21,6 +24,9 @@ DocumentFeatures applicationDocumentFeatures(ChartAssetScheme chartAssets)
         CanvasZoomController::managerType(),
         DocumentAssetStore::managerType(std::move(chartAssets)),
         DocumentCoreEngineManager::managerType(),
+        DocumentActivityCenterManager::managerType(),
+        DocumentAutoRefreshCoordinator::managerType(),
+        DocumentAdvisoryCenterManager::managerType(),
     };
     return features;
 }

@@ -29,6 +29,7 @@
 #include "VornTrevani/Document/FrameController.h"
 
 #include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Platform/ProcessManager.h"
 
 #include <QObject>
@@ -123,11 +124,12 @@ public:
 private:
     friend class FrameComputation;
 
+    // "dataFrameViewStateDidChange" with {"previewType"} (a fresh preview).
+    void postPreviewTypeDidChange();
+    void postViewStateDidChange(const QString& key, const QVariant& value);
     void observeTransforms(const FlowDataFramePtr& flow);
     void scheduleFlowPost();
-    void runCheckpointJob();
     void finishCheckpoint(bool succeeded);
-    void applyFilteredPreview(const Uuid& processId);
 
     QPointer<DataFrame> m_frame;
     QPointer<Document> m_document;
@@ -141,10 +143,26 @@ private:
     bool m_hasConsumedInitialBindReplay = false;
     bool m_flowPostPending = false;
     bool m_bound = false;
-    Connection m_flowConnection;
     Connection m_transformsConnection;
     Connection m_nameConnection;
-    QMetaObject::Connection m_filtersConnection;
 };
 
+// The value types the notifications carry in their user info.
+using MaterializedFramePtr = std::shared_ptr<MaterializedFrame>;
+using ValueCountsColumns = std::vector<ValueCountsColumnPtr>;
+using DistributionReaders = std::map<std::string, std::shared_ptr<DistributionReader>>;
+using CustomColumnPages = std::map<int64_t, AnyMaterializedColumnPtr>;
+
 } // namespace vorn
+
+Q_DECLARE_METATYPE(vorn::MaterializedFramePtr)
+Q_DECLARE_METATYPE(vorn::Schema)
+Q_DECLARE_METATYPE(vorn::FrameShape)
+Q_DECLARE_METATYPE(vorn::FrameView)
+Q_DECLARE_METATYPE(vorn::PreviewType)
+Q_DECLARE_METATYPE(vorn::FlowDataFramePtr)
+Q_DECLARE_METATYPE(vorn::VornError)
+Q_DECLARE_METATYPE(vorn::VornParserOutcome)
+Q_DECLARE_METATYPE(vorn::ValueCountsColumns)
+Q_DECLARE_METATYPE(vorn::DistributionReaders)
+Q_DECLARE_METATYPE(vorn::CustomColumnPages)
