@@ -5,6 +5,7 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/DocumentActions/FrameRequests.h"
 #include "VornTrevani/FrameView/TypedCellEditing.h"
+#include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/Platform/NotificationNames.h"
 #include "VornTrevani/TableGrid/TypedCellEntry.h"
 #include "VornTrevani/TableGridViews/TableGrid.h"
@@ -370,12 +371,11 @@ std::vector<std::string> PreviewTableController::namesOf(const IndexSet& columns
     return out;
 }
 
-bool PreviewTableController::withOwner(const std::function<void(PreviewTableDelegate&)>& call)
+void PreviewTableController::withOwner(const std::function<void(PreviewTableDelegate&)>& call)
 {
-    if (!delegate)
-        return false;
-    call(*delegate);
-    return true;
+    // Without an owner the table only displays.
+    if (delegate)
+        call(*delegate);
 }
 
 void PreviewTableController::columnMenuCast(PreviewTableColumnMenu&, const IndexSet& target, const CastableType& type)

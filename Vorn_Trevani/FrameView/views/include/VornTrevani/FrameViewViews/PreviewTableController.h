@@ -138,7 +138,7 @@ public:
 private:
     PreviewTableController(DataFrame& frame, PreviewTableModel model, PreviewTableFeature features, QWidget* parent);
     [[nodiscard]] std::vector<std::string> namesOf(const IndexSet& columns) const;
-    [[nodiscard]] bool withOwner(const std::function<void(PreviewTableDelegate&)>& call);
+    void withOwner(const std::function<void(PreviewTableDelegate&)>& call);
     void goToColumn(const QVariantMap& userInfo);
     void jumpToRow(const QVariantMap& userInfo);
     void discardPendingReplacement();
