@@ -10,6 +10,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QSettings>
 #include <QVBoxLayout>
@@ -19,6 +20,13 @@ namespace vorn {
 namespace {
 
 constexpr int padding = 8;
+
+// The user's locale as Qt knows it (ICU's own default ignores the
+// application's choice).
+std::string displayLocale()
+{
+    return QLocale().name().toStdString();
+}
 
 QString coloured(const QString& text, const QString& colour)
 {
@@ -52,7 +60,7 @@ void DataFrameFooterText::setRowDelta(std::optional<int64_t> delta)
 
 void DataFrameFooterText::refresh()
 {
-    const FooterText text = footerText(m_frame.shape, m_frame.recordLimit, m_rowDelta);
+    const FooterText text = footerText(m_frame.shape, m_frame.recordLimit, m_rowDelta, displayLocale());
     QString html = text.counts.toHtmlEscaped();
     if (!text.limited.isEmpty())
         html += coloured(text.limited, palette().color(QPalette::Disabled, QPalette::WindowText).name());
@@ -114,7 +122,7 @@ QMenu* DataFrameFooterView::makeRowLimitMenu(QWidget* parent)
 {
     auto* menu = new QMenu(parent);
     menu->addAction(QStringLiteral("Record Limit"))->setEnabled(false);
-    for (const RowLimitEntry& entry : rowLimitEntries(m_frame.recordLimit)) {
+    for (const RowLimitEntry& entry : rowLimitEntries(m_frame.recordLimit, displayLocale())) {
         QAction* action = menu->addAction(entry.title);
         action->setCheckable(true);
         action->setChecked(entry.checked);
