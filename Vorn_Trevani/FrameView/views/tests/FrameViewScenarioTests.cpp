@@ -51,13 +51,14 @@ protected:
 
     // A new preview of the frame arrived (after `previous`), its computation
     // ended and the table shows it.
-    bool settled(const ArrowPreviewData* previous = nullptr, int timeoutMs = 300000)
+    bool settled(const std::shared_ptr<ArrowPreviewData>& previous = nullptr, int timeoutMs = 300000)
     {
-        return processEventsUntil([&] { return frame->arrowPreview && frame->arrowPreview.get() != previous; }, timeoutMs)
+        return processEventsUntil([&] { return frame->arrowPreview && frame->arrowPreview != previous; }, timeoutMs)
             && waitForComputation(*frame, timeoutMs) && controller()
             && processEventsUntil([&] { return controller()->model().showsSameData(*PreviewTableModel::make(*frame)); }, timeoutMs);
     }
-    const ArrowPreviewData* currentPreview() const { return frame->arrowPreview.get(); }
+    // Held while a step runs, so the next preview cannot reuse its address.
+    std::shared_ptr<ArrowPreviewData> currentPreview() const { return frame->arrowPreview; }
 
     void screenshot(const char* stage)
     {
@@ -103,7 +104,7 @@ TEST_F(FrameViewScenario, RenameCastSortDeleteEditThenUndoEverything)
 
     // Rename through the header's in-place edit.
     const IndexSet selectionBefore = controller()->viewState().current.selectedColumns;
-    const ArrowPreviewData* before = currentPreview();
+    std::shared_ptr<ArrowPreviewData> before = currentPreview();
     controller()->renameColumn(grid(), 1, QStringLiteral("label"));
     ASSERT_TRUE(settled(before));
     EXPECT_EQ(names()[1], "label");
