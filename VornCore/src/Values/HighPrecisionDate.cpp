@@ -16,7 +16,7 @@ std::pair<int64_t, int64_t> secondsAndNanoseconds(const HighPrecisionDate& date)
 {
     const int64_t units = unitsPerSecond(date.precision());
     const int64_t seconds = detail::floorDivide(date.underlyingValue(), units);
-    const int64_t fraction = date.underlyingValue() - seconds * units;
+    const int64_t fraction = detail::floorModulo(date.underlyingValue(), units);
     return {seconds, fraction * (1000000000 / units)};
 }
 
@@ -38,7 +38,7 @@ std::string HighPrecisionDate::description() const
 {
     const int64_t units = unitsPerSecond(m_precision);
     const int64_t seconds = detail::floorDivide(m_underlyingValue, units);
-    const int64_t fraction = m_underlyingValue - seconds * units;
+    const int64_t fraction = detail::floorModulo(m_underlyingValue, units);
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, ".%0*lld", fractionDigits(m_precision), static_cast<long long>(fraction));
     return detail::utcDateTimeText(seconds) + buffer;

@@ -57,7 +57,7 @@ std::string utcDateText(int64_t secondsSince1970)
 std::string utcDateTimeText(int64_t secondsSince1970)
 {
     const int64_t days = floorDivide(secondsSince1970, 86400);
-    const int64_t secondOfDay = secondsSince1970 - days * 86400;
+    const int64_t secondOfDay = floorModulo(secondsSince1970, 86400);
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, " %02d:%02d:%02d", static_cast<int>(secondOfDay / 3600),
         static_cast<int>(secondOfDay % 3600 / 60), static_cast<int>(secondOfDay % 60));

@@ -15,6 +15,15 @@ constexpr int64_t floorDivide(int64_t value, int64_t divisor) noexcept
     return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
 }
 
+// The remainder that goes with floorDivide: 0 <= result < divisor. Computed
+// without multiplying the quotient back, which overflows near the smallest
+// 64-bit value.
+constexpr int64_t floorModulo(int64_t value, int64_t divisor) noexcept
+{
+    const int64_t remainder = value % divisor;
+    return remainder < 0 ? remainder + divisor : remainder;
+}
+
 // "yyyy-MM-dd" of the day holding the instant.
 std::string utcDateText(int64_t secondsSince1970);
 // "yyyy-MM-dd HH:mm:ss".
