@@ -49,12 +49,13 @@ protected:
     std::vector<std::string> names() const { return controller()->model().columnNames(); }
     QString cellText(int64_t column, int64_t row) const { return grid().objectValue(column, row).toString(); }
 
-    // A new preview of the frame arrived (after `previous`), its computation
-    // ended and the table shows it.
+    // A new preview of the frame arrived (after `previous`), the frame no
+    // longer loads its preview and the table shows it. Distributions may
+    // still be computed: the table does not wait for them, nor does the user.
     bool settled(const std::shared_ptr<ArrowPreviewData>& previous = nullptr, int timeoutMs = 300000)
     {
         return processEventsUntil([&] { return frame->arrowPreview && frame->arrowPreview != previous; }, timeoutMs)
-            && waitForComputation(*frame, timeoutMs) && controller()
+            && processEventsUntil([&] { return !frame->isLoadingPreview && frame->shape; }, timeoutMs) && controller()
             && processEventsUntil([&] { return controller()->model().showsSameData(*PreviewTableModel::make(*frame)); }, timeoutMs);
     }
     // Held while a step runs, so the next preview cannot reuse its address.
