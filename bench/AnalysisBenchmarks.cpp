@@ -156,14 +156,14 @@ std::string topValueCountsSql(const std::string& t, const std::string& column)
 
 } // namespace
 
-std::vector<RatioReporter::Comparison> registerAnalysisBenchmarks(const BenchData& data,
-    const vorn::PreviewEngine& engine, const vorn::ExternalCredentials& credentials, const BareDuckDB& duck)
+void registerAnalysisBenchmarks(const BenchData& data, const vorn::PreviewEngine& engine, const BareDuckDB& duck)
 {
     const auto frame = parquetFrame(data.parquetPath);
     const std::string t = "read_parquet(" + cvorn::quoteLiteral(data.parquetPath) + ")";
     const auto profile = std::make_shared<std::vector<std::string>>(handWrittenProfile(t));
     const auto distributions = std::make_shared<std::vector<std::string>>(handWrittenDistributions(t));
     const auto record = std::make_shared<vorn::AnalysisFrame>(*frame);
+    const vorn::ExternalCredentials credentials;
 
     // Both sides must do the same work: the same number of distinct values
     // per column and the same count of duplicate rows.
@@ -181,65 +181,52 @@ std::vector<RatioReporter::Comparison> registerAnalysisBenchmarks(const BenchDat
     if (duplicates->getStringAt(0, 0).second != duck.firstValue((*profile)[2]))
         throw std::runtime_error("the duplicate-row counts disagree");
 
-    const auto fast = [](benchmark::internal::Benchmark* b) {
-        b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true);
+    const auto valueCounts = [&engine, credentials, record] {
+        return timed([&] { benchmark::DoNotOptimize(engine.getAllValueCounts(*record, credentials, valueCountsLimit)); });
     };
-    fast(benchmark::RegisterBenchmark("ValueCounts/AllColumns/Vorn", [&engine, &credentials, record](benchmark::State& s) {
-        for (auto _ : s)
-            benchmark::DoNotOptimize(engine.getAllValueCounts(*record, credentials, valueCountsLimit));
-    }));
-    fast(benchmark::RegisterBenchmark("ValueCounts/AllColumns/DuckDB", [&duck, t](benchmark::State& s) {
-        for (auto _ : s) {
-            for (const std::string& column : allColumns)
-                benchmark::DoNotOptimize(duck.run(valueCountsSql(t, column)));
-        }
-    }));
-    fast(benchmark::RegisterBenchmark("ValueCounts/AllColumns/DuckDBTop", [&duck, t](benchmark::State& s) {
-        for (auto _ : s) {
-            for (const std::string& column : allColumns)
-                benchmark::DoNotOptimize(duck.run(topValueCountsSql(t, column)));
-        }
-    }));
-    fast(benchmark::RegisterBenchmark("ProfileCases/All25/Vorn", [&engine, &credentials, record](benchmark::State& s) {
-        for (auto _ : s) {
-            for (uint8_t kind = 0; kind < 25; ++kind)
-                benchmark::DoNotOptimize(engine.executeProfileCase(
-                    *record, vorn::ProfileCase::ofType(*vorn::profileCaseTypeFromRawValue(kind)), credentials));
-        }
-    }));
-    fast(benchmark::RegisterBenchmark("ProfileCases/All25/DuckDB", [&duck, profile](benchmark::State& s) {
-        for (auto _ : s) {
-            for (const std::string& sql : *profile)
-                benchmark::DoNotOptimize(duck.run(sql));
-        }
-    }));
-    fast(benchmark::RegisterBenchmark("Binned/NumericColumns/Vorn", [&engine, &credentials, record](benchmark::State& s) {
-        for (auto _ : s) {
-            for (const std::string& column : numericColumns)
-                benchmark::DoNotOptimize(engine.getBinnedDistribution(*record, column, credentials));
-        }
-    }));
-    fast(benchmark::RegisterBenchmark("Binned/NumericColumns/DuckDB", [&duck, distributions](benchmark::State& s) {
-        for (auto _ : s) {
-            for (const std::string& sql : *distributions)
-                benchmark::DoNotOptimize(duck.run(sql));
-        }
-    }));
-
-    return {
-        {"value counts of every column, 10M rows", "ValueCounts/AllColumns/Vorn", "ValueCounts/AllColumns/DuckDB", 1.3},
-        {"the same against DuckDB's top 50,000 per column", "ValueCounts/AllColumns/Vorn",
-            "ValueCounts/AllColumns/DuckDBTop", std::nullopt},
-        {"the 25 profile cases, 10M rows", "ProfileCases/All25/Vorn", "ProfileCases/All25/DuckDB", 1.3},
-        {"binned distributions of the numeric columns", "Binned/NumericColumns/Vorn", "Binned/NumericColumns/DuckDB",
-            std::nullopt},
+    const auto eachColumn = [&duck, t](std::string (*sqlOf)(const std::string&, const std::string&)) {
+        return [&duck, t, sqlOf] {
+            return timed([&] {
+                for (const std::string& column : allColumns)
+                    benchmark::DoNotOptimize(duck.run(sqlOf(t, column)));
+            });
+        };
     };
+    const auto eachQuery = [&duck](std::shared_ptr<std::vector<std::string>> queries) {
+        return [&duck, queries] {
+            return timed([&] {
+                for (const std::string& sql : *queries)
+                    benchmark::DoNotOptimize(duck.run(sql));
+            });
+        };
+    };
+    const std::string rows = data.sizeText();
+    registerComparison({"ValueCounts/AllColumns", "value counts of every column, " + rows, valueCounts,
+        eachColumn(valueCountsSql), 7, 1.3, std::nullopt});
+    registerComparison({"ValueCounts/AllColumnsTop", "the same against DuckDB's top 50,000 per column", valueCounts,
+        eachColumn(topValueCountsSql), 7, std::nullopt, std::nullopt});
+    registerComparison({"ProfileCases/All25", "the 25 profile cases, " + rows,
+        [&engine, credentials, record] {
+            return timed([&] {
+                for (uint8_t kind = 0; kind < 25; ++kind)
+                    benchmark::DoNotOptimize(engine.executeProfileCase(
+                        *record, vorn::ProfileCase::ofType(*vorn::profileCaseTypeFromRawValue(kind)), credentials));
+            });
+        },
+        eachQuery(profile), 7, 1.3, std::nullopt});
+    registerComparison({"Binned/NumericColumns", "binned distributions of the numeric columns",
+        [&engine, credentials, record] {
+            return timed([&] {
+                for (const std::string& column : numericColumns)
+                    benchmark::DoNotOptimize(engine.getBinnedDistribution(*record, column, credentials));
+            });
+        },
+        eachQuery(distributions), 7, std::nullopt, std::nullopt});
 }
 
 void explainProfileCases(const BenchData& data, const vorn::PreviewEngine& engine,
     const vorn::ExternalCredentials& credentials, const BareDuckDB& duck)
 {
-    using Clock = std::chrono::steady_clock;
     const auto frame = parquetFrame(data.parquetPath);
     const vorn::AnalysisFrame record(*frame);
     const std::vector<std::string> hand

@@ -4,6 +4,7 @@
 
 #include "CVornCore/Sql/SqlQuoting.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 // Bump when the generated content changes, so old files are not reused.
 constexpr const char* dataVersion = "v1";
 
-std::string generatorQuery()
+std::string generatorQuery(int64_t rows)
 {
     return "SELECT i AS id, "
            "['North','South','East','West','Central','Nordic','Iberia','Baltic'][(hash(i) % 8)::INTEGER + 1] AS region, "
@@ -28,25 +29,28 @@ std::string generatorQuery()
            "((hash(i * 11 + 3) % 50) + 1)::VARCHAR AS quantity, "
            "DATE '2020-01-01' + (hash(i * 13 + 4) % 1500)::INTEGER AS order_date, "
            "md5(i::VARCHAR) || '-' || substr(md5((i + 7)::VARCHAR), 1, 30) AS note "
-           "FROM range(" + std::to_string(BenchData::rowCount) + ") AS t(i)";
+           "FROM range(" + std::to_string(rows) + ") AS t(i)";
 }
 
-void write(const BareDuckDB& duck, const std::string& path, const std::string& format)
+void write(const BareDuckDB& duck, int64_t rows, const std::string& path, const std::string& format)
 {
     if (fs::exists(path))
         return;
     const std::string partial = path + ".partial";
     std::cerr << "Generating " << path << " …" << std::endl;
-    (void)duck.run("COPY (" + generatorQuery() + ") TO " + cvorn::quoteLiteral(partial) + " (" + format + ")");
+    (void)duck.run("COPY (" + generatorQuery(rows) + ") TO " + cvorn::quoteLiteral(partial) + " (" + format + ")");
     fs::rename(partial, path);
 }
 
 } // namespace
 
-BenchData BenchData::prepare(const std::string& root)
+BenchData BenchData::prepare(const std::string& root, int64_t rows)
 {
     BenchData data;
-    data.folder = (fs::path(root) / dataVersion).string();
+    data.rowCount = rows;
+    // The 10-million-row set keeps the folder it always had.
+    const std::string name = rows == 10'000'000 ? std::string(dataVersion) : std::string(dataVersion) + "-" + std::to_string(rows);
+    data.folder = (fs::path(root) / name).string();
     fs::create_directories(data.folder);
     ::chmod(root.c_str(), 0700);
     ::chmod(data.folder.c_str(), 0700);
@@ -54,9 +58,17 @@ BenchData BenchData::prepare(const std::string& root)
     data.csvPath = (fs::path(data.folder) / "sales.csv").string();
 
     const BareDuckDB duck;
-    write(duck, data.parquetPath, "FORMAT parquet");
-    write(duck, data.csvPath, "FORMAT csv, HEADER true");
+    write(duck, rows, data.parquetPath, "FORMAT parquet");
+    write(duck, rows, data.csvPath, "FORMAT csv, HEADER true");
     return data;
+}
+
+std::string BenchData::sizeText() const
+{
+    char text[64];
+    const double millions = double(rowCount) / 1e6;
+    std::snprintf(text, sizeof text, "%gM rows, CSV %.2f GB", millions, double(fs::file_size(csvPath)) / 1e9);
+    return text;
 }
 
 } // namespace vornbench

@@ -1,7 +1,8 @@
 #pragma once
 // The benchmark's data set, made with DuckDB on first use and kept in the
-// build folder for later runs: 10 million sales rows as Parquet and as CSV
-// (the CSV about 1 GB, so it also serves the first-rows measurements).
+// build folder for later runs: a number of sales rows (a setting: 1 and 10
+// million by default) as Parquet and as CSV (10 million rows make a CSV of
+// about 1 GB).
 //
 // Columns: id BIGINT, region and category VARCHAR (8 × 12 values), price
 // DOUBLE, quantity VARCHAR holding whole numbers (the pipeline casts it),
@@ -13,15 +14,18 @@
 namespace vornbench {
 
 struct BenchData {
-    static constexpr int64_t rowCount = 10'000'000;
-
+    int64_t rowCount = 0;
     std::string folder;
     std::string parquetPath;
     std::string csvPath;
 
-    // Creates what is missing (mode 0700 folder, files written under a
-    // temporary name and renamed when complete). Throws std::runtime_error.
-    static BenchData prepare(const std::string& folder);
+    // The data set of `rows` rows inside `root`, creating what is missing
+    // (mode 0700 folders, files written under a temporary name and renamed
+    // when complete). Throws std::runtime_error.
+    static BenchData prepare(const std::string& root, int64_t rows);
+
+    // "10M rows (CSV 1.05 GB)": the sizes a label shows.
+    [[nodiscard]] std::string sizeText() const;
 };
 
 } // namespace vornbench

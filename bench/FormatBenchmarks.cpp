@@ -1,18 +1,20 @@
-// Export and read benchmarks of the file formats (see FormatBenchmarks.h).
+// Export and read comparisons of the file formats (see FormatBenchmarks.h).
 //
 // Exports: ExportEngine writing the frame over the data set's Parquet file
 // (no steps) to Parquet and to CSV, against `COPY (SELECT * FROM
 // read_parquet(…)) TO …` with the same options on bare DuckDB. Goal: ours at
 // most 1.1 times DuckDB's time.
 //
-// Reads: the row count of a frame over a 100,000-row sheet and over a
-// 10-million-row Arrow file, the first time the file is seen (its Parquet
-// copy is made) and once the copy exists, against the same frame over the
-// same rows as Parquet.
+// Reads: the row count of a frame over a 100,000-row sheet and over the data
+// set as an Arrow file, the first time the file is seen (its Parquet copy is
+// made) and once the copy exists, against the same frame over the same rows
+// as Parquet.
 
 #include "FormatBenchmarks.h"
 
 #include "BareDuckDB.h"
+#include "MemoryProbe.h"
+#include "Paired.h"
 
 #include "CVornCore/Sql/SqlQuoting.h"
 #include "VornCore/Export/ExportEngine.h"
@@ -21,13 +23,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace vornbench {
 
@@ -60,50 +59,50 @@ void exportOnce(const vorn::FlowDataFrame& frame, const std::string& path, vorn:
     fixture->exporter->exportFrame(frame, vorn::LocalExportConfig(vorn::FileUrl(path), std::move(format)), fixture->credentials);
 }
 
-void oursExport(benchmark::State& state, vorn::ExportFormatOptions format, const std::string& name)
+template <class Work>
+Sample timed(Work&& work)
 {
-    const auto frame = frameOver(fixture->parquet);
-    const std::string target = fixture->out + "/" + name;
-    for (auto _ : state) {
-        exportOnce(*frame, target, format);
-        state.PauseTiming();
-        fs::remove(target);
-        state.ResumeTiming();
-    }
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return Sample{std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(), std::nullopt};
 }
 
-void duckCopy(benchmark::State& state, const std::string& name, const std::string& options)
+std::function<Sample()> oursExport(vorn::ExportFormatOptions format, const std::string& name)
 {
-    const std::string target = fixture->out + "/" + name;
-    const std::string sql = "COPY (SELECT * FROM read_parquet(" + cvorn::quoteLiteral(fixture->parquet) + ")) TO "
-        + cvorn::quoteLiteral(target) + " " + options;
-    for (auto _ : state) {
-        (void)fixture->duck->run(sql);
-        state.PauseTiming();
+    return [format, name] {
+        static const auto frame = frameOver(fixture->parquet);
+        const std::string target = fixture->out + "/" + name;
+        const Sample sample = timed([&] { exportOnce(*frame, target, format); });
         fs::remove(target);
-        state.ResumeTiming();
-    }
+        return sample;
+    };
+}
+
+std::function<Sample()> duckCopy(const std::string& name, const std::string& options)
+{
+    return [name, options] {
+        const std::string target = fixture->out + "/" + name;
+        const std::string sql = "COPY (SELECT * FROM read_parquet(" + cvorn::quoteLiteral(fixture->parquet) + ")) TO "
+            + cvorn::quoteLiteral(target) + " " + options;
+        const Sample sample = timed([&] { (void)fixture->duck->run(sql); });
+        fs::remove(target);
+        return sample;
+    };
 }
 
 // The frame's row count; a first read forgets the file's copy first.
-void oursCount(benchmark::State& state, const vorn::FlowDataFramePtr& frame, bool firstRead)
+std::function<Sample()> oursCount(vorn::FlowDataFramePtr frame, bool firstRead)
 {
-    uint64_t rows = 0;
-    for (auto _ : state) {
-        if (firstRead) {
-            state.PauseTiming();
+    return [frame, firstRead] {
+        if (firstRead)
             fixture->engine->invalidateAllCaches();
-            state.ResumeTiming();
-        }
-        rows = fixture->engine->getShape(*frame, fixture->credentials).nRows;
-        benchmark::DoNotOptimize(rows);
-    }
-    state.counters["rows"] = double(rows);
+        return timed([&] { benchmark::DoNotOptimize(fixture->engine->getShape(*frame, fixture->credentials).nRows); });
+    };
 }
 
 } // namespace
 
-std::vector<RatioReporter::Comparison> registerFormatBenchmarks(const BenchData& data, const std::string& workFolder)
+void registerFormatBenchmarks(const BenchData& data, const std::string& workFolder)
 {
     static FormatFixture instance;
     fixture = &instance;
@@ -122,7 +121,7 @@ std::vector<RatioReporter::Comparison> registerFormatBenchmarks(const BenchData&
     // Inputs, made once with our own writers.
     instance.sheetParquet = workFolder + "/sheet-100k.parquet";
     instance.sheet = workFolder + "/sheet-100k.xlsx";
-    instance.arrow = workFolder + "/sales-10m.arrow";
+    instance.arrow = workFolder + "/sales.arrow";
     if (!fs::exists(instance.sheetParquet))
         (void)instance.duck->run("COPY (SELECT * FROM read_parquet(" + cvorn::quoteLiteral(data.parquetPath)
             + ") LIMIT 100000) TO " + cvorn::quoteLiteral(instance.sheetParquet) + " (FORMAT parquet)");
@@ -131,59 +130,38 @@ std::vector<RatioReporter::Comparison> registerFormatBenchmarks(const BenchData&
     if (!fs::exists(instance.arrow))
         exportOnce(*frameOver(data.parquetPath), instance.arrow, vorn::ArrowIPCExportOptions{});
 
-    const auto slow = [](benchmark::internal::Benchmark* b) {
-        b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
-    };
-    slow(benchmark::RegisterBenchmark("Export/Parquet/Vorn",
-        [](benchmark::State& s) { oursExport(s, vorn::ParquetExportOptions{}, "sales.parquet"); }));
-    slow(benchmark::RegisterBenchmark("Export/Parquet/DuckDB",
-        [](benchmark::State& s) { duckCopy(s, "sales.parquet", "(FORMAT PARQUET, COMPRESSION 'SNAPPY')"); }));
-    slow(benchmark::RegisterBenchmark("Export/CSV/Vorn",
-        [](benchmark::State& s) { oursExport(s, vorn::CSVExportOptions{}, "sales.csv"); }));
-    slow(benchmark::RegisterBenchmark("Export/CSV/DuckDB",
-        [](benchmark::State& s) { duckCopy(s, "sales.csv", "(FORMAT CSV, DELIMITER ',', HEADER TRUE)"); }));
+    const std::string size = std::to_string(data.rowCount / 1'000'000) + "M rows";
+    const int pairs = 5;
+    registerComparison({"Export/Parquet", "export " + size + " to Parquet",
+        oursExport(vorn::ParquetExportOptions{}, "sales.parquet"),
+        duckCopy("sales.parquet", "(FORMAT PARQUET, COMPRESSION 'SNAPPY')"), pairs, 1.1, std::nullopt});
+    registerComparison({"Export/CSV", "export " + size + " to CSV", oursExport(vorn::CSVExportOptions{}, "sales.csv"),
+        duckCopy("sales.csv", "(FORMAT CSV, DELIMITER ',', HEADER TRUE)"), pairs, 1.1, std::nullopt});
 
-    static const auto sheetFrame = frameOver(instance.sheet,
+    const auto sheetFrame = frameOver(instance.sheet,
         vorn::AnySourceOption(vorn::ExcelSourceOption("Sales", true, false, false, false, false, false)));
-    static const auto sheetParquetFrame = frameOver(instance.sheetParquet);
-    static const auto arrowFrame = frameOver(instance.arrow);
-    static const auto parquetFrame = frameOver(instance.parquet);
-    slow(benchmark::RegisterBenchmark("Read/Sheet100k/VornFirstRead", [](benchmark::State& s) { oursCount(s, sheetFrame, true); }));
-    slow(benchmark::RegisterBenchmark("Read/Sheet100k/Vorn", [](benchmark::State& s) { oursCount(s, sheetFrame, false); }));
-    slow(benchmark::RegisterBenchmark("Read/Sheet100k/Parquet", [](benchmark::State& s) { oursCount(s, sheetParquetFrame, false); }));
-    slow(benchmark::RegisterBenchmark("Read/Arrow10M/VornFirstRead", [](benchmark::State& s) { oursCount(s, arrowFrame, true); }));
-    slow(benchmark::RegisterBenchmark("Read/Arrow10M/Vorn", [](benchmark::State& s) { oursCount(s, arrowFrame, false); }));
-    slow(benchmark::RegisterBenchmark("Read/Arrow10M/Parquet", [](benchmark::State& s) { oursCount(s, parquetFrame, false); }));
-
-    return {
-        {"export 10M rows to Parquet", "Export/Parquet/Vorn", "Export/Parquet/DuckDB", 1.1},
-        {"export 10M rows to CSV", "Export/CSV/Vorn", "Export/CSV/DuckDB", 1.1},
-        {"100k-row sheet, first read (copy made)", "Read/Sheet100k/VornFirstRead", "Read/Sheet100k/Parquet", std::nullopt},
-        {"100k-row sheet, copy made", "Read/Sheet100k/Vorn", "Read/Sheet100k/Parquet", std::nullopt},
-        {"10M-row Arrow file, first read (copy made)", "Read/Arrow10M/VornFirstRead", "Read/Arrow10M/Parquet", std::nullopt},
-        {"10M-row Arrow file, copy made", "Read/Arrow10M/Vorn", "Read/Arrow10M/Parquet", std::nullopt},
-    };
+    const auto sheetParquetFrame = frameOver(instance.sheetParquet);
+    const auto arrowFrame = frameOver(instance.arrow);
+    const auto parquetFrame = frameOver(instance.parquet);
+    registerComparison({"Read/Sheet100k/FirstRead", "100k-row sheet, first read (copy made), against Parquet",
+        oursCount(sheetFrame, true), oursCount(sheetParquetFrame, false), pairs, std::nullopt, std::nullopt});
+    registerComparison({"Read/Sheet100k", "100k-row sheet, copy made, against Parquet", oursCount(sheetFrame, false),
+        oursCount(sheetParquetFrame, false), pairs, std::nullopt, std::nullopt});
+    registerComparison({"Read/Arrow/FirstRead", size + " Arrow file, first read (copy made), against Parquet",
+        oursCount(arrowFrame, true), oursCount(parquetFrame, false), pairs, std::nullopt, std::nullopt});
+    registerComparison({"Read/Arrow", size + " Arrow file, copy made, against Parquet", oursCount(arrowFrame, false),
+        oursCount(parquetFrame, false), pairs, std::nullopt, std::nullopt});
 }
 
 void reportCheckpointMemory(const BenchData& data, const std::string& workFolder)
 {
-    for (const char* mode : {"held", "streamed"}) {
+    std::printf("\nCheckpoint of %lld rows, peak resident memory:\n", static_cast<long long>(data.rowCount));
+    for (const char* mode : {"checkpoint-held", "checkpoint-streamed"}) {
         const std::string folder = workFolder + "/memory-" + mode;
         fs::remove_all(folder);
         fs::create_directories(folder);
-        std::string program = VORN_BENCH_MEMORY_PROGRAM;
-        std::vector<std::string> arguments = {program, mode, data.parquetPath, folder};
-        std::vector<char*> argv;
-        for (std::string& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        pid_t child = 0;
-        if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
-            throw std::runtime_error("vorn-bench-memory cannot be started");
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            throw std::runtime_error(std::string("vorn-bench-memory failed in mode ") + mode);
+        const Sample sample = measureInOwnProcess({mode, data.parquetPath, folder});
+        std::printf("  %-22s %8.0f MB in %8.0f ms\n", mode, sample.peakMegabytes.value_or(0), sample.milliseconds);
         fs::remove_all(folder);
     }
 }

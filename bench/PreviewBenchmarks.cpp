@@ -1,18 +1,23 @@
-// Our preview engine against bare DuckDB running the same work written by
-// hand:
-// - a five-step pipeline (filter, cast, custom column, group-by, sort) over
-//   10 million rows, as Parquet and as CSV: PreviewEngine's preview against
-//   the equivalent single SELECT (goal: at most 1.15 times DuckDB's time);
-// - the first rows of a 1 GB CSV file: our preview of a frame without steps
-//   against read_csv(…) LIMIT n.
-// The engine remembers a CSV file's detected layout, so on CSV our side is
-// also timed as a first look at the file ("FirstLook": the engine forgets
-// the file before each call and detects its layout again).
+// Our preview engine against bare DuckDB doing the same work by hand, on
+// data sets of a number of rows (--rows, 1 and 10 million by default):
+// - the five-step pipeline (filter, cast, custom column, group-by, sort) as
+//   Parquet and as CSV, against the equivalent single SELECT;
+// - a selective filter previewed at the default limit, against DuckDB's best
+//   plan for the same rows (the same SELECT: it keeps fewer rows than the
+//   limit, so it needs no LIMIT);
+// - a sorted frame's first rows, against ORDER BY … LIMIT;
+// - the first rows of the CSV file, against read_csv(…) LIMIT n;
+// - every row of the CSV file (time and peak memory, each side in a process
+//   of its own), against DuckDB's plain SELECT.
+// Where our engine knows a CSV file's layout (it detects it once per version
+// of a file), DuckDB is given the very same layout arguments. A first look
+// at a file is a new engine (and so a new database) on our side against a
+// new database reading the file with read_csv's own detection on DuckDB's.
 //
-// Both sides use DuckDB's default settings (all cores) on the same files,
-// which the generator has just written, so both read them from the page
-// cache. Repetitions are interleaved at random so that load from other
-// processes falls on both sides alike.
+// Comparisons are paired (Paired.h). Goals (ours over DuckDB's): 1.15 for
+// time, 1.2 for the first rows of a file not seen yet and for peak memory.
+// The report starts and ends with the machine's load: other processes on a
+// shared machine slow both sides, which pairing keeps fair but noisy.
 //
 // `vorn-bench --explain` prints, instead of timing, where both sides of the
 // pipeline spend their time (compiling, preparing, executing) and EXPLAIN
@@ -23,11 +28,14 @@
 #include "BareDuckDB.h"
 #include "BenchData.h"
 #include "FormatBenchmarks.h"
-#include "RatioReporter.h"
+#include "MemoryProbe.h"
+#include "Paired.h"
 
+#include "CVornCore/Sql/CsvLayoutCache.h"
 #include "CVornCore/Sql/FrameQueryCompiler.h"
 #include "CVornCore/Sql/ParameterValue.h"
 #include "CVornCore/Sql/SqlQuoting.h"
+#include "VornCore/Errors/VornError.h"
 #include "VornCore/Frame/FlowDataFrame.h"
 #include "VornCore/Preview/PreviewEngine.h"
 #include "VornCore/Transforms/ColumnCastTransform.h"
@@ -39,21 +47,26 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
+#include <functional>
+#include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace vornbench;
+namespace fs = std::filesystem;
 
 namespace {
 
-// The preview limit of a chart's data; the pipeline's result is far smaller.
-constexpr int32_t pipelineLimit = 50000;
+// The preview limit a frame starts with.
+constexpr int32_t defaultLimit = 50000;
 // The rows a first look at a file shows.
 constexpr int32_t firstRowsLimit = 1000;
 
@@ -87,83 +100,272 @@ std::string handWrittenPipeline(const std::string& reader)
     return "SELECT region, category, sum(revenue) AS \"revenue-Sum\", count(id) AS \"id-Count\" "
            "FROM (SELECT id, region, category, price * TRY_CAST(quantity AS INTEGER) AS revenue FROM "
         + reader + " WHERE price > 100) "
-        + "GROUP BY region, category ORDER BY \"revenue-Sum\" DESC NULLS LAST LIMIT " + std::to_string(pipelineLimit);
+        + "GROUP BY region, category ORDER BY \"revenue-Sum\" DESC NULLS LAST LIMIT " + std::to_string(defaultLimit);
 }
 
-std::string handWrittenFirstRows(const std::string& csvPath)
+// One region's most expensive sales: about 6 rows in 10,000.
+vorn::FlowDataFramePtr selectiveFrame(const std::string& path)
 {
-    return "SELECT * FROM read_csv(" + cvorn::quoteLiteral(csvPath) + ") LIMIT " + std::to_string(firstRowsLimit);
+    using namespace vorn;
+    return fileFrame(path,
+        {AnyTransform(FilterTransform({FilterRule{"region", ComparisonOperator::EQUALS, {AnyDatabaseValue("Nordic")}},
+            FilterRule{"price", ComparisonOperator::GREATER_THAN, {AnyDatabaseValue(995.0)}}}))});
 }
 
-struct Fixture {
-    BenchData data;
+std::string handWrittenSelective(const std::string& reader)
+{
+    return "SELECT * FROM " + reader + " WHERE region = 'Nordic' AND price > 995";
+}
+
+vorn::FlowDataFramePtr sortedFrame(const std::string& path)
+{
+    using namespace vorn;
+    return fileFrame(path, {AnyTransform(SortTransform({FrameSortDescriptor("price", SortOrder::reverse)}))});
+}
+
+std::string handWrittenSorted(const std::string& reader)
+{
+    return "SELECT * FROM " + reader + " ORDER BY price DESC NULLS LAST LIMIT " + std::to_string(defaultLimit);
+}
+
+std::string parquetReader(const std::string& path) { return "read_parquet(" + cvorn::quoteLiteral(path) + ")"; }
+
+// read_csv with the layout our engine detects and writes into its queries:
+// the reader call of the compiled query of a frame over the file.
+std::string csvReaderWithLayout(const std::string& path)
+{
+    const cvorn::DuckDatabase database;
+    const cvorn::DuckConnection connection(database);
+    cvorn::CsvLayoutCache layouts;
+    const std::string sql = cvorn::FrameQueryCompiler(connection, &layouts).compile(fileFrame(path)->toCFlowDataFrame()).sql;
+    const std::string from = "SELECT * FROM read_csv(";
+    const size_t start = sql.find(from);
+    const size_t end = sql.find("\n)", start);
+    if (start == std::string::npos || end == std::string::npos)
+        throw std::runtime_error("the compiled query has no CSV reader: " + sql);
+    return sql.substr(start + std::strlen("SELECT * FROM "), end - start - std::strlen("SELECT * FROM "));
+}
+
+std::string csvReaderDetecting(const std::string& path) { return "read_csv(" + cvorn::quoteLiteral(path) + ")"; }
+
+// A private engine over its own cache folders; no preview is kept between calls.
+struct Engine {
+    fs::path folder;
     std::unique_ptr<vorn::PreviewEngine> engine;
-    vorn::ExternalCredentials credentials;
-    std::unique_ptr<BareDuckDB> duck;
+
+    explicit Engine(fs::path cacheFolder)
+        : folder(std::move(cacheFolder))
+        , engine(std::make_unique<vorn::PreviewEngine>(vorn::EngineCacheFolders::inside(folder.string())))
+    {
+        engine->setDiskCaching(false);
+        engine->invalidateAllCaches();
+    }
 };
 
-// Our side: the preview the application asks for; every call converts the
-// frame and compiles it afresh, as the application's calls do. As a first
-// look (`firstLook`), the engine forgets what it learnt of the file (its CSV
-// layout) before every call, so each call also detects the layout, as the
-// first preview of a newly opened file does.
-void oursPreview(benchmark::State& state, const Fixture& fixture, const vorn::FlowDataFramePtr& frame, int32_t limit,
-    bool firstLook = false)
+int64_t previewRows(const vorn::PreviewEngine& engine, const vorn::FlowDataFramePtr& frame, int32_t limit)
 {
-    int64_t rows = 0;
-    for (auto _ : state) {
-        if (firstLook) {
-            state.PauseTiming();
-            fixture.engine->invalidateAllCaches();
-            state.ResumeTiming();
-        }
-        const auto result = fixture.engine->getPreview(*frame, fixture.credentials, limit);
-        rows = result->nRows();
-        benchmark::DoNotOptimize(rows);
-    }
-    state.counters["rows"] = double(rows);
-}
-
-void bareDuckDB(benchmark::State& state, const Fixture& fixture, const std::string& sql)
-{
-    uint64_t rows = 0;
-    for (auto _ : state) {
-        rows = fixture.duck->run(sql);
-        benchmark::DoNotOptimize(rows);
-    }
-    state.counters["rows"] = double(rows);
+    return engine.getPreview(*frame, vorn::ExternalCredentials(), limit)->nRows();
 }
 
 // Both sides must do the same work, or the ratio means nothing: the same
-// number of groups and the same largest group.
-void checkSameResult(const Fixture& fixture, const vorn::FlowDataFramePtr& frame, const std::string& sql)
+// number of rows, and for the pipeline the same largest group.
+void checkSameRows(const vorn::PreviewEngine& engine, const BareDuckDB& duck, const vorn::FlowDataFramePtr& frame,
+    int32_t limit, const std::string& sql, const std::string& what)
 {
-    const auto ours = fixture.engine->getPreview(*frame, fixture.credentials, pipelineLimit);
-    const uint64_t theirRows = fixture.duck->run(sql);
-    const std::string theirTop = fixture.duck->firstValue("SELECT region || '|' || category FROM (" + sql + ")");
+    const auto ours = engine.getPreview(*frame, vorn::ExternalCredentials(), limit);
+    const uint64_t theirs = duck.run(sql);
+    if (uint64_t(ours->nRows()) != theirs)
+        throw std::runtime_error(what + ": the two sides disagree: " + std::to_string(ours->nRows()) + " rows against "
+            + std::to_string(theirs));
+}
+
+void checkSamePipeline(const vorn::PreviewEngine& engine, const BareDuckDB& duck, const vorn::FlowDataFramePtr& frame,
+    const std::string& sql)
+{
+    checkSameRows(engine, duck, frame, defaultLimit, sql, "pipeline");
+    const auto ours = engine.getPreview(*frame, vorn::ExternalCredentials(), defaultLimit);
     const std::string ourTop = ours->getStringAt(0, 0).second.value_or("") + "|" + ours->getStringAt(1, 0).second.value_or("");
-    if (uint64_t(ours->nRows()) != theirRows || ourTop != theirTop)
-        throw std::runtime_error("the two sides disagree: " + std::to_string(ours->nRows()) + " rows, top " + ourTop
-            + " against " + std::to_string(theirRows) + " rows, top " + theirTop);
+    const std::string theirTop = duck.firstValue("SELECT region || '|' || category FROM (" + sql + ")");
+    if (ourTop != theirTop)
+        throw std::runtime_error("pipeline: the two sides disagree: top " + ourTop + " against " + theirTop);
 }
 
-using Clock = std::chrono::steady_clock;
+// Everything a data set's comparisons use, alive while the benchmarks run.
+struct DataSetBench {
+    BenchData data;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<BareDuckDB> duck;
+    std::string csvReader;
+    fs::path scratch;
+};
 
-double millisecondsSince(Clock::time_point start)
+// The comparisons of one data set.
+void registerPreviewComparisons(DataSetBench& bench)
 {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const BenchData& data = bench.data;
+    const std::string size = data.sizeText();
+    const std::string rows = std::to_string(data.rowCount / 1'000'000) + "M";
+    const vorn::PreviewEngine& engine = *bench.engine->engine;
+    const BareDuckDB& duck = *bench.duck;
+    const std::string parquet = parquetReader(data.parquetPath);
+    const std::string csv = bench.csvReader;
+    const int fastPairs = 15;
+    const int slowPairs = data.rowCount > 2'000'000 ? 7 : 11;
+
+    const auto parquetPipeline = pipelineFrame(data.parquetPath);
+    const auto csvPipeline = pipelineFrame(data.csvPath);
+    const auto parquetSelective = selectiveFrame(data.parquetPath);
+    const auto csvSelective = selectiveFrame(data.csvPath);
+    const auto parquetSorted = sortedFrame(data.parquetPath);
+    const auto csvPlain = fileFrame(data.csvPath);
+
+    // The layout of the CSV file, once, as the application learns it.
+    (void)engine.getSchema(*csvPlain, vorn::ExternalCredentials());
+    checkSamePipeline(engine, duck, parquetPipeline, handWrittenPipeline(parquet));
+    checkSamePipeline(engine, duck, csvPipeline, handWrittenPipeline(csv));
+    checkSameRows(engine, duck, parquetSelective, defaultLimit, handWrittenSelective(parquet), "selective filter");
+    checkSameRows(engine, duck, csvSelective, defaultLimit, handWrittenSelective(csv), "selective filter");
+    checkSameRows(engine, duck, parquetSorted, defaultLimit, handWrittenSorted(parquet), "sorted frame");
+
+    const auto ours = [&engine](vorn::FlowDataFramePtr frame, int32_t limit) {
+        return [&engine, frame, limit] { return timed([&] { benchmark::DoNotOptimize(previewRows(engine, frame, limit)); }); };
+    };
+    const auto theirs = [&duck](std::string sql) {
+        return [&duck, sql] { return timed([&] { benchmark::DoNotOptimize(duck.run(sql)); }); };
+    };
+
+    registerComparison({"Pipeline/Parquet/" + rows, "five-step pipeline, Parquet (" + size + ")",
+        ours(parquetPipeline, defaultLimit), theirs(handWrittenPipeline(parquet)), fastPairs, 1.15, std::nullopt});
+    registerComparison({"Pipeline/CSV/" + rows, "five-step pipeline, CSV, layout known (" + size + ")",
+        ours(csvPipeline, defaultLimit), theirs(handWrittenPipeline(csv)), slowPairs, 1.15, std::nullopt});
+    registerComparison({"SelectiveFilter/Parquet/" + rows,
+        "selective filter, limit 50,000, Parquet (" + size + ")", ours(parquetSelective, defaultLimit),
+        theirs(handWrittenSelective(parquet)), fastPairs, 1.15, std::nullopt});
+    registerComparison({"SelectiveFilter/CSV/" + rows,
+        "selective filter, limit 50,000, CSV, layout known (" + size + ")", ours(csvSelective, defaultLimit),
+        theirs(handWrittenSelective(csv)), slowPairs, 1.15, std::nullopt});
+    registerComparison({"SortedFrame/Parquet/" + rows, "sorted frame's first 50,000 rows, Parquet (" + size + ")",
+        ours(parquetSorted, defaultLimit), theirs(handWrittenSorted(parquet)), fastPairs, 1.15, std::nullopt});
+    registerComparison({"FirstRows/CSV/" + rows, "first 1,000 rows, CSV, layout known (" + size + ")",
+        ours(csvPlain, firstRowsLimit), theirs("SELECT * FROM " + csv + " LIMIT " + std::to_string(firstRowsLimit)),
+        fastPairs, 1.15, std::nullopt});
+
+    // A first look: a new engine against a new database, each reading the
+    // file for the first time (its layout included).
+    const fs::path scratch = bench.scratch;
+    const auto firstLookOurs = [scratch](vorn::FlowDataFramePtr frame, int32_t limit) {
+        return [scratch, frame, limit] {
+            fs::remove_all(scratch / "first-look");
+            Sample sample = timed([&] {
+                const Engine fresh(scratch / "first-look");
+                benchmark::DoNotOptimize(previewRows(*fresh.engine, frame, limit));
+            });
+            fs::remove_all(scratch / "first-look");
+            return sample;
+        };
+    };
+    const auto firstLookTheirs = [](std::string sql) {
+        return [sql] {
+            return timed([&] {
+                const BareDuckDB fresh;
+                benchmark::DoNotOptimize(fresh.run(sql));
+            });
+        };
+    };
+    const std::string detecting = csvReaderDetecting(data.csvPath);
+    registerComparison({"FirstLook/FirstRows/CSV/" + rows, "first 1,000 rows of a CSV not seen yet (" + size + ")",
+        firstLookOurs(csvPlain, firstRowsLimit),
+        firstLookTheirs("SELECT * FROM " + detecting + " LIMIT " + std::to_string(firstRowsLimit)), fastPairs, 1.2,
+        std::nullopt});
+    registerComparison({"FirstLook/Pipeline/CSV/" + rows, "five-step pipeline, CSV not seen yet (" + size + ")",
+        firstLookOurs(csvPipeline, defaultLimit), firstLookTheirs(handWrittenPipeline(detecting)), slowPairs, 1.15,
+        std::nullopt});
+
+    // Every row, each side in a process of its own for its peak memory.
+    const std::string csvPath = data.csvPath;
+    registerComparison({"EveryRow/CSV/" + rows, "every row of the CSV, layout known (" + size + ")",
+        [scratch, csvPath] {
+            fs::remove_all(scratch / "every-row");
+            fs::create_directories(scratch / "every-row");
+            Sample sample = measureInOwnProcess({"preview-all", csvPath, (scratch / "every-row").string()});
+            fs::remove_all(scratch / "every-row");
+            return sample;
+        },
+        [csv] { return measureInOwnProcess({"select-all", "SELECT * FROM " + csv}); }, 5, 1.15, 1.2});
 }
 
-double median(std::vector<double> values)
+// How long a cancelled request takes to end: from the cancel to the call's
+// return, median of seven, for the first request of a new engine (which
+// opens its database, then detects a CSV file's layout: neither can be
+// interrupted) as a schema request and as a first look, and while a query
+// executes (every row of the file, its layout known). `delay` after the
+// request starts, the cancel comes.
+void reportCancelLatency(const BenchData& data, const fs::path& scratch)
 {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    using Request = std::function<void(const vorn::PreviewEngine&, const vorn::FlowDataFramePtr&)>;
+    const auto latency = [&](const Request& request, bool layoutKnown, std::chrono::milliseconds delay) {
+        std::vector<double> samples;
+        int cancelled = 0;
+        for (int i = 0; i < 7; ++i) {
+            fs::remove_all(scratch / "cancel");
+            const Engine fresh(scratch / "cancel");
+            const auto frame = fileFrame(data.csvPath);
+            if (layoutKnown)
+                (void)fresh.engine->getSchema(*frame, vorn::ExternalCredentials());
+            Clock::time_point cancelledAt;
+            Clock::time_point ended;
+            std::atomic<bool> done{false};
+            std::thread worker([&] {
+                try {
+                    request(*fresh.engine, frame);
+                } catch (const vorn::VornError& error) {
+                    cancelled += error.errorCode() == "error.task.cancelled";
+                }
+                ended = Clock::now();
+                done = true;
+            });
+            while (fresh.engine->totalActiveTasks() == 0 && !done)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            std::this_thread::sleep_for(delay);
+            cancelledAt = Clock::now();
+            fresh.engine->cancelTasks(*frame);
+            worker.join();
+            samples.push_back(std::chrono::duration<double, std::milli>(ended - cancelledAt).count());
+        }
+        std::sort(samples.begin(), samples.end());
+        return std::pair{samples[samples.size() / 2], cancelled};
+    };
+    const vorn::ExternalCredentials none;
+    const auto [detecting, detectingCancelled] = latency(
+        [&](const vorn::PreviewEngine& engine, const vorn::FlowDataFramePtr& frame) { (void)engine.getSchema(*frame, none); },
+        false, std::chrono::milliseconds(20));
+    const auto [binding, bindingCancelled] = latency(
+        [&](const vorn::PreviewEngine& engine, const vorn::FlowDataFramePtr& frame) {
+            (void)engine.getPreview(*frame, none, firstRowsLimit);
+        },
+        false, std::chrono::milliseconds(20));
+    const auto [executing, executingCancelled] = latency(
+        [&](const vorn::PreviewEngine& engine, const vorn::FlowDataFramePtr& frame) {
+            (void)engine.getPreview(*frame, none, std::numeric_limits<int32_t>::max());
+        },
+        true, std::chrono::milliseconds(100));
+    std::printf("\nCancel to return, median of 7 (%s):\n", data.sizeText().c_str());
+    std::printf("  schema request, opening and detecting      %7.1f ms (%d of 7 cancelled)\n", detecting, detectingCancelled);
+    std::printf("  first look, opening and detecting          %7.1f ms (%d of 7 cancelled)\n", binding, bindingCancelled);
+    std::printf("  while a query executes                     %7.1f ms (%d of 7 cancelled)\n", executing, executingCancelled);
+    std::fflush(stdout);
 }
 
 // Where each side spends its time before and while executing, median of
 // five: our compiler (which binds each source to learn its columns), the
 // preparation of the compiled query and its execution, against DuckDB
 // running the hand-written text directly and as a prepared statement.
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 void timePhases(const cvorn::DuckConnection& connection, const vorn::FlowDataFramePtr& frame, const std::string& wrapped,
     const std::string& sql)
 {
@@ -205,15 +407,16 @@ void printPlan(const cvorn::DuckResult& result)
 }
 
 // EXPLAIN ANALYZE of the query our compiler makes for `frame` (wrapped as a
-// preview wraps it, its parameters bound) and of the hand-written `sql`,
-// each after one unprofiled run so that neither pays for a cold start.
+// preview of a sorted frame wraps it, its parameters bound) and of the
+// hand-written `sql`, each after one unprofiled run so that neither pays for
+// a cold start.
 void explainBoth(const vorn::FlowDataFramePtr& frame, const std::string& sql, const BareDuckDB& duck)
 {
     const cvorn::DuckDatabase database;
     const cvorn::DuckConnection connection(database);
     const cvorn::CompiledFrameQuery compiled = cvorn::FrameQueryCompiler(connection).compile(frame->toCFlowDataFrame());
     const std::string wrapped
-        = "SELECT * FROM (" + compiled.sql + "\n) AS vorn_result LIMIT " + std::to_string(pipelineLimit);
+        = "SELECT * FROM (" + compiled.sql + "\n) AS vorn_result LIMIT " + std::to_string(defaultLimit);
     timePhases(connection, frame, wrapped, sql);
 
     std::printf("=== Ours: compiled query ===\n%s\n\n", wrapped.c_str());
@@ -227,103 +430,102 @@ void explainBoth(const vorn::FlowDataFramePtr& frame, const std::string& sql, co
     std::printf("\n");
 }
 
+// "1000000,10000000" or "1M,10M".
+std::vector<int64_t> parseRowCounts(const std::string& text)
+{
+    std::vector<int64_t> counts;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find(',', start), text.size());
+        std::string item = text.substr(start, end - start);
+        int64_t scale = 1;
+        if (!item.empty() && (item.back() == 'M' || item.back() == 'm')) {
+            scale = 1'000'000;
+            item.pop_back();
+        }
+        const int64_t count = std::stoll(item) * scale;
+        if (count <= 0)
+            throw std::runtime_error("a row count must be positive: " + text);
+        counts.push_back(count);
+        start = end + 1;
+    }
+    return counts;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     bool explain = false;
     bool explainAnalyses = false;
-    bool interleaving = false;
+    std::vector<int64_t> rowCounts = {1'000'000, 10'000'000};
     std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--explain") == 0) {
-            explain = true;
-            continue;
+    try {
+        for (int i = 0; i < argc; ++i) {
+            if (std::strcmp(argv[i], "--explain") == 0) {
+                explain = true;
+                continue;
+            }
+            if (std::strcmp(argv[i], "--explain-profile") == 0) {
+                explainAnalyses = true;
+                continue;
+            }
+            if (std::strncmp(argv[i], "--rows=", 7) == 0) {
+                rowCounts = parseRowCounts(argv[i] + 7);
+                continue;
+            }
+            args.push_back(argv[i]);
         }
-        if (std::strcmp(argv[i], "--explain-profile") == 0) {
-            explainAnalyses = true;
-            continue;
-        }
-        interleaving = interleaving || std::strstr(argv[i], "--benchmark_enable_random_interleaving") == argv[i];
-        args.push_back(argv[i]);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "vorn-bench: %s\n", error.what());
+        return 2;
     }
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    if (!interleaving)
-        args.push_back(interleave);
     int count = int(args.size());
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 1;
 
     try {
-        Fixture fixture;
-        fixture.data = BenchData::prepare(VORN_BENCH_DATA_DIR);
-        const auto cacheHome = std::filesystem::path(VORN_BENCH_DATA_DIR) / "engine-cache";
-        fixture.engine = std::make_unique<vorn::PreviewEngine>(vorn::EngineCacheFolders::inside(cacheHome.string()));
-        // Each request must do its work: nothing kept between iterations.
-        fixture.engine->setDiskCaching(false);
-        fixture.engine->invalidateAllCaches();
-        fixture.duck = std::make_unique<BareDuckDB>();
-
-        const auto parquetPipeline = pipelineFrame(fixture.data.parquetPath);
-        const auto csvPipeline = pipelineFrame(fixture.data.csvPath);
-        const auto csvPlain = fileFrame(fixture.data.csvPath);
-        const std::string parquetSql = handWrittenPipeline("read_parquet(" + cvorn::quoteLiteral(fixture.data.parquetPath) + ")");
-        const std::string csvSql = handWrittenPipeline("read_csv(" + cvorn::quoteLiteral(fixture.data.csvPath) + ")");
-        const std::string firstRowsSql = handWrittenFirstRows(fixture.data.csvPath);
-
-        if (explainAnalyses) {
-            explainProfileCases(fixture.data, *fixture.engine, fixture.credentials, *fixture.duck);
-            return 0;
+        const fs::path root = VORN_BENCH_DATA_DIR;
+        std::vector<std::unique_ptr<DataSetBench>> benches;
+        for (const int64_t rows : rowCounts) {
+            auto bench = std::make_unique<DataSetBench>();
+            bench->data = BenchData::prepare(root.string(), rows);
+            bench->scratch = fs::path(bench->data.folder) / "scratch";
+            fs::create_directories(bench->scratch);
+            bench->engine = std::make_unique<Engine>(bench->scratch / "engine-cache");
+            bench->duck = std::make_unique<BareDuckDB>();
+            bench->csvReader = csvReaderWithLayout(bench->data.csvPath);
+            std::fprintf(stderr, "Data set: %s\n", bench->data.sizeText().c_str());
+            if (explainAnalyses) {
+                explainProfileCases(bench->data, *bench->engine->engine, vorn::ExternalCredentials(), *bench->duck);
+                continue;
+            }
+            if (explain) {
+                explainBoth(pipelineFrame(bench->data.parquetPath),
+                    handWrittenPipeline(parquetReader(bench->data.parquetPath)), *bench->duck);
+                explainBoth(pipelineFrame(bench->data.csvPath), handWrittenPipeline(bench->csvReader), *bench->duck);
+                continue;
+            }
+            registerPreviewComparisons(*bench);
+            benches.push_back(std::move(bench));
         }
-        if (explain) {
-            explainBoth(parquetPipeline, parquetSql, *fixture.duck);
-            explainBoth(csvPipeline, csvSql, *fixture.duck);
+        if (explain || explainAnalyses)
             return 0;
-        }
 
-        checkSameResult(fixture, parquetPipeline, parquetSql);
-        checkSameResult(fixture, csvPipeline, csvSql);
-        std::fprintf(stderr, "CSV file: %.2f GB, %lld rows\n",
-            double(std::filesystem::file_size(fixture.data.csvPath)) / 1e9, static_cast<long long>(BenchData::rowCount));
+        // The file formats on the largest data set.
+        const BenchData& largest = benches.back()->data;
+        const std::string formatsFolder = (fs::path(largest.folder) / "formats").string();
+        registerFormatBenchmarks(largest, formatsFolder);
+        // The analyses on the largest data set too.
+        registerAnalysisBenchmarks(largest, *benches.back()->engine->engine, *benches.back()->duck);
 
-        const auto fast = [](benchmark::internal::Benchmark* b) {
-            b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5)->Repetitions(9)->ReportAggregatesOnly(true);
-        };
-        const auto slow = [](benchmark::internal::Benchmark* b) {
-            b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true);
-        };
-        fast(benchmark::RegisterBenchmark("Pipeline/Parquet/Vorn",
-            [&](benchmark::State& s) { oursPreview(s, fixture, parquetPipeline, pipelineLimit); }));
-        fast(benchmark::RegisterBenchmark("Pipeline/Parquet/DuckDB",
-            [&](benchmark::State& s) { bareDuckDB(s, fixture, parquetSql); }));
-        slow(benchmark::RegisterBenchmark("Pipeline/CSV/Vorn",
-            [&](benchmark::State& s) { oursPreview(s, fixture, csvPipeline, pipelineLimit); }));
-        slow(benchmark::RegisterBenchmark("Pipeline/CSV/VornFirstLook",
-            [&](benchmark::State& s) { oursPreview(s, fixture, csvPipeline, pipelineLimit, true); }));
-        slow(benchmark::RegisterBenchmark("Pipeline/CSV/DuckDB", [&](benchmark::State& s) { bareDuckDB(s, fixture, csvSql); }));
-        fast(benchmark::RegisterBenchmark("FirstRows/CSV-1GB/Vorn",
-            [&](benchmark::State& s) { oursPreview(s, fixture, csvPlain, firstRowsLimit); }));
-        fast(benchmark::RegisterBenchmark("FirstRows/CSV-1GB/VornFirstLook",
-            [&](benchmark::State& s) { oursPreview(s, fixture, csvPlain, firstRowsLimit, true); }));
-        fast(benchmark::RegisterBenchmark("FirstRows/CSV-1GB/DuckDB",
-            [&](benchmark::State& s) { bareDuckDB(s, fixture, firstRowsSql); }));
-
-        const std::string formatsFolder = std::string(VORN_BENCH_DATA_DIR) + "/formats";
-        std::vector<RatioReporter::Comparison> formatComparisons = registerFormatBenchmarks(fixture.data, formatsFolder);
-        reportCheckpointMemory(fixture.data, formatsFolder);
-        std::vector<RatioReporter::Comparison> comparisons = {
-            {"pipeline, 10M rows, Parquet", "Pipeline/Parquet/Vorn", "Pipeline/Parquet/DuckDB", 1.15},
-            {"pipeline, 10M rows, CSV", "Pipeline/CSV/Vorn", "Pipeline/CSV/DuckDB", 1.15},
-            {"pipeline, 10M rows, CSV, file not seen yet", "Pipeline/CSV/VornFirstLook", "Pipeline/CSV/DuckDB", 1.15},
-            {"first 1000 rows of a 1 GB CSV", "FirstRows/CSV-1GB/Vorn", "FirstRows/CSV-1GB/DuckDB", std::nullopt},
-            {"the same, file not seen yet", "FirstRows/CSV-1GB/VornFirstLook", "FirstRows/CSV-1GB/DuckDB", std::nullopt},
-        };
-        comparisons.insert(comparisons.end(), formatComparisons.begin(), formatComparisons.end());
-        for (auto& comparison : registerAnalysisBenchmarks(fixture.data, *fixture.engine, fixture.credentials, *fixture.duck))
-            comparisons.push_back(std::move(comparison));
-        RatioReporter reporter(std::move(comparisons));
-        benchmark::RunSpecifiedBenchmarks(&reporter);
+        const std::string loadBefore = loadAverage();
+        benchmark::RunSpecifiedBenchmarks();
+        printComparisons("machine " + loadBefore + " before, " + loadAverage() + " after");
+        for (const auto& bench : benches)
+            reportCancelLatency(bench->data, bench->scratch);
+        reportCheckpointMemory(largest, formatsFolder);
         benchmark::Shutdown();
         return 0;
     } catch (const std::exception& error) {

@@ -118,10 +118,10 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     try {
-        const BenchData data = BenchData::prepare(VORN_BENCH_DATA_DIR);
+        const BenchData data = BenchData::prepare(VORN_BENCH_DATA_DIR, 10'000'000);
         Fixture fixture;
         fixture.server = std::make_unique<vorntest::PostgresTestServer>();
-        std::fprintf(stderr, "Loading %lld rows into PostgreSQL …\n", static_cast<long long>(BenchData::rowCount));
+        std::fprintf(stderr, "Loading %lld rows into PostgreSQL …\n", static_cast<long long>(data.rowCount));
         runPsql(fixture.server->port(),
             "CREATE TABLE public.sales (id bigint, region text, category text, price double precision,"
             " quantity text, order_date date, note text)");

@@ -36,7 +36,7 @@ public:
         const auto rows = m_analysis.request().fetch(
             m_analysis.query("SELECT v, count(*) AS c FROM " + m_values + " WHERE " + condition
                 + " GROUP BY ALL ORDER BY c DESC, v LIMIT " + std::to_string(std::max<int64_t>(m_limit, 1))),
-            std::nullopt, false, FailureContext::data);
+            std::nullopt, FailureContext::data);
         if (rows->rowCount() == 0)
             return std::nullopt;
         CAdvisory advisory = make(category, kind);
@@ -55,7 +55,7 @@ public:
         const auto totals = m_analysis.request().fetch(
             m_analysis.query("SELECT count(*) FILTER (WHERE " + base + "), count(*) FILTER (WHERE " + base + " AND "
                 + condition + ") FROM " + m_values),
-            std::nullopt, false, FailureContext::data);
+            std::nullopt, FailureContext::data);
         const int64_t candidates = totals->value(0, 0).getBigInt();
         const int64_t meeting = totals->value(1, 0).getBigInt();
         if (candidates == 0 || meeting != candidates)
@@ -64,7 +64,7 @@ public:
         const auto samples = m_analysis.request().fetch(
             m_analysis.query("SELECT v, count(*) AS c FROM " + m_values + " WHERE " + base
                 + " GROUP BY ALL ORDER BY c DESC, v LIMIT " + std::to_string(m_limit)),
-            std::nullopt, false, FailureContext::data);
+            std::nullopt, FailureContext::data);
         for (uint64_t row = 0; row < samples->rowCount(); ++row)
             advisory.values.push_back(samples->value(0, row));
         advisory.counts.push_back(meeting);

@@ -69,8 +69,7 @@ Statistics statisticsOf(AnalysisQuery& analysis, const CSchemaItem& item)
                                "quantile_cont(vorn_v, [0.25, 0.5, 0.75]) AS q FROM ("
         + valuesOf(analysis, item) + ")";
     const auto rows = analysis.request().fetch(
-        analysis.query("SELECT * EXCLUDE (q), q[1], q[2], q[3] FROM (" + direct + ")"), std::nullopt, false,
-        FailureContext::data);
+        analysis.query("SELECT * EXCLUDE (q), q[1], q[2], q[3] FROM (" + direct + ")"), std::nullopt, FailureContext::data);
     Statistics statistics;
     statistics.nulls = bigIntAt(*rows, 0);
     statistics.nonFinite = bigIntAt(*rows, 1);
@@ -176,7 +175,7 @@ std::shared_ptr<const CBinnedDistributionColumn> binnedDistribution(CPreviewEngi
             analysis.query("SELECT least(greatest(floor((vorn_v - " + start + ") / " + width + "), 0), " + last
                 + ")::BIGINT AS vorn_bin, count(*) FROM (" + valuesOf(analysis, item)
                 + ") WHERE vorn_v IS NOT NULL GROUP BY ALL"),
-            std::nullopt, false, FailureContext::data);
+            std::nullopt, FailureContext::data);
         for (uint64_t row = 0; row < rows->rowCount(); ++row) {
             const int64_t bin = rows->value(0, row).getBigInt();
             if (bin >= 0 && bin < layout.count)

@@ -102,7 +102,7 @@ int64_t CValueCountsColumn::Filter(const std::string& filter, std::span<int64_t>
         return 0;
     int64_t matched = 0;
     for (uint64_t row = 0; row < nRows; ++row) {
-        const std::optional<std::string_view> text = m_data->rows->text(valueColumn, row);
+        const std::optional<std::string> text = m_data->rows->text(valueColumn, row);
         if (filter.empty() || containsIgnoringCase(text.value_or("NULL"), filter))
             indices[size_t(matched++)] = int64_t(row);
     }

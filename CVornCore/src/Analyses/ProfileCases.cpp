@@ -428,9 +428,7 @@ COutcome<std::shared_ptr<CMaterializedFrame>> CPreviewEngine::executeProfileCase
             }
         }
         const std::string sql = profileQuery(analysis, profileCase, columns);
-        return std::make_shared<CMaterializedFrame>(analysis.request().fetch(
-            analysis.query("SELECT *, COLUMNS(*)::VARCHAR FROM (" + sql + ")"), std::nullopt, true,
-            FailureContext::data));
+        return std::make_shared<CMaterializedFrame>(analysis.request().fetch(analysis.query(sql), std::nullopt, FailureContext::data));
     });
 }
 

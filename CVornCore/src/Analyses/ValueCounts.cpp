@@ -19,16 +19,16 @@ namespace cvorn {
 namespace {
 
 // The layout CValueCountsColumn reads: value, count and the value's rank in
-// ascending value order, with the texts of every column. `grouped` selects
+// ascending value order. `grouped` selects
 // vorn_value and vorn_count over the frame and ends in its own ORDER BY and
 // LIMIT, so DuckDB keeps only the rows asked for while it groups (a window
 // or a sort over all groups would cost more than the grouping itself);
 // `order` is the natural order of the kept rows.
 std::string countsQuery(const std::string& grouped, const std::string& order)
 {
-    return "SELECT *, COLUMNS(*)::VARCHAR FROM (SELECT vorn_value, vorn_count, "
-           "row_number() OVER (ORDER BY vorn_value ASC NULLS LAST) - 1 AS vorn_rank FROM ("
-        + grouped + ") ORDER BY " + order + ")";
+    return "SELECT vorn_value, vorn_count, row_number() OVER (ORDER BY vorn_value ASC NULLS LAST) - 1 AS vorn_rank "
+           "FROM ("
+        + grouped + ") ORDER BY " + order;
 }
 
 std::shared_ptr<CValueCountsColumn> valueCountsOf(AnalysisQuery& analysis, const CSchemaItem& column, int32_t limit)
@@ -39,8 +39,7 @@ std::shared_ptr<CValueCountsColumn> valueCountsOf(AnalysisQuery& analysis, const
         + " AS vorn_value, count(*) AS vorn_count FROM " + analysis.frame() + " GROUP BY ALL ORDER BY vorn_count DESC"
         + tail;
     const auto rows = analysis.request().fetch(
-        analysis.query(countsQuery(grouped, "vorn_count DESC, vorn_value ASC NULLS LAST")), 3, true,
-        FailureContext::data);
+        analysis.query(countsQuery(grouped, "vorn_count DESC, vorn_value ASC NULLS LAST")), 3, FailureContext::data);
     return std::make_shared<CValueCountsColumn>(column.column, rows, limit < 0 ? UINT64_MAX : uint64_t(limit), false);
 }
 
@@ -113,7 +112,7 @@ COutcome<std::shared_ptr<const CValueCountsColumn>> CPreviewEngine::getTimeBucke
         const std::string zoneName = timeZone();
         try {
             (void)analysis.request().fetch({"SELECT timezone($1, TIMESTAMP '2000-01-01')", {CAnyDBValue(zoneName)}}, 1,
-                false, FailureContext::data);
+                FailureContext::data);
         } catch (const EngineFailure& failure) {
             if (failure.code() == errorcode::taskCancelled)
                 throw;
@@ -133,7 +132,7 @@ COutcome<std::shared_ptr<const CValueCountsColumn>> CPreviewEngine::getTimeBucke
             + ")) AS vorn_value, count(*) AS vorn_count FROM " + analysis.frame() + " WHERE " + quoted
             + " IS NOT NULL GROUP BY ALL";
         const auto rows = analysis.request().fetch(
-            analysis.query(countsQuery(grouped, "vorn_value ASC")), 3, true, FailureContext::data);
+            analysis.query(countsQuery(grouped, "vorn_value ASC")), 3, FailureContext::data);
         return std::make_shared<const CValueCountsColumn>(item.column, rows, UINT64_MAX, true);
     });
 }

@@ -265,6 +265,25 @@ DuckDataChunk DuckResult::fetchChunk()
     return chunk;
 }
 
+uint64_t DuckResult::chunkCount() const
+{
+    requireValid();
+    if (duckdb_result_is_streaming(m_result))
+        throw EngineError("a streaming result has no chunks to read in place");
+    return duckdb_result_chunk_count(m_result);
+}
+
+DuckDataChunk DuckResult::chunk(uint64_t index) const
+{
+    requireValid();
+    if (duckdb_result_is_streaming(m_result))
+        throw EngineError("a streaming result has no chunks to read in place");
+    // Deprecated in the C API in favour of fetching, which consumes the
+    // result; for a materialized one it copies the chunk out of the
+    // result's storage and is exact.
+    return DuckDataChunk(duckdb_result_get_chunk(m_result, index));
+}
+
 DuckPreparedStatement::DuckPreparedStatement(const DuckConnection& connection, const std::string& sql)
 {
     if (!connection.isOpen())

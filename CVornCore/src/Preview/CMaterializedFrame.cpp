@@ -26,7 +26,7 @@ bool CMaterializedFrame::GetStringValueAt(int64_t column, int64_t row, char** ou
 {
     if (column < 0 || row < 0 || uint64_t(column) >= m_rows->columnCount() || uint64_t(row) >= m_rows->rowCount())
         return false;
-    const auto text = m_rows->text(uint64_t(column), uint64_t(row));
+    const std::optional<std::string> text = m_rows->text(uint64_t(column), uint64_t(row));
     if (!text) {
         *out = nullptr;
         return true;
@@ -110,7 +110,7 @@ void CMaterializedFrame::ToBox(std::ostream& out, int64_t maxRows, int64_t maxCo
                 cells[c].push_back("…");
                 continue;
             }
-            const auto text = m_rows->text(column, row);
+            const std::optional<std::string> text = m_rows->text(column, row);
             cells[c].push_back(text ? clip(*text, maximumCellWidth) : "NULL");
         }
     }

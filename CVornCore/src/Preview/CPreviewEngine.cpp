@@ -1,6 +1,7 @@
 #include "CVornCore/Preview/CPreviewEngine.h"
 
 #include "CVornCore/Arrow/ArrowIPCStreamWriter.h"
+#include "CVornCore/Duck/DuckCellText.h"
 #include "CVornCore/Duck/DuckTypeText.h"
 #include "CVornCore/Sql/ParameterValue.h"
 #include "CVornCore/Sql/SqlQuoting.h"
@@ -77,7 +78,7 @@ std::shared_ptr<const QueryDatabase> QueryDatabases::open(std::vector<std::strin
         }
     }
     // Opened outside the lock: other requests need not wait for it.
-    std::shared_ptr<const QueryDatabase> database = openQueryDatabase(files);
+    std::shared_ptr<const QueryDatabase> database = openQueryDatabase(files, {}, m_budgets);
     std::lock_guard lock(m_mutex);
     m_recent.emplace_front(std::move(key), database);
     while (m_recent.size() > kept)
@@ -155,7 +156,12 @@ void Request::open(const std::vector<std::string>& files, const std::string& wri
 {
     checkCancelled();
     m_files = files;
-    m_database = writableFolder.empty() ? m_state.databases.open(files) : openQueryDatabase(files, {writableFolder + "/"});
+    // Opening a database (a new set of files, a new engine) cannot be
+    // interrupted either.
+    m_database = whileCancellable<std::shared_ptr<const QueryDatabase>>(
+        [&databases = m_state.databases, files, writableFolder] {
+            return writableFolder.empty() ? databases.open(files) : openQueryDatabase(files, {writableFolder + "/"});
+        });
     try {
         m_connection = std::make_shared<DuckConnection>(m_database->database());
     } catch (const EngineError& error) {
@@ -163,6 +169,8 @@ void Request::open(const std::vector<std::string>& files, const std::string& wri
     }
     m_task->attach(m_connection.get());
 }
+
+void Request::defineCatalogueFunctions() const { m_database->restricted->defineCatalogueFunctions(); }
 
 CopyCancellation Request::cancellation() const
 {
@@ -230,10 +238,94 @@ DuckPreparedStatement Request::prepare(const QueryText& query, FailureContext co
     return prepared;
 }
 
-ResultChunksPtr Request::fetch(const QueryText& query, std::optional<uint64_t> valueColumns, bool withText,
+ResultChunksPtr Request::fetch(const QueryText& query, std::optional<uint64_t> expectedColumns,
     FailureContext context) const
 {
-    return fetch(prepare(query, context), valueColumns, withText, context);
+    DuckResult result;
+    if (query.userText || !query.parameters.empty()) {
+        const DuckPreparedStatement prepared = prepare(query, context);
+        result = run(prepared, false, context);
+    } else {
+        checkCancelled();
+        try {
+            // Binding it may detect a CSV file's layout, which DuckDB cannot
+            // interrupt.
+            result = detached<DuckResult>([sql = query.sql](const DuckConnection& connection) { return connection.query(sql); });
+        } catch (const EngineError& error) {
+            throw failureOf(error, context);
+        }
+    }
+    // The result's columns, not the prepared statement's: a statement whose
+    // parameters DuckDB has not typed yet reports a single column.
+    if (expectedColumns)
+        requireColumnCount(result.columnCount(), *expectedColumns);
+    // Also a cancel that came as the query started, which DuckDB forgets.
+    checkCancelled();
+    try {
+        bool zoned = false;
+        for (uint64_t i = 0; i < result.columnCount() && !zoned; ++i)
+            zoned = dependsOnTimeZone(result.columnLogicalType(i).handle());
+        DuckCellText texts(zoned ? timeZone() : std::string("UTC"));
+        // The rows keep the connection and its database (see ResultChunks::keep).
+        auto keepAlive = std::make_shared<const std::pair<std::shared_ptr<const QueryDatabase>, std::shared_ptr<DuckConnection>>>(
+            m_database, m_connection);
+        return ResultChunks::keep(std::move(result), std::move(texts), std::move(keepAlive));
+    } catch (const EngineError& error) {
+        throw failureOf(error, context);
+    }
+}
+
+namespace {
+
+// Up to this many rows, a LIMIT over a query whose rows come early is the
+// fastest way to them, even when the query has fewer. Past it, the few
+// queries that have more rows than asked for pay the row budget's detour,
+// and a user who asked for every row of a file gets them on every core.
+constexpr int64_t earlyRowsLimit = 100'000;
+
+bool readsWithinBudget(const RowWindow& window)
+{
+    if (window.offset > 0 || window.limit <= 0)
+        return false;
+    switch (window.arrival) {
+    case RowArrival::early: return window.limit > earlyRowsLimit;
+    case RowArrival::sorted: return false;
+    case RowArrival::late: return true;
+    }
+    return false;
+}
+
+} // namespace
+
+ResultChunksPtr Request::firstRows(const QueryText& query, const RowWindow& window,
+    std::optional<uint64_t> expectedColumns) const
+{
+    const QueryText limited{
+        wrapQuery(query.sql, "*", limitClause(window.limit, window.offset)), query.parameters, query.userText};
+    if (!readsWithinBudget(window))
+        return fetch(limited, expectedColumns, FailureContext::data);
+    {
+        const std::unique_ptr<RowBudgets::Budget> budget = RowBudgets::open(m_state.rowBudgets, window.limit);
+        try {
+            return fetch({budget->counting(query.sql), query.parameters, query.userText}, expectedColumns,
+                FailureContext::data);
+        } catch (const EngineFailure&) {
+            if (!budget->exceeded())
+                throw;
+        }
+    }
+    // The query has more rows than wanted: DuckDB keeps the first of them.
+    return fetch(limited, expectedColumns, FailureContext::data);
+}
+
+std::string Request::timeZone() const
+{
+    try {
+        const DuckResult result = m_connection->query("SELECT current_setting('TimeZone')");
+        return result.rowCount() == 1 ? result.text(0, 0).value_or("UTC") : "UTC";
+    } catch (const EngineError& error) {
+        throw failureOf(error, FailureContext::data);
+    }
 }
 
 DuckResult Request::run(const DuckPreparedStatement& prepared, bool streaming, FailureContext context) const
@@ -288,22 +380,6 @@ void Request::stream(const QueryText& query,
     }
 }
 
-ResultChunksPtr Request::fetch(const DuckPreparedStatement& prepared, std::optional<uint64_t> valueColumns,
-    bool withText, FailureContext context) const
-{
-    DuckResult result = run(prepared, false, context);
-    try {
-        // The rows keep the connection and its database (see ResultChunks::read).
-        auto keepAlive = std::make_shared<const std::pair<std::shared_ptr<const QueryDatabase>, std::shared_ptr<DuckConnection>>>(
-            m_database, m_connection);
-        ResultChunksPtr rows = ResultChunks::read(result, valueColumns, withText, keepAlive);
-        checkCancelled();
-        return rows;
-    } catch (const EngineError& error) {
-        throw failureOf(error, context);
-    }
-}
-
 std::shared_ptr<const CSchema> Request::schemaOf(const QueryText& query) const
 {
     const DuckPreparedStatement prepared = prepare(query, FailureContext::schema);
@@ -321,7 +397,7 @@ std::shared_ptr<const CSchema> Request::schemaOf(const QueryText& query) const
 
 int64_t Request::scalar(const QueryText& query, FailureContext context) const
 {
-    ResultChunksPtr rows = fetch(query, 1, false, context);
+    ResultChunksPtr rows = fetch(query, 1, context);
     const CAnyDBValue value = rows->value(0, 0);
     return value.isNull() ? 0 : value.getBigInt();
 }
@@ -349,7 +425,7 @@ void CPreviewEngine::CancelTasksForFrame(const std::string& frameId) const { m_s
 
 void CPreviewEngine::invalidateAllCaches() const
 {
-    m_state->csvLayouts.clear();
+    m_state->csvLayouts->clear();
     m_state->copies.clear();
     m_state->dropCaches([](const std::string&, const std::vector<uint64_t>&, const std::vector<std::string>&) {
         return true;
@@ -374,21 +450,22 @@ void CPreviewEngine::invalidateAllCaches() const
 void CPreviewEngine::invalidateLocalSource(const CLocalFlowSource& source) const
 {
     const std::string& path = source.path();
-    m_state->csvLayouts.forget(path);
+    m_state->csvLayouts->forget(path);
     m_state->copies.forget(path);
     m_state->dropCaches([&](const std::string&, const std::vector<uint64_t>&, const std::vector<std::string>& files) {
         return std::find(files.begin(), files.end(), path) != files.end();
     });
 }
 
+// A query given as SQL may call the catalogue's functions, as user SQL does.
 COutcome<std::shared_ptr<CMaterializedFrame>> CPreviewEngine::previewQuery(const CQueryRequest& request, int32_t limit) const
 {
     return guarded<std::shared_ptr<CMaterializedFrame>>([&] {
         Request run(*m_state, request.frameId, request.files);
+        run.defineCatalogueFunctions();
         // The query as given must prepare on its own (one SELECT) before it is wrapped.
         (void)run.prepare({request.sql, {}}, FailureContext::schema);
-        const QueryText query{wrapQuery(request.sql, "*, COLUMNS(*)::VARCHAR", limitClause(limit)), {}};
-        return std::make_shared<CMaterializedFrame>(run.fetch(query, std::nullopt, true, FailureContext::data));
+        return std::make_shared<CMaterializedFrame>(run.firstRows({request.sql, {}}, {limit}, std::nullopt));
     });
 }
 
@@ -397,9 +474,8 @@ COutcome<CArrowStreamResultHandle> CPreviewEngine::previewQueryAsArrow(const CQu
 {
     return guarded<CArrowStreamResultHandle>([&] {
         Request run(*m_state, request.frameId, request.files);
-        const QueryText query{wrapQuery(request.sql, "*", limitClause(limit, offset)), {}};
-        return makeStreamResult(
-            run.fetch(run.prepare(query, FailureContext::schema), std::nullopt, false, FailureContext::data));
+        run.defineCatalogueFunctions();
+        return makeStreamResult(run.firstRows({request.sql, {}}, {limit, offset}, std::nullopt));
     });
 }
 
@@ -429,9 +505,8 @@ COutcome<CArrowIPCResultHandle> CPreviewEngine::previewQueryAsArrowIPC(const CQu
 {
     return guarded<CArrowIPCResultHandle>([&] {
         Request run(*m_state, request.frameId, request.files);
-        const QueryText query{wrapQuery(request.sql, "*", limitClause(limit)), {}};
-        return ipcResultOf(
-            *run.fetch(run.prepare(query, FailureContext::schema), std::nullopt, false, FailureContext::data));
+        run.defineCatalogueFunctions();
+        return ipcResultOf(*run.firstRows({request.sql, {}}, {limit}, std::nullopt));
     });
 }
 
@@ -439,6 +514,7 @@ COutcome<std::shared_ptr<const CSchema>> CPreviewEngine::getQuerySchema(const CQ
 {
     return guarded<std::shared_ptr<const CSchema>>([&] {
         Request run(*m_state, request.frameId, request.files);
+        run.defineCatalogueFunctions();
         return run.schemaOf({request.sql, {}});
     });
 }
@@ -447,6 +523,7 @@ COutcome<CFrameShape> CPreviewEngine::getQueryShape(const CQueryRequest& request
 {
     return guarded<CFrameShape>([&] {
         Request run(*m_state, request.frameId, request.files);
+        run.defineCatalogueFunctions();
         const std::shared_ptr<const CSchema> schema = run.schemaOf({request.sql, {}});
         const int64_t rows = run.scalar({wrapQuery(request.sql, "count(*)"), {}}, FailureContext::data);
         return CFrameShape{rows, static_cast<int64_t>(schema->items().size())};

@@ -7,9 +7,11 @@
 #include "CVornCore/Duck/DuckTypeText.h"
 #include "CVornCore/Readers/XlsxWorkbook.h"
 #include "CVornCore/Records/CCustomColumnTransform.h"
+#include "CVornCore/Records/CUserProvidedQuerySource.h"
 #include "CVornCore/Sql/EngineFailure.h"
 #include "CVornCore/Sql/FrameQueryCompiler.h"
 #include "CVornCore/Sql/FrameQueryRunner.h"
+#include "CVornCore/Sql/FrameRowArrival.h"
 #include "CVornCore/Sql/FrameWalk.h"
 #include "CVornCore/Sql/RowLimitPushdown.h"
 #include "CVornCore/Sql/SqlQuoting.h"
@@ -106,6 +108,21 @@ CFlowDataFrame withCheckpoint(const CPreviewEngine::State& state, const CFlowDat
     return frame;
 }
 
+// Whether the frame, or a frame it reads, runs SQL a user wrote: a user
+// query or a custom column's expression, which may call the catalogue's
+// functions.
+bool runsUserSql(const CFlowDataFrame& frame)
+{
+    bool found = false;
+    walkFrameTree(frame, [&](const CFlowDataFrame& each) {
+        if (each.source().as<CUserProvidedQuerySource>())
+            found = true;
+        for (const CAnyTransform& step : each.transforms())
+            found = found || step.as<CCustomColumnTransform>() != nullptr;
+    });
+    return found;
+}
+
 } // namespace
 
 // --- Running a frame.
@@ -125,6 +142,9 @@ FrameRun::FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original,
 {
     copies = state.copies.prepare(frame, request.cancellation());
     request.open(frameSourcePaths(frame, &copies), options.writableFolder);
+    userText = runsUserSql(frame);
+    if (userText)
+        request.defineCatalogueFunctions();
     remoteTables = remoteTablesOf(frame, credentials, request.taskCancellation());
     remoteScope.emplace(request.remoteTables(), request.connection().handle(), remoteTables);
     if (options.rowsWanted && firstRowsComeFromFirstSourceRows(frame)) {
@@ -132,7 +152,16 @@ FrameRun::FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original,
             binding->setRowLimit(options.rowsWanted);
     }
     try {
-        compiled = FrameQueryCompiler(request.connection(), &state.csvLayouts, &copies).compile(frame);
+        // A request for the first rows detects a new CSV file's layout while
+        // it reads them; any other detects it first, for every later request.
+        const auto detection = options.rowsWanted ? FrameQueryCompiler::CsvDetection::whileReading
+                                                  : FrameQueryCompiler::CsvDetection::beforeReading;
+        // Detecting a CSV file's layout cannot be interrupted: the compile
+        // runs on its own, owning copies of what it reads.
+        compiled = request.detached<CompiledFrameQuery>(
+            [layouts = state.csvLayouts, copies = copies, frame = frame, detection](const DuckConnection& connection) {
+                return FrameQueryCompiler(connection, layouts.get(), &copies, detection).compile(frame);
+            });
     } catch (const EngineFailure&) {
         request.checkCancelled();
         // DuckDB rewords what the remote table function met: say it as it was.
@@ -151,7 +180,13 @@ FrameRun::FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original,
 
 QueryText FrameRun::wrapped(const std::string& select, const std::string& tail) const
 {
-    return {wrapQuery(compiled.sql, select, tail), compiled.parameters};
+    return {wrapQuery(compiled.sql, select, tail), compiled.parameters, userText};
+}
+
+ResultChunksPtr FrameRun::rows(int64_t limit, int64_t offset) const
+{
+    const std::optional<uint64_t> columns = compiled.columns.empty() ? std::nullopt : std::optional(columnCount());
+    return request.firstRows({compiled.sql, compiled.parameters, userText}, {limit, offset, frameRowArrival(frame)}, columns);
 }
 
 namespace {
@@ -183,11 +218,11 @@ ResultChunksPtr previewRows(CPreviewEngine::State& state, const CFlowDataFrame& 
     ResultChunksPtr rows;
     if (onDisk && std::filesystem::is_regular_file(diskPath, ignored)) {
         Request read(state, frame.id(), {diskPath});
-        const QueryText query{readParquetQuery(diskPath), {}};
-        rows = read.fetch(read.prepare(query, FailureContext::schema), std::nullopt, false, FailureContext::data);
+        const QueryText query{readParquetQuery(diskPath), {}, false};
+        rows = read.fetch(query, std::nullopt, FailureContext::data);
     } else {
         FrameRun run(state, frame, credentials, keys, FrameRunOptions{rowsWantedFor(limit)});
-        rows = run.request.fetch(run.wrapped("*", limitClause(limit)), run.columnCount(), false, FailureContext::data);
+        rows = run.rows(limit);
         if (onDisk && state.parquet.write(*rows, diskPath)) {
             std::lock_guard lock(state.cacheMutex);
             state.writtenFiles.push_back({diskPath, frame.id(), keys, frameSourcePaths(frame)});
@@ -308,8 +343,7 @@ COutcome<std::shared_ptr<CMaterializedFrame>> CPreviewEngine::previewFrame(const
 {
     return guarded<std::shared_ptr<CMaterializedFrame>>([&] {
         FrameRun run(*m_state, frame, credentials, FrameRunOptions{rowsWantedFor(limit)});
-        return std::make_shared<CMaterializedFrame>(run.request.fetch(
-            run.wrapped("*, COLUMNS(*)::VARCHAR", limitClause(limit)), run.columnCount(), true, FailureContext::data));
+        return std::make_shared<CMaterializedFrame>(run.rows(limit));
     });
 }
 
@@ -333,22 +367,19 @@ COutcome<CArrowStreamResultHandle> CPreviewEngine::previewFrameAsStreamingArrow(
 {
     return guarded<CArrowStreamResultHandle>([&] {
         FrameRun run(*m_state, frame, credentials, FrameRunOptions{rowsWantedFor(limit, offset)});
-        return makeStreamResult(
-            run.request.fetch(run.wrapped("*", limitClause(limit, offset)), run.columnCount(), false, FailureContext::data));
+        return makeStreamResult(run.rows(limit, offset));
     });
 }
 
 COutcome<CArrowStreamResultHandle> CPreviewEngine::previewLocalParquetAsArrowStream(const std::string& path,
     int64_t fromRow, int64_t limit) const
 {
-    // A NUL in the path is refused as a failed outcome.
-    std::string sql;
-    try {
-        sql = readParquetQuery(path);
-    } catch (const EngineFailure& failure) {
-        return COutcome<CArrowStreamResultHandle>::failure(failure.error());
-    }
-    return previewQueryAsArrow({"", std::move(sql), {path}}, fromRow, limit);
+    return guarded<CArrowStreamResultHandle>([&] {
+        // A NUL in the path is refused as a failed outcome.
+        const std::string sql = readParquetQuery(path);
+        Request run(*m_state, "", {path});
+        return makeStreamResult(run.firstRows({sql, {}, false}, {limit, fromRow, RowArrival::early}, std::nullopt));
+    });
 }
 
 COutcome<std::shared_ptr<CMaterializedColumn>> CPreviewEngine::previewCustomColumnResults(const CFlowDataFrame& frame,
@@ -365,8 +396,7 @@ COutcome<std::shared_ptr<CMaterializedColumn>> CPreviewEngine::previewCustomColu
         const int64_t last = std::clamp<int64_t>(endIndex, first, std::max<int32_t>(limit, 0));
         const std::string inner = wrapQuery(run.compiled.sql, quoteIdentifier(name), limitClause(limit));
         const QueryText query{wrapQuery(inner, "*", limitClause(last - first, first)), run.compiled.parameters};
-        const ResultChunksPtr rows = run.request.fetch(
-            {wrapQuery(query.sql, "*, COLUMNS(*)::VARCHAR"), query.parameters}, 1, true, FailureContext::data);
+        const ResultChunksPtr rows = run.request.fetch(query, 1, FailureContext::data);
         auto column = std::make_shared<CMaterializedColumn>();
         column->id = first;
         column->name = name;

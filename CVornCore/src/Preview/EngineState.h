@@ -11,13 +11,17 @@
 #include "CVornCore/Readers/SourceCopies.h"
 #include "CVornCore/Sql/CsvLayoutCache.h"
 #include "CVornCore/Sql/EngineFailure.h"
+#include "CVornCore/Sql/FrameRowArrival.h"
 #include "CVornCore/Sql/RestrictedDatabase.h"
 #include "Support/EngineCalls.h"
 
 #include "Connectors/RemoteTableFunction.h"
 
+#include "DetachedWork.h"
+#include "EngineErrors.h"
 #include "ParquetWriter.h"
 #include "ResultChunks.h"
+#include "RowBudgets.h"
 #include "TaskRegistry.h"
 
 #include <atomic>
@@ -35,10 +39,25 @@ namespace cvorn {
 struct QueryText {
     std::string sql;
     std::vector<CAnyDBValue> parameters;
+    // Whether the text may hold SQL a user wrote (a user query, a custom
+    // column's expression): such a text runs only as a prepared statement,
+    // checked to be one SELECT. A text the engine wrote all of, without
+    // parameters, runs in one go: DuckDB binds a prepared statement over
+    // files again when it executes it, and binding a CSV file whose layout
+    // it must detect reads the file's start.
+    bool userText = true;
 };
 
 // Which generic code a DuckDB failure gets when nothing more specific fits.
 enum class FailureContext { schema, data };
+
+// The rows a request reads of a query: `limit` rows (none below 1) from row
+// `offset` (0 below 0) of a query whose rows arrive as `arrival` says.
+struct RowWindow {
+    int64_t limit = 0;
+    int64_t offset = 0;
+    RowArrival arrival = RowArrival::late;
+};
 
 // A database queries run on: in-memory, able to read exactly the listed
 // files and nothing else, and remote tables through the remote table
@@ -51,21 +70,28 @@ struct QueryDatabase {
     [[nodiscard]] const DuckDatabase& database() const noexcept { return restricted->database(); }
 };
 
-// The query databases, opened per set of files, the most recent few kept.
-// Thread-safe.
+// The query databases, with vorn_row_budget counting against `budgets` and
+// the catalogue's functions defined on request, opened per set of files,
+// the most recent few kept. Thread-safe.
 class QueryDatabases {
 public:
+    explicit QueryDatabases(std::shared_ptr<RowBudgets> budgets)
+        : m_budgets(std::move(budgets))
+    {
+    }
     [[nodiscard]] std::shared_ptr<const QueryDatabase> open(std::vector<std::string> files);
 
 private:
+    std::shared_ptr<RowBudgets> m_budgets;
     std::mutex m_mutex;
     std::list<std::pair<std::string, std::shared_ptr<const QueryDatabase>>> m_recent;
 };
 
 // Opens one such database, which may also write inside `writableFolders`;
-// throws EngineFailure. (QueryDatabase.cpp)
+// with `budgets` it has vorn_row_budget. Throws EngineFailure.
+// (QueryDatabase.cpp)
 [[nodiscard]] std::shared_ptr<const QueryDatabase> openQueryDatabase(const std::vector<std::string>& files,
-    const std::vector<std::string>& writableFolders = {});
+    const std::vector<std::string>& writableFolders = {}, const std::shared_ptr<RowBudgets>& budgets = nullptr);
 
 struct CPreviewEngine::State {
     State(std::string prefetch, std::string checkpoints);
@@ -74,9 +100,11 @@ struct CPreviewEngine::State {
     std::string checkpointsFolder;
     std::atomic<bool> diskCaching{true};
     TaskRegistry tasks;
-    QueryDatabases databases;
+    std::shared_ptr<RowBudgets> rowBudgets = std::make_shared<RowBudgets>();
+    QueryDatabases databases{rowBudgets};
     ParquetWriter parquet;
-    CsvLayoutCache csvLayouts;
+    // Shared with compiles that a cancelled request left running.
+    std::shared_ptr<CsvLayoutCache> csvLayouts = std::make_shared<CsvLayoutCache>();
     // Parquet and UTF-8 copies of the files DuckDB cannot read, kept beside
     // the checkpoints.
     SourceCopies copies{checkpointsFolder};
@@ -106,6 +134,8 @@ struct CPreviewEngine::State {
     std::mutex cacheMutex;
     std::list<CachedPreview> cachedPreviews;
     std::vector<WrittenFile> writtenFiles;
+    // Last: its threads end before anything else of the state goes.
+    DetachedWork detached;
 
     [[nodiscard]] ResultChunksPtr cachedPreview(const std::string& key);
     void keepPreview(CachedPreview preview);
@@ -141,21 +171,34 @@ public:
     Request& operator=(const Request&) = delete;
 
     [[nodiscard]] const DuckConnection& connection() const noexcept { return *m_connection; }
+    // Defines the catalogue's functions on the request's database: before
+    // text a user wrote (a user query, a custom column) is compiled or runs.
+    void defineCatalogueFunctions() const;
     // Throws EngineFailure (cancelled) when the task was cancelled.
     void checkCancelled() const;
 
     // Prepares `query` (binding everything, running nothing) and checks that
     // it is one SELECT.
     [[nodiscard]] DuckPreparedStatement prepare(const QueryText& query, FailureContext context) const;
-    // Runs `query` and keeps all its rows (see ResultChunks::read; no
-    // `valueColumns` takes them from the result).
-    [[nodiscard]] ResultChunksPtr fetch(const QueryText& query, std::optional<uint64_t> valueColumns, bool withText,
+    // Runs `query` and keeps its rows (ResultChunks). With
+    // `expectedColumns`, a query of another number of columns fails
+    // (requireColumnCount) before a row is read.
+    [[nodiscard]] ResultChunksPtr fetch(const QueryText& query, std::optional<uint64_t> expectedColumns,
         FailureContext context) const;
-    // The same for a statement prepare() made.
-    [[nodiscard]] ResultChunksPtr fetch(const DuckPreparedStatement& prepared, std::optional<uint64_t> valueColumns,
-        bool withText, FailureContext context) const;
+    // The rows of `window` of `query`, asked of DuckDB in the way that is
+    // fastest for how its rows arrive: a LIMIT where DuckDB stops early or
+    // keeps a top-n, else the whole query on every core within a row budget
+    // of `window.limit` rows, and a LIMIT only when it has more.
+    [[nodiscard]] ResultChunksPtr firstRows(const QueryText& query, const RowWindow& window,
+        std::optional<uint64_t> expectedColumns) const;
     // The columns of a prepared `query`.
     [[nodiscard]] std::shared_ptr<const CSchema> schemaOf(const QueryText& query) const;
+    // `work` run on the request's connection on a thread of its own
+    // (DetachedWork): a cancel ends the request at once even while DuckDB
+    // does work it cannot stop. `work` must own what it uses; the
+    // connection and its database stay alive until it ends.
+    template <class T>
+    [[nodiscard]] T detached(std::function<T(const DuckConnection&)> work) const;
     // The single BIGINT of `query`'s first row.
     [[nodiscard]] int64_t scalar(const QueryText& query, FailureContext context) const;
     // Runs one statement that is not a SELECT (a COPY this engine wrote);
@@ -183,7 +226,29 @@ private:
     // Starts `prepared` (streaming or not) and executes it, so that a cancel
     // from before the start still interrupts it.
     [[nodiscard]] DuckResult run(const DuckPreparedStatement& prepared, bool streaming, FailureContext context) const;
+    // The session's time zone, in which cell texts of time zone types are
+    // written.
+    [[nodiscard]] std::string timeZone() const;
+    // `work` on a thread of its own (DetachedWork), waited for until the
+    // request is cancelled; it must own what it uses, or use only what the
+    // engine's state holds (which ends its threads before it goes).
+    template <class T>
+    [[nodiscard]] T whileCancellable(std::function<T()> work) const;
 };
+
+template <class T>
+T Request::whileCancellable(std::function<T()> work) const
+{
+    return m_state.detached.run<T>(
+        std::move(work), [this] { return m_task->isCancelled(); }, [] { throw previewerror::cancelled(); });
+}
+
+template <class T>
+T Request::detached(std::function<T(const DuckConnection&)> work) const
+{
+    return whileCancellable<T>(
+        [database = m_database, connection = m_connection, work = std::move(work)] { return work(*connection); });
+}
 
 // The rows as one Arrow IPC stream; throws EngineError when they cannot be
 // written.

@@ -27,7 +27,8 @@ namespace cvorn {
 // How a frame request runs.
 struct FrameRunOptions {
     // How many of the frame's first rows the request reads, when it reads no
-    // more: a limit the remote query may carry.
+    // more: a limit the remote query may carry. Such a request also reads a
+    // new CSV file's layout and its first rows in one pass.
     std::optional<uint64_t> rowsWanted;
     // With a folder, the request's database may write inside it.
     std::string writableFolder;
@@ -42,6 +43,8 @@ struct FrameRun {
     std::shared_ptr<const RemoteTableSet> remoteTables;
     std::optional<RemoteTableScope> remoteScope;
     CompiledFrameQuery compiled;
+    // Whether the query may hold SQL a user wrote (QueryText::userText).
+    bool userText = true;
 
     // Throws EngineFailure: the frame does not compile, a remote table it
     // reads cannot be reached, or the request was cancelled.
@@ -54,6 +57,10 @@ struct FrameRun {
     // SELECT `select` FROM (the frame's query) `tail`, with its parameters.
     [[nodiscard]] QueryText wrapped(const std::string& select, const std::string& tail) const;
     [[nodiscard]] uint64_t columnCount() const { return compiled.columns.size(); }
+    // Rows [offset, offset + limit) of the frame (Request::firstRows). A
+    // first look's columns are DuckDB's to find (the compiler left them
+    // unknown).
+    [[nodiscard]] ResultChunksPtr rows(int64_t limit, int64_t offset = 0) const;
 };
 
 } // namespace cvorn

@@ -1,6 +1,7 @@
 #include "ResultChunks.h"
 
 #include "CVornCore/Duck/DuckTypeText.h"
+#include "CVornCore/Sql/EngineFailure.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,6 +9,10 @@
 namespace cvorn {
 
 namespace {
+
+// Chunks kept for reading cells: a grid reads a screenful of rows at a time,
+// which lies in one or two chunks.
+constexpr size_t recentChunkCount = 4;
 
 std::string_view stringAt(duckdb_vector vector, uint64_t row)
 {
@@ -26,56 +31,77 @@ T fixedAt(duckdb_vector vector, uint64_t row)
 
 } // namespace
 
-std::shared_ptr<const ResultChunks> ResultChunks::read(DuckResult& result, std::optional<uint64_t> valueColumns,
-    bool withText, std::shared_ptr<const void> keepAlive)
+void requireColumnCount(uint64_t found, uint64_t expected)
+{
+    if (found != expected)
+        throw EngineFailure(errorcode::queryFailed,
+            "The query made " + std::to_string(found) + " columns where the frame has " + std::to_string(expected)
+                + ": a step makes columns it does not name (a custom column such as * or COLUMNS(*) expands into several)");
+}
+
+std::shared_ptr<const ResultChunks> ResultChunks::keep(DuckResult result, DuckCellText texts,
+    std::shared_ptr<const void> keepAlive)
 {
     std::shared_ptr<ResultChunks> chunks(new ResultChunks());
     chunks->m_keepAlive = std::move(keepAlive);
-    chunks->m_withText = withText;
-    const uint64_t total = result.columnCount();
-    const uint64_t values = valueColumns.value_or(withText ? total / 2 : total);
-    if (total < values * (withText ? 2 : 1))
-        throw EngineError("the result lacks columns");
-    for (uint64_t i = 0; i < values; ++i) {
+    chunks->m_texts = std::move(texts);
+    for (uint64_t i = 0; i < result.columnCount(); ++i) {
         chunks->m_names.push_back(result.columnName(i));
         chunks->m_types.push_back(result.columnLogicalType(i));
         chunks->m_castableTypes.push_back(castableTypeOf(chunks->m_types.back().handle()));
     }
     chunks->m_arrowOptions = result.arrowOptions();
-    for (;;) {
-        DuckDataChunk chunk = result.fetchChunk();
-        if (!chunk)
-            break;
-        const uint64_t size = duckdb_data_chunk_get_size(chunk.get());
-        if (size == 0)
-            continue;
-        chunks->m_chunkStarts.push_back(chunks->m_rowCount);
-        chunks->m_rowCount += size;
-        chunks->m_chunks.push_back(std::move(chunk));
-    }
+    chunks->m_rowCount = result.rowCount();
+    chunks->m_chunkCount = result.chunkCount();
+    chunks->m_result = std::move(result);
     return chunks;
 }
 
-std::optional<std::pair<size_t, uint64_t>> ResultChunks::locate(uint64_t row) const
+std::shared_ptr<const DuckDataChunk> ResultChunks::cachedChunk(uint64_t index) const
+{
+    for (auto it = m_recentChunks.begin(); it != m_recentChunks.end(); ++it) {
+        if (it->first == index) {
+            m_recentChunks.splice(m_recentChunks.begin(), m_recentChunks, it);
+            return it->second;
+        }
+    }
+    auto chunk = std::make_shared<const DuckDataChunk>(m_result.chunk(index));
+    if (!*chunk)
+        throw EngineError("chunk index out of range");
+    m_recentChunks.emplace_front(index, chunk);
+    if (m_recentChunks.size() > recentChunkCount)
+        m_recentChunks.pop_back();
+    return chunk;
+}
+
+std::optional<ResultChunks::Place> ResultChunks::locate(uint64_t row) const
 {
     if (row >= m_rowCount)
         return std::nullopt;
+    std::lock_guard lock(m_mutex);
+    // Chunk sizes are known only by reading the chunks: learn them in order
+    // until `row` is covered, keeping the chunks just read.
+    while (m_rowsLocated <= row && m_chunkStarts.size() < m_chunkCount) {
+        const uint64_t index = m_chunkStarts.size();
+        const uint64_t size = duckdb_data_chunk_get_size(cachedChunk(index)->get());
+        m_chunkStarts.push_back(m_rowsLocated);
+        m_rowsLocated += size;
+    }
+    if (row >= m_rowsLocated)
+        return std::nullopt;
     const auto after = std::upper_bound(m_chunkStarts.begin(), m_chunkStarts.end(), row);
-    const auto index = static_cast<size_t>(after - m_chunkStarts.begin()) - 1;
-    return std::pair{index, row - m_chunkStarts[index]};
+    const auto index = static_cast<uint64_t>(after - m_chunkStarts.begin()) - 1;
+    return Place{cachedChunk(index), row - m_chunkStarts[index]};
 }
 
-std::optional<std::string_view> ResultChunks::text(uint64_t column, uint64_t row) const
+std::optional<std::string> ResultChunks::text(uint64_t column, uint64_t row) const
 {
-    if (!m_withText || column >= columnCount())
+    if (column >= columnCount())
         return std::nullopt;
     const auto place = locate(row);
     if (!place)
         return std::nullopt;
-    duckdb_vector vector = duckdb_data_chunk_get_vector(m_chunks[place->first].get(), columnCount() + column);
-    if (!duckdb_validity_row_is_valid(duckdb_vector_get_validity(vector), place->second))
-        return std::nullopt;
-    return stringAt(vector, place->second);
+    return m_texts.text(duckdb_data_chunk_get_vector(place->chunk->get(), column), m_types[column].handle(), place->row);
 }
 
 CAnyDBValue ResultChunks::value(uint64_t column, uint64_t row) const
@@ -85,14 +111,11 @@ CAnyDBValue ResultChunks::value(uint64_t column, uint64_t row) const
     const auto place = locate(row);
     if (!place)
         return {};
-    const auto [chunk, at] = *place;
-    duckdb_vector vector = duckdb_data_chunk_get_vector(m_chunks[chunk].get(), column);
+    duckdb_vector vector = duckdb_data_chunk_get_vector(place->chunk->get(), column);
+    const uint64_t at = place->row;
     if (!duckdb_validity_row_is_valid(duckdb_vector_get_validity(vector), at))
         return {};
-    auto asText = [&]() -> std::string {
-        const auto cell = text(column, row);
-        return cell ? std::string(*cell) : std::string();
-    };
+    auto asText = [&] { return m_texts.text(vector, m_types[column].handle(), at).value_or(std::string()); };
     switch (duckdb_get_type_id(m_types[column].handle())) {
     case DUCKDB_TYPE_BOOLEAN:
         return CAnyDBValue(fixedAt<bool>(vector, at));
@@ -145,30 +168,26 @@ void ResultChunks::exportSchema(ArrowSchema* out) const
         types.push_back(m_types[i].handle());
         names.push_back(m_names[i].c_str());
     }
-    std::lock_guard lock(m_arrowMutex);
+    std::lock_guard lock(m_mutex);
     throwOnErrorData(duckdb_to_arrow_schema(m_arrowOptions.get(), types.data(), names.data(), types.size(), out));
 }
 
 DuckDataChunk ResultChunks::dataChunk(uint64_t index) const
 {
-    if (index >= m_chunks.size())
+    std::lock_guard lock(m_mutex);
+    DuckDataChunk chunk = m_result.chunk(index);
+    if (!chunk)
         throw EngineError("chunk index out of range");
-    duckdb_data_chunk source = m_chunks[index].get();
-    std::vector<duckdb_logical_type> types;
-    for (const DuckLogicalType& type : m_types)
-        types.push_back(type.handle());
-    DuckDataChunk data(duckdb_create_data_chunk(types.data(), types.size()));
-    for (uint64_t i = 0; i < types.size(); ++i)
-        duckdb_vector_reference_vector(duckdb_data_chunk_get_vector(data.get(), i), duckdb_data_chunk_get_vector(source, i));
-    duckdb_data_chunk_set_size(data.get(), duckdb_data_chunk_get_size(source));
-    return data;
+    return chunk;
 }
 
 void ResultChunks::exportChunk(uint64_t index, ArrowArray* out) const
 {
-    std::lock_guard lock(m_arrowMutex);
-    DuckDataChunk data = dataChunk(index);
-    throwOnErrorData(duckdb_data_chunk_to_arrow(m_arrowOptions.get(), data.get(), out));
+    // Copied out of DuckDB's storage, converted, and dropped again: a stream
+    // read from start to end holds one chunk at a time.
+    DuckDataChunk chunk = dataChunk(index);
+    std::lock_guard lock(m_mutex);
+    throwOnErrorData(duckdb_data_chunk_to_arrow(m_arrowOptions.get(), chunk.get(), out));
 }
 
 } // namespace cvorn

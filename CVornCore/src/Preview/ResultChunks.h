@@ -1,87 +1,114 @@
 #pragma once
-// The rows of one finished query, kept in DuckDB's own chunks: the storage
+// The rows of one finished query, left where DuckDB built them: the storage
 // behind materialized frames and columns, Arrow streams and Arrow IPC bytes.
 //
-// Immutable once read and shared (std::shared_ptr<const ResultChunks>) by
+// The result stays DuckDB's materialized result, its rows in DuckDB's own
+// compact storage (which DuckDB may also spill to disk); chunks are copied
+// out one at a time where they are read and dropped again, so holding the
+// rows costs what DuckDB's result costs, never a second copy beside it.
+// Cells are read as their typed values, and their texts are written from
+// those values when asked for (DuckCellText), never computed by the query.
+//
+// Immutable once made and shared (std::shared_ptr<const ResultChunks>) by
 // every result made from it, so a cached preview can be streamed again and
-// again. Safe to read from several threads: the Arrow conversions, which
-// DuckDB does not promise to be read-only, are serialised inside.
+// again. Safe to read from several threads: reads of DuckDB's result and
+// the Arrow conversions, which DuckDB does not promise to be thread-safe,
+// are serialised inside.
 
 #include "CVornCore/Arrow/ArrowCData.h"
+#include "CVornCore/Duck/DuckCellText.h"
 #include "CVornCore/Duck/DuckDB.h"
 #include "CVornCore/Duck/DuckLogicalType.h"
 #include "CVornCore/Records/CAnyDBValue.h"
 #include "CVornCore/Records/CCastableType.h"
 
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace cvorn {
 
 class ResultChunks {
 public:
-    // Fetches every chunk of `result` (which must have succeeded). The first
-    // `valueColumns` columns are the data (nothing: all of them, or half of
-    // them with `withText`); with `withText` the result holds as many more
-    // columns, the VARCHAR text of each data column in order
-    // (SELECT *, COLUMNS(*)::VARCHAR …), which text() reads. `keepAlive`
-    // holds the connection (and its database) the result came from: DuckDB's
-    // Arrow conversion reads that connection's context, so it must outlive
-    // the rows. Throws EngineError when DuckDB reports a failure while fetching.
-    static std::shared_ptr<const ResultChunks> read(DuckResult& result, std::optional<uint64_t> valueColumns,
-        bool withText, std::shared_ptr<const void> keepAlive);
+    // Keeps `result`, which must be a finished materialized result.
+    // `texts` writes the texts of its cells (in the time zone of the session
+    // that ran the query). `keepAlive` holds the connection (and its
+    // database) the result came from: the result's storage is the
+    // database's, and DuckDB's Arrow conversion reads that connection's
+    // context, so both must outlive the rows.
+    static std::shared_ptr<const ResultChunks> keep(DuckResult result, DuckCellText texts,
+        std::shared_ptr<const void> keepAlive);
 
     [[nodiscard]] uint64_t columnCount() const noexcept { return m_names.size(); }
     [[nodiscard]] uint64_t rowCount() const noexcept { return m_rowCount; }
-    [[nodiscard]] uint64_t chunkCount() const noexcept { return m_chunks.size(); }
+    [[nodiscard]] uint64_t chunkCount() const noexcept { return m_chunkCount; }
     [[nodiscard]] const std::vector<std::string>& names() const noexcept { return m_names; }
     // Borrowed; valid as long as this object.
     [[nodiscard]] duckdb_logical_type type(uint64_t column) const noexcept { return m_types[column].handle(); }
     [[nodiscard]] const std::vector<CCastableType>& castableTypes() const noexcept { return m_castableTypes; }
 
-    // DuckDB's text of a data cell; nothing for NULL, for a position out of
-    // range, or when the result was read without texts.
-    [[nodiscard]] std::optional<std::string_view> text(uint64_t column, uint64_t row) const;
+    // DuckDB's text of a cell (its cast to VARCHAR); nothing for NULL or
+    // for a position out of range.
+    [[nodiscard]] std::optional<std::string> text(uint64_t column, uint64_t row) const;
     // The cell as an engine value of the column's engine type: integers,
     // floats, booleans and texts as they are; DATE as its days; timestamps
     // in their units (TIMESTAMP_TZ in microseconds); DECIMAL, and every type
     // without a plain engine value (TIME, lists, …), as DECIMAL or STRING
-    // holding DuckDB's text (needs the texts). NULL for NULL or out of range.
+    // holding DuckDB's text. NULL for NULL or out of range.
     [[nodiscard]] CAnyDBValue value(uint64_t column, uint64_t row) const;
 
-    // Chunk `index` with the data columns only (sharing their vectors).
+    // A copy of chunk `index`, owned by the caller. Throws EngineError past
+    // the last chunk.
     [[nodiscard]] DuckDataChunk dataChunk(uint64_t index) const;
 
-    // The Arrow schema of the data columns (a struct), into `out`, owned by
-    // the caller. Throws EngineError.
+    // The Arrow schema of the columns (a struct), into `out`, owned by the
+    // caller. Throws EngineError.
     void exportSchema(ArrowSchema* out) const;
-    // Chunk `index` as an Arrow struct array of the data columns, into `out`,
-    // owned by the caller. Throws EngineError.
+    // Chunk `index` as an Arrow struct array, into `out`, owned by the
+    // caller. Throws EngineError.
     void exportChunk(uint64_t index, ArrowArray* out) const;
 
 private:
     ResultChunks() = default;
-    // (chunk index, row inside it), or nothing out of range.
-    [[nodiscard]] std::optional<std::pair<size_t, uint64_t>> locate(uint64_t row) const;
+
+    // A chunk read for its cells, and the row inside it.
+    struct Place {
+        std::shared_ptr<const DuckDataChunk> chunk;
+        uint64_t row = 0;
+    };
+    // Where `row` lies (a chunk of the small cache of recently read ones),
+    // or nothing out of range. Learns where chunks start only as far as
+    // `row`: most reads look at the first rows.
+    [[nodiscard]] std::optional<Place> locate(uint64_t row) const;
+    [[nodiscard]] std::shared_ptr<const DuckDataChunk> cachedChunk(uint64_t index) const; // with m_mutex held
 
     // First, so it is released last.
     std::shared_ptr<const void> m_keepAlive;
+    DuckResult m_result;
+    DuckCellText m_texts;
     std::vector<std::string> m_names;
     std::vector<DuckLogicalType> m_types;
     std::vector<CCastableType> m_castableTypes;
-    std::vector<DuckDataChunk> m_chunks;
-    std::vector<uint64_t> m_chunkStarts;
     uint64_t m_rowCount = 0;
-    bool m_withText = false;
+    uint64_t m_chunkCount = 0;
     DuckArrowOptions m_arrowOptions;
-    mutable std::mutex m_arrowMutex;
+
+    mutable std::mutex m_mutex;
+    // The first row of every chunk learnt so far, and the row after them.
+    mutable std::vector<uint64_t> m_chunkStarts;
+    mutable uint64_t m_rowsLocated = 0;
+    mutable std::list<std::pair<uint64_t, std::shared_ptr<const DuckDataChunk>>> m_recentChunks;
 };
 
 using ResultChunksPtr = std::shared_ptr<const ResultChunks>;
+
+// Throws EngineFailure (error.query.failed) when a query made `found` columns
+// where its caller expected `expected`: the compiler followed the frame's
+// columns differently from DuckDB, and no cell may then be read by position.
+void requireColumnCount(uint64_t found, uint64_t expected);
 
 } // namespace cvorn

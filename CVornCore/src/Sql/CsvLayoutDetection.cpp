@@ -59,6 +59,12 @@ std::optional<CsvLayout> detect(const DuckConnection& connection, const std::str
 
 } // namespace
 
+std::optional<CsvLayout> knownCsvLayout(const CLocalFlowSource& source, const CsvLayoutCache* cache)
+{
+    const std::optional<uint64_t> fingerprint = cache ? source.contentFingerprint() : std::nullopt;
+    return fingerprint ? cache->find(source.path(), *fingerprint) : std::nullopt;
+}
+
 std::optional<CsvLayout> csvLayoutOf(const DuckConnection& connection, const CLocalFlowSource& source,
     const LocalFileReader& reader, CsvLayoutCache* cache)
 {

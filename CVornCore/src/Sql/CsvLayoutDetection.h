@@ -19,4 +19,7 @@ namespace cvorn::sqlcompile {
 [[nodiscard]] std::optional<CsvLayout> csvLayoutOf(const DuckConnection& connection, const CLocalFlowSource& source,
     const LocalFileReader& reader, CsvLayoutCache* cache);
 
+// The layout `cache` holds for the file as it is now, detecting nothing.
+[[nodiscard]] std::optional<CsvLayout> knownCsvLayout(const CLocalFlowSource& source, const CsvLayoutCache* cache);
+
 } // namespace cvorn::sqlcompile

@@ -50,10 +50,12 @@ EngineFailure withDetails(const EngineFailure& failure, std::vector<std::pair<st
 
 class Compilation {
 public:
-    Compilation(const DuckConnection& connection, CsvLayoutCache* csvLayouts, const SourceCopyMap* copies)
+    Compilation(const DuckConnection& connection, CsvLayoutCache* csvLayouts, const SourceCopyMap* copies,
+        FrameQueryCompiler::CsvDetection detection)
         : m_connection(connection)
         , m_csvLayouts(csvLayouts)
         , m_copies(copies)
+        , m_detection(detection)
     {
     }
 
@@ -121,16 +123,27 @@ private:
         const int number = ++m_frameCount;
         const std::string prefix = "__vorn_f" + std::to_string(number) + "_";
         CompiledFrame compiled;
+        // Only a frame that is its source alone may leave a CSV file's
+        // detection to the reader: nothing needs its columns.
+        const bool readerDetects = depth == 0 && frame.transforms().empty()
+            && m_detection == FrameQueryCompiler::CsvDetection::whileReading;
         try {
-            compileSource(frame, depth, quoteIdentifier(prefix + "source"), compiled);
+            compileSource(frame, depth, quoteIdentifier(prefix + "source"), compiled, readerDetects);
         } catch (const EngineFailure& failure) {
             throw withDetails(failure, {{"frame_id", frame.id()}, {"frame_name", frame.name()}});
         }
         const auto& steps = frame.transforms();
+        std::vector<std::string> tieBreakers;
         for (size_t i = 0; i < steps.size(); ++i) {
             const std::string cte = quoteIdentifier(prefix + "step" + std::to_string(i + 1));
             try {
-                StepSql step = compileStep(steps[i], compiled.cte, compiled.columns, m_parameters, m_connection);
+                StepSql step = compileStep(steps[i], compiled.cte, compiled.columns, m_parameters, m_connection, tieBreakers);
+                tieBreakers.clear();
+                // An order that the next step, a sort, replaces is left to it.
+                if (!step.orderColumns.empty() && i + 1 < steps.size() && sortsRows(steps[i + 1]))
+                    tieBreakers = std::move(step.orderColumns);
+                else
+                    step.select += step.orderBy;
                 compiled.ctes.insert(addCte(cte, std::move(step.select)));
                 compiled.cte = cte;
                 compiled.columns = std::move(step.columns);
@@ -143,7 +156,8 @@ private:
         return m_frames.emplace(key, std::move(compiled)).first->second;
     }
 
-    void compileSource(const CFlowDataFrame& frame, int depth, const std::string& cte, CompiledFrame& compiled)
+    void compileSource(
+        const CFlowDataFrame& frame, int depth, const std::string& cte, CompiledFrame& compiled, bool readerDetects)
     {
         const CAnyFlowSource& source = frame.source();
         compiled.cte = cte;
@@ -155,13 +169,21 @@ private:
             // With the layout written out DuckDB does not detect it again at
             // every bind of the query.
             const CLocalFlowSource readSource = copy ? CLocalFlowSource(local->id(), copy->path) : *local;
-            const std::optional<CsvLayout> layout = reader.format == LocalFileFormat::csv
-                ? csvLayoutOf(m_connection, copy ? sourceWithOptionOf(readSource, *local) : *local, reader, m_csvLayouts)
-                : std::nullopt;
+            const CLocalFlowSource layoutSource = copy ? sourceWithOptionOf(readSource, *local) : *local;
+            std::optional<CsvLayout> layout;
+            if (reader.format == LocalFileFormat::csv) {
+                layout = readerDetects ? knownCsvLayout(layoutSource, m_csvLayouts)
+                                       : csvLayoutOf(m_connection, layoutSource, reader, m_csvLayouts);
+            }
             const std::string table = layout ? csvReaderWithLayout(readPath, reader.csvArguments, *layout) : reader.tableFunction;
             compiled.ctes.insert(addCte(cte, "SELECT * FROM " + table));
-            FailureContext context{{local->path()}, {}, local->path(), reader.format == LocalFileFormat::csv};
-            compiled.columns = probe(compiled.ctes, cte, context);
+            if (layout) {
+                for (const auto& column : layout->columns)
+                    compiled.columns.push_back(column.first);
+            } else if (!readerDetects || reader.format != LocalFileFormat::csv) {
+                FailureContext context{{local->path()}, {}, local->path(), reader.format == LocalFileFormat::csv};
+                compiled.columns = probe(compiled.ctes, cte, context);
+            }
         } else if (const auto* unioned = source.as<CUnionedFrameFlowSource>()) {
             compileUnion(*unioned, depth, cte, compiled);
         } else if (const auto* joined = source.as<CJoinedFrameFlowSource>()) {
@@ -226,6 +248,7 @@ private:
     const DuckConnection& m_connection;
     CsvLayoutCache* m_csvLayouts;
     const SourceCopyMap* m_copies;
+    FrameQueryCompiler::CsvDetection m_detection;
     ParameterList m_parameters;
     std::vector<std::pair<std::string, std::string>> m_ctes;
     std::map<std::pair<std::string, uint64_t>, CompiledFrame> m_frames;
@@ -349,7 +372,7 @@ void Compilation::compileUserQuery(const CUserProvidedQuerySource& source, int d
 
 CompiledFrameQuery FrameQueryCompiler::compile(const CFlowDataFrame& frame) const
 {
-    return Compilation(m_connection, m_csvLayouts, m_copies).run(frame);
+    return Compilation(m_connection, m_csvLayouts, m_copies, m_detection).run(frame);
 }
 
 std::vector<std::string> frameSourcePaths(const CFlowDataFrame& frame, const SourceCopyMap* copies)

@@ -66,16 +66,37 @@ RestrictedDatabase::RestrictedDatabase(const std::vector<std::string>& allowedFi
 {
 }
 
-RestrictedDatabase::RestrictedDatabase(
-    const std::vector<std::string>& allowedFiles, const std::vector<std::string>& allowedDirectories)
+RestrictedDatabase::RestrictedDatabase(const std::vector<std::string>& allowedFiles,
+    const std::vector<std::string>& allowedDirectories, CatalogueFunctions functions)
     : m_database(openDatabase(m_temporaryDirectory.path))
 {
     restrict(allowedFiles, allowedDirectories);
+    if (functions == CatalogueFunctions::atOpening)
+        defineCatalogueFunctions();
 }
 
 RestrictedDatabase::~RestrictedDatabase() = default;
 
-RestrictedDatabase::RestrictedDatabase(RestrictedDatabase&& other) noexcept = default;
+RestrictedDatabase::RestrictedDatabase(RestrictedDatabase&& other) noexcept
+    : m_temporaryDirectory(std::move(other.m_temporaryDirectory))
+    , m_database(std::move(other.m_database))
+    , m_functionsDefined(other.m_functionsDefined)
+{
+}
+
+// Macros are entries of the catalog, not settings: the lock leaves them be.
+void RestrictedDatabase::defineCatalogueFunctions() const
+{
+    const std::lock_guard lock(m_functionsMutex);
+    if (m_functionsDefined)
+        return;
+    try {
+        cvorn::defineCatalogueFunctions(connect());
+    } catch (const EngineError& error) {
+        throw EngineFailure(errorcode::internalError, std::string("The catalogue's functions could not be defined: ") + error.what());
+    }
+    m_functionsDefined = true;
+}
 
 void RestrictedDatabase::restrict(
     const std::vector<std::string>& allowedFiles, const std::vector<std::string>& allowedDirectories)
@@ -98,7 +119,6 @@ void RestrictedDatabase::restrict(
     statements.push_back("SET lock_configuration = true");
     try {
         const DuckConnection connection(m_database);
-        defineCatalogueFunctions(connection);
         for (const auto& statement : statements)
             (void)connection.query(statement);
     } catch (const EngineError& error) {

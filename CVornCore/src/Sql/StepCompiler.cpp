@@ -249,9 +249,11 @@ StepSql filterStep(const CFilterTransform& step, const std::string& inputCte, co
 }
 
 // NULLs come last in either direction.
-StepSql sortStep(const CSortTransform& step, const std::string& inputCte, const std::vector<std::string>& input)
+StepSql sortStep(const CSortTransform& step, const std::string& inputCte, const std::vector<std::string>& input,
+    const std::vector<std::string>& tieBreakers)
 {
     std::string keys;
+    std::vector<std::string> sortedBy;
     for (const auto& descriptor : step.descriptors()) {
         const std::string& column = requireColumn(input, descriptor.column);
         if (descriptor.order != CSortOrder::ascending && descriptor.order != CSortOrder::descending)
@@ -260,9 +262,14 @@ StepSql sortStep(const CSortTransform& step, const std::string& inputCte, const 
         if (!keys.empty())
             keys += ", ";
         keys += quoteIdentifier(column) + (descriptor.order == CSortOrder::ascending ? " ASC" : " DESC") + " NULLS LAST";
+        sortedBy.push_back(column);
     }
     if (keys.empty())
         return unchanged(inputCte, input);
+    for (const std::string& tieBreaker : tieBreakers) {
+        if (!findColumn(sortedBy, tieBreaker))
+            keys += ", " + quoteIdentifier(requireColumn(input, tieBreaker)) + " ASC NULLS LAST";
+    }
     return {"SELECT * FROM " + inputCte + " ORDER BY " + keys, input};
 }
 
@@ -466,9 +473,12 @@ StepSql groupByStep(const CGroupByTransform& step, const std::string& inputCte, 
     for (size_t i = 1; i <= step.groupingColumns().size(); ++i) {
         groups += (groups.empty() ? "" : ", ") + std::to_string(i);
         order += (order.empty() ? "" : ", ") + std::to_string(i) + " ASC NULLS LAST";
+        out.orderColumns.push_back(out.columns[i - 1]);
     }
-    if (!groups.empty())
-        out.select += " GROUP BY " + groups + " ORDER BY " + order;
+    if (!groups.empty()) {
+        out.select += " GROUP BY " + groups;
+        out.orderBy = " ORDER BY " + order;
+    }
     return out;
 }
 
@@ -504,8 +514,14 @@ std::string stepKindName(const CAnyTransform& step)
     }
 }
 
+bool sortsRows(const CAnyTransform& step)
+{
+    const auto* sort = step.as<CSortTransform>();
+    return sort && !sort->descriptors().empty();
+}
+
 StepSql compileStep(const CAnyTransform& step, const std::string& inputCte, const std::vector<std::string>& inputColumns,
-    ParameterList& parameters, const DuckConnection& connection)
+    ParameterList& parameters, const DuckConnection& connection, const std::vector<std::string>& tieBreakers)
 {
     const auto& input = inputColumns;
     if (const auto* text = step.as<CTextTransform>())
@@ -521,7 +537,7 @@ StepSql compileStep(const CAnyTransform& step, const std::string& inputCte, cons
     if (const auto* filter = step.as<CFilterTransform>())
         return filterStep(*filter, inputCte, input, parameters);
     if (const auto* sort = step.as<CSortTransform>())
-        return sortStep(*sort, inputCte, input);
+        return sortStep(*sort, inputCte, input, tieBreakers);
     if (const auto* dropDuplicates = step.as<CDropDuplicatesTransform>())
         return dropDuplicatesStep(*dropDuplicates, inputCte, input);
     if (const auto* keep = step.as<CKeepColumnsTransform>())

@@ -16,13 +16,26 @@ struct StepSql {
     std::string select;
     // The step's result columns.
     std::vector<std::string> columns;
+    // A step that orders its rows only so that they come the same way every
+    // time (a group-by: by its groups) leaves its ORDER BY here, to append
+    // to `select`, and names the columns it orders by, first key first. A
+    // sort right after it orders the rows anyway: the step then keeps its
+    // rows unordered and the sort breaks its ties with these columns, which
+    // gives the rows the same order in one sort instead of two.
+    std::string orderBy;
+    std::vector<std::string> orderColumns;
 };
 
 // `inputCte` is the quoted name of the previous CTE, `inputColumns` its
-// columns. `connection` parses custom-column expressions (nothing runs).
-// Throws EngineFailure.
+// columns. `connection` parses custom-column expressions (nothing runs). A
+// sort step orders ties by `tieBreakers` (the orderColumns of the step
+// before it) after its own keys. Throws EngineFailure.
 [[nodiscard]] StepSql compileStep(const CAnyTransform& step, const std::string& inputCte,
-    const std::vector<std::string>& inputColumns, ParameterList& parameters, const DuckConnection& connection);
+    const std::vector<std::string>& inputColumns, ParameterList& parameters, const DuckConnection& connection,
+    const std::vector<std::string>& tieBreakers = {});
+
+// True for a sort step that orders by at least one column.
+[[nodiscard]] bool sortsRows(const CAnyTransform& step);
 
 // A subquery: the rows of `inputCte` (a quoted CTE name) with their row
 // number, in frame order, as the extra column `rowNumber` (unquoted).

@@ -1,10 +1,8 @@
 #include "AnalysisTestSupport.h"
-
-#include <chrono>
-#include <optional>
-#include <thread>
+#include "Support/CancelWhileRunning.h"
 
 using namespace cvorn;
+using cvorn::testing::cancelledWhileRunning;
 using cvorn::testing::rowsFrame;
 using cvorn::testing::valueOrFail;
 
@@ -105,15 +103,8 @@ TEST_F(ColumnFindings, CancellingTheFrameStopsAnAnalysis)
 {
     const CFlowDataFrame slow = rowsFrame("SELECT hash(i) % 1000003 AS n FROM range(20000000000) t(i)", {},
         "BBBBBBBB-0000-4000-8000-000000000009");
-    std::optional<COutcome<std::shared_ptr<CValueCountsColumn>>> result;
-    std::thread worker([&] { result.emplace(engine.previewValueCounts(slow, "n", 10, credentials)); });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (engine.GetActiveTaskCount() == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    engine.CancelTasksForFrame(slow.id());
-    worker.join();
-    ASSERT_TRUE(result.has_value());
-    EXPECT_EQ(GetOutcomeError(*result).code, "error.task.cancelled");
+    const auto result = cancelledWhileRunning<COutcome<std::shared_ptr<CValueCountsColumn>>>(
+        engine, slow.id(), [&] { return engine.previewValueCounts(slow, "n", 10, credentials); });
+    EXPECT_EQ(GetOutcomeError(result).code, "error.task.cancelled");
     EXPECT_EQ(engine.GetActiveTaskCount(), 0);
 }

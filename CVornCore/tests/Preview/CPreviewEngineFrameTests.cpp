@@ -1,4 +1,6 @@
+#include "CVornCore/Records/CFilterTransform.h"
 #include "CVornCore/Records/CKeepColumnsTransform.h"
+#include "CVornCore/Records/CSortTransform.h"
 #include "CVornCore/Records/CRenameColumnTransform.h"
 #include "CVornCore/Records/CUserProvidedQuerySource.h"
 #include "CVornCore/Preview/CPreviewEngine.h"
@@ -7,6 +9,7 @@
 
 #include "Support/IpcTestReader.h"
 #include "Support/FrameQueryTestSupport.h"
+#include "Support/CancelWhileRunning.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +19,7 @@
 #include <thread>
 
 using namespace cvorn;
+using cvorn::testing::cancelledWhileRunning;
 namespace fs = std::filesystem;
 
 namespace {
@@ -293,16 +297,9 @@ TEST_F(PreviewFrames, CancellingAFrameStopsItsQuery)
 {
     const CFlowDataFrame slow = queryFrame("SELECT count(*) AS n FROM range(20000000000) t(i) WHERE hash(i) % 7 = 3",
         "BBBBBBBB-0000-0000-0000-000000000001");
-    std::optional<COutcome<CFrameShape>> result;
-    std::thread worker([&] { result.emplace(engine.getFrameShape(slow, credentials)); });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (engine.GetActiveTaskCount() == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    engine.CancelTasksForFrame(slow.id());
-    worker.join();
-    ASSERT_TRUE(result.has_value());
-    EXPECT_EQ(GetOutcomeError(*result).code, "error.task.cancelled");
+    const auto result = cancelledWhileRunning<COutcome<CFrameShape>>(
+        engine, slow.id(), [&] { return engine.getFrameShape(slow, credentials); });
+    EXPECT_EQ(GetOutcomeError(result).code, "error.task.cancelled");
 }
 
 TEST_F(PreviewFrames, CustomColumnPreviewsAWindowOfItsValues)
@@ -402,4 +399,135 @@ TEST_F(PreviewFrames, ManyThreadsShareOneEngine)
         thread.join();
     EXPECT_EQ(failures.load(), 0);
     EXPECT_EQ(engine.GetActiveTaskCount(), 0);
+}
+
+// Whatever way the engine asks DuckDB for a frame's first rows (a LIMIT, or
+// the whole query on every core within a row budget, falling back to a
+// LIMIT when the frame has more rows), they are the frame's first rows in
+// its order: fewer matching rows than the limit, exactly as many, one more,
+// many more; frames with and without steps that drop rows, sorted ones; a
+// Parquet file (DuckDB filters while reading it) and a CSV file (DuckDB
+// filters after).
+TEST_F(PreviewFrames, FirstRowsAreTheFramesFirstRowsInItsOrder)
+{
+    engine.SetDiskCaching(false);
+    const std::string generated = "SELECT i AS n, 'row ' || i AS label FROM range(150000) t(i) ORDER BY i";
+    for (const std::string& path : {write("rows.parquet", generated, "FORMAT parquet"), write("rows.csv", generated, "HEADER")}) {
+        SCOPED_TRACE(path);
+        const auto atLeast = [](int64_t n) {
+            return CAnyTransform(CFilterTransform({CFilterRule{"n", 5, {CAnyDBValue(n)}}}));
+        };
+        const auto descending = CAnyTransform(CSortTransform({{"n", CSortOrder::descending}}));
+        struct Case {
+            const char* name;
+            std::vector<CAnyTransform> steps;
+            int32_t limit;
+            int64_t first;  // n of the first row
+            int64_t count;  // rows expected
+            int64_t step;   // between consecutive n
+        };
+        const Case cases[] = {
+            {"few matching rows", {atLeast(149000)}, 50000, 149000, 1000, 1},
+            {"exactly the limit", {atLeast(100000)}, 50000, 100000, 50000, 1},
+            {"one more than the limit", {atLeast(100000)}, 49999, 100000, 49999, 1},
+            {"many more than the limit", {atLeast(100000)}, 20000, 100000, 20000, 1},
+            {"a small limit", {atLeast(10)}, 5, 10, 5, 1},
+            {"no step, a large limit beyond the rows", {}, 200000, 0, 150000, 1},
+            {"no step, a large limit within the rows", {}, 120000, 0, 120000, 1},
+            {"no step, the default limit", {}, 50000, 0, 50000, 1},
+            {"sorted", {descending}, 5, 149999, 5, -1},
+            {"filtered, then sorted", {atLeast(140000), descending}, 20000, 149999, 10000, -1},
+            {"sorted, then filtered", {descending, atLeast(140000)}, 20000, 149999, 10000, -1},
+            {"no rows asked", {atLeast(10)}, 0, 0, 0, 1},
+            {"a negative limit", {}, -1, 0, 0, 1},
+        };
+        for (const Case& test : cases) {
+            SCOPED_TRACE(test.name);
+            auto outcome = engine.previewFrame(frameOver(path, test.steps), test.limit, credentials);
+            ASSERT_TRUE(outcome.isSuccess()) << GetOutcomeError(outcome).message;
+            const CMaterializedFrame& rows = *outcome.getValue();
+            ASSERT_EQ(rows.rowCount(), test.count);
+            const auto nAt = [&](int64_t row) {
+                char* text = nullptr;
+                EXPECT_TRUE(rows.GetStringValueAt(0, row, &text));
+                const int64_t n = text ? std::stoll(text) : -1;
+                CMaterializedFrame::ReleaseString(text);
+                return n;
+            };
+            if (test.count == 0)
+                continue;
+            // The last row first: a cell anywhere can be read before the ones above it.
+            EXPECT_EQ(nAt(test.count - 1), test.first + (test.count - 1) * test.step);
+            for (int64_t row = 0; row < test.count; ++row) {
+                if (nAt(row) != test.first + row * test.step) {
+                    ADD_FAILURE() << "row " << row << " holds n = " << nAt(row);
+                    break;
+                }
+            }
+        }
+    }
+}
+
+// The row budget is the engine's own: SQL that names one it did not open
+// fails with an error, and never affects another request.
+TEST_F(PreviewFrames, AQueryNamingARowBudgetFails)
+{
+    auto outcome = engine.previewFrame(
+        queryFrame("SELECT vorn_row_budget(987654321::UBIGINT) AS b FROM range(3)", "CCCCCCCC-0000-0000-0000-000000000001"), 10,
+        credentials);
+    ASSERT_FALSE(outcome.isSuccess());
+    EXPECT_NE(GetOutcomeError(outcome).message.find("row budget"), std::string::npos) << GetOutcomeError(outcome).message;
+}
+
+// A frame whose few rows lie anywhere runs on every core to its end; a
+// cancel stops it there as it stops any query.
+TEST_F(PreviewFrames, CancellingAFrameStopsItsQueryWhileItLooksForFewRows)
+{
+    const CFlowDataFrame slow = queryFrame("SELECT i FROM range(20000000000) t(i) WHERE hash(i) % 1000000007 = 3",
+        "BBBBBBBB-0000-0000-0000-000000000002");
+    const auto result = cancelledWhileRunning<COutcome<std::shared_ptr<CMaterializedFrame>>>(
+        engine, slow.id(), [&] { return engine.previewFrame(slow, 50000, credentials); });
+    EXPECT_EQ(GetOutcomeError(result).code, "error.task.cancelled");
+    EXPECT_EQ(engine.GetActiveTaskCount(), 0);
+}
+
+// The first look at a CSV file leaves the detection of its layout to
+// DuckDB's reader (one pass); once the engine has detected the layout itself
+// (a schema request does) the same preview reads with it written out. Both
+// show the same columns, types and texts.
+TEST_F(PreviewFrames, AFirstLookAtACsvShowsWhatALaterPreviewShows)
+{
+    engine.SetDiskCaching(false);
+    const std::string path = writeText("layout.csv",
+        "id;when;amount;note\n"
+        "1;2024-02-29;12.50;\"a; quoted\"\n"
+        "2;2023-12-31;-0.05;\n"
+        "3;;7;plain\n");
+    const CFlowDataFrame frame = frameOver(path);
+    const auto table = [&] {
+        auto outcome = engine.previewFrame(frame, 10, credentials);
+        EXPECT_TRUE(outcome.isSuccess()) << GetOutcomeError(outcome).message;
+        std::vector<std::string> cells;
+        if (!outcome.isSuccess())
+            return cells;
+        const CMaterializedFrame& rows = *outcome.getValue();
+        for (size_t c = 0; c < rows.columnNames().size(); ++c)
+            cells.push_back(rows.columnNames()[c] + ":" + rows.columnTypes()[c].ToString());
+        for (int64_t r = 0; r < rows.rowCount(); ++r) {
+            for (int64_t c = 0; c < int64_t(rows.columnNames().size()); ++c) {
+                char* text = nullptr;
+                EXPECT_TRUE(rows.GetStringValueAt(c, r, &text));
+                cells.push_back(text ? text : "NULL");
+                CMaterializedFrame::ReleaseString(text);
+            }
+        }
+        return cells;
+    };
+    const std::vector<std::string> firstLook = table();
+    ASSERT_TRUE(engine.getSchema(frame, credentials).isSuccess());
+    EXPECT_EQ(table(), firstLook);
+    ASSERT_GE(firstLook.size(), 4u);
+    EXPECT_EQ(firstLook[1].substr(0, 5), "when:");
+    EXPECT_EQ(std::vector<std::string>(firstLook.begin() + 4, firstLook.begin() + 8),
+        (std::vector<std::string>{"1", "2024-02-29", "12.5", "a; quoted"}));
 }

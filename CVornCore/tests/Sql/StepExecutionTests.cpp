@@ -101,6 +101,12 @@ TEST_F(StepExecution, SortAndDuplicatesKeepFrameOrderOverManyRowGroups)
     EXPECT_EQ(sorted, (Table{{"id", "k"}, {{"0", "0"}, {"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", "4"}, {"5", "5"}, {"6", "6"}}}));
     const auto first = runFrame(*localFrame(file, {CAnyTransform(CDropDuplicatesTransform({"k"}, CDropDuplicatesKeep::any))}));
     EXPECT_EQ(first, (Table{{"id", "k"}, {{"0", "0"}, {"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", "4"}, {"5", "5"}, {"6", "6"}}}));
+    // Six of the seven groups tie on their count; the groups' order breaks the tie.
+    const auto byCount = runFrame(*localFrame(file, {CAnyTransform(CGroupByTransform({"k"}, {{"id", CAggregateType::Count}}, {})),
+        CAnyTransform(CSortTransform({{"id-Count", CSortOrder::descending}}))}));
+    EXPECT_EQ(byCount, (Table{{"k", "id-Count"},
+                           {{"0", "42858"}, {"1", "42857"}, {"2", "42857"}, {"3", "42857"}, {"4", "42857"}, {"5", "42857"},
+                               {"6", "42857"}}}));
 }
 
 struct BrokenStepCase {

@@ -133,6 +133,13 @@ public:
     // The next chunk of rows, or an empty owner after the last one; throws
     // EngineError with DuckDB's message when fetching fails.
     [[nodiscard]] DuckDataChunk fetchChunk();
+    // A materialized result's rows stay in DuckDB's own storage, where these
+    // read them in any order: how many chunks it holds, and a copy of chunk
+    // `index` (an empty owner past the last). Reading chunks this way leaves
+    // the result as it is (fetchChunk consumes it); both throw EngineError
+    // for a streaming result. Not for several threads at once.
+    [[nodiscard]] uint64_t chunkCount() const;
+    [[nodiscard]] DuckDataChunk chunk(uint64_t index) const;
     void reset() noexcept;
 
 private:

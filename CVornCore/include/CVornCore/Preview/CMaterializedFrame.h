@@ -27,7 +27,7 @@ using CCancellationToken = std::shared_ptr<std::atomic<bool>>;
 
 class CMaterializedFrame {
 public:
-    // Over rows already read by the engine (`rows` must hold texts).
+    // Over rows already read by the engine.
     explicit CMaterializedFrame(std::shared_ptr<const ResultChunks> rows);
 
     [[nodiscard]] const std::vector<std::string>& columnNames() const noexcept;

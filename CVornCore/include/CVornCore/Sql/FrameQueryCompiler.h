@@ -31,7 +31,16 @@
 // A CSV file's layout (dialect, header, column types) is detected once and
 // written into the query (auto-detection off), so that binding and running the
 // query do not detect it again; with a CsvLayoutCache, once per version of the
-// file rather than once per compile.
+// file rather than once per compile. A file whose layout is known is not
+// probed: the layout names its columns.
+//
+// The first look at a CSV file (a frame that is the file and nothing else,
+// its layout not known yet) may instead leave the detection to DuckDB's
+// reader (CsvDetection::whileReading): the query then detects the layout as
+// it reads the file's first rows, one pass over them instead of a detection
+// and a read. Such a query is not probed either; its columns are left empty
+// (the caller takes them from the prepared query), and nothing is learnt for
+// later compiles.
 //
 // A user query's frameReferenceLocations are not used: the compiler finds
 // the references in the text itself, past quotes and comments.
@@ -52,14 +61,18 @@ public:
     // Nesting deeper than this (frames reading frames) is refused.
     static constexpr int maximumFrameDepth = 64;
 
+    // When the layout of a CSV file not seen yet is detected (see above).
+    enum class CsvDetection { beforeReading, whileReading };
+
     // `connection`, `csvLayouts` and `copies` are borrowed: they must
     // outlive the compiler; the connection is used by one thread at a time.
     // A source with a copy in `copies` is read from its copy.
     explicit FrameQueryCompiler(const DuckConnection& connection, CsvLayoutCache* csvLayouts = nullptr,
-        const SourceCopyMap* copies = nullptr)
+        const SourceCopyMap* copies = nullptr, CsvDetection detection = CsvDetection::beforeReading)
         : m_connection(connection)
         , m_csvLayouts(csvLayouts)
         , m_copies(copies)
+        , m_detection(detection)
     {
     }
 
@@ -69,6 +82,7 @@ private:
     const DuckConnection& m_connection;
     CsvLayoutCache* m_csvLayouts;
     const SourceCopyMap* m_copies;
+    CsvDetection m_detection;
 };
 
 // The local files that `frame` and every frame it reads name, each once, in

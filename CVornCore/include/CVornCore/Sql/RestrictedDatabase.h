@@ -9,7 +9,9 @@
 // record tree names the files it needs (frameSourcePaths); open one database
 // per set of files. Every database has the editors' catalogue functions
 // (Language/CatalogueFunctions.h), so custom columns, filters and user
-// queries call them alike.
+// queries call them alike; defining them costs more than opening the
+// database, so one that mostly runs queries the engine wrote itself may
+// define them only when text written by a user is about to run.
 //
 // DuckDB allows its temporary directory (where large sorts and joins spill)
 // next to the files; each database gets a private one, made when it opens
@@ -23,6 +25,7 @@
 
 #include "CVornCore/Duck/DuckDB.h"
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,13 @@ namespace cvorn {
 
 class RestrictedDatabase {
 public:
+    // When the catalogue's functions are defined.
+    enum class CatalogueFunctions {
+        atOpening,
+        // By defineCatalogueFunctions(), before text written by a user runs.
+        onRequest,
+    };
+
     // Throws EngineFailure (error.internal.failed) when DuckDB refuses a
     // setting or the temporary directory cannot be made, or
     // (error.query.invalid_step) when a path holds a NUL byte.
@@ -37,9 +47,11 @@ public:
     // The same, and also able to write (and read) inside each of
     // `allowedDirectories`: a COPY of an export or a source copy writes its
     // output there, and nowhere else.
-    RestrictedDatabase(const std::vector<std::string>& allowedFiles, const std::vector<std::string>& allowedDirectories);
+    RestrictedDatabase(const std::vector<std::string>& allowedFiles, const std::vector<std::string>& allowedDirectories,
+        CatalogueFunctions functions = CatalogueFunctions::atOpening);
     ~RestrictedDatabase();
 
+    // Moves the database and its directory; only a database no thread uses.
     RestrictedDatabase(RestrictedDatabase&& other) noexcept;
     // Member-wise assignment would remove the directory before the database
     // that spills into it closes.
@@ -52,6 +64,10 @@ public:
     [[nodiscard]] const std::string& temporaryDirectory() const noexcept { return m_temporaryDirectory.path; }
     // A new connection to this database; the caller owns it.
     [[nodiscard]] DuckConnection connect() const { return DuckConnection(m_database); }
+    // Defines the catalogue's functions unless they are already; any thread.
+    // Throws EngineFailure (error.internal.failed) when DuckDB refuses one
+    // (a later call tries again).
+    void defineCatalogueFunctions() const;
 
 private:
     // Owns a directory: made by the constructor, removed with its content
@@ -70,6 +86,8 @@ private:
     // Declared first: made before the database opens, removed after it closes.
     TemporaryDirectory m_temporaryDirectory;
     DuckDatabase m_database;
+    mutable std::mutex m_functionsMutex;
+    mutable bool m_functionsDefined = false;
 };
 
 } // namespace cvorn

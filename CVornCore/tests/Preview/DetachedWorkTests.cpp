@@ -1,0 +1,68 @@
+// Work a request stops waiting for when it is cancelled: the request goes at
+// once, the work finishes by itself, and its thread is joined at the latest
+// when the owner goes.
+
+#include "Preview/DetachedWork.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+using namespace cvorn;
+
+namespace {
+
+struct Abandoned {};
+
+const auto never = [] { return false; };
+const auto abandon = [] { throw Abandoned(); };
+
+} // namespace
+
+TEST(DetachedWork, GivesTheWorksValueOrRethrowsWhatItThrew)
+{
+    DetachedWork detached;
+    EXPECT_EQ(detached.run<std::string>([] { return std::string("rows"); }, never, abandon), "rows");
+    EXPECT_THROW((void)detached.run<int>([]() -> int { throw std::runtime_error("bad file"); }, never, abandon),
+        std::runtime_error);
+    // Threads of finished work are reused as a slot, never leaked: many runs in a row.
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(detached.run<int>([i] { return i; }, never, abandon), i);
+}
+
+TEST(DetachedWork, ACancelStopsTheWaitWhileTheWorkStillRuns)
+{
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    std::atomic<bool> cancelled{false};
+    {
+        DetachedWork detached;
+        std::promise<void> started;
+        std::future<void> running = started.get_future();
+        std::thread canceller([&] {
+            running.wait();
+            cancelled = true;
+        });
+        EXPECT_THROW((void)detached.run<int>(
+                         [&started, released, finished] {
+                             started.set_value();
+                             // Work that cannot be stopped: it ends when it is let go.
+                             released.wait();
+                             finished->store(true);
+                             return 1;
+                         },
+                         [&] { return cancelled.load(); }, abandon),
+            Abandoned);
+        canceller.join();
+        // The request went while the work was still running.
+        EXPECT_FALSE(finished->load());
+        release.set_value();
+        // The owner going waits for the work's thread.
+    }
+    EXPECT_TRUE(finished->load());
+}

@@ -1,0 +1,136 @@
+#include "Paired.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+
+namespace vornbench {
+
+namespace {
+
+struct Record {
+    Comparison comparison;
+    std::vector<Sample> ours;
+    std::vector<Sample> theirs;
+};
+
+// In registration order; records stay where they are while benchmarks run.
+std::vector<std::unique_ptr<Record>>& records()
+{
+    static std::vector<std::unique_ptr<Record>> all;
+    return all;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+void run(benchmark::State& state, Record& record)
+{
+    record.ours.clear();
+    record.theirs.clear();
+    int64_t pair = 0;
+    for (auto _ : state) {
+        // Who goes first alternates, so neither side always finds the
+        // other's files in the page cache or its memory just freed.
+        Sample ours;
+        Sample theirs;
+        if (pair++ % 2 == 0) {
+            ours = record.comparison.ours();
+            theirs = record.comparison.theirs();
+        } else {
+            theirs = record.comparison.theirs();
+            ours = record.comparison.ours();
+        }
+        record.ours.push_back(ours);
+        record.theirs.push_back(theirs);
+        state.SetIterationTime(ours.milliseconds / 1000.0);
+    }
+    std::vector<double> ratios;
+    for (size_t i = 0; i < record.ours.size(); ++i)
+        ratios.push_back(record.ours[i].milliseconds / record.theirs[i].milliseconds);
+    if (!ratios.empty())
+        state.counters["ratio"] = median(ratios);
+}
+
+} // namespace
+
+void registerComparison(Comparison comparison)
+{
+    records().push_back(std::make_unique<Record>(Record{std::move(comparison), {}, {}}));
+    Record& record = *records().back();
+    benchmark::RegisterBenchmark(record.comparison.name.c_str(), [&record](benchmark::State& state) { run(state, record); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(record.comparison.pairs);
+}
+
+void printComparisons(const std::string& note)
+{
+    std::printf("\nOurs against bare DuckDB, paired (%s)\n", note.c_str());
+    std::printf("ratio = median of the per-pair ratios [lowest .. highest]\n\n");
+    for (const auto& record : records()) {
+        const Comparison& comparison = record->comparison;
+        if (record->ours.empty()) {
+            std::printf("  %-62s not measured\n", comparison.label.c_str());
+            continue;
+        }
+        std::vector<double> ours;
+        std::vector<double> theirs;
+        std::vector<double> ratios;
+        std::vector<double> memoryRatios;
+        std::vector<double> ourMemory;
+        std::vector<double> theirMemory;
+        for (size_t i = 0; i < record->ours.size(); ++i) {
+            const Sample& a = record->ours[i];
+            const Sample& b = record->theirs[i];
+            ours.push_back(a.milliseconds);
+            theirs.push_back(b.milliseconds);
+            ratios.push_back(a.milliseconds / b.milliseconds);
+            if (a.peakMegabytes && b.peakMegabytes) {
+                ourMemory.push_back(*a.peakMegabytes);
+                theirMemory.push_back(*b.peakMegabytes);
+                memoryRatios.push_back(*a.peakMegabytes / *b.peakMegabytes);
+            }
+        }
+        const double ratio = median(ratios);
+        std::printf("  %-62s %9.1f ms vs %9.1f ms  ratio %.3f [%.2f .. %.2f] (%zu pairs)",
+            comparison.label.c_str(), median(ours), median(theirs), ratio,
+            *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()),
+            ratios.size());
+        if (comparison.goal)
+            std::printf("  goal <= %.2f: %s", *comparison.goal, ratio <= *comparison.goal ? "met" : "MISSED");
+        std::printf("\n");
+        if (!memoryRatios.empty()) {
+            const double memoryRatio = median(memoryRatios);
+            std::printf("  %-62s %9.0f MB vs %9.0f MB  ratio %.3f [%.2f .. %.2f]", "  peak memory", median(ourMemory),
+                median(theirMemory), memoryRatio, *std::min_element(memoryRatios.begin(), memoryRatios.end()),
+                *std::max_element(memoryRatios.begin(), memoryRatios.end()));
+            if (comparison.memoryGoal)
+                std::printf("  goal <= %.2f: %s", *comparison.memoryGoal,
+                    memoryRatio <= *comparison.memoryGoal ? "met" : "MISSED");
+            std::printf("\n");
+        }
+    }
+    std::fflush(stdout);
+}
+
+std::string loadAverage()
+{
+    std::ifstream file("/proc/loadavg");
+    double one = 0;
+    double five = 0;
+    double fifteen = 0;
+    if (!(file >> one >> five >> fifteen))
+        return "load unknown";
+    char text[96];
+    std::snprintf(text, sizeof text, "load average %.2f, %.2f, %.2f", one, five, fifteen);
+    return text;
+}
+
+} // namespace vornbench

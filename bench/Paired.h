@@ -1,0 +1,69 @@
+#pragma once
+// Paired comparisons: our engine against bare DuckDB doing the same work,
+// measured side by side so that load from other processes falls on both.
+//
+// Each repetition is a pair: both sides run once, the side that goes first
+// alternating from pair to pair, and the pair gives one ratio (ours over
+// DuckDB's). The reported ratio is the median of those per-pair ratios, with
+// their spread (the lowest and the highest), beside each side's median time
+// and, where both sides report it, their peak memory.
+//
+// Every comparison is a Google Benchmark (one iteration per pair, timed by
+// our side's time), so --benchmark_filter picks comparisons by their names.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vornbench {
+
+// One measured run of one side.
+struct Sample {
+    double milliseconds = 0;
+    // Peak resident memory of the process that did the work, where measured.
+    std::optional<double> peakMegabytes;
+};
+
+struct Comparison {
+    std::string name;  // benchmark name: letters, digits, '/', '-'
+    std::string label; // printed in the report, with the real sizes
+    // Each call does the work once and reports what the work alone took
+    // (setup and clean-up left out).
+    std::function<Sample()> ours;
+    std::function<Sample()> theirs;
+    int pairs = 7;
+    std::optional<double> goal;       // the highest acceptable time ratio
+    std::optional<double> memoryGoal; // the same for peak memory
+};
+
+using Clock = std::chrono::steady_clock;
+
+[[nodiscard]] inline double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The time `work` takes.
+template <class Work>
+[[nodiscard]] Sample timed(Work&& work)
+{
+    const auto start = Clock::now();
+    work();
+    return Sample{millisecondsSince(start), std::nullopt};
+}
+
+// Registers the comparison with Google Benchmark.
+void registerComparison(Comparison comparison);
+
+// The comparisons' table, after RunSpecifiedBenchmarks; `note` heads it
+// (the machine's load, say).
+void printComparisons(const std::string& note);
+
+// The one-, five- and fifteen-minute load averages, as uptime shows them.
+[[nodiscard]] std::string loadAverage();
+
+} // namespace vornbench
