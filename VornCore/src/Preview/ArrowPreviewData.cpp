@@ -68,6 +68,20 @@ std::string formatUtc(double seconds, bool withTime)
     return withTime ? detail::utcDateTimeText(whole) : detail::utcDateText(whole);
 }
 
+// The engine stores the dates and timestamps 'infinity' and '-infinity' as
+// the largest value of the raw type and its negation; read as instants they
+// would show as dates thousands of years away, so they show as the engine
+// writes them.
+template <class Raw>
+std::optional<std::string> infinityText(Raw raw, Raw largest)
+{
+    if (raw == largest)
+        return std::string("infinity");
+    if (raw == -largest)
+        return std::string("-infinity");
+    return std::nullopt;
+}
+
 // Seconds per raw unit of a timestamp format ("tss:", "tsm:", "tsu:", "tsn:").
 std::optional<double> timestampUnitSeconds(const std::string& format)
 {
@@ -256,7 +270,11 @@ std::optional<std::string> ArrowPreviewData::stringValue(int64_t column, int64_t
     }
     if (format == "tdD") {
         const auto days = batch.getRawDate32(column, r);
-        return days ? std::optional<std::string>(formatUtc(double(*days) * 86400.0, false)) : std::nullopt;
+        if (!days)
+            return std::nullopt;
+        if (const auto infinite = infinityText(*days, std::numeric_limits<int32_t>::max()))
+            return infinite;
+        return formatUtc(double(*days) * 86400.0, false);
     }
     if (format == "z" || format == "Z")
         return batch.getBinaryHex(column, r);
@@ -270,6 +288,8 @@ std::optional<std::string> ArrowPreviewData::stringValue(int64_t column, int64_t
         const auto raw = batch.getRawTimestamp(column, r);
         if (!raw)
             return batch.getString(column, r);
+        if (const auto infinite = infinityText(*raw, std::numeric_limits<int64_t>::max()))
+            return infinite;
         const auto unit = timestampUnitSeconds(format);
         if (!unit)
             return std::to_string(*raw);

@@ -115,3 +115,20 @@ TEST(ArrowPreviewData, FormatsMapToColumnTypes)
     for (const auto& [format, id] : cases)
         EXPECT_EQ(ArrowPreviewData::castableType(format).id, id) << format;
 }
+
+TEST(ArrowPreviewData, InfiniteDatesAndTimestampsShowAsInfinity)
+{
+    ArrowPreviewData preview(streamOf(R"(
+        SELECT * FROM (VALUES
+            (TIMESTAMP 'infinity', DATE 'infinity', TIMESTAMPTZ 'infinity', 'infinity'::TIMESTAMP_MS),
+            (TIMESTAMP '-infinity', DATE '-infinity', TIMESTAMPTZ '-infinity', '-infinity'::TIMESTAMP_MS),
+            (TIMESTAMP '2024-03-01 12:00:00', DATE '2024-03-01', TIMESTAMPTZ '2024-03-01 12:00:00+00', '2024-03-01 12:00:00'::TIMESTAMP_MS)
+        ) AS t(moment, day, zoned, millis))"),
+        3, 1000000);
+    for (int64_t column = 0; column < 4; ++column) {
+        EXPECT_EQ(preview.stringValue(column, 0), "infinity") << column;
+        EXPECT_EQ(preview.stringValue(column, 1), "-infinity") << column;
+    }
+    EXPECT_EQ(preview.stringValue(1, 2), "2024-03-01");
+    EXPECT_NE(preview.stringValue(0, 2), "infinity");
+}

@@ -32,7 +32,8 @@ inline DocumentFeatures pipelineFeatures()
 }
 
 // A CSV of `rows` rows: id (integer), name (text, 7 distinct), flag (boolean),
-// day (date), amount (double).
+// day (date), amount (double, id × 1.5 written in full so that no two
+// amounts tie).
 inline QByteArray generatedCsv(int rows, int firstId = 1)
 {
     QByteArray text = "id,name,flag,day,amount\n";
@@ -40,7 +41,7 @@ inline QByteArray generatedCsv(int rows, int firstId = 1)
         const int id = firstId + i;
         text += QByteArray::number(id) + ",name" + QByteArray::number(id % 7) + ","
             + (id % 3 == 0 ? "true" : "false") + ",2024-01-" + QByteArray::number(1 + id % 28).rightJustified(2, '0')
-            + "," + QByteArray::number(id * 1.5) + "\n";
+            + "," + QByteArray::number(id * 1.5, 'g', 10) + "\n";
     }
     return text;
 }
