@@ -15,7 +15,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_DIR ?= $(CURDIR)/.cache/ccache
 export CCACHE_NOHASHDIR := true
 
-.PHONY: all deps configure build test run desktop bench-configure bench bench-grid bench-remote clean
+.PHONY: all deps configure build test run desktop bench-configure bench bench-grid bench-remote bench-pipelines bench-frame-computation clean
 
 all: build
 
@@ -60,10 +60,20 @@ bench-grid: bench-configure
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-grid-bench
 	@$(BENCH_DIR)/bench/vorn-grid-bench $(BENCH_ARGS)
 
+# The frame computation: first preview rows, main-thread stalls, cancel latency.
+bench-frame-computation: bench-configure
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-frame-computation-bench
+	@$(BENCH_DIR)/bench/vorn-frame-computation-bench $(BENCH_ARGS)
+
 # Remote tables: starts its own PostgreSQL server (see bench/README.md).
 bench-remote: bench-configure
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-remote-bench
 	@$(BENCH_DIR)/bench/vorn-remote-bench $(BENCH_ARGS)
+
+# Frames of 10 to 10,000 steps over one small file (no data set to generate).
+bench-pipelines: bench-configure
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-bench-pipelines
+	@$(BENCH_DIR)/bench/vorn-bench-pipelines $(BENCH_ARGS)
 
 clean:
 	@rm -rf $(BUILD_DIR)

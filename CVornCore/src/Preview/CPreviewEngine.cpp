@@ -3,6 +3,7 @@
 #include "CVornCore/Arrow/ArrowIPCStreamWriter.h"
 #include "CVornCore/Duck/DuckCellText.h"
 #include "CVornCore/Duck/DuckTypeText.h"
+#include "CVornCore/Sql/FrameQueryCompiler.h"
 #include "CVornCore/Sql/ParameterValue.h"
 #include "CVornCore/Sql/SqlQuoting.h"
 
@@ -37,7 +38,7 @@ std::string limitClause(int64_t limit, int64_t offset)
 
 std::string readParquetQuery(const std::string& path)
 {
-    return "SELECT * FROM read_parquet(" + quoteLiteral(path) + ")";
+    return "SELECT * FROM read_parquet(" + quoteFilePath(path) + ")";
 }
 
 namespace {
@@ -196,13 +197,8 @@ EngineFailure Request::failureOf(const EngineError& error, FailureContext contex
     if (m_task->isCancelled() || error.errorType() == DUCKDB_ERROR_INTERRUPT || message.starts_with("INTERRUPT"))
         return previewerror::cancelled();
 
-    // A listed file that is gone explains any failure (a restricted database
-    // reports it as an access error, having nothing to glob).
-    std::error_code ignored;
-    for (const std::string& file : m_files) {
-        if (!std::filesystem::exists(file, ignored))
-            return EngineFailure(errorcode::fileNotFound, message, {{"path", file}});
-    }
+    if (std::optional<EngineFailure> missing = missingFileFailure(m_files, message))
+        return *missing;
     if (m_refine)
         return m_refine(error);
     if (contains(message, "Permission denied")) {
@@ -226,6 +222,7 @@ EngineFailure Request::failureOf(const EngineError& error, FailureContext contex
 DuckPreparedStatement Request::prepare(const QueryText& query, FailureContext context) const
 {
     checkCancelled();
+    requirePreparableQuery(query.sql);
     DuckPreparedStatement prepared;
     try {
         prepared = DuckPreparedStatement(*m_connection, query.sql);
@@ -349,6 +346,7 @@ DuckResult Request::run(const DuckPreparedStatement& prepared, bool streaming, F
 void Request::execute(const QueryText& statement) const
 {
     checkCancelled();
+    requirePreparableQuery(statement.sql);
     DuckPreparedStatement prepared;
     try {
         prepared = DuckPreparedStatement(*m_connection, statement.sql);
@@ -380,11 +378,13 @@ void Request::stream(const QueryText& query,
     }
 }
 
-std::shared_ptr<const CSchema> Request::schemaOf(const QueryText& query) const
+std::shared_ptr<const CSchema> Request::schemaOf(const QueryText& query, std::optional<uint64_t> expectedColumns) const
 {
     const DuckPreparedStatement prepared = prepare(query, FailureContext::schema);
     std::vector<CSchemaItem> items;
     const uint64_t count = prepared.columnCount();
+    if (expectedColumns)
+        requireColumnCount(count, *expectedColumns);
     for (uint64_t i = 0; i < count; ++i) {
         CSchemaItem item;
         item.column = prepared.columnName(i);

@@ -13,6 +13,7 @@
 #include "CVornCore/Sql/FrameQueryRunner.h"
 #include "CVornCore/Sql/FrameRowArrival.h"
 #include "CVornCore/Sql/FrameWalk.h"
+#include "CVornCore/Sql/ParameterValue.h"
 #include "CVornCore/Sql/RowLimitPushdown.h"
 #include "CVornCore/Sql/SqlQuoting.h"
 #include "CVornCore/Hashing/StableHash.h"
@@ -51,9 +52,13 @@ std::string checkpointPath(const CPreviewEngine::State& state, uint64_t key)
 // that prefix with the size and modification time of every local file the
 // frame reads, and for remote tables this process's salt (their rows cannot
 // be fingerprinted, so no other run may reuse them). Every prefix reads the
-// same sources, so the frame tree is walked and its files examined once.
-// Empty when a local file cannot be examined.
-std::vector<uint64_t> pipelineKeys(const CFlowDataFrame& frame, uint64_t salt)
+// same sources, so the frame tree is walked and its files examined once, and
+// the prefixes' hashes are folded step after step as CFlowDataFrame::hash
+// folds them: the keys of a frame of any length cost in proportion to its
+// steps. `isCancelled`, when given, is asked as the steps are folded; a
+// cancel throws error.task.cancelled. Empty when a local file cannot be
+// examined.
+std::vector<uint64_t> pipelineKeys(const CFlowDataFrame& frame, uint64_t salt, const std::function<bool()>& isCancelled = {})
 {
     std::vector<uint64_t> fingerprints;
     bool usable = true;
@@ -72,8 +77,16 @@ std::vector<uint64_t> pipelineKeys(const CFlowDataFrame& frame, uint64_t salt)
     std::vector<uint64_t> keys;
     if (!usable)
         return keys;
-    for (size_t steps = 0; steps <= frame.transforms().size(); ++steps) {
-        uint64_t key = steps == frame.transforms().size() ? frame.hash() : prefixOf(frame, steps).hash();
+    const std::vector<CAnyTransform>& steps = frame.transforms();
+    keys.reserve(steps.size() + 1);
+    const uint64_t sourceHash = frame.source().hash();
+    uint64_t stepsSeed = 0;
+    for (size_t count = 0; count <= steps.size(); ++count) {
+        if (count > 0)
+            stablehash::combine(stepsSeed, steps[count - 1].hash());
+        if (isCancelled && count % 256 == 0 && isCancelled())
+            throw previewerror::cancelled();
+        uint64_t key = sourceHash ^ (stepsSeed << 1);
         for (uint64_t fingerprint : fingerprints)
             stablehash::combine(key, fingerprint);
         if (remote)
@@ -84,9 +97,10 @@ std::vector<uint64_t> pipelineKeys(const CFlowDataFrame& frame, uint64_t salt)
 }
 
 // The keys withCheckpoint needs: none when there are no checkpoints.
-std::vector<uint64_t> checkpointKeys(const CPreviewEngine::State& state, const CFlowDataFrame& frame)
+std::vector<uint64_t> checkpointKeys(const CPreviewEngine::State& state, const CFlowDataFrame& frame,
+    const std::function<bool()>& isCancelled = {})
 {
-    return state.checkpointsFolder.empty() ? std::vector<uint64_t>() : pipelineKeys(frame, state.sessionSalt);
+    return state.checkpointsFolder.empty() ? std::vector<uint64_t>() : pipelineKeys(frame, state.sessionSalt, isCancelled);
 }
 
 // The frame with its longest checkpointed prefix read from the checkpoint's
@@ -123,22 +137,52 @@ bool runsUserSql(const CFlowDataFrame& frame)
     return found;
 }
 
+// Stores the rows of one segment of a long pipeline (only its columns with
+// `columnsOnly`) as a temporary table of `connection`, private to it (DuckDB
+// spills a large one to the database's private folder); adds the table's
+// name to `tables` and returns it. A cancel of the request interrupts the
+// connection, and with it the statement.
+std::string storeSegment(const DuckConnection& connection, const CompiledFrameQuery& segment, bool columnsOnly,
+    std::vector<std::string>& tables)
+{
+    const std::string table = "__vorn_segment" + std::to_string(tables.size() + 1);
+    const std::string sql
+        = "CREATE TEMP TABLE " + quoteIdentifier(table) + " AS " + segment.sql + (columnsOnly ? "\nLIMIT 0" : "");
+    requirePreparableQuery(sql);
+    try {
+        const DuckPreparedStatement prepared(connection, sql);
+        bindParameters(prepared, segment.parameters);
+        (void)prepared.execute();
+    } catch (const EngineError& error) {
+        throw engineFailureFrom(error, segment);
+    }
+    tables.push_back(table);
+    return table;
+}
+
 } // namespace
 
 // --- Running a frame.
 
 FrameRun::FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original, const CExternalCredentials& credentials,
     const FrameRunOptions& options)
-    : FrameRun(state, original, credentials, checkpointKeys(state, original), options)
+    : FrameRun(state, original, credentials, nullptr, options)
 {
 }
 
 FrameRun::FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original, const CExternalCredentials& credentials,
     const std::vector<uint64_t>& keys, const FrameRunOptions& options)
-    : frame(withCheckpoint(state, original, keys))
-    , request(state, original.id(),
+    : FrameRun(state, original, credentials, &keys, options)
+{
+}
+
+FrameRun::FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original, const CExternalCredentials& credentials,
+    const std::vector<uint64_t>* keys, const FrameRunOptions& options)
+    : request(state, original.id(),
           options.exportTask || !options.writableFolder.empty() ? TaskRegistry::Kind::export_
                                                                 : TaskRegistry::Kind::preview)
+    // The task runs from here, so a cancel reaches the hashing of a long pipeline too.
+    , frame(withCheckpoint(state, original, keys ? *keys : checkpointKeys(state, original, request.cancellation().isCancelled)))
 {
     copies = state.copies.prepare(frame, request.cancellation());
     request.open(frameSourcePaths(frame, &copies), options.writableFolder);
@@ -157,11 +201,20 @@ FrameRun::FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original,
         const auto detection = options.rowsWanted ? FrameQueryCompiler::CsvDetection::whileReading
                                                   : FrameQueryCompiler::CsvDetection::beforeReading;
         // Detecting a CSV file's layout cannot be interrupted: the compile
-        // runs on its own, owning copies of what it reads.
-        compiled = request.detached<CompiledFrameQuery>(
-            [layouts = state.csvLayouts, copies = copies, frame = frame, detection](const DuckConnection& connection) {
-                return FrameQueryCompiler(connection, layouts.get(), &copies, detection).compile(frame);
+        // runs on its own, owning copies of what it reads (a long pipeline's
+        // segments are stored from there too, and named in `tables`).
+        const auto tables = std::make_shared<std::vector<std::string>>();
+        compiled = request.detached<CompiledFrameQuery>([layouts = state.csvLayouts, copies = copies, frame = frame,
+                                                            detection, tables, columnsOnly = options.columnsOnly,
+                                                            cancel = request.taskCancellation()](const DuckConnection& connection) {
+            FrameQueryCompiler compiler(connection, layouts.get(), &copies, detection);
+            compiler.setCancellation([cancel] { return cancel.requested(); });
+            compiler.setMaterializer([&connection, tables, columnsOnly](const CompiledFrameQuery& segment) {
+                return storeSegment(connection, segment, columnsOnly, *tables);
             });
+            return compiler.compile(frame);
+        });
+        segmentTables = *tables;
     } catch (const EngineFailure&) {
         request.checkCancelled();
         // DuckDB rewords what the remote table function met: say it as it was.
@@ -176,6 +229,18 @@ FrameRun::FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original,
             return *remote;
         return engineFailureFrom(error, query);
     });
+}
+
+FrameRun::~FrameRun()
+{
+    // The rows read are the results' own: the tables can go now.
+    for (const std::string& table : segmentTables) {
+        try {
+            (void)request.connection().query("DROP TABLE IF EXISTS " + quoteIdentifier(table));
+        } catch (const EngineError&) {
+            // The connection goes with the request, and its tables with it.
+        }
+    }
 }
 
 QueryText FrameRun::wrapped(const std::string& select, const std::string& tail) const
@@ -256,7 +321,8 @@ public:
     }
     void arrowSchema(ArrowSchema* out) const override
     {
-        const std::shared_ptr<const CSchema> schema = m_run.request.schemaOf({m_run.compiled.sql, m_run.compiled.parameters});
+        const std::shared_ptr<const CSchema> schema
+            = m_run.request.schemaOf({m_run.compiled.sql, m_run.compiled.parameters}, m_run.columnCount());
         std::vector<duckdb_logical_type> types;
         std::vector<const char*> names;
         for (const CSchemaItem& item : schema->items()) {
@@ -277,7 +343,7 @@ public:
     }
     std::vector<std::string> frameTypes() const override
     {
-        return typesOf(m_run.request.schemaOf({m_run.compiled.sql, m_run.compiled.parameters}));
+        return typesOf(m_run.request.schemaOf({m_run.compiled.sql, m_run.compiled.parameters}, m_run.columnCount()));
     }
 
 private:
@@ -411,8 +477,8 @@ COutcome<std::shared_ptr<const CSchema>> CPreviewEngine::getSchema(const CFlowDa
     const CExternalCredentials& credentials) const
 {
     return guarded<std::shared_ptr<const CSchema>>([&] {
-        FrameRun run(*m_state, frame, credentials);
-        return run.request.schemaOf({run.compiled.sql, run.compiled.parameters});
+        FrameRun run(*m_state, frame, credentials, FrameRunOptions{std::nullopt, {}, false, true});
+        return run.request.schemaOf({run.compiled.sql, run.compiled.parameters}, run.columnCount());
     });
 }
 
@@ -474,7 +540,8 @@ namespace {
 std::pair<std::vector<RemoteColumn>, std::string> writableColumns(const FrameRun& run,
     const std::function<DuckLogicalType(duckdb_logical_type)>& writableType)
 {
-    const std::shared_ptr<const CSchema> schema = run.request.schemaOf({run.compiled.sql, run.compiled.parameters});
+    const std::shared_ptr<const CSchema> schema
+        = run.request.schemaOf({run.compiled.sql, run.compiled.parameters}, run.columnCount());
     std::vector<RemoteColumn> columns;
     std::string select;
     for (const CSchemaItem& item : schema->items()) {

@@ -191,8 +191,10 @@ public:
     // of `window.limit` rows, and a LIMIT only when it has more.
     [[nodiscard]] ResultChunksPtr firstRows(const QueryText& query, const RowWindow& window,
         std::optional<uint64_t> expectedColumns) const;
-    // The columns of a prepared `query`.
-    [[nodiscard]] std::shared_ptr<const CSchema> schemaOf(const QueryText& query) const;
+    // The columns of a prepared `query`, DuckDB's; with `expectedColumns`, a
+    // query of another number of columns fails (requireColumnCount).
+    [[nodiscard]] std::shared_ptr<const CSchema> schemaOf(const QueryText& query,
+        std::optional<uint64_t> expectedColumns = std::nullopt) const;
     // `work` run on the request's connection on a thread of its own
     // (DetachedWork): a cancel ends the request at once even while DuckDB
     // does work it cannot stop. `work` must own what it uses; the
@@ -261,8 +263,8 @@ T Request::detached(std::function<T(const DuckConnection&)> work) const
 [[nodiscard]] std::string wrapQuery(const std::string& sql, const std::string& select, const std::string& tail = {});
 // LIMIT `limit` (none below 0) OFFSET `offset` (when above 0).
 [[nodiscard]] std::string limitClause(int64_t limit, int64_t offset = 0);
-// Every row of the Parquet file at `path`; throws EngineFailure when the
-// path holds a NUL.
+// Every row of the Parquet file at `path`; throws EngineFailure when DuckDB
+// cannot name the path (quoteFilePath).
 [[nodiscard]] std::string readParquetQuery(const std::string& path);
 
 } // namespace cvorn

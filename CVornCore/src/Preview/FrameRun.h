@@ -34,15 +34,23 @@ struct FrameRunOptions {
     std::string writableFolder;
     // An export task (CancelExportsForFrame), as is every run that writes.
     bool exportTask = false;
+    // Only the frame's columns are asked for: the segments of a long
+    // pipeline are stored without their rows.
+    bool columnsOnly = false;
 };
 
 struct FrameRun {
-    CFlowDataFrame frame;
+    // First: the task is registered before anything else runs, so that a
+    // cancel reaches every stage.
     Request request;
+    CFlowDataFrame frame;
     SourceCopyMap copies;
     std::shared_ptr<const RemoteTableSet> remoteTables;
     std::optional<RemoteTableScope> remoteScope;
     CompiledFrameQuery compiled;
+    // The temporary tables holding the segments of a long pipeline
+    // (FrameQueryCompiler), dropped when the run ends.
+    std::vector<std::string> segmentTables;
     // Whether the query may hold SQL a user wrote (QueryText::userText).
     bool userText = true;
 
@@ -53,6 +61,9 @@ struct FrameRun {
     // `keys` are the original's content keys (or none: no checkpoint is read).
     FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original, const CExternalCredentials& credentials,
         const std::vector<uint64_t>& keys, const FrameRunOptions& options = {});
+    ~FrameRun();
+    FrameRun(const FrameRun&) = delete;
+    FrameRun& operator=(const FrameRun&) = delete;
 
     // SELECT `select` FROM (the frame's query) `tail`, with its parameters.
     [[nodiscard]] QueryText wrapped(const std::string& select, const std::string& tail) const;
@@ -61,6 +72,11 @@ struct FrameRun {
     // first look's columns are DuckDB's to find (the compiler left them
     // unknown).
     [[nodiscard]] ResultChunksPtr rows(int64_t limit, int64_t offset = 0) const;
+
+private:
+    // `keys`: the original's content keys, or null to compute them.
+    FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original, const CExternalCredentials& credentials,
+        const std::vector<uint64_t>* keys, const FrameRunOptions& options);
 };
 
 } // namespace cvorn

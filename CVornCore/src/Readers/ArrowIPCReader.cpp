@@ -389,7 +389,27 @@ struct BatchData {
 struct Dictionary {
     std::shared_ptr<const BatchData> data;
     const ArrowArray* values = nullptr;
+    // The type the values were decoded as (typeSignature).
+    std::string type;
 };
+
+// The type of a field's values as its readers lay them out: formats of the
+// field and of its children, and of its dictionary's values. Columns that
+// share one dictionary id must agree on it, or a reader of one would walk the
+// other's buffers with the wrong widths.
+std::string typeSignature(const Field& field)
+{
+    std::string out = field.format;
+    if (field.values)
+        out += "{" + typeSignature(*field.values) + "}";
+    if (!field.children.empty()) {
+        out += "(";
+        for (const Field& child : field.children)
+            out += typeSignature(child) + ",";
+        out += ")";
+    }
+    return out;
+}
 
 // Stand-in for buffers of zero-length columns, which IPC may leave empty.
 alignas(16) constexpr uint8_t zeros[16] = {};
@@ -706,6 +726,9 @@ private:
         const auto found = m_dictionaries.find(*field.dictionaryId);
         if (found == m_dictionaries.end())
             malformed("column \"" + field.name + "\" uses a dictionary the file never sent");
+        if (!field.values || typeSignature(*field.values) != found->second.type)
+            malformed("column \"" + field.name + "\" shares dictionary " + std::to_string(*field.dictionaryId)
+                + " with a column of another type");
         const int64_t size = found->second.values->length;
         switch (field.byteWidth) {
         case 1:
@@ -874,7 +897,7 @@ struct ArrowIPCReader::Impl {
         ArrowArray* root = nullptr;
         const std::vector<Field> single{*field->values};
         std::shared_ptr<BatchData> decoded = decoder.decodeColumns(single, &root);
-        dictionaries[id] = Dictionary{decoded, root->children[0]};
+        dictionaries[id] = Dictionary{decoded, root->children[0], typeSignature(*field->values)};
     }
 
     bool decodeBatch(const Message& message, ArrowArray* out)

@@ -333,7 +333,7 @@ private:
 
     std::optional<Reading> read(const Attempt& attempt)
     {
-        const std::string file = quoteLiteral(m_readPath);
+        const std::string file = quoteFilePath(m_readPath);
         const std::string arguments = attempt.arguments();
         try {
             Reading reading;

@@ -111,10 +111,32 @@ SourceCopyMap SourceCopies::prepare(const CFlowDataFrame& frame, const CopyCance
     return copies;
 }
 
+SourceCopy SourceCopies::linkTo(const CLocalFlowSource& source)
+{
+    // Named after the path alone: the link follows the file through its versions.
+    std::lock_guard lock(m_mutex);
+    const std::string link
+        = (std::filesystem::path(folder()) / (stablehash::hex16(stablehash::text(source.path())) + linkExtension(source)))
+              .string();
+    std::error_code error;
+    if (std::filesystem::read_symlink(link, error) != std::filesystem::path(source.path())) {
+        std::filesystem::remove(link, error);
+        std::filesystem::create_symlink(source.path(), link, error);
+        if (error)
+            throw EngineFailure(errorcode::fileUnreadable,
+                "The file cannot be reached through a link in \"" + m_folder + "\": " + error.message(),
+                {{"path", source.path()}, {"reason", error.message()}});
+        m_made.emplace_back(link, source.path());
+    }
+    return SourceCopy{SourceCopy::Kind::link, link};
+}
+
 SourceCopy SourceCopies::copyOf(const CLocalFlowSource& source, const SourceCopyPlan& plan,
     const CopyCancellation& cancellation)
 {
     const SourceCopy::Kind kind = plan.kind;
+    if (kind == SourceCopy::Kind::link)
+        return linkTo(source);
     // A UTF-8 copy depends on the file and its encoding only, not on the
     // other CSV options.
     std::optional<uint64_t> key;

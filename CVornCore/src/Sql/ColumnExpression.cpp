@@ -4,6 +4,7 @@
 
 #include "CVornCore/Language/AggregateCalls.h"
 #include "CVornCore/Language/SingleExpression.h"
+#include "CVornCore/Sql/FrameQueryCompiler.h"
 
 namespace cvorn::sqlcompile {
 
@@ -24,6 +25,8 @@ std::string columnExpressionSql(const std::string& expression, const std::vector
 
     if (const auto problem = singleExpressionProblem(expression))
         invalidExpression(problem->message, expression);
+    // Before DuckDB parses it: its parser's time grows as its planner's does.
+    requirePreparableQuery(expression);
 
     // The line break ends a trailing line comment before the parenthesis.
     std::string sql = "(" + aggregatesOverAllRows(expression, input).text + "\n)";

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace cvorn::sqlcompile {
 
 namespace {
@@ -23,7 +25,7 @@ std::optional<CsvLayout> detect(const DuckConnection& connection, const std::str
     try {
         result = connection.query("SELECT Delimiter, Quote, Escape, NewLineDelimiter, Comment, SkipRows, HasHeader, "
                                   "to_json(Columns)::VARCHAR, DateFormat, TimestampFormat FROM sniff_csv("
-            + quoteLiteral(path) + arguments.dialect + arguments.reading + ")");
+            + quoteFilePath(path) + arguments.dialect + arguments.reading + ")");
     } catch (const EngineError& error) {
         if (error.errorType() == DUCKDB_ERROR_INTERRUPT)
             throw EngineFailure(errorcode::taskCancelled, "The task was cancelled");
@@ -50,7 +52,11 @@ std::optional<CsvLayout> detect(const DuckConnection& connection, const std::str
         if (!column.is_object() || !column.contains("name") || !column.contains("type") || !column["name"].is_string()
             || !column["type"].is_string())
             return std::nullopt;
-        layout.columns.emplace_back(column["name"].get<std::string>(), column["type"].get<std::string>());
+        // A header may hold a NUL byte; DuckDB hands every caller of its C
+        // API the name up to it, so that is the column's name here too.
+        std::string name = column["name"].get<std::string>();
+        name.resize(std::min(name.size(), name.find('\0')));
+        layout.columns.emplace_back(std::move(name), column["type"].get<std::string>());
     }
     layout.dateFormat = character(result.text(8, 0));
     layout.timestampFormat = character(result.text(9, 0));

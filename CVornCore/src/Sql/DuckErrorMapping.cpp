@@ -56,9 +56,11 @@ EngineFailure failureFromDuckError(const EngineError& error, const FailureContex
             {{"table", table}});
     }
 
-    switch (error.errorType()) {
-    case DUCKDB_ERROR_INTERRUPT:
+    if (error.errorType() == DUCKDB_ERROR_INTERRUPT)
         return EngineFailure(errorcode::taskCancelled, "The query was cancelled");
+    if (std::optional<EngineFailure> missing = missingFileFailure(context.paths, message))
+        return *missing;
+    switch (error.errorType()) {
     case DUCKDB_ERROR_PERMISSION:
         return EngineFailure(errorcode::fileAccessDenied, message, details);
     case DUCKDB_ERROR_IO:

@@ -1,6 +1,7 @@
 #include "CVornCore/Sql/EngineFailure.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace cvorn {
 
@@ -28,6 +29,16 @@ std::string EngineFailure::detail(std::string_view key) const
             return m_error.detailValues[i];
     }
     return {};
+}
+
+std::optional<EngineFailure> missingFileFailure(const std::vector<std::string>& files, const std::string& message)
+{
+    std::error_code ignored;
+    for (const std::string& file : files) {
+        if (!std::filesystem::exists(file, ignored))
+            return EngineFailure(errorcode::fileNotFound, message, {{"path", file}});
+    }
+    return std::nullopt;
 }
 
 } // namespace cvorn

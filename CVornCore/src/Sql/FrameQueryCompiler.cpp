@@ -1,5 +1,6 @@
 #include "CVornCore/Sql/FrameQueryCompiler.h"
 #include "CVornCore/Sql/FrameWalk.h"
+#include "CVornCore/Sql/SqlTokenizer.h"
 
 #include "CompileSupport.h"
 #include "CsvLayoutDetection.h"
@@ -48,20 +49,43 @@ EngineFailure withDetails(const EngineFailure& failure, std::vector<std::pair<st
     return EngineFailure(std::move(error));
 }
 
+// What every compilation of one compile() call shares.
+struct CompilationContext {
+    const DuckConnection& connection;
+    CsvLayoutCache* csvLayouts;
+    const SourceCopyMap* copies;
+    FrameQueryCompiler::CsvDetection detection;
+    const FrameQueryCompiler::Materializer& materialize;
+    const std::function<bool()>& isCancelled;
+};
+
 class Compilation {
 public:
-    Compilation(const DuckConnection& connection, CsvLayoutCache* csvLayouts, const SourceCopyMap* copies,
-        FrameQueryCompiler::CsvDetection detection)
-        : m_connection(connection)
-        , m_csvLayouts(csvLayouts)
-        , m_copies(copies)
-        , m_detection(detection)
+    explicit Compilation(const CompilationContext& context)
+        : m_context(context)
+        , m_connection(context.connection)
+        , m_csvLayouts(context.csvLayouts)
+        , m_copies(context.copies)
+        , m_detection(context.detection)
     {
     }
 
-    CompiledFrameQuery run(const CFlowDataFrame& frame)
+    CompiledFrameQuery run(const CFlowDataFrame& frame) { return queryOf(compileFrame(frame, 0)); }
+
+    // Steps [begin, end) of `frame` over `table` (a table of the connection
+    // holding the rows of its earlier steps), or over its source when
+    // `table` is empty.
+    CompiledFrameQuery runSegment(const CFlowDataFrame& frame, const std::string& table, size_t begin, size_t end, int depth)
     {
-        const CompiledFrame& root = compileFrame(frame, 0);
+        CompiledFrame compiled;
+        const std::string prefix = startPipeline(frame, depth, table, compiled);
+        compileSteps(frame, begin, end, prefix, compiled);
+        return queryOf(compiled);
+    }
+
+private:
+    CompiledFrameQuery queryOf(const CompiledFrame& root) const
+    {
         CompiledFrameQuery out;
         out.sql = withClause(root.ctes) + "\nSELECT * FROM " + root.cte;
         out.parameters = m_parameters.values();
@@ -71,7 +95,12 @@ public:
         return out;
     }
 
-private:
+    void checkCancelled() const
+    {
+        if (m_context.isCancelled && m_context.isCancelled())
+            throw EngineFailure(errorcode::taskCancelled, "The task was cancelled.");
+    }
+
     std::string withClause(const std::set<size_t>& needed) const
     {
         std::string out = "WITH ";
@@ -94,6 +123,7 @@ private:
     std::vector<std::string> probe(const std::set<size_t>& needed, const std::string& cte, const FailureContext& context)
     {
         const std::string sql = withClause(needed) + "\nSELECT * FROM " + cte;
+        requirePreparableQuery(sql);
         try {
             const DuckPreparedStatement prepared(m_connection, sql);
             std::vector<std::string> columns;
@@ -120,40 +150,92 @@ private:
         if (const auto found = m_frames.find(key); found != m_frames.end())
             return found->second;
 
-        const int number = ++m_frameCount;
-        const std::string prefix = "__vorn_f" + std::to_string(number) + "_";
         CompiledFrame compiled;
-        // Only a frame that is its source alone may leave a CSV file's
-        // detection to the reader: nothing needs its columns.
-        const bool readerDetects = depth == 0 && frame.transforms().empty()
-            && m_detection == FrameQueryCompiler::CsvDetection::whileReading;
+        const size_t steps = frame.transforms().size();
+        size_t first = 0;
+        std::string table;
+        if (m_context.materialize && steps > FrameQueryCompiler::segmentedAbove) {
+            // Every segment but the last is stored; the last reads the stored rows.
+            for (; first + FrameQueryCompiler::segmentSteps < steps; first += FrameQueryCompiler::segmentSteps) {
+                checkCancelled();
+                const CompiledFrameQuery segment
+                    = Compilation(m_context).runSegment(frame, table, first, first + FrameQueryCompiler::segmentSteps, depth);
+                for (const std::string& path : segment.sourcePaths)
+                    addPath(path);
+                table = m_context.materialize(segment);
+            }
+        }
+        const std::string prefix = startPipeline(frame, depth, table, compiled);
+        compileSteps(frame, first, steps, prefix, compiled);
+        return m_frames.emplace(key, std::move(compiled)).first->second;
+    }
+
+    // The first CTE of a frame's pipeline: its source, or the table that
+    // holds the rows of its earlier steps. Returns the prefix of the frame's
+    // CTE names.
+    std::string startPipeline(const CFlowDataFrame& frame, int depth, const std::string& table, CompiledFrame& compiled)
+    {
+        std::string prefix = "__vorn_f" + std::to_string(++m_frameCount) + "_";
+        const std::string cte = quoteIdentifier(prefix + "source");
         try {
-            compileSource(frame, depth, quoteIdentifier(prefix + "source"), compiled, readerDetects);
+            if (table.empty()) {
+                // Only a frame that is its source alone may leave a CSV
+                // file's detection to the reader: nothing needs its columns.
+                const bool readerDetects = depth == 0 && frame.transforms().empty()
+                    && m_detection == FrameQueryCompiler::CsvDetection::whileReading;
+                compileSource(frame, depth, cte, compiled, readerDetects);
+            } else {
+                compiled.cte = cte;
+                compiled.ctes.insert(addCte(cte, "SELECT * FROM " + quoteIdentifier(table)));
+                compiled.columns = probe(compiled.ctes, cte, FailureContext{});
+            }
         } catch (const EngineFailure& failure) {
             throw withDetails(failure, {{"frame_id", frame.id()}, {"frame_name", frame.name()}});
         }
+        return prefix;
+    }
+
+    // Steps [begin, end) of `frame` after `compiled`, folding the row-wise
+    // steps DuckDB can take together into one CTE.
+    void compileSteps(
+        const CFlowDataFrame& frame, size_t begin, size_t end, const std::string& prefix, CompiledFrame& compiled)
+    {
         const auto& steps = frame.transforms();
+        std::optional<FoldedSteps> folded;
+        size_t foldedCte = 0;
         std::vector<std::string> tieBreakers;
-        for (size_t i = 0; i < steps.size(); ++i) {
-            const std::string cte = quoteIdentifier(prefix + "step" + std::to_string(i + 1));
+        for (size_t i = begin; i < end; ++i) {
+            checkCancelled();
             try {
-                StepSql step = compileStep(steps[i], compiled.cte, compiled.columns, m_parameters, m_connection, tieBreakers);
+                const std::string input = compiled.cte;
+                StepSql step = compileStep(steps[i], input, compiled.columns, m_parameters, m_connection, tieBreakers);
                 tieBreakers.clear();
+                if (folded && step.rowWise && folded->accepts(*step.rowWise)) {
+                    folded->add(std::move(*step.rowWise));
+                    m_ctes[foldedCte].second = folded->select();
+                    continue;
+                }
                 // An order that the next step, a sort, replaces is left to it.
-                if (!step.orderColumns.empty() && i + 1 < steps.size() && sortsRows(steps[i + 1]))
+                if (!step.orderColumns.empty() && i + 1 < end && sortsRows(steps[i + 1]))
                     tieBreakers = std::move(step.orderColumns);
                 else
                     step.select += step.orderBy;
-                compiled.ctes.insert(addCte(cte, std::move(step.select)));
+                const std::string cte = quoteIdentifier(prefix + "step" + std::to_string(i + 1));
+                foldedCte = addCte(cte, std::move(step.select));
+                compiled.ctes.insert(foldedCte);
                 compiled.cte = cte;
                 compiled.columns = std::move(step.columns);
+                folded.reset();
+                if (step.rowWise) {
+                    folded.emplace(input);
+                    folded->add(std::move(*step.rowWise));
+                }
             } catch (const EngineFailure& failure) {
                 throw withDetails(failure,
                     {{"frame_id", frame.id()}, {"frame_name", frame.name()}, {"step", std::to_string(i + 1)},
                         {"step_kind", stepKindName(steps[i])}});
             }
         }
-        return m_frames.emplace(key, std::move(compiled)).first->second;
     }
 
     void compileSource(
@@ -245,6 +327,7 @@ private:
         return copy;
     }
 
+    const CompilationContext& m_context;
     const DuckConnection& m_connection;
     CsvLayoutCache* m_csvLayouts;
     const SourceCopyMap* m_copies;
@@ -372,7 +455,25 @@ void Compilation::compileUserQuery(const CUserProvidedQuerySource& source, int d
 
 CompiledFrameQuery FrameQueryCompiler::compile(const CFlowDataFrame& frame) const
 {
-    return Compilation(m_connection, m_csvLayouts, m_copies, m_detection).run(frame);
+    const CompilationContext context{m_connection, m_csvLayouts, m_copies, m_detection, m_materialize, m_isCancelled};
+    return Compilation(context).run(frame);
+}
+
+void requirePreparableQuery(std::string_view sql)
+{
+    size_t conditions = 0;
+    for (const SqlToken& token : scanSql(sql).tokens) {
+        if (token.kind != SqlTokenKind::word || token.end - token.begin > 3)
+            continue;
+        const std::string_view word = token.text(sql);
+        if (sameColumnName(word, "AND") || sameColumnName(word, "OR"))
+            ++conditions;
+    }
+    if (conditions > maximumQueryConditions)
+        throw EngineFailure(errorcode::queryTooLarge,
+            "It joins " + std::to_string(conditions) + " conditions with AND or OR, more than the "
+                + std::to_string(maximumQueryConditions) + " that can be prepared in reasonable time",
+            {{"conditions", std::to_string(conditions)}});
 }
 
 std::vector<std::string> frameSourcePaths(const CFlowDataFrame& frame, const SourceCopyMap* copies)

@@ -2,6 +2,7 @@
 
 #include "DuckErrorMapping.h"
 
+#include "CVornCore/Sql/FrameQueryCompiler.h"
 #include "CVornCore/Sql/ParameterValue.h"
 
 namespace cvorn {
@@ -27,6 +28,7 @@ DuckPreparedStatement prepareFrameQuery(const DuckConnection& connection, const 
 {
     if (query.sql.find('\0') != std::string::npos)
         throw EngineFailure(errorcode::queryNotASelect, "The query text holds a NUL character");
+    requirePreparableQuery(query.sql);
     try {
         const DuckExtractedStatements statements(connection, query.sql);
         if (statements.count() != 1)

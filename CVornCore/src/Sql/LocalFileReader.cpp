@@ -2,6 +2,8 @@
 
 #include "CompileSupport.h"
 
+#include "Support/JsonNesting.h"
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -133,6 +135,30 @@ CsvArguments csvArguments(const std::string& path, const CCSVSourceOption& optio
     return out;
 }
 
+// Levels of a JSON value that get their own column types; deeper parts are
+// JSON text, which keeps the types of a deep file readable and bounded.
+constexpr int jsonTypedDepth = 16;
+// The deepest nesting DuckDB's reader is given: far below what overflows the
+// stack of a reading thread (some tens of thousands of levels), far above
+// what data files hold.
+constexpr uint32_t jsonMaximumNesting = 1000;
+
+// A JSON file nesting deeper than DuckDB can read without overflowing its
+// stack is refused.
+void requireReadableNesting(const std::string& path)
+{
+    uint32_t depth = 0;
+    try {
+        depth = jsonNestingDepth(path, jsonMaximumNesting);
+    } catch (const std::runtime_error& error) {
+        throw EngineFailure(errorcode::fileUnreadable, error.what(), Details{{"path", path}});
+    }
+    if (depth > jsonMaximumNesting)
+        throw EngineFailure(errorcode::fileParseFailed,
+            "Its values nest more than " + std::to_string(jsonMaximumNesting) + " levels deep, deeper than can be read",
+            Details{{"path", path}});
+}
+
 } // namespace
 
 bool isUtf8EncodingName(const std::string& encoding)
@@ -159,7 +185,10 @@ LocalFileReader localFileReader(const CLocalFlowSource& source, const SourceCopy
     const CCSVSourceOption* csvOption = option ? std::get_if<CCSVSourceOption>(&*option) : nullptr;
     const LocalFileFormat format = localFileFormat(source);
     if (copy && copy->kind == SourceCopy::Kind::parquet)
-        return {LocalFileFormat::parquet, "read_parquet(" + quoteLiteral(copy->path) + ")"};
+        return {LocalFileFormat::parquet, "read_parquet(" + quoteFilePath(copy->path) + ")"};
+    // A UTF-8 copy or a link with a plain name stands in for the file; DuckDB
+    // reads it as it would the file.
+    const std::string& readPath = copy ? copy->path : path;
     switch (format) {
     case LocalFileFormat::csv: {
         CsvArguments arguments = csvOption ? csvArguments(path, *csvOption) : CsvArguments{};
@@ -168,16 +197,17 @@ LocalFileReader localFileReader(const CLocalFlowSource& source, const SourceCopy
             throw EngineFailure(errorcode::fileUnsupportedFormat,
                 "The file \"" + path + "\" must be converted to UTF-8 before it is read",
                 Details{{"path", path}, {"encoding", csvOption->encoding}});
-        const std::string& readPath = transcoded ? copy->path : path;
-        std::string call = "read_csv(" + quoteLiteral(readPath) + arguments.dialect + arguments.reading + ")";
+        std::string call = "read_csv(" + quoteFilePath(readPath) + arguments.dialect + arguments.reading + ")";
         return {format, std::move(call), std::move(arguments)};
     }
     case LocalFileFormat::parquet:
-        return {format, "read_parquet(" + quoteLiteral(path) + ")"};
+        return {format, "read_parquet(" + quoteFilePath(readPath) + ")"};
     case LocalFileFormat::json:
-        return {format, "read_json(" + quoteLiteral(path) + ")"};
     case LocalFileFormat::jsonLines:
-        return {format, "read_json(" + quoteLiteral(path) + ", format = 'newline_delimited')"};
+        requireReadableNesting(path);
+        return {format,
+            "read_json(" + quoteFilePath(readPath) + (format == LocalFileFormat::jsonLines ? ", format = 'newline_delimited'" : "")
+                + ", maximum_depth = " + std::to_string(jsonTypedDepth) + ")"};
     case LocalFileFormat::excel:
     case LocalFileFormat::arrow:
         throw EngineFailure(errorcode::fileUnsupportedFormat,
@@ -190,7 +220,7 @@ LocalFileReader localFileReader(const CLocalFlowSource& source, const SourceCopy
 
 std::string csvReaderWithLayout(const std::string& path, const CsvArguments& arguments, const CsvLayout& layout)
 {
-    std::string call = "read_csv(" + quoteLiteral(path) + ", auto_detect = false";
+    std::string call = "read_csv(" + quoteFilePath(path) + ", auto_detect = false";
     call += ", delim = " + quoteLiteral(layout.delimiter);
     call += ", quote = " + quoteLiteral(layout.quote);
     call += ", escape = " + quoteLiteral(layout.escape);
@@ -218,6 +248,12 @@ std::optional<SourceCopyPlan> sourceCopyPlan(const CLocalFlowSource& source)
 {
     using namespace sqlcompile;
     using Reader = SourceCopyPlan::Reader;
+    // DuckDB reads the file itself: under its own name when it can be given one.
+    const auto direct = [&]() -> std::optional<SourceCopyPlan> {
+        if (literalFilePath(source.path()))
+            return std::nullopt;
+        return SourceCopyPlan{SourceCopy::Kind::link, Reader::none};
+    };
     try {
         switch (localFileFormat(source)) {
         case LocalFileFormat::excel:
@@ -229,13 +265,29 @@ std::optional<SourceCopyPlan> sourceCopyPlan(const CLocalFlowSource& source)
             const auto* csv = option ? std::get_if<CCSVSourceOption>(&*option) : nullptr;
             if (csv && !isUtf8EncodingName(csv->encoding))
                 return SourceCopyPlan{SourceCopy::Kind::utf8Csv, Reader::transcoder};
-            return std::nullopt;
+            return direct();
         }
-        default:
-            return std::nullopt;
+        case LocalFileFormat::parquet:
+        case LocalFileFormat::json:
+        case LocalFileFormat::jsonLines:
+            return direct();
         }
     } catch (const EngineFailure&) {
-        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::string linkExtension(const CLocalFlowSource& source)
+{
+    using namespace sqlcompile;
+    // DuckDB decompresses a file by the end of its name.
+    const std::string name = lowerAscii(std::filesystem::path(source.path()).filename().string());
+    const std::string compression = name.ends_with(".gz") ? ".gz" : name.ends_with(".zst") ? ".zst" : "";
+    switch (localFileFormat(source)) {
+    case LocalFileFormat::parquet: return ".parquet" + compression;
+    case LocalFileFormat::json: return ".json" + compression;
+    case LocalFileFormat::jsonLines: return ".jsonl" + compression;
+    default: return ".csv" + compression;
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "CVornCore/Sql/EngineFailure.h"
 
+#include "Support/Utf8.h"
+
 #include <vector>
 
 namespace cvorn {
@@ -36,6 +38,10 @@ DuckValue scalar(const CAnyDBValue& value)
     case CCastableTypeId::STRING:
     case CCastableTypeId::DECIMAL: {
         const std::string& text = value.getString();
+        // DuckDB's texts are UTF-8; it throws its own exception through the
+        // C API for other bytes.
+        if (!utf8::isValid(text))
+            throw EngineFailure(errorcode::queryInvalidStep, "A text value of the frame is not valid UTF-8 text");
         return DuckValue(duckdb_create_varchar_length(text.data(), text.size()));
     }
     case CCastableTypeId::DATE:

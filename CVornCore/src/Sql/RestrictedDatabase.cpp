@@ -110,8 +110,18 @@ void RestrictedDatabase::restrict(
             list += (list.empty() ? "" : ", ") + quoteLiteral(path);
         return list;
     };
+    // A file is read by the text quoteFilePath names it with, which DuckDB
+    // checks against this list as it stands.
+    std::vector<std::string> files;
+    for (const std::string& file : allowedFiles) {
+        files.push_back(file);
+        if (const auto literal = literalFilePath(file); literal && *literal != file)
+            files.push_back(*literal);
+        else if (!literal)
+            (void)quoteFilePath(file); // throws the file's own error
+    }
     std::vector<std::string> statements;
-    if (const std::string list = listOf(allowedFiles); !list.empty())
+    if (const std::string list = listOf(files); !list.empty())
         statements.push_back("SET allowed_paths = [" + list + "]");
     if (const std::string list = listOf(allowedDirectories); !list.empty())
         statements.push_back("SET allowed_directories = [" + list + "]");

@@ -76,13 +76,30 @@ std::vector<SelectItem> passThrough(const std::vector<std::string>& input)
 
 StepSql unchanged(const std::string& inputCte, const std::vector<std::string>& input)
 {
-    return {"SELECT * FROM " + inputCte, input};
+    return {"SELECT * FROM " + inputCte, input, RowWiseStep{}};
 }
 
-StepSql replaceColumn(const std::string& inputCte, const std::vector<std::string>& input, const std::string& column,
-    const std::string& expression)
+// The input columns `rules` read (those that exist; a rule naming another
+// column fails when its condition is made).
+std::vector<std::string> ruleColumns(const std::vector<CFilterRule>& rules, const std::vector<std::string>& input)
 {
-    return {"SELECT * REPLACE (" + expression + " AS " + quoteIdentifier(column) + ") FROM " + inputCte, input};
+    std::vector<std::string> columns;
+    for (const auto& rule : rules) {
+        if (const auto index = findColumn(input, rule.column))
+            columns.push_back(input[*index]);
+    }
+    return columns;
+}
+
+// `column` replaced by `expression`, which reads `column` and the columns of `rules`.
+StepSql replaceColumn(const std::string& inputCte, const std::vector<std::string>& input, const std::string& column,
+    const std::string& expression, const std::vector<CFilterRule>& rules = {})
+{
+    RowWiseStep rowWise{column, expression, {}, ruleColumns(rules, input)};
+    rowWise.reads.push_back(column);
+    FoldedSteps one(inputCte);
+    one.add(rowWise);
+    return {one.select(), input, std::move(rowWise)};
 }
 
 std::string caseWhen(const std::string& condition, const std::string& then, const std::string& otherwise)
@@ -129,7 +146,7 @@ StepSql textStep(const CTextTransform& step, const std::string& inputCte, const 
         subset.emplace_back(value);
     const std::string condition = conjunction({subset.empty() ? std::string() : inValuesCondition(quoted, subset, parameters),
         rulesCondition(step.filterRules(), input, parameters)});
-    return replaceColumn(inputCte, input, column, caseWhen(condition, rewritten, quoted));
+    return replaceColumn(inputCte, input, column, caseWhen(condition, rewritten, quoted), step.filterRules());
 }
 
 // ----- value steps -----
@@ -153,7 +170,8 @@ StepSql nullifyStep(const CNullifyValuesTransform& step, const std::string& inpu
     std::string condition = conjunction({valueSelection(quoted, step.range(), step.values(), true, parameters),
         rulesCondition(step.filterRules(), input, parameters)});
     // CASE keeps the column's type where a bare NULL would not.
-    return replaceColumn(inputCte, input, column, caseWhen(condition.empty() ? "TRUE" : condition, "NULL", quoted));
+    return replaceColumn(
+        inputCte, input, column, caseWhen(condition.empty() ? "TRUE" : condition, "NULL", quoted), step.filterRules());
 }
 
 std::string valueOrNull(const CAnyDBValue& value, ParameterList& parameters)
@@ -169,7 +187,7 @@ StepSql mergeStep(const CMergeValuesTransform& step, const std::string& inputCte
     const std::string condition = conjunction({valueSelection(quoted, step.range(), step.values(), false, parameters),
         rulesCondition(step.filterRules(), input, parameters)});
     const std::string to = valueOrNull(step.toValue(), parameters);
-    return replaceColumn(inputCte, input, column, caseWhen(condition, to, quoted));
+    return replaceColumn(inputCte, input, column, caseWhen(condition, to, quoted), step.filterRules());
 }
 
 // The first mapping whose from-value matches wins.
@@ -192,7 +210,7 @@ StepSql replaceStep(const CReplaceValuesTransform& step, const std::string& inpu
         mapped += " WHEN " + when + " THEN " + valueOrNull(mapping.to, parameters);
     }
     mapped += " ELSE " + quoted + " END";
-    return replaceColumn(inputCte, input, column, caseWhen(condition, mapped, quoted));
+    return replaceColumn(inputCte, input, column, caseWhen(condition, mapped, quoted), step.filterRules());
 }
 
 // ----- cast -----
@@ -245,7 +263,10 @@ StepSql filterStep(const CFilterTransform& step, const std::string& inputCte, co
     const std::string condition = rulesCondition(step.rules(), input, parameters);
     if (condition.empty())
         return unchanged(inputCte, input);
-    return {"SELECT * FROM " + inputCte + " WHERE " + condition, input};
+    RowWiseStep rowWise{{}, {}, condition, ruleColumns(step.rules(), input)};
+    FoldedSteps one(inputCte);
+    one.add(rowWise);
+    return {one.select(), input, std::move(rowWise)};
 }
 
 // NULLs come last in either direction.
@@ -483,6 +504,33 @@ StepSql groupByStep(const CGroupByTransform& step, const std::string& inputCte, 
 }
 
 } // namespace
+
+bool FoldedSteps::accepts(const RowWiseStep& step) const
+{
+    const auto replaced = [&](const std::string& column) {
+        return std::any_of(m_steps.begin(), m_steps.end(), [&](const RowWiseStep& earlier) { return earlier.column == column; });
+    };
+    if (!step.column.empty() && replaced(step.column))
+        return false;
+    return std::none_of(step.reads.begin(), step.reads.end(), replaced);
+}
+
+void FoldedSteps::add(RowWiseStep step) { m_steps.push_back(std::move(step)); }
+
+std::string FoldedSteps::select() const
+{
+    std::string replacements;
+    std::vector<std::string> conditions;
+    for (const RowWiseStep& step : m_steps) {
+        if (!step.column.empty())
+            replacements += (replacements.empty() ? "" : ", ") + step.expression + " AS " + quoteIdentifier(step.column);
+        conditions.push_back(step.condition);
+    }
+    std::string out = replacements.empty() ? "SELECT * FROM " + m_input : "SELECT * REPLACE (" + replacements + ") FROM " + m_input;
+    if (const std::string where = conjunction(conditions); !where.empty())
+        out += " WHERE " + where;
+    return out;
+}
 
 std::string numbered(const std::string& inputCte, const std::string& rowNumber)
 {

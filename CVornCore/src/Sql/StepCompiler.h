@@ -6,16 +6,34 @@
 #include "CVornCore/Records/CAnyTransform.h"
 #include "CVornCore/Duck/DuckDB.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace cvorn::sqlcompile {
+
+// A step DuckDB can take together with its neighbours in one SELECT: it keeps
+// its input's columns and the order of its rows, reads each row alone, and
+// either replaces one column by an expression of that row, keeps the rows
+// that meet a condition, or changes nothing.
+struct RowWiseStep {
+    // The replaced column (its name in the input), and its new value; both
+    // empty when the step replaces nothing.
+    std::string column;
+    std::string expression;
+    // The condition of the rows kept; empty when the step keeps all.
+    std::string condition;
+    // The input columns the expression and the condition read.
+    std::vector<std::string> reads;
+};
 
 struct StepSql {
     // The body of the step's CTE: a SELECT over the input CTE.
     std::string select;
     // The step's result columns.
     std::vector<std::string> columns;
+    // Set for the steps that fold with their neighbours (FrameQueryCompiler).
+    std::optional<RowWiseStep> rowWise;
     // A step that orders its rows only so that they come the same way every
     // time (a group-by: by its groups) leaves its ORDER BY here, to append
     // to `select`, and names the columns it orders by, first key first. A
@@ -24,6 +42,26 @@ struct StepSql {
     // gives the rows the same order in one sort instead of two.
     std::string orderBy;
     std::vector<std::string> orderColumns;
+};
+
+// Row-wise steps in pipeline order, as one SELECT over their common input:
+// SELECT * REPLACE (…) FROM input WHERE (…) AND (…). Valid when no column is
+// replaced twice and no step reads a column an earlier one replaced (then
+// every condition sees the input's value, as it would have in order).
+class FoldedSteps {
+public:
+    explicit FoldedSteps(std::string inputCte)
+        : m_input(std::move(inputCte))
+    {
+    }
+    // Whether `step` may join the steps folded so far.
+    [[nodiscard]] bool accepts(const RowWiseStep& step) const;
+    void add(RowWiseStep step);
+    [[nodiscard]] std::string select() const;
+
+private:
+    std::string m_input;
+    std::vector<RowWiseStep> m_steps;
 };
 
 // `inputCte` is the quoted name of the previous CTE, `inputColumns` its

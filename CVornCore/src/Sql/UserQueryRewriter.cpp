@@ -2,6 +2,7 @@
 
 #include "CompileSupport.h"
 
+#include "CVornCore/Sql/FrameQueryCompiler.h"
 #include "CVornCore/Sql/SqlTokenizer.h"
 
 #include <vector>
@@ -44,6 +45,8 @@ void requireQueryStart(const std::vector<SqlToken>& tokens, std::string_view sql
 
 std::string rewriteUserQuery(const std::string& query, const FrameReferenceResolver& resolve, const DuckConnection& connection)
 {
+    // Before DuckDB parses it: its parser's time grows as its planner's does.
+    requirePreparableQuery(query);
     const std::vector<SqlToken> tokens = tokenizeSql(query);
     const size_t end = statementEnd(tokens, query);
     const std::vector<SqlToken> statement(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(end));

@@ -226,6 +226,12 @@ TEST_F(SourceReading, CsvFilesInOtherEncodingsReadThroughAUtf8Copy)
     }
 }
 
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 TEST_F(SourceReading, MalformedArrowFilesFailWithWhatIsWrong)
 {
     struct Case {
@@ -240,6 +246,10 @@ TEST_F(SourceReading, MalformedArrowFilesFailWithWhatIsWrong)
         {"FooterPastTheStart", std::string("ARROW1\0\0", 8) + std::string(8, '\0') + "\xff\xff\xff\x7f" + "ARROW1", "footer"},
         {"StreamWithoutSchema", std::string("\xff\xff\xff\xff\x10\0\0\0", 8) + std::string(16, '\0'), "malformed"},
         {"MetadataPastTheEnd", std::string("\xff\xff\xff\xff\x00\x10\0\0", 8) + "short", "past the end"},
+        // A string column naming the dictionary of a large-string column: its
+        // values would be read with offsets twice as wide as they are.
+        {"DictionarySharedByTwoTypes", fileBytes(VORN_ARROW_CORPUS "/dictionary-shared-by-two-types.arrows"),
+            "with a column of another type"},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);

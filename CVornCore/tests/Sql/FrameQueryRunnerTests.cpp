@@ -46,24 +46,28 @@ TEST(FrameQueryRunner, InterruptingTheConnectionCancelsARunningQuery)
     EXPECT_EQ(connection.query("SELECT 1").int64(0, 0), 1);
 }
 
-TEST(FrameQueryRunner, DuckDBFailuresBecomeTypedErrors)
+class FrameQueryFailures : public DataFolderTest {};
+
+TEST_F(FrameQueryFailures, DuckDBFailuresBecomeTypedErrors)
 {
+    const std::string csv = writeText("sales.csv", "a\n1\n");
+    const std::string parquet = write("sales.parquet", "SELECT 1 AS a");
     CompiledFrameQuery query;
-    query.sourcePaths = {"/data/sales.csv", "/data/sales.parquet"};
+    query.sourcePaths = {csv, parquet};
     query.remoteTables = {"postgres_00000000000000ab"};
     struct Case {
         const char* name;
         EngineError error;
         std::string_view code;
-        const char* path;
+        std::string path;
     };
     const std::vector<Case> cases = {
         {"Interrupted", EngineError("INTERRUPT Error: Interrupted!", DUCKDB_ERROR_INTERRUPT), errorcode::taskCancelled, ""},
         {"Permission", EngineError("Permission Error: Cannot access file \"/etc/passwd\"", DUCKDB_ERROR_PERMISSION), errorcode::fileAccessDenied, ""},
-        {"NoFiles", EngineError("IO Error: No files found that match the pattern \"/data/sales.csv\"", DUCKDB_ERROR_IO), errorcode::fileNotFound, "/data/sales.csv"},
-        {"OtherIO", EngineError("IO Error: Could not read from file \"/data/sales.parquet\"", DUCKDB_ERROR_IO), errorcode::fileReadFailed, "/data/sales.parquet"},
-        {"CsvLine", EngineError("Invalid Input Error: CSV Error on Line: 3\nfile = /data/sales.csv", DUCKDB_ERROR_INVALID_INPUT), errorcode::csvParseFailed, "/data/sales.csv"},
-        {"Parquet", EngineError("Invalid Input Error: No magic bytes found at end of file '/data/sales.parquet'", DUCKDB_ERROR_INVALID_INPUT), errorcode::fileParseFailed, "/data/sales.parquet"},
+        {"NoFiles", EngineError("IO Error: No files found that match the pattern \"" + csv + "\"", DUCKDB_ERROR_IO), errorcode::fileNotFound, csv},
+        {"OtherIO", EngineError("IO Error: Could not read from file \"" + parquet + "\"", DUCKDB_ERROR_IO), errorcode::fileReadFailed, parquet},
+        {"CsvLine", EngineError("Invalid Input Error: CSV Error on Line: 3\nfile = " + csv, DUCKDB_ERROR_INVALID_INPUT), errorcode::csvParseFailed, csv},
+        {"Parquet", EngineError("Invalid Input Error: No magic bytes found at end of file '" + parquet + "'", DUCKDB_ERROR_INVALID_INPUT), errorcode::fileParseFailed, parquet},
         {"Conversion", EngineError("Conversion Error: Could not convert string 'x' to INT32", DUCKDB_ERROR_CONVERSION), errorcode::typeConversionFailed, ""},
         {"Memory", EngineError("Out of Memory Error: failed to allocate", DUCKDB_ERROR_OUT_OF_MEMORY), errorcode::queryOutOfMemory, ""},
         {"Parser", EngineError("Parser Error: syntax error at or near \"FROM\"", DUCKDB_ERROR_PARSER), errorcode::querySyntaxError, ""},
@@ -72,7 +76,7 @@ TEST(FrameQueryRunner, DuckDBFailuresBecomeTypedErrors)
         {"OtherCatalog", EngineError("Catalog Error: Table with name t does not exist!", DUCKDB_ERROR_CATALOG), errorcode::queryFailed, ""},
         {"Binder", EngineError("Binder Error: No function matches upper(INTEGER)", DUCKDB_ERROR_BINDER), errorcode::queryFailed, ""},
     };
-    for (const auto& testCase : cases) {
+    const auto check = [&](const Case& testCase) {
         SCOPED_TRACE(testCase.name);
         const EngineFailure failure = engineFailureFrom(testCase.error, query);
         EXPECT_EQ(failure.code(), testCase.code);
@@ -81,7 +85,14 @@ TEST(FrameQueryRunner, DuckDBFailuresBecomeTypedErrors)
         if (testCase.code != errorcode::taskCancelled && testCase.code != errorcode::connectionRemoteTableMissing) {
             EXPECT_EQ(failure.error().message, testCase.error.what());
         }
-    }
+    };
+    for (const auto& testCase : cases)
+        check(testCase);
+
+    // A file of the query that is gone explains any failure but a cancel.
+    std::filesystem::remove(parquet);
+    check({"GoneIsAnAccessError", EngineError("Permission Error: Cannot access file \"" + parquet + "\"", DUCKDB_ERROR_PERMISSION), errorcode::fileNotFound, parquet});
+    check({"GoneAndInterrupted", EngineError("INTERRUPT Error: Interrupted!", DUCKDB_ERROR_INTERRUPT), errorcode::taskCancelled, ""});
 }
 
 TEST(FrameQueryRunner, CompiledQueryCarriesItsColumnsAndParameters)

@@ -204,6 +204,26 @@ TEST_F(LocalSource, MissingFileNamesThePathAndUnsupportedFormatsSaySo)
     EXPECT_EQ(excel.detail("format"), "excel");
 }
 
+TEST_F(LocalSource, AFileDeletedBetweenCompilingAndRunningIsNotFound)
+{
+    for (const std::string name : {"gone.parquet", "gone.csv", "gone.json"}) {
+        SCOPED_TRACE(name);
+        const std::string file = name.ends_with(".json") ? writeText(name, "[{\"a\": 1}]") : write(name, "SELECT 1 AS a");
+        const CFlowDataFramePtr frame = localFrame(file);
+        const RestrictedDatabase database(frameSourcePaths(*frame));
+        const DuckConnection connection = database.connect();
+        const CompiledFrameQuery query = FrameQueryCompiler(connection).compile(*frame);
+        std::filesystem::remove(file);
+        try {
+            (void)runFrameQuery(connection, query);
+            ADD_FAILURE() << "a deleted file was read";
+        } catch (const EngineFailure& failure) {
+            EXPECT_EQ(failure.code(), errorcode::fileNotFound) << failure.error().message;
+            EXPECT_EQ(failure.detail("path"), file);
+        }
+    }
+}
+
 TEST_F(LocalSource, CorruptCsvNamesTheFile)
 {
     const std::string file = writeText("broken.csv", "a,b\n1,2\n3,4,5,6\n\"x,7\n");

@@ -44,6 +44,28 @@ TEST(SqlQuoting, ANulByteIsRefused)
     EXPECT_THROW((void)quoteLiteral(withNul), EngineFailure);
 }
 
+TEST(SqlQuoting, AFilePathIsNamedLiterallyOrNotAtAll)
+{
+    const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
+        {"/data/plain name.csv", "/data/plain name.csv"},
+        {"/data/report*.csv", "/data/report[*].csv"},
+        {"/data/q?/part[1].csv", "/data/q[?]/part[[]1].csv"},
+        {"/data/x]y.csv", "/data/x]y.csv"},
+        {"/data/back\\slash.csv", "/data/back\\slash.csv"},
+        // DuckDB's globbing reads a backslash among pattern characters as an escape.
+        {"/data/back\\slash[1].csv", std::nullopt},
+        {"/data/caf\xE9.csv", std::nullopt},
+    };
+    for (const auto& [path, literal] : cases) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(literalFilePath(path), literal);
+        if (literal)
+            EXPECT_EQ(quoteFilePath(path), quoteLiteral(*literal));
+        else
+            EXPECT_THROW((void)quoteFilePath(path), EngineFailure);
+    }
+}
+
 struct Expected {
     SqlTokenKind kind;
     std::string text;

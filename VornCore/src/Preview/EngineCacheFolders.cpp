@@ -6,7 +6,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <vector>
 
 namespace vorn {
@@ -26,7 +28,86 @@ void createPrivateFolders(const std::filesystem::path& path)
             break;
     }
     for (auto it = missing.rbegin(); it != missing.rend(); ++it)
-        ::mkdir(it->c_str(), 0700); // failures are ignored: the engine copes with a missing folder
+        ::mkdir(it->c_str(), 0700); // failures are ignored: the checks below or the engine cope
+}
+
+// Why `path` may not serve as a folder of ours, or nothing when it may.
+std::optional<std::string> refusalOfOurs(const std::string& path)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0)
+        return std::string("it cannot be examined: ") + std::strerror(errno);
+    if (S_ISLNK(info.st_mode))
+        return std::string("it is a link");
+    if (!S_ISDIR(info.st_mode))
+        return std::string("it is not a folder");
+    if (info.st_uid != ::geteuid())
+        return "it belongs to user " + std::to_string(info.st_uid);
+    if ((info.st_mode & 077) != 0)
+        return "others may use it (mode " + std::to_string((info.st_mode >> 6) & 7) + std::to_string((info.st_mode >> 3) & 7)
+            + std::to_string(info.st_mode & 7) + ")";
+    return std::nullopt;
+}
+
+// Why our folder may not live in `home`, or nothing when it may: others must
+// not be able to rename it away (a sticky folder, as /tmp is, stops them).
+std::optional<std::string> refusalOfHome(const std::string& home)
+{
+    struct stat info {};
+    if (::stat(home.c_str(), &info) != 0)
+        return std::string("it cannot be examined: ") + std::strerror(errno);
+    const bool othersWrite = (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    if (othersWrite && (info.st_mode & S_ISVTX) == 0)
+        return std::string("others may rename what it holds");
+    return std::nullopt;
+}
+
+void tell(const EngineCacheFolders::Log& log, const std::string& line)
+{
+    if (log)
+        log(line);
+    else
+        std::cerr << "Vorn Trevani: " << line << std::endl;
+}
+
+// The folders inside `cacheHome`, or the refusal of the first one that may not serve.
+std::optional<EngineCacheFolders> checkedFolders(const std::string& cacheHome, std::string& refusal)
+{
+    const std::filesystem::path base = std::filesystem::path(cacheHome) / applicationFolder;
+    EngineCacheFolders folders{(base / "PrefetchCache").string(), (base / "Checkpoints").string()};
+    createPrivateFolders(folders.checkpoints);
+    createPrivateFolders(folders.prefetchCache);
+    if (const auto why = refusalOfHome(cacheHome)) {
+        refusal = "the cache folder \"" + cacheHome + "\" is not used: " + *why;
+        return std::nullopt;
+    }
+    for (const std::string& path : {base.string(), folders.checkpoints, folders.prefetchCache}) {
+        if (const auto why = refusalOfOurs(path)) {
+            refusal = "the cache folder \"" + path + "\" is not used: " + *why;
+            return std::nullopt;
+        }
+    }
+    return folders;
+}
+
+// The folders inside a new private folder of the temporary directory (never
+// a predictable shared one), or none at all.
+EngineCacheFolders privateFolders(const EngineCacheFolders::Log& log)
+{
+    std::error_code error;
+    std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+    if (error)
+        temporary = "/tmp";
+    std::string pattern = (temporary / "Vorn-Trevani-XXXXXX").string();
+    std::string refusal;
+    if (::mkdtemp(pattern.data())) {
+        if (auto folders = checkedFolders(pattern, refusal))
+            return *folders;
+    } else {
+        refusal = "no private folder can be made in \"" + temporary.string() + "\": " + std::strerror(errno);
+    }
+    tell(log, refusal + "; nothing is cached on disk");
+    return EngineCacheFolders{};
 }
 
 } // namespace
@@ -46,29 +127,20 @@ std::optional<std::string> EngineCacheFolders::userCacheHome()
     return (std::filesystem::path(homeFolder) / ".cache").string();
 }
 
-EngineCacheFolders EngineCacheFolders::inside(const std::string& cacheHome)
+EngineCacheFolders EngineCacheFolders::inside(const std::string& cacheHome, const Log& log)
 {
-    const std::filesystem::path base = std::filesystem::path(cacheHome) / applicationFolder;
-    EngineCacheFolders folders{(base / "PrefetchCache").string(), (base / "Checkpoints").string()};
-    createPrivateFolders(folders.checkpoints);
-    createPrivateFolders(folders.prefetchCache);
-    return folders;
+    std::string refusal;
+    if (auto folders = checkedFolders(cacheHome, refusal))
+        return *folders;
+    tell(log, refusal + "; a new private folder serves instead");
+    return privateFolders(log);
 }
 
-EngineCacheFolders EngineCacheFolders::locate()
+EngineCacheFolders EngineCacheFolders::locate(const Log& log)
 {
     if (const auto home = userCacheHome())
-        return inside(*home);
-    // No cache folder: a fresh private folder rather than a predictable shared one.
-    std::error_code error;
-    std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
-    if (error)
-        temporary = "/tmp";
-    std::string pattern = (temporary / "Vorn-Trevani-XXXXXX").string();
-    if (::mkdtemp(pattern.data()))
-        return inside(pattern);
-    // Not even that: no folders, and the engine keeps nothing on disk.
-    return EngineCacheFolders{};
+        return inside(*home, log);
+    return privateFolders(log);
 }
 
 } // namespace vorn

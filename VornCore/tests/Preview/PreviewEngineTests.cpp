@@ -8,10 +8,13 @@
 
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -241,4 +244,72 @@ TEST(EngineCacheFolders, ArePrivateFoldersInsideTheUserCacheHome)
     ASSERT_EQ(::setenv("XDG_CACHE_HOME", "relative/cache", 1), 0);
     ASSERT_EQ(::setenv("HOME", folder.file("home").c_str(), 1), 0);
     EXPECT_EQ(EngineCacheFolders::userCacheHome(), folder.file("home") + "/.cache");
+}
+
+// With the cache home on a shared folder, another user may have made our
+// folders first, open to everyone, to read the rows kept there and to swap
+// in others. Such folders are never used.
+TEST(EngineCacheFolders, FoldersOthersCanReachAreNotUsed)
+{
+    struct Case {
+        const char* name;
+        // Prepares the cache home `home` as another user would have.
+        std::function<void(const std::string& home)> prepare;
+    };
+    const auto makeFolder = [](const std::string& path, mode_t mode) {
+        std::filesystem::create_directories(path);
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
+    };
+    const std::string ours = "/com.vorntrevani.macos";
+    const std::vector<Case> cases = {
+        {"OursOpenToAll", [&](const std::string& home) { makeFolder(home + ours, 0777); }},
+        {"CheckpointsReadableByOthers", [&](const std::string& home) { makeFolder(home + ours + "/Checkpoints", 0755); }},
+        {"PrefetchWritableByTheGroup", [&](const std::string& home) { makeFolder(home + ours + "/PrefetchCache", 0770); }},
+        {"OursALinkElsewhere",
+            [&](const std::string& home) {
+                makeFolder(home + "/elsewhere", 0700);
+                std::filesystem::create_symlink(home + "/elsewhere", home + ours);
+            }},
+        {"OursAFile", [&](const std::string& home) { std::ofstream(home + ours) << "x"; }},
+        {"OursOwnedByAnother",
+            [&](const std::string& home) {
+                makeFolder(home + ours, 0700);
+                // Giving a folder away needs root, which the tests run as in CI.
+                ASSERT_EQ(::geteuid(), 0u) << "giving a folder to another user needs root";
+                ASSERT_EQ(::chown((home + ours).c_str(), 65534, 65534), 0);
+            }},
+        // Others could rename our folder away and put theirs in its place.
+        {"HomeWritableByAllWithoutStickyBit", [&](const std::string& home) { makeFolder(home, 0777); }},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        TempFolder folder{"vorn-core-cache"};
+        const std::string home = folder.file("shared");
+        std::filesystem::create_directories(home);
+        testCase.prepare(home);
+        std::vector<std::string> log;
+        const EngineCacheFolders folders
+            = EngineCacheFolders::inside(home, [&](const std::string& line) { log.push_back(line); });
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].find(home), std::string::npos) << log[0];
+        // A fresh private folder of ours serves instead.
+        for (const std::string& path : {folders.checkpoints, folders.prefetchCache}) {
+            EXPECT_EQ(path.rfind(home, 0), std::string::npos) << path;
+            struct stat info {};
+            ASSERT_EQ(::lstat(path.c_str(), &info), 0) << path;
+            EXPECT_TRUE(S_ISDIR(info.st_mode)) << path;
+            EXPECT_EQ(info.st_mode & 0777, 0700u) << path;
+            EXPECT_EQ(info.st_uid, ::geteuid()) << path;
+        }
+        std::filesystem::remove_all(std::filesystem::path(folders.checkpoints).parent_path().parent_path());
+    }
+
+    // A home that is shared but sticky (as /tmp is) keeps our own folders.
+    TempFolder folder{"vorn-core-cache"};
+    const std::string sticky = folder.file("sticky");
+    makeFolder(sticky, 01777);
+    std::vector<std::string> log;
+    const EngineCacheFolders folders = EngineCacheFolders::inside(sticky, [&](const std::string& line) { log.push_back(line); });
+    EXPECT_TRUE(log.empty()) << log.front();
+    EXPECT_EQ(folders.checkpoints, sticky + ours + "/Checkpoints");
 }

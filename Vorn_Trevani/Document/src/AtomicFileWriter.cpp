@@ -3,11 +3,31 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
+
+#include <cerrno>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace vorn {
+
+namespace {
+
+// Whether a write of `size` bytes into the folder of `path` failed for want of
+// room: QSaveFile buffers and tells no reason ("Unknown error") when the
+// final flush finds the disk full, so the reason is read from errno at the
+// failure and, failing that, from the room the file system has left.
+bool diskIsFull(const QString& path, qint64 size, int errorNumber)
+{
+    if (errorNumber == ENOSPC || errorNumber == EDQUOT)
+        return true;
+    QStorageInfo storage(QFileInfo(path).absolutePath());
+    storage.refresh();
+    return storage.isValid() && storage.bytesAvailable() < size;
+}
+
+} // namespace
 
 bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error)
 {
@@ -15,21 +35,22 @@ bool writeFileAtomically(const QString& path, const QByteArray& data, QString* e
     // Never fall back to writing the file in place: that is what breaks files.
     file.setDirectWriteFallback(false);
     auto fail = [&](const QString& what) {
-        if (error)
-            *error = what.arg(path, file.errorString());
+        const int errorNumber = errno;
+        const QString reason = file.errorString();
         file.cancelWriting();
+        if (error)
+            *error = what.arg(path, diskIsFull(path, data.size(), errorNumber) ? QStringLiteral("the disk is full") : reason);
         return false;
     };
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly))
         return fail(QStringLiteral("The project could not be saved to \u201C%1\u201D: %2"));
     if (file.write(data) != data.size())
         return fail(QStringLiteral("The project could not be written to \u201C%1\u201D: %2"));
-    // commit() flushes the new file to disk before it replaces the old one.
-    if (!file.commit()) {
-        if (error)
-            *error = QStringLiteral("The project could not be saved to \u201C%1\u201D: %2").arg(path, file.errorString());
-        return false;
-    }
+    // commit() flushes the new file to disk before it replaces the old one;
+    // when it fails it has removed the new file already.
+    if (!file.commit())
+        return fail(QStringLiteral("The project could not be saved to \u201C%1\u201D: %2"));
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {

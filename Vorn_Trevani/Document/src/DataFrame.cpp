@@ -5,6 +5,10 @@
 #include "VornTrevani/Document/SaveFindings.h"
 #include "VornTrevani/Platform/PropertyAssignment.h"
 
+#include "DocumentLogging.h"
+
+#include <QPointer>
+
 #include <algorithm>
 
 namespace vorn {
@@ -31,6 +35,23 @@ DataFrame::~DataFrame() = default;
 std::shared_ptr<DataFrame> DataFrame::make(Document* document, FlowDataFramePtr flowDataFrame, std::optional<QRectF> rect)
 {
     return std::make_shared<DataFrame>(document, std::move(flowDataFrame), rect);
+}
+
+void DataFrame::renewId(const Uuid& id)
+{
+    const Uuid old = m_id;
+    m_id = id;
+    if (m_flowDataFrame->id() == old) {
+        FlowDataFramePtr flow = FlowDataFrame::copy(*m_flowDataFrame);
+        flow->setId(id);
+        setFlowDataFrame(std::move(flow));
+    }
+    if (m_lastRecord.is_object()) {
+        m_lastRecord["id"] = vorn::toJson(id);
+        Json* flow = m_lastRecord.contains("flowDataFrame") ? &m_lastRecord["flowDataFrame"] : nullptr;
+        if (flow && flow->is_object() && flow->value("id", std::string()) == old.toString())
+            (*flow)["id"] = vorn::toJson(id);
+    }
 }
 
 std::shared_ptr<DataFrame> DataFrame::copying(const DataFrame& source, Document* document, std::optional<Uuid> id)
@@ -155,10 +176,52 @@ std::vector<std::string> DataFrame::updateColumnsPriority(const std::vector<std:
 void DataFrame::setCustomColumnExpression(std::string expression)
 {
     m_customColumnExpression = std::move(expression);
+    // Pages of the old expression are void; their jobs are superseded too.
+    customColumnResults.clear();
+    customColumnPagesInProgress.clear();
     emit customColumnResultsReset();
     if (Document* owner = document())
         if (FrameControllerPtr controller = owner->existingFrameController(m_id))
             controller->loadCustomColumnPage(customColumnPage, customColumnPreviewPageSize);
+}
+
+void DataFrame::replaceFlowDataFrame(FlowDataFramePtr flowDataFrame, UndoManager* undoManager)
+{
+    FlowDataFramePtr previous = m_flowDataFrame;
+    setFlowDataFrame(std::move(flowDataFrame));
+    if (!undoManager)
+        return;
+    QPointer<DataFrame> self = this;
+    undoManager->registerUndo(this, [self, previous, undoManager] {
+        if (self)
+            self->replaceFlowDataFrame(previous, undoManager);
+    });
+}
+
+void DataFrame::rollback(int64_t lastKeptStep, UndoManager* undoManager)
+{
+    const std::vector<AnyTransform>& steps = m_flowDataFrame->transforms();
+    if (steps.empty()) {
+        qCInfo(lcDocument) << "Warning: No transforms to rollback to";
+        return;
+    }
+    if (lastKeptStep >= int64_t(steps.size()) - 1)
+        return;
+    const auto kept = lastKeptStep < 0 ? 0 : size_t(lastKeptStep + 1);
+    replaceSteps(std::vector<AnyTransform>(steps.begin(), steps.begin() + long(kept)), undoManager);
+}
+
+void DataFrame::replaceSteps(std::vector<AnyTransform> steps, UndoManager* undoManager)
+{
+    std::vector<AnyTransform> previous = m_flowDataFrame->transforms();
+    m_flowDataFrame->setTransforms(std::move(steps));
+    if (!undoManager)
+        return;
+    QPointer<DataFrame> self = this;
+    undoManager->registerUndo(this, [self, previous, undoManager] {
+        if (self)
+            self->replaceSteps(previous, undoManager);
+    });
 }
 
 void DataFrame::updateCustomColumnPages()

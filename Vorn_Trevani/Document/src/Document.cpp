@@ -358,12 +358,13 @@ void Document::readProject(const QByteArray& data)
         throw DocumentError(DocumentError::frameworkDomain, DocumentError::userCancelled, "The operation was cancelled.");
     }
     DecodedProject decoded = ProjectCoder(*this).decode(top);
+    const std::vector<DocumentIntegrityViolation> renewedIds = decoded.renewedIds;
     takeState(decoded);
     sanitizeSelection();
     bindManagers();
     adoptItems();
     bindDynamicFrames();
-    auditDocumentIntegrity(*this, QStringLiteral("decode"));
+    auditDocumentIntegrity(*this, QStringLiteral("decode"), renewedIds);
     recordSourceUsage();
 }
 

@@ -17,6 +17,7 @@ std::string_view rawValue(DocumentIntegrityViolation::Kind kind) noexcept
     case Kind::connectionEndpoint: return "connectionEndpoint";
     case Kind::dynamicFrameBase: return "dynamicFrameBase";
     case Kind::folderChild: return "folderChild";
+    case Kind::duplicateItemId: return "duplicateItemId";
     }
     return "folderChild";
 }
@@ -75,26 +76,53 @@ QString integrityReport(const QString& context, const std::vector<DocumentIntegr
         return {};
     QStringList lines;
     const QString arrow = QStringLiteral(" \u2192 missing ");
-    for (const DocumentIntegrityViolation& violation : violations)
-        lines.append(QString::fromUtf8(rawValue(violation.kind).data(), qsizetype(rawValue(violation.kind).size()))
-            + QStringLiteral(": ") + QString::fromStdString(violation.itemId.toString()) + arrow
-            + QString::fromStdString(violation.missingId.toString()));
+    for (const DocumentIntegrityViolation& violation : violations) {
+        const QString kind = QString::fromUtf8(rawValue(violation.kind).data(), qsizetype(rawValue(violation.kind).size()));
+        const QString item = QString::fromStdString(violation.itemId.toString());
+        const QString other = QString::fromStdString(violation.missingId.toString());
+        // "duplicateItemId: <shared id> → renewed as <new id>"
+        if (violation.kind == DocumentIntegrityViolation::Kind::duplicateItemId)
+            lines.append(kind + QStringLiteral(": ") + other + QStringLiteral(" \u2192 renewed as ") + item);
+        else
+            lines.append(kind + QStringLiteral(": ") + item + arrow + other);
+    }
     for (const auto& [holderId, assetId] : missingAssets)
         lines.append(QStringLiteral("chartImageAsset: ") + QString::fromStdString(holderId.toString()) + arrow
             + QString::fromStdString(assetId));
     return QStringLiteral("Document integrity broken at ") + context + QStringLiteral(": ") + lines.join(QStringLiteral("; "));
 }
 
-std::vector<DocumentIntegrityViolation> auditDocumentIntegrity(const Document& document, const QString& context)
+std::vector<DocumentIntegrityViolation> auditDocumentIntegrity(const Document& document, const QString& context,
+    const std::vector<DocumentIntegrityViolation>& found)
 {
-    const IntegrityAudit found = audit(document.items(), document.dynamicFrames(), [&document](IntegrityAudit& audit) {
+    const IntegrityAudit audited = audit(document.items(), document.dynamicFrames(), [&document](IntegrityAudit& audit) {
         for (const DocumentManager* manager : document.managers())
             manager->auditReferences(audit);
     });
-    const QString report = integrityReport(context, found.violations(), found.missingAssets());
+    std::vector<DocumentIntegrityViolation> violations = found;
+    violations.insert(violations.end(), audited.violations().begin(), audited.violations().end());
+    const QString report = integrityReport(context, violations, audited.missingAssets());
     if (!report.isEmpty())
         document.services().capture(report);
-    return found.violations();
+    return violations;
+}
+
+std::vector<DocumentIntegrityViolation> renewDuplicateIds(const std::vector<DocumentItemPtr>& items)
+{
+    std::vector<DocumentIntegrityViolation> renewed;
+    std::unordered_set<Uuid> seen;
+    for (const DocumentItemPtr& item : items) {
+        const Uuid id = item->id();
+        if (seen.insert(id).second)
+            continue;
+        Uuid fresh = Uuid::random();
+        while (seen.count(fresh))
+            fresh = Uuid::random();
+        item->renewId(fresh);
+        seen.insert(fresh);
+        renewed.push_back({DocumentIntegrityViolation::Kind::duplicateItemId, fresh, id});
+    }
+    return renewed;
 }
 
 } // namespace vorn

@@ -195,6 +195,7 @@ DecodedProject ProjectCoder::decode(const Json& top) const
     for (size_t kind : kindOrder)
         for (DocumentItemPtr& item : itemsByKind[kind])
             decoded.items.push_back(std::move(item));
+    decoded.renewedIds = renewDuplicateIds(decoded.items);
     for (auto it = top.begin(); it != top.end(); ++it)
         if (!read.count(it.key()))
             decoded.unreadMembers[it.key()] = it.value();

@@ -15,11 +15,13 @@
 // Reading accepts versions 1 to 3 (the document's gate refuses the others
 // before decoding) and takes the members in the same order; a missing member
 // gives the empty list or the new manager. The item list is the kinds' items
-// one kind after the other (frames, folders, charts, …). The first value that
-// does not read stops reading with a DecodingError naming where.
+// one kind after the other (frames, folders, charts, …); an item whose id an
+// earlier one has gets a new id. The first value that does not read stops
+// reading with a DecodingError naming where.
 //
 // Main thread only.
 
+#include "VornTrevani/Document/DocumentIntegrity.h"
 #include "VornTrevani/Document/DocumentManager.h"
 #include "VornTrevani/Document/DocumentSelectionManager.h"
 #include "VornTrevani/Document/DynamicFrameRecord.h"
@@ -43,6 +45,9 @@ struct DecodedProject {
     std::vector<DocumentManagerPtr> managers;
     // The members no one reads, in file order.
     Json unreadMembers = Json::object();
+    // The items that shared the id of an earlier one and were given a new
+    // one (the document never holds two items with one id).
+    std::vector<DocumentIntegrityViolation> renewedIds;
 };
 
 class ProjectCoder {

@@ -11,7 +11,7 @@ namespace vorn {
 DocumentCoreEngineManager::DocumentCoreEngineManager(const EngineMaker& engine, const CredentialsLoader& credentials)
     : m_engine(engine ? engine() : std::make_shared<PreviewEngine>())
     , m_csvDiscoveryEngine(std::make_shared<CSVDiscoveryEngine>())
-    , m_credentials(credentials ? credentials() : ExternalCredentials())
+    , m_credentials(std::make_shared<SharedCredentials>(credentials))
 {
     if (!VORN_CHECK(m_engine))
         m_engine = std::make_shared<PreviewEngine>();
@@ -33,16 +33,47 @@ DocumentManagerType DocumentCoreEngineManager::managerType(EngineMaker engine, C
         {}};
 }
 
+SharedCredentials::SharedCredentials(Loader loader)
+    : m_load(std::move(loader))
+    , m_credentials(m_load ? m_load() : ExternalCredentials())
+{
+}
+
+ExternalCredentials SharedCredentials::copy() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_credentials;
+}
+
+void SharedCredentials::replace(ExternalCredentials credentials)
+{
+    std::lock_guard lock(m_mutex);
+    m_credentials = std::move(credentials);
+}
+
+ExternalCredentials SharedCredentials::reload()
+{
+    // The loader runs under the lock: two jobs reloading at once never
+    // interleave their reads and replacements.
+    std::lock_guard lock(m_mutex);
+    if (m_load)
+        m_credentials = m_load();
+    return m_credentials;
+}
+
 ExternalCredentials DocumentCoreEngineManager::externalCredentials() const
 {
-    std::lock_guard lock(m_credentialsMutex);
-    return m_credentials;
+    return m_credentials->copy();
 }
 
 void DocumentCoreEngineManager::setExternalCredentials(ExternalCredentials credentials)
 {
-    std::lock_guard lock(m_credentialsMutex);
-    m_credentials = std::move(credentials);
+    m_credentials->replace(std::move(credentials));
+}
+
+ExternalCredentials DocumentCoreEngineManager::reloadExternalCredentials()
+{
+    return m_credentials->reload();
 }
 
 void DocumentCoreEngineManager::cancelTasks(const FlowDataFrame& frame) const

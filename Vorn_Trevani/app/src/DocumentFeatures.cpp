@@ -4,7 +4,11 @@
 #include "VornTrevani/Canvas/CanvasConnections.h"
 #include "VornTrevani/Canvas/CanvasZoomController.h"
 #include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/Dictionary/DocumentAdvisoryCenterManager.h"
+#include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
+#include "VornTrevani/Pipeline/DocumentAutoRefreshCoordinator.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Pipeline/DocumentLocalSourceMonitor.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 
 #include <utility>
@@ -21,6 +25,10 @@ DocumentFeatures applicationDocumentFeatures(ChartAssetScheme chartAssets)
         CanvasZoomController::managerType(),
         DocumentAssetStore::managerType(std::move(chartAssets)),
         DocumentCoreEngineManager::managerType(),
+        DocumentActivityCenterManager::managerType(),
+        DocumentAutoRefreshCoordinator::managerType(),
+        DocumentAdvisoryCenterManager::managerType(),
+        DocumentLocalSourceMonitor::managerType(),
     };
     return features;
 }

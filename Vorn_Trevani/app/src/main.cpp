@@ -3,6 +3,7 @@
 // the features (Shell, Window, Document, …), where it is tested.
 
 #include "VornTrevani/App/DocumentFeatures.h"
+#include "VornTrevani/Pipeline/DataFrameController.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Platform/Logging.h"
 #include "VornTrevani/Shell/AppController.h"
@@ -95,6 +96,7 @@ int main(int argc, char** argv)
     documentServices.captureMessage = [](const QString& message) { qCInfo(lcApp).noquote() << message; };
     documentServices.beep = [] { QApplication::beep(); };
     documentServices.revealFile = [&revealer](const QString& path) { revealer.selectFile(path); };
+    documentServices.makeFrameController = DataFrameController::maker();
 
     AppControllerServices controllerServices;
     controllerServices.documentServices = documentServices;

@@ -16,7 +16,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
+#include <sched.h>
+#include <sys/mount.h>
+
 #include <csignal>
+#include <functional>
+#include <string>
 #include <cstring>
 #include <fcntl.h>
 #include <set>
@@ -105,4 +112,81 @@ TEST(AtomicSave, KilledSavesNeverLeaveABrokenFile)
     }
     // The kills must have landed inside saves for the test to mean anything.
     EXPECT_GE(killedInsideASave, rounds / 2);
+}
+
+namespace {
+
+// Runs `body` in a forked child inside a mount namespace of its own, where
+// `folder` is a file system of `bytes` bytes (tmpfs), and returns the text
+// the child hands back. The mount goes with the child. Root (as CI runs the
+// tests) mounts directly; another user through a user namespace of its own.
+std::string onASmallFileSystem(const QString& folder, size_t bytes, const std::function<std::string()>& body)
+{
+    int pipe[2];
+    if (::pipe(pipe) != 0)
+        return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe[0]);
+        std::string answer;
+        const uid_t uid = ::geteuid();
+        const gid_t gid = ::getegid();
+        const auto writeFile = [](const char* path, const std::string& text) {
+            const int fd = ::open(path, O_WRONLY);
+            const bool written = fd >= 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+            if (fd >= 0)
+                ::close(fd);
+            return written;
+        };
+        if (uid == 0 ? ::unshare(CLONE_NEWNS) != 0
+                     : (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !writeFile("/proc/self/setgroups", "deny")
+                           || !writeFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1")
+                           || !writeFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1")))
+            answer = std::string("no mount namespace: ") + std::strerror(errno);
+        else if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount("tmpfs", folder.toLocal8Bit().constData(), "tmpfs", 0, ("size=" + std::to_string(bytes)).c_str()) != 0)
+            answer = std::string("no small file system: ") + std::strerror(errno);
+        else
+            answer = body();
+        (void)!::write(pipe[1], answer.data(), answer.size());
+        ::_exit(0);
+    }
+    ::close(pipe[1]);
+    std::string answer;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, size_t(n));
+    ::close(pipe[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status))
+        return "the child did not end normally";
+    return answer;
+}
+
+} // namespace
+
+TEST(AtomicSave, SavingOntoAFullDiskKeepsTheFileAndSaysTheDiskIsFull)
+{
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const QString path = directory.filePath(QStringLiteral("Full.vornproj"));
+    const QByteArray small = QByteArray(16 * 1024, 'a');
+    const QByteArray large = QByteArray(256 * 1024, 'b');
+
+    const std::string answer = onASmallFileSystem(directory.path(), 64 * 1024, [&] {
+        if (!writeFileAtomically(path, small))
+            return std::string("the first save failed");
+        QString error;
+        if (writeFileAtomically(path, large, &error))
+            return std::string("a save larger than the disk succeeded");
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || file.readAll() != small)
+            return std::string("the file changed");
+        if (QDir(directory.path()).entryList(QDir::Files | QDir::Hidden).size() != 1)
+            return std::string("a temporary file was left behind");
+        return error.toStdString();
+    });
+    EXPECT_NE(answer.find("the disk is full"), std::string::npos) << answer;
+    EXPECT_EQ(answer.find("Unknown error"), std::string::npos) << answer;
 }

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace vorn;
 using namespace vorn::test;
 using Kind = DocumentIntegrityViolation::Kind;
@@ -80,4 +82,72 @@ TEST(DocumentIntegrity, MissingAssetsAloneReturnNoViolations)
     EXPECT_TRUE(auditDocumentIntegrity(document, QStringLiteral("encode")).empty());
     ASSERT_EQ(environment.capturedMessages.size(), 1u);
     EXPECT_TRUE(environment.capturedMessages[0].contains(QStringLiteral("chartImageAsset: ")));
+}
+
+// A project holding two items with one id (a frame copied by hand into its
+// own file): the later item gets a new id on opening, so that deleting,
+// undoing and every lookup by id reach exactly one item.
+TEST(DocumentIntegrity, AnIdUsedTwiceIsRenewedForTheLaterItemOnOpening)
+{
+    RecordingEnvironment environment;
+    Json top;
+    Uuid shared;
+    {
+        Document source(environment.services(), applicationDocumentFeatures());
+        auto first = DataFrame::make(&source, flowFrame("first"), QRectF(0, 0, 10, 10));
+        auto second = DataFrame::make(&source, flowFrame("second"), QRectF(20, 0, 10, 10));
+        shared = first->id();
+        auto folder = DataFolder::make(&source, "F", {shared});
+        auto onFirst = chart(R"(,"datasetFrameId":")" + shared.toString() + R"(")");
+        source.setItems({first, second, folder, onFirst});
+        top = Json::parse(source.projectData().toStdString());
+    }
+    // The second frame, and the folder as well, take the first frame's id.
+    Json& secondRecord = top["frames"][1];
+    secondRecord["id"] = shared.toString();
+    secondRecord["flowDataFrame"]["id"] = shared.toString();
+    top["folders"][0]["id"] = shared.toString();
+    environment.capturedMessages.clear();
+
+    Document document(environment.services(), applicationDocumentFeatures());
+    document.readProject(QByteArray::fromStdString(top.dump()));
+    const auto& items = document.items();
+    ASSERT_EQ(items.size(), 4u);
+    std::set<Uuid> ids;
+    for (const auto& item : items)
+        ids.insert(item->id());
+    EXPECT_EQ(ids.size(), 4u) << "two items share an id";
+    const auto first = std::dynamic_pointer_cast<DataFrame>(items[0]);
+    const auto second = std::dynamic_pointer_cast<DataFrame>(items[1]);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->id(), shared);
+    EXPECT_EQ(first->name(), "first");
+    EXPECT_EQ(second->name(), "second");
+    // The renewed frame's own definition follows its new id; the references
+    // of other items still name the first holder of the id.
+    EXPECT_EQ(second->flowDataFrame()->id(), second->id());
+    EXPECT_EQ(first->flowDataFrame()->id(), shared);
+    const auto folder = std::dynamic_pointer_cast<DataFolder>(items[2]);
+    ASSERT_TRUE(folder);
+    EXPECT_NE(folder->id(), shared);
+    EXPECT_EQ(folder->childrenIds(), std::vector<Uuid>{shared});
+    EXPECT_EQ(items[3]->datasetFrameId(), shared);
+    // The integrity check records each renewal.
+    ASSERT_EQ(environment.capturedMessages.size(), 1u);
+    const QString report = environment.capturedMessages[0];
+    EXPECT_EQ(report.count(QStringLiteral("duplicateItemId: ") + QString::fromStdString(shared.toString())), 2) << report.toStdString();
+    EXPECT_TRUE(report.contains(QString::fromStdString(second->id().toString()))) << report.toStdString();
+
+    // Deleting the first frame deletes it alone (and its chart); undo brings it back.
+    document.itemsManager()->deleteItems({first}, true);
+    ASSERT_EQ(document.items().size(), 2u);
+    EXPECT_EQ(document.items()[0], second);
+    document.undoManager().undo();
+    EXPECT_EQ(document.items().size(), 4u);
+
+    // What opens saves and opens again as it is.
+    const QByteArray saved = document.projectData();
+    Document reopened(environment.services(), applicationDocumentFeatures());
+    reopened.readProject(saved);
+    EXPECT_EQ(reopened.projectData(), saved);
 }

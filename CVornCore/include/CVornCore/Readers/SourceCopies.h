@@ -1,7 +1,8 @@
 #pragma once
 // The copies through which the engine reads the local files DuckDB cannot
 // read itself: an Excel sheet or an Arrow file becomes a Parquet file, a CSV
-// file in another text encoding a UTF-8 file.
+// file in another text encoding a UTF-8 file; and the links through which it
+// reads the files DuckDB cannot be given the names of.
 //
 // A copy is made once per version of its source (its content fingerprint:
 // path, import options, size and modification time), as checkpoints are, and
@@ -61,6 +62,7 @@ public:
 private:
     [[nodiscard]] SourceCopy copyOf(const CLocalFlowSource& source, const SourceCopyPlan& plan,
         const CopyCancellation& cancellation);
+    [[nodiscard]] SourceCopy linkTo(const CLocalFlowSource& source);
     [[nodiscard]] const std::string& folder();
 
     std::mutex m_mutex;

@@ -12,6 +12,7 @@
 #include "CVornCore/Records/CError.h"
 
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -51,6 +52,7 @@ namespace cvorn {
     X(queryInvalidStep, "error.query.invalid_step")                              \
     X(queryInvalidSource, "error.query.invalid_source")                          \
     X(queryTooDeep, "error.query.too_deep")                                      \
+    X(queryTooLarge, "error.query.too_large")                                    \
     X(queryOutOfMemory, "error.query.out_of_memory")                             \
     X(typeConversionFailed, "error.type.conversion_failed")                      \
     X(typeUnsupportedColumn, "error.type.unsupported_column")                    \
@@ -118,5 +120,11 @@ public:
 private:
     CError m_error;
 };
+
+// error.file.not_found naming the first of `files` that is gone, or nothing
+// when all are there. A file deleted while its query ran explains whatever
+// DuckDB reported (a restricted database reports it as an access error).
+[[nodiscard]] std::optional<EngineFailure> missingFileFailure(const std::vector<std::string>& files,
+    const std::string& message);
 
 } // namespace cvorn

@@ -1,11 +1,30 @@
 #pragma once
 // Compiles a frame's record tree into one DuckDB query (CompiledFrameQuery).
 //
-// Each source becomes one CTE and each step one CTE over the previous one;
-// unions, joins and user queries compile the frames they read first, each
-// once (frames are told apart by id and content hash), and a user query's
-// frame_reference('<frame id>') becomes the name of that frame's last CTE.
-// DuckDB therefore sees, and optimises, the whole pipeline at once.
+// Each source becomes one CTE and each step one CTE over the previous one,
+// except that consecutive steps DuckDB can take in one SELECT (replacing
+// different columns row by row, keeping rows by conditions on columns not
+// replaced before them) share one CTE; unions, joins and user queries compile
+// the frames they read first, each once (frames are told apart by id and
+// content hash), and a user query's frame_reference('<frame id>') becomes the
+// name of that frame's last CTE. DuckDB therefore sees, and optimises, the
+// whole pipeline at once.
+//
+// Long pipelines: DuckDB's cost of preparing a chain of CTEs grows with the
+// square of its length (and it refuses about a thousand), so with a
+// materializer, a frame of more than segmentedAbove steps is compiled in
+// segments of segmentSteps steps: each segment's query (a complete query of
+// its own, over the frame's source or the previous segment's table) is
+// handed to the materializer, which stores its rows as a table of the
+// connection and names it; the frame's last steps then read that table.
+// Compiling and preparing a frame thus costs in proportion to its steps.
+// Storing a segment reads all of its input's rows, where one query may stop
+// at a preview's first rows, so frames of common lengths stay one query.
+//
+// Cancellation: with a cancellation callback, compiling asks it between
+// steps and segments, and ends with error.task.cancelled when it answers
+// true. Preparing cannot be interrupted in DuckDB, so what is prepared is
+// bounded (requirePreparableQuery).
 //
 // The compiler follows the frame's column names from step to step (each
 // step's result columns), so it needs the columns of every local file and of
@@ -51,7 +70,9 @@
 #include "CVornCore/Sql/CompiledFrameQuery.h"
 #include "CVornCore/Sql/CsvLayoutCache.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cvorn {
@@ -60,6 +81,17 @@ class FrameQueryCompiler {
 public:
     // Nesting deeper than this (frames reading frames) is refused.
     static constexpr int maximumFrameDepth = 64;
+    // Frames of more steps than this are compiled in segments: one query of
+    // this many prepares in a fraction of a second, where storing a segment
+    // of a large file's rows can take seconds.
+    static constexpr size_t segmentedAbove = 100;
+    // The steps of one segment of a long pipeline.
+    static constexpr size_t segmentSteps = 40;
+
+    // Stores the rows of `segment` (run on the compiler's connection) as a
+    // table of that connection and returns the table's name; throws
+    // EngineFailure.
+    using Materializer = std::function<std::string(const CompiledFrameQuery& segment)>;
 
     // When the layout of a CSV file not seen yet is detected (see above).
     enum class CsvDetection { beforeReading, whileReading };
@@ -76,6 +108,10 @@ public:
     {
     }
 
+    // See "Long pipelines" and "Cancellation" above; both are optional.
+    void setMaterializer(Materializer materialize) { m_materialize = std::move(materialize); }
+    void setCancellation(std::function<bool()> isCancelled) { m_isCancelled = std::move(isCancelled); }
+
     [[nodiscard]] CompiledFrameQuery compile(const CFlowDataFrame& frame) const;
 
 private:
@@ -83,7 +119,16 @@ private:
     CsvLayoutCache* m_csvLayouts;
     const SourceCopyMap* m_copies;
     CsvDetection m_detection;
+    Materializer m_materialize;
+    std::function<bool()> m_isCancelled;
 };
+
+// Throws EngineFailure (error.query.too_large) for a query text DuckDB would
+// take too long to prepare: preparing cannot be interrupted, and its time
+// grows with the square of the conditions joined by AND and OR (20,000 take
+// a quarter of a minute), so a query may join at most this many.
+inline constexpr size_t maximumQueryConditions = 4000;
+void requirePreparableQuery(std::string_view sql);
 
 // The local files that `frame` and every frame it reads name, each once, in
 // the order first met: what the RestrictedDatabase for the frame must allow.

@@ -14,7 +14,8 @@ namespace cvorn {
 // ARRAY takes the type of its elements (VARCHAR when it has none). Throws
 // EngineFailure (error.query.invalid_step) for a list whose elements differ
 // in type, hold NULL or are lists themselves (DuckDB's C API cannot make
-// those values), and for a value of type INVALID that is not NULL.
+// those values), for a text that is not UTF-8, and for a value of type
+// INVALID that is not NULL.
 [[nodiscard]] DuckValue toDuckValue(const CAnyDBValue& value);
 
 // Binds `parameters` to $1…$n of `statement`. Throws EngineFailure

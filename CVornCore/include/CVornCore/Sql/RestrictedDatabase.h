@@ -41,8 +41,9 @@ public:
     };
 
     // Throws EngineFailure (error.internal.failed) when DuckDB refuses a
-    // setting or the temporary directory cannot be made, or
-    // (error.query.invalid_step) when a path holds a NUL byte.
+    // setting or the temporary directory cannot be made,
+    // (error.query.invalid_step) when a path holds a NUL byte, or
+    // (error.file.unreadable) for a file DuckDB cannot name (quoteFilePath).
     explicit RestrictedDatabase(const std::vector<std::string>& allowedFiles);
     // The same, and also able to write (and read) inside each of
     // `allowedDirectories`: a COPY of an export or a source copy writes its

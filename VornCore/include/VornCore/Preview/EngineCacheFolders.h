@@ -3,13 +3,19 @@
 // "Checkpoints" and "PrefetchCache" of "com.vorntrevani.macos" in the user's
 // cache folder ($XDG_CACHE_HOME when it is an absolute path, else ~/.cache).
 //
-// Every folder this creates is private to the user (mode 0700): cached rows
-// are the user's data. Without any cache folder (no usable $XDG_CACHE_HOME,
-// no home), a new private folder is made with an unpredictable name in the
-// temporary directory, never a fixed shared one (and when even that fails,
-// no folders at all: both paths empty, and nothing is kept on disk). Failing to create a folder
-// does not stop anything: the engine gets the paths all the same.
+// Cached rows are the user's data, so every folder the engine uses is
+// private: a directory (not a link), owned by this user, closed to group and
+// others (mode 0700), in a cache folder where no one else can rename it away
+// (not writable by others, or sticky as /tmp is). Missing folders are created
+// so. A folder found otherwise (another user may have made it first, open to
+// all, to read the rows kept there or to swap in others) is never used: one
+// log line says why, and a new private folder with an unpredictable name in
+// the temporary directory serves instead, as it does when there is no cache
+// folder (no usable $XDG_CACHE_HOME, no home). When even that fails, there
+// are no folders at all: both paths empty, and nothing is kept on disk.
+// Failing to create a folder does not stop anything.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,10 +25,14 @@ struct EngineCacheFolders {
     std::string prefetchCache;
     std::string checkpoints;
 
+    // Receives one line for each folder refused; without one, the lines go
+    // to standard error.
+    using Log = std::function<void(const std::string& line)>;
+
     // Finds the folders and creates the missing ones.
-    static EngineCacheFolders locate();
+    static EngineCacheFolders locate(const Log& log = {});
     // The two folders inside `cacheHome`, created (0700) when missing.
-    static EngineCacheFolders inside(const std::string& cacheHome);
+    static EngineCacheFolders inside(const std::string& cacheHome, const Log& log = {});
     // $XDG_CACHE_HOME when absolute, else the home folder's ".cache"; nothing
     // when neither can be found.
     static std::optional<std::string> userCacheHome();

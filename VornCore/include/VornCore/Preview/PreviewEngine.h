@@ -138,6 +138,22 @@ public:
     [[nodiscard]] CastableType getFinalUnionType(const FlowDataFrame& frame1, const FlowDataFrame& frame2,
         const std::string& column1, const std::string& column2, const ExternalCredentials& externalCredentials) const;
 
+    // --- The same previews over a snapshot taken on the frame's thread
+    // (AnalysisFrame), for jobs that run on a worker and must not read the
+    // live frame there.
+    [[nodiscard]] Schema getSchema(const AnalysisFrame& frame, const ExternalCredentials& externalCredentials) const;
+    [[nodiscard]] FrameShape getShape(const AnalysisFrame& frame, const ExternalCredentials& externalCredentials) const;
+    [[nodiscard]] std::shared_ptr<MaterializedFrame> getPreview(const AnalysisFrame& frame,
+        const ExternalCredentials& externalCredentials, int32_t limit) const;
+    [[nodiscard]] std::shared_ptr<ArrowStreamResult> getPreviewAsArrow(const AnalysisFrame& frame,
+        const ExternalCredentials& externalCredentials, int32_t limit, bool cachePreview) const;
+    [[nodiscard]] AnyMaterializedColumnPtr getPreviewCustomColumn(const AnalysisFrame& frame,
+        const std::string& expression, const std::string& name, int32_t limit, int32_t startIndex,
+        int32_t endIndex) const;
+    void createCheckpoint(const AnalysisFrame& frame, const ExternalCredentials& externalCredentials) const;
+    void autoCreateCheckpoints(const AnalysisFrame& frame, const ExternalCredentials& externalCredentials) const;
+    void cancelTasks(const AnalysisFrame& frame) const;
+
     [[nodiscard]] bool hasActiveTasks() const;
     [[nodiscard]] int64_t totalActiveTasks() const;
     void cancelAllTasks() const;

@@ -54,6 +54,8 @@ public:
         std::optional<Uuid> datasetFrameId = std::nullopt);
 
     [[nodiscard]] Uuid id() const override { return m_id; }
+    // The record is written with the item's id, so it follows.
+    void renewId(const Uuid& id) override { m_id = id; }
     [[nodiscard]] DocumentItemType type() const override { return DocumentItemType::Exploration; }
     [[nodiscard]] std::string name() const override { return m_name; }
     void setName(std::string name) override;

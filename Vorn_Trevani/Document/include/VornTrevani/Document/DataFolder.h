@@ -25,6 +25,7 @@ public:
     static std::shared_ptr<DataFolder> make(Document* document, std::string name, std::vector<Uuid> childrenIds = {});
 
     [[nodiscard]] Uuid id() const override { return m_id; }
+    void renewId(const Uuid& id) override { m_id = id; }
     [[nodiscard]] DocumentItemType type() const override { return DocumentItemType::Folder; }
     [[nodiscard]] std::string name() const override { return m_name; }
     void setName(std::string name) override;

@@ -18,17 +18,32 @@
 #include "VornTrevani/Document/DataFrameSettings.h"
 #include "VornTrevani/Document/DocumentItem.h"
 #include "VornTrevani/Document/FrameView.h"
+#include "VornTrevani/Platform/ActivityTask.h"
+#include "VornTrevani/Platform/ProcessManager.h"
 
+#include <VornCore/Analyses/DistributionChartData.h>
+#include <VornCore/Analyses/DistributionReader.h>
+#include <VornCore/Analyses/TimeValueCountsColumn.h>
+#include <VornCore/Analyses/ValueCountsColumn.h>
+#include <VornCore/Errors/VornError.h>
 #include <VornCore/Filters/FilterRule.h>
+#include <VornCore/Foundation/UndoManager.h>
 #include <VornCore/Frame/FlowDataFrame.h>
+#include <VornCore/Language/VornColumnExpression.h>
+#include <VornCore/Preview/ArrowPreviewData.h>
 #include <VornCore/Preview/FrameShape.h>
+#include <VornCore/Preview/MaterializedColumn.h>
+#include <VornCore/Preview/MaterializedFrame.h>
 #include <VornCore/Preview/Schema.h>
 
 #include <QByteArray>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace vorn {
@@ -60,6 +75,8 @@ public:
     ~DataFrame() override;
 
     [[nodiscard]] Uuid id() const override { return m_id; }
+    // The flow frame, and the last record, take the new id where they held the old.
+    void renewId(const Uuid& id) override;
     [[nodiscard]] DocumentItemType type() const override { return DocumentItemType::Frame; }
     // The name is the flow frame's name.
     [[nodiscard]] std::string name() const override;
@@ -92,9 +109,36 @@ public:
     std::optional<std::string> highlightColumn;
     std::vector<double> columnWidths;
     bool pendingGenerateDescriptions = false;
+    // --- View state the computation pipeline fills in and the frame's views
+    // read (main thread; results arrive through postToMain). Never stored,
+    // never copied: a loaded or copied frame recomputes them.
     // The frame's last computed schema and shape; absent until computed.
     std::optional<Schema> schema;
     std::optional<FrameShape> shape;
+    // The materialized preview (the frame's own pipeline copy, filtered and
+    // query previews) and the streamed one (the controller's pipeline).
+    std::shared_ptr<MaterializedFrame> preview;
+    std::shared_ptr<ArrowPreviewData> arrowPreview;
+    // The frame's own preview, Arrow preview and shape, kept while a
+    // Filters or Query preview is shown in their place.
+    std::shared_ptr<MaterializedFrame> originalPreview;
+    std::shared_ptr<ArrowPreviewData> originalArrowPreview;
+    std::optional<FrameShape> originalShape;
+    // Value counts received so far in the current computation (arrival
+    // order), absent before the first; the readers keep their filter and
+    // sort across computations (only their data is replaced).
+    std::optional<std::vector<ValueCountsColumnPtr>> distributions;
+    std::map<std::string, std::shared_ptr<DistributionReader>> distributionReaders;
+    // Distribution charts by column, whether one is being fetched, and the
+    // time bucket the user chose for a temporal column (day when absent).
+    std::map<std::string, DistributionChartDataPtr> distributionChartsData;
+    std::map<std::string, bool> isLoadingDistributionChart;
+    std::map<std::string, TimeBucketGranularity> distributionChartsGranularity;
+    // Latest-wins runner of the frame's own copy of the pipeline.
+    std::shared_ptr<ProcessManager> processManager = std::make_shared<ProcessManager>();
+    // The activity task of the frame's newest computation; a new computation
+    // cancels the old one's progress.
+    std::weak_ptr<PreviewActivityTask> activePreviewTask;
 
     // Distribution work order. `visibleDistributionColumns` stands for the
     // distributions grid showing this frame: while set (and the view is
@@ -116,6 +160,12 @@ public:
     std::string customColumnName;
     int64_t customColumnPage = 0;
     int64_t customColumnFirstVisibleRow = 0;
+    // The last validation of the expression, the last page error, the pages
+    // received (by page number) and those requested and not yet answered.
+    std::optional<VornParserOutcome> customColumnOutcome;
+    std::optional<VornError> customColumnError;
+    std::map<int64_t, AnyMaterializedColumnPtr> customColumnResults;
+    std::set<int64_t> customColumnPagesInProgress;
     [[nodiscard]] const std::string& customColumnExpression() const noexcept { return m_customColumnExpression; }
     // Stores the text, announces customColumnResultsReset (also when the text
     // is unchanged) and asks the frame's controller, when the document has
@@ -124,6 +174,13 @@ public:
     // Moves customColumnPage to the visible row's page and fetches the pages
     // around it while a custom column is edited.
     void updateCustomColumnPages();
+
+    // Replaces the whole flow frame; with an undo manager, undo puts the
+    // previous one back (and redo the new one).
+    void replaceFlowDataFrame(FlowDataFramePtr flowDataFrame, UndoManager* undoManager = nullptr);
+    // Keeps the steps up to and including `lastKeptStep` (none when
+    // negative); nothing when it is the last step or past it. Undoable.
+    void rollback(int64_t lastKeptStep, UndoManager* undoManager = nullptr);
 
     // The record. A non-finite canvas number or setting is written as its
     // default and reported; errors of the flow frame's encoder propagate.
@@ -156,6 +213,7 @@ signals:
 
 private:
     DataFrame(const Uuid& id, FlowDataFramePtr flowDataFrame);
+    void replaceSteps(std::vector<AnyTransform> steps, UndoManager* undoManager);
     void observeName();
 
     Uuid m_id;

@@ -33,6 +33,9 @@
 //   to the crash-reporting client, logged, and listed by lastSaveFindings().
 // - A stored selection is clamped: ids that name no item are dropped and a
 //   data selection of a frame that does not exist becomes `unset`.
+// - The document never holds two items with one id: an item of the file
+//   whose id an earlier item has gets a new one on reading (an integrity
+//   finding); references to the id keep naming the earlier item.
 //
 // Notifications go to the application's notification centre; alerts, crash
 // reports and the other outside services through services().

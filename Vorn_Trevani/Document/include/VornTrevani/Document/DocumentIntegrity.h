@@ -2,9 +2,10 @@
 // The audit of a document's cross-references: chart items naming their frame
 // or dynamic frame, folders naming their children, connections naming their
 // frame and chart, dynamic frames naming their base frame, and items naming
-// image assets. It never repairs, never alerts and never stops a document from
-// opening or saving; it sends one message to the crash-reporting client when
-// it finds anything.
+// image assets; and of the ids that reading had to renew because two items
+// of the file shared one. It never repairs, never alerts and never stops a
+// document from opening or saving; it sends one message to the
+// crash-reporting client when it finds anything.
 //
 // Each holder of references checks its own: items through
 // DocumentItem::auditReferences, managers through
@@ -36,11 +37,12 @@ struct DocumentIntegrityViolation {
         connectionEndpoint,      // a connection's frame or chart is no item
         dynamicFrameBase,        // a dynamic frame's base is no frame item
         folderChild,             // a folder child is no item
+        duplicateItemId,         // an item of the file had the id of an earlier one
     };
 
     Kind kind;
-    Uuid itemId;    // the holder of the reference
-    Uuid missingId; // the id that does not resolve
+    Uuid itemId;    // the holder of the reference; for duplicateItemId the item's new id
+    Uuid missingId; // the id that does not resolve; for duplicateItemId the id it shared
 
     friend bool operator==(const DocumentIntegrityViolation&, const DocumentIntegrityViolation&) = default;
 };
@@ -85,7 +87,13 @@ private:
     const std::vector<std::pair<Uuid, std::string>>& missingAssets);
 
 // Runs every check over the document, sends the report (when there is one)
-// to the crash-reporting client and returns the violations.
-std::vector<DocumentIntegrityViolation> auditDocumentIntegrity(const Document& document, const QString& context);
+// to the crash-reporting client and returns the violations. `found` are
+// findings made before (the ids renewed while reading), reported first.
+std::vector<DocumentIntegrityViolation> auditDocumentIntegrity(const Document& document, const QString& context,
+    const std::vector<DocumentIntegrityViolation>& found = {});
+
+// Gives every item whose id an earlier item of `items` has a new random id
+// (DocumentItem::renewId), and returns one duplicateItemId finding for each.
+std::vector<DocumentIntegrityViolation> renewDuplicateIds(const std::vector<DocumentItemPtr>& items);
 
 } // namespace vorn

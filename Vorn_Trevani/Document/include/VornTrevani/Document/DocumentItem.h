@@ -45,8 +45,14 @@ public:
     [[nodiscard]] Document* document() const;
     void setDocument(Document* document);
 
-    // Fixed for the item's lifetime; unique among the items of one document.
+    // Unique among the items of one document, and fixed once a document
+    // holds the item.
     [[nodiscard]] virtual Uuid id() const = 0;
+    // Gives the item `id`, with the references of its own that must follow
+    // it (a frame's definition carries the frame's id). Only before a
+    // document holds the item: reading a project renews the later of two
+    // items that share an id.
+    virtual void renewId(const Uuid& id) = 0;
     [[nodiscard]] virtual DocumentItemType type() const = 0;
 
     [[nodiscard]] virtual std::string name() const = 0;

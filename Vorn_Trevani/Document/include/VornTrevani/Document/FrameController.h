@@ -29,12 +29,28 @@ public:
 
 using FrameControllerPtr = std::shared_ptr<FrameController>;
 
-// What a frame's controller announces, with itself as object: its frame's
-// name, preview or data dictionary changed.
+// What a frame's controller announces, with itself as object (user-info
+// keys after each name; values read from the frame when posted).
 namespace FrameControllerNotifications {
+// "name": QString.
 VORN_NOTIFICATION_NAME(dataFrameNameDidChange, "dataFrameNameDidChange")
+// "preview" (shared_ptr<MaterializedFrame>), "schema" (optional<Schema>),
+// "shape" (optional<FrameShape>); an absent value is a null QVariant.
 VORN_NOTIFICATION_NAME(dataFramePreviewDidUpdate, "dataFramePreviewDidUpdate")
 VORN_NOTIFICATION_NAME(dataFrameDictionaryDidChange, "dataFrameDictionaryDidChange")
+// "distributions" (optional<vector<ValueCountsColumnPtr>>), "distributionReaders".
+VORN_NOTIFICATION_NAME(dataFrameDistributionsDidUpdate, "dataFrameDistributionsDidUpdate")
+// "isLoadingPreview", "isLoadingDistributions" (bool), "frameId" (QString).
+VORN_NOTIFICATION_NAME(dataFrameLoadingDidChange, "dataFrameLoadingDidChange")
+// Exactly one of "view" (FrameView), "showFilters" (bool), "previewType" (PreviewType).
+VORN_NOTIFICATION_NAME(dataFrameViewStateDidChange, "dataFrameViewStateDidChange")
+// The custom-column state of the frame (see DataFrame).
+VORN_NOTIFICATION_NAME(dataFrameCustomColumnDidChange, "dataFrameCustomColumnDidChange")
+// "flowData": the frame's current FlowDataFramePtr.
+VORN_NOTIFICATION_NAME(dataFrameFlowDidChange, "dataFrameFlowDidChange")
+// Posted by the advisory centre (object: the centre): "frameId" (QString),
+// plus "error" (VornError) when an error was recorded.
+VORN_NOTIFICATION_NAME(dataFrameErrorDidChange, "dataFrameErrorDidChange")
 } // namespace FrameControllerNotifications
 
 } // namespace vorn

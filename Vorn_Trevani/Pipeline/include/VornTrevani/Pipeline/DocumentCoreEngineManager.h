@@ -31,6 +31,26 @@ namespace vorn {
 
 class Document;
 
+// The credentials value every engine call of a document is given, shared with
+// the jobs (which may outlive the manager by a moment): copies and
+// replacements are serialised by one lock, and a job uses the one copy it
+// took for all its calls. Any thread.
+class SharedCredentials {
+public:
+    using Loader = std::function<ExternalCredentials()>;
+    explicit SharedCredentials(Loader loader = {});
+
+    [[nodiscard]] ExternalCredentials copy() const;
+    void replace(ExternalCredentials credentials);
+    // Loads anew (when there is a loader), replaces and returns a copy.
+    ExternalCredentials reload();
+
+private:
+    Loader m_load;
+    mutable std::mutex m_mutex;
+    ExternalCredentials m_credentials;
+};
+
 class DocumentCoreEngineManager final : public DocumentManager {
 public:
     static constexpr const char* managerKey = "coreEngineManager";
@@ -57,6 +77,10 @@ public:
     // A copy of the current credentials; any thread.
     [[nodiscard]] ExternalCredentials externalCredentials() const;
     void setExternalCredentials(ExternalCredentials credentials);
+    // Loads the credentials again (the jobs do so right before they call the
+    // engine), replaces the held value and returns a copy of it; any thread.
+    ExternalCredentials reloadExternalCredentials();
+    [[nodiscard]] const std::shared_ptr<SharedCredentials>& sharedCredentials() const noexcept { return m_credentials; }
 
     // Stops the engine work of one frame (a chart query no longer needed).
     void cancelTasks(const FlowDataFrame& frame) const;
@@ -77,8 +101,7 @@ private:
     std::shared_ptr<PreviewEngine> m_engine;
     std::shared_ptr<const ExportEngine> m_exportEngine;
     std::shared_ptr<CSVDiscoveryEngine> m_csvDiscoveryEngine;
-    mutable std::mutex m_credentialsMutex;
-    ExternalCredentials m_credentials;
+    std::shared_ptr<SharedCredentials> m_credentials;
     // Cancels the tasks when the bound document closes.
     QMetaObject::Connection m_closing;
 };

@@ -14,4 +14,11 @@ namespace vorn {
 
 using ReportMessage = std::function<void(const QString& message)>;
 
+// The message with what must not leave the machine taken out: file paths
+// (absolute, home-relative and file: URLs) become "<path>", connection strings
+// and URLs with a user or password lose their credentials, and the values of
+// credential-like settings (password, pwd, secret, token, key, …) become
+// "<redacted>". Every message for the crash-reporting client goes through it.
+[[nodiscard]] QString scrubbedForCrashReport(const QString& message);
+
 } // namespace vorn

@@ -1,6 +1,6 @@
 #pragma once
-// The tab page of a frame. Until the frame's table view comes, the page shows
-// the frame's name and where its data comes from, and follows renames.
+// The tab page of a frame: the frame's full view with every table feature.
+// The page holds the frame (shared) so the frame outlives its view.
 //
 // Main thread only.
 
@@ -9,11 +9,11 @@
 
 #include <memory>
 
-class QLabel;
 
 namespace vorn {
 
 class DataFrame;
+class DataFrameView;
 
 class DataFrameContainer : public QWidget {
     Q_OBJECT
@@ -23,15 +23,11 @@ public:
 
     [[nodiscard]] const std::shared_ptr<DataFrame>& dataFrame() const noexcept { return m_frame; }
     // The view that takes the keyboard focus when the page is shown.
-    [[nodiscard]] QWidget* dataFrameView() const noexcept { return m_view; }
+    [[nodiscard]] QWidget* dataFrameView() const noexcept;
 
 private:
-    void refresh();
-
     std::shared_ptr<DataFrame> m_frame;
-    QWidget* m_view = nullptr;
-    QLabel* m_name = nullptr;
-    QLabel* m_source = nullptr;
+    DataFrameView* m_view = nullptr;
 };
 
 } // namespace vorn

@@ -1,0 +1,419 @@
+#include "VornCore/Preview/ArrowPreviewData.h"
+
+#include "VornCore/Errors/VornError.h"
+
+#include "Values/UtcCalendar.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <utility>
+
+namespace vorn {
+
+namespace {
+
+bool startsWith(const std::string& text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && std::string_view(text).substr(0, prefix.size()) == prefix;
+}
+
+template <class T>
+std::string shortestText(T value)
+{
+    if (std::isnan(value))
+        return "nan";
+    if (std::isinf(value))
+        return value < 0 ? "-inf" : "inf";
+    char buffer[64];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return error == std::errc() ? std::string(buffer, end) : std::string();
+}
+
+std::string wholeNumberText(double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.0f", value);
+    return buffer;
+}
+
+// Decimal notation with at most 15 fraction digits and no grouping.
+std::string decimalText(double value)
+{
+    if (!std::isfinite(value))
+        return shortestText(value);
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, "%.15f", value);
+    std::string text = buffer;
+    const size_t dot = text.find('.');
+    if (dot != std::string::npos) {
+        size_t end = text.find_last_not_of('0');
+        if (end == dot)
+            --end;
+        text.erase(end + 1);
+    }
+    if (text == "-0")
+        text = "0";
+    return text;
+}
+
+// The shared UTC texts ("yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss"); an instant
+// outside 64-bit seconds reads as its number.
+std::string formatUtc(double seconds, bool withTime)
+{
+    int64_t whole = 0;
+    if (!detail::wholeSecondsSince1970(seconds, whole))
+        return shortestText(seconds);
+    return withTime ? detail::utcDateTimeText(whole) : detail::utcDateText(whole);
+}
+
+// The engine stores the dates and timestamps 'infinity' and '-infinity' as
+// the largest value of the raw type and its negation; read as instants they
+// would show as dates thousands of years away, so they show as the engine
+// writes them.
+template <class Raw>
+std::optional<std::string> infinityText(Raw raw, Raw largest)
+{
+    if (raw == largest)
+        return std::string("infinity");
+    if (raw == -largest)
+        return std::string("-infinity");
+    return std::nullopt;
+}
+
+// Seconds per raw unit of a timestamp format ("tss:", "tsm:", "tsu:", "tsn:").
+std::optional<double> timestampUnitSeconds(const std::string& format)
+{
+    if (format.size() < 4)
+        return std::nullopt;
+    switch (format[2]) {
+    case 's': return 1.0;
+    case 'm': return 1e-3;
+    case 'u': return 1e-6;
+    case 'n': return 1e-9;
+    default: return std::nullopt;
+    }
+}
+
+template <class T>
+std::optional<std::string> integerText(std::optional<T> value)
+{
+    if (!value)
+        return std::nullopt;
+    return std::to_string(*value);
+}
+
+} // namespace
+
+CastableType ArrowPreviewData::castableType(const std::string& format)
+{
+    using Id = CastableTypeId;
+    static const std::pair<std::string_view, Id> exact[] = {{"b", Id::Bool}, {"c", Id::TinyInt}, {"C", Id::UTinyInt},
+        {"s", Id::SmallInt}, {"S", Id::USmallInt}, {"i", Id::Integer}, {"I", Id::UInteger}, {"l", Id::BigInt},
+        {"L", Id::UBigInt}, {"f", Id::Float}, {"g", Id::Double}, {"u", Id::String}, {"U", Id::String},
+        {"tdD", Id::Date}, {"+l", Id::List}, {"+s", Id::Invalid}, {"+m", Id::Invalid}};
+    for (const auto& [text, id] : exact) {
+        if (format == text)
+            return CastableType(id);
+    }
+    static const std::pair<std::string_view, Id> prefixes[] = {{"tss:", Id::TimestampS}, {"tsm:", Id::TimestampMS},
+        {"tsu:", Id::Timestamp}, {"tsn:", Id::TimestampNS}, {"tts", Id::Time}, {"ttm", Id::Time}, {"ttu", Id::Time},
+        {"ttn", Id::Time}, {"d:", Id::Decimal}, {"+w:", Id::Array}, {"ti", Id::Invalid}};
+    for (const auto& [prefix, id] : prefixes) {
+        if (startsWith(format, prefix))
+            return CastableType(id);
+    }
+    return CastableType(Id::String);
+}
+
+ArrowPreviewData::ArrowPreviewData(std::shared_ptr<ArrowStreamResult> result, int64_t rowCount, int64_t limit)
+    : m_result(std::move(result))
+{
+    if (!m_result)
+        throw VornError("The engine returned no Arrow stream");
+    const std::vector<ArrowStreamResult::ColumnDescriptor> descriptors = m_result->schema();
+    for (const auto& descriptor : descriptors)
+        m_columnFormats.push_back(descriptor.format);
+    m_columnSchemas = m_result->schemaNodes();
+    for (const auto& descriptor : descriptors)
+        m_columns.push_back({descriptor.name, descriptor.format, castableType(descriptor.format)});
+    m_nRows = std::max<int64_t>(0, std::min(rowCount, limit));
+}
+
+std::vector<std::string> ArrowPreviewData::columnNames() const
+{
+    std::vector<std::string> names;
+    for (const auto& column : m_columns)
+        names.push_back(column.name);
+    return names;
+}
+
+std::vector<CastableType> ArrowPreviewData::columnTypes() const
+{
+    std::vector<CastableType> types;
+    for (const auto& column : m_columns)
+        types.push_back(column.castableType);
+    return types;
+}
+
+bool ArrowPreviewData::readNextBatch()
+{
+    if (m_streamExhausted)
+        return false;
+    std::shared_ptr<const ArrowStreamResult::RecordBatch> batch;
+    try {
+        batch = m_result->nextBatch(m_columnFormats, m_columnSchemas);
+    } catch (const VornError&) {
+        batch = nullptr; // a failing stream ends here; the rows read so far stay
+    }
+    if (!batch || batch->rowCount() > std::numeric_limits<int64_t>::max() - m_consumedRows) {
+        m_streamExhausted = true;
+        return false;
+    }
+    m_batchRowOffsets.push_back(m_consumedRows);
+    m_consumedRows += batch->rowCount();
+    m_batches.push_back(std::move(batch));
+    return true;
+}
+
+void ArrowPreviewData::loadBatches(int64_t throughRow)
+{
+    while (!m_streamExhausted && throughRow >= m_consumedRows) {
+        if (!readNextBatch())
+            return;
+    }
+}
+
+void ArrowPreviewData::loadAllBatches()
+{
+    while (readNextBatch()) {
+    }
+}
+
+std::optional<ArrowPreviewData::Cell> ArrowPreviewData::locate(int64_t row)
+{
+    if (row < 0 || row >= m_nRows)
+        return std::nullopt;
+    if (row >= m_consumedRows)
+        loadBatches(row);
+    if (row >= m_consumedRows || m_batches.empty())
+        return std::nullopt;
+    size_t low = 0;
+    size_t high = m_batchRowOffsets.size() - 1;
+    while (low < high) {
+        const size_t middle = low + (high - low + 1) / 2;
+        if (row < m_batchRowOffsets[middle])
+            high = middle - 1;
+        else
+            low = middle;
+    }
+    return Cell{m_batches[low].get(), row - m_batchRowOffsets[low]};
+}
+
+bool ArrowPreviewData::isNull(int64_t column, int64_t row)
+{
+    if (column < 0 || column >= columnCount())
+        return true;
+    const auto cell = locate(row);
+    return !cell || cell->batch->isNull(column, cell->row);
+}
+
+std::optional<std::string> ArrowPreviewData::stringValue(int64_t column, int64_t row)
+{
+    if (column < 0 || column >= columnCount())
+        return std::nullopt;
+    const auto cell = locate(row);
+    if (!cell || cell->batch->isNull(column, cell->row))
+        return std::nullopt;
+    const auto& batch = *cell->batch;
+    const int64_t r = cell->row;
+    const std::string& format = m_columnFormats[static_cast<size_t>(column)];
+
+    if (format == "u" || format == "U")
+        return batch.getString(column, r);
+    if (format == "b") {
+        const auto value = batch.getBool(column, r);
+        return value ? std::optional<std::string>(*value ? "true" : "false") : std::nullopt;
+    }
+    if (format == "c")
+        return integerText(batch.getInt8(column, r));
+    if (format == "C")
+        return integerText(batch.getUInt8(column, r));
+    if (format == "s")
+        return integerText(batch.getInt16(column, r));
+    if (format == "S")
+        return integerText(batch.getUInt16(column, r));
+    if (format == "i")
+        return integerText(batch.getInt32(column, r));
+    if (format == "I")
+        return integerText(batch.getUInt32(column, r));
+    if (format == "l")
+        return integerText(batch.getInt64(column, r));
+    if (format == "L")
+        return integerText(batch.getUInt64(column, r));
+    if (format == "f") {
+        const auto value = batch.getFloat(column, r);
+        if (!value)
+            return std::nullopt;
+        if (std::isfinite(*value) && std::trunc(*value) == *value && std::fabs(*value) < 10'000'000.0f)
+            return wholeNumberText(*value);
+        return shortestText(*value);
+    }
+    if (format == "g") {
+        const auto value = batch.getDouble(column, r);
+        if (!value)
+            return std::nullopt;
+        if (std::isfinite(*value) && std::trunc(*value) == *value && std::fabs(*value) < 1e18)
+            return wholeNumberText(*value);
+        return decimalText(*value);
+    }
+    if (format == "tdD") {
+        const auto days = batch.getRawDate32(column, r);
+        if (!days)
+            return std::nullopt;
+        if (const auto infinite = infinityText(*days, std::numeric_limits<int32_t>::max()))
+            return infinite;
+        return formatUtc(double(*days) * 86400.0, false);
+    }
+    if (format == "z" || format == "Z")
+        return batch.getBinaryHex(column, r);
+    if (format == "+l")
+        return batch.getList(column, r);
+    if (format == "+s")
+        return batch.getStruct(column, r);
+    if (format == "+m")
+        return batch.getMap(column, r);
+    if (startsWith(format, "ts")) {
+        const auto raw = batch.getRawTimestamp(column, r);
+        if (!raw)
+            return batch.getString(column, r);
+        if (const auto infinite = infinityText(*raw, std::numeric_limits<int64_t>::max()))
+            return infinite;
+        const auto unit = timestampUnitSeconds(format);
+        if (!unit)
+            return std::to_string(*raw);
+        return formatUtc(double(*raw) * *unit, true);
+    }
+    if (startsWith(format, "tt"))
+        return batch.getTime(column, r);
+    if (startsWith(format, "ti"))
+        return batch.getInterval(column, r);
+    if (startsWith(format, "d:"))
+        return batch.getDecimal(column, r);
+    if (format == "w:16")
+        return batch.getUUID(column, r);
+    if (startsWith(format, "w:"))
+        return batch.getBinaryHex(column, r);
+    if (startsWith(format, "+w:"))
+        return batch.getFixedSizeList(column, r);
+    return batch.getString(column, r);
+}
+
+std::optional<double> ArrowPreviewData::temporalValue(int64_t column, int64_t row)
+{
+    if (column < 0 || column >= columnCount())
+        return std::nullopt;
+    const auto cell = locate(row);
+    if (!cell || cell->batch->isNull(column, cell->row))
+        return std::nullopt;
+    const std::string& format = m_columnFormats[static_cast<size_t>(column)];
+    if (format == "tdD") {
+        const auto days = cell->batch->getRawDate32(column, cell->row);
+        return days ? std::optional<double>(double(*days) * 86'400'000.0) : std::nullopt;
+    }
+    if (startsWith(format, "ts") && format.size() >= 4) {
+        const auto raw = cell->batch->getRawTimestamp(column, cell->row);
+        if (!raw)
+            return std::nullopt;
+        switch (format[2]) {
+        case 's': return double(*raw) * 1000.0;
+        case 'u': return double(*raw) / 1000.0;
+        case 'n': return double(*raw) / 1'000'000.0;
+        default: return double(*raw);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<double> ArrowPreviewData::numericValue(int64_t column, int64_t row)
+{
+    const auto text = stringValue(column, row);
+    if (!text || text->empty() || std::isspace(static_cast<unsigned char>(text->front())))
+        return std::nullopt;
+    double value = 0;
+    const char* begin = text->data();
+    const char* end = begin + text->size();
+    const auto [stop, error] = std::from_chars(begin, end, value);
+    if (error != std::errc() || stop != end)
+        return std::nullopt;
+    return value;
+}
+
+namespace {
+
+template <class T>
+bool appendBuffer(const ArrowStreamResult::RecordBatch& batch, int64_t column, std::optional<std::span<const T>> values,
+    double factor, std::vector<std::optional<double>>& into)
+{
+    if (!values)
+        return false;
+    const auto validity = batch.validityBitmap(column);
+    const int64_t rows = std::min<int64_t>(batch.rowCount(), static_cast<int64_t>(values->size()));
+    for (int64_t row = 0; row < rows; ++row) {
+        if (validity && validity->bitmap) {
+            const int64_t bit = validity->offset + row;
+            if (!(validity->bitmap[bit / 8] & (1u << (bit % 8)))) {
+                into.push_back(std::nullopt);
+                continue;
+            }
+        }
+        into.push_back(double((*values)[static_cast<size_t>(row)]) * factor);
+    }
+    return true;
+}
+
+} // namespace
+
+bool ArrowPreviewData::appendNumericValues(const ArrowStreamResult::RecordBatch& batch, int64_t column,
+    std::vector<std::optional<double>>& into) const
+{
+    if (column < 0 || column >= columnCount())
+        return false;
+    const std::string& format = m_columnFormats[static_cast<size_t>(column)];
+    if (format == "g")
+        return appendBuffer(batch, column, batch.getDoubleBuffer(column), 1.0, into);
+    if (format == "f")
+        return appendBuffer(batch, column, batch.getFloatBuffer(column), 1.0, into);
+    if (format == "c")
+        return appendBuffer(batch, column, batch.getInt8Buffer(column), 1.0, into);
+    if (format == "C")
+        return appendBuffer(batch, column, batch.getUInt8Buffer(column), 1.0, into);
+    if (format == "s")
+        return appendBuffer(batch, column, batch.getInt16Buffer(column), 1.0, into);
+    if (format == "S")
+        return appendBuffer(batch, column, batch.getUInt16Buffer(column), 1.0, into);
+    if (format == "i")
+        return appendBuffer(batch, column, batch.getInt32Buffer(column), 1.0, into);
+    if (format == "I")
+        return appendBuffer(batch, column, batch.getUInt32Buffer(column), 1.0, into);
+    if (format == "l")
+        return appendBuffer(batch, column, batch.getInt64Buffer(column), 1.0, into);
+    if (format == "L")
+        return appendBuffer(batch, column, batch.getUInt64Buffer(column), 1.0, into);
+    if (format == "tdD")
+        return appendBuffer(batch, column, batch.getInt32Buffer(column), 86'400'000.0, into);
+    if (startsWith(format, "ts") && format.size() >= 4) {
+        double factor = 1.0;
+        switch (format[2]) {
+        case 's': factor = 1000.0; break;
+        case 'u': factor = 0.001; break;
+        case 'n': factor = 0.000001; break;
+        default: break;
+        }
+        return appendBuffer(batch, column, batch.getInt64Buffer(column), factor, into);
+    }
+    return false;
+}
+
+} // namespace vorn

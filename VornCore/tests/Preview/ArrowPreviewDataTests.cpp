@@ -1,0 +1,134 @@
+#include "VornCore/Preview/ArrowPreviewData.h"
+
+#include "CVornCore/Preview/CPreviewEngine.h"
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+
+namespace {
+
+std::shared_ptr<ArrowStreamResult> streamOf(const std::string& sql)
+{
+    static cvorn::CPreviewEngine engine("", "");
+    auto outcome = engine.previewQueryAsArrow({"", sql, {}}, 0, 1000000);
+    EXPECT_TRUE(outcome.isSuccess()) << cvorn::GetOutcomeError(outcome).message;
+    return std::make_shared<ArrowStreamResult>(outcome.getValue());
+}
+
+struct CellCase {
+    const char* name;
+    const char* sql; // one row, one column
+    std::optional<std::string> text;
+    std::optional<double> number;
+    std::optional<double> time;
+    CastableTypeId type;
+};
+
+void PrintTo(const CellCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ArrowPreviewCells : public ::testing::TestWithParam<CellCase> { };
+
+} // namespace
+
+TEST_P(ArrowPreviewCells, ReadsTheCellAsTextNumberAndTime)
+{
+    const CellCase& c = GetParam();
+    ArrowPreviewData data(streamOf(c.sql), 1, 10);
+    ASSERT_EQ(data.columnCount(), 1);
+    EXPECT_EQ(data.columnTypes().front().id, c.type);
+    EXPECT_EQ(data.stringValue(0, 0), c.text);
+    EXPECT_EQ(data.numericValue(0, 0), c.number);
+    EXPECT_EQ(data.temporalValue(0, 0), c.time);
+    EXPECT_EQ(data.isNull(0, 0), !c.text.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ArrowPreviewCells,
+    ::testing::Values(
+        CellCase{"wholeDouble", "SELECT 42.0::DOUBLE AS v", "42", 42.0, std::nullopt, CastableTypeId::Double},
+        CellCase{"fractionDouble", "SELECT 0.1::DOUBLE AS v", "0.1", 0.1, std::nullopt, CastableTypeId::Double},
+        CellCase{"hugeDouble", "SELECT 1e18::DOUBLE AS v", "1000000000000000000", 1e18, std::nullopt, CastableTypeId::Double},
+        CellCase{"wholeFloat", "SELECT 3.0::FLOAT AS v", "3", 3.0, std::nullopt, CastableTypeId::Float},
+        CellCase{"bigFloat", "SELECT 1e7::FLOAT AS v", "1e+07", 1e7, std::nullopt, CastableTypeId::Float},
+        CellCase{"integer", "SELECT -7::INTEGER AS v", "-7", -7.0, std::nullopt, CastableTypeId::Integer},
+        CellCase{"boolean", "SELECT true AS v", "true", std::nullopt, std::nullopt, CastableTypeId::Bool},
+        CellCase{"text", "SELECT 'a b' AS v", "a b", std::nullopt, std::nullopt, CastableTypeId::String},
+        CellCase{"date", "SELECT DATE '2024-01-01' AS v", "2024-01-01", std::nullopt, 1704067200000.0, CastableTypeId::Date},
+        CellCase{"timestampUtc", "SELECT TIMESTAMP '2024-01-01 00:00:00' AS v", "2024-01-01 00:00:00", std::nullopt,
+            1704067200000.0, CastableTypeId::Timestamp},
+        CellCase{"null", "SELECT NULL::INTEGER AS v", std::nullopt, std::nullopt, std::nullopt, CastableTypeId::Integer}),
+    [](const ::testing::TestParamInfo<CellCase>& param) { return std::string(param.param.name); });
+
+TEST(ArrowPreviewData, ReadsBatchesOnlyAsFarAsTheRowAskedFor)
+{
+    ArrowPreviewData data(streamOf("SELECT range AS n FROM range(10000)"), 10000, 50000);
+    EXPECT_TRUE(data.batches().empty()) << "nothing is read at construction";
+    EXPECT_EQ(data.stringValue(0, 10), "10");
+    ASSERT_EQ(data.batches().size(), 1u);
+    const int64_t firstBatch = data.consumedRows();
+    ASSERT_LT(firstBatch, 10000);
+
+    EXPECT_EQ(data.stringValue(0, 9999), "9999");
+    EXPECT_EQ(data.consumedRows(), 10000);
+    EXPECT_EQ(data.batchRowOffsets().front(), 0);
+    EXPECT_TRUE(std::is_sorted(data.batchRowOffsets().begin(), data.batchRowOffsets().end()));
+    const size_t batches = data.batches().size();
+    EXPECT_EQ(data.stringValue(0, firstBatch), std::to_string(firstBatch)) << "the first row of the second batch";
+    EXPECT_EQ(data.batches().size(), batches) << "rows already read need no batch";
+}
+
+TEST(ArrowPreviewData, PresentsAtMostTheLimitAndNothingOutside)
+{
+    ArrowPreviewData data(streamOf("SELECT range AS n FROM range(5000)"), 5000, 1000);
+    EXPECT_EQ(data.nRows(), 1000);
+    EXPECT_EQ(data.stringValue(0, 999), "999");
+    EXPECT_EQ(data.stringValue(0, 1000), std::nullopt) << "past the limit, though the stream has it";
+    EXPECT_EQ(data.stringValue(0, -1), std::nullopt);
+    EXPECT_EQ(data.stringValue(1, 0), std::nullopt);
+    EXPECT_TRUE(data.isNull(1, 0));
+}
+
+TEST(ArrowPreviewData, BulkNumbersFollowTheValidityBitmap)
+{
+    ArrowPreviewData data(streamOf("SELECT CASE WHEN range % 2 = 0 THEN range END AS n, DATE '1970-01-02' AS d FROM range(4)"), 4, 10);
+    data.loadAllBatches();
+    std::vector<std::optional<double>> numbers;
+    std::vector<std::optional<double>> days;
+    for (const auto& batch : data.batches()) {
+        ASSERT_TRUE(data.appendNumericValues(*batch, 0, numbers));
+        ASSERT_TRUE(data.appendNumericValues(*batch, 1, days));
+        EXPECT_FALSE(data.appendNumericValues(*batch, 2, numbers));
+    }
+    EXPECT_EQ(numbers, (std::vector<std::optional<double>>{0.0, std::nullopt, 2.0, std::nullopt}));
+    EXPECT_EQ(days, (std::vector<std::optional<double>>(4, 86400000.0)));
+}
+
+TEST(ArrowPreviewData, FormatsMapToColumnTypes)
+{
+    const std::pair<const char*, CastableTypeId> cases[] = {{"tsu:UTC", CastableTypeId::Timestamp},
+        {"tsn:", CastableTypeId::TimestampNS}, {"ttu", CastableTypeId::Time}, {"d:18,3", CastableTypeId::Decimal},
+        {"+w:3", CastableTypeId::Array}, {"tiM", CastableTypeId::Invalid}, {"+s", CastableTypeId::Invalid},
+        {"tdm", CastableTypeId::String}, {"+l", CastableTypeId::List}};
+    for (const auto& [format, id] : cases)
+        EXPECT_EQ(ArrowPreviewData::castableType(format).id, id) << format;
+}
+
+TEST(ArrowPreviewData, InfiniteDatesAndTimestampsShowAsInfinity)
+{
+    ArrowPreviewData preview(streamOf(R"(
+        SELECT * FROM (VALUES
+            (TIMESTAMP 'infinity', DATE 'infinity', TIMESTAMPTZ 'infinity', 'infinity'::TIMESTAMP_MS),
+            (TIMESTAMP '-infinity', DATE '-infinity', TIMESTAMPTZ '-infinity', '-infinity'::TIMESTAMP_MS),
+            (TIMESTAMP '2024-03-01 12:00:00', DATE '2024-03-01', TIMESTAMPTZ '2024-03-01 12:00:00+00', '2024-03-01 12:00:00'::TIMESTAMP_MS)
+        ) AS t(moment, day, zoned, millis))"),
+        3, 1000000);
+    for (int64_t column = 0; column < 4; ++column) {
+        EXPECT_EQ(preview.stringValue(column, 0), "infinity") << column;
+        EXPECT_EQ(preview.stringValue(column, 1), "-infinity") << column;
+    }
+    EXPECT_EQ(preview.stringValue(1, 2), "2024-03-01");
+    EXPECT_NE(preview.stringValue(0, 2), "infinity");
+}

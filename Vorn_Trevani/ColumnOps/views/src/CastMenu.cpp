@@ -1,0 +1,59 @@
+#include "VornTrevani/ColumnOpsViews/CastMenu.h"
+
+#include "VornTrevani/ColumnOps/CastTargets.h"
+#include "VornTrevani/ColumnOps/ColumnOperations.h"
+
+
+namespace vorn {
+
+void addCastTargets(QMenu& menu, const std::function<void(QAction&, const CastableType&)>& make)
+{
+    for (const CastTargetEntry& entry : castTargetEntries()) {
+        switch (entry.kind) {
+        case CastTargetEntry::Kind::separator:
+            menu.addSeparator();
+            break;
+        case CastTargetEntry::Kind::heading:
+            // A section title: small, bold, grey and never chosen.
+            menu.addSection(QString::fromUtf8(entry.title))->setEnabled(false);
+            break;
+        case CastTargetEntry::Kind::type: {
+            QAction* action = menu.addAction(QString::fromUtf8(entry.title));
+            make(*action, CastableType(*entry.type));
+            break;
+        }
+        }
+    }
+}
+
+CastMenu::CastMenu(const std::vector<CastableType>& types, bool isEnabled, QWidget* parent)
+    : QMenu(QStringLiteral("Cast To"), parent)
+{
+    addCastTargets(*this, [&](QAction& action, const CastableType& type) {
+        action.setEnabled(isEnabled);
+        action.setCheckable(true);
+        action.setChecked(types.size() == 1 && types.front() == type);
+        connect(&action, &QAction::triggered, this, [this, type] { emit typeChosen(type); });
+    });
+}
+
+CastToSubmenu::CastToSubmenu(DataFrame& frame, std::vector<std::string> selectedColumns, UndoManager* undoManager,
+    QWidget* parent)
+    : QMenu(QStringLiteral("Cast To"), parent)
+    , m_frame(frame)
+    , m_selectedColumns(std::move(selectedColumns))
+    , m_undoManager(undoManager)
+{
+    addCastTargets(*this, [this](QAction& action, const CastableType& type) {
+        connect(&action, &QAction::triggered, this, [this, type] { cast(type); });
+    });
+}
+
+void CastToSubmenu::cast(const CastableType& type)
+{
+    // One step and one undo entry per column, so each cast can be undone alone.
+    for (const std::string& column : m_selectedColumns)
+        castColumns(m_frame, {column}, type, m_undoManager);
+}
+
+} // namespace vorn

@@ -1,0 +1,179 @@
+#include "VornTrevani/ColumnOpsViews/PreviewTableColumnMenu.h"
+
+#include "VornTrevani/ColumnOpsViews/CastMenu.h"
+
+namespace vorn {
+
+namespace {
+
+// Feature bits the menu reads.
+constexpr int64_t deleteColumnsFeature = 2;
+constexpr int64_t renameColumnsFeature = 4;
+constexpr int64_t columnTransformsFeature = 128;
+
+} // namespace
+
+QAction* findMenuAction(const QMenu& menu, const QString& title)
+{
+    for (QAction* action : menu.actions()) {
+        if (action->text() == title)
+            return action;
+        if (QMenu* submenu = action->menu())
+            if (QAction* found = findMenuAction(*submenu, title))
+                return found;
+    }
+    return nullptr;
+}
+
+PreviewTableColumnMenu::PreviewTableColumnMenu(int64_t anchor, IndexSet target, std::vector<CastableType> types,
+    int64_t features, QWidget* parent)
+    : QMenu(QStringLiteral("Column Menu"), parent)
+    , m_anchor(anchor)
+    , m_target(std::move(target))
+{
+    const bool transforms = (features & columnTransformsFeature) != 0;
+    const bool single = m_target.count() == 1;
+    const bool textOnly = types.size() == 1 && types.front().id == CastableTypeId::String;
+
+    addItem(*this, QStringLiteral("Show Details"), single, &PreviewTableColumnMenu::handleShowDetails);
+    addSeparator();
+
+    auto* cast = new CastMenu(types, transforms, this);
+    connect(cast, &CastMenu::typeChosen, this, [this](const CastableType& type) {
+        withDelegate([&](ColumnMenuDelegate& delegate) { delegate.columnMenuCast(*this, m_target, type); });
+    });
+    addMenu(cast);
+
+    QMenu* clean = addMenu(QStringLiteral("Clean"));
+    addItem(*clean, QStringLiteral("Trim"), transforms && textOnly, &PreviewTableColumnMenu::handleTrim);
+    addItem(*clean, QStringLiteral("Uppercase"), transforms && textOnly, &PreviewTableColumnMenu::handleUppercase);
+    addItem(*clean, QStringLiteral("Lowercase"), transforms && textOnly, &PreviewTableColumnMenu::handleLowercase);
+    addItem(*this, QStringLiteral("Split..."), single && transforms && textOnly, &PreviewTableColumnMenu::handleSplit);
+    addSeparator();
+
+    addItem(*this, QStringLiteral("Insert"), transforms, &PreviewTableColumnMenu::handleInsert);
+    addItem(*this, QStringLiteral("Rename"), (features & renameColumnsFeature) != 0, &PreviewTableColumnMenu::handleRename);
+    addItem(*this, QStringLiteral("Duplicate"), transforms, &PreviewTableColumnMenu::handleDuplicate);
+    addItem(*this, QStringLiteral("Copy"), true, &PreviewTableColumnMenu::handleCopy);
+    addItem(*this, QStringLiteral("Paste"), true, &PreviewTableColumnMenu::handlePaste);
+    addSeparator();
+    addItem(*this, QStringLiteral("Profile..."), true, &PreviewTableColumnMenu::handleProfile);
+    addSeparator();
+
+    QMenu* sort = addMenu(QStringLiteral("Sort"));
+    addItem(*sort, QStringLiteral("Ascending"), transforms, &PreviewTableColumnMenu::handleSortAscending);
+    addItem(*sort, QStringLiteral("Descending"), transforms, &PreviewTableColumnMenu::handleSortDescending);
+    addItem(*sort, QStringLiteral("Custom"), transforms, &PreviewTableColumnMenu::handleSortCustom);
+    addItem(*this, QStringLiteral("Group By..."), transforms, &PreviewTableColumnMenu::handleGroupBy);
+    addItem(*this, QStringLiteral("Pivot"), false, nullptr);
+    addItem(*this, QStringLiteral("Melt"), false, nullptr);
+    QMenu* duplicates = addMenu(QStringLiteral("Drop Duplicates"));
+    addItem(*duplicates, QStringLiteral("Keep One Occurrence"), transforms, &PreviewTableColumnMenu::handleKeepOneOccurrence);
+    addItem(*duplicates, QStringLiteral("Drop All Occurrences"), transforms, &PreviewTableColumnMenu::handleDropAllOccurrences);
+    addSeparator();
+    addItem(*this, QStringLiteral("Delete"), (features & deleteColumnsFeature) != 0, &PreviewTableColumnMenu::handleDelete);
+}
+
+QAction* PreviewTableColumnMenu::findAction(const QString& title) const
+{
+    return findMenuAction(*this, title);
+}
+
+QAction* PreviewTableColumnMenu::addItem(QMenu& menu, const QString& title, bool enabled,
+    void (PreviewTableColumnMenu::*handler)())
+{
+    QAction* action = menu.addAction(title);
+    action->setEnabled(enabled && handler);
+    if (handler)
+        connect(action, &QAction::triggered, this, handler);
+    return action;
+}
+
+void PreviewTableColumnMenu::withDelegate(const std::function<void(ColumnMenuDelegate&)>& call)
+{
+    if (!menuDelegate) {
+        if (beep)
+            beep();
+        return;
+    }
+    call(*menuDelegate);
+}
+
+void PreviewTableColumnMenu::handleShowDetails()
+{
+    withDelegate([this](ColumnMenuDelegate& d) { d.columnMenuShowDetails(*this, m_anchor); });
+}
+void PreviewTableColumnMenu::handleTrim()
+{
+    withDelegate([this](ColumnMenuDelegate& d) { d.columnMenuTrim(*this, m_target); });
+}
+void PreviewTableColumnMenu::handleUppercase()
+{
+    withDelegate([this](ColumnMenuDelegate& d) { d.columnMenuUppercase(*this, m_target); });
+}
+void PreviewTableColumnMenu::handleLowercase()
+{
+    withDelegate([this](ColumnMenuDelegate& d) { d.columnMenuLowercase(*this, m_target); });
+}
+void PreviewTableColumnMenu::handleSplit()
+{
+    withDelegate([this](ColumnMenuDelegate& d) { d.columnMenuSplit(*this, m_anchor); });
+}
+void PreviewTableColumnMenu::handleInsert()
+{
+    withDelegate([this](ColumnMenuDelegate& d) { d.columnMenuInsert(*this, m_anchor); });
+}
+void PreviewTableColumnMenu::handleRename()
+{
+    withDelegate([this](ColumnMenuDelegate& d) { d.columnMenuRename(*this, m_anchor); });
+}
+void PreviewTableColumnMenu::handleDuplicate()
+{
+    withDelegate([this](ColumnMenuDelegate& d) { d.columnMenuDuplicate(*this, m_target); });
+}
+void PreviewTableColumnMenu::handleCopy()
+{
+    withDelegate([this](ColumnMenuDelegate& d) { d.columnMenuCopy(*this); });
+}
+void PreviewTableColumnMenu::handlePaste()
+{
+    withDelegate([this](ColumnMenuDelegate& d) { d.columnMenuPaste(*this); });
+}
+void PreviewTableColumnMenu::handleDelete()
+{
+    withDelegate([this](ColumnMenuDelegate& d) { d.columnMenuDelete(*this); });
+}
+void PreviewTableColumnMenu::handleProfile()
+{
+    withDelegate([this](ColumnMenuDelegate& d) { d.columnMenuProfile(*this, m_target); });
+}
+void PreviewTableColumnMenu::handleSortAscending()
+{
+    withDelegate([this](ColumnMenuDelegate& d) { d.columnMenuSort(*this, m_target, ColumnMenuSortOrder::ascending); });
+}
+void PreviewTableColumnMenu::handleSortDescending()
+{
+    withDelegate([this](ColumnMenuDelegate& d) { d.columnMenuSort(*this, m_target, ColumnMenuSortOrder::descending); });
+}
+void PreviewTableColumnMenu::handleSortCustom()
+{
+    withDelegate([this](ColumnMenuDelegate& d) { d.columnMenuSort(*this, m_target, ColumnMenuSortOrder::custom); });
+}
+void PreviewTableColumnMenu::handleGroupBy()
+{
+    withDelegate([this](ColumnMenuDelegate& d) { d.columnMenuGroupBy(*this, m_target); });
+}
+void PreviewTableColumnMenu::handleKeepOneOccurrence()
+{
+    withDelegate([this](ColumnMenuDelegate& d) {
+        d.columnMenuDropDuplicates(*this, m_target, ColumnMenuDropDuplicatesOption::keepOne);
+    });
+}
+void PreviewTableColumnMenu::handleDropAllOccurrences()
+{
+    withDelegate([this](ColumnMenuDelegate& d) {
+        d.columnMenuDropDuplicates(*this, m_target, ColumnMenuDropDuplicatesOption::dropAll);
+    });
+}
+
+} // namespace vorn

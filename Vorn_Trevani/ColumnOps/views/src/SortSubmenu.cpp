@@ -1,0 +1,49 @@
+#include "VornTrevani/ColumnOpsViews/SortSubmenu.h"
+
+#include "VornTrevani/ColumnOps/ColumnOperations.h"
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
+
+namespace vorn {
+
+SortSubmenu::SortSubmenu(Document& document, DataFrame& frame, std::string targetColumn,
+    std::vector<std::string> selectedColumns, QWidget* parent)
+    : QMenu(QStringLiteral("Sort"), parent)
+    , m_document(document)
+    , m_frame(frame)
+    , m_targetColumn(std::move(targetColumn))
+    , m_selectedColumns(std::move(selectedColumns))
+{
+    const auto addOrder = [this](const QString& title, const QString& identifier, SortOrder order) {
+        QAction* action = addAction(title);
+        action->setObjectName(identifier);
+        connect(action, &QAction::triggered, this, [this, order] {
+            std::vector<FrameSortDescriptor> descriptors;
+            for (const std::string& column : sortColumns())
+                descriptors.emplace_back(column, order);
+            addSort(m_frame, descriptors, &m_document.undoManager());
+        });
+    };
+    addOrder(QStringLiteral("Ascending"), QStringLiteral("ColumnContextMenuSortAscending"), SortOrder::forward);
+    addOrder(QStringLiteral("Descending"), QStringLiteral("ColumnContextMenuSortDescending"), SortOrder::reverse);
+    QAction* custom = addAction(QStringLiteral("Custom"));
+    custom->setObjectName(QStringLiteral("ColumnContextMenuCustomSort"));
+    connect(custom, &QAction::triggered, this, [this] {
+        SortByItem item;
+        item.frameId = m_frame.id();
+        item.columns = sortColumns();
+        m_document.sheetsManager()->setSheetSortByItem(item);
+    });
+}
+
+std::vector<std::string> SortSubmenu::sortColumns() const
+{
+    std::vector<std::string> columns {m_targetColumn};
+    for (const std::string& column : m_selectedColumns)
+        if (column != m_targetColumn)
+            columns.push_back(column);
+    return columns;
+}
+
+} // namespace vorn

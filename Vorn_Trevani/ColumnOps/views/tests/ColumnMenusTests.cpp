@@ -1,0 +1,198 @@
+#include "DocumentTestSupport.h"
+
+#include "VornTrevani/ColumnOpsViews/CastMenu.h"
+#include "VornTrevani/ColumnOpsViews/CleanSubmenu.h"
+#include "VornTrevani/ColumnOpsViews/PreviewTableColumnMenu.h"
+#include "VornTrevani/ColumnOpsViews/SortSubmenu.h"
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
+
+#include <VornCore/Foundation/UndoManager.h>
+#include <VornCore/Transforms/ColumnCastTransform.h>
+#include <VornCore/Transforms/RenameColumnTransform.h>
+#include <VornCore/Transforms/SortTransform.h>
+#include <VornCore/Transforms/TrimTransform.h>
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+// Records which requirement the menu called, with its arguments.
+class RecordingDelegate : public ColumnMenuDelegate {
+public:
+    std::vector<std::string> calls;
+    void columnMenuCast(PreviewTableColumnMenu&, const IndexSet& t, const CastableType& type) override
+    {
+        calls.push_back("cast " + std::to_string(t.count()) + " " + type.stringTypeRepresentation());
+    }
+    void columnMenuTrim(PreviewTableColumnMenu&, const IndexSet&) override { calls.push_back("trim"); }
+    void columnMenuUppercase(PreviewTableColumnMenu&, const IndexSet&) override { calls.push_back("uppercase"); }
+    void columnMenuLowercase(PreviewTableColumnMenu&, const IndexSet&) override { calls.push_back("lowercase"); }
+    void columnMenuSplit(PreviewTableColumnMenu&, int64_t a) override { calls.push_back("split " + std::to_string(a)); }
+    void columnMenuInsert(PreviewTableColumnMenu&, int64_t a) override { calls.push_back("insert " + std::to_string(a)); }
+    void columnMenuRename(PreviewTableColumnMenu&, int64_t a) override { calls.push_back("rename " + std::to_string(a)); }
+    void columnMenuDuplicate(PreviewTableColumnMenu&, const IndexSet&) override { calls.push_back("duplicate"); }
+    void columnMenuSort(PreviewTableColumnMenu&, const IndexSet&, ColumnMenuSortOrder o) override
+    {
+        calls.push_back("sort " + std::to_string(int(o)));
+    }
+    void columnMenuGroupBy(PreviewTableColumnMenu&, const IndexSet&) override { calls.push_back("groupBy"); }
+    void columnMenuDropDuplicates(PreviewTableColumnMenu&, const IndexSet&, ColumnMenuDropDuplicatesOption o) override
+    {
+        calls.push_back("dropDuplicates " + std::to_string(int(o)));
+    }
+    void columnMenuProfile(PreviewTableColumnMenu&, const IndexSet&) override { calls.push_back("profile"); }
+    void columnMenuShowDetails(PreviewTableColumnMenu&, int64_t a) override { calls.push_back("details " + std::to_string(a)); }
+    void columnMenuCopy(PreviewTableColumnMenu&) override { calls.push_back("copy"); }
+    void columnMenuPaste(PreviewTableColumnMenu&) override { calls.push_back("paste"); }
+    void columnMenuDelete(PreviewTableColumnMenu&) override { calls.push_back("delete"); }
+};
+
+constexpr int64_t allFeatures = 511;
+
+std::vector<std::string> enabledTitles(const QMenu& menu)
+{
+    std::vector<std::string> titles;
+    for (QAction* action : menu.actions()) {
+        if (action->isSeparator())
+            continue;
+        if (QMenu* submenu = action->menu()) {
+            for (const std::string& inner : enabledTitles(*submenu))
+                titles.push_back(action->text().toStdString() + "/" + inner);
+        } else if (action->isEnabled()) {
+            titles.push_back(action->text().toStdString());
+        }
+    }
+    return titles;
+}
+
+bool has(const std::vector<std::string>& titles, const std::string& title)
+{
+    return std::find(titles.begin(), titles.end(), title) != titles.end();
+}
+
+TEST(PreviewTableColumnMenu, TextColumnAloneOffersCleanAndSplit)
+{
+    PreviewTableColumnMenu menu(2, IndexSet {2}, {CastableType::String()}, allFeatures);
+    const auto enabled = enabledTitles(menu);
+    for (const char* title : {"Show Details", "Clean/Trim", "Clean/Uppercase", "Clean/Lowercase", "Split...", "Insert",
+             "Rename", "Duplicate", "Copy", "Paste", "Profile...", "Sort/Ascending", "Group By...",
+             "Drop Duplicates/Keep One Occurrence", "Delete", "Cast To/Integer"})
+        EXPECT_TRUE(has(enabled, title)) << title;
+    EXPECT_FALSE(has(enabled, "Pivot"));
+    EXPECT_FALSE(has(enabled, "Melt"));
+    EXPECT_TRUE(menu.findAction("String")->isChecked());
+}
+
+TEST(PreviewTableColumnMenu, MixedTypesDisableCleanSplitDetailsAndTheCheckmark)
+{
+    PreviewTableColumnMenu menu(0, IndexSet {0, 1}, {CastableType::String(), CastableType::Integer()}, allFeatures);
+    const auto enabled = enabledTitles(menu);
+    for (const char* title : {"Clean/Trim", "Split...", "Show Details"})
+        EXPECT_FALSE(has(enabled, title)) << title;
+    for (QAction* action : menu.findAction("Cast To")->menu()->actions())
+        EXPECT_FALSE(action->isChecked()) << action->text().toStdString();
+}
+
+TEST(PreviewTableColumnMenu, ReadOnlyTableKeepsOnlyCopyPasteDetailsAndProfile)
+{
+    PreviewTableColumnMenu menu(0, IndexSet {0}, {CastableType::String()}, 0);
+    EXPECT_EQ(enabledTitles(menu), (std::vector<std::string> {"Show Details", "Copy", "Paste", "Profile..."}));
+}
+
+TEST(PreviewTableColumnMenu, ChoicesReachTheDelegateAndBeepWithoutOne)
+{
+    RecordingDelegate delegate;
+    int beeps = 0;
+    PreviewTableColumnMenu menu(3, IndexSet {3, 4}, {CastableType::Double()}, allFeatures);
+    menu.beep = [&] { ++beeps; };
+    menu.findAction("Descending")->trigger();
+    EXPECT_EQ(beeps, 1);
+
+    menu.menuDelegate = &delegate;
+    for (const char* title : {"Int[64]", "Descending", "Custom", "Drop All Occurrences", "Rename", "Delete", "Insert"})
+        menu.findAction(title)->trigger();
+    EXPECT_EQ(delegate.calls, (std::vector<std::string> {"cast 2 BIGINT", "sort 1", "sort 2", "dropDuplicates 1",
+                                  "rename 3", "delete", "insert 3"}));
+    EXPECT_TRUE(menu.findAction("Double")->isChecked());
+}
+
+class FrameMenusTest : public ::testing::Test {
+protected:
+    FrameMenusTest()
+        : document(environment.services())
+    {
+        frame = DataFrame::make(&document, test::flowFrame("orders"));
+        frame->schema = Schema({SchemaItem("a b", CastableType::String(), "VARCHAR"),
+            SchemaItem("a(b", CastableType::String(), "VARCHAR"), SchemaItem("a,b", CastableType::String(), "VARCHAR"),
+            SchemaItem("x", CastableType::Integer(), "INTEGER")});
+    }
+    [[nodiscard]] const std::vector<AnyTransform>& steps() const { return frame->flowDataFrame()->transforms(); }
+
+    test::RecordingEnvironment environment;
+    Document document;
+    DataFramePtr frame;
+};
+
+TEST_F(FrameMenusTest, CastToSubmenuCastsEachColumnAsItsOwnUndoEntry)
+{
+    CastToSubmenu menu(*frame, {"a b", "x"}, &document.undoManager());
+    EXPECT_EQ(menu.title(), "Cast To");
+    findMenuAction(menu, "Double")->trigger();
+    ASSERT_EQ(steps().size(), 2u);
+    EXPECT_EQ(steps()[1].as<ColumnCastTransform>()->column, "x");
+    EXPECT_EQ(document.undoManager().undoCount(), 2u);
+}
+
+TEST_F(FrameMenusTest, CleanTrimsEachColumnAndMakesNamesParquetCompatible)
+{
+    CleanSubmenu menu(*frame, {"a b", "a(b", "a,b"}, &document.undoManager());
+    findMenuAction(menu, "Trim")->trigger();
+    EXPECT_EQ(steps().size(), 3u);
+    EXPECT_TRUE(steps()[2].as<TrimTransform>()->valueSubset.empty());
+
+    findMenuAction(menu, "Make Parquet Compatible")->trigger();
+    ASSERT_EQ(steps().size(), 6u);
+    EXPECT_EQ(steps()[3].as<RenameColumnTransform>()->newName, "a_b");
+    EXPECT_EQ(steps()[4].as<RenameColumnTransform>()->newName, "a_b_1");
+    EXPECT_EQ(steps()[5].as<RenameColumnTransform>()->newName, "a_b_2");
+    EXPECT_EQ(document.undoManager().undoCount(), 6u);
+
+    CleanSubmenu compatible(*frame, {"x"}, &document.undoManager());
+    EXPECT_FALSE(findMenuAction(compatible, "Make Parquet Compatible")->isEnabled());
+}
+
+TEST_F(FrameMenusTest, ParquetRenameOntoATakenNameIsRefusedWithTheAlert)
+{
+    frame->schema->columns.emplace_back("a_b", CastableType::String(), "VARCHAR");
+    environment.alerts.answer("OK");
+    CleanSubmenu menu(*frame, {"a b"}, &document.undoManager());
+    findMenuAction(menu, "Make Parquet Compatible")->trigger();
+    EXPECT_TRUE(steps().empty());
+    ASSERT_EQ(environment.alerts.presented().size(), 1);
+    EXPECT_EQ(environment.alerts.presented()[0].message,
+        QStringLiteral("The column name \u201Ca_b\u201D is already taken. Please choose a different name."));
+}
+
+TEST_F(FrameMenusTest, SortSubmenuSortsByTheClickedColumnThenTheSelection)
+{
+    SortSubmenu menu(document, *frame, "c", {"a", "c", "b"});
+    findMenuAction(menu, "Ascending")->trigger();
+    ASSERT_EQ(steps().size(), 1u);
+    EXPECT_EQ(steps()[0].as<SortTransform>()->descriptors,
+        (std::vector {FrameSortDescriptor("c", SortOrder::forward), FrameSortDescriptor("a", SortOrder::forward),
+            FrameSortDescriptor("b", SortOrder::forward)}));
+    findMenuAction(menu, "Descending")->trigger();
+    EXPECT_EQ(steps().size(), 1u) << "the trailing sort step is rewritten";
+
+    findMenuAction(menu, "Custom")->trigger();
+    const auto item = document.sheetsManager()->sheetSortByItem();
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->frameId, frame->id());
+    EXPECT_EQ(item->columns, (std::vector<std::string> {"c", "a", "b"}));
+}
+
+} // namespace
+} // namespace vorn

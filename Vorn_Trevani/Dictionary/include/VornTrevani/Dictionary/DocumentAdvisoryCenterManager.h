@@ -1,0 +1,70 @@
+#pragma once
+// The one ordered list of a document's advisories: the engine's findings about
+// columns, and an error advisory per frame and kind of failed computation.
+// The frame computation feeds it (FrameAdvisories); every assignment of the
+// list is announced as "DocumentAdvisoryCenterManager.advisoriesDidChange"
+// (object: the centre), and a recorded or removed frame error as
+// "dataFrameErrorDidChange".
+//
+// One of the document's managers, never stored. Main thread only, except the
+// engine call of scheduleUpdate, which runs on the centre's own serial pool.
+
+#include "VornTrevani/Document/DocumentManager.h"
+#include "VornTrevani/Document/FrameAdvisories.h"
+#include "VornTrevani/Platform/NotificationName.h"
+
+#include <VornCore/Analyses/Advisory.h>
+
+#include <QObject>
+#include <QPointer>
+#include <QThreadPool>
+
+#include <vector>
+
+namespace vorn {
+
+class Document;
+
+namespace AdvisoryNotifications {
+VORN_NOTIFICATION_NAME(advisoriesDidChange, "DocumentAdvisoryCenterManager.advisoriesDidChange")
+} // namespace AdvisoryNotifications
+
+class DocumentAdvisoryCenterManager final : public QObject, public DocumentManager, public FrameAdvisories {
+    Q_OBJECT
+
+public:
+    static constexpr const char* managerKey = "advisoryCenterManager";
+    // The largest number of sample values the engine returns per finding.
+    static constexpr int32_t advisoryValueLimit = 50000;
+
+    DocumentAdvisoryCenterManager();
+    ~DocumentAdvisoryCenterManager() override;
+    static DocumentManagerType managerType();
+
+    [[nodiscard]] const std::vector<Advisory>& advisories() const noexcept { return m_advisories; }
+    // Assigns the list and announces it (also when unchanged).
+    void setAdvisories(std::vector<Advisory> advisories);
+
+    // FrameAdvisories.
+    void reportFrameError(const DataFrame& frame, const VornError& error, ErrorSource source) override;
+    void removeAdvisories(const Uuid& frameId) override;
+    void removeFrameError(const Uuid& frameId, ErrorSource source) override;
+    void scheduleUpdate(const DataFrame& frame, const std::string& column) override;
+
+    // Waits for the scheduled updates' engine calls (tests, closing).
+    void waitForUpdates();
+
+    [[nodiscard]] const char* key() const override { return managerKey; }
+    [[nodiscard]] Json write(SaveFindings& findings) const override;
+    void bind(Document& document) override;
+
+private:
+    void postErrorDidChange(const Uuid& frameId, const std::optional<VornError>& error);
+
+    QPointer<Document> m_document;
+    std::vector<Advisory> m_advisories;
+    // One thread: updates run one at a time in the order they were scheduled.
+    QThreadPool m_updateQueue;
+};
+
+} // namespace vorn

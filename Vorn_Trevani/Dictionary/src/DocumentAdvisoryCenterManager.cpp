@@ -1,0 +1,156 @@
+#include "VornTrevani/Dictionary/DocumentAdvisoryCenterManager.h"
+
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/FrameController.h"
+#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Platform/CrashReporting.h"
+#include "VornTrevani/Platform/Logging.h"
+#include "VornTrevani/Platform/MainThread.h"
+#include "VornTrevani/Platform/NotificationCenter.h"
+
+#include <VornCore/Analyses/AnalysisFrame.h>
+
+#include <algorithm>
+
+namespace vorn {
+
+namespace {
+
+std::optional<AdvisoryType> errorType(ErrorSource source)
+{
+    switch (source) {
+    case ErrorSource::computeFrame: return AdvisoryType::errorCompute;
+    case ErrorSource::computeFilters: return AdvisoryType::errorFilter;
+    case ErrorSource::computeCustomColumn: return AdvisoryType::errorCustomColumn;
+    case ErrorSource::exportToFile: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+DocumentAdvisoryCenterManager::DocumentAdvisoryCenterManager()
+{
+    m_updateQueue.setMaxThreadCount(1);
+}
+
+DocumentAdvisoryCenterManager::~DocumentAdvisoryCenterManager()
+{
+    m_updateQueue.waitForDone();
+}
+
+DocumentManagerType DocumentAdvisoryCenterManager::managerType()
+{
+    return {managerKey, [] { return std::make_unique<DocumentAdvisoryCenterManager>(); }, {}};
+}
+
+void DocumentAdvisoryCenterManager::setAdvisories(std::vector<Advisory> advisories)
+{
+    m_advisories = std::move(advisories);
+    NotificationCenter::shared().post(AdvisoryNotifications::advisoriesDidChange(), this);
+}
+
+void DocumentAdvisoryCenterManager::reportFrameError(const DataFrame& frame, const VornError& error, ErrorSource source)
+{
+    const auto type = errorType(source);
+    if (!type)
+        return;
+    std::vector<Advisory> list;
+    for (const Advisory& advisory : m_advisories)
+        if (advisory.frameId() != frame.id() || advisory.type() != *type)
+            list.push_back(advisory);
+    const FlowDataFramePtr& flow = frame.flowDataFrame();
+    list.emplace_back(frame.id(), flow->name(), flow->source().flowSourceType(), *type, error);
+    setAdvisories(std::move(list));
+    postErrorDidChange(frame.id(), error);
+}
+
+void DocumentAdvisoryCenterManager::removeAdvisories(const Uuid& frameId)
+{
+    const auto isFrameError = [&](const Advisory& advisory) { return advisory.frameId() == frameId && advisory.isError(); };
+    const bool found = std::any_of(m_advisories.begin(), m_advisories.end(), isFrameError);
+    std::vector<Advisory> list;
+    for (const Advisory& advisory : m_advisories)
+        if (!isFrameError(advisory))
+            list.push_back(advisory);
+    setAdvisories(std::move(list));
+    if (found)
+        postErrorDidChange(frameId, std::nullopt);
+}
+
+void DocumentAdvisoryCenterManager::removeFrameError(const Uuid& frameId, ErrorSource source)
+{
+    const auto type = errorType(source);
+    const auto matches = [&](const Advisory& advisory) {
+        return type && advisory.frameId() == frameId && advisory.type() == *type;
+    };
+    if (!std::any_of(m_advisories.begin(), m_advisories.end(), matches))
+        return;
+    std::vector<Advisory> list;
+    for (const Advisory& advisory : m_advisories)
+        if (!matches(advisory))
+            list.push_back(advisory);
+    setAdvisories(std::move(list));
+    postErrorDidChange(frameId, std::nullopt);
+}
+
+void DocumentAdvisoryCenterManager::scheduleUpdate(const DataFrame& frame, const std::string& column)
+{
+    auto* engines = m_document ? coreEngineManager(*m_document) : nullptr;
+    if (!engines)
+        return;
+    std::shared_ptr<const AnalysisFrame> snapshot;
+    try {
+        snapshot = std::make_shared<const AnalysisFrame>(*frame.flowDataFrame());
+    } catch (const VornError&) {
+        return; // a frame the engine cannot read has no findings; its computation reports why
+    }
+    QPointer<DocumentAdvisoryCenterManager> self = this;
+    m_updateQueue.start([self, snapshot, column, engine = engines->engine()] {
+        try {
+            std::vector<Advisory> found = engine->getAdvisories(*snapshot, column, advisoryValueLimit);
+            postToMain([self, snapshot, column, found = std::move(found)] {
+                if (!self)
+                    return;
+                std::vector<Advisory> list;
+                for (const Advisory& advisory : self->m_advisories)
+                    if (advisory.frameId() != snapshot->id || advisory.columnName() != column)
+                        list.push_back(advisory);
+                list.insert(list.end(), found.begin(), found.end());
+                self->setAdvisories(std::move(list));
+            });
+        } catch (const VornError& error) {
+            postToMain([self, message = error.message()] {
+                if (self && self->m_document)
+                    self->m_document->services().capture(scrubbedForCrashReport(QString::fromStdString(message)));
+            });
+        }
+    });
+}
+
+void DocumentAdvisoryCenterManager::waitForUpdates()
+{
+    m_updateQueue.waitForDone();
+}
+
+void DocumentAdvisoryCenterManager::postErrorDidChange(const Uuid& frameId, const std::optional<VornError>& error)
+{
+    QVariantMap info{{QStringLiteral("frameId"), QString::fromStdString(frameId.toString())}};
+    if (error)
+        info.insert(QStringLiteral("error"), QString::fromStdString(error->message()));
+    NotificationCenter::shared().post(FrameControllerNotifications::dataFrameErrorDidChange(), this, info);
+}
+
+void DocumentAdvisoryCenterManager::bind(Document& document)
+{
+    m_document = &document;
+}
+
+Json DocumentAdvisoryCenterManager::write(SaveFindings&) const
+{
+    VORN_CHECK(false); // never stored: its registration has no reader
+    return Json();
+}
+
+} // namespace vorn

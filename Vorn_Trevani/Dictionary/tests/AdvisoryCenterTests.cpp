@@ -1,0 +1,93 @@
+// The document's advisory centre as the frame pipeline feeds it: error
+// advisories per frame and kind, their removal, and the engine's findings
+// about a column after its value counts.
+
+#include "DocumentTestSupport.h"
+
+#include "VornTrevani/Dictionary/DocumentAdvisoryCenterManager.h"
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Pipeline/DataFrameController.h"
+#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+
+#include <VornCore/Sources/UserProvidedQueryFlowSource.h>
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+struct Fixture {
+    RecordingEnvironment environment;
+    Document document{environment.services(),
+        DocumentFeatures{{}, {DocumentCoreEngineManager::managerType(), DocumentAdvisoryCenterManager::managerType()}}};
+    DocumentAdvisoryCenterManager& centre = *document.manager<DocumentAdvisoryCenterManager>();
+
+    Fixture()
+    {
+        environment.observe(FrameControllerNotifications::dataFrameErrorDidChange());
+        environment.observe(AdvisoryNotifications::advisoriesDidChange());
+    }
+};
+
+std::vector<AdvisoryType> types(const DocumentAdvisoryCenterManager& centre)
+{
+    std::vector<AdvisoryType> out;
+    for (const Advisory& advisory : centre.advisories())
+        out.push_back(advisory.type());
+    return out;
+}
+
+} // namespace
+
+TEST(AdvisoryCenter, AFramesErrorOfOneKindIsReplacedAndRemovedAloneOrWithTheOthers)
+{
+    Fixture fixture;
+    const auto frame = DataFrame::make(&fixture.document, flowFrame("sales"));
+    const auto other = DataFrame::make(&fixture.document, flowFrame("costs"));
+    fixture.centre.reportFrameError(*frame, VornError("first"), ErrorSource::computeFrame);
+    fixture.centre.reportFrameError(*other, VornError("other"), ErrorSource::computeFrame);
+    fixture.centre.reportFrameError(*frame, VornError("filter"), ErrorSource::computeFilters);
+    fixture.centre.reportFrameError(*frame, VornError("second"), ErrorSource::computeFrame);
+    fixture.centre.reportFrameError(*frame, VornError("export"), ErrorSource::exportToFile);
+    EXPECT_EQ(types(fixture.centre),
+        (std::vector<AdvisoryType>{AdvisoryType::errorCompute, AdvisoryType::errorFilter, AdvisoryType::errorCompute}));
+    EXPECT_EQ(fixture.centre.advisories().back().error()->message(), "second");
+    EXPECT_EQ(fixture.environment.posted(FrameControllerNotifications::dataFrameErrorDidChange()).size(), 4u)
+        << "an export error is not recorded";
+
+    fixture.environment.notifications.clear();
+    fixture.centre.removeFrameError(frame->id(), ErrorSource::computeFrame);
+    EXPECT_EQ(types(fixture.centre), (std::vector<AdvisoryType>{AdvisoryType::errorCompute, AdvisoryType::errorFilter}));
+    fixture.centre.removeFrameError(frame->id(), ErrorSource::computeFrame);
+    EXPECT_EQ(fixture.environment.posted(FrameControllerNotifications::dataFrameErrorDidChange()).size(), 1u)
+        << "nothing removed, nothing announced";
+
+    fixture.centre.removeAdvisories(frame->id());
+    ASSERT_EQ(fixture.centre.advisories().size(), 1u);
+    EXPECT_EQ(fixture.centre.advisories().front().frameId(), other->id());
+    fixture.centre.removeAdvisories(frame->id());
+    EXPECT_EQ(fixture.environment.posted(FrameControllerNotifications::dataFrameErrorDidChange()).size(), 2u);
+    EXPECT_EQ(fixture.environment.posted(AdvisoryNotifications::advisoriesDidChange()).size(), 3u)
+        << "every assignment is announced, also an unchanged list";
+}
+
+TEST(AdvisoryCenter, AColumnsFindingsArriveAfterItsUpdateAndReplaceItsEarlierOnes)
+{
+    Fixture fixture;
+    const auto frame = DataFrame::make(&fixture.document,
+        FlowDataFrame::make(Uuid::random(), "q",
+            AnyFlowSource(UserProvidedQueryFlowSource("SELECT CAST(range AS VARCHAR) AS amount FROM range(100)", {}, {}))));
+    fixture.centre.reportFrameError(*frame, VornError("earlier"), ErrorSource::computeFrame);
+    fixture.centre.scheduleUpdate(*frame, "amount");
+    fixture.centre.scheduleUpdate(*frame, "amount");
+    fixture.centre.waitForUpdates();
+    ASSERT_TRUE(processEventsUntil([&] { return fixture.centre.advisories().size() > 1; }));
+    drainEvents();
+    const auto found = types(fixture.centre);
+    EXPECT_EQ(found.front(), AdvisoryType::errorCompute) << "an update leaves the frame-level advisories";
+    EXPECT_EQ(std::count(found.begin(), found.end(), AdvisoryType::suggestionPotentialNumber), 1)
+        << "the second update replaced the first's findings";
+}

@@ -1,0 +1,38 @@
+#pragma once
+// What the frame computation asks of the document's advisory centre: record
+// a failed computation as the frame's error advisory, clear the frame's
+// errors, and re-check one column's findings after its value counts arrive.
+// The advisory centre implements it as one of the document's managers
+// (Document::manager<FrameAdvisories>()); without one the calls are skipped.
+//
+// Main thread only.
+
+#include "VornTrevani/Document/SheetRequests.h"
+
+#include <VornCore/Errors/VornError.h>
+#include <VornCore/Foundation/Uuid.h>
+
+#include <string>
+
+namespace vorn {
+
+class DataFrame;
+
+class FrameAdvisories {
+public:
+    virtual ~FrameAdvisories() = default;
+
+    // Replaces the frame's error advisory of that source (an export error
+    // is not recorded) and announces the frame's error.
+    virtual void reportFrameError(const DataFrame& frame, const VornError& error, ErrorSource source) = 0;
+    // Removes every error advisory of the frame.
+    virtual void removeAdvisories(const Uuid& frameId) = 0;
+    // Removes the frame's error advisory of one source only; announces the
+    // change when there was one. A successful computation clears its own
+    // error this way without touching a filter error.
+    virtual void removeFrameError(const Uuid& frameId, ErrorSource source) = 0;
+    // Re-evaluates the engine's findings of one column in the background.
+    virtual void scheduleUpdate(const DataFrame& frame, const std::string& column) = 0;
+};
+
+} // namespace vorn

@@ -1,0 +1,24 @@
+#pragma once
+// Short display texts of numbers in the user's locale (grouping and decimal
+// separators follow it): counts, bounds and values in chart headers, the
+// footer and option popovers. `locale` is an ICU locale name; empty means the
+// process's default locale. Non-finite numbers read "NaN", "∞" and "-∞".
+// Safe on any thread.
+
+#include <QString>
+
+#include <cstdint>
+#include <string>
+
+namespace vorn {
+
+// At most 3 fraction digits, no trailing zeros: 3.14159 → "3.142", 1234567 → "1,234,567".
+[[nodiscard]] QString formatDecimal(double value, const std::string& locale = {});
+// At most 1 fraction digit, scaled to K, M or B from a thousand on:
+// 1500 → "1.5K", 2500000000 → "2.5B"; 999.95 → "1,000"; negatives unscaled.
+[[nodiscard]] QString formatAbbreviatedCount(double value, const std::string& locale = {});
+// A whole number with the locale's grouping: 1234567 → "1,234,567".
+[[nodiscard]] QString formatGroupedInteger(int64_t value, const std::string& locale = {});
+[[nodiscard]] QString formatGroupedInteger(uint64_t value, const std::string& locale = {});
+
+} // namespace vorn

@@ -1,0 +1,65 @@
+#include "VornTrevani/FrameView/FooterText.h"
+#include "VornTrevani/FrameView/NumberDisplayFormatting.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace vorn {
+namespace {
+
+TEST(NumberDisplayFormatting, AbbreviatesCountsInEnglish)
+{
+    const std::vector<std::pair<double, QString>> cases = {
+        {1500, "1.5K"}, {1000000, "1M"}, {2500000000, "2.5B"}, {999.95, "1,000"}, {999999, "1,000K"}, {-2500, "-2,500"},
+        {0, "0"}, {std::numeric_limits<double>::infinity(), QString::fromUtf8("∞")},
+    };
+    for (const auto& [value, expected] : cases)
+        EXPECT_EQ(formatAbbreviatedCount(value, "en_US"), expected) << value;
+}
+
+TEST(NumberDisplayFormatting, DecimalsKeepAtMostThreeFractionDigits)
+{
+    EXPECT_EQ(formatDecimal(3.14159, "en_US"), "3.142");
+    EXPECT_EQ(formatDecimal(1234567, "en_US"), "1,234,567");
+    EXPECT_EQ(formatDecimal(2.5, "en_US"), "2.5");
+    EXPECT_EQ(formatDecimal(2.5, "de_DE"), "2,5");
+    EXPECT_EQ(formatDecimal(std::nan(""), "en_US"), "NaN");
+}
+
+TEST(FooterText, CountsLimitAndDelta)
+{
+    EXPECT_EQ(footerText(std::nullopt, 50000, std::nullopt, "en_US").plainText(), "Loading frame...");
+
+    const FooterText limited = footerText(FrameShape(1234567, 12), 50000, std::nullopt, "en_US");
+    EXPECT_EQ(limited.counts, "1,234,567 rows, 12 columns");
+    EXPECT_EQ(limited.limited, QString::fromUtf8(" – showing 50,000 rows"));
+
+    EXPECT_EQ(footerText(FrameShape(40000, 3), 50000, std::nullopt, "en_US").plainText(), "40,000 rows, 3 columns");
+    EXPECT_EQ(footerText(FrameShape(50000, 3), 50000, std::nullopt, "en_US").plainText(), "50,000 rows, 3 columns");
+    EXPECT_EQ(footerText(FrameShape(1, 2), 50000, std::nullopt, "en_US").plainText(), "1 rows, 2 columns");
+
+    const FooterText fewer = footerText(FrameShape(10, 2), 50000, -3, "en_US");
+    EXPECT_EQ(fewer.delta, QString::fromUtf8("  \u22123 rows"));
+    EXPECT_FALSE(fewer.deltaIsPositive);
+    const FooterText more = footerText(FrameShape(10, 2), 50000, 1200, "en_US");
+    EXPECT_EQ(more.delta, "  +1,200 rows");
+    EXPECT_TRUE(more.deltaIsPositive);
+    EXPECT_TRUE(footerText(FrameShape(10, 2), 50000, 0, "en_US").delta.isEmpty());
+}
+
+TEST(FooterText, RowLimitMenuChecksTheCurrentLimitOnly)
+{
+    const auto entries = rowLimitEntries(50000, "en_US");
+    ASSERT_EQ(entries.size(), 8u);
+    EXPECT_EQ(entries[0].title, "Show 10,000 rows");
+    EXPECT_EQ(entries[7].title, "Show 500,000,000 rows");
+    EXPECT_TRUE(entries[1].checked);
+    EXPECT_EQ(std::count_if(entries.begin(), entries.end(), [](const RowLimitEntry& e) { return e.checked; }), 1);
+    const auto none = rowLimitEntries(1234, "en_US");
+    EXPECT_TRUE(std::none_of(none.begin(), none.end(), [](const RowLimitEntry& e) { return e.checked; }));
+}
+
+} // namespace
+} // namespace vorn

@@ -1,0 +1,76 @@
+#pragma once
+// The footer bar of a frame view: on the left the row-limit button ("Record
+// Limit" menu), in the middle the row and column counts (replaced by the
+// results bar while the frame shows a filter or query preview), on the right
+// the switch that shows and hides the frame's SQL editor area.
+//
+// The counts follow the frame's controller's "dataFramePreviewDidUpdate";
+// the switch posts and follows "toggleCollapsibleView" for this footer's id.
+//
+// Main thread only. The frame must outlive the footer (the document owns
+// both the frame and the window).
+
+#include <QWidget>
+
+#include <cstdint>
+#include <optional>
+
+class QLabel;
+class QMenu;
+
+namespace vorn {
+
+class AccessoryBarIconButton;
+class AccessoryBarSwitchButton;
+class DataFrame;
+
+class DataFrameFooterText : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit DataFrameFooterText(DataFrame& frame, QWidget* parent = nullptr);
+
+    // A change of the row count to show after the counts (the change history
+    // sets it while it compares two steps); none hides it.
+    void setRowDelta(std::optional<int64_t> delta);
+    void refresh();
+    [[nodiscard]] QLabel* label() const noexcept { return m_label; }
+
+private:
+    DataFrame& m_frame;
+    QLabel* m_label = nullptr;
+    std::optional<int64_t> m_rowDelta;
+};
+
+class DataFrameFooterView : public QWidget {
+    Q_OBJECT
+
+public:
+    // `id`: the hosting view's split identifier, the stem of the switch's
+    // remembered state (settings key id + ".isCollapsed").
+    DataFrameFooterView(DataFrame& frame, QString id, QWidget* parent = nullptr);
+
+    [[nodiscard]] DataFrameFooterText* footerText() const noexcept { return m_footerText; }
+    [[nodiscard]] AccessoryBarSwitchButton* editorSwitch() const noexcept { return m_toggleButton; }
+    [[nodiscard]] AccessoryBarIconButton* rowLimitButton() const noexcept { return m_recordCountButton; }
+
+    // The "Record Limit" menu (owned by the caller), as the button shows it.
+    [[nodiscard]] QMenu* makeRowLimitMenu(QWidget* parent);
+    // Sets the frame's row limit; the owner recomputes the frame.
+    void changeRowLimit(int64_t limit);
+
+signals:
+    void rowLimitChanged(int32_t limit);
+
+private:
+    void showRowLimitMenu();
+    void toggleView(const QVariantMap& userInfo);
+
+    DataFrame& m_frame;
+    QString m_id;
+    AccessoryBarIconButton* m_recordCountButton = nullptr;
+    AccessoryBarSwitchButton* m_toggleButton = nullptr;
+    DataFrameFooterText* m_footerText = nullptr;
+};
+
+} // namespace vorn

@@ -1,0 +1,84 @@
+#pragma once
+// The card that covers a frame's body when its computation failed: icon,
+// title, description, an expandable block with the full error text when it
+// is long, and "Retry" plus a fix chosen by the error's category. The owner
+// (the frame's body) shows it with show() and acts on its signals; the
+// overlay only presents (ErrorOverlayContent decides what).
+//
+// Main thread only.
+
+#include "VornTrevani/FrameView/ErrorOverlayContent.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QHBoxLayout;
+class QToolButton;
+
+namespace vorn {
+
+class ErrorOverlayView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ErrorOverlayView(QWidget* parent = nullptr);
+
+    void show(const VornError& error, const std::optional<QString>& tableName, bool canAutoDiscoverImport);
+    // Hides and forgets the error (the owner does so when it retries).
+    void clear();
+
+    [[nodiscard]] const std::optional<VornError>& currentError() const noexcept { return m_currentError; }
+    [[nodiscard]] const ErrorOverlayContent& content() const noexcept { return m_content; }
+    [[nodiscard]] QLabel* titleLabel() const noexcept { return m_title; }
+    [[nodiscard]] QLabel* descriptionLabel() const noexcept { return m_description; }
+    [[nodiscard]] QWidget* detailsBlock() const noexcept { return m_details; }
+    [[nodiscard]] QPlainTextEdit* detailsText() const noexcept { return m_detailsText; }
+    [[nodiscard]] QToolButton* detailsToggle() const noexcept { return m_detailsToggle; }
+    // The action row's buttons in order: Retry, then the fix if any.
+    [[nodiscard]] QList<QPushButton*> actionButtons() const;
+
+signals:
+    void retryRequested();
+    void autoDiscoverImportRequested(const vorn::VornError& error);
+    void locateFileRequested();
+    void configureAccountsRequested();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void rebuildActions();
+    void updateIcon();
+    void setDetailsExpanded(bool expanded);
+    void performResolution();
+
+    QWidget* m_card = nullptr;
+    QLabel* m_icon = nullptr;
+    QLabel* m_title = nullptr;
+    QLabel* m_description = nullptr;
+    QWidget* m_details = nullptr;
+    QToolButton* m_detailsToggle = nullptr;
+    QPlainTextEdit* m_detailsText = nullptr;
+    QHBoxLayout* m_actions = nullptr;
+    std::optional<VornError> m_currentError;
+    ErrorOverlayContent m_content;
+};
+
+// A translucent veil with a spinner laid over a table while its preview is
+// computed. Its owner shows and hides it.
+class LoadingOverlayView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit LoadingOverlayView(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+} // namespace vorn

@@ -1,0 +1,156 @@
+#pragma once
+// Shows one frame's computed preview in a TableGrid: it is the grid's data
+// source and delegate, keeps the column widths and selection (carried across
+// recomputations, restored on undo), and turns what the user does in the
+// grid and its column menu into requests to its owner (PreviewTableDelegate),
+// which carries them out as undoable steps of the frame.
+//
+// The owner calls reload() when the frame's preview changes.
+//
+// Main thread only. The frame and the owner must outlive the controller (the
+// owner holds it).
+
+#include "VornTrevani/ColumnOpsViews/PreviewTableColumnMenu.h"
+#include "VornTrevani/FrameView/PreviewTableFeature.h"
+#include "VornTrevani/FrameView/PreviewTableModel.h"
+#include "VornTrevani/FrameView/PreviewTableViewState.h"
+#include "VornTrevani/TableGridViews/TableGridDataSource.h"
+#include "VornTrevani/TableGridViews/TableGridDelegate.h"
+
+#include <VornCore/Transforms/DropDuplicatesKeepOption.h>
+#include <VornCore/Transforms/SortOrder.h>
+
+#include <QFont>
+#include <QWidget>
+
+#include <map>
+
+namespace vorn {
+
+class DataFrame;
+class PreviewTableController;
+class TableGrid;
+
+// What the owner of a preview table does with the user's requests. Names are
+// the frame's column names; every request carries the frame id the table
+// shows, and the owner acts only for its own frame.
+class PreviewTableDelegate {
+public:
+    virtual ~PreviewTableDelegate() = default;
+    virtual void previewTableRenameColumn(PreviewTableController&, const Uuid& frameId, const std::string& oldName,
+        const std::string& newName) = 0;
+    virtual void previewTableDeleteColumns(PreviewTableController&, const Uuid& frameId, const std::vector<std::string>& names) = 0;
+    virtual void previewTableReorderColumns(PreviewTableController&, const Uuid& frameId, const std::vector<std::string>& names) = 0;
+    virtual void previewTableCastColumns(PreviewTableController&, const Uuid& frameId, const std::vector<std::string>& names,
+        const CastableType& type) = 0;
+    enum class TextChange { trim, uppercase, lowercase };
+    virtual void previewTableChangeText(PreviewTableController&, const Uuid& frameId, const std::vector<std::string>& names,
+        TextChange change) = 0;
+    virtual void previewTableDuplicateColumns(PreviewTableController&, const Uuid& frameId, const std::vector<std::string>& names) = 0;
+    virtual void previewTableSplitColumn(PreviewTableController&, const Uuid& frameId, const std::string& name) = 0;
+    virtual void previewTableInsertColumn(PreviewTableController&, const Uuid& frameId, int64_t position) = 0;
+    // No order: the Sort By sheet opens with these columns.
+    virtual void previewTableSortColumns(PreviewTableController&, const Uuid& frameId, const std::vector<std::string>& names,
+        std::optional<SortOrder> order) = 0;
+    virtual void previewTableGroupBy(PreviewTableController&, const std::vector<std::string>& names) = 0;
+    virtual void previewTableDropDuplicates(PreviewTableController&, const Uuid& frameId, const std::vector<std::string>& names,
+        DropDuplicatesKeepOption keep) = 0;
+    virtual void previewTableProfile(PreviewTableController&) = 0;
+    // The owner's alert sound (a refused request).
+    virtual void previewTableBeep() = 0;
+};
+
+class PreviewTableController : public QWidget,
+                               public TableGridDataSource,
+                               public TableGridDelegate,
+                               public ColumnMenuDelegate {
+    Q_OBJECT
+
+public:
+    // Null when the frame has no preview yet.
+    static std::unique_ptr<PreviewTableController> make(DataFrame& frame, PreviewTableFeature features,
+        QWidget* parent = nullptr);
+    ~PreviewTableController() override;
+
+    PreviewTableDelegate* delegate = nullptr;
+
+    [[nodiscard]] TableGrid* tableGrid() const noexcept { return m_grid; }
+    [[nodiscard]] const PreviewTableModel& model() const noexcept { return m_model; }
+    [[nodiscard]] PreviewTableFeature features() const noexcept { return m_features; }
+    [[nodiscard]] const PreviewTableViewState& viewState() const noexcept { return m_state; }
+
+    // Takes the frame's new preview (nothing changes when it has none).
+    void reload(DataFrame& frame);
+    // The cell font and the default column width of the frame's settings.
+    void setCellFont(const QFont& font, double columnWidth);
+
+    // --- TableGridDataSource.
+    [[nodiscard]] Uuid dataSourceId(const TableGrid& grid) const override;
+    [[nodiscard]] QObject* document() const override;
+    [[nodiscard]] int64_t numberOfRows(const TableGrid& grid) const override;
+    [[nodiscard]] int64_t numberOfColumns(const TableGrid& grid) const override;
+    [[nodiscard]] QVariant objectValue(const TableGrid& grid, int64_t column, int64_t row) const override;
+    [[nodiscard]] std::optional<TableGridCell> cell(const TableGrid& grid, int64_t column, int64_t row) const override;
+    [[nodiscard]] bool canSetObjectValue() const override;
+    void setObjectValue(TableGrid& grid, const QVariant& value, const IndexSet& columns, const IndexSet& rows) override;
+    [[nodiscard]] TableGridDateInputMode dateInputMode(const TableGrid& grid, int64_t column) const override;
+    void setWidth(TableGrid& grid, double width, int64_t column) override;
+    [[nodiscard]] std::optional<double> width(const TableGrid& grid, int64_t column) const override;
+    [[nodiscard]] std::optional<QString> headerString(const TableGrid& grid, int64_t column) const override;
+    [[nodiscard]] std::optional<bool> canMoveColumns(const TableGrid& grid, const IndexSet& columns, int64_t to) const override;
+    std::optional<bool> moveColumns(TableGrid& grid, const IndexSet& columns, int64_t to) override;
+
+    // --- TableGridDelegate.
+    [[nodiscard]] IndexSet selectedColumns(const TableGrid& grid) const override;
+    void setSelectedColumns(TableGrid& grid, const IndexSet& columns) override;
+    [[nodiscard]] IndexSet selectedRows(const TableGrid& grid) const override;
+    void setSelectedRows(TableGrid& grid, const IndexSet& rows) override;
+    void selectionDidChange(TableGrid& grid) override;
+    bool didDoubleClickColumn(TableGrid& grid, int64_t column) override;
+    [[nodiscard]] bool shouldEditCell(const TableGrid& grid, int64_t column, int64_t row) override;
+    bool deleteColumns(TableGrid& grid, const IndexSet& columns) override;
+    [[nodiscard]] bool supportsColumnRename() const override;
+    void renameColumn(TableGrid& grid, int64_t column, const QString& name) override;
+    std::unique_ptr<QMenu> menuForColumnHeader(TableGrid& grid, int64_t column) override;
+
+    // The column menu for a header click (what the grid shows), also for tests.
+    [[nodiscard]] std::unique_ptr<PreviewTableColumnMenu> makeColumnMenu(int64_t column);
+
+    // --- ColumnMenuDelegate.
+    void columnMenuCast(PreviewTableColumnMenu& menu, const IndexSet& target, const CastableType& type) override;
+    void columnMenuTrim(PreviewTableColumnMenu& menu, const IndexSet& target) override;
+    void columnMenuUppercase(PreviewTableColumnMenu& menu, const IndexSet& target) override;
+    void columnMenuLowercase(PreviewTableColumnMenu& menu, const IndexSet& target) override;
+    void columnMenuSplit(PreviewTableColumnMenu& menu, int64_t anchor) override;
+    void columnMenuInsert(PreviewTableColumnMenu& menu, int64_t anchor) override;
+    void columnMenuRename(PreviewTableColumnMenu& menu, int64_t anchor) override;
+    void columnMenuDuplicate(PreviewTableColumnMenu& menu, const IndexSet& target) override;
+    void columnMenuSort(PreviewTableColumnMenu& menu, const IndexSet& target, ColumnMenuSortOrder order) override;
+    void columnMenuGroupBy(PreviewTableColumnMenu& menu, const IndexSet& target) override;
+    void columnMenuDropDuplicates(PreviewTableColumnMenu& menu, const IndexSet& target,
+        ColumnMenuDropDuplicatesOption option) override;
+    void columnMenuProfile(PreviewTableColumnMenu& menu, const IndexSet& target) override;
+    void columnMenuShowDetails(PreviewTableColumnMenu& menu, int64_t anchor) override;
+    void columnMenuCopy(PreviewTableColumnMenu& menu) override;
+    void columnMenuPaste(PreviewTableColumnMenu& menu) override;
+    void columnMenuDelete(PreviewTableColumnMenu& menu) override;
+
+private:
+    PreviewTableController(DataFrame& frame, PreviewTableModel model, PreviewTableFeature features, QWidget* parent);
+    [[nodiscard]] std::vector<std::string> namesOf(const IndexSet& columns) const;
+    void withOwner(const std::function<void(PreviewTableDelegate&)>& call);
+    void goToColumn(const QVariantMap& userInfo);
+    void jumpToRow(const QVariantMap& userInfo);
+    void discardPendingReplacement();
+
+    DataFrame* m_frame;
+    PreviewTableModel m_model;
+    PreviewTableFeature m_features;
+    TableGrid* m_grid = nullptr;
+    PreviewTableViewState m_state;
+    QFont m_cellFont;
+    // Titles typed by the user, shown until the frame has recomputed.
+    std::map<int64_t, QString> m_pendingHeaderRenames;
+};
+
+} // namespace vorn

@@ -1,0 +1,159 @@
+#include "VornTrevani/FrameViewViews/DataFrameFooterView.h"
+
+#include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
+#include "VornTrevani/ControlsViews/DecorativeViews.h"
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/FrameController.h"
+#include "VornTrevani/FrameView/FooterText.h"
+#include "VornTrevani/FrameView/FrameNotifications.h"
+#include "VornTrevani/Platform/NotificationNames.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QSettings>
+#include <QVBoxLayout>
+
+namespace vorn {
+
+namespace {
+
+constexpr int padding = 8;
+
+// The user's locale as Qt knows it (ICU's own default ignores the
+// application's choice).
+std::string displayLocale()
+{
+    return QLocale().name().toStdString();
+}
+
+QString coloured(const QString& text, const QString& colour)
+{
+    return QStringLiteral("<span style=\"color:%1\">%2</span>").arg(colour, text.toHtmlEscaped());
+}
+
+} // namespace
+
+DataFrameFooterText::DataFrameFooterText(DataFrame& frame, QWidget* parent)
+    : QWidget(parent)
+    , m_frame(frame)
+{
+    m_label = new QLabel(this);
+    m_label->setObjectName(QStringLiteral("DataFrameFooterLabel"));
+    m_label->setAccessibleName(QStringLiteral("DataFrameFooterLabel"));
+    m_label->setTextFormat(Qt::RichText);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_label, 0, Qt::AlignCenter);
+    setMinimumWidth(200);
+    setFixedHeight(20);
+    refresh();
+    observeFrameNotification(FrameControllerNotifications::dataFramePreviewDidUpdate(), m_frame, this,
+        [this](const Notification&) { refresh(); });
+}
+
+void DataFrameFooterText::setRowDelta(std::optional<int64_t> delta)
+{
+    m_rowDelta = delta;
+}
+
+void DataFrameFooterText::refresh()
+{
+    const FooterText text = footerText(m_frame.shape, m_frame.recordLimit, m_rowDelta, displayLocale());
+    QString html = text.counts.toHtmlEscaped();
+    if (!text.limited.isEmpty())
+        html += coloured(text.limited, palette().color(QPalette::Disabled, QPalette::WindowText).name());
+    if (!text.delta.isEmpty())
+        html += QStringLiteral("<span style=\"font-weight:500\">%1</span>")
+                    .arg(coloured(text.delta, text.deltaIsPositive ? QStringLiteral("#28a745") : QStringLiteral("#d70015")));
+    m_label->setText(html);
+    // The plain text for accessibility and for tests that read the footer.
+    m_label->setAccessibleDescription(text.plainText());
+}
+
+DataFrameFooterView::DataFrameFooterView(DataFrame& frame, QString id, QWidget* parent)
+    : QWidget(parent)
+    , m_frame(frame)
+    , m_id(std::move(id))
+{
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Button);
+
+    m_recordCountButton = new AccessoryBarIconButton(QStringLiteral("list.number"), [this] { showRowLimitMenu(); }, this);
+    m_recordCountButton->setButtonToolTip(QStringLiteral("Row Display Settings"));
+    m_recordCountButton->setFixedSize(20, 20);
+
+    const bool collapsed = QSettings().value(m_id + QStringLiteral(".isCollapsed")).toBool();
+    m_toggleButton = new AccessoryBarSwitchButton(!collapsed, [this](bool shown) {
+        NotificationCenter::shared().post(NotificationNames::toggleCollapsibleView(), nullptr,
+            {{QStringLiteral("id"), m_id}, {QStringLiteral("isCollapsed"), !shown}});
+    }, this);
+    m_toggleButton->setStateOn({QStringLiteral("apple.terminal.fill"), palette().color(QPalette::Highlight),
+        QStringLiteral("Hide SQL Editor (Ctrl+E)")});
+    m_toggleButton->setStateOff({QStringLiteral("apple.terminal"), palette().color(QPalette::PlaceholderText),
+        QStringLiteral("Show SQL Editor (Ctrl+E)")});
+    m_toggleButton->setObjectName(QStringLiteral("DataFrameEditorButton"));
+    m_toggleButton->setButtonAccessibleName(QStringLiteral("DataFrameEditorButton"));
+    m_toggleButton->setFixedSize(20, 20);
+
+    m_footerText = new DataFrameFooterText(m_frame, this);
+
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(padding, 0, padding, 0);
+    row->addWidget(m_recordCountButton);
+    row->addStretch(1);
+    row->addWidget(m_footerText);
+    row->addStretch(1);
+    row->addWidget(m_toggleButton);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new HorizontalDivider(this));
+    column->addLayout(row, 1);
+    column->addWidget(new HorizontalDivider(this));
+    setFixedHeight(30);
+
+    NotificationCenter::shared().addObserver(NotificationNames::toggleCollapsibleView(), this,
+        [this](const Notification& notification) { toggleView(notification.userInfo); });
+}
+
+QMenu* DataFrameFooterView::makeRowLimitMenu(QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    menu->addAction(QStringLiteral("Record Limit"))->setEnabled(false);
+    for (const RowLimitEntry& entry : rowLimitEntries(m_frame.recordLimit, displayLocale())) {
+        QAction* action = menu->addAction(entry.title);
+        action->setCheckable(true);
+        action->setChecked(entry.checked);
+        connect(action, &QAction::triggered, this, [this, limit = entry.limit] { changeRowLimit(limit); });
+    }
+    return menu;
+}
+
+void DataFrameFooterView::showRowLimitMenu()
+{
+    QMenu* menu = makeRowLimitMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(m_recordCountButton->mapToGlobal(QPoint(0, 0)));
+}
+
+void DataFrameFooterView::changeRowLimit(int64_t limit)
+{
+    m_frame.recordLimit = int32_t(std::clamp<int64_t>(limit, 0, INT32_MAX));
+    // The counts change when the recomputed preview is announced.
+    emit rowLimitChanged(m_frame.recordLimit);
+}
+
+void DataFrameFooterView::toggleView(const QVariantMap& userInfo)
+{
+    const QVariant id = userInfo.value(QStringLiteral("id"));
+    const QVariant collapsed = userInfo.value(QStringLiteral("isCollapsed"));
+    if (id.typeId() != QMetaType::QString || id.toString() != m_id || collapsed.typeId() != QMetaType::Bool)
+        return;
+    const bool shown = !collapsed.toBool();
+    if (m_toggleButton->isActive() != shown)
+        m_toggleButton->setActive(shown);
+}
+
+} // namespace vorn

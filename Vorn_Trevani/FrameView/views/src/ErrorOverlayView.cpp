@@ -1,0 +1,224 @@
+#include "VornTrevani/FrameViewViews/ErrorOverlayView.h"
+
+#include "VornTrevani/ControlsViews/DecorativeViews.h"
+#include "VornTrevani/ControlsViews/SymbolIcons.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <VornCore/Errors/LocalizedString.h>
+
+namespace vorn {
+
+namespace {
+
+bool isDark(const QPalette& palette)
+{
+    return palette.color(QPalette::Window).lightness() < 128;
+}
+
+QString localized(const char* key)
+{
+    return QString::fromStdString(localizedString(key));
+}
+
+const QColor failureRed(185, 42, 26);
+
+} // namespace
+
+ErrorOverlayView::ErrorOverlayView(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ErrorOverlayView"));
+    m_card = new QWidget(this);
+    m_card->setObjectName(QStringLiteral("ErrorOverlayCard"));
+
+    m_icon = new QLabel(m_card);
+    m_icon->setFixedSize(40, 40);
+    m_title = new QLabel(m_card);
+    QFont titleFont = m_title->font();
+    titleFont.setPointSizeF(20 * 0.75 * 1.33);
+    titleFont.setWeight(QFont::DemiBold);
+    m_title->setFont(titleFont);
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setWordWrap(true);
+    m_description = new QLabel(m_card);
+    m_description->setAlignment(Qt::AlignCenter);
+    m_description->setWordWrap(true);
+    m_description->setMaximumWidth(360);
+    m_description->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_description->setForegroundRole(QPalette::PlaceholderText);
+
+    m_details = new QWidget(m_card);
+    m_details->setFixedWidth(360);
+    m_detailsToggle = new QToolButton(m_details);
+    m_detailsToggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_detailsToggle->setAutoRaise(true);
+    m_detailsText = new QPlainTextEdit(m_details);
+    m_detailsText->setReadOnly(true);
+    m_detailsText->setMaximumHeight(150);
+    auto* detailsLayout = new QVBoxLayout(m_details);
+    detailsLayout->setContentsMargins(0, 0, 0, 0);
+    detailsLayout->addWidget(m_detailsToggle, 0, Qt::AlignHCenter);
+    detailsLayout->addWidget(m_detailsText);
+    connect(m_detailsToggle, &QToolButton::clicked, this, [this] { setDetailsExpanded(m_detailsText->isHidden()); });
+    m_details->hide();
+
+    m_actions = new QHBoxLayout;
+    m_actions->setSpacing(8);
+
+    auto* content = new QVBoxLayout(m_card);
+    content->setContentsMargins(56 + 16, 32, 56 + 16, 32);
+    content->setSpacing(10);
+    content->addWidget(m_icon, 0, Qt::AlignHCenter);
+    content->addWidget(m_title);
+    content->addSpacing(-4);
+    content->addWidget(m_description, 0, Qt::AlignHCenter);
+    content->addSpacing(4);
+    content->addWidget(m_details, 0, Qt::AlignHCenter);
+    content->addSpacing(8);
+    content->addLayout(m_actions);
+
+    auto* outer = new QGridLayout(this);
+    outer->addWidget(m_card, 0, 0, Qt::AlignCenter);
+    hide();
+}
+
+void ErrorOverlayView::show(const VornError& error, const std::optional<QString>& tableName, bool canAutoDiscoverImport)
+{
+    m_currentError = error;
+    m_content = errorOverlayContent(error, tableName, canAutoDiscoverImport);
+    QWidget::show();
+    raise();
+    updateIcon();
+    m_title->setText(m_content.title);
+    m_description->setText(m_content.description);
+    if (m_content.details) {
+        m_detailsText->setPlainText(*m_content.details);
+        m_detailsText->moveCursor(QTextCursor::Start);
+        setDetailsExpanded(false);
+        m_details->show();
+    } else {
+        m_details->hide();
+    }
+    rebuildActions();
+}
+
+void ErrorOverlayView::clear()
+{
+    hide();
+    m_currentError.reset();
+    m_content = {};
+}
+
+QList<QPushButton*> ErrorOverlayView::actionButtons() const
+{
+    QList<QPushButton*> buttons;
+    for (int i = 0; i < m_actions->count(); ++i)
+        if (auto* button = qobject_cast<QPushButton*>(m_actions->itemAt(i)->widget()))
+            buttons.append(button);
+    return buttons;
+}
+
+void ErrorOverlayView::rebuildActions()
+{
+    while (QLayoutItem* item = m_actions->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const auto makeButton = [this](const QString& title, bool primary) {
+        auto* button = new QPushButton(title, m_card);
+        QFont font = button->font();
+        font.setWeight(primary ? QFont::Medium : QFont::Normal);
+        button->setFont(font);
+        button->setMinimumHeight(30);
+        m_actions->addWidget(button);
+        return button;
+    };
+    m_actions->addStretch(1);
+    QPushButton* retry = makeButton(m_content.retryTitle, false);
+    connect(retry, &QPushButton::clicked, this, [this] {
+        if (m_currentError)
+            emit retryRequested();
+    });
+    QPushButton* fix = nullptr;
+    if (m_content.resolution != ErrorOverlayContent::Resolution::none) {
+        fix = makeButton(m_content.resolutionTitle, true);
+        connect(fix, &QPushButton::clicked, this, &ErrorOverlayView::performResolution);
+    }
+    m_actions->addStretch(1);
+    // Return presses the fix when there is one, else Retry.
+    (fix ? fix : retry)->setDefault(true);
+}
+
+void ErrorOverlayView::performResolution()
+{
+    if (!m_currentError)
+        return;
+    switch (m_content.resolution) {
+    case ErrorOverlayContent::Resolution::autoDiscoverImport: emit autoDiscoverImportRequested(*m_currentError); break;
+    case ErrorOverlayContent::Resolution::browseForFile: emit locateFileRequested(); break;
+    case ErrorOverlayContent::Resolution::configureAccounts: emit configureAccountsRequested(); break;
+    case ErrorOverlayContent::Resolution::none: break;
+    }
+}
+
+void ErrorOverlayView::updateIcon()
+{
+    const bool dark = isDark(palette());
+    if (m_content.icon == ErrorOverlayContent::Icon::credentials)
+        // Its second colour follows the appearance (white on dark, black on light).
+        m_icon->setPixmap(symbolPixmap(QStringLiteral("person.crop.circle.badge.xmark"), QSize(40, 40),
+            dark ? QColor(Qt::white) : failureRed, devicePixelRatioF()));
+    else
+        m_icon->setPixmap(symbolPixmap(QStringLiteral("xmark.octagon.fill"), QSize(40, 40), failureRed, devicePixelRatioF()));
+}
+
+void ErrorOverlayView::setDetailsExpanded(bool expanded)
+{
+    m_detailsText->setVisible(expanded);
+    m_detailsToggle->setText(localized(expanded ? "error_overlay.details.hide" : "error_overlay.details.show"));
+    m_detailsToggle->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
+    updateGeometry();
+}
+
+void ErrorOverlayView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const bool dark = isDark(palette());
+    painter.fillRect(rect(), dark ? QColor(255, 255, 255, 31) : QColor(Qt::white));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(dark ? QColor(255, 255, 255, 46) : QColor(255, 255, 255, 242));
+    painter.drawRoundedRect(m_card->geometry(), 12, 12);
+}
+
+void ErrorOverlayView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange && m_currentError)
+        updateIcon();
+    QWidget::changeEvent(event);
+}
+
+LoadingOverlayView::LoadingOverlayView(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("LoadingOverlayView"));
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(new SpinnerView(this), 0, 0, Qt::AlignCenter);
+    hide();
+}
+
+void LoadingOverlayView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(128, 128, 128, 51));
+}
+
+} // namespace vorn

@@ -1,0 +1,249 @@
+// The value-count and chart stages of a frame computation, the chart of one
+// column alone, and the bar charts built from value counts.
+
+#include "FrameComputation.h"
+
+#include "PipelineSupport.h"
+
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Platform/MainThread.h"
+
+#include <QPointer>
+#include <QThreadPool>
+
+namespace vorn {
+
+namespace {
+
+bool isPlain(const CastableType& type, CastableTypeId id)
+{
+    return type.id == id && !type.typeInfo;
+}
+
+// The engine's chart of one column; throws its error.
+DistributionChartDataPtr fetchChart(const PreviewEngine& engine, const AnalysisFrame& frame, const std::string& column,
+    const CastableType& type, const std::map<std::string, TimeBucketGranularity>& granularities,
+    const ExternalCredentials& credentials)
+{
+    if (type.isDate()) {
+        const auto found = granularities.find(column);
+        const TimeBucketGranularity granularity
+            = found == granularities.end() ? TimeBucketGranularity::day : found->second;
+        SignpostInterval interval(PointOfInterest::getTimeDistribution);
+        auto time = std::make_shared<const TimeValueCountsColumn>(
+            engine.getTimeDistribution(frame, column, granularity, credentials));
+        return std::make_shared<const DistributionChartData>(std::move(time));
+    }
+    SignpostInterval interval(PointOfInterest::getBinnedDistribution);
+    auto binned = std::make_shared<const BinnedDistributionColumn>(engine.getBinnedDistribution(frame, column, credentials));
+    return std::make_shared<const DistributionChartData>(std::move(binned));
+}
+
+void applyCounts(const ComputeRunPtr& run, const ValueCountsColumnPtr& column)
+{
+    FrameComputation::applyIfCurrent(run, [column](DataFrameController& controller, DataFrame& frame) {
+        if (auto* advisories = frameAdvisories(controller.document()))
+            advisories->scheduleUpdate(frame, column->name());
+        FrameComputation::applyValueCounts(frame, column);
+    });
+}
+
+} // namespace
+
+void FrameComputation::computeDistributions(const ComputeRunPtr& run, const WorkGroup::Ptr& group,
+    const Schema& schema, const std::vector<std::string>& order)
+{
+    std::map<std::string, CastableType> types;
+    for (const SchemaItem& column : schema.columns)
+        types.emplace(column.name, column.type);
+    std::vector<std::string> wanted;
+    for (const std::string& name : order) {
+        const auto found = types.find(name);
+        if (found != types.end() && found->second.id != CastableTypeId::Invalid)
+            wanted.push_back(name);
+    }
+    const bool allAtOnce = run->remoteSource && wanted.size() == order.size();
+
+    group->run([run, wanted, allAtOnce] {
+        SignpostInterval interval(PointOfInterest::computeDistributions);
+        if (!run->controllerAlive())
+            return;
+        const auto& progress = run->task->distributionsProgress();
+        if (allAtOnce) {
+            std::vector<ValueCountsColumnPtr> results;
+            try {
+                SignpostInterval call(PointOfInterest::getValueCounts);
+                results = run->engine->getAllValueCounts(*run->frame, run->credentials, run->recordLimit);
+            } catch (...) {
+                FrameComputation::reportStageError(run, currentErrorAsVornError());
+                return;
+            }
+            if (!run->isCurrent())
+                return;
+            for (const std::string& name : wanted) {
+                const auto found = std::find_if(results.begin(), results.end(),
+                    [&](const ValueCountsColumnPtr& column) { return column && column->name() == name; });
+                if (found == results.end())
+                    captureErrorLater(run->document, VornError("computeDistributions Error: " + name + " column not found"));
+                else if (run->isCurrent())
+                    applyCounts(run, *found);
+                progress->addCompletedUnitCount(1);
+            }
+        } else {
+            for (const std::string& name : wanted) {
+                // A superseded or cancelled run asks the engine nothing more.
+                if (run->isCurrent() && !run->task->progress()->isCancelled() && run->controllerAlive()) {
+                    try {
+                        SignpostInterval call(PointOfInterest::getValueCounts);
+                        auto column = run->engine->getValueCounts(*run->frame, name, run->credentials, run->recordLimit);
+                        call.end();
+                        if (column && run->isCurrent())
+                            applyCounts(run, column);
+                    } catch (...) {
+                        FrameComputation::reportStageError(run, currentErrorAsVornError());
+                    }
+                }
+                progress->addCompletedUnitCount(1);
+            }
+        }
+        applyIfCurrent(run, [](DataFrameController& controller, DataFrame& frame) {
+            frame.isLoadingDistributions = false;
+            controller.postLoadingDidChange();
+            controller.postDistributionsDidUpdate();
+        });
+    });
+}
+
+void FrameComputation::computeDistributionCharts(const ComputeRunPtr& run, const WorkGroup::Ptr& group,
+    const std::vector<std::pair<std::string, CastableType>>& candidates)
+{
+    group->run([run, candidates] {
+        SignpostInterval interval(PointOfInterest::computeDistributionCharts);
+        if (!run->controllerAlive())
+            return;
+        for (const auto& [name, type] : candidates) {
+            if (!run->isCurrent() || run->task->progress()->isCancelled())
+                break;
+            if (run->isHidden)
+                continue;
+            applyIfCurrent(run, [run, name](DataFrameController&, DataFrame& frame) {
+                frame.isLoadingDistributionChart[name] = true;
+                frame.distributionChartsData.erase(name);
+                run->chartsRequested.insert(name);
+            });
+            DistributionChartDataPtr chart;
+            try {
+                chart = fetchChart(*run->engine, *run->frame, name, type, run->granularities, run->credentials);
+            } catch (...) {
+                const VornError error = currentErrorAsVornError();
+                captureErrorLater(run->document, error);
+                applyIfCurrent(run, [run, name](DataFrameController&, DataFrame& frame) {
+                    frame.isLoadingDistributionChart[name] = false;
+                    run->chartsRequested.erase(name);
+                });
+                run->task->chartsProgress()->addCompletedUnitCount(1);
+                continue;
+            }
+            if (!run->isCurrent())
+                break;
+            applyIfCurrent(run, [run, name, chart](DataFrameController& controller, DataFrame& frame) {
+                frame.distributionChartsData[name] = chart;
+                frame.isLoadingDistributionChart[name] = false;
+                run->chartsRequested.erase(name);
+                controller.postDistributionsDidUpdate();
+            });
+            run->task->chartsProgress()->addCompletedUnitCount(1);
+        }
+    });
+}
+
+void FrameComputation::applyValueCounts(DataFrame& frame, const ValueCountsColumnPtr& column)
+{
+    if (frame.distributions)
+        frame.distributions->push_back(column);
+    auto& reader = frame.distributionReaders[column->name()];
+    if (reader)
+        reader->updateData(column);
+    else
+        reader = std::make_shared<DistributionReader>(column);
+    updateChartDataFromValueCounts(frame, column);
+}
+
+void FrameComputation::updateChartDataFromValueCounts(DataFrame& frame, const ValueCountsColumnPtr& column)
+{
+    const CastableType& type = column->type();
+    const bool isBool = isPlain(type, CastableTypeId::Bool);
+    if (frame.isHidden() || (!isBool && !isPlain(type, CastableTypeId::String)))
+        return;
+    const std::string name = column->name();
+    frame.isLoadingDistributionChart[name] = true;
+    frame.distributionChartsData.erase(name);
+    QPointer<DataFrame> weakFrame = &frame;
+    QThreadPool::globalInstance()->start([weakFrame, column, isBool, name] {
+        DistributionChartDataPtr chart = isBool
+            ? std::make_shared<const DistributionChartData>(std::make_shared<const BooleanDistributionChartData>(*column))
+            : std::make_shared<const DistributionChartData>(std::make_shared<const StringDistributionChartData>(*column));
+        postToMain([weakFrame, name, chart] {
+            if (!weakFrame)
+                return;
+            weakFrame->distributionChartsData[name] = chart;
+            weakFrame->isLoadingDistributionChart[name] = false;
+            if (Document* document = weakFrame->document())
+                if (const auto controller = DataFrameController::existing(*document, weakFrame->id()))
+                    controller->postDistributionsDidUpdate();
+        });
+    });
+}
+
+void DataFrameController::computeDistributionChart(const std::string& column)
+{
+    DataFrame* frame = dataFrame();
+    Document* owner = document();
+    auto* engines = owner ? coreEngineManager(*owner) : nullptr;
+    if (!frame || !engines || !frame->schema || frame->isHidden())
+        return;
+    const auto found = std::find_if(frame->schema->columns.begin(), frame->schema->columns.end(),
+        [&](const SchemaItem& item) { return item.name == column; });
+    if (found == frame->schema->columns.end() || !isChartColumn(found->type))
+        return;
+    std::shared_ptr<const AnalysisFrame> snapshot;
+    try {
+        snapshot = std::make_shared<const AnalysisFrame>(*frame->flowDataFrame());
+    } catch (...) {
+        captureError(owner, currentErrorAsVornError());
+        return;
+    }
+    frame->isLoadingDistributionChart[column] = true;
+    frame->distributionChartsData.erase(column);
+
+    std::weak_ptr<DataFrameController> weak = weak_from_this();
+    QPointer<Document> weakDocument = owner;
+    QThreadPool::globalInstance()->start([weak, weakDocument, snapshot, column, type = found->type,
+                                             granularities = frame->distributionChartsGranularity,
+                                             engine = engines->engine(), credentials = engines->externalCredentials()] {
+        if (weak.expired())
+            return;
+        try {
+            auto chart = fetchChart(*engine, *snapshot, column, type, granularities, credentials);
+            postToMain([weak, column, chart] {
+                const auto controller = weak.lock();
+                DataFrame* target = controller ? controller->dataFrame() : nullptr;
+                if (!target)
+                    return;
+                target->distributionChartsData[column] = chart;
+                target->isLoadingDistributionChart[column] = false;
+                controller->postDistributionsDidUpdate();
+            });
+        } catch (...) {
+            const VornError error = currentErrorAsVornError();
+            postToMain([weak, weakDocument, column, error] {
+                captureError(weakDocument.data(), error);
+                const auto controller = weak.lock();
+                if (DataFrame* target = controller ? controller->dataFrame() : nullptr)
+                    target->isLoadingDistributionChart[column] = false;
+            });
+        }
+    });
+}
+
+} // namespace vorn

@@ -1,0 +1,374 @@
+// The frame computation: schema first (on a worker), then preview, shape,
+// value counts and charts in parallel, each result applied on the main thread
+// while its process is current.
+
+#include "FrameComputation.h"
+
+#include "PipelineLogging.h"
+#include "PipelineSupport.h"
+
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
+#include "VornTrevani/Platform/MainThread.h"
+
+#include <VornCore/Preview/ArrowPreviewData.h>
+
+#include <QThreadPool>
+#include <QVariantList>
+
+#include <limits>
+
+namespace vorn {
+
+namespace {
+
+bool isRemoteDatabase(FlowSourceLocation location)
+{
+    switch (location) {
+    case FlowSourceLocation::athena:
+    case FlowSourceLocation::bigQuery:
+    case FlowSourceLocation::clickhouse:
+    case FlowSourceLocation::motherduck:
+    case FlowSourceLocation::postgres:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void pruneActivities(const Document* document)
+{
+    if (auto* centre = document ? activityCenterManager(*document) : nullptr)
+        centre->pruneFinishedTasks();
+}
+
+// Ends a run that stops before its stages: the task completes (it never
+// shows when it ended within the delay) and the interval closes.
+void endEarly(const ComputeRunPtr& run)
+{
+    if (run->registration)
+        run->registration->cancel();
+    run->task->complete();
+    PerformanceTracker::end(PointOfInterest::computeFrame, run->signpost);
+    QPointer<Document> document = run->document;
+    postToMain([document] { pruneActivities(document.data()); });
+}
+
+} // namespace
+
+bool isChartColumn(const CastableType& type)
+{
+    return type.isDate() || type.isNumeric();
+}
+
+void FrameComputation::applyIfCurrent(const ComputeRunPtr& run,
+    std::function<void(DataFrameController&, DataFrame&)> apply)
+{
+    postToMain([run, apply = std::move(apply)] {
+        const auto controller = run->controller.lock();
+        if (!controller || !run->isCurrent())
+            return;
+        if (DataFrame* frame = controller->dataFrame())
+            apply(*controller, *frame);
+    });
+}
+
+void FrameComputation::start(DataFrameController& controller, bool includeDistributions)
+{
+    DataFrame* frame = controller.dataFrame();
+    if (!frame || (frame->isHidden() && !frame->isInternal))
+        return;
+    Document* document = controller.document();
+
+    auto run = std::make_shared<ComputeRun>();
+    run->controller = controller.weak_from_this();
+    run->document = document;
+    run->processManager = controller.processManager();
+    run->processId = run->processManager->beginProcess();
+    run->signpost = PerformanceTracker::makeSignpostId();
+    PerformanceTracker::begin(PointOfInterest::computeFrame, run->signpost);
+    run->task = std::make_shared<PreviewActivityTask>(frame->flowDataFrame()->name());
+    if (const auto previous = frame->activePreviewTask.lock())
+        previous->progress()->cancel();
+    frame->activePreviewTask = run->task;
+    QPointer<Document> weakDocument = document;
+    postToMain([weakDocument] { pruneActivities(weakDocument.data()); });
+    if (auto* centre = document ? activityCenterManager(*document) : nullptr)
+        run->registration = centre->addTaskAfterDelay(run->task);
+
+    // The snapshot: everything the workers read of the frame, taken here.
+    run->recordLimit = frame->recordLimit;
+    run->isHidden = frame->isHidden();
+    run->includeDistributions = includeDistributions;
+    run->granularities = frame->distributionChartsGranularity;
+    run->remoteSource = isRemoteDatabase(frame->flowDataFrame()->source().flowSourceLocation());
+    auto* engines = document ? coreEngineManager(*document) : nullptr;
+    if (!engines) {
+        endEarly(run);
+        return;
+    }
+    run->engine = engines->engine();
+    run->sharedCredentials = engines->sharedCredentials();
+    try {
+        run->frame = std::make_shared<const AnalysisFrame>(*frame->flowDataFrame());
+    } catch (...) {
+        // A frame the engine cannot read fails like its schema would.
+        const VornError error = currentErrorAsVornError();
+        run->task->setHasFailed(true);
+        endEarly(run);
+        schemaDidFail(run, error);
+        return;
+    }
+
+    frame->isLoadingPreview = true;
+    controller.postLoadingDidChange();
+
+    // A user's cancel of the newest computation stops its engine work; a
+    // superseded computation's cancel only drops its results.
+    std::weak_ptr<ComputeRun> weakRun = run;
+    run->task->progress()->setCancellationHandler([weakRun] {
+        if (const auto cancelled = weakRun.lock(); cancelled && cancelled->isCurrent())
+            cancelled->engine->cancelTasks(*cancelled->frame);
+    });
+
+    auto item = WorkItem::create([run](const WorkItem&) { runSchemaJob(run); });
+    // A job superseded before it started never runs: close its interval and
+    // registration here.
+    item->notify(nullptr, [run, item] {
+        if (!run->schemaJobStarted)
+            endEarly(run);
+    });
+    run->processManager->run(item);
+}
+
+void FrameComputation::runSchemaJob(const ComputeRunPtr& run)
+{
+    run->schemaJobStarted = true;
+    if (!run->controllerAlive()) {
+        endEarly(run);
+        return;
+    }
+    run->credentials = run->sharedCredentials->reload();
+
+    SignpostInterval interval(PointOfInterest::computeSchema);
+    std::optional<Schema> schema;
+    try {
+        schema = run->engine->getSchema(*run->frame, run->credentials);
+    } catch (...) {
+        const VornError error = currentErrorAsVornError();
+        run->task->schemaProgress()->setCompletedUnitCount(1);
+        interval.end();
+        captureErrorLater(run->document, error);
+        run->task->setHasFailed(true);
+        endEarly(run);
+        postToMain([run, error] { schemaDidFail(run, error); });
+        return;
+    }
+    run->task->schemaProgress()->setCompletedUnitCount(1);
+    interval.end();
+
+    QVariantList types;
+    for (const SchemaItem& column : schema->columns)
+        types.push_back(QString::fromStdString(column.type.stringTypeRepresentation()));
+    QPointer<Document> document = run->document;
+    postToMain([document, types] {
+        if (document)
+            document->services().track(QStringLiteral("Frame Schema Information"), {{QStringLiteral("types"), types}});
+    });
+
+    if (!run->isCurrent() || !run->controllerAlive()) {
+        // Superseded: the newer computation owns the frame's flags and errors.
+        endEarly(run);
+        return;
+    }
+    postToMain([run, schema = std::move(*schema)] { schemaDidArrive(run, schema); });
+}
+
+void FrameComputation::schemaDidFail(const ComputeRunPtr& run, const VornError& error)
+{
+    const auto controller = run->controller.lock();
+    if (!controller || !run->isCurrent())
+        return;
+    // A user's cancel is no error of the frame.
+    if (run->task->progress()->isCancelled()) {
+        if (DataFrame* frame = controller->dataFrame()) {
+            frame->isLoadingPreview = false;
+            controller->postLoadingDidChange();
+        }
+        return;
+    }
+    reportComputeError(*controller, error);
+}
+
+void FrameComputation::schemaDidArrive(const ComputeRunPtr& run, const Schema& schema)
+{
+    const auto controller = run->controller.lock();
+    DataFrame* frame = controller ? controller->dataFrame() : nullptr;
+    if (!frame || !run->isCurrent()) {
+        endEarly(run);
+        return;
+    }
+    frame->schema = schema;
+    if (run->task->progress()->isCancelled()) {
+        // Cancelled between the schema and the stages: nothing more is asked.
+        frame->isLoadingPreview = false;
+        controller->postLoadingDidChange();
+        endEarly(run);
+        return;
+    }
+
+    auto group = WorkGroup::create();
+    std::function<void()> distributionStages;
+    if (run->includeDistributions) {
+        std::vector<std::string> names;
+        for (const SchemaItem& column : schema.columns)
+            names.push_back(column.name);
+        const std::vector<std::string> order = frame->updateColumnsPriority(names);
+
+        int64_t valid = 0;
+        std::vector<std::pair<std::string, CastableType>> candidates;
+        for (const SchemaItem& column : schema.columns) {
+            valid += column.isUnsupportedType() ? 0 : 1;
+            if (isChartColumn(column.type))
+                candidates.emplace_back(column.name, column.type);
+        }
+        run->task->distributionsProgress()->setTotalUnitCount(std::max<int64_t>(valid, 1));
+        run->task->chartsProgress()->setTotalUnitCount(std::max<int64_t>(int64_t(candidates.size()), 1));
+
+        frame->isLoadingDistributions = true;
+        frame->distributions = std::vector<ValueCountsColumnPtr>();
+        controller->postLoadingDidChange();
+
+        // Charts in the work order, among the numeric and temporal columns.
+        std::vector<std::pair<std::string, CastableType>> ordered;
+        for (const std::string& name : order)
+            for (const auto& candidate : candidates)
+                if (candidate.first == name)
+                    ordered.push_back(candidate);
+        distributionStages = [run, group, schema, order, ordered] {
+            computeDistributions(run, group, schema, order);
+            computeDistributionCharts(run, group, ordered);
+        };
+    } else {
+        run->task->distributionsProgress()->setCompletedUnitCount(run->task->distributionsProgress()->totalUnitCount());
+        run->task->chartsProgress()->setCompletedUnitCount(run->task->chartsProgress()->totalUnitCount());
+    }
+    // The first rows are what the user waits for: the other stages (the value
+    // counts and charts keep every engine thread busy) start once the preview
+    // is read, then run side by side.
+    computePreview(run, group, [run, group, distributionStages = std::move(distributionStages)] {
+        // A computation the user cancelled (or a newer one superseded) asks
+        // the engine nothing more.
+        if (run->task->progress()->isCancelled() || !run->isCurrent())
+            return;
+        computeShape(run, group);
+        if (distributionStages)
+            distributionStages();
+    });
+    group->notify(nullptr, [run] { finish(run); });
+}
+
+void FrameComputation::computePreview(const ComputeRunPtr& run, const WorkGroup::Ptr& group, std::function<void()> then)
+{
+    group->run([run, then = std::move(then)] {
+        SignpostInterval interval(PointOfInterest::computePreview);
+        if (run->controllerAlive() && !run->task->progress()->isCancelled()) {
+            try {
+                const FrameShape shape = run->engine->getShape(*run->frame, run->credentials);
+                const auto total = static_cast<int64_t>(
+                    std::min<uint64_t>(shape.nRows, uint64_t(std::numeric_limits<int64_t>::max())));
+                auto stream = run->engine->getPreviewAsArrow(*run->frame, run->credentials, run->recordLimit, true);
+                auto data = std::make_shared<ArrowPreviewData>(std::move(stream), total, run->recordLimit);
+                applyIfCurrent(run, [data](DataFrameController& controller, DataFrame& frame) {
+                    frame.arrowPreview = data;
+                    frame.preview = nullptr;
+                    frame.setPreviewType(PreviewType::DataFrame);
+                    controller.postPreviewDidUpdate();
+                    controller.postPreviewTypeDidChange();
+                });
+            } catch (...) {
+                reportStageError(run, currentErrorAsVornError());
+            }
+        }
+        interval.end();
+        run->task->previewProgress()->setCompletedUnitCount(1);
+        if (then)
+            then(); // enters the group before this stage leaves it
+    });
+}
+
+void FrameComputation::computeShape(const ComputeRunPtr& run, const WorkGroup::Ptr& group)
+{
+    group->run([run] {
+        SignpostInterval interval(PointOfInterest::computeShape);
+        if (!run->controllerAlive() || run->task->progress()->isCancelled())
+            return;
+        try {
+            const FrameShape shape = run->engine->getShape(*run->frame, run->credentials);
+            QPointer<Document> document = run->document;
+            postToMain([document, shape] {
+                if (document)
+                    document->services().track(QStringLiteral("Frame Shape Information"),
+                        {{QStringLiteral("n_rows"), QVariant::fromValue<qulonglong>(shape.nRows)},
+                            {QStringLiteral("n_columns"), QVariant::fromValue<qulonglong>(shape.nColumns)}});
+            });
+            applyIfCurrent(run, [shape](DataFrameController& controller, DataFrame& frame) {
+                frame.shape = shape;
+                controller.postPreviewDidUpdate();
+            });
+        } catch (...) {
+            reportStageError(run, currentErrorAsVornError());
+        }
+    });
+}
+
+void FrameComputation::finish(const ComputeRunPtr& run)
+{
+    if (run->registration)
+        run->registration->cancel();
+    run->task->complete();
+    PerformanceTracker::end(PointOfInterest::computeFrame, run->signpost);
+    pruneActivities(run->document.data());
+
+    const auto controller = run->controller.lock();
+    DataFrame* frame = controller ? controller->dataFrame() : nullptr;
+    if (!frame || !run->isCurrent())
+        return;
+    // The newest computation ends every loading flag it raised, whatever
+    // became of its stages (an answer dropped or failed included).
+    frame->isLoadingPreview = false;
+    frame->isLoadingDistributions = false;
+    for (const std::string& column : run->chartsRequested)
+        frame->isLoadingDistributionChart[column] = false;
+    controller->postLoadingDidChange();
+    // A computation that succeeded clears the frame's compute error (and so
+    // the error overlay); a filter error stays.
+    if (!run->failed && !run->task->progress()->isCancelled())
+        if (auto* advisories = frameAdvisories(run->document.data()))
+            advisories->removeFrameError(frame->id(), ErrorSource::computeFrame);
+}
+
+void FrameComputation::reportStageError(const ComputeRunPtr& run, const VornError& error)
+{
+    captureErrorLater(run->document, error);
+    applyIfCurrent(run, [run, error](DataFrameController& controller, DataFrame&) {
+        if (run->task->progress()->isCancelled())
+            return;
+        run->failed = true;
+        reportComputeError(controller, error);
+    });
+}
+
+void FrameComputation::reportComputeError(DataFrameController& controller, const VornError& error)
+{
+    DataFrame* frame = controller.dataFrame();
+    if (!frame)
+        return;
+    frame->isLoadingPreview = false;
+    controller.postLoadingDidChange();
+    qCInfo(lcPipeline).noquote() << "computation failed:" << QString::fromStdString(error.message());
+    if (auto* advisories = frameAdvisories(controller.document()))
+        advisories->reportFrameError(*frame, error, ErrorSource::computeFrame);
+}
+
+} // namespace vorn

@@ -1,0 +1,105 @@
+#pragma once
+// One computation of a frame, from the request on the main thread to the end
+// of its last stage: the snapshot the workers read, the process that must
+// still be current for a result to apply, the activity task and its pending
+// registration. Shared by the main thread and the stage workers; the fields
+// set at creation never change, the rest is noted per field.
+
+#include "VornTrevani/Pipeline/DataFrameController.h"
+#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Platform/ActivityTask.h"
+#include "VornTrevani/Platform/PerformanceTracker.h"
+#include "VornTrevani/Platform/ProcessManager.h"
+#include "VornTrevani/Platform/WorkGroup.h"
+
+#include <VornCore/Analyses/AnalysisFrame.h>
+#include <VornCore/Preview/PreviewEngine.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vorn {
+
+struct ComputeRun {
+    std::weak_ptr<DataFrameController> controller;
+    QPointer<Document> document;
+    std::shared_ptr<ProcessManager> processManager;
+    Uuid processId;
+    std::shared_ptr<PreviewEngine> engine;
+    std::shared_ptr<SharedCredentials> sharedCredentials;
+    // The frame as the engine reads it, taken on the main thread.
+    std::shared_ptr<const AnalysisFrame> frame;
+    int32_t recordLimit = 0;
+    bool isHidden = false;
+    bool includeDistributions = true;
+    std::map<std::string, TimeBucketGranularity> granularities;
+    // A remote database source: value counts of all columns in one call.
+    bool remoteSource = false;
+    std::shared_ptr<PreviewActivityTask> task;
+    WorkItem::Ptr registration;
+    PerformanceTracker::SignpostId signpost = 0;
+
+    std::atomic<bool> schemaJobStarted{false};
+    // Written by the schema job before the stages start; read-only after.
+    ExternalCredentials credentials;
+    // Set by any stage that failed (main thread).
+    bool failed = false;
+    // Columns whose chart this run asked for and has not answered (main thread).
+    std::set<std::string> chartsRequested;
+
+    [[nodiscard]] bool isCurrent() const { return processManager->isCurrent(processId); }
+    // The controller still exists (workers must not lock it: the last
+    // reference must never drop on a worker).
+    [[nodiscard]] bool controllerAlive() const { return !controller.expired() && !document.isNull(); }
+};
+
+using ComputeRunPtr = std::shared_ptr<ComputeRun>;
+
+// The stages of a computation, as steps of the controller.
+class FrameComputation {
+public:
+    // Main thread: make the run and start the schema job.
+    static void start(DataFrameController& controller, bool includeDistributions);
+
+    // Worker: the schema; hands it to the main thread.
+    static void runSchemaJob(const ComputeRunPtr& run);
+    // Main thread: the schema arrived; start the other stages.
+    static void schemaDidArrive(const ComputeRunPtr& run, const Schema& schema);
+    static void schemaDidFail(const ComputeRunPtr& run, const VornError& error);
+    // Main thread: every stage ended.
+    static void finish(const ComputeRunPtr& run);
+
+    // Workers of the stages; each leaves `group` when done.
+    // `then` runs on the preview's worker once the preview is read (or
+    // failed), before the preview stage leaves the group.
+    static void computePreview(const ComputeRunPtr& run, const WorkGroup::Ptr& group, std::function<void()> then = {});
+    static void computeShape(const ComputeRunPtr& run, const WorkGroup::Ptr& group);
+    static void computeDistributions(const ComputeRunPtr& run, const WorkGroup::Ptr& group, const Schema& schema,
+        const std::vector<std::string>& order);
+    static void computeDistributionCharts(const ComputeRunPtr& run, const WorkGroup::Ptr& group,
+        const std::vector<std::pair<std::string, CastableType>>& candidates);
+
+    // Worker: a stage's failure goes to crash reporting and, while the run
+    // is current and not cancelled by the user, becomes the frame's error.
+    static void reportStageError(const ComputeRunPtr& run, const VornError& error);
+    // Main thread: a failed stage becomes the frame's compute error.
+    static void reportComputeError(DataFrameController& controller, const VornError& error);
+    // Main thread: stores value counts and the bar charts built from them.
+    static void applyValueCounts(DataFrame& frame, const ValueCountsColumnPtr& column);
+    // Main thread: the boolean or text chart of a column from its value
+    // counts, built on a worker (none for a hidden frame or another type).
+    static void updateChartDataFromValueCounts(DataFrame& frame, const ValueCountsColumnPtr& column);
+
+    // Posts `apply` to the main thread; it runs only while the run is current
+    // and its controller alive.
+    static void applyIfCurrent(const ComputeRunPtr& run, std::function<void(DataFrameController&, DataFrame&)> apply);
+};
+
+// Whether a column gets a chart from the engine, and which.
+[[nodiscard]] bool isChartColumn(const CastableType& type);
+
+} // namespace vorn

@@ -1,0 +1,303 @@
+// The smaller jobs of a frame: checkpoints, custom-column pages and the
+// filtered preview.
+
+#include "VornTrevani/Pipeline/DataFrameController.h"
+
+#include "PipelineSupport.h"
+
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
+#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Platform/MainThread.h"
+
+#include <VornCore/Analyses/AnalysisFrame.h>
+#include <VornCore/Language/VornColumnExpression.h>
+
+#include <QThreadPool>
+#include <QVariantList>
+
+#include <limits>
+
+namespace vorn {
+
+namespace {
+
+void prune(const Document* document)
+{
+    if (auto* centre = document ? activityCenterManager(*document) : nullptr)
+        centre->pruneFinishedTasks();
+}
+
+} // namespace
+
+// --- Checkpoints: one job at a time per frame; requests while one runs are
+// coalesced into one more job after it.
+
+void DataFrameController::createCheckpoint()
+{
+    DataFrame* frame = dataFrame();
+    if (!frame || (frame->isHidden() && !frame->isInternal))
+        return;
+    computeFrame(true);
+    if (m_isCheckpointing) {
+        m_checkpointPending = true;
+        return;
+    }
+    Document* owner = document();
+    auto* engines = owner ? coreEngineManager(*owner) : nullptr;
+    std::shared_ptr<const AnalysisFrame> snapshot;
+    try {
+        snapshot = std::make_shared<const AnalysisFrame>(*frame->flowDataFrame());
+    } catch (...) {
+        return; // a frame the engine cannot read has no checkpoint; its computation reports why
+    }
+    m_isCheckpointing = true;
+    auto task = std::make_shared<CheckpointActivityTask>(frame->flowDataFrame()->name());
+    WorkItem::Ptr registration;
+    if (auto* centre = owner ? activityCenterManager(*owner) : nullptr)
+        registration = centre->addTaskAfterDelay(task);
+
+    std::weak_ptr<DataFrameController> weak = weak_from_this();
+    std::shared_ptr<PreviewEngine> engine = engines ? engines->engine() : nullptr;
+    std::shared_ptr<SharedCredentials> credentials = engines ? engines->sharedCredentials() : nullptr;
+    QThreadPool::globalInstance()->start([weak, task, registration, snapshot, engine, credentials] {
+        if (weak.expired()) {
+            if (registration)
+                registration->cancel();
+            return;
+        }
+        // The engine reports no checkpoint failure (a checkpoint is an
+        // optimisation); the job always succeeds when it runs.
+        if (engine)
+            engine->autoCreateCheckpoints(*snapshot, credentials->copy());
+        if (registration)
+            registration->cancel();
+        task->complete();
+        postToMain([weak] {
+            if (const auto self = weak.lock())
+                self->finishCheckpoint(true);
+        });
+    });
+}
+
+void DataFrameController::finishCheckpoint(bool succeeded)
+{
+    prune(document());
+    m_isCheckpointing = false;
+    if (m_checkpointPending) {
+        m_checkpointPending = false;
+        createCheckpoint();
+        return;
+    }
+    // Recompute on top of the new checkpoints.
+    if (succeeded)
+        computeFrame(true);
+}
+
+// --- Custom-column pages.
+
+void DataFrameController::loadCustomColumnPage(int64_t page, int64_t pageSize)
+{
+    DataFrame* frame = dataFrame();
+    Document* owner = document();
+    auto* engines = owner ? coreEngineManager(*owner) : nullptr;
+    if (!frame || frame->customColumnResults.count(page) || !frame->customColumnIndex || !engines || !frame->schema)
+        return;
+    // Pages whose rows do not fit the engine's 32-bit indexes are never asked.
+    const int64_t start = page * pageSize;
+    if (page < 0 || pageSize <= 0 || page > std::numeric_limits<int32_t>::max() / pageSize
+        || start > std::numeric_limits<int32_t>::max() - pageSize)
+        return;
+    std::shared_ptr<const AnalysisFrame> snapshot;
+    try {
+        snapshot = std::make_shared<const AnalysisFrame>(*frame->flowDataFrame());
+    } catch (...) {
+        frame->customColumnError = currentErrorAsVornError();
+        postCustomColumnDidChange();
+        return;
+    }
+    const int32_t limit = frame->recordLimit;
+    const auto startIndex = static_cast<int32_t>(std::min<int64_t>(limit, start));
+    const auto endIndex = static_cast<int32_t>(std::min<int64_t>(limit, int64_t(startIndex) + pageSize));
+
+    engines->reloadExternalCredentials();
+    const auto manager = m_customColumnProcessManager;
+    const Uuid processId = manager->beginProcess();
+    std::weak_ptr<DataFrameController> weak = weak_from_this();
+    QPointer<Document> weakDocument = owner;
+    // Every main-thread step applies only while this request is the newest.
+    const auto apply = [weak, manager, processId](std::function<void(DataFrameController&, DataFrame&)> step) {
+        postToMain([weak, manager, processId, step = std::move(step)] {
+            const auto self = weak.lock();
+            DataFrame* target = self ? self->dataFrame() : nullptr;
+            if (target && manager->isCurrent(processId))
+                step(*self, *target);
+        });
+    };
+    auto item = WorkItem::create([=, schema = *frame->schema, expression = frame->customColumnExpression(),
+                                     name = frame->customColumnName, engine = engines->engine()](const WorkItem&) {
+        if (weak.expired() || !manager->isCurrent(processId))
+            return;
+        const VornParserOutcome outcome = VornColumnExpression::validateExpression(expression, schema);
+        if (!manager->isCurrent(processId))
+            return;
+        if (!outcome.isValid) {
+            apply([outcome](DataFrameController& self, DataFrame& target) {
+                target.customColumnResults.clear();
+                target.customColumnOutcome = outcome;
+                target.customColumnError.reset();
+                self.postCustomColumnDidChange();
+            });
+            return;
+        }
+        apply([outcome, page](DataFrameController&, DataFrame& target) {
+            target.customColumnPagesInProgress.insert(page);
+            target.customColumnOutcome = outcome;
+        });
+        if (!manager->isCurrent(processId))
+            return;
+        try {
+            auto column = engine->getPreviewCustomColumn(*snapshot, expression, name, limit, startIndex, endIndex);
+            apply([column, page](DataFrameController& self, DataFrame& target) {
+                target.customColumnResults[page] = column;
+                target.customColumnPagesInProgress.erase(page);
+                target.customColumnError.reset();
+                self.postCustomColumnDidChange();
+            });
+        } catch (...) {
+            const VornError error = currentErrorAsVornError();
+            captureErrorLater(weakDocument, error);
+            apply([error, page](DataFrameController& self, DataFrame& target) {
+                target.customColumnPagesInProgress.erase(page);
+                target.customColumnError = error;
+                self.postCustomColumnDidChange();
+            });
+        }
+    });
+    manager->run(item);
+}
+
+// --- The filtered preview: latest-wins on its own runner, so a stale
+// filter result never replaces a newer one, and its loading flag always ends.
+
+void DataFrameController::computeFilteredPreview()
+{
+    DataFrame* frame = dataFrame();
+    Document* owner = document();
+    if (!frame || !frame->showFilters)
+        return;
+    if (frame->filters().empty()) {
+        computeFrame(true);
+        return;
+    }
+    auto* engines = owner ? coreEngineManager(*owner) : nullptr;
+    if (!engines)
+        return;
+    std::shared_ptr<const AnalysisFrame> snapshot;
+    try {
+        snapshot = std::make_shared<const AnalysisFrame>(*PreviewEngine::filteredCopy(*frame->flowDataFrame(), frame->filters()));
+    } catch (...) {
+        if (auto* advisories = frameAdvisories(owner))
+            advisories->reportFrameError(*frame, currentErrorAsVornError(), ErrorSource::computeFilters);
+        return;
+    }
+    frame->isLoadingPreview = true;
+    postLoadingDidChange();
+
+    auto task = std::make_shared<ActivityTask>("Filtering | " + frame->flowDataFrame()->name(), 1, false);
+    WorkItem::Ptr registration;
+    if (auto* centre = activityCenterManager(*owner))
+        registration = centre->addTaskAfterDelay(task);
+
+    const auto manager = m_filterProcessManager;
+    const Uuid processId = manager->beginProcess();
+    std::weak_ptr<DataFrameController> weak = weak_from_this();
+    QPointer<Document> weakDocument = owner;
+    struct Results {
+        Schema schema;
+        FrameShape shape;
+        std::shared_ptr<MaterializedFrame> preview;
+    };
+    // Ends the job on the main thread: the newest request owns the frame's
+    // flag and preview; a superseded one only closes its task.
+    const auto end = [weak, weakDocument, manager, processId](std::optional<Results> results, std::optional<VornError> error) {
+        postToMain([=] {
+            prune(weakDocument.data());
+            const auto self = weak.lock();
+            DataFrame* target = self ? self->dataFrame() : nullptr;
+            if (!target || !manager->isCurrent(processId))
+                return;
+            target->isLoadingPreview = false;
+            if (error) {
+                if (auto* advisories = frameAdvisories(weakDocument.data()))
+                    advisories->reportFrameError(*target, *error, ErrorSource::computeFilters);
+                self->postLoadingDidChange();
+                return;
+            }
+            if (target->previewType() == PreviewType::DataFrame) {
+                target->originalPreview = target->preview;
+                target->originalArrowPreview = target->arrowPreview;
+                target->originalShape = target->shape;
+            }
+            target->schema = results->schema;
+            target->shape = results->shape;
+            target->preview = results->preview;
+            target->arrowPreview = nullptr;
+            target->setPreviewType(PreviewType::Filters);
+            self->postPreviewDidUpdate();
+            self->postPreviewTypeDidChange();
+            self->postLoadingDidChange();
+            if (auto* advisories = frameAdvisories(weakDocument.data()))
+                advisories->removeFrameError(target->id(), ErrorSource::computeFilters);
+        });
+    };
+    auto item = WorkItem::create([=, limit = frame->recordLimit, engine = engines->engine(),
+                                     credentials = engines->sharedCredentials()](const WorkItem&) {
+        const auto finishTask = [&](bool failed) {
+            if (registration)
+                registration->cancel();
+            task->setHasFailed(failed);
+            task->complete();
+        };
+        if (weak.expired()) {
+            finishTask(false);
+            return;
+        }
+        const ExternalCredentials current = credentials->reload();
+        try {
+            Results results{engine->getSchema(*snapshot, current), engine->getShape(*snapshot, current),
+                engine->getPreview(*snapshot, current, limit)};
+            finishTask(false);
+            QVariantList types;
+            for (const SchemaItem& column : results.schema.columns)
+                types.push_back(QString::fromStdString(column.type.stringTypeRepresentation()));
+            const FrameShape shape = results.shape;
+            end(std::move(results), std::nullopt);
+            postToMain([weakDocument, types, shape] {
+                if (!weakDocument)
+                    return;
+                weakDocument->services().track(QStringLiteral("Frame Shape Information"),
+                    {{QStringLiteral("n_rows"), QVariant::fromValue<qulonglong>(shape.nRows)},
+                        {QStringLiteral("n_columns"), QVariant::fromValue<qulonglong>(shape.nColumns)}});
+                weakDocument->services().track(QStringLiteral("Frame Schema Information"), {{QStringLiteral("types"), types}});
+            });
+        } catch (...) {
+            const VornError error = currentErrorAsVornError();
+            captureErrorLater(weakDocument, error);
+            finishTask(true);
+            end(std::nullopt, error);
+        }
+    });
+    // A request superseded before it started still ends its task.
+    item->notify(nullptr, [item, task, registration, weakDocument] {
+        if (!item->isCancelled() || task->hasEnded())
+            return;
+        if (registration)
+            registration->cancel();
+        task->complete();
+        prune(weakDocument.data());
+    });
+    manager->run(item);
+}
+
+} // namespace vorn

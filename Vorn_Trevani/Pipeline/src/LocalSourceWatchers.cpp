@@ -1,0 +1,223 @@
+#include "LocalSourceWatchers.h"
+
+#include "PipelineLogging.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+
+namespace vorn {
+
+namespace {
+
+// No IN_ATTRIB: reading the file for the recomputation may touch its access
+// time, which would reload the frame a second time.
+constexpr uint32_t eventMask = IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO | IN_CREATE
+    | IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF;
+
+QString nameOf(const std::string& path)
+{
+    return QFileInfo(QString::fromStdString(path)).fileName();
+}
+
+// The folder and its subfolders (hidden ones and what lies below them
+// skipped); only the folder itself when the tree reaches `limit` entries.
+std::vector<std::string> folderList(const std::string& folder, int limit)
+{
+    std::vector<std::string> list{folder};
+    QDirIterator it(QString::fromStdString(folder), QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        list.push_back(it.next().toStdString());
+        if (int(list.size()) >= limit)
+            return {folder};
+    }
+    return list;
+}
+
+} // namespace
+
+LocalSourceWatchers::LocalSourceWatchers(Reload reload, int debounceMs, int folderLimit)
+    : m_reload(std::move(reload))
+    , m_debounceMs(debounceMs)
+    , m_folderLimit(folderLimit)
+{
+    m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (m_fd < 0) {
+        qCWarning(lcPipeline, "[LocalSourceMonitor] inotify is unavailable (errno %d): files are not followed", errno);
+        return;
+    }
+}
+
+void LocalSourceWatchers::start()
+{
+    if (m_fd < 0 || m_notifier)
+        return;
+    m_notifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
+    connect(m_notifier.get(), &QSocketNotifier::activated, this, &LocalSourceWatchers::readEvents);
+}
+
+LocalSourceWatchers::~LocalSourceWatchers()
+{
+    m_notifier.reset();
+    m_watchers.clear();
+    if (m_fd >= 0)
+        ::close(m_fd); // closing removes every watch
+}
+
+void LocalSourceWatchers::apply(const std::map<std::string, WatchTarget>& targets)
+{
+    qCInfo(lcPipeline).nospace() << "[LocalSourceMonitor] applyWatchTargets: " << targets.size() << " target(s), "
+                                 << m_watchers.size() << " existing watcher(s)";
+    std::vector<std::string> gone;
+    for (const auto& [path, watcher] : m_watchers)
+        if (!targets.count(path))
+            gone.push_back(path);
+    for (const std::string& path : gone) {
+        qCInfo(lcPipeline).noquote() << "[LocalSourceMonitor] removing watcher:" << nameOf(path);
+        cancelWatcher(path);
+    }
+    for (const auto& [path, target] : targets) {
+        if (auto found = m_watchers.find(path); found != m_watchers.end()) {
+            found->second.target.frameIds = target.frameIds;
+            continue;
+        }
+        if (makeWatcher(path, target))
+            qCInfo(lcPipeline).noquote() << "[LocalSourceMonitor] created watcher for:" << nameOf(path);
+        else
+            qCInfo(lcPipeline).noquote() << "[LocalSourceMonitor] FAILED to create watcher for:" << QString::fromStdString(path);
+    }
+    qCInfo(lcPipeline).nospace() << "[LocalSourceMonitor] now have " << m_watchers.size() << " active watcher(s)";
+}
+
+int LocalSourceWatchers::addWatch(const std::string& watchedPath, const std::string& source)
+{
+    const int wd = m_fd < 0 ? -1 : inotify_add_watch(m_fd, watchedPath.c_str(), eventMask);
+    if (wd < 0) {
+        qCInfo(lcPipeline).noquote() << "[LocalSourceMonitor] FAILED to open:" << QString::fromStdString(watchedPath);
+        return -1;
+    }
+    qCDebug(lcPipeline).noquote().nospace() << "[LocalSourceMonitor] watching: " << nameOf(watchedPath) << " (fd=" << wd << ")";
+    m_sourcesOfDescriptor[wd].insert(source);
+    return wd;
+}
+
+bool LocalSourceWatchers::makeWatcher(const std::string& path, const WatchTarget& target)
+{
+    Watcher watcher;
+    watcher.target = target;
+    const std::vector<std::string> paths = target.isDirectory
+        ? folderList(path, m_folderLimit)
+        : std::vector<std::string>{path, QFileInfo(QString::fromStdString(path)).absolutePath().toStdString()};
+    for (const std::string& watched : paths)
+        if (const int wd = addWatch(watched, path); wd >= 0)
+            watcher.descriptors.insert(wd);
+    if (watcher.descriptors.empty())
+        return false;
+    m_watchers[path] = std::move(watcher);
+    return true;
+}
+
+void LocalSourceWatchers::cancelWatcher(const std::string& path)
+{
+    const auto found = m_watchers.find(path);
+    if (found == m_watchers.end())
+        return;
+    for (const int wd : found->second.descriptors) {
+        auto& sources = m_sourcesOfDescriptor[wd];
+        sources.erase(path);
+        if (sources.empty()) {
+            m_sourcesOfDescriptor.erase(wd);
+            if (m_fd >= 0)
+                inotify_rm_watch(m_fd, wd);
+        }
+    }
+    m_watchers.erase(found); // stops a pending flush with its timer
+}
+
+void LocalSourceWatchers::readEvents()
+{
+    alignas(inotify_event) std::array<char, 16384> buffer;
+    for (;;) {
+        const ssize_t length = ::read(m_fd, buffer.data(), buffer.size());
+        if (length <= 0)
+            return;
+        for (ssize_t offset = 0; offset < length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer.data() + offset);
+            offset += ssize_t(sizeof(inotify_event) + event->len);
+            if (event->mask & IN_IGNORED) {
+                // The kernel dropped the watch (its file went away).
+                m_sourcesOfDescriptor.erase(event->wd);
+                continue;
+            }
+            const auto sources = m_sourcesOfDescriptor.find(event->wd);
+            if (sources == m_sourcesOfDescriptor.end())
+                continue;
+            for (const std::string& source : std::set<std::string>(sources->second))
+                scheduleFlush(source);
+        }
+    }
+}
+
+void LocalSourceWatchers::scheduleFlush(const std::string& path)
+{
+    const auto found = m_watchers.find(path);
+    if (found == m_watchers.end()) {
+        qCDebug(lcPipeline).noquote() << "[LocalSourceMonitor] handleEvent: no watcher for" << nameOf(path) << ", ignoring";
+        return;
+    }
+    Watcher& watcher = found->second;
+    if (!watcher.pendingFlush) {
+        watcher.pendingFlush = std::make_unique<QTimer>();
+        watcher.pendingFlush->setSingleShot(true);
+        connect(watcher.pendingFlush.get(), &QTimer::timeout, this, [this, path] { flush(path); });
+    }
+    watcher.pendingFlush->start(m_debounceMs); // each event restarts the delay
+}
+
+void LocalSourceWatchers::flush(const std::string& path)
+{
+    const auto found = m_watchers.find(path);
+    if (found == m_watchers.end()) {
+        qCInfo(lcPipeline) << "[LocalSourceMonitor] watcher gone during debounce, skipping reload";
+        return;
+    }
+    const WatchTarget target = found->second.target;
+    qCInfo(lcPipeline).noquote().nospace() << "[LocalSourceMonitor] reloadFrames: " << target.frameIds.size()
+                                           << " frame(s) for " << nameOf(path);
+    m_reload(path, target.frameIds);
+    if (!target.isDirectory) {
+        qCInfo(lcPipeline) << "[LocalSourceMonitor] rebuilding file watcher after reload";
+        rebuild(path);
+    }
+}
+
+void LocalSourceWatchers::rebuild(const std::string& path)
+{
+    const auto found = m_watchers.find(path);
+    if (found == m_watchers.end())
+        return;
+    const std::set<Uuid> frameIds = found->second.target.frameIds;
+    cancelWatcher(path);
+    const QFileInfo info(QString::fromStdString(path));
+    if (!info.exists())
+        return; // watched again by a later refresh
+    if (makeWatcher(path, WatchTarget{frameIds, info.isDir()}))
+        qCInfo(lcPipeline).noquote() << "[LocalSourceMonitor] rebuilt watcher for:" << nameOf(path);
+}
+
+std::map<std::string, std::set<Uuid>> LocalSourceWatchers::watched() const
+{
+    std::map<std::string, std::set<Uuid>> out;
+    for (const auto& [path, watcher] : m_watchers)
+        out[path] = watcher.target.frameIds;
+    return out;
+}
+
+} // namespace vorn

@@ -1,0 +1,40 @@
+#include "PipelineSupport.h"
+
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Platform/CrashReporting.h"
+#include "VornTrevani/Platform/MainThread.h"
+
+#include <exception>
+
+namespace vorn {
+
+VornError currentErrorAsVornError()
+{
+    try {
+        throw;
+    } catch (const VornError& error) {
+        return error;
+    } catch (const std::exception& error) {
+        return VornError(std::string("An unknown error occurred: ") + error.what());
+    } catch (...) {
+        return VornError("An unknown error occurred: unknown exception");
+    }
+}
+
+void captureError(const Document* document, const VornError& error)
+{
+    if (document)
+        document->services().capture(scrubbedForCrashReport(QString::fromStdString(error.message())));
+}
+
+void captureErrorLater(QPointer<Document> document, const VornError& error)
+{
+    postToMain([document, error] { captureError(document.data(), error); });
+}
+
+FrameAdvisories* frameAdvisories(const Document* document)
+{
+    return document ? document->manager<FrameAdvisories>() : nullptr;
+}
+
+} // namespace vorn

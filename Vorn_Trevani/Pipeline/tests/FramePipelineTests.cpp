@@ -1,0 +1,307 @@
+// The frame computation against the real engine on generated files: what a
+// computation stores on the frame, the order of its stages, latest-wins
+// dropping, failures and their advisories, checkpoints, cancellation.
+
+#include "PipelineTestSupport.h"
+
+#include "VornTrevani/Platform/PerformanceTracker.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <set>
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+// Records the signposts while it lives.
+class SignpostRecorder {
+public:
+    SignpostRecorder()
+    {
+        PerformanceTracker::setRecorder([this](bool begin, PointOfInterest point, PerformanceTracker::SignpostId) {
+            std::lock_guard lock(m_mutex);
+            m_events.push_back((begin ? "begin " : "end ") + std::string(signpostName(point)));
+        });
+    }
+    ~SignpostRecorder() { PerformanceTracker::setRecorder({}); }
+
+    [[nodiscard]] std::vector<std::string> events() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_events;
+    }
+    [[nodiscard]] int count(const std::string& event) const
+    {
+        const auto all = events();
+        return int(std::count(all.begin(), all.end(), event));
+    }
+    [[nodiscard]] long position(const std::string& event) const
+    {
+        const auto all = events();
+        const auto found = std::find(all.begin(), all.end(), event);
+        return found == all.end() ? -1 : long(found - all.begin());
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_events;
+};
+
+
+std::vector<std::string> chartKinds(const DataFrame& frame)
+{
+    std::vector<std::string> kinds;
+    for (const auto& [name, chart] : frame.distributionChartsData) {
+        static const char* names[] = {"binned", "time", "boolean", "string"};
+        kinds.push_back(name + ":" + names[int(chart->type())]);
+    }
+    return kinds;
+}
+
+} // namespace
+
+TEST(FramePipeline, AFrameOverAFileGetsItsSchemaPreviewShapeDistributionsAndCharts)
+{
+    PipelineDocument fixture;
+    const auto frame = fixture.addFileFrame(fixture.writeFile("sales.csv", generatedCsv(200)));
+    ASSERT_TRUE(settleFrame(fixture, *frame));
+    fixture.controller(*frame)->computeFrame(true);
+    const auto task = frame->activePreviewTask.lock();
+    ASSERT_TRUE(waitForComputation(*frame));
+
+    ASSERT_TRUE(frame->schema);
+    std::vector<std::string> columns;
+    for (const auto& column : frame->schema->columns)
+        columns.push_back(column.name);
+    EXPECT_EQ(columns, (std::vector<std::string>{"id", "name", "flag", "day", "amount"}));
+    ASSERT_TRUE(frame->shape);
+    EXPECT_EQ(frame->shape->nRows, 200u);
+    EXPECT_EQ(frame->shape->nColumns, 5u);
+    ASSERT_TRUE(frame->arrowPreview);
+    EXPECT_EQ(frame->preview, nullptr);
+    EXPECT_EQ(frame->previewType(), PreviewType::DataFrame);
+    EXPECT_EQ(frame->arrowPreview->nRows(), 200);
+    EXPECT_EQ(frame->arrowPreview->stringValue(0, 199), "200");
+    EXPECT_EQ(frame->arrowPreview->stringValue(3, 0), "2024-01-02");
+
+    ASSERT_TRUE(frame->distributions);
+    EXPECT_EQ(frame->distributions->size(), 5u);
+    EXPECT_EQ(frame->distributionReaders.size(), 5u);
+    EXPECT_EQ(chartKinds(*frame),
+        (std::vector<std::string>{"amount:binned", "day:time", "flag:boolean", "id:binned", "name:string"}));
+    for (const auto& [name, loading] : frame->isLoadingDistributionChart)
+        EXPECT_FALSE(loading) << name;
+    const auto flag = frame->distributionChartsData.at("flag")->baseBoolean();
+    EXPECT_EQ(flag->trueCount, 66);
+    EXPECT_EQ(flag->falseCount, 134);
+    EXPECT_EQ(frame->distributionChartsData.at("name")->baseString()->values.size(), 7u);
+
+    EXPECT_EQ(task->status(), ActivityTask::Status::completed);
+    EXPECT_EQ(task->title(), "Updating Preview | sales");
+    EXPECT_EQ(task->totalSubtaskCount(), 2 + 5 + 3) << "schema, preview, five value counts, three charts";
+    EXPECT_EQ(task->completedSubtaskCount(), task->totalSubtaskCount());
+    EXPECT_TRUE(fixture.advisories().advisories().empty() || !fixture.advisories().advisories().front().isError());
+    EXPECT_TRUE(fixture.activities().tasks().empty()) << "finished tasks are pruned";
+}
+
+TEST(FramePipeline, TheSchemaComesFirstAndEveryStageEndsInsideTheComputation)
+{
+    PipelineDocument fixture;
+    const auto frame = fixture.addFileFrame(fixture.writeFile("sales.csv", generatedCsv(50)));
+    ASSERT_TRUE(settleFrame(fixture, *frame));
+    SignpostRecorder signposts;
+    fixture.controller(*frame)->computeFrame(true);
+    ASSERT_TRUE(waitForComputation(*frame));
+
+    const long schemaEnd = signposts.position("end computeSchema");
+    ASSERT_GE(schemaEnd, 0);
+    EXPECT_LT(signposts.position("begin computeFrame"), signposts.position("begin computeSchema"));
+    for (const char* stage : {"computePreview", "computeShape", "computeDistributions", "computeDistributionCharts"}) {
+        SCOPED_TRACE(stage);
+        EXPECT_GT(signposts.position(std::string("begin ") + stage), schemaEnd) << "the stages need the schema";
+        EXPECT_LT(signposts.position(std::string("end ") + stage), signposts.position("end computeFrame"));
+    }
+    EXPECT_EQ(signposts.count("begin getValueCounts"), 5);
+    EXPECT_EQ(signposts.count("begin getBinnedDistribution"), 2);
+    EXPECT_EQ(signposts.count("begin getTimeDistribution"), 1);
+}
+
+TEST(FramePipeline, WithoutDistributionsTheTaskCompletesWithThePreviewAlone)
+{
+    PipelineDocument fixture;
+    const auto frame = fixture.addFileFrame(fixture.writeFile("sales.csv", generatedCsv(50)));
+    ASSERT_TRUE(settleFrame(fixture, *frame));
+    SignpostRecorder signposts;
+    fixture.controller(*frame)->computeFrame(false);
+    const auto task = frame->activePreviewTask.lock();
+    ASSERT_TRUE(waitForComputation(*frame));
+    EXPECT_EQ(task->status(), ActivityTask::Status::completed);
+    EXPECT_EQ(task->totalSubtaskCount(), 4);
+    EXPECT_EQ(signposts.count("begin computeDistributions"), 0);
+    EXPECT_EQ(signposts.count("begin getValueCounts"), 0);
+}
+
+TEST(FramePipeline, TheNewestComputationWinsAndSupersededResultsAreDropped)
+{
+    PipelineDocument fixture;
+    const auto frame = fixture.addFileFrame(fixture.writeFile("sales.csv", generatedCsv(500)));
+    ASSERT_TRUE(settleFrame(fixture, *frame));
+    const auto controller = fixture.controller(*frame);
+    fixture.environment.notifications.clear();
+
+    // Three requests in one turn: only the last may reach the frame.
+    frame->recordLimit = 10;
+    controller->computeFrame(true);
+    const auto first = frame->activePreviewTask.lock();
+    frame->recordLimit = 20;
+    controller->computeFrame(true);
+    const auto second = frame->activePreviewTask.lock();
+    frame->recordLimit = 30;
+    controller->computeFrame(true);
+    ASSERT_TRUE(waitForComputation(*frame));
+    ASSERT_TRUE(processEventsUntil([&] { return first->hasEnded() && second->hasEnded(); }));
+
+    EXPECT_EQ(first->status(), ActivityTask::Status::cancelled);
+    EXPECT_EQ(second->status(), ActivityTask::Status::cancelled);
+    EXPECT_EQ(frame->arrowPreview->nRows(), 30);
+    int previews = 0;
+    for (const auto& notification : fixture.environment.posted(FrameControllerNotifications::dataFrameViewStateDidChange())) {
+        EXPECT_EQ(notification.userInfo.value(QStringLiteral("previewType")).value<PreviewType>(), PreviewType::DataFrame);
+        ++previews;
+    }
+    EXPECT_EQ(previews, 1) << "one fresh preview: the superseded ones were dropped";
+    const auto loading = fixture.environment.posted(FrameControllerNotifications::dataFrameLoadingDidChange());
+    ASSERT_FALSE(loading.empty());
+    EXPECT_FALSE(loading.back().userInfo.value(QStringLiteral("isLoadingPreview")).toBool());
+    EXPECT_FALSE(loading.back().userInfo.value(QStringLiteral("isLoadingDistributions")).toBool());
+}
+
+TEST(FramePipeline, AFailedComputationBecomesTheFramesErrorAndASuccessfulOneClearsIt)
+{
+    PipelineDocument fixture;
+    const QString path = fixture.writeFile("sales.csv", generatedCsv(20));
+    const auto frame = fixture.addFileFrame(path);
+    ASSERT_TRUE(settleFrame(fixture, *frame));
+    const auto earlier = frame->arrowPreview;
+    fixture.environment.notifications.clear();
+
+    ASSERT_TRUE(QFile::remove(path));
+    const auto engines = coreEngineManager(*fixture.document);
+    engines->engine()->invalidateFrame(*frame->flowDataFrame());
+    fixture.controller(*frame)->computeFrame(true);
+    const auto failing = frame->activePreviewTask.lock();
+    ASSERT_TRUE(waitForComputation(*frame));
+
+    EXPECT_EQ(failing->status(), ActivityTask::Status::failed);
+    EXPECT_EQ(frame->arrowPreview, earlier) << "the earlier results stay";
+    const auto& advisories = fixture.advisories().advisories();
+    ASSERT_EQ(advisories.size(), 1u);
+    EXPECT_EQ(advisories.front().type(), AdvisoryType::errorCompute);
+    EXPECT_EQ(advisories.front().frameId(), frame->id());
+    auto errors = fixture.environment.posted(FrameControllerNotifications::dataFrameErrorDidChange());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors.front().userInfo.contains(QStringLiteral("error")));
+    ASSERT_FALSE(fixture.environment.capturedMessages.empty());
+    for (const QString& message : fixture.environment.capturedMessages)
+        EXPECT_FALSE(message.contains(fixture.folder.path())) << "no path reaches crash reporting: " << message.toStdString();
+
+    // The file is back: the next computation clears the error (and so the overlay).
+    fixture.writeFile("sales.csv", generatedCsv(30));
+    fixture.controller(*frame)->computeFrame(true);
+    ASSERT_TRUE(waitForComputation(*frame));
+    EXPECT_EQ(frame->shape->nRows, 30u);
+    EXPECT_TRUE(std::none_of(fixture.advisories().advisories().begin(), fixture.advisories().advisories().end(),
+        [](const Advisory& advisory) { return advisory.isError(); }));
+    errors = fixture.environment.posted(FrameControllerNotifications::dataFrameErrorDidChange());
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_FALSE(errors.back().userInfo.contains(QStringLiteral("error")));
+}
+
+TEST(FramePipeline, CancellingTheTaskStopsTheEngineWorkWithoutAnError)
+{
+    PipelineDocument fixture;
+    const auto frame = fixture.addQueryFrame("SELECT 1 AS n");
+    ASSERT_TRUE(settleFrame(fixture, *frame));
+    // Now a query that runs for hours unless cancelled.
+    frame->flowDataFrame()->setSource(AnyFlowSource(UserProvidedQueryFlowSource(
+        "SELECT count(*) AS n FROM range(2000000000000) t(i) WHERE hash(i) % 7 = 3", {}, {})));
+    const auto engine = coreEngineManager(*fixture.document)->engine();
+    fixture.controller(*frame)->computeFrame(true);
+    const auto task = frame->activePreviewTask.lock();
+    ASSERT_TRUE(processEventsUntil([&] { return engine->hasActiveTasks(); }, 20000));
+
+    task->progress()->cancel();
+    ASSERT_TRUE(processEventsUntil([&] { return !frame->isLoadingPreview && !engine->hasActiveTasks(); }, 20000));
+    EXPECT_EQ(task->status(), ActivityTask::Status::cancelled);
+    EXPECT_TRUE(fixture.advisories().advisories().empty()) << "a cancel is not an error of the frame";
+}
+
+TEST(FramePipeline, CheckpointRequestsWhileOneRunsBecomeOneMoreJob)
+{
+    PipelineDocument fixture;
+    const auto frame = fixture.addFileFrame(fixture.writeFile("sales.csv", generatedCsv(50)));
+    ASSERT_TRUE(settleFrame(fixture, *frame));
+    const auto controller = fixture.controller(*frame);
+    SignpostRecorder signposts;
+
+    controller->createCheckpoint();
+    EXPECT_TRUE(controller->isCheckpointing());
+    EXPECT_FALSE(controller->checkpointPending());
+    for (int i = 0; i < 3; ++i)
+        controller->createCheckpoint();
+    EXPECT_TRUE(controller->checkpointPending());
+    ASSERT_TRUE(processEventsUntil([&] { return !controller->isCheckpointing(); }, 30000));
+    ASSERT_TRUE(waitForComputation(*frame));
+    // 4 requests, the pending job's own request, and the recomputation after
+    // the last job.
+    EXPECT_EQ(signposts.count("begin computeFrame"), 6);
+    EXPECT_FALSE(controller->checkpointPending());
+}
+
+TEST(FramePipeline, AHiddenFrameThatIsNotInternalIsNeverComputed)
+{
+    PipelineDocument fixture;
+    const auto frame = fixture.addFileFrame(fixture.writeFile("sales.csv", generatedCsv(5)));
+    ASSERT_TRUE(settleFrame(fixture, *frame));
+    frame->setHidden(true);
+    const auto before = frame->activePreviewTask.lock();
+    fixture.controller(*frame)->computeFrame(true);
+    fixture.controller(*frame)->createCheckpoint();
+    EXPECT_EQ(frame->activePreviewTask.lock(), before);
+    EXPECT_FALSE(fixture.controller(*frame)->isCheckpointing());
+
+    frame->isInternal = true;
+    fixture.controller(*frame)->computeFrame(true);
+    EXPECT_NE(frame->activePreviewTask.lock(), before);
+    ASSERT_TRUE(waitForComputation(*frame));
+    EXPECT_TRUE(frame->distributionChartsData.count("id")) << "kept from the visible computation";
+}
+
+TEST(FramePipeline, AChangeOfStepsRecomputesAndAHeldFrameSkipsItsDistributionsUntilReleased)
+{
+    PipelineDocument fixture;
+    const auto frame = fixture.addFileFrame(fixture.writeFile("sales.csv", generatedCsv(40)));
+    ASSERT_TRUE(settleFrame(fixture, *frame));
+    const Uuid run = Uuid::random();
+    fixture.autoRefresh().hold(run, frame->id());
+    EXPECT_TRUE(fixture.autoRefresh().isSuspended(frame->id()));
+
+    SignpostRecorder signposts;
+    frame->recordLimit = 7;
+    frame->flowDataFrame()->setName("sales 2"); // not a step: no recomputation
+    frame->flowDataFrame()->setTransforms({});
+    ASSERT_TRUE(processEventsUntil([&] { return signposts.count("end computeFrame") == 1; }));
+    ASSERT_TRUE(waitForComputation(*frame));
+    EXPECT_EQ(frame->arrowPreview->nRows(), 7);
+    EXPECT_EQ(signposts.count("begin computeDistributions"), 0);
+    EXPECT_EQ(fixture.autoRefresh().pendingFrameIds, std::set<Uuid>{frame->id()});
+
+    fixture.autoRefresh().releaseHolds(run);
+    EXPECT_TRUE(fixture.autoRefresh().pendingFrameIds.empty());
+    EXPECT_TRUE(fixture.controller(*frame)->isCheckpointing()) << "a full computation and a checkpoint";
+    ASSERT_TRUE(settleFrame(fixture, *frame));
+    EXPECT_GE(signposts.count("begin computeDistributions"), 1);
+}

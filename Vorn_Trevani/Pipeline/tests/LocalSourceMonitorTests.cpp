@@ -1,0 +1,123 @@
+// Frames follow their files: a change on disk reloads the frames that read
+// the file, once per burst, and a file that changes during a computation
+// ends with the frame showing the new file only.
+
+#include "PipelineTestSupport.h"
+
+#include <QSaveFile>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+
+void writeInPlace(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+// Waits past the debounce of the last event so that any further reload
+// would have been made.
+void waitPastDebounce()
+{
+    processEventsFor(3 * DocumentLocalSourceMonitor::debounceMilliseconds);
+}
+
+} // namespace
+
+TEST(LocalSourceMonitor, TwoFramesOnOneFileShareAWatcherAndABurstOfWritesReloadsThemOnce)
+{
+    PipelineDocument fixture;
+    const QString path = fixture.writeFile("sales.csv", generatedCsv(10));
+    const auto first = fixture.addFileFrame(path, "first");
+    const auto second = fixture.addFileFrame(path, "second");
+    ASSERT_TRUE(settleFrame(fixture, *first));
+    ASSERT_TRUE(settleFrame(fixture, *second));
+    const auto watched = fixture.monitor().watchedSources();
+    ASSERT_EQ(watched.size(), 1u);
+    EXPECT_EQ(watched.begin()->second, (std::set<Uuid>{first->id(), second->id()}));
+
+    QSignalSpy reloads(&fixture.monitor(), &DocumentLocalSourceMonitor::framesReloaded);
+    for (int i = 0; i < 5; ++i) {
+        writeInPlace(path, generatedCsv(20 + i));
+        processEventsFor(20);
+    }
+    ASSERT_TRUE(processEventsUntil([&] { return reloads.count() > 0; }));
+    waitPastDebounce();
+    EXPECT_EQ(reloads.count(), 1) << "one reload for the burst";
+    EXPECT_EQ(reloads.front().at(1).toInt(), 2);
+    ASSERT_TRUE(waitForComputation(*first));
+    ASSERT_TRUE(waitForComputation(*second));
+    EXPECT_EQ(first->shape->nRows, 24u);
+    EXPECT_EQ(second->arrowPreview->nRows(), 24);
+}
+
+TEST(LocalSourceMonitor, AFileReplacedByAnAtomicSaveIsFollowedOnAndAnotherFileInItsFolderReloadsToo)
+{
+    PipelineDocument fixture;
+    const QString path = fixture.writeFile("sales.csv", generatedCsv(10));
+    const auto frame = fixture.addFileFrame(path);
+    ASSERT_TRUE(settleFrame(fixture, *frame));
+    QSignalSpy reloads(&fixture.monitor(), &DocumentLocalSourceMonitor::framesReloaded);
+
+    QSaveFile save(path);
+    ASSERT_TRUE(save.open(QIODevice::WriteOnly));
+    save.write(generatedCsv(15));
+    ASSERT_TRUE(save.commit());
+    ASSERT_TRUE(processEventsUntil([&] { return reloads.count() == 1; }));
+    ASSERT_TRUE(waitForComputation(*frame));
+    EXPECT_EQ(frame->shape->nRows, 15u);
+
+    // The watch now follows the new file.
+    waitPastDebounce();
+    writeInPlace(path, generatedCsv(16));
+    ASSERT_TRUE(processEventsUntil([&] { return reloads.count() == 2; }));
+    ASSERT_TRUE(waitForComputation(*frame));
+    EXPECT_EQ(frame->shape->nRows, 16u);
+
+    waitPastDebounce();
+    fixture.writeFile("unrelated.txt", "x");
+    ASSERT_TRUE(processEventsUntil([&] { return reloads.count() == 3; }));
+}
+
+TEST(LocalSourceMonitor, AFileThatChangesWhileItsFrameComputesEndsInTheNewVersionOnly)
+{
+    PipelineDocument fixture;
+    const QString path = fixture.writeFile("sales.csv", generatedCsv(200000));
+    const auto frame = fixture.addFileFrame(path);
+    ASSERT_TRUE(settleFrame(fixture, *frame));
+    QSignalSpy reloads(&fixture.monitor(), &DocumentLocalSourceMonitor::framesReloaded);
+
+    fixture.controller(*frame)->computeFrame(true);
+    writeInPlace(path, generatedCsv(300, 1000000)); // ids from 1,000,000
+    ASSERT_TRUE(processEventsUntil([&] { return reloads.count() == 1; }));
+    ASSERT_TRUE(waitForComputation(*frame));
+    waitPastDebounce();
+    ASSERT_TRUE(waitForComputation(*frame));
+    EXPECT_EQ(reloads.count(), 1) << "one recomputation after the change";
+    EXPECT_EQ(frame->shape->nRows, 300u);
+    EXPECT_EQ(frame->arrowPreview->nRows(), 300);
+    EXPECT_EQ(frame->arrowPreview->stringValue(0, 0), "1000000");
+    EXPECT_EQ(frame->distributionReaders.at("id")->data()->nRows(), 300) << "value counts of the new file";
+}
+
+TEST(LocalSourceMonitor, ARefreshFollowsTheFramesThatRemain)
+{
+    PipelineDocument fixture;
+    const auto kept = fixture.addFileFrame(fixture.writeFile("a.csv", generatedCsv(3)), "a");
+    const auto removed = fixture.addFileFrame(fixture.writeFile("b.csv", generatedCsv(3)), "b");
+    ASSERT_TRUE(settleFrame(fixture, *kept));
+    ASSERT_TRUE(settleFrame(fixture, *removed));
+    EXPECT_EQ(fixture.monitor().watchedSources().size(), 2u);
+    fixture.document->itemsManager()->deleteItems({removed}, true);
+    drainEvents();
+    const auto watched = fixture.monitor().watchedSources();
+    ASSERT_EQ(watched.size(), 1u);
+    EXPECT_EQ(watched.begin()->second, std::set<Uuid>{kept->id()});
+}

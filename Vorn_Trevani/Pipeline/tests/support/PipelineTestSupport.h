@@ -1,0 +1,123 @@
+#pragma once
+// A document with the pipeline's managers over the real engine, frames over
+// generated files, and waits for a frame's computation to end.
+
+#include "DocumentTestSupport.h"
+
+#include "VornTrevani/Dictionary/DocumentAdvisoryCenterManager.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Pipeline/DataFrameController.h"
+#include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
+#include "VornTrevani/Pipeline/DocumentAutoRefreshCoordinator.h"
+#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Pipeline/DocumentLocalSourceMonitor.h"
+
+#include <VornCore/Sources/LocalFlowSource.h>
+#include <VornCore/Sources/UserProvidedQueryFlowSource.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+
+namespace vorn::test {
+
+inline DocumentFeatures pipelineFeatures()
+{
+    return {{},
+        {DocumentCoreEngineManager::managerType(), DocumentActivityCenterManager::managerType(),
+            DocumentAutoRefreshCoordinator::managerType(), DocumentAdvisoryCenterManager::managerType(),
+            DocumentLocalSourceMonitor::managerType()}};
+}
+
+// A CSV of `rows` rows: id (integer), name (text, 7 distinct), flag (boolean),
+// day (date), amount (double, id × 1.5 written in full so that no two
+// amounts tie).
+inline QByteArray generatedCsv(int rows, int firstId = 1)
+{
+    QByteArray text = "id,name,flag,day,amount\n";
+    for (int i = 0; i < rows; ++i) {
+        const int id = firstId + i;
+        text += QByteArray::number(id) + ",name" + QByteArray::number(id % 7) + ","
+            + (id % 3 == 0 ? "true" : "false") + ",2024-01-" + QByteArray::number(1 + id % 28).rightJustified(2, '0')
+            + "," + QByteArray::number(id * 1.5, 'g', 10) + "\n";
+    }
+    return text;
+}
+
+class PipelineDocument {
+public:
+    PipelineDocument()
+    {
+        DocumentServices services = environment.services();
+        services.makeFrameController = DataFrameController::maker();
+        document = std::make_unique<Document>(services, pipelineFeatures());
+        for (const auto& name : {FrameControllerNotifications::dataFramePreviewDidUpdate(),
+                 FrameControllerNotifications::dataFrameLoadingDidChange(),
+                 FrameControllerNotifications::dataFrameErrorDidChange(),
+                 FrameControllerNotifications::dataFrameViewStateDidChange(),
+                 FrameControllerNotifications::dataFrameCustomColumnDidChange(),
+                 FrameControllerNotifications::dataFrameDistributionsDidUpdate()})
+            environment.observe(name);
+    }
+
+    QString writeFile(const QString& name, const QByteArray& content) const
+    {
+        return writeTestFile(folder, name, content);
+    }
+
+    // A frame over a file, placed on the canvas, with its controller (bound
+    // later by the document, which starts its first computation).
+    std::shared_ptr<DataFrame> addFrame(FlowDataFramePtr flow)
+    {
+        auto frame = DataFrame::make(document.get(), std::move(flow), QRectF(0, 0, 300, 200));
+        document->itemsManager()->addItem({frame}, false);
+        return frame;
+    }
+    std::shared_ptr<DataFrame> addFileFrame(const QString& path, const std::string& name = "sales")
+    {
+        return addFrame(FlowDataFrame::make(Uuid::random(), name, AnyFlowSource(LocalFlowSource(FileUrl(path.toStdString())))));
+    }
+    std::shared_ptr<DataFrame> addQueryFrame(const std::string& query, const std::string& name = "query")
+    {
+        return addFrame(FlowDataFrame::make(Uuid::random(), name, AnyFlowSource(UserProvidedQueryFlowSource(query, {}, {}))));
+    }
+
+    std::shared_ptr<DataFrameController> controller(DataFrame& frame)
+    {
+        return std::dynamic_pointer_cast<DataFrameController>(document->frameController(frame));
+    }
+
+    DocumentActivityCenterManager& activities() { return *activityCenterManager(*document); }
+    DocumentAdvisoryCenterManager& advisories() { return *document->manager<DocumentAdvisoryCenterManager>(); }
+    DocumentAutoRefreshCoordinator& autoRefresh() { return *autoRefreshCoordinator(*document); }
+    DocumentLocalSourceMonitor& monitor() { return *localSourceMonitor(*document); }
+
+    QTemporaryDir folder;
+    RecordingEnvironment environment;
+    std::unique_ptr<Document> document;
+};
+
+// The frame's newest computation and everything it started have ended (its
+// task is released once the activity centre pruned it).
+inline bool waitForComputation(const DataFrame& frame, int timeoutMs = 30000)
+{
+    return processEventsUntil(
+        [&] {
+            const auto task = frame.activePreviewTask.lock();
+            return (!task || task->hasEnded()) && !frame.isLoadingPreview && !frame.isLoadingDistributions;
+        },
+        timeoutMs)
+        && (drainEvents(), true);
+}
+
+// A frame just added has been computed, checkpointed and recomputed.
+inline bool settleFrame(PipelineDocument& fixture, DataFrame& frame)
+{
+    const auto controller = fixture.controller(frame);
+    return processEventsUntil([&] { return frame.shape.has_value() || frame.isLoadingPreview; }, 10000)
+        && processEventsUntil([&] { return !controller->isCheckpointing(); }, 30000) && waitForComputation(frame);
+}
+
+} // namespace vorn::test

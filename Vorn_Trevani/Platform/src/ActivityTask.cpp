@@ -1,0 +1,109 @@
+#include "VornTrevani/Platform/ActivityTask.h"
+
+#include <utility>
+
+namespace vorn {
+
+ActivityTask::ActivityTask(std::string title, int64_t totalUnitCount, bool cancellable)
+    : m_progress(Progress::create(totalUnitCount, cancellable))
+    , m_title(std::move(title))
+{
+}
+
+int64_t ActivityTask::completedSubtaskCount() const
+{
+    return m_progress->isFinished() ? 1 : 0;
+}
+
+void ActivityTask::complete()
+{
+    m_progress->setCompletedUnitCount(m_progress->totalUnitCount());
+}
+
+ActivityTask::Status ActivityTask::status() const
+{
+    if (m_progress->isCancelled())
+        return Status::cancelled;
+    if (m_hasFailed)
+        return Status::failed;
+    if (m_progress->isFinished())
+        return Status::completed;
+    return Status::running;
+}
+
+bool ActivityTask::hasEnded() const
+{
+    return m_progress->isFinished() || m_progress->isCancelled();
+}
+
+PreviewActivityTask::PreviewActivityTask(const std::string& frameName)
+    : ActivityTask("Updating Preview | " + frameName, 100, false)
+    , m_schema(Progress::create(1))
+    , m_preview(Progress::create(1))
+    , m_distributions(Progress::create(1))
+    , m_charts(Progress::create(1))
+{
+    progress()->addChild(m_schema, 5);
+    progress()->addChild(m_preview, 5);
+    progress()->addChild(m_distributions, 70);
+    progress()->addChild(m_charts, 20);
+}
+
+int64_t PreviewActivityTask::totalSubtaskCount() const
+{
+    return 2 + m_distributions->totalUnitCount() + m_charts->totalUnitCount();
+}
+
+int64_t PreviewActivityTask::completedSubtaskCount() const
+{
+    return (m_schema->isFinished() ? 1 : 0) + (m_preview->isFinished() ? 1 : 0)
+        + m_distributions->completedUnitCount() + m_charts->completedUnitCount();
+}
+
+CheckpointActivityTask::CheckpointActivityTask(const std::string& frameName)
+    : ActivityTask("Optimizing \"" + frameName + "\"...", 100, false)
+{
+}
+
+ProfileCaseSubtask::ProfileCaseSubtask(ProfileCase profileCase)
+    : m_case(std::move(profileCase))
+{
+}
+
+ProfileActivityTask::ProfileActivityTask(const std::string& frameName)
+    : ActivityTask("Profiling | " + frameName, 0, true)
+{
+}
+
+std::shared_ptr<ProfileCaseSubtask> ProfileActivityTask::addSubtask(const ProfileCase& profileCase)
+{
+    auto subtask = std::make_shared<ProfileCaseSubtask>(profileCase);
+    progress()->setTotalUnitCount(progress()->totalUnitCount() + 1);
+    progress()->addChild(subtask->progress(), 1);
+    std::lock_guard lock(m_mutex);
+    m_subtasks.push_back(subtask);
+    return subtask;
+}
+
+std::vector<std::shared_ptr<ProfileCaseSubtask>> ProfileActivityTask::subtasks() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_subtasks;
+}
+
+int64_t ProfileActivityTask::totalSubtaskCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return static_cast<int64_t>(m_subtasks.size());
+}
+
+int64_t ProfileActivityTask::completedSubtaskCount() const
+{
+    std::lock_guard lock(m_mutex);
+    int64_t count = 0;
+    for (const auto& subtask : m_subtasks)
+        count += (subtask->progress()->isFinished() || subtask->progress()->isCancelled()) ? 1 : 0;
+    return count;
+}
+
+} // namespace vorn
