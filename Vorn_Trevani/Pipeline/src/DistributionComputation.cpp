@@ -121,7 +121,10 @@ void FrameComputation::computeDistributionCharts(const ComputeRunPtr& run, const
         SignpostInterval interval(PointOfInterest::computeDistributionCharts);
         if (!run->controllerAlive())
             return;
-        for (const auto& [name, type] : candidates) {
+        for (const auto& candidate : candidates) {
+            // A named copy: the lambdas below capture it.
+            const std::string name = candidate.first;
+            const CastableType& type = candidate.second;
             if (!run->isCurrent() || run->task->progress()->isCancelled())
                 break;
             if (run->isHidden)

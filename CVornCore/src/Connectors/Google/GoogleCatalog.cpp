@@ -126,7 +126,10 @@ COutcome<std::vector<CBigQueryTableResult>> GCPConnection::ListBigQueryTables(co
                 }
                 return datasets.size() < maximum;
             });
-        for (const auto& [dataset, location] : datasets) {
+        // Named copies, not structured bindings: the lambda below captures them.
+        for (const auto& entry : datasets) {
+            const std::string& dataset = entry.first;
+            const std::string& location = entry.second;
             client.paged("BigQuery", endpoints.bigQuery,
                 {"bigquery", "v2", "projects", projectId, "datasets", dataset, "tables"}, {}, std::nullopt,
                 [&](const nlohmann::json& page) {
