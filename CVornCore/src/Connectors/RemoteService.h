@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,18 @@ public:
     virtual void write(duckdb_data_chunk chunk) = 0;
     virtual void commit() = 0;
 };
+
+// A name for the table an export fills before renaming it to the
+// destination: random, and marked as the engine's ("__vorn_export_…").
+[[nodiscard]] inline std::string temporaryExportTableName()
+{
+    std::random_device random;
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string name = "__vorn_export_";
+    for (int i = 0; i < 16; ++i)
+        name.push_back(hex[random() % 16]);
+    return name;
+}
 
 class RemoteService {
 public:

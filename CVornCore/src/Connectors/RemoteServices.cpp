@@ -181,6 +181,13 @@ std::unique_ptr<RemoteService> remoteServiceFor(const CAnyExportConfig& destinat
     if (const auto* clickhouse = destination.as<CClickHouseExportConfig>())
         return std::make_unique<ClickHouseService>(
             clickHouseServer(clickhouse->host, clickhouse->port, clickhouse->useTls, credentials), cancellation);
+    if (const auto* snowflake = destination.as<CSnowflakeExportConfig>()) {
+        const auto found = credentials.snowflakeCredentialsMap.find(snowflake->account);
+        if (found == credentials.snowflakeCredentialsMap.end())
+            throw remotefailure::accountMissing("Snowflake", "account " + snowflake->account);
+        return std::make_unique<SnowflakeService>(
+            SnowflakeAccount{snowflake->account, found->second, credentials.endpoints}, cancellation);
+    }
     if (destination.as<CMotherDuckExportConfig>())
         throw remotefailure::motherDuckUnsupported();
     throw EngineFailure(errorcode::exportUnsupportedDestination, "This destination cannot be written yet");
@@ -192,6 +199,8 @@ RemoteTableName remoteTableNameOf(const CAnyExportConfig& destination)
         return {postgres->database, postgres->schema, postgres->destinationTableName};
     if (const auto* clickhouse = destination.as<CClickHouseExportConfig>())
         return {clickhouse->database, {}, clickhouse->destinationTableName};
+    if (const auto* snowflake = destination.as<CSnowflakeExportConfig>())
+        return {snowflake->database, snowflake->schema, snowflake->destinationTableName};
     if (const auto* motherduck = destination.as<CMotherDuckExportConfig>())
         return {motherduck->database, motherduck->schema, motherduck->table};
     return {};

@@ -64,6 +64,7 @@ COutcome<bool> CExportEngine::exportFrame(CFlowDataFrame frame, CAnyExportConfig
     case CExportType::bigQuery:
     case CExportType::postgres:
     case CExportType::clickHouse:
+    case CExportType::snowflake:
     case CExportType::motherDuck:
         // A new table written by the service's connector.
         return m_previewEngine->exportFrameToRemoteTable(frame, config, credentials);

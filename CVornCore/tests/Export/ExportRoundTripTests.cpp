@@ -194,8 +194,8 @@ TEST_F(ExportTest, CancelStopsTheExportAndLeavesNoFile)
 
 TEST_F(ExportTest, RemoteDestinationsReachTheirConnectorsOrAreRefused)
 {
-    // PostgreSQL's connector asks for the server's credentials first (their
-    // absence is its failure); Snowflake has no connector yet.
+    // Each connector asks for the server's or account's credentials first
+    // (their absence is its failure).
     const COutcome<bool> postgres = exporter->exportFrame(queryFrame("SELECT 1"),
         CPostgresExportConfig("localhost", 5432, PostgresSslMode::require, "db", "public", "t"), credentials);
     ASSERT_FALSE(postgres.isSuccess());
@@ -203,7 +203,7 @@ TEST_F(ExportTest, RemoteDestinationsReachTheirConnectorsOrAreRefused)
     const COutcome<bool> snowflake
         = exporter->exportFrame(queryFrame("SELECT 1"), CSnowflakeExportConfig("acme", "db", "public", "t"), credentials);
     ASSERT_FALSE(snowflake.isSuccess());
-    EXPECT_EQ(GetOutcomeError(snowflake).code, "error.export.unsupported_destination");
+    EXPECT_EQ(GetOutcomeError(snowflake).code, "error.credentials.account_missing");
 }
 
 TEST_F(ExportTest, CheckpointOfAFrameReadsBackItsRows)

@@ -3,15 +3,19 @@
 // for good and bad keys, the table listing across an answer that comes later
 // and in two partitions, OAuth, the forms the SQL API cannot take, and frames
 // over Snowflake tables (every step kind, the SQL API's value forms, the
-// limit pushed down, a cancelled statement).
+// limit pushed down, a cancelled statement); exports written with bound
+// values into a temporary table and renamed, read back through the same
+// table read.
 
 #include "RemoteTestSupport.h"
 
 #include "Support/StepCases.h"
 
 #include "CVornCore/Connectors/SnowflakeConnection.h"
+#include "CVornCore/Export/CExportEngine.h"
 #include "CVornCore/Records/CSnowflakeFlowSource.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include <nlohmann/json.hpp>
@@ -70,7 +74,7 @@ protected:
                 {{"2024-01-01", "ORDERS", "TABLE", "SALES", "PUBLIC"}, {"2024-01-01", "ORDER_IDS", "SEQUENCE", "SALES", "PUBLIC"},
                     {"2024-01-01", "DAILY", "VIEW", "SALES", "REPORTS"}, {"2024-01-01", "EVENTS", "TABLE", "LOGS", "RAW"},
                     {"2024-01-01", "HITS", "TABLE", "LOGS", "RAW"}}},
-            {"tables", tables()}};
+            {"tables", tables()}, {"failInsertInSchema", {{"FAILING", 3}}}};
         s_server = std::make_unique<NodeFakeServer>("snowflake-fake.js", config.dump(), "vorn-snowflake");
     }
     static void TearDownTestSuite()
@@ -94,8 +98,17 @@ protected:
         return frameOver(CAnyFlowSource(CSnowflakeFlowSource("S", "xy12345", "SALES", "PUBLIC", table)), std::move(steps));
     }
     [[nodiscard]] static std::string queries() { return readFile(s_server->file("queries.log")); }
+    [[nodiscard]] static std::vector<std::string> storedTables()
+    {
+        return nlohmann::json::parse(readFile(s_server->file("tables.json"))).get<std::vector<std::string>>();
+    }
+    [[nodiscard]] static CSnowflakeExportConfig exportTo(const std::string& schema, const std::string& table)
+    {
+        return CSnowflakeExportConfig("xy12345", "SALES", schema, table);
+    }
 
     CPreviewEngine engine{"", ""};
+    CExportEngine exporter{&engine};
 
     static inline std::unique_ptr<PrivateFolder> s_keys;
     static inline std::unique_ptr<NodeFakeServer> s_server;
@@ -198,6 +211,97 @@ TEST_F(SnowflakeCatalog, CancellingALongStatementCancelsItOnSnowflake)
         [&] { return occurrences(queries(), R"(\"SLOW\")") >= 2; }, [&] { engine.CancelTasksForFrame(frame->id()); },
         [&] { return occurrences(queries(), "\"cancelled\"") == before; });
     EXPECT_EQ(error.code, errorcode::taskCancelled) << error.message << "\n" << queries() << s_server->requestsLog();
+}
+
+// Types Snowflake keeps, NULLs, UTF-8 and text that would break SQL spliced in.
+CFlowDataFramePtr exportSample()
+{
+    return frameOver(CAnyFlowSource(CUserProvidedQuerySource("Q", R"(
+        SELECT * FROM (VALUES
+            (1, (-7)::TINYINT, 9007199254740993::BIGINT, 18446744073709551615::UBIGINT, -2.25::DOUBLE,
+             1234.5678::DECIMAL(10,4), 12345678901234567890.123::DECIMAL(38,3), 'Zoë ☃ 𝄞', true, DATE '2024-02-29',
+             TIME '13:45:30.5', TIMESTAMP '2024-02-29 13:45:30.25', TIMESTAMPTZ '2024-02-29 13:45:30.25+00', '\xFF\x41'::BLOB),
+            (2, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
+            (3, 127::TINYINT, -1::BIGINT, 0::UBIGINT, 0.0::DOUBLE, -0.0001::DECIMAL(10,4), 0::DECIMAL(38,3),
+             'it''s "x"); DROP TABLE t; --?', false, DATE '1970-01-01', TIME '00:00:00', TIMESTAMP '1969-12-31 23:59:59.999999',
+             TIMESTAMPTZ '1970-01-01 00:00:00+00', ''::BLOB)
+        ) t(id, tiny, big, ubig, real8, dec, wide, "text ""quoted""", flag, day, clock, local, stamp, bytes)
+    )",
+                                         {}, {})),
+        {}, frameIdB);
+}
+
+bool holdsTemporaryTable(const std::vector<std::string>& tables)
+{
+    return std::any_of(tables.begin(), tables.end(), [](const std::string& name) { return name.find("__vorn_export_") != std::string::npos; });
+}
+
+bool holds(const std::vector<std::string>& tables, const std::string& name)
+{
+    return std::find(tables.begin(), tables.end(), name) != tables.end();
+}
+
+TEST_F(SnowflakeCatalog, AnExportReadsBackEqualWithEveryValueBound)
+{
+    ASSERT_TRUE(valueOrThrow(exporter.exportFrame(*exportSample(), exportTo("PUBLIC", "Exported \"one\""), credentials())));
+    EXPECT_EQ(preview(engine, *snowflakeFrame("Exported \"one\""), credentials()), preview(engine, *exportSample(), credentials()));
+    const std::vector<std::string> tables = storedTables();
+    EXPECT_TRUE(holds(tables, "SALES.PUBLIC.Exported \"one\""));
+    EXPECT_FALSE(holdsTemporaryTable(tables));
+    // The values travelled as bindings only.
+    EXPECT_THAT(queries(), ::testing::HasSubstr(R"(VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?), (?,)"));
+    for (const char* value : {"Zoë", "DROP TABLE t", "1234.5678", "2024-02-29"})
+        EXPECT_THAT(queries(), ::testing::Not(::testing::HasSubstr(value))) << value;
+}
+
+TEST_F(SnowflakeCatalog, AnExportNeverReplacesOrHalfWritesATable)
+{
+    const auto creates = [] { return occurrences(queries(), "CREATE TABLE"); };
+    const size_t before = creates();
+    const CError exists = exporter.exportFrame(*exportSample(), exportTo("PUBLIC", "PEOPLE"), credentials()).getError();
+    EXPECT_EQ(exists.code, errorcode::exportTableExists) << exists.message;
+    EXPECT_EQ(creates(), before);
+    EXPECT_EQ(preview(engine, *snowflakeFrame("PEOPLE"), credentials()), (Table{peopleColumns, peopleRows}));
+
+    // Enough rows for several INSERTs; the fake refuses the third.
+    const auto many = frameOver(CAnyFlowSource(CUserProvidedQuerySource(
+        "Q", "SELECT i, 'row ' || i AS label, i / 7 AS share FROM range(40000) r(i)", {}, {})));
+    const size_t insertsBefore = occurrences(queries(), "INSERT INTO");
+    const CError failed = exporter.exportFrame(*many, exportTo("FAILING", "HALF"), credentials()).getError();
+    EXPECT_FALSE(failed.code.empty());
+    EXPECT_THAT(everyText(failed), ::testing::HasSubstr("Warehouse suspended")) << failed.message;
+    EXPECT_EQ(occurrences(queries(), "INSERT INTO") - insertsBefore, 3u);
+    const std::vector<std::string> tables = storedTables();
+    EXPECT_FALSE(holds(tables, "SALES.FAILING.HALF"));
+    EXPECT_FALSE(holdsTemporaryTable(tables));
+}
+
+TEST_F(SnowflakeCatalog, ExportFailuresAndTheFakesLogsHoldNoSecret)
+{
+    CExternalCredentials oauth = credentials();
+    oauth.snowflakeCredentialsMap["xy12345"].kind = CSnowflakeAuthKind::oauthToken;
+    oauth.snowflakeCredentialsMap["xy12345"].oauthToken = oauthToken;
+    const auto many = frameOver(CAnyFlowSource(CUserProvidedQuerySource(
+        "Q", "SELECT i, 'row ' || i AS label, i / 7 AS share FROM range(40000) r(i)", {}, {})));
+    std::vector<CError> errors;
+    for (const CExternalCredentials& each : {credentials(), oauth}) {
+        errors.push_back(exporter.exportFrame(*exportSample(), exportTo("PUBLIC", "PEOPLE"), each).getError());
+        errors.push_back(exporter.exportFrame(*many, exportTo("FAILING", "SECRETS"), each).getError());
+    }
+    std::string texts;
+    for (const CError& error : errors) {
+        EXPECT_FALSE(error.code.empty());
+        texts += everyText(error) + "\n";
+    }
+    const std::string key = readFile(s_keys->file("user.pem"));
+    const std::string keyLine = key.substr(key.find('\n') + 1, 40);
+    for (const auto& [where, text] : {std::pair{"errors", texts}, std::pair{"requests", s_server->requestsLog()},
+             std::pair{"statements", queries()}}) {
+        EXPECT_THAT(text, ::testing::Not(::testing::HasSubstr(oauthToken))) << where;
+        EXPECT_THAT(text, ::testing::Not(::testing::HasSubstr(keyLine))) << where;
+        // A JWT's header starts so ('{"' in base64).
+        EXPECT_THAT(text, ::testing::Not(::testing::HasSubstr("eyJ"))) << where;
+    }
 }
 
 } // namespace

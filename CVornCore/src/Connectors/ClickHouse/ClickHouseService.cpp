@@ -80,16 +80,6 @@ private:
     bool m_ended = false;
 };
 
-std::string temporaryTableName()
-{
-    std::random_device random;
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string name = "__vorn_export_";
-    for (int i = 0; i < 16; ++i)
-        name.push_back(hex[random() % 16]);
-    return name;
-}
-
 // Writes a new table under a temporary name, renamed when complete.
 class ChTableWriter : public RemoteTableWriter {
 public:
@@ -98,7 +88,7 @@ public:
         : m_server(server)
         , m_cancellation(cancellation)
         , m_target(name)
-        , m_temporary{name.database, {}, temporaryTableName()}
+        , m_temporary{name.database, {}, temporaryExportTableName()}
     {
         ClickHouseQuery version(server, "SELECT version() FORMAT Native", cancellation);
         m_plan.hasDateTime64 = chVersionHasDateTime64(version.singleText());

@@ -106,7 +106,7 @@ EngineFailure SnowflakeClient::failureOf(const HttpAnswer& answer) const
     return remotefailure::queryFailed(server, reason);
 }
 
-SnowflakeClient::Statement::Statement(const SnowflakeClient& client, const std::string& sql)
+SnowflakeClient::Statement::Statement(const SnowflakeClient& client, const std::string& sql, const nlohmann::json& bindings)
     : m_client(client)
 {
     // The submission is not cut short: without its answer there would be no
@@ -115,8 +115,10 @@ SnowflakeClient::Statement::Statement(const SnowflakeClient& client, const std::
     client.m_cancellation.throwIfRequested();
     SnowflakeClient submitter = client;
     submitter.m_cancellation = Cancellation();
-    HttpAnswer answer
-        = submitter.send("POST", "/api/v2/statements", {}, nlohmann::json{{"statement", sql}, {"timeout", 600}}.dump());
+    nlohmann::json submission{{"statement", sql}, {"timeout", 600}};
+    if (!bindings.is_null())
+        submission["bindings"] = bindings;
+    HttpAnswer answer = submitter.send("POST", "/api/v2/statements", {}, submission.dump());
     nlohmann::json body = nlohmann::json::parse(answer.body, nullptr, false);
     m_handle = jsonText(body, "statementHandle");
     try {
@@ -168,6 +170,11 @@ std::optional<std::vector<SnowflakeClient::Row>> SnowflakeClient::Statement::nex
         rows.push_back(std::move(cells));
     }
     return rows;
+}
+
+void SnowflakeClient::execute(const std::string& sql, const nlohmann::json& bindings) const
+{
+    const Statement statement(*this, sql, bindings);
 }
 
 void SnowflakeClient::run(const std::string& sql,

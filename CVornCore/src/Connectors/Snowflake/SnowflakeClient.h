@@ -36,7 +36,9 @@ public:
     // the statement on Snowflake too.
     class Statement {
     public:
-        Statement(const SnowflakeClient& client, const std::string& sql);
+        // `bindings`: the SQL API's typed values for the statement's "?"s
+        // ({"1": {"type": "TEXT", "value": "…"}, …}), or null for none.
+        Statement(const SnowflakeClient& client, const std::string& sql, const nlohmann::json& bindings = nullptr);
         Statement(const Statement&) = delete;
         Statement& operator=(const Statement&) = delete;
 
@@ -58,6 +60,18 @@ public:
     // partition (cells absent for NULL) until it returns false.
     void run(const std::string& sql,
         const std::function<bool(const std::vector<std::string>& columns, const Row& row)>& eachRow) const;
+
+    // This client, with waits that no cancellation cuts short: for the
+    // clean-up after a cancelled request.
+    [[nodiscard]] SnowflakeClient uncancellable() const
+    {
+        SnowflakeClient copy = *this;
+        copy.m_cancellation = Cancellation();
+        return copy;
+    }
+
+    // Runs a statement whose rows do not matter (DDL, INSERT).
+    void execute(const std::string& sql, const nlohmann::json& bindings = nullptr) const;
 
 private:
     [[nodiscard]] HttpAnswer send(std::string method, const std::string& path,

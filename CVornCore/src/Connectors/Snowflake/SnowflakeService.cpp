@@ -1,15 +1,17 @@
 #include "SnowflakeService.h"
 
+#include "Connectors/DuckTypes.h"
 #include "Connectors/JsonText.h"
 #include "Connectors/TextPageReader.h"
+#include "Connectors/VectorValues.h"
 
+#include "CVornCore/Duck/DuckCellText.h"
 #include "CVornCore/Sql/SqlQuoting.h"
+
 
 namespace cvorn {
 
 namespace {
-
-constexpr const char* unsupportedExport = "Exporting to Snowflake is not available yet.";
 
 // How a column of the SQL API's rowType is read.
 TextColumnType snowflakeColumnType(const nlohmann::json& column)
@@ -46,6 +48,194 @@ std::string qualifiedName(const RemoteTableName& name)
 {
     return quoteIdentifier(name.database) + "." + quoteIdentifier(name.schema) + "." + quoteIdentifier(name.table);
 }
+
+std::string userFacingName(const RemoteTableName& name)
+{
+    return name.database + "." + name.schema + "." + name.table;
+}
+
+// A writable column: its Snowflake type and the SQL API's binding type for
+// its values.
+struct WrittenColumn {
+    std::string columnType;
+    std::string bindingType;
+};
+
+WrittenColumn writtenColumnOf(duckdb_logical_type type)
+{
+    switch (duckdb_get_type_id(type)) {
+    case DUCKDB_TYPE_BOOLEAN: return {"BOOLEAN", "BOOLEAN"};
+    case DUCKDB_TYPE_TINYINT: return {"NUMBER(3,0)", "FIXED"};
+    case DUCKDB_TYPE_SMALLINT: return {"NUMBER(5,0)", "FIXED"};
+    case DUCKDB_TYPE_INTEGER: return {"NUMBER(10,0)", "FIXED"};
+    case DUCKDB_TYPE_BIGINT: return {"NUMBER(19,0)", "FIXED"};
+    case DUCKDB_TYPE_DECIMAL:
+        return {"NUMBER(" + std::to_string(duckdb_decimal_width(type)) + "," + std::to_string(duckdb_decimal_scale(type)) + ")",
+            "FIXED"};
+    case DUCKDB_TYPE_FLOAT:
+    case DUCKDB_TYPE_DOUBLE: return {"FLOAT", "REAL"};
+    case DUCKDB_TYPE_BLOB: return {"BINARY", "BINARY"};
+    case DUCKDB_TYPE_DATE: return {"DATE", "DATE"};
+    case DUCKDB_TYPE_TIME: return {"TIME(9)", "TIME"};
+    case DUCKDB_TYPE_TIMESTAMP:
+    case DUCKDB_TYPE_TIMESTAMP_S:
+    case DUCKDB_TYPE_TIMESTAMP_MS:
+    case DUCKDB_TYPE_TIMESTAMP_NS: return {"TIMESTAMP_NTZ(9)", "TIMESTAMP_NTZ"};
+    case DUCKDB_TYPE_TIMESTAMP_TZ: return {"TIMESTAMP_TZ(9)", "TIMESTAMP_TZ"};
+    default: return {"VARCHAR", "TEXT"};
+    }
+}
+
+// Writes a new table under a temporary name in the destination's schema
+// with multi-row INSERTs of bound values, renamed to the destination when
+// complete; dropped if it never is.
+class SnowflakeTableWriter : public RemoteTableWriter {
+public:
+    SnowflakeTableWriter(const SnowflakeClient& client, const remotefailure::Server& server, const RemoteTableName& name,
+        const std::vector<RemoteColumn>& columns)
+        : m_client(client)
+        , m_target(name)
+        , m_temporary{name.database, name.schema, temporaryExportTableName()}
+    {
+        // The rename below refuses a name taken meanwhile; this check only
+        // spares writing rows that could never be kept.
+        bool exists = true;
+        try {
+            const SnowflakeClient::Statement probe(client, "SELECT * FROM " + qualifiedName(name) + " LIMIT 0");
+        } catch (const EngineFailure& failure) {
+            // "Object … does not exist or not authorized."
+            if (failure.detail("reason").find("does not exist") == std::string::npos)
+                throw;
+            exists = false;
+        }
+        if (exists)
+            throw remotefailure::tableExists(server, userFacingName(name));
+        std::string definition;
+        std::string names;
+        for (const RemoteColumn& column : columns) {
+            m_columns.push_back(writtenColumnOf(column.type.handle()));
+            definition += (definition.empty() ? "" : ", ") + quoteIdentifier(column.name) + " " + m_columns.back().columnType;
+            names += (names.empty() ? "" : ", ") + quoteIdentifier(column.name);
+        }
+        m_insert = "INSERT INTO " + qualifiedName(m_temporary) + " (" + names + ") VALUES ";
+        m_rowsPerInsert = std::max<size_t>(1, maximumBindings / std::max<size_t>(1, columns.size()));
+        m_created = true;
+        try {
+            client.execute("CREATE TABLE " + qualifiedName(m_temporary) + " (" + definition + ")");
+        } catch (...) {
+            // A create that failed on the way back may still have made the
+            // table; the destructor does not run for a writer never made.
+            dropTemporaryTable();
+            throw;
+        }
+    }
+
+    ~SnowflakeTableWriter() override
+    {
+        if (m_created)
+            dropTemporaryTable();
+    }
+
+    void write(duckdb_data_chunk chunk) override
+    {
+        const idx_t rows = duckdb_data_chunk_get_size(chunk);
+        std::vector<duckdb_vector> vectors;
+        std::vector<DuckLogicalType> types;
+        for (size_t c = 0; c < m_columns.size(); ++c) {
+            vectors.push_back(duckdb_data_chunk_get_vector(chunk, c));
+            types.emplace_back(duckdb_vector_get_column_type(vectors.back()));
+        }
+        for (idx_t row = 0; row < rows; ++row) {
+            for (size_t c = 0; c < m_columns.size(); ++c) {
+                std::optional<std::string> value = valueText(vectors[c], types[c].handle(), row);
+                m_bytes += value ? value->size() : 0;
+                m_bindings[std::to_string(++m_bound)]
+                    = {{"type", m_columns[c].bindingType}, {"value", value ? nlohmann::json(*value) : nlohmann::json()}};
+            }
+            if (++m_rows >= m_rowsPerInsert || m_bytes >= maximumBytes)
+                send();
+        }
+    }
+
+    void commit() override
+    {
+        send();
+        m_client.execute("ALTER TABLE " + qualifiedName(m_temporary) + " RENAME TO " + qualifiedName(m_target));
+        m_created = false;
+    }
+
+private:
+    // An INSERT binds at most this many values, or about this many bytes of them.
+    static constexpr size_t maximumBindings = 16384;
+    static constexpr size_t maximumBytes = 8 << 20;
+
+    // The binding text of a value: DuckDB's own text of it (timestamps
+    // with a time zone in UTC, with the offset Snowflake reads), binary as
+    // hexadecimal.
+    std::optional<std::string> valueText(duckdb_vector vector, duckdb_logical_type type, idx_t row) const
+    {
+        if (!vectorvalues::isValid(vector, row))
+            return std::nullopt;
+        const duckdb_type id = duckdb_get_type_id(type);
+        if (id == DUCKDB_TYPE_BLOB) {
+            static constexpr char hex[] = "0123456789ABCDEF";
+            std::string text;
+            for (const char byte : vectorvalues::bytesAt(vector, row)) {
+                text.push_back(hex[static_cast<unsigned char>(byte) >> 4]);
+                text.push_back(hex[static_cast<unsigned char>(byte) & 15]);
+            }
+            return text;
+        }
+        if (id == DUCKDB_TYPE_VARCHAR)
+            return std::string(vectorvalues::bytesAt(vector, row));
+        std::optional<std::string> text = m_text.text(vector, type, row);
+        if (text && id == DUCKDB_TYPE_TIMESTAMP_TZ && text->ends_with("+00"))
+            text->replace(text->size() - 3, 3, " +00:00");
+        return text;
+    }
+
+    void send()
+    {
+        if (m_rows == 0)
+            return;
+        std::string sql = m_insert;
+        std::string tuple = "(";
+        for (size_t c = 0; c < m_columns.size(); ++c)
+            tuple += c == 0 ? "?" : ", ?";
+        tuple += ")";
+        for (size_t row = 0; row < m_rows; ++row)
+            sql += (row == 0 ? "" : ", ") + tuple;
+        m_client.execute(sql, m_bindings);
+        m_bindings = nlohmann::json::object();
+        m_rows = 0;
+        m_bound = 0;
+        m_bytes = 0;
+    }
+
+    void dropTemporaryTable() noexcept
+    {
+        // Cleaning up must not stop at the cancellation that may have ended
+        // the export.
+        try {
+            m_client.uncancellable().execute("DROP TABLE IF EXISTS " + qualifiedName(m_temporary));
+        } catch (const std::exception&) {
+            // Nothing more can be done; the table's name marks it as ours.
+        }
+    }
+
+    const SnowflakeClient& m_client;
+    RemoteTableName m_target;
+    RemoteTableName m_temporary;
+    std::vector<WrittenColumn> m_columns;
+    std::string m_insert;
+    size_t m_rowsPerInsert = 1;
+    DuckCellText m_text{"UTC"};
+    nlohmann::json m_bindings = nlohmann::json::object();
+    size_t m_rows = 0;
+    size_t m_bound = 0;
+    size_t m_bytes = 0;
+    bool m_created = false;
+};
 
 } // namespace
 
@@ -110,14 +300,13 @@ std::unique_ptr<RemoteRowReader> SnowflakeService::scanTable(const RemoteTableNa
         [statement]() -> std::optional<TextPage> { return statement->nextPartition(); }, server);
 }
 
-DuckLogicalType SnowflakeService::writableType(duckdb_logical_type) const
-{
-    throw EngineFailure(errorcode::exportUnsupportedDestination, unsupportedExport);
-}
+DuckLogicalType SnowflakeService::writableType(duckdb_logical_type type) const { return scalarWritableType(type); }
 
-std::unique_ptr<RemoteTableWriter> SnowflakeService::createTable(const RemoteTableName&, const std::vector<RemoteColumn>&)
+std::unique_ptr<RemoteTableWriter> SnowflakeService::createTable(const RemoteTableName& name,
+    const std::vector<RemoteColumn>& columns)
 {
-    throw EngineFailure(errorcode::exportUnsupportedDestination, unsupportedExport);
+    return std::make_unique<SnowflakeTableWriter>(
+        client(), remotefailure::Server{"Snowflake", m_account.account, 443}, name, columns);
 }
 
 } // namespace cvorn

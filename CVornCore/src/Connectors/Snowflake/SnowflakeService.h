@@ -7,7 +7,8 @@
 // partition. The SQL API writes dates as day counts, times and timestamps
 // as seconds (timestamp_tz with its offset), binary as hexadecimal: the
 // cells are decoded as such. Every name is quoted. A request cancelled
-// while Snowflake works cancels the statement. Writing is not built.
+// while Snowflake works cancels the statement. Writing: a new table under a
+// temporary name filled by INSERTs of bound values, renamed when complete.
 // One thread at a time (RemoteService).
 
 #include "SnowflakeClient.h"

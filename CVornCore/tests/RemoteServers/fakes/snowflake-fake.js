@@ -11,7 +11,15 @@
 // answered later (202, then by handle) in two partitions; and SELECT <"c",
 // … or *> FROM "db"."schema"."table" [LIMIT n] over config.tables ({ "DB.S.T":
 // { columns: [{ name, type, precision, scale }], rows, slow } }), a slow
-// table's statement (but a LIMIT 0) running until POST …/<handle>/cancel. The port is
+// table's statement (but a LIMIT 0) running until POST …/<handle>/cancel.
+// Writing: CREATE TABLE <name> ("c" TYPE, …), INSERT INTO <name> ("c", …)
+// VALUES (?, …), … whose values must all come as typed bindings (checked
+// against the column's type and turned into the SQL API's result forms),
+// ALTER TABLE <name> RENAME TO <name> (refused when taken), DROP TABLE IF
+// EXISTS <name>; the tables made are read like config.tables. A table made
+// in a schema named in config.failInsertInSchema ({ "SCHEMA": n }) has its
+// n-th INSERT refused; after each of these statements the names of the
+// tables there are are written to <folder>/tables.json. The port is
 // written to <folder>/port, request lines to <folder>/requests.log,
 // statements and cancellations to <folder>/queries.log.
 'use strict';
@@ -67,6 +75,108 @@ function select(statement) {
   const rowType = picked.length ? picked.map((i) => ({ nullable: true, ...table.columns[i] })) : [{ name: '1', type: 'fixed', precision: 1, scale: 0 }];
   return { rowType, rows, partitioned: rows.length > 2, pending: table.slow && m[5] !== '0' ? Infinity : 0 };
 }
+const NAME = '("(?:[^"]|"")*")\\.("(?:[^"]|"")*")\\.("(?:[^"]|"")*")';
+function keyOf(m, at) { return [m[at], m[at + 1], m[at + 2]].map((q) => quoted(q)[0]).join('.'); }
+const inserts = new Map();
+// A declared type as the SQL API's rowType describes it.
+function rowTypeOf(name, declared) {
+  const number = /^NUMBER\((\d+),(\d+)\)$/.exec(declared);
+  if (number) return { name, type: 'fixed', precision: Number(number[1]), scale: Number(number[2]) };
+  const kinds = { FLOAT: 'real', VARCHAR: 'text', BINARY: 'binary', BOOLEAN: 'boolean', DATE: 'date', 'TIME(9)': 'time',
+    'TIMESTAMP_NTZ(9)': 'timestamp_ntz', 'TIMESTAMP_TZ(9)': 'timestamp_tz' };
+  return kinds[declared] ? { name, type: kinds[declared], precision: 0, scale: 0 } : null;
+}
+const DAY = String.raw`(-?\d{4})-(\d{2})-(\d{2})`;
+const CLOCK = String.raw`(\d{2}):(\d{2}):(\d{2})(?:\.(\d{1,9}))?`;
+function days(m) { return Date.UTC(Number(m[1]), Number(m[2]) - 1, Number(m[3])) / 86400000; }
+function seconds(m, at) { return Number(m[at]) * 3600 + Number(m[at + 1]) * 60 + Number(m[at + 2]); }
+function fraction(digits) { return (digits || '').padEnd(9, '0'); }
+// Seconds since the epoch with nine decimals, as the SQL API writes them.
+function epochText(m) {
+  const nanos = (BigInt(days(m)) * 86400n + BigInt(seconds(m, 4))) * 1000000000n + BigInt(fraction(m[7]));
+  const size = nanos < 0n ? -nanos : nanos;
+  return `${nanos < 0n ? '-' : ''}${size / 1000000000n}.${String(size % 1000000000n).padStart(9, '0')}`;
+}
+// A bound value in the form the SQL API answers it in, or undefined when it
+// does not fit the column.
+function cellOf(column, binding) {
+  if (!binding || typeof binding !== 'object') return undefined;
+  const expected = { fixed: 'FIXED', real: 'REAL', text: 'TEXT', binary: 'BINARY', boolean: 'BOOLEAN', date: 'DATE', time: 'TIME',
+    timestamp_ntz: 'TIMESTAMP_NTZ', timestamp_tz: 'TIMESTAMP_TZ' }[column.type];
+  if (binding.type !== expected) return undefined;
+  const value = binding.value;
+  if (value === null) return null;
+  if (typeof value !== 'string') return undefined;
+  let m;
+  switch (column.type) {
+    case 'fixed': return /^-?\d+(\.\d+)?$/.test(value) ? value : undefined;
+    case 'real': return /^(-?\d+(\.\d+)?(e[-+]?\d+)?|-?inf|nan)$/i.test(value) ? value : undefined;
+    case 'boolean': return value === 'true' || value === 'false' ? value : undefined;
+    case 'binary': return /^([0-9A-F]{2})*$/.test(value) ? value : undefined;
+    case 'date': return (m = new RegExp(`^${DAY}$`).exec(value)) ? String(days(m)) : undefined;
+    case 'time': return (m = new RegExp(`^${CLOCK}$`).exec(value)) ? `${seconds(m, 1)}.${fraction(m[4])}` : undefined;
+    case 'timestamp_ntz':
+      return (m = new RegExp(`^${DAY} ${CLOCK}$`).exec(value)) ? epochText(m) : undefined;
+    case 'timestamp_tz':
+      return (m = new RegExp(`^${DAY} ${CLOCK} \\+00:00$`).exec(value)) ? `${epochText(m)} 1440` : undefined;
+    default: return value;
+  }
+}
+// A CREATE, INSERT, ALTER or DROP over the tables: an error message, or nothing.
+function write(statement, bindings) {
+  const tables = (config.tables = config.tables || {});
+  let m;
+  if ((m = new RegExp(`^CREATE TABLE ${NAME} \\((.+)\\)$`, 's').exec(statement))) {
+    const key = keyOf(m, 1);
+    if (tables[key]) return `SQL compilation error:\nObject '${key}' already exists.`;
+    const columns = [];
+    const re = /"((?:[^"]|"")*)" ([A-Z_]+(?:\(\d+(?:,\d+)?\))?)(?:, |$)/gy;
+    let c;
+    let end = 0;
+    while ((c = re.exec(m[4]))) {
+      columns.push(rowTypeOf(c[1].replace(/""/g, '"'), c[2]));
+      end = re.lastIndex;
+    }
+    if (end !== m[4].length || columns.includes(null)) return 'SQL compilation error: unsupported column definition';
+    tables[key] = { columns, rows: [] };
+    return null;
+  }
+  if ((m = new RegExp(`^INSERT INTO ${NAME} \\((.+?)\\) VALUES (.+)$`, 's').exec(statement))) {
+    const key = keyOf(m, 1);
+    const table = tables[key];
+    if (!table) return `SQL compilation error:\nTable '${key}' does not exist or not authorized.`;
+    const count = (inserts.get(key) || 0) + 1;
+    inserts.set(key, count);
+    if ((config.failInsertInSchema || {})[quoted(m[2])[0]] === count) return 'Warehouse suspended while loading.';
+    const names = quoted(m[4]);
+    if (names.join('\u0000') !== table.columns.map((col) => col.name).join('\u0000')) return 'SQL compilation error: invalid identifier';
+    const tuple = `(${names.map(() => '?').join(', ')})`;
+    const tuples = m[5].split(', (').length;
+    if (m[5] !== Array.from({ length: tuples }, () => tuple).join(', ')) return 'SQL compilation error: values must be bound';
+    if (!bindings || Object.keys(bindings).length !== tuples * names.length) return 'Bind variable count mismatch';
+    for (let r = 0; r < tuples; ++r) {
+      const row = table.columns.map((column, c) => cellOf(column, bindings[String(r * names.length + c + 1)]));
+      const bad = row.indexOf(undefined);
+      if (bad !== -1) return `Numeric value is not recognized for bind variable ${r * names.length + bad + 1}`;
+      table.rows.push(row);
+    }
+    return null;
+  }
+  if ((m = new RegExp(`^ALTER TABLE ${NAME} RENAME TO ${NAME}$`, 's').exec(statement))) {
+    const from = keyOf(m, 1);
+    const to = keyOf(m, 4);
+    if (!tables[from]) return `SQL compilation error:\nTable '${from}' does not exist or not authorized.`;
+    if (tables[to]) return `SQL compilation error:\nObject '${to}' already exists.`;
+    tables[to] = tables[from];
+    delete tables[from];
+    return null;
+  }
+  if ((m = new RegExp(`^DROP TABLE IF EXISTS ${NAME}$`, 's').exec(statement))) {
+    delete tables[keyOf(m, 1)];
+    return null;
+  }
+  return undefined;
+}
 function resultOf(handle, partition) {
   const result = results.get(handle);
   const half = Math.ceil(result.rows.length / 2);
@@ -91,9 +201,17 @@ const server = http.createServer((req, res) => {
     const [pathname, rawQuery = ''] = req.url.split('?');
     const params = new URLSearchParams(rawQuery);
     if (req.method === 'POST' && pathname === '/api/v2/statements') {
-      const statement = JSON.parse(Buffer.concat(chunks).toString() || '{}').statement;
+      const submitted = JSON.parse(Buffer.concat(chunks).toString() || '{}');
+      const statement = submitted.statement;
       const handle = crypto.randomUUID();
       fs.appendFileSync(path.join(folder, 'queries.log'), JSON.stringify(statement) + '\n');
+      const written = write(statement, submitted.bindings);
+      if (written !== undefined) fs.writeFileSync(path.join(folder, 'tables.json'), JSON.stringify(Object.keys(config.tables)));
+      if (written) return reply(res, 422, { code: '002003', message: written, statementHandle: handle });
+      if (written === null) {
+        results.set(handle, { columns: ['status'], rows: [['Statement executed successfully.']] });
+        return reply(res, 200, resultOf(handle, 0));
+      }
       if (statement === 'SELECT 1') {
         results.set(handle, { columns: ['1'], rows: [['1']] });
         return reply(res, 200, resultOf(handle, 0));
