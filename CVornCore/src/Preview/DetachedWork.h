@@ -10,7 +10,16 @@
 // by itself. The work must therefore own all it uses (copies and shared
 // pointers, never references into the request).
 //
-// Threads still running when the owner goes are joined then. Thread-safe.
+// Threads are kept between works: a request hands its work to a thread that
+// waits for it rather than starting one. Starting a thread per request cost
+// the request its start and, worse, the join of the previous request's thread
+// as it ended, with DuckDB's and the allocator's per-thread state torn down on
+// the waiting request's time (up to 13 ms a request under load). A thread
+// whose work was abandoned is simply busy until it ends; the work that comes
+// meanwhile gets another thread.
+//
+// Threads still running when the owner goes finish their work (and any work
+// already handed over) and are joined then. Thread-safe.
 
 #include <atomic>
 #include <chrono>
@@ -48,22 +57,33 @@ private:
         std::optional<T> value;
         std::exception_ptr error;
     };
-    struct Worker {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> finished;
-    };
+    // Threads beyond this many wait for no further work: they end.
+    static constexpr size_t maximumIdleThreads = 4;
 
     void start(std::function<void()> body);
+    // Called by a work as it delivers its outcome: its thread takes the next
+    // work that comes.
+    void finishing();
+    // A thread's life: the works handed over, one after another.
+    void serve();
 
     std::mutex m_mutex;
-    std::list<Worker> m_workers;
+    std::condition_variable m_handedOver;
+    std::list<std::function<void()>> m_pending;
+    size_t m_idle = 0;
+    // Threads whose work is delivering its outcome.
+    size_t m_finishing = 0;
+    bool m_stopping = false;
+    std::list<std::thread> m_threads;
+    // Threads that ended while the owner lives, joined as works start.
+    std::list<std::thread::id> m_ended;
 };
 
 template <class T>
 T DetachedWork::run(std::function<T()> work, const std::function<bool()>& cancelled, const std::function<void()>& abandon)
 {
     auto outcome = std::make_shared<Outcome<T>>();
-    start([outcome, work = std::move(work)] {
+    start([this, outcome, work = std::move(work)] {
         std::optional<T> value;
         std::exception_ptr error;
         try {
@@ -71,6 +91,9 @@ T DetachedWork::run(std::function<T()> work, const std::function<bool()>& cancel
         } catch (...) {
             error = std::current_exception();
         }
+        // Before the waiter can go on and hand over its next work: that
+        // work is then this thread's, not a new thread's.
+        finishing();
         std::lock_guard lock(outcome->mutex);
         outcome->value = std::move(value);
         outcome->error = error;

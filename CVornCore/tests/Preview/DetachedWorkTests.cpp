@@ -9,6 +9,9 @@
 #include <atomic>
 #include <future>
 #include <memory>
+#include <set>
+#include <thread>
+#include <vector>
 #include <stdexcept>
 #include <string>
 
@@ -31,6 +34,46 @@ TEST(DetachedWork, GivesTheWorksValueOrRethrowsWhatItThrew)
         std::runtime_error);
     // Threads of finished work are reused as a slot, never leaked: many runs in a row.
     for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(detached.run<int>([i] { return i; }, never, abandon), i);
+}
+
+TEST(DetachedWork, WorksOneAfterAnotherShareOneThreadThatIsNotTheCallers)
+{
+    DetachedWork detached;
+    std::set<std::thread::id> threads;
+    for (int i = 0; i < 50; ++i)
+        threads.insert(detached.run<std::thread::id>([] { return std::this_thread::get_id(); }, never, abandon));
+    EXPECT_EQ(threads.size(), 1u);
+    EXPECT_FALSE(threads.contains(std::this_thread::get_id()));
+}
+
+TEST(DetachedWork, WorksAtTheSameTimeEachGetAThread)
+{
+    DetachedWork detached;
+    std::atomic<int> running{0};
+    std::vector<std::thread> callers;
+    std::atomic<int> met{0};
+    for (int i = 0; i < 6; ++i) {
+        callers.emplace_back([&] {
+            const int together = detached.run<int>(
+                [&running] {
+                    // Each work waits until all six run at once: it would
+                    // wait for ever behind another on one thread.
+                    ++running;
+                    while (running.load() < 6)
+                        std::this_thread::yield();
+                    return running.load();
+                },
+                never, abandon);
+            if (together == 6)
+                ++met;
+        });
+    }
+    for (std::thread& caller : callers)
+        caller.join();
+    EXPECT_EQ(met.load(), 6);
+    // Idle threads beyond those kept have ended; the works still run.
+    for (int i = 0; i < 20; ++i)
         EXPECT_EQ(detached.run<int>([i] { return i; }, never, abandon), i);
 }
 
@@ -60,6 +103,9 @@ TEST(DetachedWork, ACancelStopsTheWaitWhileTheWorkStillRuns)
             Abandoned);
         canceller.join();
         // The request went while the work was still running.
+        EXPECT_FALSE(finished->load());
+        // The next request's work does not wait behind the abandoned one.
+        EXPECT_EQ(detached.run<int>([] { return 2; }, never, abandon), 2);
         EXPECT_FALSE(finished->load());
         release.set_value();
         // The owner going waits for the work's thread.
