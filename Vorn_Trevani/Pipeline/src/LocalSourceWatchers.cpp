@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cerrno>
+#include <filesystem>
 
 namespace vorn {
 
@@ -160,9 +161,24 @@ void LocalSourceWatchers::readEvents()
             if (sources == m_sourcesOfDescriptor.end())
                 continue;
             for (const std::string& source : std::set<std::string>(sources->second))
-                scheduleFlush(source);
+                if (concerns(source, *event))
+                    scheduleFlush(source);
         }
     }
+}
+
+bool LocalSourceWatchers::concerns(const std::string& source, const ::inotify_event& event) const
+{
+    // An event that names an entry comes from a folder watch. A file source
+    // watches its folder only to see itself created or saved into place, so
+    // the other entries of that folder (a log being written, a download)
+    // must not recompute its frames.
+    if (event.len == 0)
+        return true;
+    const auto found = m_watchers.find(source);
+    if (found == m_watchers.end() || found->second.target.isDirectory)
+        return true;
+    return std::filesystem::path(source).filename().string() == event.name;
 }
 
 void LocalSourceWatchers::scheduleFlush(const std::string& path)

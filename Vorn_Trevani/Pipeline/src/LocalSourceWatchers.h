@@ -16,6 +16,8 @@
 class QSocketNotifier;
 class QTimer;
 
+struct inotify_event;
+
 namespace vorn {
 
 struct WatchTarget {
@@ -50,6 +52,8 @@ private:
     void cancelWatcher(const std::string& path);
     int addWatch(const std::string& watchedPath, const std::string& source);
     void readEvents();
+    // Whether an inotify event reported for `source` is about it.
+    bool concerns(const std::string& source, const ::inotify_event& event) const;
     void scheduleFlush(const std::string& path);
     void flush(const std::string& path);
 

@@ -58,7 +58,7 @@ TEST(LocalSourceMonitor, TwoFramesOnOneFileShareAWatcherAndABurstOfWritesReloads
     EXPECT_EQ(second->arrowPreview->nRows(), 24);
 }
 
-TEST(LocalSourceMonitor, AFileReplacedByAnAtomicSaveIsFollowedOnAndAnotherFileInItsFolderReloadsToo)
+TEST(LocalSourceMonitor, AFileReplacedByAnAtomicSaveIsFollowedOnAndOtherFilesOfItsFolderAreNot)
 {
     PipelineDocument fixture;
     const QString path = fixture.writeFile("sales.csv", generatedCsv(10));
@@ -81,9 +81,16 @@ TEST(LocalSourceMonitor, AFileReplacedByAnAtomicSaveIsFollowedOnAndAnotherFileIn
     ASSERT_TRUE(waitForComputation(*frame));
     EXPECT_EQ(frame->shape->nRows, 16u);
 
+    // Other entries of the folder (a log being written beside the data) do
+    // not recompute the frame.
     waitPastDebounce();
-    fixture.writeFile("unrelated.txt", "x");
-    ASSERT_TRUE(processEventsUntil([&] { return reloads.count() == 3; }));
+    const QString log = fixture.writeFile("unrelated.log", "x");
+    for (int i = 0; i < 5; ++i) {
+        writeInPlace(log, QByteArray::number(i));
+        processEventsFor(20);
+    }
+    waitPastDebounce();
+    EXPECT_EQ(reloads.count(), 2);
 }
 
 TEST(LocalSourceMonitor, AFileThatChangesWhileItsFrameComputesEndsInTheNewVersionOnly)
