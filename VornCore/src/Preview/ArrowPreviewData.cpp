@@ -38,21 +38,15 @@ std::string wholeNumberText(double value)
     return buffer;
 }
 
-// Decimal notation with at most 15 fraction digits and no grouping.
+// Decimal notation, no exponent and no grouping, with the fewest digits that
+// read back as the same double (8.14, never 8.140000000000001).
 std::string decimalText(double value)
 {
     if (!std::isfinite(value))
         return shortestText(value);
     char buffer[512];
-    std::snprintf(buffer, sizeof buffer, "%.15f", value);
-    std::string text = buffer;
-    const size_t dot = text.find('.');
-    if (dot != std::string::npos) {
-        size_t end = text.find_last_not_of('0');
-        if (end == dot)
-            --end;
-        text.erase(end + 1);
-    }
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    std::string text = error == std::errc() ? std::string(buffer, end) : std::string();
     if (text == "-0")
         text = "0";
     return text;

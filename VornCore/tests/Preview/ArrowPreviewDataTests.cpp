@@ -50,6 +50,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ArrowPreviewCells,
     ::testing::Values(
         CellCase{"wholeDouble", "SELECT 42.0::DOUBLE AS v", "42", 42.0, std::nullopt, CastableTypeId::Double},
         CellCase{"fractionDouble", "SELECT 0.1::DOUBLE AS v", "0.1", 0.1, std::nullopt, CastableTypeId::Double},
+        CellCase{"inexactDouble", "SELECT 8.14::DOUBLE AS v", "8.14", 8.14, std::nullopt, CastableTypeId::Double},
+        CellCase{"smallDouble", "SELECT 0.000012::DOUBLE AS v", "0.000012", 0.000012, std::nullopt, CastableTypeId::Double},
         CellCase{"hugeDouble", "SELECT 1e18::DOUBLE AS v", "1000000000000000000", 1e18, std::nullopt, CastableTypeId::Double},
         CellCase{"wholeFloat", "SELECT 3.0::FLOAT AS v", "3", 3.0, std::nullopt, CastableTypeId::Float},
         CellCase{"bigFloat", "SELECT 1e7::FLOAT AS v", "1e+07", 1e7, std::nullopt, CastableTypeId::Float},
