@@ -71,11 +71,6 @@ void DocumentCoreEngineManager::setExternalCredentials(ExternalCredentials crede
     m_credentials->replace(std::move(credentials));
 }
 
-ExternalCredentials DocumentCoreEngineManager::reloadExternalCredentials()
-{
-    return m_credentials->reload();
-}
-
 void DocumentCoreEngineManager::cancelTasks(const FlowDataFrame& frame) const
 {
     qCInfo(lcPipeline).noquote() << "[DocumentCoreEngineManager] cancelTasks called frameId="

@@ -36,12 +36,6 @@ bool isRemoteDatabase(FlowSourceLocation location)
     }
 }
 
-void pruneActivities(const Document* document)
-{
-    if (auto* centre = document ? activityCenterManager(*document) : nullptr)
-        centre->pruneFinishedTasks();
-}
-
 // Ends a run that stops before its stages: the task completes (it never
 // shows when it ended within the delay) and the interval closes.
 void endEarly(const ComputeRunPtr& run)

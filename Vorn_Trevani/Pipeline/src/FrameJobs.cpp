@@ -20,16 +20,6 @@
 
 namespace vorn {
 
-namespace {
-
-void prune(const Document* document)
-{
-    if (auto* centre = document ? activityCenterManager(*document) : nullptr)
-        centre->pruneFinishedTasks();
-}
-
-} // namespace
-
 // --- Checkpoints: one job at a time per frame; requests while one runs are
 // coalesced into one more job after it.
 
@@ -82,7 +72,7 @@ void DataFrameController::createCheckpoint()
 
 void DataFrameController::finishCheckpoint(bool succeeded)
 {
-    prune(document());
+    pruneActivities(document());
     m_isCheckpointing = false;
     if (m_checkpointPending) {
         m_checkpointPending = false;
@@ -120,7 +110,6 @@ void DataFrameController::loadCustomColumnPage(int64_t page, int64_t pageSize)
     const auto startIndex = static_cast<int32_t>(std::min<int64_t>(limit, start));
     const auto endIndex = static_cast<int32_t>(std::min<int64_t>(limit, int64_t(startIndex) + pageSize));
 
-    engines->reloadExternalCredentials();
     const auto manager = m_customColumnProcessManager;
     const Uuid processId = manager->beginProcess();
     std::weak_ptr<DataFrameController> weak = weak_from_this();
@@ -222,7 +211,7 @@ void DataFrameController::computeFilteredPreview()
     // flag and preview; a superseded one only closes its task.
     const auto end = [weak, weakDocument, manager, processId](std::optional<Results> results, std::optional<VornError> error) {
         postToMain([=] {
-            prune(weakDocument.data());
+            pruneActivities(weakDocument.data());
             const auto self = weak.lock();
             DataFrame* target = self ? self->dataFrame() : nullptr;
             if (!target || !manager->isCurrent(processId))
@@ -295,7 +284,7 @@ void DataFrameController::computeFilteredPreview()
         if (registration)
             registration->cancel();
         task->complete();
-        prune(weakDocument.data());
+        pruneActivities(weakDocument.data());
     });
     manager->run(item);
 }

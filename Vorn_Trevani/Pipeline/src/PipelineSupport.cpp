@@ -3,6 +3,7 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Platform/CrashReporting.h"
 #include "VornTrevani/Platform/MainThread.h"
+#include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
 
 #include <exception>
 
@@ -35,6 +36,12 @@ void captureErrorLater(QPointer<Document> document, const VornError& error)
 FrameAdvisories* frameAdvisories(const Document* document)
 {
     return document ? document->manager<FrameAdvisories>() : nullptr;
+}
+
+void pruneActivities(const Document* document)
+{
+    if (auto* centre = document ? activityCenterManager(*document) : nullptr)
+        centre->pruneFinishedTasks();
 }
 
 } // namespace vorn

@@ -26,4 +26,7 @@ void captureErrorLater(QPointer<Document> document, const VornError& error);
 
 [[nodiscard]] FrameAdvisories* frameAdvisories(const Document* document);
 
+// Drops the document's finished activity tasks; nothing without a document.
+void pruneActivities(const Document* document);
+
 } // namespace vorn

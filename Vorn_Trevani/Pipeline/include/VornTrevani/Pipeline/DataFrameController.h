@@ -81,9 +81,6 @@ public:
     // Computes the frame, then runs one checkpoint job at a time (a request
     // while one runs is coalesced into one more job after it).
     void createCheckpoint();
-    // The chart of one numeric or temporal column alone (after the user
-    // picked another time bucket); outside the latest-wins runner.
-    void computeDistributionChart(const std::string& column);
     // The filtered preview while the filter panel is open: schema, shape and
     // rows with the frame's filters; with no filters, the full computation.
     // Latest-wins like the frame's computation.

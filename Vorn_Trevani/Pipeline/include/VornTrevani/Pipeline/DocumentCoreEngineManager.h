@@ -77,9 +77,6 @@ public:
     // A copy of the current credentials; any thread.
     [[nodiscard]] ExternalCredentials externalCredentials() const;
     void setExternalCredentials(ExternalCredentials credentials);
-    // Loads the credentials again (the jobs do so right before they call the
-    // engine), replaces the held value and returns a copy of it; any thread.
-    ExternalCredentials reloadExternalCredentials();
     [[nodiscard]] const std::shared_ptr<SharedCredentials>& sharedCredentials() const noexcept { return m_credentials; }
 
     // Stops the engine work of one frame (a chart query no longer needed).
