@@ -37,17 +37,6 @@ std::string errorTypeOf(const HttpAnswer& answer, const nlohmann::json& body)
 
 } // namespace
 
-std::string athenaQuote(std::string_view name)
-{
-    std::string quoted = "\"";
-    for (const char c : name) {
-        if (c == '"')
-            quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
-
 AthenaClient::AthenaClient(AwsClient client, std::string endpointTemplate, std::string region)
     : m_client(std::move(client))
     , m_endpointTemplate(std::move(endpointTemplate))

@@ -78,7 +78,4 @@ private:
     bool m_ended = false;
 };
 
-// A Presto/Trino identifier in double quotes ("my ""name""").
-[[nodiscard]] std::string athenaQuote(std::string_view name);
-
 } // namespace cvorn

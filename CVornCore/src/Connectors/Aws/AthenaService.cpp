@@ -1,5 +1,7 @@
 #include "AthenaService.h"
 
+#include "CVornCore/Sql/SqlQuoting.h"
+
 #include "Connectors/TextPageReader.h"
 
 #include "AthenaTypes.h"
@@ -52,7 +54,7 @@ TextPage pageOf(const nlohmann::json& resultSet, size_t skipRows, size_t columns
 
 std::string athenaQualifiedName(const RemoteTableName& name)
 {
-    return athenaQuote(name.database) + "." + athenaQuote(name.schema) + "." + athenaQuote(name.table);
+    return quoteIdentifier(name.database) + "." + quoteIdentifier(name.schema) + "." + quoteIdentifier(name.table);
 }
 
 std::optional<std::vector<std::pair<std::string, std::string>>> athenaTableColumns(const AthenaClient& athena,
@@ -114,7 +116,7 @@ std::vector<RemoteColumn> AthenaService::describeTable(const RemoteTableName& na
 std::unique_ptr<RemoteRowReader> AthenaService::scanTable(const RemoteTableName& name,
     const std::vector<size_t>& columns, std::optional<uint64_t> rowLimit)
 {
-    TextScan scan = textScanOf(described(name), columns, [](const Column& column) { return athenaQuote(column.name); });
+    TextScan scan = textScanOf(described(name), columns, [](const Column& column) { return quoteIdentifier(column.name); });
     std::string sql = "SELECT " + scan.select + " FROM " + athenaQualifiedName(name);
     if (rowLimit)
         sql += " LIMIT " + std::to_string(*rowLimit);
