@@ -213,5 +213,22 @@ TEST_F(ToolbarTest, CustomisingAddsItemsBackInTheirPlaceAndRegistersIndicators)
     EXPECT_NE(item(Id::addSource), nullptr);
 }
 
+TEST(ToolbarButton, DrawsItsSymbolAtItsSizeAsInTheActiveWindowAndRunsItsAction)
+{
+    int clicks = 0;
+    ToolbarButton button(QStringLiteral("inspector-toggle"), QStringLiteral("sidebar.right"), 20, [&] { ++clicks; });
+    EXPECT_EQ(button.objectName(), QStringLiteral("inspector-toggle"));
+    EXPECT_EQ(button.iconSize(), QSize(20, 20));
+    EXPECT_FALSE(button.icon().pixmap(QSize(20, 20)).isNull());
+    EXPECT_EQ(button.palette().color(QPalette::Inactive, QPalette::ButtonText),
+              button.palette().color(QPalette::Active, QPalette::ButtonText));
+    button.click();
+    EXPECT_EQ(clicks, 1);
+
+    ToolbarButton disabled(QStringLiteral("off"), QStringLiteral("plus"), 16, [&] { ++clicks; }, false);
+    disabled.click();
+    EXPECT_EQ(clicks, 1) << "a disabled button does nothing";
+}
+
 } // namespace
 } // namespace vorn
