@@ -4,35 +4,34 @@
 #include "VornTrevani/Dictionary/AdvisoryIndicators.h"
 #include "VornTrevani/Dictionary/DocumentAdvisoryCenterManager.h"
 #include "VornTrevani/Document/Document.h"
-#include "VornTrevani/Platform/NotificationCenter.h"
 
+#include <QHBoxLayout>
 #include <QLocale>
+#include <QToolButton>
 
 namespace vorn {
 
 AdvisoryIndicator::AdvisoryIndicator(Document& document, DocumentAdvisoryCenterManager& centre,
                                      AdvisoryCategory category, QWidget* parent)
-    : QToolButton(parent)
-    , m_document(document)
+    : DocumentWidget(document, parent)
     , m_centre(centre)
     , m_category(category)
 {
-    setObjectName(QStringLiteral("advisoryIndicator-") + QString::fromLatin1(caseName(category).data(), qsizetype(caseName(category).size())));
-    setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    setAutoRaise(true);
-    setIcon(symbolIcon(symbolName(category), categoryColor(category), QSize(14, 14)));
-    setIconSize(QSize(14, 14));
-    connect(this, &QToolButton::clicked, this, [this] { showProjectIssues(m_document); });
-    NotificationCenter::shared().addObserver(AdvisoryNotifications::advisoriesDidChange(), this,
-                                             [this](const Notification&) { refresh(); }, &m_centre);
+    const std::string_view name = caseName(category);
+    setObjectName(QStringLiteral("advisoryIndicator-") + QString::fromLatin1(name.data(), qsizetype(name.size())));
+    m_button = new QToolButton(this);
+    m_button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_button->setAutoRaise(true);
+    m_button->setIcon(symbolIcon(symbolName(category), categoryColor(category), QSize(14, 14)));
+    m_button->setIconSize(QSize(14, 14));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_button);
+    connect(m_button, &QToolButton::clicked, this, [this] { showProjectIssues(this->document()); });
+    subscribe(AdvisoryNotifications::advisoriesDidChange(), &m_centre, [this](const Notification&) { refresh(); });
     // Hiding or removing a frame changes which advisories count.
-    connect(&m_document, &Document::itemsChanged, this, &AdvisoryIndicator::refresh);
+    connect(&document, &Document::itemsChanged, this, &AdvisoryIndicator::refresh);
     refresh();
-}
-
-AdvisoryIndicator::~AdvisoryIndicator()
-{
-    NotificationCenter::shared().removeObservers(this);
 }
 
 QString AdvisoryIndicator::symbolName(AdvisoryCategory category)
@@ -59,8 +58,8 @@ QColor AdvisoryIndicator::categoryColor(AdvisoryCategory category)
 
 void AdvisoryIndicator::refresh()
 {
-    m_count = visibleAdvisoryCount(m_document, m_centre.advisories(), m_category);
-    setText(QLocale().toString(m_count));
+    m_count = visibleAdvisoryCount(document(), m_centre.advisories(), m_category);
+    m_button->setText(QLocale().toString(m_count));
     // Shown only inside its host: a parentless widget would become a window.
     if (parentWidget() || m_count == 0)
         setVisible(m_count > 0);

@@ -101,13 +101,14 @@ TEST_F(ToolbarTest, AnIndicatorAppearsWithTheFirstAdvisoryOfAVisibleFrame)
 
     advisories.setAdvisories({errorOf(*hidden), errorOf(*orders), errorOf(*orders)});
     ASSERT_TRUE(shown(Id::errorAdvisoryIndicator));
-    EXPECT_EQ(static_cast<QToolButton*>(item(Id::errorAdvisoryIndicator))->text(), QStringLiteral("2"));
+    auto* indicator = static_cast<AdvisoryIndicator*>(item(Id::errorAdvisoryIndicator));
+    EXPECT_EQ(indicator->button()->text(), QStringLiteral("2"));
     EXPECT_EQ(toolbar.advisoryCount(AdvisoryCategory::error), 2);
     EXPECT_FALSE(shown(Id::warningAdvisoryIndicator));
     EXPECT_FALSE(shown(Id::optimizationAdvisoryIndicator));
 
     // Clicking it opens the sidebar on its issues section.
-    static_cast<QToolButton*>(item(Id::errorAdvisoryIndicator))->click();
+    indicator->button()->click();
     EXPECT_EQ(document->layoutManager()->sidebarSection(), SidebarSectionType::advisory);
     auto* sidebar = controller->viewController()->sidebarItem();
     EXPECT_FALSE(sidebar->isCollapsed());

@@ -7,26 +7,30 @@
 // It follows the advisory centre's list and the document's items as they
 // change. Main thread only; the document and the centre must outlive it.
 
+#include "VornTrevani/DocumentViews/FrameWidgets.h"
+
 #include <VornCore/Analyses/Advisory.h>
 
 #include <QColor>
-#include <QToolButton>
+
+class QToolButton;
 
 namespace vorn {
 
 class Document;
 class DocumentAdvisoryCenterManager;
 
-class AdvisoryIndicator final : public QToolButton {
+class AdvisoryIndicator final : public DocumentWidget {
     Q_OBJECT
 
 public:
     AdvisoryIndicator(Document& document, DocumentAdvisoryCenterManager& centre, AdvisoryCategory category,
                       QWidget* parent = nullptr);
-    ~AdvisoryIndicator() override;
 
     [[nodiscard]] AdvisoryCategory category() const noexcept { return m_category; }
     [[nodiscard]] int count() const noexcept { return m_count; }
+    // The button: the symbol and the count.
+    [[nodiscard]] QToolButton* button() const noexcept { return m_button; }
 
     [[nodiscard]] static QString symbolName(AdvisoryCategory category);
     [[nodiscard]] static QColor categoryColor(AdvisoryCategory category);
@@ -34,8 +38,8 @@ public:
 private:
     void refresh();
 
-    Document& m_document;
     DocumentAdvisoryCenterManager& m_centre;
+    QToolButton* m_button = nullptr;
     AdvisoryCategory m_category;
     int m_count = 0;
 };
