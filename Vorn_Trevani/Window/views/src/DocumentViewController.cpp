@@ -84,6 +84,9 @@ void SplitViewItem::setCollapsed(bool collapsed, bool animated)
                         m_pane->setMinimumWidth(0);
                     } else if (now == QAbstractAnimation::Stopped) {
                         m_pane->setMinimumWidth(m_paneMinimumWidth);
+                        // Observers that keep the layout see the width the
+                        // slide ended at, not only the one it started from.
+                        emit collapsedChanged();
                     }
                 });
     }

@@ -22,6 +22,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QScreen>
+#include <QSettings>
 #include <QSplitter>
 #include <QToolButton>
 
@@ -150,6 +151,11 @@ TEST_F(ToolbarTest, ThePaneTogglesSlideThePanesAndRecordTheirEvents)
         return sidebar->pane()->width() >= DocumentViewController::paneMinimumWidth
             && inspector->pane()->width() >= DocumentViewController::paneMinimumWidth;
     }));
+    // The kept layout is the one the slides ended at.
+    QSplitter* splitter = controller->viewController()->splitter();
+    const QString layoutKey = controller->viewController()->autosaveName();
+    ASSERT_FALSE(layoutKey.isEmpty());
+    EXPECT_TRUE(processEventsUntil([&] { return QSettings().value(layoutKey).toByteArray() == splitter->saveState(); }));
     static_cast<QToolButton*>(item(Id::toggleSidebar))->click();
     // The minimum width, lifted while the pane slides, is given back after.
     EXPECT_TRUE(processEventsUntil([&] {
