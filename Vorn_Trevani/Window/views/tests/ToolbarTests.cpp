@@ -61,6 +61,18 @@ protected:
         QWidget* widget = item(identifier);
         return widget && widget->isVisible();
     }
+    // A picture of the screen for a person to look at, kept in the folder
+    // VORN_SCENARIO_SCREENSHOTS names (run under xvfb-run to see the window).
+    void keepScreenshot(const char* name)
+    {
+        const QString folder = qEnvironmentVariable("VORN_SCENARIO_SCREENSHOTS");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        test::processEventsFor(300);
+        const QString path = folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png");
+        EXPECT_TRUE(controller->window()->screen()->grabWindow(0).save(path)) << path.toStdString();
+    }
     QStringList shownItems()
     {
         QStringList out;
@@ -107,6 +119,11 @@ TEST_F(ToolbarTest, AnIndicatorAppearsWithTheFirstAdvisoryOfAVisibleFrame)
     EXPECT_EQ(toolbar.advisoryCount(AdvisoryCategory::error), 2);
     EXPECT_FALSE(shown(Id::warningAdvisoryIndicator));
     EXPECT_FALSE(shown(Id::optimizationAdvisoryIndicator));
+    advisories.setAdvisories({errorOf(*orders), errorOf(*orders),
+                              Advisory(orders->id(), "orders", FlowSourceType::local,
+                                       AdvisoryType::optimizationMissingDescriptions)});
+    EXPECT_TRUE(shown(Id::optimizationAdvisoryIndicator));
+    keepScreenshot("document-toolbar-indicators");
 
     // Clicking it opens the sidebar on its issues section.
     indicator->button()->click();
@@ -179,13 +196,7 @@ TEST_F(ToolbarTest, ThePillShowsRunningWorkAndItsPopupCancelsIt)
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(processEventsUntil([&] { return popup->isVisible(); }));
 
-    // A picture of the window with its popup, for a person to look at.
-    if (const QString folder = qEnvironmentVariable("VORN_SCENARIO_SCREENSHOTS"); !folder.isEmpty()) {
-        QDir().mkpath(folder);
-        test::processEventsFor(300);
-        QScreen* screen = controller->window()->screen();
-        ASSERT_TRUE(screen->grabWindow(0).save(folder + QStringLiteral("/document-toolbar-activity.png")));
-    }
+    keepScreenshot("document-toolbar-activity");
 
     const auto cancels = popup->findChildren<QToolButton*>(QStringLiteral("cancelButton"));
     ASSERT_EQ(cancels.size(), 1);
