@@ -68,7 +68,6 @@ DocumentWindowController::DocumentWindowController(Document& document, DocumentW
     m_window->setCentralWidget(m_viewController);
     m_toolbar = new Toolbar(document, m_window.get());
     m_window->addToolBar(Qt::TopToolBarArea, m_toolbar);
-    m_window->setUnifiedTitleAndToolBarOnMac(true);
     fitToCreationScreen();
 
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusDidChange(now); });
