@@ -23,9 +23,9 @@ constexpr double enteringRise = 8;
 
 } // namespace
 
-ActivityNotificationOverlay::ActivityNotificationOverlay(DocumentActivityCenterManager* centre, QWidget* host)
-    : QWidget(host)
-    , m_centre(centre)
+ActivityNotificationOverlay::ActivityNotificationOverlay(Document& document, QWidget* host)
+    : DocumentWidget(document, host)
+    , m_centre(activityCenterManager(document))
 {
     setObjectName(QStringLiteral("ActivityNotificationOverlay"));
     // The card only informs: the table under it stays usable.

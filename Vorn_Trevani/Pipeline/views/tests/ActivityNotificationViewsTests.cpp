@@ -5,6 +5,7 @@
 
 #include "VornTrevani/ControlsViews/ActivityNotificationIconView.h"
 #include "VornTrevani/ControlsViews/DecorativeViews.h"
+#include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
 #include "VornTrevani/PipelineViews/ActivityNotificationOverlay.h"
 #include "VornTrevani/PipelineViews/ActivityNotificationView.h"
@@ -42,6 +43,15 @@ QPalette darkPalette()
     palette.setColor(QPalette::Window, QColor(30, 30, 30));
     palette.setColor(QPalette::WindowText, Qt::white);
     return palette;
+}
+
+// A document with an activity centre (or, with `withCentre` false, without).
+std::unique_ptr<Document> documentWithActivities(bool withCentre = true)
+{
+    DocumentFeatures features;
+    if (withCentre)
+        features.managers = {DocumentActivityCenterManager::managerType()};
+    return std::make_unique<Document>(DocumentServices {}, std::move(features));
 }
 
 void finish(QVariantAnimation& animation)
@@ -243,10 +253,11 @@ TEST(ActivityWindow, ACompletionStillRunsWhenTheControllerIsGoneBeforeTheFadeEnd
 
 TEST(FrameActivityOverlay, BringsTheOptimizingCardInWhileTheFirstTaskIsACheckpointAndTakesItOut)
 {
-    DocumentActivityCenterManager centre;
+    const auto document = documentWithActivities();
+    DocumentActivityCenterManager& centre = *activityCenterManager(*document);
     QWidget host;
     host.resize(800, 600);
-    auto* overlay = new ActivityNotificationOverlay(&centre, &host);
+    auto* overlay = new ActivityNotificationOverlay(*document, &host);
     host.show();
     EXPECT_FALSE(overlay->isVisible());
 
@@ -292,10 +303,11 @@ TEST(FrameActivityOverlay, BringsTheOptimizingCardInWhileTheFirstTaskIsACheckpoi
 
 TEST(FrameActivityOverlay, AReversalMidWayStartsFromWhereTheCardIs)
 {
-    DocumentActivityCenterManager centre;
+    const auto document = documentWithActivities();
+    DocumentActivityCenterManager& centre = *activityCenterManager(*document);
     QWidget host;
     host.resize(800, 600);
-    auto* overlay = new ActivityNotificationOverlay(&centre, &host);
+    auto* overlay = new ActivityNotificationOverlay(*document, &host);
     host.show();
     auto checkpoint = std::make_shared<CheckpointActivityTask>("sales");
     centre.addTask(checkpoint);
@@ -312,14 +324,15 @@ TEST(FrameActivityOverlay, AReversalMidWayStartsFromWhereTheCardIs)
 
 TEST(FrameActivityOverlay, ShowsACheckpointAlreadyRunningWhenItOpensAndNothingWithoutACentre)
 {
-    DocumentActivityCenterManager centre;
-    centre.addTask(std::make_shared<CheckpointActivityTask>("sales"));
+    const auto document = documentWithActivities();
+    activityCenterManager(*document)->addTask(std::make_shared<CheckpointActivityTask>("sales"));
     QWidget host;
     host.resize(800, 600);
-    auto* overlay = new ActivityNotificationOverlay(&centre, &host);
+    auto* overlay = new ActivityNotificationOverlay(*document, &host);
     EXPECT_TRUE(overlay->showsCard());
 
-    auto* alone = new ActivityNotificationOverlay(nullptr, &host);
+    const auto withoutCentre = documentWithActivities(false);
+    auto* alone = new ActivityNotificationOverlay(*withoutCentre, &host);
     EXPECT_FALSE(alone->showsCard());
     EXPECT_FALSE(alone->isVisibleTo(&host));
 }

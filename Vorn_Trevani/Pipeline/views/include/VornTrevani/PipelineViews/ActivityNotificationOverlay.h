@@ -6,9 +6,11 @@
 // in and goes with a spring (fading, growing from 95 % and settling 8 pixels
 // down) and lets clicks through to the table under it.
 //
-// Follows the activity centre it is given (none: shows nothing), from its
-// task list on every change. Main thread only; a child of its host, which it
-// follows in size.
+// Follows the document's activity centre (a document without one shows
+// nothing), from its task list on every change. Main thread only; a child of
+// its host, which it follows in size.
+
+#include "VornTrevani/DocumentViews/FrameWidgets.h"
 
 #include <QPixmap>
 #include <QPointer>
@@ -24,11 +26,11 @@ class ActivityNotificationView;
 class ActivityTask;
 class DocumentActivityCenterManager;
 
-class ActivityNotificationOverlay final : public QWidget {
+class ActivityNotificationOverlay final : public DocumentWidget {
     Q_OBJECT
 
 public:
-    ActivityNotificationOverlay(DocumentActivityCenterManager* centre, QWidget* host);
+    ActivityNotificationOverlay(Document& document, QWidget* host);
 
     // What the host hands over on each change of the centre's task list.
     void setTasks(const std::vector<std::shared_ptr<ActivityTask>>& tasks, double fractionCompleted);
