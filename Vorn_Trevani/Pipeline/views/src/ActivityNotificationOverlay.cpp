@@ -102,8 +102,13 @@ void ActivityNotificationOverlay::settle()
 {
     m_position = m_showsCard ? 1 : 0;
     m_snapshot = QPixmap();
-    if (m_card)
-        m_card->setVisible(m_showsCard);
+    if (m_showsCard) {
+        m_card->show();
+    } else {
+        // Gone rather than hidden: its scanning icon would sweep on unseen.
+        delete m_card;
+        m_card = nullptr;
+    }
     setVisible(m_showsCard);
     update();
 }

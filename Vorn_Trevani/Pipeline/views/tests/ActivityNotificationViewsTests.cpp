@@ -299,6 +299,12 @@ TEST(FrameActivityOverlay, BringsTheOptimizingCardInWhileTheFirstTaskIsACheckpoi
     finish(overlay->transition());
     EXPECT_FALSE(overlay->isVisible());
     EXPECT_EQ(overlay->position(), 0);
+    EXPECT_EQ(overlay->card(), nullptr) << "no icon sweeps unseen";
+
+    centre.addTask(std::make_shared<CheckpointActivityTask>("sales"));
+    ASSERT_NE(overlay->card(), nullptr) << "the next checkpoint brings a new card";
+    finish(overlay->transition());
+    EXPECT_TRUE(overlay->card()->isVisible());
 }
 
 TEST(FrameActivityOverlay, AReversalMidWayStartsFromWhereTheCardIs)

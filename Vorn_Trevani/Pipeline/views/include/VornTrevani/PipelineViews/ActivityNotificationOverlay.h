@@ -37,6 +37,7 @@ public:
 
     // Whether the card is (or is coming) in.
     [[nodiscard]] bool showsCard() const noexcept { return m_showsCard; }
+    // The card while it is in or moving (none once it has left).
     [[nodiscard]] ActivityNotificationView* card() const noexcept { return m_card; }
     // The spring moving the card now (tests drive it); stopped when still.
     [[nodiscard]] QVariantAnimation& transition() noexcept { return m_transition; }
