@@ -66,6 +66,22 @@ QRgb faceColour(ActivityNotificationView& card)
     return card.grab().toImage().pixel(card.width() - 6, card.height() - 8);
 }
 
+// A frame view's stand-in (800 × 600) with the overlay of a document's activity centre.
+class FrameActivityOverlay : public ::testing::Test {
+protected:
+    FrameActivityOverlay()
+    {
+        host.resize(800, 600);
+        overlay = new ActivityNotificationOverlay(*document, &host);
+        host.show();
+    }
+
+    const std::unique_ptr<Document> document = documentWithActivities();
+    DocumentActivityCenterManager& centre = *activityCenterManager(*document);
+    QWidget host;
+    ActivityNotificationOverlay* overlay = nullptr;
+};
+
 class CardLabels : public ::testing::TestWithParam<bool> { };
 
 } // namespace
@@ -251,14 +267,8 @@ TEST(ActivityWindow, ACompletionStillRunsWhenTheControllerIsGoneBeforeTheFadeEnd
     EXPECT_TRUE(completed);
 }
 
-TEST(FrameActivityOverlay, BringsTheOptimizingCardInWhileTheFirstTaskIsACheckpointAndTakesItOut)
+TEST_F(FrameActivityOverlay, BringsTheOptimizingCardInWhileTheFirstTaskIsACheckpointAndTakesItOut)
 {
-    const auto document = documentWithActivities();
-    DocumentActivityCenterManager& centre = *activityCenterManager(*document);
-    QWidget host;
-    host.resize(800, 600);
-    auto* overlay = new ActivityNotificationOverlay(*document, &host);
-    host.show();
     EXPECT_FALSE(overlay->isVisible());
 
     auto preview = std::make_shared<PreviewActivityTask>("sales");
@@ -307,14 +317,8 @@ TEST(FrameActivityOverlay, BringsTheOptimizingCardInWhileTheFirstTaskIsACheckpoi
     EXPECT_TRUE(overlay->card()->isVisible());
 }
 
-TEST(FrameActivityOverlay, AReversalMidWayStartsFromWhereTheCardIs)
+TEST_F(FrameActivityOverlay, AReversalMidWayStartsFromWhereTheCardIs)
 {
-    const auto document = documentWithActivities();
-    DocumentActivityCenterManager& centre = *activityCenterManager(*document);
-    QWidget host;
-    host.resize(800, 600);
-    auto* overlay = new ActivityNotificationOverlay(*document, &host);
-    host.show();
     auto checkpoint = std::make_shared<CheckpointActivityTask>("sales");
     centre.addTask(checkpoint);
     overlay->transition().setCurrentTime(100);
@@ -328,7 +332,7 @@ TEST(FrameActivityOverlay, AReversalMidWayStartsFromWhereTheCardIs)
     EXPECT_FALSE(overlay->isVisible());
 }
 
-TEST(FrameActivityOverlay, ShowsACheckpointAlreadyRunningWhenItOpensAndNothingWithoutACentre)
+TEST(FrameActivityOverlayOpening, ShowsACheckpointAlreadyRunningWhenItOpensAndNothingWithoutACentre)
 {
     const auto document = documentWithActivities();
     activityCenterManager(*document)->addTask(std::make_shared<CheckpointActivityTask>("sales"));
