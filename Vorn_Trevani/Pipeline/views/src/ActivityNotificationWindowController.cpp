@@ -3,6 +3,8 @@
 #include "VornTrevani/PipelineViews/ActivityNotificationView.h"
 
 #include <QGuiApplication>
+#include <QPainterPath>
+#include <QRegion>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -41,6 +43,11 @@ std::unique_ptr<ActivityNotificationWindowController> ActivityNotificationWindow
     window->setAttribute(Qt::WA_ShowWithoutActivating);
     window->setAttribute(Qt::WA_TranslucentBackground);
     window->setFixedSize(activityNotification::panelWidth, activityNotification::cardHeight);
+    // Without a compositing window manager the transparent corners would
+    // show black; the window's shape follows the card's rounded edge.
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(window->rect()), 10, 10);
+    window->setMask(QRegion(outline.toFillPolygon().toPolygon()));
     controller->m_notificationView = new ActivityNotificationView(content, std::move(onCancel), iconView, window);
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);

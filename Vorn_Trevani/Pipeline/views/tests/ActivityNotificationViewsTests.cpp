@@ -12,6 +12,7 @@
 #include "VornTrevani/PipelineViews/ActivityNotificationWindowController.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -217,6 +218,13 @@ TEST(ActivityWindow, StandsAboveItsAnchorAndFadesIn)
     EXPECT_EQ(controller->fade()->duration(), 200);
     finish(*controller->fade());
     EXPECT_EQ(window->windowOpacity(), 1);
+
+    // On a virtual display, a picture of the screen for people to look at.
+    if (const QString folder = qEnvironmentVariable("VORN_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        test::processEventsFor(100);
+        QDir().mkpath(folder);
+        EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(folder).filePath("activity-window.png")));
+    }
 
     controller->update(QString("Exported sales"), std::nullopt);
     EXPECT_EQ(controller->notificationView()->titleLabel()->text(), "Exported sales");
