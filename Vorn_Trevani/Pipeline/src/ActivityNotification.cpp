@@ -40,6 +40,13 @@ double springSettleSeconds()
     return std::log(1000 * envelope) / (springDampingFraction * naturalFrequency());
 }
 
+QEasingCurve easeInEaseOut()
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
+    return curve;
+}
+
 std::optional<ActivityNotificationContent> frameOverlayContent(const std::vector<ActivityTaskPtr>& tasks)
 {
     if (tasks.empty() || !dynamic_cast<const CheckpointActivityTask*>(tasks.front().get()))

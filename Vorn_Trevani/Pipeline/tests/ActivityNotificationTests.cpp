@@ -99,5 +99,15 @@ TEST(OverlaySpring, RisesFromRestOvershootsSlightlyAndSettlesAtOne)
     EXPECT_NEAR(an::springSettleSeconds(), 0.517, 0.001);
     EXPECT_NEAR(an::springPosition(an::springSettleSeconds() - 1e-6), 1, 0.001) << "no jump when it is treated as still";
     EXPECT_EQ(an::springPosition(an::springSettleSeconds()), 1);
-    EXPECT_EQ(an::AnimationConfig::standard().durationMs, 200);
+}
+
+TEST(PanelFade, TakesAFifthOfASecondEasingInAndOut)
+{
+    const auto standard = an::AnimationConfig::standard();
+    EXPECT_EQ(standard.durationMs, 200);
+    EXPECT_DOUBLE_EQ(standard.easing.valueForProgress(0), 0);
+    EXPECT_DOUBLE_EQ(standard.easing.valueForProgress(1), 1);
+    EXPECT_NEAR(standard.easing.valueForProgress(0.5), 0.5, 1e-3) << "symmetric";
+    EXPECT_LT(standard.easing.valueForProgress(0.1), 0.05) << "slow at the start";
+    EXPECT_GT(standard.easing.valueForProgress(0.9), 0.95) << "slow at the end";
 }

@@ -45,10 +45,13 @@ inline constexpr int anchorGap = 10;
 // The overlay card's centre lies this far above its host's vertical centre.
 inline constexpr int overlayRaise = 100;
 
+// The usual ease-in-ease-out timing: a cubic Bézier through (0.42, 0) and (0.58, 1).
+[[nodiscard]] QEasingCurve easeInEaseOut();
+
 // How the floating panel fades in and out.
 struct AnimationConfig {
     int durationMs = 200;
-    QEasingCurve::Type easing = QEasingCurve::InOutQuad;
+    QEasingCurve easing = easeInEaseOut();
 
     static AnimationConfig standard() { return {}; }
 };
