@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, ExportRoundTrip,
         RoundTrip{"JsonLines", "out.jsonl", [] { return CAnyFormatConfig(JsonLinesFormatConfig()); }, false},
         RoundTrip{"Excel", "out.xlsx", [] { return CAnyFormatConfig(ExcelFormatConfig(true)); }, false},
         RoundTrip{"Arrow", "out.arrow", [] { return CAnyFormatConfig(ArrowIPCFormatConfig()); }, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(ExportTest, ExcelKeepsNumbersDatesAndTimestampsAsTheirKinds)
 {

@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(BadFiles, CsvDiscovery,
             {"1", "2", "3"}, {0, 6}},
         BadFile{"RaggedRows", manyRows("a,b,c\n", "1,2,3\n", 40) + "4,5\n\"open quote,1,2\n7,8,9\n", 2, ",", "utf-8", 0,
             {"1", "2", "3"}, {0, 5, 6}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(CsvCsvDiscoveryRun, AFileThatIsNoCsvFailsWithTheAttemptsMade)
 {

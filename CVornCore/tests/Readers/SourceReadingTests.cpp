@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Sheet, ExcelOptions,
                 {{"Id", "Amount", "When", "Flag", "Mixed"}, {"1", "1.5", "2024-02-29", "TRUE", "7"},
                     {"2", "-2", "1999-12-31", "FALSE", "text"}}},
             {"VARCHAR", "VARCHAR", "VARCHAR", "VARCHAR", "VARCHAR"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SourceReading, SheetNamesListTheWorksheetsInOrder)
 {

@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Options, FormatTexts,
         TextCase{"Json", JsonExportOptions{}, "(FORMAT JSON)", "format='JSON'"},
         TextCase{"ExcelNoHeader", ExcelExportOptions{false}, "(FORMAT XLSX, HEADER FALSE)", ""},
         TextCase{"Arrow", ArrowIPCExportOptions{}, "(FORMAT 'arrow')", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ExportFormatOptions, JsonKeepsFieldOrderAndTheTwoCharacterTab)
 {

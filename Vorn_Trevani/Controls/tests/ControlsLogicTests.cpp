@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, IconButtonBrightness,
                                          BrightnessCase{"pressedDarkActive", true, true, true, 0.5},
                                          BrightnessCase{"pressedLightActive", true, false, true, -0.25},
                                          BrightnessCase{"pressedLight", true, false, false, -0.75}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(IconButtonStyle, DefaultsAndInactiveWindowsDrawAtHalfOpacity)
 {

@@ -41,9 +41,10 @@ TEST_P(FrameOverlay, ShowsTheOptimizingCardOnlyWhenTheFirstTaskIsACheckpoint)
 {
     const auto content = an::frameOverlayContent(GetParam().tasks());
     ASSERT_EQ(content.has_value(), GetParam().showsCard);
-    if (content)
+    if (content) {
         EXPECT_EQ(*content,
             (ActivityNotificationContent {"Optimizing Dataset", "Improving performance...", "bolt.fill", false}));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tasks, FrameOverlay,
@@ -62,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Tasks, FrameOverlay,
                 return std::vector {task};
             },
             true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(FloatingCardPlace, StandsCentredTenPixelsAboveItsAnchor)
 {

@@ -38,8 +38,9 @@ TEST(ToolbarItems, TheDefaultSetHoldsTheToolbarsOwnItemsAndTheAllowedSetNone)
     }
     // Every application item of the default set may be added back.
     for (const QString& identifier : defaults) {
-        if (toolbarItemDescription(identifier))
+        if (toolbarItemDescription(identifier)) {
             EXPECT_TRUE(allowed.contains(identifier)) << identifier.toStdString();
+        }
     }
     for (const QString& identifier : allowed)
         EXPECT_TRUE(toolbarItemDescription(identifier)) << identifier.toStdString();
@@ -85,8 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DescriptionCase{Id::feedback, ToolbarItemKind::feedback, "", ""},
                     DescriptionCase{Id::assistant, ToolbarItemKind::assistant, "", ""},
                     DescriptionCase{Id::customFlexibleSpace, ToolbarItemKind::flexibleSpace, "", ""}),
-    [](const auto& info) {
-        std::string name = info.param.identifier;
+    [](const auto& row) {
+        std::string name = row.param.identifier;
         std::replace(name.begin(), name.end(), '-', '_');
         return name;
     });
@@ -258,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FitCase{"shortScreen", QRect(0, 27, 1600, 873), QMargins(2, 30, 2, 2), QSize(1400, 841)},
                     FitCase{"narrowScreen", QRect(0, 0, 1280, 1024), QMargins(), QSize(1280, 900)},
                     FitCase{"noRoomAtAll", QRect(0, 0, 10, 10), QMargins(20, 20, 20, 20), QSize(1, 1)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace vorn

@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"secondaryScreen", QRect(1920, 30, 2560, 1410), QSize(1400, 900), QPoint(2500, 285)},
         PlacementCase{"tallerThanTheArea", QRect(0, 25, 1440, 875), QSize(1400, 1000), QPoint(20, 25)},
         PlacementCase{"widerThanTheArea", QRect(100, 0, 1280, 1024), QSize(1600, 900), QPoint(100, 62)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 class DocumentPagesTest : public testing::Test {
 protected:
@@ -76,8 +76,9 @@ TEST_F(DocumentPagesTest, TabIdsFindTheFramePagesTheChartAndNothingElse)
         const DocumentPageLookup lookup = lookUpDocumentPage(*document, c.tabId);
         EXPECT_EQ(lookup.matchedItem != nullptr, c.matches);
         ASSERT_EQ(lookup.page.has_value(), c.page.has_value());
-        if (c.page)
+        if (c.page) {
             EXPECT_EQ(lookup.page->kind, *c.page);
+        }
     }
 }
 

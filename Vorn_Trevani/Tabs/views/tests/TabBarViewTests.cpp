@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CloseMark,
                                          CloseCase{"onTheLeftEdge", QPoint(0, 8), false},
                                          CloseCase{"onTheRightEdge", QPoint(16, 8), false},
                                          CloseCase{"outside", QPoint(30, 8), false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(TabBarTest, TheCanvasButtonIsActiveWhileTheCanvasShowsAndShowsIt)
 {

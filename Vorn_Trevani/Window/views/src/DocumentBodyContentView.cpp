@@ -63,8 +63,8 @@ void DocumentBodyContentView::rebind()
     connect(tabs, &DocumentTabBarManager::tabsChanged, &m_managerConnections, [this] { tabsDidChange(); },
             Qt::QueuedConnection);
     connect(tabs, &DocumentTabBarManager::showsEmptyTabPageChanged, &m_managerConnections, [this] {
-        DocumentTabBarManager* tabs = manager();
-        showView(tabs && tabs->selectedTab() ? std::optional<Uuid>(tabs->selectedTab()->id()) : std::nullopt);
+        DocumentTabBarManager* current = manager();
+        showView(current && current->selectedTab() ? std::optional<Uuid>(current->selectedTab()->id()) : std::nullopt);
     }, Qt::QueuedConnection);
     const DocumentTabBarItemPtr& selected = tabs->selectedTab();
     showView(selected ? std::optional<Uuid>(selected->id()) : std::nullopt);
