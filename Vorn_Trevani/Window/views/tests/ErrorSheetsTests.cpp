@@ -10,6 +10,7 @@
 #include "VornTrevani/Window/DocumentWindowHost.h"
 #include "VornTrevani/WindowViews/DocumentWindowController.h"
 
+#include <QDir>
 #include <QMainWindow>
 #include <QMessageBox>
 
@@ -78,6 +79,12 @@ TEST_F(ErrorSheetsTest, RetryOnAFramesErrorRecomputesTheFrameAndClearsTheError)
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(test::buttonTitles(alert, true),
         (QStringList{QStringLiteral("Retry"), QStringLiteral("Rollback Change"), QStringLiteral("Cancel")}));
+    // A picture for people to look at, in $VORN_SCREENSHOT_DIR when set.
+    if (const QString folder = qEnvironmentVariable("VORN_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        const QImage picture = alert->grab().toImage();
+        EXPECT_GT(test::distinctColours(picture), 8) << "the alert is blank";
+        EXPECT_TRUE(picture.save(QDir(folder).filePath(QStringLiteral("frame-error-sheet.png"))));
+    }
     ASSERT_TRUE(test::clickButton(alert, QStringLiteral("Retry")));
 
     EXPECT_FALSE(fixture.document->sheetsManager()->sheetErrorItem().has_value());
