@@ -41,6 +41,44 @@ void CanvasConnections::addConnection(const CanvasConnection& connection)
         QVariantMap{{NotificationKeys::connection(), QString::fromStdString(connection.id.toString())}});
 }
 
+void CanvasConnections::signalConnectionDataUpdate(const CanvasConnection& connection, bool animated)
+{
+    Document* document = m_document.data();
+    if (!document)
+        return;
+    DocumentCanvas* canvas = document->canvas();
+    const DocumentItemPtr chart = document->item(connection.dataChartId);
+    const bool placed = chart && chart->type() == DocumentItemType::Exploration && chart->isPlacedOnCanvas();
+    if (!placed) {
+        if (canvas)
+            canvas->stopConnectionTransfer(connection.id);
+        return;
+    }
+    if (animated && canvas)
+        canvas->animateConnectionTransfer(connection.id);
+    NotificationCenter::shared().post(NotificationNames::canvasConnectionDidUpdateData(), document,
+        QVariantMap{{NotificationKeys::connection(), QString::fromStdString(connection.id.toString())}});
+}
+
+void CanvasConnections::stopTransferAnimations(const Uuid& frameId)
+{
+    DocumentCanvas* canvas = m_document ? m_document->canvas() : nullptr;
+    if (!canvas)
+        return;
+    for (const CanvasConnection& connection : m_connections)
+        if (connection.dataFrameId == frameId)
+            canvas->stopConnectionTransfer(connection.id);
+}
+
+void CanvasConnections::signalFrameDataUpdate(const Uuid& frameId, const std::set<Uuid>& unanimatedCharts)
+{
+    // A copy: a chart reloading on the notification may change the list.
+    const std::vector<CanvasConnection> connections = m_connections;
+    for (const CanvasConnection& connection : connections)
+        if (connection.dataFrameId == frameId)
+            signalConnectionDataUpdate(connection, !unanimatedCharts.count(connection.dataChartId));
+}
+
 void CanvasConnections::removeConnections(const Uuid& elementId)
 {
     bool removed = false;

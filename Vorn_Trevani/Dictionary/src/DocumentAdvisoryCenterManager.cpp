@@ -128,6 +128,24 @@ void DocumentAdvisoryCenterManager::scheduleUpdate(const DataFrame& frame, const
     });
 }
 
+void DocumentAdvisoryCenterManager::setFrameName(const Uuid& frameId, const std::string& name)
+{
+    for (Advisory& advisory : m_advisories)
+        if (advisory.frameId() == frameId)
+            advisory.setFrameName(name);
+}
+
+void DocumentAdvisoryCenterManager::updateFrameName(const DataFrame& frame)
+{
+    setFrameName(frame.id(), frame.flowDataFrame()->name());
+}
+
+void DocumentAdvisoryCenterManager::renameFrame(const Uuid& frameId, const std::string& name)
+{
+    setFrameName(frameId, name);
+    setAdvisories(std::move(m_advisories)); // announces the renamed list
+}
+
 void DocumentAdvisoryCenterManager::waitForUpdates()
 {
     m_updateQueue.waitForDone();

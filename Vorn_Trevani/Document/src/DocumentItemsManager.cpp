@@ -1,10 +1,12 @@
 #include "VornTrevani/Document/DocumentItemsManager.h"
 
+
 #include "VornTrevani/Document/DataFolder.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentCanvas.h"
 #include "VornTrevani/Document/DocumentTabBar.h"
+#include "VornTrevani/Document/FrameAdvisories.h"
 #include "VornTrevani/Document/ItemReferences.h"
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
@@ -304,6 +306,8 @@ std::optional<std::string> DocumentItemsManager::renameItem(const Uuid& id, cons
     writeBack();
     if (DocumentTabBar* tabBar = doc->tabBar())
         tabBar->renameTabs(id, name);
+    if (auto* advisories = doc->manager<FrameAdvisories>())
+        advisories->renameFrame(id, name);
     emit itemRenamed(id, QString::fromStdString(name));
     emit doc->itemChange(DocumentItemChange::itemRenamed(id));
     NotificationCenter::shared().post(NotificationNames::itemRenamed(), this,

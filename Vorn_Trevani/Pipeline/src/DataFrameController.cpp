@@ -4,10 +4,13 @@
 #include "PipelineSupport.h"
 
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/FrameConnectionSignals.h"
 #include "VornTrevani/Pipeline/DocumentAutoRefreshCoordinator.h"
 #include "VornTrevani/Pipeline/DocumentLocalSourceMonitor.h"
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
+
+#include <utility>
 
 namespace vorn {
 
@@ -94,8 +97,11 @@ void DataFrameController::observeTransforms(const FlowDataFramePtr& flow)
     m_nameConnection = flow->subscribeName([weak](const std::string&) {
         postToMain([weak] {
             const auto self = weak.lock();
-            if (self && self->document())
-                self->postNameDidChange();
+            if (!self || !self->document() || !self->dataFrame())
+                return;
+            if (auto* advisories = frameAdvisories(self->document()))
+                advisories->updateFrameName(*self->dataFrame());
+            self->postNameDidChange();
         });
     });
 }
@@ -138,7 +144,21 @@ void DataFrameController::recompute()
 
 void DataFrameController::computeFrame(bool includeDistributions)
 {
-    FrameComputation::start(*this, includeDistributions);
+    if (DataFrame* frame = dataFrame())
+        FrameComputation::start(*frame, this, includeDistributions);
+}
+
+void DataFrameController::notifyConnectedCharts()
+{
+    DataFrame* frame = dataFrame();
+    Document* owner = document();
+    if (!frame || !owner)
+        return;
+    const std::set<Uuid> unanimated = std::exchange(chartAnimationExclusions, {});
+    if (auto* connections = owner->manager<FrameConnectionSignals>()) {
+        connections->stopTransferAnimations(frame->id());
+        connections->signalFrameDataUpdate(frame->id(), unanimated);
+    }
 }
 
 void DataFrameController::setView(FrameView view)

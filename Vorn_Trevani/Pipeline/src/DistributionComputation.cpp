@@ -41,8 +41,8 @@ DistributionChartDataPtr fetchChart(const PreviewEngine& engine, const AnalysisF
 
 void applyCounts(const ComputeRunPtr& run, const ValueCountsColumnPtr& column)
 {
-    FrameComputation::applyIfCurrent(run, [column](DataFrameController& controller, DataFrame& frame) {
-        if (auto* advisories = frameAdvisories(controller.document()))
+    FrameComputation::applyIfCurrent(run, [column](DataFrameController*, DataFrame& frame) {
+        if (auto* advisories = frameAdvisories(frame.document()))
             advisories->scheduleUpdate(frame, column->name());
         FrameComputation::applyValueCounts(frame, column);
     });
@@ -66,7 +66,7 @@ void FrameComputation::computeDistributions(const ComputeRunPtr& run, const Work
 
     group->run([run, wanted, allAtOnce] {
         SignpostInterval interval(PointOfInterest::computeDistributions);
-        if (!run->controllerAlive())
+        if (!run->ownerAlive())
             return;
         const auto& progress = run->task->distributionsProgress();
         if (allAtOnce) {
@@ -92,7 +92,7 @@ void FrameComputation::computeDistributions(const ComputeRunPtr& run, const Work
         } else {
             for (const std::string& name : wanted) {
                 // A superseded or cancelled run asks the engine nothing more.
-                if (run->isCurrent() && !run->task->progress()->isCancelled() && run->controllerAlive()) {
+                if (run->isCurrent() && !run->task->progress()->isCancelled() && run->ownerAlive()) {
                     try {
                         SignpostInterval call(PointOfInterest::getValueCounts);
                         auto column = run->engine->getValueCounts(*run->frame, name, run->credentials, run->recordLimit);
@@ -106,10 +106,12 @@ void FrameComputation::computeDistributions(const ComputeRunPtr& run, const Work
                 progress->addCompletedUnitCount(1);
             }
         }
-        applyIfCurrent(run, [](DataFrameController& controller, DataFrame& frame) {
+        applyIfCurrent(run, [](DataFrameController* controller, DataFrame& frame) {
             frame.isLoadingDistributions = false;
-            controller.postLoadingDidChange();
-            controller.postDistributionsDidUpdate();
+            if (controller) {
+                controller->postLoadingDidChange();
+                controller->postDistributionsDidUpdate();
+            }
         });
     });
 }
@@ -119,7 +121,7 @@ void FrameComputation::computeDistributionCharts(const ComputeRunPtr& run, const
 {
     group->run([run, candidates] {
         SignpostInterval interval(PointOfInterest::computeDistributionCharts);
-        if (!run->controllerAlive())
+        if (!run->ownerAlive())
             return;
         for (const auto& candidate : candidates) {
             // A named copy: the lambdas below capture it.
@@ -129,7 +131,7 @@ void FrameComputation::computeDistributionCharts(const ComputeRunPtr& run, const
                 break;
             if (run->isHidden)
                 continue;
-            applyIfCurrent(run, [run, name](DataFrameController&, DataFrame& frame) {
+            applyIfCurrent(run, [run, name](DataFrameController*, DataFrame& frame) {
                 frame.isLoadingDistributionChart[name] = true;
                 frame.distributionChartsData.erase(name);
                 run->chartsRequested.insert(name);
@@ -140,7 +142,7 @@ void FrameComputation::computeDistributionCharts(const ComputeRunPtr& run, const
             } catch (...) {
                 const VornError error = currentErrorAsVornError();
                 captureErrorLater(run->document, error);
-                applyIfCurrent(run, [run, name](DataFrameController&, DataFrame& frame) {
+                applyIfCurrent(run, [run, name](DataFrameController*, DataFrame& frame) {
                     frame.isLoadingDistributionChart[name] = false;
                     run->chartsRequested.erase(name);
                 });
@@ -149,11 +151,12 @@ void FrameComputation::computeDistributionCharts(const ComputeRunPtr& run, const
             }
             if (!run->isCurrent())
                 break;
-            applyIfCurrent(run, [run, name, chart](DataFrameController& controller, DataFrame& frame) {
+            applyIfCurrent(run, [run, name, chart](DataFrameController* controller, DataFrame& frame) {
                 frame.distributionChartsData[name] = chart;
                 frame.isLoadingDistributionChart[name] = false;
                 run->chartsRequested.erase(name);
-                controller.postDistributionsDidUpdate();
+                if (controller)
+                    controller->postDistributionsDidUpdate();
             });
             run->task->chartsProgress()->addCompletedUnitCount(1);
         }

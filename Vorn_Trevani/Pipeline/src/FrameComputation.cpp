@@ -8,6 +8,7 @@
 #include "PipelineSupport.h"
 
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/FrameConnectionSignals.h"
 #include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
 #include "VornTrevani/Platform/MainThread.h"
 
@@ -56,28 +57,26 @@ bool isChartColumn(const CastableType& type)
 }
 
 void FrameComputation::applyIfCurrent(const ComputeRunPtr& run,
-    std::function<void(DataFrameController&, DataFrame&)> apply)
+    std::function<void(DataFrameController*, DataFrame&)> apply)
 {
     postToMain([run, apply = std::move(apply)] {
-        const auto controller = run->controller.lock();
-        if (!controller || !run->isCurrent())
-            return;
-        if (DataFrame* frame = controller->dataFrame())
-            apply(*controller, *frame);
+        const FrameJobOwner::Locked owner = run->owner.lock();
+        if (owner.frame && run->isCurrent())
+            apply(owner.controller.get(), *owner.frame);
     });
 }
 
-void FrameComputation::start(DataFrameController& controller, bool includeDistributions)
+void FrameComputation::start(DataFrame& target, DataFrameController* controller, bool includeDistributions)
 {
-    DataFrame* frame = controller.dataFrame();
-    if (!frame || (frame->isHidden() && !frame->isInternal))
+    DataFrame* frame = &target;
+    if (frame->isHidden() && !frame->isInternal)
         return;
-    Document* document = controller.document();
+    Document* document = controller ? controller->document() : frame->document();
 
     auto run = std::make_shared<ComputeRun>();
-    run->controller = controller.weak_from_this();
+    run->owner = FrameJobOwner(*frame, controller);
     run->document = document;
-    run->processManager = controller.processManager();
+    run->processManager = controller ? controller->processManager() : frame->processManager;
     run->processId = run->processManager->beginProcess();
     run->signpost = PerformanceTracker::makeSignpostId();
     PerformanceTracker::begin(PointOfInterest::computeFrame, run->signpost);
@@ -115,7 +114,8 @@ void FrameComputation::start(DataFrameController& controller, bool includeDistri
     }
 
     frame->isLoadingPreview = true;
-    controller.postLoadingDidChange();
+    if (controller)
+        controller->postLoadingDidChange();
 
     // A user's cancel of the newest computation stops its engine work; a
     // superseded computation's cancel only drops its results.
@@ -138,7 +138,7 @@ void FrameComputation::start(DataFrameController& controller, bool includeDistri
 void FrameComputation::runSchemaJob(const ComputeRunPtr& run)
 {
     run->schemaJobStarted = true;
-    if (!run->controllerAlive()) {
+    if (!run->ownerAlive()) {
         endEarly(run);
         return;
     }
@@ -170,7 +170,7 @@ void FrameComputation::runSchemaJob(const ComputeRunPtr& run)
             document->services().track(QStringLiteral("Frame Schema Information"), {{QStringLiteral("types"), types}});
     });
 
-    if (!run->isCurrent() || !run->controllerAlive()) {
+    if (!run->isCurrent() || !run->ownerAlive()) {
         // Superseded: the newer computation owns the frame's flags and errors.
         endEarly(run);
         return;
@@ -180,24 +180,24 @@ void FrameComputation::runSchemaJob(const ComputeRunPtr& run)
 
 void FrameComputation::schemaDidFail(const ComputeRunPtr& run, const VornError& error)
 {
-    const auto controller = run->controller.lock();
-    if (!controller || !run->isCurrent())
+    const FrameJobOwner::Locked owner = run->owner.lock();
+    if (!owner.frame || !run->isCurrent())
         return;
     // A user's cancel is no error of the frame.
     if (run->task->progress()->isCancelled()) {
-        if (DataFrame* frame = controller->dataFrame()) {
-            frame->isLoadingPreview = false;
-            controller->postLoadingDidChange();
-        }
+        owner.frame->isLoadingPreview = false;
+        if (owner.controller)
+            owner.controller->postLoadingDidChange();
         return;
     }
-    reportComputeError(*controller, error);
+    reportComputeError(*owner.frame, owner.controller.get(), error);
 }
 
 void FrameComputation::schemaDidArrive(const ComputeRunPtr& run, const Schema& schema)
 {
-    const auto controller = run->controller.lock();
-    DataFrame* frame = controller ? controller->dataFrame() : nullptr;
+    const FrameJobOwner::Locked owner = run->owner.lock();
+    DataFrame* frame = owner.frame;
+    DataFrameController* controller = owner.controller.get();
     if (!frame || !run->isCurrent()) {
         endEarly(run);
         return;
@@ -206,7 +206,8 @@ void FrameComputation::schemaDidArrive(const ComputeRunPtr& run, const Schema& s
     if (run->task->progress()->isCancelled()) {
         // Cancelled between the schema and the stages: nothing more is asked.
         frame->isLoadingPreview = false;
-        controller->postLoadingDidChange();
+        if (controller)
+            controller->postLoadingDidChange();
         endEarly(run);
         return;
     }
@@ -231,7 +232,8 @@ void FrameComputation::schemaDidArrive(const ComputeRunPtr& run, const Schema& s
 
         frame->isLoadingDistributions = true;
         frame->distributions = std::vector<ValueCountsColumnPtr>();
-        controller->postLoadingDidChange();
+        if (controller)
+            controller->postLoadingDidChange();
 
         // Charts in the work order, among the numeric and temporal columns.
         std::vector<std::pair<std::string, CastableType>> ordered;
@@ -266,20 +268,12 @@ void FrameComputation::computePreview(const ComputeRunPtr& run, const WorkGroup:
 {
     group->run([run, then = std::move(then)] {
         SignpostInterval interval(PointOfInterest::computePreview);
-        if (run->controllerAlive() && !run->task->progress()->isCancelled()) {
+        if (run->ownerAlive() && !run->task->progress()->isCancelled()) {
             try {
-                const FrameShape shape = run->engine->getShape(*run->frame, run->credentials);
-                const auto total = static_cast<int64_t>(
-                    std::min<uint64_t>(shape.nRows, uint64_t(std::numeric_limits<int64_t>::max())));
-                auto stream = run->engine->getPreviewAsArrow(*run->frame, run->credentials, run->recordLimit, true);
-                auto data = std::make_shared<ArrowPreviewData>(std::move(stream), total, run->recordLimit);
-                applyIfCurrent(run, [data](DataFrameController& controller, DataFrame& frame) {
-                    frame.arrowPreview = data;
-                    frame.preview = nullptr;
-                    frame.setPreviewType(PreviewType::DataFrame);
-                    controller.postPreviewDidUpdate();
-                    controller.postPreviewTypeDidChange();
-                });
+                if (run->owner.hasController)
+                    readStreamedPreview(run);
+                else
+                    readMaterializedPreview(run);
             } catch (...) {
                 reportStageError(run, currentErrorAsVornError());
             }
@@ -291,11 +285,41 @@ void FrameComputation::computePreview(const ComputeRunPtr& run, const WorkGroup:
     });
 }
 
+// The controller's preview: the rows streamed as Arrow, with the frame's full
+// row count; the views are told and the connected charts signalled.
+void FrameComputation::readStreamedPreview(const ComputeRunPtr& run)
+{
+    const FrameShape shape = run->engine->getShape(*run->frame, run->credentials);
+    const auto total
+        = static_cast<int64_t>(std::min<uint64_t>(shape.nRows, uint64_t(std::numeric_limits<int64_t>::max())));
+    auto stream = run->engine->getPreviewAsArrow(*run->frame, run->credentials, run->recordLimit, true);
+    auto data = std::make_shared<ArrowPreviewData>(std::move(stream), total, run->recordLimit);
+    applyIfCurrent(run, [data](DataFrameController* controller, DataFrame& frame) {
+        frame.arrowPreview = data;
+        frame.preview = nullptr;
+        frame.setPreviewType(PreviewType::DataFrame);
+        controller->postPreviewDidUpdate();
+        controller->notifyConnectedCharts();
+        controller->postPreviewTypeDidChange();
+    });
+}
+
+// The frame's own preview: materialized rows, only stored (the streamed
+// preview a view may hold stays as it is).
+void FrameComputation::readMaterializedPreview(const ComputeRunPtr& run)
+{
+    auto preview = run->engine->getPreview(*run->frame, run->credentials, run->recordLimit);
+    applyIfCurrent(run, [preview](DataFrameController*, DataFrame& frame) {
+        frame.preview = preview;
+        frame.setPreviewType(PreviewType::DataFrame);
+    });
+}
+
 void FrameComputation::computeShape(const ComputeRunPtr& run, const WorkGroup::Ptr& group)
 {
     group->run([run] {
         SignpostInterval interval(PointOfInterest::computeShape);
-        if (!run->controllerAlive() || run->task->progress()->isCancelled())
+        if (!run->ownerAlive() || run->task->progress()->isCancelled())
             return;
         try {
             const FrameShape shape = run->engine->getShape(*run->frame, run->credentials);
@@ -306,9 +330,10 @@ void FrameComputation::computeShape(const ComputeRunPtr& run, const WorkGroup::P
                         {{QStringLiteral("n_rows"), QVariant::fromValue<qulonglong>(shape.nRows)},
                             {QStringLiteral("n_columns"), QVariant::fromValue<qulonglong>(shape.nColumns)}});
             });
-            applyIfCurrent(run, [shape](DataFrameController& controller, DataFrame& frame) {
+            applyIfCurrent(run, [shape](DataFrameController* controller, DataFrame& frame) {
                 frame.shape = shape;
-                controller.postPreviewDidUpdate();
+                if (controller)
+                    controller->postPreviewDidUpdate();
             });
         } catch (...) {
             reportStageError(run, currentErrorAsVornError());
@@ -324,8 +349,8 @@ void FrameComputation::finish(const ComputeRunPtr& run)
     PerformanceTracker::end(PointOfInterest::computeFrame, run->signpost);
     pruneActivities(run->document.data());
 
-    const auto controller = run->controller.lock();
-    DataFrame* frame = controller ? controller->dataFrame() : nullptr;
+    const FrameJobOwner::Locked owner = run->owner.lock();
+    DataFrame* frame = owner.frame;
     if (!frame || !run->isCurrent())
         return;
     // The newest computation ends every loading flag it raised, whatever
@@ -334,7 +359,8 @@ void FrameComputation::finish(const ComputeRunPtr& run)
     frame->isLoadingDistributions = false;
     for (const std::string& column : run->chartsRequested)
         frame->isLoadingDistributionChart[column] = false;
-    controller->postLoadingDidChange();
+    if (owner.controller)
+        owner.controller->postLoadingDidChange();
     // A computation that succeeded clears the frame's compute error (and so
     // the error overlay); a filter error stays.
     if (!run->failed && !run->task->progress()->isCancelled())
@@ -345,24 +371,27 @@ void FrameComputation::finish(const ComputeRunPtr& run)
 void FrameComputation::reportStageError(const ComputeRunPtr& run, const VornError& error)
 {
     captureErrorLater(run->document, error);
-    applyIfCurrent(run, [run, error](DataFrameController& controller, DataFrame&) {
+    applyIfCurrent(run, [run, error](DataFrameController* controller, DataFrame& frame) {
         if (run->task->progress()->isCancelled())
             return;
         run->failed = true;
-        reportComputeError(controller, error);
+        reportComputeError(frame, controller, error);
     });
 }
 
-void FrameComputation::reportComputeError(DataFrameController& controller, const VornError& error)
+void FrameComputation::reportComputeError(DataFrame& frame, DataFrameController* controller, const VornError& error)
 {
-    DataFrame* frame = controller.dataFrame();
-    if (!frame)
-        return;
-    frame->isLoadingPreview = false;
-    controller.postLoadingDidChange();
+    frame.isLoadingPreview = false;
+    Document* document = controller ? controller->document() : frame.document();
+    if (controller) {
+        controller->postLoadingDidChange();
+        // No data flowed: the frame's links stop showing a transfer.
+        if (auto* connections = document ? document->manager<FrameConnectionSignals>() : nullptr)
+            connections->stopTransferAnimations(frame.id());
+    }
     qCInfo(lcPipeline).noquote() << "computation failed:" << QString::fromStdString(error.message());
-    if (auto* advisories = frameAdvisories(controller.document()))
-        advisories->reportFrameError(*frame, error, ErrorSource::computeFrame);
+    if (auto* advisories = frameAdvisories(document))
+        advisories->reportFrameError(frame, error, ErrorSource::computeFrame);
 }
 
 } // namespace vorn

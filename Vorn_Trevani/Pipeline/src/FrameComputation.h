@@ -4,6 +4,12 @@
 // still be current for a result to apply, the activity task and its pending
 // registration. Shared by the main thread and the stage workers; the fields
 // set at creation never change, the rest is noted per field.
+//
+// Two owners run the same stages: a frame's controller (results announced to
+// the views, a streamed preview, connected charts told) and the frame itself
+// when no controller serves it (results only stored, a materialized preview).
+
+#include "FrameJobOwner.h"
 
 #include "VornTrevani/Pipeline/DataFrameController.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
@@ -25,7 +31,7 @@
 namespace vorn {
 
 struct ComputeRun {
-    std::weak_ptr<DataFrameController> controller;
+    FrameJobOwner owner;
     QPointer<Document> document;
     std::shared_ptr<ProcessManager> processManager;
     Uuid processId;
@@ -52,9 +58,8 @@ struct ComputeRun {
     std::set<std::string> chartsRequested;
 
     [[nodiscard]] bool isCurrent() const { return processManager->isCurrent(processId); }
-    // The controller still exists (workers must not lock it: the last
-    // reference must never drop on a worker).
-    [[nodiscard]] bool controllerAlive() const { return !controller.expired() && !document.isNull(); }
+    // The owner (controller, or the frame itself) and the document still exist.
+    [[nodiscard]] bool ownerAlive() const { return owner.alive() && !document.isNull(); }
 };
 
 using ComputeRunPtr = std::shared_ptr<ComputeRun>;
@@ -62,8 +67,10 @@ using ComputeRunPtr = std::shared_ptr<ComputeRun>;
 // The stages of a computation, as steps of the controller.
 class FrameComputation {
 public:
-    // Main thread: make the run and start the schema job.
-    static void start(DataFrameController& controller, bool includeDistributions);
+    // Main thread: make the run and start the schema job. With a controller
+    // the run is the controller's; without one it is the frame's own (on the
+    // frame's processManager, results stored and never announced).
+    static void start(DataFrame& frame, DataFrameController* controller, bool includeDistributions);
 
     // Worker: the schema; hands it to the main thread.
     static void runSchemaJob(const ComputeRunPtr& run);
@@ -78,6 +85,9 @@ public:
     // failed), before the preview stage leaves the group.
     static void computePreview(const ComputeRunPtr& run, const WorkGroup::Ptr& group, std::function<void()> then = {});
     static void computeShape(const ComputeRunPtr& run, const WorkGroup::Ptr& group);
+    // The preview stage's engine work for each owner (throws).
+    static void readStreamedPreview(const ComputeRunPtr& run);
+    static void readMaterializedPreview(const ComputeRunPtr& run);
     static void computeDistributions(const ComputeRunPtr& run, const WorkGroup::Ptr& group, const Schema& schema,
         const std::vector<std::string>& order);
     static void computeDistributionCharts(const ComputeRunPtr& run, const WorkGroup::Ptr& group,
@@ -86,8 +96,10 @@ public:
     // Worker: a stage's failure goes to crash reporting and, while the run
     // is current and not cancelled by the user, becomes the frame's error.
     static void reportStageError(const ComputeRunPtr& run, const VornError& error);
-    // Main thread: a failed stage becomes the frame's compute error.
-    static void reportComputeError(DataFrameController& controller, const VornError& error);
+    // Main thread: a failed stage becomes the frame's compute error; with a
+    // controller the loading change is announced and the frame's canvas
+    // connections end their data-transfer animation.
+    static void reportComputeError(DataFrame& frame, DataFrameController* controller, const VornError& error);
     // Main thread: stores value counts and the bar charts built from them.
     static void applyValueCounts(DataFrame& frame, const ValueCountsColumnPtr& column);
     // Main thread: the boolean or text chart of a column from its value
@@ -95,8 +107,8 @@ public:
     static void updateChartDataFromValueCounts(DataFrame& frame, const ValueCountsColumnPtr& column);
 
     // Posts `apply` to the main thread; it runs only while the run is current
-    // and its controller alive.
-    static void applyIfCurrent(const ComputeRunPtr& run, std::function<void(DataFrameController&, DataFrame&)> apply);
+    // and its owner alive. The controller is null for the frame's own run.
+    static void applyIfCurrent(const ComputeRunPtr& run, std::function<void(DataFrameController*, DataFrame&)> apply);
 };
 
 // Whether a column gets a chart from the engine, and which.

@@ -3,6 +3,8 @@
 
 #include "VornTrevani/Pipeline/DataFrameController.h"
 
+#include "FrameJobOwner.h"
+#include "FrameJobs.h"
 #include "PipelineSupport.h"
 
 #include "VornTrevani/Document/Document.h"
@@ -172,35 +174,40 @@ void DataFrameController::loadCustomColumnPage(int64_t page, int64_t pageSize)
 void DataFrameController::computeFilteredPreview()
 {
     DataFrame* frame = dataFrame();
-    Document* owner = document();
     if (!frame || !frame->showFilters)
         return;
     if (frame->filters().empty()) {
         computeFrame(true);
         return;
     }
+    startFilteredPreview(*frame, this, m_filterProcessManager);
+}
+
+void startFilteredPreview(DataFrame& frame, DataFrameController* controller, const std::shared_ptr<ProcessManager>& manager)
+{
+    Document* owner = frame.document();
     auto* engines = owner ? coreEngineManager(*owner) : nullptr;
     if (!engines)
         return;
     std::shared_ptr<const AnalysisFrame> snapshot;
     try {
-        snapshot = std::make_shared<const AnalysisFrame>(*PreviewEngine::filteredCopy(*frame->flowDataFrame(), frame->filters()));
+        snapshot = std::make_shared<const AnalysisFrame>(*PreviewEngine::filteredCopy(*frame.flowDataFrame(), frame.filters()));
     } catch (...) {
         if (auto* advisories = frameAdvisories(owner))
-            advisories->reportFrameError(*frame, currentErrorAsVornError(), ErrorSource::computeFilters);
+            advisories->reportFrameError(frame, currentErrorAsVornError(), ErrorSource::computeFilters);
         return;
     }
-    frame->isLoadingPreview = true;
-    postLoadingDidChange();
+    frame.isLoadingPreview = true;
+    if (controller)
+        controller->postLoadingDidChange();
 
-    auto task = std::make_shared<ActivityTask>("Filtering | " + frame->flowDataFrame()->name(), 1, false);
+    auto task = std::make_shared<ActivityTask>("Filtering | " + frame.flowDataFrame()->name(), 1, false);
     WorkItem::Ptr registration;
     if (auto* centre = activityCenterManager(*owner))
         registration = centre->addTaskAfterDelay(task);
 
-    const auto manager = m_filterProcessManager;
     const Uuid processId = manager->beginProcess();
-    std::weak_ptr<DataFrameController> weak = weak_from_this();
+    const FrameJobOwner jobOwner(frame, controller);
     QPointer<Document> weakDocument = owner;
     struct Results {
         Schema schema;
@@ -209,18 +216,20 @@ void DataFrameController::computeFilteredPreview()
     };
     // Ends the job on the main thread: the newest request owns the frame's
     // flag and preview; a superseded one only closes its task.
-    const auto end = [weak, weakDocument, manager, processId](std::optional<Results> results, std::optional<VornError> error) {
+    const auto end = [jobOwner, weakDocument, manager, processId](std::optional<Results> results, std::optional<VornError> error) {
         postToMain([=] {
             pruneActivities(weakDocument.data());
-            const auto self = weak.lock();
-            DataFrame* target = self ? self->dataFrame() : nullptr;
+            const FrameJobOwner::Locked locked = jobOwner.lock();
+            DataFrame* target = locked.frame;
+            DataFrameController* self = locked.controller.get();
             if (!target || !manager->isCurrent(processId))
                 return;
             target->isLoadingPreview = false;
             if (error) {
                 if (auto* advisories = frameAdvisories(weakDocument.data()))
                     advisories->reportFrameError(*target, *error, ErrorSource::computeFilters);
-                self->postLoadingDidChange();
+                if (self)
+                    self->postLoadingDidChange();
                 return;
             }
             if (target->previewType() == PreviewType::DataFrame) {
@@ -231,16 +240,20 @@ void DataFrameController::computeFilteredPreview()
             target->schema = results->schema;
             target->shape = results->shape;
             target->preview = results->preview;
-            target->arrowPreview = nullptr;
             target->setPreviewType(PreviewType::Filters);
-            self->postPreviewDidUpdate();
-            self->postPreviewTypeDidChange();
-            self->postLoadingDidChange();
+            if (self) {
+                // The views read the filtered rows from `preview`; the
+                // frame's own computation keeps its streamed preview.
+                target->arrowPreview = nullptr;
+                self->postPreviewDidUpdate();
+                self->postPreviewTypeDidChange();
+                self->postLoadingDidChange();
+            }
             if (auto* advisories = frameAdvisories(weakDocument.data()))
                 advisories->removeFrameError(target->id(), ErrorSource::computeFilters);
         });
     };
-    auto item = WorkItem::create([=, limit = frame->recordLimit, engine = engines->engine(),
+    auto item = WorkItem::create([=, limit = frame.recordLimit, engine = engines->engine(),
                                      credentials = engines->sharedCredentials()](const WorkItem&) {
         const auto finishTask = [&](bool failed) {
             if (registration)
@@ -248,7 +261,7 @@ void DataFrameController::computeFilteredPreview()
             task->setHasFailed(failed);
             task->complete();
         };
-        if (weak.expired()) {
+        if (!jobOwner.alive()) {
             finishTask(false);
             return;
         }

@@ -2,6 +2,7 @@
 
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Pipeline/FramePipeline.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 
 #include <VornCore/Errors/VornError.h>
@@ -42,11 +43,11 @@ std::vector<ErrorSheetButton> errorSheetButtons(const SheetErrorItem& item)
 {
     switch (item.source) {
     case ErrorSource::computeFrame:
-        return {{QStringLiteral("Retry"), ErrorSheetAction::retryFrame, false, false},
+        return {{QStringLiteral("Retry"), ErrorSheetAction::retryFrame, true, false},
                 {QStringLiteral("Rollback Change"), ErrorSheetAction::rollbackChange, true, false},
                 {QStringLiteral("Cancel"), ErrorSheetAction::cancel, true, true}};
     case ErrorSource::computeFilters:
-        return {{QStringLiteral("Retry"), ErrorSheetAction::retryFilters, false, false},
+        return {{QStringLiteral("Retry"), ErrorSheetAction::retryFilters, true, false},
                 {QStringLiteral("Clear filters"), ErrorSheetAction::clearFilters, true, false}};
     case ErrorSource::computeCustomColumn:
         return {{QStringLiteral("Retry"), ErrorSheetAction::retryCustomColumn, true, false},
@@ -70,9 +71,15 @@ void performErrorSheetAction(Document& document, ErrorSheetAction action)
     const SheetErrorItem item = *sheets->sheetErrorItem();
     const std::shared_ptr<DataFrame> frame = frameOfRequest(document, item);
     switch (action) {
-    case ErrorSheetAction::retryFrame:
-    case ErrorSheetAction::retryFilters:
     case ErrorSheetAction::cancel:
+        break;
+    case ErrorSheetAction::retryFrame:
+        if (frame)
+            FramePipeline::computeFrame(*frame);
+        break;
+    case ErrorSheetAction::retryFilters:
+        if (frame)
+            FramePipeline::computeFilteredPreview(*frame);
         break;
     case ErrorSheetAction::rollbackChange:
         if (ObservableUndoManager* undo = document.observableUndoManager(); undo && undo->canUndo())
@@ -84,10 +91,10 @@ void performErrorSheetAction(Document& document, ErrorSheetAction action)
         break;
     case ErrorSheetAction::retryCustomColumn:
         if (frame) {
-            // Every assignment voids the computed pages and reloads the
-            // current one: setting the text back runs the expression again.
+            // Every assignment, of the same text too, voids the computed
+            // pages and reloads the current one: one assignment runs the
+            // expression again (emptying it first would load twice).
             const std::string expression = frame->customColumnExpression();
-            frame->setCustomColumnExpression({});
             frame->setCustomColumnExpression(expression);
         }
         break;

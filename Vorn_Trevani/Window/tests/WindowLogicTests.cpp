@@ -1,3 +1,4 @@
+#include "PipelineTestSupport.h"
 #include "TabsTestSupport.h"
 
 #include "VornTrevani/Charts/DataChart.h"
@@ -5,10 +6,13 @@
 #include "VornTrevani/Document/DerivedUuid.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 #include "VornTrevani/Window/DocumentPages.h"
+#include "VornTrevani/Pipeline/FramePipeline.h"
 #include "VornTrevani/Window/ErrorSheetModel.h"
 #include "VornTrevani/Window/RenameFrame.h"
 #include "VornTrevani/Window/UndoRouting.h"
 #include "VornTrevani/Window/WindowPlacement.h"
+
+#include <VornCore/Filters/FilterRule.h>
 
 #include <gtest/gtest.h>
 
@@ -132,10 +136,10 @@ TEST(ErrorSheetModel, ButtonsFollowTheSourceAndTheRetryAction)
 {
     const Uuid frame = Uuid::random();
     EXPECT_EQ(titles(errorSheetButtons(errorItem(ErrorSource::computeFrame, frame))),
-              (QStringList{"Retry (disabled)", "Rollback Change", "Cancel"}));
+              (QStringList{"Retry", "Rollback Change", "Cancel"}));
     EXPECT_TRUE(errorSheetButtons(errorItem(ErrorSource::computeFrame, frame)).back().dividerBefore);
     EXPECT_EQ(titles(errorSheetButtons(errorItem(ErrorSource::computeFilters, frame))),
-              (QStringList{"Retry (disabled)", "Clear filters"}));
+              (QStringList{"Retry", "Clear filters"}));
     EXPECT_EQ(titles(errorSheetButtons(errorItem(ErrorSource::computeCustomColumn, frame))),
               (QStringList{"Retry", "Clear expression"}));
     EXPECT_EQ(titles(errorSheetButtons(errorItem(ErrorSource::exportToFile, frame))), (QStringList{"Cancel"}));
@@ -167,7 +171,7 @@ TEST_F(DocumentPagesTest, ErrorButtonsActOnTheFrameAndAlwaysClearTheRequest)
     QObject::connect(frame.get(), &DataFrame::customColumnResultsReset, [&] { ++resets; });
     performErrorSheetAction(*document, ErrorSheetAction::retryCustomColumn);
     EXPECT_EQ(frame->customColumnExpression(), "amount * 2");
-    EXPECT_EQ(resets, 2) << "emptied, then set back: the expression runs again";
+    EXPECT_EQ(resets, 1) << "the same text once: the expression runs again";
     EXPECT_FALSE(sheets.sheetErrorItem().has_value());
 
     sheets.setSheetErrorItem(errorItem(ErrorSource::computeCustomColumn, frame->id()));
@@ -178,6 +182,51 @@ TEST_F(DocumentPagesTest, ErrorButtonsActOnTheFrameAndAlwaysClearTheRequest)
     sheets.setSheetErrorItem(errorItem(ErrorSource::computeFilters, Uuid::random()));
     performErrorSheetAction(*document, ErrorSheetAction::clearFilters);
     EXPECT_FALSE(sheets.sheetErrorItem().has_value());
+}
+
+// A frame controller that only counts the custom-column pages asked of it.
+class PageCountingController final : public FrameController {
+public:
+    void bind() override {}
+    void loadCustomColumnPage(int64_t page, int64_t) override { pages.push_back(page); }
+    std::vector<int64_t> pages;
+};
+
+TEST(ErrorSheetRetry, TheCustomColumnsRetryAsksForTheCurrentPageOnce)
+{
+    RecordingEnvironment environment;
+    auto controller = std::make_shared<PageCountingController>();
+    DocumentServices services = environment.services();
+    services.makeFrameController = [controller](DataFrame&, Document&) { return controller; };
+    Document document(services);
+    const auto frame = addFrame(document, "orders");
+    frame->setCustomColumnExpression("amount * 2");
+    frame->customColumnPage = 3;
+    controller->pages.clear();
+
+    document.sheetsManager()->setSheetErrorItem(errorItem(ErrorSource::computeCustomColumn, frame->id()));
+    performErrorSheetAction(document, ErrorSheetAction::retryCustomColumn);
+    EXPECT_EQ(controller->pages, std::vector<int64_t>{3});
+    EXPECT_EQ(frame->customColumnExpression(), "amount * 2");
+}
+
+// The "Retry" of a filter error against the real engine: the frame's
+// filtered preview is computed again and its filter error goes.
+TEST(ErrorSheetRetry, TheFiltersRetryComputesTheFilteredPreviewAgainAndClearsTheError)
+{
+    test::PipelineDocument fixture(false);
+    const auto frame = fixture.addFileFrame(fixture.writeFile("sales.csv", test::generatedCsv(30)));
+    frame->showFilters = true;
+    frame->setFilters({FilterRule{"id", ComparisonOperator::LESS_THAN, {AnyDatabaseValue(int64_t(4))}}});
+    fixture.advisories().reportFrameError(*frame, VornError("Filter failed"), ErrorSource::computeFilters);
+
+    fixture.document->sheetsManager()->setSheetErrorItem(errorItem(ErrorSource::computeFilters, frame->id()));
+    performErrorSheetAction(*fixture.document, ErrorSheetAction::retryFilters);
+    EXPECT_FALSE(fixture.document->sheetsManager()->sheetErrorItem().has_value()) << "cleared without waiting";
+    ASSERT_TRUE(test::processEventsUntil([&] { return fixture.advisories().advisories().empty(); }, 30000));
+    ASSERT_TRUE(frame->preview);
+    EXPECT_EQ(frame->preview->nRows(), 3);
+    EXPECT_EQ(frame->previewType(), PreviewType::Filters);
 }
 
 TEST_F(DocumentPagesTest, ExportRetryClearsTheRequestBeforeItRunsAndRollbackUndoesTheLastChange)

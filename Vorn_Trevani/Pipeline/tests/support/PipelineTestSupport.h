@@ -49,11 +49,14 @@ inline QByteArray generatedCsv(int rows, int firstId = 1)
 
 class PipelineDocument {
 public:
-    PipelineDocument()
+    // Without controllers the frames get ones that do nothing (the frame's
+    // own computation then runs); `features` replaces the pipeline's.
+    explicit PipelineDocument(bool withControllers = true, DocumentFeatures features = pipelineFeatures())
     {
         DocumentServices services = environment.services();
-        services.makeFrameController = DataFrameController::maker();
-        document = std::make_unique<Document>(services, pipelineFeatures());
+        if (withControllers)
+            services.makeFrameController = DataFrameController::maker();
+        document = std::make_unique<Document>(services, std::move(features));
         for (const auto& name : {FrameControllerNotifications::dataFramePreviewDidUpdate(),
                  FrameControllerNotifications::dataFrameLoadingDidChange(),
                  FrameControllerNotifications::dataFrameErrorDidChange(),

@@ -1,6 +1,7 @@
 #include "MenuBar.h"
 
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/DocumentActions/FrameCommands.h"
 #include "VornTrevani/Platform/BuildEnvironment.h"
 #include "VornTrevani/Shell/AppController.h"
 #include "VornTrevani/Shell/ProductLinks.h"
@@ -213,6 +214,26 @@ void fillFileMenu(ValidatedMenu& menu, QWidget* window, const MenuServices& serv
         ->setObjectName(QStringLiteral("FileMenuExportFileMenuButton"));
 }
 
+// Frame > Create Checkpoint, for the one selected frame of the window's project.
+void addCreateCheckpoint(ValidatedMenu& menu, QWidget* menuWindow, const MenuServices& services)
+{
+    QPointer<QWidget> window = menuWindow;
+    const auto documentOf = [services](QWidget* target) -> Document* {
+        return target && services.documentOfWindow ? services.documentOfWindow(target) : nullptr;
+    };
+    menu.addCommand(QStringLiteral("Create Checkpoint"), {},
+            [window, services, documentOf] {
+                Document* document = documentOf(window);
+                if ((!document || !createCheckpointForSelection(*document)) && services.beep)
+                    services.beep();
+            },
+            [window, documentOf] {
+                const Document* document = documentOf(window);
+                return document && canCreateCheckpoint(*document);
+            })
+        ->setObjectName(QStringLiteral("FrameMenuCreateCheckpointMenuButton"));
+}
+
 // The menus of features that come later: their entries, shown disabled.
 struct LaterMenu {
     const char* title;
@@ -269,6 +290,8 @@ void MenuBar::buildStandard(MenuManager& manager)
             const QString title = QString::fromUtf8(entry);
             if (title == u"-")
                 menu->addSeparator();
+            else if (title == u"Create Checkpoint")
+                addCreateCheckpoint(*menu, m_window, services);
             else if (title.startsWith(QStringLiteral("> ")))
                 menu->addMenu(title.mid(2))->menuAction()->setEnabled(false);
             else

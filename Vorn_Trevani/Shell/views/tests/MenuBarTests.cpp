@@ -142,6 +142,32 @@ TEST_F(ShellViewsTest, UndoInTheEditMenuUndoesTheProjectsLastChangeAndShortcutsF
     EXPECT_TRUE(document->frames().empty()) << "a disabled Undo does nothing";
 }
 
+TEST_F(ShellViewsTest, CreateCheckpointActsOnTheOneSelectedFrameAndBeepsOtherwise)
+{
+    Document* document = controller->newDocument();
+    controller->setCurrentDocument(document);
+    QMainWindow& window = *shellWindows->windowController(*document)->window();
+    QMenu& frameMenu = *menuOf(*window.menuBar(), "Frame");
+    QAction* checkpoint = item(frameMenu, "Create Checkpoint");
+    ASSERT_NE(checkpoint, nullptr);
+    openMenu(frameMenu);
+    EXPECT_FALSE(checkpoint->isEnabled()) << "no frame to act on";
+
+    const auto orders = DataFrame::make(document, flowFrame("Orders"), QRectF(0, 0, 10, 10));
+    const auto stock = DataFrame::make(document, flowFrame("Stock"), QRectF(20, 0, 10, 10));
+    document->itemsManager()->addItem({orders, stock}, false);
+    document->updateSelectionManager([&](DocumentSelectionManager& selection) { selection.select({orders->id(), stock->id()}); });
+    openMenu(frameMenu);
+    EXPECT_TRUE(checkpoint->isEnabled());
+    const int before = beeps;
+    checkpoint->trigger();
+    EXPECT_EQ(beeps, before + 1) << "two frames selected: the command needs exactly one";
+
+    document->updateSelectionManager([&](DocumentSelectionManager& selection) { selection.select({orders->id()}); });
+    checkpoint->trigger();
+    EXPECT_EQ(beeps, before + 1) << "one frame: its checkpoint is stored";
+}
+
 TEST_F(ShellViewsTest, TextFieldsAnswerTheTextCommandsThemselves)
 {
     QWidget window;

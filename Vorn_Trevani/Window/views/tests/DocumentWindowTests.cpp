@@ -298,7 +298,7 @@ TEST_F(DocumentWindowTest, AnErrorRequestOpensItsAlertAndAButtonClearsIt)
     QMessageBox* alert = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (alert = test::openDialog<QMessageBox>(controller->window())); }));
     EXPECT_EQ(alert->text(), QStringLiteral("Filter failed"));
-    EXPECT_EQ(test::buttonTitles(alert, true), QStringList{QStringLiteral("Clear filters")});
+    EXPECT_EQ(test::buttonTitles(alert, true), (QStringList{QStringLiteral("Retry"), QStringLiteral("Clear filters")}));
     ASSERT_TRUE(test::clickButton(alert, QStringLiteral("Clear filters")));
     EXPECT_TRUE(orders->filters().empty());
     EXPECT_FALSE(document->sheetsManager()->sheetErrorItem().has_value());

@@ -14,6 +14,7 @@
 
 #include "VornTrevani/Canvas/CanvasConnection.h"
 #include "VornTrevani/Document/DocumentManager.h"
+#include "VornTrevani/Document/FrameConnectionSignals.h"
 #include "VornTrevani/Document/ItemReferences.h"
 
 #include <QObject>
@@ -26,7 +27,7 @@ namespace vorn {
 
 class Document;
 
-class CanvasConnections : public QObject, public DocumentManager, public ItemReferences {
+class CanvasConnections : public QObject, public DocumentManager, public ItemReferences, public FrameConnectionSignals {
     Q_OBJECT
 
 public:
@@ -44,6 +45,16 @@ public:
     // Removes, one by one in list order, every connection whose frame or chart
     // is the id, and refreshes the canvas's connection views.
     void removeConnections(const Uuid& elementId);
+
+    // New data flowed over the connection. When its chart is placed on the
+    // canvas: the connection's view animates the transfer (when `animated`)
+    // and "canvasConnectionDidUpdateData" is posted for the chart to reload;
+    // otherwise the view's animation ends and nothing is posted.
+    void signalConnectionDataUpdate(const CanvasConnection& connection, bool animated);
+
+    // FrameConnectionSignals
+    void stopTransferAnimations(const Uuid& frameId) override;
+    void signalFrameDataUpdate(const Uuid& frameId, const std::set<Uuid>& unanimatedCharts) override;
 
     // DocumentManager
     [[nodiscard]] const char* key() const override { return storageKey; }

@@ -16,6 +16,9 @@ namespace NotificationNames {
 // Payload: connection (the connection's id as UUID text). A connection was
 // added, removed or had its mode toggled.
 VORN_NOTIFICATION_NAME(canvasConnectionDidChange, "canvasConnectionDidChange")
+// Payload: connection. New data flowed over the connection to a chart placed
+// on the canvas; that chart reloads its data.
+VORN_NOTIFICATION_NAME(canvasConnectionDidUpdateData, "canvasConnectionDidUpdateData")
 
 } // namespace NotificationNames
 

@@ -64,6 +64,8 @@ public:
     [[nodiscard]] QRectF rect() const override;
     void setRect(const QRectF& rect) override;
     [[nodiscard]] double zOrder() const override;
+    // A chart is on the canvas exactly while it has a canvas link.
+    [[nodiscard]] bool isPlacedOnCanvas() const override { return m_canvasLink.has_value(); }
     void setZOrder(double zOrder) override;
 
     // The frame the chart reads; deleting that frame deletes the chart.

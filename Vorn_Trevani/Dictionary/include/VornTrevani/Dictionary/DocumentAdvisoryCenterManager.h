@@ -50,6 +50,8 @@ public:
     void removeAdvisories(const Uuid& frameId) override;
     void removeFrameError(const Uuid& frameId, ErrorSource source) override;
     void scheduleUpdate(const DataFrame& frame, const std::string& column) override;
+    void updateFrameName(const DataFrame& frame) override;
+    void renameFrame(const Uuid& frameId, const std::string& name) override;
 
     // Waits for the scheduled updates' engine calls (tests, closing).
     void waitForUpdates();
@@ -60,6 +62,7 @@ public:
 
 private:
     void postErrorDidChange(const Uuid& frameId, const std::optional<VornError>& error);
+    void setFrameName(const Uuid& frameId, const std::string& name);
 
     QPointer<Document> m_document;
     std::vector<Advisory> m_advisories;

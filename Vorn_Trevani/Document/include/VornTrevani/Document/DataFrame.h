@@ -134,8 +134,11 @@ public:
     std::map<std::string, DistributionChartDataPtr> distributionChartsData;
     std::map<std::string, bool> isLoadingDistributionChart;
     std::map<std::string, TimeBucketGranularity> distributionChartsGranularity;
-    // Latest-wins runner of the frame's own copy of the pipeline.
+    // Latest-wins runners of the frame's own copy of the pipeline: its
+    // computation and, apart so that neither drops the other's results and
+    // loading flags, its filtered preview.
     std::shared_ptr<ProcessManager> processManager = std::make_shared<ProcessManager>();
+    std::shared_ptr<ProcessManager> filterProcessManager = std::make_shared<ProcessManager>();
     // The activity task of the frame's newest computation; a new computation
     // cancels the old one's progress.
     std::weak_ptr<PreviewActivityTask> activePreviewTask;

@@ -35,6 +35,11 @@ public:
     virtual void removeElements(const std::vector<Uuid>& ids) = 0;
     // Redraws the connection views.
     virtual void refreshConnections() = 0;
+    // Starts the data-transfer animation of a connection's view (data flows
+    // from its frame to its chart) and ends it. A canvas that draws no
+    // connection views ignores both.
+    virtual void animateConnectionTransfer(const Uuid& connectionId) { (void)connectionId; }
+    virtual void stopConnectionTransfer(const Uuid& connectionId) { (void)connectionId; }
 };
 
 } // namespace vorn

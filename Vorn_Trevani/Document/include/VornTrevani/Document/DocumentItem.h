@@ -80,6 +80,9 @@ public:
     [[nodiscard]] virtual std::optional<Uuid> datasetFrameId() const;
     // The ids of the image assets the item shows, in its own order.
     [[nodiscard]] virtual std::vector<std::string> imageAssetIds() const;
+    // Whether the item has a place on the canvas (data flowing to a chart is
+    // signalled only then). Every visible item has one by default.
+    [[nodiscard]] virtual bool isPlacedOnCanvas() const { return !isHidden(); }
 
 signals:
     void nameChanged();

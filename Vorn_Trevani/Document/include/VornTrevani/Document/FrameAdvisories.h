@@ -1,7 +1,8 @@
 #pragma once
 // What the frame computation asks of the document's advisory centre: record
 // a failed computation as the frame's error advisory, clear the frame's
-// errors, and re-check one column's findings after its value counts arrive.
+// errors, and re-check one column's findings after its value counts arrive;
+// and what a rename asks of it: the frame's advisories carry its new name.
 // The advisory centre implements it as one of the document's managers
 // (Document::manager<FrameAdvisories>()); without one the calls are skipped.
 //
@@ -33,6 +34,12 @@ public:
     virtual void removeFrameError(const Uuid& frameId, ErrorSource source) = 0;
     // Re-evaluates the engine's findings of one column in the background.
     virtual void scheduleUpdate(const DataFrame& frame, const std::string& column) = 0;
+    // The frame's advisories take the frame's current name, silently (its
+    // controller announces the name itself).
+    virtual void updateFrameName(const DataFrame& frame) = 0;
+    // The advisories of the frame with that id take the name; the list is
+    // announced. A rename of the item does this, controller or not.
+    virtual void renameFrame(const Uuid& frameId, const std::string& name) = 0;
 };
 
 } // namespace vorn

@@ -111,18 +111,23 @@ public:
     void postCustomColumnDidChange();
     void postFlowDidChange();
     void postNameDidChange();
+    // "dataFrameViewStateDidChange" with {"previewType"} (a fresh preview).
+    void postPreviewTypeDidChange();
 
     // A caller that replaces the frame's flow and announces it at once sets
     // this around the replacement so the deferred announcement is skipped.
     void setSuppressNextFlowPost(bool suppress) noexcept { m_suppressNextFlowPost = suppress; }
-    // Canvas charts that pushed filter rules into this frame.
+    // Canvas charts that pushed filter rules into this frame: the next new
+    // preview reaches them without a transfer animation.
     std::set<Uuid> chartAnimationExclusions;
+    // After a new preview: empties chartAnimationExclusions, ends the
+    // transfer animation of the frame's canvas connections and signals new
+    // data over each of them (animated unless the chart was excluded).
+    void notifyConnectedCharts();
 
 private:
     friend class FrameComputation;
 
-    // "dataFrameViewStateDidChange" with {"previewType"} (a fresh preview).
-    void postPreviewTypeDidChange();
     void postViewStateDidChange(const QString& key, const QVariant& value);
     void observeTransforms(const FlowDataFramePtr& flow);
     void scheduleFlowPost();

@@ -14,9 +14,9 @@
 // first and clear last, while the export's retry clears first and runs last
 // (a failing retried export raises a new request).
 //
-// Recomputing a frame and its filtered preview belongs to the frame
-// pipeline, which this build does not have yet: those two "Retry" buttons are
-// shown disabled.
+// The frame's "Retry" recomputes it (FramePipeline::computeFrame, with its
+// distributions), the filters' "Retry" its filtered preview; the custom
+// column's "Retry" runs the expression again with one fresh page load.
 //
 // Main thread only.
 

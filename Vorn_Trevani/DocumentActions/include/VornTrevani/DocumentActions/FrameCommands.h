@@ -1,0 +1,19 @@
+#pragma once
+// The Frame menu's commands that act on the document's frames.
+//
+// Main thread only.
+
+namespace vorn {
+
+class Document;
+
+// "Create Checkpoint": when the selection names exactly one item and that
+// item is a frame, stores the frame's checkpoint in the background and
+// answers true; otherwise false (the menu beeps). It reads the selection,
+// not the selected tab.
+bool createCheckpointForSelection(Document& document);
+// Whether "Create Checkpoint" is enabled: some frame is selected (tab or
+// selection).
+[[nodiscard]] bool canCreateCheckpoint(const Document& document);
+
+} // namespace vorn

@@ -1,0 +1,120 @@
+// The frame's own computation: the controller's stages, on the frame's own
+// runners, when no controller serves the frame.
+
+#include "VornTrevani/Pipeline/FramePipeline.h"
+
+#include "FrameComputation.h"
+#include "FrameJobs.h"
+#include "PipelineSupport.h"
+
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
+#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Platform/MainThread.h"
+
+#include <VornCore/Analyses/AnalysisFrame.h>
+
+#include <QPointer>
+#include <QThreadPool>
+
+#include <utility>
+
+namespace vorn::FramePipeline {
+
+namespace {
+
+std::shared_ptr<DataFrameController> controllerOf(const DataFrame& frame)
+{
+    const Document* document = frame.document();
+    return document ? DataFrameController::existing(*document, frame.id()) : nullptr;
+}
+
+// A failed checkpoint is reported like a failed stage of the frame's own
+// computation: the frame's compute error.
+void reportCheckpointError(DataFrame& frame, const VornError& error)
+{
+    if (auto* advisories = frameAdvisories(frame.document()))
+        advisories->reportFrameError(frame, error, ErrorSource::computeFrame);
+}
+
+} // namespace
+
+void computeFrame(DataFrame& frame)
+{
+    if (const auto controller = controllerOf(frame)) {
+        controller->computeFrame(true);
+        return;
+    }
+    FrameComputation::start(frame, nullptr, true);
+}
+
+void createCheckpoint(DataFrame& frame)
+{
+    Document* document = frame.document();
+    auto* engines = document ? coreEngineManager(*document) : nullptr;
+    if (!engines)
+        return;
+    std::shared_ptr<const AnalysisFrame> snapshot;
+    try {
+        snapshot = std::make_shared<const AnalysisFrame>(*frame.flowDataFrame());
+    } catch (...) {
+        reportCheckpointError(frame, currentErrorAsVornError());
+        return;
+    }
+    auto task = std::make_shared<CheckpointActivityTask>(frame.flowDataFrame()->name());
+    WorkItem::Ptr registration;
+    if (auto* centre = activityCenterManager(*document))
+        registration = centre->addTaskAfterDelay(task);
+
+    QPointer<DataFrame> weakFrame = &frame;
+    QPointer<Document> weakDocument = document;
+    QThreadPool::globalInstance()->start(
+        [weakFrame, weakDocument, task, registration, snapshot, engine = engines->engine(),
+            credentials = engines->sharedCredentials()] {
+            std::optional<VornError> failure;
+            try {
+                // The credentials currently held: a checkpoint reloads none.
+                engine->createCheckpoint(*snapshot, credentials->copy());
+            } catch (...) {
+                failure = currentErrorAsVornError();
+                captureErrorLater(weakDocument, *failure);
+            }
+            if (registration)
+                registration->cancel();
+            task->setHasFailed(failure.has_value());
+            task->complete();
+            postToMain([weakFrame, weakDocument, failure] {
+                pruneActivities(weakDocument.data());
+                if (failure && weakFrame)
+                    reportCheckpointError(*weakFrame, *failure);
+            });
+        });
+}
+
+void computeFilteredPreview(DataFrame& frame)
+{
+    if (const auto controller = controllerOf(frame)) {
+        controller->computeFilteredPreview();
+        return;
+    }
+    if (!frame.showFilters)
+        return;
+    if (frame.filters().empty()) {
+        computeFrame(frame);
+        return;
+    }
+    startFilteredPreview(frame, nullptr, frame.filterProcessManager);
+}
+
+void applyImportOptions(DataFrame& frame, FlowDataFramePtr flow, UndoManager* undoManager)
+{
+    frame.replaceFlowDataFrame(std::move(flow), undoManager);
+    if (auto* advisories = frameAdvisories(frame.document()))
+        advisories->removeAdvisories(frame.id());
+    // A controller recomputes a replaced flow by itself (its checkpoint
+    // included); asking it again would only start the work twice.
+    if (!controllerOf(frame))
+        computeFrame(frame);
+}
+
+} // namespace vorn::FramePipeline

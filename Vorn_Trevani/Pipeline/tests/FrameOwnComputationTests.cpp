@@ -1,0 +1,192 @@
+// A frame's own computation (FramePipeline) against the real engine on
+// generated files, the charts a new preview reaches over the canvas, and
+// advisories that follow a frame's new name.
+
+#include "PipelineTestSupport.h"
+
+#include "VornTrevani/Canvas/CanvasConnections.h"
+#include "VornTrevani/Canvas/CanvasNotifications.h"
+#include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/Document/DocumentCanvas.h"
+#include "VornTrevani/Pipeline/FramePipeline.h"
+
+#include <VornCore/Filters/FilterRule.h>
+#include <VornCore/Preview/EngineCacheFolders.h>
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+bool hasErrorOf(const DocumentAdvisoryCenterManager& advisories, const Uuid& frameId)
+{
+    return std::any_of(advisories.advisories().begin(), advisories.advisories().end(),
+        [&](const Advisory& advisory) { return advisory.frameId() == frameId && advisory.isError(); });
+}
+
+// Without a controller serving the frame (the document's frames get
+// controllers that do nothing).
+class FrameOwnComputation : public testing::Test {
+protected:
+    PipelineDocument fixture{false};
+};
+
+} // namespace
+
+TEST_F(FrameOwnComputation, StoresAMaterializedPreviewAndEverythingElseWithoutAnnouncingIt)
+{
+    const auto frame = fixture.addFileFrame(fixture.writeFile("sales.csv", generatedCsv(120)));
+    frame->recordLimit = 100;
+    fixture.environment.notifications.clear();
+
+    FramePipeline::computeFrame(*frame);
+    const auto task = frame->activePreviewTask.lock();
+    ASSERT_TRUE(task) << "the computation shows as the frame's task";
+    ASSERT_TRUE(waitForComputation(*frame));
+
+    ASSERT_TRUE(frame->schema);
+    EXPECT_EQ(frame->schema->columns.size(), 5u);
+    ASSERT_TRUE(frame->shape);
+    EXPECT_EQ(frame->shape->nRows, 120u);
+    ASSERT_TRUE(frame->preview);
+    EXPECT_EQ(frame->preview->nRows(), 100) << "the row limit holds";
+    EXPECT_EQ(frame->arrowPreview, nullptr) << "the streamed preview is the controller's";
+    EXPECT_EQ(frame->previewType(), PreviewType::DataFrame);
+    ASSERT_TRUE(frame->distributions) << "the frame's own computation always counts values";
+    EXPECT_EQ(frame->distributions->size(), 5u);
+    EXPECT_EQ(frame->distributionChartsData.count("amount"), 1u);
+    EXPECT_FALSE(frame->isLoadingPreview);
+    EXPECT_FALSE(frame->isLoadingDistributions);
+    EXPECT_EQ(task->status(), ActivityTask::Status::completed);
+    EXPECT_TRUE(fixture.activities().tasks().empty());
+    for (const auto& name : {FrameControllerNotifications::dataFramePreviewDidUpdate(),
+             FrameControllerNotifications::dataFrameLoadingDidChange(),
+             FrameControllerNotifications::dataFrameDistributionsDidUpdate(),
+             FrameControllerNotifications::dataFrameViewStateDidChange()})
+        EXPECT_TRUE(fixture.environment.posted(name).empty()) << name.text().toStdString();
+}
+
+TEST_F(FrameOwnComputation, AFailureBecomesTheFramesErrorAndTheNextSuccessClearsIt)
+{
+    const QString path = fixture.folder.filePath("later.csv");
+    const auto frame = fixture.addFileFrame(path);
+
+    FramePipeline::computeFrame(*frame);
+    const auto failing = frame->activePreviewTask.lock();
+    ASSERT_TRUE(waitForComputation(*frame));
+    EXPECT_EQ(failing->status(), ActivityTask::Status::failed);
+    EXPECT_FALSE(frame->schema);
+    ASSERT_TRUE(hasErrorOf(fixture.advisories(), frame->id()));
+    EXPECT_EQ(fixture.advisories().advisories().front().type(), AdvisoryType::errorCompute);
+
+    fixture.writeFile("later.csv", generatedCsv(12));
+    FramePipeline::computeFrame(*frame);
+    ASSERT_TRUE(waitForComputation(*frame));
+    ASSERT_TRUE(frame->shape);
+    EXPECT_EQ(frame->shape->nRows, 12u);
+    EXPECT_FALSE(hasErrorOf(fixture.advisories(), frame->id()));
+}
+
+TEST_F(FrameOwnComputation, TheNewestOfTwoComputationsWins)
+{
+    const auto frame = fixture.addFileFrame(fixture.writeFile("a.csv", generatedCsv(40)));
+    FramePipeline::computeFrame(*frame);
+    const auto first = frame->activePreviewTask.lock();
+    frame->flowDataFrame()->setSource(
+        AnyFlowSource(LocalFlowSource(FileUrl(fixture.writeFile("b.csv", generatedCsv(7)).toStdString()))));
+    FramePipeline::computeFrame(*frame);
+    ASSERT_TRUE(waitForComputation(*frame));
+    ASSERT_TRUE(processEventsUntil([&] { return first->hasEnded(); }, 30000));
+
+    EXPECT_EQ(first->status(), ActivityTask::Status::cancelled);
+    ASSERT_TRUE(frame->shape);
+    EXPECT_EQ(frame->shape->nRows, 7u);
+    EXPECT_EQ(frame->preview->nRows(), 7);
+}
+
+TEST_F(FrameOwnComputation, TheFilteredPreviewStoresTheFilteredRowsAndFallsBackToTheFrameWithoutFilters)
+{
+    const auto frame = fixture.addFileFrame(fixture.writeFile("sales.csv", generatedCsv(50)));
+    frame->showFilters = true;
+    frame->setFilters({FilterRule{"id", ComparisonOperator::GREATER_THAN, {AnyDatabaseValue(int64_t(45))}}});
+
+    FramePipeline::computeFilteredPreview(*frame);
+    ASSERT_TRUE(processEventsUntil([&] { return frame->previewType() == PreviewType::Filters; }, 30000));
+    drainEvents();
+    ASSERT_TRUE(frame->preview);
+    EXPECT_EQ(frame->preview->nRows(), 5);
+    EXPECT_EQ(frame->shape->nRows, 5u);
+    EXPECT_FALSE(frame->isLoadingPreview);
+
+    // No filters: the frame's whole computation.
+    frame->setFilters({});
+    FramePipeline::computeFilteredPreview(*frame);
+    ASSERT_TRUE(waitForComputation(*frame));
+    EXPECT_EQ(frame->previewType(), PreviewType::DataFrame);
+    EXPECT_EQ(frame->shape->nRows, 50u);
+}
+
+TEST_F(FrameOwnComputation, NewImportOptionsReplaceTheFlowClearTheErrorsAndRecompute)
+{
+    const auto frame = fixture.addFileFrame(fixture.folder.filePath("missing.csv"));
+    FramePipeline::computeFrame(*frame);
+    ASSERT_TRUE(waitForComputation(*frame));
+    ASSERT_TRUE(hasErrorOf(fixture.advisories(), frame->id()));
+
+    const FlowDataFramePtr before = frame->flowDataFrame();
+    auto replacement = FlowDataFrame::make(frame->id(), "sales",
+        AnyFlowSource(LocalFlowSource(FileUrl(fixture.writeFile("sales.csv", generatedCsv(9)).toStdString()))));
+    FramePipeline::applyImportOptions(*frame, replacement, &fixture.document->undoManager());
+    EXPECT_FALSE(hasErrorOf(fixture.advisories(), frame->id())) << "cleared at once";
+    ASSERT_TRUE(waitForComputation(*frame));
+    ASSERT_TRUE(frame->shape);
+    EXPECT_EQ(frame->shape->nRows, 9u);
+
+    fixture.document->undoManager().undo();
+    EXPECT_EQ(frame->flowDataFrame(), before);
+}
+
+TEST(FramePipelineWithController, TheControllerComputesAFrameItServes)
+{
+    PipelineDocument fixture;
+    const auto frame = fixture.addFileFrame(fixture.writeFile("sales.csv", generatedCsv(30)));
+    ASSERT_TRUE(settleFrame(fixture, *frame));
+    frame->arrowPreview = nullptr;
+    fixture.environment.notifications.clear();
+
+    FramePipeline::computeFrame(*frame);
+    ASSERT_TRUE(waitForComputation(*frame));
+    EXPECT_TRUE(frame->arrowPreview) << "the controller's streamed preview, not the frame's own";
+    EXPECT_EQ(frame->preview, nullptr);
+    EXPECT_FALSE(fixture.environment.posted(FrameControllerNotifications::dataFramePreviewDidUpdate()).empty())
+        << "the views hear of the results";
+}
+
+TEST(FrameCheckpoint, CreateCheckpointStoresOneCheckpointOfTheFrame)
+{
+    QTemporaryDir cache;
+    const EngineCacheFolders folders = EngineCacheFolders::inside(cache.path().toStdString());
+    DocumentFeatures features = pipelineFeatures();
+    features.managers.front()
+        = DocumentCoreEngineManager::managerType([folders] { return std::make_shared<PreviewEngine>(folders); });
+    PipelineDocument fixture(false, features);
+    const auto frame = fixture.addFileFrame(fixture.writeFile("sales.csv", generatedCsv(80)));
+    const QDir checkpoints(QString::fromStdString(folders.checkpoints));
+    const auto parquetFiles = [&] { return checkpoints.entryList({QStringLiteral("*.parquet")}, QDir::Files).size(); };
+    ASSERT_EQ(parquetFiles(), 0);
+
+    FramePipeline::createCheckpoint(*frame);
+    ASSERT_TRUE(processEventsUntil([&] { return parquetFiles() == 1; }, 30000));
+    ASSERT_TRUE(processEventsUntil([&] { return fixture.activities().tasks().empty(); }, 5000));
+    EXPECT_FALSE(hasErrorOf(fixture.advisories(), frame->id()));
+    EXPECT_FALSE(frame->activePreviewTask.lock()) << "a checkpoint computes nothing";
+
+    // The checkpoint serves the frame's next computation.
+    FramePipeline::computeFrame(*frame);
+    ASSERT_TRUE(waitForComputation(*frame));
+    EXPECT_EQ(frame->shape->nRows, 80u);
+}
