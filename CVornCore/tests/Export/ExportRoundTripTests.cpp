@@ -95,8 +95,9 @@ TEST_P(ExportRoundTrip, ReadsBackEqualToTheFrame)
 
     const CFlowDataFrame readBack = fileFrame(file);
     EXPECT_EQ(rowsOf(readBack), rowsOf(frame));
-    if (trip.keepsTypes)
+    if (trip.keepsTypes) {
         EXPECT_EQ(typesOf(readBack), typesOf(frame));
+    }
     EXPECT_EQ(leftovers(), (std::vector<std::string>{"Checkpoints", "Prefetch", trip.file}));
 }
 

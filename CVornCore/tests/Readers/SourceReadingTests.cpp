@@ -221,8 +221,9 @@ TEST_F(SourceReading, CsvFilesInOtherEncodingsReadThroughAUtf8Copy)
         ASSERT_EQ(rows.rows.size(), 1u);
         EXPECT_EQ(rows.rows[0][0], "José");
         EXPECT_TRUE(rows.rows[0][1].starts_with("Zürich")) << rows.rows[0][1];
-        if (std::string(testCase.name) == "Windows1252")
+        if (std::string(testCase.name) == "Windows1252") {
             EXPECT_EQ(rows.rows[0][1], "Zürich €");
+        }
     }
 }
 

@@ -59,8 +59,9 @@ TEST_P(FrameRename, TheFramesAdvisoriesTakeTheNewNameAndOtherFramesKeepTheirs)
 
     EXPECT_EQ(frameNamesOf(fixture.advisories(), frame->id()), (std::vector<std::string>{"sales", "sales"}));
     EXPECT_EQ(frameNamesOf(fixture.advisories(), other->id()), (std::vector<std::string>{"stock"}));
-    if (c.withController)
+    if (c.withController) {
         EXPECT_EQ(fixture.environment.posted(FrameControllerNotifications::dataFrameNameDidChange()).size(), 1u);
+    }
     if (c.throughItemsManager) {
         EXPECT_FALSE(fixture.environment.posted(AdvisoryNotifications::advisoriesDidChange()).empty())
             << "a rename of the item announces the renamed list";
@@ -75,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P(Paths, FrameRename,
     testing::Values(RenameCase{"item rename, with controller", true, true},
         RenameCase{"item rename, without controller", false, true},
         RenameCase{"frame's own name, with controller", true, false}),
-    [](const testing::TestParamInfo<RenameCase>& info) {
-        std::string name = info.param.name;
+    [](const testing::TestParamInfo<RenameCase>& row) {
+        std::string name = row.param.name;
         for (char& ch : name)
             if (!std::isalnum(static_cast<unsigned char>(ch)))
                 ch = '_';
