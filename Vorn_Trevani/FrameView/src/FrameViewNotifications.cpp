@@ -1,7 +1,7 @@
 #include "VornTrevani/FrameView/FrameViewNotifications.h"
 
 #include "VornTrevani/Document/DataFrame.h"
-#include "VornTrevani/FrameView/FrameNotifications.h"
+#include "VornTrevani/Document/FrameNotifications.h"
 
 namespace vorn {
 

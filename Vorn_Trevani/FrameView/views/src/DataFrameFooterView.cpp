@@ -5,7 +5,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/FrameController.h"
 #include "VornTrevani/FrameView/FooterText.h"
-#include "VornTrevani/FrameView/FrameNotifications.h"
+#include "VornTrevani/Document/FrameNotifications.h"
 #include "VornTrevani/Platform/NotificationNames.h"
 
 #include <QHBoxLayout>
@@ -36,8 +36,7 @@ QString coloured(const QString& text, const QString& colour)
 } // namespace
 
 DataFrameFooterText::DataFrameFooterText(DataFrame& frame, QWidget* parent)
-    : QWidget(parent)
-    , m_frame(frame)
+    : DataFrameWidget(frame, parent)
 {
     m_label = new QLabel(this);
     m_label->setObjectName(QStringLiteral("DataFrameFooterLabel"));
@@ -49,7 +48,7 @@ DataFrameFooterText::DataFrameFooterText(DataFrame& frame, QWidget* parent)
     setMinimumWidth(200);
     setFixedHeight(20);
     refresh();
-    observeFrameNotification(FrameControllerNotifications::dataFramePreviewDidUpdate(), m_frame, this,
+    subscribeToFrame(FrameControllerNotifications::dataFramePreviewDidUpdate(),
         [this](const Notification&) { refresh(); });
 }
 
@@ -60,7 +59,7 @@ void DataFrameFooterText::setRowDelta(std::optional<int64_t> delta)
 
 void DataFrameFooterText::refresh()
 {
-    const FooterText text = footerText(m_frame.shape, m_frame.recordLimit, m_rowDelta, displayLocale());
+    const FooterText text = footerText(dataFrame().shape, dataFrame().recordLimit, m_rowDelta, displayLocale());
     QString html = text.counts.toHtmlEscaped();
     if (!text.limited.isEmpty())
         html += coloured(text.limited, palette().color(QPalette::Disabled, QPalette::WindowText).name());
@@ -73,8 +72,7 @@ void DataFrameFooterText::refresh()
 }
 
 DataFrameFooterView::DataFrameFooterView(DataFrame& frame, QString id, QWidget* parent)
-    : QWidget(parent)
-    , m_frame(frame)
+    : DataFrameWidget(frame, parent)
     , m_id(std::move(id))
 {
     setAutoFillBackground(true);
@@ -97,7 +95,7 @@ DataFrameFooterView::DataFrameFooterView(DataFrame& frame, QString id, QWidget* 
     m_toggleButton->setButtonAccessibleName(QStringLiteral("DataFrameEditorButton"));
     m_toggleButton->setFixedSize(20, 20);
 
-    m_footerText = new DataFrameFooterText(m_frame, this);
+    m_footerText = new DataFrameFooterText(dataFrame(), this);
 
     auto* row = new QHBoxLayout;
     row->setContentsMargins(padding, 0, padding, 0);
@@ -122,7 +120,7 @@ QMenu* DataFrameFooterView::makeRowLimitMenu(QWidget* parent)
 {
     auto* menu = new QMenu(parent);
     menu->addAction(QStringLiteral("Record Limit"))->setEnabled(false);
-    for (const RowLimitEntry& entry : rowLimitEntries(m_frame.recordLimit, displayLocale())) {
+    for (const RowLimitEntry& entry : rowLimitEntries(dataFrame().recordLimit, displayLocale())) {
         QAction* action = menu->addAction(entry.title);
         action->setCheckable(true);
         action->setChecked(entry.checked);
@@ -140,9 +138,9 @@ void DataFrameFooterView::showRowLimitMenu()
 
 void DataFrameFooterView::changeRowLimit(int64_t limit)
 {
-    m_frame.recordLimit = int32_t(std::clamp<int64_t>(limit, 0, INT32_MAX));
+    dataFrame().recordLimit = int32_t(std::clamp<int64_t>(limit, 0, INT32_MAX));
     // The counts change when the recomputed preview is announced.
-    emit rowLimitChanged(m_frame.recordLimit);
+    emit rowLimitChanged(dataFrame().recordLimit);
 }
 
 void DataFrameFooterView::toggleView(const QVariantMap& userInfo)

@@ -5,7 +5,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
-#include "VornTrevani/FrameView/FrameNotifications.h"
+#include "VornTrevani/Document/FrameNotifications.h"
 #include "VornTrevani/FrameView/FrameViewNotifications.h"
 #include "VornTrevani/FrameViewViews/ErrorOverlayView.h"
 #include "VornTrevani/TableGridViews/TableGrid.h"
@@ -43,8 +43,7 @@ std::optional<QFont> cellFont(const DataFrameSettings& settings)
 }
 
 DataFrameTable::DataFrameTable(DataFrame& frame, PreviewTableFeature features, QWidget* parent)
-    : QWidget(parent)
-    , m_frame(frame)
+    : DataFrameWidget(frame, parent)
     , m_features(features)
 {
     auto* layout = new QVBoxLayout(this);
@@ -52,18 +51,18 @@ DataFrameTable::DataFrameTable(DataFrame& frame, PreviewTableFeature features, Q
     m_placeholder = new QWidget(this);
     layout->addWidget(m_placeholder);
     m_loadingOverlay = new LoadingOverlayView(this);
-    applySettings(m_frame.settings);
+    applySettings(dataFrame().settings);
     refresh();
 
-    observeFrameNotification(FrameControllerNotifications::dataFramePreviewDidUpdate(), m_frame, this,
+    subscribeToFrame(FrameControllerNotifications::dataFramePreviewDidUpdate(),
         [this](const Notification&) { refresh(); });
-    observeFrameNotification(FrameViewNotifications::dataFrameSettingsDidChange(), m_frame, this,
+    subscribeToFrame(FrameViewNotifications::dataFrameSettingsDidChange(),
         [this](const Notification& notification) {
             if (const auto settings = notification.value<DataFrameSettings>(QStringLiteral("settings")))
                 applySettings(*settings);
             refresh();
         });
-    observeFrameNotification(FrameControllerNotifications::dataFrameLoadingDidChange(), m_frame, this,
+    subscribeToFrame(FrameControllerNotifications::dataFrameLoadingDidChange(),
         [this](const Notification& notification) {
             const bool loading = notification.value<bool>(QStringLiteral("isLoadingPreview")).value_or(false);
             m_loadingOverlay->setVisible(loading);
@@ -76,7 +75,7 @@ DataFrameTable::~DataFrameTable() = default;
 
 UndoManager* DataFrameTable::undoManager() const
 {
-    Document* document = m_frame.document();
+    Document* document = dataFrame().document();
     return document ? &document->undoManager() : nullptr;
 }
 
@@ -94,10 +93,10 @@ void DataFrameTable::applySettings(const DataFrameSettings& settings)
 void DataFrameTable::refresh()
 {
     if (m_controller) {
-        m_controller->reload(m_frame);
+        m_controller->reload(dataFrame());
         return;
     }
-    m_controller = PreviewTableController::make(m_frame, m_features, this);
+    m_controller = PreviewTableController::make(dataFrame(), m_features, this);
     if (!m_controller)
         return;
     m_controller->delegate = this;
@@ -116,7 +115,7 @@ void DataFrameTable::resizeEvent(QResizeEvent* event)
 
 bool DataFrameTable::accepts(const PreviewTableController& controller, const Uuid& frameId)
 {
-    if (&controller == m_controller.get() && frameId == m_frame.id())
+    if (&controller == m_controller.get() && frameId == dataFrame().id())
         return true;
     previewTableBeep();
     return false;
@@ -155,14 +154,14 @@ void DataFrameTable::previewTableRenameColumn(PreviewTableController& controller
     const std::string& oldName, const std::string& newName)
 {
     if (accepts(controller, frameId))
-        withSelectionUndo([&](UndoManager* undo) { renameColumn(m_frame, oldName, newName, undo); });
+        withSelectionUndo([&](UndoManager* undo) { renameColumn(dataFrame(), oldName, newName, undo); });
 }
 
 void DataFrameTable::previewTableDeleteColumns(PreviewTableController& controller, const Uuid& frameId,
     const std::vector<std::string>& names)
 {
     if (accepts(controller, frameId))
-        withSelectionUndo([&](UndoManager* undo) { deleteColumns(m_frame, names, undo); });
+        withSelectionUndo([&](UndoManager* undo) { deleteColumns(dataFrame(), names, undo); });
 }
 
 void DataFrameTable::previewTableReorderColumns(PreviewTableController& controller, const Uuid& frameId,
@@ -171,8 +170,8 @@ void DataFrameTable::previewTableReorderColumns(PreviewTableController& controll
     if (!accepts(controller, frameId))
         return;
     withSelectionUndo([&](UndoManager* undo) {
-        m_frame.prioritizeColumns(names);
-        addTransforms(m_frame, {AnyTransform(ReorderColumnsTransform(names))}, undo);
+        dataFrame().prioritizeColumns(names);
+        addTransforms(dataFrame(), {AnyTransform(ReorderColumnsTransform(names))}, undo);
     });
 }
 
@@ -180,7 +179,7 @@ void DataFrameTable::previewTableCastColumns(PreviewTableController& controller,
     const std::vector<std::string>& names, const CastableType& type)
 {
     if (accepts(controller, frameId))
-        withSelectionUndo([&](UndoManager* undo) { castColumns(m_frame, names, type, undo); });
+        withSelectionUndo([&](UndoManager* undo) { castColumns(dataFrame(), names, type, undo); });
 }
 
 void DataFrameTable::previewTableChangeText(PreviewTableController& controller, const Uuid& frameId,
@@ -190,9 +189,9 @@ void DataFrameTable::previewTableChangeText(PreviewTableController& controller, 
         return;
     withSelectionUndo([&](UndoManager* undo) {
         switch (change) {
-        case TextChange::trim: trimValues(m_frame, names, {}, undo); break;
-        case TextChange::uppercase: uppercaseValues(m_frame, names, {}, undo); break;
-        case TextChange::lowercase: lowercaseValues(m_frame, names, {}, undo); break;
+        case TextChange::trim: trimValues(dataFrame(), names, {}, undo); break;
+        case TextChange::uppercase: uppercaseValues(dataFrame(), names, {}, undo); break;
+        case TextChange::lowercase: lowercaseValues(dataFrame(), names, {}, undo); break;
         }
     });
 }
@@ -202,16 +201,16 @@ void DataFrameTable::previewTableDuplicateColumns(PreviewTableController& contro
 {
     if (!accepts(controller, frameId))
         return;
-    if (!m_frame.schema) {
+    if (!dataFrame().schema) {
         previewTableBeep();
         return;
     }
-    withSelectionUndo([&](UndoManager* undo) { duplicateColumns(m_frame, names, undo); });
+    withSelectionUndo([&](UndoManager* undo) { duplicateColumns(dataFrame(), names, undo); });
 }
 
 void DataFrameTable::previewTableSplitColumn(PreviewTableController& controller, const Uuid& frameId, const std::string& name)
 {
-    Document* document = m_frame.document();
+    Document* document = dataFrame().document();
     if (!accepts(controller, frameId) || !document)
         return;
     SplitColumnItem item;
@@ -231,14 +230,14 @@ void DataFrameTable::previewTableInsertColumn(PreviewTableController& controller
 void DataFrameTable::previewTableSortColumns(PreviewTableController& controller, const Uuid& frameId,
     const std::vector<std::string>& names, std::optional<SortOrder> order)
 {
-    Document* document = m_frame.document();
+    Document* document = dataFrame().document();
     if (!accepts(controller, frameId))
         return;
     if (!order) {
         if (!document)
             return;
         SortByItem item;
-        item.frameId = m_frame.id();
+        item.frameId = dataFrame().id();
         item.columns = names;
         document->sheetsManager()->setSheetSortByItem(item);
         return;
@@ -246,14 +245,14 @@ void DataFrameTable::previewTableSortColumns(PreviewTableController& controller,
     std::vector<FrameSortDescriptor> descriptors;
     for (const std::string& name : names)
         descriptors.emplace_back(name, *order);
-    withSelectionUndo([&](UndoManager* undo) { addSort(m_frame, descriptors, undo); });
+    withSelectionUndo([&](UndoManager* undo) { addSort(dataFrame(), descriptors, undo); });
 }
 
 void DataFrameTable::previewTableGroupBy(PreviewTableController&, const std::vector<std::string>& names)
 {
-    if (Document* document = m_frame.document()) {
+    if (Document* document = dataFrame().document()) {
         GroupByItem item;
-        item.frameId = m_frame.id();
+        item.frameId = dataFrame().id();
         item.columns = names;
         document->sheetsManager()->setSheetGroupByItem(item);
     }
@@ -263,7 +262,7 @@ void DataFrameTable::previewTableDropDuplicates(PreviewTableController& controll
     const std::vector<std::string>& names, DropDuplicatesKeepOption keep)
 {
     if (accepts(controller, frameId))
-        withSelectionUndo([&](UndoManager* undo) { dropDuplicates(m_frame, names, keep, undo); });
+        withSelectionUndo([&](UndoManager* undo) { dropDuplicates(dataFrame(), names, keep, undo); });
 }
 
 void DataFrameTable::previewTableProfile(PreviewTableController&)
@@ -274,7 +273,7 @@ void DataFrameTable::previewTableProfile(PreviewTableController&)
 
 void DataFrameTable::previewTableBeep()
 {
-    if (Document* document = m_frame.document())
+    if (Document* document = dataFrame().document())
         if (document->services().beep)
             document->services().beep();
 }

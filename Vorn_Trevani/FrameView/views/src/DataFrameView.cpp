@@ -44,8 +44,7 @@ QString containerTypeName(ContainerType type)
 }
 
 DataFrameHeaderView::DataFrameHeaderView(DataFrame& frame, QWidget* parent)
-    : QWidget(parent)
-    , m_frame(frame)
+    : DataFrameWidget(frame, parent)
 {
     setObjectName(QStringLiteral("DataFrameHeaderView"));
     auto* icon = new QLabel(this);
@@ -58,16 +57,16 @@ DataFrameHeaderView::DataFrameHeaderView(DataFrame& frame, QWidget* parent)
     m_name->setFont(font);
     m_name->onCommit = [this](const QString& name) {
         const std::string trimmed = name.trimmed().toStdString();
-        if (trimmed.empty() || trimmed == m_frame.name()) {
-            m_name->setText(QString::fromStdString(m_frame.name()));
+        if (trimmed.empty() || trimmed == dataFrame().name()) {
+            m_name->setText(QString::fromStdString(dataFrame().name()));
             return;
         }
-        Document* document = m_frame.document();
-        m_frame.flowDataFrame()->changeName(trimmed, document ? &document->undoManager() : nullptr);
+        Document* document = dataFrame().document();
+        dataFrame().flowDataFrame()->changeName(trimmed, document ? &document->undoManager() : nullptr);
     };
     connect(&frame, &DocumentItem::nameChanged, this, [this] {
         if (!m_name->isEditing())
-            m_name->setText(QString::fromStdString(m_frame.name()));
+            m_name->setText(QString::fromStdString(dataFrame().name()));
     });
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(10, 4, 10, 4);
@@ -77,8 +76,7 @@ DataFrameHeaderView::DataFrameHeaderView(DataFrame& frame, QWidget* parent)
 }
 
 DataFrameBody::DataFrameBody(DataFrame& frame, PreviewTableFeature features, QWidget* parent)
-    : QWidget(parent)
-    , m_frame(frame)
+    : DataFrameWidget(frame, parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -91,13 +89,13 @@ DataFrameBody::DataFrameBody(DataFrame& frame, PreviewTableFeature features, QWi
     // its own frame's only.
     NotificationCenter::shared().addObserver(FrameControllerNotifications::dataFrameErrorDidChange(), this,
         [this](const Notification& notification) {
-            if (notification.userInfo.value(QStringLiteral("frameId")).toString().toStdString() != m_frame.id().toString())
+            if (notification.userInfo.value(QStringLiteral("frameId")).toString().toStdString() != dataFrame().id().toString())
                 return;
             const QVariant error = notification.userInfo.value(QStringLiteral("error"));
             if (error.typeId() == qMetaTypeId<VornError>())
-                m_errorOverlay->show(*static_cast<const VornError*>(error.constData()), QString::fromStdString(m_frame.name()), false);
+                m_errorOverlay->show(*static_cast<const VornError*>(error.constData()), QString::fromStdString(dataFrame().name()), false);
             else if (error.typeId() == QMetaType::QString)
-                m_errorOverlay->show(VornError(error.toString().toStdString()), QString::fromStdString(m_frame.name()), false);
+                m_errorOverlay->show(VornError(error.toString().toStdString()), QString::fromStdString(dataFrame().name()), false);
             else
                 m_errorOverlay->clear();
             m_errorOverlay->setGeometry(rect());
@@ -107,10 +105,10 @@ DataFrameBody::DataFrameBody(DataFrame& frame, PreviewTableFeature features, QWi
 void DataFrameBody::retry()
 {
     m_errorOverlay->clear();
-    if (Document* document = m_frame.document())
+    if (Document* document = dataFrame().document())
         if (auto* advisories = document->manager<FrameAdvisories>())
-            advisories->removeAdvisories(m_frame.id());
-    recompute(m_frame, true);
+            advisories->removeAdvisories(dataFrame().id());
+    recompute(dataFrame(), true);
 }
 
 void DataFrameBody::resizeEvent(QResizeEvent* event)
@@ -120,7 +118,7 @@ void DataFrameBody::resizeEvent(QResizeEvent* event)
 }
 
 DataFrameView::DataFrameView(DataFrame& frame, ContainerType containerType, PreviewTableFeature features, QWidget* parent)
-    : QWidget(parent)
+    : DataFrameWidget(frame, parent)
 {
     setObjectName(QStringLiteral("DataFrameView"));
     m_header = new DataFrameHeaderView(frame, this);

@@ -11,7 +11,7 @@
 namespace vorn {
 
 DocumentBodyView::DocumentBodyView(Document& document, DocumentWindowHost* host, QWidget* parent)
-    : QWidget(parent)
+    : DocumentWidget(document, parent)
 {
     setObjectName(QStringLiteral("DocumentBody"));
     QPointer<Document> guard(&document);

@@ -10,8 +10,8 @@
 // Main thread only. The frame must outlive the footer (the document owns
 // both the frame and the window).
 
-#include <QWidget>
 
+#include "VornTrevani/DocumentViews/FrameWidgets.h"
 #include <cstdint>
 #include <optional>
 
@@ -24,7 +24,7 @@ class AccessoryBarIconButton;
 class AccessoryBarSwitchButton;
 class DataFrame;
 
-class DataFrameFooterText : public QWidget {
+class DataFrameFooterText : public DataFrameWidget {
     Q_OBJECT
 
 public:
@@ -37,12 +37,11 @@ public:
     [[nodiscard]] QLabel* label() const noexcept { return m_label; }
 
 private:
-    DataFrame& m_frame;
     QLabel* m_label = nullptr;
     std::optional<int64_t> m_rowDelta;
 };
 
-class DataFrameFooterView : public QWidget {
+class DataFrameFooterView : public DataFrameWidget {
     Q_OBJECT
 
 public:
@@ -66,7 +65,6 @@ private:
     void showRowLimitMenu();
     void toggleView(const QVariantMap& userInfo);
 
-    DataFrame& m_frame;
     QString m_id;
     AccessoryBarIconButton* m_recordCountButton = nullptr;
     AccessoryBarSwitchButton* m_toggleButton = nullptr;

@@ -11,12 +11,12 @@
 //
 // Main thread only. The frame must outlive the table.
 
+#include "VornTrevani/DocumentViews/FrameWidgets.h"
 #include "VornTrevani/FrameView/PreviewTableFeature.h"
 #include "VornTrevani/FrameViewViews/PreviewTableController.h"
 
 #include "VornTrevani/Document/DataFrameSettings.h"
 
-#include <QWidget>
 
 #include <memory>
 
@@ -29,7 +29,7 @@ class UndoManager;
 // The cell font of a display setting; none when the named font is missing.
 [[nodiscard]] std::optional<QFont> cellFont(const DataFrameSettings& settings);
 
-class DataFrameTable : public QWidget, public PreviewTableDelegate {
+class DataFrameTable : public DataFrameWidget, public PreviewTableDelegate {
     Q_OBJECT
 
 public:
@@ -76,7 +76,6 @@ private:
     void withSelectionUndo(const std::function<void(UndoManager*)>& change);
     void registerSelectionUndo(UndoManager& undoManager, PreviewTableState state);
 
-    DataFrame& m_frame;
     PreviewTableFeature m_features;
     std::unique_ptr<PreviewTableController> m_controller;
     QWidget* m_placeholder = nullptr;

@@ -5,9 +5,9 @@
 //
 // Main thread only. The frame (owned by the document) must outlive the view.
 
+#include "VornTrevani/DocumentViews/FrameWidgets.h"
 #include "VornTrevani/FrameView/PreviewTableFeature.h"
 
-#include <QWidget>
 
 class QLabel;
 
@@ -23,7 +23,7 @@ class ErrorOverlayView;
 enum class ContainerType { Canvas, Tab, ChangeHistoryDetail, TimelineEdit };
 [[nodiscard]] QString containerTypeName(ContainerType type);
 
-class DataFrameHeaderView : public QWidget {
+class DataFrameHeaderView : public DataFrameWidget {
     Q_OBJECT
 
 public:
@@ -31,11 +31,10 @@ public:
     [[nodiscard]] EditableLabel* nameLabel() const noexcept { return m_name; }
 
 private:
-    DataFrame& m_frame;
     EditableLabel* m_name = nullptr;
 };
 
-class DataFrameBody : public QWidget {
+class DataFrameBody : public DataFrameWidget {
     Q_OBJECT
 
 public:
@@ -49,12 +48,11 @@ protected:
 private:
     void retry();
 
-    DataFrame& m_frame;
     DataFrameTable* m_table = nullptr;
     ErrorOverlayView* m_errorOverlay = nullptr;
 };
 
-class DataFrameView : public QWidget {
+class DataFrameView : public DataFrameWidget {
     Q_OBJECT
 
 public:

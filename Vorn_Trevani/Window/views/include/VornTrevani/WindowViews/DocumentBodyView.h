@@ -5,6 +5,8 @@
 //
 // Main thread only.
 
+#include "VornTrevani/DocumentViews/FrameWidgets.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -16,7 +18,7 @@ class DocumentWindowHost;
 class SheetPresenter;
 class TabBarContainer;
 
-class DocumentBodyView : public QWidget {
+class DocumentBodyView : public DocumentWidget {
     Q_OBJECT
 
 public:

@@ -1,4 +1,4 @@
-#include "VornTrevani/FrameView/FrameNotifications.h"
+#include "VornTrevani/Document/FrameNotifications.h"
 
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"

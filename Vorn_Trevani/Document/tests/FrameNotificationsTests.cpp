@@ -3,7 +3,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
-#include "VornTrevani/FrameView/FrameNotifications.h"
+#include "VornTrevani/Document/FrameNotifications.h"
 
 #include <gtest/gtest.h>
 
