@@ -4,7 +4,8 @@
 // a million rows opens through File > Open and its dialog, the first rows
 // show, the grid goes to its last row from the keyboard, a column is renamed
 // in its header, cast, sorted and deleted through the column menu, a cell is
-// typed into, and Edit > Undo and Ctrl+Z take every change back.
+// typed into, Edit > Undo and Ctrl+Z take every change back (and redo brings
+// one back exactly), and the footer's row limit shows every row.
 //
 // Every gesture is an input event sent to the application's windows (mouse
 // and keys through the window system interface, as X delivers them); the
@@ -97,9 +98,9 @@ QPoint inWindow(QWidget* widget, QPoint point)
     return widget->mapTo(widget->window(), point);
 }
 
-void click(QWidget* widget, QPoint point, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {})
+void click(QWidget* widget, QPoint point, Qt::MouseButton button = Qt::LeftButton)
 {
-    QTest::mouseClick(windowOf(widget), button, modifiers, inWindow(widget, point));
+    QTest::mouseClick(windowOf(widget), button, {}, inWindow(widget, point));
 }
 
 void doubleClick(QWidget* widget, QPoint point)
@@ -298,6 +299,7 @@ TEST_F(MainRoad, OpenScrollRenameCastSortDeleteEditThenUndoEverything)
         answered = true;
         name->setFocus();
         QTest::keyClicks(name, csvPath);
+        screenshot("0-open-dialog");
         QTest::keyClick(name, Qt::Key_Return);
     });
     answer.start();
@@ -367,6 +369,7 @@ TEST_F(MainRoad, OpenScrollRenameCastSortDeleteEditThenUndoEverything)
     EXPECT_EQ(columnTitles(), (QStringList {"id", "label", "flag", "day", "amount"}));
     EXPECT_EQ(cellText(1, 0), "name1");
     EXPECT_EQ(frame->flowDataFrame()->transforms().size(), 1u);
+    const std::vector<std::string> renamedSteps = stepsOf(*frame);
     EXPECT_EQ(footer(), expectedFooter(5));
     screenshot("3-renamed");
 
@@ -437,6 +440,11 @@ TEST_F(MainRoad, OpenScrollRenameCastSortDeleteEditThenUndoEverything)
     ASSERT_TRUE(edit) << "the Edit menu did not open";
     QAction* undo = edit->actions().value(0);
     ASSERT_TRUE(undo && undo->isEnabled() && undo->text().startsWith(QStringLiteral("Undo")));
+    for (const QAction* action : edit->actions()) {
+        if (action->text() == QStringLiteral("Copy")) {
+            EXPECT_TRUE(action->isEnabled()) << "a cell of the focused grid is selected";
+        }
+    }
     screenshot("10-edit-menu");
     ASSERT_TRUE(chooseWithKeys(edit, undo->text()));
     ASSERT_TRUE(settled(before));
@@ -467,6 +475,18 @@ TEST_F(MainRoad, OpenScrollRenameCastSortDeleteEditThenUndoEverything)
     EXPECT_EQ(cellText(0, shown - 1), QString::number(shown));
     EXPECT_EQ(footer(), expectedFooter(5));
     screenshot("11-undone");
+
+    // --- Redo brings the rename back as it was, id and all; undo again.
+    before = frame->arrowPreview;
+    press(&grid(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(settled(before));
+    EXPECT_EQ(stepsOf(*frame), renamedSteps);
+    EXPECT_EQ(columnTitles(), (QStringList {"id", "label", "flag", "day", "amount"}));
+    before = frame->arrowPreview;
+    press(&grid(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(settled(before));
+    EXPECT_TRUE(stepsOf(*frame).empty());
+    EXPECT_EQ(columnTitles(), originalTitles);
 
     // --- Every row: the footer's row-limit menu, then the true last row.
     DataFrameFooterView* footerView = window->findChild<DataFrameFooterView*>();
