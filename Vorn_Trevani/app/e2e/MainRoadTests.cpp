@@ -203,6 +203,17 @@ protected:
             && (drainEvents(), true);
     }
 
+    // The change appended one step of `kind` and left the earlier ones as
+    // they were, ids included.
+    void expectOneStepAppended(const std::vector<std::string>& earlier, TransformType kind) const
+    {
+        const std::vector<std::string> now = stepsOf(*frame);
+        ASSERT_EQ(now.size(), earlier.size() + 1);
+        EXPECT_TRUE(std::equal(earlier.begin(), earlier.end(), now.begin()));
+        EXPECT_EQ(frame->flowDataFrame()->transforms().back().transformType(), kind)
+            << rawValue(frame->flowDataFrame()->transforms().back().transformType());
+    }
+
     // --- Where the person points.
     QPoint headerPoint(int64_t column)
     {
@@ -368,7 +379,7 @@ TEST_F(MainRoad, OpenScrollRenameCastSortDeleteEditThenUndoEverything)
     ASSERT_TRUE(settled(before));
     EXPECT_EQ(columnTitles(), (QStringList {"id", "label", "flag", "day", "amount"}));
     EXPECT_EQ(cellText(1, 0), "name1");
-    EXPECT_EQ(frame->flowDataFrame()->transforms().size(), 1u);
+    expectOneStepAppended(stepsBefore.back(), TransformType::renameColumn);
     const std::vector<std::string> renamedSteps = stepsOf(*frame);
     EXPECT_EQ(footer(), expectedFooter(5));
     screenshot("3-renamed");
@@ -378,7 +389,7 @@ TEST_F(MainRoad, OpenScrollRenameCastSortDeleteEditThenUndoEverything)
     before = frame->arrowPreview;
     chooseInColumnMenu(0, {QStringLiteral("Cast To"), QStringLiteral("Double")}, "4-cast-menu");
     ASSERT_TRUE(settled(before));
-    EXPECT_EQ(frame->flowDataFrame()->transforms().size(), 2u);
+    expectOneStepAppended(stepsBefore.back(), TransformType::columnCast);
     EXPECT_EQ(table().model().columnTypes()[0], CastableType::Double());
     EXPECT_EQ(cellText(0, 0), "1");
     EXPECT_EQ(footer(), expectedFooter(5));
@@ -389,7 +400,7 @@ TEST_F(MainRoad, OpenScrollRenameCastSortDeleteEditThenUndoEverything)
     before = frame->arrowPreview;
     chooseInColumnMenu(4, {QStringLiteral("Sort"), QStringLiteral("Descending")});
     ASSERT_TRUE(settled(before));
-    EXPECT_EQ(frame->flowDataFrame()->transforms().size(), 3u);
+    expectOneStepAppended(stepsBefore.back(), TransformType::sort);
     EXPECT_EQ(cellText(0, 0), QString::number(rows)) << "the largest amount first";
     EXPECT_EQ(footer(), expectedFooter(5));
     screenshot("6-sorted");
@@ -402,7 +413,7 @@ TEST_F(MainRoad, OpenScrollRenameCastSortDeleteEditThenUndoEverything)
     chooseInColumnMenu(2, {QStringLiteral("Delete")});
     ASSERT_TRUE(settled(before));
     EXPECT_EQ(columnTitles(), (QStringList {"id", "label", "day", "amount"}));
-    EXPECT_EQ(frame->flowDataFrame()->transforms().size(), 4u);
+    expectOneStepAppended(stepsBefore.back(), TransformType::deleteColumns);
     EXPECT_EQ(footer(), expectedFooter(4));
     screenshot("7-deleted");
 
@@ -421,7 +432,7 @@ TEST_F(MainRoad, OpenScrollRenameCastSortDeleteEditThenUndoEverything)
     press(grid().contentView(), Qt::Key_Return);
     ASSERT_TRUE(settled(before));
     EXPECT_EQ(cellText(1, 0), "edited");
-    EXPECT_EQ(frame->flowDataFrame()->transforms().size(), 5u);
+    expectOneStepAppended(stepsBefore.back(), TransformType::replaceValues);
     EXPECT_EQ(footer(), expectedFooter(4));
     screenshot("9-edited");
 
