@@ -34,6 +34,7 @@
 #include <VornCore/Frame/FlowDataFrame.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
@@ -41,6 +42,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -161,6 +163,16 @@ protected:
         csvPath = writeTestFile(home, QStringLiteral("sales.csv"), generatedCsv(rows));
         setApplicationIdentity(QStringLiteral("test"));
         application = std::make_unique<ComposedApplication>(*qApp);
+        // An alert nobody expects runs its own loop and would hold the test
+        // until ctest kills it: it fails the test with its text and is closed.
+        QObject::connect(&unexpectedAlerts, &QTimer::timeout, [] {
+            if (auto* alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); alert && alert->isVisible()) {
+                ADD_FAILURE() << "unexpected alert: " << alert->text().toStdString() << " "
+                              << alert->informativeText().toStdString();
+                alert->reject();
+            }
+        });
+        unexpectedAlerts.start(200);
     }
 
     void TearDown() override
@@ -281,6 +293,7 @@ protected:
     QTemporaryDir home;
     QString csvPath;
     std::unique_ptr<ComposedApplication> application;
+    QTimer unexpectedAlerts;
     QPointer<QMainWindow> window;
     std::shared_ptr<DataFrame> frame;
 };
@@ -295,27 +308,38 @@ TEST_F(MainRoad, OpenScrollRenameCastSortDeleteEditThenUndoEverything)
     ASSERT_TRUE(QTest::qWaitForWindowActive(welcome, uiTimeoutMs));
 
     // --- File > Open (Ctrl+O): the dialog takes the typed path and Return.
-    // The dialog runs its own loop inside the key press, so the answer is
-    // typed from a timer once it shows.
-    bool answered = false;
+    // The dialog runs its own loop inside the key press, so a timer answers
+    // it: it types the path once, then presses Return on each tick while the
+    // dialog stays open (the file name field offers a completion, and a
+    // Return that arrives while its list shows only takes the completion). A
+    // dialog still open after the timeout is cancelled: the test then fails
+    // instead of waiting for ever.
+    bool typed = false;
+    const QDeadlineTimer dialogDeadline(uiTimeoutMs);
     QTimer answer;
-    answer.setInterval(50);
+    answer.setInterval(100);
     QObject::connect(&answer, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible() || answered)
+        if (!dialog || !dialog->isVisible())
             return;
+        if (dialogDeadline.hasExpired()) {
+            dialog->reject();
+            return;
+        }
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         if (!name)
             return;
-        answered = true;
-        name->setFocus();
-        QTest::keyClicks(name, csvPath);
-        screenshot("0-open-dialog");
-        QTest::keyClick(name, Qt::Key_Return);
+        if (!typed) {
+            typed = true;
+            name->setFocus();
+            QTest::keyClicks(name, csvPath);
+            screenshot("0-open-dialog");
+        }
+        press(name, Qt::Key_Return);
     });
     answer.start();
     press(welcome, Qt::Key_O, Qt::ControlModifier);
-    ASSERT_TRUE(processEventsUntil([&] { return answered && !QApplication::activeModalWidget(); }, uiTimeoutMs))
+    ASSERT_TRUE(processEventsUntil([&] { return typed && !QApplication::activeModalWidget(); }, uiTimeoutMs))
         << "the Open dialog did not show or did not take the path";
     answer.stop();
 
