@@ -35,31 +35,9 @@ T parseNumber(std::string_view text, std::string_view what)
 // "13:45:00[.ffffff…]" as microseconds since midnight.
 std::optional<int64_t> timeOfDayMicros(std::string_view text)
 {
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-    const auto two = [&](size_t at, int& out) {
-        return at + 2 <= text.size() && std::from_chars(text.data() + at, text.data() + at + 2, out).ptr == text.data() + at + 2;
-    };
-    if (text.size() < 8 || text[2] != ':' || text[5] != ':' || !two(0, hour) || !two(3, minute) || !two(6, second)
-        || hour > 24 || minute > 59 || second > 60)
-        return std::nullopt;
-    int64_t micros = ((int64_t(hour) * 60 + minute) * 60 + second) * 1000000;
-    size_t at = 8;
-    if (at < text.size() && text[at] == '.') {
-        int64_t fraction = 0;
-        int digits = 0;
-        for (++at; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
-            if (digits < 6) {
-                fraction = fraction * 10 + (text[at] - '0');
-                ++digits;
-            }
-        }
-        while (digits++ < 6)
-            fraction *= 10;
-        micros += fraction;
-    }
-    if (at != text.size())
+    size_t at = 0;
+    const std::optional<int64_t> micros = clockTimeMicros(text, at, 24);
+    if (!micros || at != text.size())
         return std::nullopt;
     return micros;
 }

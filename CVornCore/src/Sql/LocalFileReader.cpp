@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <unordered_set>
 #include <variant>
 
 namespace cvorn::sqlcompile {
@@ -143,10 +145,47 @@ constexpr int jsonTypedDepth = 16;
 // what data files hold.
 constexpr uint32_t jsonMaximumNesting = 1000;
 
+// The versions of JSON files already found readable, so that the scan (which
+// decompresses and reads the whole file) runs once per version of a file, not
+// on every compile of every request over it. Versions are the source's
+// fingerprint (its path, size and modification time) taken before the scan: a
+// file that changes while it is scanned is scanned again next time.
+class ReadableJsonVersions {
+public:
+    bool contains(uint64_t version) const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_versions.contains(version);
+    }
+
+    void insert(uint64_t version)
+    {
+        const std::lock_guard lock(m_mutex);
+        // Bounded: a session that opens many files starts over rather than grow.
+        if (m_versions.size() >= 4096)
+            m_versions.clear();
+        m_versions.insert(version);
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::unordered_set<uint64_t> m_versions;
+};
+
+ReadableJsonVersions& readableJsonVersions()
+{
+    static ReadableJsonVersions versions;
+    return versions;
+}
+
 // A JSON file nesting deeper than DuckDB can read without overflowing its
 // stack is refused.
-void requireReadableNesting(const std::string& path)
+void requireReadableNesting(const CLocalFlowSource& source)
 {
+    const std::string& path = source.path();
+    const std::optional<uint64_t> version = source.contentFingerprint();
+    if (version && readableJsonVersions().contains(*version))
+        return;
     uint32_t depth = 0;
     try {
         depth = jsonNestingDepth(path, jsonMaximumNesting);
@@ -157,6 +196,8 @@ void requireReadableNesting(const std::string& path)
         throw EngineFailure(errorcode::fileParseFailed,
             "Its values nest more than " + std::to_string(jsonMaximumNesting) + " levels deep, deeper than can be read",
             Details{{"path", path}});
+    if (version)
+        readableJsonVersions().insert(*version);
 }
 
 } // namespace
@@ -204,7 +245,7 @@ LocalFileReader localFileReader(const CLocalFlowSource& source, const SourceCopy
         return {format, "read_parquet(" + quoteFilePath(readPath) + ")"};
     case LocalFileFormat::json:
     case LocalFileFormat::jsonLines:
-        requireReadableNesting(path);
+        requireReadableNesting(source);
         return {format,
             "read_json(" + quoteFilePath(readPath) + (format == LocalFileFormat::jsonLines ? ", format = 'newline_delimited'" : "")
                 + ", maximum_depth = " + std::to_string(jsonTypedDepth) + ")"};

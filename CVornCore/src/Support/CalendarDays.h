@@ -54,6 +54,42 @@ inline constexpr int64_t microsPerDay = int64_t(86400) * 1000000;
     return double(micros - epoch * microsPerDay) / double(microsPerDay);
 }
 
+// "HH:MM:SS[.fraction]" read from `at`: microseconds since midnight, with
+// `at` moved past what was read; nothing when it is not a time of day up to
+// `latestHour` o'clock (a leap second is let through). Fraction digits past
+// the sixth are read and dropped.
+[[nodiscard]] inline std::optional<int64_t> clockTimeMicros(std::string_view text, size_t& at, int latestHour)
+{
+    const auto two = [&](size_t from, int& out) {
+        if (from + 2 > text.size())
+            return false;
+        const auto [end, error] = std::from_chars(text.data() + from, text.data() + from + 2, out);
+        return error == std::errc() && end == text.data() + from + 2;
+    };
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    if (at + 8 > text.size() || text[at + 2] != ':' || text[at + 5] != ':' || !two(at, hour) || !two(at + 3, minute)
+        || !two(at + 6, second) || hour > latestHour || minute > 59 || second > 60)
+        return std::nullopt;
+    int64_t micros = ((int64_t(hour) * 60 + minute) * 60 + second) * 1000000;
+    at += 8;
+    if (at < text.size() && text[at] == '.') {
+        int64_t fraction = 0;
+        int digits = 0;
+        for (++at; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+            if (digits < 6) {
+                fraction = fraction * 10 + (text[at] - '0');
+                ++digits;
+            }
+        }
+        while (digits++ < 6)
+            fraction *= 10;
+        micros += fraction;
+    }
+    return micros;
+}
+
 // "2024-01-31" or "2024-01-31T12:30:00(.fraction)(Z)", as a workbook's ISO
 // date cells hold them (a space may stand for the "T", as SQL writes it).
 [[nodiscard]] inline std::optional<int64_t> parseIsoDateTime(std::string_view text)
@@ -76,27 +112,13 @@ inline constexpr int64_t microsPerDay = int64_t(86400) * 1000000;
     int64_t micros = daysSinceEpoch(year, unsigned(month), unsigned(day)) * microsPerDay;
     if (text.size() == 10)
         return micros;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-    if (text.size() < 19 || (text[10] != 'T' && text[10] != ' ') || text[13] != ':' || text[16] != ':' || !number(11, 2, hour)
-        || !number(14, 2, minute) || !number(17, 2, second) || hour > 23 || minute > 59 || second > 60)
+    if (text.size() < 19 || (text[10] != 'T' && text[10] != ' '))
         return std::nullopt;
-    micros += ((int64_t(hour) * 60 + minute) * 60 + second) * 1000000;
-    size_t at = 19;
-    if (at < text.size() && text[at] == '.') {
-        int64_t fraction = 0;
-        int digits = 0;
-        for (++at; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
-            if (digits < 6) {
-                fraction = fraction * 10 + (text[at] - '0');
-                ++digits;
-            }
-        }
-        while (digits++ < 6)
-            fraction *= 10;
-        micros += fraction;
-    }
+    size_t at = 11;
+    const std::optional<int64_t> time = clockTimeMicros(text, at, 23);
+    if (!time)
+        return std::nullopt;
+    micros += *time;
     if (at < text.size() && text.substr(at) != "Z")
         return std::nullopt;
     return micros;

@@ -135,6 +135,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, DeeplyNestedJson,
         NestedJson{"ReadableDepth", "nested.json", 900, true}),
     [](const ::testing::TestParamInfo<NestedJson>& row) { return std::string(row.param.name); });
 
+// A file found readable is not scanned again while it stays as it was; a
+// new version of it is.
+TEST_F(OutsideInput, AJsonFileThatBecomesTooDeepIsRefusedOnceItChanged)
+{
+    const std::string file = writeText("grows.jsonl", "{\"id\": 1, \"deep\": [[1]]}\n");
+    const CFlowDataFrame frame = frameOf(localFrame(file));
+    ASSERT_EQ(previewCode(frame), "success");
+    ASSERT_EQ(previewCode(frame), "success");
+
+    const std::string nested = std::string(50000, '[') + "1" + std::string(50000, ']');
+    writeText("grows.jsonl", "{\"id\": 1, \"deep\": " + nested + "}\n");
+    EXPECT_EQ(previewCode(frame), "error.file.parse_failed");
+}
+
 // --- File names.
 
 TEST_F(OutsideInput, AFileNameWithPatternCharactersIsThatOneFile)

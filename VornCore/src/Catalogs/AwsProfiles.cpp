@@ -104,8 +104,11 @@ std::vector<AwsProfileCredentials> parseAwsProfileCredentials(std::string_view t
     size_t start = 0;
     while (start <= text.size()) {
         const size_t end = std::min(text.find('\n', start), text.size());
-        const std::string_view line = text.substr(start, end - start);
+        std::string_view line = text.substr(start, end - start);
         start = end + 1;
+        // A file saved with Windows line ends: the "\r" is not part of a key.
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
         const std::string_view header = trimmed(line);
         if (header.size() >= 2 && header.front() == '[' && header.back() == ']') {
             profiles.close(open);

@@ -32,6 +32,9 @@ INSTANTIATE_TEST_SUITE_P(Files, AwsProfileParsing,
             "[default]\naws_access_key_id = AK1\naws_secret_access_key = S1\naws_session_token = T1\n\n"
             "[work]\naws_access_key_id=AK2\naws_secret_access_key=S2\n",
             {{"default", "AK1", "S1", "T1"}, {"work", "AK2", "S2", ""}}},
+        ProfileCase{"WindowsLineEnds",
+            "[default]\r\naws_access_key_id = AK1\r\naws_secret_access_key = S1\r\n",
+            {{"default", "AK1", "S1", ""}}},
         ProfileCase{"DuplicateKeepsFirstPlaceTakesLaterKeys",
             "[a]\naws_access_key_id=A1\naws_secret_access_key=S1\n[b]\naws_access_key_id=B\naws_secret_access_key=SB\n"
             "[a]\naws_access_key_id=A2\naws_secret_access_key=S2\n",

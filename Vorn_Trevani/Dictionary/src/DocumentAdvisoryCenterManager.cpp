@@ -4,7 +4,6 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/FrameController.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
-#include "VornTrevani/Platform/CrashReporting.h"
 #include "VornTrevani/Platform/Logging.h"
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
@@ -123,7 +122,7 @@ void DocumentAdvisoryCenterManager::scheduleUpdate(const DataFrame& frame, const
         } catch (const VornError& error) {
             postToMain([self, message = error.message()] {
                 if (self && self->m_document)
-                    self->m_document->services().capture(scrubbedForCrashReport(QString::fromStdString(message)));
+                    self->m_document->services().capture(QString::fromStdString(message));
             });
         }
     });

@@ -4,8 +4,10 @@ namespace vorn {
 
 void DocumentServices::capture(const QString& message) const
 {
+    // Scrubbed here, once for every caller: paths, connection strings and
+    // credentials never leave the machine, whoever reports.
     if (captureMessage)
-        captureMessage(message);
+        captureMessage(scrubbedForCrashReport(message));
 }
 
 void DocumentServices::track(const QString& event, const QVariantMap& properties) const

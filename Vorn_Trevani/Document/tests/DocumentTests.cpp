@@ -200,7 +200,10 @@ TEST(Document, AFailedAutosaveIsReportedAndTheDocumentStaysEdited)
     ASSERT_TRUE(processEventsUntil([&] { return !reported.isEmpty(); }));
     EXPECT_TRUE(reported.contains(QStringLiteral("could not be saved")));
     EXPECT_TRUE(document.isEdited());
-    EXPECT_FALSE(environment.capturedMessages.empty());
+    ASSERT_FALSE(environment.capturedMessages.empty());
+    // What goes to crash reporting names no path of the user's.
+    for (const QString& message : environment.capturedMessages)
+        EXPECT_FALSE(message.contains(directory.path())) << message.toStdString();
 }
 
 TEST(Document, UndoingEveryChangeLeavesTheDocumentClean)

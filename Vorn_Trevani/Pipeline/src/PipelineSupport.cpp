@@ -1,7 +1,6 @@
 #include "PipelineSupport.h"
 
 #include "VornTrevani/Document/Document.h"
-#include "VornTrevani/Platform/CrashReporting.h"
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
 
@@ -25,7 +24,7 @@ VornError currentErrorAsVornError()
 void captureError(const Document* document, const VornError& error)
 {
     if (document)
-        document->services().capture(scrubbedForCrashReport(QString::fromStdString(error.message())));
+        document->services().capture(QString::fromStdString(error.message()));
 }
 
 void captureErrorLater(QPointer<Document> document, const VornError& error)

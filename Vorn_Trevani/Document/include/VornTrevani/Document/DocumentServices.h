@@ -56,6 +56,7 @@ struct DocumentServices {
     // Makes the controller of a frame of the document (the frame pipeline's).
     std::function<FrameControllerPtr(DataFrame& frame, Document& document)> makeFrameController;
 
+    // Sends the message, scrubbed (scrubbedForCrashReport), when there is a client.
     void capture(const QString& message) const;
     void track(const QString& event, const QVariantMap& properties = {}) const;
     // The index of the chosen button, -1 when dismissed or when there is no
