@@ -379,8 +379,14 @@ TEST_F(MainRoad, OpenScrollRenameCastSortDeleteEditThenUndoEverything)
     EXPECT_EQ(grid().numberOfRows(), shown);
     EXPECT_EQ(cellText(0, shown - 1), QString::number(shown)) << "the last row of the preview reads from its last batch";
     screenshot("2-scrolled-to-end");
+    // Back to the first row; a person waits until the top is in sight.
     press(&grid(), Qt::Key_Up, Qt::ControlModifier);
-    ASSERT_TRUE(processEventsUntil([&] { return grid().selectedRowIndexes() == IndexSet {0}; }, uiTimeoutMs));
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            return grid().selectedRowIndexes() == IndexSet {0}
+                && grid().viewport()->geometry().contains(grid().frameOfCell(0, 0).center().toPoint());
+        },
+        uiTimeoutMs));
 
     std::vector<std::vector<std::string>> stepsBefore;
 
@@ -399,6 +405,7 @@ TEST_F(MainRoad, OpenScrollRenameCastSortDeleteEditThenUndoEverything)
     EXPECT_EQ(titleField->text(), "name");
     press(titleField, Qt::Key_A, Qt::ControlModifier);
     type(titleField, QStringLiteral("label"));
+    screenshot("3-renaming");
     press(titleField, Qt::Key_Return);
     ASSERT_TRUE(settled(before));
     EXPECT_EQ(columnTitles(), (QStringList {"id", "label", "flag", "day", "amount"}));
