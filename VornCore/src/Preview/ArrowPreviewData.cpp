@@ -2,6 +2,7 @@
 
 #include "VornCore/Errors/VornError.h"
 
+#include "Values/NumberText.h"
 #include "Values/UtcCalendar.h"
 
 #include <charconv>
@@ -19,46 +20,13 @@ bool startsWith(const std::string& text, std::string_view prefix)
     return text.size() >= prefix.size() && std::string_view(text).substr(0, prefix.size()) == prefix;
 }
 
-template <class T>
-std::string shortestText(T value)
-{
-    if (std::isnan(value))
-        return "nan";
-    if (std::isinf(value))
-        return value < 0 ? "-inf" : "inf";
-    char buffer[64];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return error == std::errc() ? std::string(buffer, end) : std::string();
-}
-
-std::string wholeNumberText(double value)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.0f", value);
-    return buffer;
-}
-
-// Decimal notation, no exponent and no grouping, with the fewest digits that
-// read back as the same double (8.14, never 8.140000000000001).
-std::string decimalText(double value)
-{
-    if (!std::isfinite(value))
-        return shortestText(value);
-    char buffer[512];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    std::string text = error == std::errc() ? std::string(buffer, end) : std::string();
-    if (text == "-0")
-        text = "0";
-    return text;
-}
-
 // The shared UTC texts ("yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss"); an instant
 // outside 64-bit seconds reads as its number.
 std::string formatUtc(double seconds, bool withTime)
 {
     int64_t whole = 0;
     if (!detail::wholeSecondsSince1970(seconds, whole))
-        return shortestText(seconds);
+        return detail::shortestText(seconds);
     return withTime ? detail::utcDateTimeText(whole) : detail::utcDateText(whole);
 }
 
@@ -251,16 +219,16 @@ std::optional<std::string> ArrowPreviewData::stringValue(int64_t column, int64_t
         if (!value)
             return std::nullopt;
         if (std::isfinite(*value) && std::trunc(*value) == *value && std::fabs(*value) < 10'000'000.0f)
-            return wholeNumberText(*value);
-        return shortestText(*value);
+            return detail::wholeNumberText(*value);
+        return detail::shortestText(*value);
     }
     if (format == "g") {
         const auto value = batch.getDouble(column, r);
         if (!value)
             return std::nullopt;
         if (std::isfinite(*value) && std::trunc(*value) == *value && std::fabs(*value) < 1e18)
-            return wholeNumberText(*value);
-        return decimalText(*value);
+            return detail::wholeNumberText(*value);
+        return detail::fixedDecimalText(*value);
     }
     if (format == "tdD") {
         const auto days = batch.getRawDate32(column, r);

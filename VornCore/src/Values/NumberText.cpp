@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <charconv>
+#include <cmath>
 #include <memory>
 
 namespace vorn::detail {
@@ -15,6 +16,9 @@ namespace {
 template <class Float>
 std::string shortest(Float value)
 {
+    // One text for every NaN, whatever its sign bit.
+    if (std::isnan(value))
+        return "nan";
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
@@ -60,6 +64,18 @@ std::string wholeNumberText(double value)
     if (result.ec != std::errc())
         return shortest(value);
     return std::string(buffer, result.ptr);
+}
+
+std::string fixedDecimalText(double value)
+{
+    if (!std::isfinite(value))
+        return shortest(value);
+    char buffer[512];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (result.ec != std::errc())
+        return shortest(value);
+    std::string text(buffer, result.ptr);
+    return text == "-0" ? "0" : text;
 }
 
 std::string localizedDecimalText(double value)

@@ -10,6 +10,10 @@ namespace vorn::detail {
 std::string shortestText(double value);
 std::string shortestText(float value);
 
+// Decimal notation, no exponent, no grouping, with the fewest digits that
+// read back as the same value (8.14, never 8.140000000000001; "0" for -0).
+std::string fixedDecimalText(double value);
+
 // A whole number without locale or fraction: "%.0f" ("-0" for negative zero).
 std::string wholeNumberText(double value);
 

@@ -1,6 +1,8 @@
 #include "VornTrevani/Charts/ChartTabs.h"
 
+#include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
@@ -13,6 +15,28 @@ DataChartPtr selectedExplorationChart(const Document& document)
     if (!tab || tab->itemType() != DocumentItemType::Exploration)
         return nullptr;
     return std::dynamic_pointer_cast<DataChart>(document.item(tab->id()));
+}
+
+DataChartPtr openExploration(Document& document, const DataFrame& frame)
+{
+    DataChartPtr chart;
+    for (const DocumentItemPtr& item : document.items()) {
+        auto candidate = std::dynamic_pointer_cast<DataChart>(item);
+        if (candidate && candidate->datasetFrameId() == frame.id()) {
+            chart = std::move(candidate);
+            break;
+        }
+    }
+    if (!chart) {
+        DocumentItemsManager* items = document.itemsManager();
+        if (!items)
+            return nullptr;
+        chart = DataChart::make(&document, items->uniqueName(frame.name() + " Chart"), frame.id());
+        items->addItem({chart}, false);
+    }
+    if (DocumentTabBarManager* tabs = tabBarManager(document))
+        tabs->openTab(DocumentTabBarItem::forItem(*chart), false);
+    return chart;
 }
 
 } // namespace vorn

@@ -101,6 +101,36 @@ void DocumentLayoutManager::updateFirstResponder(QObject* view)
     setCanvasFirstResponder(view && view->inherits("vorn::CanvasView"));
 }
 
+namespace {
+
+void expand(CollapsiblePane* pane, bool animated)
+{
+    if (pane && pane->isCollapsed())
+        pane->setCollapsed(false, animated);
+}
+
+} // namespace
+
+CollapsiblePane* DocumentLayoutManager::sidebarPane() const
+{
+    return dynamic_cast<CollapsiblePane*>(sidebarItem.data());
+}
+
+CollapsiblePane* DocumentLayoutManager::inspectorPane() const
+{
+    return dynamic_cast<CollapsiblePane*>(inspectorItem.data());
+}
+
+void DocumentLayoutManager::expandSidebar(bool animated)
+{
+    expand(sidebarPane(), animated);
+}
+
+void DocumentLayoutManager::expandInspector(bool animated)
+{
+    expand(inspectorPane(), animated);
+}
+
 EditorTheme DocumentLayoutManager::readEditorThemeSetting()
 {
     const QVariant stored = QSettings().value(QString::fromLatin1(editorThemeSettingsKey));

@@ -122,7 +122,8 @@ TEST(FramePipeline, TheSchemaComesFirstAndEveryStageEndsInsideTheComputation)
     for (const char* stage : {"computePreview", "computeShape", "computeDistributions", "computeDistributionCharts"}) {
         SCOPED_TRACE(stage);
         EXPECT_GT(signposts.position(std::string("begin ") + stage), schemaEnd) << "the stages need the schema";
-        EXPECT_LT(signposts.position(std::string("end ") + stage), signposts.position("end computeFrame"));
+        EXPECT_LT(signposts.position(std::string("end ") + stage), signposts.position("end computeFrame"))
+            << ::testing::PrintToString(signposts.events());
     }
     EXPECT_EQ(signposts.count("begin getValueCounts"), 5);
     EXPECT_EQ(signposts.count("begin getBinnedDistribution"), 2);

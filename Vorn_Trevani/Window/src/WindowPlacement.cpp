@@ -18,4 +18,11 @@ QRect centeredWindowFrame(const QRect& visibleArea, const QRect& frame)
     return QRect(x, y, frame.width(), frame.height());
 }
 
+QSize fittedWindowSize(const QRect& visibleArea, const QSize& wanted, const QMargins& frameMargins)
+{
+    const int roomWidth = visibleArea.width() - frameMargins.left() - frameMargins.right();
+    const int roomHeight = visibleArea.height() - frameMargins.top() - frameMargins.bottom();
+    return QSize(std::max(1, std::min(wanted.width(), roomWidth)), std::max(1, std::min(wanted.height(), roomHeight)));
+}
+
 } // namespace vorn

@@ -11,6 +11,7 @@
 #include "VornTrevani/FrameViewViews/DataFrameTable.h"
 #include "VornTrevani/FrameViewViews/ErrorOverlayView.h"
 #include "VornTrevani/Pipeline/DataFrameController.h"
+#include "VornTrevani/PipelineViews/ActivityNotificationOverlay.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 
 #include <VornCore/Frame/FlowDataFrame.h>
@@ -84,6 +85,8 @@ DataFrameBody::DataFrameBody(DataFrame& frame, PreviewTableFeature features, QWi
     layout->addWidget(m_table);
     m_errorOverlay = new ErrorOverlayView(this);
     connect(m_errorOverlay, &ErrorOverlayView::retryRequested, this, &DataFrameBody::retry);
+    if (Document* document = frame.document())
+        m_activityOverlay = new ActivityNotificationOverlay(*document, this);
 
     // The advisory centre announces errors for every frame; this body shows
     // its own frame's only.

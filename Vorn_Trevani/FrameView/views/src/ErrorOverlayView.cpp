@@ -1,5 +1,6 @@
 #include "VornTrevani/FrameViewViews/ErrorOverlayView.h"
 
+#include "VornTrevani/ControlsViews/Appearance.h"
 #include "VornTrevani/ControlsViews/DecorativeViews.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 
@@ -17,11 +18,6 @@
 namespace vorn {
 
 namespace {
-
-bool isDark(const QPalette& palette)
-{
-    return palette.color(QPalette::Window).lightness() < 128;
-}
 
 QString localized(const char* key)
 {
@@ -171,7 +167,7 @@ void ErrorOverlayView::performResolution()
 
 void ErrorOverlayView::updateIcon()
 {
-    const bool dark = isDark(palette());
+    const bool dark = isDarkAppearance(palette());
     if (m_content.icon == ErrorOverlayContent::Icon::credentials)
         // Its second colour follows the appearance (white on dark, black on light).
         m_icon->setPixmap(symbolPixmap(QStringLiteral("person.crop.circle.badge.xmark"), QSize(40, 40),
@@ -191,7 +187,7 @@ void ErrorOverlayView::setDetailsExpanded(bool expanded)
 void ErrorOverlayView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const bool dark = isDark(palette());
+    const bool dark = isDarkAppearance(palette());
     painter.fillRect(rect(), dark ? QColor(255, 255, 255, 31) : QColor(Qt::white));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);

@@ -12,6 +12,7 @@
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 #include "VornTrevani/Pipeline/DocumentLocalSourceMonitor.h"
 
+#include <QThreadPool>
 #include <VornCore/Sources/LocalFlowSource.h>
 #include <VornCore/Sources/UserProvidedQueryFlowSource.h>
 
@@ -112,12 +113,17 @@ inline bool waitForComputation(const DataFrame& frame, int timeoutMs = 30000)
         && (drainEvents(), true);
 }
 
-// A frame just added has been computed, checkpointed and recomputed.
+// A frame just added has been computed, checkpointed and recomputed, and
+// the stages of those computations have returned: a task counts as ended
+// once its last unit is done, a moment before its stage finishes unwinding
+// on the pool, so the pool is waited for too (a test that records what the
+// next computation does hears nothing of this one).
 inline bool settleFrame(PipelineDocument& fixture, DataFrame& frame)
 {
     const auto controller = fixture.controller(frame);
     return processEventsUntil([&] { return frame.shape.has_value() || frame.isLoadingPreview; }, 10000)
-        && processEventsUntil([&] { return !controller->isCheckpointing(); }, 30000) && waitForComputation(frame);
+        && processEventsUntil([&] { return !controller->isCheckpointing(); }, 30000) && waitForComputation(frame)
+        && QThreadPool::globalInstance()->waitForDone(30000) && (drainEvents(), true);
 }
 
 } // namespace vorn::test

@@ -14,6 +14,7 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace vorn {
 
@@ -46,25 +47,71 @@ SplitViewItem::SplitViewItem(QSplitter& splitter, QWidget& pane, int preferredWi
 
 bool SplitViewItem::isCollapsed() const
 {
+    if (m_animation && m_animation->state() == QAbstractAnimation::Running)
+        return m_animatingToCollapsed;
     if (!m_splitter || !m_pane)
         return true;
     const int index = m_splitter->indexOf(m_pane);
     return index < 0 || m_splitter->sizes().value(index) == 0;
 }
 
-void SplitViewItem::setCollapsed(bool collapsed)
+void SplitViewItem::setCollapsed(bool collapsed, bool animated)
 {
     if (!m_splitter || !m_pane || collapsed == isCollapsed())
         return;
+    const int width = collapsed ? 0 : m_preferredWidth;
+    if (m_animation)
+        m_animation->stop();
+    if (!animated) {
+        setPaneWidth(width);
+        emit collapsedChanged();
+        return;
+    }
+    if (!m_animation) {
+        m_animation = new QVariantAnimation(this);
+        m_animation->setDuration(animationMilliseconds);
+        m_animation->setEasingCurve(QEasingCurve::InOutQuad);
+        connect(m_animation, &QVariantAnimation::valueChanged, this,
+                [this](const QVariant& value) { setPaneWidth(value.toInt()); });
+        // The splitter snaps a pane narrower than its minimum shut; the
+        // minimum is lifted while the pane slides and given back after.
+        connect(m_animation, &QVariantAnimation::stateChanged, this,
+                [this](QAbstractAnimation::State now, QAbstractAnimation::State) {
+                    if (!m_pane)
+                        return;
+                    if (now == QAbstractAnimation::Running) {
+                        m_paneMinimumWidth = m_pane->minimumWidth();
+                        m_pane->setMinimumWidth(0);
+                    } else if (now == QAbstractAnimation::Stopped) {
+                        m_pane->setMinimumWidth(m_paneMinimumWidth);
+                        // Observers that keep the layout see the width the
+                        // slide ended at, not only the one it started from.
+                        emit collapsedChanged();
+                    }
+                });
+    }
+    m_animatingToCollapsed = collapsed;
     const int index = m_splitter->indexOf(m_pane);
+    m_animation->setStartValue(m_splitter->sizes().value(index));
+    m_animation->setEndValue(width);
+    m_animation->start();
+    emit collapsedChanged();
+}
+
+// The pane takes `width`; the body (the middle pane) gives or takes the difference.
+void SplitViewItem::setPaneWidth(int width)
+{
+    if (!m_splitter || !m_pane)
+        return;
+    const int index = m_splitter->indexOf(m_pane);
+    if (index < 0)
+        return;
     QList<int> sizes = m_splitter->sizes();
     const int middle = 1;
-    const int width = collapsed ? 0 : m_preferredWidth;
     const int change = width - sizes[index];
     sizes[index] = width;
     sizes[middle] = qMax(0, sizes[middle] - change);
     m_splitter->setSizes(sizes);
-    emit collapsedChanged();
 }
 
 DocumentViewController::DocumentViewController(Document& document, DocumentWindowHost* host, QWidget* parent)

@@ -8,6 +8,7 @@
 #include "VornTrevani/WindowViews/DocumentBodyContentView.h"
 #include "VornTrevani/WindowViews/DocumentBodyView.h"
 #include "VornTrevani/WindowViews/DocumentViewController.h"
+#include "VornTrevani/WindowViews/Toolbar.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -65,9 +66,9 @@ DocumentWindowController::DocumentWindowController(Document& document, DocumentW
     m_window->setWindowTitle(tr("Document Window"));
     m_viewController = new DocumentViewController(document, host, m_window.get());
     m_window->setCentralWidget(m_viewController);
-    // The content may grow but never become smaller than its first size.
-    m_viewController->setMinimumSize(contentWidth, contentHeight);
-    m_window->resize(contentWidth, contentHeight);
+    m_toolbar = new Toolbar(document, m_window.get());
+    m_window->addToolBar(Qt::TopToolBarArea, m_toolbar);
+    fitToCreationScreen();
 
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusDidChange(now); });
     centerOnCreationScreen();
@@ -90,6 +91,8 @@ void DocumentWindowController::showWindow()
     if (m_hasPlacedWindow)
         return;
     m_hasPlacedWindow = true;
+    // The window manager's frame is known once the window shows.
+    fitToCreationScreen();
     centerOnCreationScreen();
     if (DocumentBodyView* body = m_viewController->bodyView())
         body->contentView()->focusContent();
@@ -97,11 +100,30 @@ void DocumentWindowController::showWindow()
         m_window->setFocus();
 }
 
-void DocumentWindowController::centerOnCreationScreen()
+QScreen* DocumentWindowController::placementScreen() const
 {
     QScreen* screen = m_creationScreen ? m_creationScreen.data() : m_window->screen();
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+void DocumentWindowController::fitToCreationScreen()
+{
+    QSize size(contentWidth, contentHeight);
+    if (QScreen* screen = placementScreen()) {
+        const QRect frame = m_window->frameGeometry();
+        const QRect inner = m_window->geometry();
+        const QMargins decorations(inner.left() - frame.left(), inner.top() - frame.top(),
+                                   frame.right() - inner.right(), frame.bottom() - inner.bottom());
+        size = fittedWindowSize(screen->availableGeometry(), size, decorations);
+    }
+    // The content may grow but never become smaller than its first size.
+    m_window->setMinimumSize(size);
+    m_window->resize(size);
+}
+
+void DocumentWindowController::centerOnCreationScreen()
+{
+    QScreen* screen = placementScreen();
     if (!screen)
         return;
     const QRect frame = m_window->frameGeometry();

@@ -11,6 +11,7 @@
 #include "VornTrevani/TabsViews/TabBarContainer.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
 #include "VornTrevani/Window/DocumentWindowHost.h"
+#include "VornTrevani/Window/WindowPlacement.h"
 #include "VornTrevani/WindowViews/DocumentBodyContentView.h"
 #include "VornTrevani/WindowViews/DocumentBodyView.h"
 #include "VornTrevani/WindowViews/DocumentViewController.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSplitter>
 #include <QUrl>
 
@@ -71,10 +73,15 @@ TEST_F(DocumentWindowTest, TheWindowIsBuiltCentredAndNeverSmallerThanItsFirstCon
     EXPECT_EQ(document->windowController, controller.get());
     EXPECT_EQ(document->viewController, controller->viewController());
     controller->showWindow();
-    EXPECT_GE(window->centralWidget()->width(), 1400);
-    EXPECT_GE(window->centralWidget()->height(), 900);
-    window->resize(800, 600);
-    EXPECT_GE(window->centralWidget()->width(), 1400) << "cannot be made smaller";
+    // 1400 × 900 where the screen has the room, else the screen's room.
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    const QMargins decorations(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                               frame.bottom() - inner.bottom());
+    const QSize first = fittedWindowSize(window->screen()->availableGeometry(), QSize(1400, 900), decorations);
+    EXPECT_EQ(window->size(), first);
+    window->resize(first / 2);
+    EXPECT_EQ(window->size(), first) << "cannot be made smaller";
     EXPECT_FALSE(controller->showingProjectTabs());
 
     const QPoint placed = window->pos();

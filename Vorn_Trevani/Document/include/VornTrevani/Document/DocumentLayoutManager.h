@@ -41,6 +41,22 @@ inline constexpr std::array<InspectorSectionType, 3> allInspectorSectionTypes{
 // 0, 1 and 2 make a theme; any other raw value makes none.
 [[nodiscard]] std::optional<EditorTheme> editorThemeFromRawValue(long long raw) noexcept;
 
+// A side pane of the document window (the sidebar or the inspector) as the
+// window's split-view item exposes it; the layout manager reaches it weakly
+// through sidebarItem and inspectorItem, which the window sets to objects
+// that implement this.
+class CollapsiblePane {
+public:
+    // Length of the collapse and expand animation.
+    static constexpr int animationMilliseconds = 250;
+
+    virtual ~CollapsiblePane() = default;
+    [[nodiscard]] virtual bool isCollapsed() const = 0;
+    // Animated, the pane slides over animationMilliseconds; isCollapsed()
+    // answers the new state at once.
+    virtual void setCollapsed(bool collapsed, bool animated) = 0;
+};
+
 class DocumentLayoutManager : public QObject, public DocumentManager {
     Q_OBJECT
     Q_PROPERTY(QObject* firstResponderView READ firstResponderView WRITE setFirstResponderView NOTIFY firstResponderViewChanged)
@@ -68,6 +84,14 @@ public:
     QPointer<QObject> sidebarItem;
     QPointer<QObject> inspectorItem;
     QPointer<QObject> inspectorContainer;
+
+    // The panes behind sidebarItem and inspectorItem; none until the window
+    // has set them (or once it is gone).
+    [[nodiscard]] CollapsiblePane* sidebarPane() const;
+    [[nodiscard]] CollapsiblePane* inspectorPane() const;
+    // Expands the pane when it exists and is collapsed; otherwise nothing.
+    void expandSidebar(bool animated);
+    void expandInspector(bool animated);
 
     [[nodiscard]] QObject* firstResponderView() const { return m_firstResponderView; }
     void setFirstResponderView(QObject* view);

@@ -7,10 +7,18 @@
 // Coordinates are Qt's: y grows downwards, so "top above the area" means a
 // y smaller than the area's top.
 
+#include <QMargins>
 #include <QRect>
+#include <QSize>
 
 namespace vorn {
 
 [[nodiscard]] QRect centeredWindowFrame(const QRect& visibleArea, const QRect& frame);
+
+// The size a new window takes: `wanted`, made smaller where the visible area,
+// less the window manager's frame (title bar and borders) around the window,
+// has less room, so that a small screen shows the whole window, footer
+// included. Never below 1 × 1.
+[[nodiscard]] QSize fittedWindowSize(const QRect& visibleArea, const QSize& wanted, const QMargins& frameMargins);
 
 } // namespace vorn

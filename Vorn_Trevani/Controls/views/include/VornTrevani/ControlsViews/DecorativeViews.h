@@ -2,7 +2,7 @@
 // Small views without document state:
 // - ScanningIconView: a symbol in a flat colour with a thin line (4 points)
 //   sweeping up and down over it (1.2 s each way), for work in progress. An
-//   unknown symbol shows nothing.
+//   unknown symbol shows nothing. An activity card's image becomes its symbol.
 // - SpinnerView: a centred busy indicator on the text background colour.
 // - VerticalDivider, HorizontalDivider: separator lines that give way first.
 // - DashedBorder: a dashed rectangle (10 drawn, 5 gap, inset 2) drawn over
@@ -11,6 +11,8 @@
 // - MouseBlockingView: swallows presses and drags, shows the arrow cursor.
 //
 // Main thread only.
+
+#include "VornTrevani/ControlsViews/ActivityNotificationIconView.h"
 
 #include <QColor>
 #include <QFrame>
@@ -24,7 +26,7 @@ class QProgressBar;
 
 namespace vorn {
 
-class ScanningIconView : public QWidget {
+class ScanningIconView : public QWidget, public ActivityNotificationIconView {
     Q_OBJECT
 
 public:
@@ -38,6 +40,7 @@ public:
     void setScanLineColor(const QColor& color);
     // Replaces the symbol (an empty name shows nothing).
     void setSymbol(const QString& symbol);
+    void setIcon(const QString& symbol) override { setSymbol(symbol); }
     [[nodiscard]] bool isSweeping() const;
 
 protected:

@@ -13,6 +13,7 @@ class QLabel;
 
 namespace vorn {
 
+class ActivityNotificationOverlay;
 class DataFrame;
 class DataFrameFooterView;
 class DataFrameTable;
@@ -41,6 +42,8 @@ public:
     DataFrameBody(DataFrame& frame, PreviewTableFeature features, QWidget* parent = nullptr);
     [[nodiscard]] DataFrameTable* table() const noexcept { return m_table; }
     [[nodiscard]] ErrorOverlayView* errorOverlay() const noexcept { return m_errorOverlay; }
+    // "Optimizing Dataset" while the document's first task is a checkpoint.
+    [[nodiscard]] ActivityNotificationOverlay* activityOverlay() const noexcept { return m_activityOverlay; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -50,6 +53,7 @@ private:
 
     DataFrameTable* m_table = nullptr;
     ErrorOverlayView* m_errorOverlay = nullptr;
+    ActivityNotificationOverlay* m_activityOverlay = nullptr;
 };
 
 class DataFrameView : public DataFrameWidget {

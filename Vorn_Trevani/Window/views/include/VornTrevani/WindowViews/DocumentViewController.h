@@ -13,6 +13,7 @@
 // Main thread only. Created by the window controller.
 
 #include "VornTrevani/Document/DocumentItem.h"
+#include "VornTrevani/Document/DocumentLayoutManager.h"
 
 #include <VornCore/Foundation/Uuid.h>
 
@@ -25,6 +26,7 @@
 #include <set>
 
 class QSplitter;
+class QVariantAnimation;
 
 namespace vorn {
 
@@ -75,15 +77,17 @@ private:
 
 // One collapsible side pane of the window's split view; the layout manager
 // and the menus reach it weakly (DocumentLayoutManager::sidebarItem, …).
-class SplitViewItem : public QObject {
+class SplitViewItem : public QObject, public CollapsiblePane {
     Q_OBJECT
     Q_PROPERTY(bool isCollapsed READ isCollapsed WRITE setCollapsed NOTIFY collapsedChanged)
 
 public:
     SplitViewItem(QSplitter& splitter, QWidget& pane, int preferredWidth, QObject* parent = nullptr);
 
-    [[nodiscard]] bool isCollapsed() const;
-    void setCollapsed(bool collapsed);
+    // While an animation runs, the state it is heading for.
+    [[nodiscard]] bool isCollapsed() const override;
+    void setCollapsed(bool collapsed) { setCollapsed(collapsed, false); }
+    void setCollapsed(bool collapsed, bool animated) override;
     void toggle() { setCollapsed(!isCollapsed()); }
     [[nodiscard]] QWidget* pane() const noexcept { return m_pane; }
 
@@ -91,9 +95,14 @@ signals:
     void collapsedChanged();
 
 private:
+    void setPaneWidth(int width);
+
     QPointer<QSplitter> m_splitter;
     QPointer<QWidget> m_pane;
     int m_preferredWidth = 0;
+    QVariantAnimation* m_animation = nullptr;
+    bool m_animatingToCollapsed = false;
+    int m_paneMinimumWidth = 0;
 };
 
 } // namespace vorn

@@ -11,7 +11,10 @@
 // application shell), which installs its menu bar with installMenuBar() and
 // shows the window with showWindow(). The controller owns the window; the
 // document points back at the controller weakly (Document::windowController).
-// The window's content is never smaller than 1400 × 900.
+// The window (toolbar included) is 1400 × 900 at first and never smaller,
+// unless the screen has less room: then it takes the screen's visible area
+// (less the window manager's frame) as its first and smallest size, so the
+// whole window, footer included, is on the screen.
 //
 // Window tab groups have no meaning on this platform: showingProjectTabs is
 // always false.
@@ -37,6 +40,7 @@ class Document;
 class DocumentViewController;
 class DocumentWindowHost;
 class ObservableUndoManager;
+class Toolbar;
 
 class DocumentWindowController : public QObject {
     Q_OBJECT
@@ -60,6 +64,7 @@ public:
     // The window (owned by the controller).
     [[nodiscard]] QMainWindow* window() const noexcept;
     [[nodiscard]] DocumentViewController* viewController() const noexcept { return m_viewController; }
+    [[nodiscard]] Toolbar* toolbar() const noexcept { return m_toolbar; }
 
     // Shows the window; the first call also centres it again and gives the
     // keyboard focus to its content.
@@ -88,6 +93,8 @@ private:
     class Window;
     friend class Window;
 
+    [[nodiscard]] QScreen* placementScreen() const;
+    void fitToCreationScreen();
     void windowBecameActive();
     void focusDidChange(QWidget* now);
     bool windowShouldClose();
@@ -97,6 +104,7 @@ private:
     DocumentWindowHost* m_host = nullptr;
     std::unique_ptr<Window> m_window;
     DocumentViewController* m_viewController = nullptr; // owned by the window
+    Toolbar* m_toolbar = nullptr;                       // owned by the window
     QPointer<QObject> m_firstResponder;
     QPointer<QScreen> m_creationScreen;
     bool m_hasPlacedWindow = false;

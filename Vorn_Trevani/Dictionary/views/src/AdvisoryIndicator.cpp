@@ -1,0 +1,68 @@
+#include "VornTrevani/DictionaryViews/AdvisoryIndicator.h"
+
+#include "VornTrevani/ControlsViews/SymbolIcons.h"
+#include "VornTrevani/Dictionary/AdvisoryIndicators.h"
+#include "VornTrevani/Dictionary/DocumentAdvisoryCenterManager.h"
+#include "VornTrevani/Document/Document.h"
+
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QToolButton>
+
+namespace vorn {
+
+AdvisoryIndicator::AdvisoryIndicator(Document& document, DocumentAdvisoryCenterManager& centre,
+                                     AdvisoryCategory category, QWidget* parent)
+    : DocumentWidget(document, parent)
+    , m_centre(centre)
+    , m_category(category)
+{
+    const std::string_view name = caseName(category);
+    setObjectName(QStringLiteral("advisoryIndicator-") + QString::fromLatin1(name.data(), qsizetype(name.size())));
+    m_button = new QToolButton(this);
+    m_button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_button->setAutoRaise(true);
+    m_button->setIcon(symbolIcon(symbolName(category), categoryColor(category), QSize(14, 14)));
+    m_button->setIconSize(QSize(14, 14));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_button);
+    connect(m_button, &QToolButton::clicked, this, [this] { showProjectIssues(this->document()); });
+    subscribe(AdvisoryNotifications::advisoriesDidChange(), &m_centre, [this](const Notification&) { refresh(); });
+    // Hiding or removing a frame changes which advisories count.
+    connect(&document, &Document::itemsChanged, this, &AdvisoryIndicator::refresh);
+    refresh();
+}
+
+QString AdvisoryIndicator::symbolName(AdvisoryCategory category)
+{
+    switch (category) {
+    case AdvisoryCategory::suggestion: return QStringLiteral("exclamationmark.square.fill");
+    case AdvisoryCategory::error: return QStringLiteral("xmark.octagon.fill");
+    case AdvisoryCategory::warning:
+    case AdvisoryCategory::optimization: break;
+    }
+    return QStringLiteral("exclamationmark.triangle.fill");
+}
+
+QColor AdvisoryIndicator::categoryColor(AdvisoryCategory category)
+{
+    switch (category) {
+    case AdvisoryCategory::suggestion: return QColor(175, 82, 222);
+    case AdvisoryCategory::warning: return QColor(220, 174, 55);
+    case AdvisoryCategory::error: return QColor(185, 42, 26);
+    case AdvisoryCategory::optimization: break;
+    }
+    return QColor(0, 122, 255);
+}
+
+void AdvisoryIndicator::refresh()
+{
+    m_count = visibleAdvisoryCount(document(), m_centre.advisories(), m_category);
+    m_button->setText(QLocale().toString(m_count));
+    // Shown only inside its host: a parentless widget would become a window.
+    if (parentWidget() || m_count == 0)
+        setVisible(m_count > 0);
+}
+
+} // namespace vorn

@@ -1,0 +1,76 @@
+#include "VornTrevani/Pipeline/ActivityNotification.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace vorn::activityNotification {
+
+namespace {
+
+double naturalFrequency()
+{
+    return 2 * std::numbers::pi / springResponseSeconds;
+}
+
+double dampedFrequency()
+{
+    return naturalFrequency() * std::sqrt(1 - springDampingFraction * springDampingFraction);
+}
+
+} // namespace
+
+// An underdamped spring of unit mass released at 0 towards 1: its stiffness
+// makes one undamped period last the response, its damping is the fraction
+// of the critical one.
+double springPosition(double seconds)
+{
+    if (seconds <= 0)
+        return 0;
+    if (seconds >= springSettleSeconds())
+        return 1;
+    const double decay = springDampingFraction * naturalFrequency();
+    const double wd = dampedFrequency();
+    return 1 - std::exp(-decay * seconds) * (std::cos(wd * seconds) + decay / wd * std::sin(wd * seconds));
+}
+
+double springSettleSeconds()
+{
+    // The envelope of the oscillation, e^(-ζω t) / sqrt(1 - ζ²), falls below 0.001.
+    const double envelope = 1 / std::sqrt(1 - springDampingFraction * springDampingFraction);
+    return std::log(1000 * envelope) / (springDampingFraction * naturalFrequency());
+}
+
+QEasingCurve easeInEaseOut()
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
+    return curve;
+}
+
+std::optional<ActivityNotificationContent> frameOverlayContent(const std::vector<ActivityTaskPtr>& tasks)
+{
+    if (tasks.empty() || !dynamic_cast<const CheckpointActivityTask*>(tasks.front().get()))
+        return std::nullopt;
+    return ActivityNotificationContent {QStringLiteral("Optimizing Dataset"), QStringLiteral("Improving performance..."),
+        QStringLiteral("bolt.fill"), false};
+}
+
+QPoint panelOrigin(const std::optional<QRect>& anchorOnScreen, const QRect& screen)
+{
+    const QSize panel(panelWidth, cardHeight);
+    if (anchorOnScreen && !anchorOnScreen->isEmpty()) {
+        // QRect::center() rounds down for even widths; the midpoint is exact in doubles.
+        const double midX = anchorOnScreen->x() + anchorOnScreen->width() / 2.0;
+        return {static_cast<int>(std::lround(midX - panel.width() / 2.0)), anchorOnScreen->y() - anchorGap - panel.height()};
+    }
+    return {screen.x() + (screen.width() - panel.width()) / 2, screen.y() + (screen.height() - panel.height()) / 2};
+}
+
+QRect overlayCardRect(const QSize& hostSize)
+{
+    const int centreX = hostSize.width() / 2;
+    const int centreY = hostSize.height() / 2 - overlayRaise;
+    return {centreX - overlayWidth / 2, centreY - cardHeight / 2, overlayWidth, cardHeight};
+}
+
+} // namespace vorn::activityNotification

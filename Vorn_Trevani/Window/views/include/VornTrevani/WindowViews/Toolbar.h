@@ -1,0 +1,87 @@
+#pragma once
+// The toolbar of a document window ("MainToolbar"): the sidebar toggle at the
+// left; in the window's middle the feedback item, the activity pill (the
+// document's activity centre) and one advisory indicator per category, each
+// shown only while its category counts an advisory of a visible item; then
+// the assistant's item, "New Chart", "Profile..." (enabled for exactly one
+// selected frame) and "Add Source"; the inspector toggle at the right.
+//
+// The user customises it from its context menu: any allowed item can be
+// added (at its place in the default order) or removed, and the default set
+// restored. A customised set lasts as long as the window.
+//
+// The feedback and assistant items are present but disabled: the
+// application has neither the feedback flow nor the assistant panel yet.
+//
+// Main thread only. The document must outlive the toolbar.
+
+#include <VornCore/Analyses/Advisory.h>
+
+#include <QPointer>
+#include <QStringList>
+#include <QToolBar>
+
+#include <map>
+#include <utility>
+#include <vector>
+
+class QGridLayout;
+class QHBoxLayout;
+class QMenu;
+
+namespace vorn {
+
+class Document;
+
+class Toolbar final : public QToolBar {
+    Q_OBJECT
+
+public:
+    explicit Toolbar(Document& document, QWidget* parent = nullptr);
+    ~Toolbar() override;
+
+    [[nodiscard]] Document& document() const noexcept { return m_document; }
+
+    // The identifiers shown, in order (the toolbar's own separators and
+    // spaces included).
+    [[nodiscard]] const QStringList& itemIdentifiers() const noexcept { return m_identifiers; }
+    void setItemIdentifiers(const QStringList& identifiers);
+    // The first widget made for `identifier`, or none.
+    [[nodiscard]] QWidget* itemWidget(const QString& identifier) const;
+
+    // The feedback item while it is shown.
+    [[nodiscard]] QWidget* feedbackButton() const { return m_feedbackButton.data(); }
+    // The indicator shown for each category (the last one inserted).
+    [[nodiscard]] const std::map<AdvisoryCategory, QPointer<QWidget>>& advisoryItems() const noexcept
+    {
+        return m_advisoryItems;
+    }
+    // Advisories of `category` whose frame is a visible item of the document.
+    [[nodiscard]] int advisoryCount(AdvisoryCategory category) const;
+    // Shows each indicator exactly while its category counts one or more.
+    void updateAdvisoryItemVisibility();
+    // Enables the items for the document's current selection.
+    void validateItems();
+
+    // The customisation menu (the toolbar's context menu), owned by `parent`.
+    [[nodiscard]] QMenu* makeCustomizationMenu(QWidget* parent);
+
+private:
+    void rebuild();
+    QWidget* makeItem(const QString& identifier);
+    void setItemShown(const QString& identifier, bool shown);
+    void balanceSides();
+
+    Document& m_document;
+    QStringList m_identifiers;
+    QWidget* m_content = nullptr;
+    QGridLayout* m_grid = nullptr;
+    QHBoxLayout* m_left = nullptr;
+    QHBoxLayout* m_centre = nullptr;
+    QHBoxLayout* m_right = nullptr;
+    std::vector<std::pair<QString, QPointer<QWidget>>> m_items;
+    std::map<AdvisoryCategory, QPointer<QWidget>> m_advisoryItems;
+    QPointer<QWidget> m_feedbackButton;
+};
+
+} // namespace vorn

@@ -1,0 +1,35 @@
+#pragma once
+// A toolbar's symbol button: a square image of `size` pixels that runs
+// `action` on a click. It is drawn as in the active window even when its
+// window is not active, so a toolbar does not fade while a sheet or popup
+// has the focus. The accessibility identifier is its object name (what tests
+// and other views find it by).
+//
+// Main thread only.
+
+#include <QToolButton>
+
+#include <functional>
+
+namespace vorn {
+
+class ToolbarButton final : public QToolButton {
+    Q_OBJECT
+
+public:
+    ToolbarButton(const QString& accessibilityIdentifier, const QString& image, int size,
+                  std::function<void()> action, bool isEnabled = true, QWidget* parent = nullptr);
+
+    [[nodiscard]] const QString& image() const noexcept { return m_image; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void updateIcon();
+
+    QString m_image;
+    int m_size = 0;
+};
+
+} // namespace vorn
