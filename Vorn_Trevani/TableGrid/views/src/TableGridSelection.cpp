@@ -191,6 +191,42 @@ bool TableGrid::validateAction(TableGridAction action) const
     }
 }
 
+namespace {
+
+// The grid action an Edit menu command stands for.
+std::optional<TableGridAction> gridActionOf(EditCommand command)
+{
+    switch (command) {
+    case EditCommand::copy: return TableGridAction::copy;
+    case EditCommand::paste: return TableGridAction::paste;
+    case EditCommand::delete_: return TableGridAction::deleteSelection;
+    case EditCommand::selectAll: return TableGridAction::selectAll;
+    case EditCommand::find: return TableGridAction::showFindInterface;
+    case EditCommand::findNext: return TableGridAction::findNext;
+    case EditCommand::findPrevious: return TableGridAction::findPrevious;
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
+
+bool TableGrid::respondsTo(EditCommand command) const
+{
+    return gridActionOf(command).has_value();
+}
+
+bool TableGrid::canPerform(EditCommand command) const
+{
+    const std::optional<TableGridAction> action = gridActionOf(command);
+    return action && validateAction(*action);
+}
+
+void TableGrid::perform(EditCommand command)
+{
+    if (const std::optional<TableGridAction> action = gridActionOf(command))
+        performAction(*action);
+}
+
 void TableGrid::insertTabOrBacktab(bool backwards)
 {
     performAction(backwards ? TableGridAction::moveLeft : TableGridAction::moveRight);

@@ -194,6 +194,36 @@ TEST_F(Selection, DeleteWithWholeColumnsAsksTheDelegateAndOtherwiseChangesNothin
     EXPECT_FALSE(grid->validateAction(TableGridAction::deleteSelection));
 }
 
+// The Edit menu reaches the grid through its responder interface.
+TEST_F(Selection, EditMenuCommandsActOnTheGridAsItsKeysDo)
+{
+    auto* responder = qobject_cast<EditCommandResponder*>(grid.get());
+    ASSERT_TRUE(responder);
+    for (const EditCommand passedOn : {EditCommand::undo, EditCommand::redo, EditCommand::cut, EditCommand::duplicate,
+             EditCommand::useSelectionForFind, EditCommand::hideFindBanner})
+        EXPECT_FALSE(responder->respondsTo(passedOn)) << int(passedOn);
+    EXPECT_TRUE(responder->respondsTo(EditCommand::paste));
+    EXPECT_FALSE(responder->canPerform(EditCommand::paste)) << "nothing is pasted into a grid";
+
+    EXPECT_FALSE(responder->canPerform(EditCommand::copy)) << "nothing selected";
+    selectCell(1, 0);
+    EXPECT_TRUE(responder->canPerform(EditCommand::copy));
+    EXPECT_FALSE(responder->canPerform(EditCommand::delete_)) << "cells are not deleted";
+    responder->perform(EditCommand::copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), *table.text(1, 0));
+
+    grid->selectRows({});
+    grid->selectColumns(IndexSet{2});
+    ASSERT_TRUE(responder->canPerform(EditCommand::delete_));
+    responder->perform(EditCommand::delete_);
+    ASSERT_EQ(table.deletions.size(), 1u);
+    EXPECT_EQ(table.deletions[0], IndexSet{2});
+
+    responder->perform(EditCommand::selectAll);
+    EXPECT_EQ(grid->selectedColumnIndexes(), gridIndexes::closedRange(0, grid->numberOfColumns() - 1));
+    EXPECT_TRUE(grid->selectedRowIndexes().isEmpty()) << "whole columns stay whole columns";
+}
+
 TEST_F(Selection, ControlBackspaceClearsAnEditableCell)
 {
     content().setAllowEditCellValue(true);

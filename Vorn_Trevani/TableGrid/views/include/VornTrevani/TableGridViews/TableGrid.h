@@ -20,6 +20,7 @@
 // data source and delegate are not owned and must outlive the grid or be
 // replaced first.
 
+#include "VornTrevani/Platform/EditCommandResponder.h"
 #include "VornTrevani/TableGrid/TableDiffAnnotation.h"
 #include "VornTrevani/TableGrid/TableGridColumnLayout.h"
 #include "VornTrevani/TableGrid/TableGridKeyBindings.h"
@@ -51,8 +52,9 @@ class TableGridDelegate;
 class TableGridFooterView;
 class TableGridHeaderView;
 
-class TableGrid : public QAbstractScrollArea {
+class TableGrid : public QAbstractScrollArea, public EditCommandResponder {
     Q_OBJECT
+    Q_INTERFACES(vorn::EditCommandResponder)
 
 public:
     // Where scrollToRow() puts the row in the visible area.
@@ -157,6 +159,12 @@ public:
     void performAction(TableGridAction action);
     // Whether a menu item of the action is enabled.
     [[nodiscard]] bool validateAction(TableGridAction action) const;
+
+    // The Edit menu's copy, paste, delete, select all and find commands act
+    // on the grid as its keys do; undo and redo go past it to the document.
+    [[nodiscard]] bool respondsTo(EditCommand command) const override;
+    [[nodiscard]] bool canPerform(EditCommand command) const override;
+    void perform(EditCommand command) override;
 
     // ----- scrolling -----
     void scrollSelectionToVisible(HorizontalEdge horizontal, VerticalEdge vertical);

@@ -1,0 +1,54 @@
+#pragma once
+// The application as one object: the document controller, the window
+// registry, the menus, the document windows, the incoming links and the
+// launch sequence, each handed what it needs. main() makes one and runs the
+// event loop; the end-to-end tests make one in their own process, so they
+// drive exactly the wiring a user gets.
+//
+// Made after the QApplication, on the main thread, once per process; it must
+// be destroyed before the QApplication. Quitting (File > Quit, the session's
+// end) ends the QApplication's event loop.
+
+#include <QList>
+#include <QStringList>
+#include <QUrl>
+
+#include <memory>
+
+class QApplication;
+
+namespace vorn {
+
+class AppController;
+class InstanceServer;
+
+// The application's name, organisation, version and icon, as the desktop
+// and the settings know them.
+void setApplicationIdentity(const QString& version);
+
+class ComposedApplication {
+public:
+    explicit ComposedApplication(QApplication& application);
+    ~ComposedApplication();
+    ComposedApplication(const ComposedApplication&) = delete;
+    ComposedApplication& operator=(const ComposedApplication&) = delete;
+
+    // On the next turn of the event loop: opens what the launch names (files
+    // and links), then runs the launch sequence (the launch window shows only
+    // when nothing opened).
+    void launch(QList<QUrl> urls);
+
+    // Later launches reach this one through `server` (not owned; it must
+    // outlive this object): their files open here, and a launch naming
+    // nothing brings the application forward.
+    void acceptLaterLaunches(InstanceServer& server);
+
+    // The open projects and what opens them.
+    [[nodiscard]] AppController& appController();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
+};
+
+} // namespace vorn

@@ -1,0 +1,211 @@
+#include "VornTrevani/App/ComposedApplication.h"
+
+#include "VornTrevani/App/DocumentFeatures.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Pipeline/DataFrameController.h"
+#include "VornTrevani/Platform/Logging.h"
+#include "VornTrevani/Shell/AppController.h"
+#include "VornTrevani/Shell/AppDelegate.h"
+#include "VornTrevani/Shell/FileMenuCommands.h"
+#include "VornTrevani/Shell/IncomingLinks.h"
+#include "VornTrevani/Shell/RecentDocuments.h"
+#include "VornTrevani/Shell/SingleInstance.h"
+#include "VornTrevani/Shell/WindowManager.h"
+#include "VornTrevani/ShellViews/ApplicationIcon.h"
+#include "VornTrevani/ShellViews/DialogAlertPresenter.h"
+#include "VornTrevani/ShellViews/FileDialogs.h"
+#include "VornTrevani/ShellViews/FileManagerRevealer.h"
+#include "VornTrevani/ShellViews/MenuManager.h"
+#include "VornTrevani/ShellViews/ShellWindows.h"
+#include "VornTrevani/ShellViews/WelcomeWindow.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QSessionManager>
+#include <QTimer>
+
+namespace vorn {
+
+namespace {
+
+VORN_LOGGING_CATEGORY(lcApp, "App")
+
+bool anyWindowVisible()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget->isWindow())
+            return true;
+    return false;
+}
+
+void openURL(const QUrl& url)
+{
+    QDesktopServices::openUrl(url);
+}
+
+QStringList chooseFiles(QWidget* parent)
+{
+    return chooseFilesToOpen(parent);
+}
+
+DocumentServices makeDocumentServices(DialogAlertPresenter& alerts, FileManagerRevealer& revealer)
+{
+    DocumentServices services;
+    services.alertPresenter = &alerts;
+    services.captureMessage = [](const QString& message) { qCInfo(lcApp).noquote() << message; };
+    services.beep = [] { QApplication::beep(); };
+    services.revealFile = [&revealer](const QString& path) { revealer.selectFile(path); };
+    services.makeFrameController = DataFrameController::maker();
+    return services;
+}
+
+AppControllerServices makeControllerServices(
+    DocumentServices documentServices, RecentDocuments& recentDocuments, FileDialogSaveLocations& saveLocations)
+{
+    AppControllerServices services;
+    services.documentServices = std::move(documentServices);
+    services.documentFeatures = [] { return applicationDocumentFeatures(); };
+    services.recentDocuments = &recentDocuments;
+    services.saveLocationChooser = &saveLocations;
+    return services;
+}
+
+} // namespace
+
+void setApplicationIdentity(const QString& version)
+{
+    QApplication::setOrganizationName(QStringLiteral("Vorn Trevani"));
+    QApplication::setOrganizationDomain(QStringLiteral("vorntrevani.com"));
+    QApplication::setApplicationName(QStringLiteral("Vorn Trevani"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Vorn Trevani"));
+    QApplication::setApplicationVersion(version);
+    QApplication::setDesktopFileName(QStringLiteral("vorn-trevani"));
+    QApplication::setWindowIcon(applicationIcon());
+}
+
+// The members in the order they are made; they go in the reverse order, so
+// each outlives what refers to it.
+struct ComposedApplication::Parts {
+    explicit Parts(QApplication& application);
+
+    void quit();
+
+    DialogAlertPresenter alerts;
+    FileManagerRevealer revealer;
+    RecentDocuments recentDocuments;
+    FileDialogSaveLocations saveLocations;
+    AppController appController;
+    WelcomeWindowController* welcomeWindow = nullptr; // owned by the window manager
+    WindowManager windowManager;
+    AppDelegate delegate;
+    bool quitting = false;
+    ShellWindows shellWindows;
+    FileMenuCommands fileCommands;
+    MenuManager menus;
+    IncomingLinks links;
+};
+
+namespace {
+
+WindowManager::Windows makeRegisteredWindows(AppController& appController, FileManagerRevealer& revealer,
+    WelcomeWindowController*& welcomeWindow)
+{
+    auto welcome = std::make_unique<WelcomeWindowController>(
+        WelcomeWindowController::Services{&appController, &revealer, chooseFiles, openURL});
+    welcomeWindow = welcome.get();
+    WindowManager::Windows registered;
+    registered.welcome = std::move(welcome);
+    return registered;
+}
+
+} // namespace
+
+ComposedApplication::Parts::Parts(QApplication& application)
+    : appController(makeControllerServices(makeDocumentServices(alerts, revealer), recentDocuments, saveLocations))
+    , windowManager(makeRegisteredWindows(appController, revealer, welcomeWindow))
+    , delegate({&appController, &windowManager, {}})
+    , shellWindows({&appController, &windowManager, nullptr,
+          [this](bool quitNow) {
+              if (quitting)
+                  return;
+              if (quitNow)
+                  quit();
+              else
+                  delegate.showLaunchWindow();
+          }})
+    , fileCommands(appController, windowManager)
+    , menus({&appController, &windowManager, &fileCommands,
+          [this](QWidget* window) { return shellWindows.documentOfWindow(window); },
+          [this](QWidget* window) { return shellWindows.undoManagerOfWindow(window); }, [this] { quit(); }, chooseFiles,
+          openURL, [] { QApplication::beep(); }})
+    , links({&appController, nullptr, &revealer, {}, {}})
+{
+    shellWindows.setMenuManager(&menus);
+    appController.setWindows(&shellWindows);
+    welcomeWindow->window()->installMenuBar(menus.makeStandardMenuBar(welcomeWindow->window()));
+    QObject::connect(welcomeWindow, &WelcomeWindowController::windowClosed, &shellWindows, &ShellWindows::otherWindowClosed);
+
+    // The session ends (logout): projects with a file keep their changes.
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &appController, [this](QSessionManager&) {
+        for (Document* document : appController.documents())
+            if (document->isEdited() && !document->fileName().isEmpty())
+                document->save();
+    });
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &appController, [this] {
+        if (!quitting) {
+            quitting = true;
+            delegate.applicationWillTerminate();
+        }
+    });
+}
+
+void ComposedApplication::Parts::quit()
+{
+    if (quitting || !delegate.applicationShouldTerminate())
+        return;
+    quitting = true;
+    delegate.applicationWillTerminate();
+    QApplication::quit();
+}
+
+ComposedApplication::ComposedApplication(QApplication& application)
+    : m_parts(std::make_unique<Parts>(application))
+{
+    // The last window closing is decided by ShellWindows (welcome window back, or quit).
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+ComposedApplication::~ComposedApplication() = default;
+
+void ComposedApplication::launch(QList<QUrl> urls)
+{
+    Parts* parts = m_parts.get();
+    QTimer::singleShot(0, &parts->appController, [parts, urls = std::move(urls)] {
+        parts->links.openURLs(urls);
+        parts->delegate.applicationDidFinishLaunching();
+    });
+}
+
+void ComposedApplication::acceptLaterLaunches(InstanceServer& server)
+{
+    Parts* parts = m_parts.get();
+    QObject::connect(&server, &InstanceServer::messageReceived, &parts->appController, [parts](const QStringList& urls) {
+        if (urls.isEmpty()) {
+            parts->delegate.applicationShouldHandleReopen(anyWindowVisible());
+            if (QWidget* active = QApplication::activeWindow())
+                active->raise();
+            return;
+        }
+        QList<QUrl> received;
+        for (const QString& url : urls)
+            received.append(QUrl(url, QUrl::StrictMode));
+        parts->links.openURLs(received);
+    });
+}
+
+AppController& ComposedApplication::appController()
+{
+    return m_parts->appController;
+}
+
+} // namespace vorn
