@@ -50,7 +50,7 @@ protected:
     }
     static void expectNoSecret(const std::string& text, const std::string& where)
     {
-        for (const std::string secret : {std::string(GoogleFakeServer::userToken), std::string(GoogleFakeServer::clientSecret),
+        for (const std::string& secret : {std::string(GoogleFakeServer::userToken), std::string(GoogleFakeServer::clientSecret),
                  std::string(GoogleFakeServer::refreshToken), std::string("wrong-token-1"), std::string("PRIVATE KEY")})
             EXPECT_THAT(text, ::testing::Not(::testing::HasSubstr(secret))) << where;
     }

@@ -10,18 +10,11 @@
 namespace vorn {
 namespace {
 
-// A controller that is a QObject, as the pipeline's is.
-class StubController : public QObject, public FrameController {
-public:
-    void bind() override { }
-    void loadCustomColumnPage(int64_t, int64_t) override { }
-};
-
 TEST(FrameNotifications, OnlyTheFramesOwnControllerIsHeard)
 {
     test::RecordingEnvironment environment;
     DocumentServices services = environment.services();
-    services.makeFrameController = [](DataFrame&, Document&) { return std::make_shared<StubController>(); };
+    services.makeFrameController = [](DataFrame&, Document&) { return std::make_shared<test::StubFrameController>(); };
     Document document(services);
     auto orders = DataFrame::make(&document, test::flowFrame("orders"));
     auto customers = DataFrame::make(&document, test::flowFrame("customers"));

@@ -57,9 +57,11 @@ namespace {
 
 using namespace vorn::test;
 
-// Generous: the engine reads a million rows on a shared machine.
+// Generous: the engine reads a million rows on a shared machine, and while
+// the rest of the suite runs beside it a window can take a minute to appear.
+// These are bounds, not waits: a step goes on as soon as it is done.
 constexpr int computeTimeoutMs = 300000;
-constexpr int uiTimeoutMs = 30000;
+constexpr int uiTimeoutMs = 120000;
 
 int mainRoadRows()
 {

@@ -7,6 +7,7 @@
 #include "VornTrevani/TestSupport/TestSupport.h"
 
 #include "VornTrevani/Document/DocumentServices.h"
+#include "VornTrevani/Document/FrameController.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/Platform/NotificationNames.h"
 #include "VornTrevani/Platform/ScriptedAlertPresenter.h"
@@ -101,5 +102,13 @@ inline std::vector<std::string> keysOf(const Json& object)
         keys.push_back(it.key());
     return keys;
 }
+
+// A frame controller that computes nothing; a QObject, as the pipeline's is,
+// so that notifications can name it as their sender.
+class StubFrameController : public QObject, public FrameController {
+public:
+    void bind() override { }
+    void loadCustomColumnPage(int64_t, int64_t) override { }
+};
 
 } // namespace vorn::test

@@ -11,12 +11,6 @@
 namespace vorn {
 namespace {
 
-class StubController : public QObject, public FrameController {
-public:
-    void bind() override { }
-    void loadCustomColumnPage(int64_t, int64_t) override { }
-};
-
 const NotificationName kChanged("FrameWidgetsTests.changed");
 
 struct TwoFrames {
@@ -28,7 +22,7 @@ struct TwoFrames {
     TwoFrames()
     {
         DocumentServices services = environment.services();
-        services.makeFrameController = [](DataFrame&, Document&) { return std::make_shared<StubController>(); };
+        services.makeFrameController = [](DataFrame&, Document&) { return std::make_shared<test::StubFrameController>(); };
         document = std::make_unique<Document>(services);
         orders = DataFrame::make(document.get(), test::flowFrame("orders"));
         customers = DataFrame::make(document.get(), test::flowFrame("customers"));
