@@ -1,7 +1,7 @@
 #include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/Platform/NotificationNames.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
-#include "VornTrevani/WindowViews/CollapsibleSplitView.h"
+#include "VornTrevani/ControlsViews/CollapsibleSplitView.h"
 
 #include <gtest/gtest.h>
 
