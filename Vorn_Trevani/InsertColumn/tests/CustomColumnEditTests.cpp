@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, CustomColumnTextOfRow,
         TextCase {"PageNotHeld", 42, "###"}, TextCase {"NullValue", 10005, "###"},
         TextCase {"PastTheValuesOfItsPage", 90010, "###"}, TextCase {"HeldPageFarDown", 90003, "90003"},
         TextCase {"NegativeRow", -1, "###"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(CustomColumnEdit, BeginResetsTheEditAndSelectsTheFrame)
 {

@@ -31,6 +31,7 @@
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTimer>

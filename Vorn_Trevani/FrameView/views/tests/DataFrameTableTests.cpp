@@ -141,6 +141,7 @@ TEST_F(DataFrameTableTest, ARequestForAnotherFrameOrTableBeepsAndChangesNothing)
     auto frame = addFrame(generatedCsv(5));
     auto table = shownTable(*frame);
     PreviewTableController& controller = *table->previewTableController();
+    const size_t undoEntries = document->undoManager().undoCount();
 
     table->previewTableDeleteColumns(controller, Uuid::random(), {"id"});
     table->previewTableDuplicateColumns(controller, Uuid::random(), {"id"});
@@ -148,7 +149,7 @@ TEST_F(DataFrameTableTest, ARequestForAnotherFrameOrTableBeepsAndChangesNothing)
     EXPECT_EQ(beeps, 3);
     EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());
     EXPECT_FALSE(frame->customColumnIndex);
-    EXPECT_FALSE(document->undoManager().canUndo());
+    EXPECT_EQ(document->undoManager().undoCount(), undoEntries);
 }
 
 TEST_F(DataFrameTableTest, InsertColumnAndSplitColumnNeedASelectedColumnOfTheSchema)
@@ -303,15 +304,21 @@ TEST_P(DataFrameTableDrops, DataFilesAreTakenByTheirExtensionInAnyCase)
     for (const QString& file : GetParam().files)
         urls.append(QUrl::fromLocalFile(QStringLiteral("/tmp/") + file));
     payload.setUrls(urls);
-    QDragMoveEvent event(QPointF(10, 10), Qt::CopyAction, &payload, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&table, &event);
-    EXPECT_EQ(event.isAccepted(), GetParam().accepted);
+    table.resize(400, 300);
+    table.show();
+    // What the window system sends while files are dragged over the table.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &payload, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&table, &enter);
+    EXPECT_TRUE(enter.isAccepted()) << "a payload of files";
+    QDragMoveEvent move(QPoint(10, 10), Qt::CopyAction, &payload, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&table, &move);
+    EXPECT_EQ(move.isAccepted(), GetParam().accepted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DataFrameTableDrops,
     ::testing::Values(DropCase {"CapitalCsv", {"SALES.CSV"}, true}, DropCase {"OnlyText", {"notes.txt"}, false},
         DropCase {"TextBesideParquet", {"notes.txt", "orders.Parquet"}, true}, DropCase {"NoExtension", {"README"}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(DataFrameTableTest, ATableInAPageWithItsOwnUndoStackRecordsThere)
 {
@@ -325,10 +332,12 @@ TEST_F(DataFrameTableTest, ATableInAPageWithItsOwnUndoStackRecordsThere)
     PreviewTableController& controller = *table->previewTableController();
     TableGrid& grid = *controller.tableGrid();
     controller.setSelectedColumns(grid, IndexSet {2});
+    const size_t documentEntries = document->undoManager().undoCount();
 
     table->previewTableDeleteColumns(controller, frame->id(), {"flag"});
     ASSERT_EQ(frame->flowDataFrame()->transforms().size(), 1u);
-    EXPECT_FALSE(document->undoManager().canUndo());
+    EXPECT_EQ(document->undoManager().undoCount(), documentEntries);
+    EXPECT_EQ(page.stack.undoCount(), 1u);
     controller.setSelectedColumns(grid, IndexSet {0});
     page.stack.undo();
     EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());
