@@ -88,3 +88,28 @@ TEST(CollapsibleSplitView, TheDividerBarStaysAtTheEdgeWhenAskedToOnCollapse)
 
 } // namespace
 } // namespace vorn
+
+namespace vorn {
+namespace {
+
+TEST(CollapsibleSplitView, ATopPaneOpenedLaterHasItsBarOnTheHandleBetweenThePanes)
+{
+    CollapsibleSplitViewOptions options;
+    options.id = QStringLiteral("frame-insertColumn-Tab");
+    options.side = CollapsableSide::top;
+    options.dividerSize = 28;
+    options.minimumCollapsibleThickness = 100;
+    options.initiallyCollapsed = true;
+    Fixture fixture(options);
+    EXPECT_FALSE(fixture.view->dividerView()->isVisible());
+
+    fixture.view->toggle();
+    test::drainEvents();
+    const QRect handle = fixture.view->splitter()->handle(1)->geometry().translated(fixture.view->splitter()->pos());
+    EXPECT_TRUE(fixture.view->dividerView()->isVisible());
+    EXPECT_GE(handle.top(), 100) << "below the opened pane";
+    EXPECT_EQ(fixture.view->dividerView()->geometry(), handle);
+}
+
+} // namespace
+} // namespace vorn

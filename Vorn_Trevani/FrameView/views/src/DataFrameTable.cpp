@@ -104,7 +104,11 @@ DataFrameTable::DataFrameTable(DataFrame& frame, ContainerType containerType, Pr
         if (self)
             self->insertColumnPaneDidCollapse(collapsed);
     };
-    m_split = new CollapsibleSplitView(std::move(options), placeholder, m_insertColumnEditor, m_insertColumnFooter, this);
+    // The split stands in a host that clips it: open, it is lifted by the
+    // divider's room at its outer edge, so the editor starts at the top.
+    m_splitHost = new QWidget(this);
+    m_splitHost->installEventFilter(this);
+    m_split = new CollapsibleSplitView(std::move(options), placeholder, m_insertColumnEditor, m_insertColumnFooter, m_splitHost);
     m_split->setObjectName(QStringLiteral("InsertColumnSplit"));
 
     m_findBarContainer = new QWidget(this);
@@ -116,7 +120,7 @@ DataFrameTable::DataFrameTable(DataFrame& frame, ContainerType containerType, Pr
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_findBarContainer);
-    layout->addWidget(m_split, 1);
+    layout->addWidget(m_splitHost, 1);
 
     m_dashedBorder = new DashedBorder(palette().color(QPalette::Highlight), true, 2, this);
     m_loadingOverlay = new LoadingOverlayView(this);
@@ -291,8 +295,22 @@ void DataFrameTable::customColumnDidChange()
     refresh();
 }
 
+bool DataFrameTable::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_splitHost && event->type() == QEvent::Resize)
+        placeSplit();
+    return DataFrameWidget::eventFilter(watched, event);
+}
+
+void DataFrameTable::placeSplit()
+{
+    const int lift = m_split->isCollapsed() ? 0 : insertColumnDividerSize;
+    m_split->setGeometry(0, -lift, m_splitHost->width(), m_splitHost->height() + lift);
+}
+
 void DataFrameTable::insertColumnPaneDidCollapse(bool collapsed)
 {
+    placeSplit();
     if (!collapsed) {
         m_editorTextView = m_insertColumnEditor->firstPillTextView();
         if (m_editorTextView)

@@ -204,6 +204,8 @@ TEST_F(DataFrameTableTest, ThePaneOpensForANewColumnShowsItsPreviewAndInsertMake
     EXPECT_EQ(header(grid, 1), "New Column");
     EXPECT_EQ(header(grid, 2), "name") << "the frame's columns make room";
     EXPECT_EQ(table->previewTableController()->selectedColumns(grid), IndexSet {1});
+    EXPECT_EQ(table->insertColumnEditor()->mapTo(table.get(), QPoint(0, 0)).y(), table->findBarContainer()->height())
+        << "the editor starts at the top of the table";
 
     editor::PillTextView* textView = table->insertColumnEditor()->firstPillTextView();
     ASSERT_TRUE(textView);
@@ -222,6 +224,8 @@ TEST_F(DataFrameTableTest, ThePaneOpensForANewColumnShowsItsPreviewAndInsertMake
     QTest::mouseClick(insert, Qt::LeftButton);
     ASSERT_EQ(frame->flowDataFrame()->transforms().size(), 1u);
     EXPECT_TRUE(table->collapsibleSplitView()->isCollapsed());
+    EXPECT_TRUE(processEventsUntil([&] { return grid.mapTo(table.get(), QPoint(0, 0)).y() == table->findBarContainer()->height(); }))
+        << "nothing of the grid is cut, nothing stands above it: " << grid.mapTo(table.get(), QPoint(0, 0)).y();
     ASSERT_TRUE(settledTable(*frame, *table, before));
     EXPECT_EQ(grid.numberOfColumns(), 6);
     EXPECT_EQ(header(grid, 1), "New Column");
@@ -243,7 +247,9 @@ TEST_F(DataFrameTableTest, TheFindBarFindsAValueAndEscapeGivesTheKeyboardBackToT
     EXPECT_FALSE(table->validateTextFinderAction(TableGridAction::findNext)) << "nothing to find yet";
     ASSERT_TRUE(table->performTextFinderAction(TableGridAction::showFindInterface));
     TableGridFindBar& bar = *table->findBar();
-    ASSERT_TRUE(processEventsUntil([&] { return bar.height() > 0 && bar.searchField()->hasFocus(); }));
+    // Open: it has grown to its full height above the grid, with the keyboard.
+    ASSERT_TRUE(processEventsUntil([&] { return bar.height() >= bar.sizeHint().height() && bar.searchField()->hasFocus(); }));
+    EXPECT_LE(bar.mapTo(table.get(), QPoint(0, bar.height())).y(), grid.mapTo(table.get(), QPoint(0, 0)).y());
     QTest::keyClicks(bar.searchField(), "name4");
     PreviewTableController& controller = *table->previewTableController();
     ASSERT_TRUE(processEventsUntil([&] { return !bar.isSearching() && !controller.selectedRows(grid).isEmpty(); }));

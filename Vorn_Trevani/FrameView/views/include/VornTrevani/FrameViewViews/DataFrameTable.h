@@ -129,6 +129,7 @@ public:
     void previewTableBeep() override;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -140,6 +141,7 @@ private:
     void viewStateDidChange(const Notification& notification);
     void customColumnDidChange();
     void insertColumnPaneDidCollapse(bool collapsed);
+    void placeSplit();
     void selectFirstColumn();
     // True when the request is this table's for this frame; beeps otherwise.
     bool accepts(const PreviewTableController& controller, const Uuid& frameId);
@@ -155,6 +157,7 @@ private:
     // Before the controller: the grid may ask it until the controller goes.
     std::unique_ptr<InsertedColumnDataSource> m_insertedColumn;
     std::unique_ptr<PreviewTableController> m_controller;
+    QWidget* m_splitHost = nullptr;
     CollapsibleSplitView* m_split = nullptr;
     QWidget* m_findBarContainer = nullptr;
     TableGridFindBar* m_findBar = nullptr;
