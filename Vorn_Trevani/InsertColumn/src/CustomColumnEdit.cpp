@@ -67,6 +67,14 @@ void beginCustomColumn(DataFrame& frame, int64_t position)
     announce(frame);
 }
 
+void renameCustomColumn(DataFrame& frame, std::string name)
+{
+    if (name == frame.customColumnName)
+        return;
+    frame.customColumnName = std::move(name);
+    announce(frame);
+}
+
 void endCustomColumn(DataFrame& frame)
 {
     frame.customColumnIndex.reset();

@@ -215,6 +215,10 @@ TEST_F(DataFrameTableTest, ThePaneOpensForANewColumnShowsItsPreviewAndInsertMake
     ASSERT_TRUE(processEventsUntil([&] { return grid.objectValue(1, 2).toString() == "6"; }, 30000))
         << grid.objectValue(1, 2).toString().toStdString();
     EXPECT_EQ(grid.objectValue(2, 2).toString(), "name3");
+    QLineEdit* name = table->insertColumnFooter()->textField();
+    name->selectAll();
+    QTest::keyClicks(name, "double id");
+    EXPECT_EQ(header(grid, 1), "double id");
     screenshot(*table, QStringLiteral("insert-column-pane"));
 
     QPushButton* insert = table->insertColumnFooter()->applyButton();
@@ -228,7 +232,7 @@ TEST_F(DataFrameTableTest, ThePaneOpensForANewColumnShowsItsPreviewAndInsertMake
         << "nothing of the grid is cut, nothing stands above it: " << grid.mapTo(table.get(), QPoint(0, 0)).y();
     ASSERT_TRUE(settledTable(*frame, *table, before));
     EXPECT_EQ(grid.numberOfColumns(), 6);
-    EXPECT_EQ(header(grid, 1), "New Column");
+    EXPECT_EQ(header(grid, 1), "double id");
     EXPECT_EQ(grid.dataSource(), table->previewTableController()) << "the new column is the frame's own now";
 
     document->undoManager().undo();

@@ -39,7 +39,10 @@ InsertColumnFooter::InsertColumnFooter(DataFrame& frame, QWidget* parent)
     layout->addWidget(m_warning);
     layout->addWidget(m_apply);
 
-    connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) { dataFrame().customColumnName = text.toStdString(); });
+    connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) {
+        renameCustomColumn(dataFrame(), text.toStdString());
+        updateState();
+    });
     connect(m_name, &QLineEdit::returnPressed, this, &InsertColumnFooter::apply);
     connect(m_apply, &QPushButton::clicked, this, &InsertColumnFooter::apply);
     subscribeToFrame(FrameControllerNotifications::dataFrameCustomColumnDidChange(), [this](const Notification&) { updateState(); });

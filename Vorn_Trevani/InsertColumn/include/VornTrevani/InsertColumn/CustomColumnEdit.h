@@ -21,6 +21,8 @@ class DataFrame;
 // document): the frame becomes the selection, the name "New Column", the
 // expression empty, the old outcome, error, pages and filters go.
 void beginCustomColumn(DataFrame& frame, int64_t position);
+// The name the new column will have (the table's header shows it at once).
+void renameCustomColumn(DataFrame& frame, std::string name);
 // Closes the edit without a change of the frame's steps.
 void endCustomColumn(DataFrame& frame);
 // Commits the edit as one undoable step placed after the column before the
