@@ -54,6 +54,15 @@ protected:
         document = std::make_unique<Document>(services, pipelineFeatures());
     }
 
+    // Nothing a test started may finish after the document is gone.
+    ~DataFrameTableTest() override
+    {
+        for (const auto& frame : document->frames())
+            EXPECT_TRUE(waitForComputation(*frame));
+        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+        drainEvents();
+    }
+
     std::shared_ptr<DataFrame> addFrame(const QByteArray& csv)
     {
         const QString path = writeTestFile(folder, QStringLiteral("data%1.csv").arg(++files), csv);
@@ -329,6 +338,32 @@ INSTANTIATE_TEST_SUITE_P(Files, DataFrameTableDrops,
     ::testing::Values(DropCase {"CapitalCsv", {"SALES.CSV"}, true}, DropCase {"OnlyText", {"notes.txt"}, false},
         DropCase {"TextBesideParquet", {"notes.txt", "orders.Parquet"}, true}, DropCase {"NoExtension", {"README"}, false}),
     [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(DataFrameTableTest, ADroppedDataFileBecomesAFrameOfTheDocument)
+{
+    auto frame = addFrame(generatedCsv(5));
+    DataFrameTable table(*frame, PreviewTableFeature::allFeatures());
+    table.resize(400, 300);
+    table.show();
+    QMimeData payload;
+    payload.setUrls({QUrl::fromLocalFile(writeTestFile(folder, QStringLiteral("MORE.CSV"), generatedCsv(3)))});
+    // The drop lands where the drag was last taken.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &payload, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&table, &enter);
+    QDragMoveEvent move(QPoint(10, 10), Qt::CopyAction, &payload, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&table, &move);
+    ASSERT_TRUE(move.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &payload, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&table, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    ASSERT_TRUE(processEventsUntil([&] { return document->frames().size() == 2; }, 20000));
+
+    QMimeData text;
+    text.setText(QStringLiteral("no files"));
+    QDragEnterEvent textEnter(QPoint(10, 10), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&table, &textEnter);
+    EXPECT_FALSE(textEnter.isAccepted()) << "no files, no drop";
+}
 
 TEST_F(DataFrameTableTest, ATableInAPageWithItsOwnUndoStackRecordsThere)
 {

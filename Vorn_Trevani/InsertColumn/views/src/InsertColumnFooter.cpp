@@ -18,7 +18,7 @@ InsertColumnFooter::InsertColumnFooter(DataFrame& frame, QWidget* parent)
     : DataFrameWidget(frame, parent)
 {
     setObjectName(QStringLiteral("InsertColumnFooter"));
-    setFixedHeight(height);
+    setFixedHeight(barHeight);
     setAutoFillBackground(true);
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("InsertColumnName"));

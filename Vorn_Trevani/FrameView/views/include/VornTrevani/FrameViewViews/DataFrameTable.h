@@ -24,6 +24,7 @@
 #include "VornTrevani/FrameView/PreviewTableFeature.h"
 #include "VornTrevani/FrameViewViews/DataFrameView.h"
 #include "VornTrevani/FrameViewViews/PreviewTableController.h"
+#include "VornTrevani/InsertColumnViews/InsertColumnFooter.h"
 #include "VornTrevani/TableGrid/TableGridAction.h"
 
 #include "VornTrevani/Document/DataFrameSettings.h"
@@ -42,7 +43,6 @@ class CollapsibleSplitView;
 class DashedBorder;
 class DataFrame;
 class InsertColumnEditor;
-class InsertColumnFooter;
 class InsertedColumnDataSource;
 class LoadingOverlayView;
 class TableDiffAnnotation;
@@ -56,7 +56,7 @@ class DataFrameTable : public DataFrameWidget, public PreviewTableDelegate {
     Q_OBJECT
 
 public:
-    static constexpr int insertColumnDividerSize = 28;
+    static constexpr int insertColumnDividerSize = InsertColumnFooter::barHeight;
 
     DataFrameTable(DataFrame& frame, ContainerType containerType, PreviewTableFeature features, QWidget* parent = nullptr);
     // A table of a frame's tab page.

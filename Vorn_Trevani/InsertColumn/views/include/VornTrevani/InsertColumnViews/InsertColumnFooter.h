@@ -20,7 +20,7 @@ class InsertColumnFooter : public DataFrameWidget {
     Q_OBJECT
 
 public:
-    static constexpr int height = 28;
+    static constexpr int barHeight = 28;
 
     explicit InsertColumnFooter(DataFrame& frame, QWidget* parent = nullptr);
 
