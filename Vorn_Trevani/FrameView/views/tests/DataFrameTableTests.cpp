@@ -248,6 +248,24 @@ TEST_F(DataFrameTableTest, ThePaneOpensForANewColumnShowsItsPreviewAndInsertMake
     EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());
 }
 
+TEST_F(DataFrameTableTest, BackToThePreviewWhileAColumnIsInsertedTheEditorGetsTheKeyboard)
+{
+    auto frame = addFrame(generatedCsv(5));
+    auto table = shownTable(*frame);
+    table->activateWindow();
+    beginCustomColumn(*frame, 0);
+    ASSERT_TRUE(processEventsUntil([&] { return !table->collapsibleSplitView()->isCollapsed(); }));
+    TableGrid& grid = *table->previewTableController()->tableGrid();
+    grid.setFocus();
+    ASSERT_TRUE(processEventsUntil([&] { return grid.hasFocus(); }));
+    const Uuid id = frame->id();
+    document->updateSelectionManager([id](DocumentSelectionManager& manager) { manager.selectColumns(id, {"id"}); });
+
+    DataFrameController::existing(*document, id)->setView(FrameView::preview);
+    EXPECT_EQ(document->selectionManager().selection, SelectionData(CanvasItemsSelection {{id}}));
+    EXPECT_TRUE(processEventsUntil([&] { return table->insertColumnEditor()->firstPillTextView()->hasFocus(); }));
+}
+
 TEST_F(DataFrameTableTest, TheFindBarFindsAValueAndEscapeGivesTheKeyboardBackToTheGrid)
 {
     auto frame = addFrame(generatedCsv(30));
