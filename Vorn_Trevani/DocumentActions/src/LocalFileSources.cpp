@@ -126,6 +126,14 @@ void finish(const Batch& batch)
 
 } // namespace
 
+const QStringList& supportedFileExtensions()
+{
+    static const QStringList extensions {QStringLiteral("parquet"), QStringLiteral("jsonl"), QStringLiteral("xlsx"),
+        QStringLiteral("csv"), QStringLiteral("tsv"), QStringLiteral("arrow"), QStringLiteral("arrows"),
+        QStringLiteral("feather")};
+    return extensions;
+}
+
 void addLocalFileSources(Document& document, const QStringList& paths, std::optional<QPointF> location)
 {
     auto batch = std::make_shared<Batch>();

@@ -1,24 +1,57 @@
 #include "VornTrevani/FrameViewViews/DataFrameTable.h"
 
+#include "InsertedColumnDataSource.h"
+
 #include "VornTrevani/ColumnOps/ColumnOperations.h"
 #include "VornTrevani/ColumnOps/FrameEdits.h"
+#include "VornTrevani/ControlsViews/CollapsibleSplitView.h"
+#include "VornTrevani/ControlsViews/DecorativeViews.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Document/FrameNotifications.h"
+#include "VornTrevani/DocumentActions/LocalFileSources.h"
 #include "VornTrevani/FrameView/FrameViewNotifications.h"
 #include "VornTrevani/FrameViewViews/ErrorOverlayView.h"
+#include "VornTrevani/FrameViewViews/LocalUndoManagerProvider.h"
+#include "VornTrevani/InsertColumn/CustomColumnEdit.h"
+#include "VornTrevani/InsertColumnViews/InsertColumnEditor.h"
+#include "VornTrevani/InsertColumnViews/InsertColumnFooter.h"
+#include "VornTrevani/Pipeline/DataFrameController.h"
 #include "VornTrevani/TableGridViews/TableGrid.h"
+#include "VornTrevani/TableGridViews/TableGridFindBar.h"
+#include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
+#include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
 #include <VornCore/Foundation/UndoManager.h>
 #include <VornCore/Transforms/ReorderColumnsTransform.h>
+#include <VornEditor/Views/PillTextView.h>
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QFileInfo>
 #include <QFontDatabase>
-#include <QPointer>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vorn {
+
+namespace {
+
+// Whether a dragged payload holds at least one data file a frame takes.
+bool holdsSupportedFile(const QMimeData& payload)
+{
+    const QStringList& supported = supportedFileExtensions();
+    for (const QUrl& url : payload.urls())
+        if (url.isLocalFile() && supported.contains(QFileInfo(url.toLocalFile()).suffix().toLower()))
+            return true;
+    return false;
+}
+
+} // namespace
 
 std::optional<QFont> cellFont(const DataFrameSettings& settings)
 {
@@ -43,40 +76,155 @@ std::optional<QFont> cellFont(const DataFrameSettings& settings)
 }
 
 DataFrameTable::DataFrameTable(DataFrame& frame, PreviewTableFeature features, QWidget* parent)
-    : DataFrameWidget(frame, parent)
-    , m_features(features)
+    : DataFrameTable(frame, ContainerType::Tab, features, parent)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_placeholder = new QWidget(this);
-    layout->addWidget(m_placeholder);
-    m_loadingOverlay = new LoadingOverlayView(this);
-    applySettings(dataFrame().settings);
-    refresh();
-
-    subscribeToFrame(FrameControllerNotifications::dataFramePreviewDidUpdate(),
-        [this](const Notification&) { refresh(); });
-    subscribeToFrame(FrameViewNotifications::dataFrameSettingsDidChange(),
-        [this](const Notification& notification) {
-            if (const auto settings = notification.value<DataFrameSettings>(QStringLiteral("settings")))
-                applySettings(*settings);
-            refresh();
-        });
-    subscribeToFrame(FrameControllerNotifications::dataFrameLoadingDidChange(),
-        [this](const Notification& notification) {
-            const bool loading = notification.value<bool>(QStringLiteral("isLoadingPreview")).value_or(false);
-            m_loadingOverlay->setVisible(loading);
-            if (loading)
-                m_loadingOverlay->raise();
-        });
 }
 
-DataFrameTable::~DataFrameTable() = default;
+DataFrameTable::DataFrameTable(DataFrame& frame, ContainerType containerType, PreviewTableFeature features, QWidget* parent)
+    : DataFrameWidget(frame, parent)
+    , m_features(features)
+    , m_containerType(containerType)
+{
+    setObjectName(QStringLiteral("DataFrameTable"));
+    m_insertColumnFooter = new InsertColumnFooter(frame);
+    m_insertColumnEditor = new InsertColumnEditor(frame, *m_insertColumnFooter);
+
+    auto* placeholder = new QWidget;
+    CollapsibleSplitViewOptions options;
+    options.id = insertColumnPaneId();
+    options.side = CollapsableSide::top;
+    options.dividerSize = insertColumnDividerSize;
+    options.minimumMainThickness = 75;
+    options.minimumCollapsibleThickness = 100;
+    options.canCollapseDragging = false;
+    options.showDividerOnCollapse = false;
+    options.initiallyCollapsed = true;
+    QPointer<DataFrameTable> self(this);
+    options.onCollapse = [self](bool collapsed) {
+        if (self)
+            self->insertColumnPaneDidCollapse(collapsed);
+    };
+    // The split stands in a host that clips it: open, it is lifted by the
+    // divider's room at its outer edge, so the editor starts at the top.
+    m_splitHost = new QWidget(this);
+    m_splitHost->installEventFilter(this);
+    m_split = new CollapsibleSplitView(std::move(options), placeholder, m_insertColumnEditor, m_insertColumnFooter, m_splitHost);
+    m_split->setObjectName(QStringLiteral("InsertColumnSplit"));
+
+    m_findBarContainer = new QWidget(this);
+    m_findBarContainer->setObjectName(QStringLiteral("FindBarHostView"));
+    auto* findLayout = new QVBoxLayout(m_findBarContainer);
+    findLayout->setContentsMargins(0, 0, 0, 0);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_findBarContainer);
+    layout->addWidget(m_splitHost, 1);
+
+    m_dashedBorder = new DashedBorder(palette().color(QPalette::Highlight), true, 2, this);
+    m_loadingOverlay = new LoadingOverlayView(this);
+    m_loadingOverlay->hide();
+    applySettings(dataFrame().settings);
+    makeController();
+
+    subscribeToFrame(FrameViewNotifications::dataFrameSettingsDidChange(), [this](const Notification& notification) {
+        if (const auto settings = notification.value<DataFrameSettings>(QStringLiteral("settings")))
+            applySettings(*settings);
+        refresh();
+    });
+    subscribeToFrame(FrameControllerNotifications::dataFrameViewStateDidChange(),
+        [this](const Notification& notification) { viewStateDidChange(notification); });
+    subscribeToFrame(FrameControllerNotifications::dataFrameCustomColumnDidChange(),
+        [this](const Notification&) { customColumnDidChange(); });
+    subscribeToFrame(FrameControllerNotifications::dataFramePreviewDidUpdate(), [this](const Notification&) {
+        makeController();
+        refresh();
+    });
+    // Announced for every frame by every controller: this frame's by its id.
+    subscribe(FrameControllerNotifications::dataFrameLoadingDidChange(), nullptr, [this](const Notification& notification) {
+        const QVariant frameId = notification.userInfo.value(QStringLiteral("frameId"));
+        if (frameId.typeId() != QMetaType::QString
+            || frameId.toString() != QString::fromStdString(dataFrame().id().toString()))
+            return;
+        const bool loading = notification.value<bool>(QStringLiteral("isLoadingPreview")).value_or(false);
+        m_loadingOverlay->setVisible(loading);
+        if (loading)
+            m_loadingOverlay->raise();
+    });
+    // Another tab's layout may have changed the width this table gets.
+    if (DocumentTabBarManager* tabs = tabBarManager(document()))
+        connect(tabs, &DocumentTabBarManager::selectedTabChanged, this, [this] {
+            if (m_controller)
+                m_controller->tableGrid()->updateContentWidth();
+        }, Qt::QueuedConnection);
+
+    m_dashedBorder->showDashedBorder = dataFrame().previewType() != PreviewType::DataFrame;
+    m_dashedBorder->update();
+    setAcceptDrops(true);
+    if (dataFrame().customColumnIndex)
+        customColumnDidChange();
+}
+
+DataFrameTable::~DataFrameTable()
+{
+    // The grid goes with the controller; it must not ask a source that is
+    // gone, nor leave the find bar searching it.
+    delete m_findBar;
+    if (m_controller)
+        m_controller->tableGrid()->setDataSource(m_controller.get());
+}
+
+QString DataFrameTable::insertColumnPaneId() const
+{
+    return QString::fromStdString(dataFrame().id().toString()) + QStringLiteral("-insertColumn-") + containerTypeName(m_containerType);
+}
+
+bool DataFrameTable::makeController()
+{
+    if (m_controller)
+        return true;
+    m_controller = PreviewTableController::make(dataFrame(), m_features);
+    if (!m_controller)
+        return false;
+    m_controller->delegate = this;
+    m_split->replaceMainView(m_controller.get());
+    TableGrid* grid = m_controller->tableGrid();
+    m_insertedColumn = std::make_unique<InsertedColumnDataSource>(*m_controller,
+        InsertedColumnDataSource::Column {[this] { return customColumnIndex(); },
+            [this] { return QString::fromStdString(dataFrame().customColumnName); },
+            [this](int64_t row) { return customColumnText(row); }});
+
+    m_findBar = new TableGridFindBar(*grid, m_findBarContainer);
+    m_findBarContainer->layout()->addWidget(m_findBar);
+    connect(m_findBar, &TableGridFindBar::dismissed, this, [this] {
+        if (m_controller)
+            m_controller->tableGrid()->setFocus(Qt::OtherFocusReason);
+    });
+    connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (m_controller)
+            firstVisibleRowDidChange(m_controller->tableGrid()->rowsInRect(QRectF(m_controller->tableGrid()->scrollPosition(), QSizeF(1, 1))).location.value_or(0));
+    });
+
+    if (m_pendingDiffAnnotation) {
+        grid->setDiffAnnotation(m_pendingDiffAnnotation);
+        grid->setNeedsDisplayEverywhere();
+    }
+    if (m_font)
+        m_controller->setCellFont(m_font->first, m_font->second);
+    if (dataFrame().customColumnIndex)
+        grid->setDataSource(m_insertedColumn.get());
+    m_dashedBorder->raise();
+    m_loadingOverlay->raise();
+    return true;
+}
 
 UndoManager* DataFrameTable::undoManager() const
 {
-    Document* document = dataFrame().document();
-    return document ? &document->undoManager() : nullptr;
+    for (QWidget* widget = parentWidget(); widget; widget = widget->parentWidget())
+        if (const auto* page = dynamic_cast<const LocalUndoManagerProvider*>(widget))
+            return page->localUndoManager();
+    return &document().undoManager();
 }
 
 void DataFrameTable::applySettings(const DataFrameSettings& settings)
@@ -92,25 +240,242 @@ void DataFrameTable::applySettings(const DataFrameSettings& settings)
 
 void DataFrameTable::refresh()
 {
-    if (m_controller) {
+    if (m_controller)
         m_controller->reload(dataFrame());
+}
+
+void DataFrameTable::setDiffAnnotation(std::shared_ptr<const TableDiffAnnotation> annotation)
+{
+    m_pendingDiffAnnotation = std::move(annotation);
+    if (m_controller) {
+        m_controller->tableGrid()->setDiffAnnotation(m_pendingDiffAnnotation);
+        m_controller->tableGrid()->setNeedsDisplayEverywhere();
+    }
+}
+
+void DataFrameTable::viewStateDidChange(const Notification& notification)
+{
+    if (const auto view = notification.value<FrameView>(QStringLiteral("view"))) {
+        if (*view == FrameView::preview && dataFrame().customColumnIndex && !dataFrame().showEditor) {
+            const Uuid id = dataFrame().id();
+            document().updateSelectionManager([id](DocumentSelectionManager& manager) { manager.select({id}); });
+            QPointer<DataFrameTable> self(this);
+            QTimer::singleShot(100, this, [self] {
+                if (self && self->m_editorTextView)
+                    self->m_editorTextView->setFocus(Qt::OtherFocusReason);
+            });
+        }
+    }
+    if (notification.userInfo.contains(QStringLiteral("showFilters")) && m_controller)
+        m_controller->tableGrid()->setNeedsDisplayEverywhere();
+    if (const auto type = notification.value<PreviewType>(QStringLiteral("previewType"))) {
+        m_dashedBorder->showDashedBorder = *type != PreviewType::DataFrame;
+        m_dashedBorder->update();
+    }
+}
+
+void DataFrameTable::customColumnDidChange()
+{
+    const bool inserting = dataFrame().customColumnIndex.has_value();
+    if (inserting == m_split->isCollapsed())
+        m_split->toggle();
+    if (m_controller) {
+        TableGrid& grid = *m_controller->tableGrid();
+        TableGridDataSource* source = inserting ? static_cast<TableGridDataSource*>(m_insertedColumn.get()) : m_controller.get();
+        if (grid.dataSource() != source)
+            grid.setDataSource(source);
+        grid.reloadData();
+        grid.updateContentWidth();
+        if (inserting) {
+            m_controller->setSelectedColumns(grid, IndexSet {m_insertedColumn->insertedColumn().value_or(0)});
+            m_controller->setSelectedRows(grid, {});
+        }
+        grid.setNeedsDisplayEverywhere();
+    }
+    refresh();
+}
+
+bool DataFrameTable::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_splitHost && event->type() == QEvent::Resize)
+        placeSplit();
+    return DataFrameWidget::eventFilter(watched, event);
+}
+
+void DataFrameTable::placeSplit()
+{
+    const int lift = m_split->isCollapsed() ? 0 : insertColumnDividerSize;
+    m_split->setGeometry(0, -lift, m_splitHost->width(), m_splitHost->height() + lift);
+}
+
+void DataFrameTable::insertColumnPaneDidCollapse(bool collapsed)
+{
+    placeSplit();
+    if (!collapsed) {
+        m_editorTextView = m_insertColumnEditor->firstPillTextView();
+        if (m_editorTextView)
+            m_editorTextView->setFocus(Qt::OtherFocusReason);
         return;
     }
-    m_controller = PreviewTableController::make(dataFrame(), m_features, this);
-    if (!m_controller)
+    const Uuid id = dataFrame().id();
+    const auto& remembered = document().selectionManager().lastColumnsSelectionByFrame;
+    if (const auto found = remembered.find(id); found != remembered.end()) {
+        const std::set<std::string> columns = found->second;
+        document().updateSelectionManager([id, columns](DocumentSelectionManager& manager) { manager.selectColumns(id, columns); });
+        if (isVisible())
+            becomeFirstResponder();
         return;
-    m_controller->delegate = this;
-    layout()->replaceWidget(m_placeholder, m_controller.get());
-    m_placeholder->hide();
-    m_loadingOverlay->raise();
-    if (m_font)
-        m_controller->setCellFont(m_font->first, m_font->second);
+    }
+    if (dataFrame().schema && !dataFrame().schema->columns.empty()) {
+        selectFirstColumn();
+        becomeFirstResponder();
+        return;
+    }
+    document().updateSelectionManager([id](DocumentSelectionManager& manager) { manager.select({id}); });
+    if (isVisible() && hasFocus())
+        clearFocus();
+}
+
+void DataFrameTable::selectFirstColumn()
+{
+    const Uuid id = dataFrame().id();
+    const std::string first = dataFrame().schema->columns.front().name;
+    document().updateSelectionManager([id, first](DocumentSelectionManager& manager) {
+        manager.lastColumnsSelectionByFrame[id] = {first};
+        manager.selectColumns(id, {first});
+    });
+}
+
+bool DataFrameTable::becomeFirstResponder()
+{
+    if (!isVisible())
+        return false;
+    const SelectionData& selection = document().selectionManager().selection;
+    if (std::holds_alternative<DistributionValuesSelection>(selection))
+        return false;
+    if (std::holds_alternative<CanvasItemsSelection>(selection) || std::holds_alternative<UnsetSelection>(selection)) {
+        if (!dataFrame().schema || dataFrame().schema->columns.empty())
+            return false;
+        selectFirstColumn();
+    }
+    if (!m_controller)
+        return false;
+    m_controller->tableGrid()->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void DataFrameTable::toggleInsertColumn()
+{
+    if (!m_controller) {
+        previewTableBeep();
+        return;
+    }
+    if (dataFrame().customColumnIndex) {
+        endCustomColumn(dataFrame());
+        return;
+    }
+    const IndexSet selected = m_controller->selectedColumns(*m_controller->tableGrid());
+    if (selected.isEmpty()) {
+        previewTableBeep();
+        return;
+    }
+    beginCustomColumn(dataFrame(), selected.ranges().front().location);
+}
+
+void DataFrameTable::splitSelectedColumn()
+{
+    const IndexSet selected = m_controller ? m_controller->selectedColumns(*m_controller->tableGrid()) : IndexSet {};
+    const auto& schema = dataFrame().schema;
+    if (!m_controller || !schema || selected.isEmpty() || selected.ranges().front().location >= int64_t(schema->columns.size())) {
+        previewTableBeep();
+        return;
+    }
+    SplitColumnItem item;
+    item.frameId = dataFrame().id();
+    item.column = schema->columns[size_t(selected.ranges().front().location)].name;
+    document().sheetsManager()->setSheetSplitColumnItem(item);
+}
+
+bool DataFrameTable::performTextFinderAction(TableGridAction action)
+{
+    if (!m_findBar)
+        return false;
+    switch (action) {
+    case TableGridAction::showFindInterface: m_findBar->showBar(); return true;
+    case TableGridAction::findNext: m_findBar->findNext(); return true;
+    case TableGridAction::findPrevious: m_findBar->findPrevious(); return true;
+    default: return false;
+    }
+}
+
+bool DataFrameTable::validateTextFinderAction(TableGridAction action) const
+{
+    if (!m_findBar)
+        return false;
+    switch (action) {
+    case TableGridAction::showFindInterface: return true;
+    case TableGridAction::findNext:
+    case TableGridAction::findPrevious: return m_findBar->isBarVisible() && !m_findBar->searchField()->text().isEmpty();
+    default: return false;
+    }
+}
+
+std::optional<int64_t> DataFrameTable::customColumnIndex() const
+{
+    return dataFrame().customColumnIndex;
+}
+
+QString DataFrameTable::customColumnText(int64_t row) const
+{
+    return vorn::customColumnText(dataFrame(), row);
+}
+
+bool DataFrameTable::showsFilters() const
+{
+    return dataFrame().showFilters;
+}
+
+void DataFrameTable::firstVisibleRowDidChange(int64_t row)
+{
+    dataFrame().customColumnFirstVisibleRow = row;
+    dataFrame().updateCustomColumnPages();
 }
 
 void DataFrameTable::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    m_dashedBorder->setGeometry(rect());
     m_loadingOverlay->setGeometry(rect());
+}
+
+void DataFrameTable::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void DataFrameTable::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (holdsSupportedFile(*event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void DataFrameTable::dropEvent(QDropEvent* event)
+{
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    if (paths.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    addLocalFileSources(document(), paths, std::nullopt);
+    event->acceptProposedAction();
 }
 
 bool DataFrameTable::accepts(const PreviewTableController& controller, const Uuid& frameId)
@@ -219,12 +584,10 @@ void DataFrameTable::previewTableSplitColumn(PreviewTableController& controller,
     document->sheetsManager()->setSheetSplitColumnItem(item);
 }
 
-void DataFrameTable::previewTableInsertColumn(PreviewTableController& controller, const Uuid& frameId, int64_t)
+void DataFrameTable::previewTableInsertColumn(PreviewTableController& controller, const Uuid& frameId, int64_t position)
 {
-    // Writing a new column comes with the column editor; until then the
-    // request is refused audibly rather than silently.
     if (accepts(controller, frameId))
-        previewTableBeep();
+        beginCustomColumn(dataFrame(), position);
 }
 
 void DataFrameTable::previewTableSortColumns(PreviewTableController& controller, const Uuid& frameId,

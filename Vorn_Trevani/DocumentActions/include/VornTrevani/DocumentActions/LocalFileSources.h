@@ -25,6 +25,10 @@ class Document;
 
 // `location`: where the user dropped the files on the canvas; none places
 // them at the canvas's visible area (the zero rectangle without a canvas).
+// The extensions (lower case, without the dot) of the data files a frame
+// takes when they are dropped on it; compare a file's extension lowercased.
+[[nodiscard]] const QStringList& supportedFileExtensions();
+
 void addLocalFileSources(Document& document, const QStringList& paths, std::optional<QPointF> location = std::nullopt);
 
 } // namespace vorn

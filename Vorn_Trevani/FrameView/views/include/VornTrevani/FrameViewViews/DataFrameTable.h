@@ -1,29 +1,52 @@
 #pragma once
-// The table of a frame inside its body: the frame's preview table, a loading
-// veil while the preview is computed, and the owner side of the table's
-// requests, which become undoable steps of the frame (or open the sheet the
-// request needs). The table's selection is restored by undo along with the
-// step.
+// The table of a frame inside its body: the frame's preview table, and
+// around it a find bar above, a pane above the table where a new column's
+// expression is written (it opens while the frame inserts a column, whose
+// preview then stands in the table), a dashed border while a filter or
+// query preview stands in for the frame's own, and a loading veil while the
+// preview is computed.
+//
+// It is the owner side of the table's requests, which become undoable steps
+// of the frame (or open the sheet the request needs); the table's selection
+// is restored by undo along with the step. Steps go to the undo stack of the
+// change-history page when the table lies in one, else to the document's.
+// Data files dropped on the table become frames of the document.
 //
 // Follows the frame's controller: a new preview reloads the table (and makes
-// it, the first time), the loading state shows the veil, new display
-// settings change the cell font and column width.
+// it, the first time), new display settings change the cell font and column
+// width, the custom-column state opens and closes the insert pane, the
+// preview type shows the border; the loading state (announced for every
+// frame) shows the veil for this frame only.
 //
 // Main thread only. The frame must outlive the table.
 
 #include "VornTrevani/DocumentViews/FrameWidgets.h"
 #include "VornTrevani/FrameView/PreviewTableFeature.h"
+#include "VornTrevani/FrameViewViews/DataFrameView.h"
 #include "VornTrevani/FrameViewViews/PreviewTableController.h"
+#include "VornTrevani/InsertColumnViews/InsertColumnFooter.h"
+#include "VornTrevani/TableGrid/TableGridAction.h"
 
 #include "VornTrevani/Document/DataFrameSettings.h"
 
+#include <QPointer>
 
 #include <memory>
 
+namespace vorn::editor {
+class PillTextView;
+}
+
 namespace vorn {
 
+class CollapsibleSplitView;
+class DashedBorder;
 class DataFrame;
+class InsertColumnEditor;
+class InsertedColumnDataSource;
 class LoadingOverlayView;
+class TableDiffAnnotation;
+class TableGridFindBar;
 class UndoManager;
 
 // The cell font of a display setting; none when the named font is missing.
@@ -33,17 +56,57 @@ class DataFrameTable : public DataFrameWidget, public PreviewTableDelegate {
     Q_OBJECT
 
 public:
+    static constexpr int insertColumnDividerSize = InsertColumnFooter::barHeight;
+
+    DataFrameTable(DataFrame& frame, ContainerType containerType, PreviewTableFeature features, QWidget* parent = nullptr);
+    // A table of a frame's tab page.
     DataFrameTable(DataFrame& frame, PreviewTableFeature features, QWidget* parent = nullptr);
     ~DataFrameTable() override;
 
     [[nodiscard]] PreviewTableController* previewTableController() const noexcept { return m_controller.get(); }
     [[nodiscard]] LoadingOverlayView* loadingOverlay() const noexcept { return m_loadingOverlay; }
-    // The document's undo manager (none without a document).
+    [[nodiscard]] DashedBorder* dashedBorder() const noexcept { return m_dashedBorder; }
+    [[nodiscard]] CollapsibleSplitView* collapsibleSplitView() const noexcept { return m_split; }
+    [[nodiscard]] InsertColumnEditor* insertColumnEditor() const noexcept { return m_insertColumnEditor; }
+    [[nodiscard]] InsertColumnFooter* insertColumnFooter() const noexcept { return m_insertColumnFooter; }
+    [[nodiscard]] QWidget* findBarContainer() const noexcept { return m_findBarContainer; }
+    // Made with the preview table.
+    [[nodiscard]] TableGridFindBar* findBar() const noexcept { return m_findBar; }
+    // "<frame id>-insertColumn-<container>": the id the pane answers to.
+    [[nodiscard]] QString insertColumnPaneId() const;
+
+    // The change-history page's own stack when the table lies in one, else
+    // the document's.
     [[nodiscard]] UndoManager* undoManager() const;
 
     void applySettings(const DataFrameSettings& settings);
-    // Reloads the table from the frame, making it when the frame first has a preview.
+    // Reloads the table from the frame.
     void refresh();
+    // The change-history annotation of this table, kept for a table made later.
+    void setDiffAnnotation(std::shared_ptr<const TableDiffAnnotation> annotation);
+    [[nodiscard]] const std::shared_ptr<const TableDiffAnnotation>& pendingDiffAnnotation() const noexcept
+    {
+        return m_pendingDiffAnnotation;
+    }
+
+    // Insert Column: ends a column being inserted, else starts one at the
+    // first selected column (the alert sound without one or without a table).
+    void toggleInsertColumn();
+    // Split Column: the split sheet for the first selected column.
+    void splitSelectedColumn();
+    // The Edit menu's find items; false when the table cannot find (no table yet).
+    bool performTextFinderAction(TableGridAction action);
+    [[nodiscard]] bool validateTextFinderAction(TableGridAction action) const;
+    // Gives the keyboard to the table as the document's selection asks;
+    // false when it refuses (not shown, value counts selected, no column).
+    bool becomeFirstResponder();
+
+    // The column being inserted: its grid position, and its preview text.
+    [[nodiscard]] std::optional<int64_t> customColumnIndex() const;
+    [[nodiscard]] QString customColumnText(int64_t row) const;
+    [[nodiscard]] bool showsFilters() const;
+    // The grid scrolled: the inserted column's pages follow the visible row.
+    void firstVisibleRowDidChange(int64_t row);
 
     // --- PreviewTableDelegate.
     void previewTableRenameColumn(PreviewTableController&, const Uuid& frameId, const std::string& oldName,
@@ -66,9 +129,20 @@ public:
     void previewTableBeep() override;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    // Makes the preview table once the frame has a preview; false before.
+    bool makeController();
+    void viewStateDidChange(const Notification& notification);
+    void customColumnDidChange();
+    void insertColumnPaneDidCollapse(bool collapsed);
+    void placeSplit();
+    void selectFirstColumn();
     // True when the request is this table's for this frame; beeps otherwise.
     bool accepts(const PreviewTableController& controller, const Uuid& frameId);
     // Runs `change` as one undo entry together with the restoring of the
@@ -77,9 +151,20 @@ private:
     void registerSelectionUndo(UndoManager& undoManager, PreviewTableState state);
 
     PreviewTableFeature m_features;
+    ContainerType m_containerType;
+    InsertColumnFooter* m_insertColumnFooter = nullptr;
+    InsertColumnEditor* m_insertColumnEditor = nullptr;
+    // Before the controller: the grid may ask it until the controller goes.
+    std::unique_ptr<InsertedColumnDataSource> m_insertedColumn;
     std::unique_ptr<PreviewTableController> m_controller;
-    QWidget* m_placeholder = nullptr;
+    QWidget* m_splitHost = nullptr;
+    CollapsibleSplitView* m_split = nullptr;
+    QWidget* m_findBarContainer = nullptr;
+    TableGridFindBar* m_findBar = nullptr;
+    DashedBorder* m_dashedBorder = nullptr;
     LoadingOverlayView* m_loadingOverlay = nullptr;
+    QPointer<editor::PillTextView> m_editorTextView;
+    std::shared_ptr<const TableDiffAnnotation> m_pendingDiffAnnotation;
     std::optional<std::pair<QFont, double>> m_font;
 };
 

@@ -1,8 +1,9 @@
-#include "VornTrevani/WindowViews/CollapsibleSplitView.h"
+#include "VornTrevani/ControlsViews/CollapsibleSplitView.h"
 
 #include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/Platform/NotificationNames.h"
 
+#include <QEvent>
 #include <QVBoxLayout>
 
 namespace vorn {
@@ -61,6 +62,10 @@ CollapsibleSplitView::CollapsibleSplitView(CollapsibleSplitViewOptions options, 
     m_isCollapsed = m_options.initiallyCollapsed;
     if (m_isCollapsed)
         m_collapsibleContainer->hide();
+    // The splitter lays its handle out later than a toggle asks for new
+    // sizes: the bar follows the handle wherever it ends up.
+    if (m_splitter->count() >= 2)
+        m_splitter->handle(1)->installEventFilter(this);
     connect(m_splitter, &QSplitter::splitterMoved, this, &CollapsibleSplitView::splitterMoved);
 
     NotificationCenter::shared().addObserver(
@@ -76,6 +81,14 @@ CollapsibleSplitView::CollapsibleSplitView(CollapsibleSplitViewOptions options, 
 CollapsibleSplitView::~CollapsibleSplitView()
 {
     NotificationCenter::shared().removeObservers(this);
+}
+
+bool CollapsibleSplitView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_splitter->count() >= 2 && watched == m_splitter->handle(1)
+        && (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        placeDividerView();
+    return QWidget::eventFilter(watched, event);
 }
 
 int CollapsibleSplitView::collapsibleIndex() const

@@ -55,6 +55,7 @@ public:
     void replaceMainView(QWidget* view);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

@@ -1,7 +1,7 @@
 #include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/Platform/NotificationNames.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
-#include "VornTrevani/WindowViews/CollapsibleSplitView.h"
+#include "VornTrevani/ControlsViews/CollapsibleSplitView.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +84,31 @@ TEST(CollapsibleSplitView, TheDividerBarStaysAtTheEdgeWhenAskedToOnCollapse)
     EXPECT_TRUE(fixture.view->dividerView()->isVisible());
     EXPECT_EQ(fixture.view->dividerView()->geometry().bottom(), fixture.view->height() - 1);
     EXPECT_EQ(fixture.view->splitter()->handleWidth(), 24);
+}
+
+} // namespace
+} // namespace vorn
+
+namespace vorn {
+namespace {
+
+TEST(CollapsibleSplitView, ATopPaneOpenedLaterHasItsBarOnTheHandleBetweenThePanes)
+{
+    CollapsibleSplitViewOptions options;
+    options.id = QStringLiteral("frame-insertColumn-Tab");
+    options.side = CollapsableSide::top;
+    options.dividerSize = 28;
+    options.minimumCollapsibleThickness = 100;
+    options.initiallyCollapsed = true;
+    Fixture fixture(options);
+    EXPECT_FALSE(fixture.view->dividerView()->isVisible());
+
+    fixture.view->toggle();
+    test::drainEvents();
+    const QRect handle = fixture.view->splitter()->handle(1)->geometry().translated(fixture.view->splitter()->pos());
+    EXPECT_TRUE(fixture.view->dividerView()->isVisible());
+    EXPECT_GE(handle.top(), 100) << "below the opened pane";
+    EXPECT_EQ(fixture.view->dividerView()->geometry(), handle);
 }
 
 } // namespace

@@ -1,0 +1,429 @@
+// The table of a frame against the real engine: the preview table made when
+// the first preview arrives, the owner side of the table's requests, the
+// insert-column pane with the new column's preview, the find bar, the
+// border, the loading veil, file drops and the undo stack a table records in.
+
+#include "PipelineTestSupport.h"
+
+#include "VornTrevani/ControlsViews/CollapsibleSplitView.h"
+#include "VornTrevani/ControlsViews/DecorativeViews.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
+#include "VornTrevani/FrameViewViews/DataFrameTable.h"
+#include "VornTrevani/FrameViewViews/ErrorOverlayView.h"
+#include "VornTrevani/FrameViewViews/LocalUndoManagerProvider.h"
+#include "VornTrevani/FrameViewViews/PreviewTableController.h"
+#include "VornTrevani/InsertColumn/CustomColumnEdit.h"
+#include "VornTrevani/InsertColumnViews/InsertColumnEditor.h"
+#include "VornTrevani/InsertColumnViews/InsertColumnFooter.h"
+#include "VornTrevani/TableGrid/TableDiffAnnotation.h"
+#include "VornTrevani/TableGridViews/TableGrid.h"
+#include "VornTrevani/TableGridViews/TableGridFindBar.h"
+
+#include <VornCore/Transforms/CustomColumnTransform.h>
+#include <VornEditor/Views/PillTextView.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QDragMoveEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+using namespace vorn::test;
+
+// A page that keeps its own undo stack, as the change history does.
+class UndoPage : public QWidget, public LocalUndoManagerProvider {
+public:
+    UndoManager* localUndoManager() const override { return &stack; }
+    mutable UndoManager stack;
+};
+
+class DataFrameTableTest : public ::testing::Test {
+protected:
+    DataFrameTableTest()
+    {
+        DocumentServices services = environment.services();
+        services.makeFrameController = DataFrameController::maker();
+        services.beep = [this] { ++beeps; };
+        document = std::make_unique<Document>(services, pipelineFeatures());
+    }
+
+    // Nothing a test started may finish after the document is gone.
+    ~DataFrameTableTest() override
+    {
+        for (const auto& frame : document->frames())
+            EXPECT_TRUE(waitForComputation(*frame));
+        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+        drainEvents();
+    }
+
+    std::shared_ptr<DataFrame> addFrame(const QByteArray& csv)
+    {
+        const QString path = writeTestFile(folder, QStringLiteral("data%1.csv").arg(++files), csv);
+        auto frame = DataFrame::make(document.get(),
+            FlowDataFrame::make(Uuid::random(), "sales", AnyFlowSource(LocalFlowSource(FileUrl(path.toStdString())))),
+            QRectF(0, 0, 300, 200));
+        document->itemsManager()->addItem({frame}, false);
+        return frame;
+    }
+
+    // A table over a computed frame, shown.
+    std::unique_ptr<DataFrameTable> shownTable(DataFrame& frame, QWidget* parent = nullptr)
+    {
+        auto table = std::make_unique<DataFrameTable>(frame, ContainerType::Tab, PreviewTableFeature::allFeatures(), parent);
+        QWidget* window = parent ? parent : table.get();
+        window->resize(900, 500);
+        window->show();
+        EXPECT_TRUE(settledTable(frame, *table));
+        return table;
+    }
+
+    // The frame's new preview is in the table.
+    static bool settledTable(DataFrame& frame, DataFrameTable& table, const std::shared_ptr<ArrowPreviewData>& previous = nullptr)
+    {
+        return processEventsUntil([&] { return frame.arrowPreview && frame.arrowPreview != previous && !frame.isLoadingPreview; }, 60000)
+            && processEventsUntil([&] {
+                   const auto model = PreviewTableModel::make(frame);
+                   return table.previewTableController() && model && table.previewTableController()->model().showsSameData(*model);
+               }, 60000);
+    }
+
+    static void screenshot(QWidget& widget, const QString& name)
+    {
+        drainEvents();
+        const QString folder = QStringLiteral(VORN_SCREENSHOTS);
+        QDir().mkpath(folder);
+        EXPECT_TRUE(widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+    }
+
+    static QString header(TableGrid& grid, int64_t column)
+    {
+        return grid.dataSource()->headerString(grid, column).value_or(QString());
+    }
+
+    QTemporaryDir folder;
+    int files = 0;
+    int beeps = 0;
+    RecordingEnvironment environment;
+    std::unique_ptr<Document> document;
+};
+
+TEST_F(DataFrameTableTest, ATableMadeBeforeThePreviewGetsItsGridOnTheFirstPreviewWithThePendingAnnotation)
+{
+    auto frame = addFrame(generatedCsv(20));
+    DataFrameTable table(*frame, ContainerType::Tab, PreviewTableFeature::allFeatures());
+    ASSERT_EQ(table.previewTableController(), nullptr) << "no preview yet";
+    const auto annotation = std::make_shared<const TableDiffAnnotation>(TableDiff {});
+    table.setDiffAnnotation(annotation);
+
+    ASSERT_TRUE(settledTable(*frame, table));
+    TableGrid& grid = *table.previewTableController()->tableGrid();
+    EXPECT_EQ(grid.diffAnnotation(), annotation);
+    EXPECT_EQ(grid.numberOfColumns(), 5);
+    EXPECT_EQ(grid.objectValue(0, 0).toString(), "1");
+    EXPECT_TRUE(table.findBar()) << "the find bar comes with the grid";
+}
+
+TEST_F(DataFrameTableTest, DuplicatingAColumnSkipsTheCopyNamesTaken)
+{
+    auto frame = addFrame("A,Copy of A,Copy of A (2)\n1,2,3\n");
+    auto table = shownTable(*frame);
+    PreviewTableController& controller = *table->previewTableController();
+
+    table->previewTableDuplicateColumns(controller, frame->id(), {"A"});
+    const auto& steps = frame->flowDataFrame()->transforms();
+    ASSERT_EQ(steps.size(), 1u);
+    const auto* step = steps[0].as<CustomColumnTransform>();
+    ASSERT_TRUE(step);
+    EXPECT_EQ(step->name, "Copy of A (3)");
+    EXPECT_EQ(step->placedAfterColumn, std::optional<std::string>("A"));
+}
+
+TEST_F(DataFrameTableTest, ARequestForAnotherFrameOrTableBeepsAndChangesNothing)
+{
+    auto frame = addFrame(generatedCsv(5));
+    auto table = shownTable(*frame);
+    PreviewTableController& controller = *table->previewTableController();
+    const size_t undoEntries = document->undoManager().undoCount();
+
+    table->previewTableDeleteColumns(controller, Uuid::random(), {"id"});
+    table->previewTableDuplicateColumns(controller, Uuid::random(), {"id"});
+    table->previewTableInsertColumn(controller, Uuid::random(), 0);
+    EXPECT_EQ(beeps, 3);
+    EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());
+    EXPECT_FALSE(frame->customColumnIndex);
+    EXPECT_EQ(document->undoManager().undoCount(), undoEntries);
+}
+
+TEST_F(DataFrameTableTest, InsertColumnAndSplitColumnNeedASelectedColumnOfTheSchema)
+{
+    auto frame = addFrame(generatedCsv(5));
+    auto table = shownTable(*frame);
+    PreviewTableController& controller = *table->previewTableController();
+    TableGrid& grid = *controller.tableGrid();
+
+    controller.setSelectedColumns(grid, {});
+    table->toggleInsertColumn();
+    table->splitSelectedColumn();
+    EXPECT_EQ(beeps, 2);
+    EXPECT_FALSE(frame->customColumnIndex);
+
+    controller.setSelectedColumns(grid, IndexSet {1});
+    table->splitSelectedColumn();
+    ASSERT_TRUE(document->sheetsManager()->sheetSplitColumnItem());
+    EXPECT_EQ(document->sheetsManager()->sheetSplitColumnItem()->column, "name");
+
+    // Toggling twice opens the edit at the selected column and closes it.
+    table->toggleInsertColumn();
+    EXPECT_EQ(frame->customColumnIndex, 1);
+    table->toggleInsertColumn();
+    EXPECT_FALSE(frame->customColumnIndex);
+    EXPECT_EQ(beeps, 2);
+}
+
+TEST_F(DataFrameTableTest, InsertColumnTextComesFromThePageOfTheRow)
+{
+    auto frame = addFrame(generatedCsv(5));
+    DataFrameTable table(*frame, PreviewTableFeature::allFeatures());
+    std::vector<std::optional<int64_t>> values {7, 8};
+    frame->customColumnResults[1] = std::make_shared<const AnyMaterializedColumn>(
+        MaterializedColumn<int64_t>(0, "New Column", values, CastableType(CastableTypeId::BigInt)));
+    EXPECT_EQ(table.customColumnText(10000), "7") << "row 10000 is index 0 of page 1";
+    EXPECT_EQ(table.customColumnText(10001), "8");
+    EXPECT_EQ(table.customColumnText(3), "###") << "page 0 is not held";
+}
+
+TEST_F(DataFrameTableTest, ThePaneOpensForANewColumnShowsItsPreviewAndInsertMakesOneUndoableStep)
+{
+    auto frame = addFrame(generatedCsv(20));
+    auto table = shownTable(*frame);
+    TableGrid& grid = *table->previewTableController()->tableGrid();
+    ASSERT_TRUE(table->collapsibleSplitView()->isCollapsed());
+    EXPECT_EQ(table->collapsibleSplitView()->id(), QString::fromStdString(frame->id().toString()) + "-insertColumn-Tab");
+
+    beginCustomColumn(*frame, 1);
+    ASSERT_TRUE(processEventsUntil([&] { return !table->collapsibleSplitView()->isCollapsed(); }));
+    EXPECT_EQ(grid.numberOfColumns(), 6);
+    EXPECT_EQ(header(grid, 1), "New Column");
+    EXPECT_EQ(header(grid, 2), "name") << "the frame's columns make room";
+    EXPECT_EQ(table->previewTableController()->selectedColumns(grid), IndexSet {1});
+    EXPECT_EQ(table->insertColumnEditor()->mapTo(table.get(), QPoint(0, 0)).y(), table->findBarContainer()->height())
+        << "the editor starts at the top of the table";
+
+    editor::PillTextView* textView = table->insertColumnEditor()->firstPillTextView();
+    ASSERT_TRUE(textView);
+    textView->setFocus();
+    QTest::keyClicks(textView, "id * 2");
+    EXPECT_EQ(frame->customColumnExpression(), "id * 2");
+    ASSERT_TRUE(processEventsUntil([&] { return grid.objectValue(1, 2).toString() == "6"; }, 30000))
+        << grid.objectValue(1, 2).toString().toStdString();
+    EXPECT_EQ(grid.objectValue(2, 2).toString(), "name3");
+    QLineEdit* name = table->insertColumnFooter()->textField();
+    name->selectAll();
+    QTest::keyClicks(name, "double id");
+    EXPECT_EQ(header(grid, 1), "double id");
+    screenshot(*table, QStringLiteral("insert-column-pane"));
+
+    QPushButton* insert = table->insertColumnFooter()->applyButton();
+    ASSERT_TRUE(insert->isEnabled());
+    EXPECT_EQ(insert->text(), "Insert");
+    const auto before = frame->arrowPreview;
+    QTest::mouseClick(insert, Qt::LeftButton);
+    ASSERT_EQ(frame->flowDataFrame()->transforms().size(), 1u);
+    EXPECT_TRUE(table->collapsibleSplitView()->isCollapsed());
+    EXPECT_TRUE(processEventsUntil([&] { return grid.mapTo(table.get(), QPoint(0, 0)).y() == table->findBarContainer()->height(); }))
+        << "nothing of the grid is cut, nothing stands above it: " << grid.mapTo(table.get(), QPoint(0, 0)).y();
+    ASSERT_TRUE(settledTable(*frame, *table, before));
+    EXPECT_EQ(grid.numberOfColumns(), 6);
+    EXPECT_EQ(header(grid, 1), "double id");
+    EXPECT_EQ(grid.dataSource(), table->previewTableController()) << "the new column is the frame's own now";
+
+    document->undoManager().undo();
+    EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());
+}
+
+TEST_F(DataFrameTableTest, BackToThePreviewWhileAColumnIsInsertedTheEditorGetsTheKeyboard)
+{
+    auto frame = addFrame(generatedCsv(5));
+    auto table = shownTable(*frame);
+    table->activateWindow();
+    beginCustomColumn(*frame, 0);
+    ASSERT_TRUE(processEventsUntil([&] { return !table->collapsibleSplitView()->isCollapsed(); }));
+    TableGrid& grid = *table->previewTableController()->tableGrid();
+    grid.setFocus();
+    ASSERT_TRUE(processEventsUntil([&] { return grid.hasFocus(); }));
+    const Uuid id = frame->id();
+    document->updateSelectionManager([id](DocumentSelectionManager& manager) { manager.selectColumns(id, {"id"}); });
+
+    DataFrameController::existing(*document, id)->setView(FrameView::preview);
+    EXPECT_EQ(document->selectionManager().selection, SelectionData(CanvasItemsSelection {{id}}));
+    EXPECT_TRUE(processEventsUntil([&] { return table->insertColumnEditor()->firstPillTextView()->hasFocus(); }));
+}
+
+TEST_F(DataFrameTableTest, TheFindBarFindsAValueAndEscapeGivesTheKeyboardBackToTheGrid)
+{
+    auto frame = addFrame(generatedCsv(30));
+    auto table = shownTable(*frame);
+    table->activateWindow();
+    TableGrid& grid = *table->previewTableController()->tableGrid();
+    grid.setFocus();
+
+    ASSERT_TRUE(table->validateTextFinderAction(TableGridAction::showFindInterface));
+    EXPECT_FALSE(table->validateTextFinderAction(TableGridAction::findNext)) << "nothing to find yet";
+    ASSERT_TRUE(table->performTextFinderAction(TableGridAction::showFindInterface));
+    TableGridFindBar& bar = *table->findBar();
+    // Open: it has grown to its full height above the grid, with the keyboard.
+    ASSERT_TRUE(processEventsUntil([&] { return bar.height() >= bar.sizeHint().height() && bar.searchField()->hasFocus(); }));
+    EXPECT_LE(bar.mapTo(table.get(), QPoint(0, bar.height())).y(), grid.mapTo(table.get(), QPoint(0, 0)).y());
+    QTest::keyClicks(bar.searchField(), "name4");
+    PreviewTableController& controller = *table->previewTableController();
+    ASSERT_TRUE(processEventsUntil([&] { return !bar.isSearching() && !controller.selectedRows(grid).isEmpty(); }));
+    EXPECT_EQ(grid.objectValue(1, controller.selectedRows(grid).positions().front()).toString(), "name4");
+    screenshot(*table, QStringLiteral("find-bar"));
+
+    QTest::keyClick(bar.searchField(), Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([&] { return grid.hasFocus() && bar.height() == 0; }));
+    EXPECT_FALSE(bar.isBarVisible());
+}
+
+TEST_F(DataFrameTableTest, TheLoadingVeilFollowsOnlyThisFrame)
+{
+    auto frame = addFrame(generatedCsv(5));
+    DataFrameTable table(*frame, PreviewTableFeature::allFeatures());
+    ASSERT_TRUE(settledTable(*frame, table));
+    const auto post = [](const QVariantMap& userInfo) {
+        NotificationCenter::shared().post(FrameControllerNotifications::dataFrameLoadingDidChange(), nullptr, userInfo);
+    };
+    const QString own = QString::fromStdString(frame->id().toString());
+    post({{"frameId", QString::fromStdString(Uuid::random().toString())}, {"isLoadingPreview", true}});
+    post({{"isLoadingPreview", true}});
+    EXPECT_TRUE(table.loadingOverlay()->isHidden());
+    post({{"frameId", own}, {"isLoadingPreview", true}});
+    EXPECT_FALSE(table.loadingOverlay()->isHidden());
+    post({{"frameId", own}});
+    EXPECT_TRUE(table.loadingOverlay()->isHidden()) << "without the flag the preview is not loading";
+}
+
+TEST_F(DataFrameTableTest, TheDashedBorderShowsWhileAQueryPreviewStandsIn)
+{
+    auto frame = addFrame(generatedCsv(5));
+    DataFrameTable table(*frame, PreviewTableFeature::allFeatures());
+    EXPECT_FALSE(table.dashedBorder()->showDashedBorder);
+    ASSERT_TRUE(processEventsUntil([&] { return DataFrameController::existing(*document, frame->id()) != nullptr; }));
+    DataFrameController::existing(*document, frame->id())->setPreviewType(PreviewType::Query);
+    EXPECT_TRUE(table.dashedBorder()->showDashedBorder);
+    DataFrameTable later(*frame, PreviewTableFeature::allFeatures());
+    EXPECT_TRUE(later.dashedBorder()->showDashedBorder) << "a table made meanwhile starts with it";
+    DataFrameController::existing(*document, frame->id())->setPreviewType(PreviewType::DataFrame);
+    EXPECT_FALSE(table.dashedBorder()->showDashedBorder);
+}
+
+struct DropCase {
+    const char* name;
+    QStringList files;
+    bool accepted;
+};
+
+class DataFrameTableDrops : public DataFrameTableTest, public ::testing::WithParamInterface<DropCase> { };
+
+TEST_P(DataFrameTableDrops, DataFilesAreTakenByTheirExtensionInAnyCase)
+{
+    auto frame = addFrame(generatedCsv(5));
+    DataFrameTable table(*frame, PreviewTableFeature::allFeatures());
+    QMimeData payload;
+    QList<QUrl> urls;
+    for (const QString& file : GetParam().files)
+        urls.append(QUrl::fromLocalFile(QStringLiteral("/tmp/") + file));
+    payload.setUrls(urls);
+    table.resize(400, 300);
+    table.show();
+    // What the window system sends while files are dragged over the table.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &payload, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&table, &enter);
+    EXPECT_TRUE(enter.isAccepted()) << "a payload of files";
+    QDragMoveEvent move(QPoint(10, 10), Qt::CopyAction, &payload, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&table, &move);
+    EXPECT_EQ(move.isAccepted(), GetParam().accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DataFrameTableDrops,
+    ::testing::Values(DropCase {"CapitalCsv", {"SALES.CSV"}, true}, DropCase {"OnlyText", {"notes.txt"}, false},
+        DropCase {"TextBesideParquet", {"notes.txt", "orders.Parquet"}, true}, DropCase {"NoExtension", {"README"}, false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(DataFrameTableTest, ADroppedDataFileBecomesAFrameOfTheDocument)
+{
+    auto frame = addFrame(generatedCsv(5));
+    DataFrameTable table(*frame, PreviewTableFeature::allFeatures());
+    table.resize(400, 300);
+    table.show();
+    QMimeData payload;
+    payload.setUrls({QUrl::fromLocalFile(writeTestFile(folder, QStringLiteral("MORE.CSV"), generatedCsv(3)))});
+    // The drop lands where the drag was last taken.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &payload, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&table, &enter);
+    QDragMoveEvent move(QPoint(10, 10), Qt::CopyAction, &payload, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&table, &move);
+    ASSERT_TRUE(move.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &payload, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&table, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    ASSERT_TRUE(processEventsUntil([&] { return document->frames().size() == 2; }, 20000));
+
+    QMimeData text;
+    text.setText(QStringLiteral("no files"));
+    QDragEnterEvent textEnter(QPoint(10, 10), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&table, &textEnter);
+    EXPECT_FALSE(textEnter.isAccepted()) << "no files, no drop";
+}
+
+TEST_F(DataFrameTableTest, ATableInAPageWithItsOwnUndoStackRecordsThere)
+{
+    auto frame = addFrame(generatedCsv(5));
+    UndoPage page;
+    auto* table = new DataFrameTable(*frame, ContainerType::ChangeHistoryDetail, PreviewTableFeature::allFeatures(), &page);
+    page.resize(900, 500);
+    page.show();
+    ASSERT_TRUE(settledTable(*frame, *table));
+    EXPECT_EQ(table->undoManager(), &page.stack);
+    PreviewTableController& controller = *table->previewTableController();
+    TableGrid& grid = *controller.tableGrid();
+    controller.setSelectedColumns(grid, IndexSet {2});
+    const size_t documentEntries = document->undoManager().undoCount();
+
+    table->previewTableDeleteColumns(controller, frame->id(), {"flag"});
+    ASSERT_EQ(frame->flowDataFrame()->transforms().size(), 1u);
+    EXPECT_EQ(document->undoManager().undoCount(), documentEntries);
+    EXPECT_EQ(page.stack.undoCount(), 1u);
+    controller.setSelectedColumns(grid, IndexSet {0});
+    page.stack.undo();
+    EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());
+    EXPECT_EQ(controller.selectedColumns(grid), IndexSet {2}) << "the selection before the delete";
+}
+
+TEST_F(DataFrameTableTest, TakingTheKeyboardFollowsTheDocumentSelection)
+{
+    auto frame = addFrame(generatedCsv(5));
+    auto table = shownTable(*frame);
+    const Uuid id = frame->id();
+
+    document->updateSelectionManager([id](DocumentSelectionManager& manager) { manager.selectDistributionValues(id, "id", {}); });
+    EXPECT_FALSE(table->becomeFirstResponder());
+
+    document->updateSelectionManager([id](DocumentSelectionManager& manager) { manager.select({id}); });
+    EXPECT_TRUE(table->becomeFirstResponder());
+    EXPECT_EQ(document->selectionManager().selection, SelectionData(ColumnsSelection {id, {"id"}})) << "the first column";
+    EXPECT_EQ(document->selectionManager().lastColumnsSelectionByFrame.at(id), std::set<std::string> {"id"});
+
+    table->hide();
+    EXPECT_FALSE(table->becomeFirstResponder()) << "not shown";
+}
+
+} // namespace
+} // namespace vorn

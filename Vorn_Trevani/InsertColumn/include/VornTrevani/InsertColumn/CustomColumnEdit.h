@@ -1,0 +1,40 @@
+#pragma once
+// The edit of a new column of a frame: opened at a grid position, previewed
+// page by page by the frame's controller while the user types, then either
+// committed as one CustomColumnTransform step or cancelled. The state lives
+// on the DataFrame; every change is announced by the frame's controller
+// ("dataFrameCustomColumnDidChange"), which the editor, its footer and the
+// frame's table follow.
+//
+// Main thread only.
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace vorn {
+
+class DataFrame;
+
+// Opens the edit at `position` (ignored when negative or without a
+// document): the frame becomes the selection, the name "New Column", the
+// expression empty, the old outcome, error, pages and filters go.
+void beginCustomColumn(DataFrame& frame, int64_t position);
+// The name the new column will have (the table's header shows it at once).
+void renameCustomColumn(DataFrame& frame, std::string name);
+// Closes the edit without a change of the frame's steps.
+void endCustomColumn(DataFrame& frame);
+// Commits the edit as one undoable step placed after the column before the
+// position, and selects the new column. Refused (the edit stays open, the
+// user is told in an alert) without a preview page, a schema or a position
+// inside the schema; the refusal's text is returned.
+std::optional<QString> finishCustomColumn(DataFrame& frame);
+
+// The rows of one preview page of the column being written.
+inline constexpr int64_t customColumnPageSize = 10000;
+// The preview text of the column being written at `row`: "###" while its
+// page is not held (or the value is missing), else the value's text.
+[[nodiscard]] QString customColumnText(const DataFrame& frame, int64_t row);
+
+} // namespace vorn
