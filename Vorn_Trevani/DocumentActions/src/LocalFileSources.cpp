@@ -153,4 +153,22 @@ void addLocalFileSources(Document& document, const QStringList& paths, std::opti
     batch->group->notify(nullptr, [batch] { finish(*batch); });
 }
 
+const QStringList& supportedFileExtensions()
+{
+    static const QStringList extensions = [] {
+        QStringList list;
+        for (const QString& extension : { QStringLiteral("parquet"), QStringLiteral("jsonl"), QStringLiteral("xlsx"),
+                 QStringLiteral("csv"), QStringLiteral("tsv"), QStringLiteral("arrow"), QStringLiteral("arrows"),
+                 QStringLiteral("feather") })
+            list.append(extension);
+        return list;
+    }();
+    return extensions;
+}
+
+bool isSupportedDataFile(const QString& path)
+{
+    return supportedFileExtensions().contains(QFileInfo(path).suffix().toLower());
+}
+
 } // namespace vorn

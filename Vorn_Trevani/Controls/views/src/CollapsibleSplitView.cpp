@@ -1,4 +1,4 @@
-#include "VornTrevani/WindowViews/CollapsibleSplitView.h"
+#include "VornTrevani/ControlsViews/CollapsibleSplitView.h"
 
 #include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/Platform/NotificationNames.h"

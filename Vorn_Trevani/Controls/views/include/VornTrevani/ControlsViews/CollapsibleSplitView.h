@@ -1,0 +1,80 @@
+#pragma once
+// A two-pane container with a collapsible pane on one side of a main pane
+// and an optional view laid over the divider (a footer bar, say). The pane
+// collapses and expands by code (toggle()), by dragging the divider (when
+// allowed) and by the notification "toggleCollapsibleView" addressed by the
+// view's id ({"id": String, "isCollapsed": Bool}), so that menus and headers
+// can open or close a pane they do not own. A drag that collapses or expands
+// the pane posts the same notification, so other views with that id follow.
+// Nothing is persisted.
+//
+// Main thread only.
+
+#include <QPointer>
+#include <QSplitter>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace vorn {
+
+enum class CollapsableSide { leading, trailing, top, bottom };
+
+struct CollapsibleSplitViewOptions {
+    QString id;
+    CollapsableSide side = CollapsableSide::bottom;
+    int dividerSize = 1;
+    int minimumMainThickness = 0;
+    int minimumCollapsibleThickness = 0;
+    bool canCollapseDragging = true;
+    bool showDividerOnCollapse = false;
+    std::optional<double> defaultHeightRatio; // share of the collapsible pane at first layout
+    bool initiallyCollapsed = false;
+    std::function<void(bool isCollapsed)> onCollapse;
+    std::function<void(int delta)> onResize; // the collapsible pane's thickness changed
+};
+
+class CollapsibleSplitView : public QWidget {
+    Q_OBJECT
+
+public:
+    // `mainView`, `collapsibleView` and `dividerView` (may be null) become children.
+    CollapsibleSplitView(CollapsibleSplitViewOptions options, QWidget* mainView, QWidget* collapsibleView,
+                         QWidget* dividerView = nullptr, QWidget* parent = nullptr);
+    ~CollapsibleSplitView() override;
+
+    [[nodiscard]] const QString& id() const noexcept { return m_options.id; }
+    [[nodiscard]] bool isCollapsed() const noexcept { return m_isCollapsed; }
+    [[nodiscard]] QSplitter* splitter() const noexcept { return m_splitter; }
+    [[nodiscard]] QWidget* dividerView() const noexcept { return m_dividerView; }
+    // Flips the pane's state and tells onCollapse.
+    void toggle();
+    // Puts a new view into the main pane (the old one is deleted).
+    void replaceMainView(QWidget* view);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void setCollapsedState(bool collapsed);
+    void splitterMoved();
+    void applyInitialPosition();
+    void placeDividerView();
+    [[nodiscard]] int collapsibleIndex() const;
+    [[nodiscard]] int collapsibleThickness() const;
+
+    CollapsibleSplitViewOptions m_options;
+    QSplitter* m_splitter = nullptr;
+    QWidget* m_mainView = nullptr;
+    QWidget* m_collapsibleContainer = nullptr;
+    QPointer<QWidget> m_dividerView;
+    bool m_isCollapsed = false;
+    bool m_hasSetInitialPosition = false;
+    int m_previousCollapsibleThickness = 0;
+    int m_expandedThickness = 0;
+};
+
+} // namespace vorn
