@@ -50,6 +50,15 @@ void replaceLocalSource(DataFrame& frame, const LocalFlowSource& source, FileUrl
     FramePipeline::applyImportOptions(frame, std::move(replacement), document ? &document->undoManager() : nullptr);
 }
 
+// Where the keyboard goes when `content` takes it: the table's grid once
+// the table has one.
+QWidget* focusTarget(QWidget* content, DataFrameTable* table)
+{
+    if (content == table && table->previewTableController() && table->previewTableController()->tableGrid())
+        return table->previewTableController()->tableGrid();
+    return content;
+}
+
 } // namespace
 
 DataFrameBody::DataFrameBody(DataFrame& frame, ContainerType containerType, PreviewTableFeature features,
@@ -169,7 +178,7 @@ void DataFrameBody::applyPendingFirstResponder()
     QPointer<QWidget> pending = m_pendingFirstResponder;
     m_pendingFirstResponder = nullptr;
     if (pending && window())
-        pending->setFocus(Qt::OtherFocusReason);
+        focusTarget(pending, m_table)->setFocus(Qt::OtherFocusReason);
 }
 
 void DataFrameBody::updatePausedPill()
@@ -220,8 +229,8 @@ bool DataFrameBody::becomeFirstResponder()
         target = m_currentView == FrameView::distributions ? static_cast<QWidget*>(m_distributions)
                                                             : static_cast<QWidget*>(m_table);
     }
-    target->setFocus(Qt::OtherFocusReason);
-    return isFocusInside(target) || target->hasFocus();
+    focusTarget(target, m_table)->setFocus(Qt::OtherFocusReason);
+    return isFocusInside(target);
 }
 
 void DataFrameBody::focusInEvent(QFocusEvent* event)

@@ -52,9 +52,13 @@ DocumentFeatures featuresWithTabs()
     return features;
 }
 
+// Pictures for a person to look at, in screenshots/ of the build folder.
 void saveScreenshot(QWidget& widget, const QString& name)
 {
-    const QString folder = QDir::currentPath() + QStringLiteral("/screenshots");
+    QDir build(QCoreApplication::applicationDirPath());
+    while (!build.exists(QStringLiteral("CMakeCache.txt")) && build.cdUp()) {
+    }
+    const QString folder = build.filePath(QStringLiteral("screenshots"));
     QDir().mkpath(folder);
     drainEvents();
     EXPECT_TRUE(widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
@@ -168,9 +172,10 @@ TEST_F(FrameViewTest, ThePickerSwitchesTheFramesViewAndTheBodyFollows)
     EXPECT_EQ(picker->previewImageButton()->image(), QStringLiteral("tablecells"));
     EXPECT_EQ(picker->distributionsImageButton()->color(), view->palette().color(QPalette::Active, QPalette::Highlight));
     ASSERT_TRUE(processEventsUntil([&] { return body->distributions()->list()->topLevelItemCount() == 5; }, 30000));
-    EXPECT_EQ(body->distributions()->list()->topLevelItem(0)->text(0), QStringLiteral("id"));
-    EXPECT_TRUE(body->distributions()->list()->topLevelItem(1)->text(1).contains(QStringLiteral("7 distinct values")))
-        << body->distributions()->list()->topLevelItem(1)->text(1).toStdString();
+    const QList<QTreeWidgetItem*> names =
+        body->distributions()->list()->findItems(QStringLiteral("name"), Qt::MatchExactly, 0);
+    ASSERT_EQ(names.size(), 1);
+    EXPECT_TRUE(names.first()->text(1).startsWith(QStringLiteral("7 distinct values"))) << names.first()->text(1).toStdString();
     saveScreenshot(*view, QStringLiteral("frameview-distributions"));
 
     click(picker->previewImageButton()->button());
@@ -409,6 +414,7 @@ TEST_F(FrameViewTest, ThePausedPillShowsOnlyOverDistributionsAndResumes)
 TEST_F(FrameViewTest, ErrorsOfOtherFramesLeaveTheCardAlone)
 {
     auto view = makeView(ContainerType::Tab);
+    ASSERT_TRUE(settle());
     ErrorOverlayView* card = view->body()->errorOverlay();
     const auto post = [](const QVariantMap& info) {
         NotificationCenter::shared().post(FrameControllerNotifications::dataFrameErrorDidChange(), nullptr, info);
@@ -424,6 +430,7 @@ TEST_F(FrameViewTest, ErrorsOfOtherFramesLeaveTheCardAlone)
     EXPECT_TRUE(card->isVisible());
     card->actionButtons().first()->click();
     EXPECT_FALSE(card->currentError()) << "Retry hides the card";
+    EXPECT_TRUE(waitForComputation(*frame));
 }
 
 class RecordingFilterDelegate : public FilterAccessoryDelegate {
