@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyboardKeyTest,
         KeyCase { "Super", Qt::Key_Meta, {}, KeyboardKey::command },
         KeyCase { "VolumeUp", Qt::Key_VolumeUp, {}, KeyboardKey::unmapped },
         KeyCase { "Help", Qt::Key_Help, {}, KeyboardKey::unmapped }),
-    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<KeyCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(KeyboardKey, TheCasesKeepTheirOrderWithUnmappedLast)
 {

@@ -207,4 +207,4 @@ INSTANTIATE_TEST_SUITE_P(Extensions, SupportedDataFileTest,
         SupportedFileCase { "Pdf", "/tmp/report.pdf", false },
         SupportedFileCase { "NoExtension", "/tmp/csv", false },
         SupportedFileCase { "ProjectIsNotData", "/tmp/a.vornproj", false }),
-    [](const ::testing::TestParamInfo<SupportedFileCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SupportedFileCase>& caseInfo) { return std::string(caseInfo.param.name); });

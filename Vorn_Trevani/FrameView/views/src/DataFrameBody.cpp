@@ -115,8 +115,9 @@ DataFrameBody::DataFrameBody(DataFrame& frame, ContainerType containerType, Prev
         const auto id = n.string(QStringLiteral("frameId"));
         if (!id || Uuid::fromString(id->toStdString()) != dataFrame().id())
             return;
-        if (const auto error = n.value<VornError>(QStringLiteral("error")))
-            showError(*error);
+        const QVariant error = n.userInfo.value(QStringLiteral("error"));
+        if (error.typeId() == qMetaTypeId<VornError>())
+            showError(*static_cast<const VornError*>(error.constData()));
         else
             hideError();
     });

@@ -1,5 +1,6 @@
 #include "VornTrevani/FrameViewViews/DataFrameView.h"
 
+#include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
 #include "VornTrevani/ControlsViews/CollapsibleSplitView.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
@@ -83,6 +84,9 @@ DataFrameView::DataFrameView(DataFrame& frame, ContainerType containerType, Prev
             self->editorAreaDidCollapse(isCollapsed);
     };
     m_splitView = new CollapsibleSplitView(std::move(options), m_body, m_editorArea, m_footer, this);
+    // The area starts collapsed whatever the footer's switch remembers; a
+    // switch showing "on" over a closed editor would need two clicks to open it.
+    m_footer->editorSwitch()->setActive(!m_splitView->isCollapsed());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -15,6 +15,8 @@
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/FrameViewViews/AutoRefreshPausedPill.h"
 #include "VornTrevani/FrameViewViews/DataFrameCollapsableArea.h"
+#include "VornTrevani/FrameViewViews/DataFrameContainer.h"
+#include "VornTrevani/FrameViewViews/DataFrameFooterView.h"
 #include "VornTrevani/FrameViewViews/DataFrameHeaderButton.h"
 #include "VornTrevani/FrameViewViews/DataFrameHeaderViewPicker.h"
 #include "VornTrevani/FrameViewViews/DataFrameTable.h"
@@ -109,14 +111,23 @@ TEST_P(HeaderByContainer, CanvasHasATwoLineHeaderAndTheSplitFillsTheRest)
     EXPECT_EQ(view->splitId(), QString::fromStdString(frame->id().toString()).toUpper() + QStringLiteral("-utilityArea-")
             + containerTypeName(container));
     EXPECT_TRUE(view->splitView()->isCollapsed()) << "the editor area always starts collapsed";
-    EXPECT_EQ(view->activityOverlay() == nullptr, container != ContainerType::Tab)
-        << "only the tab host feeds activity";
+    EXPECT_FALSE(view->activityOverlay()) << "no host asked for activity";
+    EXPECT_FALSE(view->footer()->editorSwitch()->isActive()) << "the switch tells the editor is closed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Containers, HeaderByContainer,
     ::testing::Values(ContainerType::Canvas, ContainerType::Tab, ContainerType::ChangeHistoryDetail,
         ContainerType::TimelineEdit),
-    [](const ::testing::TestParamInfo<ContainerType>& info) { return containerTypeName(info.param).toStdString(); });
+    [](const ::testing::TestParamInfo<ContainerType>& caseInfo) { return containerTypeName(caseInfo.param).toStdString(); });
+
+TEST_F(FrameViewTest, TheTabPageFeedsTheActivityOverlay)
+{
+    DataFrameContainer page(frame);
+    auto* view = qobject_cast<DataFrameView*>(page.dataFrameView());
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->activityOverlay());
+    EXPECT_EQ(view->containerType(), ContainerType::Tab);
+}
 
 TEST_F(FrameViewTest, ChangeHistoryDetailHeaderShowsOnlyTheSourcePath)
 {
@@ -159,8 +170,9 @@ TEST_F(FrameViewTest, ThePickerSwitchesTheFramesViewAndTheBodyFollows)
     ASSERT_TRUE(processEventsUntil([&] { return body->shownContent() == body->table(); }));
     DataFrameHeaderViewPicker* picker = view->header()->viewPicker();
     EXPECT_EQ(picker->previewImageButton()->image(), QStringLiteral("tablecells.fill"));
-    EXPECT_EQ(picker->previewImageButton()->helpText(), picker->distributionsImageButton()->helpText().replace(
-                                                            QStringLiteral("Distributions"), QStringLiteral("Data Preview")))
+    QString distributionsHelp = picker->distributionsImageButton()->helpText();
+    EXPECT_EQ(picker->previewImageButton()->helpText(),
+        distributionsHelp.replace(QStringLiteral("Distributions"), QStringLiteral("Data Preview")))
         << "both tooltips name the same shortcut";
 
     click(picker->distributionsImageButton()->button());
@@ -243,14 +255,14 @@ TEST_F(FrameViewTest, OpeningTheEditorFocusesItAndClosingReturnsTheFocusToTheBod
     fixture.environment.events.clear();
 
     // The footer's switch, as a person opens the editor.
-    click(view->footer()->findChild<AccessoryBarSwitchButton*>(QStringLiteral("DataFrameEditorButton"))->button());
+    click(view->footer()->editorSwitch()->button());
     EXPECT_FALSE(view->splitView()->isCollapsed());
     EXPECT_TRUE(frame->showEditor);
     ASSERT_TRUE(processEventsUntil([&] { return view->editorTextView()->hasFocus(); }));
     QTest::keyClicks(view->editorTextView(), QStringLiteral("SELECT 1"));
     EXPECT_EQ(frame->sqlQuery, "SELECT 1");
 
-    click(view->footer()->findChild<AccessoryBarSwitchButton*>(QStringLiteral("DataFrameEditorButton"))->button());
+    click(view->footer()->editorSwitch()->button());
     EXPECT_TRUE(view->splitView()->isCollapsed());
     EXPECT_FALSE(frame->showEditor);
     ASSERT_TRUE(processEventsUntil([&] { return view->body()->isFocusInside(view->body()); }));
@@ -378,7 +390,7 @@ INSTANTIATE_TEST_SUITE_P(Files, BodyDrops,
         DropCase { "Text", { QStringLiteral("notes.txt") }, false },
         DropCase { "Pdf", { QStringLiteral("report.pdf") }, false },
         DropCase { "CsvWithPdf", { QStringLiteral("a.csv"), QStringLiteral("report.pdf") }, true }),
-    [](const ::testing::TestParamInfo<DropCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DropCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(FrameViewTest, APlainTextDragIsRefused)
 {

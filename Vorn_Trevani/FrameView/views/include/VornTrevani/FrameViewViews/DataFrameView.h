@@ -18,11 +18,9 @@
 #include "VornTrevani/FrameViewViews/DataFrameBody.h"
 #include "VornTrevani/FrameViewViews/DataFrameHeaderView.h"
 
-#include <QPointer>
+#include "VornEditor/Views/PillTextView.h"
 
-namespace vorn::editor {
-class PillTextView;
-}
+#include <QPointer>
 
 namespace vorn {
 
