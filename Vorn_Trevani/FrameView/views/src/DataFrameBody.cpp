@@ -297,6 +297,7 @@ QFileDialog* DataFrameBody::locateFile()
         tr("Data files (%1)").arg(patterns.join(QLatin1Char(' '))));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setWindowModality(Qt::WindowModal);
     const Uuid sourceId = source->id();
     connect(dialog, &QFileDialog::fileSelected, this, [this, sourceId](const QString& path) {

@@ -28,12 +28,15 @@
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
+#include "VornTrevani/TableGridViews/TableGrid.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
 
 #include "VornEditor/Views/PillTextView.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QTest>
 #include <QToolButton>
@@ -210,6 +213,18 @@ TEST_F(FrameViewTest, SwitchingMovesTheFocusWithTheContent)
     ASSERT_TRUE(processEventsUntil([&] { return body->isFocusInside(body->distributions()); }));
     fixture.controller(*frame)->setView(FrameView::preview);
     ASSERT_TRUE(processEventsUntil([&] { return body->isFocusInside(body->table()); }));
+}
+
+TEST_F(FrameViewTest, ADiffAnnotationWaitsForTheTablesGrid)
+{
+    auto view = makeView(ContainerType::TimelineEdit);
+    auto annotation = std::make_shared<const TableDiffAnnotation>(TableDiff());
+    view->body()->showDiffAnnotation(annotation);
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(processEventsUntil([&] { return view->body()->table()->previewTableController() != nullptr; }));
+    EXPECT_EQ(view->body()->table()->previewTableController()->tableGrid()->diffAnnotation(), annotation);
+    view->body()->showDiffAnnotation(nullptr);
+    EXPECT_FALSE(view->body()->table()->previewTableController()->tableGrid()->diffAnnotation());
 }
 
 TEST_F(FrameViewTest, TheFiltersSwitchFollowsTheControllerAndSetsShowFilters)
@@ -443,6 +458,63 @@ TEST_F(FrameViewTest, ErrorsOfOtherFramesLeaveTheCardAlone)
     card->actionButtons().first()->click();
     EXPECT_FALSE(card->currentError()) << "Retry hides the card";
     EXPECT_TRUE(waitForComputation(*frame));
+}
+
+TEST_F(FrameViewTest, AFrameWhoseFileIsMissingShowsItsErrorAndIsPointedAtTheFileTheUserLocates)
+{
+    auto missing = fixture.addFileFrame(fixture.folder.filePath(QStringLiteral("gone.csv")), "gone");
+    ASSERT_TRUE(settleFrame(fixture, *missing));
+    DataFrameView view(*missing, ContainerType::Tab, PreviewTableFeature::allFeatures());
+    view.resize(800, 400);
+    view.show();
+    ErrorOverlayView* card = view.body()->errorOverlay();
+    ASSERT_TRUE(card->currentError()) << "the error recorded before the view was made";
+    EXPECT_TRUE(card->isVisible());
+
+    QFileDialog* dialog = view.body()->locateFile();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(QDir(dialog->directory()).absolutePath(), QDir(fixture.folder.path()).absolutePath());
+    const QString found = fixture.writeFile(QStringLiteral("found.csv"), generatedCsv(7));
+    dialog->selectFile(found);
+    static_cast<QDialog*>(dialog)->accept(); // the dialog's Open button
+    EXPECT_FALSE(card->currentError());
+    const auto* source = missing->flowDataFrame()->source().as<LocalFlowSource>();
+    ASSERT_TRUE(source);
+    EXPECT_EQ(QString::fromStdString(source->url().path()), QFileInfo(found).absoluteFilePath());
+    EXPECT_TRUE(processEventsUntil([&] { return missing->shape && missing->shape->nRows == 7u; }, 30000))
+        << "the frame reads the located file";
+
+    fixture.document->undoManager().undo();
+    EXPECT_EQ(QString::fromStdString(missing->flowDataFrame()->source().as<LocalFlowSource>()->url().path()),
+        fixture.folder.filePath(QStringLiteral("gone.csv")))
+        << "locating the file is one undoable change";
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+    drainEvents();
+}
+
+TEST_F(FrameViewTest, AFileReadWithSettingsIsOfferedToDetectThemAgain)
+{
+    const CSVSourceOption semicolons(";", "\"", "\"", true, 0, "utf-8", "", false, false, false, "", 2097152, true, false);
+    auto guessed = fixture.addFrame(FlowDataFrame::make(Uuid::random(), "guessed",
+        AnyFlowSource(LocalFlowSource(FileUrl(fixture.writeFile("guessed.csv", generatedCsv(5)).toStdString()),
+            AnySourceOption(semicolons)))));
+    ASSERT_TRUE(settleFrame(fixture, *guessed));
+    DataFrameView view(*guessed, ContainerType::Tab, PreviewTableFeature::allFeatures());
+    view.show();
+    NotificationCenter::shared().post(FrameControllerNotifications::dataFrameErrorDidChange(), nullptr,
+        { { QStringLiteral("frameId"), QString::fromStdString(guessed->id().toString()) },
+            { QStringLiteral("error"), QVariant::fromValue(VornError("could not read")) } });
+    ErrorOverlayView* card = view.body()->errorOverlay();
+    ASSERT_EQ(card->content().resolution, ErrorOverlayContent::Resolution::autoDiscoverImport);
+    ASSERT_EQ(card->actionButtons().size(), 2);
+    card->actionButtons().at(1)->click();
+    EXPECT_FALSE(card->currentError());
+    const auto* source = guessed->flowDataFrame()->source().as<LocalFlowSource>();
+    ASSERT_TRUE(source);
+    EXPECT_FALSE(source->sourceOption()) << "the reader detects the settings again";
+    EXPECT_TRUE(processEventsUntil([&] { return guessed->shape && guessed->shape->nColumns == 5u; }, 30000))
+        << "the comma-separated columns are found";
+    EXPECT_TRUE(settleFrame(fixture, *guessed));
 }
 
 class RecordingFilterDelegate : public FilterAccessoryDelegate {
