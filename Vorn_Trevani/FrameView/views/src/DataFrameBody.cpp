@@ -116,24 +116,34 @@ DataFrameBody::DataFrameBody(DataFrame& frame, ContainerType containerType, Prev
         if (!id || Uuid::fromString(id->toStdString()) != dataFrame().id())
             return;
         const QVariant error = n.userInfo.value(QStringLiteral("error"));
-        if (error.typeId() == qMetaTypeId<VornError>())
+        if (error.typeId() == qMetaTypeId<VornError>()) {
             showError(*static_cast<const VornError*>(error.constData()));
-        else
+        } else if (error.typeId() == QMetaType::QString) {
+            // The advisory centre announces the message only; its advisory
+            // keeps the whole error, whose category picks the card's fix.
+            const std::optional<VornError> recorded = recordedError();
+            showError(recorded ? *recorded : VornError(error.toString().toStdString()));
+        } else {
             hideError();
+        }
     });
 
     setAcceptDrops(true);
 
     // A frame that failed before this view was made shows its error at once.
-    if (const auto* advisories = document().manager<FrameAdvisories>()) {
-        for (const Advisory& advisory : advisories->advisories()) {
-            if (advisory.frameId() != frame.id() || !advisory.isError())
-                continue;
-            if (advisory.error())
-                showError(*advisory.error());
-            break;
-        }
-    }
+    if (const std::optional<VornError> error = recordedError())
+        showError(*error);
+}
+
+std::optional<VornError> DataFrameBody::recordedError() const
+{
+    const auto* advisories = document().manager<FrameAdvisories>();
+    if (!advisories)
+        return std::nullopt;
+    for (const Advisory& advisory : advisories->advisories())
+        if (advisory.frameId() == dataFrame().id() && advisory.isError())
+            return advisory.error();
+    return std::nullopt;
 }
 
 void DataFrameBody::showContent(QWidget* content)
@@ -328,11 +338,28 @@ void DataFrameBody::resume()
         coordinator->overrideByUser();
 }
 
-void DataFrameBody::changeEvent(QEvent* event)
+void DataFrameBody::showEvent(QShowEvent* event)
 {
-    DataFrameWidget::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
+    DataFrameWidget::showEvent(event);
+    // The body hears its window becoming active; the window changes when
+    // the body moves between hosts.
+    if (m_watchedWindow == window())
         return;
+    if (m_watchedWindow)
+        m_watchedWindow->removeEventFilter(this);
+    m_watchedWindow = window();
+    m_watchedWindow->installEventFilter(this);
+}
+
+bool DataFrameBody::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_watchedWindow && event->type() == QEvent::WindowActivate && watched == window())
+        windowDidBecomeKey();
+    return DataFrameWidget::eventFilter(watched, event);
+}
+
+void DataFrameBody::windowDidBecomeKey()
+{
     // Credentials fixed in another window: the frame's sign-in error goes
     // when this window comes back.
     const auto* advisories = document().manager<FrameAdvisories>();

@@ -517,6 +517,36 @@ TEST_F(FrameViewTest, AFileReadWithSettingsIsOfferedToDetectThemAgain)
     EXPECT_TRUE(settleFrame(fixture, *guessed));
 }
 
+TEST_F(FrameViewTest, ASignInErrorIsRetriedWhenTheWindowComesBackOthersStay)
+{
+    auto view = makeView(ContainerType::Tab);
+    ASSERT_TRUE(settle());
+    ErrorOverlayView* card = view->body()->errorOverlay();
+    const auto hasError = [&] {
+        const auto& all = fixture.advisories().advisories();
+        return std::any_of(all.begin(), all.end(),
+            [&](const Advisory& advisory) { return advisory.frameId() == frame->id() && advisory.isError(); });
+    };
+
+    fixture.advisories().reportFrameError(*frame, VornError("error.query.failed", "VornCore", "bad query"),
+        ErrorSource::computeFrame);
+    ASSERT_TRUE(card->currentError());
+    activate(*view);
+    EXPECT_TRUE(card->currentError()) << "not a sign-in error";
+    EXPECT_TRUE(hasError());
+
+    QWidget other;
+    other.show();
+    activate(other);
+    fixture.advisories().reportFrameError(*frame, VornError("error.credentials.missing", "VornCore", "sign in"),
+        ErrorSource::computeFrame);
+    ASSERT_TRUE(card->currentError());
+    activate(*view);
+    EXPECT_FALSE(card->currentError());
+    EXPECT_FALSE(hasError());
+    EXPECT_TRUE(waitForComputation(*frame));
+}
+
 class RecordingFilterDelegate : public FilterAccessoryDelegate {
 public:
     bool showFilterPanel(int column, QPoint) override

@@ -75,7 +75,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -85,6 +86,10 @@ private:
     void showError(const VornError& error);
     void hideError();
     void placeOverlays();
+    void windowDidBecomeKey();
+    // The error of the frame's first error advisory (none when it has no
+    // error advisory or that one carries no error).
+    [[nodiscard]] std::optional<VornError> recordedError() const;
     void applyPendingFirstResponder();
     void applyDiffAnnotation();
     // The flow to read the frame's file again with detected settings; none
@@ -101,6 +106,7 @@ private:
     AutoRefreshPausedPill* m_pausedPill = nullptr;
     QWidget* m_shown = nullptr;
     QPointer<QWidget> m_pendingFirstResponder;
+    QPointer<QWidget> m_watchedWindow;
     bool m_pendingScheduled = false;
     std::shared_ptr<const TableDiffAnnotation> m_pendingDiffAnnotation;
 };
