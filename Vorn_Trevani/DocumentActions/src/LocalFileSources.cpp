@@ -126,14 +126,6 @@ void finish(const Batch& batch)
 
 } // namespace
 
-const QStringList& supportedFileExtensions()
-{
-    static const QStringList extensions {QStringLiteral("parquet"), QStringLiteral("jsonl"), QStringLiteral("xlsx"),
-        QStringLiteral("csv"), QStringLiteral("tsv"), QStringLiteral("arrow"), QStringLiteral("arrows"),
-        QStringLiteral("feather")};
-    return extensions;
-}
-
 void addLocalFileSources(Document& document, const QStringList& paths, std::optional<QPointF> location)
 {
     auto batch = std::make_shared<Batch>();
@@ -159,6 +151,19 @@ void addLocalFileSources(Document& document, const QStringList& paths, std::opti
         });
     }
     batch->group->notify(nullptr, [batch] { finish(*batch); });
+}
+
+const QStringList& supportedFileExtensions()
+{
+    static const QStringList extensions {QStringLiteral("parquet"), QStringLiteral("jsonl"), QStringLiteral("xlsx"),
+        QStringLiteral("csv"), QStringLiteral("tsv"), QStringLiteral("arrow"), QStringLiteral("arrows"),
+        QStringLiteral("feather")};
+    return extensions;
+}
+
+bool isSupportedDataFile(const QString& path)
+{
+    return supportedFileExtensions().contains(QFileInfo(path).suffix().toLower());
 }
 
 } // namespace vorn

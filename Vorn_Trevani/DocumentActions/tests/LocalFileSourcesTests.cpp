@@ -185,3 +185,26 @@ TEST(LocalFileCheck, ClassifiesByNameAndRefusesWhatIsNotAReadableRegularFile)
     }
     EXPECT_EQ(refusedFilesMessage({{"/a/x.txt", "Why."}}).title, QStringLiteral("\u201Cx.txt\u201D could not be added."));
 }
+
+struct SupportedFileCase {
+    const char* name;
+    const char* path;
+    bool supported;
+};
+
+class SupportedDataFileTest : public ::testing::TestWithParam<SupportedFileCase> {};
+
+TEST_P(SupportedDataFileTest, TheExtensionDecidesLowerCased)
+{
+    EXPECT_EQ(vorn::isSupportedDataFile(QString::fromUtf8(GetParam().path)), GetParam().supported);
+}
+
+INSTANTIATE_TEST_SUITE_P(Extensions, SupportedDataFileTest,
+    ::testing::Values(SupportedFileCase { "UpperCaseCsv", "/tmp/DATA.CSV", true },
+        SupportedFileCase { "ArrowsStream", "/tmp/x.arrows", true },
+        SupportedFileCase { "Feather", "/tmp/x.Feather", true },
+        SupportedFileCase { "Text", "/tmp/notes.txt", false },
+        SupportedFileCase { "Pdf", "/tmp/report.pdf", false },
+        SupportedFileCase { "NoExtension", "/tmp/csv", false },
+        SupportedFileCase { "ProjectIsNotData", "/tmp/a.vornproj", false }),
+    [](const ::testing::TestParamInfo<SupportedFileCase>& caseInfo) { return std::string(caseInfo.param.name); });

@@ -186,19 +186,29 @@ void CollapsibleSplitView::placeDividerView()
     QSplitterHandle* handle = m_splitter->handle(1);
     const bool visible = !m_isCollapsed || m_options.showDividerOnCollapse;
     m_dividerView->setVisible(visible);
+    // A bar kept on collapse gets room of its own at the edge, so it never
+    // covers the end of the main pane.
+    const int reserved = m_isCollapsed && visible ? m_options.dividerSize : 0;
+    const QMargins margins(m_options.side == CollapsableSide::leading ? reserved : 0,
+                           m_options.side == CollapsableSide::top ? reserved : 0,
+                           m_options.side == CollapsableSide::trailing ? reserved : 0,
+                           m_options.side == CollapsableSide::bottom ? reserved : 0);
+    if (layout()->contentsMargins() != margins) {
+        layout()->setContentsMargins(margins);
+        layout()->activate();
+    }
     if (!visible)
         return;
-    QRect rect = handle->geometry();
     if (m_isCollapsed) {
         // Collapsed: the bar stands at the pane's outer edge.
         const bool horizontal = m_splitter->orientation() == Qt::Horizontal;
         const int thickness = m_options.dividerSize;
-        rect = horizontal ? QRect(collapsibleComesFirst(m_options.side) ? 0 : width() - thickness, 0, thickness,
-                                  height())
-                          : QRect(0, collapsibleComesFirst(m_options.side) ? 0 : height() - thickness, width(),
-                                  thickness);
+        m_dividerView->setGeometry(horizontal
+                ? QRect(collapsibleComesFirst(m_options.side) ? 0 : width() - thickness, 0, thickness, height())
+                : QRect(0, collapsibleComesFirst(m_options.side) ? 0 : height() - thickness, width(), thickness));
+    } else {
+        m_dividerView->setGeometry(handle->geometry().translated(m_splitter->pos()));
     }
-    m_dividerView->setGeometry(rect.translated(m_splitter->pos()));
     m_dividerView->raise();
 }
 

@@ -84,6 +84,8 @@ TEST(CollapsibleSplitView, TheDividerBarStaysAtTheEdgeWhenAskedToOnCollapse)
     EXPECT_TRUE(fixture.view->dividerView()->isVisible());
     EXPECT_EQ(fixture.view->dividerView()->geometry().bottom(), fixture.view->height() - 1);
     EXPECT_EQ(fixture.view->splitter()->handleWidth(), 24);
+    EXPECT_LE(fixture.view->splitter()->geometry().bottom(), fixture.view->dividerView()->geometry().top() - 1)
+        << "the bar does not cover the main pane";
 }
 
 } // namespace

@@ -13,7 +13,9 @@ DataFrameContainer::DataFrameContainer(std::shared_ptr<DataFrame> frame, QWidget
 {
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
-    m_view = new DataFrameView(*m_frame, ContainerType::Tab, PreviewTableFeature::allFeatures(), this);
+    auto* view = new DataFrameView(*m_frame, ContainerType::Tab, PreviewTableFeature::allFeatures(), true, this);
+    view->observeActivity();
+    m_view = view;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);

@@ -1,5 +1,7 @@
 #include "VornTrevani/FrameViewViews/DataFrameTable.h"
 
+#include "VornTrevani/FrameViewViews/DataFileDrops.h"
+
 #include "InsertedColumnDataSource.h"
 
 #include "VornTrevani/ColumnOps/ColumnOperations.h"
@@ -39,20 +41,6 @@
 
 namespace vorn {
 
-namespace {
-
-// Whether a dragged payload holds at least one data file a frame takes.
-bool holdsSupportedFile(const QMimeData& payload)
-{
-    const QStringList& supported = supportedFileExtensions();
-    for (const QUrl& url : payload.urls())
-        if (url.isLocalFile() && supported.contains(QFileInfo(url.toLocalFile()).suffix().toLower()))
-            return true;
-    return false;
-}
-
-} // namespace
-
 std::optional<QFont> cellFont(const DataFrameSettings& settings)
 {
     // Qt sizes fonts in points of 1/72 inch; the settings give them at 96 dpi.
@@ -73,11 +61,6 @@ std::optional<QFont> cellFont(const DataFrameSettings& settings)
     if (pointSize > 0)
         font.setPointSizeF(pointSize);
     return font;
-}
-
-DataFrameTable::DataFrameTable(DataFrame& frame, PreviewTableFeature features, QWidget* parent)
-    : DataFrameTable(frame, ContainerType::Tab, features, parent)
-{
 }
 
 DataFrameTable::DataFrameTable(DataFrame& frame, ContainerType containerType, PreviewTableFeature features, QWidget* parent)
@@ -450,32 +433,17 @@ void DataFrameTable::resizeEvent(QResizeEvent* event)
 
 void DataFrameTable::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    enterDataFileDrag(*event);
 }
 
 void DataFrameTable::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (holdsSupportedFile(*event->mimeData()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    moveDataFileDrag(*event);
 }
 
 void DataFrameTable::dropEvent(QDropEvent* event)
 {
-    QStringList paths;
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            paths.append(url.toLocalFile());
-    if (paths.isEmpty()) {
-        event->ignore();
-        return;
-    }
-    addLocalFileSources(document(), paths, std::nullopt);
-    event->acceptProposedAction();
+    dropDataFiles(*event, document());
 }
 
 bool DataFrameTable::accepts(const PreviewTableController& controller, const Uuid& frameId)

@@ -190,7 +190,7 @@ TEST_F(DataFrameTableTest, InsertColumnAndSplitColumnNeedASelectedColumnOfTheSch
 TEST_F(DataFrameTableTest, InsertColumnTextComesFromThePageOfTheRow)
 {
     auto frame = addFrame(generatedCsv(5));
-    DataFrameTable table(*frame, PreviewTableFeature::allFeatures());
+    DataFrameTable table(*frame, ContainerType::Tab, PreviewTableFeature::allFeatures());
     std::vector<std::optional<int64_t>> values {7, 8};
     frame->customColumnResults[1] = std::make_shared<const AnyMaterializedColumn>(
         MaterializedColumn<int64_t>(0, "New Column", values, CastableType(CastableTypeId::BigInt)));
@@ -295,7 +295,7 @@ TEST_F(DataFrameTableTest, TheFindBarFindsAValueAndEscapeGivesTheKeyboardBackToT
 TEST_F(DataFrameTableTest, TheLoadingVeilFollowsOnlyThisFrame)
 {
     auto frame = addFrame(generatedCsv(5));
-    DataFrameTable table(*frame, PreviewTableFeature::allFeatures());
+    DataFrameTable table(*frame, ContainerType::Tab, PreviewTableFeature::allFeatures());
     ASSERT_TRUE(settledTable(*frame, table));
     const auto post = [](const QVariantMap& userInfo) {
         NotificationCenter::shared().post(FrameControllerNotifications::dataFrameLoadingDidChange(), nullptr, userInfo);
@@ -313,12 +313,12 @@ TEST_F(DataFrameTableTest, TheLoadingVeilFollowsOnlyThisFrame)
 TEST_F(DataFrameTableTest, TheDashedBorderShowsWhileAQueryPreviewStandsIn)
 {
     auto frame = addFrame(generatedCsv(5));
-    DataFrameTable table(*frame, PreviewTableFeature::allFeatures());
+    DataFrameTable table(*frame, ContainerType::Tab, PreviewTableFeature::allFeatures());
     EXPECT_FALSE(table.dashedBorder()->showDashedBorder);
     ASSERT_TRUE(processEventsUntil([&] { return DataFrameController::existing(*document, frame->id()) != nullptr; }));
     DataFrameController::existing(*document, frame->id())->setPreviewType(PreviewType::Query);
     EXPECT_TRUE(table.dashedBorder()->showDashedBorder);
-    DataFrameTable later(*frame, PreviewTableFeature::allFeatures());
+    DataFrameTable later(*frame, ContainerType::Tab, PreviewTableFeature::allFeatures());
     EXPECT_TRUE(later.dashedBorder()->showDashedBorder) << "a table made meanwhile starts with it";
     DataFrameController::existing(*document, frame->id())->setPreviewType(PreviewType::DataFrame);
     EXPECT_FALSE(table.dashedBorder()->showDashedBorder);
@@ -335,7 +335,7 @@ class DataFrameTableDrops : public DataFrameTableTest, public ::testing::WithPar
 TEST_P(DataFrameTableDrops, DataFilesAreTakenByTheirExtensionInAnyCase)
 {
     auto frame = addFrame(generatedCsv(5));
-    DataFrameTable table(*frame, PreviewTableFeature::allFeatures());
+    DataFrameTable table(*frame, ContainerType::Tab, PreviewTableFeature::allFeatures());
     QMimeData payload;
     QList<QUrl> urls;
     for (const QString& file : GetParam().files)
@@ -360,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(Files, DataFrameTableDrops,
 TEST_F(DataFrameTableTest, ADroppedDataFileBecomesAFrameOfTheDocument)
 {
     auto frame = addFrame(generatedCsv(5));
-    DataFrameTable table(*frame, PreviewTableFeature::allFeatures());
+    DataFrameTable table(*frame, ContainerType::Tab, PreviewTableFeature::allFeatures());
     table.resize(400, 300);
     table.show();
     QMimeData payload;

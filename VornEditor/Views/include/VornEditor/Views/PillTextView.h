@@ -1,6 +1,7 @@
 #pragma once
-// The editor's text view: where an expression or a query is typed. Hosts
-// find the first one among their children to give it the keyboard.
+// The editor's text view: plain text, monospaced, with its own undo. Hosts
+// find it among their subviews to give it the keyboard focus; the pills, the
+// diagnostics and the quick help grow on this class.
 //
 // Main thread only.
 
@@ -12,11 +13,15 @@ class PillTextView : public QPlainTextEdit {
     Q_OBJECT
 
 public:
-    explicit PillTextView(QWidget* parent = nullptr)
-        : QPlainTextEdit(parent)
-    {
-        setObjectName(QStringLiteral("PillTextView"));
-    }
+    explicit PillTextView(QWidget* parent = nullptr);
+    explicit PillTextView(const QString& text, QWidget* parent = nullptr);
+
+    // The editor text with every pill written out in its textual form; with
+    // no pills yet it is the plain text.
+    [[nodiscard]] QString rawText() const { return toPlainText(); }
+
+private:
+    void commonInit();
 };
 
 } // namespace vorn::editor

@@ -41,7 +41,7 @@ public:
     ~DocumentAdvisoryCenterManager() override;
     static DocumentManagerType managerType();
 
-    [[nodiscard]] const std::vector<Advisory>& advisories() const noexcept { return m_advisories; }
+    [[nodiscard]] const std::vector<Advisory>& advisories() const noexcept override { return m_advisories; }
     // Assigns the list and announces it (also when unchanged).
     void setAdvisories(std::vector<Advisory> advisories);
 

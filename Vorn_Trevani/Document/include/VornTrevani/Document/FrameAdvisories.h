@@ -10,10 +10,12 @@
 
 #include "VornTrevani/Document/SheetRequests.h"
 
+#include <VornCore/Analyses/Advisory.h>
 #include <VornCore/Errors/VornError.h>
 #include <VornCore/Foundation/Uuid.h>
 
 #include <string>
+#include <vector>
 
 namespace vorn {
 
@@ -26,6 +28,9 @@ public:
     // Replaces the frame's error advisory of that source (an export error
     // is not recorded) and announces the frame's error.
     virtual void reportFrameError(const DataFrame& frame, const VornError& error, ErrorSource source) = 0;
+    // Every advisory of the document, in the centre's order (frame views
+    // look up their frame's error there when they are made).
+    [[nodiscard]] virtual const std::vector<Advisory>& advisories() const noexcept = 0;
     // Removes every error advisory of the frame.
     virtual void removeAdvisories(const Uuid& frameId) = 0;
     // Removes the frame's error advisory of one source only; announces the

@@ -25,10 +25,12 @@ class Document;
 
 // `location`: where the user dropped the files on the canvas; none places
 // them at the canvas's visible area (the zero rectangle without a canvas).
-// The extensions (lower case, without the dot) of the data files a frame
-// takes when they are dropped on it; compare a file's extension lowercased.
-[[nodiscard]] const QStringList& supportedFileExtensions();
-
 void addLocalFileSources(Document& document, const QStringList& paths, std::optional<QPointF> location = std::nullopt);
+
+// The extensions of the files a drop onto a frame accepts, lower-case:
+// "parquet", "jsonl", "xlsx", "csv", "tsv", "arrow", "arrows", "feather".
+// Compare a file's extension lower-cased (isSupportedDataFile does).
+[[nodiscard]] const QStringList& supportedFileExtensions();
+[[nodiscard]] bool isSupportedDataFile(const QString& path);
 
 } // namespace vorn

@@ -21,8 +21,8 @@
 // Main thread only. The frame must outlive the table.
 
 #include "VornTrevani/DocumentViews/FrameWidgets.h"
+#include "VornTrevani/FrameView/ContainerType.h"
 #include "VornTrevani/FrameView/PreviewTableFeature.h"
-#include "VornTrevani/FrameViewViews/DataFrameView.h"
 #include "VornTrevani/FrameViewViews/PreviewTableController.h"
 #include "VornTrevani/InsertColumnViews/InsertColumnFooter.h"
 #include "VornTrevani/TableGrid/TableGridAction.h"
@@ -59,8 +59,6 @@ public:
     static constexpr int insertColumnDividerSize = InsertColumnFooter::barHeight;
 
     DataFrameTable(DataFrame& frame, ContainerType containerType, PreviewTableFeature features, QWidget* parent = nullptr);
-    // A table of a frame's tab page.
-    DataFrameTable(DataFrame& frame, PreviewTableFeature features, QWidget* parent = nullptr);
     ~DataFrameTable() override;
 
     [[nodiscard]] PreviewTableController* previewTableController() const noexcept { return m_controller.get(); }

@@ -1,75 +1,77 @@
 #pragma once
-// The full view of one frame: its header (source image and name, renamed in
-// place), its body (the frame's table, or the error card when the frame's
-// computation failed) and its footer (counts, row limit, SQL editor switch).
+// The one view through which a frame is shown: in a document tab, on the
+// canvas, in the change history's detail pane and its timeline-edit preview
+// (the ContainerType). Its header (56 pixels on the canvas, two lines; 28
+// elsewhere) lies above a vertical split: the frame's body above, its footer
+// as the divider, and below, collapsible, the query-editor area. The area
+// always starts collapsed; opening or closing it writes the frame's
+// showEditor and moves the keyboard focus into the editor or back to the
+// body. The split answers "toggleCollapsibleView" for its own id only:
+// "<FRAME UUID>-utilityArea-<Container>", so a frame in a tab and on the
+// canvas has two independent editor areas.
 //
 // Main thread only. The frame (owned by the document) must outlive the view.
 
 #include "VornTrevani/DocumentViews/FrameWidgets.h"
+#include "VornTrevani/FrameView/ContainerType.h"
 #include "VornTrevani/FrameView/PreviewTableFeature.h"
+#include "VornTrevani/FrameViewViews/DataFrameBody.h"
+#include "VornTrevani/FrameViewViews/DataFrameHeaderView.h"
 
+#include "VornEditor/Views/PillTextView.h"
 
-class QLabel;
+#include <QPointer>
 
 namespace vorn {
 
 class ActivityNotificationOverlay;
-class DataFrame;
+class CollapsibleSplitView;
+class DataFrameCollapsableArea;
 class DataFrameFooterView;
-class DataFrameTable;
-class EditableLabel;
-class ErrorOverlayView;
-
-// Where a frame view stands; part of the ids of its split areas.
-enum class ContainerType { Canvas, Tab, ChangeHistoryDetail, TimelineEdit };
-[[nodiscard]] QString containerTypeName(ContainerType type);
-
-class DataFrameHeaderView : public DataFrameWidget {
-    Q_OBJECT
-
-public:
-    explicit DataFrameHeaderView(DataFrame& frame, QWidget* parent = nullptr);
-    [[nodiscard]] EditableLabel* nameLabel() const noexcept { return m_name; }
-
-private:
-    EditableLabel* m_name = nullptr;
-};
-
-class DataFrameBody : public DataFrameWidget {
-    Q_OBJECT
-
-public:
-    DataFrameBody(DataFrame& frame, PreviewTableFeature features, QWidget* parent = nullptr);
-    [[nodiscard]] DataFrameTable* table() const noexcept { return m_table; }
-    [[nodiscard]] ErrorOverlayView* errorOverlay() const noexcept { return m_errorOverlay; }
-    // "Optimizing Dataset" while the document's first task is a checkpoint.
-    [[nodiscard]] ActivityNotificationOverlay* activityOverlay() const noexcept { return m_activityOverlay; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    void retry();
-
-    DataFrameTable* m_table = nullptr;
-    ErrorOverlayView* m_errorOverlay = nullptr;
-    ActivityNotificationOverlay* m_activityOverlay = nullptr;
-};
+class DocumentActivityCenterManager;
 
 class DataFrameView : public DataFrameWidget {
     Q_OBJECT
 
 public:
-    DataFrameView(DataFrame& frame, ContainerType containerType, PreviewTableFeature features, QWidget* parent = nullptr);
+    DataFrameView(DataFrame& frame, ContainerType containerType, PreviewTableFeature features, bool autoFocus = true,
+        QWidget* parent = nullptr);
+    DataFrameView(DataFrame& frame, ContainerType containerType, PreviewTableFeature features, QWidget* parent)
+        : DataFrameView(frame, containerType, features, true, parent)
+    {
+    }
 
+    [[nodiscard]] static QString splitIdentifier(const DataFrame& frame, ContainerType containerType);
+    [[nodiscard]] static int headerHeight(ContainerType containerType);
+
+    [[nodiscard]] ContainerType containerType() const noexcept { return m_containerType; }
+    [[nodiscard]] const QString& splitId() const noexcept { return m_splitId; }
     [[nodiscard]] DataFrameHeaderView* header() const noexcept { return m_header; }
     [[nodiscard]] DataFrameBody* body() const noexcept { return m_body; }
     [[nodiscard]] DataFrameFooterView* footer() const noexcept { return m_footer; }
+    [[nodiscard]] DataFrameCollapsableArea* editorArea() const noexcept { return m_editorArea; }
+    [[nodiscard]] CollapsibleSplitView* splitView() const noexcept { return m_splitView; }
+    [[nodiscard]] editor::PillTextView* editorTextView() const noexcept { return m_editorTextView; }
+    // The card of the document's checkpoints; it shows tasks only once a
+    // host feeds it (observeActivity).
+    [[nodiscard]] ActivityNotificationOverlay* activityOverlay() const noexcept { return m_activityOverlay; }
+
+    // The tab host feeds the overlay from the document's activity centre.
+    void observeActivity();
+    bool becomeFirstResponder();
 
 private:
+    void editorAreaDidCollapse(bool isCollapsed);
+
+    ContainerType m_containerType;
+    QString m_splitId;
     DataFrameHeaderView* m_header = nullptr;
     DataFrameBody* m_body = nullptr;
     DataFrameFooterView* m_footer = nullptr;
+    DataFrameCollapsableArea* m_editorArea = nullptr;
+    CollapsibleSplitView* m_splitView = nullptr;
+    QPointer<editor::PillTextView> m_editorTextView;
+    ActivityNotificationOverlay* m_activityOverlay = nullptr;
 };
 
 } // namespace vorn

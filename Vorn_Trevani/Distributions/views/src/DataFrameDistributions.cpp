@@ -1,0 +1,108 @@
+#include "VornTrevani/DistributionsViews/DataFrameDistributions.h"
+
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/FrameController.h"
+
+#include <VornCore/Values/ValueDisplayText.h>
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace vorn {
+
+namespace {
+
+QString summary(const ValueCountsColumn& column)
+{
+    const QLocale locale;
+    QString text = column.nRows() == 1 ? QObject::tr("1 distinct value")
+                                       : QObject::tr("%1 distinct values").arg(locale.toString(qlonglong(column.nRows())));
+    if (column.isTruncated())
+        text += QObject::tr(" or more");
+    QStringList top;
+    for (int64_t row = 0; row < std::min(column.nRows(), DataFrameDistributions::summaryValueCount); ++row) {
+        const auto [hasValue, value] = column.getValueAt(row);
+        const auto [hasCount, count] = column.getCountAt(row);
+        if (!hasValue || !hasCount)
+            break;
+        top.append(QStringLiteral("%1 (%2)").arg(QString::fromStdString(summaryText(value)),
+            locale.toString(qlonglong(count))));
+    }
+    if (!top.isEmpty())
+        text += QStringLiteral(" · ") + top.join(QStringLiteral(", "));
+    return text;
+}
+
+} // namespace
+
+DataFrameDistributions::DataFrameDistributions(DataFrame& frame, QWidget* parent)
+    : DataFrameWidget(frame, parent)
+{
+    setObjectName(QStringLiteral("DataFrameDistributions"));
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
+    m_list = new QTreeWidget(this);
+    m_list->setObjectName(QStringLiteral("DistributionList"));
+    m_list->setColumnCount(2);
+    m_list->setHeaderLabels({ tr("Column"), tr("Distribution") });
+    m_list->setRootIsDecorated(false);
+    m_list->setAlternatingRowColors(true);
+    m_list->header()->setStretchLastSection(true);
+    m_list->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_placeholder = new QLabel(tr("Computing distributions…"), this);
+    m_placeholder->setAlignment(Qt::AlignCenter);
+    m_placeholder->setForegroundRole(QPalette::PlaceholderText);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_list, 1);
+    layout->addWidget(m_placeholder, 1);
+    setFocusProxy(m_list);
+
+    subscribeToFrame(FrameControllerNotifications::dataFrameDistributionsDidUpdate(),
+        [this](const Notification&) { reload(); });
+    // A view (not the frame) answers which columns it shows: the frame keeps
+    // only a callback, which must not outlive this view.
+    frame.visibleDistributionColumns = [this] {
+        std::vector<std::string> names;
+        for (int i = 0; i < m_list->topLevelItemCount(); ++i)
+            names.push_back(m_list->topLevelItem(i)->text(0).toStdString());
+        return names;
+    };
+    reload();
+}
+
+DataFrameDistributions::~DataFrameDistributions()
+{
+    dataFrame().visibleDistributionColumns = nullptr;
+}
+
+void DataFrameDistributions::reload()
+{
+    m_list->clear();
+    const auto& distributions = dataFrame().distributions;
+    if (distributions) {
+        for (const ValueCountsColumnPtr& column : *distributions) {
+            if (!column)
+                continue;
+            auto* item = new QTreeWidgetItem(m_list);
+            item->setText(0, QString::fromStdString(column->name()));
+            item->setText(1, summary(*column));
+        }
+    }
+    const bool empty = m_list->topLevelItemCount() == 0;
+    m_placeholder->setText(distributions ? tr("No distributions") : tr("Computing distributions…"));
+    m_placeholder->setVisible(empty);
+    m_list->setVisible(!empty);
+}
+
+void DataFrameDistributions::focusInEvent(QFocusEvent* event)
+{
+    DataFrameWidget::focusInEvent(event);
+    m_list->setFocus();
+}
+
+} // namespace vorn

@@ -1,0 +1,55 @@
+#pragma once
+// The filter glyph in a column header of a frame's preview table: three
+// shortening strokes. A click on it asks the table's delegate to open the
+// column's filter panel; its look tells whether the column is filtered
+// (accent colour) or its panel is open (label colour, thicker strokes).
+// The table sets `column` and `delegate`; without both a click is not the
+// glyph's.
+//
+// Main thread only.
+
+#include <QColor>
+#include <QPoint>
+#include <QSize>
+
+#include <optional>
+
+class QPainter;
+class QPalette;
+class QRectF;
+class QWidget;
+
+namespace vorn {
+
+// Adopted by the preview table controller.
+class FilterAccessoryDelegate {
+public:
+    virtual ~FilterAccessoryDelegate() = default;
+    // Shows the filter panel of `column` at `screenPoint`; whether it did.
+    virtual bool showFilterPanel(int column, QPoint screenPoint) = 0;
+    [[nodiscard]] virtual bool hasActiveFilter(int column) const = 0;
+    // The column whose filter panel is open; none when it is closed.
+    [[nodiscard]] virtual std::optional<int> filterPanelColumn() const = 0;
+};
+
+class PreviewTableFilterAccessory {
+public:
+    std::optional<int> column;
+    FilterAccessoryDelegate* delegate = nullptr; // not owned; the table's controller
+
+    [[nodiscard]] static QSize cellSize() { return { 10, 10 }; }
+
+    // A click at `windowPoint` (in `controlView`'s window): the panel opens
+    // 20 pixels to the right of it. Answers whether the click was handled.
+    bool trackClick(QPoint windowPoint, const QWidget* controlView) const;
+
+    [[nodiscard]] double lineWidth() const;
+    // `isOn`: the cell's own state (drawn on an accent background).
+    [[nodiscard]] QColor strokeColor(bool isOn, const QPalette& palette) const;
+    void draw(QPainter& painter, const QRectF& frame, bool isOn, const QPalette& palette) const;
+
+private:
+    [[nodiscard]] bool panelShowsThisColumn() const;
+};
+
+} // namespace vorn

@@ -1,0 +1,395 @@
+#include "VornTrevani/FrameViewViews/DataFrameBody.h"
+
+#include "VornTrevani/FrameViewViews/DataFileDrops.h"
+
+#include "VornTrevani/ControlsViews/DecorativeViews.h"
+#include "VornTrevani/DistributionsViews/DataFrameDistributions.h"
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/FrameAdvisories.h"
+#include "VornTrevani/DocumentActions/LocalFileSources.h"
+#include "VornTrevani/FrameViewViews/AutoRefreshPausedPill.h"
+#include "VornTrevani/FrameViewViews/DataFrameTable.h"
+#include "VornTrevani/FrameViewViews/ErrorOverlayView.h"
+#include "VornTrevani/Pipeline/DataFrameController.h"
+#include "VornTrevani/Pipeline/DocumentAutoRefreshCoordinator.h"
+#include "VornTrevani/Pipeline/FramePipeline.h"
+#include "VornTrevani/TableGridViews/TableGrid.h"
+
+#include <VornCore/Frame/FlowDataFrame.h>
+#include <VornCore/Sources/LocalFlowSource.h>
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
+
+namespace vorn {
+
+namespace {
+
+bool hasPreviewOf(const DataFrame& frame)
+{
+    return frame.arrowPreview || frame.preview;
+}
+
+const LocalFlowSource* localSource(const DataFrame& frame)
+{
+    return frame.flowDataFrame() ? frame.flowDataFrame()->source().as<LocalFlowSource>() : nullptr;
+}
+
+// The frame's flow reading `url` with `option`, undoable through the frame
+// pipeline's import-options path (it clears the frame's errors and computes).
+void replaceLocalSource(DataFrame& frame, const LocalFlowSource& source, FileUrl url,
+    std::optional<AnySourceOption> option)
+{
+    const FlowDataFrame& flow = *frame.flowDataFrame();
+    auto replacement = FlowDataFrame::make(flow.id(), flow.name(),
+        AnyFlowSource(LocalFlowSource(source.id(), std::move(url), std::move(option))), flow.transforms());
+    Document* document = frame.document();
+    FramePipeline::applyImportOptions(frame, std::move(replacement), document ? &document->undoManager() : nullptr);
+}
+
+// Where the keyboard goes when `content` takes it: the table's grid once
+// the table has one.
+QWidget* focusTarget(QWidget* content, DataFrameTable* table)
+{
+    if (content == table && table->previewTableController() && table->previewTableController()->tableGrid())
+        return table->previewTableController()->tableGrid();
+    return content;
+}
+
+} // namespace
+
+DataFrameBody::DataFrameBody(DataFrame& frame, ContainerType containerType, PreviewTableFeature features,
+    bool autoFocus, QWidget* parent)
+    : DataFrameWidget(frame, parent)
+    , m_autoFocus(autoFocus)
+{
+    Q_UNUSED(containerType);
+    setObjectName(QStringLiteral("DataFrameBody"));
+    setFocusPolicy(Qt::StrongFocus);
+    m_currentView = frame.view;
+    m_spinner = new SpinnerView(this);
+    m_table = new DataFrameTable(frame, containerType, features, this);
+    m_distributions = new DataFrameDistributions(frame, this);
+    for (QWidget* content : { static_cast<QWidget*>(m_spinner), static_cast<QWidget*>(m_table),
+             static_cast<QWidget*>(m_distributions) })
+        content->hide();
+    m_hasPreview = hasPreviewOf(frame);
+
+    m_errorOverlay = new ErrorOverlayView(this);
+    m_errorOverlay->hide();
+    connect(m_errorOverlay, &ErrorOverlayView::retryRequested, this, &DataFrameBody::retry);
+    connect(m_errorOverlay, &ErrorOverlayView::locateFileRequested, this, [this] { locateFile(); });
+    connect(m_errorOverlay, &ErrorOverlayView::autoDiscoverImportRequested, this,
+        [this](const VornError&) { autoDiscoverImport(); });
+    m_pausedPill = new AutoRefreshPausedPill(this);
+    m_pausedPill->hide();
+    connect(m_pausedPill, &AutoRefreshPausedPill::resumeRequested, this, &DataFrameBody::resume);
+
+    updateContent();
+
+    subscribeToFrame(FrameControllerNotifications::dataFramePreviewDidUpdate(), [this](const Notification&) {
+        applyDiffAnnotation();
+        const bool hasPreview = hasPreviewOf(dataFrame());
+        if (hasPreview == m_hasPreview)
+            return;
+        m_hasPreview = hasPreview;
+        updateContent();
+    });
+    subscribeToFrame(FrameControllerNotifications::dataFrameViewStateDidChange(), [this](const Notification& n) {
+        const auto view = n.value<FrameView>(QStringLiteral("view"));
+        if (!view || m_currentView == *view)
+            return;
+        m_currentView = *view;
+        updateContent();
+    });
+    subscribe(AutoRefreshNotifications::autoRefreshSuspensionDidChange(), nullptr, [this](const Notification& n) {
+        const auto ids = n.stringList(QStringLiteral("frameIds"));
+        // A notice that names no frames in a form we read may concern ours.
+        if (!ids || ids->contains(QString::fromStdString(dataFrame().id().toString())))
+            updatePausedPill();
+    });
+    subscribe(FrameControllerNotifications::dataFrameErrorDidChange(), nullptr, [this](const Notification& n) {
+        const auto id = n.string(QStringLiteral("frameId"));
+        if (!id || Uuid::fromString(id->toStdString()) != dataFrame().id())
+            return;
+        const QVariant error = n.userInfo.value(QStringLiteral("error"));
+        if (error.typeId() == qMetaTypeId<VornError>()) {
+            showError(*static_cast<const VornError*>(error.constData()));
+        } else if (error.typeId() == QMetaType::QString) {
+            // The advisory centre announces the message only; its advisory
+            // keeps the whole error, whose category picks the card's fix.
+            const std::optional<VornError> recorded = recordedError();
+            showError(recorded ? *recorded : VornError(error.toString().toStdString()));
+        } else {
+            hideError();
+        }
+    });
+
+    setAcceptDrops(true);
+
+    // A frame that failed before this view was made shows its error at once.
+    if (const std::optional<VornError> error = recordedError())
+        showError(*error);
+}
+
+std::optional<VornError> DataFrameBody::recordedError() const
+{
+    const auto* advisories = document().manager<FrameAdvisories>();
+    if (!advisories)
+        return std::nullopt;
+    for (const Advisory& advisory : advisories->advisories())
+        if (advisory.frameId() == dataFrame().id() && advisory.isError())
+            return advisory.error();
+    return std::nullopt;
+}
+
+void DataFrameBody::showContent(QWidget* content)
+{
+    if (m_shown != content) {
+        for (QWidget* other : { static_cast<QWidget*>(m_spinner), static_cast<QWidget*>(m_table),
+                 static_cast<QWidget*>(m_distributions) })
+            if (other != content)
+                other->hide();
+    }
+    m_shown = content;
+    content->setGeometry(rect());
+    content->show();
+}
+
+void DataFrameBody::updateContent()
+{
+    const bool spinnerWasShown = m_shown == nullptr || m_shown == m_spinner;
+    if (m_hasPreview) {
+        const bool distributions = m_currentView == FrameView::distributions;
+        QWidget* content = distributions ? static_cast<QWidget*>(m_distributions) : static_cast<QWidget*>(m_table);
+        QWidget* other = distributions ? static_cast<QWidget*>(m_table) : static_cast<QWidget*>(m_distributions);
+        const bool focusWasInOther = other->isVisible() && isFocusInside(other);
+        showContent(content);
+        if (m_autoFocus && (spinnerWasShown || focusWasInOther))
+            m_pendingFirstResponder = content;
+    } else {
+        showContent(m_spinner);
+        m_pendingFirstResponder = nullptr;
+    }
+    placeOverlays();
+    updatePausedPill();
+    if (m_pendingFirstResponder && !m_pendingScheduled) {
+        // Qt has no layout pass to wait for: the next turn of the loop is it.
+        m_pendingScheduled = true;
+        QMetaObject::invokeMethod(this, &DataFrameBody::applyPendingFirstResponder, Qt::QueuedConnection);
+    }
+}
+
+void DataFrameBody::applyPendingFirstResponder()
+{
+    m_pendingScheduled = false;
+    QPointer<QWidget> pending = m_pendingFirstResponder;
+    m_pendingFirstResponder = nullptr;
+    if (pending && window())
+        focusTarget(pending, m_table)->setFocus(Qt::OtherFocusReason);
+}
+
+void DataFrameBody::updatePausedPill()
+{
+    const auto* coordinator = autoRefreshCoordinator(document());
+    const bool visible = coordinator && coordinator->isSuspended(dataFrame().id()) && m_hasPreview
+        && m_currentView == FrameView::distributions;
+    m_pausedPill->setVisible(visible);
+    if (visible)
+        placeOverlays();
+}
+
+void DataFrameBody::placeOverlays()
+{
+    // The pill lies over every content, the error card over everything.
+    m_pausedPill->adjustSize();
+    const QSize pill = m_pausedPill->sizeHint();
+    m_pausedPill->setGeometry((width() - pill.width()) / 2, 10, pill.width(), pill.height());
+    m_pausedPill->raise();
+    m_errorOverlay->setGeometry(rect());
+    m_errorOverlay->raise();
+}
+
+void DataFrameBody::resizeEvent(QResizeEvent* event)
+{
+    DataFrameWidget::resizeEvent(event);
+    if (m_shown)
+        m_shown->setGeometry(rect());
+    placeOverlays();
+}
+
+bool DataFrameBody::isFocusInside(const QWidget* view) const
+{
+    if (!view || !window() || !window()->isActiveWindow())
+        return false;
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == view || view->isAncestorOf(focus));
+}
+
+bool DataFrameBody::becomeFirstResponder()
+{
+    if (!window())
+        return false;
+    QWidget* target = m_pendingFirstResponder;
+    if (!target) {
+        if (!m_hasPreview)
+            return false;
+        target = m_currentView == FrameView::distributions ? static_cast<QWidget*>(m_distributions)
+                                                            : static_cast<QWidget*>(m_table);
+    }
+    focusTarget(target, m_table)->setFocus(Qt::OtherFocusReason);
+    return isFocusInside(target);
+}
+
+void DataFrameBody::focusInEvent(QFocusEvent* event)
+{
+    DataFrameWidget::focusInEvent(event);
+    becomeFirstResponder();
+}
+
+void DataFrameBody::showDiffAnnotation(std::shared_ptr<const TableDiffAnnotation> annotation)
+{
+    m_pendingDiffAnnotation = std::move(annotation);
+    applyDiffAnnotation();
+}
+
+void DataFrameBody::applyDiffAnnotation()
+{
+    PreviewTableController* controller = m_table->previewTableController();
+    if (!controller || !controller->tableGrid())
+        return;
+    controller->tableGrid()->setDiffAnnotation(m_pendingDiffAnnotation);
+    controller->tableGrid()->viewport()->update();
+}
+
+bool DataFrameBody::canAutoDiscoverImport() const
+{
+    // Detection starts again from the file when the frame reads delimited
+    // text with settings that may be wrong.
+    const LocalFlowSource* source = localSource(dataFrame());
+    return DataFrameController::existing(document(), dataFrame().id()) && source && source->sourceOption()
+        && source->sourceOption()->csvOption();
+}
+
+void DataFrameBody::showError(const VornError& error)
+{
+    m_errorOverlay->show(error, QString::fromStdString(dataFrame().name()), canAutoDiscoverImport());
+    placeOverlays();
+}
+
+void DataFrameBody::hideError()
+{
+    m_errorOverlay->clear();
+}
+
+void DataFrameBody::retry()
+{
+    hideError();
+    if (auto* advisories = document().manager<FrameAdvisories>())
+        advisories->removeAdvisories(dataFrame().id());
+    if (const auto controller = DataFrameController::existing(document(), dataFrame().id()))
+        controller->computeFrame(true);
+}
+
+QFileDialog* DataFrameBody::locateFile()
+{
+    const LocalFlowSource* source = localSource(dataFrame());
+    if (!source || !window())
+        return nullptr;
+    QStringList patterns;
+    for (const QString& extension : supportedFileExtensions())
+        patterns.append(QStringLiteral("*.") + extension);
+    auto* dialog = new QFileDialog(window(), tr("Locate File"),
+        QFileInfo(QString::fromStdString(source->url().path())).absolutePath(),
+        tr("Data files (%1)").arg(patterns.join(QLatin1Char(' '))));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setWindowModality(Qt::WindowModal);
+    const Uuid sourceId = source->id();
+    connect(dialog, &QFileDialog::fileSelected, this, [this, sourceId](const QString& path) {
+        const LocalFlowSource* current = localSource(dataFrame());
+        // The frame may have changed its source while the dialog was open.
+        if (path.isEmpty() || !current || current->id() != sourceId)
+            return;
+        hideError();
+        replaceLocalSource(dataFrame(), *current, FileUrl(QFileInfo(path).absoluteFilePath().toStdString()),
+            current->sourceOption());
+    });
+    dialog->open();
+    return dialog;
+}
+
+void DataFrameBody::autoDiscoverImport()
+{
+    if (!window() || !canAutoDiscoverImport())
+        return;
+    const LocalFlowSource* source = localSource(dataFrame());
+    hideError();
+    replaceLocalSource(dataFrame(), *source, source->url(), std::nullopt);
+}
+
+void DataFrameBody::resume()
+{
+    if (auto* coordinator = autoRefreshCoordinator(document()))
+        coordinator->overrideByUser();
+}
+
+void DataFrameBody::showEvent(QShowEvent* event)
+{
+    DataFrameWidget::showEvent(event);
+    // The body hears its window becoming active; the window changes when
+    // the body moves between hosts.
+    if (m_watchedWindow == window())
+        return;
+    if (m_watchedWindow)
+        m_watchedWindow->removeEventFilter(this);
+    m_watchedWindow = window();
+    m_watchedWindow->installEventFilter(this);
+}
+
+bool DataFrameBody::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_watchedWindow && event->type() == QEvent::WindowActivate && watched == window())
+        windowDidBecomeKey();
+    return DataFrameWidget::eventFilter(watched, event);
+}
+
+void DataFrameBody::windowDidBecomeKey()
+{
+    // Credentials fixed in another window: the frame's sign-in error goes
+    // when this window comes back.
+    const auto* advisories = document().manager<FrameAdvisories>();
+    if (!advisories)
+        return;
+    for (const Advisory& advisory : advisories->advisories()) {
+        if (advisory.frameId() != dataFrame().id() || !advisory.isError() || !advisory.error())
+            continue;
+        if (advisory.error()->category() == VornError::Category::credentials) {
+            retry();
+            return;
+        }
+    }
+}
+
+void DataFrameBody::dragEnterEvent(QDragEnterEvent* event)
+{
+    enterDataFileDrag(*event);
+}
+
+void DataFrameBody::dragMoveEvent(QDragMoveEvent* event)
+{
+    moveDataFileDrag(*event);
+}
+
+void DataFrameBody::dropEvent(QDropEvent* event)
+{
+    dropDataFiles(*event, document());
+}
+
+} // namespace vorn

@@ -1,0 +1,72 @@
+#include "VornTrevani/FrameViewViews/DataFrameHeaderViewPicker.h"
+
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentServices.h"
+#include "VornTrevani/FrameViewViews/DataFrameHeaderButton.h"
+#include "VornTrevani/Pipeline/DataFrameController.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+
+namespace vorn {
+
+DataFrameHeaderViewPicker::DataFrameHeaderViewPicker(DataFrame& frame, int spacing, QWidget* parent)
+    : DataFrameWidget(frame, parent)
+{
+    setObjectName(QStringLiteral("DataFrameHeaderViewPicker"));
+    const QColor secondary = palette().color(QPalette::PlaceholderText);
+    m_preview = new DataFrameHeaderButton(QStringLiteral("tablecells"), secondary,
+        QStringLiteral("Show Data Preview (⇧⌘ 1)"), QStringLiteral("DataFrameHeaderPreviewButton"),
+        [this](DataFrameHeaderButton&) { choose(FrameView::preview, "Show Preview View"); }, this);
+    m_distributions = new DataFrameHeaderButton(QStringLiteral("rectangle.split.3x1"), secondary,
+        QStringLiteral("Show Distributions (⇧⌘ 1)"), QStringLiteral("DataFrameHeaderDistributionsButton"),
+        [this](DataFrameHeaderButton&) { choose(FrameView::distributions, "Show Distribution View"); }, this);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    layout->addWidget(m_preview);
+    layout->addWidget(m_distributions);
+    setFixedSize(40 + spacing + 2, 20);
+    updateIcons(frame.view);
+    updateColors();
+
+    subscribeToFrame(FrameControllerNotifications::dataFrameViewStateDidChange(), [this](const Notification& n) {
+        if (const auto view = n.value<FrameView>(QStringLiteral("view"))) {
+            updateIcons(*view);
+            updateColors();
+        }
+    });
+}
+
+void DataFrameHeaderViewPicker::choose(FrameView view, const char* event)
+{
+    if (const auto controller = DataFrameController::existing(document(), dataFrame().id()))
+        controller->setView(view);
+    document().services().track(QString::fromUtf8(event));
+}
+
+void DataFrameHeaderViewPicker::updateIcons(FrameView view)
+{
+    m_preview->setImage(view == FrameView::preview ? QStringLiteral("tablecells.fill") : QStringLiteral("tablecells"));
+    m_distributions->setImage(view == FrameView::distributions ? QStringLiteral("rectangle.split.3x1.fill")
+                                                               : QStringLiteral("rectangle.split.3x1"));
+}
+
+void DataFrameHeaderViewPicker::updateColors()
+{
+    const QColor accent = palette().color(QPalette::Active, QPalette::Highlight);
+    const QColor secondary = palette().color(QPalette::PlaceholderText);
+    const bool preview = dataFrame().view == FrameView::preview;
+    m_preview->setColor(preview ? accent : secondary);
+    m_distributions->setColor(preview ? secondary : accent);
+}
+
+void DataFrameHeaderViewPicker::changeEvent(QEvent* event)
+{
+    DataFrameWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        updateColors();
+}
+
+} // namespace vorn

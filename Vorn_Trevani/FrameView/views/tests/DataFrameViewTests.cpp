@@ -1,0 +1,589 @@
+// The frame view as a person meets it: header controls by container, the
+// view picker switching the body between table and distributions, the
+// filters switch, the editor area and its focus, renaming on the canvas,
+// drops of data files, the paused pill and the error card.
+
+#include "PipelineTestSupport.h"
+
+#include "VornTrevani/ColumnOpsViews/FrameContextMenu.h"
+#include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
+#include "VornTrevani/ControlsViews/CollapsibleSplitView.h"
+#include "VornTrevani/ControlsViews/DecorativeViews.h"
+#include "VornTrevani/ControlsViews/EditableLabel.h"
+#include "VornTrevani/DistributionsViews/DataFrameDistributions.h"
+#include "VornTrevani/Document/DocumentLayoutManager.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
+#include "VornTrevani/FrameViewViews/AutoRefreshPausedPill.h"
+#include "VornTrevani/FrameViewViews/DataFrameCollapsableArea.h"
+#include "VornTrevani/FrameViewViews/DataFrameContainer.h"
+#include "VornTrevani/FrameViewViews/DataFrameFooterView.h"
+#include "VornTrevani/FrameViewViews/DataFrameHeaderButton.h"
+#include "VornTrevani/FrameViewViews/DataFrameHeaderViewPicker.h"
+#include "VornTrevani/FrameViewViews/DataFrameTable.h"
+#include "VornTrevani/FrameViewViews/DataFrameView.h"
+#include "VornTrevani/FrameViewViews/ErrorOverlayView.h"
+#include "VornTrevani/FrameViewViews/PreviewTableFilterAccessory.h"
+#include "VornTrevani/Platform/NotificationNames.h"
+#include "VornTrevani/SidebarViews/JumpBarControl.h"
+#include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
+#include "VornTrevani/Tabs/DocumentTabBarItem.h"
+#include "VornTrevani/Tabs/DocumentTabBarManager.h"
+#include "VornTrevani/TableGridViews/TableGrid.h"
+#include "VornTrevani/TestSupport/WidgetTest.h"
+
+#include "VornEditor/Views/PillTextView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+using namespace vorn::test;
+
+DocumentFeatures featuresWithTabs()
+{
+    DocumentFeatures features = pipelineFeatures();
+    features.managers.push_back(DocumentTabBarAdapter::managerType());
+    return features;
+}
+
+// Pictures for a person to look at, in screenshots/ of the build folder.
+void saveScreenshot(QWidget& widget, const QString& name)
+{
+    QDir build(QCoreApplication::applicationDirPath());
+    while (!build.exists(QStringLiteral("CMakeCache.txt")) && build.cdUp()) {
+    }
+    const QString folder = build.filePath(QStringLiteral("screenshots"));
+    QDir().mkpath(folder);
+    drainEvents();
+    EXPECT_TRUE(widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+}
+
+class FrameViewTest : public ::testing::Test {
+protected:
+    FrameViewTest()
+        : fixture(true, featuresWithTabs())
+    {
+        frame = fixture.addFileFrame(fixture.writeFile("sales.csv", generatedCsv(40)), "sales");
+    }
+
+    std::unique_ptr<DataFrameView> makeView(ContainerType container, int width = 900, int height = 500)
+    {
+        auto view = std::make_unique<DataFrameView>(*frame, container, PreviewTableFeature::allFeatures());
+        view->resize(width, height);
+        view->show();
+        return view;
+    }
+    // The frame was computed once and its view follows.
+    bool settle() { return settleFrame(fixture, *frame) && processEventsUntil([&] { return frame->arrowPreview != nullptr; }); }
+    void activate(QWidget& window)
+    {
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    PipelineDocument fixture;
+    std::shared_ptr<DataFrame> frame;
+};
+
+class HeaderByContainer : public FrameViewTest, public ::testing::WithParamInterface<ContainerType> {};
+
+TEST_P(HeaderByContainer, CanvasHasATwoLineHeaderAndTheSplitFillsTheRest)
+{
+    const ContainerType container = GetParam();
+    auto view = makeView(container);
+    drainEvents();
+    const int expected = container == ContainerType::Canvas ? 56 : 28;
+    EXPECT_EQ(view->header()->height(), expected);
+    EXPECT_EQ(view->splitView()->geometry().top(), expected);
+    EXPECT_EQ(view->splitView()->geometry().bottom(), view->height() - 1);
+    EXPECT_EQ(view->header()->objectName(), QStringLiteral("CanvasElementHeader"));
+    EXPECT_EQ(view->header()->headerLine1() != nullptr, container == ContainerType::Canvas);
+    EXPECT_EQ(view->splitId(), QString::fromStdString(frame->id().toString()).toUpper() + QStringLiteral("-utilityArea-")
+            + containerTypeName(container));
+    EXPECT_TRUE(view->splitView()->isCollapsed()) << "the editor area always starts collapsed";
+    EXPECT_FALSE(view->activityOverlay()) << "no host asked for activity";
+    EXPECT_FALSE(view->footer()->editorSwitch()->isActive()) << "the switch tells the editor is closed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, HeaderByContainer,
+    ::testing::Values(ContainerType::Canvas, ContainerType::Tab, ContainerType::ChangeHistoryDetail,
+        ContainerType::TimelineEdit),
+    [](const ::testing::TestParamInfo<ContainerType>& caseInfo) { return containerTypeName(caseInfo.param).toStdString(); });
+
+TEST_F(FrameViewTest, TheTabPageFeedsTheActivityOverlay)
+{
+    DataFrameContainer page(frame);
+    auto* view = qobject_cast<DataFrameView*>(page.dataFrameView());
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->activityOverlay());
+    EXPECT_EQ(view->containerType(), ContainerType::Tab);
+}
+
+TEST_F(FrameViewTest, ChangeHistoryDetailHeaderShowsOnlyTheSourcePath)
+{
+    auto view = makeView(ContainerType::ChangeHistoryDetail);
+    DataFrameHeaderView* header = view->header();
+    EXPECT_TRUE(header->findChildren<AccessoryBarIconButton*>().isEmpty());
+    EXPECT_TRUE(header->findChildren<AccessoryBarSwitchButton*>().isEmpty());
+    EXPECT_TRUE(header->findChildren<DataFrameHeaderViewPicker*>().isEmpty());
+    EXPECT_FALSE(header->headerLine2());
+    ASSERT_TRUE(header->jumpBar());
+    EXPECT_EQ(header->jumpBar()->segments().last(), QStringLiteral("sales.csv"));
+}
+
+TEST_F(FrameViewTest, TimelineEditDisablesTheOpeningButtonsButNotThePickerOrFilters)
+{
+    auto view = makeView(ContainerType::TimelineEdit);
+    DataFrameHeaderView* header = view->header();
+    EXPECT_FALSE(header->openInButton()->isEnabled());
+    EXPECT_FALSE(header->openChangeHistoryButton()->isEnabled());
+    EXPECT_FALSE(header->openDictionaryButton()->isEnabled());
+    EXPECT_TRUE(header->viewPicker()->isEnabled());
+    EXPECT_TRUE(header->filtersButton()->isEnabled());
+    EXPECT_EQ(header->openInButton()->objectName(), QStringLiteral("DataFrameHeaderShowInCanvasButton"));
+
+    auto tab = makeView(ContainerType::Tab);
+    EXPECT_TRUE(tab->header()->openChangeHistoryButton()->isEnabled());
+    click(tab->header()->openChangeHistoryButton()->button());
+    ASSERT_TRUE(tabBarManager(*fixture.document)->selectedTab());
+    EXPECT_EQ(tabBarManager(*fixture.document)->selectedTab()->id(), DocumentTabBarItem::changeHistory(*frame)->id());
+    click(tab->header()->openInButton()->button());
+    EXPECT_FALSE(tabBarManager(*fixture.document)->selectedTab()) << "Open in canvas shows the canvas";
+}
+
+TEST_F(FrameViewTest, ThePickerSwitchesTheFramesViewAndTheBodyFollows)
+{
+    auto view = makeView(ContainerType::Tab);
+    DataFrameBody* body = view->body();
+    EXPECT_EQ(body->shownContent(), static_cast<QWidget*>(body->spinnerView())) << "no preview yet";
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(processEventsUntil([&] { return body->shownContent() == body->table(); }));
+    DataFrameHeaderViewPicker* picker = view->header()->viewPicker();
+    EXPECT_EQ(picker->previewImageButton()->image(), QStringLiteral("tablecells.fill"));
+    QString distributionsHelp = picker->distributionsImageButton()->helpText();
+    EXPECT_EQ(picker->previewImageButton()->helpText(),
+        distributionsHelp.replace(QStringLiteral("Distributions"), QStringLiteral("Data Preview")))
+        << "both tooltips name the same shortcut";
+
+    click(picker->distributionsImageButton()->button());
+    EXPECT_EQ(frame->view, FrameView::distributions);
+    EXPECT_EQ(body->shownContent(), static_cast<QWidget*>(body->distributions()));
+    EXPECT_TRUE(body->distributions()->isVisible());
+    EXPECT_FALSE(body->table()->isVisible());
+    EXPECT_EQ(picker->distributionsImageButton()->image(), QStringLiteral("rectangle.split.3x1.fill"));
+    EXPECT_EQ(picker->previewImageButton()->image(), QStringLiteral("tablecells"));
+    EXPECT_EQ(picker->distributionsImageButton()->color(), view->palette().color(QPalette::Active, QPalette::Highlight));
+    ASSERT_TRUE(processEventsUntil([&] { return body->distributions()->list()->topLevelItemCount() == 5; }, 30000));
+    const QList<QTreeWidgetItem*> names =
+        body->distributions()->list()->findItems(QStringLiteral("name"), Qt::MatchExactly, 0);
+    ASSERT_EQ(names.size(), 1);
+    EXPECT_TRUE(names.first()->text(1).startsWith(QStringLiteral("7 distinct values"))) << names.first()->text(1).toStdString();
+    saveScreenshot(*view, QStringLiteral("frameview-distributions"));
+
+    click(picker->previewImageButton()->button());
+    EXPECT_EQ(frame->view, FrameView::preview);
+    EXPECT_EQ(body->shownContent(), static_cast<QWidget*>(body->table()));
+    EXPECT_TRUE(body->table()->isVisible());
+    EXPECT_FALSE(body->distributions()->isVisible());
+    saveScreenshot(*view, QStringLiteral("frameview-tab"));
+}
+
+TEST_F(FrameViewTest, SwitchingMovesTheFocusWithTheContent)
+{
+    auto view = makeView(ContainerType::Tab);
+    activate(*view);
+    ASSERT_TRUE(settle());
+    DataFrameBody* body = view->body();
+    ASSERT_TRUE(processEventsUntil([&] { return body->isFocusInside(body->table()); }))
+        << "the first content takes the focus";
+    fixture.controller(*frame)->setView(FrameView::distributions);
+    ASSERT_TRUE(processEventsUntil([&] { return body->isFocusInside(body->distributions()); }));
+    fixture.controller(*frame)->setView(FrameView::preview);
+    ASSERT_TRUE(processEventsUntil([&] { return body->isFocusInside(body->table()); }));
+}
+
+TEST_F(FrameViewTest, ADiffAnnotationWaitsForTheTablesGrid)
+{
+    auto view = makeView(ContainerType::TimelineEdit);
+    auto annotation = std::make_shared<const TableDiffAnnotation>(TableDiff());
+    view->body()->showDiffAnnotation(annotation);
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(processEventsUntil([&] { return view->body()->table()->previewTableController() != nullptr; }));
+    EXPECT_EQ(view->body()->table()->previewTableController()->tableGrid()->diffAnnotation(), annotation);
+    view->body()->showDiffAnnotation(nullptr);
+    EXPECT_FALSE(view->body()->table()->previewTableController()->tableGrid()->diffAnnotation());
+}
+
+TEST_F(FrameViewTest, TheFiltersSwitchFollowsTheControllerAndSetsShowFilters)
+{
+    auto view = makeView(ContainerType::Tab);
+    ASSERT_TRUE(settle());
+    AccessoryBarSwitchButton* filters = view->header()->filtersButton();
+    EXPECT_FALSE(filters->isActive());
+    EXPECT_EQ(filters->currentState().toolTip, QStringLiteral("Show Filters (⇧⌘ F)"));
+
+    fixture.controller(*frame)->setShowFilters(true);
+    EXPECT_TRUE(filters->isActive());
+    EXPECT_EQ(filters->currentState().symbol, QStringLiteral("line.3.horizontal.decrease.circle.fill"));
+
+    click(filters->button());
+    EXPECT_FALSE(filters->isActive());
+    EXPECT_FALSE(frame->showFilters);
+    click(filters->button());
+    EXPECT_TRUE(frame->showFilters);
+}
+
+TEST_F(FrameViewTest, AToggleForAnotherViewsSplitLeavesThisOneAlone)
+{
+    auto view = makeView(ContainerType::Tab);
+    NotificationCenter::shared().post(NotificationNames::toggleCollapsibleView(), nullptr,
+        { { QStringLiteral("id"), DataFrameView::splitIdentifier(*frame, ContainerType::Canvas) },
+            { QStringLiteral("isCollapsed"), false } });
+    EXPECT_TRUE(view->splitView()->isCollapsed());
+    EXPECT_FALSE(frame->showEditor);
+
+    NotificationCenter::shared().post(NotificationNames::toggleCollapsibleView(), nullptr,
+        { { QStringLiteral("id"), view->splitId() }, { QStringLiteral("isCollapsed"), false } });
+    EXPECT_FALSE(view->splitView()->isCollapsed());
+    EXPECT_TRUE(frame->showEditor);
+}
+
+TEST_F(FrameViewTest, OpeningTheEditorFocusesItAndClosingReturnsTheFocusToTheBody)
+{
+    auto view = makeView(ContainerType::Tab);
+    activate(*view);
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(view->editorTextView());
+    fixture.environment.events.clear();
+
+    // The footer's switch, as a person opens the editor.
+    click(view->footer()->editorSwitch()->button());
+    EXPECT_FALSE(view->splitView()->isCollapsed());
+    EXPECT_TRUE(frame->showEditor);
+    ASSERT_TRUE(processEventsUntil([&] { return view->editorTextView()->hasFocus(); }));
+    QTest::keyClicks(view->editorTextView(), QStringLiteral("SELECT 1"));
+    EXPECT_EQ(frame->sqlQuery, "SELECT 1");
+
+    click(view->footer()->editorSwitch()->button());
+    EXPECT_TRUE(view->splitView()->isCollapsed());
+    EXPECT_FALSE(frame->showEditor);
+    ASSERT_TRUE(processEventsUntil([&] { return view->body()->isFocusInside(view->body()); }));
+    EXPECT_EQ(std::count(fixture.environment.events.begin(), fixture.environment.events.end(),
+                  QStringLiteral("Open VornSQL Editor Panel")), 1);
+    EXPECT_EQ(std::count(fixture.environment.events.begin(), fixture.environment.events.end(),
+                  QStringLiteral("Close VornSQL Editor Panel")), 1);
+}
+
+TEST_F(FrameViewTest, RenamingToAnExistingNameAlertsAndPutsTheNameBack)
+{
+    fixture.addFileFrame(fixture.writeFile("orders.csv", generatedCsv(3)), "orders");
+    auto view = makeView(ContainerType::Canvas);
+    EditableLabel* name = view->header()->frameNameLabel();
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text(), QStringLiteral("sales"));
+
+    QTest::mouseDClick(name, Qt::LeftButton);
+    ASSERT_TRUE(name->isEditing());
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("orders"));
+    QTest::keyClick(name, Qt::Key_Return);
+    const auto& alert = fixture.document->sheetsManager()->sheetAlertItem();
+    ASSERT_TRUE(alert);
+    EXPECT_FALSE(alert->title.empty());
+    EXPECT_EQ(frame->name(), "sales");
+    EXPECT_EQ(name->text(), QStringLiteral("sales"));
+
+    QTest::mouseDClick(name, Qt::LeftButton);
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("revenue"));
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(frame->name(), "revenue");
+    EXPECT_EQ(name->text(), QStringLiteral("revenue"));
+}
+
+TEST_F(FrameViewTest, RenameCanvasElementStartsEditingOnlyForThisFrame)
+{
+    auto view = makeView(ContainerType::Canvas);
+    EditableLabel* name = view->header()->frameNameLabel();
+    const NotificationName rename(QStringLiteral("RenameCanvasElement"));
+    NotificationCenter::shared().post(rename, nullptr, { { QStringLiteral("id"), QString::fromStdString(Uuid::random().toString()) } });
+    NotificationCenter::shared().post(rename, nullptr, {});
+    EXPECT_FALSE(name->isEditing());
+    NotificationCenter::shared().post(rename, nullptr, { { QStringLiteral("id"), QString::fromStdString(frame->id().toString()) } });
+    EXPECT_TRUE(name->isEditing());
+}
+
+TEST_F(FrameViewTest, CanvasTitleLineFollowsSelectionAndCanvasFocus)
+{
+    auto view = makeView(ContainerType::Canvas, 520, 300);
+    DataFrameHeaderView* header = view->header();
+    const QPalette& palette = header->palette();
+    auto background = [&] { return header->headerLine1()->palette().color(QPalette::Window); };
+    EXPECT_EQ(background(), HeaderColors::textBackground(palette));
+
+    fixture.document->layoutManager()->setCanvasFirstResponder(true);
+    fixture.document->updateSelectionManager([&](DocumentSelectionManager& manager) { manager.select({ frame->id() }); });
+    EXPECT_EQ(header->selectionType(), DataFrameSelectionType::Selected);
+    EXPECT_EQ(background(), HeaderColors::selectedContentBackground(palette));
+    EXPECT_EQ(header->frameNameLabel()->textColor(), HeaderColors::alternateSelectedControlText(palette));
+    saveScreenshot(*view, QStringLiteral("frameview-canvas-selected"));
+
+    fixture.document->layoutManager()->setCanvasFirstResponder(false);
+    EXPECT_EQ(background(), HeaderColors::unemphasizedSelectedContentBackground(palette));
+    EXPECT_EQ(header->frameNameLabel()->textColor(), HeaderColors::text(palette));
+
+    fixture.document->updateSelectionManager([&](DocumentSelectionManager& manager) { manager.select({}); });
+    EXPECT_EQ(background(), HeaderColors::textBackground(palette));
+}
+
+TEST_F(FrameViewTest, ReturnStopsAtTheHeaderOtherKeysGoOn)
+{
+    auto view = makeView(ContainerType::Tab);
+    QKeyEvent returnKey(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(view->header(), &returnKey);
+    EXPECT_TRUE(returnKey.isAccepted());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(view->header(), &escape);
+    EXPECT_FALSE(escape.isAccepted());
+}
+
+TEST_F(FrameViewTest, TheHeaderMenuOffersRenameAndNotOpenInCanvas)
+{
+    auto view = makeView(ContainerType::Canvas);
+    std::unique_ptr<QMenu> menu(view->header()->makeContextMenu(nullptr));
+    auto* frameMenu = dynamic_cast<FrameContextMenu*>(menu.get());
+    ASSERT_TRUE(frameMenu);
+    EXPECT_EQ(frameMenu->title(), QStringLiteral("Frame"));
+    EXPECT_FALSE(frameMenu->openInCanvasAction()->isEnabled());
+    EXPECT_EQ(frameMenu->targetFrameIds(), std::set<Uuid>{ frame->id() });
+    frameMenu->renameAction()->trigger();
+    EXPECT_TRUE(view->header()->frameNameLabel()->isEditing()) << "without a prompt the canvas renames in place";
+    frameMenu->showDictionaryAction()->trigger();
+    EXPECT_EQ(tabBarManager(*fixture.document)->selectedTab()->id(), DocumentTabBarItem::dictionary(*frame)->id());
+}
+
+struct DropCase {
+    const char* name;
+    QStringList files;
+    bool accepted;
+};
+
+class BodyDrops : public FrameViewTest, public ::testing::WithParamInterface<DropCase> {};
+
+TEST_P(BodyDrops, DataFilesAreAcceptedByTheirLowerCasedExtension)
+{
+    auto view = makeView(ContainerType::Tab);
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& file : GetParam().files)
+        urls.append(QUrl::fromLocalFile(QStringLiteral("/tmp/") + file));
+    data.setUrls(urls);
+    const QPoint centre = view->body()->rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->body(), &enter);
+    EXPECT_TRUE(enter.isAccepted()) << "any list of files may be looked at";
+    QDragMoveEvent move(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->body(), &move);
+    EXPECT_EQ(move.isAccepted(), GetParam().accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BodyDrops,
+    ::testing::Values(DropCase { "UpperCaseCsv", { QStringLiteral("DATA.CSV") }, true },
+        DropCase { "Text", { QStringLiteral("notes.txt") }, false },
+        DropCase { "Pdf", { QStringLiteral("report.pdf") }, false },
+        DropCase { "CsvWithPdf", { QStringLiteral("a.csv"), QStringLiteral("report.pdf") }, true }),
+    [](const ::testing::TestParamInfo<DropCase>& caseInfo) { return std::string(caseInfo.param.name); });
+
+TEST_F(FrameViewTest, APlainTextDragIsRefused)
+{
+    auto view = makeView(ContainerType::Tab);
+    QMimeData data;
+    data.setText(QStringLiteral("/tmp/data.csv"));
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->body(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
+}
+
+TEST_F(FrameViewTest, ThePausedPillShowsOnlyOverDistributionsAndResumes)
+{
+    auto view = makeView(ContainerType::Tab);
+    ASSERT_TRUE(settle());
+    const Uuid run = Uuid::random();
+    fixture.autoRefresh().hold(run, frame->id());
+    DataFrameBody* body = view->body();
+    EXPECT_FALSE(body->pausedPill()->isVisible()) << "hidden over the table";
+
+    click(view->header()->viewPicker()->distributionsImageButton()->button());
+    ASSERT_TRUE(body->pausedPill()->isVisible());
+    const QPoint pillCentre = body->pausedPill()->geometry().center();
+    QWidget* top = body->childAt(pillCentre);
+    EXPECT_TRUE(top == body->pausedPill() || body->pausedPill()->isAncestorOf(top))
+        << "the pill lies over the distributions shown after it";
+
+    click(body->pausedPill()->resumeButton());
+    EXPECT_TRUE(fixture.autoRefresh().isUserOverridden());
+    EXPECT_FALSE(body->pausedPill()->isVisible());
+}
+
+TEST_F(FrameViewTest, ErrorsOfOtherFramesLeaveTheCardAlone)
+{
+    auto view = makeView(ContainerType::Tab);
+    ASSERT_TRUE(settle());
+    ErrorOverlayView* card = view->body()->errorOverlay();
+    const auto post = [](const QVariantMap& info) {
+        NotificationCenter::shared().post(FrameControllerNotifications::dataFrameErrorDidChange(), nullptr, info);
+    };
+    post({ { QStringLiteral("frameId"), QString::fromStdString(Uuid::random().toString()) },
+        { QStringLiteral("error"), QVariant::fromValue(VornError("elsewhere")) } });
+    post({ { QStringLiteral("error"), QVariant::fromValue(VornError("no frame")) } });
+    EXPECT_FALSE(card->currentError());
+
+    post({ { QStringLiteral("frameId"), QString::fromStdString(frame->id().toString()) },
+        { QStringLiteral("error"), QVariant::fromValue(VornError("broken")) } });
+    ASSERT_TRUE(card->currentError());
+    EXPECT_TRUE(card->isVisible());
+    card->actionButtons().first()->click();
+    EXPECT_FALSE(card->currentError()) << "Retry hides the card";
+    EXPECT_TRUE(waitForComputation(*frame));
+}
+
+TEST_F(FrameViewTest, AFrameWhoseFileIsMissingShowsItsErrorAndIsPointedAtTheFileTheUserLocates)
+{
+    auto missing = fixture.addFileFrame(fixture.folder.filePath(QStringLiteral("gone.csv")), "gone");
+    ASSERT_TRUE(settleFrame(fixture, *missing));
+    DataFrameView view(*missing, ContainerType::Tab, PreviewTableFeature::allFeatures());
+    view.resize(800, 400);
+    view.show();
+    ErrorOverlayView* card = view.body()->errorOverlay();
+    ASSERT_TRUE(card->currentError()) << "the error recorded before the view was made";
+    EXPECT_TRUE(card->isVisible());
+
+    QFileDialog* dialog = view.body()->locateFile();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(QDir(dialog->directory()).absolutePath(), QDir(fixture.folder.path()).absolutePath());
+    const QString found = fixture.writeFile(QStringLiteral("found.csv"), generatedCsv(7));
+    dialog->selectFile(found);
+    static_cast<QDialog*>(dialog)->accept(); // the dialog's Open button
+    EXPECT_FALSE(card->currentError());
+    const auto* source = missing->flowDataFrame()->source().as<LocalFlowSource>();
+    ASSERT_TRUE(source);
+    EXPECT_EQ(QString::fromStdString(source->url().path()), QFileInfo(found).absoluteFilePath());
+    EXPECT_TRUE(processEventsUntil([&] { return missing->shape && missing->shape->nRows == 7u; }, 30000))
+        << "the frame reads the located file";
+
+    fixture.document->undoManager().undo();
+    EXPECT_EQ(QString::fromStdString(missing->flowDataFrame()->source().as<LocalFlowSource>()->url().path()),
+        fixture.folder.filePath(QStringLiteral("gone.csv")))
+        << "locating the file is one undoable change";
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+    drainEvents();
+}
+
+TEST_F(FrameViewTest, AFileReadWithSettingsIsOfferedToDetectThemAgain)
+{
+    const CSVSourceOption semicolons(";", "\"", "\"", true, 0, "utf-8", "", false, false, false, "", 2097152, true, false);
+    auto guessed = fixture.addFrame(FlowDataFrame::make(Uuid::random(), "guessed",
+        AnyFlowSource(LocalFlowSource(FileUrl(fixture.writeFile("guessed.csv", generatedCsv(5)).toStdString()),
+            AnySourceOption(semicolons)))));
+    ASSERT_TRUE(settleFrame(fixture, *guessed));
+    DataFrameView view(*guessed, ContainerType::Tab, PreviewTableFeature::allFeatures());
+    view.show();
+    NotificationCenter::shared().post(FrameControllerNotifications::dataFrameErrorDidChange(), nullptr,
+        { { QStringLiteral("frameId"), QString::fromStdString(guessed->id().toString()) },
+            { QStringLiteral("error"), QVariant::fromValue(VornError("could not read")) } });
+    ErrorOverlayView* card = view.body()->errorOverlay();
+    ASSERT_EQ(card->content().resolution, ErrorOverlayContent::Resolution::autoDiscoverImport);
+    ASSERT_EQ(card->actionButtons().size(), 2);
+    card->actionButtons().at(1)->click();
+    EXPECT_FALSE(card->currentError());
+    const auto* source = guessed->flowDataFrame()->source().as<LocalFlowSource>();
+    ASSERT_TRUE(source);
+    EXPECT_FALSE(source->sourceOption()) << "the reader detects the settings again";
+    EXPECT_TRUE(processEventsUntil([&] { return guessed->shape && guessed->shape->nColumns == 5u; }, 30000))
+        << "the comma-separated columns are found";
+    EXPECT_TRUE(settleFrame(fixture, *guessed));
+}
+
+TEST_F(FrameViewTest, ASignInErrorIsRetriedWhenTheWindowComesBackOthersStay)
+{
+    auto view = makeView(ContainerType::Tab);
+    ASSERT_TRUE(settle());
+    ErrorOverlayView* card = view->body()->errorOverlay();
+    const auto hasError = [&] {
+        const auto& all = fixture.advisories().advisories();
+        return std::any_of(all.begin(), all.end(),
+            [&](const Advisory& advisory) { return advisory.frameId() == frame->id() && advisory.isError(); });
+    };
+
+    fixture.advisories().reportFrameError(*frame, VornError("error.query.failed", "VornCore", "bad query"),
+        ErrorSource::computeFrame);
+    ASSERT_TRUE(card->currentError());
+    activate(*view);
+    EXPECT_TRUE(card->currentError()) << "not a sign-in error";
+    EXPECT_TRUE(hasError());
+
+    QWidget other;
+    other.show();
+    activate(other);
+    fixture.advisories().reportFrameError(*frame, VornError("error.credentials.missing", "VornCore", "sign in"),
+        ErrorSource::computeFrame);
+    ASSERT_TRUE(card->currentError());
+    activate(*view);
+    EXPECT_FALSE(card->currentError());
+    EXPECT_FALSE(hasError());
+    EXPECT_TRUE(waitForComputation(*frame));
+}
+
+class RecordingFilterDelegate : public FilterAccessoryDelegate {
+public:
+    bool showFilterPanel(int column, QPoint) override
+    {
+        shown.push_back(column);
+        return true;
+    }
+    bool hasActiveFilter(int column) const override { return column == filtered; }
+    std::optional<int> filterPanelColumn() const override { return open; }
+
+    std::vector<int> shown;
+    int filtered = -1;
+    std::optional<int> open;
+};
+
+TEST(PreviewTableFilterAccessory, ClicksNeedAColumnAndTheLookTellsTheFilterState)
+{
+    QPalette palette;
+    PreviewTableFilterAccessory accessory;
+    RecordingFilterDelegate delegate;
+    EXPECT_FALSE(accessory.trackClick(QPoint(1, 1), nullptr)) << "before the table sets the column";
+    accessory.delegate = &delegate;
+    EXPECT_FALSE(accessory.trackClick(QPoint(1, 1), nullptr));
+    EXPECT_TRUE(delegate.shown.empty());
+
+    accessory.column = 2;
+    EXPECT_TRUE(accessory.trackClick(QPoint(1, 1), nullptr));
+    EXPECT_EQ(delegate.shown, std::vector<int>{ 2 });
+    EXPECT_EQ(accessory.lineWidth(), 1.5);
+    delegate.open = 2;
+    EXPECT_EQ(accessory.lineWidth(), 1.75);
+    EXPECT_EQ(accessory.strokeColor(false, palette), palette.color(QPalette::WindowText));
+    EXPECT_EQ(accessory.strokeColor(true, palette), QColor(Qt::white));
+    delegate.filtered = 2;
+    EXPECT_EQ(accessory.strokeColor(false, palette), palette.color(QPalette::Highlight));
+    EXPECT_EQ(PreviewTableFilterAccessory::cellSize(), QSize(10, 10));
+}
+
+} // namespace
+} // namespace vorn
