@@ -131,19 +131,29 @@ TEST_F(JumpToRowPanelTest, EscapeHidesWithoutARow)
 
 TEST_F(JumpToRowPanelTest, AClickIntoAnotherWindowHidesItOnce)
 {
-    QWidget other;
-    other.resize(200, 200);
-    other.show();
-    drainEvents();
-    QTest::mouseClick(&other, Qt::LeftButton, {}, QPoint(50, 50));
-    drainEvents();
+    // A click activates nothing here, so only the panel's watch on clicks hides it.
+    QTest::mouseClick(panel->searchField(), Qt::LeftButton);
+    EXPECT_TRUE(panel->isVisible()) << "a click into the panel itself";
+    QTest::mouseClick(&window, Qt::RightButton, {}, QPoint(50, 50));
     EXPECT_FALSE(panel->isVisible());
     EXPECT_TRUE(provided.empty());
     EXPECT_EQ(delegate.events, (std::vector<std::string> {"willHide", "didHide"}));
 
     // Hidden, it no longer watches the clicks.
-    QTest::mouseClick(&other, Qt::LeftButton, {}, QPoint(60, 60));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(60, 60));
+    drainEvents();
     EXPECT_EQ(delegate.events.size(), 2u);
+}
+
+TEST_F(JumpToRowPanelTest, HidesWhenItStopsBeingTheActiveWindow)
+{
+    ASSERT_TRUE(processEventsUntil([&] { return panel->isActiveWindow(); }));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    EXPECT_TRUE(processEventsUntil([&] { return !panel->isVisible(); }));
+    EXPECT_TRUE(provided.empty());
+    EXPECT_EQ(delegate.events, (std::vector<std::string> {"willHide", "didHide"}));
 }
 
 TEST_F(JumpToRowPanelTest, WithoutAReceiverReturnOnlyHides)
