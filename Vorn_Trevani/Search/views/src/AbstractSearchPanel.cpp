@@ -112,6 +112,9 @@ void AbstractSearchPanel::hidePanel(std::optional<int> chosen)
     // Hiding deactivates the panel; that is no second reason to hide.
     m_wasActive = false;
     hide();
+    // The window it floated over takes the keyboard back, as it had it before.
+    if (QWidget* over = parentWidget(); over && over->window()->isVisible())
+        over->window()->activateWindow();
     removeEventMonitor();
     m_hasCalculatedIntendedPosition = false;
     if (searchDelegate)

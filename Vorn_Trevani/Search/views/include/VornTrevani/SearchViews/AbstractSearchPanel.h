@@ -10,7 +10,8 @@
 // window and focuses the field. It hides (hidePanel) when the user chooses a
 // result, presses Escape, clicks into another window, or when it stops being
 // the active window; each hiding reports the same way (willHide, then
-// didHide with the chosen result or none).
+// didHide with the chosen result or none), and the window it floated over
+// becomes the active window again.
 //
 // Subclasses handle the commands they own and leave the rest to this class.
 // Main thread only. The data source and delegate are not owned and must
