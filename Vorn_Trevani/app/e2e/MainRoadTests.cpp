@@ -2,7 +2,8 @@
 // virtual X display (run under xvfb-run with QT_QPA_PLATFORM=xcb): the
 // application is composed exactly as main() composes it, a generated CSV of
 // a million rows opens through File > Open and its dialog, the first rows
-// show, the grid goes to its last row from the keyboard, a column is renamed
+// show, File > Jump to Row brings a typed row into view, the grid goes to its
+// last row from the keyboard, a column is renamed
 // in its header, cast, sorted and deleted through the column menu, a cell is
 // typed into, Edit > Undo and Ctrl+Z take every change back (and redo brings
 // one back exactly), and the footer's row limit shows every row.
@@ -25,6 +26,7 @@
 #include "VornTrevani/FrameViewViews/DataFrameTable.h"
 #include "VornTrevani/FrameViewViews/DataFrameView.h"
 #include "VornTrevani/FrameViewViews/PreviewTableController.h"
+#include "VornTrevani/SearchViews/JumpToRowPanel.h"
 #include "VornTrevani/Shell/AppController.h"
 #include "VornTrevani/ShellViews/WelcomeWindow.h"
 #include "VornTrevani/TableGridViews/TableGrid.h"
@@ -374,6 +376,37 @@ TEST_F(MainRoad, OpenScrollRenameCastSortDeleteEditThenUndoEverything)
         EXPECT_TRUE(footerMarkup().contains(QStringLiteral("<span style=\"color:"))) << "the shown part is grey";
     }
     screenshot("1-first-rows");
+
+    // --- File > Jump to Row (Ctrl+L): a panel over the window takes the number.
+    press(&grid(), Qt::Key_L, Qt::ControlModifier);
+    JumpToRowPanel* jumpPanel = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (jumpPanel = visibleTopLevel<JumpToRowPanel>()) && jumpPanel->searchField()->hasFocus(); }, uiTimeoutMs))
+        << "Ctrl+L opened no Jump to Row panel";
+    EXPECT_TRUE(window->frameGeometry().contains(jumpPanel->geometry().center())) << "the panel floats over the window";
+    type(jumpPanel->searchField(), QStringLiteral("42"));
+    screenshot("1b-jump-to-row");
+    press(jumpPanel->searchField(), Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            return grid().selectedRowIndexes() == IndexSet {41}
+                && grid().viewport()->geometry().contains(grid().frameOfCell(0, 41).center().toPoint());
+        },
+        uiTimeoutMs))
+        << "row 42 is selected and in sight";
+    EXPECT_TRUE(grid().selectedColumnIndexes().isEmpty());
+    EXPECT_TRUE(processEventsUntil([] { return !visibleTopLevel<JumpToRowPanel>(); }, uiTimeoutMs)) << "the panel went";
+    EXPECT_TRUE(processEventsUntil([&] { return grid().isActiveGrid(); }, uiTimeoutMs)) << "the grid has the keyboard again";
+    processEventsFor(400); // the scroll glides
+    screenshot("1c-jumped-to-row");
+    press(&grid(), Qt::Key_Up, Qt::ControlModifier);
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            return grid().selectedRowIndexes() == IndexSet {0}
+                && grid().viewport()->geometry().contains(grid().frameOfCell(0, 0).center().toPoint());
+        },
+        uiTimeoutMs));
+    processEventsFor(400); // the glide to the top ends before the next gesture
 
     // --- To the last row: a click on the first cell, then Ctrl+Down.
     const int64_t shown = std::min(rows, 50000);

@@ -1,7 +1,9 @@
 #include "VornTrevani/App/ComposedApplication.h"
 
 #include "VornTrevani/App/DocumentFeatures.h"
+#include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/DocumentActions/FrameRequests.h"
 #include "VornTrevani/Pipeline/DataFrameController.h"
 #include "VornTrevani/Platform/Logging.h"
 #include "VornTrevani/Shell/AppController.h"
@@ -17,6 +19,7 @@
 #include "VornTrevani/ShellViews/FileManagerRevealer.h"
 #include "VornTrevani/ShellViews/MenuManager.h"
 #include "VornTrevani/ShellViews/ShellWindows.h"
+#include "VornTrevani/SearchViews/JumpToRowPanel.h"
 #include "VornTrevani/ShellViews/WelcomeWindow.h"
 
 #include <QApplication>
@@ -68,6 +71,21 @@ AppControllerServices makeControllerServices(
     services.recentDocuments = &recentDocuments;
     services.saveLocationChooser = &saveLocations;
     return services;
+}
+
+// What the File menu opens that lives in other features.
+FileMenuTargets fileMenuTargets()
+{
+    FileMenuTargets targets;
+    // A new panel each time, over the window the user works in; the number
+    // goes to the frame of the current tab, whose table brings the row into view.
+    targets.showJumpToRow = [](Document&, DataFrame& frame) {
+        auto* panel = new JumpToRowPanel(SearchPanelConfiguration {}, QApplication::activeWindow());
+        panel->onLineProvided = [frameId = frame.id()](int64_t row) { postJumpToRow(frameId, row); };
+        QObject::connect(panel, &AbstractSearchPanel::panelDidHide, panel, &QObject::deleteLater);
+        panel->showPanel();
+    };
+    return targets;
 }
 
 } // namespace
@@ -133,7 +151,7 @@ ComposedApplication::Parts::Parts(QApplication& application)
               else
                   delegate.showLaunchWindow();
           }})
-    , fileCommands(appController, windowManager)
+    , fileCommands(appController, windowManager, fileMenuTargets())
     , menus({&appController, &windowManager, &fileCommands,
           [this](QWidget* window) { return shellWindows.documentOfWindow(window); },
           [this](QWidget* window) { return shellWindows.undoManagerOfWindow(window); }, [this] { quit(); }, chooseFiles,

@@ -596,12 +596,6 @@ void DataFrameTable::previewTableDropDuplicates(PreviewTableController& controll
         withSelectionUndo([&](UndoManager* undo) { dropDuplicates(dataFrame(), names, keep, undo); });
 }
 
-void DataFrameTable::previewTableProfile(PreviewTableController&)
-{
-    // The profile tab comes with the profile feature.
-    previewTableBeep();
-}
-
 void DataFrameTable::previewTableBeep()
 {
     if (Document* document = dataFrame().document())

@@ -7,6 +7,8 @@
 #include "VornTrevani/FrameView/TypedCellEditing.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/Platform/NotificationNames.h"
+#include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
+#include "VornTrevani/Tabs/DocumentTabBarManager.h"
 #include "VornTrevani/TableGrid/TypedCellEntry.h"
 #include "VornTrevani/TableGridViews/TableGrid.h"
 #include "VornTrevani/TableGridViews/TableGridContentView.h"
@@ -14,11 +16,13 @@
 
 #include <VornCore/Transforms/RenameColumnTransform.h>
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <set>
 
 namespace vorn {
@@ -157,9 +161,7 @@ void PreviewTableController::setObjectValue(TableGrid&, const QVariant& value, c
     const std::optional<QString> current = m_model.text(column, row);
     if (value.typeId() != QMetaType::QString) {
         // The grid sends no value for "clear cell": the cell becomes NULL.
-        if (!current)
-            return;
-        replaceValues(*m_frame, names[size_t(column)], {ReplaceValuesMap(cellValue(current, type), std::nullopt)}, undoManager);
+        convertCellToNull(column, row);
         return;
     }
     const QString text = value.toString();
@@ -342,6 +344,97 @@ std::unique_ptr<QMenu> PreviewTableController::menuForColumnHeader(TableGrid&, i
     return makeColumnMenu(column);
 }
 
+std::unique_ptr<QMenu> PreviewTableController::menuForRowHeader(TableGrid&, int64_t row)
+{
+    const IndexSet& selectedRows = m_state.current.selectedRows;
+    const IndexSet rows = selectedRows.contains(row) && m_state.current.selectedColumns.isEmpty() ? selectedRows : IndexSet {row};
+    auto menu = std::make_unique<QMenu>(QStringLiteral("Row Menu"));
+    const QString title = QStringLiteral("Copy row") + (rows.count() > 1 ? QStringLiteral("s") : QString()) + QStringLiteral(" values");
+    // Copies what the grid has selected, as its Copy command does.
+    connect(menu->addAction(title), &QAction::triggered, m_grid, [grid = m_grid] { grid->performAction(TableGridAction::copy); });
+    return menu;
+}
+
+std::unique_ptr<QMenu> PreviewTableController::menuForCell(TableGrid& grid, int64_t column, int64_t row)
+{
+    const IndexSet& selectedColumns = m_state.current.selectedColumns;
+    const IndexSet& selectedRows = m_state.current.selectedRows;
+    const bool inSelection = (selectedColumns.isEmpty() || selectedColumns.contains(column))
+        && (selectedRows.isEmpty() || selectedRows.contains(row));
+    const IndexSet columns = inSelection ? selectedColumns : IndexSet {column};
+    const IndexSet rows = inSelection ? selectedRows : IndexSet {row};
+
+    auto menu = std::make_unique<QMenu>(QStringLiteral("Preview Table Menu"));
+    const bool one = columns.count() == 1 && rows.count() == 1;
+    connect(menu->addAction(one ? QStringLiteral("Copy value") : QStringLiteral("Copy values")), &QAction::triggered, m_grid,
+        [grid = m_grid] { grid->performAction(TableGridAction::copy); });
+
+    if (!m_features.contains(PreviewTableFeature::editCellValues) || !shouldEditCell(grid, column, row))
+        return menu;
+    const QVariant cell = QVariantList {QVariant::fromValue<qint64>(column), QVariant::fromValue<qint64>(row)};
+    menu->addSeparator();
+    QAction* change = menu->addAction(tr("Change value"));
+    change->setData(cell);
+    connect(change, &QAction::triggered, this, [this, change] { changeCellValueMenuAction(change); });
+    if (column < m_model.columnCount() && m_model.text(column, row)) {
+        QAction* toNull = menu->addAction(tr("Convert to NULL"));
+        toNull->setData(cell);
+        toNull->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Backspace));
+        connect(toNull, &QAction::triggered, this, [this, toNull] { convertCellToNullMenuAction(toNull); });
+    }
+    return menu;
+}
+
+std::optional<std::pair<int64_t, int64_t>> PreviewTableController::representedCell(const QAction* item)
+{
+    if (!item || item->data().typeId() != QMetaType::QVariantList)
+        return std::nullopt;
+    const QVariantList cell = item->data().toList();
+    if (cell.size() != 2)
+        return std::nullopt;
+    const auto integer = [](const QVariant& value) {
+        const int type = value.typeId();
+        return type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt || type == QMetaType::ULongLong;
+    };
+    if (!integer(cell[0]) || !integer(cell[1]))
+        return std::nullopt;
+    return std::pair {cell[0].toLongLong(), cell[1].toLongLong()};
+}
+
+void PreviewTableController::changeCellValueMenuAction(const QAction* item)
+{
+    const auto cell = representedCell(item);
+    if (!cell)
+        return;
+    m_grid->selectColumns(IndexSet {cell->first}, true);
+    m_grid->selectRows(IndexSet {cell->second}, true);
+    m_grid->contentView()->editSelectedCell();
+}
+
+void PreviewTableController::convertCellToNullMenuAction(const QAction* item)
+{
+    if (const auto cell = representedCell(item))
+        convertCellToNull(cell->first, cell->second);
+}
+
+void PreviewTableController::convertCellToNull(int64_t column, int64_t row)
+{
+    const auto names = m_model.columnNames();
+    const auto types = m_model.columnTypes();
+    if (!m_features.contains(PreviewTableFeature::editCellValues) || column < 0 || column >= int64_t(names.size())
+        || column >= int64_t(types.size()))
+        return;
+    // A cell the preview cannot read counts as the empty text, not as NULL.
+    const std::optional<QString> text = m_model.text(column, row);
+    if (!text)
+        return;
+    const OptionalDatabaseValue from = cellValue(text, types[size_t(column)]);
+    m_grid->contentView()->setPendingValueReplacement(
+        TableGridContentView::PendingValueReplacement {column, *text, std::nullopt, true});
+    Document* owner = m_frame->document();
+    replaceValues(*m_frame, names[size_t(column)], {ReplaceValuesMap(from, std::nullopt)}, owner ? &owner->undoManager() : nullptr);
+}
+
 std::unique_ptr<PreviewTableColumnMenu> PreviewTableController::makeColumnMenu(int64_t column)
 {
     const IndexSet& selected = m_state.current.selectedColumns;
@@ -374,8 +467,24 @@ std::vector<std::string> PreviewTableController::namesOf(const IndexSet& columns
 void PreviewTableController::withOwner(const std::function<void(PreviewTableDelegate&)>& call)
 {
     // Without an owner the table only displays.
+    if (!delegate) {
+        beep();
+        return;
+    }
+    call(*delegate);
+}
+
+void PreviewTableController::beep()
+{
     if (delegate)
-        call(*delegate);
+        delegate->previewTableBeep();
+    else
+        QApplication::beep();
+}
+
+bool PreviewTableController::anchorInTarget(int64_t anchor, const IndexSet& target) const
+{
+    return anchor >= 0 && anchor < m_model.columnCount() && target.contains(anchor);
 }
 
 void PreviewTableController::columnMenuCast(PreviewTableColumnMenu&, const IndexSet& target, const CastableType& type)
@@ -400,20 +509,28 @@ void PreviewTableController::columnMenuLowercase(PreviewTableColumnMenu&, const 
         d.previewTableChangeText(*this, m_model.id(), namesOf(target), PreviewTableDelegate::TextChange::lowercase);
     });
 }
-void PreviewTableController::columnMenuSplit(PreviewTableColumnMenu&, int64_t anchor)
+void PreviewTableController::columnMenuSplit(PreviewTableColumnMenu& menu, int64_t anchor)
 {
-    const auto names = namesOf(IndexSet {anchor});
-    if (!names.empty())
-        withOwner([&](PreviewTableDelegate& d) { d.previewTableSplitColumn(*this, m_model.id(), names.front()); });
+    if (!anchorInTarget(anchor, menu.target())) {
+        beep();
+        return;
+    }
+    const std::string name = m_model.columnNames()[size_t(anchor)];
+    withOwner([&](PreviewTableDelegate& d) { d.previewTableSplitColumn(*this, m_model.id(), name); });
 }
 void PreviewTableController::columnMenuInsert(PreviewTableColumnMenu&, int64_t anchor)
 {
     withOwner([&](PreviewTableDelegate& d) { d.previewTableInsertColumn(*this, m_model.id(), anchor); });
 }
-void PreviewTableController::columnMenuRename(PreviewTableColumnMenu&, int64_t anchor)
+void PreviewTableController::columnMenuRename(PreviewTableColumnMenu& menu, int64_t anchor)
 {
-    if (m_features.contains(PreviewTableFeature::renameColumns))
-        m_grid->setHeaderEditIndex(anchor);
+    if (!m_features.contains(PreviewTableFeature::renameColumns))
+        return;
+    if (!anchorInTarget(anchor, menu.target())) {
+        beep();
+        return;
+    }
+    m_grid->setHeaderEditIndex(anchor);
 }
 void PreviewTableController::columnMenuDuplicate(PreviewTableColumnMenu&, const IndexSet& target)
 {
@@ -440,13 +557,18 @@ void PreviewTableController::columnMenuDropDuplicates(PreviewTableColumnMenu&, c
 }
 void PreviewTableController::columnMenuProfile(PreviewTableColumnMenu&, const IndexSet&)
 {
-    withOwner([&](PreviewTableDelegate& d) { d.previewTableProfile(*this); });
+    // The profile is a page of the frame's document, whoever owns the table.
+    Document* document = m_frame ? m_frame->document() : nullptr;
+    DocumentTabBarManager* tabs = document ? tabBarManager(*document) : nullptr;
+    if (!tabs) {
+        beep();
+        return;
+    }
+    tabs->openTab(DocumentTabBarItem::profile(*m_frame), false);
 }
-void PreviewTableController::columnMenuShowDetails(PreviewTableColumnMenu&, int64_t)
+void PreviewTableController::columnMenuShowDetails(PreviewTableColumnMenu&, int64_t anchor)
 {
-    // The column details view (quick look) comes with the column profile.
-    if (delegate)
-        delegate->previewTableBeep();
+    m_grid->columnHeaderView()->showQuickLook(anchor, true);
 }
 void PreviewTableController::columnMenuCopy(PreviewTableColumnMenu&)
 {
@@ -459,6 +581,30 @@ void PreviewTableController::columnMenuPaste(PreviewTableColumnMenu&)
 void PreviewTableController::columnMenuDelete(PreviewTableColumnMenu&)
 {
     deleteColumns(*m_grid, m_state.current.selectedColumns);
+}
+
+// ----- column filter button -----
+
+bool PreviewTableController::showFilterPanel(const PreviewTableFilterAccessory*, int64_t, const QPointF&)
+{
+    return false;
+}
+
+bool PreviewTableController::isColumnFiltered(int64_t column) const
+{
+    if (!m_frame || !m_frame->schema || column < 0 || column >= m_model.columnCount())
+        return false;
+    const auto& columns = m_frame->schema->columns;
+    if (column >= int64_t(columns.size()))
+        return false;
+    const std::string& name = columns[size_t(column)].name;
+    const auto& rules = m_frame->filters();
+    return std::any_of(rules.begin(), rules.end(), [&](const FilterRule& rule) { return rule.column == name; });
+}
+
+std::optional<int64_t> PreviewTableController::filterPanelColumn() const
+{
+    return std::nullopt;
 }
 
 // ----- requests from elsewhere -----

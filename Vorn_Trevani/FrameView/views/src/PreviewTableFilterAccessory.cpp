@@ -14,7 +14,7 @@ bool PreviewTableFilterAccessory::trackClick(QPoint windowPoint, const QWidget* 
     const QPoint moved = windowPoint + QPoint(20, 0);
     const QWidget* window = controlView ? controlView->window() : nullptr;
     const QPoint screenPoint = window ? window->mapToGlobal(moved) : QPoint();
-    return delegate->showFilterPanel(*column, screenPoint);
+    return delegate->showFilterPanel(this, *column, QPointF(screenPoint));
 }
 
 bool PreviewTableFilterAccessory::panelShowsThisColumn() const
@@ -35,7 +35,7 @@ QColor PreviewTableFilterAccessory::strokeColor(bool isOn, const QPalette& palet
         return Qt::white;
     if (!column)
         return tertiary;
-    if (delegate && delegate->hasActiveFilter(*column))
+    if (delegate && delegate->isColumnFiltered(*column))
         return palette.color(QPalette::Highlight);
     if (panelShowsThisColumn())
         return palette.color(QPalette::WindowText);

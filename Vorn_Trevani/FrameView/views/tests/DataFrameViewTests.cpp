@@ -549,17 +549,19 @@ TEST_F(FrameViewTest, ASignInErrorIsRetriedWhenTheWindowComesBackOthersStay)
 
 class RecordingFilterDelegate : public FilterAccessoryDelegate {
 public:
-    bool showFilterPanel(int column, QPoint) override
+    bool showFilterPanel(const PreviewTableFilterAccessory* accessory, int64_t column, const QPointF&) override
     {
+        senders.push_back(accessory);
         shown.push_back(column);
         return true;
     }
-    bool hasActiveFilter(int column) const override { return column == filtered; }
-    std::optional<int> filterPanelColumn() const override { return open; }
+    bool isColumnFiltered(int64_t column) const override { return column == filtered; }
+    std::optional<int64_t> filterPanelColumn() const override { return open; }
 
-    std::vector<int> shown;
-    int filtered = -1;
-    std::optional<int> open;
+    std::vector<const PreviewTableFilterAccessory*> senders;
+    std::vector<int64_t> shown;
+    int64_t filtered = -1;
+    std::optional<int64_t> open;
 };
 
 TEST(PreviewTableFilterAccessory, ClicksNeedAColumnAndTheLookTellsTheFilterState)
@@ -574,7 +576,8 @@ TEST(PreviewTableFilterAccessory, ClicksNeedAColumnAndTheLookTellsTheFilterState
 
     accessory.column = 2;
     EXPECT_TRUE(accessory.trackClick(QPoint(1, 1), nullptr));
-    EXPECT_EQ(delegate.shown, std::vector<int>{ 2 });
+    EXPECT_EQ(delegate.shown, std::vector<int64_t>{ 2 });
+    EXPECT_EQ(delegate.senders, std::vector<const PreviewTableFilterAccessory*>{ &accessory }) << "the button names itself";
     EXPECT_EQ(accessory.lineWidth(), 1.5);
     delegate.open = 2;
     EXPECT_EQ(accessory.lineWidth(), 1.75);

@@ -123,7 +123,6 @@ public:
     void previewTableGroupBy(PreviewTableController&, const std::vector<std::string>& names) override;
     void previewTableDropDuplicates(PreviewTableController&, const Uuid& frameId, const std::vector<std::string>& names,
         DropDuplicatesKeepOption keep) override;
-    void previewTableProfile(PreviewTableController&) override;
     void previewTableBeep() override;
 
 protected:

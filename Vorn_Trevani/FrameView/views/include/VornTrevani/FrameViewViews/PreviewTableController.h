@@ -2,8 +2,10 @@
 // Shows one frame's computed preview in a TableGrid: it is the grid's data
 // source and delegate, keeps the column widths and selection (carried across
 // recomputations, restored on undo), and turns what the user does in the
-// grid and its column menu into requests to its owner (PreviewTableDelegate),
-// which carries them out as undoable steps of the frame.
+// grid and its menus into requests to its owner (PreviewTableDelegate),
+// which carries them out as undoable steps of the frame. Its own cell and
+// row menus copy values; the cell menu also changes a value in place or
+// turns every cell of the column showing that value into NULL.
 //
 // The owner calls reload() when the frame's preview changes.
 //
@@ -11,6 +13,7 @@
 // owner holds it).
 
 #include "VornTrevani/ColumnOpsViews/PreviewTableColumnMenu.h"
+#include "VornTrevani/FrameViewViews/FilterAccessoryDelegate.h"
 #include "VornTrevani/FrameView/PreviewTableFeature.h"
 #include "VornTrevani/FrameView/PreviewTableModel.h"
 #include "VornTrevani/FrameView/PreviewTableViewState.h"
@@ -55,7 +58,6 @@ public:
     virtual void previewTableGroupBy(PreviewTableController&, const std::vector<std::string>& names) = 0;
     virtual void previewTableDropDuplicates(PreviewTableController&, const Uuid& frameId, const std::vector<std::string>& names,
         DropDuplicatesKeepOption keep) = 0;
-    virtual void previewTableProfile(PreviewTableController&) = 0;
     // The owner's alert sound (a refused request).
     virtual void previewTableBeep() = 0;
 };
@@ -63,7 +65,8 @@ public:
 class PreviewTableController : public QWidget,
                                public TableGridDataSource,
                                public TableGridDelegate,
-                               public ColumnMenuDelegate {
+                               public ColumnMenuDelegate,
+                               public FilterAccessoryDelegate {
     Q_OBJECT
 
 public:
@@ -112,6 +115,18 @@ public:
     [[nodiscard]] bool supportsColumnRename() const override;
     void renameColumn(TableGrid& grid, int64_t column, const QString& name) override;
     std::unique_ptr<QMenu> menuForColumnHeader(TableGrid& grid, int64_t column) override;
+    std::unique_ptr<QMenu> menuForRowHeader(TableGrid& grid, int64_t row) override;
+    std::unique_ptr<QMenu> menuForCell(TableGrid& grid, int64_t column, int64_t row) override;
+
+    // The cell menu's items; `item` carries its cell as [column, row] in its
+    // data, and an item without exactly that does nothing.
+    void changeCellValueMenuAction(const QAction* item);
+    void convertCellToNullMenuAction(const QAction* item);
+    // Every cell of the column that shows this cell's value becomes NULL: one
+    // replace-values step of the frame (undoable), shown at once as NULL
+    // until the recomputed preview arrives. Nothing for a NULL cell, a
+    // column outside the preview or a table that may not edit values.
+    void convertCellToNull(int64_t column, int64_t row);
 
     // The column menu for a header click (what the grid shows), also for tests.
     [[nodiscard]] std::unique_ptr<PreviewTableColumnMenu> makeColumnMenu(int64_t column);
@@ -135,10 +150,22 @@ public:
     void columnMenuPaste(PreviewTableColumnMenu& menu) override;
     void columnMenuDelete(PreviewTableColumnMenu& menu) override;
 
+    // --- FilterAccessoryDelegate. The column filter panel is not there yet:
+    // no panel opens, and none is open.
+    bool showFilterPanel(const PreviewTableFilterAccessory* accessory, int64_t column, const QPointF& screenPoint) override;
+    [[nodiscard]] bool isColumnFiltered(int64_t column) const override;
+    [[nodiscard]] std::optional<int64_t> filterPanelColumn() const override;
+
 private:
     PreviewTableController(DataFrame& frame, PreviewTableModel model, PreviewTableFeature features, QWidget* parent);
     [[nodiscard]] std::vector<std::string> namesOf(const IndexSet& columns) const;
+    // The owner's call; without an owner the request is refused with the beep.
     void withOwner(const std::function<void(PreviewTableDelegate&)>& call);
+    void beep();
+    // Whether the model column of `anchor` is one of `target`'s.
+    [[nodiscard]] bool anchorInTarget(int64_t anchor, const IndexSet& target) const;
+    // The [column, row] an item of the cell menu carries.
+    [[nodiscard]] static std::optional<std::pair<int64_t, int64_t>> representedCell(const QAction* item);
     void goToColumn(const QVariantMap& userInfo);
     void jumpToRow(const QVariantMap& userInfo);
     void discardPendingReplacement();

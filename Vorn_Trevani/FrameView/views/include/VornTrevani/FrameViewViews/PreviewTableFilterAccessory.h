@@ -8,6 +8,8 @@
 //
 // Main thread only.
 
+#include "VornTrevani/FrameViewViews/FilterAccessoryDelegate.h"
+
 #include <QColor>
 #include <QPoint>
 #include <QSize>
@@ -21,20 +23,9 @@ class QWidget;
 
 namespace vorn {
 
-// Adopted by the preview table controller.
-class FilterAccessoryDelegate {
-public:
-    virtual ~FilterAccessoryDelegate() = default;
-    // Shows the filter panel of `column` at `screenPoint`; whether it did.
-    virtual bool showFilterPanel(int column, QPoint screenPoint) = 0;
-    [[nodiscard]] virtual bool hasActiveFilter(int column) const = 0;
-    // The column whose filter panel is open; none when it is closed.
-    [[nodiscard]] virtual std::optional<int> filterPanelColumn() const = 0;
-};
-
 class PreviewTableFilterAccessory {
 public:
-    std::optional<int> column;
+    std::optional<int64_t> column;
     FilterAccessoryDelegate* delegate = nullptr; // not owned; the table's controller
 
     [[nodiscard]] static QSize cellSize() { return { 10, 10 }; }

@@ -1,0 +1,313 @@
+// The preview table's cell and row menus and the column menu's requests, as a
+// person uses them: right-clicks on cells and row numbers of a frame computed
+// by the real engine, the items of the menus that open, and what choosing
+// them does to the grid, the frame's steps and the document.
+
+#include "PipelineTestSupport.h"
+
+#include "VornTrevani/ColumnOpsViews/PreviewTableColumnMenu.h"
+#include "VornTrevani/FrameViewViews/DataFrameTable.h"
+#include "VornTrevani/FrameViewViews/DataFrameView.h"
+#include "VornTrevani/FrameViewViews/PreviewTableController.h"
+#include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
+#include "VornTrevani/Tabs/DocumentTabBarManager.h"
+#include "VornTrevani/TableGrid/TypedCellEntry.h"
+#include "VornTrevani/TableGridViews/TableGrid.h"
+#include "VornTrevani/TableGridViews/TableGridContentView.h"
+#include "VornTrevani/TableGridViews/TableGridHeaderView.h"
+
+#include <VornCore/Transforms/ReplaceValuesTransform.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QMenu>
+#include <QPainter>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+using namespace vorn::test;
+
+DocumentFeatures featuresWithTabs()
+{
+    DocumentFeatures features = pipelineFeatures();
+    features.managers.push_back(DocumentTabBarAdapter::managerType());
+    return features;
+}
+
+// letter: text with a repeated "x"; n: integers with a NULL; items: lists.
+constexpr const char* query = "SELECT * FROM (VALUES ('x', 1, [1, 2]), ('y', NULL, [3]), ('x', 3, [4, 5])) t(letter, n, items)";
+
+class PreviewTableMenus : public ::testing::Test {
+protected:
+    PreviewTableMenus()
+        : fixture(true, featuresWithTabs())
+    {
+        frame = fixture.addQueryFrame(query, "letters");
+        view = std::make_unique<DataFrameView>(*frame, ContainerType::Tab, PreviewTableFeature::allFeatures());
+        view->resize(900, 400);
+        view->show();
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(settled());
+        ASSERT_EQ(controller()->model().columnNames(), (std::vector<std::string> {"letter", "n", "items"}));
+        ASSERT_EQ(controller()->model().rowCount(), 3);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+
+    void TearDown() override
+    {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        drainEvents();
+    }
+
+    PreviewTableController* controller() const { return view->body()->table()->previewTableController(); }
+    TableGrid& grid() const { return *controller()->tableGrid(); }
+
+    bool settled(const std::shared_ptr<ArrowPreviewData>& previous = nullptr)
+    {
+        return processEventsUntil([&] { return frame->arrowPreview && frame->arrowPreview != previous; }, 30000)
+            && processEventsUntil([&] { return !frame->isLoadingPreview && frame->shape; }, 30000) && controller()
+            && processEventsUntil([&] { return controller()->model().showsSameData(*PreviewTableModel::make(*frame)); }, 30000);
+    }
+
+    // A right-click as the window system delivers it, and the menu it opened.
+    QMenu* rightClick(QWidget* widget, QPoint point)
+    {
+        QTest::mouseClick(widget->window()->windowHandle(), Qt::RightButton, {}, widget->mapTo(widget->window(), point));
+        QMenu* menu = nullptr;
+        processEventsUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; });
+        return menu;
+    }
+    QMenu* rightClickCell(int64_t column, int64_t row)
+    {
+        return rightClick(grid().contentView(),
+            grid().contentView()->mapFrom(&grid(), grid().frameOfCell(column, row).center().toPoint()));
+    }
+    QMenu* rightClickRowNumber(int64_t row)
+    {
+        TableGridHeaderView* header = grid().rowHeaderView();
+        return rightClick(header,
+            header->mapFrom(&grid(), QPoint(int(grid().rowHeaderWidth() / 2), int(grid().rectOfRow(row).center().y()))));
+    }
+    static QStringList titles(const QMenu* menu)
+    {
+        QStringList out;
+        for (const QAction* action : menu->actions())
+            out.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+        return out;
+    }
+    static void choose(QMenu* menu, const QString& title)
+    {
+        for (QAction* action : menu->actions())
+            if (action->text() == title) {
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+                drainEvents();
+                return;
+            }
+        ADD_FAILURE() << "no item " << title.toStdString();
+    }
+    static void dismiss(QMenu* menu)
+    {
+        QTest::keyClick(menu, Qt::Key_Escape);
+        drainEvents();
+    }
+
+    // The frame view with the open menu drawn where it shows on screen.
+    void savePictureWithMenu(QMenu* menu, const QString& name)
+    {
+        QPixmap picture = view->grab();
+        QPainter painter(&picture);
+        painter.drawPixmap(view->mapFromGlobal(menu->pos()), menu->grab());
+        painter.end();
+        QDir().mkpath(QStringLiteral(VORN_SCREENSHOTS));
+        EXPECT_TRUE(picture.save(QStringLiteral(VORN_SCREENSHOTS "/") + name + QStringLiteral(".png")));
+    }
+
+    PipelineDocument fixture;
+    std::shared_ptr<DataFrame> frame;
+    std::unique_ptr<DataFrameView> view;
+};
+
+TEST_F(PreviewTableMenus, CopyItemCountsTheCellsTheMenuActsOn)
+{
+    grid().selectColumns(IndexSet {0, 1, 2});
+    grid().selectRows(IndexSet {0, 1});
+    QMenu* menu = rightClickCell(1, 1);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->title(), "Preview Table Menu");
+    EXPECT_EQ(titles(menu).front(), "Copy values") << "inside the 3 x 2 selection";
+    EXPECT_EQ(grid().selectedRowIndexes(), (IndexSet {0, 1})) << "the selection stays";
+    choose(menu, QStringLiteral("Copy values"));
+    EXPECT_EQ(QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 2)
+        << "the grid copied its selection";
+
+    menu = rightClickCell(0, 2);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(titles(menu).front(), "Copy value") << "outside the selection";
+    EXPECT_EQ(grid().selectedColumnIndexes(), IndexSet {0}) << "the clicked cell is selected alone";
+    EXPECT_EQ(grid().selectedRowIndexes(), IndexSet {2});
+    EXPECT_EQ(grid().columnMenuAnchor(), 0) << "the clicked cell is outlined while the menu is open";
+    EXPECT_EQ(grid().rowMenuAnchor(), 2);
+    savePictureWithMenu(menu, QStringLiteral("preview-table-cell-menu"));
+    dismiss(menu);
+    EXPECT_FALSE(grid().columnMenuAnchor());
+    EXPECT_FALSE(grid().rowMenuAnchor());
+}
+
+struct CellMenuCase {
+    const char* name;
+    int64_t column;
+    int64_t row;
+    QStringList titles;
+};
+
+class CellMenuItems : public PreviewTableMenus, public ::testing::WithParamInterface<CellMenuCase> { };
+
+TEST_P(CellMenuItems, OfferWhatTheCellAllows)
+{
+    // Another cell is selected: the right-click selects the clicked one alone.
+    grid().selectColumns(IndexSet {2});
+    grid().selectRows(IndexSet {2});
+    QMenu* menu = rightClickCell(GetParam().column, GetParam().row);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(titles(menu), GetParam().titles);
+    dismiss(menu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, CellMenuItems,
+    ::testing::Values(
+        CellMenuCase {"Text", 0, 0, {"Copy value", "-", "Change value", "Convert to NULL"}},
+        CellMenuCase {"Null", 1, 1, {"Copy value", "-", "Change value"}},
+        CellMenuCase {"List", 2, 0, {"Copy value"}}),
+    [](const ::testing::TestParamInfo<CellMenuCase>& caseInfo) { return std::string(caseInfo.param.name); });
+
+TEST_F(PreviewTableMenus, ConvertToNullReplacesTheValueInTheWholeColumnAsOneUndoableStep)
+{
+    QMenu* menu = rightClickCell(0, 0);
+    ASSERT_TRUE(menu);
+    const std::shared_ptr<ArrowPreviewData> before = frame->arrowPreview;
+    choose(menu, QStringLiteral("Convert to NULL"));
+
+    const auto pending = grid().contentView()->pendingValueReplacement();
+    ASSERT_TRUE(pending) << "every \"x\" of the column shows NULL at once";
+    EXPECT_EQ(*pending, (TableGridContentView::PendingValueReplacement {0, QStringLiteral("x"), std::nullopt, true}));
+
+    const auto& steps = frame->flowDataFrame()->transforms();
+    ASSERT_EQ(steps.size(), 1u);
+    const auto* replace = steps.front().as<ReplaceValuesTransform>();
+    ASSERT_TRUE(replace);
+    EXPECT_EQ(replace->column, "letter");
+    EXPECT_EQ(replace->mappings,
+        (std::vector<ReplaceValuesMap> {ReplaceValuesMap(cellValue(QStringLiteral("x"), CastableType::String()), std::nullopt)}));
+
+    ASSERT_TRUE(settled(before));
+    EXPECT_FALSE(grid().contentView()->pendingValueReplacement()) << "the computed values replace the shown ones";
+    EXPECT_EQ(grid().objectValue(0, 0), QVariant());
+    EXPECT_EQ(grid().objectValue(0, 1), QVariant(QStringLiteral("y")));
+    EXPECT_EQ(grid().objectValue(0, 2), QVariant());
+
+    const std::shared_ptr<ArrowPreviewData> converted = frame->arrowPreview;
+    fixture.document->undoManager().undo();
+    ASSERT_TRUE(settled(converted));
+    EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());
+    EXPECT_EQ(grid().objectValue(0, 0), QVariant(QStringLiteral("x")));
+    EXPECT_EQ(grid().objectValue(0, 2), QVariant(QStringLiteral("x")));
+}
+
+TEST_F(PreviewTableMenus, ConvertToNullRefusesWhatItCannotConvert)
+{
+    controller()->convertCellToNull(1, 1); // already NULL
+    controller()->convertCellToNull(7, 0); // no such column
+    controller()->convertCellToNull(-1, 0);
+    QAction malformed;
+    malformed.setData(QVariantList {0});
+    controller()->convertCellToNullMenuAction(&malformed);
+    malformed.setData(QVariantList {QStringLiteral("0"), 0});
+    controller()->convertCellToNullMenuAction(&malformed);
+    EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());
+    EXPECT_FALSE(grid().contentView()->pendingValueReplacement());
+}
+
+TEST_F(PreviewTableMenus, ChangeValueOpensTheEditorOnTheClickedCell)
+{
+    QMenu* menu = rightClickCell(1, 2);
+    ASSERT_TRUE(menu);
+    choose(menu, QStringLiteral("Change value"));
+    EXPECT_EQ(grid().selectedColumnIndexes(), IndexSet {1});
+    EXPECT_EQ(grid().selectedRowIndexes(), IndexSet {2});
+    ASSERT_TRUE(grid().contentView()->cellEditor());
+    EXPECT_EQ(grid().contentView()->editedColumn(), 1);
+    EXPECT_EQ(grid().contentView()->editedRow(), 2);
+    grid().contentView()->finishEditing(false, TableGridContentView::EditMovement::cancel);
+}
+
+TEST_F(PreviewTableMenus, RowMenuCopiesTheRowsItActsOn)
+{
+    grid().selectColumns({});
+    grid().selectRows(IndexSet {0, 1});
+    QMenu* menu = rightClickRowNumber(1);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->title(), "Row Menu");
+    EXPECT_EQ(titles(menu), QStringList {"Copy rows values"});
+    choose(menu, QStringLiteral("Copy rows values"));
+    const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("y\t"))) << lines[1].toStdString();
+
+    menu = rightClickRowNumber(2);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(titles(menu), QStringList {"Copy row values"}) << "a row outside the selection is selected alone";
+    dismiss(menu);
+}
+
+TEST_F(PreviewTableMenus, ColumnMenuOpensTheProfileAndTheSortSheet)
+{
+    choose(controller()->makeColumnMenu(1).get(), QStringLiteral("Profile..."));
+    DocumentTabBarManager* tabs = tabBarManager(*fixture.document);
+    ASSERT_TRUE(tabs && tabs->selectedTab());
+    EXPECT_EQ(tabs->selectedTab()->id(), DocumentTabBarItem::profile(*frame)->id());
+
+    auto menu = controller()->makeColumnMenu(0);
+    QAction* custom = menu->findAction(QStringLiteral("Custom"));
+    ASSERT_TRUE(custom);
+    custom->trigger();
+    const auto& sheet = fixture.document->sheetsManager()->sheetSortByItem();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->columns, std::vector<std::string> {"letter"});
+    EXPECT_TRUE(frame->flowDataFrame()->transforms().empty()) << "no step before the sheet is done";
+}
+
+TEST_F(PreviewTableMenus, ColumnMenuRenameStartsTheTitleEditOnlyForItsOwnColumns)
+{
+    auto menu = std::make_unique<PreviewTableColumnMenu>(2, IndexSet {0}, std::vector<CastableType> {}, PreviewTableFeature::allFeatures().rawValue);
+    controller()->columnMenuRename(*menu, 2);
+    EXPECT_FALSE(grid().headerEditIndex()) << "the anchor is not among the columns the menu acts on";
+    controller()->columnMenuRename(*controller()->makeColumnMenu(1), 1);
+    EXPECT_EQ(grid().headerEditIndex(), 1);
+}
+
+TEST_F(PreviewTableMenus, FilterButtonAnswersWhichColumnsAreFiltered)
+{
+    EXPECT_FALSE(controller()->isColumnFiltered(1));
+    FilterRule rule;
+    rule.column = "n";
+    frame->setFilters({rule});
+    EXPECT_TRUE(controller()->isColumnFiltered(1));
+    EXPECT_FALSE(controller()->isColumnFiltered(0));
+    EXPECT_FALSE(controller()->isColumnFiltered(3)) << "outside the preview";
+    EXPECT_FALSE(controller()->showFilterPanel(nullptr, 1, QPointF())) << "no panel opens yet";
+    EXPECT_FALSE(controller()->filterPanelColumn());
+}
+
+} // namespace
+} // namespace vorn
