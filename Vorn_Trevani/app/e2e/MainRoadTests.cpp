@@ -277,6 +277,20 @@ protected:
             << "the last row is selected and in sight";
     }
 
+    // Ctrl+Up: the first row is selected and, as a person waits for, the
+    // top is in sight again.
+    void backToFirstRow()
+    {
+        press(&grid(), Qt::Key_Up, Qt::ControlModifier);
+        ASSERT_TRUE(processEventsUntil(
+            [&] {
+                return grid().selectedRowIndexes() == IndexSet {0}
+                    && grid().viewport()->geometry().contains(grid().frameOfCell(0, 0).center().toPoint());
+            },
+            uiTimeoutMs))
+            << "the first row is selected and in sight";
+    }
+
     void screenshot(const char* stage)
     {
         const QString folder = qEnvironmentVariable("VORN_SCREENSHOTS");
@@ -399,13 +413,7 @@ TEST_F(MainRoad, OpenScrollRenameCastSortDeleteEditThenUndoEverything)
     EXPECT_TRUE(processEventsUntil([&] { return grid().isActiveGrid(); }, uiTimeoutMs)) << "the grid has the keyboard again";
     processEventsFor(400); // the scroll glides
     screenshot("1c-jumped-to-row");
-    press(&grid(), Qt::Key_Up, Qt::ControlModifier);
-    ASSERT_TRUE(processEventsUntil(
-        [&] {
-            return grid().selectedRowIndexes() == IndexSet {0}
-                && grid().viewport()->geometry().contains(grid().frameOfCell(0, 0).center().toPoint());
-        },
-        uiTimeoutMs));
+    backToFirstRow();
     processEventsFor(400); // the glide to the top ends before the next gesture
 
     // --- To the last row: a click on the first cell, then Ctrl+Down.
@@ -415,13 +423,7 @@ TEST_F(MainRoad, OpenScrollRenameCastSortDeleteEditThenUndoEverything)
     EXPECT_EQ(cellText(0, shown - 1), QString::number(shown)) << "the last row of the preview reads from its last batch";
     screenshot("2-scrolled-to-end");
     // Back to the first row; a person waits until the top is in sight.
-    press(&grid(), Qt::Key_Up, Qt::ControlModifier);
-    ASSERT_TRUE(processEventsUntil(
-        [&] {
-            return grid().selectedRowIndexes() == IndexSet {0}
-                && grid().viewport()->geometry().contains(grid().frameOfCell(0, 0).center().toPoint());
-        },
-        uiTimeoutMs));
+    backToFirstRow();
 
     std::vector<std::vector<std::string>> stepsBefore;
 

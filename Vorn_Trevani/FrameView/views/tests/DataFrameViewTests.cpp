@@ -3,6 +3,7 @@
 // filters switch, the editor area and its focus, renaming on the canvas,
 // drops of data files, the paused pill and the error card.
 
+#include "FrameViewTestFeatures.h"
 #include "PipelineTestSupport.h"
 
 #include "VornTrevani/ColumnOpsViews/FrameContextMenu.h"
@@ -49,13 +50,6 @@ namespace vorn {
 namespace {
 
 using namespace vorn::test;
-
-DocumentFeatures featuresWithTabs()
-{
-    DocumentFeatures features = pipelineFeatures();
-    features.managers.push_back(DocumentTabBarAdapter::managerType());
-    return features;
-}
 
 // Pictures for a person to look at, in screenshots/ of the build folder.
 void saveScreenshot(QWidget& widget, const QString& name)

@@ -3,6 +3,7 @@
 // by the real engine, the items of the menus that open, and what choosing
 // them does to the grid, the frame's steps and the document.
 
+#include "FrameViewTestFeatures.h"
 #include "PipelineTestSupport.h"
 
 #include "VornTrevani/ColumnOpsViews/PreviewTableColumnMenu.h"
@@ -32,13 +33,6 @@ namespace vorn {
 namespace {
 
 using namespace vorn::test;
-
-DocumentFeatures featuresWithTabs()
-{
-    DocumentFeatures features = pipelineFeatures();
-    features.managers.push_back(DocumentTabBarAdapter::managerType());
-    return features;
-}
 
 // letter: text with a repeated "x"; n: integers with a NULL; items: lists.
 constexpr const char* query = "SELECT * FROM (VALUES ('x', 1, [1, 2]), ('y', NULL, [3]), ('x', 3, [4, 5])) t(letter, n, items)";
