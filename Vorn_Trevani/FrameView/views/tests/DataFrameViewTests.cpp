@@ -482,6 +482,8 @@ TEST_F(FrameViewTest, AFrameWhoseFileIsMissingShowsItsErrorAndIsPointedAtTheFile
     EXPECT_EQ(QString::fromStdString(missing->flowDataFrame()->source().as<LocalFlowSource>()->url().path()),
         fixture.folder.filePath(QStringLiteral("gone.csv")))
         << "locating the file is one undoable change";
+    EXPECT_TRUE(processEventsUntil([&] { return card->currentError().has_value(); }, 30000))
+        << "the frame reads the missing file again and says so";
     EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
     drainEvents();
 }
