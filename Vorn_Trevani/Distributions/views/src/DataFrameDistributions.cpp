@@ -15,6 +15,16 @@ namespace vorn {
 
 namespace {
 
+// A date column's values arrive as instants at midnight UTC: the day is what
+// the column holds.
+std::string valueText(const ValueCountsColumn& column, const OptionalDatabaseValue& value)
+{
+    if (value && column.type().isDate())
+        if (const Date* day = value->as<Date>())
+            return day->description().substr(0, std::string("yyyy-mm-dd").size());
+    return summaryText(value);
+}
+
 QString summary(const ValueCountsColumn& column)
 {
     const QLocale locale;
@@ -28,7 +38,7 @@ QString summary(const ValueCountsColumn& column)
         const auto [hasCount, count] = column.getCountAt(row);
         if (!hasValue || !hasCount)
             break;
-        top.append(QStringLiteral("%1 (%2)").arg(QString::fromStdString(summaryText(value)),
+        top.append(QStringLiteral("%1 (%2)").arg(QString::fromStdString(valueText(column, value)),
             locale.toString(qlonglong(count))));
     }
     if (!top.isEmpty())

@@ -42,6 +42,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -185,6 +186,11 @@ TEST_F(FrameViewTest, ThePickerSwitchesTheFramesViewAndTheBodyFollows)
         body->distributions()->list()->findItems(QStringLiteral("name"), Qt::MatchExactly, 0);
     ASSERT_EQ(names.size(), 1);
     EXPECT_TRUE(names.first()->text(1).startsWith(QStringLiteral("7 distinct values"))) << names.first()->text(1).toStdString();
+    const QList<QTreeWidgetItem*> days =
+        body->distributions()->list()->findItems(QStringLiteral("day"), Qt::MatchExactly, 0);
+    ASSERT_EQ(days.size(), 1);
+    EXPECT_TRUE(days.first()->text(1).contains(QRegularExpression(QStringLiteral(" · 2024-01-\\d\\d \\(\\d+\\), "))))
+        << "a date column lists days, not midnight instants: " << days.first()->text(1).toStdString();
     saveScreenshot(*view, QStringLiteral("frameview-distributions"));
 
     click(picker->previewImageButton()->button());
