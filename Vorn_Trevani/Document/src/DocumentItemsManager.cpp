@@ -1,6 +1,5 @@
 #include "VornTrevani/Document/DocumentItemsManager.h"
 
-
 #include "VornTrevani/Document/DataFolder.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"

@@ -3,6 +3,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentCanvas.h"
+#include "VornTrevani/Document/OpenableFileTypes.h"
 #include "VornTrevani/DocumentActions/ItemTabs.h"
 #include "VornTrevani/DocumentActions/LocalFileCheck.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
@@ -155,15 +156,18 @@ void addLocalFileSources(Document& document, const QStringList& paths, std::opti
 
 const QStringList& supportedFileExtensions()
 {
-    static const QStringList extensions {QStringLiteral("parquet"), QStringLiteral("jsonl"), QStringLiteral("xlsx"),
-        QStringLiteral("csv"), QStringLiteral("tsv"), QStringLiteral("arrow"), QStringLiteral("arrows"),
-        QStringLiteral("feather")};
+    static const QStringList extensions = [] {
+        QStringList list;
+        for (const std::string& extension : supportedDataFileExtensions())
+            list.append(QString::fromStdString(extension));
+        return list;
+    }();
     return extensions;
 }
 
 bool isSupportedDataFile(const QString& path)
 {
-    return supportedFileExtensions().contains(QFileInfo(path).suffix().toLower());
+    return supportedDataFileExtensions().count(QFileInfo(path).suffix().toLower().toStdString()) > 0;
 }
 
 } // namespace vorn

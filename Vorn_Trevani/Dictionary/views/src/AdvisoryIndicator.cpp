@@ -1,5 +1,6 @@
 #include "VornTrevani/DictionaryViews/AdvisoryIndicator.h"
 
+#include "VornTrevani/Controls/AppIcons.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 #include "VornTrevani/Dictionary/AdvisoryIndicators.h"
 #include "VornTrevani/Dictionary/DocumentAdvisoryCenterManager.h"
@@ -37,12 +38,12 @@ AdvisoryIndicator::AdvisoryIndicator(Document& document, DocumentAdvisoryCenterM
 QString AdvisoryIndicator::symbolName(AdvisoryCategory category)
 {
     switch (category) {
-    case AdvisoryCategory::suggestion: return QStringLiteral("exclamationmark.square.fill");
-    case AdvisoryCategory::error: return QStringLiteral("xmark.octagon.fill");
+    case AdvisoryCategory::suggestion: return vorn::symbolName(AppIcons::advisory_suggestion);
+    case AdvisoryCategory::error: return vorn::symbolName(AppIcons::advisory_error);
     case AdvisoryCategory::warning:
     case AdvisoryCategory::optimization: break;
     }
-    return QStringLiteral("exclamationmark.triangle.fill");
+    return vorn::symbolName(AppIcons::advisory_warning);
 }
 
 QColor AdvisoryIndicator::categoryColor(AdvisoryCategory category)

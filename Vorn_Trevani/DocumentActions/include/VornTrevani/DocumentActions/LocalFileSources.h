@@ -27,9 +27,9 @@ class Document;
 // them at the canvas's visible area (the zero rectangle without a canvas).
 void addLocalFileSources(Document& document, const QStringList& paths, std::optional<QPointF> location = std::nullopt);
 
-// The extensions of the files a drop onto a frame accepts, lower-case:
-// "parquet", "jsonl", "xlsx", "csv", "tsv", "arrow", "arrows", "feather".
-// Compare a file's extension lower-cased (isSupportedDataFile does).
+// The extensions of the files a drop onto a frame accepts, lower-case and
+// sorted: supportedDataFileExtensions() as a list. Compare a file's extension
+// lower-cased (isSupportedDataFile does).
 [[nodiscard]] const QStringList& supportedFileExtensions();
 [[nodiscard]] bool isSupportedDataFile(const QString& path);
 
