@@ -88,12 +88,6 @@ TEST(CollapsibleSplitView, TheDividerBarStaysAtTheEdgeWhenAskedToOnCollapse)
         << "the bar does not cover the main pane";
 }
 
-} // namespace
-} // namespace vorn
-
-namespace vorn {
-namespace {
-
 TEST(CollapsibleSplitView, ATopPaneOpenedLaterHasItsBarOnTheHandleBetweenThePanes)
 {
     CollapsibleSplitViewOptions options;

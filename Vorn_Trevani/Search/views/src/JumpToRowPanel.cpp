@@ -55,9 +55,6 @@ bool JumpToRowPanel::doCommand(SearchFieldCommand command)
         hidePanel();
         return true;
     }
-    case SearchFieldCommand::cancelOperation:
-        hidePanel();
-        return true;
     default:
         return AbstractSearchPanel::doCommand(command);
     }

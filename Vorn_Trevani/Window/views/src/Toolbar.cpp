@@ -1,12 +1,10 @@
 #include "VornTrevani/WindowViews/Toolbar.h"
 
-#include "VornTrevani/Dictionary/AdvisoryIndicators.h"
 #include "VornTrevani/Dictionary/DocumentAdvisoryCenterManager.h"
 #include "VornTrevani/DictionaryViews/AdvisoryIndicator.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
 #include "VornTrevani/PipelineViews/StatusBar.h"
-#include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 #include "VornTrevani/Window/ToolbarActions.h"
@@ -108,14 +106,8 @@ Toolbar::Toolbar(Document& document, QWidget* parent)
     m_grid->setColumnStretch(2, 1);
     addWidget(m_content);
 
-    if (auto* centre = document.manager<DocumentAdvisoryCenterManager>())
-        NotificationCenter::shared().addObserver(AdvisoryNotifications::advisoriesDidChange(), this,
-                                                 [this](const Notification&) { updateAdvisoryItemVisibility(); },
-                                                 centre);
-    connect(&document, &Document::itemsChanged, this, [this] {
-        updateAdvisoryItemVisibility();
-        validateItems();
-    });
+    // Each advisory indicator shows and hides itself with its count.
+    connect(&document, &Document::itemsChanged, this, &Toolbar::validateItems);
     connect(&document, &Document::selectionManagerChanged, this, &Toolbar::validateItems);
     if (DocumentTabBarManager* tabs = tabBarManager(document))
         connect(tabs, &DocumentTabBarManager::selectedTabChanged, this, &Toolbar::validateItems);
@@ -123,10 +115,7 @@ Toolbar::Toolbar(Document& document, QWidget* parent)
     setItemIdentifiers(defaultToolbarItemIdentifiers());
 }
 
-Toolbar::~Toolbar()
-{
-    NotificationCenter::shared().removeObservers(this);
-}
+Toolbar::~Toolbar() = default;
 
 void Toolbar::setItemIdentifiers(const QStringList& identifiers)
 {
@@ -140,19 +129,6 @@ QWidget* Toolbar::itemWidget(const QString& identifier) const
         if (id == identifier && widget)
             return widget;
     return nullptr;
-}
-
-int Toolbar::advisoryCount(AdvisoryCategory category) const
-{
-    const auto* centre = m_document.manager<DocumentAdvisoryCenterManager>();
-    return centre ? visibleAdvisoryCount(m_document, centre->advisories(), category) : 0;
-}
-
-void Toolbar::updateAdvisoryItemVisibility()
-{
-    for (const auto& [category, item] : m_advisoryItems)
-        if (item)
-            item->setVisible(advisoryCount(category) > 0);
 }
 
 void Toolbar::validateItems()
@@ -192,7 +168,6 @@ void Toolbar::rebuild()
             m_items.emplace_back(identifier, widget);
         }
     }
-    updateAdvisoryItemVisibility();
     validateItems();
     balanceSides();
 }

@@ -116,7 +116,7 @@ TEST_F(ToolbarTest, AnIndicatorAppearsWithTheFirstAdvisoryOfAVisibleFrame)
     ASSERT_TRUE(shown(Id::errorAdvisoryIndicator));
     auto* indicator = static_cast<AdvisoryIndicator*>(item(Id::errorAdvisoryIndicator));
     EXPECT_EQ(indicator->button()->text(), QStringLiteral("2"));
-    EXPECT_EQ(toolbar.advisoryCount(AdvisoryCategory::error), 2);
+    EXPECT_EQ(indicator->count(), 2);
     EXPECT_FALSE(shown(Id::warningAdvisoryIndicator));
     EXPECT_FALSE(shown(Id::optimizationAdvisoryIndicator));
     advisories.setAdvisories({errorOf(*orders), errorOf(*orders),

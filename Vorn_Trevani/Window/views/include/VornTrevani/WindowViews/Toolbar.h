@@ -56,10 +56,6 @@ public:
     {
         return m_advisoryItems;
     }
-    // Advisories of `category` whose frame is a visible item of the document.
-    [[nodiscard]] int advisoryCount(AdvisoryCategory category) const;
-    // Shows each indicator exactly while its category counts one or more.
-    void updateAdvisoryItemVisibility();
     // Enables the items for the document's current selection.
     void validateItems();
 
