@@ -199,6 +199,22 @@ TEST_F(DataFrameTableTest, InsertColumnTextComesFromThePageOfTheRow)
     EXPECT_EQ(table.customColumnText(3), "###") << "page 0 is not held";
 }
 
+TEST_F(DataFrameTableTest, ScrollingTheGridMovesTheFirstVisibleRowOfTheInsertedColumnsPages)
+{
+    auto frame = addFrame(generatedCsv(300));
+    auto table = shownTable(*frame);
+    TableGrid& grid = *table->previewTableController()->tableGrid();
+    beginCustomColumn(*frame, 0);
+    ASSERT_TRUE(processEventsUntil([&] { return !table->collapsibleSplitView()->isCollapsed(); }));
+
+    grid.scrollToRow(200, false, TableGrid::RowPosition::top);
+    EXPECT_TRUE(processEventsUntil([&] { return frame->customColumnFirstVisibleRow == 200; }))
+        << frame->customColumnFirstVisibleRow;
+    grid.scrollToRow(0, false, TableGrid::RowPosition::top);
+    EXPECT_TRUE(processEventsUntil([&] { return frame->customColumnFirstVisibleRow == 0; }))
+        << frame->customColumnFirstVisibleRow;
+}
+
 TEST_F(DataFrameTableTest, ThePaneOpensForANewColumnShowsItsPreviewAndInsertMakesOneUndoableStep)
 {
     auto frame = addFrame(generatedCsv(20));
