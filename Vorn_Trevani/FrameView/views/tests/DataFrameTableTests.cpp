@@ -207,10 +207,13 @@ TEST_F(DataFrameTableTest, ScrollingTheGridMovesTheFirstVisibleRowOfTheInsertedC
     beginCustomColumn(*frame, 0);
     ASSERT_TRUE(processEventsUntil([&] { return !table->collapsibleSplitView()->isCollapsed(); }));
 
-    grid.scrollToRow(200, false, TableGrid::RowPosition::top);
+    // Row numbers count from 1: number 201 is row 200. The first visible
+    // row is the one at the top of the scrolled content, not that plus the
+    // scroll again.
+    grid.scrollToRow(201, false, TableGrid::RowPosition::top);
     EXPECT_TRUE(processEventsUntil([&] { return frame->customColumnFirstVisibleRow == 200; }))
         << frame->customColumnFirstVisibleRow;
-    grid.scrollToRow(0, false, TableGrid::RowPosition::top);
+    grid.scrollToRow(1, false, TableGrid::RowPosition::top);
     EXPECT_TRUE(processEventsUntil([&] { return frame->customColumnFirstVisibleRow == 0; }))
         << frame->customColumnFirstVisibleRow;
 }
