@@ -58,10 +58,9 @@ void beginCustomColumn(DataFrame& frame, int64_t position)
     frame.customColumnName = "New Column";
     frame.customColumnOutcome.reset();
     frame.customColumnError.reset();
-    // Last: the setter asks the controller for the first page of the (empty)
-    // expression, which must see the new position.
+    // Last: the setter drops the old pages and asks the controller for the
+    // first page of the (empty) expression, which must see the new position.
     frame.setCustomColumnExpression({});
-    frame.customColumnResults.clear();
     frame.showFilters = false;
     track(*document, "Start Adding Custom Column");
     announce(frame);
@@ -128,8 +127,8 @@ QString customColumnText(const DataFrame& frame, int64_t row)
     static const QString missing = QStringLiteral("###");
     if (row < 0)
         return missing;
-    const int64_t page = row / customColumnPageSize;
-    const int64_t index = row - page * customColumnPageSize;
+    const int64_t page = row / DataFrame::customColumnPreviewPageSize;
+    const int64_t index = row - page * DataFrame::customColumnPreviewPageSize;
     // Pages are held by their number around the visible row (pages 9 to 11,
     // say), so a held page shows whatever its number.
     const auto found = frame.customColumnResults.find(page);

@@ -13,7 +13,6 @@ namespace vorn {
 FrameContextMenu::FrameContextMenu(Document& document, DataFrame& targetFrame, std::set<Uuid> selectedFrames,
     std::function<void()> rename, bool isCanvas, QWidget* parent)
     : QMenu(tr("Frame"), parent)
-    , m_document(document)
     , m_frame(targetFrame)
     , m_selectedFrames(std::move(selectedFrames))
 {

@@ -93,7 +93,6 @@ DataFrameBody::DataFrameBody(DataFrame& frame, ContainerType containerType, Prev
     updateContent();
 
     subscribeToFrame(FrameControllerNotifications::dataFramePreviewDidUpdate(), [this](const Notification&) {
-        applyDiffAnnotation();
         const bool hasPreview = hasPreviewOf(dataFrame());
         if (hasPreview == m_hasPreview)
             return;
@@ -254,17 +253,8 @@ void DataFrameBody::focusInEvent(QFocusEvent* event)
 
 void DataFrameBody::showDiffAnnotation(std::shared_ptr<const TableDiffAnnotation> annotation)
 {
-    m_pendingDiffAnnotation = std::move(annotation);
-    applyDiffAnnotation();
-}
-
-void DataFrameBody::applyDiffAnnotation()
-{
-    PreviewTableController* controller = m_table->previewTableController();
-    if (!controller || !controller->tableGrid())
-        return;
-    controller->tableGrid()->setDiffAnnotation(m_pendingDiffAnnotation);
-    controller->tableGrid()->viewport()->update();
+    // The table keeps it until its grid exists.
+    m_table->setDiffAnnotation(std::move(annotation));
 }
 
 bool DataFrameBody::canAutoDiscoverImport() const

@@ -1,5 +1,9 @@
 #include "VornTrevani/FrameViewViews/DataFrameIcon.h"
 
+#include "VornTrevani/ControlsViews/SymbolIcons.h"
+
+#include <QEvent>
+
 namespace vorn {
 
 QString dataFrameIconSymbol(FlowSourceLocation location)
@@ -23,13 +27,6 @@ QString dataFrameIconSymbol(FlowSourceLocation location)
     return QStringLiteral("cylinder.split.1x2");
 }
 
-} // namespace vorn
-
-#include "VornTrevani/ControlsViews/SymbolIcons.h"
-
-#include <QEvent>
-
-namespace vorn {
 
 QPixmap DataFrameIcon::image(FlowSourceLocation location, QSize size, const QColor& color, qreal dpr)
 {

@@ -31,11 +31,8 @@
 
 #include <QApplication>
 #include <QDragEnterEvent>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QLineEdit>
-#include <QMimeData>
-#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -183,10 +180,6 @@ bool DataFrameTable::makeController()
     connect(m_findBar, &TableGridFindBar::dismissed, this, [this] {
         if (m_controller)
             m_controller->tableGrid()->setFocus(Qt::OtherFocusReason);
-    });
-    connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-        if (m_controller)
-            firstVisibleRowDidChange(m_controller->tableGrid()->rowsInRect(QRectF(m_controller->tableGrid()->scrollPosition(), QSizeF(1, 1))).location.value_or(0));
     });
 
     if (m_pendingDiffAnnotation) {
@@ -411,17 +404,6 @@ std::optional<int64_t> DataFrameTable::customColumnIndex() const
 QString DataFrameTable::customColumnText(int64_t row) const
 {
     return vorn::customColumnText(dataFrame(), row);
-}
-
-bool DataFrameTable::showsFilters() const
-{
-    return dataFrame().showFilters;
-}
-
-void DataFrameTable::firstVisibleRowDidChange(int64_t row)
-{
-    dataFrame().customColumnFirstVisibleRow = row;
-    dataFrame().updateCustomColumnPages();
 }
 
 void DataFrameTable::resizeEvent(QResizeEvent* event)

@@ -20,26 +20,6 @@
 
 namespace vorn {
 
-namespace {
-
-// The first text view of the editor, a widget tested before its children
-// and they before its next sibling.
-editor::PillTextView* firstPillTextView(QWidget* root)
-{
-    for (QObject* child : root->children()) {
-        auto* widget = qobject_cast<QWidget*>(child);
-        if (!widget)
-            continue;
-        if (auto* textView = qobject_cast<editor::PillTextView*>(widget))
-            return textView;
-        if (auto* found = firstPillTextView(widget))
-            return found;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 QString DataFrameView::splitIdentifier(const DataFrame& frame, ContainerType containerType)
 {
     return QString::fromStdString(frame.id().toString()).toUpper() + QStringLiteral("-utilityArea-")
@@ -94,7 +74,7 @@ DataFrameView::DataFrameView(DataFrame& frame, ContainerType containerType, Prev
     layout->addWidget(m_header);
     layout->addWidget(m_splitView, 1);
 
-    m_editorTextView = firstPillTextView(m_editorArea);
+    m_editorTextView = m_editorArea->findChild<editor::PillTextView*>();
     setFocusProxy(m_body);
 }
 

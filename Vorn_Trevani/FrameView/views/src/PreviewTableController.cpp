@@ -278,6 +278,14 @@ void PreviewTableController::selectionDidChange(TableGrid& grid)
     }
 }
 
+void PreviewTableController::firstVisibleRowDidChange(TableGrid&, int64_t row)
+{
+    if (!m_frame)
+        return;
+    m_frame->customColumnFirstVisibleRow = row;
+    m_frame->updateCustomColumnPages();
+}
+
 bool PreviewTableController::didDoubleClickColumn(TableGrid& grid, int64_t column)
 {
     if (!m_features.contains(PreviewTableFeature::renameColumns))

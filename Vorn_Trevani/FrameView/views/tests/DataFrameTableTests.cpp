@@ -199,6 +199,25 @@ TEST_F(DataFrameTableTest, InsertColumnTextComesFromThePageOfTheRow)
     EXPECT_EQ(table.customColumnText(3), "###") << "page 0 is not held";
 }
 
+TEST_F(DataFrameTableTest, ScrollingTheGridMovesTheFirstVisibleRowOfTheInsertedColumnsPages)
+{
+    auto frame = addFrame(generatedCsv(300));
+    auto table = shownTable(*frame);
+    TableGrid& grid = *table->previewTableController()->tableGrid();
+    beginCustomColumn(*frame, 0);
+    ASSERT_TRUE(processEventsUntil([&] { return !table->collapsibleSplitView()->isCollapsed(); }));
+
+    // Row numbers count from 1: number 201 is row 200. The first visible
+    // row is the one at the top of the scrolled content, not that plus the
+    // scroll again.
+    grid.scrollToRow(201, false, TableGrid::RowPosition::top);
+    EXPECT_TRUE(processEventsUntil([&] { return frame->customColumnFirstVisibleRow == 200; }))
+        << frame->customColumnFirstVisibleRow;
+    grid.scrollToRow(1, false, TableGrid::RowPosition::top);
+    EXPECT_TRUE(processEventsUntil([&] { return frame->customColumnFirstVisibleRow == 0; }))
+        << frame->customColumnFirstVisibleRow;
+}
+
 TEST_F(DataFrameTableTest, ThePaneOpensForANewColumnShowsItsPreviewAndInsertMakesOneUndoableStep)
 {
     auto frame = addFrame(generatedCsv(20));

@@ -31,10 +31,9 @@ void endCustomColumn(DataFrame& frame);
 // inside the schema; the refusal's text is returned.
 std::optional<QString> finishCustomColumn(DataFrame& frame);
 
-// The rows of one preview page of the column being written.
-inline constexpr int64_t customColumnPageSize = 10000;
-// The preview text of the column being written at `row`: "###" while its
-// page is not held (or the value is missing), else the value's text.
+// The preview text of the column being written at `row`, read from the page
+// (DataFrame::customColumnPreviewPageSize rows) that holds it: "###" while
+// that page is not held (or the value is missing), else the value's text.
 [[nodiscard]] QString customColumnText(const DataFrame& frame, int64_t row);
 
 } // namespace vorn

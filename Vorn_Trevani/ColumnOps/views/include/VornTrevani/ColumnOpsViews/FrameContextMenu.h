@@ -37,7 +37,6 @@ public:
     [[nodiscard]] QAction* renameAction() const noexcept { return m_rename; }
 
 private:
-    Document& m_document;
     DataFrame& m_frame;
     std::set<Uuid> m_selectedFrames;
     QAction* m_changeHistory = nullptr;

@@ -91,7 +91,6 @@ private:
     // error advisory or that one carries no error).
     [[nodiscard]] std::optional<VornError> recordedError() const;
     void applyPendingFirstResponder();
-    void applyDiffAnnotation();
     // The flow to read the frame's file again with detected settings; none
     // when there is nothing to detect.
     [[nodiscard]] bool canAutoDiscoverImport() const;
@@ -108,7 +107,6 @@ private:
     QPointer<QWidget> m_pendingFirstResponder;
     QPointer<QWidget> m_watchedWindow;
     bool m_pendingScheduled = false;
-    std::shared_ptr<const TableDiffAnnotation> m_pendingDiffAnnotation;
 };
 
 } // namespace vorn

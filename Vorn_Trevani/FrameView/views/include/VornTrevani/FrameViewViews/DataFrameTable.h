@@ -82,10 +82,6 @@ public:
     void refresh();
     // The change-history annotation of this table, kept for a table made later.
     void setDiffAnnotation(std::shared_ptr<const TableDiffAnnotation> annotation);
-    [[nodiscard]] const std::shared_ptr<const TableDiffAnnotation>& pendingDiffAnnotation() const noexcept
-    {
-        return m_pendingDiffAnnotation;
-    }
 
     // Insert Column: ends a column being inserted, else starts one at the
     // first selected column (the alert sound without one or without a table).
@@ -102,9 +98,6 @@ public:
     // The column being inserted: its grid position, and its preview text.
     [[nodiscard]] std::optional<int64_t> customColumnIndex() const;
     [[nodiscard]] QString customColumnText(int64_t row) const;
-    [[nodiscard]] bool showsFilters() const;
-    // The grid scrolled: the inserted column's pages follow the visible row.
-    void firstVisibleRowDidChange(int64_t row);
 
     // --- PreviewTableDelegate.
     void previewTableRenameColumn(PreviewTableController&, const Uuid& frameId, const std::string& oldName,

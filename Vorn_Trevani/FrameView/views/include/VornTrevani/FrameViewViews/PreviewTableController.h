@@ -109,6 +109,8 @@ public:
     [[nodiscard]] IndexSet selectedRows(const TableGrid& grid) const override;
     void setSelectedRows(TableGrid& grid, const IndexSet& rows) override;
     void selectionDidChange(TableGrid& grid) override;
+    // The pages of a column being inserted follow the first visible row.
+    void firstVisibleRowDidChange(TableGrid& grid, int64_t row) override;
     bool didDoubleClickColumn(TableGrid& grid, int64_t column) override;
     [[nodiscard]] bool shouldEditCell(const TableGrid& grid, int64_t column, int64_t row) override;
     bool deleteColumns(TableGrid& grid, const IndexSet& columns) override;
