@@ -19,7 +19,7 @@ namespace {
 // the column holds.
 std::string valueText(const ValueCountsColumn& column, const OptionalDatabaseValue& value)
 {
-    if (value && column.type().isDate())
+    if (value && column.type().id == CastableTypeId::Date)
         if (const Date* day = value->as<Date>())
             return day->description().substr(0, std::string("yyyy-mm-dd").size());
     return summaryText(value);

@@ -201,6 +201,25 @@ TEST_F(FrameViewTest, ThePickerSwitchesTheFramesViewAndTheBodyFollows)
     saveScreenshot(*view, QStringLiteral("frameview-tab"));
 }
 
+TEST_F(FrameViewTest, DistributionsListDaysOfADateColumnAndTimesOfATimestampColumn)
+{
+    auto stamped = fixture.addQueryFrame("SELECT DATE '2024-03-05' AS day, TIMESTAMP_S '2024-03-05 10:30:00' AS at", "stamped");
+    ASSERT_TRUE(settleFrame(fixture, *stamped));
+    DataFrameView view(*stamped, ContainerType::Tab, PreviewTableFeature::allFeatures());
+    view.resize(800, 400);
+    view.show();
+    fixture.controller(*stamped)->setView(FrameView::distributions);
+    QTreeWidget* list = view.body()->distributions()->list();
+    ASSERT_TRUE(processEventsUntil([&] { return list->topLevelItemCount() == 2; }, 30000));
+    const auto summaryOf = [&](const char* column) {
+        const QList<QTreeWidgetItem*> items = list->findItems(QString::fromLatin1(column), Qt::MatchExactly, 0);
+        return items.size() == 1 ? items.first()->text(1) : QString();
+    };
+    EXPECT_TRUE(summaryOf("day").endsWith(QStringLiteral(" · 2024-03-05 (1)"))) << summaryOf("day").toStdString();
+    EXPECT_TRUE(summaryOf("at").contains(QStringLiteral("10:30:00"))) << "a timestamp keeps its time: "
+                                                                        << summaryOf("at").toStdString();
+}
+
 TEST_F(FrameViewTest, SwitchingMovesTheFocusWithTheContent)
 {
     auto view = makeView(ContainerType::Tab);
