@@ -489,6 +489,8 @@ TEST_F(FrameViewTest, AFrameWhoseFileIsMissingShowsItsErrorAndIsPointedAtTheFile
     ErrorOverlayView* card = view.body()->errorOverlay();
     ASSERT_TRUE(card->currentError()) << "the error recorded before the view was made";
     EXPECT_TRUE(card->isVisible());
+    JumpBarControl* jumpBar = view.header()->jumpBar();
+    EXPECT_EQ(jumpBar->segments().last(), QStringLiteral("gone.csv"));
 
     QFileDialog* dialog = view.body()->locateFile();
     ASSERT_TRUE(dialog);
@@ -502,11 +504,13 @@ TEST_F(FrameViewTest, AFrameWhoseFileIsMissingShowsItsErrorAndIsPointedAtTheFile
     EXPECT_EQ(QString::fromStdString(source->url().path()), QFileInfo(found).absoluteFilePath());
     EXPECT_TRUE(processEventsUntil([&] { return missing->shape && missing->shape->nRows == 7u; }, 30000))
         << "the frame reads the located file";
+    EXPECT_EQ(jumpBar->segments().last(), QStringLiteral("found.csv")) << "the bar names the located file";
 
     fixture.document->undoManager().undo();
     EXPECT_EQ(QString::fromStdString(missing->flowDataFrame()->source().as<LocalFlowSource>()->url().path()),
         fixture.folder.filePath(QStringLiteral("gone.csv")))
         << "locating the file is one undoable change";
+    EXPECT_EQ(jumpBar->segments().last(), QStringLiteral("gone.csv"));
     EXPECT_TRUE(processEventsUntil([&] { return card->currentError().has_value(); }, 30000))
         << "the frame reads the missing file again and says so";
     EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
