@@ -24,6 +24,7 @@
 #include "VornTrevani/FrameViewViews/DataFrameView.h"
 #include "VornTrevani/FrameViewViews/ErrorOverlayView.h"
 #include "VornTrevani/FrameViewViews/PreviewTableFilterAccessory.h"
+#include "VornTrevani/FrameView/PreviewTableModel.h"
 #include "VornTrevani/Platform/NotificationNames.h"
 #include "VornTrevani/SidebarViews/JumpBarControl.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
@@ -38,6 +39,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QTextLayout>
 #include <QMimeData>
 #include <QTest>
 #include <QToolButton>
@@ -189,7 +191,7 @@ TEST_F(FrameViewTest, ThePickerSwitchesTheFramesViewAndTheBodyFollows)
     const QList<QTreeWidgetItem*> days =
         body->distributions()->list()->findItems(QStringLiteral("day"), Qt::MatchExactly, 0);
     ASSERT_EQ(days.size(), 1);
-    EXPECT_TRUE(days.first()->text(1).contains(QRegularExpression(QStringLiteral(" · 2024-01-\\d\\d \\(\\d+\\), "))))
+    EXPECT_TRUE(days.first()->text(1).contains(QRegularExpression(QStringLiteral(" · \u20682024-01-\\d\\d\u2069 \\(\\d+\\), "))))
         << "a date column lists days, not midnight instants: " << days.first()->text(1).toStdString();
     saveScreenshot(*view, QStringLiteral("frameview-distributions"));
 
@@ -201,23 +203,102 @@ TEST_F(FrameViewTest, ThePickerSwitchesTheFramesViewAndTheBodyFollows)
     saveScreenshot(*view, QStringLiteral("frameview-tab"));
 }
 
-TEST_F(FrameViewTest, DistributionsListDaysOfADateColumnAndTimesOfATimestampColumn)
+// The summary of a column whose every row holds one value: that value's
+// text between its isolates.
+QString onlyValueOf(const QString& summary)
 {
-    auto stamped = fixture.addQueryFrame("SELECT DATE '2024-03-05' AS day, TIMESTAMP_S '2024-03-05 10:30:00' AS at", "stamped");
+    const qsizetype open = summary.indexOf(QChar(0x2068));
+    const qsizetype close = summary.indexOf(QChar(0x2069));
+    return open < 0 || close < open ? QString() : summary.mid(open + 1, close - open - 1);
+}
+
+TEST_F(FrameViewTest, DistributionsWriteDatesAndTimestampsAsTheTableDoes)
+{
+    auto stamped = fixture.addQueryFrame("SELECT DATE '2024-03-05' AS day, TIMESTAMP_S '2024-03-05 10:30:00' AS at, "
+                                         "TIMESTAMP '2024-03-05 10:30:00' AS micro, TIMESTAMP_MS '2024-03-05 10:30:00.250' AS milli, "
+                                         "TIMESTAMP_NS '2024-03-05 10:30:00.123456789' AS nano",
+        "stamped");
     ASSERT_TRUE(settleFrame(fixture, *stamped));
     DataFrameView view(*stamped, ContainerType::Tab, PreviewTableFeature::allFeatures());
     view.resize(800, 400);
     view.show();
     fixture.controller(*stamped)->setView(FrameView::distributions);
     QTreeWidget* list = view.body()->distributions()->list();
-    ASSERT_TRUE(processEventsUntil([&] { return list->topLevelItemCount() == 2; }, 30000));
-    const auto summaryOf = [&](const char* column) {
-        const QList<QTreeWidgetItem*> items = list->findItems(QString::fromLatin1(column), Qt::MatchExactly, 0);
-        return items.size() == 1 ? items.first()->text(1) : QString();
-    };
-    EXPECT_TRUE(summaryOf("day").endsWith(QStringLiteral(" · 2024-03-05 (1)"))) << summaryOf("day").toStdString();
-    EXPECT_TRUE(summaryOf("at").contains(QStringLiteral("10:30:00"))) << "a timestamp keeps its time: "
-                                                                        << summaryOf("at").toStdString();
+    ASSERT_TRUE(processEventsUntil([&] { return list->topLevelItemCount() == 5; }, 30000));
+    const auto table = PreviewTableModel::make(*stamped);
+    ASSERT_TRUE(table);
+    const struct {
+        const char* column;
+        const char* shown;
+    } cases[] = {{"day", "2024-03-05"}, {"at", "2024-03-05 10:30:00"}, {"micro", "2024-03-05 10:30:00"},
+        {"milli", "2024-03-05 10:30:00"}, {"nano", "2024-03-05 10:30:00"}};
+    for (size_t column = 0; column < std::size(cases); ++column) {
+        const QList<QTreeWidgetItem*> items = list->findItems(QString::fromLatin1(cases[column].column), Qt::MatchExactly, 0);
+        ASSERT_EQ(items.size(), 1) << cases[column].column;
+        const QString summary = items.first()->text(1);
+        EXPECT_EQ(onlyValueOf(summary), QString::fromLatin1(cases[column].shown)) << summary.toStdString();
+        EXPECT_EQ(onlyValueOf(summary), table->text(int64_t(column), 0).value_or(QString()))
+            << cases[column].column << ": the table shows the same text";
+        EXPECT_TRUE(summary.endsWith(QStringLiteral("\u2069 (1)"))) << summary.toStdString();
+    }
+}
+
+// Whether each value of a summary line is drawn between the count before it
+// and its own count "(n)", and the counts left to right in logical order.
+// The list draws each line left to right, as this layout does.
+bool valuesAndCountsInLineOrder(const QString& text, const QFont& font, const std::vector<std::pair<QString, QString>>& entries)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(100000);
+    layout.endLayout();
+    double previousEnd = 0;
+    qsizetype from = 0;
+    for (const auto& [value, count] : entries) {
+        const qsizetype start = text.indexOf(value, from);
+        const qsizetype at = text.indexOf(count, start + value.size());
+        if (start < 0 || at < 0)
+            return false;
+        const double countStart = line.cursorToX(at);
+        for (qsizetype position = start; position <= start + value.size(); ++position) {
+            const double x = line.cursorToX(position);
+            if (x < previousEnd - 0.5 || x > countStart + 0.5)
+                return false;
+        }
+        previousEnd = line.cursorToX(at + count.size());
+        from = at + count.size();
+    }
+    return true;
+}
+
+TEST_F(FrameViewTest, ARightToLeftValueKeepsTheDistributionLineInOrder)
+{
+    auto words = fixture.addQueryFrame(
+        "SELECT * FROM (VALUES ('\u05E9\u05DC\u05D5\u05DD 12'), ('\u05E9\u05DC\u05D5\u05DD 12'), ('\u05E9\u05DC\u05D5\u05DD 12'), "
+        "('abc'), ('abc'), ('\u0645\u0631\u062D\u0628\u0627 7')) AS t(word)",
+        "words");
+    ASSERT_TRUE(settleFrame(fixture, *words));
+    DataFrameView view(*words, ContainerType::Tab, PreviewTableFeature::allFeatures());
+    view.resize(800, 300);
+    view.show();
+    fixture.controller(*words)->setView(FrameView::distributions);
+    QTreeWidget* list = view.body()->distributions()->list();
+    ASSERT_TRUE(processEventsUntil([&] { return list->topLevelItemCount() == 1; }, 30000));
+    const QString summary = list->topLevelItem(0)->text(1);
+    EXPECT_EQ(summary,
+        QString::fromUtf8("3 distinct values · \u2068'\u05E9\u05DC\u05D5\u05DD 12'\u2069 (3), \u2068'abc'\u2069 (2), "
+                          "\u2068'\u0645\u0631\u062D\u0628\u0627 7'\u2069 (1)"));
+    const QString hebrew = QString::fromUtf8("'\u05E9\u05DC\u05D5\u05DD 12'");
+    const QString arabic = QString::fromUtf8("'\u0645\u0631\u062D\u0628\u0627 7'");
+    EXPECT_TRUE(valuesAndCountsInLineOrder(summary, list->font(), {{hebrew, "(3)"}, {"'abc'", "(2)"}, {arabic, "(1)"}}));
+    EXPECT_FALSE(valuesAndCountsInLineOrder(QString(summary).remove(QChar(0x2068)).remove(QChar(0x2069)), list->font(),
+        {{hebrew, "(3)"}, {"'abc'", "(2)"}, {arabic, "(1)"}}))
+        << "without the isolates the counts are drawn into the values' direction";
+    saveScreenshot(view, QStringLiteral("distributions-right-to-left"));
 }
 
 TEST_F(FrameViewTest, SwitchingMovesTheFocusWithTheContent)
