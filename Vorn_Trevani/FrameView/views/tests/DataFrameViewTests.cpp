@@ -39,6 +39,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QTextLayout>
 #include <QMimeData>
 #include <QTest>
@@ -594,6 +597,78 @@ TEST_F(FrameViewTest, AFrameWhoseFileIsMissingShowsItsErrorAndIsPointedAtTheFile
     EXPECT_EQ(jumpBar->segments().last(), QStringLiteral("gone.csv"));
     EXPECT_TRUE(processEventsUntil([&] { return card->currentError().has_value(); }, 30000))
         << "the frame reads the missing file again and says so";
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+    drainEvents();
+}
+
+// The description box holds its whole text: no line wider than the box, no
+// line below its bottom, and the box inside the card's overlay.
+void expectWholeDescription(const ErrorOverlayView& card, const QString& text)
+{
+    const QTextEdit* box = card.descriptionLabel();
+    EXPECT_EQ(box->toPlainText(), text);
+    const QTextDocument* document = box->document();
+    EXPECT_LE(document->idealWidth(), box->viewport()->width() + 0.5) << "a line runs past the box";
+    EXPECT_LE(document->size().height(), box->viewport()->height() + 0.5) << "lines are cut at the bottom";
+    EXPECT_LE(box->width(), 360);
+    const QRect inCard(box->mapTo(&card, QPoint(0, 0)), box->size());
+    EXPECT_TRUE(card.rect().contains(inCard)) << "the box lies outside the overlay";
+}
+
+struct DescriptionCase {
+    const char* name;
+    std::string path;
+    int overlayWidth;
+    friend void PrintTo(const DescriptionCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class ErrorCardDescription : public ::testing::TestWithParam<DescriptionCase> { };
+
+TEST_P(ErrorCardDescription, ShowsTheWholeMessageWithItsPath)
+{
+    const std::string message = "The file \"" + GetParam().path + "\" does not exist";
+    ErrorOverlayView card;
+    card.resize(GetParam().overlayWidth, 500);
+    card.show(VornError("error.file.not_found", "VornCore", message), std::nullopt, false);
+    drainEvents();
+    ASSERT_FALSE(card.content().details) << "short enough to be the description itself";
+    EXPECT_TRUE(card.content().description.contains(QString::fromStdString(GetParam().path)));
+    expectWholeDescription(card, card.content().description);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ErrorCardDescription,
+    ::testing::Values(DescriptionCase {"FoldersAndDashes", "/tmp/VornTrevaniTests-HcZfFQ/reports/2024/quarterly-sales-by-region.csv", 800},
+        DescriptionCase {"OneLongUnbrokenName", "/data/quarterly_sales_by_region_and_product_line_including_returns_2024.csv", 800},
+        DescriptionCase {"NarrowOverlay", "/tmp/VornTrevaniTests-HcZfFQ/reports/2024/quarterly-sales-by-region.csv", 380}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(FrameViewTest, AMissingFileShowsItsWholePathAndTheFooterSaysTheFrameFailed)
+{
+    const QString path = fixture.folder.filePath(QStringLiteral("reports/2024/q1/quarterly-sales-by-region.csv"));
+    auto missing = fixture.addFileFrame(path, "gone");
+    ASSERT_TRUE(settleFrame(fixture, *missing));
+    DataFrameView view(*missing, ContainerType::Tab, PreviewTableFeature::allFeatures());
+    view.resize(800, 400);
+    view.show();
+    drainEvents();
+    ErrorOverlayView* card = view.body()->errorOverlay();
+    ASSERT_TRUE(card->currentError());
+    EXPECT_TRUE(card->content().description.contains(path)) << card->content().description.toStdString();
+    expectWholeDescription(*card, card->content().description);
+    EXPECT_EQ(view.footer()->footerText()->label()->accessibleDescription(), QStringLiteral("Couldn't load frame"));
+
+    // Every folder of the path is named in full; only the file may be cut.
+    JumpBarControl* jumpBar = view.header()->jumpBar();
+    const std::vector<JumpBarPlacement> placements = jumpBar->placements();
+    ASSERT_FALSE(placements.empty());
+    EXPECT_EQ(placements.back().shown, QStringLiteral("quarterly-sales-by-region.csv"));
+    for (const JumpBarPlacement& placement : placements)
+        EXPECT_EQ(placement.shown, jumpBar->segments().at(placement.index));
+    saveScreenshot(view, QStringLiteral("error-card-missing-file"));
+
+    card->actionButtons().first()->click(); // Retry: the file is still missing
+    EXPECT_TRUE(processEventsUntil([&] { return card->currentError().has_value(); }, 30000));
+    EXPECT_EQ(view.footer()->footerText()->label()->accessibleDescription(), QStringLiteral("Couldn't load frame"));
     EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
     drainEvents();
 }
