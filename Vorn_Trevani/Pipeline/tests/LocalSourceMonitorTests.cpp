@@ -5,7 +5,6 @@
 #include "PipelineTestSupport.h"
 
 #include <QLoggingCategory>
-#include <QMutex>
 #include <QSaveFile>
 #include <QSignalSpy>
 
@@ -24,55 +23,15 @@ void writeInPlace(const QString& path, const QByteArray& content)
     file.write(content);
 }
 
+// The category of every line the pipeline writes.
+const QByteArray pipelineCategory = QByteArrayLiteral("com.vorntrevani.macos.Pipeline");
+
 // Waits past the debounce of the last event so that any further reload
 // would have been made.
 void waitPastDebounce()
 {
     processEventsFor(3 * DocumentLocalSourceMonitor::debounceMilliseconds);
 }
-
-// Every line the pipeline writes (of any level its rules let through) while
-// it lives; the messages go on to the handler installed before.
-class PipelineLines {
-public:
-    PipelineLines()
-    {
-        s_current = this;
-        m_previous = qInstallMessageHandler(&record);
-    }
-    ~PipelineLines()
-    {
-        qInstallMessageHandler(m_previous);
-        s_current = nullptr;
-    }
-    PipelineLines(const PipelineLines&) = delete;
-    PipelineLines& operator=(const PipelineLines&) = delete;
-
-    [[nodiscard]] QStringList lines() const
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_lines;
-    }
-
-private:
-    static void record(QtMsgType type, const QMessageLogContext& context, const QString& message)
-    {
-        PipelineLines* current = s_current;
-        if (!current)
-            return;
-        if (context.category && QByteArray(context.category).startsWith("com.vorntrevani.macos.Pipeline")) {
-            QMutexLocker lock(&current->m_mutex);
-            current->m_lines.append(message);
-        }
-        if (current->m_previous)
-            current->m_previous(type, context, message);
-    }
-
-    static inline PipelineLines* s_current = nullptr;
-    QtMessageHandler m_previous = nullptr;
-    mutable QMutex m_mutex;
-    QStringList m_lines;
-};
 
 } // namespace
 
@@ -83,24 +42,26 @@ TEST(LocalSourceMonitor, WritesNoLinesPerFrameUnlessItsDebugLinesAreAskedFor)
     PipelineDocument fixture;
     const QString path = fixture.writeFile("sales.csv", generatedCsv(10));
     {
-        PipelineLines quiet;
+        CapturedMessages quiet(pipelineCategory);
         const auto frame = fixture.addFileFrame(path, "sales");
         ASSERT_TRUE(settleFrame(fixture, *frame));
         QSignalSpy reloads(&fixture.monitor(), &DocumentLocalSourceMonitor::framesReloaded);
         writeInPlace(path, generatedCsv(12));
         ASSERT_TRUE(processEventsUntil([&] { return reloads.count() > 0; }));
         ASSERT_TRUE(waitForComputation(*frame));
-        EXPECT_TRUE(quiet.lines().isEmpty()) << quiet.lines().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(quiet.messages().isEmpty()) << quiet.messages().join(QLatin1Char('\n')).toStdString();
     }
 
     // Asked for, the monitor tells what it watches.
+    const struct RulesGoBack {
+        ~RulesGoBack() { QLoggingCategory::setFilterRules(QString()); }
+    } rulesGoBack;
     QLoggingCategory::setFilterRules(QStringLiteral("com.vorntrevani.macos.Pipeline.debug=true"));
-    PipelineLines asked;
+    CapturedMessages asked(pipelineCategory);
     const auto other = fixture.addFileFrame(fixture.writeFile("more.csv", generatedCsv(3)), "more");
     ASSERT_TRUE(settleFrame(fixture, *other));
-    QLoggingCategory::setFilterRules(QString());
-    EXPECT_TRUE(asked.lines().filter(QStringLiteral("[LocalSourceMonitor] created watcher for: more.csv")).size() == 1)
-        << asked.lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(asked.messages().filter(QStringLiteral("[LocalSourceMonitor] created watcher for: more.csv")).size() == 1)
+        << asked.messages().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(LocalSourceMonitor, TwoFramesOnOneFileShareAWatcherAndABurstOfWritesReloadsThemOnce)

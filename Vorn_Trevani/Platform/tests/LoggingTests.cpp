@@ -48,8 +48,12 @@ TEST(LoggingCategory, DebugIsOffUntilARuleTurnsItOn)
     EXPECT_TRUE(lcExample().isInfoEnabled());
     EXPECT_TRUE(lcExample().isWarningEnabled());
 
-    QLoggingCategory::setFilterRules(QStringLiteral("com.vorntrevani.macos.Example.debug=true"));
-    EXPECT_TRUE(lcExample().isDebugEnabled());
-    QLoggingCategory::setFilterRules(QString());
+    {
+        const struct RulesGoBack {
+            ~RulesGoBack() { QLoggingCategory::setFilterRules(QString()); }
+        } rulesGoBack;
+        QLoggingCategory::setFilterRules(QStringLiteral("com.vorntrevani.macos.Example.debug=true"));
+        EXPECT_TRUE(lcExample().isDebugEnabled());
+    }
     EXPECT_FALSE(lcExample().isDebugEnabled());
 }

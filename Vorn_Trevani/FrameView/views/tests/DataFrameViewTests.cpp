@@ -84,6 +84,21 @@ protected:
         view->show();
         return view;
     }
+    // A computed frame's view (a tab) showing its distributions, once the
+    // list holds `columns` rows; none when it does not come to.
+    std::unique_ptr<DataFrameView> distributionsView(DataFrame& computed, int columns)
+    {
+        if (!settleFrame(fixture, computed))
+            return nullptr;
+        auto view = std::make_unique<DataFrameView>(computed, ContainerType::Tab, PreviewTableFeature::allFeatures());
+        view->resize(800, 300);
+        view->show();
+        fixture.controller(computed)->setView(FrameView::distributions);
+        QTreeWidget* list = view->body()->distributions()->list();
+        if (!processEventsUntil([&] { return list->topLevelItemCount() == columns; }, 30000))
+            return nullptr;
+        return view;
+    }
     // The frame was computed once and its view follows.
     bool settle() { return settleFrame(fixture, *frame) && processEventsUntil([&] { return frame->arrowPreview != nullptr; }); }
     void activate(QWidget& window)
@@ -221,13 +236,9 @@ TEST_F(FrameViewTest, DistributionsWriteDatesAndTimestampsAsTheTableDoes)
                                          "TIMESTAMP '2024-03-05 10:30:00' AS micro, TIMESTAMP_MS '2024-03-05 10:30:00.250' AS milli, "
                                          "TIMESTAMP_NS '2024-03-05 10:30:00.123456789' AS nano",
         "stamped");
-    ASSERT_TRUE(settleFrame(fixture, *stamped));
-    DataFrameView view(*stamped, ContainerType::Tab, PreviewTableFeature::allFeatures());
-    view.resize(800, 400);
-    view.show();
-    fixture.controller(*stamped)->setView(FrameView::distributions);
-    QTreeWidget* list = view.body()->distributions()->list();
-    ASSERT_TRUE(processEventsUntil([&] { return list->topLevelItemCount() == 5; }, 30000));
+    const auto view = distributionsView(*stamped, 5);
+    ASSERT_TRUE(view);
+    QTreeWidget* list = view->body()->distributions()->list();
     const auto table = PreviewTableModel::make(*stamped);
     ASSERT_TRUE(table);
     const struct {
@@ -284,13 +295,9 @@ TEST_F(FrameViewTest, ARightToLeftValueKeepsTheDistributionLineInOrder)
         "SELECT * FROM (VALUES ('\u05E9\u05DC\u05D5\u05DD 12'), ('\u05E9\u05DC\u05D5\u05DD 12'), ('\u05E9\u05DC\u05D5\u05DD 12'), "
         "('abc'), ('abc'), ('\u0645\u0631\u062D\u0628\u0627 7')) AS t(word)",
         "words");
-    ASSERT_TRUE(settleFrame(fixture, *words));
-    DataFrameView view(*words, ContainerType::Tab, PreviewTableFeature::allFeatures());
-    view.resize(800, 300);
-    view.show();
-    fixture.controller(*words)->setView(FrameView::distributions);
-    QTreeWidget* list = view.body()->distributions()->list();
-    ASSERT_TRUE(processEventsUntil([&] { return list->topLevelItemCount() == 1; }, 30000));
+    const auto view = distributionsView(*words, 1);
+    ASSERT_TRUE(view);
+    QTreeWidget* list = view->body()->distributions()->list();
     const QString summary = list->topLevelItem(0)->text(1);
     EXPECT_EQ(summary,
         QString::fromUtf8("3 distinct values · \u2068'\u05E9\u05DC\u05D5\u05DD 12'\u2069 (3), \u2068'abc'\u2069 (2), "
@@ -301,7 +308,7 @@ TEST_F(FrameViewTest, ARightToLeftValueKeepsTheDistributionLineInOrder)
     EXPECT_FALSE(valuesAndCountsInLineOrder(QString(summary).remove(QChar(0x2068)).remove(QChar(0x2069)), list->font(),
         {{hebrew, "(3)"}, {"'abc'", "(2)"}, {arabic, "(1)"}}))
         << "without the isolates the counts are drawn into the values' direction";
-    saveScreenshot(view, QStringLiteral("distributions-right-to-left"));
+    saveScreenshot(*view, QStringLiteral("distributions-right-to-left"));
 }
 
 TEST_F(FrameViewTest, SwitchingMovesTheFocusWithTheContent)
