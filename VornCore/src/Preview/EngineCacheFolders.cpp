@@ -1,5 +1,7 @@
 #include "VornCore/Preview/EngineCacheFolders.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,7 +17,11 @@ namespace vorn {
 
 namespace {
 
-constexpr const char* applicationFolder = "com.vorntrevani.macos";
+constexpr const char* applicationFolder = "vorn-trevani";
+// The folder's name in earlier builds, moved or removed once.
+constexpr const char* legacyApplicationFolder = "com.vorntrevani.macos";
+// Deeper trees than this are not ours: their removal stops there.
+constexpr int removalDepthLimit = 64;
 
 // Creates `path` and its missing parents, each new one with mode 0700.
 void createPrivateFolders(const std::filesystem::path& path)
@@ -68,6 +74,36 @@ void tell(const EngineCacheFolders::Log& log, const std::string& line)
         log(line);
     else
         std::cerr << "Vorn Trevani: " << line << std::endl;
+}
+
+// Removes the entry `name` of the folder open as `parent`, and all it holds
+// when it is a folder, by descriptors relative to that folder: a link is
+// removed itself and never followed, and an entry swapped for a link while
+// this runs is not followed either. False when something stayed.
+bool removeEntry(int parent, const char* name, int depth)
+{
+    if (::unlinkat(parent, name, 0) == 0)
+        return true;
+    if (errno != EISDIR && errno != EPERM)
+        return errno == ENOENT;
+    if (depth >= removalDepthLimit)
+        return false;
+    const int folder = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0)
+        return false;
+    DIR* listing = ::fdopendir(folder);
+    if (!listing) {
+        ::close(folder);
+        return false;
+    }
+    bool removed = true;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        removed = removeEntry(::dirfd(listing), entry->d_name, depth + 1) && removed;
+    }
+    ::closedir(listing); // closes `folder`
+    return ::unlinkat(parent, name, AT_REMOVEDIR) == 0 && removed;
 }
 
 // The folders inside `cacheHome`, or the refusal of the first one that may not serve.
@@ -136,10 +172,37 @@ EngineCacheFolders EngineCacheFolders::inside(const std::string& cacheHome, cons
     return privateFolders(log);
 }
 
+void EngineCacheFolders::migrateLegacyFolder(const std::string& cacheHome, const Log& log)
+{
+    const std::string old = (std::filesystem::path(cacheHome) / legacyApplicationFolder).string();
+    struct stat info {};
+    if (::lstat(old.c_str(), &info) != 0 || refusalOfHome(cacheHome))
+        return;
+    if (!S_ISLNK(info.st_mode) && (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())) {
+        tell(log, "the old cache folder \"" + old + "\" is left alone: it is not a folder of ours");
+        return;
+    }
+    // Only a private folder of ours may become the new one: the checks of
+    // the new folder would refuse any other.
+    const bool movable = S_ISDIR(info.st_mode) && (info.st_mode & 077) == 0;
+    const std::string moved = (std::filesystem::path(cacheHome) / applicationFolder).string();
+    struct stat taken {};
+    if (movable && ::lstat(moved.c_str(), &taken) != 0 && errno == ENOENT && ::rename(old.c_str(), moved.c_str()) == 0)
+        return;
+    const int home = ::open(cacheHome.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool removed = home >= 0 && removeEntry(home, legacyApplicationFolder, 0);
+    if (home >= 0)
+        ::close(home);
+    if (!removed)
+        tell(log, "the old cache folder \"" + old + "\" could not be removed entirely");
+}
+
 EngineCacheFolders EngineCacheFolders::locate(const Log& log)
 {
-    if (const auto home = userCacheHome())
+    if (const auto home = userCacheHome()) {
+        migrateLegacyFolder(*home, log);
         return inside(*home, log);
+    }
     return privateFolders(log);
 }
 

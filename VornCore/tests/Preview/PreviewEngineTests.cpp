@@ -16,6 +16,8 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <iterator>
+#include <optional>
 #include <thread>
 
 using namespace vorn;
@@ -232,9 +234,9 @@ TEST(EngineCacheFolders, ArePrivateFoldersInsideTheUserCacheHome)
     ASSERT_EQ(::setenv("XDG_CACHE_HOME", home.c_str(), 1), 0);
     ASSERT_EQ(EngineCacheFolders::userCacheHome(), home);
     const EngineCacheFolders folders = EngineCacheFolders::locate();
-    EXPECT_EQ(folders.checkpoints, home + "/com.vorntrevani.macos/Checkpoints");
-    EXPECT_EQ(folders.prefetchCache, home + "/com.vorntrevani.macos/PrefetchCache");
-    for (const std::string& path : {home, home + "/com.vorntrevani.macos", folders.checkpoints, folders.prefetchCache}) {
+    EXPECT_EQ(folders.checkpoints, home + "/vorn-trevani/Checkpoints");
+    EXPECT_EQ(folders.prefetchCache, home + "/vorn-trevani/PrefetchCache");
+    for (const std::string& path : {home, home + "/vorn-trevani", folders.checkpoints, folders.prefetchCache}) {
         struct stat info {};
         ASSERT_EQ(::stat(path.c_str(), &info), 0) << path;
         EXPECT_EQ(info.st_mode & 0777, 0700u) << path;
@@ -260,7 +262,7 @@ TEST(EngineCacheFolders, FoldersOthersCanReachAreNotUsed)
         std::filesystem::create_directories(path);
         ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
     };
-    const std::string ours = "/com.vorntrevani.macos";
+    const std::string ours = "/vorn-trevani";
     const std::vector<Case> cases = {
         {"OursOpenToAll", [&](const std::string& home) { makeFolder(home + ours, 0777); }},
         {"CheckpointsReadableByOthers", [&](const std::string& home) { makeFolder(home + ours + "/Checkpoints", 0755); }},
@@ -312,4 +314,145 @@ TEST(EngineCacheFolders, FoldersOthersCanReachAreNotUsed)
     const EngineCacheFolders folders = EngineCacheFolders::inside(sticky, [&](const std::string& line) { log.push_back(line); });
     EXPECT_TRUE(log.empty()) << log.front();
     EXPECT_EQ(folders.checkpoints, sticky + ours + "/Checkpoints");
+}
+
+// Earlier builds kept the folders under "com.vorntrevani.macos": that
+// folder moves to the new name once, or goes when the new one is there; no
+// link is ever followed, so nothing outside it is touched.
+TEST(EngineCacheFolders, TheEarlierFolderMovesOnceOrGoesAndNoLinkIsFollowed)
+{
+    const std::string old = "/com.vorntrevani.macos";
+    const std::string ours = "/vorn-trevani";
+    const auto write = [](const std::string& path, const std::string& text) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path) << text;
+    };
+    const auto read = [](const std::string& path) {
+        std::ifstream in(path);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const auto exists = [](const std::string& path) {
+        struct stat info {};
+        return ::lstat(path.c_str(), &info) == 0;
+    };
+    const auto privateFolder = [](const std::string& path) {
+        std::filesystem::create_directories(path);
+        ::chmod(path.c_str(), 0700);
+    };
+    struct Case {
+        const char* name;
+        // Prepares the cache home `home` and the folder `elsewhere` beside it.
+        std::function<void(const std::string& home, const std::string& elsewhere)> prepare;
+        std::function<void(const std::string& home, const std::string& elsewhere)> check;
+        bool logs = false;
+    };
+    const std::vector<Case> cases = {
+        {"MovedWhenTheNewOneIsMissing",
+            [&](const std::string& home, const std::string&) {
+                privateFolder(home + old);
+                write(home + old + "/Checkpoints/frame.parquet", "rows");
+                write(home + old + "/PrefetchCache/page", "page");
+            },
+            [&](const std::string& home, const std::string&) {
+                EXPECT_FALSE(exists(home + old));
+                EXPECT_EQ(read(home + ours + "/Checkpoints/frame.parquet"), "rows");
+                EXPECT_EQ(read(home + ours + "/PrefetchCache/page"), "page");
+            }},
+        {"RemovedWhenTheNewOneIsThere",
+            [&](const std::string& home, const std::string&) {
+                privateFolder(home + old);
+                write(home + old + "/Checkpoints/stale.parquet", "old");
+                privateFolder(home + ours);
+                write(home + ours + "/Checkpoints/frame.parquet", "new");
+            },
+            [&](const std::string& home, const std::string&) {
+                EXPECT_FALSE(exists(home + old));
+                EXPECT_FALSE(exists(home + ours + "/Checkpoints/stale.parquet"));
+                EXPECT_EQ(read(home + ours + "/Checkpoints/frame.parquet"), "new");
+            }},
+        {"LinksInsideAreRemovedNotFollowed",
+            [&](const std::string& home, const std::string& elsewhere) {
+                privateFolder(home + old + "/Checkpoints");
+                privateFolder(home + ours);
+                write(elsewhere + "/keep.txt", "mine");
+                std::filesystem::create_directory_symlink(elsewhere, home + old + "/Checkpoints/folder");
+                std::filesystem::create_symlink(elsewhere + "/keep.txt", home + old + "/file");
+            },
+            [&](const std::string& home, const std::string& elsewhere) {
+                EXPECT_FALSE(exists(home + old));
+                EXPECT_EQ(read(elsewhere + "/keep.txt"), "mine");
+            }},
+        {"ALinkByTheOldNameGoesItself",
+            [&](const std::string& home, const std::string& elsewhere) {
+                write(elsewhere + "/keep.txt", "mine");
+                std::filesystem::create_directory_symlink(elsewhere, home + old);
+            },
+            [&](const std::string& home, const std::string& elsewhere) {
+                EXPECT_FALSE(exists(home + old));
+                EXPECT_FALSE(exists(home + ours)) << "a link never becomes our folder";
+                EXPECT_EQ(read(elsewhere + "/keep.txt"), "mine");
+            }},
+        {"AFolderOpenToOthersIsRemovedNotMoved",
+            [&](const std::string& home, const std::string&) {
+                write(home + old + "/Checkpoints/frame.parquet", "swapped in?");
+                ::chmod((home + old).c_str(), 0777);
+            },
+            [&](const std::string& home, const std::string&) {
+                EXPECT_FALSE(exists(home + old));
+                EXPECT_FALSE(exists(home + ours));
+            }},
+        {"AnotherUsersFolderIsLeftAlone",
+            [&](const std::string& home, const std::string&) {
+                privateFolder(home + old);
+                ASSERT_EQ(::geteuid(), 0u) << "giving a folder to another user needs root";
+                ASSERT_EQ(::chown((home + old).c_str(), 65534, 65534), 0);
+            },
+            [&](const std::string& home, const std::string&) {
+                EXPECT_TRUE(exists(home + old));
+                EXPECT_FALSE(exists(home + ours));
+            },
+            true},
+        {"NothingToMove", [](const std::string&, const std::string&) {},
+            [&](const std::string& home, const std::string&) { EXPECT_FALSE(exists(home + ours)); }},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        TempFolder folder{"vorn-core-cache"};
+        const std::string home = folder.file("cache");
+        const std::string elsewhere = folder.file("elsewhere");
+        privateFolder(home);
+        privateFolder(elsewhere);
+        testCase.prepare(home, elsewhere);
+        std::vector<std::string> log;
+        EngineCacheFolders::migrateLegacyFolder(home, [&](const std::string& line) { log.push_back(line); });
+        testCase.check(home, elsewhere);
+        EXPECT_EQ(log.size(), testCase.logs ? 1u : 0u) << (log.empty() ? std::string() : log.front());
+        // Once: a second run finds nothing more to do.
+        EngineCacheFolders::migrateLegacyFolder(home, [&](const std::string& line) { log.push_back(line); });
+        testCase.check(home, elsewhere);
+        EXPECT_EQ(log.size(), testCase.logs ? 2u : 0u);
+    }
+}
+
+TEST(EngineCacheFolders, LocatingMovesTheEarlierFolderBeforeItsFoldersAreUsed)
+{
+    struct Restore {
+        std::optional<std::string> xdg = std::getenv("XDG_CACHE_HOME") ? std::optional<std::string>(std::getenv("XDG_CACHE_HOME")) : std::nullopt;
+        ~Restore() { xdg ? ::setenv("XDG_CACHE_HOME", xdg->c_str(), 1) : ::unsetenv("XDG_CACHE_HOME"); }
+    } restore;
+    TempFolder folder{"vorn-core-cache"};
+    const std::string home = folder.file("xdg");
+    std::filesystem::create_directories(home + "/com.vorntrevani.macos/Checkpoints");
+    for (const std::string& path : {home, home + "/com.vorntrevani.macos", home + "/com.vorntrevani.macos/Checkpoints"})
+        ASSERT_EQ(::chmod(path.c_str(), 0700), 0);
+    std::ofstream(home + "/com.vorntrevani.macos/Checkpoints/frame.parquet") << "rows";
+    ASSERT_EQ(::setenv("XDG_CACHE_HOME", home.c_str(), 1), 0);
+
+    std::vector<std::string> log;
+    const EngineCacheFolders folders = EngineCacheFolders::locate([&](const std::string& line) { log.push_back(line); });
+    EXPECT_TRUE(log.empty()) << log.front();
+    EXPECT_EQ(folders.checkpoints, home + "/vorn-trevani/Checkpoints");
+    EXPECT_TRUE(std::filesystem::exists(folders.checkpoints + "/frame.parquet")) << "the cached rows came along";
+    EXPECT_TRUE(std::filesystem::is_directory(folders.prefetchCache));
+    EXPECT_FALSE(std::filesystem::exists(home + "/com.vorntrevani.macos"));
 }

@@ -2,16 +2,19 @@
 
 #include "VornTrevani/FrameView/NumberDisplayFormatting.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace vorn {
 
 FooterText footerText(const std::optional<FrameShape>& shape, int64_t recordLimit, std::optional<int64_t> rowDelta,
-    const std::string& locale)
+    const std::string& locale, FrameLoadState state)
 {
     FooterText text;
     if (!shape) {
-        text.counts = QStringLiteral("Loading frame...");
+        // A failed computation brings no shape: "Loading" would promise one.
+        text.counts = state == FrameLoadState::failed ? QCoreApplication::translate("FooterText", "Couldn't load frame") : QStringLiteral("Loading frame...");
         return text;
     }
     const uint64_t rows = shape->nRows;

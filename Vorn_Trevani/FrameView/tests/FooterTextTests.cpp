@@ -31,6 +31,12 @@ TEST(NumberDisplayFormatting, DecimalsKeepAtMostThreeFractionDigits)
 TEST(FooterText, CountsLimitAndDelta)
 {
     EXPECT_EQ(footerText(std::nullopt, 50000, std::nullopt, "en_US").plainText(), "Loading frame...");
+    // A failed computation brings no shape: the footer does not promise one.
+    EXPECT_EQ(footerText(std::nullopt, 50000, std::nullopt, "en_US", FrameLoadState::failed).plainText(),
+        "Couldn't load frame");
+    EXPECT_EQ(footerText(FrameShape(3, 2), 50000, std::nullopt, "en_US", FrameLoadState::failed).plainText(),
+        "3 rows, 2 columns")
+        << "the counts of the last computation that succeeded stay";
 
     const FooterText limited = footerText(FrameShape(1234567, 12), 50000, std::nullopt, "en_US");
     EXPECT_EQ(limited.counts, "1,234,567 rows, 12 columns");

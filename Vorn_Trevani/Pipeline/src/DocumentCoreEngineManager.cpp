@@ -73,8 +73,8 @@ void DocumentCoreEngineManager::setExternalCredentials(ExternalCredentials crede
 
 void DocumentCoreEngineManager::cancelTasks(const FlowDataFrame& frame) const
 {
-    qCInfo(lcPipeline).noquote() << "[DocumentCoreEngineManager] cancelTasks called frameId="
-                                 << QString::fromStdString(frame.id().toString());
+    qCDebug(lcPipeline).noquote() << "[DocumentCoreEngineManager] cancelTasks called frameId="
+                                  << QString::fromStdString(frame.id().toString());
     m_engine->cancelTasks(frame);
 }
 

@@ -103,8 +103,8 @@ void DocumentLocalSourceMonitor::reloadFrames(const std::string& path, const std
         const auto frame = std::dynamic_pointer_cast<DataFrame>(m_document->item(frameId));
         if (!frame)
             continue;
-        qCInfo(lcPipeline).noquote() << "[LocalSourceMonitor] invalidating + recomputing:"
-                                     << QString::fromStdString(frame->flowDataFrame()->name());
+        qCDebug(lcPipeline).noquote() << "[LocalSourceMonitor] invalidating + recomputing:"
+                                      << QString::fromStdString(frame->flowDataFrame()->name());
         if (engines) {
             if (const auto* local = dynamic_cast<const LocalFlowSource*>(&frame->flowDataFrame()->source().base()))
                 engines->engine()->invalidateLocalSource(*local);

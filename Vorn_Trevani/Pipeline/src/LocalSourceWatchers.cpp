@@ -74,14 +74,14 @@ LocalSourceWatchers::~LocalSourceWatchers()
 
 void LocalSourceWatchers::apply(const std::map<std::string, WatchTarget>& targets)
 {
-    qCInfo(lcPipeline).nospace() << "[LocalSourceMonitor] applyWatchTargets: " << targets.size() << " target(s), "
-                                 << m_watchers.size() << " existing watcher(s)";
+    qCDebug(lcPipeline).nospace() << "[LocalSourceMonitor] applyWatchTargets: " << targets.size() << " target(s), "
+                                  << m_watchers.size() << " existing watcher(s)";
     std::vector<std::string> gone;
     for (const auto& [path, watcher] : m_watchers)
         if (!targets.count(path))
             gone.push_back(path);
     for (const std::string& path : gone) {
-        qCInfo(lcPipeline).noquote() << "[LocalSourceMonitor] removing watcher:" << nameOf(path);
+        qCDebug(lcPipeline).noquote() << "[LocalSourceMonitor] removing watcher:" << nameOf(path);
         cancelWatcher(path);
     }
     for (const auto& [path, target] : targets) {
@@ -90,18 +90,18 @@ void LocalSourceWatchers::apply(const std::map<std::string, WatchTarget>& target
             continue;
         }
         if (makeWatcher(path, target))
-            qCInfo(lcPipeline).noquote() << "[LocalSourceMonitor] created watcher for:" << nameOf(path);
+            qCDebug(lcPipeline).noquote() << "[LocalSourceMonitor] created watcher for:" << nameOf(path);
         else
-            qCInfo(lcPipeline).noquote() << "[LocalSourceMonitor] FAILED to create watcher for:" << QString::fromStdString(path);
+            qCDebug(lcPipeline).noquote() << "[LocalSourceMonitor] FAILED to create watcher for:" << QString::fromStdString(path);
     }
-    qCInfo(lcPipeline).nospace() << "[LocalSourceMonitor] now have " << m_watchers.size() << " active watcher(s)";
+    qCDebug(lcPipeline).nospace() << "[LocalSourceMonitor] now have " << m_watchers.size() << " active watcher(s)";
 }
 
 int LocalSourceWatchers::addWatch(const std::string& watchedPath, const std::string& source)
 {
     const int wd = m_fd < 0 ? -1 : inotify_add_watch(m_fd, watchedPath.c_str(), eventMask);
     if (wd < 0) {
-        qCInfo(lcPipeline).noquote() << "[LocalSourceMonitor] FAILED to open:" << QString::fromStdString(watchedPath);
+        qCDebug(lcPipeline).noquote() << "[LocalSourceMonitor] FAILED to open:" << QString::fromStdString(watchedPath);
         return -1;
     }
     qCDebug(lcPipeline).noquote().nospace() << "[LocalSourceMonitor] watching: " << nameOf(watchedPath) << " (fd=" << wd << ")";
@@ -201,15 +201,15 @@ void LocalSourceWatchers::flush(const std::string& path)
 {
     const auto found = m_watchers.find(path);
     if (found == m_watchers.end()) {
-        qCInfo(lcPipeline) << "[LocalSourceMonitor] watcher gone during debounce, skipping reload";
+        qCDebug(lcPipeline) << "[LocalSourceMonitor] watcher gone during debounce, skipping reload";
         return;
     }
     const WatchTarget target = found->second.target;
-    qCInfo(lcPipeline).noquote().nospace() << "[LocalSourceMonitor] reloadFrames: " << target.frameIds.size()
-                                           << " frame(s) for " << nameOf(path);
+    qCDebug(lcPipeline).noquote().nospace() << "[LocalSourceMonitor] reloadFrames: " << target.frameIds.size()
+                                            << " frame(s) for " << nameOf(path);
     m_reload(path, target.frameIds);
     if (!target.isDirectory) {
-        qCInfo(lcPipeline) << "[LocalSourceMonitor] rebuilding file watcher after reload";
+        qCDebug(lcPipeline) << "[LocalSourceMonitor] rebuilding file watcher after reload";
         rebuild(path);
     }
 }
@@ -225,7 +225,7 @@ void LocalSourceWatchers::rebuild(const std::string& path)
     if (!info.exists())
         return; // watched again by a later refresh
     if (makeWatcher(path, WatchTarget{frameIds, info.isDir()}))
-        qCInfo(lcPipeline).noquote() << "[LocalSourceMonitor] rebuilt watcher for:" << nameOf(path);
+        qCDebug(lcPipeline).noquote() << "[LocalSourceMonitor] rebuilt watcher for:" << nameOf(path);
 }
 
 std::map<std::string, std::set<Uuid>> LocalSourceWatchers::watched() const

@@ -4,6 +4,7 @@
 
 #include "PipelineTestSupport.h"
 
+#include <QLoggingCategory>
 #include <QSaveFile>
 #include <QSignalSpy>
 
@@ -22,6 +23,9 @@ void writeInPlace(const QString& path, const QByteArray& content)
     file.write(content);
 }
 
+// The category of every line the pipeline writes.
+const QByteArray pipelineCategory = QByteArrayLiteral("com.vorntrevani.macos.Pipeline");
+
 // Waits past the debounce of the last event so that any further reload
 // would have been made.
 void waitPastDebounce()
@@ -30,6 +34,35 @@ void waitPastDebounce()
 }
 
 } // namespace
+
+TEST(LocalSourceMonitor, WritesNoLinesPerFrameUnlessItsDebugLinesAreAskedFor)
+{
+    if (!qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+        GTEST_SKIP() << "QT_LOGGING_RULES is set for this run";
+    PipelineDocument fixture;
+    const QString path = fixture.writeFile("sales.csv", generatedCsv(10));
+    {
+        CapturedMessages quiet(pipelineCategory);
+        const auto frame = fixture.addFileFrame(path, "sales");
+        ASSERT_TRUE(settleFrame(fixture, *frame));
+        QSignalSpy reloads(&fixture.monitor(), &DocumentLocalSourceMonitor::framesReloaded);
+        writeInPlace(path, generatedCsv(12));
+        ASSERT_TRUE(processEventsUntil([&] { return reloads.count() > 0; }));
+        ASSERT_TRUE(waitForComputation(*frame));
+        EXPECT_TRUE(quiet.messages().isEmpty()) << quiet.messages().join(QLatin1Char('\n')).toStdString();
+    }
+
+    // Asked for, the monitor tells what it watches.
+    const struct RulesGoBack {
+        ~RulesGoBack() { QLoggingCategory::setFilterRules(QString()); }
+    } rulesGoBack;
+    QLoggingCategory::setFilterRules(QStringLiteral("com.vorntrevani.macos.Pipeline.debug=true"));
+    CapturedMessages asked(pipelineCategory);
+    const auto other = fixture.addFileFrame(fixture.writeFile("more.csv", generatedCsv(3)), "more");
+    ASSERT_TRUE(settleFrame(fixture, *other));
+    EXPECT_TRUE(asked.messages().filter(QStringLiteral("[LocalSourceMonitor] created watcher for: more.csv")).size() == 1)
+        << asked.messages().join(QLatin1Char('\n')).toStdString();
+}
 
 TEST(LocalSourceMonitor, TwoFramesOnOneFileShareAWatcherAndABurstOfWritesReloadsThemOnce)
 {

@@ -36,3 +36,24 @@ TEST(LoggingCategory, ComponentsLogUnderTheApplicationsSubsystem)
 {
     EXPECT_STREQ(lcExample().categoryName(), "com.vorntrevani.macos.Example");
 }
+
+// Debug lines trace normal work: a Linux program keeps them to itself unless
+// asked (QT_LOGGING_RULES, or the same rules set in code); info and worse
+// are written.
+TEST(LoggingCategory, DebugIsOffUntilARuleTurnsItOn)
+{
+    if (!qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+        GTEST_SKIP() << "QT_LOGGING_RULES is set for this run";
+    EXPECT_FALSE(lcExample().isDebugEnabled());
+    EXPECT_TRUE(lcExample().isInfoEnabled());
+    EXPECT_TRUE(lcExample().isWarningEnabled());
+
+    {
+        const struct RulesGoBack {
+            ~RulesGoBack() { QLoggingCategory::setFilterRules(QString()); }
+        } rulesGoBack;
+        QLoggingCategory::setFilterRules(QStringLiteral("com.vorntrevani.macos.Example.debug=true"));
+        EXPECT_TRUE(lcExample().isDebugEnabled());
+    }
+    EXPECT_FALSE(lcExample().isDebugEnabled());
+}

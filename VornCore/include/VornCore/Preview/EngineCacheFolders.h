@@ -1,7 +1,13 @@
 #pragma once
 // Where the engine keeps its checkpoints and cached previews: the folders
-// "Checkpoints" and "PrefetchCache" of "com.vorntrevani.macos" in the user's
-// cache folder ($XDG_CACHE_HOME when it is an absolute path, else ~/.cache).
+// "Checkpoints" and "PrefetchCache" of "vorn-trevani" in the user's cache
+// folder ($XDG_CACHE_HOME when it is an absolute path, else ~/.cache).
+//
+// Earlier builds kept them in "com.vorntrevani.macos" there. locate() moves
+// that folder to the new name once, when the new one does not exist yet (a
+// private folder of ours only), and otherwise removes it; what it holds is
+// only a cache. Neither ever follows a link: a link by the old name is
+// removed itself, and nothing is removed outside the old folder.
 //
 // Cached rows are the user's data, so every folder the engine uses is
 // private: a directory (not a link), owned by this user, closed to group and
@@ -36,6 +42,10 @@ struct EngineCacheFolders {
     // $XDG_CACHE_HOME when absolute, else the home folder's ".cache"; nothing
     // when neither can be found.
     static std::optional<std::string> userCacheHome();
+    // Moves (or removes) the earlier builds' folder in `cacheHome`, as above.
+    // Nothing happens without one, or when `cacheHome` itself is not one the
+    // folders may live in; an old folder of another user is left alone.
+    static void migrateLegacyFolder(const std::string& cacheHome, const Log& log = {});
 };
 
 } // namespace vorn

@@ -15,14 +15,31 @@ namespace vorn {
 
 namespace {
 
-// A date column's values arrive as instants at midnight UTC: the day is what
-// the column holds.
+// A value as the frame's table shows it: a date column's day, a timestamp to
+// the second ("2024-03-05 10:30:00", as the table drops the fraction); every
+// other value as summaries write it (text quoted and escaped).
 std::string valueText(const ValueCountsColumn& column, const OptionalDatabaseValue& value)
 {
-    if (value && column.type().id == CastableTypeId::Date)
-        if (const Date* day = value->as<Date>())
-            return day->description().substr(0, std::string("yyyy-mm-dd").size());
+    if (!value)
+        return summaryText(value);
+    // Date and timestamp columns whose values arrive as instants in seconds.
+    if (value->as<Date>())
+        return value->toString(column.type().id);
+    // Finer timestamps end in "." and their 3, 6 or 9 fraction digits.
+    if (const HighPrecisionDate* stamp = value->as<HighPrecisionDate>()) {
+        const std::string text = stamp->description();
+        return text.substr(0, text.rfind('.'));
+    }
     return summaryText(value);
+}
+
+// Each value is isolated (U+2068 … U+2069): a right-to-left value would
+// otherwise draw the counts and commas around it into its own direction and
+// break the order of the line. Isolates inside a value are escaped by
+// summaryText, so a value cannot close its own.
+QString isolated(const std::string& text)
+{
+    return QChar(0x2068) + QString::fromStdString(text) + QChar(0x2069);
 }
 
 QString summary(const ValueCountsColumn& column)
@@ -38,8 +55,7 @@ QString summary(const ValueCountsColumn& column)
         const auto [hasCount, count] = column.getCountAt(row);
         if (!hasValue || !hasCount)
             break;
-        top.append(QStringLiteral("%1 (%2)").arg(QString::fromStdString(valueText(column, value)),
-            locale.toString(qlonglong(count))));
+        top.append(QStringLiteral("%1 (%2)").arg(isolated(valueText(column, value)), locale.toString(qlonglong(count))));
     }
     if (!top.isEmpty())
         text += QStringLiteral(" · ") + top.join(QStringLiteral(", "));

@@ -8,6 +8,7 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/FrameAdvisories.h"
 #include "VornTrevani/DocumentActions/LocalFileSources.h"
+#include "VornTrevani/FrameView/RecordedFrameError.h"
 #include "VornTrevani/FrameViewViews/AutoRefreshPausedPill.h"
 #include "VornTrevani/FrameViewViews/DataFrameTable.h"
 #include "VornTrevani/FrameViewViews/ErrorOverlayView.h"
@@ -113,8 +114,7 @@ DataFrameBody::DataFrameBody(DataFrame& frame, ContainerType containerType, Prev
             updatePausedPill();
     });
     subscribe(FrameControllerNotifications::dataFrameErrorDidChange(), nullptr, [this](const Notification& n) {
-        const auto id = n.string(QStringLiteral("frameId"));
-        if (!id || Uuid::fromString(id->toStdString()) != dataFrame().id())
+        if (!namesFrame(n, dataFrame().id()))
             return;
         const QVariant error = n.userInfo.value(QStringLiteral("error"));
         if (error.typeId() == qMetaTypeId<VornError>()) {
@@ -138,13 +138,7 @@ DataFrameBody::DataFrameBody(DataFrame& frame, ContainerType containerType, Prev
 
 std::optional<VornError> DataFrameBody::recordedError() const
 {
-    const auto* advisories = document().manager<FrameAdvisories>();
-    if (!advisories)
-        return std::nullopt;
-    for (const Advisory& advisory : advisories->advisories())
-        if (advisory.frameId() == dataFrame().id() && advisory.isError())
-            return advisory.error();
-    return std::nullopt;
+    return recordedFrameError(document(), dataFrame().id());
 }
 
 void DataFrameBody::showContent(QWidget* content)

@@ -5,6 +5,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/FrameController.h"
 #include "VornTrevani/FrameView/FooterText.h"
+#include "VornTrevani/FrameView/RecordedFrameError.h"
 #include "VornTrevani/Document/FrameNotifications.h"
 #include "VornTrevani/Platform/NotificationNames.h"
 
@@ -50,6 +51,14 @@ DataFrameFooterText::DataFrameFooterText(DataFrame& frame, QWidget* parent)
     refresh();
     subscribeToFrame(FrameControllerNotifications::dataFramePreviewDidUpdate(),
         [this](const Notification&) { refresh(); });
+    // Both are announced for every frame, naming it: a failed computation
+    // ends the loading with an error, a retry starts it again.
+    for (const NotificationName& name :
+        {FrameControllerNotifications::dataFrameErrorDidChange(), FrameControllerNotifications::dataFrameLoadingDidChange()})
+        subscribe(name, nullptr, [this](const Notification& notification) {
+            if (namesFrame(notification, dataFrame().id()))
+                refresh();
+        });
 }
 
 void DataFrameFooterText::setRowDelta(std::optional<int64_t> delta)
@@ -59,7 +68,10 @@ void DataFrameFooterText::setRowDelta(std::optional<int64_t> delta)
 
 void DataFrameFooterText::refresh()
 {
-    const FooterText text = footerText(dataFrame().shape, dataFrame().recordLimit, m_rowDelta, displayLocale());
+    const DataFrame& frame = dataFrame();
+    const bool failed = !frame.isLoadingPreview && recordedFrameError(document(), frame.id());
+    const FooterText text = footerText(frame.shape, frame.recordLimit, m_rowDelta, displayLocale(),
+        failed ? FrameLoadState::failed : FrameLoadState::loading);
     QString html = text.counts.toHtmlEscaped();
     if (!text.limited.isEmpty())
         html += coloured(text.limited, palette().color(QPalette::Disabled, QPalette::WindowText).name());

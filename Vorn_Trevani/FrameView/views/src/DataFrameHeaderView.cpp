@@ -150,7 +150,16 @@ JumpBarControl* DataFrameHeaderView::makeJumpBar(QWidget* parent)
     m_jumpBarDataSource = std::make_shared<FlowSourceJumpBarDataSource>(dataFrame().flowDataFrame()->source());
     auto* bar = new JumpBarControl(m_jumpBarDataSource, parent);
     bar->reloadItems();
+    // Made once per header (tool line or detail header), so one connection.
+    connect(&dataFrame(), &DataFrame::flowDataFrameChanged, this, &DataFrameHeaderView::updateJumpBar);
     return bar;
+}
+
+void DataFrameHeaderView::updateJumpBar()
+{
+    m_jumpBarDataSource = std::make_shared<FlowSourceJumpBarDataSource>(dataFrame().flowDataFrame()->source());
+    m_jumpBar->setDataSource(m_jumpBarDataSource);
+    m_jumpBar->reloadItems();
 }
 
 void DataFrameHeaderView::buildDetailHeader()

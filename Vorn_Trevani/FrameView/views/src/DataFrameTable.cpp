@@ -14,6 +14,7 @@
 #include "VornTrevani/Document/FrameNotifications.h"
 #include "VornTrevani/DocumentActions/LocalFileSources.h"
 #include "VornTrevani/FrameView/FrameViewNotifications.h"
+#include "VornTrevani/FrameView/RecordedFrameError.h"
 #include "VornTrevani/FrameViewViews/ErrorOverlayView.h"
 #include "VornTrevani/FrameViewViews/LocalUndoManagerProvider.h"
 #include "VornTrevani/InsertColumn/CustomColumnEdit.h"
@@ -123,9 +124,7 @@ DataFrameTable::DataFrameTable(DataFrame& frame, ContainerType containerType, Pr
     });
     // Announced for every frame by every controller: this frame's by its id.
     subscribe(FrameControllerNotifications::dataFrameLoadingDidChange(), nullptr, [this](const Notification& notification) {
-        const QVariant frameId = notification.userInfo.value(QStringLiteral("frameId"));
-        if (frameId.typeId() != QMetaType::QString
-            || frameId.toString() != QString::fromStdString(dataFrame().id().toString()))
+        if (!namesFrame(notification, dataFrame().id()))
             return;
         const bool loading = notification.value<bool>(QStringLiteral("isLoadingPreview")).value_or(false);
         m_loadingOverlay->setVisible(loading);

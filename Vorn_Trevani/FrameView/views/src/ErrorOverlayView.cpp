@@ -10,10 +10,15 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <VornCore/Errors/LocalizedString.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace vorn {
 
@@ -25,6 +30,10 @@ QString localized(const char* key)
 }
 
 const QColor failureRed(185, 42, 26);
+
+constexpr int descriptionWidth = 360;
+// The card's insets left and right of its content (56 + 16 each side).
+constexpr int cardInsets = 2 * (56 + 16);
 
 } // namespace
 
@@ -44,12 +53,29 @@ ErrorOverlayView::ErrorOverlayView(QWidget* parent)
     m_title->setFont(titleFont);
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setWordWrap(true);
-    m_description = new QLabel(m_card);
-    m_description->setAlignment(Qt::AlignCenter);
-    m_description->setWordWrap(true);
-    m_description->setMaximumWidth(360);
-    m_description->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_description->setForegroundRole(QPalette::PlaceholderText);
+    // A read-only text box rather than a label: a label wraps only between
+    // words, so a long path (the part the user needs) ran past its edge.
+    m_description = new QTextEdit(m_card);
+    m_description->setObjectName(QStringLiteral("ErrorOverlayDescription"));
+    m_description->setAccessibleName(tr("Error description"));
+    m_description->setReadOnly(true);
+    m_description->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_description->setFocusPolicy(Qt::ClickFocus);
+    m_description->setFrameShape(QFrame::NoFrame);
+    m_description->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_description->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_description->setLineWrapMode(QTextEdit::WidgetWidth);
+    m_description->viewport()->setAutoFillBackground(false);
+    m_description->document()->setDocumentMargin(0);
+    QTextOption centred = m_description->document()->defaultTextOption();
+    centred.setAlignment(Qt::AlignHCenter);
+    centred.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_description->document()->setDefaultTextOption(centred);
+    QPalette descriptionPalette = m_description->palette();
+    descriptionPalette.setColor(QPalette::Text, descriptionPalette.color(QPalette::PlaceholderText));
+    descriptionPalette.setColor(QPalette::Base, Qt::transparent);
+    m_description->setPalette(descriptionPalette);
 
     m_details = new QWidget(m_card);
     m_details->setFixedWidth(360);
@@ -94,7 +120,8 @@ void ErrorOverlayView::show(const VornError& error, const std::optional<QString>
     raise();
     updateIcon();
     m_title->setText(m_content.title);
-    m_description->setText(m_content.description);
+    m_description->setPlainText(m_content.description);
+    fitDescription();
     if (m_content.details) {
         m_detailsText->setPlainText(*m_content.details);
         m_detailsText->moveCursor(QTextCursor::Start);
@@ -104,6 +131,20 @@ void ErrorOverlayView::show(const VornError& error, const std::optional<QString>
         m_details->hide();
     }
     rebuildActions();
+}
+
+void ErrorOverlayView::fitDescription()
+{
+    const int width = std::clamp(this->width() - cardInsets - 2 * layout()->contentsMargins().left(), 120, descriptionWidth);
+    QTextDocument* document = m_description->document();
+    document->setTextWidth(width);
+    m_description->setFixedSize(width, int(std::ceil(document->size().height())));
+}
+
+void ErrorOverlayView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitDescription();
 }
 
 void ErrorOverlayView::clear()

@@ -32,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace vorn {
 namespace {
 
@@ -266,6 +268,61 @@ TEST_F(DataFrameTableTest, ThePaneOpensForANewColumnShowsItsPreviewAndInsertMake
     document->undoManager().undo();
     EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());
 }
+
+// The ways a person leaves the insert-column pane without a new column.
+struct DismissCase {
+    const char* name;
+    std::function<void(DataFrameTable&)> dismiss;
+    friend void PrintTo(const DismissCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class DataFrameTableDismissal : public DataFrameTableTest, public ::testing::WithParamInterface<DismissCase> { };
+
+TEST_P(DataFrameTableDismissal, ThePaneClosesWithoutAStepAndLeavesTheUndoStackAlone)
+{
+    auto frame = addFrame(generatedCsv(20));
+    auto table = shownTable(*frame);
+    table->activateWindow();
+    TableGrid& grid = *table->previewTableController()->tableGrid();
+    const size_t undoEntries = document->undoManager().undoCount();
+
+    beginCustomColumn(*frame, 1);
+    ASSERT_TRUE(processEventsUntil([&] { return !table->collapsibleSplitView()->isCollapsed(); }));
+    editor::PillTextView* textView = table->insertColumnEditor()->firstPillTextView();
+    ASSERT_TRUE(textView);
+    QTest::keyClicks(textView, "id * 2");
+    ASSERT_TRUE(processEventsUntil([&] { return grid.objectValue(1, 2).toString() == "6"; }, 30000));
+    ASSERT_EQ(grid.numberOfColumns(), 6);
+    QPushButton* cancel = table->insertColumnFooter()->cancelButton();
+    ASSERT_TRUE(cancel && cancel->isVisible());
+    EXPECT_EQ(cancel->text(), "Cancel");
+    EXPECT_TRUE(cancel->toolTip().startsWith("Cancel Insert Column (")) << cancel->toolTip().toStdString();
+    if (std::string(GetParam().name) == "CancelButton")
+        screenshot(*table, QStringLiteral("insert-column-pane-cancel"));
+
+    GetParam().dismiss(*table);
+    EXPECT_FALSE(frame->customColumnIndex);
+    EXPECT_TRUE(processEventsUntil([&] { return table->collapsibleSplitView()->isCollapsed(); }));
+    EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());
+    EXPECT_EQ(document->undoManager().undoCount(), undoEntries);
+    EXPECT_EQ(grid.dataSource(), table->previewTableController()) << "the frame's own columns again";
+    EXPECT_EQ(grid.numberOfColumns(), 5);
+    EXPECT_EQ(beeps, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DataFrameTableDismissal,
+    ::testing::Values(DismissCase {"CancelButton",
+                          [](DataFrameTable& table) {
+                              QTest::mouseClick(table.insertColumnFooter()->cancelButton(), Qt::LeftButton);
+                          }},
+        DismissCase {"EscapeInTheEditor",
+            [](DataFrameTable& table) {
+                QTest::keyClick(table.insertColumnEditor()->firstPillTextView(), Qt::Key_Escape);
+            }},
+        DismissCase {"EscapeInTheNameField",
+            [](DataFrameTable& table) { QTest::keyClick(table.insertColumnFooter()->textField(), Qt::Key_Escape); }},
+        DismissCase {"InsertColumnAgain", [](DataFrameTable& table) { table.toggleInsertColumn(); }}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(DataFrameTableTest, BackToThePreviewWhileAColumnIsInsertedTheEditorGetsTheKeyboard)
 {

@@ -24,6 +24,7 @@
 #include "VornTrevani/FrameViewViews/DataFrameView.h"
 #include "VornTrevani/FrameViewViews/ErrorOverlayView.h"
 #include "VornTrevani/FrameViewViews/PreviewTableFilterAccessory.h"
+#include "VornTrevani/FrameView/PreviewTableModel.h"
 #include "VornTrevani/Platform/NotificationNames.h"
 #include "VornTrevani/SidebarViews/JumpBarControl.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
@@ -38,6 +39,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QMimeData>
 #include <QTest>
 #include <QToolButton>
@@ -77,6 +82,21 @@ protected:
         auto view = std::make_unique<DataFrameView>(*frame, container, PreviewTableFeature::allFeatures());
         view->resize(width, height);
         view->show();
+        return view;
+    }
+    // A computed frame's view (a tab) showing its distributions, once the
+    // list holds `columns` rows; none when it does not come to.
+    std::unique_ptr<DataFrameView> distributionsView(DataFrame& computed, int columns)
+    {
+        if (!settleFrame(fixture, computed))
+            return nullptr;
+        auto view = std::make_unique<DataFrameView>(computed, ContainerType::Tab, PreviewTableFeature::allFeatures());
+        view->resize(800, 300);
+        view->show();
+        fixture.controller(computed)->setView(FrameView::distributions);
+        QTreeWidget* list = view->body()->distributions()->list();
+        if (!processEventsUntil([&] { return list->topLevelItemCount() == columns; }, 30000))
+            return nullptr;
         return view;
     }
     // The frame was computed once and its view follows.
@@ -189,7 +209,7 @@ TEST_F(FrameViewTest, ThePickerSwitchesTheFramesViewAndTheBodyFollows)
     const QList<QTreeWidgetItem*> days =
         body->distributions()->list()->findItems(QStringLiteral("day"), Qt::MatchExactly, 0);
     ASSERT_EQ(days.size(), 1);
-    EXPECT_TRUE(days.first()->text(1).contains(QRegularExpression(QStringLiteral(" · 2024-01-\\d\\d \\(\\d+\\), "))))
+    EXPECT_TRUE(days.first()->text(1).contains(QRegularExpression(QStringLiteral(" · \u20682024-01-\\d\\d\u2069 \\(\\d+\\), "))))
         << "a date column lists days, not midnight instants: " << days.first()->text(1).toStdString();
     saveScreenshot(*view, QStringLiteral("frameview-distributions"));
 
@@ -201,23 +221,94 @@ TEST_F(FrameViewTest, ThePickerSwitchesTheFramesViewAndTheBodyFollows)
     saveScreenshot(*view, QStringLiteral("frameview-tab"));
 }
 
-TEST_F(FrameViewTest, DistributionsListDaysOfADateColumnAndTimesOfATimestampColumn)
+// The summary of a column whose every row holds one value: that value's
+// text between its isolates.
+QString onlyValueOf(const QString& summary)
 {
-    auto stamped = fixture.addQueryFrame("SELECT DATE '2024-03-05' AS day, TIMESTAMP_S '2024-03-05 10:30:00' AS at", "stamped");
-    ASSERT_TRUE(settleFrame(fixture, *stamped));
-    DataFrameView view(*stamped, ContainerType::Tab, PreviewTableFeature::allFeatures());
-    view.resize(800, 400);
-    view.show();
-    fixture.controller(*stamped)->setView(FrameView::distributions);
-    QTreeWidget* list = view.body()->distributions()->list();
-    ASSERT_TRUE(processEventsUntil([&] { return list->topLevelItemCount() == 2; }, 30000));
-    const auto summaryOf = [&](const char* column) {
-        const QList<QTreeWidgetItem*> items = list->findItems(QString::fromLatin1(column), Qt::MatchExactly, 0);
-        return items.size() == 1 ? items.first()->text(1) : QString();
-    };
-    EXPECT_TRUE(summaryOf("day").endsWith(QStringLiteral(" · 2024-03-05 (1)"))) << summaryOf("day").toStdString();
-    EXPECT_TRUE(summaryOf("at").contains(QStringLiteral("10:30:00"))) << "a timestamp keeps its time: "
-                                                                        << summaryOf("at").toStdString();
+    const qsizetype open = summary.indexOf(QChar(0x2068));
+    const qsizetype close = summary.indexOf(QChar(0x2069));
+    return open < 0 || close < open ? QString() : summary.mid(open + 1, close - open - 1);
+}
+
+TEST_F(FrameViewTest, DistributionsWriteDatesAndTimestampsAsTheTableDoes)
+{
+    auto stamped = fixture.addQueryFrame("SELECT DATE '2024-03-05' AS day, TIMESTAMP_S '2024-03-05 10:30:00' AS at, "
+                                         "TIMESTAMP '2024-03-05 10:30:00' AS micro, TIMESTAMP_MS '2024-03-05 10:30:00.250' AS milli, "
+                                         "TIMESTAMP_NS '2024-03-05 10:30:00.123456789' AS nano",
+        "stamped");
+    const auto view = distributionsView(*stamped, 5);
+    ASSERT_TRUE(view);
+    QTreeWidget* list = view->body()->distributions()->list();
+    const auto table = PreviewTableModel::make(*stamped);
+    ASSERT_TRUE(table);
+    const struct {
+        const char* column;
+        const char* shown;
+    } cases[] = {{"day", "2024-03-05"}, {"at", "2024-03-05 10:30:00"}, {"micro", "2024-03-05 10:30:00"},
+        {"milli", "2024-03-05 10:30:00"}, {"nano", "2024-03-05 10:30:00"}};
+    for (size_t column = 0; column < std::size(cases); ++column) {
+        const QList<QTreeWidgetItem*> items = list->findItems(QString::fromLatin1(cases[column].column), Qt::MatchExactly, 0);
+        ASSERT_EQ(items.size(), 1) << cases[column].column;
+        const QString summary = items.first()->text(1);
+        EXPECT_EQ(onlyValueOf(summary), QString::fromLatin1(cases[column].shown)) << summary.toStdString();
+        EXPECT_EQ(onlyValueOf(summary), table->text(int64_t(column), 0).value_or(QString()))
+            << cases[column].column << ": the table shows the same text";
+        EXPECT_TRUE(summary.endsWith(QStringLiteral("\u2069 (1)"))) << summary.toStdString();
+    }
+}
+
+// Whether each value of a summary line is drawn between the count before it
+// and its own count "(n)", and the counts left to right in logical order.
+// The list draws each line left to right, as this layout does.
+bool valuesAndCountsInLineOrder(const QString& text, const QFont& font, const std::vector<std::pair<QString, QString>>& entries)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(100000);
+    layout.endLayout();
+    double previousEnd = 0;
+    qsizetype from = 0;
+    for (const auto& [value, count] : entries) {
+        const qsizetype start = text.indexOf(value, from);
+        const qsizetype at = text.indexOf(count, start + value.size());
+        if (start < 0 || at < 0)
+            return false;
+        const double countStart = line.cursorToX(at);
+        for (qsizetype position = start; position <= start + value.size(); ++position) {
+            const double x = line.cursorToX(position);
+            if (x < previousEnd - 0.5 || x > countStart + 0.5)
+                return false;
+        }
+        previousEnd = line.cursorToX(at + count.size());
+        from = at + count.size();
+    }
+    return true;
+}
+
+TEST_F(FrameViewTest, ARightToLeftValueKeepsTheDistributionLineInOrder)
+{
+    auto words = fixture.addQueryFrame(
+        "SELECT * FROM (VALUES ('\u05E9\u05DC\u05D5\u05DD 12'), ('\u05E9\u05DC\u05D5\u05DD 12'), ('\u05E9\u05DC\u05D5\u05DD 12'), "
+        "('abc'), ('abc'), ('\u0645\u0631\u062D\u0628\u0627 7')) AS t(word)",
+        "words");
+    const auto view = distributionsView(*words, 1);
+    ASSERT_TRUE(view);
+    QTreeWidget* list = view->body()->distributions()->list();
+    const QString summary = list->topLevelItem(0)->text(1);
+    EXPECT_EQ(summary,
+        QString::fromUtf8("3 distinct values · \u2068'\u05E9\u05DC\u05D5\u05DD 12'\u2069 (3), \u2068'abc'\u2069 (2), "
+                          "\u2068'\u0645\u0631\u062D\u0628\u0627 7'\u2069 (1)"));
+    const QString hebrew = QString::fromUtf8("'\u05E9\u05DC\u05D5\u05DD 12'");
+    const QString arabic = QString::fromUtf8("'\u0645\u0631\u062D\u0628\u0627 7'");
+    EXPECT_TRUE(valuesAndCountsInLineOrder(summary, list->font(), {{hebrew, "(3)"}, {"'abc'", "(2)"}, {arabic, "(1)"}}));
+    EXPECT_FALSE(valuesAndCountsInLineOrder(QString(summary).remove(QChar(0x2068)).remove(QChar(0x2069)), list->font(),
+        {{hebrew, "(3)"}, {"'abc'", "(2)"}, {arabic, "(1)"}}))
+        << "without the isolates the counts are drawn into the values' direction";
+    saveScreenshot(*view, QStringLiteral("distributions-right-to-left"));
 }
 
 TEST_F(FrameViewTest, SwitchingMovesTheFocusWithTheContent)
@@ -489,6 +580,8 @@ TEST_F(FrameViewTest, AFrameWhoseFileIsMissingShowsItsErrorAndIsPointedAtTheFile
     ErrorOverlayView* card = view.body()->errorOverlay();
     ASSERT_TRUE(card->currentError()) << "the error recorded before the view was made";
     EXPECT_TRUE(card->isVisible());
+    JumpBarControl* jumpBar = view.header()->jumpBar();
+    EXPECT_EQ(jumpBar->segments().last(), QStringLiteral("gone.csv"));
 
     QFileDialog* dialog = view.body()->locateFile();
     ASSERT_TRUE(dialog);
@@ -502,13 +595,87 @@ TEST_F(FrameViewTest, AFrameWhoseFileIsMissingShowsItsErrorAndIsPointedAtTheFile
     EXPECT_EQ(QString::fromStdString(source->url().path()), QFileInfo(found).absoluteFilePath());
     EXPECT_TRUE(processEventsUntil([&] { return missing->shape && missing->shape->nRows == 7u; }, 30000))
         << "the frame reads the located file";
+    EXPECT_EQ(jumpBar->segments().last(), QStringLiteral("found.csv")) << "the bar names the located file";
 
     fixture.document->undoManager().undo();
     EXPECT_EQ(QString::fromStdString(missing->flowDataFrame()->source().as<LocalFlowSource>()->url().path()),
         fixture.folder.filePath(QStringLiteral("gone.csv")))
         << "locating the file is one undoable change";
+    EXPECT_EQ(jumpBar->segments().last(), QStringLiteral("gone.csv"));
     EXPECT_TRUE(processEventsUntil([&] { return card->currentError().has_value(); }, 30000))
         << "the frame reads the missing file again and says so";
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+    drainEvents();
+}
+
+// The description box holds its whole text: no line wider than the box, no
+// line below its bottom, and the box inside the card's overlay.
+void expectWholeDescription(const ErrorOverlayView& card, const QString& text)
+{
+    const QTextEdit* box = card.descriptionLabel();
+    EXPECT_EQ(box->toPlainText(), text);
+    const QTextDocument* document = box->document();
+    EXPECT_LE(document->idealWidth(), box->viewport()->width() + 0.5) << "a line runs past the box";
+    EXPECT_LE(document->size().height(), box->viewport()->height() + 0.5) << "lines are cut at the bottom";
+    EXPECT_LE(box->width(), 360);
+    const QRect inCard(box->mapTo(&card, QPoint(0, 0)), box->size());
+    EXPECT_TRUE(card.rect().contains(inCard)) << "the box lies outside the overlay";
+}
+
+struct DescriptionCase {
+    const char* name;
+    std::string path;
+    int overlayWidth;
+    friend void PrintTo(const DescriptionCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class ErrorCardDescription : public ::testing::TestWithParam<DescriptionCase> { };
+
+TEST_P(ErrorCardDescription, ShowsTheWholeMessageWithItsPath)
+{
+    const std::string message = "The file \"" + GetParam().path + "\" does not exist";
+    ErrorOverlayView card;
+    card.resize(GetParam().overlayWidth, 500);
+    card.show(VornError("error.file.not_found", "VornCore", message), std::nullopt, false);
+    drainEvents();
+    ASSERT_FALSE(card.content().details) << "short enough to be the description itself";
+    EXPECT_TRUE(card.content().description.contains(QString::fromStdString(GetParam().path)));
+    expectWholeDescription(card, card.content().description);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ErrorCardDescription,
+    ::testing::Values(DescriptionCase {"FoldersAndDashes", "/tmp/VornTrevaniTests-HcZfFQ/reports/2024/quarterly-sales-by-region.csv", 800},
+        DescriptionCase {"OneLongUnbrokenName", "/data/quarterly_sales_by_region_and_product_line_including_returns_2024.csv", 800},
+        DescriptionCase {"NarrowOverlay", "/tmp/VornTrevaniTests-HcZfFQ/reports/2024/quarterly-sales-by-region.csv", 380}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(FrameViewTest, AMissingFileShowsItsWholePathAndTheFooterSaysTheFrameFailed)
+{
+    const QString path = fixture.folder.filePath(QStringLiteral("reports/2024/q1/quarterly-sales-by-region.csv"));
+    auto missing = fixture.addFileFrame(path, "gone");
+    ASSERT_TRUE(settleFrame(fixture, *missing));
+    DataFrameView view(*missing, ContainerType::Tab, PreviewTableFeature::allFeatures());
+    view.resize(800, 400);
+    view.show();
+    drainEvents();
+    ErrorOverlayView* card = view.body()->errorOverlay();
+    ASSERT_TRUE(card->currentError());
+    EXPECT_TRUE(card->content().description.contains(path)) << card->content().description.toStdString();
+    expectWholeDescription(*card, card->content().description);
+    EXPECT_EQ(view.footer()->footerText()->label()->accessibleDescription(), QStringLiteral("Couldn't load frame"));
+
+    // Every folder of the path is named in full; only the file may be cut.
+    JumpBarControl* jumpBar = view.header()->jumpBar();
+    const std::vector<JumpBarPlacement> placements = jumpBar->placements();
+    ASSERT_FALSE(placements.empty());
+    EXPECT_EQ(placements.back().shown, QStringLiteral("quarterly-sales-by-region.csv"));
+    for (const JumpBarPlacement& placement : placements)
+        EXPECT_EQ(placement.shown, jumpBar->segments().at(placement.index));
+    saveScreenshot(view, QStringLiteral("error-card-missing-file"));
+
+    card->actionButtons().first()->click(); // Retry: the file is still missing
+    EXPECT_TRUE(processEventsUntil([&] { return card->currentError().has_value(); }, 30000));
+    EXPECT_EQ(view.footer()->footerText()->label()->accessibleDescription(), QStringLiteral("Couldn't load frame"));
     EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
     drainEvents();
 }

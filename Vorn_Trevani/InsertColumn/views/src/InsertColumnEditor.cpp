@@ -47,6 +47,10 @@ bool InsertColumnEditor::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_textView && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Cancel)) {
+            m_footer.cancel();
+            return true;
+        }
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers().testFlag(Qt::ShiftModifier)) {
             m_footer.apply();
             return true;

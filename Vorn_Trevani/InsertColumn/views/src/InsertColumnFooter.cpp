@@ -8,6 +8,8 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,6 +30,11 @@ InsertColumnFooter::InsertColumnFooter(DataFrame& frame, QWidget* parent)
     m_warningDivider->setFrameShape(QFrame::VLine);
     m_warning = new QLabel(this);
     m_warning->setPixmap(symbolIcon(QStringLiteral("exclamationmark.triangle.fill"), QColor(0xE0, 0xA0, 0x00)).pixmap(16, 16));
+    m_cancel = new QPushButton(tr("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("InsertColumnCancel"));
+    // The Frame menu's Insert Column ends an edit under way as this does.
+    m_cancel->setToolTip(
+        tr("Cancel Insert Column (%1)").arg(QKeySequence(Qt::CTRL | Qt::Key_I).toString(QKeySequence::NativeText)));
     m_apply = new QPushButton(QStringLiteral("Insert"), this);
     m_apply->setObjectName(QStringLiteral("InsertColumnApply"));
 
@@ -35,8 +42,9 @@ InsertColumnFooter::InsertColumnFooter(DataFrame& frame, QWidget* parent)
     layout->setContentsMargins(8, 2, 8, 2);
     layout->addWidget(m_name);
     layout->addStretch(1);
-    layout->addWidget(m_warningDivider);
     layout->addWidget(m_warning);
+    layout->addWidget(m_warningDivider);
+    layout->addWidget(m_cancel);
     layout->addWidget(m_apply);
 
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -44,6 +52,8 @@ InsertColumnFooter::InsertColumnFooter(DataFrame& frame, QWidget* parent)
         updateState();
     });
     connect(m_name, &QLineEdit::returnPressed, this, &InsertColumnFooter::apply);
+    m_name->installEventFilter(this);
+    connect(m_cancel, &QPushButton::clicked, this, &InsertColumnFooter::cancel);
     connect(m_apply, &QPushButton::clicked, this, &InsertColumnFooter::apply);
     subscribeToFrame(FrameControllerNotifications::dataFrameCustomColumnDidChange(), [this](const Notification&) { updateState(); });
     updateState();
@@ -75,6 +85,21 @@ void InsertColumnFooter::apply()
         return;
     }
     (void)finishCustomColumn(dataFrame());
+}
+
+void InsertColumnFooter::cancel()
+{
+    endCustomColumn(dataFrame());
+}
+
+bool InsertColumnFooter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_name && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) {
+        cancel();
+        return true;
+    }
+    return DataFrameWidget::eventFilter(watched, event);
 }
 
 } // namespace vorn

@@ -6,7 +6,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QPainter>
+
+#include <cmath>
 
 namespace vorn {
 
@@ -58,6 +61,42 @@ QStringList FlowSourceJumpBarDataSource::segments() const
     return segments;
 }
 
+std::vector<JumpBarPlacement> placeJumpBarSegments(const QStringList& segments, const QFontMetricsF& metrics, int width,
+    int chevronWidth)
+{
+    // Whole pixels rounded up: a width rounded down elided segments that fit
+    // ("2024" drawn as "2…4", one or two letters as nothing at all).
+    std::vector<int> widths;
+    for (const QString& segment : segments)
+        widths.push_back(int(std::ceil(metrics.horizontalAdvance(segment))));
+    // The last segments matter most: the ones in front give way first, whole.
+    qsizetype first = 0;
+    int needed = 0;
+    for (size_t i = 0; i < widths.size(); ++i)
+        needed += widths[i] + (i > 0 ? chevronWidth : 0);
+    while (needed > width && first + 1 < segments.size()) {
+        needed -= widths[size_t(first)] + chevronWidth;
+        ++first;
+    }
+    std::vector<JumpBarPlacement> placements;
+    int x = 0;
+    for (qsizetype i = first; i < segments.size(); ++i) {
+        if (i > first)
+            x += chevronWidth;
+        const bool last = i == segments.size() - 1;
+        const int natural = widths[size_t(i)];
+        if (!last) {
+            placements.push_back({i, segments[i], x, natural});
+            x += natural;
+            continue;
+        }
+        const int room = std::max(0, width - x);
+        placements.push_back(
+            {i, room >= natural ? segments[i] : metrics.elidedText(segments[i], Qt::ElideMiddle, room), x, room});
+    }
+    return placements;
+}
+
 JumpBarControl::JumpBarControl(std::shared_ptr<JumpBarDataSource> dataSource, QWidget* parent)
     : QWidget(parent)
     , m_dataSource(std::move(dataSource))
@@ -68,6 +107,16 @@ JumpBarControl::JumpBarControl(std::shared_ptr<JumpBarDataSource> dataSource, QW
     small.setPointSizeF(small.pointSizeF() * 0.85);
     setFont(small);
     reloadItems();
+}
+
+void JumpBarControl::setDataSource(std::shared_ptr<JumpBarDataSource> dataSource)
+{
+    m_dataSource = std::move(dataSource);
+}
+
+std::vector<JumpBarPlacement> JumpBarControl::placements() const
+{
+    return placeJumpBarSegments(m_segments, QFontMetricsF(font()), width(), chevronWidth);
 }
 
 void JumpBarControl::reloadItems()
@@ -81,9 +130,10 @@ void JumpBarControl::reloadItems()
 
 QSize JumpBarControl::sizeHint() const
 {
+    const QFontMetricsF metrics(font());
     int width = 0;
     for (const QString& segment : m_segments)
-        width += fontMetrics().horizontalAdvance(segment) + chevronWidth;
+        width += int(std::ceil(metrics.horizontalAdvance(segment))) + chevronWidth;
     return { width, fontMetrics().height() + 4 };
 }
 
@@ -97,31 +147,14 @@ void JumpBarControl::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QColor text = palette().color(QPalette::WindowText);
     const QColor chevron = palette().color(QPalette::PlaceholderText);
-    // The last segments matter most: the ones in front give way first.
-    int available = width();
-    QList<int> widths;
-    for (const QString& segment : m_segments)
-        widths.append(fontMetrics().horizontalAdvance(segment));
-    qsizetype first = 0;
-    int needed = 0;
-    for (qsizetype i = 0; i < widths.size(); ++i)
-        needed += widths[i] + (i > 0 ? chevronWidth : 0);
-    while (needed > available && first + 1 < m_segments.size()) {
-        needed -= widths[first] + chevronWidth;
-        ++first;
-    }
-    int x = 0;
-    for (qsizetype i = first; i < m_segments.size(); ++i) {
-        if (i > first) {
-            drawSymbol(painter, QStringLiteral("chevron.right"), QRectF(x + 3, (height() - 8) / 2.0, 8, 8), chevron);
-            x += chevronWidth;
-        }
-        const bool last = i == m_segments.size() - 1;
-        const int segmentWidth = last ? std::max(0, available - x) : widths[i];
+    const std::vector<JumpBarPlacement> shown = placements();
+    for (const JumpBarPlacement& placement : shown) {
+        if (&placement != &shown.front())
+            drawSymbol(painter, QStringLiteral("chevron.right"),
+                QRectF(placement.x - chevronWidth + 3, (height() - 8) / 2.0, 8, 8), chevron);
+        const bool last = placement.index == m_segments.size() - 1;
         painter.setPen(last ? text : chevron);
-        const QString shown = fontMetrics().elidedText(m_segments[i], Qt::ElideMiddle, segmentWidth);
-        painter.drawText(QRect(x, 0, segmentWidth, height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
-        x += widths[i];
+        painter.drawText(QRect(placement.x, 0, placement.width, height()), Qt::AlignVCenter | Qt::AlignLeft, placement.shown);
     }
 }
 

@@ -16,8 +16,13 @@
 
 namespace vorn {
 
+// Where a frame without a shape stands: its first preview is still to come
+// (or being computed), or its computation failed and nothing is coming.
+enum class FrameLoadState { loading, failed };
+
 struct FooterText {
-    // "1,234,567 rows, 12 columns", or "Loading frame..." before the first shape.
+    // "1,234,567 rows, 12 columns"; before the first shape "Loading frame...",
+    // or "Couldn't load frame" once the computation failed.
     QString counts;
     // " – showing 50,000 rows" when the limit hides rows (shown in gray); else empty.
     QString limited;
@@ -29,7 +34,7 @@ struct FooterText {
 };
 
 [[nodiscard]] FooterText footerText(const std::optional<FrameShape>& shape, int64_t recordLimit,
-    std::optional<int64_t> rowDelta, const std::string& locale = {});
+    std::optional<int64_t> rowDelta, const std::string& locale = {}, FrameLoadState state = FrameLoadState::loading);
 
 // The preview's row limits offered, in menu order.
 inline constexpr std::array<int64_t, 8> rowLimits = {10000, 50000, 100000, 500000, 1000000, 10000000, 100000000, 500000000};

@@ -7,6 +7,11 @@
 // on or off. A feature declares its category in one of its .cpp files with
 // VORN_LOGGING_CATEGORY and in a private header with Q_DECLARE_LOGGING_CATEGORY.
 //
+// Debug messages are off unless asked for, as a Linux program's are: info,
+// warnings and worse are written by default, and a rule in QT_LOGGING_RULES
+// ("com.vorntrevani.macos.Pipeline.debug=true") turns a component's debug
+// lines on. Diagnostics that trace normal work belong at debug level.
+//
 // VORN_CHECK(condition) is the check for a broken invariant of our own code
 // in places where stopping would cost the user their work: it evaluates to
 // the condition, and when that is false it logs the condition with its file
@@ -22,8 +27,9 @@
 
 #include <QLoggingCategory>
 
-// Defines the category `name` as "com.vorntrevani.macos." `component`.
-#define VORN_LOGGING_CATEGORY(name, component) Q_LOGGING_CATEGORY(name, "com.vorntrevani.macos." component)
+// Defines the category `name` as "com.vorntrevani.macos." `component`, with
+// debug messages off by default.
+#define VORN_LOGGING_CATEGORY(name, component) Q_LOGGING_CATEGORY(name, "com.vorntrevani.macos." component, QtInfoMsg)
 
 namespace vorn {
 

@@ -90,10 +90,17 @@ private:
 };
 
 // Captures every Qt warning and critical message while it lives, instead of
-// failing the test; debug and info messages are dropped.
+// failing the test; debug and info messages are dropped. Given a category
+// prefix it captures instead every message of those categories that their
+// rules let through, at any level, and hands all others on as before.
 class CapturedMessages {
 public:
     CapturedMessages()
+        : CapturedMessages(QByteArray())
+    {
+    }
+    explicit CapturedMessages(QByteArray categoryPrefix)
+        : m_categoryPrefix(std::move(categoryPrefix))
     {
         s_current = this;
         m_previous = qInstallMessageHandler(&CapturedMessages::handle);
@@ -113,15 +120,26 @@ public:
     }
 
 private:
-    static void handle(QtMsgType type, const QMessageLogContext&, const QString& message)
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
     {
-        if (type == QtDebugMsg || type == QtInfoMsg || !s_current)
+        CapturedMessages* current = s_current;
+        if (!current)
             return;
-        QMutexLocker lock(&s_current->m_mutex);
-        s_current->m_messages.append(message);
+        if (!current->m_categoryPrefix.isEmpty()) {
+            if (!context.category || !QByteArray(context.category).startsWith(current->m_categoryPrefix)) {
+                if (current->m_previous)
+                    current->m_previous(type, context, message);
+                return;
+            }
+        } else if (type == QtDebugMsg || type == QtInfoMsg) {
+            return;
+        }
+        QMutexLocker lock(&current->m_mutex);
+        current->m_messages.append(message);
     }
 
     static inline CapturedMessages* s_current = nullptr;
+    QByteArray m_categoryPrefix;
     QtMessageHandler m_previous = nullptr;
     mutable QMutex m_mutex;
     QStringList m_messages;

@@ -5,7 +5,10 @@
 // the switch that shows and hides the frame's SQL editor area.
 //
 // The counts follow the frame's controller's "dataFramePreviewDidUpdate";
-// the switch posts and follows "toggleCollapsibleView" for this footer's id.
+// before the first shape the text says the frame is loading, or that it
+// could not be loaded while its computation stands failed (the frame's
+// "dataFrameErrorDidChange" and "dataFrameLoadingDidChange").
+// The switch posts and follows "toggleCollapsibleView" for this footer's id.
 //
 // Main thread only. The frame must outlive the footer (the document owns
 // both the frame and the window).

@@ -83,6 +83,9 @@ private:
     void buildTitleLine();
     void buildToolLine();
     [[nodiscard]] JumpBarControl* makeJumpBar(QWidget* parent);
+    // The jump bar names the frame's current source (a located file, an
+    // undone relocation): a data source of it replaces the old one.
+    void updateJumpBar();
     void followLayoutManager();
     void openIn();
     void openPage(bool changeHistory);

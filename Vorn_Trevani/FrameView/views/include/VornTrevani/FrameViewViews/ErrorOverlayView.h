@@ -5,6 +5,10 @@
 // (the frame's body) shows it with show() and acts on its signals; the
 // overlay only presents (ErrorOverlayContent decides what).
 //
+// The description is never cut: it wraps at words, and inside a word too
+// long for its line (a path), and its box grows to hold every line. It is
+// at most 360 px wide, less when the overlay is narrow.
+//
 // Main thread only.
 
 #include "VornTrevani/FrameView/ErrorOverlayContent.h"
@@ -15,6 +19,7 @@
 
 class QLabel;
 class QPlainTextEdit;
+class QTextEdit;
 class QPushButton;
 class QHBoxLayout;
 class QToolButton;
@@ -34,7 +39,7 @@ public:
     [[nodiscard]] const std::optional<VornError>& currentError() const noexcept { return m_currentError; }
     [[nodiscard]] const ErrorOverlayContent& content() const noexcept { return m_content; }
     [[nodiscard]] QLabel* titleLabel() const noexcept { return m_title; }
-    [[nodiscard]] QLabel* descriptionLabel() const noexcept { return m_description; }
+    [[nodiscard]] QTextEdit* descriptionLabel() const noexcept { return m_description; }
     [[nodiscard]] QWidget* detailsBlock() const noexcept { return m_details; }
     [[nodiscard]] QPlainTextEdit* detailsText() const noexcept { return m_detailsText; }
     [[nodiscard]] QToolButton* detailsToggle() const noexcept { return m_detailsToggle; }
@@ -50,8 +55,11 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Sizes the description's box to the overlay's width and its lines.
+    void fitDescription();
     void rebuildActions();
     void updateIcon();
     void setDetailsExpanded(bool expanded);
@@ -60,7 +68,7 @@ private:
     QWidget* m_card = nullptr;
     QLabel* m_icon = nullptr;
     QLabel* m_title = nullptr;
-    QLabel* m_description = nullptr;
+    QTextEdit* m_description = nullptr;
     QWidget* m_details = nullptr;
     QToolButton* m_detailsToggle = nullptr;
     QPlainTextEdit* m_detailsText = nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 // Where the expression of a new column is typed. Every change of the text
 // becomes the frame's custom-column expression, which the frame's controller
-// previews page by page; Shift+Return commits through the footer.
+// previews page by page; Shift+Return commits through the footer, Escape
+// ends the edit as the footer's Cancel does.
 //
 // Main thread only. The frame and the footer must outlive the editor.
 
