@@ -1,7 +1,7 @@
 #pragma once
 // The request for the export sheet (the choice of destination). The File
-// menu and the tab, frame and sidebar menus post it through the document's
-// DocumentSheetsManager after its open-sheet check; the view that presents it
+// menu and the tab menu post it through the document's DocumentSheetsManager
+// after its open-sheet check (isPresentingSheet); the view that presents it
 // registers a dialog with the window's sheet presenter. Until the sheet is
 // built, nothing presents it and the entries that would post it stay disabled
 // (DocumentSheetsManager::canPresent).
