@@ -90,18 +90,86 @@ TEST(DocumentLayoutManager, FirstResponderTracksTheCanvas)
     EXPECT_EQ(manager.firstResponderView(), nullptr);
 }
 
-TEST(DocumentSheetsManager, OpenSheetCheckIgnoresFileSheetStates)
+namespace {
+
+// Requests of three made-up sheets: two ordinary ones and a file panel.
+struct FirstSheet final : SheetRequest {
+    int value = 0;
+};
+struct SecondSheet final : SheetRequest {};
+struct FilePanel final : SheetRequest {
+    [[nodiscard]] bool countsAsOpenSheet() const override { return false; }
+};
+
+std::vector<Uuid> openIds(const DocumentSheetsManager& manager)
+{
+    std::vector<Uuid> ids;
+    for (const SheetRequestPtr& request : manager.openRequests())
+        ids.push_back(request->id);
+    return ids;
+}
+
+} // namespace
+
+TEST(DocumentSheetsManager, RequestsWaitInOrderAndANewerOneOfATypeTakesTheOlderOnesPlace)
+{
+    DocumentSheetsManager manager;
+    SignalRecorder<SheetRequestPtr> requested(&manager, &DocumentSheetsManager::sheetRequested);
+    SignalRecorder<Uuid> dismissed(&manager, &DocumentSheetsManager::sheetDismissed);
+    FirstSheet first;
+    first.value = 1;
+    const SecondSheet second;
+    FirstSheet newer;
+    newer.value = 2;
+
+    manager.request(first);
+    manager.request(second);
+    EXPECT_EQ(openIds(manager), (std::vector<Uuid>{first.id, second.id}));
+    manager.request(newer);
+    EXPECT_EQ(openIds(manager), (std::vector<Uuid>{newer.id, second.id})) << "in the older one's place";
+    ASSERT_EQ(dismissed.count(), 1);
+    EXPECT_EQ(std::get<0>(dismissed.last()), first.id);
+    ASSERT_EQ(requested.count(), 3);
+    EXPECT_EQ(std::get<0>(requested.last())->id, newer.id);
+    ASSERT_TRUE(manager.openRequest<FirstSheet>());
+    EXPECT_EQ(manager.openRequest<FirstSheet>()->value, 2) << "the payload as posted";
+
+    manager.dismiss(second.id);
+    manager.dismiss(second.id);
+    manager.dismiss(Uuid::random());
+    EXPECT_EQ(dismissed.count(), 2) << "an id that is not open is ignored";
+    EXPECT_FALSE(manager.openRequest<SecondSheet>());
+    EXPECT_FALSE(manager.isOpen(second.id));
+    EXPECT_TRUE(manager.isOpen(newer.id));
+}
+
+TEST(DocumentSheetsManager, OpenSheetCheckIgnoresFilePanels)
 {
     DocumentSheetsManager manager;
     EXPECT_FALSE(manager.isPresentingSheet());
-    manager.setSheetExportToFileIsPresented(ImportExportToFileSheetState::local);
-    manager.setSheetImportIsPresented(ImportExportToFileSheetState::s3);
+    manager.request(FilePanel());
     EXPECT_FALSE(manager.isPresentingSheet());
-    manager.setSheetGroupByItem(GroupByItem{Uuid::random(), Uuid::random(), {"a"}});
+    const FirstSheet sheet;
+    manager.request(sheet);
     EXPECT_TRUE(manager.isPresentingSheet());
-    manager.setSheetGroupByItem(std::nullopt);
-    manager.setSheetPostgresImportIsPresented(true);
-    EXPECT_TRUE(manager.isPresentingSheet());
+    manager.dismiss(sheet.id);
+    EXPECT_FALSE(manager.isPresentingSheet());
+    manager.request(SheetAlertItem("T"));
+    EXPECT_TRUE(manager.isPresentingSheet()) << "an alert is a sheet too";
+}
+
+TEST(DocumentSheetsManager, TheWindowSaysWhichRequestsItCanPresent)
+{
+    DocumentSheetsManager manager;
+    SignalRecorder<> changed(&manager, &DocumentSheetsManager::presentableTypesChanged);
+    EXPECT_FALSE(manager.canPresent<FirstSheet>()) << "no window, no sheet";
+    manager.setPresentableTypes({typeid(FirstSheet), typeid(SheetAlertItem)});
+    manager.setPresentableTypes({typeid(FirstSheet), typeid(SheetAlertItem)});
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(manager.canPresent<FirstSheet>());
+    EXPECT_FALSE(manager.canPresent<SecondSheet>());
+    manager.setPresentableTypes({});
+    EXPECT_FALSE(manager.canPresent<FirstSheet>());
 }
 
 TEST(DocumentSheetsManager, ShowAlertNeedsAStringTitleAndKeepsTheLatest)
@@ -109,65 +177,24 @@ TEST(DocumentSheetsManager, ShowAlertNeedsAStringTitleAndKeepsTheLatest)
     DocumentSheetsManager manager;
     manager.showAlert({{QStringLiteral("message"), QStringLiteral("M")}});
     processEventsFor(20);
-    EXPECT_FALSE(manager.sheetAlertItem().has_value());
+    EXPECT_FALSE(manager.openRequest<SheetAlertItem>());
 
     manager.showAlert({{QStringLiteral("title"), 5}});
     processEventsFor(20);
-    EXPECT_FALSE(manager.sheetAlertItem().has_value());
+    EXPECT_FALSE(manager.openRequest<SheetAlertItem>());
 
     manager.showAlert({{QStringLiteral("title"), QStringLiteral("T")}, {QStringLiteral("message"), 3}});
-    EXPECT_FALSE(manager.sheetAlertItem().has_value()) << "the alert arrives on a later turn";
-    ASSERT_TRUE(processEventsUntil([&] { return manager.sheetAlertItem().has_value(); }));
-    EXPECT_EQ(manager.sheetAlertItem()->title, "T");
-    EXPECT_FALSE(manager.sheetAlertItem()->message.has_value());
+    EXPECT_FALSE(manager.openRequest<SheetAlertItem>()) << "the alert arrives on a later turn";
+    ASSERT_TRUE(processEventsUntil([&] { return manager.openRequest<SheetAlertItem>() != nullptr; }));
+    EXPECT_EQ(manager.openRequest<SheetAlertItem>()->title, "T");
+    EXPECT_FALSE(manager.openRequest<SheetAlertItem>()->message.has_value());
 
     manager.showAlert({{QStringLiteral("title"), QStringLiteral("Cannot perform join")},
         {QStringLiteral("message"), QStringLiteral("Joins from different sources is not supported yet.")}});
-    ASSERT_TRUE(processEventsUntil([&] { return manager.sheetAlertItem()->title == "Cannot perform join"; }));
-    EXPECT_EQ(manager.sheetAlertItem()->message, std::optional<std::string>("Joins from different sources is not supported yet."));
-}
-
-TEST(DocumentSheetsManager, ShowAlertReachesOnlyTheDocumentItWasPostedFor)
-{
-    // Two projects open: a sheet of the first one refuses a join.
-    Document first;
-    Document second;
-    QObject sheetOfFirst(&first);
-    struct Case {
-        const char* what;
-        QObject* poster;
-        bool first;
-        bool second;
-    };
-    const Case cases[] = {
-        {"the document itself", &first, true, false},
-        {"an object the document owns", &sheetOfFirst, true, false},
-        {"the other document", &second, false, true},
-        {"no object", nullptr, false, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        first.sheetsManager()->setSheetAlertItem(std::nullopt);
-        second.sheetsManager()->setSheetAlertItem(std::nullopt);
-        NotificationCenter::shared().post(NotificationNames::showAlert(), c.poster,
-            {{NotificationKeys::title(), QStringLiteral("Cannot perform join")}});
-        processEventsFor(30);
-        EXPECT_EQ(first.sheetsManager()->sheetAlertItem().has_value(), c.first);
-        EXPECT_EQ(second.sheetsManager()->sheetAlertItem().has_value(), c.second);
-    }
-}
-
-TEST(DocumentSheetsManager, ClosingTheExportSheetForgetsTheFrameItWasOpenedFor)
-{
-    DocumentSheetsManager manager;
-    const Uuid frame = Uuid::random();
-    manager.presentExport(frame);
-    EXPECT_TRUE(manager.sheetExportIsPresented());
-    EXPECT_EQ(manager.sheetExportFrameId(), std::optional<Uuid>(frame));
-    manager.setSheetExportIsPresented(false);
-    EXPECT_FALSE(manager.sheetExportFrameId().has_value());
-    manager.setSheetExportIsPresented(true);
-    EXPECT_FALSE(manager.sheetExportFrameId().has_value()) << "opened without a frame: the selection decides";
+    ASSERT_TRUE(processEventsUntil([&] { return manager.openRequest<SheetAlertItem>()->title == "Cannot perform join"; }));
+    EXPECT_EQ(manager.openRequest<SheetAlertItem>()->message,
+        std::optional<std::string>("Joins from different sources is not supported yet."));
+    EXPECT_EQ(manager.openRequests().size(), 1u) << "the second alert replaced the first";
 }
 
 TEST(DocumentSourcesManager, AddsLaterAndDropsRepeatsByDescription)

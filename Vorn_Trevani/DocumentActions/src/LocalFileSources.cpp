@@ -13,6 +13,7 @@
 #include <VornCore/Errors/VornError.h>
 #include <VornCore/Sources/LocalFlowSource.h>
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
 #include <QThreadPool>
@@ -32,7 +33,7 @@ struct Batch {
     double nextZOrder = 0;
     bool placedOnCanvas = false;
     std::vector<ImportTablesExcelData> workbooks;
-    QList<std::pair<QString, QString>> refused;
+    RefusedFiles refused;
     WorkGroup::Ptr group = WorkGroup::create();
 };
 
@@ -111,21 +112,38 @@ void finish(const Batch& batch)
     Document* document = batch.document.data();
     if (!document)
         return;
-    if (!batch.workbooks.empty()) {
-        ImportTablesItem request;
-        request.source = ImportTablesItemSource::Excel;
-        request.location = batch.placement.topLeft();
-        request.excelItems = batch.workbooks;
-        document->sheetsManager()->setSheetImportTablesItem(std::move(request));
-    }
-    if (!batch.refused.isEmpty()) {
-        const RefusedFilesMessage message = refusedFilesMessage(batch.refused);
-        document->sheetsManager()->setSheetAlertItem(
-            SheetAlertItem{Uuid::random(), message.title.toStdString(), message.message.toStdString()});
-    }
+    RefusedFiles refused = batch.refused;
+    if (!batch.workbooks.empty())
+        requestTableImport(*document, batch.workbooks, batch.placement.topLeft(), refused);
+    alertRefusedFiles(*document, refused);
 }
 
 } // namespace
+
+void requestTableImport(Document& document, std::vector<ImportTablesExcelData> workbooks,
+    std::optional<QPointF> location, RefusedFiles& refused)
+{
+    DocumentSheetsManager& sheets = *document.sheetsManager();
+    if (!sheets.canPresent<ImportTablesItem>()) {
+        for (const ImportTablesExcelData& workbook : workbooks)
+            refused.append({workbook.path, QCoreApplication::translate("LocalFileSources",
+                                               "Workbooks cannot be imported in this version.")});
+        return;
+    }
+    ImportTablesItem request;
+    request.source = ImportTablesItemSource::Excel;
+    request.location = location;
+    request.excelItems = std::move(workbooks);
+    sheets.request(std::move(request));
+}
+
+void alertRefusedFiles(Document& document, const RefusedFiles& refused)
+{
+    if (refused.isEmpty())
+        return;
+    const RefusedFilesMessage message = refusedFilesMessage(refused);
+    document.sheetsManager()->request(SheetAlertItem(message.title.toStdString(), message.message.toStdString()));
+}
 
 void addLocalFileSources(Document& document, const QStringList& paths, std::optional<QPointF> location)
 {

@@ -28,12 +28,10 @@ protected:
     // until `frames` frames exist and, when asked, a sheet was requested.
     void add(const QStringList& paths, std::optional<QPointF> location, size_t frames, bool expectsSheet = false)
     {
-        int requests = 0;
-        QObject context;
-        for (auto signal : {&DocumentSheetsManager::sheetImportTablesItemChanged, &DocumentSheetsManager::sheetAlertItemChanged})
-            QObject::connect(document->sheetsManager(), signal, &context, [&requests] { ++requests; });
+        SignalRecorder<SheetRequestPtr> requests(document->sheetsManager(), &DocumentSheetsManager::sheetRequested);
         addLocalFileSources(*document, paths, location);
-        ASSERT_TRUE(processEventsUntil([&] { return document->frames().size() == frames && (!expectsSheet || requests > 0); }));
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return document->frames().size() == frames && (!expectsSheet || requests.count() > 0); }));
         processEventsFor(50); // a batch that is done requests nothing more
     }
     static std::string origin(const DocumentItemPtr& item)
@@ -66,8 +64,7 @@ TEST_F(LocalFileSourcesTest, FilesDroppedOnTheCanvasCascadeFromTheDropPointAndSt
     }
     EXPECT_EQ(document->sourcesManager()->usedSources().size(), 3u) << "each file is a used source";
     EXPECT_EQ(tabNames().size(), 3) << "the empty tab page was showing, so each frame opens in a tab";
-    EXPECT_FALSE(document->sheetsManager()->sheetImportTablesItem());
-    EXPECT_FALSE(document->sheetsManager()->sheetAlertItem());
+    EXPECT_TRUE(document->sheetsManager()->openRequests().empty());
 
     for (int i = 0; i < 3; ++i)
         document->observableUndoManager()->undo();
@@ -101,11 +98,12 @@ TEST_F(LocalFileSourcesTest, WorkbooksOfOneDropShareOneImportSheetPlacedAfterThe
 {
     RecordingCanvas canvas;
     document->setCanvas(&canvas);
+    document->sheetsManager()->setPresentableTypes({typeid(ImportTablesItem), typeid(SheetAlertItem)});
     QFile::copy(QStringLiteral(VORN_WORKBOOK_FIXTURE), folder.filePath("first.xlsx"));
     QFile::copy(QStringLiteral(VORN_WORKBOOK_FIXTURE), folder.filePath("second.xlsx"));
     add({folder.filePath("first.xlsx"), file("orders.csv"), folder.filePath("second.xlsx")}, QPointF(10, 20), 1, true);
 
-    const std::optional<ImportTablesItem> request = document->sheetsManager()->sheetImportTablesItem();
+    const std::shared_ptr<const ImportTablesItem> request = document->sheetsManager()->openRequest<ImportTablesItem>();
     ASSERT_TRUE(request);
     EXPECT_EQ(request->source, ImportTablesItemSource::Excel);
     ASSERT_TRUE(request->location);
@@ -119,6 +117,23 @@ TEST_F(LocalFileSourcesTest, WorkbooksOfOneDropShareOneImportSheetPlacedAfterThe
     workbooks.sort();
     EXPECT_EQ(workbooks, (QStringList{"first.xlsx", "second.xlsx"}));
     EXPECT_EQ(document->frames().size(), 1u) << "a workbook becomes no frame until the user imports its sheets";
+    EXPECT_EQ(document->sheetsManager()->openRequests().size(), 1u) << "and no alert";
+}
+
+TEST_F(LocalFileSourcesTest, AWindowWithoutATableImportSheetRefusesWorkbooksInTheOneAlert)
+{
+    document->sheetsManager()->setPresentableTypes({typeid(SheetAlertItem)});
+    QFile::copy(QStringLiteral(VORN_WORKBOOK_FIXTURE), folder.filePath("book.xlsx"));
+    add({folder.filePath("book.xlsx"), file("orders.csv"), file("notes.txt")}, std::nullopt, 1, true);
+
+    EXPECT_FALSE(document->sheetsManager()->openRequest<ImportTablesItem>());
+    const std::shared_ptr<const SheetAlertItem> alert = document->sheetsManager()->openRequest<SheetAlertItem>();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title, "2 files could not be added.");
+    QStringList lines = QString::fromStdString(alert->message.value_or("")).split(u'\n');
+    lines.sort();
+    EXPECT_EQ(lines, (QStringList{"book.xlsx: Workbooks cannot be imported in this version.",
+                         "notes.txt: Vorn Trevani cannot open files of this kind."}));
 }
 
 TEST_F(LocalFileSourcesTest, OnlyReadableRegularFilesReachTheEngineTheOthersAreListedInOneAlert)
@@ -143,7 +158,7 @@ TEST_F(LocalFileSourcesTest, OnlyReadableRegularFilesReachTheEngineTheOthersAreL
     EXPECT_EQ(added, canReadAnyway ? QStringList({"Good", "Link", "Secret"}) : QStringList({"Good", "Link"}))
         << "a link to a regular file is that file; a project file is skipped without a word";
 
-    const std::optional<SheetAlertItem> alert = document->sheetsManager()->sheetAlertItem();
+    const std::shared_ptr<const SheetAlertItem> alert = document->sheetsManager()->openRequest<SheetAlertItem>();
     ASSERT_TRUE(alert);
     ASSERT_TRUE(alert->message);
     QStringList lines = QString::fromStdString(*alert->message).split(u'\n');

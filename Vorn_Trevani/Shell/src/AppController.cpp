@@ -6,6 +6,7 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/DocumentActions/ItemTabs.h"
 #include "VornTrevani/DocumentActions/LocalFileCheck.h"
+#include "VornTrevani/DocumentActions/LocalFileSources.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/Platform/NotificationNames.h"
@@ -217,10 +218,9 @@ void AppController::openDataFile(const QString& path, bool isWorkbook, const Ope
             completion(document, true, std::nullopt);
             return;
         }
-        ImportTablesItem request;
-        request.source = ImportTablesItemSource::Excel;
-        request.excelItems = {{path, std::move(sheets)}};
-        document->sheetsManager()->setSheetImportTablesItem(std::move(request));
+        RefusedFiles refused;
+        requestTableImport(*document, {{path, std::move(sheets)}}, std::nullopt, refused);
+        alertRefusedFiles(*document, refused);
         completion(document, true, std::nullopt);
         return;
     }

@@ -4,6 +4,8 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/DerivedUuid.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Export/ExportSheetRequests.h"
+#include "VornTrevani/Import/ImportSheetRequests.h"
 #include "VornTrevani/Shell/AppController.h"
 #include "VornTrevani/Shell/WindowManager.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
@@ -92,7 +94,7 @@ void FileMenuCommands::newSource()
         document = m_appController.newDocument();
     }
     if (document)
-        document->sheetsManager()->setSheetSourceImportIsPresented(true);
+        document->sheetsManager()->request(SourceImportItem());
 }
 
 FileMenuCommands::CloseTabOutcome FileMenuCommands::closeTab(const KeyWindow& keyWindow)
@@ -155,7 +157,7 @@ void FileMenuCommands::showLightningFilter()
 void FileMenuCommands::importFile()
 {
     if (Document* document = m_appController.currentDocument(); document && m_targets.presentsImportFileSheet)
-        document->sheetsManager()->setSheetImportIsPresented(ImportExportToFileSheetState::local);
+        document->sheetsManager()->request(ImportFileItem());
 }
 
 bool FileMenuCommands::exportFile()
@@ -175,7 +177,7 @@ bool FileMenuCommands::exportFile()
     }
     if (document->sheetsManager()->isPresentingSheet() || !m_targets.presentsExportSheet)
         return false;
-    document->sheetsManager()->setSheetExportIsPresented(true);
+    document->sheetsManager()->request(ExportItem());
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "ShellTestSupport.h"
 
 #include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Import/ImportSheetRequests.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/Platform/NotificationNames.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
@@ -49,6 +50,7 @@ TEST_F(ShellTest, OpeningAFileDependsOnItsKind)
         {"a missing project", folder.filePath("gone.vornproj"), false, {}, false,
             "\u201Cgone.vornproj\u201D could not be opened. The file does not exist."},
     };
+    windows.sheets = {typeid(ImportTablesItem), typeid(SheetAlertItem)};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const Opened opened = open(c.path);
@@ -64,13 +66,28 @@ TEST_F(ShellTest, OpeningAFileDependsOnItsKind)
         EXPECT_EQ(frameNames(*opened.document), c.frames);
         EXPECT_TRUE(windows.hasWindow(*opened.document));
         EXPECT_EQ(windows.shown.back(), opened.document);
-        EXPECT_EQ(opened.document->sheetsManager()->sheetImportTablesItem().has_value(), c.importSheet);
+        EXPECT_EQ(opened.document->sheetsManager()->openRequest<ImportTablesItem>() != nullptr, c.importSheet);
     }
     const std::optional<OpenFailure> unsupported = open(file("more.txt")).failure;
     ASSERT_TRUE(unsupported);
     EXPECT_EQ(unsupported->domain, QStringLiteral("com.vorn-trevani"));
     EXPECT_EQ(unsupported->code, -1);
     EXPECT_EQ(controller->documents().size(), 3u);
+}
+
+TEST_F(ShellTest, AWorkbookOpenedWhereNoTableImportSheetIsBuiltIsRefusedInAnAlert)
+{
+    windows.sheets = {typeid(SheetAlertItem)};
+    QFile::copy(QStringLiteral(VORN_WORKBOOK_FIXTURE), folder.filePath("book.xlsx"));
+    const Opened opened = open(folder.filePath("book.xlsx"));
+    ASSERT_TRUE(opened.document);
+    EXPECT_FALSE(opened.failure);
+    DocumentSheetsManager& sheets = *opened.document->sheetsManager();
+    EXPECT_FALSE(sheets.openRequest<ImportTablesItem>());
+    const std::shared_ptr<const SheetAlertItem> alert = sheets.openRequest<SheetAlertItem>();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title, "\u201Cbook.xlsx\u201D could not be added.");
+    EXPECT_EQ(alert->message, std::optional<std::string>("book.xlsx: Workbooks cannot be imported in this version."));
 }
 
 TEST_F(ShellTest, AProjectOpenAlreadyIsBroughtForwardNotOpenedTwice)

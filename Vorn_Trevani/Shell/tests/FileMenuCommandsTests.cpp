@@ -6,6 +6,8 @@
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/DerivedUuid.h"
+#include "VornTrevani/Export/ExportSheetRequests.h"
+#include "VornTrevani/Import/ImportSheetRequests.h"
 #include "VornTrevani/Shell/FileMenuCommands.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
@@ -141,14 +143,14 @@ TEST_F(FileMenuTest, NewProjectAndNewSourceCloseTheWelcomeWindowAndOpenWhatTheyN
     commands.newSource();
     ASSERT_EQ(controller->documents().size(), 1u);
     Document* made = controller->documents().front();
-    EXPECT_TRUE(made->sheetsManager()->sheetSourceImportIsPresented()) << "a new project shows the source picker";
+    EXPECT_TRUE(made->sheetsManager()->openRequest<SourceImportItem>()) << "a new project shows the source picker";
     EXPECT_FALSE(registry.window(AppWindowKind::welcome)->isVisible());
 
     controller->setCurrentDocument(made);
-    made->sheetsManager()->setSheetSourceImportIsPresented(false);
+    made->sheetsManager()->dismiss(made->sheetsManager()->openRequest<SourceImportItem>()->id);
     commands.newSource();
     EXPECT_EQ(controller->documents().size(), 1u) << "the current project shows it";
-    EXPECT_TRUE(made->sheetsManager()->sheetSourceImportIsPresented());
+    EXPECT_TRUE(made->sheetsManager()->openRequest<SourceImportItem>());
 
     commands.newProject();
     EXPECT_EQ(controller->documents().size(), 2u);
@@ -200,10 +202,12 @@ TEST_F(FileMenuTest, ExportShowsTheChartExportForAChartTabWithASpecElseTheExport
     tabs.addTab(DocumentTabBarItem::exploration(chart->id(), "Sales"));
     EXPECT_TRUE(commands.exportFile());
     EXPECT_EQ(asked, QStringList{"export chart Sales"});
-    EXPECT_FALSE(document->sheetsManager()->sheetExportIsPresented());
+    EXPECT_FALSE(document->sheetsManager()->openRequest<ExportItem>());
 
     tabs.addTab(DocumentTabBarItem::exploration(empty->id(), "Empty"));
     EXPECT_TRUE(commands.exportFile());
-    EXPECT_TRUE(document->sheetsManager()->sheetExportIsPresented()) << "a chart without a spec falls back";
+    const std::shared_ptr<const ExportItem> request = document->sheetsManager()->openRequest<ExportItem>();
+    ASSERT_TRUE(request) << "a chart without a spec falls back";
+    EXPECT_FALSE(request->frameId) << "the sheet exports what the selection names";
     EXPECT_FALSE(commands.exportFile()) << "a sheet is up already: the caller beeps";
 }

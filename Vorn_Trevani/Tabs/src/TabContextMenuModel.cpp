@@ -1,8 +1,10 @@
 #include "VornTrevani/Tabs/TabContextMenuModel.h"
 
+#include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
+#include "VornTrevani/Export/ExportSheetRequests.h"
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
@@ -27,6 +29,15 @@ TabMenuEntry entry(TabMenuAction action, const char* title, bool enabled = true,
 Document* documentOf(const DocumentTabBarManager& manager)
 {
     return qobject_cast<Document*>(manager.document());
+}
+
+// Whether the document's window has a sheet for these requests: an entry
+// that would post one it cannot show is disabled.
+template <class Request>
+bool canRequest(const DocumentTabBarManager& manager)
+{
+    const Document* document = documentOf(manager);
+    return document && document->sheetsManager()->canPresent<Request>();
 }
 
 std::shared_ptr<DataFrame> frameOfTab(const DocumentTabBarManager& manager, const DocumentTabBarItemPtr& item)
@@ -107,13 +118,13 @@ std::vector<TabMenuEntry> tabMenuEntries(const DocumentTabBarManager& manager, c
     entries.push_back(entry(TabMenuAction::duplicate, "Duplicate", false));
     entries.push_back(entry(TabMenuAction::profile, "Profile...", true, true));
     entries.push_back(entry(TabMenuAction::newChart, "New Chart", false));
-    entries.push_back(entry(TabMenuAction::sortBy, "Sort By...", true, true));
-    entries.push_back(entry(TabMenuAction::groupBy, "Group By..."));
+    entries.push_back(entry(TabMenuAction::sortBy, "Sort By...", canRequest<SortByItem>(manager), true));
+    entries.push_back(entry(TabMenuAction::groupBy, "Group By...", canRequest<GroupByItem>(manager)));
     TabMenuEntry dropDuplicates = entry(TabMenuAction::dropDuplicates, "Drop Duplicates", false);
     dropDuplicates.submenu = {entry(TabMenuAction::dropDuplicatesKeepOne, "Keep One Occurence", false),
                               entry(TabMenuAction::dropDuplicatesDropAll, "Drop All Occurences", false)};
     entries.push_back(dropDuplicates);
-    entries.push_back(entry(TabMenuAction::exportFrame, "Export...", true, true));
+    entries.push_back(entry(TabMenuAction::exportFrame, "Export...", canRequest<ExportItem>(manager), true));
     entries.push_back(entry(TabMenuAction::deleteFrame, "Delete", true, true));
     return entries;
 }
@@ -190,10 +201,17 @@ void performTabMenuAction(DocumentTabBarManager& manager, const DocumentTabBarIt
         if (!document)
             return;
         std::vector<std::string> columns = selectedColumns(*document, id);
-        if (action == TabMenuAction::sortBy)
-            document->sheetsManager()->setSheetSortByItem(SortByItem{Uuid::random(), id, std::move(columns)});
-        else
-            document->sheetsManager()->setSheetGroupByItem(GroupByItem{Uuid::random(), id, std::move(columns)});
+        if (action == TabMenuAction::sortBy) {
+            SortByItem request;
+            request.frameId = id;
+            request.columns = std::move(columns);
+            document->sheetsManager()->request(std::move(request));
+        } else {
+            GroupByItem request;
+            request.frameId = id;
+            request.columns = std::move(columns);
+            document->sheetsManager()->request(std::move(request));
+        }
         return;
     }
     case TabMenuAction::exportFrame: {
@@ -205,7 +223,7 @@ void performTabMenuAction(DocumentTabBarManager& manager, const DocumentTabBarIt
                 document->services().beep();
             return;
         }
-        document->sheetsManager()->presentExport(id);
+        document->sheetsManager()->request(ExportItem(id));
         return;
     }
     case TabMenuAction::deleteFrame:

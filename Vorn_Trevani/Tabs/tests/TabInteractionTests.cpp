@@ -1,5 +1,7 @@
 #include "TabsTestSupport.h"
 
+#include "VornTrevani/ColumnOps/TransformSheetRequests.h"
+#include "VornTrevani/Export/ExportSheetRequests.h"
 #include "VornTrevani/Tabs/TabContextMenuModel.h"
 #include "VornTrevani/Tabs/TabDragReorder.h"
 #include "VornTrevani/Tabs/TabHistoryNavigation.h"
@@ -159,8 +161,13 @@ TEST_F(TabDocumentTest, MenuEntriesFollowTheTabsKindPositionAndTemporaryState)
               (QStringList{"Close Tab", "Close Other Tabs", "Close Tabs to the Right", "Close All",
                            "— Show in Finder", "— Show Change History", "Show Dictionary", "— Open in Tab (off)",
                            "Open in Canvas", "— Copy (off)", "Rename", "Duplicate (off)", "— Profile...",
-                           "New Chart (off)", "— Sort By...", "Group By...", "Drop Duplicates (off)", "— Export...",
-                           "— Delete"}));
+                           "New Chart (off)", "— Sort By... (off)", "Group By... (off)", "Drop Duplicates (off)",
+                           "— Export... (off)", "— Delete"}))
+        << "no window shows the sort, group or export sheets";
+    document->sheetsManager()->setPresentableTypes({typeid(SortByItem), typeid(GroupByItem), typeid(ExportItem)});
+    const QStringList withSheets = titles(tabMenuEntries(tabs, first));
+    for (const char* title : {"— Sort By...", "Group By...", "— Export..."})
+        EXPECT_TRUE(withSheets.contains(QString::fromUtf8(title))) << title;
     const QStringList lastEntries = titles(tabMenuEntries(tabs, last));
     EXPECT_EQ(lastEntries.mid(0, 5), (QStringList{"Close Tab", "Close Other Tabs", "Close Tabs to the Right (off)",
                                                    "Close All", "Keep Open"}));
@@ -202,9 +209,9 @@ TEST_F(TabDocumentTest, ExportOfATabExportsThatTabsFrameNotTheSelectedOne)
     ASSERT_TRUE(isSameTab(tabs.selectedTab(), DocumentTabBarItem::frame(*customers)));
 
     performTabMenuAction(tabs, ordersTab, TabMenuAction::exportFrame, {});
-    DocumentSheetsManager& sheets = *document->sheetsManager();
-    EXPECT_TRUE(sheets.sheetExportIsPresented());
-    EXPECT_EQ(sheets.sheetExportFrameId(), std::optional<Uuid>(orders->id()));
+    const std::shared_ptr<const ExportItem> request = document->sheetsManager()->openRequest<ExportItem>();
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->frameId, std::optional<Uuid>(orders->id()));
 }
 
 TEST_F(TabDocumentTest, ExportWhileAnotherSheetShowsBeepsAndOpensNothing)
@@ -217,10 +224,12 @@ TEST_F(TabDocumentTest, ExportWhileAnotherSheetShowsBeepsAndOpensNothing)
     const auto orders = addFrame(beeping, "orders");
     const DocumentTabBarItemPtr tab = DocumentTabBarItem::frame(*orders);
     manager.openTab(tab, false);
-    beeping.sheetsManager()->setSheetSortByItem(SortByItem{Uuid::random(), orders->id(), {}});
+    SortByItem sortBy;
+    sortBy.frameId = orders->id();
+    beeping.sheetsManager()->request(sortBy);
     performTabMenuAction(manager, tab, TabMenuAction::exportFrame, {});
     EXPECT_EQ(beeps, 1);
-    EXPECT_FALSE(beeping.sheetsManager()->sheetExportIsPresented());
+    EXPECT_FALSE(beeping.sheetsManager()->openRequest<ExportItem>());
 }
 
 TEST_F(TabDocumentTest, SortAndGroupPreselectTheColumnsSelectedInThisFrameOnly)
@@ -232,14 +241,16 @@ TEST_F(TabDocumentTest, SortAndGroupPreselectTheColumnsSelectedInThisFrameOnly)
 
     document->updateSelectionManager([&](DocumentSelectionManager& m) { m.selectColumns(customers->id(), {"name"}); });
     performTabMenuAction(tabs, tab, TabMenuAction::sortBy, {});
-    ASSERT_TRUE(document->sheetsManager()->sheetSortByItem().has_value());
-    EXPECT_EQ(document->sheetsManager()->sheetSortByItem()->frameId, orders->id());
-    EXPECT_TRUE(document->sheetsManager()->sheetSortByItem()->columns.empty());
+    const auto sortBy = document->sheetsManager()->openRequest<SortByItem>();
+    ASSERT_TRUE(sortBy);
+    EXPECT_EQ(sortBy->frameId, orders->id());
+    EXPECT_TRUE(sortBy->columns.empty());
 
     document->updateSelectionManager([&](DocumentSelectionManager& m) { m.selectColumns(orders->id(), {"amount"}); });
     performTabMenuAction(tabs, tab, TabMenuAction::groupBy, {});
-    ASSERT_TRUE(document->sheetsManager()->sheetGroupByItem().has_value());
-    EXPECT_EQ(document->sheetsManager()->sheetGroupByItem()->columns, std::vector<std::string>{"amount"});
+    const auto groupBy = document->sheetsManager()->openRequest<GroupByItem>();
+    ASSERT_TRUE(groupBy);
+    EXPECT_EQ(groupBy->columns, std::vector<std::string>{"amount"});
 }
 
 TEST_F(TabDocumentTest, DeferredEntriesOpenPagesAfterTheMenuHasClosed)

@@ -63,12 +63,9 @@ std::vector<ErrorSheetButton> errorSheetButtons(const SheetErrorItem& item)
     return {};
 }
 
-void performErrorSheetAction(Document& document, ErrorSheetAction action)
+void performErrorSheetAction(Document& document, const SheetErrorItem& item, ErrorSheetAction action)
 {
-    DocumentSheetsManager* sheets = document.sheetsManager();
-    if (!sheets || !sheets->sheetErrorItem())
-        return;
-    const SheetErrorItem item = *sheets->sheetErrorItem();
+    DocumentSheetsManager& sheets = *document.sheetsManager();
     const std::shared_ptr<DataFrame> frame = frameOfRequest(document, item);
     switch (action) {
     case ErrorSheetAction::cancel:
@@ -103,14 +100,15 @@ void performErrorSheetAction(Document& document, ErrorSheetAction action)
             frame->setCustomColumnExpression({});
         break;
     case ErrorSheetAction::retryExport: {
-        std::function<void()> retry = item.retry;
-        sheets->setSheetErrorItem(std::nullopt);
+        // Ended first: a retried export that fails again raises a new request.
+        const std::function<void()> retry = item.retry;
+        sheets.dismiss(item.id);
         if (retry)
             retry();
         return;
     }
     }
-    sheets->setSheetErrorItem(std::nullopt);
+    sheets.dismiss(item.id);
 }
 
 } // namespace vorn

@@ -30,11 +30,8 @@ void answerRenamePrompt(Document& document, const Uuid& itemId, const QString& t
     document.services().track(QStringLiteral("Rename Frame"));
     const std::optional<std::string> error =
         document.itemsManager()->renameItem(itemId, name.toStdString(), &document.undoManager());
-    if (error) {
-        SheetAlertItem alert;
-        alert.title = *error;
-        document.sheetsManager()->setSheetAlertItem(std::move(alert));
-    }
+    if (error)
+        document.sheetsManager()->request(SheetAlertItem(*error));
 }
 
 } // namespace vorn

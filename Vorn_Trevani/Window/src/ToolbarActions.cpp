@@ -6,6 +6,7 @@
 #include "VornTrevani/Document/DocumentLayoutManager.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/DocumentActions/SelectedFrames.h"
+#include "VornTrevani/Import/ImportSheetRequests.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
@@ -49,7 +50,8 @@ void toggleInspector(Document& document)
 
 void addSource(Document& document)
 {
-    document.sheetsManager()->setSheetSourceImportIsPresented(true);
+    if (document.sheetsManager()->canPresent<SourceImportItem>())
+        document.sheetsManager()->request(SourceImportItem());
 }
 
 void exploreFrame(Document& document)

@@ -1,6 +1,8 @@
 #include "VornTrevani/Window/ToolbarItems.h"
 
+#include "VornTrevani/Document/Document.h"
 #include "VornTrevani/DocumentActions/SelectedFrames.h"
+#include "VornTrevani/Import/ImportSheetRequests.h"
 
 #include <QCoreApplication>
 
@@ -128,6 +130,8 @@ bool isToolbarItemEnabled(const QString& identifier, const Document& document)
 {
     if (identifier == QLatin1String(Id::exploreFrame) || identifier == QLatin1String(Id::profileFrame))
         return selectedDataFrames(document).size() == 1;
+    if (identifier == QLatin1String(Id::addSource))
+        return document.sheetsManager()->canPresent<SourceImportItem>();
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "VornTrevani/Document/DerivedUuid.h"
 #include "VornTrevani/Document/DocumentLayoutManager.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
+#include "VornTrevani/Import/ImportSheetRequests.h"
 #include "VornTrevani/Window/ToolbarActions.h"
 #include "VornTrevani/Window/ToolbarItems.h"
 #include "VornTrevani/Window/WindowPlacement.h"
@@ -161,7 +162,6 @@ TEST_F(ToolbarActionsTest, FrameButtonsAreEnabledForExactlyOneSelectedFrame)
     // The frame of the selected tab wins over the canvas selection.
     tabs().openTab(DocumentTabBarItem::forItem(*customers), false);
     EXPECT_EQ(enabled(), std::pair(true, true));
-    EXPECT_TRUE(isToolbarItemEnabled(Id::addSource, *document));
     EXPECT_TRUE(isToolbarItemEnabled(Id::toggleSidebar, *document));
 }
 
@@ -231,10 +231,16 @@ TEST_F(ToolbarActionsTest, FrameButtonsWithoutASelectedFrameOnlyBeep)
     EXPECT_FALSE(tabs().selectedTab());
 }
 
-TEST_F(ToolbarActionsTest, AddSourceAsksForTheSourceImportSheet)
+TEST_F(ToolbarActionsTest, AddSourceAsksForTheSourcePickerOnlyWhereTheWindowHasOne)
 {
+    EXPECT_FALSE(isToolbarItemEnabled(Id::addSource, *document));
     addSource(*document);
-    EXPECT_TRUE(document->sheetsManager()->sheetSourceImportIsPresented());
+    EXPECT_TRUE(document->sheetsManager()->openRequests().empty());
+
+    document->sheetsManager()->setPresentableTypes({typeid(SourceImportItem)});
+    EXPECT_TRUE(isToolbarItemEnabled(Id::addSource, *document));
+    addSource(*document);
+    EXPECT_TRUE(document->sheetsManager()->openRequest<SourceImportItem>());
 }
 
 struct FitCase {

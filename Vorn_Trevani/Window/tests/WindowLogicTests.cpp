@@ -124,6 +124,13 @@ SheetErrorItem errorItem(ErrorSource source, const Uuid& frameId, std::function<
     return item;
 }
 
+// Raises `item` on the document and presses its alert's button for `action`.
+void press(Document& document, const SheetErrorItem& item, ErrorSheetAction action)
+{
+    document.sheetsManager()->request(item);
+    performErrorSheetAction(document, item, action);
+}
+
 QStringList titles(const std::vector<ErrorSheetButton>& buttons)
 {
     QStringList out;
@@ -160,28 +167,24 @@ TEST_F(DocumentPagesTest, ErrorButtonsActOnTheFrameAndAlwaysClearTheRequest)
     DocumentSheetsManager& sheets = *document->sheetsManager();
 
     frame->setFilters({FilterRule{}});
-    sheets.setSheetErrorItem(errorItem(ErrorSource::computeFilters, frame->id()));
-    performErrorSheetAction(*document, ErrorSheetAction::clearFilters);
+    press(*document, errorItem(ErrorSource::computeFilters, frame->id()), ErrorSheetAction::clearFilters);
     EXPECT_TRUE(frame->filters().empty());
-    EXPECT_FALSE(sheets.sheetErrorItem().has_value());
+    EXPECT_FALSE(sheets.openRequest<SheetErrorItem>());
 
     frame->setCustomColumnExpression("amount * 2");
-    sheets.setSheetErrorItem(errorItem(ErrorSource::computeCustomColumn, frame->id()));
     int resets = 0;
     QObject::connect(frame.get(), &DataFrame::customColumnResultsReset, [&] { ++resets; });
-    performErrorSheetAction(*document, ErrorSheetAction::retryCustomColumn);
+    press(*document, errorItem(ErrorSource::computeCustomColumn, frame->id()), ErrorSheetAction::retryCustomColumn);
     EXPECT_EQ(frame->customColumnExpression(), "amount * 2");
     EXPECT_EQ(resets, 1) << "the same text once: the expression runs again";
-    EXPECT_FALSE(sheets.sheetErrorItem().has_value());
+    EXPECT_FALSE(sheets.openRequest<SheetErrorItem>());
 
-    sheets.setSheetErrorItem(errorItem(ErrorSource::computeCustomColumn, frame->id()));
-    performErrorSheetAction(*document, ErrorSheetAction::clearExpression);
+    press(*document, errorItem(ErrorSource::computeCustomColumn, frame->id()), ErrorSheetAction::clearExpression);
     EXPECT_EQ(frame->customColumnExpression(), "");
 
     // A frame deleted since the error was raised: only the request goes.
-    sheets.setSheetErrorItem(errorItem(ErrorSource::computeFilters, Uuid::random()));
-    performErrorSheetAction(*document, ErrorSheetAction::clearFilters);
-    EXPECT_FALSE(sheets.sheetErrorItem().has_value());
+    press(*document, errorItem(ErrorSource::computeFilters, Uuid::random()), ErrorSheetAction::clearFilters);
+    EXPECT_FALSE(sheets.openRequest<SheetErrorItem>());
 }
 
 // A frame controller that only counts the custom-column pages asked of it.
@@ -204,8 +207,7 @@ TEST(ErrorSheetRetry, TheCustomColumnsRetryAsksForTheCurrentPageOnce)
     frame->customColumnPage = 3;
     controller->pages.clear();
 
-    document.sheetsManager()->setSheetErrorItem(errorItem(ErrorSource::computeCustomColumn, frame->id()));
-    performErrorSheetAction(document, ErrorSheetAction::retryCustomColumn);
+    press(document, errorItem(ErrorSource::computeCustomColumn, frame->id()), ErrorSheetAction::retryCustomColumn);
     EXPECT_EQ(controller->pages, std::vector<int64_t>{3});
     EXPECT_EQ(frame->customColumnExpression(), "amount * 2");
 }
@@ -220,9 +222,8 @@ TEST(ErrorSheetRetry, TheFiltersRetryComputesTheFilteredPreviewAgainAndClearsThe
     frame->setFilters({FilterRule{"id", ComparisonOperator::LESS_THAN, {AnyDatabaseValue(int64_t(4))}}});
     fixture.advisories().reportFrameError(*frame, VornError("Filter failed"), ErrorSource::computeFilters);
 
-    fixture.document->sheetsManager()->setSheetErrorItem(errorItem(ErrorSource::computeFilters, frame->id()));
-    performErrorSheetAction(*fixture.document, ErrorSheetAction::retryFilters);
-    EXPECT_FALSE(fixture.document->sheetsManager()->sheetErrorItem().has_value()) << "cleared without waiting";
+    press(*fixture.document, errorItem(ErrorSource::computeFilters, frame->id()), ErrorSheetAction::retryFilters);
+    EXPECT_FALSE(fixture.document->sheetsManager()->openRequest<SheetErrorItem>()) << "cleared without waiting";
     ASSERT_TRUE(test::processEventsUntil([&] { return fixture.advisories().advisories().empty(); }, 30000));
     ASSERT_TRUE(frame->preview);
     EXPECT_EQ(frame->preview->nRows(), 3);
@@ -233,24 +234,21 @@ TEST_F(DocumentPagesTest, ExportRetryClearsTheRequestBeforeItRunsAndRollbackUndo
 {
     DocumentSheetsManager& sheets = *document->sheetsManager();
     bool requestPresentWhenRetried = true;
-    sheets.setSheetErrorItem(errorItem(ErrorSource::exportToFile, Uuid::random(), [&] {
-        requestPresentWhenRetried = sheets.sheetErrorItem().has_value();
-    }));
-    performErrorSheetAction(*document, ErrorSheetAction::retryExport);
+    press(*document, errorItem(ErrorSource::exportToFile, Uuid::random(), [&] {
+        requestPresentWhenRetried = sheets.openRequest<SheetErrorItem>() != nullptr;
+    }), ErrorSheetAction::retryExport);
     EXPECT_FALSE(requestPresentWhenRetried);
 
     const auto frame = addFrame(*document, "orders");
     ASSERT_FALSE(document->itemsManager()->renameItem(frame->id(), "sales", &document->undoManager()).has_value());
-    sheets.setSheetErrorItem(errorItem(ErrorSource::computeFrame, frame->id()));
-    performErrorSheetAction(*document, ErrorSheetAction::rollbackChange);
+    press(*document, errorItem(ErrorSource::computeFrame, frame->id()), ErrorSheetAction::rollbackChange);
     EXPECT_EQ(frame->name(), "orders");
-    EXPECT_FALSE(sheets.sheetErrorItem().has_value());
+    EXPECT_FALSE(sheets.openRequest<SheetErrorItem>());
 
     // Nothing left to undo: the alert only closes.
-    sheets.setSheetErrorItem(errorItem(ErrorSource::computeFrame, frame->id()));
-    performErrorSheetAction(*document, ErrorSheetAction::rollbackChange);
+    press(*document, errorItem(ErrorSource::computeFrame, frame->id()), ErrorSheetAction::rollbackChange);
     EXPECT_EQ(frame->name(), "orders");
-    EXPECT_FALSE(sheets.sheetErrorItem().has_value());
+    EXPECT_FALSE(sheets.openRequest<SheetErrorItem>());
 }
 
 TEST(RenameFrame, TrimsSpacesAndTabsButNotLineBreaks)
@@ -281,12 +279,13 @@ TEST_F(DocumentPagesTest, RenameAnswerRenamesWithUndoOrRaisesTheItemsManagersMes
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         environment.events.clear();
-        document->sheetsManager()->setSheetAlertItem(std::nullopt);
+        if (const auto open = document->sheetsManager()->openRequest<SheetAlertItem>())
+            document->sheetsManager()->dismiss(open->id);
         answerRenamePrompt(*document, orders->id(), QString::fromUtf8(c.text));
         EXPECT_EQ(orders->name(), c.nameAfter);
         EXPECT_EQ(!environment.events.empty(), c.tracked);
-        const auto& alert = document->sheetsManager()->sheetAlertItem();
-        ASSERT_EQ(alert.has_value(), c.alert.has_value());
+        const auto alert = document->sheetsManager()->openRequest<SheetAlertItem>();
+        ASSERT_EQ(alert != nullptr, c.alert.has_value());
         if (alert) {
             EXPECT_EQ(alert->title, *c.alert);
             EXPECT_FALSE(alert->message.has_value());

@@ -1,6 +1,8 @@
 #include "VornTrevani/ColumnOpsViews/PreviewTableColumnMenu.h"
 
+#include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/ColumnOpsViews/CastMenu.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
 
 namespace vorn {
 
@@ -10,6 +12,12 @@ namespace {
 constexpr int64_t deleteColumnsFeature = 2;
 constexpr int64_t renameColumnsFeature = 4;
 constexpr int64_t columnTransformsFeature = 128;
+
+template <class Request>
+bool canRequest(const DocumentSheetsManager* sheets)
+{
+    return sheets && sheets->canPresent<Request>();
+}
 
 } // namespace
 
@@ -26,7 +34,7 @@ QAction* findMenuAction(const QMenu& menu, const QString& title)
 }
 
 PreviewTableColumnMenu::PreviewTableColumnMenu(int64_t anchor, IndexSet target, std::vector<CastableType> types,
-    int64_t features, QWidget* parent)
+    int64_t features, const DocumentSheetsManager* sheets, QWidget* parent)
     : QMenu(QStringLiteral("Column Menu"), parent)
     , m_anchor(anchor)
     , m_target(std::move(target))
@@ -48,7 +56,8 @@ PreviewTableColumnMenu::PreviewTableColumnMenu(int64_t anchor, IndexSet target, 
     addItem(*clean, QStringLiteral("Trim"), transforms && textOnly, &PreviewTableColumnMenu::handleTrim);
     addItem(*clean, QStringLiteral("Uppercase"), transforms && textOnly, &PreviewTableColumnMenu::handleUppercase);
     addItem(*clean, QStringLiteral("Lowercase"), transforms && textOnly, &PreviewTableColumnMenu::handleLowercase);
-    addItem(*this, QStringLiteral("Split..."), single && transforms && textOnly, &PreviewTableColumnMenu::handleSplit);
+    addItem(*this, QStringLiteral("Split..."), single && transforms && textOnly && canRequest<SplitColumnItem>(sheets),
+        &PreviewTableColumnMenu::handleSplit);
     addSeparator();
 
     addItem(*this, QStringLiteral("Insert"), transforms, &PreviewTableColumnMenu::handleInsert);
@@ -63,8 +72,10 @@ PreviewTableColumnMenu::PreviewTableColumnMenu(int64_t anchor, IndexSet target, 
     QMenu* sort = addMenu(QStringLiteral("Sort"));
     addItem(*sort, QStringLiteral("Ascending"), transforms, &PreviewTableColumnMenu::handleSortAscending);
     addItem(*sort, QStringLiteral("Descending"), transforms, &PreviewTableColumnMenu::handleSortDescending);
-    addItem(*sort, QStringLiteral("Custom"), transforms, &PreviewTableColumnMenu::handleSortCustom);
-    addItem(*this, QStringLiteral("Group By..."), transforms, &PreviewTableColumnMenu::handleGroupBy);
+    addItem(*sort, QStringLiteral("Custom"), transforms && canRequest<SortByItem>(sheets),
+        &PreviewTableColumnMenu::handleSortCustom);
+    addItem(*this, QStringLiteral("Group By..."), transforms && canRequest<GroupByItem>(sheets),
+        &PreviewTableColumnMenu::handleGroupBy);
     addItem(*this, QStringLiteral("Pivot"), false, nullptr);
     addItem(*this, QStringLiteral("Melt"), false, nullptr);
     QMenu* duplicates = addMenu(QStringLiteral("Drop Duplicates"));

@@ -1,6 +1,7 @@
 #include "VornTrevani/ColumnOpsViews/SortSubmenu.h"
 
 #include "VornTrevani/ColumnOps/ColumnOperations.h"
+#include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
@@ -29,11 +30,12 @@ SortSubmenu::SortSubmenu(Document& document, DataFrame& frame, std::string targe
     addOrder(QStringLiteral("Descending"), QStringLiteral("ColumnContextMenuSortDescending"), SortOrder::reverse);
     QAction* custom = addAction(QStringLiteral("Custom"));
     custom->setObjectName(QStringLiteral("ColumnContextMenuCustomSort"));
+    custom->setEnabled(m_document.sheetsManager()->canPresent<SortByItem>());
     connect(custom, &QAction::triggered, this, [this] {
         SortByItem item;
         item.frameId = m_frame.id();
         item.columns = sortColumns();
-        m_document.sheetsManager()->setSheetSortByItem(item);
+        m_document.sheetsManager()->request(std::move(item));
     });
 }
 

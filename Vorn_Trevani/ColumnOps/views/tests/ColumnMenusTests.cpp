@@ -1,5 +1,6 @@
 #include "DocumentTestSupport.h"
 
+#include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/ColumnOpsViews/CastMenu.h"
 #include "VornTrevani/ColumnOpsViews/CleanSubmenu.h"
 #include "VornTrevani/ColumnOpsViews/PreviewTableColumnMenu.h"
@@ -52,6 +53,12 @@ public:
 
 constexpr int64_t allFeatures = 511;
 
+// The sheets of a window that shows the split, sort and group-by sheets.
+struct WindowSheets {
+    WindowSheets() { manager.setPresentableTypes({typeid(SplitColumnItem), typeid(SortByItem), typeid(GroupByItem)}); }
+    DocumentSheetsManager manager;
+};
+
 std::vector<std::string> enabledTitles(const QMenu& menu)
 {
     std::vector<std::string> titles;
@@ -75,10 +82,11 @@ bool has(const std::vector<std::string>& titles, const std::string& title)
 
 TEST(PreviewTableColumnMenu, TextColumnAloneOffersCleanAndSplit)
 {
-    PreviewTableColumnMenu menu(2, IndexSet {2}, {CastableType::String()}, allFeatures);
+    WindowSheets sheets;
+    PreviewTableColumnMenu menu(2, IndexSet {2}, {CastableType::String()}, allFeatures, &sheets.manager);
     const auto enabled = enabledTitles(menu);
     for (const char* title : {"Show Details", "Clean/Trim", "Clean/Uppercase", "Clean/Lowercase", "Split...", "Insert",
-             "Rename", "Duplicate", "Copy", "Paste", "Profile...", "Sort/Ascending", "Group By...",
+             "Rename", "Duplicate", "Copy", "Paste", "Profile...", "Sort/Ascending", "Sort/Custom", "Group By...",
              "Drop Duplicates/Keep One Occurrence", "Delete", "Cast To/Integer"})
         EXPECT_TRUE(has(enabled, title)) << title;
     EXPECT_FALSE(has(enabled, "Pivot"));
@@ -86,9 +94,24 @@ TEST(PreviewTableColumnMenu, TextColumnAloneOffersCleanAndSplit)
     EXPECT_TRUE(menu.findAction("String")->isChecked());
 }
 
+TEST(PreviewTableColumnMenu, TheEntriesOfSheetsTheWindowCannotShowAreOff)
+{
+    DocumentSheetsManager windowWithoutSheets;
+    const std::vector<const DocumentSheetsManager*> windows {nullptr, &windowWithoutSheets};
+    for (const DocumentSheetsManager* sheets : windows) {
+        PreviewTableColumnMenu menu(2, IndexSet {2}, {CastableType::String()}, allFeatures, sheets);
+        const auto enabled = enabledTitles(menu);
+        for (const char* title : {"Split...", "Sort/Custom", "Group By..."})
+            EXPECT_FALSE(has(enabled, title)) << title;
+        EXPECT_TRUE(has(enabled, "Sort/Ascending")) << "sorting at once needs no sheet";
+    }
+}
+
 TEST(PreviewTableColumnMenu, MixedTypesDisableCleanSplitDetailsAndTheCheckmark)
 {
-    PreviewTableColumnMenu menu(0, IndexSet {0, 1}, {CastableType::String(), CastableType::Integer()}, allFeatures);
+    WindowSheets sheets;
+    PreviewTableColumnMenu menu(
+        0, IndexSet {0, 1}, {CastableType::String(), CastableType::Integer()}, allFeatures, &sheets.manager);
     const auto enabled = enabledTitles(menu);
     for (const char* title : {"Clean/Trim", "Split...", "Show Details"})
         EXPECT_FALSE(has(enabled, title)) << title;
@@ -98,7 +121,8 @@ TEST(PreviewTableColumnMenu, MixedTypesDisableCleanSplitDetailsAndTheCheckmark)
 
 TEST(PreviewTableColumnMenu, ReadOnlyTableKeepsOnlyCopyPasteDetailsAndProfile)
 {
-    PreviewTableColumnMenu menu(0, IndexSet {0}, {CastableType::String()}, 0);
+    WindowSheets sheets;
+    PreviewTableColumnMenu menu(0, IndexSet {0}, {CastableType::String()}, 0, &sheets.manager);
     EXPECT_EQ(enabledTitles(menu), (std::vector<std::string> {"Show Details", "Copy", "Paste", "Profile..."}));
 }
 
@@ -106,7 +130,8 @@ TEST(PreviewTableColumnMenu, ChoicesReachTheDelegateAndBeepWithoutOne)
 {
     RecordingDelegate delegate;
     int beeps = 0;
-    PreviewTableColumnMenu menu(3, IndexSet {3, 4}, {CastableType::Double()}, allFeatures);
+    WindowSheets sheets;
+    PreviewTableColumnMenu menu(3, IndexSet {3, 4}, {CastableType::Double()}, allFeatures, &sheets.manager);
     menu.beep = [&] { ++beeps; };
     menu.findAction("Descending")->trigger();
     EXPECT_EQ(beeps, 1);
@@ -187,8 +212,11 @@ TEST_F(FrameMenusTest, SortSubmenuSortsByTheClickedColumnThenTheSelection)
     findMenuAction(menu, "Descending")->trigger();
     EXPECT_EQ(steps().size(), 1u) << "the trailing sort step is rewritten";
 
-    findMenuAction(menu, "Custom")->trigger();
-    const auto item = document.sheetsManager()->sheetSortByItem();
+    EXPECT_FALSE(findMenuAction(menu, "Custom")->isEnabled()) << "the window has no sort sheet";
+    document.sheetsManager()->setPresentableTypes({typeid(SortByItem)});
+    SortSubmenu withSheet(document, *frame, "c", {"a", "c", "b"});
+    findMenuAction(withSheet, "Custom")->trigger();
+    const auto item = document.sheetsManager()->openRequest<SortByItem>();
     ASSERT_TRUE(item);
     EXPECT_EQ(item->frameId, frame->id());
     EXPECT_EQ(item->columns, (std::vector<std::string> {"c", "a", "b"}));

@@ -307,11 +307,8 @@ void DataFrameHeaderView::rename(const QString& text)
         : std::optional<std::string>(tr("The frame cannot be renamed.").toStdString());
     if (!refusal)
         return;
-    if (DocumentSheetsManager* sheets = document().sheetsManager()) {
-        SheetAlertItem alert;
-        alert.title = *refusal;
-        sheets->setSheetAlertItem(alert);
-    }
+    if (DocumentSheetsManager* sheets = document().sheetsManager())
+        sheets->request(SheetAlertItem(*refusal));
     m_frameNameLabel->setText(QString::fromStdString(dataFrame().name()));
 }
 

@@ -6,6 +6,7 @@
 
 #include "VornTrevani/ColumnOps/ColumnOperations.h"
 #include "VornTrevani/ColumnOps/FrameEdits.h"
+#include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/ControlsViews/CollapsibleSplitView.h"
 #include "VornTrevani/ControlsViews/DecorativeViews.h"
 #include "VornTrevani/Document/DataFrame.h"
@@ -368,7 +369,7 @@ void DataFrameTable::splitSelectedColumn()
     SplitColumnItem item;
     item.frameId = dataFrame().id();
     item.column = schema->columns[size_t(selected.ranges().front().location)].name;
-    document().sheetsManager()->setSheetSplitColumnItem(item);
+    document().sheetsManager()->request(std::move(item));
 }
 
 bool DataFrameTable::performTextFinderAction(TableGridAction action)
@@ -530,7 +531,7 @@ void DataFrameTable::previewTableSplitColumn(PreviewTableController& controller,
     SplitColumnItem item;
     item.frameId = frameId;
     item.column = name;
-    document->sheetsManager()->setSheetSplitColumnItem(item);
+    document->sheetsManager()->request(std::move(item));
 }
 
 void DataFrameTable::previewTableInsertColumn(PreviewTableController& controller, const Uuid& frameId, int64_t position)
@@ -551,7 +552,7 @@ void DataFrameTable::previewTableSortColumns(PreviewTableController& controller,
         SortByItem item;
         item.frameId = dataFrame().id();
         item.columns = names;
-        document->sheetsManager()->setSheetSortByItem(item);
+        document->sheetsManager()->request(std::move(item));
         return;
     }
     std::vector<FrameSortDescriptor> descriptors;
@@ -566,7 +567,7 @@ void DataFrameTable::previewTableGroupBy(PreviewTableController&, const std::vec
         GroupByItem item;
         item.frameId = dataFrame().id();
         item.columns = names;
-        document->sheetsManager()->setSheetGroupByItem(item);
+        document->sheetsManager()->request(std::move(item));
     }
 }
 

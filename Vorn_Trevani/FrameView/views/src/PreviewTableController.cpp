@@ -452,7 +452,9 @@ std::unique_ptr<PreviewTableColumnMenu> PreviewTableController::makeColumnMenu(i
     for (int64_t position : target.clampedTo(int64_t(types.size())).positions())
         if (std::find(distinct.begin(), distinct.end(), types[size_t(position)]) == distinct.end())
             distinct.push_back(types[size_t(position)]);
-    auto menu = std::make_unique<PreviewTableColumnMenu>(column, target, distinct, m_features.rawValue);
+    const Document* owner = m_frame ? m_frame->document() : nullptr;
+    auto menu = std::make_unique<PreviewTableColumnMenu>(
+        column, target, distinct, m_features.rawValue, owner ? owner->sheetsManager() : nullptr);
     menu->menuDelegate = this;
     menu->beep = [this] {
         if (delegate)

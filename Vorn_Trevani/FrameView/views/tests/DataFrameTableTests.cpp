@@ -5,6 +5,7 @@
 
 #include "PipelineTestSupport.h"
 
+#include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/ControlsViews/CollapsibleSplitView.h"
 #include "VornTrevani/ControlsViews/DecorativeViews.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
@@ -178,8 +179,9 @@ TEST_F(DataFrameTableTest, InsertColumnAndSplitColumnNeedASelectedColumnOfTheSch
 
     controller.setSelectedColumns(grid, IndexSet {1});
     table->splitSelectedColumn();
-    ASSERT_TRUE(document->sheetsManager()->sheetSplitColumnItem());
-    EXPECT_EQ(document->sheetsManager()->sheetSplitColumnItem()->column, "name");
+    const auto split = document->sheetsManager()->openRequest<SplitColumnItem>();
+    ASSERT_TRUE(split);
+    EXPECT_EQ(split->column, "name");
 
     // Toggling twice opens the edit at the selected column and closes it.
     table->toggleInsertColumn();

@@ -410,7 +410,7 @@ TEST_F(FrameViewTest, RenamingToAnExistingNameAlertsAndPutsTheNameBack)
     name->selectAll();
     QTest::keyClicks(name, QStringLiteral("orders"));
     QTest::keyClick(name, Qt::Key_Return);
-    const auto& alert = fixture.document->sheetsManager()->sheetAlertItem();
+    const auto alert = fixture.document->sheetsManager()->openRequest<SheetAlertItem>();
     ASSERT_TRUE(alert);
     EXPECT_FALSE(alert->title.empty());
     EXPECT_EQ(frame->name(), "sales");

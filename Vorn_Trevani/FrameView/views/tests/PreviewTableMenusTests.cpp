@@ -6,6 +6,7 @@
 #include "FrameViewTestFeatures.h"
 #include "PipelineTestSupport.h"
 
+#include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/ColumnOpsViews/PreviewTableColumnMenu.h"
 #include "VornTrevani/FrameViewViews/DataFrameTable.h"
 #include "VornTrevani/FrameViewViews/DataFrameView.h"
@@ -274,8 +275,13 @@ TEST_F(PreviewTableMenus, ColumnMenuOpensTheProfileAndTheSortSheet)
     auto menu = controller()->makeColumnMenu(0);
     QAction* custom = menu->findAction(QStringLiteral("Custom"));
     ASSERT_TRUE(custom);
+    EXPECT_FALSE(custom->isEnabled()) << "the document has no window with a sort sheet";
+    fixture.document->sheetsManager()->setPresentableTypes({typeid(SortByItem)});
+    menu = controller()->makeColumnMenu(0);
+    custom = menu->findAction(QStringLiteral("Custom"));
+    ASSERT_TRUE(custom && custom->isEnabled());
     custom->trigger();
-    const auto& sheet = fixture.document->sheetsManager()->sheetSortByItem();
+    const auto sheet = fixture.document->sheetsManager()->openRequest<SortByItem>();
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->columns, std::vector<std::string> {"letter"});
     EXPECT_TRUE(frame->flowDataFrame()->transforms().empty()) << "no step before the sheet is done";
@@ -283,7 +289,8 @@ TEST_F(PreviewTableMenus, ColumnMenuOpensTheProfileAndTheSortSheet)
 
 TEST_F(PreviewTableMenus, ColumnMenuRenameStartsTheTitleEditOnlyForItsOwnColumns)
 {
-    auto menu = std::make_unique<PreviewTableColumnMenu>(2, IndexSet {0}, std::vector<CastableType> {}, PreviewTableFeature::allFeatures().rawValue);
+    auto menu = std::make_unique<PreviewTableColumnMenu>(
+        2, IndexSet {0}, std::vector<CastableType> {}, PreviewTableFeature::allFeatures().rawValue, nullptr);
     controller()->columnMenuRename(*menu, 2);
     EXPECT_FALSE(grid().headerEditIndex()) << "the anchor is not among the columns the menu acts on";
     controller()->columnMenuRename(*controller()->makeColumnMenu(1), 1);

@@ -28,12 +28,18 @@
 #include <deque>
 #include <memory>
 #include <set>
+#include <typeindex>
 
 namespace vorn::test {
 
 class RecordingWindows final : public DocumentWindows {
 public:
-    void makeWindowControllers(Document& document) override { made.insert(&document); }
+    void makeWindowControllers(Document& document) override
+    {
+        made.insert(&document);
+        // What a real window's sheet presenter tells the document it shows.
+        document.sheetsManager()->setPresentableTypes(sheets);
+    }
     void showWindows(Document& document) override { shown.push_back(&document); }
     void closeWindows(Document& document) override
     {
@@ -45,6 +51,8 @@ public:
     std::set<Document*> made;
     std::vector<Document*> shown;
     std::vector<Document*> closed;
+    // The sheet requests the windows present.
+    std::set<std::type_index> sheets;
 };
 
 class ScriptedSaveLocations final : public SaveLocationChooser {

@@ -1,6 +1,7 @@
 #include "VornTrevani/TabsViews/EmptyTabPageView.h"
 
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Import/ImportSheetRequests.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -31,6 +32,12 @@ EmptyTabPageView::EmptyTabPageView(Document& document, FileDropHandler addLocalF
     auto* button = new QPushButton(tr("Import Frame"), this);
     button->setObjectName(QStringLiteral("ImportFrameButton"));
     connect(button, &QPushButton::clicked, this, &EmptyTabPageView::importFrame);
+    // The source picker opens only where the window has one.
+    const auto enableImport = [this, button] {
+        button->setEnabled(m_document && m_document->sheetsManager()->canPresent<SourceImportItem>());
+    };
+    enableImport();
+    connect(document.sheetsManager(), &DocumentSheetsManager::presentableTypesChanged, button, enableImport);
 
     auto* stack = new QVBoxLayout;
     stack->setSpacing(8);
@@ -45,8 +52,8 @@ EmptyTabPageView::EmptyTabPageView(Document& document, FileDropHandler addLocalF
 
 void EmptyTabPageView::importFrame()
 {
-    if (m_document)
-        m_document->sheetsManager()->setSheetSourceImportIsPresented(true);
+    if (m_document && m_document->sheetsManager()->canPresent<SourceImportItem>())
+        m_document->sheetsManager()->request(SourceImportItem());
 }
 
 bool EmptyTabPageView::dropUrls(const QList<QUrl>& urls)

@@ -1,8 +1,10 @@
 #include "VornTrevani/WindowViews/DocumentBodyView.h"
 
+#include "VornTrevani/ControlsViews/AlertSheet.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/TabsViews/TabBarContainer.h"
 #include "VornTrevani/WindowViews/DocumentBodyContentView.h"
+#include "VornTrevani/WindowViews/ErrorSheets.h"
 #include "VornTrevani/WindowViews/RenameFramePrompt.h"
 #include "VornTrevani/WindowViews/SheetPresenter.h"
 
@@ -14,6 +16,11 @@ DocumentBodyView::DocumentBodyView(Document& document, DocumentWindowHost* host,
     : DocumentWidget(document, parent)
 {
     setObjectName(QStringLiteral("DocumentBody"));
+    // First, so that the views below find the sheets they may request.
+    m_sheets = new SheetPresenter(document, this);
+    m_sheets->registerSheet<SheetAlertItem>(
+        [](const SheetAlertItem& item, Document&, QWidget* window) { return makeAlertSheet(item, window); });
+    m_sheets->registerSheet<SheetErrorItem>(&makeErrorSheet);
     QPointer<Document> guard(&document);
     m_tabBar = new TabBarContainer(document, [guard](const Uuid& id) {
         if (guard)
@@ -25,7 +32,6 @@ DocumentBodyView::DocumentBodyView(Document& document, DocumentWindowHost* host,
     layout->setSpacing(0);
     layout->addWidget(m_tabBar);
     layout->addWidget(m_content, 1);
-    m_sheets = new SheetPresenter(document, this);
 }
 
 } // namespace vorn

@@ -111,6 +111,8 @@ Toolbar::Toolbar(Document& document, QWidget* parent)
     connect(&document, &Document::selectionManagerChanged, this, &Toolbar::validateItems);
     if (DocumentTabBarManager* tabs = tabBarManager(document))
         connect(tabs, &DocumentTabBarManager::selectedTabChanged, this, &Toolbar::validateItems);
+    // "Add Source" follows the sheets the window can present.
+    connect(document.sheetsManager(), &DocumentSheetsManager::presentableTypesChanged, this, &Toolbar::validateItems);
 
     setItemIdentifiers(defaultToolbarItemIdentifiers());
 }

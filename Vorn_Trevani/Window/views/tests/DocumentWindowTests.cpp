@@ -4,6 +4,7 @@
 #include "VornTrevani/Document/DerivedUuid.h"
 #include "VornTrevani/Editor/VornEditorSchema.h"
 #include "VornTrevani/FrameViewViews/DataFrameContainer.h"
+#include "VornTrevani/Import/ImportSheetRequests.h"
 #include "VornTrevani/Platform/NotificationNames.h"
 #include "VornTrevani/TabsViews/EditorTabView.h"
 #include "VornTrevani/TabsViews/EditorTabs.h"
@@ -11,6 +12,7 @@
 #include "VornTrevani/TabsViews/TabBarContainer.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
 #include "VornTrevani/Window/DocumentWindowHost.h"
+#include "VornTrevani/Window/ToolbarItems.h"
 #include "VornTrevani/Window/WindowPlacement.h"
 #include "VornTrevani/WindowViews/DocumentBodyContentView.h"
 #include "VornTrevani/WindowViews/DocumentBodyView.h"
@@ -18,11 +20,13 @@
 #include "VornTrevani/WindowViews/DocumentWindowController.h"
 #include "VornTrevani/WindowViews/RenameFramePrompt.h"
 #include "VornTrevani/WindowViews/SheetPresenter.h"
+#include "VornTrevani/WindowViews/Toolbar.h"
 
 #include <QDir>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
 #include <QUrl>
@@ -215,11 +219,38 @@ TEST_F(DocumentWindowTest, FilesDroppedOnTheEmptyPageGoToTheOwnerInOrder)
         << "remote links are never read as paths";
     EXPECT_FALSE(page->dropUrls({QUrl(QStringLiteral("https://example.com/b.csv"))}));
 
+    // "Import Frame" opens the source picker, which only a window that has
+    // one can show.
+    auto* importButton = page->findChild<QPushButton*>(QStringLiteral("ImportFrameButton"));
+    ASSERT_NE(importButton, nullptr);
+    EXPECT_FALSE(importButton->isEnabled());
     page->importFrame();
-    EXPECT_TRUE(document->sheetsManager()->sheetSourceImportIsPresented());
+    EXPECT_TRUE(document->sheetsManager()->openRequests().empty());
+    SheetPresenter& presenter = *controller->viewController()->bodyView()->sheetPresenter();
+    presenter.registerSheet<SourceImportItem>(
+        [](const SourceImportItem&, Document&, QWidget* window) { return new QDialog(window); });
+    EXPECT_TRUE(importButton->isEnabled());
+    importButton->click();
+    EXPECT_TRUE(document->sheetsManager()->openRequest<SourceImportItem>());
+    ASSERT_TRUE(processEventsUntil([&] { return presenter.presentedSheet() != nullptr; }));
+    presenter.presentedSheet()->reject();
 }
 
-TEST_F(DocumentWindowTest, AnAlertShowsOnlyInTheWindowOfTheDocumentThatPostedIt)
+TEST_F(DocumentWindowTest, TheWindowShowsTheDocumentsOwnAlertsAndNoSheetThatIsNotBuilt)
+{
+    const DocumentSheetsManager& sheets = *document->sheetsManager();
+    EXPECT_TRUE(sheets.canPresent<SheetAlertItem>());
+    EXPECT_TRUE(sheets.canPresent<SheetErrorItem>());
+    EXPECT_FALSE(sheets.canPresent<SourceImportItem>());
+    QWidget* addSource = controller->toolbar()->itemWidget(QString::fromLatin1(ToolbarItemIdentifier::addSource));
+    ASSERT_NE(addSource, nullptr);
+    EXPECT_FALSE(addSource->isEnabled()) << "no source picker: the button leads nowhere";
+
+    controller.reset();
+    EXPECT_FALSE(sheets.canPresent<SheetAlertItem>()) << "a document without a window shows nothing";
+}
+
+TEST_F(DocumentWindowTest, AnAlertShowsOnlyInTheWindowOfTheDocumentThatRaisedIt)
 {
     RecordingHost otherHost;
     const std::unique_ptr<Document> other = tabbedDocument(environment);
@@ -227,10 +258,9 @@ TEST_F(DocumentWindowTest, AnAlertShowsOnlyInTheWindowOfTheDocumentThatPostedIt)
     controller->showWindow();
     otherWindow.showWindow();
 
-    NotificationCenter::shared().post(NotificationNames::showAlert(), document.get(),
-                                      {{NotificationKeys::title(), QStringLiteral("Cannot perform join")},
-                                       {NotificationKeys::message(),
-                                        QStringLiteral("Joins from different sources is not supported yet.")}});
+    document->sheetsManager()->showAlert({{NotificationKeys::title(), QStringLiteral("Cannot perform join")},
+                                          {NotificationKeys::message(),
+                                           QStringLiteral("Joins from different sources is not supported yet.")}});
     QMessageBox* alert = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (alert = test::openDialog<QMessageBox>(controller->window())); }));
     EXPECT_EQ(alert->text(), QStringLiteral("Cannot perform join"));
@@ -239,7 +269,7 @@ TEST_F(DocumentWindowTest, AnAlertShowsOnlyInTheWindowOfTheDocumentThatPostedIt)
     EXPECT_EQ(test::openDialog<QMessageBox>(otherWindow.window()), nullptr);
 
     ASSERT_TRUE(test::clickButton(alert, QStringLiteral("OK")));
-    ASSERT_TRUE(processEventsUntil([&] { return !document->sheetsManager()->sheetAlertItem(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !document->sheetsManager()->openRequest<SheetAlertItem>(); }));
     ASSERT_TRUE(processEventsUntil([&] { return !test::openDialog<QMessageBox>(controller->window()); }));
 }
 
@@ -247,12 +277,13 @@ TEST_F(DocumentWindowTest, AnAlertClearedFromCodeClosesAndTwoEqualAlertsBothShow
 {
     controller->showWindow();
     DocumentSheetsManager& sheets = *document->sheetsManager();
-    sheets.setSheetAlertItem(SheetAlertItem{Uuid::random(), "Same", std::nullopt});
+    const SheetAlertItem first("Same");
+    sheets.request(first);
     ASSERT_TRUE(processEventsUntil([&] { return test::openDialog<QMessageBox>(controller->window()); }));
     EXPECT_TRUE(test::openDialog<QMessageBox>(controller->window())->informativeText().isEmpty());
-    sheets.setSheetAlertItem(std::nullopt);
+    sheets.dismiss(first.id);
     ASSERT_TRUE(processEventsUntil([&] { return !test::openDialog<QMessageBox>(controller->window()); }));
-    sheets.setSheetAlertItem(SheetAlertItem{Uuid::random(), "Same", std::nullopt});
+    sheets.request(SheetAlertItem("Same"));
     ASSERT_TRUE(processEventsUntil([&] { return test::openDialog<QMessageBox>(controller->window()); }));
 }
 
@@ -294,44 +325,14 @@ TEST_F(DocumentWindowTest, AnErrorRequestOpensItsAlertAndAButtonClearsIt)
     item.dataFrameId = orders->id();
     item.error.message = "Filter failed";
     item.source = ErrorSource::computeFilters;
-    document->sheetsManager()->setSheetErrorItem(item);
+    document->sheetsManager()->request(item);
     QMessageBox* alert = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (alert = test::openDialog<QMessageBox>(controller->window())); }));
     EXPECT_EQ(alert->text(), QStringLiteral("Filter failed"));
     EXPECT_EQ(test::buttonTitles(alert, true), (QStringList{QStringLiteral("Retry"), QStringLiteral("Clear filters")}));
     ASSERT_TRUE(test::clickButton(alert, QStringLiteral("Clear filters")));
     EXPECT_TRUE(orders->filters().empty());
-    EXPECT_FALSE(document->sheetsManager()->sheetErrorItem().has_value());
-}
-
-TEST_F(DocumentWindowTest, SheetRequestsOpenOneSheetAtATimeAndClosingResetsTheRequest)
-{
-    controller->showWindow();
-    SheetPresenter& presenter = *controller->viewController()->bodyView()->sheetPresenter();
-    DocumentSheetsManager& sheets = *document->sheetsManager();
-    const Uuid frame = Uuid::random();
-
-    sheets.setSheetSortByItem(SortByItem{Uuid::random(), frame, {}});
-    ASSERT_TRUE(processEventsUntil([&] { return presenter.presentedSheet(); }));
-    QDialog* sortBy = presenter.presentedSheet();
-    EXPECT_EQ(presenter.presentedRow(), QStringLiteral("Sort By"));
-    EXPECT_EQ(sortBy->minimumHeight(), 320);
-    EXPECT_EQ(sortBy->maximumHeight(), 320);
-    EXPECT_EQ(sortBy->minimumWidth(), 800);
-
-    // A new item for the sheet on screen replaces it.
-    sheets.setSheetSortByItem(SortByItem{Uuid::random(), frame, {"amount"}});
-    ASSERT_TRUE(processEventsUntil([&] { return presenter.presentedSheet() && presenter.presentedSheet() != sortBy; }));
-
-    presenter.presentedSheet()->reject();
-    EXPECT_FALSE(sheets.sheetSortByItem().has_value());
-    EXPECT_EQ(presenter.presentedSheet(), nullptr);
-
-    sheets.setSheetImportIsPresented(ImportExportToFileSheetState::s3);
-    ASSERT_TRUE(processEventsUntil([&] { return presenter.presentedSheet(); }));
-    EXPECT_EQ(presenter.presentedRow(), QStringLiteral("Import File"));
-    sheets.setSheetImportIsPresented(ImportExportToFileSheetState::none);
-    ASSERT_TRUE(processEventsUntil([&] { return !presenter.presentedSheet(); }));
+    EXPECT_FALSE(document->sheetsManager()->openRequest<SheetErrorItem>());
 }
 
 TEST_F(DocumentWindowTest, EditorSchemasArePublishedOnceAfterABurstOfFrameChanges)
@@ -390,11 +391,11 @@ TEST_F(DocumentWindowTest, ScreenshotsOfTheWindowItsEmptyPageAndItsSheets)
     settle();
     save(controller->window(), QStringLiteral("document-window-tabs.png"));
 
-    document->sheetsManager()->setSheetAlertItem(
-        SheetAlertItem{Uuid::random(), "Cannot perform join", std::string("Joins from different sources is not supported yet.")});
+    const SheetAlertItem alert("Cannot perform join", std::string("Joins from different sources is not supported yet."));
+    document->sheetsManager()->request(alert);
     ASSERT_TRUE(processEventsUntil([&] { return test::openDialog<QMessageBox>(controller->window()); }));
     save(test::openDialog<QMessageBox>(controller->window()), QStringLiteral("alert-sheet.png"));
-    document->sheetsManager()->setSheetAlertItem(std::nullopt);
+    document->sheetsManager()->dismiss(alert.id);
     settle();
 
     SheetErrorItem error;
@@ -402,10 +403,10 @@ TEST_F(DocumentWindowTest, ScreenshotsOfTheWindowItsEmptyPageAndItsSheets)
     error.error.message = "IO Error: No files found that match the pattern \"/data/orders.csv\"";
     error.source = ErrorSource::exportToFile;
     error.retry = [] {};
-    document->sheetsManager()->setSheetErrorItem(error);
+    document->sheetsManager()->request(error);
     ASSERT_TRUE(processEventsUntil([&] { return test::openDialog<QMessageBox>(controller->window()); }));
     save(test::openDialog<QMessageBox>(controller->window()), QStringLiteral("error-sheet.png"));
-    document->sheetsManager()->setSheetErrorItem(std::nullopt);
+    document->sheetsManager()->dismiss(error.id);
     settle();
 
     QDialog* prompt = promptRenameFrame(*document, orders->id());

@@ -56,7 +56,7 @@ protected:
         item.dataFrameId = frame.id();
         item.error.message = message;
         item.source = source;
-        fixture.document->sheetsManager()->setSheetErrorItem(item);
+        fixture.document->sheetsManager()->request(item);
         QMessageBox* alert = nullptr;
         return processEventsUntil([&] { return (alert = test::openDialog<QMessageBox>(controller.window())); })
             ? alert
@@ -87,7 +87,7 @@ TEST_F(ErrorSheetsTest, RetryOnAFramesErrorRecomputesTheFrameAndClearsTheError)
     }
     ASSERT_TRUE(test::clickButton(alert, QStringLiteral("Retry")));
 
-    EXPECT_FALSE(fixture.document->sheetsManager()->sheetErrorItem().has_value());
+    EXPECT_FALSE(fixture.document->sheetsManager()->openRequest<SheetErrorItem>());
     ASSERT_TRUE(processEventsUntil([&] { return !test::openDialog<QMessageBox>(controller.window()); }));
     ASSERT_TRUE(processEventsUntil([&] { return frame->shape.has_value(); }, 30000));
     ASSERT_TRUE(test::waitForComputation(*frame));
@@ -102,7 +102,7 @@ TEST_F(ErrorSheetsTest, CancelOnlyClosesTheAlertAndTheFrameKeepsItsState)
     QMessageBox* alert = raise(*frame, ErrorSource::computeFrame, "Binder Error");
     ASSERT_NE(alert, nullptr);
     ASSERT_TRUE(test::clickButton(alert, QStringLiteral("Cancel")));
-    EXPECT_FALSE(fixture.document->sheetsManager()->sheetErrorItem().has_value());
+    EXPECT_FALSE(fixture.document->sheetsManager()->openRequest<SheetErrorItem>());
     test::processEventsFor(50);
     EXPECT_FALSE(frame->activePreviewTask.lock()) << "nothing was computed";
     EXPECT_FALSE(frame->schema);

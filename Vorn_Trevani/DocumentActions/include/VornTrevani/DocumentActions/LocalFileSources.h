@@ -8,16 +8,23 @@
 // higher in z-order), recorded as a used source, added with undo and opened
 // in a tab as openItemsInTabs decides. Excel workbooks are gathered: once
 // every file is done, one table-import sheet is requested for all of them
-// (placed where the next frame would have gone). Project and connection
-// files are skipped (they are opened elsewhere); every other file that cannot
-// be added is listed in one alert of the document's window.
+// (placed where the next frame would have gone), or, while the document's
+// window has no such sheet, they are refused. Project and connection files
+// are skipped (they are opened elsewhere); every other file that cannot be
+// added is listed in one alert of the document's window.
 //
 // Main thread. A document that goes away meanwhile simply gets nothing.
 
+#include "VornTrevani/Import/ImportSheetRequests.h"
+
+#include <QList>
 #include <QPointF>
+#include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace vorn {
 
@@ -26,6 +33,18 @@ class Document;
 // `location`: where the user dropped the files on the canvas; none places
 // them at the canvas's visible area (the zero rectangle without a canvas).
 void addLocalFileSources(Document& document, const QStringList& paths, std::optional<QPointF> location = std::nullopt);
+
+// Files that cannot be added, as (path, reason) pairs.
+using RefusedFiles = QList<std::pair<QString, QString>>;
+
+// Asks the document's window for the table-import sheet of `workbooks`, whose
+// frames go to `location` on the canvas. A window without that sheet cannot
+// import them: each is added to `refused` ("Workbooks cannot be imported in
+// this version.") for the caller's alert.
+void requestTableImport(Document& document, std::vector<ImportTablesExcelData> workbooks,
+    std::optional<QPointF> location, RefusedFiles& refused);
+// Lists `refused` in one alert of the document's window; nothing when empty.
+void alertRefusedFiles(Document& document, const RefusedFiles& refused);
 
 // The extensions of the files a drop onto a frame accepts, lower-case and
 // sorted: supportedDataFileExtensions() as a list. Compare a file's extension

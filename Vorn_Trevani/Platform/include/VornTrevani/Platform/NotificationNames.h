@@ -33,7 +33,9 @@ VORN_NOTIFICATION_NAME(applyQueryPreview, "applyQueryPreview")
 VORN_NOTIFICATION_NAME(openChosenFile, "OpenChosenFile")
 // No payload.
 VORN_NOTIFICATION_NAME(closeOpenQuicklyPanel, "CloseOpenQuicklyPanel")
-// Payload: title (required), message. Object: the poster.
+// Payload: title (required), message. A request of one document, not posted
+// on the centre: the sheets hand it to their document's
+// DocumentSheetsManager::showAlert.
 VORN_NOTIFICATION_NAME(showAlert, "ShowAlert")
 // Payload: dataFrame, column, indexSet.
 VORN_NOTIFICATION_NAME(deleteDistributionRows, "deleteDistributionRows")

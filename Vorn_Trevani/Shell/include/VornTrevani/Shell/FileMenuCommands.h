@@ -63,7 +63,9 @@ struct FileMenuTargets {
     std::function<void(Document& document, DataFrame& frame)> showJumpToRow;
     std::function<void(Document& document)> showLightningFilter;
     std::function<void(Document& document, DataChart& chart)> showChartExportSheet;
-    // The document window presents these requests of the sheets manager.
+    // The document windows present these sheet requests (SourceImportItem,
+    // ImportFileItem, ExportItem): the features that register their dialogs
+    // with every window say so here.
     bool presentsSourcePicker = false;
     bool presentsImportFileSheet = false;
     bool presentsExportSheet = false;

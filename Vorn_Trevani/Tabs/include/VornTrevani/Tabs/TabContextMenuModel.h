@@ -9,7 +9,8 @@
 // dictionary tab's id is derived from its frame's, so they find nothing
 // there and do nothing). Entries whose feature this build does not have yet
 // are shown disabled: "Open in Tab" (always), "Copy", "Duplicate", "New
-// Chart" and "Drop Duplicates".
+// Chart" and "Drop Duplicates"; so are "Sort By...", "Group By..." and
+// "Export..." while the document's window has no dialog for their sheets.
 //
 // "Export..." opens the export sheet for the tab's own frame (not the
 // selected tab's), unless another sheet is showing: then the alert sound.

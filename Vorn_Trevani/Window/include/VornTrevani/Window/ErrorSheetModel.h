@@ -1,6 +1,6 @@
 #pragma once
 // What the error alert of a document window shows for its error request
-// (DocumentSheetsManager::sheetErrorItem) and what its buttons do.
+// (a SheetErrorItem) and what its buttons do.
 //
 // Title: the error's description (the translation of its code with the
 // details filled in, else its message). Message: the same text, only when it
@@ -9,10 +9,10 @@
 //   computeFilters "Retry", "Clear filters"
 //   computeCustomColumn "Retry", "Clear expression"
 //   exportToFile   "Retry" (only with a retry action), "Cancel"
-// Every button clears the request. Actions on a frame look it up by the
+// Every button ends the request. Actions on a frame look it up by the
 // request's frame id and act only when that item is still a frame; they act
-// first and clear last, while the export's retry clears first and runs last
-// (a failing retried export raises a new request).
+// first and end it last, while the export's retry ends it first and runs
+// last (a failing retried export raises a new request).
 //
 // The frame's "Retry" recomputes it (FramePipeline::computeFrame, with its
 // distributions), the filters' "Retry" its filtered preview; the custom
@@ -53,8 +53,8 @@ struct ErrorSheetButton {
 [[nodiscard]] std::optional<QString> errorSheetMessage(const SheetErrorItem& item);
 [[nodiscard]] std::vector<ErrorSheetButton> errorSheetButtons(const SheetErrorItem& item);
 
-// Carries out a button of the document's current error request and clears
-// it. Without a request nothing happens.
-void performErrorSheetAction(Document& document, ErrorSheetAction action);
+// Carries out a button of the error alert of `item`, a request of
+// `document`, and ends the request (if it is still open).
+void performErrorSheetAction(Document& document, const SheetErrorItem& item, ErrorSheetAction action);
 
 } // namespace vorn

@@ -81,8 +81,8 @@ struct ToolbarItemDescription {
 
 [[nodiscard]] QString advisoryIndicatorIdentifier(AdvisoryCategory category);
 
-// "New Chart" and "Profile..." act on exactly one selected frame; every other
-// item is enabled.
+// "New Chart" and "Profile..." act on exactly one selected frame; "Add
+// Source" needs the window's source picker; every other item is enabled.
 [[nodiscard]] bool isToolbarItemEnabled(const QString& identifier, const Document& document);
 
 } // namespace vorn

@@ -2,8 +2,9 @@
 // The menu of a column header of a frame's preview table. It knows only
 // column indexes: every choice goes to its delegate (the preview table's
 // controller), which turns it into column operations or sheets. Items the
-// table's features do not allow show disabled. Without a delegate every
-// choice plays the alert sound and does nothing.
+// table's features do not allow show disabled, and so do the items of sheets
+// the window cannot show. Without a delegate every choice plays the alert
+// sound and does nothing.
 //
 // Main thread only. The delegate must outlive the menu.
 
@@ -19,6 +20,7 @@
 
 namespace vorn {
 
+class DocumentSheetsManager;
 class PreviewTableColumnMenu;
 
 enum class ColumnMenuSortOrder { ascending, descending, custom };
@@ -52,9 +54,12 @@ class PreviewTableColumnMenu : public QMenu {
 
 public:
     // `types`: the distinct types of the target columns; `features`: the
-    // preview table's feature bits (PreviewTableFeature's raw value).
+    // preview table's feature bits (PreviewTableFeature's raw value);
+    // `sheets`: the sheets of the table's document, read once, for whether
+    // its window shows the split, sort and group-by sheets (none: it shows
+    // none of them).
     PreviewTableColumnMenu(int64_t anchor, IndexSet target, std::vector<CastableType> types, int64_t features,
-        QWidget* parent = nullptr);
+        const DocumentSheetsManager* sheets, QWidget* parent = nullptr);
 
     [[nodiscard]] int64_t anchor() const noexcept { return m_anchor; }
     [[nodiscard]] const IndexSet& target() const noexcept { return m_target; }

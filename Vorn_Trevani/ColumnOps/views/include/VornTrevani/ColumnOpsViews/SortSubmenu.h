@@ -2,7 +2,8 @@
 // The "Sort" submenu of the distribution grid's column menu: sorts the frame
 // at once by the clicked column followed by the other selected columns, all
 // ascending or all descending (rewriting a trailing sort step), or opens the
-// sort sheet with those columns as its levels.
+// sort sheet with those columns as its levels ("Custom", disabled while the
+// window has no sort sheet).
 //
 // Main thread only. Document and frame must outlive the menu.
 

@@ -1,41 +1,18 @@
 #pragma once
-// The one-button alerts of a document window: whenever the document's sheets
-// manager gets a new alert request (sheetAlertItem, compared by id), a
-// window-modal alert with its title, its message when it has one, and "OK"
-// opens on the window; "OK" clears the request, and a request cleared from
-// code closes the alert.
+// The one-button alert of a document window (a SheetAlertItem): a
+// window-modal message box with the request's title, its message when it has
+// one, and "OK". The window's sheet presenter shows it and ends the request
+// when it closes.
 //
-// Main thread only. Owned by the window's sheet presenter.
+// Main thread only.
+
+#include "VornTrevani/Document/SheetRequests.h"
 
 #include <QMessageBox>
-#include <QPointer>
-#include <QObject>
 
 namespace vorn {
 
-class DocumentSheetsManager;
-
-// Closes and releases the message box `box` points at, without telling
-// `owner` (its finished handlers are disconnected first); `box` becomes null.
-// The alerts of a window replace their box this way when their request changes.
-void dismissMessageBox(QPointer<QMessageBox>& box, QObject* owner);
-
-class AlertSheet : public QObject {
-    Q_OBJECT
-
-public:
-    AlertSheet(DocumentSheetsManager& sheetsManager, QWidget* window);
-    ~AlertSheet() override;
-
-    // The alert on screen, if any.
-    [[nodiscard]] QMessageBox* alert() const noexcept { return m_alert; }
-
-private:
-    void alertItemDidChange();
-
-    QPointer<DocumentSheetsManager> m_sheetsManager;
-    QPointer<QWidget> m_window;
-    QPointer<QMessageBox> m_alert;
-};
+// A new alert for `item`, a child of `window`, not yet shown.
+[[nodiscard]] QMessageBox* makeAlertSheet(const SheetAlertItem& item, QWidget* window);
 
 } // namespace vorn

@@ -1,7 +1,8 @@
 #pragma once
 // What a document window shows in its body while no tab is selected and the
 // tab state asks for it: an invitation to drop data files, and "Import Frame",
-// which opens the document's source-import sheet. Dropped files (file URLs
+// which opens the document's source-import sheet (disabled while the window
+// has none to show). Dropped files (file URLs
 // only; other drags are not accepted) go, in drop order, to the handler the
 // window gives, which adds them to the document as frames.
 //

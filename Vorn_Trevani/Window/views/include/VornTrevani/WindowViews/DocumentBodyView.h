@@ -1,7 +1,8 @@
 #pragma once
 // The middle pane of a document window: the tab bar (28 points and its
 // separator) over the content area, and the presenter of the document's
-// sheets, alerts and error alerts on this window.
+// sheets on this window, with the dialogs of the document's own requests
+// registered (the alert and the error alert).
 //
 // Main thread only.
 

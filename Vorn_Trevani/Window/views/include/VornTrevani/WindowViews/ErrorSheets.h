@@ -1,36 +1,20 @@
 #pragma once
-// The error alerts of a document window: a new error request of the document
-// (sheetErrorItem, by id) opens a window-modal alert titled with the error's
-// description, with the buttons of its source (ErrorSheetModel); a button
-// carries out its action and clears the request; a request cleared from code
-// closes the alert, and a new one replaces it. A request already present when
-// the window is built is not shown until it changes.
+// The error alert of a document window (a SheetErrorItem): a window-modal
+// alert titled with the error's description, with the buttons of its source
+// (ErrorSheetModel); a button carries out its action and ends the request.
+// The window's sheet presenter shows it and ends the request when it closes.
 //
-// Main thread only. Owned by the sheet presenter.
+// Main thread only.
+
+#include "VornTrevani/Document/SheetRequests.h"
 
 #include <QMessageBox>
-#include <QObject>
-#include <QPointer>
 
 namespace vorn {
 
 class Document;
 
-class ErrorSheets : public QObject {
-    Q_OBJECT
-
-public:
-    ErrorSheets(Document& document, QWidget* window);
-    ~ErrorSheets() override;
-
-    [[nodiscard]] QMessageBox* alert() const noexcept { return m_alert; }
-
-private:
-    void errorItemDidChange();
-
-    QPointer<Document> m_document;
-    QPointer<QWidget> m_window;
-    QPointer<QMessageBox> m_alert;
-};
+// A new alert for `item` of `document`, a child of `window`, not yet shown.
+[[nodiscard]] QMessageBox* makeErrorSheet(const SheetErrorItem& item, Document& document, QWidget* window);
 
 } // namespace vorn

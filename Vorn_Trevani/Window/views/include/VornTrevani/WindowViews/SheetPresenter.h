@@ -1,73 +1,81 @@
 #pragma once
-// The one presenter of a document's sheets on its window: every request of
-// the document's DocumentSheetsManager (a flag while true, an item while
-// present, a file-sheet state while not none) becomes a window-modal dialog
-// opened on this window; closing the dialog resets the request, and a
-// request reset from code closes its dialog. One sheet at a time, in the
-// order of the rows below; a new item (another id) for the sheet on screen
-// replaces it. Plain alerts go to AlertSheet, error requests to ErrorSheets.
+// The one presenter of a document's sheets on its window. Each feature
+// registers the dialog for its request type (registerSheet<SortByItem>(…));
+// the presenter shows the document's open requests (DocumentSheetsManager)
+// one at a time, oldest first, each as a window-modal dialog opened with
+// open(). Closing a dialog only ends its request; a request withdrawn from
+// code, or replaced by a newer one of its type, closes its dialog. Each
+// dialog is made anew from its request when its turn comes.
 //
-// The import, export, transform and go-to-column sheets come with their own
-// features: until then their rows show a sheet that says so (with the sizes
-// the Sort By, Group By and Split Column sheets will have).
+// A request of a type nobody registered is a programmer's error (the entries
+// that would post one stay disabled, asking DocumentSheetsManager::canPresent,
+// which the presenter keeps told): the check fails softly, the request ends,
+// nothing is shown.
 //
-// Main thread only. Owned by the document body view.
+// Main thread only. Owned by the window's widget it presents on (the
+// document body view); the dialogs are that widget's children.
+
+#include "VornTrevani/Document/SheetRequests.h"
 
 #include <QDialog>
-#include <QPointer>
 #include <QObject>
-#include <QString>
+#include <QPointer>
 
+#include <concepts>
 #include <functional>
-#include <optional>
-#include <vector>
+#include <map>
+#include <typeindex>
+#include <typeinfo>
 
 namespace vorn {
 
-class AlertSheet;
 class Document;
 class DocumentSheetsManager;
-class ErrorSheets;
 
 class SheetPresenter : public QObject {
     Q_OBJECT
 
 public:
-    SheetPresenter(Document& document, QWidget* host);
+    // Makes the dialog for one request as a child of `window`; the
+    // presenter makes it window-modal, opens it and releases it.
+    template <class Request>
+    using Factory = std::function<QDialog*(const Request& request, Document& document, QWidget* window)>;
+
+    SheetPresenter(Document& document, QWidget* window);
     ~SheetPresenter() override;
 
-    // The dialog on screen for a request row, if any (title of the row).
-    [[nodiscard]] QDialog* presentedSheet() const noexcept { return m_sheet; }
-    [[nodiscard]] QString presentedRow() const;
-    [[nodiscard]] AlertSheet* alertSheet() const noexcept { return m_alertSheet; }
-    [[nodiscard]] ErrorSheets* errorSheets() const noexcept { return m_errorSheets; }
+    // A later registration for the same type replaces the earlier one.
+    template <std::derived_from<SheetRequest> Request>
+    void registerSheet(Factory<Request> factory)
+    {
+        registerFactory(typeid(Request), [factory = std::move(factory)](const SheetRequest& request,
+                                                                          Document& document, QWidget* window) {
+            return factory(static_cast<const Request&>(request), document, window);
+        });
+    }
 
-    struct Row {
-        QString title;
-        // Whether the request is on; the identity of an item request (another
-        // identity replaces the sheet on screen).
-        std::function<bool()> isPresented;
-        std::function<QString()> identity;
-        std::function<void()> dismiss;
-        QSize minimumSize;
-        QSize maximumSize;
-    };
+    // The dialog on screen and its request, if any.
+    [[nodiscard]] QDialog* presentedSheet() const noexcept { return m_sheet; }
+    [[nodiscard]] const SheetRequestPtr& presentedRequest() const noexcept { return m_presented; }
 
 private:
+    using AnyFactory = std::function<QDialog*(const SheetRequest&, Document&, QWidget*)>;
+
+    void registerFactory(std::type_index type, AnyFactory factory);
     void rebind();
-    void refresh();
-    void close();
-    [[nodiscard]] QDialog* makeSheet(const Row& row) const;
+    void announcePresentableTypes();
+    void schedulePresentation();
+    void present();
+    void closeSheet();
+    [[nodiscard]] bool show(const SheetRequestPtr& request);
 
     QPointer<Document> m_document;
-    QPointer<QWidget> m_host;
+    QPointer<QWidget> m_window;
     QPointer<DocumentSheetsManager> m_manager;
-    std::vector<Row> m_rows;
+    std::map<std::type_index, AnyFactory> m_factories;
     QPointer<QDialog> m_sheet;
-    std::optional<size_t> m_presentedRow;
-    QString m_presentedIdentity;
-    AlertSheet* m_alertSheet = nullptr;
-    ErrorSheets* m_errorSheets = nullptr;
+    SheetRequestPtr m_presented;
+    bool m_presentationScheduled = false;
     QObject m_connections;
 };
 

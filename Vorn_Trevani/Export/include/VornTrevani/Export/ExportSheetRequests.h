@@ -1,0 +1,31 @@
+#pragma once
+// The request for the export sheet (the choice of destination). The File
+// menu and the tab menu post it through the document's DocumentSheetsManager
+// after its open-sheet check (isPresentingSheet); the view that presents it
+// registers a dialog with the window's sheet presenter. Until the sheet is
+// built, nothing presents it and the entries that would post it stay disabled
+// (DocumentSheetsManager::canPresent).
+
+#include "VornTrevani/Document/SheetRequests.h"
+
+#include <VornCore/Foundation/Uuid.h>
+
+#include <optional>
+
+namespace vorn {
+
+struct ExportItem final : SheetRequest {
+    ExportItem() = default;
+    explicit ExportItem(std::optional<Uuid> frameId);
+    ExportItem(const ExportItem&) = default;
+    ExportItem(ExportItem&&) = default;
+    ExportItem& operator=(const ExportItem&) = default;
+    ExportItem& operator=(ExportItem&&) = default;
+    ~ExportItem() override;
+
+    // The frame to export (a tab's "Export..."); none: the sheet exports the
+    // selected tab's frame, else the single selected canvas item.
+    std::optional<Uuid> frameId;
+};
+
+} // namespace vorn

@@ -1,0 +1,10 @@
+#include "VornTrevani/Import/ImportSheetRequests.h"
+
+namespace vorn {
+
+bool ImportFileItem::countsAsOpenSheet() const
+{
+    return false;
+}
+
+} // namespace vorn
