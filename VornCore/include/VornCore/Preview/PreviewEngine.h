@@ -22,7 +22,7 @@
 #include "VornCore/Analyses/BinnedDistributionColumn.h"
 #include "VornCore/Analyses/ProfileCase.h"
 #include "VornCore/Analyses/TimeValueCountsColumn.h"
-#include "VornCore/Analyses/UnionColumnMatchSuggestion.h"
+#include "VornCore/Sources/UnionColumnMatchSuggestion.h"
 #include "VornCore/Analyses/ValueCountsColumn.h"
 #include "VornCore/Credentials/ExternalCredentials.h"
 #include "VornCore/Filters/FilterRule.h"
