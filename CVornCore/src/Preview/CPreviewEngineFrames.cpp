@@ -274,7 +274,8 @@ ResultChunksPtr firstRowsOf(CPreviewEngine::State& state, const CFlowDataFrame& 
 {
     FrameRunOptions options{rowsWantedFor(limit, offset)};
     const auto read = [&] {
-        const FrameRun run = keys ? FrameRun(state, frame, credentials, *keys, options) : FrameRun(state, frame, credentials, options);
+        const FrameRun run
+            = keys ? FrameRun(state, frame, credentials, *keys, options) : FrameRun(state, frame, credentials, options);
         ResultChunksPtr rows = run.rows(limit, offset);
         return std::pair(run.detectsWhileReading() && firstLookMayMisreadCsv(rows->names()), std::move(rows));
     };
@@ -526,10 +527,8 @@ COutcome<std::vector<CUnreadLines>> CPreviewEngine::getUnreadLines(const CFlowDa
             const CFlowDataFrame source(each.id(), each.name(), each.source());
             const FrameRun run(*m_state, source, credentials, std::vector<uint64_t>{},
                 FrameRunOptions{std::nullopt, {}, false, true});
-            for (const CUnreadLines& unread : run.compiled.unreadLines) {
-                if (std::none_of(found.begin(), found.end(), [&](const CUnreadLines& known) { return known.path == unread.path; }))
-                    found.push_back(unread);
-            }
+            for (const CUnreadLines& unread : run.compiled.unreadLines)
+                addUnreadLines(found, unread);
         });
         return found;
     });

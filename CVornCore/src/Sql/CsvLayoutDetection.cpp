@@ -34,7 +34,8 @@ std::optional<CsvLayout> detect(const DuckConnection& connection, const std::str
 
 // sniff_csv takes read_csv's options and reports the layout read_csv would
 // detect with them.
-std::optional<CsvLayout> sniffCsvLayout(const DuckConnection& connection, const std::string& path, const std::string& options)
+std::optional<CsvLayout> sniffCsvLayout(const DuckConnection& connection, const std::string& path,
+    const std::string& options)
 {
     DuckResult result;
     try {

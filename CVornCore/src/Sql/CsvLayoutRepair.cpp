@@ -103,8 +103,8 @@ std::optional<std::vector<int64_t>> lineNumbersAt(const std::string& path, const
 // Reads the whole file with `layout`, DuckDB recording the records it
 // rejects: the rows read and the lines left out; nothing when DuckDB refuses
 // the reading.
-std::optional<std::pair<int64_t, CUnreadLines>> readWithRejects(const DuckConnection& connection, const std::string& path,
-    const CsvLayout& layout)
+std::optional<std::pair<int64_t, CUnreadLines>> readWithRejects(const DuckConnection& connection,
+    const std::string& path, const CsvLayout& layout)
 {
     const auto [rejects, scans] = rejectTableNames();
     const std::string reader = csvReaderWithLayout(path,

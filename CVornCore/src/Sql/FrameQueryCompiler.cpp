@@ -143,13 +143,6 @@ private:
             m_paths.push_back(path);
     }
 
-    void addUnreadLines(const CUnreadLines& unread)
-    {
-        const auto same = [&](const CUnreadLines& known) { return known.path == unread.path; };
-        if (std::none_of(m_unreadLines.begin(), m_unreadLines.end(), same))
-            m_unreadLines.push_back(unread);
-    }
-
     const CompiledFrame& compileFrame(const CFlowDataFrame& frame, int depth)
     {
         if (depth > FrameQueryCompiler::maximumFrameDepth)
@@ -172,7 +165,7 @@ private:
                 for (const std::string& path : segment.sourcePaths)
                     addPath(path);
                 for (const CUnreadLines& unread : segment.unreadLines)
-                    addUnreadLines(unread);
+                    addUnreadLines(m_unreadLines, unread);
                 table = m_context.materialize(segment);
             }
         }
@@ -277,7 +270,7 @@ private:
                 if (layout->unreadLines) {
                     CUnreadLines unread = *layout->unreadLines;
                     unread.path = local->path();
-                    addUnreadLines(unread);
+                    addUnreadLines(m_unreadLines, unread);
                 }
             } else if (!readerDetects || reader.format != LocalFileFormat::csv) {
                 FailureContext context{{local->path()}, {}, local->path(), reader.format == LocalFileFormat::csv};

@@ -51,6 +51,17 @@ private:
 };
 
 
+// The names of the frame's schema columns (none without a schema).
+std::vector<std::string> schemaColumns(const DataFrame& frame)
+{
+    std::vector<std::string> names;
+    if (frame.schema) {
+        for (const auto& column : frame.schema->columns)
+            names.push_back(column.name);
+    }
+    return names;
+}
+
 std::vector<std::string> chartKinds(const DataFrame& frame)
 {
     std::vector<std::string> kinds;
@@ -72,11 +83,7 @@ TEST(FramePipeline, AFrameOverAFileGetsItsSchemaPreviewShapeDistributionsAndChar
     const auto task = frame->activePreviewTask.lock();
     ASSERT_TRUE(waitForComputation(*frame));
 
-    ASSERT_TRUE(frame->schema);
-    std::vector<std::string> columns;
-    for (const auto& column : frame->schema->columns)
-        columns.push_back(column.name);
-    EXPECT_EQ(columns, (std::vector<std::string>{"id", "name", "flag", "day", "amount"}));
+    EXPECT_EQ(schemaColumns(*frame), (std::vector<std::string>{"id", "name", "flag", "day", "amount"}));
     ASSERT_TRUE(frame->shape);
     EXPECT_EQ(frame->shape->nRows, 200u);
     EXPECT_EQ(frame->shape->nColumns, 5u);
@@ -231,11 +238,7 @@ TEST(FramePipeline, AFileWithAFewBadLinesShowsItsColumnsAndWarnsOfTheLinesLeftOu
     const auto frame = fixture.addFileFrame(fixture.writeFile("sales.csv", lines.join('\n')));
     ASSERT_TRUE(settleFrame(fixture, *frame));
 
-    ASSERT_TRUE(frame->schema);
-    std::vector<std::string> columns;
-    for (const auto& column : frame->schema->columns)
-        columns.push_back(column.name);
-    EXPECT_EQ(columns, (std::vector<std::string>{"id", "name", "flag", "day", "amount"}));
+    EXPECT_EQ(schemaColumns(*frame), (std::vector<std::string>{"id", "name", "flag", "day", "amount"}));
     ASSERT_TRUE(frame->shape);
     EXPECT_EQ(frame->shape->nRows, 298u);
     const auto warnings = [&] {

@@ -26,4 +26,14 @@ struct CUnreadLines {
     friend bool operator==(const CUnreadLines&, const CUnreadLines&) = default;
 };
 
+// Adds `unread` to `list` unless an entry names its file already.
+inline void addUnreadLines(std::vector<CUnreadLines>& list, const CUnreadLines& unread)
+{
+    for (const CUnreadLines& known : list) {
+        if (known.path == unread.path)
+            return;
+    }
+    list.push_back(unread);
+}
+
 } // namespace cvorn
