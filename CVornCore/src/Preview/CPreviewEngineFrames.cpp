@@ -25,6 +25,7 @@
 #include "EngineState.h"
 #include "FrameRun.h"
 
+#include "Sql/LocalFileReader.h"
 #include "Support/PrivateFolder.h"
 
 #include <cstdio>
@@ -198,8 +199,9 @@ FrameRun::FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original,
     try {
         // A request for the first rows detects a new CSV file's layout while
         // it reads them; any other detects it first, for every later request.
-        const auto detection = options.rowsWanted ? FrameQueryCompiler::CsvDetection::whileReading
-                                                  : FrameQueryCompiler::CsvDetection::beforeReading;
+        const auto detection = options.rowsWanted && !options.detectBeforeReading
+            ? FrameQueryCompiler::CsvDetection::whileReading
+            : FrameQueryCompiler::CsvDetection::beforeReading;
         // Detecting a CSV file's layout cannot be interrupted: the compile
         // runs on its own, owning copies of what it reads (a long pipeline's
         // segments are stored from there too, and named in `tables`).
@@ -262,6 +264,28 @@ uint64_t rowsWantedFor(int64_t limit, int64_t offset = 0)
     return uint64_t(std::max<int64_t>(limit, 0)) + uint64_t(std::max<int64_t>(offset, 0));
 }
 
+// Rows [offset, offset + limit) of the frame, by a request for them. A first
+// look at a CSV file that reads one column under a header holding a
+// delimiter may be DuckDB's misreading of a file with a few bad lines: the
+// frame is read again with its layout detected (and repaired) first.
+// `keys` are the frame's content keys, or null to compute them.
+ResultChunksPtr firstRowsOf(CPreviewEngine::State& state, const CFlowDataFrame& frame,
+    const CExternalCredentials& credentials, const std::vector<uint64_t>* keys, int64_t limit, int64_t offset = 0)
+{
+    FrameRunOptions options{rowsWantedFor(limit, offset)};
+    const auto read = [&] {
+        const FrameRun run
+            = keys ? FrameRun(state, frame, credentials, *keys, options) : FrameRun(state, frame, credentials, options);
+        ResultChunksPtr rows = run.rows(limit, offset);
+        return std::pair(run.detectsWhileReading() && firstLookMayMisreadCsv(rows->names()), std::move(rows));
+    };
+    auto [doubtful, rows] = read();
+    if (!doubtful)
+        return rows;
+    options.detectBeforeReading = true;
+    return read().second;
+}
+
 // The rows of the frame's first `limit` rows, through the preview caches
 // when `cache` is set.
 ResultChunksPtr previewRows(CPreviewEngine::State& state, const CFlowDataFrame& frame, int32_t limit, bool cache,
@@ -286,8 +310,7 @@ ResultChunksPtr previewRows(CPreviewEngine::State& state, const CFlowDataFrame& 
         const QueryText query{readParquetQuery(diskPath), {}, false};
         rows = read.fetch(query, std::nullopt, FailureContext::data);
     } else {
-        FrameRun run(state, frame, credentials, keys, FrameRunOptions{rowsWantedFor(limit)});
-        rows = run.rows(limit);
+        rows = firstRowsOf(state, frame, credentials, &keys, limit);
         if (onDisk && state.parquet.write(*rows, diskPath)) {
             std::lock_guard lock(state.cacheMutex);
             state.writtenFiles.push_back({diskPath, frame.id(), keys, frameSourcePaths(frame)});
@@ -408,8 +431,7 @@ COutcome<std::shared_ptr<CMaterializedFrame>> CPreviewEngine::previewFrame(const
     const CExternalCredentials& credentials) const
 {
     return guarded<std::shared_ptr<CMaterializedFrame>>([&] {
-        FrameRun run(*m_state, frame, credentials, FrameRunOptions{rowsWantedFor(limit)});
-        return std::make_shared<CMaterializedFrame>(run.rows(limit));
+        return std::make_shared<CMaterializedFrame>(firstRowsOf(*m_state, frame, credentials, nullptr, limit));
     });
 }
 
@@ -432,8 +454,7 @@ COutcome<CArrowStreamResultHandle> CPreviewEngine::previewFrameAsStreamingArrow(
     int64_t offset, int64_t limit, const CExternalCredentials& credentials) const
 {
     return guarded<CArrowStreamResultHandle>([&] {
-        FrameRun run(*m_state, frame, credentials, FrameRunOptions{rowsWantedFor(limit, offset)});
-        return makeStreamResult(run.rows(limit, offset));
+        return makeStreamResult(firstRowsOf(*m_state, frame, credentials, nullptr, limit, offset));
     });
 }
 
@@ -489,6 +510,27 @@ COutcome<CFrameShape> CPreviewEngine::getFrameShape(const CFlowDataFrame& frame,
         FrameRun run(*m_state, frame, credentials);
         const int64_t rows = run.request.scalar(run.wrapped("count(*)", {}), FailureContext::data);
         return CFrameShape{rows, static_cast<int64_t>(run.columnCount())};
+    });
+}
+
+COutcome<std::vector<CUnreadLines>> CPreviewEngine::getUnreadLines(const CFlowDataFrame& frame,
+    const CExternalCredentials& credentials) const
+{
+    return guarded<std::vector<CUnreadLines>>([&] {
+        std::vector<CUnreadLines> found;
+        walkFrameTree(frame, [&](const CFlowDataFrame& each) {
+            const auto* local = each.source().as<CLocalFlowSource>();
+            if (!local || sqlcompile::localFileFormat(*local) != sqlcompile::LocalFileFormat::csv)
+                return;
+            // The source alone, never a checkpoint of it: its layout is what
+            // the frame reads the file with.
+            const CFlowDataFrame source(each.id(), each.name(), each.source());
+            const FrameRun run(*m_state, source, credentials, std::vector<uint64_t>{},
+                FrameRunOptions{std::nullopt, {}, false, true});
+            for (const CUnreadLines& unread : run.compiled.unreadLines)
+                addUnreadLines(found, unread);
+        });
+        return found;
     });
 }
 

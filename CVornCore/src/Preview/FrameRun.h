@@ -37,6 +37,9 @@ struct FrameRunOptions {
     // Only the frame's columns are asked for: the segments of a long
     // pipeline are stored without their rows.
     bool columnsOnly = false;
+    // A new CSV file's layout is detected before the rows are read, even for
+    // a request of the first rows.
+    bool detectBeforeReading = false;
 };
 
 struct FrameRun {
@@ -72,6 +75,9 @@ struct FrameRun {
     // first look's columns are DuckDB's to find (the compiler left them
     // unknown).
     [[nodiscard]] ResultChunksPtr rows(int64_t limit, int64_t offset = 0) const;
+    // Whether the query leaves the detection of a CSV file's layout to the
+    // reader (its columns are not known before it runs).
+    [[nodiscard]] bool detectsWhileReading() const { return compiled.columns.empty(); }
 
 private:
     // `keys`: the original's content keys, or null to compute them.

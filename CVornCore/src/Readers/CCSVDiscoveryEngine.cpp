@@ -80,6 +80,19 @@ std::string character(const std::optional<std::string>& text)
     return !text || *text == "(empty)" ? std::string() : *text;
 }
 
+// Nothing but a byte order mark, blanks and line breaks (in UTF-8 or UTF-16).
+bool holdsNoText(std::string_view bytes)
+{
+    using namespace std::string_view_literals;
+    for (const std::string_view mark : {"\xEF\xBB\xBF"sv, "\xFF\xFE"sv, "\xFE\xFF"sv}) {
+        if (bytes.starts_with(mark)) {
+            bytes.remove_prefix(mark.size());
+            break;
+        }
+    }
+    return bytes.find_first_not_of(" \t\r\n\0"sv) == std::string_view::npos;
+}
+
 class Session {
 public:
     explicit Session(std::string path)
@@ -176,6 +189,10 @@ private:
         std::string sample(encodingSampleBytes, '\0');
         file.read(sample.data(), std::streamsize(sample.size()));
         sample.resize(size_t(file.gcount()));
+        // DuckDB reads a file without text as one made-up column: say what it is.
+        if (sample.size() < encodingSampleBytes && holdsNoText(sample))
+            throw EngineFailure(errorcode::fileEmpty,
+                "The file \"" + m_path + "\" is empty: it has no header and no rows.", {{"path", m_path}});
         m_encoding = detectEncoding(sample);
         m_readPath = m_path;
         if (m_encoding != "utf-8") {

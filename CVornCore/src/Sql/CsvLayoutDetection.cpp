@@ -1,4 +1,5 @@
 #include "CsvLayoutDetection.h"
+#include "CsvLayoutRepair.h"
 
 #include "CVornCore/Sql/EngineFailure.h"
 #include "CVornCore/Sql/SqlQuoting.h"
@@ -17,15 +18,30 @@ std::string character(const std::optional<std::string>& text)
     return !text || *text == "(empty)" ? std::string() : *text;
 }
 
+std::optional<CsvLayout> detect(const DuckConnection& connection, const std::string& path, const CsvArguments& arguments)
+{
+    std::optional<CsvLayout> layout = sniffCsvLayout(connection, path, arguments.dialect + arguments.reading);
+    // A source with options reads as they say; only DuckDB's own choice of
+    // one column is second-guessed.
+    if (layout && arguments.dialect.empty() && arguments.reading.empty()) {
+        if (std::optional<CsvLayout> repaired = repairedCsvLayout(connection, path, *layout))
+            return repaired;
+    }
+    return layout;
+}
+
+} // namespace
+
 // sniff_csv takes read_csv's options and reports the layout read_csv would
 // detect with them.
-std::optional<CsvLayout> detect(const DuckConnection& connection, const std::string& path, const CsvArguments& arguments)
+std::optional<CsvLayout> sniffCsvLayout(const DuckConnection& connection, const std::string& path,
+    const std::string& options)
 {
     DuckResult result;
     try {
         result = connection.query("SELECT Delimiter, Quote, Escape, NewLineDelimiter, Comment, SkipRows, HasHeader, "
                                   "to_json(Columns)::VARCHAR, DateFormat, TimestampFormat FROM sniff_csv("
-            + quoteFilePath(path) + arguments.dialect + arguments.reading + ")");
+            + quoteFilePath(path) + options + ")");
     } catch (const EngineError& error) {
         if (error.errorType() == DUCKDB_ERROR_INTERRUPT)
             throw EngineFailure(errorcode::taskCancelled, "The task was cancelled");
@@ -62,8 +78,6 @@ std::optional<CsvLayout> detect(const DuckConnection& connection, const std::str
     layout.timestampFormat = character(result.text(9, 0));
     return layout;
 }
-
-} // namespace
 
 std::optional<CsvLayout> knownCsvLayout(const CLocalFlowSource& source, const CsvLayoutCache* cache)
 {

@@ -11,13 +11,22 @@
 namespace cvorn::sqlcompile {
 
 // The layout of the CSV file `reader` reads, from `cache` when it holds one
-// for the file as it is now, else detected on `connection` (and stored).
+// for the file as it is now, else detected on `connection` (and stored): the
+// one DuckDB detects, or, where DuckDB settles on one column for a file of
+// more, the repaired one (CsvLayoutRepair.h).
 // Nothing when DuckDB cannot detect one or reports it in a form this engine
 // does not know: the caller then lets read_csv detect it, which fails with
 // DuckDB's own explanation. Throws EngineFailure when the detection is
 // interrupted (the request was cancelled).
 [[nodiscard]] std::optional<CsvLayout> csvLayoutOf(const DuckConnection& connection, const CLocalFlowSource& source,
     const LocalFileReader& reader, CsvLayoutCache* cache);
+
+// The layout read_csv detects in the file at `path` with `options` (read_csv's
+// arguments, each ", name = value"), as DuckDB's sniffer reports it. Nothing
+// when it cannot detect one or reports it in a form this engine does not
+// know; throws EngineFailure (error.task.cancelled) when interrupted.
+[[nodiscard]] std::optional<CsvLayout> sniffCsvLayout(const DuckConnection& connection, const std::string& path,
+    const std::string& options);
 
 // The layout `cache` holds for the file as it is now, detecting nothing.
 [[nodiscard]] std::optional<CsvLayout> knownCsvLayout(const CLocalFlowSource& source, const CsvLayoutCache* cache);

@@ -4,6 +4,7 @@
 
 #include "CompileSupport.h"
 #include "CsvLayoutDetection.h"
+#include "CsvLayoutRepair.h"
 #include "DuckErrorMapping.h"
 #include "LocalFileReader.h"
 #include "StepCompiler.h"
@@ -92,6 +93,7 @@ private:
         out.sourcePaths = m_paths;
         out.remoteTables = m_remoteTables;
         out.columns = root.columns;
+        out.unreadLines = m_unreadLines;
         return out;
     }
 
@@ -162,6 +164,8 @@ private:
                     = Compilation(m_context).runSegment(frame, table, first, first + FrameQueryCompiler::segmentSteps, depth);
                 for (const std::string& path : segment.sourcePaths)
                     addPath(path);
+                for (const CUnreadLines& unread : segment.unreadLines)
+                    addUnreadLines(m_unreadLines, unread);
                 table = m_context.materialize(segment);
             }
         }
@@ -262,6 +266,12 @@ private:
             if (layout) {
                 for (const auto& column : layout->columns)
                     compiled.columns.push_back(column.first);
+                // Named as the source names the file, not by its copy.
+                if (layout->unreadLines) {
+                    CUnreadLines unread = *layout->unreadLines;
+                    unread.path = local->path();
+                    addUnreadLines(m_unreadLines, unread);
+                }
             } else if (!readerDetects || reader.format != LocalFileFormat::csv) {
                 FailureContext context{{local->path()}, {}, local->path(), reader.format == LocalFileFormat::csv};
                 compiled.columns = probe(compiled.ctes, cte, context);
@@ -336,6 +346,7 @@ private:
     std::vector<std::pair<std::string, std::string>> m_ctes;
     std::map<std::pair<std::string, uint64_t>, CompiledFrame> m_frames;
     std::vector<std::string> m_paths;
+    std::vector<CUnreadLines> m_unreadLines;
     std::vector<std::string> m_remoteTables;
     int m_frameCount = 0;
 };
@@ -474,6 +485,11 @@ void requirePreparableQuery(std::string_view sql)
             "It joins " + std::to_string(conditions) + " conditions with AND or OR, more than the "
                 + std::to_string(maximumQueryConditions) + " that can be prepared in reasonable time",
             {{"conditions", std::to_string(conditions)}});
+}
+
+bool firstLookMayMisreadCsv(const std::vector<std::string>& columns)
+{
+    return columns.size() == 1 && !sqlcompile::csvDelimitersIn(columns.front()).empty();
 }
 
 std::vector<std::string> frameSourcePaths(const CFlowDataFrame& frame, const SourceCopyMap* copies)

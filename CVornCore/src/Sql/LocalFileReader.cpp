@@ -278,6 +278,8 @@ std::string csvReaderWithLayout(const std::string& path, const CsvArguments& arg
         call += ", dateformat = " + quoteLiteral(layout.dateFormat);
     if (!layout.timestampFormat.empty())
         call += ", timestampformat = " + quoteLiteral(layout.timestampFormat);
+    if (layout.unreadLines)
+        call += skippingUnreadableLines;
     return call + arguments.reading + ")";
 }
 

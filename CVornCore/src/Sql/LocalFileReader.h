@@ -49,10 +49,17 @@ struct LocalFileReader {
 // such files directly, every other encoding goes through a UTF-8 copy.
 [[nodiscard]] bool isUtf8EncodingName(const std::string& encoding);
 
+// The read_csv options with which a layout that has unread lines reads the
+// file: the lines that do not fit skipped, and recorded (in the connection's
+// temporary tables), without which DuckDB 1.4 also drops every line after a
+// quote that never closes.
+inline constexpr const char* skippingUnreadableLines = ", ignore_errors = true, store_rejects = true";
+
 // read_csv over the CSV file at `path` with its layout written out, so that
 // DuckDB detects nothing: the detected dialect, header and columns, then
 // `arguments.reading`, the source's options that decide how fields are read
-// (encoding, NULL text, error handling).
+// (encoding, NULL text, error handling), and for a layout with unread lines
+// skippingUnreadableLines.
 [[nodiscard]] std::string csvReaderWithLayout(
     const std::string& path, const CsvArguments& arguments, const CsvLayout& layout);
 

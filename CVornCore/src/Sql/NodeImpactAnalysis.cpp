@@ -403,7 +403,11 @@ private:
     {
         std::vector<std::string> reads = step.inColumns();
         if (step.as<CKeepColumnsTransform>() || step.as<CDeleteColumnsTransform>())
-            reads.clear(); // the compiler passes over names it does not find
+            reads.clear(); // the compiler passes over names it does not find…
+        // …unless a keep-columns step would keep none of them: then it fails,
+        // and every column it keeps is one its input lacks.
+        if (const auto* keep = step.as<CKeepColumnsTransform>(); keep && keep->resultColumns(namesOf(input)).empty())
+            reads = keep->columns();
         if (const auto* custom = step.as<CCustomColumnTransform>()) {
             for (std::string& column : VornExpressionParser::ReferencedColumnsInColumnExpression(custom->expression()))
                 reads.push_back(std::move(column));
@@ -489,7 +493,8 @@ private:
         const std::vector<std::string> missing = missingColumns(step, input);
         if (!missing.empty())
             report(frame, index, Category::missingColumn, nodeType,
-                stepName(frame, step, index) + " reads columns its input would no longer have", missing);
+                stepName(frame, step, index) + " reads columns its input would no longer have: " + quotedList(missing),
+                missing);
         ParameterList parameters;
         try {
             return columnsAfter(step, input, compileStep(step, quoteIdentifier("input"), names, parameters, *m_connection).columns);

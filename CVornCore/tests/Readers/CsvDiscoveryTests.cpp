@@ -116,6 +116,36 @@ TEST(CsvCsvDiscoveryRun, AFileThatIsNoCsvFailsWithTheAttemptsMade)
     EXPECT_FALSE(run.last().errorCode.empty());
 }
 
+class CsvDiscoveryOfNothing : public cvorn::testing::DataFolderTest {};
+
+TEST_F(CsvDiscoveryOfNothing, AFileWithoutTextIsReportedEmptyNotReadAsAMadeUpColumn)
+{
+    const std::vector<std::pair<const char*, std::string>> files = {
+        {"no-bytes", ""},
+        {"blank-lines", "\n\r\n  \n"},
+        {"utf8-mark-only", "\xEF\xBB\xBF\n"},
+        {"utf16-mark-only", "\xFF\xFE"},
+    };
+    const CCSVDiscoveryEngine engine;
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        const std::string file = writeText(std::string(name) + ".csv", bytes);
+        const CCSVDiscoveryStep result = discover(engine, file).last();
+        EXPECT_EQ(result.done, 1);
+        EXPECT_EQ(result.outcomeKind, 3);
+        EXPECT_EQ(result.errorCode, "error.file.empty");
+        // What the discovery sheet shows behind its disclosure.
+        EXPECT_EQ(result.message, "The file \"" + file + "\" is empty: it has no header and no rows.");
+        EXPECT_TRUE(result.columnNames.empty());
+    }
+
+    // A header without rows is a file: its columns are found.
+    const CCSVDiscoveryStep headerOnly = discover(engine, writeText("header-only.csv", "a,b\n")).last();
+    EXPECT_EQ(headerOnly.outcomeKind, 1) << headerOnly.message;
+    EXPECT_EQ(headerOnly.columnNames, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(headerOnly.sampledRows, 0);
+}
+
 TEST(CsvDiscoveryRun, AnUnknownHandleEndsAtOnceWithAFailure)
 {
     const CCSVDiscoveryEngine engine;

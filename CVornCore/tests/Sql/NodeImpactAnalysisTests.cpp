@@ -232,3 +232,21 @@ TEST(NodeImpactAnalysis, TheSameFrameAnalysedTwiceIsReadAfresh)
     schemas.emplace(sales, schemaOf({{"area", CCastableTypeId::STRING}}));
     EXPECT_EQ(validate(*frame, schemas), (std::vector<Impact>{{sales, 0, Category::missingColumn, Type::sort, {"region"}}}));
 }
+
+TEST(NodeImpactAnalysis, AKeepColumnsStepThatWouldKeepNoneOfItsColumnsNamesThem)
+{
+    // rename region → area, then keep area: without the rename the kept
+    // column is gone, and the step would keep nothing at all.
+    const auto frame = fileFrame(sales, {renameRegion("area"), CAnyTransform(CKeepColumnsTransform({"area"}))});
+    EXPECT_TRUE(validate(*frame, sourceSchemas()).empty());
+
+    const auto impacts = NodeImpactAnalysis::analyzeRemovalImpactRecursive(*frame, {sales, 0}, sourceSchemas());
+    EXPECT_EQ(impactsOf(impacts), (std::vector<Impact>{{sales, 1, Category::missingColumn, Type::keepColumns, {"area"}}}));
+    ASSERT_EQ(impacts.size(), 1u);
+    EXPECT_NE(impacts[0].debugMessage.find("\"area\""), std::string::npos) << impacts[0].debugMessage;
+
+    // A kept column that goes while another stays is passed over, as the
+    // frame itself passes over it.
+    const auto wider = fileFrame(sales, {renameRegion("area"), CAnyTransform(CKeepColumnsTransform({"area", "amount"}))});
+    EXPECT_TRUE(impactsOf(NodeImpactAnalysis::analyzeRemovalImpactRecursive(*wider, {sales, 0}, sourceSchemas())).empty());
+}

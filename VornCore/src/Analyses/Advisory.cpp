@@ -6,6 +6,8 @@
 #include "Support/Utf8.h"
 
 #include <array>
+#include <filesystem>
+#include <numeric>
 #include <utility>
 
 namespace vorn {
@@ -23,6 +25,21 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 6> errorTitl
     {"error.schema", "advisory.error.schema.title"},
 }};
 constexpr std::string_view unknownError = "advisory.error.unknown";
+
+// Each file's name and its first unread lines ("sales.csv 501, 1501, …"),
+// files joined by "; ": numbers and names only, the same in every language.
+std::string unreadLinesList(const std::vector<UnreadLines>& files)
+{
+    std::string list;
+    for (const UnreadLines& file : files) {
+        list += (list.empty() ? "" : "; ") + detail::validUtf8(std::filesystem::path(file.path).filename().string());
+        for (size_t i = 0; i < file.firstLines.size(); ++i)
+            list += (i ? ", " : " ") + std::to_string(file.firstLines[i]);
+        if (file.count > int64_t(file.firstLines.size()))
+            list += ", \xE2\x80\xA6"; // …
+    }
+    return list;
+}
 
 } // namespace
 
@@ -48,6 +65,7 @@ std::string_view caseName(AdvisoryType type)
     case AdvisoryType::errorFilter: return "errorFilter";
     case AdvisoryType::errorCustomColumn: return "errorCustomColumn";
     case AdvisoryType::optimizationMissingDescriptions: return "optimizationMissingDescriptions";
+    case AdvisoryType::warningUnreadLines: return "warningUnreadLines";
     }
     return "errorCompute";
 }
@@ -71,6 +89,23 @@ Advisory::Advisory(const Uuid& dataframeId, std::string dataframeName, FlowSourc
     , m_category(AdvisoryCategory::optimization)
     , m_type(optimizationType)
 {
+}
+
+Advisory::Advisory(const Uuid& dataframeId, std::string dataframeName, FlowSourceType dataframeType,
+    std::vector<UnreadLines> unreadLines)
+    : m_frameId(dataframeId)
+    , m_frameName(std::move(dataframeName))
+    , m_frameType(dataframeType)
+    , m_category(AdvisoryCategory::warning)
+    , m_type(AdvisoryType::warningUnreadLines)
+    , m_valuesType(CastableType::BigInt())
+    , m_unreadLines(std::move(unreadLines))
+{
+    for (const UnreadLines& file : m_unreadLines) {
+        for (const int64_t line : file.firstLines)
+            m_values.emplace_back(AnyDatabaseValue(line));
+        m_counts.push_back(file.count);
+    }
 }
 
 std::optional<Advisory> Advisory::fromCAdvisory(const Uuid& dataframeId, std::string dataframeName,
@@ -113,6 +148,11 @@ std::string Advisory::title() const
     case AdvisoryType::suggestionPotentialNumber: return localizedString("advisory.suggestion.cast_to_number");
     case AdvisoryType::optimizationMissingDescriptions:
         return localizedString("advisory.optimization.missing_descriptions.title");
+    case AdvisoryType::warningUnreadLines: {
+        const int64_t lines = std::accumulate(m_counts.begin(), m_counts.end(), int64_t(0));
+        return lines == 1 ? localizedString("advisory.warning.unread_lines.singular")
+                          : localizedString("advisory.warning.unread_lines.plural.%lld", {lines});
+    }
     case AdvisoryType::errorCompute:
     case AdvisoryType::errorFilter:
     case AdvisoryType::errorCustomColumn: break;
@@ -139,6 +179,8 @@ std::string Advisory::description() const
         return localizedString("advisory.suggestion.cast_to_number.description");
     case AdvisoryType::optimizationMissingDescriptions:
         return localizedString("advisory.optimization.missing_descriptions.description");
+    case AdvisoryType::warningUnreadLines:
+        return localizedString("advisory.warning.unread_lines.description.%@", {unreadLinesList(m_unreadLines)});
     case AdvisoryType::errorCompute:
     case AdvisoryType::errorFilter:
     case AdvisoryType::errorCustomColumn: break;
@@ -153,7 +195,8 @@ std::optional<std::string> Advisory::solution() const
     case AdvisoryType::warningPotentialNulls: return localizedString("advisory.action.convert");
     case AdvisoryType::suggestionPotentialNumber: return localizedString("advisory.action.cast_column");
     case AdvisoryType::suggestionFloatToIntCastPotential:
-    case AdvisoryType::optimizationMissingDescriptions: return std::nullopt;
+    case AdvisoryType::optimizationMissingDescriptions:
+    case AdvisoryType::warningUnreadLines: return std::nullopt;
     case AdvisoryType::errorCompute:
     case AdvisoryType::errorFilter:
     case AdvisoryType::errorCustomColumn: break;
@@ -174,7 +217,9 @@ std::vector<std::string> Advisory::translationKeys()
         "advisory.warning.trailing_characters.description", "advisory.warning.potential_nulls.description",
         "advisory.suggestion.cast_to_integer.description.%@", "advisory.suggestion.cast_to_number.description",
         "advisory.optimization.missing_descriptions.description", "advisory.action.trim", "advisory.action.convert",
-        "advisory.action.cast_column", "advisory.action.browse", "advisory.action.reconnect", std::string(unknownError)};
+        "advisory.action.cast_column", "advisory.action.browse", "advisory.action.reconnect",
+        "advisory.warning.unread_lines.singular", "advisory.warning.unread_lines.plural.%lld",
+        "advisory.warning.unread_lines.description.%@", std::string(unknownError)};
     for (const auto& [prefix, key] : errorTitles)
         keys.emplace_back(key);
     return keys;

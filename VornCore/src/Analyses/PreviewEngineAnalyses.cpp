@@ -144,7 +144,7 @@ std::vector<UnionColumnMatchSuggestion> PreviewEngine::getUnionColumnMappingSugg
     std::vector<UnionColumnMatchSuggestion> suggestions;
     for (const cvorn::ColumnMatchResult& match : valueOf(engine.getUnionColumnMappingSuggestions(
              frame1.toCFlowDataFrame(), frame2.toCFlowDataFrame(), externalCredentials.toCExternalCredentials())))
-        suggestions.push_back({Uuid::random(), match.dataset1Column, match.dataset2Column, CastableType(match.finalType)});
+        suggestions.emplace_back(match.dataset1Column, match.dataset2Column, CastableType(match.finalType));
     return suggestions;
 }
 

@@ -24,6 +24,16 @@ FrameShape PreviewEngine::getShape(const AnalysisFrame& frame, const ExternalCre
         "The engine reported a negative row or column count");
 }
 
+std::vector<UnreadLines> PreviewEngine::getUnreadLines(const AnalysisFrame& frame,
+    const ExternalCredentials& externalCredentials) const
+{
+    std::vector<UnreadLines> lines;
+    for (const cvorn::CUnreadLines& record :
+        valueOf(engine.getUnreadLines(frame.record, externalCredentials.toCExternalCredentials())))
+        lines.push_back(UnreadLines::fromCUnreadLines(record));
+    return lines;
+}
+
 std::shared_ptr<MaterializedFrame> PreviewEngine::getPreview(const AnalysisFrame& frame,
     const ExternalCredentials& externalCredentials, int32_t limit) const
 {

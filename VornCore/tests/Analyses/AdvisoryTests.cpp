@@ -124,6 +124,31 @@ TEST_F(AdvisoryTexts, AnErrorsDescriptionIsTheErrorsOwnText)
     EXPECT_EQ(unknown.solution(), std::nullopt);
 }
 
+TEST_F(AdvisoryTexts, UnreadLinesAreCountedAndListedFileByFile)
+{
+    const Advisory one(frameId, "Sales", FlowSourceType::local, std::vector<UnreadLines>{{"/data/sales.csv", 1, {1201}}});
+    EXPECT_TRUE(one.isWarning());
+    EXPECT_EQ(one.columnName(), "");
+    EXPECT_EQ(one.id(), "11111111-2222-4333-8444-555555555555--warning-warningUnreadLines");
+    EXPECT_EQ(one.title(), "A line could not be read");
+    EXPECT_EQ(one.description(),
+        "These lines don't fit the columns the rest of the file has, so the frame leaves them out. Line numbers: "
+        "sales.csv 1201.");
+    EXPECT_EQ(one.solution(), std::nullopt);
+
+    // More lines than are listed end in an ellipsis; the values are the
+    // listed numbers, the counts each file's lines.
+    const Advisory two(frameId, "Both", FlowSourceType::union_,
+        std::vector<UnreadLines>{{"/data/a.csv", 12, {2, 3}}, {"/data/b.csv", 1, {7}}});
+    EXPECT_EQ(two.title(), "13 lines could not be read");
+    EXPECT_NE(two.description().find("Line numbers: a.csv 2, 3, \xE2\x80\xA6; b.csv 7."), std::string::npos)
+        << two.description();
+    EXPECT_EQ(two.valuesType(), CastableType::BigInt());
+    EXPECT_EQ(two.values(), (std::vector<OptionalDatabaseValue>{AnyDatabaseValue(int64_t(2)), AnyDatabaseValue(int64_t(3)),
+                                AnyDatabaseValue(int64_t(7))}));
+    EXPECT_EQ(two.counts(), (std::vector<int64_t>{12, 1}));
+}
+
 TEST(AdvisoryTranslations, EveryKeyHasAShippedTextWithItsPlaceholders)
 {
     const ErrorTranslations::Texts texts = ErrorTranslations::englishTexts();

@@ -161,7 +161,7 @@ TEST_F(EngineAnalyses, UnionSuggestionsGetANewIdEachTime)
     ASSERT_EQ(once.size(), 2u);
     ASSERT_EQ(twice.size(), 2u);
     for (size_t i = 0; i < once.size(); ++i) {
-        EXPECT_NE(once[i].id, twice[i].id);
+        EXPECT_NE(once[i].id(), twice[i].id());
         EXPECT_EQ(once[i].column1, twice[i].column1);
         EXPECT_EQ(once[i].column2, twice[i].column2);
         EXPECT_EQ(once[i].finalType, twice[i].finalType);

@@ -128,6 +128,26 @@ void DocumentAdvisoryCenterManager::scheduleUpdate(const DataFrame& frame, const
     });
 }
 
+void DocumentAdvisoryCenterManager::reportUnreadLines(const DataFrame& frame, const std::vector<UnreadLines>& lines)
+{
+    const auto isWarning = [&](const Advisory& advisory) {
+        return advisory.frameId() == frame.id() && advisory.type() == AdvisoryType::warningUnreadLines;
+    };
+    const auto current = std::find_if(m_advisories.begin(), m_advisories.end(), isWarning);
+    // Every computation of the frame tells: only a change is announced.
+    if (current == m_advisories.end() ? lines.empty() : current->unreadLines() == lines)
+        return;
+    std::vector<Advisory> list;
+    for (const Advisory& advisory : m_advisories)
+        if (!isWarning(advisory))
+            list.push_back(advisory);
+    if (!lines.empty()) {
+        const FlowDataFramePtr& flow = frame.flowDataFrame();
+        list.emplace_back(frame.id(), flow->name(), flow->source().flowSourceType(), lines);
+    }
+    setAdvisories(std::move(list));
+}
+
 void DocumentAdvisoryCenterManager::setFrameName(const Uuid& frameId, const std::string& name)
 {
     for (Advisory& advisory : m_advisories)

@@ -91,3 +91,34 @@ TEST(AdvisoryCenter, AColumnsFindingsArriveAfterItsUpdateAndReplaceItsEarlierOne
     EXPECT_EQ(std::count(found.begin(), found.end(), AdvisoryType::suggestionPotentialNumber), 1)
         << "the second update replaced the first's findings";
 }
+
+TEST(AdvisoryCenter, AFramesUnreadLinesAreOneWarningThatFollowsEachComputation)
+{
+    Fixture fixture;
+    const auto frame = DataFrame::make(&fixture.document, flowFrame("sales"));
+    const auto other = DataFrame::make(&fixture.document, flowFrame("costs"));
+    const std::vector<UnreadLines> three{{"/data/sales.csv", 3, {501, 1501, 2501}}};
+    const auto announced = [&] { return fixture.environment.posted(AdvisoryNotifications::advisoriesDidChange()).size(); };
+
+    fixture.centre.reportUnreadLines(*frame, {});
+    EXPECT_EQ(announced(), 0u) << "no lines, no warning, nothing to announce";
+    fixture.centre.reportUnreadLines(*frame, three);
+    fixture.centre.reportFrameError(*other, VornError("other"), ErrorSource::computeFrame);
+    fixture.centre.reportUnreadLines(*frame, three);
+    EXPECT_EQ(types(fixture.centre), (std::vector<AdvisoryType>{AdvisoryType::warningUnreadLines, AdvisoryType::errorCompute}));
+    EXPECT_EQ(announced(), 2u) << "the same lines again change nothing";
+    EXPECT_EQ(fixture.centre.advisories().front().unreadLines(), three);
+    EXPECT_EQ(fixture.centre.advisories().front().frameName(), "sales");
+
+    // Other lines replace the warning; the frame's errors come and go beside it.
+    const std::vector<UnreadLines> one{{"/data/sales.csv", 1, {1201}}};
+    fixture.centre.reportUnreadLines(*frame, one);
+    fixture.centre.reportFrameError(*frame, VornError("failed"), ErrorSource::computeFrame);
+    fixture.centre.removeAdvisories(frame->id());
+    EXPECT_EQ(types(fixture.centre), (std::vector<AdvisoryType>{AdvisoryType::errorCompute, AdvisoryType::warningUnreadLines}));
+    EXPECT_EQ(fixture.centre.advisories().back().unreadLines(), one);
+
+    // A computation that reads every line removes it.
+    fixture.centre.reportUnreadLines(*frame, {});
+    EXPECT_EQ(types(fixture.centre), (std::vector<AdvisoryType>{AdvisoryType::errorCompute}));
+}

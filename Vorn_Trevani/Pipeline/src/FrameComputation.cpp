@@ -258,6 +258,7 @@ void FrameComputation::schemaDidArrive(const ComputeRunPtr& run, const Schema& s
         if (run->task->progress()->isCancelled() || !run->isCurrent())
             return;
         computeShape(run, group);
+        computeUnreadLines(run, group);
         if (distributionStages)
             distributionStages();
     });
@@ -338,6 +339,27 @@ void FrameComputation::computeShape(const ComputeRunPtr& run, const WorkGroup::P
         } catch (...) {
             reportStageError(run, currentErrorAsVornError());
         }
+    });
+}
+
+void FrameComputation::computeUnreadLines(const ComputeRunPtr& run, const WorkGroup::Ptr& group)
+{
+    group->run([run] {
+        if (!run->ownerAlive() || run->task->progress()->isCancelled())
+            return;
+        std::vector<UnreadLines> lines;
+        try {
+            lines = run->engine->getUnreadLines(*run->frame, run->credentials);
+        } catch (...) {
+            // A file that cannot be read fails the preview and the shape too,
+            // which show it; this stage only tells crash reporting.
+            captureErrorLater(run->document, currentErrorAsVornError());
+            return;
+        }
+        applyIfCurrent(run, [run, lines = std::move(lines)](DataFrameController*, DataFrame& frame) {
+            if (auto* advisories = frameAdvisories(run->document.data()))
+                advisories->reportUnreadLines(frame, lines);
+        });
     });
 }
 

@@ -85,6 +85,9 @@ public:
     // failed), before the preview stage leaves the group.
     static void computePreview(const ComputeRunPtr& run, const WorkGroup::Ptr& group, std::function<void()> then = {});
     static void computeShape(const ComputeRunPtr& run, const WorkGroup::Ptr& group);
+    // The lines of its CSV files the frame leaves out, as its advisory; a
+    // failure is the other stages' to report.
+    static void computeUnreadLines(const ComputeRunPtr& run, const WorkGroup::Ptr& group);
     // The preview stage's engine work for each owner (throws).
     static void readStreamedPreview(const ComputeRunPtr& run);
     static void readMaterializedPreview(const ComputeRunPtr& run);

@@ -51,6 +51,17 @@ private:
 };
 
 
+// The names of the frame's schema columns (none without a schema).
+std::vector<std::string> schemaColumns(const DataFrame& frame)
+{
+    std::vector<std::string> names;
+    if (frame.schema) {
+        for (const auto& column : frame.schema->columns)
+            names.push_back(column.name);
+    }
+    return names;
+}
+
 std::vector<std::string> chartKinds(const DataFrame& frame)
 {
     std::vector<std::string> kinds;
@@ -72,11 +83,7 @@ TEST(FramePipeline, AFrameOverAFileGetsItsSchemaPreviewShapeDistributionsAndChar
     const auto task = frame->activePreviewTask.lock();
     ASSERT_TRUE(waitForComputation(*frame));
 
-    ASSERT_TRUE(frame->schema);
-    std::vector<std::string> columns;
-    for (const auto& column : frame->schema->columns)
-        columns.push_back(column.name);
-    EXPECT_EQ(columns, (std::vector<std::string>{"id", "name", "flag", "day", "amount"}));
+    EXPECT_EQ(schemaColumns(*frame), (std::vector<std::string>{"id", "name", "flag", "day", "amount"}));
     ASSERT_TRUE(frame->shape);
     EXPECT_EQ(frame->shape->nRows, 200u);
     EXPECT_EQ(frame->shape->nColumns, 5u);
@@ -219,6 +226,47 @@ TEST(FramePipeline, AFailedComputationBecomesTheFramesErrorAndASuccessfulOneClea
     errors = fixture.environment.posted(FrameControllerNotifications::dataFrameErrorDidChange());
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_FALSE(errors.back().userInfo.contains(QStringLiteral("error")));
+}
+
+TEST(FramePipeline, AFileWithAFewBadLinesShowsItsColumnsAndWarnsOfTheLinesLeftOut)
+{
+    PipelineDocument fixture;
+    // Data lines 50 and 200 (the file's lines 51 and 201) hold a field too many.
+    QList<QByteArray> lines = generatedCsv(300).split('\n');
+    lines[50] += ",extra";
+    lines[200] += ",extra";
+    const auto frame = fixture.addFileFrame(fixture.writeFile("sales.csv", lines.join('\n')));
+    ASSERT_TRUE(settleFrame(fixture, *frame));
+
+    EXPECT_EQ(schemaColumns(*frame), (std::vector<std::string>{"id", "name", "flag", "day", "amount"}));
+    ASSERT_TRUE(frame->shape);
+    EXPECT_EQ(frame->shape->nRows, 298u);
+    const auto warnings = [&] {
+        std::vector<Advisory> found;
+        for (const Advisory& advisory : fixture.advisories().advisories())
+            if (advisory.type() == AdvisoryType::warningUnreadLines)
+                found.push_back(advisory);
+        return found;
+    };
+    ASSERT_EQ(warnings().size(), 1u);
+    const Advisory warning = warnings().front();
+    EXPECT_EQ(warning.frameId(), frame->id());
+    EXPECT_TRUE(warning.isWarning());
+    EXPECT_EQ(warning.title(), "2 lines could not be read");
+    EXPECT_EQ(warning.description(),
+        "These lines don't fit the columns the rest of the file has, so the frame leaves them out. Line numbers: "
+        "sales.csv 51, 201.");
+
+    // Mended, the file reads whole and the warning goes.
+    const auto engines = coreEngineManager(*fixture.document);
+    fixture.writeFile("sales.csv", generatedCsv(300));
+    engines->engine()->invalidateFrame(*frame->flowDataFrame());
+    fixture.controller(*frame)->computeFrame(true);
+    ASSERT_TRUE(waitForComputation(*frame));
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+    drainEvents();
+    EXPECT_EQ(frame->shape->nRows, 300u);
+    EXPECT_TRUE(warnings().empty());
 }
 
 TEST(FramePipeline, CancellingTheTaskStopsTheEngineWorkWithoutAnError)

@@ -41,6 +41,7 @@
 #include "CVornCore/Analyses/CBinnedDistributionColumn.h"
 #include "CVornCore/Analyses/CColumnMatchResult.h"
 #include "CVornCore/Analyses/CProfileCase.h"
+#include "CVornCore/Analyses/CUnreadLines.h"
 #include "CVornCore/Analyses/CValueCountsColumn.h"
 #include "CVornCore/Records/CExternalCredentials.h"
 #include "CVornCore/Records/CFlowDataFrame.h"
@@ -119,6 +120,15 @@ public:
         const CExternalCredentials& credentials) const;
     // Row count (the rows are counted, not fetched) and column count.
     [[nodiscard]] COutcome<CFrameShape> getFrameShape(const CFlowDataFrame& frame,
+        const CExternalCredentials& credentials) const;
+    // The lines of the CSV files the frame reads (its source's and those of
+    // the frames it reads) that it leaves out: where DuckDB detects one text
+    // column in a file whose header and most lines share a delimiter, the
+    // frame reads those columns and skips the lines that do not fit them.
+    // One entry per such file, in the order first met; empty when every
+    // file reads whole. Detects the layout of a file not seen yet (as
+    // getSchema does, cached per version of the file); reads no rows.
+    [[nodiscard]] COutcome<std::vector<CUnreadLines>> getUnreadLines(const CFlowDataFrame& frame,
         const CExternalCredentials& credentials) const;
 
     // Writes the frame's result as a checkpoint. Reports no failure.

@@ -16,6 +16,7 @@
 // quoted literals; user SQL (user-query sources, custom-column expressions)
 // is the only text taken from the frame, and it runs on a RestrictedDatabase.
 
+#include "CVornCore/Analyses/CUnreadLines.h"
 #include "CVornCore/Records/CAnyDBValue.h"
 
 #include <string>
@@ -35,6 +36,9 @@ struct CompiledFrameQuery {
     std::vector<std::string> remoteTables;
     // The names of the result's columns, in order.
     std::vector<std::string> columns;
+    // The CSV files the query reads past lines that do not fit their
+    // columns (CsvLayoutRepair), each once, in the order first met.
+    std::vector<CUnreadLines> unreadLines;
 };
 
 } // namespace cvorn

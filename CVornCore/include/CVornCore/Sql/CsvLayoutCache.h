@@ -10,6 +10,8 @@
 // modification time), the same notion of "this version of the file" that
 // checkpoints use: a file that changes is detected again. Thread-safe.
 
+#include "CVornCore/Analyses/CUnreadLines.h"
+
 #include <cstdint>
 #include <list>
 #include <mutex>
@@ -31,6 +33,10 @@ struct CsvLayout {
     std::vector<std::pair<std::string, std::string>> columns; // name, DuckDB type
     std::string dateFormat; // empty: DuckDB's default
     std::string timestampFormat;
+    // Set: the file has lines this layout cannot read (a layout repaired
+    // after DuckDB settled on one column), which the reader skips; these are
+    // they (`path` is the file the layout was detected in).
+    std::optional<CUnreadLines> unreadLines;
 };
 
 class CsvLayoutCache {

@@ -39,6 +39,7 @@ namespace cvorn {
     X(fileReadFailed, "error.file.read_failed")                                  \
     X(fileWriteFailed, "error.file.write_failed")                                \
     X(fileTooLarge, "error.file.too_large")                                      \
+    X(fileEmpty, "error.file.empty")                                             \
     X(csvParseFailed, "error.csv.parse_failed")                                  \
     X(csvUnsupportedEncoding, "error.csv.unsupported_encoding")                  \
     X(csvDiscoveryFailed, "error.csv.discovery_failed")                          \

@@ -51,7 +51,10 @@
 // written into the query (auto-detection off), so that binding and running the
 // query do not detect it again; with a CsvLayoutCache, once per version of the
 // file rather than once per compile. A file whose layout is known is not
-// probed: the layout names its columns.
+// probed: the layout names its columns. Where DuckDB detects one text column
+// in a file whose header and most lines share a delimiter, the layout reads
+// those columns and skips the lines that do not fit them; the query lists
+// such files (CompiledFrameQuery::unreadLines).
 //
 // The first look at a CSV file (a frame that is the file and nothing else,
 // its layout not known yet) may instead leave the detection to DuckDB's
@@ -59,7 +62,9 @@
 // it reads the file's first rows, one pass over them instead of a detection
 // and a read. Such a query is not probed either; its columns are left empty
 // (the caller takes them from the prepared query), and nothing is learnt for
-// later compiles.
+// later compiles. A first look that reads one column under a header holding
+// a delimiter is no answer (firstLookMayMisreadCsv): its caller compiles the
+// frame again, detecting before it reads.
 //
 // A user query's frameReferenceLocations are not used: the compiler finds
 // the references in the text itself, past quotes and comments.
@@ -129,6 +134,12 @@ private:
 // a quarter of a minute), so a query may join at most this many.
 inline constexpr size_t maximumQueryConditions = 4000;
 void requirePreparableQuery(std::string_view sql);
+
+// Whether a query that left the CSV detection to the reader
+// (CsvDetection::whileReading) may have read a file of several columns as one
+// text column: it has one column whose name (the header line) holds a
+// delimiter DuckDB tries.
+[[nodiscard]] bool firstLookMayMisreadCsv(const std::vector<std::string>& columns);
 
 // The local files that `frame` and every frame it reads name, each once, in
 // the order first met: what the RestrictedDatabase for the frame must allow.

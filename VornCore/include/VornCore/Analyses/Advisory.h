@@ -7,6 +7,7 @@
 // Made on any thread; afterwards only frameName changes, by its owner. Texts
 // are looked up in the translations table on every read (LocalizedString.h).
 
+#include "VornCore/Analyses/UnreadLines.h"
 #include "VornCore/Errors/VornError.h"
 #include "VornCore/Foundation/Uuid.h"
 #include "VornCore/Sources/FlowSource.h"
@@ -34,6 +35,9 @@ enum class AdvisoryType {
     errorFilter,
     errorCustomColumn,
     optimizationMissingDescriptions,
+    // Lines of a CSV file the frame leaves out (UnreadLines); made by the
+    // application with its own initialiser, never by the engine's findings.
+    warningUnreadLines,
 };
 
 [[nodiscard]] std::string_view caseName(AdvisoryCategory category);
@@ -47,6 +51,11 @@ public:
     // An optimisation advisory.
     Advisory(const Uuid& dataframeId, std::string dataframeName, FlowSourceType dataframeType,
         AdvisoryType optimizationType);
+    // The lines the frame leaves out of the CSV files it reads (not empty):
+    // a warning about no column, the line numbers listed as BigInt values
+    // (file by file), the count of each file's lines as the counts.
+    Advisory(const Uuid& dataframeId, std::string dataframeName, FlowSourceType dataframeType,
+        std::vector<UnreadLines> unreadLines);
     // A column finding of the engine; nothing for a category above 2 or a
     // kind above 3.
     static std::optional<Advisory> fromCAdvisory(const Uuid& dataframeId, std::string dataframeName,
@@ -63,6 +72,8 @@ public:
     [[nodiscard]] const std::vector<OptionalDatabaseValue>& values() const noexcept { return m_values; }
     [[nodiscard]] const std::vector<int64_t>& counts() const noexcept { return m_counts; }
     [[nodiscard]] const std::optional<VornError>& error() const noexcept { return m_error; }
+    // The files and lines of an unread-lines warning; empty for every other.
+    [[nodiscard]] const std::vector<UnreadLines>& unreadLines() const noexcept { return m_unreadLines; }
 
     // frameId, "-", columnName, "-", the category's and the type's case names.
     [[nodiscard]] std::string id() const;
@@ -93,6 +104,7 @@ private:
     std::vector<OptionalDatabaseValue> m_values;
     std::vector<int64_t> m_counts;
     std::optional<VornError> m_error;
+    std::vector<UnreadLines> m_unreadLines;
 };
 
 } // namespace vorn

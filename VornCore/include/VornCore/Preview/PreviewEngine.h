@@ -22,7 +22,8 @@
 #include "VornCore/Analyses/BinnedDistributionColumn.h"
 #include "VornCore/Analyses/ProfileCase.h"
 #include "VornCore/Analyses/TimeValueCountsColumn.h"
-#include "VornCore/Analyses/UnionColumnMatchSuggestion.h"
+#include "VornCore/Analyses/UnreadLines.h"
+#include "VornCore/Sources/UnionColumnMatchSuggestion.h"
 #include "VornCore/Analyses/ValueCountsColumn.h"
 #include "VornCore/Credentials/ExternalCredentials.h"
 #include "VornCore/Filters/FilterRule.h"
@@ -143,6 +144,11 @@ public:
     // live frame there.
     [[nodiscard]] Schema getSchema(const AnalysisFrame& frame, const ExternalCredentials& externalCredentials) const;
     [[nodiscard]] FrameShape getShape(const AnalysisFrame& frame, const ExternalCredentials& externalCredentials) const;
+    // The lines of the CSV files the frame reads that it leaves out (they do
+    // not fit the columns the rest of their file has), one entry per such
+    // file; empty when every file reads whole.
+    [[nodiscard]] std::vector<UnreadLines> getUnreadLines(const AnalysisFrame& frame,
+        const ExternalCredentials& externalCredentials) const;
     [[nodiscard]] std::shared_ptr<MaterializedFrame> getPreview(const AnalysisFrame& frame,
         const ExternalCredentials& externalCredentials, int32_t limit) const;
     [[nodiscard]] std::shared_ptr<ArrowStreamResult> getPreviewAsArrow(const AnalysisFrame& frame,

@@ -1,6 +1,7 @@
 #pragma once
 // The one ordered list of a document's advisories: the engine's findings about
-// columns, and an error advisory per frame and kind of failed computation.
+// columns, an error advisory per frame and kind of failed computation, and a
+// warning per frame that leaves lines of its CSV files out.
 // The frame computation feeds it (FrameAdvisories); every assignment of the
 // list is announced as "DocumentAdvisoryCenterManager.advisoriesDidChange"
 // (object: the centre), and a recorded or removed frame error as
@@ -50,6 +51,7 @@ public:
     void removeAdvisories(const Uuid& frameId) override;
     void removeFrameError(const Uuid& frameId, ErrorSource source) override;
     void scheduleUpdate(const DataFrame& frame, const std::string& column) override;
+    void reportUnreadLines(const DataFrame& frame, const std::vector<UnreadLines>& lines) override;
     void updateFrameName(const DataFrame& frame) override;
     void renameFrame(const Uuid& frameId, const std::string& name) override;
 

@@ -1,7 +1,8 @@
 #pragma once
 // What the frame computation asks of the document's advisory centre: record
 // a failed computation as the frame's error advisory, clear the frame's
-// errors, and re-check one column's findings after its value counts arrive;
+// errors, re-check one column's findings after its value counts arrive, and
+// say which lines of its CSV files the frame leaves out;
 // and what a rename asks of it: the frame's advisories carry its new name.
 // The advisory centre implements it as one of the document's managers
 // (Document::manager<FrameAdvisories>()); without one the calls are skipped.
@@ -11,6 +12,7 @@
 #include "VornTrevani/Document/SheetRequests.h"
 
 #include <VornCore/Analyses/Advisory.h>
+#include <VornCore/Analyses/UnreadLines.h>
 #include <VornCore/Errors/VornError.h>
 #include <VornCore/Foundation/Uuid.h>
 
@@ -39,6 +41,9 @@ public:
     virtual void removeFrameError(const Uuid& frameId, ErrorSource source) = 0;
     // Re-evaluates the engine's findings of one column in the background.
     virtual void scheduleUpdate(const DataFrame& frame, const std::string& column) = 0;
+    // The frame's unread-lines warning (one per frame) lists `lines`, or is
+    // removed when they are none. The list is announced when it changes.
+    virtual void reportUnreadLines(const DataFrame& frame, const std::vector<UnreadLines>& lines) = 0;
     // The frame's advisories take the frame's current name, silently (its
     // controller announces the name itself).
     virtual void updateFrameName(const DataFrame& frame) = 0;

@@ -1,0 +1,209 @@
+#include "CsvLayoutRepair.h"
+
+#include "CsvLayoutDetection.h"
+
+#include "CVornCore/Sql/EngineFailure.h"
+#include "CVornCore/Sql/SqlQuoting.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <fstream>
+
+namespace cvorn::sqlcompile {
+
+namespace {
+
+// read_csv's options for counting a reading's rows without stopping at a bad
+// line: lines that do not fit are skipped, and a quote that never closes
+// does not end the file (as it does a strict count). Lines with a field too
+// many are taken, so such a count only bounds the lines a reading leaves out.
+constexpr const char* leniently = ", ignore_errors = true, strict_mode = false";
+
+// A query of the repair; nothing when DuckDB refuses it (that way of reading
+// the file is not one).
+std::optional<DuckResult> tryQuery(const DuckConnection& connection, const std::string& sql)
+{
+    try {
+        return connection.query(sql);
+    } catch (const EngineError& error) {
+        if (error.errorType() == DUCKDB_ERROR_INTERRUPT)
+            throw EngineFailure(errorcode::taskCancelled, "The task was cancelled");
+        return std::nullopt;
+    }
+}
+
+std::optional<int64_t> rowCount(const DuckConnection& connection, const std::string& reader)
+{
+    const std::optional<DuckResult> result = tryQuery(connection, "SELECT count(*) FROM " + reader);
+    if (!result || result->rowCount() != 1)
+        return std::nullopt;
+    return result->int64(0, 0);
+}
+
+// The sniffer's layout with the delimiter, quoted as the file's lines show:
+// the sniffer keeps to no quoting when a quote that never closes breaks
+// every quoted reading of its sample, and DuckDB then reads "Smith, J" as two
+// fields.
+std::optional<CsvLayout> candidateWith(const DuckConnection& connection, const std::string& path,
+    const std::string& delimiter, bool quoted)
+{
+    std::optional<CsvLayout> layout
+        = sniffCsvLayout(connection, path, ", delim = " + quoteLiteral(delimiter) + ", ignore_errors = true");
+    if (!layout || layout->columns.size() < 2)
+        return std::nullopt;
+    if (quoted && layout->quote != "\"") {
+        layout->quote = "\"";
+        layout->escape = "\"";
+    } else if (!quoted) {
+        layout->quote.clear();
+        layout->escape.clear();
+    }
+    return layout;
+}
+
+// Names for the tables DuckDB records one reading's rejects in.
+std::pair<std::string, std::string> rejectTableNames()
+{
+    static std::atomic<uint64_t> next{0};
+    const std::string number = std::to_string(++next);
+    return {"__vorn_rejected_lines_" + number, "__vorn_rejecting_scan_" + number};
+}
+
+bool isCompressed(const std::string& path)
+{
+    return path.ends_with(".gz") || path.ends_with(".zst") || path.ends_with(".GZ") || path.ends_with(".ZST");
+}
+
+// The 1-based line number of each of the ascending byte `offsets` of the
+// file: the line breaks before the offset, plus one. Nothing when the file
+// cannot be read that far.
+std::optional<std::vector<int64_t>> lineNumbersAt(const std::string& path, const std::vector<int64_t>& offsets)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::array<char, 1 << 16> buffer{};
+    std::vector<int64_t> lines;
+    int64_t position = 0;
+    int64_t breaks = 0;
+    for (const int64_t offset : offsets) {
+        while (position < offset) {
+            const auto wanted = std::streamsize(std::min<int64_t>(int64_t(buffer.size()), offset - position));
+            file.read(buffer.data(), wanted);
+            const std::streamsize got = file.gcount();
+            if (got <= 0)
+                return std::nullopt;
+            breaks += std::count(buffer.data(), buffer.data() + got, '\n');
+            position += got;
+        }
+        lines.push_back(breaks + 1);
+    }
+    return lines;
+}
+
+// Reads the whole file with `layout`, DuckDB recording the records it
+// rejects: the rows read and the lines left out; nothing when DuckDB refuses
+// the reading.
+std::optional<std::pair<int64_t, CUnreadLines>> readWithRejects(const DuckConnection& connection,
+    const std::string& path, const CsvLayout& layout)
+{
+    const auto [rejects, scans] = rejectTableNames();
+    const std::string reader = csvReaderWithLayout(path,
+        CsvArguments{{}, std::string(skippingUnreadableLines) + ", rejects_table = " + quoteLiteral(rejects)
+                + ", rejects_scan = " + quoteLiteral(scans)},
+        layout);
+    std::optional<DuckResult> lines;
+    const std::optional<int64_t> rows = rowCount(connection, reader);
+    if (rows) {
+        // A record breaks in several ways at once (a field too many, then a
+        // value of the wrong type): one row each, all with its line number
+        // (which counts records, not lines) and its line's byte position (the
+        // first byte, or one past it: either way after the break before it).
+        lines = tryQuery(connection,
+            "SELECT count(*) OVER (), line::BIGINT, min(line_byte_position)::BIGINT FROM " + quoteIdentifier(rejects)
+                + " GROUP BY line ORDER BY line LIMIT " + std::to_string(CUnreadLines::listedLines));
+    }
+    for (const std::string& table : {rejects, scans})
+        (void)tryQuery(connection, "DROP TABLE IF EXISTS " + quoteIdentifier(table));
+    if (!rows || !lines)
+        return std::nullopt;
+    CUnreadLines unread;
+    unread.path = path;
+    std::vector<int64_t> offsets;
+    for (uint64_t row = 0; row < lines->rowCount(); ++row) {
+        unread.count = lines->int64(0, row);
+        unread.firstLines.push_back(lines->int64(1, row));
+        offsets.push_back(std::max<int64_t>(lines->int64(2, row), 0));
+    }
+    // An editor's line numbers, where the file's bytes are the ones DuckDB read.
+    if (!isCompressed(path)) {
+        if (std::optional<std::vector<int64_t>> counted = lineNumbersAt(path, offsets))
+            unread.firstLines = std::move(*counted);
+    }
+    return std::pair(*rows, std::move(unread));
+}
+
+} // namespace
+
+std::vector<std::string> csvDelimitersIn(const std::string& header)
+{
+    std::vector<std::pair<size_t, std::string>> found;
+    for (const char* delimiter : {",", ";", "\t", "|"}) {
+        if (const auto count = size_t(std::count(header.begin(), header.end(), delimiter[0])))
+            found.emplace_back(count, delimiter);
+    }
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::string> delimiters;
+    for (auto& entry : found)
+        delimiters.push_back(std::move(entry.second));
+    return delimiters;
+}
+
+std::optional<CsvLayout> repairedCsvLayout(const DuckConnection& connection, const std::string& path,
+    const CsvLayout& detected)
+{
+    if (detected.columns.size() != 1 || !detected.header)
+        return std::nullopt;
+    const std::vector<std::string> delimiters = csvDelimitersIn(detected.columns.front().first);
+    if (delimiters.empty())
+        return std::nullopt;
+    // The file's lines, one row each, and for each delimiter those that open
+    // a quoted field after it (or at the start).
+    const std::string line = quoteIdentifier(detected.columns.front().first);
+    std::string select = "SELECT count(*)";
+    for (const std::string& delimiter : delimiters)
+        select += ", count(*) FILTER (WHERE starts_with(" + line + ", '\"') OR contains(" + line + ", "
+            + quoteLiteral(delimiter + "\"") + "))";
+    const std::optional<DuckResult> counted
+        = tryQuery(connection, select + " FROM " + csvReaderWithLayout(path, CsvArguments{{}, leniently}, detected));
+    if (!counted || counted->rowCount() != 1)
+        return std::nullopt;
+    const int64_t lines = counted->int64(0, 0);
+
+    // Each delimiter's reading is judged by the rows it reads leniently.
+    std::optional<CsvLayout> best;
+    int64_t bestRows = 0;
+    for (size_t i = 0; i < delimiters.size(); ++i) {
+        const bool quoted = counted->int64(i + 1, 0) > 0;
+        const std::optional<CsvLayout> candidate = candidateWith(connection, path, delimiters[i], quoted);
+        if (!candidate)
+            continue;
+        const std::optional<int64_t> rows
+            = rowCount(connection, csvReaderWithLayout(path, CsvArguments{{}, leniently}, *candidate));
+        if (rows && *rows > bestRows) {
+            best = candidate;
+            bestRows = *rows;
+        }
+    }
+    // Most lines must agree, and the few that do not be few enough to record;
+    // the strict reading that records them must agree too.
+    if (!best || bestRows * 2 <= lines || lines - bestRows > maximumRepairedLines)
+        return std::nullopt;
+    const std::optional<std::pair<int64_t, CUnreadLines>> read = readWithRejects(connection, path, *best);
+    if (!read || read->first * 2 <= lines)
+        return std::nullopt;
+    if (read->second.count > 0)
+        best->unreadLines = read->second;
+    return best;
+}
+
+} // namespace cvorn::sqlcompile
