@@ -199,6 +199,7 @@ ComposedApplication::Parts::Parts(QApplication& application)
     , fileCommands(appController, windowManager, fileMenuTargets())
     , menus({&appController, &windowManager, &fileCommands,
           [this](QWidget* window) { return shellWindows.documentOfWindow(window); },
+          [this] { return shellWindows.documentWindows(); },
           [this](QWidget* window) { return shellWindows.undoManagerOfWindow(window); }, [this] { quit(); }, chooseFiles,
           openURL, [] { QApplication::beep(); }})
     , links({&appController, nullptr, &revealer, {}, {}})

@@ -33,7 +33,8 @@ inline void savePicture(QWidget& widget, const QString& name)
 // welcome window in the registry, the document windows, the menu bars.
 class ShellViewsTest : public ShellTest {
 protected:
-    ShellViewsTest()
+    explicit ShellViewsTest(bool computesFrames = false)
+        : ShellTest(computesFrames)
     {
         WindowManager::Windows registered;
         auto welcome = std::make_unique<WelcomeWindowController>(WelcomeWindowController::Services{
@@ -42,10 +43,13 @@ protected:
         welcomeController = welcome.get();
         registered.welcome = std::move(welcome);
         windowManager = std::make_unique<WindowManager>(std::move(registered));
-        fileCommands = std::make_unique<FileMenuCommands>(*controller, *windowManager);
+        FileMenuTargets targets;
+        targets.showJumpToRow = [this](Document&, DataFrame&) { ++jumpToRowPanels; };
+        fileCommands = std::make_unique<FileMenuCommands>(*controller, *windowManager, targets);
         shellWindows = std::make_unique<ShellWindows>(ShellWindows::Services{controller.get(), windowManager.get(), nullptr, {}});
         menus = std::make_unique<MenuManager>(MenuServices{controller.get(), windowManager.get(), fileCommands.get(),
             [this](QWidget* window) { return shellWindows->documentOfWindow(window); },
+            [this] { return shellWindows->documentWindows(); },
             [this](QWidget* window) { return shellWindows->undoManagerOfWindow(window); }, [this] { ++quits; },
             [this](QWidget*) { return filesToOpen; }, [this](const QUrl& url) { openedURLs.append(url); },
             [this] { ++beeps; }});
@@ -67,6 +71,7 @@ protected:
     QStringList filesToOpen;
     QList<QUrl> openedURLs;
     int quits = 0;
+    int jumpToRowPanels = 0;
     int beeps = 0;
 };
 
