@@ -24,26 +24,6 @@ using namespace vorn::test;
 
 namespace {
 
-QMenu* menuOf(QMenuBar& bar, const QString& title)
-{
-    for (QAction* action : bar.actions())
-        if (action->text() == title)
-            return action->menu();
-    return nullptr;
-}
-
-QAction* item(QMenu& menu, const QString& title)
-{
-    for (QAction* action : menu.actions()) {
-        if (action->text() == title)
-            return action;
-        if (action->menu())
-            if (QAction* inner = item(*action->menu(), title))
-                return inner;
-    }
-    return nullptr;
-}
-
 class FrameMenuTest : public ShellViewsTest {
 protected:
     FrameMenuTest()

@@ -26,26 +26,6 @@ QStringList titles(const QList<QAction*>& actions)
     return out;
 }
 
-QMenu* menuOf(QMenuBar& bar, const QString& title)
-{
-    for (QAction* action : bar.actions())
-        if (action->text() == title)
-            return action->menu();
-    return nullptr;
-}
-
-QAction* item(QMenu& menu, const QString& title)
-{
-    for (QAction* action : menu.actions()) {
-        if (action->text() == title)
-            return action;
-        if (action->menu())
-            if (QAction* inner = item(*action->menu(), title))
-                return inner;
-    }
-    return nullptr;
-}
-
 // Opens and closes `menu` so that it validates its items, as a person opening it would.
 void openMenu(QMenu& menu)
 {

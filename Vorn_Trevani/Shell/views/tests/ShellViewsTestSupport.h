@@ -11,7 +11,10 @@
 #include "VornTrevani/ShellViews/WelcomeWindow.h"
 #include "VornTrevani/TestSupport/TestSupport.h"
 
+#include <QAction>
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -27,6 +30,28 @@ inline void savePicture(QWidget& widget, const QString& name)
     const QString folder = QStringLiteral(VORN_SCREENSHOTS);
     QDir().mkpath(folder);
     EXPECT_TRUE(widget.grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+}
+
+// The menu titled `title` of a bar, and the item titled `title` of a menu
+// or one of its submenus; none when there is none.
+inline QMenu* menuOf(QMenuBar& bar, const QString& title)
+{
+    for (QAction* action : bar.actions())
+        if (action->text() == title)
+            return action->menu();
+    return nullptr;
+}
+
+inline QAction* item(QMenu& menu, const QString& title)
+{
+    for (QAction* action : menu.actions()) {
+        if (action->text() == title)
+            return action;
+        if (action->menu())
+            if (QAction* inner = item(*action->menu(), title))
+                return inner;
+    }
+    return nullptr;
 }
 
 // The shell's real windows and menus over the controller of ShellTest: the
