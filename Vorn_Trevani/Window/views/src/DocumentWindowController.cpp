@@ -154,8 +154,11 @@ void DocumentWindowController::cascadeOffOtherWindows()
 
 void DocumentWindowController::updateTitle()
 {
-    // "[*]" is where Qt shows the modified mark; the application's name follows.
-    m_window->setWindowTitle(m_document.displayName() + QStringLiteral("[*]"));
+    // "[*]" is where Qt shows the modified mark (one in the name itself is
+    // written twice to stay text); the application's name follows.
+    QString name = m_document.displayName();
+    name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    m_window->setWindowTitle(name + QStringLiteral("[*]"));
     m_window->setWindowModified(m_document.isEdited());
 }
 

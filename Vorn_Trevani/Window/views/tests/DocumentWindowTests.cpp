@@ -116,6 +116,8 @@ TEST_F(DocumentWindowTest, TheTitleIsTheProjectsNameAndMarksUnsavedChanges)
     document->setFileName(QString());
     document->setUntitledNumber(3);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Untitled 3[*]"));
+    document->setFileName(folder.filePath(QStringLiteral("odd [*] name.vornproj")));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("odd [*][*] name[*]")) << "a name's own [*] stays text";
 }
 
 TEST_F(DocumentWindowTest, ANewWindowOverAnotherStaysOnTheScreen)
