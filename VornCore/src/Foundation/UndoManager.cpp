@@ -20,7 +20,7 @@ void UndoManager::registerUndo(const void* target, Handler handler)
     }
     m_redoStack.clear();
     m_undoStack.push_back(Action{{std::move(step)}, {}});
-    notifyChanged();
+    notifyChanged(Change::recorded);
 }
 
 void UndoManager::beginUndoGrouping()
@@ -40,7 +40,7 @@ void UndoManager::endUndoGrouping()
         return;
     m_redoStack.clear();
     m_undoStack.push_back(std::move(action));
-    notifyChanged();
+    notifyChanged(Change::recorded);
 }
 
 void UndoManager::setActionName(const std::string& name)
@@ -55,7 +55,7 @@ void UndoManager::setActionName(const std::string& name)
     }
     if (!m_undoStack.empty()) {
         m_undoStack.back().name = name;
-        notifyChanged();
+        notifyChanged(Change::other);
     }
 }
 
@@ -89,11 +89,12 @@ void UndoManager::perform(std::vector<Action>& from, Mode mode)
     // those must run them in reverse again, which the stored order gives.
     if (!inverse.steps.empty())
         (mode == Mode::undoing ? m_redoStack : m_undoStack).push_back(std::move(inverse));
-    notifyChanged();
+    notifyChanged(mode == Mode::undoing ? Change::undone : Change::redone);
 }
 
-void UndoManager::notifyChanged()
+void UndoManager::notifyChanged(Change change)
 {
+    m_lastChange = change;
     if (m_changed)
         m_changed();
 }
@@ -106,7 +107,7 @@ void UndoManager::removeAllActions()
     m_undoStack.clear();
     m_redoStack.clear();
     m_open = Action{};
-    notifyChanged();
+    notifyChanged(Change::other);
 }
 
 void UndoManager::removeAllActions(const void* target)
@@ -119,7 +120,7 @@ void UndoManager::removeAllActions(const void* target)
     prune(m_undoStack);
     prune(m_redoStack);
     std::erase_if(m_open.steps, [target](const Step& s) { return s.target == target; });
-    notifyChanged();
+    notifyChanged(Change::other);
 }
 
 } // namespace vorn

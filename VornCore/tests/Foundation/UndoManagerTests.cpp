@@ -147,6 +147,29 @@ TEST(UndoManager, ChangeHandlerRunsWhenTheStacksChangeButNotWhileCollecting)
     EXPECT_EQ(changes, 5);
 }
 
+TEST(UndoManager, ChangeHandlerIsToldWhetherAnActionWasRecordedUndoneOrRedone)
+{
+    using Change = UndoManager::Change;
+    UndoManager undo;
+    Counter counter;
+    std::vector<Change> told;
+    undo.setChangeHandler([&] { told.push_back(undo.lastChange()); });
+
+    counter.add(1, &undo);
+    undo.beginUndoGrouping();
+    counter.add(1, &undo);
+    counter.add(1, &undo);
+    undo.endUndoGrouping();
+    undo.beginUndoGrouping();
+    undo.endUndoGrouping(); // an empty group records nothing and tells nothing
+    undo.setActionName("Add");
+    undo.undo(); // the redo its handler registers is part of the undo
+    undo.redo();
+    undo.removeAllActions(&counter);
+    EXPECT_EQ(told, (std::vector<Change>{Change::recorded, Change::recorded, Change::other, Change::undone,
+                        Change::redone, Change::other}));
+}
+
 TEST(Signal, PublishedDeliversCurrentThenNewValuesUntilDisconnected)
 {
     Published<int> value(1);

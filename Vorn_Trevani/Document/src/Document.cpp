@@ -88,6 +88,11 @@ Document::Document(DocumentServices services, DocumentFeatures features, QObject
     m_autosaveTimer.setSingleShot(true);
     m_autosaveTimer.setInterval(2000);
     connect(&m_autosaveTimer, &QTimer::timeout, this, [this] { save(); });
+    // Every editing operation records its undo here: that is what makes the
+    // project edited, so that closing and quitting save or ask.
+    connect(m_undoManager, &ObservableUndoManager::actionRecorded, this, [this] { updateChangeCount(ChangeKind::done); });
+    connect(m_undoManager, &ObservableUndoManager::didUndo, this, [this] { updateChangeCount(ChangeKind::undone); });
+    connect(m_undoManager, &ObservableUndoManager::didRedo, this, [this] { updateChangeCount(ChangeKind::redone); });
     bindManagers();
     adoptItems();
 }
@@ -410,7 +415,28 @@ bool Document::writeToFile(const QString& path, QString* error)
 
 void Document::setFileName(const QString& path)
 {
-    assignAndNotify(this, m_fileName, path, &Document::fileNameChanged);
+    if (path == m_fileName)
+        return;
+    m_fileName = path;
+    emit fileNameChanged();
+    emit displayNameChanged();
+}
+
+QString Document::displayName() const
+{
+    if (!m_fileName.isEmpty())
+        return QFileInfo(m_fileName).completeBaseName();
+    return m_untitledNumber > 1 ? tr("Untitled %1").arg(m_untitledNumber) : tr("Untitled");
+}
+
+void Document::setUntitledNumber(int number)
+{
+    number = std::max(number, 1);
+    if (number == m_untitledNumber)
+        return;
+    m_untitledNumber = number;
+    if (m_fileName.isEmpty())
+        emit displayNameChanged();
 }
 
 bool Document::save(QString* error)

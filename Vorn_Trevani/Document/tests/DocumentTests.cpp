@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 using namespace vorn;
 using namespace vorn::test;
 
@@ -204,6 +207,28 @@ TEST(Document, AFailedAutosaveIsReportedAndTheDocumentStaysEdited)
     // What goes to crash reporting names no path of the user's.
     for (const QString& message : environment.capturedMessages)
         EXPECT_FALSE(message.contains(directory.path())) << message.toStdString();
+}
+
+TEST(Document, AnyActionRecordedOnItsUndoManagerIsAnUnsavedChange)
+{
+    // The editing operations of the features (a frame's steps, its cells)
+    // register their undo and nothing else.
+    RecordingEnvironment environment;
+    Document document(environment.services());
+    int value = 0;
+    std::function<void(int)> set = [&](int next) {
+        const int previous = std::exchange(value, next);
+        document.undoManager().registerUndo(&value, [&set, previous] { set(previous); });
+    };
+    set(1);
+    EXPECT_TRUE(document.isEdited());
+    document.undoManager().undo();
+    EXPECT_FALSE(document.isEdited());
+    document.undoManager().redo();
+    EXPECT_TRUE(document.isEdited());
+    document.undoManager().setActionName("Named"); // names change nothing
+    document.undoManager().undo();
+    EXPECT_FALSE(document.isEdited());
 }
 
 TEST(Document, UndoingEveryChangeLeavesTheDocumentClean)

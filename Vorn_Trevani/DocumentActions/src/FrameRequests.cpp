@@ -30,17 +30,24 @@ void postJumpToRow(const Uuid& frameId, int64_t rowNumber)
         {{NotificationKeys::frameId(), uuidText(frameId)}, {NotificationKeys::rowNumber(), qint64(rowNumber)}});
 }
 
+QString editorAreaId(const Uuid& id, bool inTab)
+{
+    return uuidText(id) + QStringLiteral("-utilityArea-") + (inTab ? QStringLiteral("Tab") : QStringLiteral("Canvas"));
+}
+
+void postToggleEditorArea(const QString& areaId, bool collapse)
+{
+    NotificationCenter::shared().post(NotificationNames::toggleCollapsibleView(), nullptr,
+        {{NotificationKeys::id(), areaId}, {NotificationKeys::isCollapsed(), collapse}});
+}
+
 void setEditorQuery(Document& document, const QString& query, DataFrame& frame)
 {
     frame.sqlQuery = query.toStdString();
     const DocumentTabBarManager* tabs = tabBarManager(document);
-    const bool inTab = tabs && tabs->selectedTab();
-    const QString area = uuidText(frame.id()) + QStringLiteral("-utilityArea-") + (inTab ? QStringLiteral("Tab") : QStringLiteral("Canvas"));
-    NotificationCenter& center = NotificationCenter::shared();
     if (!frame.showEditor)
-        center.post(NotificationNames::toggleCollapsibleView(), nullptr,
-            {{NotificationKeys::id(), area}, {NotificationKeys::isCollapsed(), false}});
-    center.post(NotificationNames::setEditorQuery(), &frame, {{NotificationKeys::query(), query}});
+        postToggleEditorArea(editorAreaId(frame.id(), tabs && tabs->selectedTab()), false);
+    NotificationCenter::shared().post(NotificationNames::setEditorQuery(), &frame, {{NotificationKeys::query(), query}});
 }
 
 } // namespace vorn

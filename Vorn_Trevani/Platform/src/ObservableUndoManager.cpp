@@ -61,7 +61,6 @@ void ObservableUndoManager::undo()
     if (!canUndo() || isUndoing() || isRedoing())
         return;
     m_core.undo();
-    emit didUndo();
 }
 
 void ObservableUndoManager::redo()
@@ -69,7 +68,6 @@ void ObservableUndoManager::redo()
     if (!canRedo() || isUndoing() || isRedoing())
         return;
     m_core.redo();
-    emit didRedo();
 }
 
 void ObservableUndoManager::publishChanges()
@@ -95,6 +93,12 @@ void ObservableUndoManager::publishChanges()
     if (redoName != m_redoActionName) {
         m_redoActionName = redoName;
         emit redoActionNameChanged(redoName);
+    }
+    switch (m_core.lastChange()) {
+    case UndoManager::Change::recorded: emit actionRecorded(); break;
+    case UndoManager::Change::undone: emit didUndo(); break;
+    case UndoManager::Change::redone: emit didRedo(); break;
+    case UndoManager::Change::other: break;
     }
 }
 

@@ -60,11 +60,24 @@ TEST(ObservableUndoManager, RegistrationsMadeOnTheCoreManagerAreObserved)
 {
     ObservableUndoManager undo;
     SignalRecorder<bool> canUndo(&undo, &ObservableUndoManager::canUndoChanged);
-    int value = 1;
+    SignalRecorder<> recorded(&undo, &ObservableUndoManager::actionRecorded);
+    SignalRecorder<> didUndo(&undo, &ObservableUndoManager::didUndo);
+    SignalRecorder<> didRedo(&undo, &ObservableUndoManager::didRedo);
+    Counter counter;
     // Core editing operations take the core manager directly.
-    undo.core().registerUndo(&value, [&value] { value = 0; });
+    undo.core().registerUndo(&counter, [&counter, &undo] { counter.add(1, undo); });
     EXPECT_EQ(canUndo.count(), 1);
     EXPECT_TRUE(undo.canUndo());
+    EXPECT_EQ(recorded.count(), 1);
+
+    // An undo or redo run on the core manager is announced like one run here.
+    undo.core().undo();
+    undo.core().redo();
+    EXPECT_EQ(didUndo.count(), 1);
+    EXPECT_EQ(didRedo.count(), 1);
+    EXPECT_EQ(recorded.count(), 1) << "the registrations of undo and redo record no new action";
+    undo.setActionName("Named");
+    EXPECT_EQ(recorded.count(), 1);
 }
 
 TEST(ObservableUndoManager, GroupIsOneUndoAndSignalsOnlyWhenClosed)

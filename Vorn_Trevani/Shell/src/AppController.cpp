@@ -23,6 +23,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <set>
 
 namespace vorn {
 
@@ -99,9 +100,7 @@ Document* AppController::documentForFile(const QString& path) const
 
 QString AppController::displayName(const Document& document)
 {
-    if (document.fileName().isEmpty())
-        return QStringLiteral("Untitled");
-    return QFileInfo(document.fileName()).completeBaseName();
+    return document.displayName();
 }
 
 // --- Opening
@@ -114,6 +113,16 @@ Document* AppController::makeDocument()
 
 void AppController::addDocument(Document* document, bool display)
 {
+    if (document->fileName().isEmpty()) {
+        std::set<int> taken;
+        for (const Document* open : documents())
+            if (open->fileName().isEmpty())
+                taken.insert(open->untitledNumber());
+        int number = 1;
+        while (taken.count(number))
+            ++number;
+        document->setUntitledNumber(number);
+    }
     m_documents.emplace_back(document);
     // Items a read queued open as soon as the window exists (see display()).
     connect(document, &Document::pendingOpenItemsReady, document, [this, document] {
@@ -451,7 +460,7 @@ bool AppController::closeDocument(Document& document)
         if (engines)
             engines->cancelAllTasks();
     };
-    state.displayName = document.fileName().isEmpty() ? QString() : displayName(document);
+    state.displayName = displayName(document);
     if (!document.confirmClose(state))
         return false;
     if (!settleUnsavedWork(document))
@@ -472,6 +481,13 @@ void AppController::closeAllDocuments()
 {
     for (Document* document : documents())
         finishClosing(*document);
+}
+
+void AppController::saveEditedDocumentsInPlace()
+{
+    for (Document* document : documents())
+        if (document->isEdited() && !document->fileName().isEmpty())
+            document->save(); // a failure is reported by the document (saveFailed, crash reporting)
 }
 
 void AppController::finishClosing(Document& document)

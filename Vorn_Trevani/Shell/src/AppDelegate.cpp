@@ -48,6 +48,14 @@ bool AppDelegate::applicationShouldTerminate()
     return controller.reviewUnsavedDocuments();
 }
 
+bool AppDelegate::applicationShouldEndSession(bool mayAsk)
+{
+    if (mayAsk)
+        return applicationShouldTerminate();
+    m_services.appController->saveEditedDocumentsInPlace();
+    return true;
+}
+
 void AppDelegate::applicationWillTerminate()
 {
     m_services.appController->closeAllDocuments();

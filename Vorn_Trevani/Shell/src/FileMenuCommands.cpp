@@ -27,11 +27,6 @@ bool hasFrames(const Document* document)
     return document && !document->frames().empty();
 }
 
-DocumentTabBarItemPtr selectedTab(const Document& document)
-{
-    const DocumentTabBarManager* tabs = tabBarManager(document);
-    return tabs ? tabs->selectedTab() : nullptr;
-}
 
 } // namespace
 

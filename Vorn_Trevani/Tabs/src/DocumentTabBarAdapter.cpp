@@ -102,4 +102,10 @@ DocumentTabBarManager* tabBarManager(const Document& document)
     return adapter ? adapter->manager() : nullptr;
 }
 
+DocumentTabBarItemPtr selectedTab(const Document& document)
+{
+    const DocumentTabBarManager* tabs = tabBarManager(document);
+    return tabs ? tabs->selectedTab() : nullptr;
+}
+
 } // namespace vorn

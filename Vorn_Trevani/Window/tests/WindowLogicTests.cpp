@@ -48,6 +48,52 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"widerThanTheArea", QRect(100, 0, 1280, 1024), QSize(1600, 900), QPoint(100, 62)}),
     [](const auto& row) { return std::string(row.param.name); });
 
+struct CascadeCase {
+    const char* name;
+    QRect visibleArea;
+    QRect frame;
+    QList<QPoint> taken;
+    QSize minimum;
+    QRect expected;
+};
+
+class WindowCascade : public testing::TestWithParam<CascadeCase> {};
+
+TEST_P(WindowCascade, StepsOffTheWindowsUnderItAndStaysInsideTheVisibleArea)
+{
+    const CascadeCase& c = GetParam();
+    EXPECT_EQ(cascadedWindowFrame(c.visibleArea, c.frame, c.taken, 28, c.minimum), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowCascade,
+    testing::Values(
+        CascadeCase{"nothingUnderIt", QRect(0, 25, 1920, 1055), QRect(260, 102, 1400, 900), {QPoint(0, 25)}, QSize(1024, 640),
+            QRect(260, 102, 1400, 900)},
+        CascadeCase{"overAnother", QRect(0, 25, 1920, 1055), QRect(260, 102, 1400, 900), {QPoint(261, 103)},
+            QSize(1024, 640), QRect(288, 130, 1400, 900)},
+        CascadeCase{"overTwo", QRect(0, 25, 1920, 1055), QRect(260, 102, 1400, 900), {QPoint(260, 102), QPoint(288, 130)},
+            QSize(1024, 640), QRect(316, 158, 1400, 900)},
+        // Past the bottom edge: cut back to the area while it keeps its minimum.
+        CascadeCase{"cutBackAtTheBottom", QRect(0, 0, 1600, 1000), QRect(100, 50, 1400, 900),
+            {QPoint(100, 50), QPoint(128, 78)}, QSize(1024, 640), QRect(156, 106, 1400, 894)},
+        CascadeCase{"fromTheTopLeftAgain", QRect(0, 0, 1600, 1000), QRect(100, 50, 1400, 900),
+            {QPoint(100, 50), QPoint(128, 78)}, QSize(1400, 900), QRect(0, 0, 1400, 900)},
+        // A laptop screen the window fills.
+        CascadeCase{"fillsTheScreen", QRect(0, 27, 1366, 741), QRect(0, 27, 1366, 741), {QPoint(0, 27)}, QSize(1024, 640),
+            QRect(28, 55, 1338, 713)},
+        CascadeCase{"noRoomLeft", QRect(0, 27, 1366, 741), QRect(0, 27, 1366, 741), {QPoint(0, 27)}, QSize(1366, 741),
+            QRect(0, 27, 1366, 741)}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(WindowMinimumSize, IsWhatTheLayoutNeedsWithinTheLaptopScreenAndTheFirstSize)
+{
+    EXPECT_EQ(minimumWindowSize(QSize(700, 500), QSize(1400, 900)), QSize(700, 500));
+    EXPECT_EQ(minimumWindowSize(QSize(1300, 800), QSize(1400, 900)), QSize(1024, 640)) << "a laptop screen holds it";
+    EXPECT_EQ(minimumWindowSize(QSize(900, 700), QSize(800, 600)), QSize(800, 600)) << "never above its first size";
+    EXPECT_EQ(minimumWindowSize(QSize(), QSize(1400, 900)), QSize(1, 1));
+}
+
 class DocumentPagesTest : public testing::Test {
 protected:
     RecordingEnvironment environment;

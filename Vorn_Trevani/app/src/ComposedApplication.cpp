@@ -25,7 +25,14 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QSessionManager>
+#include <QSocketNotifier>
 #include <QTimer>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace vorn {
 
@@ -89,6 +96,44 @@ FileMenuTargets fileMenuTargets()
 }
 
 } // namespace
+
+namespace {
+
+// The signal handler only writes a byte here; the main thread reads it.
+int terminationSockets[2] = {-1, -1};
+
+void onTerminationSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(terminationSockets[1], &byte, 1);
+}
+
+} // namespace
+
+void quitOnTerminationSignals()
+{
+    if (terminationSockets[0] >= 0)
+        return;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, terminationSockets) != 0) {
+        qCWarning(lcApp) << "Termination signals will end the application without saving:" << strerror(errno);
+        return;
+    }
+    auto* notifier = new QSocketNotifier(terminationSockets[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t read = ::read(terminationSockets[0], &byte, 1);
+        qCInfo(lcApp) << "Ending on a termination signal";
+        // exit(), not quit(): quit() closes the windows first, and a window
+        // would ask its questions of a user who is no longer there.
+        QCoreApplication::exit(0);
+    });
+    struct sigaction action {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGHUP, &action, nullptr);
+}
 
 void setApplicationIdentity(const QString& version)
 {
@@ -154,6 +199,7 @@ ComposedApplication::Parts::Parts(QApplication& application)
     , fileCommands(appController, windowManager, fileMenuTargets())
     , menus({&appController, &windowManager, &fileCommands,
           [this](QWidget* window) { return shellWindows.documentOfWindow(window); },
+          [this] { return shellWindows.documentWindows(); },
           [this](QWidget* window) { return shellWindows.undoManagerOfWindow(window); }, [this] { quit(); }, chooseFiles,
           openURL, [] { QApplication::beep(); }})
     , links({&appController, nullptr, &revealer, {}, {}})
@@ -163,15 +209,22 @@ ComposedApplication::Parts::Parts(QApplication& application)
     welcomeWindow->window()->installMenuBar(menus.makeStandardMenuBar(welcomeWindow->window()));
     QObject::connect(welcomeWindow, &WelcomeWindowController::windowClosed, &shellWindows, &ShellWindows::otherWindowClosed);
 
-    // The session ends (logout): projects with a file keep their changes.
-    QObject::connect(&application, &QGuiApplication::commitDataRequest, &appController, [this](QSessionManager&) {
-        for (Document* document : appController.documents())
-            if (document->isEdited() && !document->fileName().isEmpty())
-                document->save();
+    // The session ends (logout): the user is asked as when quitting, where
+    // the session allows it; otherwise projects with a file keep their changes.
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &appController, [this](QSessionManager& session) {
+        const bool mayAsk = session.allowsInteraction();
+        const bool ends = delegate.applicationShouldEndSession(mayAsk);
+        if (mayAsk)
+            session.release();
+        if (!ends)
+            session.cancel();
     });
+    // Quitting by another road than quit() (the session's end): nothing can
+    // be asked any more, but no project with a file loses its changes.
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &appController, [this] {
         if (!quitting) {
             quitting = true;
+            appController.saveEditedDocumentsInPlace();
             delegate.applicationWillTerminate();
         }
     });

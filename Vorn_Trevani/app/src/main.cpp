@@ -53,6 +53,7 @@ int main(int argc, char** argv)
     }
 
     ComposedApplication composed(application);
+    quitOnTerminationSignals();
     if (instanceServer)
         composed.acceptLaterLaunches(*instanceServer);
     composed.launch(launchURLs);

@@ -23,6 +23,13 @@ class UndoManager {
 public:
     using Handler = std::function<void()>;
 
+    // What the last change the change handler was told of did to the stacks:
+    // a new undo action recorded (a registration outside undo, redo and open
+    // groups, or a group closed with actions in it), an undo or a redo
+    // performed, or anything else (an action named, actions removed). A
+    // document counts its unsaved changes from the first three.
+    enum class Change { recorded, undone, redone, other };
+
     // `target` identifies the object the action belongs to (for removeAllActions).
     void registerUndo(const void* target, Handler handler);
 
@@ -65,6 +72,8 @@ public:
     // only collected (inside an open group or a running undo/redo). One
     // handler; setting another replaces it.
     void setChangeHandler(Handler handler) { m_changed = std::move(handler); }
+    // The change the handler is being (or was last) told of.
+    [[nodiscard]] Change lastChange() const noexcept { return m_lastChange; }
 
 private:
     struct Step {
@@ -78,7 +87,7 @@ private:
     enum class Mode { normal, undoing, redoing };
 
     void perform(std::vector<Action>& from, Mode mode);
-    void notifyChanged();
+    void notifyChanged(Change change);
 
     std::vector<Action> m_undoStack;
     std::vector<Action> m_redoStack;
@@ -89,6 +98,7 @@ private:
     // Registrations made while an undo/redo runs go into one new action.
     Action* m_performing = nullptr;
     Handler m_changed;
+    Change m_lastChange = Change::other;
 };
 
 } // namespace vorn

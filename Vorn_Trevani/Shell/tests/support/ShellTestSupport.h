@@ -9,7 +9,11 @@
 
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Pipeline/DataFrameController.h"
+#include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
+#include "VornTrevani/Pipeline/DocumentAutoRefreshCoordinator.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Pipeline/DocumentLocalSourceMonitor.h"
 #include "VornTrevani/Shell/AppController.h"
 #include "VornTrevani/Shell/DocumentWindows.h"
 #include "VornTrevani/Shell/FileRevealer.h"
@@ -109,9 +113,11 @@ public:
 };
 
 // An app controller over real documents, recorded windows and dialogs.
+// With `computesFrames` the documents' frames get the application's
+// controllers and engines (and are computed).
 class ShellTest : public ::testing::Test {
 protected:
-    ShellTest()
+    explicit ShellTest(bool computesFrames = false)
         : recentSettings(folder.filePath("recent.ini"), QSettings::IniFormat)
         , recent(&recentSettings)
     {
@@ -120,6 +126,15 @@ protected:
         services.documentFeatures = [] {
             return DocumentFeatures{{}, {DocumentTabBarAdapter::managerType(), DocumentCoreEngineManager::managerType()}};
         };
+        if (computesFrames) {
+            services.documentServices.makeFrameController = DataFrameController::maker();
+            services.documentFeatures = [] {
+                return DocumentFeatures{{},
+                    {DocumentTabBarAdapter::managerType(), DocumentCoreEngineManager::managerType(),
+                        DocumentActivityCenterManager::managerType(), DocumentAutoRefreshCoordinator::managerType(),
+                        DocumentLocalSourceMonitor::managerType()}};
+            };
+        }
         services.recentDocuments = &recent;
         services.saveLocationChooser = &saveLocations;
         controller = std::make_unique<AppController>(std::move(services));

@@ -2,16 +2,25 @@
 
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/DocumentActions/FrameCommands.h"
+#include "VornTrevani/FrameView/FooterText.h"
+#include "VornTrevani/FrameViewViews/DataFrameTable.h"
 #include "VornTrevani/Platform/BuildEnvironment.h"
 #include "VornTrevani/Shell/AppController.h"
+#include "VornTrevani/Shell/FrameMenuCommands.h"
 #include "VornTrevani/Shell/ProductLinks.h"
+#include "VornTrevani/Shell/ViewMenuCommands.h"
 #include "VornTrevani/Shell/WindowManager.h"
 #include "VornTrevani/ShellViews/BringToFront.h"
 #include "VornTrevani/ShellViews/MenuManager.h"
+#include "VornTrevani/WindowViews/RenameFramePrompt.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QMessageBox>
 #include <QUrl>
+
+#include <map>
+#include <memory>
 
 namespace vorn {
 
@@ -44,10 +53,15 @@ QAction* ValidatedMenu::addLaterCommand(const QString& title)
     return item;
 }
 
+void ValidatedMenu::addRefresh(std::function<void()> refresh)
+{
+    m_refreshes.push_back(std::move(refresh));
+}
+
 void ValidatedMenu::validate()
 {
-    for (const auto& retitle : m_retitles)
-        retitle();
+    for (const auto& refresh : m_refreshes)
+        refresh();
     for (const auto& [item, enabled] : m_rules)
         if (item)
             item->setEnabled(!enabled || enabled());
@@ -97,7 +111,9 @@ public:
         };
         QAction* undo = command(*this, QStringLiteral("Undo"), QKeySequence(QStringLiteral("Ctrl+Z")), EditCommand::undo);
         QAction* redo = command(*this, QStringLiteral("Redo"), QKeySequence(QStringLiteral("Ctrl+Shift+Z")), EditCommand::redo);
-        m_retitles.push_back([undo, redo, &dispatch, window] {
+        // Ctrl+Y as well: the redo key of many Linux and Windows programs.
+        redo->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
+        addRefresh([undo, redo, &dispatch, window] {
             undo->setText(dispatch.title(EditCommand::undo, window));
             redo->setText(dispatch.title(EditCommand::redo, window));
         });
@@ -214,27 +230,151 @@ void fillFileMenu(ValidatedMenu& menu, QWidget* window, const MenuServices& serv
         ->setObjectName(QStringLiteral("FileMenuExportFileMenuButton"));
 }
 
-// Frame > Create Checkpoint, for the one selected frame of the window's project.
-void addCreateCheckpoint(ValidatedMenu& menu, QWidget* menuWindow, const MenuServices& services)
+// The project shown in the bar's window; none in another window.
+Document* documentOf(QWidget* window, const MenuServices& services)
 {
-    QPointer<QWidget> window = menuWindow;
-    const auto documentOf = [services](QWidget* target) -> Document* {
-        return target && services.documentOfWindow ? services.documentOfWindow(target) : nullptr;
-    };
-    menu.addCommand(QStringLiteral("Create Checkpoint"), {},
-            [window, services, documentOf] {
-                Document* document = documentOf(window);
-                if ((!document || !createCheckpointForSelection(*document)) && services.beep)
-                    services.beep();
-            },
-            [window, documentOf] {
-                const Document* document = documentOf(window);
-                return document && canCreateCheckpoint(*document);
-            })
-        ->setObjectName(QStringLiteral("FrameMenuCreateCheckpointMenuButton"));
+    return window && services.documentOfWindow ? services.documentOfWindow(window) : nullptr;
 }
 
-// The menus of features that come later: their entries, shown disabled.
+// A command on the project of the bar's window, enabled by `enabled` for it
+// (disabled without one). `act` answers false when it found nothing to act
+// on: the alert sound plays.
+QAction* addProjectCommand(ValidatedMenu& menu, const QString& title, const QKeySequence& keys, QWidget* menuWindow,
+    const MenuServices& services, std::function<bool(Document&)> act, std::function<bool(const Document&)> enabled)
+{
+    QPointer<QWidget> window = menuWindow;
+    return menu.addCommand(title, keys,
+        [window, services, act = std::move(act)] {
+            Document* document = documentOf(window, services);
+            if ((!document || !act(*document)) && services.beep)
+                services.beep();
+        },
+        [window, services, enabled = std::move(enabled)] {
+            const Document* document = documentOf(window, services);
+            return document && enabled(*document);
+        });
+}
+
+bool hasTargets(const Document& document)
+{
+    return !frameMenuTargets(document).empty();
+}
+
+// The preview table of a frame that has the keyboard in the window: the
+// responder of Insert Column.
+DataFrameTable* focusedFrameTable(QWidget* window)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!window || !focus || focus->window() != window)
+        return nullptr;
+    // A page that was put away may keep the focus widget it had.
+    if (!focus->isVisible())
+        return nullptr;
+    for (QWidget* widget = focus; widget && widget != window; widget = widget->parentWidget())
+        if (auto* table = qobject_cast<DataFrameTable*>(widget))
+            return table;
+    return nullptr;
+}
+
+// Frame > Record Limit: the preview sizes the footer's menu offers, the
+// target frames' limit checked.
+void addRecordLimitMenu(ValidatedMenu& menu, QWidget* window, const MenuServices& services)
+{
+    auto* limits = new ValidatedMenu(QStringLiteral("Record Limit"), window, &menu);
+    menu.addMenu(limits);
+    menu.addRefresh([limits, window, services] {
+        const Document* document = documentOf(window, services);
+        limits->menuAction()->setEnabled(document && hasTargets(*document));
+    });
+    for (const RowLimitEntry& entry : rowLimitEntries(0, QLocale().name().toStdString())) {
+        const int64_t limit = entry.limit;
+        QAction* item = addProjectCommand(*limits, entry.title, {}, window, services,
+            [limit](Document& document) { return setTargetsRecordLimit(document, limit); }, hasTargets);
+        item->setCheckable(true);
+        limits->addRefresh([item, limit, window, services] {
+            const Document* document = documentOf(window, services);
+            item->setChecked(document && everyTargetHasRecordLimit(*document, limit));
+        });
+    }
+}
+
+// The entries of the View and Frame menus whose targets exist, by title;
+// the others are shown disabled (below).
+using EntryBuilder = std::function<void(ValidatedMenu& menu, QWidget* window, const MenuServices& services)>;
+
+const std::map<QString, EntryBuilder>& builtEntries()
+{
+    static const std::map<QString, EntryBuilder> entries{
+        {QStringLiteral("Show Previous Tab"),
+            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
+                addProjectCommand(menu, QStringLiteral("Show Previous Tab"), {}, window, services, showPreviousTab,
+                    [](const Document&) { return true; })
+                    ->setShortcuts(QKeySequence::PreviousChild);
+            }},
+        {QStringLiteral("Show Next Tab"),
+            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
+                addProjectCommand(menu, QStringLiteral("Show Next Tab"), {}, window, services, showNextTab,
+                    [](const Document&) { return true; })
+                    ->setShortcuts(QKeySequence::NextChild);
+            }},
+        {QStringLiteral("Show Distributions"),
+            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
+                QAction* item = addProjectCommand(menu, QStringLiteral("Show Distributions"),
+                    QKeySequence(QStringLiteral("Ctrl+Shift+1")), window, services, toggleFrameView, hasTargets);
+                menu.addRefresh([item, window, services] {
+                    const Document* document = documentOf(window, services);
+                    item->setText(document && frameMenuShowsDataPreview(*document) ? QStringLiteral("Show Data Preview")
+                                                                                  : QStringLiteral("Show Distributions"));
+                });
+            }},
+        {QStringLiteral("Show SQL Editor"),
+            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
+                QAction* item = addProjectCommand(menu, QStringLiteral("Show SQL Editor"), QKeySequence(QStringLiteral("Ctrl+E")),
+                    window, services, toggleFrameEditor,
+                    [](const Document& document) { return editorToggleState(document).enabled; });
+                menu.addRefresh([item, window, services] {
+                    const Document* document = documentOf(window, services);
+                    if (document && editorToggleState(*document).enabled)
+                        item->setText(editorToggleState(*document).hides ? QStringLiteral("Hide SQL Editor")
+                                                                         : QStringLiteral("Show SQL Editor"));
+                });
+            }},
+        {QStringLiteral("Rename Frame..."),
+            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
+                // Command-Control-R of the other platform.
+                addProjectCommand(menu, QStringLiteral("Rename Frame..."), QKeySequence(QStringLiteral("Ctrl+Meta+R")), window,
+                    services,
+                    [](Document& document) {
+                        const std::optional<Uuid> frame = frameToRename(document);
+                        return frame && promptRenameFrame(document, *frame);
+                    },
+                    [](const Document& document) { return frameToRename(document).has_value(); });
+            }},
+        {QStringLiteral("Create Checkpoint"),
+            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
+                addProjectCommand(menu, QStringLiteral("Create Checkpoint"), {}, window, services, createCheckpointForSelection,
+                    canCreateCheckpoint)
+                    ->setObjectName(QStringLiteral("FrameMenuCreateCheckpointMenuButton"));
+            }},
+        {QStringLiteral("Insert Column"),
+            [](ValidatedMenu& menu, QWidget* menuWindow, const MenuServices& services) {
+                QPointer<QWidget> window = menuWindow;
+                menu.addCommand(QStringLiteral("Insert Column"), QKeySequence(QStringLiteral("Ctrl+I")),
+                    [window, services] {
+                        if (DataFrameTable* table = focusedFrameTable(window))
+                            table->toggleInsertColumn();
+                        else if (services.beep)
+                            services.beep();
+                    },
+                    [window] { return focusedFrameTable(window) != nullptr; });
+            }},
+        {QStringLiteral("> Record Limit"), addRecordLimitMenu},
+    };
+    return entries;
+}
+
+// The menus of features that come later: their entries, shown disabled
+// unless built above.
 struct LaterMenu {
     const char* title;
     std::vector<const char*> entries; // "-" is a separator, "> Name" a disabled submenu
@@ -252,6 +392,36 @@ const std::vector<LaterMenu>& laterMenus()
         {"Visualize", {"New Chart", "Profile..."}},
     };
     return menus;
+}
+
+// Window: one item per open project window, in the order they opened, the
+// bar's own window checked; choosing one brings it to the front.
+void addWindowList(ValidatedMenu& menu, QWidget* window, const MenuServices& services)
+{
+    QAction* separator = menu.addSeparator();
+    auto listed = std::make_shared<QList<QPointer<QAction>>>();
+    // Made again each time the menu opens (not at every validation, which
+    // runs before each key press).
+    QObject::connect(&menu, &QMenu::aboutToShow, &menu, [&menu, separator, listed, window, services] {
+        for (const QPointer<QAction>& item : *listed)
+            delete item.data();
+        listed->clear();
+        const QList<QWidget*> windows = services.documentWindows ? services.documentWindows() : QList<QWidget*>();
+        separator->setVisible(!windows.isEmpty());
+        for (QWidget* shown : windows) {
+            const Document* document = documentOf(shown, services);
+            QAction* item = menu.addAction(document ? document->displayName() : shown->windowTitle());
+            item->setCheckable(true);
+            item->setChecked(shown == window);
+            QPointer<QWidget> target = shown;
+            QObject::connect(item, &QAction::triggered, &menu, [target] {
+                if (target)
+                    bringToFront(*target);
+            });
+            listed->append(item);
+        }
+    });
+    separator->setVisible(false);
 }
 
 } // namespace
@@ -290,8 +460,8 @@ void MenuBar::buildStandard(MenuManager& manager)
             const QString title = QString::fromUtf8(entry);
             if (title == u"-")
                 menu->addSeparator();
-            else if (title == u"Create Checkpoint")
-                addCreateCheckpoint(*menu, m_window, services);
+            else if (const auto built = builtEntries().find(title); built != builtEntries().end())
+                built->second(*menu, m_window, services);
             else if (title.startsWith(QStringLiteral("> ")))
                 menu->addMenu(title.mid(2))->menuAction()->setEnabled(false);
             else
@@ -315,6 +485,7 @@ void MenuBar::buildStandard(MenuManager& manager)
                 bringToFront(*other);
         bringToFront(*window);
     });
+    addWindowList(*windowMenu, window, services);
 
     ValidatedMenu* help = addValidatedMenu(QStringLiteral("Help"));
     help->addLaterCommand(MenuManager::displayName() + QStringLiteral(" Help"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+?")));

@@ -25,15 +25,17 @@ public:
         std::function<bool()> enabled = {});
     // An item whose feature comes later: shown, never enabled.
     QAction* addLaterCommand(const QString& title);
+    // Runs at every validation, before the enabled rules: titles, check marks
+    // and lists that follow the state (Undo <action>, the open windows).
+    void addRefresh(std::function<void()> refresh);
     void validate();
 
 protected:
     [[nodiscard]] QWidget* window() const { return m_window; }
-    // Titles that follow the state (Undo <action>).
-    std::vector<std::function<void()>> m_retitles;
 
 private:
     QPointer<QWidget> m_window;
+    std::vector<std::function<void()>> m_refreshes;
     std::vector<std::pair<QPointer<QAction>, std::function<bool()>>> m_rules;
 };
 

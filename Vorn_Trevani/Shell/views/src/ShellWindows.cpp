@@ -127,6 +127,15 @@ DocumentWindowController* ShellWindows::windowController(const Document& documen
     return it == m_controllers.end() ? nullptr : it->second;
 }
 
+QList<QWidget*> ShellWindows::documentWindows() const
+{
+    QList<QWidget*> windows;
+    for (const Document* document : m_services.appController->documents())
+        if (const DocumentWindowController* controller = windowController(*document))
+            windows.append(controller->window());
+    return windows;
+}
+
 void ShellWindows::otherWindowClosed()
 {
     QTimer::singleShot(0, this, [this] { checkForWindowsLeft(false); });
@@ -138,6 +147,10 @@ void ShellWindows::focusWindowChanged(QWindow* window)
         return; // the application went to the background: the current project stays
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (widget->windowHandle() == window) {
+            // A menu, panel or dialog over a window works for that window:
+            // its project stays current (the menu validates for it).
+            if (widget->windowType() != Qt::Window)
+                return;
             m_services.appController->setCurrentDocument(documentOfWindow(widget));
             updateMenus();
             return;

@@ -26,26 +26,6 @@ QStringList titles(const QList<QAction*>& actions)
     return out;
 }
 
-QMenu* menuOf(QMenuBar& bar, const QString& title)
-{
-    for (QAction* action : bar.actions())
-        if (action->text() == title)
-            return action->menu();
-    return nullptr;
-}
-
-QAction* item(QMenu& menu, const QString& title)
-{
-    for (QAction* action : menu.actions()) {
-        if (action->text() == title)
-            return action;
-        if (action->menu())
-            if (QAction* inner = item(*action->menu(), title))
-                return inner;
-    }
-    return nullptr;
-}
-
 // Opens and closes `menu` so that it validates its items, as a person opening it would.
 void openMenu(QMenu& menu)
 {
@@ -88,9 +68,10 @@ TEST_F(ShellViewsTest, FileMenuItemsFollowTheProjectAndLaterTargetsStayDisabled)
     EXPECT_TRUE(item(file, "New Project")->isEnabled());
     EXPECT_TRUE(item(file, "Open...")->isEnabled());
     EXPECT_FALSE(item(file, "Save")->isEnabled()) << "no project";
-    for (const char* later : {"New Source", "Open Quickly...", "Go to Column...", "Jump to Row...", "Lightning Filter\u2026",
+    for (const char* later : {"New Source", "Open Quickly...", "Go to Column...", "Lightning Filter\u2026",
              "Import File...", "Export..."})
         EXPECT_FALSE(item(file, later)->isEnabled()) << later;
+    EXPECT_FALSE(item(file, "Jump to Row...")->isEnabled()) << "no project";
 
     item(file, "New Project")->trigger();
     ASSERT_EQ(controller->documents().size(), 1u);
@@ -108,6 +89,77 @@ TEST_F(ShellViewsTest, FileMenuItemsFollowTheProjectAndLaterTargetsStayDisabled)
     projectFile.ensurePolished();
     projectFile.resize(projectFile.sizeHint());
     savePicture(projectFile, "file-menu");
+}
+
+TEST_F(ShellViewsTest, AMenuOpenedOverAProjectWindowIsValidatedForThatProjectAndTheTitleMarksChanges)
+{
+    const QString path = project(QStringLiteral("Sales.vornproj"));
+    Document* document = open(path).document;
+    ASSERT_NE(document, nullptr);
+    QMainWindow& window = *shellWindows->windowController(*document)->window();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_EQ(controller->currentDocument(), document);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Sales[*]"));
+    EXPECT_FALSE(window.isWindowModified());
+
+    document->setAutosaveDelay(60'000);
+    document->itemsManager()->addItem({DataFrame::make(document, flowFrame("Stock"), QRectF(0, 0, 10, 10))}, false);
+    EXPECT_TRUE(window.isWindowModified()) << "the title shows the unsaved change";
+
+    // The menu pops up as its own window over the project's window.
+    QMenu& file = *menuOf(*window.menuBar(), "File");
+    file.popup(window.mapToGlobal(QPoint(20, 20)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&file));
+    test::processEventsFor(50);
+    EXPECT_EQ(controller->currentDocument(), document) << "a menu over the window leaves its project current";
+    for (const char* title : {"Save", "Save As...", "Rename...", "Move To...", "Revert To", "Jump to Row..."})
+        EXPECT_TRUE(item(file, title)->isEnabled()) << title;
+    file.close();
+
+    // The shortcut follows the same rule, and saving clears the mark.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(document->isEdited());
+    EXPECT_FALSE(window.isWindowModified());
+}
+
+TEST_F(ShellViewsTest, TheWindowMenuListsTheProjectWindowsWithTheActiveOneChecked)
+{
+    Document* first = controller->newDocument();
+    Document* second = controller->newDocument();
+    QMainWindow& one = *shellWindows->windowController(*first)->window();
+    QMainWindow& two = *shellWindows->windowController(*second)->window();
+    EXPECT_NE(one.windowTitle(), two.windowTitle()) << "windows can be told apart";
+    const auto listed = [](QMenu& menu) {
+        QStringList shown;
+        bool afterFront = false;
+        for (QAction* action : menu.actions()) {
+            if (afterFront && !action->isSeparator())
+                shown.append(action->text() + (action->isChecked() ? QStringLiteral(" \u2713") : QString()));
+            afterFront = afterFront || action->text() == QStringLiteral("Bring All to Front");
+        }
+        return shown;
+    };
+
+    QMenu& windowMenu = *menuOf(*one.menuBar(), "Window");
+    openMenu(windowMenu);
+    EXPECT_EQ(listed(windowMenu), (QStringList{"Untitled \u2713", "Untitled 2"}));
+    windowMenu.ensurePolished();
+    windowMenu.resize(windowMenu.sizeHint());
+    savePicture(windowMenu, "window-menu");
+
+    item(windowMenu, "Untitled 2")->trigger();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&two)) << "choosing a window brings it to the front";
+
+    second->setFileName(folder.filePath("Budget.vornproj"));
+    QMenu& otherMenu = *menuOf(*two.menuBar(), "Window");
+    openMenu(otherMenu);
+    EXPECT_EQ(listed(otherMenu), (QStringList{"Untitled", "Budget \u2713"})) << "the list follows a Save As";
+    ASSERT_TRUE(controller->closeDocument(*second));
+    openMenu(windowMenu);
+    EXPECT_EQ(listed(windowMenu), (QStringList{"Untitled \u2713"}));
 }
 
 TEST_F(ShellViewsTest, UndoInTheEditMenuUndoesTheProjectsLastChangeAndShortcutsFollowTheSameRule)
@@ -140,6 +192,8 @@ TEST_F(ShellViewsTest, UndoInTheEditMenuUndoesTheProjectsLastChangeAndShortcutsF
     EXPECT_TRUE(document->frames().empty());
     QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(document->frames().empty()) << "a disabled Undo does nothing";
+    QTest::keyClick(&window, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(document->frames().size(), 1u) << "Ctrl+Y redoes too";
 }
 
 TEST_F(ShellViewsTest, CreateCheckpointActsOnTheOneSelectedFrameAndBeepsOtherwise)

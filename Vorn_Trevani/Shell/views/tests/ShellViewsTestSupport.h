@@ -11,7 +11,10 @@
 #include "VornTrevani/ShellViews/WelcomeWindow.h"
 #include "VornTrevani/TestSupport/TestSupport.h"
 
+#include <QAction>
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -29,11 +32,34 @@ inline void savePicture(QWidget& widget, const QString& name)
     EXPECT_TRUE(widget.grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
 }
 
+// The menu titled `title` of a bar, and the item titled `title` of a menu
+// or one of its submenus; none when there is none.
+inline QMenu* menuOf(QMenuBar& bar, const QString& title)
+{
+    for (QAction* action : bar.actions())
+        if (action->text() == title)
+            return action->menu();
+    return nullptr;
+}
+
+inline QAction* item(QMenu& menu, const QString& title)
+{
+    for (QAction* action : menu.actions()) {
+        if (action->text() == title)
+            return action;
+        if (action->menu())
+            if (QAction* inner = item(*action->menu(), title))
+                return inner;
+    }
+    return nullptr;
+}
+
 // The shell's real windows and menus over the controller of ShellTest: the
 // welcome window in the registry, the document windows, the menu bars.
 class ShellViewsTest : public ShellTest {
 protected:
-    ShellViewsTest()
+    explicit ShellViewsTest(bool computesFrames = false)
+        : ShellTest(computesFrames)
     {
         WindowManager::Windows registered;
         auto welcome = std::make_unique<WelcomeWindowController>(WelcomeWindowController::Services{
@@ -42,10 +68,13 @@ protected:
         welcomeController = welcome.get();
         registered.welcome = std::move(welcome);
         windowManager = std::make_unique<WindowManager>(std::move(registered));
-        fileCommands = std::make_unique<FileMenuCommands>(*controller, *windowManager);
+        FileMenuTargets targets;
+        targets.showJumpToRow = [this](Document&, DataFrame&) { ++jumpToRowPanels; };
+        fileCommands = std::make_unique<FileMenuCommands>(*controller, *windowManager, targets);
         shellWindows = std::make_unique<ShellWindows>(ShellWindows::Services{controller.get(), windowManager.get(), nullptr, {}});
         menus = std::make_unique<MenuManager>(MenuServices{controller.get(), windowManager.get(), fileCommands.get(),
             [this](QWidget* window) { return shellWindows->documentOfWindow(window); },
+            [this] { return shellWindows->documentWindows(); },
             [this](QWidget* window) { return shellWindows->undoManagerOfWindow(window); }, [this] { ++quits; },
             [this](QWidget*) { return filesToOpen; }, [this](const QUrl& url) { openedURLs.append(url); },
             [this] { ++beeps; }});
@@ -67,6 +96,7 @@ protected:
     QStringList filesToOpen;
     QList<QUrl> openedURLs;
     int quits = 0;
+    int jumpToRowPanels = 0;
     int beeps = 0;
 };
 

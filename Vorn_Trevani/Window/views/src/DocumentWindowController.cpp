@@ -52,6 +52,7 @@ private:
 DocumentWindowController::DocumentWindowController(Document& document, DocumentWindowHost* host, QObject* parent)
     : QObject(parent)
     , m_document(document)
+    , m_documentAlive(&document)
     , m_host(host)
 {
     // The screen the user is working on: the active window's, else the primary.
@@ -63,7 +64,9 @@ DocumentWindowController::DocumentWindowController(Document& document, DocumentW
     m_window = std::make_unique<Window>(*this);
     document.windowController = this;
     m_window->setObjectName(QStringLiteral("document"));
-    m_window->setWindowTitle(tr("Document Window"));
+    updateTitle();
+    connect(&document, &Document::displayNameChanged, this, &DocumentWindowController::updateTitle);
+    connect(&document, &Document::editedChanged, this, [this] { m_window->setWindowModified(m_document.isEdited()); });
     m_viewController = new DocumentViewController(document, host, m_window.get());
     m_window->setCentralWidget(m_viewController);
     m_toolbar = new Toolbar(document, m_window.get());
@@ -76,7 +79,8 @@ DocumentWindowController::DocumentWindowController(Document& document, DocumentW
 
 DocumentWindowController::~DocumentWindowController()
 {
-    if (m_document.windowController == this)
+    // The document may have gone first (its owner deletes both later).
+    if (m_documentAlive && m_document.windowController == this)
         m_document.windowController = nullptr;
 }
 
@@ -94,6 +98,7 @@ void DocumentWindowController::showWindow()
     // The window manager's frame is known once the window shows.
     fitToCreationScreen();
     centerOnCreationScreen();
+    cascadeOffOtherWindows();
     if (DocumentBodyView* body = m_viewController->bodyView())
         body->contentView()->focusContent();
     else
@@ -116,9 +121,45 @@ void DocumentWindowController::fitToCreationScreen()
                                    frame.right() - inner.right(), frame.bottom() - inner.bottom());
         size = fittedWindowSize(screen->availableGeometry(), size, decorations);
     }
-    // The content may grow but never become smaller than its first size.
-    m_window->setMinimumSize(size);
+    m_firstSize = size;
+    updateMinimumSize();
     m_window->resize(size);
+}
+
+void DocumentWindowController::updateMinimumSize()
+{
+    if (m_firstSize.isValid())
+        m_window->setMinimumSize(minimumWindowSize(m_window->minimumSizeHint(), m_firstSize));
+}
+
+void DocumentWindowController::cascadeOffOtherWindows()
+{
+    QScreen* screen = placementScreen();
+    if (!screen)
+        return;
+    QList<QPoint> taken;
+    for (QWidget* other : QApplication::topLevelWidgets())
+        if (other != m_window.get() && other->isVisible() && other->objectName() == m_window->objectName()
+            && qobject_cast<QMainWindow*>(other))
+            taken.append(other->frameGeometry().topLeft());
+    const QRect outer = m_window->frameGeometry();
+    const QSize decorations = outer.size() - m_window->size();
+    // One title bar down and to the right; a guess where no frame is drawn.
+    const int titleBar = m_window->geometry().top() - outer.top();
+    const QRect frame = cascadedWindowFrame(screen->availableGeometry(), outer, taken, titleBar >= 16 ? titleBar : 28,
+        m_window->minimumSize() + decorations);
+    m_window->move(frame.topLeft());
+    m_window->resize(frame.size() - decorations);
+}
+
+void DocumentWindowController::updateTitle()
+{
+    // "[*]" is where Qt shows the modified mark (one in the name itself is
+    // written twice to stay text); the application's name follows.
+    QString name = m_document.displayName();
+    name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    m_window->setWindowTitle(name + QStringLiteral("[*]"));
+    m_window->setWindowModified(m_document.isEdited());
 }
 
 void DocumentWindowController::centerOnCreationScreen()
@@ -134,6 +175,7 @@ void DocumentWindowController::centerOnCreationScreen()
 void DocumentWindowController::installMenuBar(QMenuBar* menuBar)
 {
     m_window->setMenuBar(menuBar);
+    updateMinimumSize();
 }
 
 ObservableUndoManager* DocumentWindowController::undoManagerForCurrentContent() const

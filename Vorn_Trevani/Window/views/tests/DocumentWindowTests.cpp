@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -69,11 +70,10 @@ protected:
     void settle() { test::processEventsFor(30); }
 };
 
-TEST_F(DocumentWindowTest, TheWindowIsBuiltCentredAndNeverSmallerThanItsFirstContent)
+TEST_F(DocumentWindowTest, TheWindowOpensAtMostAsLargeAsTheScreenAndShrinksToWhatItsLayoutNeeds)
 {
     QMainWindow* window = controller->window();
     EXPECT_EQ(window->objectName(), QStringLiteral("document"));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Document Window"));
     EXPECT_EQ(document->windowController, controller.get());
     EXPECT_EQ(document->viewController, controller->viewController());
     controller->showWindow();
@@ -84,13 +84,57 @@ TEST_F(DocumentWindowTest, TheWindowIsBuiltCentredAndNeverSmallerThanItsFirstCon
                                frame.bottom() - inner.bottom());
     const QSize first = fittedWindowSize(window->screen()->availableGeometry(), QSize(1400, 900), decorations);
     EXPECT_EQ(window->size(), first);
-    window->resize(first / 2);
-    EXPECT_EQ(window->size(), first) << "cannot be made smaller";
+    EXPECT_TRUE(window->screen()->availableGeometry().contains(window->frameGeometry()));
+
+    // The user may make it smaller: down to what the layout needs, never
+    // more than 1024 × 640 (a 1366 × 768 laptop screen).
+    window->resize(QSize(100, 100));
+    EXPECT_EQ(window->size(), window->minimumSize());
+    EXPECT_LE(window->width(), largestMinimumWindowSize.width());
+    EXPECT_LE(window->height(), largestMinimumWindowSize.height());
+    EXPECT_LT(window->height(), first.height()) << "smaller than it opened";
     EXPECT_FALSE(controller->showingProjectTabs());
 
     const QPoint placed = window->pos();
     controller->showWindow();
     EXPECT_EQ(window->pos(), placed) << "showing again does not move the window";
+}
+
+TEST_F(DocumentWindowTest, TheTitleIsTheProjectsNameAndMarksUnsavedChanges)
+{
+    QMainWindow* window = controller->window();
+    controller->showWindow();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Untitled[*]"));
+    EXPECT_FALSE(window->isWindowModified());
+
+    addFrame(*document, "orders");
+    EXPECT_TRUE(document->isEdited());
+    EXPECT_TRUE(window->isWindowModified()) << "unsaved changes show";
+
+    QTemporaryDir folder;
+    document->setFileName(folder.filePath(QStringLiteral("Quarterly Sales.vornproj")));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Quarterly Sales[*]")) << "a Save As renames the window";
+    ASSERT_TRUE(document->save());
+    EXPECT_FALSE(window->isWindowModified());
+
+    document->setFileName(QString());
+    document->setUntitledNumber(3);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Untitled 3[*]"));
+    document->setFileName(folder.filePath(QStringLiteral("odd [*] name.vornproj")));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("odd [*][*] name[*]")) << "a name's own [*] stays text";
+}
+
+TEST_F(DocumentWindowTest, ANewWindowOverAnotherStaysOnTheScreen)
+{
+    // The test screen is as wide as the window's minimum: there is no room
+    // to cascade (the steps themselves are WindowCascade's cases), and the
+    // second window must not be pushed off the screen for it.
+    controller->showWindow();
+    const auto other = tabbedDocument(environment);
+    DocumentWindowController second(*other, &host);
+    second.showWindow();
+    EXPECT_TRUE(controller->window()->screen()->availableGeometry().contains(second.window()->frameGeometry()));
+    EXPECT_EQ(second.window()->size(), controller->window()->size());
 }
 
 TEST_F(DocumentWindowTest, TheSidePanesStartCollapsedAndToggleThroughTheLayoutManager)

@@ -96,6 +96,7 @@ class Document : public QObject, public TabBarDocument {
     Q_PROPERTY(vorn::DocumentSheetsManager* sheetsManager READ sheetsManager NOTIFY managersReplaced)
     Q_PROPERTY(bool isEdited READ isEdited NOTIFY editedChanged)
     Q_PROPERTY(QString fileName READ fileName NOTIFY fileNameChanged)
+    Q_PROPERTY(QString displayName READ displayName NOTIFY displayNameChanged)
 
 public:
     static constexpr int currentFormatVersion = 3;
@@ -229,11 +230,22 @@ public:
     // The findings of the last write (values substituted or left out).
     [[nodiscard]] const QStringList& lastSaveFindings() const noexcept { return m_lastSaveFindings; }
 
-    // --- File, edits and autosave. Autosave writes in place some time after
-    // a change when the document has a file; a failed autosave is reported
-    // by saveFailed and retried at the next change.
+    // --- File, edits and autosave. Every change counts: an action recorded
+    // on the document's undo manager is a change done, its undo a change
+    // undone, its redo a change redone (whatever the editing operation), and
+    // changes that record no undo are counted by updateChangeCount. Autosave
+    // writes in place some time after a change when the document has a file;
+    // a failed autosave is reported by saveFailed and retried at the next
+    // change.
     [[nodiscard]] QString fileName() const { return m_fileName; }
     void setFileName(const QString& path);
+    // The name windows and alerts show: the file's name without its
+    // extension; without a file "Untitled", or "Untitled <n>" for a number
+    // above 1 (the document controller numbers the untitled projects it has
+    // open, so that their windows can be told apart).
+    [[nodiscard]] QString displayName() const;
+    [[nodiscard]] int untitledNumber() const noexcept { return m_untitledNumber; }
+    void setUntitledNumber(int number);
     bool save(QString* error = nullptr);
     [[nodiscard]] bool isEdited() const noexcept { return m_changeCount != 0; }
     enum class ChangeKind { done, undone, redone, cleared };
@@ -273,6 +285,7 @@ signals:
     void canvasChanged();
     void editedChanged();
     void fileNameChanged();
+    void displayNameChanged();
     // The local files behind the frames may have changed: watchers refresh.
     void localSourcesChanged();
     // pendingOpenItems were set for opening in tabs.
@@ -317,6 +330,7 @@ private:
     QStringList m_lastSaveFindings;
 
     QString m_fileName;
+    int m_untitledNumber = 1;
     long m_changeCount = 0;
     QTimer m_autosaveTimer;
 };

@@ -33,10 +33,16 @@ inline QString rowNumber() { return QStringLiteral("rowNumber"); }
 void postGoToColumn(const Uuid& frameId, const QString& column);
 void postJumpToRow(const Uuid& frameId, int64_t rowNumber);
 
+// The id of the editor area of a frame (of the id of a tab) in the window:
+// "<ID>-utilityArea-Tab" in a tab, "<ID>-utilityArea-Canvas" on the canvas.
+[[nodiscard]] QString editorAreaId(const Uuid& id, bool inTab);
+// Asks that editor area to close (`collapse`) or open ("toggleCollapsibleView").
+void postToggleEditorArea(const QString& areaId, bool collapse);
+
 // Puts `query` into the frame's query editor: sets the frame's query text,
-// opens its editor area when it is closed ("toggleCollapsibleView" for
-// "<FRAME ID>-utilityArea-Tab" when a tab is selected, "-Canvas" otherwise),
-// then posts "setEditorQuery" with the frame as object.
+// opens its editor area when it is closed (of the tab when a tab is
+// selected, else of the canvas), then posts "setEditorQuery" with the frame
+// as object.
 void setEditorQuery(Document& document, const QString& query, DataFrame& frame);
 
 } // namespace vorn

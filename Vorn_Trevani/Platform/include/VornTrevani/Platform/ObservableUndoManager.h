@@ -6,8 +6,10 @@
 // menus and buttons follow it.
 //
 // Core editing operations take the core manager (core()); registrations made
-// there are observed too. Undo and redo go through this object so that
-// didUndo()/didRedo() fire.
+// there are observed too, and so are undo and redo run on the core manager:
+// actionRecorded(), didUndo() and didRedo() follow every change of the
+// stacks, whichever object it went through (a document counts its unsaved
+// changes from them).
 //
 // Scopes: every document and every editor with an undo stack of its own owns
 // one manager; forScope() finds or makes the manager of a scope object, which
@@ -81,7 +83,10 @@ signals:
     void canRedoChanged(bool canRedo);
     void undoActionNameChanged(const QString& name);
     void redoActionNameChanged(const QString& name);
-    // After an undo (redo) was performed through this object.
+    // A new undo action was recorded: a registration outside undo, redo and
+    // open groups, or a group closed with registrations in it.
+    void actionRecorded();
+    // After an undo (redo) was performed.
     void didUndo();
     void didRedo();
 

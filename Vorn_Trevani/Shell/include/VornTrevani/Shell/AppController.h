@@ -84,7 +84,10 @@ public:
     void setCurrentDocument(Document* document);
     // The open project saved at `path`, if any.
     [[nodiscard]] Document* documentForFile(const QString& path) const;
-    // "Untitled" or the file's name without its extension.
+    // The file's name without its extension; "Untitled", "Untitled 2", …
+    // for the untitled projects (Document::displayName). An untitled project
+    // is given the lowest number no other open untitled project has, when it
+    // is added, and keeps it while it is open.
     [[nodiscard]] static QString displayName(const Document& document);
 
     // --- Opening.
@@ -127,6 +130,11 @@ public:
     bool reviewUnsavedDocuments();
     // Closes every project without asking (after reviewUnsavedDocuments).
     void closeAllDocuments();
+    // When the user cannot be asked (the session ends, the application is
+    // made to quit): writes every edited project that has a file in place, as
+    // its autosave would. An untitled project cannot be written without
+    // asking where.
+    void saveEditedDocumentsInPlace();
 
 signals:
     void documentAdded(vorn::Document* document);

@@ -12,6 +12,9 @@
 //   per project, a cancel stops the quit at once), then makes sure no work is
 //   lost (AppController::reviewUnsavedDocuments); then every project closes,
 //   which stops its engine's tasks.
+// - The end of the session (logging out) asks as quitting does when the
+//   session lets the application ask; otherwise the projects with a file are
+//   saved in place.
 //
 // Which windows exist, and whether someone is signed in, come from the
 // window registry and the sign-in hook; the services that later features
@@ -49,6 +52,9 @@ public:
     bool applicationShouldHandleReopen(bool hasVisibleWindows);
     // The quit check: false cancels the quit.
     bool applicationShouldTerminate();
+    // The session is ending; `mayAsk`: the session lets the application ask
+    // the user. False: the user chose to stay (the logout is cancelled).
+    bool applicationShouldEndSession(bool mayAsk);
     // After a confirmed quit: closes every project (stopping its tasks).
     void applicationWillTerminate();
 

@@ -61,5 +61,7 @@ private:
 // The tab bar manager of the document's window (none when the tab feature is
 // not registered with the document). Replaced when a project is read.
 [[nodiscard]] DocumentTabBarManager* tabBarManager(const Document& document);
+// Its selected tab; none while the canvas shows or without a tab bar.
+[[nodiscard]] DocumentTabBarItemPtr selectedTab(const Document& document);
 
 } // namespace vorn

@@ -7,7 +7,8 @@
 //
 // Made after the QApplication, on the main thread, once per process; it must
 // be destroyed before the QApplication. Quitting (File > Quit, the session's
-// end) ends the QApplication's event loop.
+// end) ends the QApplication's event loop; ended by another road, the
+// loop's end still saves every edited project that has a file.
 
 #include <QList>
 #include <QStringList>
@@ -25,6 +26,13 @@ class InstanceServer;
 // The application's name, organisation, version and icon, as the desktop
 // and the settings know them.
 void setApplicationIdentity(const QString& version);
+
+// From now on SIGTERM and SIGHUP (a session that ends without asking, the
+// terminal the application runs in closed) end the event loop, on the main
+// thread, as the session's end does: nobody can be asked any more, and
+// projects with a file keep their changes (ComposedApplication). Once per
+// process, after the QApplication is made.
+void quitOnTerminationSignals();
 
 class ComposedApplication {
 public:

@@ -7,8 +7,16 @@
 // the other platform writes Cmd.
 //
 // Each item is enabled by its rule when its menu opens and again just before
-// a key press could trigger its shortcut, so a disabled command never runs.
-// Entries whose targets come with later features are shown disabled.
+// a key press could trigger its shortcut, so a disabled command never runs;
+// the rules read the project of the bar's own window, which stays the
+// current project while a menu, panel or dialog is open over it. Entries
+// whose targets come with later features are shown disabled. The Window
+// menu lists the open project windows.
+//
+// Shortcuts follow this platform where the other one has its own keys:
+// Redo also answers Ctrl+Y, Show Previous and Next Tab take the standard keys
+// of the previous and next child (Ctrl+Shift+Tab, Ctrl+Tab), Rename Frame
+// Ctrl+Meta+R (the other platform's Command-Control-R).
 //
 // Main thread only. Owned by main(); the bars it makes belong to their windows.
 
@@ -38,6 +46,8 @@ struct MenuServices {
     FileMenuCommands* fileCommands = nullptr;  // not owned
     // The project shown in a window; none for other windows.
     std::function<Document*(QWidget* window)> documentOfWindow;
+    // The project windows, in the order they opened (the Window menu lists them).
+    std::function<QList<QWidget*>()> documentWindows;
     // The undo manager of what a window shows (Edit > Undo).
     EditCommandDispatch::UndoManagerOfWindow undoManagerOfWindow;
     // Quits, after the quit check.

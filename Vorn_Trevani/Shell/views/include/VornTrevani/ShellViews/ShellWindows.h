@@ -5,7 +5,8 @@
 // the application (DocumentWindowHost: may I close, close the welcome window,
 // forget the auxiliary windows, update the menus, files dropped on a page),
 // and tells the document controller which project is current as the active
-// window changes.
+// window changes (menus, panels and dialogs over a window leave its project
+// current).
 //
 // When the last window has closed, the application does what a desktop
 // application does here: after a project window, the welcome window comes
@@ -69,6 +70,8 @@ public:
     [[nodiscard]] Document* documentOfWindow(QWidget* window) const;
     [[nodiscard]] ObservableUndoManager* undoManagerOfWindow(QWidget* window) const;
     [[nodiscard]] DocumentWindowController* windowController(const Document& document) const;
+    // The project windows, in the order their projects opened.
+    [[nodiscard]] QList<QWidget*> documentWindows() const;
 
     // A window other than a project window closed (the welcome window):
     // checks, once the close is done, whether any window is left.

@@ -11,10 +11,15 @@
 // application shell), which installs its menu bar with installMenuBar() and
 // shows the window with showWindow(). The controller owns the window; the
 // document points back at the controller weakly (Document::windowController).
-// The window (toolbar included) is 1400 × 900 at first and never smaller,
-// unless the screen has less room: then it takes the screen's visible area
-// (less the window manager's frame) as its first and smallest size, so the
-// whole window, footer included, is on the screen.
+//
+// The window is titled with the project's name (Document::displayName) and
+// marks unsaved changes (the "*" of Qt's modified mark), so that windows can
+// be told apart and work that is not on disk shows. It opens 1400 × 900
+// (toolbar included), or smaller where the screen's visible area, less the
+// window manager's frame, has less room; the user may make it smaller, down
+// to what its layout needs but never more than 1024 × 640, so that a small
+// laptop screen holds the whole window, footer included. A window that would
+// open exactly over another document window is cascaded down and right.
 //
 // Window tab groups have no meaning on this platform: showingProjectTabs is
 // always false.
@@ -26,6 +31,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QSize>
 
 #include <memory>
 
@@ -66,8 +72,8 @@ public:
     [[nodiscard]] DocumentViewController* viewController() const noexcept { return m_viewController; }
     [[nodiscard]] Toolbar* toolbar() const noexcept { return m_toolbar; }
 
-    // Shows the window; the first call also centres it again and gives the
-    // keyboard focus to its content.
+    // Shows the window; the first call also centres it again (cascaded off
+    // the other document windows) and gives the keyboard focus to its content.
     void showWindow();
     // Centres the window on the visible area of the creation screen (else its
     // own screen, else the primary one); never left of that area, never with
@@ -95,18 +101,25 @@ private:
 
     [[nodiscard]] QScreen* placementScreen() const;
     void fitToCreationScreen();
+    // What the layout needs, within the limits above.
+    void updateMinimumSize();
+    // Moves a window that stands exactly over another document window.
+    void cascadeOffOtherWindows();
+    void updateTitle();
     void windowBecameActive();
     void focusDidChange(QWidget* now);
     bool windowShouldClose();
     void windowDidClose();
 
     Document& m_document;
+    QPointer<Document> m_documentAlive;
     DocumentWindowHost* m_host = nullptr;
     std::unique_ptr<Window> m_window;
     DocumentViewController* m_viewController = nullptr; // owned by the window
     Toolbar* m_toolbar = nullptr;                       // owned by the window
     QPointer<QObject> m_firstResponder;
     QPointer<QScreen> m_creationScreen;
+    QSize m_firstSize;
     bool m_hasPlacedWindow = false;
     bool m_hasClosedWelcome = false;
 };

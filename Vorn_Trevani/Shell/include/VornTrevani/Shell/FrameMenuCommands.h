@@ -1,0 +1,56 @@
+#pragma once
+// What the Frame menu's commands whose targets exist do, and when they are
+// enabled, without the menu: the menu (a view) asks when it shows and before
+// a shortcut runs, and calls them. Each acts as the frame view's own
+// control does: the header's view picker, the footer's editor switch and
+// row-limit menu, the window's rename prompt (which the menu opens).
+//
+// The commands act on the menu's target frames of a project: the frame of
+// the selected tab when that tab shows a frame; nothing for another
+// selected tab; the frames selected on the canvas when no tab is selected
+// (in the document's item order). A command with nothing to act on answers
+// false (the menu beeps) and changes nothing.
+//
+// Main thread only.
+
+#include <VornCore/Foundation/Uuid.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vorn {
+
+class DataFrame;
+class Document;
+
+[[nodiscard]] std::vector<std::shared_ptr<DataFrame>> frameMenuTargets(const Document& document);
+
+// "Show Distributions", or "Show Data Preview" while a target frame shows
+// its distributions (then the command shows every target's preview).
+[[nodiscard]] bool frameMenuShowsDataPreview(const Document& document);
+// Switches every target frame to its distributions or its preview, as the
+// header's picker does (the analytics event included).
+bool toggleFrameView(Document& document);
+
+// "Show SQL Editor" or "Hide SQL Editor", and whether the item is enabled.
+struct EditorToggleState {
+    bool enabled = false;
+    bool hides = false; // "Hide SQL Editor"
+};
+[[nodiscard]] EditorToggleState editorToggleState(const Document& document);
+// Opens (closes) the editor area of the selected tab's frame, or of each
+// frame selected on the canvas, as the footer's switch does.
+bool toggleFrameEditor(Document& document);
+
+// The frame "Rename Frame..." renames: the one target frame.
+[[nodiscard]] std::optional<Uuid> frameToRename(const Document& document);
+
+// Record Limit: the item of `limit` is checked when every target frame
+// previews that many rows; choosing it sets the limit of each target and
+// computes the frame again, as the footer's row-limit menu does.
+[[nodiscard]] bool everyTargetHasRecordLimit(const Document& document, int64_t limit);
+bool setTargetsRecordLimit(Document& document, int64_t limit);
+
+} // namespace vorn

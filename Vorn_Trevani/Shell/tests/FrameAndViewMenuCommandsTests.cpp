@@ -1,0 +1,141 @@
+// What the Frame and View menus act on: the frame of the selected tab or
+// the frames selected on the canvas, and the steps through the tabs.
+
+#include "ShellTestSupport.h"
+
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Platform/NotificationCenter.h"
+#include "VornTrevani/Platform/NotificationNames.h"
+#include "VornTrevani/Shell/FrameMenuCommands.h"
+#include "VornTrevani/Shell/ViewMenuCommands.h"
+#include "VornTrevani/Tabs/DocumentTabBarManager.h"
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+class MenuCommandsTest : public ShellTest {
+protected:
+    MenuCommandsTest()
+    {
+        document = controller->newDocument();
+        for (const char* name : {"orders", "customers", "stock"}) {
+            auto frame = DataFrame::make(document, flowFrame(name), QRectF(0, 0, 100, 100));
+            document->itemsManager()->insertItem({frame}, false);
+            frames.push_back(frame);
+        }
+    }
+
+    DocumentTabBarManager& tabs() { return *tabBarManager(*document); }
+    void selectOnCanvas(const std::set<Uuid>& ids)
+    {
+        tabs().setSelectedTab(nullptr);
+        document->updateSelectionManager([&](DocumentSelectionManager& selection) { selection.select(ids); });
+    }
+    std::vector<std::string> targetNames() const
+    {
+        std::vector<std::string> names;
+        for (const auto& frame : frameMenuTargets(*document))
+            names.push_back(frame->name());
+        return names;
+    }
+    QString selectedTabName() { return tabs().selectedTab() ? tabs().selectedTab()->name() : QStringLiteral("canvas"); }
+
+    Document* document = nullptr;
+    std::vector<std::shared_ptr<DataFrame>> frames;
+};
+
+} // namespace
+
+TEST_F(MenuCommandsTest, TheFrameMenuActsOnTheTabsFrameElseOnTheCanvasSelection)
+{
+    selectOnCanvas({frames[2]->id(), frames[0]->id()});
+    EXPECT_EQ(targetNames(), (std::vector<std::string>{"orders", "stock"})) << "in the document's order";
+    EXPECT_FALSE(frameToRename(*document)) << "two frames: nothing to rename";
+
+    tabs().addTab(DocumentTabBarItem::frame(*frames[1]));
+    EXPECT_EQ(targetNames(), std::vector<std::string>{"customers"}) << "the tab wins over the canvas selection";
+    EXPECT_EQ(frameToRename(*document), frames[1]->id());
+
+    tabs().addTab(DocumentTabBarItem::changeHistory(*frames[1]));
+    EXPECT_TRUE(targetNames().empty()) << "a tab of another kind: nothing";
+    EXPECT_FALSE(editorToggleState(*document).enabled);
+    EXPECT_FALSE(toggleFrameView(*document)) << "nothing to act on: the menu beeps";
+}
+
+TEST_F(MenuCommandsTest, TitlesAndCheckMarksFollowTheTargetFrames)
+{
+    selectOnCanvas({frames[0]->id(), frames[1]->id()});
+    frames[1]->view = FrameView::distributions;
+    EXPECT_TRUE(frameMenuShowsDataPreview(*document)) << "one of them shows its distributions";
+    frames[0]->showEditor = true;
+    EXPECT_TRUE(editorToggleState(*document).enabled);
+    EXPECT_FALSE(editorToggleState(*document).hides) << "Hide only when every target shows its editor";
+
+    frames[0]->recordLimit = 50000;
+    frames[1]->recordLimit = 10000;
+    EXPECT_FALSE(everyTargetHasRecordLimit(*document, 50000));
+    ASSERT_TRUE(setTargetsRecordLimit(*document, 100000));
+    EXPECT_EQ(frames[0]->recordLimit, 100000);
+    EXPECT_EQ(frames[1]->recordLimit, 100000);
+    EXPECT_EQ(frames[2]->recordLimit, 50000) << "not selected";
+    EXPECT_TRUE(everyTargetHasRecordLimit(*document, 100000));
+
+    selectOnCanvas({});
+    EXPECT_FALSE(setTargetsRecordLimit(*document, 10000));
+    EXPECT_FALSE(everyTargetHasRecordLimit(*document, 50000)) << "no check mark without a target";
+}
+
+TEST_F(MenuCommandsTest, TheEditorToggleAsksTheEditorAreaOfTheTabOrOfEachSelectedFrame)
+{
+    std::vector<QVariantMap> asked;
+    QObject receiver;
+    NotificationCenter::shared().addObserver(NotificationNames::toggleCollapsibleView(), &receiver,
+        [&](const Notification& notification) { asked.push_back(notification.userInfo); });
+    const auto area = [](const std::shared_ptr<DataFrame>& frame, const char* container) {
+        return QString::fromStdString(frame->id().toString()) + QStringLiteral("-utilityArea-") + QLatin1String(container);
+    };
+
+    tabs().addTab(DocumentTabBarItem::frame(*frames[0]));
+    ASSERT_TRUE(toggleFrameEditor(*document));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].value("id").toString(), area(frames[0], "Tab"));
+    EXPECT_EQ(asked[0].value("isCollapsed"), QVariant(false)) << "closed: it opens";
+
+    frames[1]->showEditor = frames[2]->showEditor = true;
+    selectOnCanvas({frames[1]->id(), frames[2]->id()});
+    ASSERT_TRUE(toggleFrameEditor(*document));
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[1].value("id").toString(), area(frames[1], "Canvas"));
+    EXPECT_EQ(asked[2].value("id").toString(), area(frames[2], "Canvas"));
+    EXPECT_EQ(asked[2].value("isCollapsed"), QVariant(true)) << "both shown: they close";
+
+    selectOnCanvas({});
+    EXPECT_FALSE(toggleFrameEditor(*document));
+    EXPECT_EQ(asked.size(), 3u);
+}
+
+TEST_F(MenuCommandsTest, PreviousAndNextTabStepThroughTheTabsWithTheCanvasAtBothEnds)
+{
+    EXPECT_FALSE(showNextTab(*document)) << "no tab: the menu beeps";
+    for (const auto& frame : frames)
+        tabs().addTab(DocumentTabBarItem::frame(*frame));
+    tabs().setSelectedTab(tabs().tabs()[1]);
+
+    const struct {
+        bool (*step)(Document&);
+        const char* selected;
+    } steps[] = {
+        {showPreviousTab, "orders"},
+        {showPreviousTab, "canvas"},
+        {showPreviousTab, "stock"},
+        {showNextTab, "canvas"},
+        {showNextTab, "orders"},
+        {showNextTab, "customers"},
+    };
+    for (const auto& step : steps) {
+        EXPECT_TRUE(step.step(*document));
+        EXPECT_EQ(selectedTabName(), QString::fromLatin1(step.selected));
+    }
+}

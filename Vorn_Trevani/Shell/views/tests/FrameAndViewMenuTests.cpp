@@ -1,0 +1,156 @@
+// The Frame and View menus over a computed frame in its tab: each entry
+// whose target exists acts as the frame view's own control does, and its
+// shortcut runs the same command.
+
+#include "PipelineTestSupport.h"
+#include "ShellViewsTestSupport.h"
+
+#include "VornTrevani/FrameViewViews/DataFrameTable.h"
+#include "VornTrevani/FrameViewViews/PreviewTableController.h"
+#include "VornTrevani/TableGridViews/TableGrid.h"
+#include "VornTrevani/Tabs/DocumentTabBarManager.h"
+#include "VornTrevani/TestSupport/WidgetTest.h"
+#include "VornTrevani/WindowViews/DocumentWindowController.h"
+
+#include <QDialog>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QThreadPool>
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+class FrameMenuTest : public ShellViewsTest {
+protected:
+    FrameMenuTest()
+        : ShellViewsTest(true)
+    {
+    }
+    ~FrameMenuTest() override
+    {
+        for (Document* document : controller->documents())
+            for (const auto& frame : document->frames())
+                EXPECT_TRUE(waitForComputation(*frame));
+        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+        drainEvents();
+    }
+
+    // A CSV opened as a new project: its frame in a tab, computed, the
+    // table's grid holding the keyboard.
+    void openCsv()
+    {
+        document = open(file(QStringLiteral("orders.csv"), generatedCsv(20))).document;
+        ASSERT_NE(document, nullptr);
+        frame = document->frames().front();
+        window = shellWindows->windowController(*document)->window();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_TRUE(waitForComputation(*frame));
+        ASSERT_TRUE(processEventsUntil([&] { return table() && table()->previewTableController(); }));
+        table()->previewTableController()->tableGrid()->setFocus();
+        ASSERT_TRUE(processEventsUntil([&] { return QApplication::focusWidget() && QApplication::focusWidget()->window() == window; }));
+    }
+    DataFrameTable* table() const
+    {
+        const auto tables = window->findChildren<DataFrameTable*>();
+        for (DataFrameTable* shown : tables)
+            if (shown->isVisible())
+                return shown;
+        return nullptr;
+    }
+    QMenu& frameMenu() { return *menuOf(*window->menuBar(), QStringLiteral("Frame")); }
+    QAction* frameItem(const QString& title)
+    {
+        emit frameMenu().aboutToShow();
+        for (QAction* action : frameMenu().actions())
+            if (QMenu* submenu = action->menu())
+                emit submenu->aboutToShow();
+        return item(frameMenu(), title);
+    }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, key, modifiers);
+    }
+
+    Document* document = nullptr;
+    std::shared_ptr<DataFrame> frame;
+    QMainWindow* window = nullptr;
+};
+
+} // namespace
+
+TEST_F(FrameMenuTest, TheViewAndEditorEntriesActAsTheHeaderAndFooterControls)
+{
+    openCsv();
+    ASSERT_TRUE(frameItem("Show Distributions")->isEnabled());
+    frameItem("Show Distributions")->trigger();
+    EXPECT_EQ(frame->view, FrameView::distributions);
+    EXPECT_NE(frameItem("Show Data Preview"), nullptr) << "the entry now offers the way back";
+    frameMenu().ensurePolished();
+    frameMenu().resize(frameMenu().sizeHint());
+    savePicture(frameMenu(), "frame-menu");
+    press(Qt::Key_1, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(frame->view, FrameView::preview) << "Ctrl+Shift+1 runs the same command";
+
+    ASSERT_TRUE(frameItem("Show SQL Editor")->isEnabled());
+    frameItem("Show SQL Editor")->trigger();
+    ASSERT_TRUE(processEventsUntil([&] { return frame->showEditor; })) << "the frame's editor area opened";
+    EXPECT_NE(frameItem("Hide SQL Editor"), nullptr);
+    window->activateWindow();
+    table()->previewTableController()->tableGrid()->setFocus();
+    press(Qt::Key_E, Qt::ControlModifier);
+    EXPECT_TRUE(processEventsUntil([&] { return !frame->showEditor; })) << "Ctrl+E closes it again";
+
+    for (const char* later : {"Show Filters", "Show Change History", "Sort...", "Union..."})
+        EXPECT_FALSE(frameItem(later)->isEnabled()) << later << " comes later";
+}
+
+TEST_F(FrameMenuTest, RecordLimitRenameAndInsertColumnWorkOnTheFrameOfTheTab)
+{
+    openCsv();
+    QAction* tenThousand = frameItem("Show 10,000 rows");
+    ASSERT_NE(tenThousand, nullptr);
+    EXPECT_TRUE(frameItem("Show 50,000 rows")->isChecked()) << "the frame's own limit";
+    tenThousand->trigger();
+    EXPECT_EQ(frame->recordLimit, 10000);
+    EXPECT_TRUE(frameItem("Show 10,000 rows")->isChecked());
+    EXPECT_FALSE(frameItem("Show 50,000 rows")->isChecked());
+    EXPECT_TRUE(waitForComputation(*frame)) << "the frame is computed again with its new limit";
+
+    frameItem("Rename Frame...")->trigger();
+    QDialog* prompt = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (prompt = openDialog<QDialog>(window)) != nullptr; }))
+        << "the window's rename prompt opened";
+    prompt->reject();
+
+    window->activateWindow();
+    table()->previewTableController()->tableGrid()->setFocus();
+    ASSERT_TRUE(frameItem("Insert Column")->isEnabled()) << "the frame's table has the keyboard";
+    press(Qt::Key_I, Qt::ControlModifier);
+    EXPECT_TRUE(frame->customColumnIndex.has_value()) << "a column is being inserted";
+    frameItem("Insert Column")->trigger();
+    EXPECT_FALSE(frame->customColumnIndex.has_value()) << "the second time it stops";
+}
+
+TEST_F(FrameMenuTest, PreviousAndNextTabMoveBetweenTheTabAndTheCanvas)
+{
+    openCsv();
+    DocumentTabBarManager& tabs = *tabBarManager(*document);
+    ASSERT_TRUE(tabs.selectedTab());
+    QMenu& view = *menuOf(*window->menuBar(), QStringLiteral("View"));
+    emit view.aboutToShow();
+    ASSERT_TRUE(item(view, "Show Next Tab")->isEnabled());
+    item(view, "Show Next Tab")->trigger();
+    EXPECT_FALSE(tabs.selectedTab()) << "after the last tab: the canvas";
+    ASSERT_TRUE(processEventsUntil([&] { return table() == nullptr; })) << "the canvas shows";
+    EXPECT_FALSE(frameItem("Show Distributions")->isEnabled()) << "nothing selected on the canvas";
+    EXPECT_FALSE(frameItem("Insert Column")->isEnabled()) << "no frame table has the keyboard";
+
+    QTest::keyClick(window, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(tabs.selectedTab()) << "Ctrl+Shift+Tab: back to the tab";
+    EXPECT_EQ(tabs.selectedTab()->id(), frame->id());
+}

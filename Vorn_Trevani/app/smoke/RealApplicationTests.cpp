@@ -1,0 +1,258 @@
+// The real application on a virtual X display (run under xvfb-run), used as
+// a person uses it — keys pressed, windows read by the window system — for
+// what only the whole program shows:
+//
+//   unsaved-work   a project with a file is changed and Ctrl+Q pressed at
+//                  once: the change is in the file, and the project opens
+//                  with it again (nothing asked, nothing lost); changed
+//                  again and ended by SIGTERM (a session that ends without
+//                  asking), it keeps that change too;
+//   windows        a project, then a data file handed over by a later
+//                  launch: two windows titled by their projects, the second
+//                  cascaded off the first, both in the Window menu;
+//   laptop-screen  on a 1366 × 768 screen the window opens on the screen
+//                  and may be made as small as 1024 × 640.
+//
+// Usage: RealApplicationTests <vorn-trevani executable> <folder for the PNGs> <case>
+// Exit status 0 when the case holds; the reasons on standard error otherwise.
+// The pictures (real-*.png) are kept for a person to look at.
+
+#include "RealApplication.h"
+
+#include "VornTrevani/App/DocumentFeatures.h"
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMenuBar>
+#include <QScreen>
+#include <QThread>
+
+#include <iostream>
+
+using namespace vorn;
+using namespace vorn::smoke;
+
+namespace {
+
+// The application's own name, as the window system shows it after a title.
+const QString titleSuffix = QStringLiteral(" \u2014 Vorn Trevani");
+
+class Case {
+public:
+    Case(const QString& executable, QString pictures)
+        : m_app(executable)
+        , m_pictures(std::move(pictures))
+    {
+        QDir().mkpath(m_pictures);
+    }
+
+    // Records a failure (the case goes on where it can).
+    bool expect(bool holds, const QString& what)
+    {
+        if (!holds) {
+            std::cerr << "RealApplicationTests: " << what.toStdString() << std::endl;
+            m_failed = true;
+        }
+        return holds;
+    }
+    void picture(const QString& name)
+    {
+        QThread::msleep(800); // the last paint lands
+        grabScreen().save(QDir(m_pictures).filePath(QStringLiteral("real-") + name + QStringLiteral(".png")));
+    }
+    [[nodiscard]] int status() const { return m_failed ? 1 : 0; }
+
+    RealApplication& app() { return m_app; }
+    QString project(const QStringList& frames)
+    {
+        QDir().mkpath(m_app.path(QStringLiteral("project")));
+        const QString path = m_app.path(QStringLiteral("project/Sales.vornproj"));
+        expect(writeProject(path, frames), QStringLiteral("the project could not be written"));
+        return path;
+    }
+    // Starts the application with `arguments`, waits for its project window
+    // and expects it titled `title`.
+    std::optional<ScreenWindow> startWith(const QStringList& arguments, const QString& title)
+    {
+        if (!expect(m_app.start(arguments), QStringLiteral("the application did not start")))
+            return std::nullopt;
+        std::optional<ScreenWindow> window;
+        waitFor(
+            [&] {
+                for (const ScreenWindow& shown : screenWindows())
+                    if (shown.title.endsWith(titleSuffix) && shown.geometry.width() >= 900)
+                        window = shown;
+                return window.has_value();
+            },
+            60000);
+        if (expect(window.has_value(), QStringLiteral("no project window showed")))
+            expect(window->title == title + titleSuffix,
+                QStringLiteral("the window is titled \u201C%1\u201D, not \u201C%2\u201D").arg(window->title, title + titleSuffix));
+        return window;
+    }
+
+private:
+    RealApplication m_app;
+    QString m_pictures;
+    bool m_failed = false;
+};
+
+// The steps of the only frame of the project at `path`, as the file holds them.
+std::optional<size_t> savedSteps(const QString& path)
+{
+    try {
+        Document document({}, applicationDocumentFeatures());
+        document.readURL(path, QString::fromLatin1(Document::projectTypeName));
+        if (document.frames().size() != 1)
+            return std::nullopt;
+        return document.frames().front()->flowDataFrame()->transforms().size();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+int unsavedWork(Case& test)
+{
+    const QString project = test.project({QStringLiteral("orders")});
+    std::optional<ScreenWindow> window = test.startWith({project}, QStringLiteral("Sales"));
+    if (!window)
+        return test.status();
+    test.picture(QStringLiteral("unsaved-work-opened"));
+
+    // The first column is selected: Down takes its first cell, Return opens
+    // it, the typed value and Return change it (a step of the frame).
+    test.expect(pressKeys(*window, {QStringLiteral("Down"), QStringLiteral("Return")}), QStringLiteral("keys not pressed"));
+    QThread::msleep(500);
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("42")});
+    test.expect(pressKeys(*window, {QStringLiteral("Return")}), QStringLiteral("keys not pressed"));
+    test.expect(waitForWindow(QStringLiteral("Sales*") + titleSuffix, 10000).has_value(),
+        QStringLiteral("the title does not mark the change"));
+    test.picture(QStringLiteral("unsaved-work-changed"));
+
+    // Quit at once, long before the autosave's delay.
+    test.expect(pressKeys(*window, {QStringLiteral("ctrl+q")}), QStringLiteral("Ctrl+Q not pressed"));
+    if (!test.expect(test.app().waitForEnd(20000), QStringLiteral("Ctrl+Q did not end the application"))) {
+        test.picture(QStringLiteral("unsaved-work-not-quit"));
+        return test.status();
+    }
+    test.expect(savedSteps(project) == size_t(1), QStringLiteral("the change is not in the project's file"));
+
+    // Opened again, the project shows the change and nothing unsaved.
+    window = test.startWith({project}, QStringLiteral("Sales"));
+    if (!window)
+        return test.status();
+    test.picture(QStringLiteral("unsaved-work-reopened"));
+
+    // The session ends without asking (SIGTERM): a second change, of the
+    // second cell, is kept as well.
+    test.expect(pressKeys(*window, {QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")}),
+        QStringLiteral("keys not pressed"));
+    QThread::msleep(500);
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("7")});
+    test.expect(pressKeys(*window, {QStringLiteral("Return")}), QStringLiteral("keys not pressed"));
+    test.expect(waitForWindow(QStringLiteral("Sales*") + titleSuffix, 10000).has_value(),
+        QStringLiteral("the title does not mark the second change"));
+    test.app().stop();
+    test.expect(savedSteps(project) == size_t(2), QStringLiteral("the second change did not survive the termination signal"));
+    return test.status();
+}
+
+// Where the title of the menu `title` of a document window's bar lies, from
+// the window's top left: measured on a bar of the same titles laid out by
+// the same Qt, style and fonts.
+std::optional<QPoint> menuTitleCentre(const QString& title)
+{
+    QMenuBar bar;
+    for (const char* menu : {"Vorn Trevani", "File", "Edit", "View", "Frame", "Column", "Visualize", "Window", "Help"})
+        bar.addMenu(QString::fromUtf8(menu));
+    bar.resize(1000, bar.sizeHint().height());
+    for (QAction* action : bar.actions())
+        if (action->text() == title)
+            return bar.actionGeometry(action).center();
+    return std::nullopt;
+}
+
+int windows(Case& test)
+{
+    const QString project = test.project({QStringLiteral("orders")});
+    const std::optional<ScreenWindow> first = test.startWith({project}, QStringLiteral("Sales"));
+    if (!first)
+        return test.status();
+    const QString data = test.app().path(QStringLiteral("project/returns.csv"));
+    test.expect(writeFile(data, "id,reason\n1,damaged\n2,late\n"), QStringLiteral("the data file could not be written"));
+    test.expect(test.app().launchAgain({data}), QStringLiteral("the later launch did not hand over its file and end"));
+    // A data file becomes a new untitled project, changed (it gained a frame).
+    const std::optional<ScreenWindow> second = waitForWindow(QStringLiteral("Untitled*") + titleSuffix, 30000);
+    if (!test.expect(second.has_value(), QStringLiteral("no window titled \u201CUntitled*\u201D for the handed-over file")))
+        return test.status();
+    test.expect(second->geometry.topLeft() != first->geometry.topLeft(),
+        QStringLiteral("the second window lies exactly over the first"));
+    test.expect(second->geometry.left() > first->geometry.left() && second->geometry.top() > first->geometry.top(),
+        QStringLiteral("the second window is not cascaded down and to the right"));
+    std::cout << "RealApplicationTests: \"" << first->title.toStdString() << "\" at " << first->geometry.x() << ","
+              << first->geometry.y() << ", \"" << second->title.toStdString() << "\" at " << second->geometry.x() << ","
+              << second->geometry.y() << std::endl;
+
+    // The Window menu of the active (second) window lists both.
+    const std::optional<QPoint> title = menuTitleCentre(QStringLiteral("Window"));
+    if (!test.expect(title.has_value(), QStringLiteral("no Window menu to measure")))
+        return test.status();
+    const QPoint at = second->geometry.topLeft() + *title;
+    const QImage before = grabScreen();
+    xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+    xdotool({QStringLiteral("click"), QStringLiteral("1")});
+    test.expect(waitFor([&] { return changed(before, grabScreen()) > 0.002; }, 5000), QStringLiteral("the Window menu did not open"));
+    test.picture(QStringLiteral("window-menu"));
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    return test.status();
+}
+
+int laptopScreen(Case& test)
+{
+    const QString project = test.project({QStringLiteral("orders")});
+    const std::optional<ScreenWindow> window = test.startWith({project}, QStringLiteral("Sales"));
+    if (!window)
+        return test.status();
+    const QRect screen = QApplication::primaryScreen()->availableGeometry();
+    test.expect(screen.contains(window->geometry), QStringLiteral("the window does not lie on the screen"));
+    const std::optional<QSize> minimum = minimumSizeHint(*window);
+    test.expect(minimum && minimum->width() <= 1024 && minimum->height() <= 640,
+        QStringLiteral("the window cannot be made as small as 1024 × 640 (it asks for %1 × %2)")
+            .arg(minimum ? minimum->width() : -1)
+            .arg(minimum ? minimum->height() : -1));
+    test.picture(QStringLiteral("laptop-screen"));
+
+    // Made as small as it lets itself be, the whole window stays usable.
+    xdotool({QStringLiteral("windowsize"), QStringLiteral("--sync"), window->id, QStringLiteral("1024"), QStringLiteral("640")});
+    test.picture(QStringLiteral("laptop-screen-smallest"));
+    return test.status();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    // A QApplication: the Window menu's place is measured on a real menu bar.
+    QApplication application(argc, argv);
+    if (argc != 4) {
+        std::cerr << "usage: RealApplicationTests <vorn-trevani> <picture folder> unsaved-work|windows|laptop-screen\n";
+        return 2;
+    }
+    if (!QApplication::primaryScreen()) {
+        std::cerr << "RealApplicationTests: no screen (run under xvfb-run)\n";
+        return 1;
+    }
+    Case test(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
+    const QString which = QString::fromLocal8Bit(argv[3]);
+    if (which == u"unsaved-work")
+        return unsavedWork(test);
+    if (which == u"windows")
+        return windows(test);
+    if (which == u"laptop-screen")
+        return laptopScreen(test);
+    std::cerr << "RealApplicationTests: no case " << which.toStdString() << "\n";
+    return 2;
+}
