@@ -17,6 +17,10 @@ function(vorn_add_test name)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
   vorn_set_warnings(${name})
+  # Test code is mostly assertions over the libraries' work: optimising and
+  # fully describing it for the debugger doubles the build's time for nothing
+  # the tests gain. The libraries they link keep the build type's flags.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-Og -g1>)
   if(ARG_ONE_PROCESS)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT 900 ${ARG_PROPERTIES})
