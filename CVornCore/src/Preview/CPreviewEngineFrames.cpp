@@ -319,10 +319,9 @@ public:
     {
         m_run.request.stream(m_run.wrapped(select, {}), each);
     }
-    void arrowSchema(ArrowSchema* out) const override
+    void arrowSchema(const std::string& select, ArrowSchema* out) const override
     {
-        const std::shared_ptr<const CSchema> schema
-            = m_run.request.schemaOf({m_run.compiled.sql, m_run.compiled.parameters}, m_run.columnCount());
+        const std::shared_ptr<const CSchema> schema = m_run.request.schemaOf(m_run.wrapped(select, {}));
         std::vector<duckdb_logical_type> types;
         std::vector<const char*> names;
         for (const CSchemaItem& item : schema->items()) {
@@ -341,9 +340,10 @@ public:
     {
         return typesOf(m_run.request.schemaOf({readParquetQuery(path), {}}));
     }
-    std::vector<std::string> frameTypes() const override
+    std::vector<std::string> frameTypes() const override { return typesOf(schema()); }
+    std::shared_ptr<const CSchema> schema() const override
     {
-        return typesOf(m_run.request.schemaOf({m_run.compiled.sql, m_run.compiled.parameters}, m_run.columnCount()));
+        return m_run.request.schemaOf({m_run.compiled.sql, m_run.compiled.parameters}, m_run.columnCount());
     }
 
 private:
