@@ -25,6 +25,7 @@
 #include "EngineState.h"
 #include "FrameRun.h"
 
+#include "Support/ParquetValues.h"
 #include "Support/PrivateFolder.h"
 
 #include <cstdio>
@@ -375,11 +376,17 @@ void writeCheckpoint(CPreviewEngine::State& state, const CFlowDataFrame& frame, 
     // Streamed by a COPY into a private folder beside the checkpoints and
     // renamed into place once complete, so no reader sees half a file. A
     // file whose Parquet form would change a column's type (DuckDB stores
-    // some, HUGEINT or ENUM, as others) is not kept: a checkpoint must read
-    // back exactly as the rows were.
+    // some, HUGEINT or ENUM, as others) or its values (an interval's
+    // microseconds) is not kept: a checkpoint must read back exactly as the
+    // rows were.
     const PrivateFolder scratch(state.checkpointsFolder, ".checkpoint-");
     FrameRun run(state, prefix, credentials, prefixKeys, FrameRunOptions{std::nullopt, scratch.path()});
     const FrameWrite write(run, scratch.path());
+    const std::shared_ptr<const CSchema> schema = write.schema();
+    for (const CSchemaItem& item : schema->items()) {
+        if (!parquetKeepsValues(item.original_type.handle()))
+            return;
+    }
     const std::string written = scratch.path() + "/checkpoint.parquet";
     write.copyTo(written, "(FORMAT parquet, COMPRESSION zstd)");
     if (write.parquetTypes(written) != write.frameTypes())

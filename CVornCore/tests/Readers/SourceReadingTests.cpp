@@ -6,6 +6,7 @@
 #include "CVornCore/Duck/DuckTypeText.h"
 #include "CVornCore/Readers/ArrowIPCReader.h"
 
+#include "Support/ArrowOfQuery.h"
 #include "Support/PreviewTestSupport.h"
 #include "XlsxFixture.h"
 
@@ -251,6 +252,15 @@ TEST_F(SourceReading, MalformedArrowFilesFailWithWhatIsWrong)
         // values would be read with offsets twice as wide as they are.
         {"DictionarySharedByTwoTypes", fileBytes(VORN_ARROW_CORPUS "/dictionary-shared-by-two-types.arrows"),
             "with a column of another type"},
+        // HUGEINT's smallest value as a 38-digit decimal (as this application
+        // once exported it): 39 digits, which DuckDB cannot write, compare
+        // or sum as the column's type; nested ones as well.
+        {"DecimalWiderThanItsType",
+            cvorn::testing::arrowFileOfQuery("SELECT 1 AS n, (-170141183460469231731687303715884105727)::HUGEINT - 1 AS h"),
+            "column \"h\" holds the value -170141183460469231731687303715884105728 (unscaled), wider than its 38 digits (row 1)"},
+        {"DecimalWiderThanItsTypeInAList",
+            cvorn::testing::arrowFileOfQuery("SELECT [1, 170141183460469231731687303715884105727::HUGEINT] AS l"),
+            "wider than its 38 digits (row 2)"},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -259,6 +269,24 @@ TEST_F(SourceReading, MalformedArrowFilesFailWithWhatIsWrong)
         EXPECT_FALSE(failure.empty());
         EXPECT_NE(failure.find(testCase.says), std::string::npos) << failure;
     }
+}
+
+// An Arrow file read through its Parquet copy gives back every value and
+// type: those Parquet cannot hold exactly (HUGEINT and UHUGEINT, which it
+// holds as DOUBLE, TIME WITH TIME ZONE, an interval's microseconds) are
+// kept in the copy as their texts, also inside a list.
+TEST_F(SourceReading, ArrowValuesParquetChangesReadBackExactly)
+{
+    const std::string query = "SELECT (-170141183460469231731687303715884105727)::HUGEINT - 1 AS h, "
+                              "340282366920938463463374607431768211455::UHUGEINT AS u, "
+                              "TIMETZ '12:34:56.789012+05:30' AS tz, INTERVAL '1 month 2 days 0.000123 seconds' AS iv, "
+                              "[INTERVAL '1 microsecond', NULL] AS l, 'plain' AS s";
+    const std::string file = writeText("exact.arrow", cvorn::testing::arrowFileOfQuery(query, true));
+    const auto [rows, types] = read(frameOf(file));
+    EXPECT_EQ(rows, (Table{{"h", "u", "tz", "iv", "l", "s"},
+                        {{"-170141183460469231731687303715884105728", "340282366920938463463374607431768211455",
+                            "12:34:56.789012+05:30", "1 month 2 days 00:00:00.000123", "['00:00:00.000001', NULL]", "plain"}}}));
+    EXPECT_EQ(types, (std::vector<std::string>{"HUGEINT", "UHUGEINT", "TIME WITH TIME ZONE", "INTERVAL", "INTERVAL[]", "VARCHAR"}));
 }
 
 } // namespace
