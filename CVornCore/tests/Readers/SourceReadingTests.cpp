@@ -5,6 +5,7 @@
 #include "CVornCore/Preview/CPreviewEngine.h"
 #include "CVornCore/Duck/DuckTypeText.h"
 #include "CVornCore/Readers/ArrowIPCReader.h"
+#include "CVornCore/Readers/XlsxWorkbook.h"
 
 #include "Support/ArrowOfQuery.h"
 #include "Support/PreviewTestSupport.h"
@@ -14,6 +15,10 @@
 
 #include <filesystem>
 #include <fstream>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace cvorn;
 using cvorn::testing::Table;
@@ -226,6 +231,87 @@ TEST_F(SourceReading, CsvFilesInOtherEncodingsReadThroughAUtf8Copy)
             EXPECT_EQ(rows.rows[0][1], "Zürich €");
         }
     }
+}
+
+// Cells that name one long shared text: a workbook of some kilobytes whose
+// 400 cells name one 10 MB text would be 4 GB of text once read.
+std::string sharedTextSheet(size_t rows, size_t cellsPerRow)
+{
+    std::string sheet;
+    for (size_t r = 1; r <= rows; ++r) {
+        sheet += "<row r=\"" + std::to_string(r) + "\">";
+        for (size_t c = 0; c < cellsPerRow; ++c)
+            sheet += "<c t=\"s\"><v>0</v></c>";
+        sheet += "</row>";
+    }
+    return sheet;
+}
+
+TEST_F(SourceReading, CellsNamingOneLongSharedTextPastTheBoundAreRefused)
+{
+    const std::string file = workbook("expanding.xlsx",
+        cvorn::testing::workbookParts({{"S", sharedTextSheet(1, 400)}}, {std::string(10 << 20, 'x')}));
+    EXPECT_LT(fs::file_size(file), 64u << 10);
+    std::string failure;
+    (void)read(frameOf(file, excelOption("S", false)), &failure);
+    EXPECT_TRUE(failure.starts_with("error.file.too_large")) << failure;
+    EXPECT_NE(failure.find("repeat its shared texts into more than 1073741824 bytes"), std::string::npos) << failure;
+}
+
+// Within the bound, a cell names its shared text rather than holding a copy:
+// 100 rows naming one 10 MB text are read for their shape (all at once, in
+// one piece of the sheet) in a child process that cannot take 1 GB more.
+TEST_F(SourceReading, CellsNameTheirSharedTextWithoutCopies)
+{
+    const std::string file = workbook("named.xlsx",
+        cvorn::testing::workbookParts({{"S", sharedTextSheet(100, 1)}}, {std::string(10 << 20, 'y')}));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::ifstream status("/proc/self/status");
+        uint64_t virtualKilobytes = 0;
+        for (std::string line; std::getline(status, line);) {
+            if (line.starts_with("VmSize:"))
+                virtualKilobytes = std::stoull(line.substr(7));
+        }
+        const rlimit limit{rlim_t((virtualKilobytes << 10) + (400 << 20)), RLIM_INFINITY};
+        ::setrlimit(RLIMIT_AS, &limit);
+        try {
+            const XlsxWorkbook workbook = XlsxWorkbook::open(file);
+            CExcelSourceOption option = excelOption("S", false);
+            XlsxSheetReader reader(workbook, option);
+            std::vector<XlsxValue> values;
+            const bool read = reader.rowCount() == 100 && reader.nextRow(values) && values.size() == 1
+                && values[0].text.size() == size_t(10 << 20);
+            ::_exit(read ? 0 : 2);
+        } catch (const std::bad_alloc&) {
+            ::_exit(3);
+        } catch (...) {
+            ::_exit(4);
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: read wrongly, 3: out of memory, 4: failed";
+}
+
+// A sheet's names made distinct: the first free suffix, also past a name
+// that already has one, for as many columns as a sheet may have (16,384
+// equal names, which were compared with each other: minutes under the fuzzer).
+TEST_F(SourceReading, RepeatedColumnNamesGetTheFirstFreeSuffix)
+{
+    std::string header = "<row r=\"1\"><c t=\"inlineStr\"><is><t>x</t></is></c><c t=\"inlineStr\"><is><t>x_1</t></is></c>";
+    for (int c = 2; c < 16384; ++c)
+        header += "<c t=\"inlineStr\"><is><t>x</t></is></c>";
+    const std::string file = workbook("names.xlsx", cvorn::testing::workbookParts({{"S", header + "</row>"}}));
+    const XlsxWorkbook book = XlsxWorkbook::open(file);
+    const XlsxSheetReader reader(book, excelOption("S"));
+    const std::vector<XlsxColumn>& columns = reader.columns();
+    ASSERT_EQ(columns.size(), 16384u);
+    EXPECT_EQ(columns[0].name, "x");
+    EXPECT_EQ(columns[1].name, "x_1");
+    EXPECT_EQ(columns[2].name, "x_2");
+    EXPECT_EQ(columns[16383].name, "x_16383");
 }
 
 std::string fileBytes(const std::string& path)
