@@ -25,7 +25,10 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QSessionManager>
+#include <QThreadPool>
 #include <QTimer>
+
+#include <VornCore/Export/ExportEngine.h>
 
 namespace vorn {
 
@@ -197,6 +200,9 @@ ComposedApplication::~ComposedApplication() = default;
 
 void ComposedApplication::launch(QList<QUrl> urls)
 {
+    // Exports killed with an earlier run left their private folders beside
+    // their destinations; off the main thread, as it walks folders.
+    QThreadPool::globalInstance()->start([] { (void)ExportEngine::removeAbandonedExports(EngineCacheFolders::locate()); });
     Parts* parts = m_parts.get();
     QTimer::singleShot(0, &parts->appController, [parts, urls = std::move(urls)] {
         parts->links.openURLs(urls);
