@@ -3,6 +3,7 @@
 #include "CVornCore/Duck/DuckDB.h"
 
 #include "Support/Int128.h"
+#include "Support/LogicalTypeWalk.h"
 
 #include <nlohmann/json.hpp>
 #include <unicode/timezone.h>
@@ -190,39 +191,7 @@ DuckValue bignumValue(std::string_view stored)
 
 bool dependsOnTimeZone(duckdb_logical_type type)
 {
-    switch (duckdb_get_type_id(type)) {
-    case DUCKDB_TYPE_TIMESTAMP_TZ:
-        return true;
-    case DUCKDB_TYPE_LIST: {
-        const DuckLogicalType child(duckdb_list_type_child_type(type));
-        return dependsOnTimeZone(child.handle());
-    }
-    case DUCKDB_TYPE_ARRAY: {
-        const DuckLogicalType child(duckdb_array_type_child_type(type));
-        return dependsOnTimeZone(child.handle());
-    }
-    case DUCKDB_TYPE_MAP: {
-        const DuckLogicalType key(duckdb_map_type_key_type(type));
-        const DuckLogicalType value(duckdb_map_type_value_type(type));
-        return dependsOnTimeZone(key.handle()) || dependsOnTimeZone(value.handle());
-    }
-    case DUCKDB_TYPE_STRUCT:
-        for (uint64_t i = 0; i < duckdb_struct_type_child_count(type); ++i) {
-            const DuckLogicalType child(duckdb_struct_type_child_type(type, i));
-            if (dependsOnTimeZone(child.handle()))
-                return true;
-        }
-        return false;
-    case DUCKDB_TYPE_UNION:
-        for (uint64_t i = 0; i < duckdb_union_type_member_count(type); ++i) {
-            const DuckLogicalType member(duckdb_union_type_member_type(type, i));
-            if (dependsOnTimeZone(member.handle()))
-                return true;
-        }
-        return false;
-    default:
-        return false;
-    }
+    return holdsTypeOf(type, [](duckdb_type id) { return id == DUCKDB_TYPE_TIMESTAMP_TZ; });
 }
 
 namespace {
