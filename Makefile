@@ -15,7 +15,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_DIR ?= $(CURDIR)/.cache/ccache
 export CCACHE_NOHASHDIR := true
 
-.PHONY: all deps configure build test run desktop bench-configure bench bench-grid bench-remote bench-pipelines bench-frame-computation clean
+.PHONY: all deps configure build test run desktop bench-configure bench bench-grid bench-remote bench-pipelines bench-frame-computation bench-language clean
 
 all: build
 
@@ -74,6 +74,11 @@ bench-remote: bench-configure
 bench-pipelines: bench-configure
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-bench-pipelines
 	@$(BENCH_DIR)/bench/vorn-bench-pipelines $(BENCH_ARGS)
+
+# The query editor's check of a growing text (no data set to generate).
+bench-language: bench-configure
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-bench-language
+	@$(BENCH_DIR)/bench/vorn-bench-language $(BENCH_ARGS)
 
 clean:
 	@rm -rf $(BUILD_DIR)

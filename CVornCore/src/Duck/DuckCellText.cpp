@@ -2,6 +2,10 @@
 
 #include "CVornCore/Duck/DuckDB.h"
 
+#include "Support/Int128.h"
+#include "Support/LogicalTypeWalk.h"
+
+#include <nlohmann/json.hpp>
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
@@ -50,14 +54,50 @@ std::string integerText(Integer value)
     return std::string(buffer, end);
 }
 
+// What a cell shows when DuckDB cannot write its value (one outside its
+// type's range, which only a damaged file can bring): the reason, never a
+// DuckDB exception out of the reader. DuckDB's exceptions describe
+// themselves as JSON.
+std::string unwritableText(const std::exception& error)
+{
+    const nlohmann::json described = nlohmann::json::parse(error.what(), nullptr, false);
+    const std::string reason = described.is_object() && described.value("exception_message", nlohmann::json()).is_string()
+        ? described["exception_message"].get<std::string>()
+        : std::string(error.what());
+    return "(cannot be shown: " + reason + ")";
+}
+
 // DuckDB's text of a value (Value::ToString, its cast to VARCHAR). A value
 // the C API refused to make has none: empty, never a crash.
 std::string textOf(const DuckValue& value)
 {
     if (!value.isValid())
         return {};
-    const OwnedText text(duckdb_get_varchar(value.handle()));
-    return text ? std::string(text.get()) : std::string();
+    try {
+        const OwnedText text(duckdb_get_varchar(value.handle()));
+        return text ? std::string(text.get()) : std::string();
+    } catch (const std::exception& error) {
+        return unwritableText(error);
+    }
+}
+
+// A DECIMAL cell's text, written here for every value its storage can
+// hold: DuckDB's own formatting throws for a value wider than the type (an
+// Arrow file may hold one).
+std::string decimalCellText(duckdb_vector vector, duckdb_logical_type type, uint64_t row)
+{
+    Int128 value = 0;
+    switch (duckdb_decimal_internal_type(type)) {
+    case DUCKDB_TYPE_SMALLINT: value = fixedAt<int16_t>(vector, row); break;
+    case DUCKDB_TYPE_INTEGER: value = fixedAt<int32_t>(vector, row); break;
+    case DUCKDB_TYPE_BIGINT: value = fixedAt<int64_t>(vector, row); break;
+    default: {
+        const auto wide = fixedAt<duckdb_hugeint>(vector, row);
+        value = Int128(UInt128(uint64_t(wide.upper)) << 64 | UInt128(wide.lower));
+        break;
+    }
+    }
+    return decimalText(value, duckdb_decimal_scale(type));
 }
 
 // Names of struct fields and union members, which the C API hands out as copies.
@@ -151,39 +191,7 @@ DuckValue bignumValue(std::string_view stored)
 
 bool dependsOnTimeZone(duckdb_logical_type type)
 {
-    switch (duckdb_get_type_id(type)) {
-    case DUCKDB_TYPE_TIMESTAMP_TZ:
-        return true;
-    case DUCKDB_TYPE_LIST: {
-        const DuckLogicalType child(duckdb_list_type_child_type(type));
-        return dependsOnTimeZone(child.handle());
-    }
-    case DUCKDB_TYPE_ARRAY: {
-        const DuckLogicalType child(duckdb_array_type_child_type(type));
-        return dependsOnTimeZone(child.handle());
-    }
-    case DUCKDB_TYPE_MAP: {
-        const DuckLogicalType key(duckdb_map_type_key_type(type));
-        const DuckLogicalType value(duckdb_map_type_value_type(type));
-        return dependsOnTimeZone(key.handle()) || dependsOnTimeZone(value.handle());
-    }
-    case DUCKDB_TYPE_STRUCT:
-        for (uint64_t i = 0; i < duckdb_struct_type_child_count(type); ++i) {
-            const DuckLogicalType child(duckdb_struct_type_child_type(type, i));
-            if (dependsOnTimeZone(child.handle()))
-                return true;
-        }
-        return false;
-    case DUCKDB_TYPE_UNION:
-        for (uint64_t i = 0; i < duckdb_union_type_member_count(type); ++i) {
-            const DuckLogicalType member(duckdb_union_type_member_type(type, i));
-            if (dependsOnTimeZone(member.handle()))
-                return true;
-        }
-        return false;
-    default:
-        return false;
-    }
+    return holdsTypeOf(type, [](duckdb_type id) { return id == DUCKDB_TYPE_TIMESTAMP_TZ; });
 }
 
 namespace {
@@ -460,10 +468,17 @@ std::optional<std::string> DuckCellText::text(duckdb_vector vector, duckdb_logic
     case DUCKDB_TYPE_UBIGINT: return integerText(fixedAt<uint64_t>(vector, row));
     default: break;
     }
+    if (duckdb_get_type_id(type) == DUCKDB_TYPE_DECIMAL)
+        return decimalCellText(vector, type, row);
     const ValueReader reader(*m_zone->zone);
     if (duckdb_get_type_id(type) == DUCKDB_TYPE_TIMESTAMP_TZ)
         return reader.zonedText(fixedAt<duckdb_timestamp>(vector, row));
-    return textOf(reader.valueAt(vector, type, row));
+    // Making the values of nested cells goes through DuckDB too.
+    try {
+        return textOf(reader.valueAt(vector, type, row));
+    } catch (const std::exception& error) {
+        return unwritableText(error);
+    }
 }
 
 } // namespace cvorn

@@ -4,31 +4,44 @@
 
 #include "ArrowFileExport.h"
 #include "ExcelFileExport.h"
-#include "Support/PrivateFolder.h"
+#include "ExportDestination.h"
+#include "ExportScratch.h"
 
-#include <filesystem>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <optional>
 
 namespace cvorn {
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// Moves the finished output onto the destination. A file replaces a file in
-// one step; a folder of partitions replaces whatever was there.
-void moveIntoPlace(const std::string& written, const std::string& destination)
+// A failure of the writing itself, which names the file in the private
+// folder: said again of the destination the user named. DuckDB's COPY says
+// `Could not write file "<path>": <the system's words>`.
+std::optional<EngineFailure> asDestinationFailure(const EngineFailure& failure, const std::string& scratch,
+    const ExportDestination& destination)
 {
-    std::error_code error;
-    if (fs::is_directory(written, error)) {
-        if (fs::exists(destination, error))
-            fs::remove_all(destination, error);
-    } else if (fs::is_directory(destination, error)) {
-        throw EngineFailure(errorcode::fileWriteFailed, "\"" + destination + "\" is a folder", {{"path", destination}});
+    const std::string& message = failure.error().message;
+    if (failure.code() == errorcode::fileWriteFailed && failure.detail("path").starts_with(scratch))
+        return destination.writeFailure(failure.detail("reason"));
+    const size_t at = message.find(scratch);
+    if (at == std::string::npos)
+        return std::nullopt;
+    const size_t quote = message.find("\": ", at);
+    std::string reason = quote == std::string::npos ? message : message.substr(quote + 3);
+    reason = reason.substr(0, reason.find('\n'));
+    for (const int errorNumber : {ENOSPC, EDQUOT}) {
+        if (reason == std::strerror(errorNumber))
+            reason = writeFailureReason(errorNumber);
     }
-    fs::rename(written, destination, error);
-    if (error)
-        throw EngineFailure(errorcode::fileWriteFailed,
-            "The file \"" + destination + "\" cannot be written: " + error.message(), {{"path", destination}});
+    return destination.writeFailure(reason);
+}
+
+bool writesFolder(const CAnyFormatConfig& format)
+{
+    const auto* parquet = format.as<ParquetFormatConfig>();
+    return parquet && !parquet->partitionColumns.empty();
 }
 
 std::string exportTypeName(CExportType type)
@@ -77,46 +90,51 @@ COutcome<bool> CExportEngine::exportFrame(CFlowDataFrame frame, CAnyExportConfig
     if (!local)
         return COutcome<bool>::failure(
             EngineFailure(errorcode::exportUnsupportedDestination, "The destination is not a file.").error());
-    const std::string& destination = local->path;
-    const fs::path parent = fs::path(destination).parent_path();
-    std::error_code error;
-    if (destination.empty() || !fs::is_directory(parent, error))
-        return COutcome<bool>::failure(EngineFailure(errorcode::fileWriteFailed,
-            "The folder of \"" + destination + "\" does not exist", {{"path", destination}})
-                                           .error());
-    std::unique_ptr<PrivateFolder> scratch;
+    const CAnyFormatConfig& format = local->format;
+    std::unique_ptr<ExportDestination> destination;
+    std::unique_ptr<ExportScratch> scratch;
     try {
-        scratch = std::make_unique<PrivateFolder>(parent.string(), "." + fs::path(destination).filename().string() + ".");
+        destination = std::make_unique<ExportDestination>(local->path, writesFolder(format));
+        scratch = std::make_unique<ExportScratch>(destination->folder(), m_previewEngine->checkpointsFolder());
     } catch (const EngineFailure& failure) {
         return COutcome<bool>::failure(failure.error());
     }
     const std::string written = scratch->path() + "/export";
-    const CAnyFormatConfig& format = local->format;
-    COutcome<bool> outcome = m_previewEngine->writeFrame(frame, credentials, scratch->path(), [&](const CFrameWrite& rows) {
-        switch (format.formatType()) {
-        case CExportFormatType::parquet:
-        case CExportFormatType::csv:
-        case CExportFormatType::jsonLines:
-            rows.copyTo(written, format.copyOptions());
-            break;
-        case CExportFormatType::excel: {
-            const auto* excel = format.as<ExcelFormatConfig>();
-            writeExcelFile(rows, written, excel ? excel->header : true, frame.name());
-            break;
-        }
-        case CExportFormatType::arrowIPC:
-            writeArrowFile(rows, written);
-            break;
+    return m_previewEngine->writeFrame(frame, credentials, scratch->path(), [&](const CFrameWrite& rows) {
+        try {
+            switch (format.formatType()) {
+            case CExportFormatType::parquet:
+            case CExportFormatType::csv:
+            case CExportFormatType::jsonLines:
+                rows.copyTo(written, format.copyOptions());
+                break;
+            case CExportFormatType::excel: {
+                const auto* excel = format.as<ExcelFormatConfig>();
+                writeExcelFile(rows, written, excel ? excel->header : true, frame.name());
+                break;
+            }
+            case CExportFormatType::arrowIPC:
+                writeArrowFile(rows, written);
+                break;
+            }
+        } catch (const EngineFailure& failure) {
+            if (std::optional<EngineFailure> said = asDestinationFailure(failure, scratch->path(), *destination))
+                throw *said;
+            throw;
         }
         rows.checkCancelled();
-        moveIntoPlace(written, destination);
+        destination->takeOutput(written);
     });
-    return outcome;
 }
 
 void CExportEngine::CancelExportForFrame(const std::string& frameId) const
 {
     m_previewEngine->CancelExportsForFrame(frameId);
+}
+
+size_t CExportEngine::removeAbandonedExports(const std::string& checkpointsFolder)
+{
+    return cvorn::removeAbandonedExports(checkpointsFolder);
 }
 
 } // namespace cvorn

@@ -5,12 +5,22 @@
 #include "CVornCore/Sql/EngineFailure.h"
 #include "CVornCore/Sql/SqlQuoting.h"
 
+#include "ExportDestination.h"
 #include "Support/CalendarDays.h"
 
 #include <xlsxwriter.h>
 
+#include <zip.h>
+
+#include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <utility>
+
+#include <unistd.h>
 
 namespace cvorn {
 
@@ -82,20 +92,86 @@ std::string columnLetters(uint64_t column)
     return letters;
 }
 
-[[noreturn]] void writeFailed(const std::string& path, lxw_error error)
+[[noreturn]] void writeFailed(const std::string& path, const std::string& reason)
 {
-    throw EngineFailure(errorcode::fileWriteFailed,
-        "The workbook \"" + path + "\" cannot be written: " + lxw_strerror(error), {{"path", path}});
+    throw EngineFailure(errorcode::fileWriteFailed, "Writing \"" + path + "\" failed: " + reason + ".",
+        {{"path", path}, {"reason", reason}});
 }
 
+// libxlsxwriter keeps no error number: a failure that the system reported
+// (a full disk, a file size limit) is said in its words, anything else in
+// the library's.
+[[noreturn]] void writeFailed(const std::string& path, lxw_error error)
+{
+    const int errorNumber = errno;
+    const bool system = errorNumber == ENOSPC || errorNumber == EDQUOT || errorNumber == EFBIG || errorNumber == EIO;
+    writeFailed(path, system ? writeFailureReason(errorNumber) : std::string(lxw_strerror(error)));
+}
+
+// In constant memory the sheet's rows go to a temporary file inside the
+// export's private folder, whose write failures libxlsxwriter does not
+// check: a full disk would end in a workbook that silently lacks rows.
+// Returns the bytes of rows the file holds.
+int64_t requireRowsWritten(lxw_worksheet* sheet, const std::string& path)
+{
+    FILE* rows = sheet->optimize_tmpfile;
+    if (!rows)
+        return 0;
+    errno = 0;
+    if (std::fflush(rows) != 0 || std::ferror(rows))
+        writeFailed(path, errno ? writeFailureReason(errno) : std::string("the sheet's rows could not be stored"));
+    return std::ftell(rows);
+}
+
+// The finished workbook holds its sheet whole: libxlsxwriter copies the rows
+// into the sheet's part without checking that copy either, so the part must
+// be no shorter than the rows were.
+void requireSheetComplete(const std::string& path, int64_t rowBytes)
+{
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    zip_stat_t sheet;
+    zip_stat_init(&sheet);
+    const bool complete = archive && zip_stat(archive, "xl/worksheets/sheet1.xml", 0, &sheet) == 0
+        && (sheet.valid & ZIP_STAT_SIZE) && int64_t(sheet.size) >= rowBytes;
+    if (archive)
+        zip_discard(archive);
+    if (!complete)
+        writeFailed(path, "the sheet was not written whole (the disk may be full)");
+}
+
+// libxlsxwriter leaves the temporary files of a workbook it failed to close
+// open (and their room on the disk taken) for as long as the process runs:
+// every file still open inside the export's private folder is one of those.
+void closeFilesLeftOpenIn(const std::string& folder)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        if (!error && target.starts_with(folder + "/")) {
+            int descriptor = -1;
+            const std::string name = entry.path().filename().string();
+            if (std::from_chars(name.data(), name.data() + name.size(), descriptor).ec == std::errc())
+                ::close(descriptor);
+        }
+    }
+}
+
+// Owns a workbook until it is closed. One that is given up (a failure, a
+// cancel) is freed without being written, its sheet's row file closed first:
+// libxlsxwriter closes that file only when it writes the sheet.
 struct Workbook {
     lxw_workbook* handle = nullptr;
+    lxw_worksheet* sheet = nullptr;
     ~Workbook()
     {
-        // An unfinished workbook is closed too, to free it; its file lies in
-        // the export's private folder, which goes away.
-        if (handle)
-            workbook_close(handle);
+        if (!handle)
+            return;
+        if (sheet && sheet->optimize_tmpfile) {
+            std::fclose(sheet->optimize_tmpfile);
+            sheet->optimize_tmpfile = nullptr;
+        }
+        lxw_workbook_free(handle);
     }
 };
 
@@ -134,6 +210,9 @@ void writeExcelFile(const CFrameWrite& rows, const std::string& path, bool heade
     lxw_worksheet* sheet = workbook_add_worksheet(workbook.handle, sheetNameOf(sheetTitle).c_str());
     if (!sheet)
         sheet = workbook_add_worksheet(workbook.handle, nullptr);
+    if (!sheet)
+        writeFailed(path, std::string("the sheet cannot be made"));
+    workbook.sheet = sheet;
     lxw_format* dateFormat = workbook_add_format(workbook.handle);
     format_set_num_format(dateFormat, "yyyy-mm-dd");
     lxw_format* timestampFormat = workbook_add_format(workbook.handle);
@@ -219,10 +298,16 @@ void writeExcelFile(const CFrameWrite& rows, const std::string& path, bool heade
         }
         rows.checkCancelled();
     });
-    lxw_workbook* handle = workbook.handle;
-    workbook.handle = nullptr;
-    if (const lxw_error error = workbook_close(handle); error != LXW_NO_ERROR)
+    const int64_t rowBytes = requireRowsWritten(sheet, path);
+    lxw_workbook* handle = std::exchange(workbook.handle, nullptr);
+    errno = 0;
+    if (const lxw_error error = workbook_close(handle); error != LXW_NO_ERROR) {
+        const int errorNumber = errno;
+        closeFilesLeftOpenIn(rows.folder());
+        errno = errorNumber;
         writeFailed(path, error);
+    }
+    requireSheetComplete(path, rowBytes);
 }
 
 } // namespace cvorn

@@ -3,7 +3,10 @@
 #include "CVornCore/Language/AggregateCalls.h"
 #include "CVornCore/Sql/EngineFailure.h"
 
+#include "CVornCore/Sql/SqlTokenizer.h"
+
 #include "Support/AsciiCase.h"
+#include "Support/Utf8.h"
 
 #include <charconv>
 #include <utility>
@@ -21,10 +24,26 @@ std::string lowered(std::string_view text)
     return out;
 }
 
+// DuckDB's kind of error for a text that does not parse.
+nlohmann::json parserError(std::string message, size_t position)
+{
+    return {{"error", true}, {"error_type", "parser"}, {"error_message", std::move(message)},
+        {"position", std::to_string(position)}};
+}
+
 nlohmann::json serialized(const DuckConnection& connection, std::string_view function, std::string_view sql)
 {
+    // DuckDB refuses to hold such a text as a value (it throws through its C
+    // API), and reads unclosed block comments in time that grows with the
+    // square of the text: both are answered here, as DuckDB's parser would.
+    if (const std::optional<size_t> invalid = utf8::firstInvalid(sql))
+        return parserError("The text holds bytes that are not UTF-8 text", *invalid);
+    const SqlScan scan = scanSql(sql);
+    if (scan.unterminated == SqlScan::Unterminated::comment)
+        return parserError("The text has an unterminated /* comment", scan.unterminatedAt);
+    const std::string uncommented = withoutBlockComments(sql, scan);
     const DuckPreparedStatement statement(connection, "SELECT " + std::string(function) + "($1::VARCHAR)");
-    const DuckValue text(duckdb_create_varchar_length(sql.data(), sql.size()));
+    const DuckValue text(duckdb_create_varchar_length(uncommented.data(), uncommented.size()));
     if (!text.isValid())
         throw EngineError("DuckDB cannot take the text as a string");
     statement.bind(1, text);

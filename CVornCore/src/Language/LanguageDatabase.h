@@ -51,11 +51,16 @@ private:
 
 // DuckDB's parse tree of `sql` (json_serialize_sql), which parses and runs
 // nothing: {"error":false,"statements":[…]} or {"error":true,
-// "error_type":…, "error_message":…, "position":"<byte offset>"}. Throws
-// EngineError only when DuckDB cannot be asked.
+// "error_type":…, "error_message":…, "position":"<byte offset>"}. A text
+// that is not UTF-8 or leaves a block comment open is answered here, in the
+// same form, as a parser error at its position (DuckDB throws for the one and
+// reads the other in time that grows with the square of the text); DuckDB
+// is given the text with its block comments blanked, offsets unchanged.
+// Throws EngineError only when DuckDB cannot be asked.
 [[nodiscard]] nlohmann::json serializedParse(const DuckConnection& connection, std::string_view sql);
 // DuckDB's bound plan of `sql` (json_serialize_plan): binds `sql` against the
-// connection's catalog and runs nothing; on failure the error object as above.
+// connection's catalog and runs nothing; on failure the error object as
+// above, and the same checks first.
 [[nodiscard]] nlohmann::json serializedPlan(const DuckConnection& connection, std::string_view sql);
 
 // The byte offset a serialized error names, when it names one.

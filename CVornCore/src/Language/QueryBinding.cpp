@@ -64,7 +64,8 @@ QueryBinding bindQuery(std::string_view query, const std::map<std::string, std::
         return {{}, errorOf(plan)};
 
     QueryBinding binding;
-    const DuckPreparedStatement statement(connection, std::string(query));
+    // Without its block comments, as serializedPlan reads it.
+    const DuckPreparedStatement statement(connection, withoutBlockComments(query, scanSql(query)));
     for (uint64_t i = 0; i < statement.columnCount(); ++i) {
         const DuckLogicalType type(duckdb_prepared_statement_column_logical_type(statement.handle(), i));
         binding.columns.push_back({statement.columnName(i), castableTypeOf(type.handle())});

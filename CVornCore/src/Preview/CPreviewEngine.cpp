@@ -363,6 +363,19 @@ void Request::stream(const QueryText& query,
 {
     const DuckPreparedStatement prepared = prepare(query, FailureContext::data);
     DuckResult result = run(prepared, true, FailureContext::data);
+    // A streaming query still runs on DuckDB's worker threads when its
+    // reader stops early (a write failed, a cancel, a value refused): its
+    // tasks read the prepared plan, which goes with the connection, so the
+    // query is interrupted and read to its end before either may go.
+    const auto stopQuery = [&] {
+        m_connection->interrupt();
+        try {
+            while (result.fetchChunk()) {
+            }
+        } catch (const EngineError&) {
+            // The interrupt itself.
+        }
+    };
     try {
         const DuckArrowOptions options = result.arrowOptions();
         for (;;) {
@@ -374,7 +387,11 @@ void Request::stream(const QueryText& query,
                 each(chunk.get(), options.get());
         }
     } catch (const EngineError& error) {
+        stopQuery();
         throw failureOf(error, FailureContext::data);
+    } catch (...) {
+        stopQuery();
+        throw;
     }
 }
 

@@ -26,6 +26,7 @@
 #include "FrameRun.h"
 
 #include "Sql/LocalFileReader.h"
+#include "Support/ParquetValues.h"
 #include "Support/PrivateFolder.h"
 
 #include <cstdio>
@@ -342,10 +343,9 @@ public:
     {
         m_run.request.stream(m_run.wrapped(select, {}), each);
     }
-    void arrowSchema(ArrowSchema* out) const override
+    void arrowSchema(const std::string& select, ArrowSchema* out) const override
     {
-        const std::shared_ptr<const CSchema> schema
-            = m_run.request.schemaOf({m_run.compiled.sql, m_run.compiled.parameters}, m_run.columnCount());
+        const std::shared_ptr<const CSchema> schema = m_run.request.schemaOf(m_run.wrapped(select, {}));
         std::vector<duckdb_logical_type> types;
         std::vector<const char*> names;
         for (const CSchemaItem& item : schema->items()) {
@@ -364,9 +364,10 @@ public:
     {
         return typesOf(m_run.request.schemaOf({readParquetQuery(path), {}}));
     }
-    std::vector<std::string> frameTypes() const override
+    std::vector<std::string> frameTypes() const override { return typesOf(schema()); }
+    std::shared_ptr<const CSchema> schema() const override
     {
-        return typesOf(m_run.request.schemaOf({m_run.compiled.sql, m_run.compiled.parameters}, m_run.columnCount()));
+        return m_run.request.schemaOf({m_run.compiled.sql, m_run.compiled.parameters}, m_run.columnCount());
     }
 
 private:
@@ -398,11 +399,17 @@ void writeCheckpoint(CPreviewEngine::State& state, const CFlowDataFrame& frame, 
     // Streamed by a COPY into a private folder beside the checkpoints and
     // renamed into place once complete, so no reader sees half a file. A
     // file whose Parquet form would change a column's type (DuckDB stores
-    // some, HUGEINT or ENUM, as others) is not kept: a checkpoint must read
-    // back exactly as the rows were.
+    // some, HUGEINT or ENUM, as others) or its values (an interval's
+    // microseconds) is not kept: a checkpoint must read back exactly as the
+    // rows were.
     const PrivateFolder scratch(state.checkpointsFolder, ".checkpoint-");
     FrameRun run(state, prefix, credentials, prefixKeys, FrameRunOptions{std::nullopt, scratch.path()});
     const FrameWrite write(run, scratch.path());
+    const std::shared_ptr<const CSchema> schema = write.schema();
+    for (const CSchemaItem& item : schema->items()) {
+        if (!parquetKeepsValues(item.original_type.handle()))
+            return;
+    }
     const std::string written = scratch.path() + "/checkpoint.parquet";
     write.copyTo(written, "(FORMAT parquet, COMPRESSION zstd)");
     if (write.parquetTypes(written) != write.frameTypes())

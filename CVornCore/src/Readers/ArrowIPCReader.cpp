@@ -3,6 +3,7 @@
 #include "CVornCore/Sql/EngineFailure.h"
 
 #include "FlatBufferReader.h"
+#include "Support/Int128.h"
 #include "Support/Utf8.h"
 
 #include <lz4frame.h>
@@ -75,6 +76,7 @@ struct Field {
     Layout layout = Layout::null;
     int64_t byteWidth = 0; // fixed
     int64_t listSize = 0;  // fixedList
+    int32_t decimalDigits = 0; // a decimal's precision
     bool utf8 = false;
     std::string metadata; // C data interface encoding of the key/value pairs
     std::vector<Field> children;
@@ -197,6 +199,7 @@ void readType(const Table& table, Field& field, int depth)
         if (precision < 1 || precision > 38 || scale < 0 || scale > precision)
             unsupported("a decimal column of precision " + std::to_string(precision) + " and scale "
                 + std::to_string(scale));
+        field.decimalDigits = precision;
         return fixed("d:" + std::to_string(precision) + "," + std::to_string(scale), 16);
     }
     case 8:
@@ -612,6 +615,27 @@ private:
         }
     }
 
+    // Every decimal must fit its precision: DuckDB takes the column as a
+    // DECIMAL of that width and cannot write, compare or sum a wider value
+    // (HUGEINT's smallest value written as a 38-digit decimal is one).
+    void checkDecimals(const BufferView& values, const void* bitmap, int64_t length, const Field& field)
+    {
+        UInt128 limit = 1;
+        for (int32_t i = 0; i < field.decimalDigits; ++i)
+            limit *= 10;
+        for (int64_t i = 0; i < length; ++i) {
+            if (!isValid(bitmap, i))
+                continue;
+            Int128 value = 0;
+            std::memcpy(&value, values.data + i * 16, 16);
+            const UInt128 magnitude = value < 0 ? UInt128(0) - UInt128(value) : UInt128(value);
+            if (magnitude >= limit)
+                malformed("column \"" + field.name + "\" holds the value " + decimalText(value, 0)
+                    + " (unscaled), wider than its " + std::to_string(field.decimalDigits) + " digits (row "
+                    + std::to_string(i + 1) + ")");
+        }
+    }
+
     ArrowArray& newArray(int64_t length, int64_t nulls, std::vector<const void*> buffers)
     {
         ArrowArray& array = m_data->arrays.emplace_back();
@@ -649,6 +673,8 @@ private:
                 malformed("the values of column \"" + name + "\" would exceed any file");
             if (needed > 0 && values.size < needed)
                 malformed("the values of column \"" + name + "\" are too short");
+            if (field.decimalDigits > 0)
+                checkDecimals(values, bitmap, length, field);
             ArrowArray& array = newArray(length, nulls, {bitmap, values.data ? values.data : zeros});
             if (field.dictionaryId)
                 attachDictionary(array, field, bitmap);

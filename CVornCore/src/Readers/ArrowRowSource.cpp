@@ -2,6 +2,8 @@
 
 #include "CVornCore/Readers/ArrowIPCReader.h"
 
+#include "Support/DistinctNames.h"
+
 #include <algorithm>
 
 namespace cvorn {
@@ -68,18 +70,14 @@ public:
         m_reader.exportEmptyBatch(empty.resetAndGet());
         DuckDataChunk chunk = convert(empty);
         std::vector<Column> columns;
-        std::vector<std::string> taken;
+        DistinctNames taken;
         for (int64_t i = 0; i < m_schema->n_children; ++i) {
             std::string name = m_schema->children[i]->name ? m_schema->children[i]->name : "";
             if (name.empty())
                 name = "column" + std::to_string(i + 1);
             // DuckDB needs distinct names: a repeated one gets "_1", "_2", …
-            const std::string base = name;
-            for (int n = 1; std::find(taken.begin(), taken.end(), name) != taken.end(); ++n)
-                name = base + "_" + std::to_string(n);
-            taken.push_back(name);
             duckdb_vector vector = duckdb_data_chunk_get_vector(chunk.get(), idx_t(i));
-            columns.push_back({name, DuckLogicalType(duckdb_vector_get_column_type(vector))});
+            columns.push_back({taken.add(std::move(name)), DuckLogicalType(duckdb_vector_get_column_type(vector))});
         }
         return columns;
     }

@@ -32,7 +32,8 @@ public:
     // statement runs (some conversions read its settings); given before
     // columns(). Borrowed.
     virtual void useConnection(const DuckConnection&) { }
-    // The result columns; called once, before fill().
+    // The result columns; called before fill(), perhaps more than once (the
+    // same columns each time).
     [[nodiscard]] virtual std::vector<Column> columns() = 0;
     // Writes the next rows into `output` (whose vectors have the columns'
     // types and room for duckdb_vector_size() rows), sets its size and

@@ -7,8 +7,10 @@
 #include "CVornCore/Sql/RestrictedDatabase.h"
 #include "CVornCore/Sql/SqlQuoting.h"
 #include "CVornCore/Hashing/StableHash.h"
+#include "CVornCore/Duck/DuckTypeText.h"
 
 #include "ArrowRowSource.h"
+#include "Support/ParquetValues.h"
 #include "Support/PrivateFolder.h"
 #include "TextTranscoding.h"
 #include "XlsxRowSource.h"
@@ -42,9 +44,34 @@ bool isCancelled(const CopyCancellation& cancellation)
 
 EngineFailure cancelledFailure() { return EngineFailure(errorcode::taskCancelled, "The task was cancelled."); }
 
-// Streams `rows` into a Parquet file at `target` through a private database
-// that may write only inside `work`.
-void writeParquet(RowSource& rows, const PrivateFolder& work, const std::string& target,
+// How the columns of `rows` are stored in a Parquet copy and read back:
+// those whose values Parquet would change (HUGEINT, INTERVAL, …) as their
+// texts, cast back to their types by the query that reads the copy.
+struct CopyColumns {
+    std::string write = "*"; // the select list over the rows
+    std::string read;        // over the copy; empty when it is read as it is
+};
+
+CopyColumns copyColumnsOf(RowSource& rows)
+{
+    std::string asText;
+    std::string asTyped;
+    for (const RowSource::Column& column : rows.columns()) {
+        if (parquetKeepsValues(column.type.handle()))
+            continue;
+        const std::string name = quoteIdentifier(column.name);
+        asText += (asText.empty() ? "" : ", ") + std::string("CAST(") + name + " AS VARCHAR) AS " + name;
+        asTyped += (asTyped.empty() ? "" : ", ") + std::string("CAST(") + name + " AS " + duckTypeText(column.type.handle())
+            + ") AS " + name;
+    }
+    if (asText.empty())
+        return {};
+    return {"* REPLACE (" + asText + ")", "* REPLACE (" + asTyped + ")"};
+}
+
+// Streams `rows` into the Parquet file `output` inside `work` through a
+// private database that may write only there; returns how it is read.
+CopyColumns writeParquet(RowSource& rows, const PrivateFolder& work, const std::string& output,
     const CopyCancellation& cancellation)
 {
     const RestrictedDatabase database({}, {work.path() + "/"});
@@ -52,13 +79,14 @@ void writeParquet(RowSource& rows, const PrivateFolder& work, const std::string&
     const DuckConnection helper = database.connect();
     rows.useConnection(helper);
     registerRowSource(connection, "vorn_source_rows", rows);
-    const std::string output = work.path() + "/copy.parquet";
+    CopyColumns columns;
     {
         const Attached attached(cancellation, &connection);
         if (isCancelled(cancellation))
             throw cancelledFailure();
         try {
-            (void)connection.query("COPY (SELECT * FROM vorn_source_rows()) TO " + quoteLiteral(output)
+            columns = copyColumnsOf(rows);
+            (void)connection.query("COPY (SELECT " + columns.write + " FROM vorn_source_rows()) TO " + quoteLiteral(output)
                 + " (FORMAT parquet, COMPRESSION zstd)");
         } catch (const EngineError& error) {
             if (rows.failure())
@@ -68,7 +96,7 @@ void writeParquet(RowSource& rows, const PrivateFolder& work, const std::string&
             throw EngineFailure(errorcode::fileReadFailed, error.what());
         }
     }
-    std::filesystem::rename(output, target);
+    return columns;
 }
 
 } // namespace
@@ -154,16 +182,22 @@ SourceCopy SourceCopies::copyOf(const CLocalFlowSource& source, const SourceCopy
             {{"path", source.path()}});
 
     std::unique_lock lock(m_mutex);
-    const std::string target = (std::filesystem::path(folder())
-        / (stablehash::hex16(*key) + (kind == SourceCopy::Kind::parquet ? ".parquet" : ".csv")))
-                                   .string();
-    const SourceCopy copy{kind, target};
+    const std::string stem = (std::filesystem::path(folder()) / stablehash::hex16(*key)).string();
+    const std::string target = stem + (kind == SourceCopy::Kind::parquet ? ".parquet" : ".csv");
+    // A copy that holds some columns as texts has a name of its own, known
+    // only to the objects that made it: another run that finds it cannot
+    // know how to read it back, and makes it again.
+    const std::string typedTarget = stem + ".typed.parquet";
     for (;;) {
         std::error_code ignored;
-        if (!m_converting.contains(target) && std::filesystem::is_regular_file(target, ignored))
-            return copy;
-        if (!m_converting.contains(target))
+        if (!m_converting.contains(target)) {
+            if (const auto typed = m_typedCopies.find(typedTarget);
+                typed != m_typedCopies.end() && std::filesystem::is_regular_file(typedTarget, ignored))
+                return SourceCopy{kind, typedTarget, typed->second};
+            if (std::filesystem::is_regular_file(target, ignored))
+                return SourceCopy{kind, target, {}};
             break;
+        }
         // Another request is making it; wake up now and then to see a cancel.
         m_converted.wait_for(lock, std::chrono::milliseconds(50));
         if (isCancelled(cancellation))
@@ -185,23 +219,32 @@ SourceCopy SourceCopies::copyOf(const CLocalFlowSource& source, const SourceCopy
     } done{*this, target};
 
     const PrivateFolder scratch(work, ".copy-");
+    SourceCopy copy{kind, target, {}};
     if (kind == SourceCopy::Kind::utf8Csv) {
         const std::string output = scratch.path() + "/copy.csv";
         transcodeToUtf8(source.path(), encoding, output, [&] { return isCancelled(cancellation); });
         std::filesystem::rename(output, target);
-    } else if (plan.reader == SourceCopyPlan::Reader::excel) {
-        // A workbook opened without options reads its first sheet, with a header row.
-        const auto* option = source.sourceOption() ? std::get_if<CExcelSourceOption>(&*source.sourceOption()) : nullptr;
-        CExcelSourceOption defaults;
-        defaults.header = true;
-        const std::unique_ptr<RowSource> rows = openXlsxRowSource(source.path(), option ? *option : defaults);
-        writeParquet(*rows, scratch, target, cancellation);
     } else {
-        const std::unique_ptr<RowSource> rows = openArrowRowSource(source.path());
-        writeParquet(*rows, scratch, target, cancellation);
+        std::unique_ptr<RowSource> rows;
+        if (plan.reader == SourceCopyPlan::Reader::excel) {
+            // A workbook opened without options reads its first sheet, with a header row.
+            const auto* option = source.sourceOption() ? std::get_if<CExcelSourceOption>(&*source.sourceOption()) : nullptr;
+            CExcelSourceOption defaults;
+            defaults.header = true;
+            rows = openXlsxRowSource(source.path(), option ? *option : defaults);
+        } else {
+            rows = openArrowRowSource(source.path());
+        }
+        const std::string written = scratch.path() + "/copy.parquet";
+        const CopyColumns columns = writeParquet(*rows, scratch, written, cancellation);
+        if (!columns.read.empty())
+            copy = SourceCopy{kind, typedTarget, columns.read};
+        std::filesystem::rename(written, copy.path);
     }
     std::lock_guard guard(m_mutex);
-    m_made.emplace_back(target, source.path());
+    if (!copy.select.empty())
+        m_typedCopies[copy.path] = copy.select;
+    m_made.emplace_back(copy.path, source.path());
     return copy;
 }
 

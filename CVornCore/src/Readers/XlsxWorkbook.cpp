@@ -3,6 +3,7 @@
 #include "CVornCore/Sql/EngineFailure.h"
 
 #include "Support/CalendarDays.h"
+#include "Support/DistinctNames.h"
 #include "XmlParser.h"
 #include "ZipArchive.h"
 
@@ -412,6 +413,11 @@ struct RawCell {
     int64_t micros = 0;   // date
     bool hasTime = false; // date: its format or value has a time of day
     std::string text;     // text, error
+    // A text from the shared texts, which stays the workbook's: many cells
+    // may name one long text, which is not copied into each of them.
+    const std::string* shared = nullptr;
+
+    [[nodiscard]] std::string_view textValue() const noexcept { return shared ? std::string_view(*shared) : std::string_view(text); }
 };
 
 struct RawRow {
@@ -559,7 +565,15 @@ private:
             if (!index || *index < 0 || uint64_t(*index) >= m_workbook.sharedStrings.size())
                 fail("the cell " + cellName() + " names a shared text that does not exist");
             cell.kind = CellKind::text;
-            cell.text = m_workbook.sharedStrings[size_t(*index)];
+            cell.shared = &m_workbook.sharedStrings[size_t(*index)];
+            // What the cells make of the shared texts is bounded as the texts are.
+            m_sharedTextUse += cell.shared->size();
+            if (m_sharedTextUse > XlsxWorkbook::maximumSharedTextUseBytes)
+                throw EngineFailure(errorcode::fileTooLarge,
+                    "The workbook \"" + m_workbook.name + "\" is too large to read: the cells of the sheet \"" + m_sheetName
+                        + "\" repeat its shared texts into more than "
+                        + std::to_string(XlsxWorkbook::maximumSharedTextUseBytes) + " bytes",
+                    {{"path", m_workbook.name}, {"sheet", m_sheetName}});
         } else if (m_type == "inlineStr" || m_type == "str") {
             cell.kind = CellKind::text;
             cell.text = m_value;
@@ -628,6 +642,7 @@ private:
     std::string m_type;
     int64_t m_style = 0;
     std::string m_value;
+    uint64_t m_sharedTextUse = 0;
 };
 
 std::string numberText(double number)
@@ -649,7 +664,7 @@ std::string cellText(const RawCell& cell)
         return cell.hasTime ? isoDateTimeText(cell.micros) : isoDateText(cell.micros);
     case CellKind::text:
     case CellKind::error:
-        return cell.text;
+        return std::string(cell.textValue());
     case CellKind::empty:
         break;
     }
@@ -791,7 +806,7 @@ struct XlsxSheetReader::Impl {
                     + std::to_string(width) + " columns",
                 {{"path", workbook.name}, {"sheet", option.sheet}});
         stats.resize(maxColumn + 1);
-        std::vector<std::string> taken;
+        DistinctNames taken;
         for (uint32_t c = minColumn; c <= maxColumn; ++c) {
             XlsxColumn column;
             const auto header = headerTexts.find(c);
@@ -800,11 +815,7 @@ struct XlsxSheetReader::Impl {
                 name = normalizedName(name);
             if (name.empty())
                 name = option.normalizeNames ? normalizedName(columnLetters(c)) : columnLetters(c);
-            const std::string base = name;
-            for (int n = 1; std::find(taken.begin(), taken.end(), name) != taken.end(); ++n)
-                name = base + "_" + std::to_string(n);
-            taken.push_back(name);
-            column.name = name;
+            column.name = taken.add(std::move(name));
             column.type = typeOf(stats[c], rows);
             columns.push_back(std::move(column));
         }

@@ -5,6 +5,7 @@
 #include "CVornCore/Language/AggregateCalls.h"
 #include "CVornCore/Language/SingleExpression.h"
 #include "CVornCore/Sql/FrameQueryCompiler.h"
+#include "CVornCore/Sql/SqlTokenizer.h"
 
 namespace cvorn::sqlcompile {
 
@@ -28,8 +29,11 @@ std::string columnExpressionSql(const std::string& expression, const std::vector
     // Before DuckDB parses it: its parser's time grows as its planner's does.
     requirePreparableQuery(expression);
 
-    // The line break ends a trailing line comment before the parenthesis.
-    std::string sql = "(" + aggregatesOverAllRows(expression, input).text + "\n)";
+    // The line break ends a trailing line comment before the parenthesis;
+    // block comments go (DuckDB's parser reads them in time that grows with
+    // their square).
+    const std::string uncommented = withoutBlockComments(expression, scanSql(expression));
+    std::string sql = "(" + aggregatesOverAllRows(uncommented, input).text + "\n)";
     try {
         const DuckExtractedStatements statements(connection, "SELECT " + sql);
         if (statements.count() != 1)

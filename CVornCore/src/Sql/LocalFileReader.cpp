@@ -225,8 +225,10 @@ LocalFileReader localFileReader(const CLocalFlowSource& source, const SourceCopy
     const auto& option = source.sourceOption();
     const CCSVSourceOption* csvOption = option ? std::get_if<CCSVSourceOption>(&*option) : nullptr;
     const LocalFileFormat format = localFileFormat(source);
-    if (copy && copy->kind == SourceCopy::Kind::parquet)
-        return {LocalFileFormat::parquet, "read_parquet(" + quoteFilePath(copy->path) + ")"};
+    if (copy && copy->kind == SourceCopy::Kind::parquet) {
+        const std::string read = "read_parquet(" + quoteFilePath(copy->path) + ")";
+        return {LocalFileFormat::parquet, copy->select.empty() ? read : "(SELECT " + copy->select + " FROM " + read + ")"};
+    }
     // A UTF-8 copy or a link with a plain name stands in for the file; DuckDB
     // reads it as it would the file.
     const std::string& readPath = copy ? copy->path : path;

@@ -53,6 +53,7 @@ public:
         }
         scan.unterminated = m_unterminated;
         scan.unterminatedAt = m_unterminatedAt;
+        scan.blockComments = std::move(m_comments);
         return scan;
     }
 
@@ -97,8 +98,10 @@ private:
                 m_pos += 2;
             } else if (m_sql[m_pos] == '*' && at(m_pos + 1) == '/') {
                 m_pos += 2;
-                if (--depth == 0)
+                if (--depth == 0) {
+                    m_comments.emplace_back(start, m_pos);
                     return;
+                }
             } else {
                 ++m_pos;
             }
@@ -229,11 +232,24 @@ private:
     size_t m_pos = 0;
     Unterminated m_unterminated = Unterminated::none;
     size_t m_unterminatedAt = 0;
+    std::vector<std::pair<size_t, size_t>> m_comments;
 };
 
 } // namespace
 
 SqlScan scanSql(std::string_view sql) { return Scanner(sql).run(); }
+
+std::string withoutBlockComments(std::string_view sql, const SqlScan& scan)
+{
+    std::string out(sql);
+    for (const auto& [begin, end] : scan.blockComments) {
+        for (size_t i = begin; i < end; ++i) {
+            if (out[i] != '\n' && out[i] != '\r')
+                out[i] = ' ';
+        }
+    }
+    return out;
+}
 
 std::string unterminatedMessage(const SqlScan& scan)
 {

@@ -43,11 +43,14 @@ void requireQueryStart(const std::vector<SqlToken>& tokens, std::string_view sql
 
 } // namespace
 
-std::string rewriteUserQuery(const std::string& query, const FrameReferenceResolver& resolve, const DuckConnection& connection)
+std::string rewriteUserQuery(const std::string& text, const FrameReferenceResolver& resolve, const DuckConnection& connection)
 {
     // Before DuckDB parses it: its parser's time grows as its planner's does.
-    requirePreparableQuery(query);
-    const std::vector<SqlToken> tokens = tokenizeSql(query);
+    requirePreparableQuery(text);
+    const std::vector<SqlToken> tokens = tokenizeSql(text);
+    // The same statement at the same offsets, without its block comments,
+    // which DuckDB's parser reads in time that grows with their square.
+    const std::string query = withoutBlockComments(text, scanSql(text));
     const size_t end = statementEnd(tokens, query);
     const std::vector<SqlToken> statement(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(end));
     requireQueryStart(statement, query);

@@ -52,7 +52,7 @@ size_t sequenceAt(std::string_view bytes, size_t at, size_t& maximalSubpart) noe
 
 } // namespace
 
-bool isValid(std::string_view bytes) noexcept
+std::optional<size_t> firstInvalid(std::string_view bytes) noexcept
 {
     size_t at = 0;
     while (at < bytes.size()) {
@@ -63,11 +63,13 @@ bool isValid(std::string_view bytes) noexcept
         size_t subpart = 0;
         const size_t length = sequenceAt(bytes, at, subpart);
         if (length == 0)
-            return false;
+            return at;
         at += length;
     }
-    return true;
+    return std::nullopt;
 }
+
+bool isValid(std::string_view bytes) noexcept { return !firstInvalid(bytes); }
 
 std::string repaired(std::string_view bytes)
 {

@@ -3,6 +3,8 @@
 // read, a remote server's strings) before it is stored as a DuckDB VARCHAR,
 // which must hold valid UTF-8. Pure; safe on any thread.
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +13,9 @@ namespace cvorn::utf8 {
 // Whether `bytes` is well-formed UTF-8 (no overlong forms, no surrogates,
 // nothing above U+10FFFF).
 [[nodiscard]] bool isValid(std::string_view bytes) noexcept;
+// The byte offset where the first ill-formed sequence starts; nothing for
+// well-formed text.
+[[nodiscard]] std::optional<size_t> firstInvalid(std::string_view bytes) noexcept;
 
 // `bytes` with every ill-formed sequence (each maximal subpart) replaced by
 // U+FFFD; valid text comes back unchanged.

@@ -70,6 +70,71 @@ TEST_F(ArrowInterop, ExportedFilesReadInTheIndependentReader)
     EXPECT_EQ(status, 0) << output;
 }
 
+// The types DuckDB writes into Arrow with a loss, checked in the other
+// reader: 38-digit HUGEINT and UHUGEINT as decimals (UHUGEINT was a DOUBLE),
+// also inside lists and structs, and an interval to the nanosecond.
+TEST_F(ArrowInterop, WideIntegersAndIntervalsAreWrittenExactly)
+{
+    const CFlowDataFrame frame("E0000000-0000-4000-8000-00000000000E", "F",
+        CAnyFlowSource(CUserProvidedQuerySource("Q",
+            "SELECT * FROM (VALUES (-99999999999999999999999999999999999999::HUGEINT, "
+            "99999999999999999999999999999999999999::UHUGEINT, "
+            "INTERVAL '1 month 2 days 3 hours 0.000123 seconds', [1::HUGEINT, NULL], {'a': 5::UHUGEINT})) "
+            "t(h, u, iv, l, s)",
+            {}, {})));
+    const std::string file = path("exact.arrow");
+    const CExportEngine exporter(&engine);
+    const auto outcome = exporter.exportFrame(frame, CLocalExportConfig(file, ArrowIPCFormatConfig()), CExternalCredentials{});
+    ASSERT_TRUE(outcome.isSuccess()) << GetOutcomeError(outcome).message;
+    const std::string expected = writeText("expected.json",
+        R"({"columns":[{"name":"h","type":"Decimal[38e0]"},{"name":"u","type":"Decimal[38e0]"},)"
+        R"({"name":"iv","type":"Interval<MONTH_DAY_NANO>"},{"name":"l","type":"List<Decimal[38e0]>"},)"
+        R"({"name":"s","type":"Struct<{a:Decimal[38e0]}>"}],)"
+        R"("rows":[["-99999999999999999999999999999999999999","99999999999999999999999999999999999999",)"
+        R"("1 months 2 days 10800000123000 ns","[1,]","{\"a\": 5}"]]})");
+    const auto [status, output] = node("check-arrow.cjs", "'" + file + "' '" + expected + "'");
+    EXPECT_EQ(status, 0) << output;
+}
+
+// What an Arrow file cannot hold exactly fails the export with the column
+// and what to do, and leaves no file.
+TEST_F(ArrowInterop, ValuesArrowCannotHoldExactlyAreRefused)
+{
+    struct Case {
+        const char* name;
+        const char* select;
+        const char* code;
+        std::vector<std::string> says;
+    };
+    const std::vector<Case> cases = {
+        {"TimeWithZone", "TIMETZ '12:34:56+05:30' AS t", "error.export.unsupported_column",
+            {"TIME WITH TIME ZONE", "no offset from UTC", "Cast the column \"t\" to TIME or VARCHAR"}},
+        {"Bits", "'0101'::BIT AS t", "error.export.unsupported_column", {"BIT", "Cast the column \"t\" to VARCHAR"}},
+        {"AnyWidthInteger", "12::BIGNUM AS t", "error.export.unsupported_column", {"BIGNUM"}},
+        {"Union", "union_value(k := 1) AS t", "error.export.unsupported_column", {"UNION"}},
+        {"ZoneInsideAStruct", "{'at': TIMETZ '12:00:00+01'} AS t", "error.export.unsupported_column", {"TIME WITH TIME ZONE"}},
+        {"BitsInsideAList", "['1'::BIT] AS t", "error.export.unsupported_column", {"BIT"}},
+        {"SmallestHugeint", "(-170141183460469231731687303715884105727)::HUGEINT - 1 AS t", "error.type.conversion_failed",
+            {"-170141183460469231731687303715884105728", "DECIMAL(38,0)", "column t"}},
+        {"LargestUhugeint", "340282366920938463463374607431768211455::UHUGEINT AS t", "error.type.conversion_failed",
+            {"340282366920938463463374607431768211455", "DECIMAL(38,0)", "column t"}},
+    };
+    const CExportEngine exporter(&engine);
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const CFlowDataFrame frame("E0000000-0000-4000-8000-00000000000E", "F",
+            CAnyFlowSource(CUserProvidedQuerySource("Q", std::string("SELECT 1 AS n, ") + testCase.select, {}, {})));
+        const std::string file = path(std::string(testCase.name) + ".arrow");
+        const auto outcome = exporter.exportFrame(frame, CLocalExportConfig(file, ArrowIPCFormatConfig()), CExternalCredentials{});
+        ASSERT_FALSE(outcome.isSuccess());
+        const CError error = GetOutcomeError(outcome);
+        EXPECT_EQ(error.code, testCase.code) << error.message;
+        for (const std::string& words : testCase.says)
+            EXPECT_NE(error.message.find(words), std::string::npos) << error.message;
+        EXPECT_FALSE(fs::exists(file));
+    }
+}
+
 TEST_F(ArrowInterop, DamagedBytesFailTheIndependentReader)
 {
     // The checker must fail on bad bytes, or the test above proves nothing.

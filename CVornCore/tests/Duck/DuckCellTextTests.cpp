@@ -2,6 +2,8 @@
 
 #include "CVornCore/Duck/DuckDB.h"
 
+#include "Support/ArrowOfQuery.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -101,4 +103,32 @@ TEST(DuckCellText, AZoneNobodyKnowsWritesUtc)
     const duckdb_vector vector = duckdb_data_chunk_get_vector(chunk.get(), 0);
     EXPECT_EQ(DuckCellText("Nowhere/Atlantis").text(vector, type.handle(), 0), "2024-07-01 12:00:00+00");
     EXPECT_EQ(DuckCellText("Asia/Kathmandu").text(vector, type.handle(), 0), "2024-07-01 17:45:00+05:45");
+}
+
+// A value wider than its type, which only outside data brings (an Arrow
+// file's 38-digit decimal holding HUGEINT's smallest value, taken by DuckDB
+// as it is): its text is written rather than DuckDB's exception thrown out
+// of the reader, inside a list as well.
+TEST(DuckCellText, ValuesWiderThanTheirTypeNeverThrow)
+{
+    cvorn::testing::ArrowOfQuery arrow = cvorn::testing::arrowOfQuery(
+        "SELECT (-170141183460469231731687303715884105727)::HUGEINT - 1 AS h, "
+        "[(-170141183460469231731687303715884105727)::HUGEINT - 1] AS l, 12.5::DECIMAL(38,2) AS d");
+    DuckDatabase database;
+    DuckConnection connection(database);
+    DuckArrowConvertedSchema converted;
+    throwOnErrorData(duckdb_schema_from_arrow(connection.handle(), arrow.schema.get(), converted.out()));
+    ArrowArray moved = *arrow.batch.get();
+    arrow.batch.get()->release = nullptr;
+    DuckDataChunk chunk;
+    throwOnErrorData(duckdb_data_chunk_from_arrow(connection.handle(), &moved, converted.get(), chunk.out()));
+    const auto textOf = [&](uint64_t column) {
+        const duckdb_vector vector = duckdb_data_chunk_get_vector(chunk.get(), column);
+        const DuckLogicalType type(duckdb_vector_get_column_type(vector));
+        return DuckCellText().text(vector, type.handle(), 0).value_or("NULL");
+    };
+    EXPECT_EQ(textOf(0), "-170141183460469231731687303715884105728");
+    const std::string list = textOf(1);
+    EXPECT_TRUE(list.starts_with("(cannot be shown: ")) << list;
+    EXPECT_EQ(textOf(2), "12.50");
 }

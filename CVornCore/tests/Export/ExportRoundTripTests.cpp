@@ -1,3 +1,4 @@
+#include "CVornCore/Records/CCustomColumnTransform.h"
 #include "CVornCore/Records/CUserProvidedQuerySource.h"
 #include "CVornCore/Export/CExportEngine.h"
 #include "CVornCore/Preview/CPreviewEngine.h"
@@ -219,6 +220,29 @@ TEST_F(ExportTest, CheckpointOfAFrameReadsBackItsRows)
     }
     EXPECT_EQ(checkpoints, 1u);
     EXPECT_EQ(rowsOf(frame).rows.size(), 100u);
+}
+
+// A checkpoint is Parquet, which cuts an interval to milliseconds: rows it
+// would change are not kept, and the frame goes on reading them exactly.
+TEST_F(ExportTest, NoCheckpointChangesAValue)
+{
+    const auto checkpoints = [&] {
+        size_t count = 0;
+        for (const auto& entry : fs::directory_iterator(path("Checkpoints")))
+            count += entry.path().extension() == ".parquet";
+        return count;
+    };
+    const std::string source = write("data.parquet", "SELECT 1 AS n");
+    const CFlowDataFrame plain = fileFrame(source);
+    engine.createLocalCheckpoint(plain, credentials);
+    ASSERT_EQ(checkpoints(), 1u) << "a frame Parquet holds exactly is kept";
+
+    const CFlowDataFrame intervals("F0000000-0000-4000-8000-00000000000F", "Read",
+        CAnyFlowSource(CLocalFlowSource("R", source)),
+        {CAnyTransform(CCustomColumnTransform("iv", CCastableType(), "INTERVAL '0.000123 seconds'", {}, "n"))});
+    engine.createLocalCheckpoint(intervals, credentials);
+    EXPECT_EQ(checkpoints(), 1u);
+    EXPECT_EQ(rowsOf(intervals), (Table{{"n", "iv"}, {{"1", "00:00:00.000123"}}}));
 }
 
 } // namespace

@@ -46,6 +46,10 @@ TEST(ExpressionParser, ValidationGivesDuckDBsPositionAndMessage)
         {"OpenParenthesis", "(a + (1)", false, 0, "parenthesis"},
         {"CommaOutsideParentheses", "a, 2", false, 1, "single expression"},
         {"Parameter", "a + $1", false, 4, "parameter"},
+        // Bytes DuckDB would throw for as a value rather than answer.
+        {"NotUtf8", "'\xff'", false, 1, "not UTF-8"},
+        {"NotUtf8AfterAnAggregate", "average(a) + length('\xc3')", false, 21, "not UTF-8"},
+        {"CommentsKeepPositions", "/* a */ a + /* b */ zz", false, 20, "\"zz\""},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);

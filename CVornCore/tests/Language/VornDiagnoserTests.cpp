@@ -94,6 +94,9 @@ TEST(VornDiagnoser, FindsWhatKeepsAQueryFromRunningWithItsPosition)
         {"PositionsCountBytes", "SELECT 'é🙂', zz FROM " + frame, {{C::none, 17, 19, "\"zz\""}}},
         {"AFrameWithoutSchemaIsNotBound", "SELECT zz FROM frame_reference('B0000000-0000-4000-8000-00000000000B')", {}},
         {"MalformedFrameReference", "SELECT * FROM frame_reference(42)", {{C::none, 14, 29, "quoted text"}}},
+        {"NotUtf8", "SELECT 'a\xff'", {{C::syntaxError, 7, 11, "not UTF-8"}}},
+        {"UnterminatedNestedComment", "SELECT 1 /* /* */", {{C::syntaxError, 9, 9, "unterminated /* comment"}}},
+        {"CommentsKeepPositions", "/* a */ SELECT /* b\n */ zz /**/ FROM " + frame, {{C::none, 24, 26, "\"zz\""}}},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -118,4 +121,32 @@ TEST(VornDiagnoser, AnEmptyMapOfFramesStillChecksTheText)
     ASSERT_EQ(result.value().size(), 1u);
     EXPECT_EQ(result.value()[0].diagnostic_code, CDiagnosticCode::tooManyStatementsError);
     EXPECT_EQ(result.exception(), nullptr);
+}
+
+// DuckDB's parser reads block comments in time that grows with the square
+// of the text (40 KB of unclosed ones took seconds): the diagnoser answers
+// an unclosed one itself and gives DuckDB the text without its comments.
+// (bench/ measures the time; here the findings of such texts.)
+TEST(VornDiagnoser, ManyBlockCommentsAreReadInOnePass)
+{
+    const auto repeated = [](const std::string& piece, size_t bytes) {
+        std::string out;
+        while (out.size() < bytes)
+            out += piece;
+        return out;
+    };
+    const std::string unclosed = "SELECT 1 " + repeated("/*", 80000);
+    const CDiagnosticsResult open = VornDiagnoser(unclosed).GetDiagnosticsForVornQuery({});
+    ASSERT_TRUE(open.hasValue());
+    ASSERT_EQ(open.value().size(), 1u);
+    EXPECT_EQ(open.value()[0].diagnostic_code, CDiagnosticCode::syntaxError);
+    EXPECT_EQ(open.value()[0].range.start_offset, 9);
+    EXPECT_NE(open.value()[0].message.find("unterminated"), std::string::npos);
+
+    const std::string closed = "SELECT 1 " + repeated("/**/", 80000) + " + nofunc(2)";
+    const CDiagnosticsResult shut = VornDiagnoser(closed).GetDiagnosticsForVornQuery({});
+    ASSERT_TRUE(shut.hasValue());
+    ASSERT_EQ(shut.value().size(), 1u);
+    EXPECT_EQ(shut.value()[0].diagnostic_code, CDiagnosticCode::functionNameInvalidError);
+    EXPECT_EQ(shut.value()[0].range.start_offset, int32_t(closed.size() - std::string("nofunc(2)").size()));
 }

@@ -5,7 +5,9 @@
 #include "CVornCore/Preview/CPreviewEngine.h"
 #include "CVornCore/Duck/DuckTypeText.h"
 #include "CVornCore/Readers/ArrowIPCReader.h"
+#include "CVornCore/Readers/XlsxWorkbook.h"
 
+#include "Support/ArrowOfQuery.h"
 #include "Support/PreviewTestSupport.h"
 #include "XlsxFixture.h"
 
@@ -13,6 +15,10 @@
 
 #include <filesystem>
 #include <fstream>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace cvorn;
 using cvorn::testing::Table;
@@ -227,6 +233,87 @@ TEST_F(SourceReading, CsvFilesInOtherEncodingsReadThroughAUtf8Copy)
     }
 }
 
+// Cells that name one long shared text: a workbook of some kilobytes whose
+// 400 cells name one 10 MB text would be 4 GB of text once read.
+std::string sharedTextSheet(size_t rows, size_t cellsPerRow)
+{
+    std::string sheet;
+    for (size_t r = 1; r <= rows; ++r) {
+        sheet += "<row r=\"" + std::to_string(r) + "\">";
+        for (size_t c = 0; c < cellsPerRow; ++c)
+            sheet += "<c t=\"s\"><v>0</v></c>";
+        sheet += "</row>";
+    }
+    return sheet;
+}
+
+TEST_F(SourceReading, CellsNamingOneLongSharedTextPastTheBoundAreRefused)
+{
+    const std::string file = workbook("expanding.xlsx",
+        cvorn::testing::workbookParts({{"S", sharedTextSheet(1, 400)}}, {std::string(10 << 20, 'x')}));
+    EXPECT_LT(fs::file_size(file), 64u << 10);
+    std::string failure;
+    (void)read(frameOf(file, excelOption("S", false)), &failure);
+    EXPECT_TRUE(failure.starts_with("error.file.too_large")) << failure;
+    EXPECT_NE(failure.find("repeat its shared texts into more than 1073741824 bytes"), std::string::npos) << failure;
+}
+
+// Within the bound, a cell names its shared text rather than holding a copy:
+// 100 rows naming one 10 MB text are read for their shape (all at once, in
+// one piece of the sheet) in a child process that cannot take 1 GB more.
+TEST_F(SourceReading, CellsNameTheirSharedTextWithoutCopies)
+{
+    const std::string file = workbook("named.xlsx",
+        cvorn::testing::workbookParts({{"S", sharedTextSheet(100, 1)}}, {std::string(10 << 20, 'y')}));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::ifstream status("/proc/self/status");
+        uint64_t virtualKilobytes = 0;
+        for (std::string line; std::getline(status, line);) {
+            if (line.starts_with("VmSize:"))
+                virtualKilobytes = std::stoull(line.substr(7));
+        }
+        const rlimit limit{rlim_t((virtualKilobytes << 10) + (400 << 20)), RLIM_INFINITY};
+        ::setrlimit(RLIMIT_AS, &limit);
+        try {
+            const XlsxWorkbook workbook = XlsxWorkbook::open(file);
+            CExcelSourceOption option = excelOption("S", false);
+            XlsxSheetReader reader(workbook, option);
+            std::vector<XlsxValue> values;
+            const bool read = reader.rowCount() == 100 && reader.nextRow(values) && values.size() == 1
+                && values[0].text.size() == size_t(10 << 20);
+            ::_exit(read ? 0 : 2);
+        } catch (const std::bad_alloc&) {
+            ::_exit(3);
+        } catch (...) {
+            ::_exit(4);
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: read wrongly, 3: out of memory, 4: failed";
+}
+
+// A sheet's names made distinct: the first free suffix, also past a name
+// that already has one, for as many columns as a sheet may have (16,384
+// equal names, which were compared with each other: minutes under the fuzzer).
+TEST_F(SourceReading, RepeatedColumnNamesGetTheFirstFreeSuffix)
+{
+    std::string header = "<row r=\"1\"><c t=\"inlineStr\"><is><t>x</t></is></c><c t=\"inlineStr\"><is><t>x_1</t></is></c>";
+    for (int c = 2; c < 16384; ++c)
+        header += "<c t=\"inlineStr\"><is><t>x</t></is></c>";
+    const std::string file = workbook("names.xlsx", cvorn::testing::workbookParts({{"S", header + "</row>"}}));
+    const XlsxWorkbook book = XlsxWorkbook::open(file);
+    const XlsxSheetReader reader(book, excelOption("S"));
+    const std::vector<XlsxColumn>& columns = reader.columns();
+    ASSERT_EQ(columns.size(), 16384u);
+    EXPECT_EQ(columns[0].name, "x");
+    EXPECT_EQ(columns[1].name, "x_1");
+    EXPECT_EQ(columns[2].name, "x_2");
+    EXPECT_EQ(columns[16383].name, "x_16383");
+}
+
 std::string fileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -251,6 +338,15 @@ TEST_F(SourceReading, MalformedArrowFilesFailWithWhatIsWrong)
         // values would be read with offsets twice as wide as they are.
         {"DictionarySharedByTwoTypes", fileBytes(VORN_ARROW_CORPUS "/dictionary-shared-by-two-types.arrows"),
             "with a column of another type"},
+        // HUGEINT's smallest value as a 38-digit decimal (as this application
+        // once exported it): 39 digits, which DuckDB cannot write, compare
+        // or sum as the column's type; nested ones as well.
+        {"DecimalWiderThanItsType",
+            cvorn::testing::arrowFileOfQuery("SELECT 1 AS n, (-170141183460469231731687303715884105727)::HUGEINT - 1 AS h"),
+            "column \"h\" holds the value -170141183460469231731687303715884105728 (unscaled), wider than its 38 digits (row 1)"},
+        {"DecimalWiderThanItsTypeInAList",
+            cvorn::testing::arrowFileOfQuery("SELECT [1, 170141183460469231731687303715884105727::HUGEINT] AS l"),
+            "wider than its 38 digits (row 2)"},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -259,6 +355,24 @@ TEST_F(SourceReading, MalformedArrowFilesFailWithWhatIsWrong)
         EXPECT_FALSE(failure.empty());
         EXPECT_NE(failure.find(testCase.says), std::string::npos) << failure;
     }
+}
+
+// An Arrow file read through its Parquet copy gives back every value and
+// type: those Parquet cannot hold exactly (HUGEINT and UHUGEINT, which it
+// holds as DOUBLE, TIME WITH TIME ZONE, an interval's microseconds) are
+// kept in the copy as their texts, also inside a list.
+TEST_F(SourceReading, ArrowValuesParquetChangesReadBackExactly)
+{
+    const std::string query = "SELECT (-170141183460469231731687303715884105727)::HUGEINT - 1 AS h, "
+                              "340282366920938463463374607431768211455::UHUGEINT AS u, "
+                              "TIMETZ '12:34:56.789012+05:30' AS tz, INTERVAL '1 month 2 days 0.000123 seconds' AS iv, "
+                              "[INTERVAL '1 microsecond', NULL] AS l, 'plain' AS s";
+    const std::string file = writeText("exact.arrow", cvorn::testing::arrowFileOfQuery(query, true));
+    const auto [rows, types] = read(frameOf(file));
+    EXPECT_EQ(rows, (Table{{"h", "u", "tz", "iv", "l", "s"},
+                        {{"-170141183460469231731687303715884105728", "340282366920938463463374607431768211455",
+                            "12:34:56.789012+05:30", "1 month 2 days 00:00:00.000123", "['00:00:00.000001', NULL]", "plain"}}}));
+    EXPECT_EQ(types, (std::vector<std::string>{"HUGEINT", "UHUGEINT", "TIME WITH TIME ZONE", "INTERVAL", "INTERVAL[]", "VARCHAR"}));
 }
 
 } // namespace

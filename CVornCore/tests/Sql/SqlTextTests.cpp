@@ -111,6 +111,28 @@ TEST(SqlTokenizer, UnterminatedQuotesAndCommentsAreSyntaxErrors)
     }
 }
 
+TEST(SqlTokenizer, BlockCommentsBecomeBlanksInPlace)
+{
+    const struct {
+        const char* sql;
+        const char* blanked;
+    } cases[] = {
+        {"SELECT /* a */ 1", "SELECT         1"},
+        {"a/**/b", "a    b"},
+        {"x /* one /* nested */ still */ y", "x                              y"},
+        {"/* two\nlines */1", "      \n        1"},
+        {"'/* a string */' /**/", "'/* a string */'     "},
+        {"\"/*name*/\" -- /* a line */", "\"/*name*/\" -- /* a line */"},
+        {"SELECT 1 /* open", "SELECT 1 /* open"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.sql);
+        const std::string blanked = withoutBlockComments(testCase.sql, scanSql(testCase.sql));
+        EXPECT_EQ(blanked, testCase.blanked);
+        EXPECT_EQ(blanked.size(), std::string(testCase.sql).size());
+    }
+}
+
 TEST(SqlTokenizer, StringValuesUndoTheirQuoting)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {

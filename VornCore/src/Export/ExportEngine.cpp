@@ -29,4 +29,9 @@ void ExportEngine::cancelExport(const FlowDataFrame& frame) const
     engine.CancelExportForFrame(frame.id().toString());
 }
 
+size_t ExportEngine::removeAbandonedExports(const EngineCacheFolders& folders)
+{
+    return cvorn::CExportEngine::removeAbandonedExports(folders.checkpoints);
+}
+
 } // namespace vorn

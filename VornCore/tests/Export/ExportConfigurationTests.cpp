@@ -3,8 +3,14 @@
 #include "VornCore/Export/LocalExportConfig.h"
 #include "VornCore/Export/RemoteExportConfigs.h"
 #include "VornCore/Sources/CSVDiscovery.h"
+#include "VornCore/Sources/UserProvidedQueryFlowSource.h"
+
+#include "CoreTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 using namespace vorn;
 
@@ -115,6 +121,37 @@ TEST(ExportEngine, ADestinationWithoutARecordIsRefusedBeforeTheEngine)
         EXPECT_TRUE(error.errorCode().empty());
         EXPECT_TRUE(error.domain().empty());
     }
+}
+
+// What a user reads when an export is refused: the engine's failures in the
+// core's texts, naming the destination and the column.
+TEST(ExportEngine, RefusalsReadAsTheirTexts)
+{
+    const vorn::testing::TempFolder folder;
+    const PreviewEngine preview(EngineCacheFolders{"", ""});
+    const ExportEngine exporter(preview);
+    const auto failureOf = [&](const std::string& sql, const std::string& path, ExportFormatOptions format) -> std::string {
+        const auto frame = vorn::testing::frameOver(UserProvidedQueryFlowSource(sql, {}, {}));
+        try {
+            exporter.exportFrame(*frame, LocalExportConfig(FileUrl(path), std::move(format)), ExternalCredentials{});
+        } catch (const VornError& error) {
+            return error.errorDescription();
+        }
+        return "no error";
+    };
+
+    std::filesystem::create_directories(folder.file("parts"));
+    std::ofstream(folder.file("parts/notes.txt")) << "mine";
+    EXPECT_EQ(failureOf("SELECT 1 AS n, 2 AS k", folder.file("parts"), ParquetExportOptions{ParquetCompressionFormat::none, {"k"}}),
+        folder.file("parts") + " already holds files. Export into an empty folder.");
+
+    EXPECT_EQ(failureOf("SELECT TIMETZ '12:00:00+02' AS t", folder.file("t.arrow"), ArrowIPCExportOptions{}),
+        "The column \"t\" can't be exported to this format. An Arrow file cannot hold TIME WITH TIME ZONE values "
+        "exactly: an Arrow time of day has no offset from UTC. Cast the column \"t\" to TIME or VARCHAR before "
+        "exporting it.");
+
+    EXPECT_EQ(failureOf("SELECT 1 AS n", folder.file("gone/n.csv"), CSVExportOptions{}),
+        "The file can't be written. The folder of \"" + folder.file("gone/n.csv") + "\" does not exist");
 }
 
 TEST(CSVDiscoveryStep, ReadsTheEngineRecordAsItsFieldsSay)

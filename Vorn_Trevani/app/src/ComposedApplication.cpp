@@ -26,7 +26,10 @@
 #include <QDesktopServices>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QThreadPool>
 #include <QTimer>
+
+#include <VornCore/Export/ExportEngine.h>
 
 #include <cerrno>
 #include <csignal>
@@ -250,6 +253,9 @@ ComposedApplication::~ComposedApplication() = default;
 
 void ComposedApplication::launch(QList<QUrl> urls)
 {
+    // Exports killed with an earlier run left their private folders beside
+    // their destinations; off the main thread, as it walks folders.
+    QThreadPool::globalInstance()->start([] { (void)ExportEngine::removeAbandonedExports(EngineCacheFolders::locate()); });
     Parts* parts = m_parts.get();
     QTimer::singleShot(0, &parts->appController, [parts, urls = std::move(urls)] {
         parts->links.openURLs(urls);

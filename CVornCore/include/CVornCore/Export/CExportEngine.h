@@ -4,11 +4,20 @@
 //
 // The frame's one compiled query runs as an export task of the frame
 // (CPreviewEngine::writeFrame) on a database that can read the frame's files
-// and write only inside a private folder made next to the destination:
-// Parquet, CSV and JSON Lines by DuckDB's COPY with the format record's
-// options, Excel and Arrow by our own writers fed chunk by chunk. The file
-// is renamed onto the destination only when it is complete, so a cancelled
-// or failed export leaves the destination as it was and no partial file.
+// and write only inside a private folder made next to the destination
+// (".vorn-export-XXXXXX"): Parquet, CSV and JSON Lines by DuckDB's COPY with
+// the format record's options, Excel and Arrow by our own writers fed chunk
+// by chunk. The file is renamed onto the destination only when it is
+// complete, so a cancelled or failed export leaves the destination as it was
+// and no partial file. A destination that is a link is followed to the file
+// it names, which keeps its permissions when it is replaced; a partitioned
+// Parquet export takes the place of nothing or of an empty folder only, and
+// refuses a folder that holds files (error.export.location_not_empty). A
+// failure to write (a full disk, a file size limit) is error.file.write_failed
+// naming the destination and the reason. An Arrow file holds every value
+// exactly: HUGEINT and UHUGEINT as 38-digit decimals (a longer value fails
+// the export), and a column of a type Arrow has no exact form for (TIME WITH
+// TIME ZONE, BIT, BIGNUM, UNION) is refused (error.export.unsupported_column).
 // A sheet is limited to 1,048,576 rows and 16,384 columns: a frame over
 // that fails (error.export.too_many_rows, …) before anything is written.
 //
@@ -49,6 +58,13 @@ public:
         const CExternalCredentials& credentials) const;
     // Stops the running export of the frame whose id text is `frameId`.
     void CancelExportForFrame(const std::string& frameId) const;
+
+    // Removes the private folders that exports killed before they ended left
+    // beside their destinations, as recorded in `checkpointsFolder` (the
+    // engine's, CPreviewEngine::checkpointsFolder()); the folders of running
+    // exports stay. Returns how many were removed. For when the application
+    // starts; never throws.
+    static size_t removeAbandonedExports(const std::string& checkpointsFolder);
 
 private:
     const CPreviewEngine* m_previewEngine;

@@ -8,9 +8,11 @@
 
 #include "CVornCore/Arrow/ArrowCData.h"
 #include "CVornCore/Duck/DuckHandleTypes.h"
+#include "CVornCore/Preview/CSchema.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,9 +37,9 @@ public:
     // expressions this engine wrote over quoted column names).
     virtual void stream(const std::string& select,
         const std::function<void(duckdb_data_chunk, duckdb_arrow_options)>& each) const = 0;
-    // The Arrow schema of the frame's rows as stream("*") converts them, into
-    // `out`, owned by the caller.
-    virtual void arrowSchema(ArrowSchema* out) const = 0;
+    // The Arrow schema of the rows of stream(`select`) as it converts them,
+    // into `out`, owned by the caller.
+    virtual void arrowSchema(const std::string& select, ArrowSchema* out) const = 0;
     // Throws error.task.cancelled once the write was cancelled.
     virtual void checkCancelled() const = 0;
     // The column types of the Parquet file at `path` (inside folder()) read
@@ -45,6 +47,8 @@ public:
     // as written.
     [[nodiscard]] virtual std::vector<std::string> parquetTypes(const std::string& path) const = 0;
     [[nodiscard]] virtual std::vector<std::string> frameTypes() const = 0;
+    // The frame's columns with their DuckDB types.
+    [[nodiscard]] virtual std::shared_ptr<const CSchema> schema() const = 0;
 };
 
 } // namespace cvorn

@@ -21,6 +21,7 @@
 
 #include <condition_variable>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -68,6 +69,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_converted;
     std::set<std::string> m_converting; // copy paths being made
+    std::map<std::string, std::string> m_typedCopies; // copy path → SourceCopy::select
     std::vector<std::pair<std::string, std::string>> m_made; // copy path, original path
     std::string m_folder;
     bool m_privateFolder = false;

@@ -23,6 +23,11 @@ struct SourceCopy {
     enum class Kind { parquet, utf8Csv, link };
     Kind kind = Kind::parquet;
     std::string path;
+    // A Parquet copy that holds the columns Parquet cannot hold exactly
+    // (HUGEINT, INTERVAL, …) as texts: the select list over it that gives
+    // back the source's columns ("* REPLACE (CAST(…) AS …)"), written by the
+    // engine from the source's column names and types. Empty: read as it is.
+    std::string select;
 };
 
 // Which copy `source` is read through, and which of our readers makes it: a

@@ -8,7 +8,12 @@
 // texts together to at most `maximumSharedTextBytes`, a sheet streamed to at
 // most `maximumSheetBytes`), cell references must lie inside Excel's grid
 // (16,384 columns, 1,048,576 rows), and a sheet may hold at most
-// `maximumCells` cells in the rectangle it spans. Anything else is refused
+// `maximumCells` cells in the rectangle it spans. A cell names its shared
+// text rather than holding a copy, but the rows read out hold texts: the
+// cells of a sheet may name shared texts of at most
+// `maximumSharedTextUseBytes` together, a text counted once for every cell
+// that names it (a small workbook whose cells all name one long text would
+// otherwise expand to gigabytes). Anything else is refused
 // with EngineFailure naming the workbook and what is wrong
 // (error.file.parse_failed, error.file.too_large); a cell that holds a
 // formula error ("#DIV/0!") fails the read unless the options ignore errors.
@@ -43,6 +48,7 @@ class XlsxWorkbook {
 public:
     static constexpr uint64_t maximumPartBytes = uint64_t(256) << 20;
     static constexpr uint64_t maximumSharedTextBytes = uint64_t(1) << 30;
+    static constexpr uint64_t maximumSharedTextUseBytes = uint64_t(1) << 30;
     static constexpr uint64_t maximumSheetBytes = uint64_t(16) << 30;
     static constexpr uint64_t maximumCells = uint64_t(1) << 29;
 

@@ -86,7 +86,8 @@ namespace cvorn {
     X(exportValueTooLong, "error.export.value_too_long")                         \
     X(exportFailed, "error.export.failed")                                       \
     X(exportLocationNotEmpty, "error.export.location_not_empty")                 \
-    X(exportCleanupFailed, "error.export.cleanup_failed")
+    X(exportCleanupFailed, "error.export.cleanup_failed")                        \
+    X(exportUnsupportedColumn, "error.export.unsupported_column")
 
 namespace errorcode {
 #define CVORN_ERROR_CODE_CONSTANT(name, code) inline constexpr std::string_view name = code;

@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace cvorn {
@@ -47,8 +48,15 @@ struct SqlScan {
     std::vector<SqlToken> tokens; // the complete tokens before what is left open
     Unterminated unterminated = Unterminated::none;
     size_t unterminatedAt = 0; // byte offset where the open construct starts
+    // The closed block comments before that point, as [begin, end) byte ranges.
+    std::vector<std::pair<size_t, size_t>> blockComments;
 };
 [[nodiscard]] SqlScan scanSql(std::string_view sql);
+// `sql` with the bytes of each of `scan`'s block comments turned into spaces
+// (line breaks kept): the same statement at the same byte offsets. DuckDB's
+// parser takes time that grows with the square of a text's block comments
+// (40 KB of them take seconds), so user SQL reaches it through here.
+[[nodiscard]] std::string withoutBlockComments(std::string_view sql, const SqlScan& scan);
 // "The SQL text has an unterminated string starting at position 8" (counted
 // from 1), for a scan that stopped at an open construct.
 [[nodiscard]] std::string unterminatedMessage(const SqlScan& scan);

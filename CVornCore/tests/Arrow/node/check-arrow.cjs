@@ -17,8 +17,13 @@ try {
   process.exit(2);
 }
 
-function text(value) {
+function text(value, type) {
   if (value === null || value === undefined) return null;
+  // An interval of months, days and nanoseconds, the last as one 64-bit number.
+  if (arrow.DataType.isInterval(type) && type.unit === arrow.IntervalUnit.MONTH_DAY_NANO) {
+    const nanos = (BigInt(value[3]) << 32n) | BigInt(value[2] >>> 0);
+    return `${value[0]} months ${value[1]} days ${nanos} ns`;
+  }
   if (value instanceof Date) return value.toISOString();
   if (typeof value === 'bigint') return value.toString();
   if (value instanceof Uint8Array) return Buffer.from(value).toString('hex');
@@ -31,7 +36,7 @@ const actual = {
   rows: [],
 };
 for (let r = 0; r < table.numRows; ++r) {
-  actual.rows.push(table.schema.fields.map((field, c) => text(table.getChildAt(c).get(r))));
+  actual.rows.push(table.schema.fields.map((field, c) => text(table.getChildAt(c).get(r), field.type)));
 }
 const a = JSON.stringify(actual);
 const e = JSON.stringify(expected);

@@ -11,6 +11,7 @@
 #include "VornCore/Credentials/ExternalCredentials.h"
 #include "VornCore/Export/DestinationExportConfig.h"
 #include "VornCore/Frame/FlowDataFrame.h"
+#include "VornCore/Preview/EngineCacheFolders.h"
 #include "VornCore/Preview/PreviewEngine.h"
 
 #include "CVornCore/Export/CExportEngine.h"
@@ -32,6 +33,13 @@ public:
         const ExternalCredentials& externalCredentials) const;
     // Asks the engine to stop the export of this frame (and no other).
     void cancelExport(const FlowDataFrame& frame) const;
+
+    // Removes the private folders that exports killed with an earlier run of
+    // the application left beside their destinations (the engine keeps a
+    // record of running exports in `folders.checkpoints`); folders of exports
+    // running now stay. For when the application starts; any thread; never
+    // throws. Returns how many were removed.
+    static size_t removeAbandonedExports(const EngineCacheFolders& folders);
 
 private:
     // Declared first: the engine handle points to it.

@@ -1,0 +1,57 @@
+#include "OutputFile.h"
+
+#include "ExportDestination.h"
+
+#include "CVornCore/Sql/EngineFailure.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace cvorn {
+
+OutputFile::OutputFile(std::string path)
+    : m_path(std::move(path))
+{
+    m_descriptor = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (m_descriptor < 0)
+        fail(errno);
+}
+
+OutputFile::~OutputFile()
+{
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+}
+
+void OutputFile::write(const uint8_t* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(m_descriptor, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(errno);
+        }
+        data += written;
+        size -= size_t(written);
+    }
+}
+
+void OutputFile::close()
+{
+    const int descriptor = m_descriptor;
+    m_descriptor = -1;
+    if (descriptor >= 0 && ::close(descriptor) != 0 && errno != EINTR)
+        fail(errno);
+}
+
+void OutputFile::fail(int errorNumber) const
+{
+    const std::string reason = writeFailureReason(errorNumber);
+    throw EngineFailure(errorcode::fileWriteFailed, "Writing \"" + m_path + "\" failed: " + reason + ".",
+        {{"path", m_path}, {"reason", reason}});
+}
+
+} // namespace cvorn

@@ -1,0 +1,396 @@
+// Exports onto what a user already has, and exports that fail: writes that
+// fail part-way (a file size limit, a full disk) in a child process, folders
+// a partitioned export must not empty, the permissions and links of a
+// replaced file, names that are not UTF-8, and the private folders that
+// killed exports leave beside their destinations.
+
+#include "CVornCore/Records/CUserProvidedQuerySource.h"
+#include "CVornCore/Export/CExportEngine.h"
+#include "CVornCore/Preview/CPreviewEngine.h"
+
+#include "Support/PreviewTestSupport.h"
+#include "Support/PrivateFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace cvorn;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string frameId = "E0000000-0000-4000-8000-00000000000E";
+
+CFlowDataFrame queryFrame(const std::string& sql)
+{
+    return CFlowDataFrame(frameId, "Sales", CAnyFlowSource(CUserProvidedQuerySource("Q", sql, {}, {})));
+}
+
+// Some 13 MB of rows whose order DuckDB works out on all its threads: a
+// failure part-way leaves its tasks running.
+const std::string manyRows = "SELECT range AS n, md5(range::VARCHAR) AS s FROM range(300000) ORDER BY s";
+
+struct Format {
+    const char* name;
+    const char* extension;
+    std::function<CAnyFormatConfig()> config;
+};
+
+const std::vector<Format>& formats()
+{
+    static const std::vector<Format> all = {
+        {"Arrow", ".arrow", [] { return CAnyFormatConfig(ArrowIPCFormatConfig()); }},
+        {"Csv", ".csv", [] { return CAnyFormatConfig(CommaSeparatedValuesFormatConfig(CCSVDelimiterCode::comma, CCompressionCode::none, true)); }},
+        {"Parquet", ".parquet", [] { return CAnyFormatConfig(ParquetFormatConfig(CCompressionCode::zstd, {})); }},
+        {"JsonLines", ".jsonl", [] { return CAnyFormatConfig(JsonLinesFormatConfig()); }},
+        {"Excel", ".xlsx", [] { return CAnyFormatConfig(ExcelFormatConfig(true)); }},
+    };
+    return all;
+}
+
+std::string content(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> namesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Runs `body` in a child process; its exit status, or -1 when it was killed
+// by a signal (a crash) or ran past `limit` (a deadlock), said in `what`.
+int inChild(const std::function<int()>& body, std::chrono::seconds limit, std::string& what)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(body());
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            what = "the child hung";
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (WIFSIGNALED(status)) {
+        what = std::string("the child died of ") + ::strsignal(WTERMSIG(status));
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+// Mounts a file system of `size` over `folder`, for this process alone (a
+// mount namespace of its own; without the right to make one, a user
+// namespace too). Empty on success, else why not.
+std::string mountTinyDisk(const std::string& folder, const std::string& size)
+{
+    if (::unshare(CLONE_NEWNS) != 0) {
+        const uid_t uid = ::geteuid();
+        const gid_t gid = ::getegid();
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return std::string("no mount namespace: ") + std::strerror(errno);
+        std::ofstream("/proc/self/setgroups") << "deny";
+        std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+        std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+    }
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return std::string("mounts cannot be made private: ") + std::strerror(errno);
+    if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, ("size=" + size).c_str()) != 0)
+        return std::string("no tmpfs: ") + std::strerror(errno);
+    return {};
+}
+
+class ExportDestinations : public cvorn::testing::DataFolderTest {
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        fs::create_directories(path("Checkpoints"));
+    }
+
+    COutcome<bool> exportTo(const CFlowDataFrame& frame, const std::string& file, CAnyFormatConfig format,
+        const std::string& checkpoints = {})
+    {
+        const CPreviewEngine engine("", checkpoints.empty() ? path("Checkpoints") : checkpoints);
+        const CExportEngine exporter(&engine);
+        return exporter.exportFrame(frame, CLocalExportConfig(file, std::move(format)), CExternalCredentials{});
+    }
+};
+
+// --- Writes that fail part-way.
+
+enum class Limit { fileSize, fullDisk };
+
+struct WriteFailure {
+    const Format* format;
+    Limit limit;
+};
+
+class ExportWriteFailure : public ExportDestinations, public ::testing::WithParamInterface<WriteFailure> {};
+
+// In a child process whose writes hit the limit: the export fails with the
+// reason and the destination, leaves nothing, and the engine exports again
+// afterwards; DuckDB's worker threads were still running when the write
+// failed, so a crash or a deadlock would show here (as it did, one run in
+// three, for Arrow).
+TEST_P(ExportWriteFailure, SaysWhyNamesTheDestinationLeavesNothingAndTheEngineGoesOn)
+{
+    const WriteFailure& failure = GetParam();
+    const std::string disk = path("disk");
+    fs::create_directories(disk);
+    const std::string destination = disk + "/sales" + failure.format->extension;
+    const std::string reason = failure.limit == Limit::fileSize ? "File too large" : "the disk is full";
+    for (int run = 0; run < 3; ++run) {
+        fs::remove(destination);
+        std::string what;
+        const int status = inChild(
+            [&] {
+                if (failure.limit == Limit::fileSize) {
+                    std::signal(SIGXFSZ, SIG_IGN);
+                    const rlimit limit{512 << 10, 512 << 10};
+                    ::setrlimit(RLIMIT_FSIZE, &limit);
+                } else if (const std::string refused = mountTinyDisk(disk, "512k"); !refused.empty()) {
+                    std::fprintf(stderr, "%s\n", refused.c_str());
+                    return 10;
+                }
+                const CPreviewEngine engine("", path("Checkpoints"));
+                const CExportEngine exporter(&engine);
+                const COutcome<bool> outcome = exporter.exportFrame(
+                    queryFrame(manyRows), CLocalExportConfig(destination, failure.format->config()), CExternalCredentials{});
+                if (outcome.isSuccess())
+                    return 11;
+                const CError error = GetOutcomeError(outcome);
+                if (error.code != "error.file.write_failed" || error.message.find(destination) == std::string::npos
+                    || error.message.find(reason) == std::string::npos) {
+                    std::fprintf(stderr, "%s: %s\n", error.code.c_str(), error.message.c_str());
+                    return 12;
+                }
+                if (!namesIn(disk).empty())
+                    return 13;
+                // The engine is usable: the same export of fewer rows succeeds.
+                const COutcome<bool> again = exporter.exportFrame(queryFrame("SELECT 1 AS n, 'x' AS s"),
+                    CLocalExportConfig(destination, failure.format->config()), CExternalCredentials{});
+                if (!again.isSuccess()) {
+                    std::fprintf(stderr, "%s\n", GetOutcomeError(again).message.c_str());
+                    return 14;
+                }
+                return fs::is_regular_file(destination) && namesIn(disk).size() == 1 ? 0 : 15;
+            },
+            std::chrono::seconds(60), what);
+        ASSERT_EQ(status, 0) << what << " (run " << run + 1 << "; 10: no tmpfs, 11: succeeded, 12: wrong error, "
+                             << "13: left files, 14: the engine failed afterwards, 15: no file afterwards)";
+    }
+}
+
+std::vector<WriteFailure> writeFailures()
+{
+    std::vector<WriteFailure> cases;
+    for (const Format& format : formats()) {
+        cases.push_back({&format, Limit::fileSize});
+        cases.push_back({&format, Limit::fullDisk});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ExportWriteFailure, ::testing::ValuesIn(writeFailures()),
+    [](const auto& row) {
+        return std::string(row.param.format->name) + (row.param.limit == Limit::fileSize ? "FileSizeLimit" : "FullDisk");
+    });
+
+// --- What stands at the destination.
+
+TEST_F(ExportDestinations, PartitionedExportTakesOnlyANewOrEmptyFolder)
+{
+    const CFlowDataFrame frame = queryFrame("SELECT range AS n, range % 2 AS half FROM range(10)");
+    const auto partitioned = [] { return CAnyFormatConfig(ParquetFormatConfig(CCompressionCode::snappy, {"half"})); };
+
+    // A folder of the user's: its notes and its own folder stay, untouched.
+    const std::string folder = path("parts");
+    fs::create_directories(folder + "/keep");
+    writeText("parts/notes.txt", "mine\n");
+    const COutcome<bool> refused = exportTo(frame, folder, partitioned());
+    ASSERT_FALSE(refused.isSuccess());
+    EXPECT_EQ(GetOutcomeError(refused).code, "error.export.location_not_empty");
+    EXPECT_NE(GetOutcomeError(refused).message.find(folder), std::string::npos) << GetOutcomeError(refused).message;
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"keep", "notes.txt"}));
+    EXPECT_EQ(content(folder + "/notes.txt"), "mine\n");
+
+    // A file of that name stays too.
+    const std::string file = writeText("report", "a file\n");
+    const COutcome<bool> onFile = exportTo(frame, file, partitioned());
+    ASSERT_FALSE(onFile.isSuccess());
+    EXPECT_EQ(GetOutcomeError(onFile).code, "error.file.write_failed");
+    EXPECT_EQ(content(file), "a file\n");
+
+    // An empty folder and a new name take the partitions.
+    fs::create_directories(path("empty"));
+    for (const std::string& target : {path("empty"), path("new")}) {
+        ASSERT_TRUE(exportTo(frame, target, partitioned()).isSuccess()) << target;
+        EXPECT_EQ(namesIn(target), (std::vector<std::string>{"half=0", "half=1"}));
+    }
+    EXPECT_EQ(namesIn(path("")), (std::vector<std::string>{"Checkpoints", "empty", "new", "parts", "report"}));
+}
+
+class ReplacedFile : public ExportDestinations, public ::testing::WithParamInterface<Format> {};
+
+TEST_P(ReplacedFile, KeepsItsPermissionsAndItsLinks)
+{
+    const Format& format = GetParam();
+    const std::string target = writeText(std::string("target") + format.extension, "old");
+    ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+    const std::string link = path(std::string("link") + format.extension);
+    fs::create_symlink(target, link);
+
+    ASSERT_TRUE(exportTo(queryFrame("SELECT 42 AS answer"), link, format.config()).isSuccess());
+    EXPECT_TRUE(fs::is_symlink(link)) << "the link stays a link";
+    EXPECT_EQ(fs::read_symlink(link), target);
+    EXPECT_NE(content(target), "old") << "the file the link names was written";
+    struct ::stat status {};
+    ASSERT_EQ(::stat(target.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+
+    // Written directly, a file keeps its permissions as well.
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    ASSERT_TRUE(exportTo(queryFrame("SELECT 43 AS answer"), target, format.config()).isSuccess());
+    ASSERT_EQ(::stat(target.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(namesIn(path("")), (std::vector<std::string>{"Checkpoints", std::string("link") + format.extension,
+                                     std::string("target") + format.extension}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ReplacedFile, ::testing::ValuesIn(formats()),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(ExportDestinations, NamesThatAreNotUtf8)
+{
+    // A file name of any bytes is written under exactly that name.
+    const std::string file = path("sales\xff.csv");
+    const COutcome<bool> written = exportTo(queryFrame("SELECT 1 AS n"), file,
+        CommaSeparatedValuesFormatConfig(CCSVDelimiterCode::comma, CCompressionCode::none, true));
+    ASSERT_TRUE(written.isSuccess()) << GetOutcomeError(written).code << ": " << GetOutcomeError(written).message;
+    EXPECT_EQ(content(file), "n\n1\n");
+
+    // A folder DuckDB cannot be told of: a write failure naming the destination readably.
+    fs::create_directories(path("d\xfe"));
+    const COutcome<bool> refused = exportTo(queryFrame("SELECT 1 AS n"), path("d\xfe/sales.csv"),
+        CommaSeparatedValuesFormatConfig(CCSVDelimiterCode::comma, CCompressionCode::none, true));
+    ASSERT_FALSE(refused.isSuccess());
+    const CError error = GetOutcomeError(refused);
+    EXPECT_EQ(error.code, "error.file.write_failed");
+    EXPECT_NE(error.message.find(path("d\xEF\xBF\xBD/sales.csv")), std::string::npos) << error.message;
+    EXPECT_NE(error.message.find("not UTF-8"), std::string::npos) << error.message;
+}
+
+// --- The folders of killed exports.
+
+class KilledExports : public ExportDestinations {
+protected:
+    // Starts an export in a child process, kills it once its private folder
+    // is there, and returns that folder.
+    std::string killExportInto(const std::string& folder, const std::string& checkpoints)
+    {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const CPreviewEngine engine("", checkpoints);
+            const CExportEngine exporter(&engine);
+            (void)exporter.exportFrame(queryFrame("SELECT a.range * b.range AS n FROM range(200000) a, range(20000) b"),
+                CLocalExportConfig(folder + "/slow.csv",
+                    CommaSeparatedValuesFormatConfig(CCSVDelimiterCode::comma, CCompressionCode::none, true)),
+                CExternalCredentials{});
+            ::_exit(0);
+        }
+        std::string left;
+        for (int wait = 0; wait < 2000 && left.empty(); ++wait) {
+            for (const auto& entry : fs::directory_iterator(folder)) {
+                if (entry.path().filename().string().starts_with(".vorn-export-")
+                    && fs::exists(entry.path() / "export"))
+                    left = entry.path().string();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return left;
+    }
+
+    // Folders that look like an export's and are not abandoned ones: a
+    // user's without the lock, names near the pattern, a link, and the
+    // locked folder of a running export.
+    std::vector<std::string> makeLookAlikes(const std::string& folder)
+    {
+        fs::create_directories(folder + "/.vorn-export-ABC123");
+        std::ofstream(folder + "/.vorn-export-ABC123/notes.txt") << "mine";
+        fs::create_directories(folder + "/.vorn-export-abc");
+        fs::create_directories(folder + "/.vorn-export-abc1234");
+        fs::create_directories(folder + "/elsewhere");
+        fs::create_symlink(folder + "/elsewhere", folder + "/.vorn-export-LNK123");
+        m_running = std::make_unique<PrivateFolder>(folder, ".vorn-export-");
+        return {".vorn-export-ABC123", ".vorn-export-abc", ".vorn-export-abc1234", ".vorn-export-LNK123", "elsewhere",
+            fs::path(m_running->path()).filename().string()};
+    }
+
+    std::unique_ptr<PrivateFolder> m_running;
+};
+
+TEST_F(KilledExports, FoldersLeftBesideDestinationsGoAtTheNextStartAndNothingElse)
+{
+    const std::string out = path("out");
+    fs::create_directories(out);
+    const std::string left = killExportInto(out, path("Checkpoints"));
+    ASSERT_FALSE(left.empty()) << "the export never started writing";
+    ASSERT_TRUE(fs::is_directory(left));
+    std::vector<std::string> expected = makeLookAlikes(out);
+
+    EXPECT_EQ(CExportEngine::removeAbandonedExports(path("Checkpoints")), 1u);
+    EXPECT_FALSE(fs::exists(left));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesIn(out), expected);
+    EXPECT_EQ(content(out + "/.vorn-export-ABC123/notes.txt"), "mine");
+    EXPECT_TRUE(namesIn(path("Checkpoints/exports-in-progress")).empty()) << "the killed export's record went too";
+    EXPECT_EQ(CExportEngine::removeAbandonedExports(path("Checkpoints")), 0u);
+}
+
+TEST_F(KilledExports, AnExportSweepsItsOwnFolder)
+{
+    const std::string out = path("out");
+    fs::create_directories(out);
+    // Killed without a record of it anywhere.
+    const std::string left = killExportInto(out, "");
+    ASSERT_FALSE(left.empty()) << "the export never started writing";
+    std::vector<std::string> expected = makeLookAlikes(out);
+
+    ASSERT_TRUE(exportTo(queryFrame("SELECT 1 AS n"), out + "/next.csv",
+        CommaSeparatedValuesFormatConfig(CCSVDelimiterCode::comma, CCompressionCode::none, true))
+                    .isSuccess());
+    EXPECT_FALSE(fs::exists(left));
+    expected.push_back("next.csv");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesIn(out), expected);
+}
+
+} // namespace
