@@ -2,6 +2,8 @@
 #   include/VornTrevani/<Name>/*.h   its public headers
 #   src/                             its sources and private headers
 #   tests/*.cpp                      its tests (one executable)
+#   tests/RemoteServers/*.cpp        optional tests against real servers (an
+#                                    executable of its own, one process)
 #   tests/support/*.h                optional helpers its dependents' tests may use
 #   README.md                        what it does and what it depends on
 #
@@ -71,6 +73,21 @@ function(vorn_add_feature name)
 
   if(VORN_BUILD_TESTS)
     file(GLOB_RECURSE tests CONFIGURE_DEPENDS "${dir}/tests/*.cpp")
+    # Tests against real servers (tests/RemoteServers/) are an executable of
+    # their own, one CTest test, so the servers start once for all of them.
+    list(FILTER tests EXCLUDE REGEX "/tests/RemoteServers/")
+    file(GLOB server_tests CONFIGURE_DEPENDS "${dir}/tests/RemoteServers/*.cpp")
+    if(server_tests)
+      vorn_add_test(${target}ServerTests ONE_PROCESS NO_GTEST_MAIN
+        SOURCES ${server_tests}
+        LIBS ${target} VornTrevaniTestSupport VornRemoteTestServers ${ARG_TEST_LIBS}
+        PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+      set_target_properties(${target}ServerTests PROPERTIES AUTOMOC ON)
+      target_include_directories(${target}ServerTests PRIVATE "${dir}/tests")
+      if(EXISTS "${dir}/tests/support")
+        target_link_libraries(${target}ServerTests PRIVATE ${target}TestSupport)
+      endif()
+    endif()
     if(tests)
       vorn_add_test(${target}Tests NO_GTEST_MAIN
         SOURCES ${tests}
@@ -131,6 +148,21 @@ function(vorn_add_feature_views name)
 
   if(VORN_BUILD_TESTS)
     file(GLOB_RECURSE tests CONFIGURE_DEPENDS "${dir}/tests/*.cpp")
+    # Tests against real servers (tests/RemoteServers/) are an executable of
+    # their own, one CTest test, so the servers start once for all of them.
+    list(FILTER tests EXCLUDE REGEX "/tests/RemoteServers/")
+    file(GLOB server_tests CONFIGURE_DEPENDS "${dir}/tests/RemoteServers/*.cpp")
+    if(server_tests)
+      vorn_add_test(${target}ServerTests ONE_PROCESS NO_GTEST_MAIN
+        SOURCES ${server_tests}
+        LIBS ${target} VornTrevaniTestSupport VornRemoteTestServers ${ARG_TEST_LIBS}
+        PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+      set_target_properties(${target}ServerTests PROPERTIES AUTOMOC ON)
+      target_include_directories(${target}ServerTests PRIVATE "${dir}/tests")
+      if(EXISTS "${dir}/tests/support")
+        target_link_libraries(${target}ServerTests PRIVATE ${target}TestSupport)
+      endif()
+    endif()
     if(tests)
       vorn_add_test(${target}Tests NO_GTEST_MAIN
         SOURCES ${tests}

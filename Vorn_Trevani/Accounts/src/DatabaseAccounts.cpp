@@ -1,0 +1,391 @@
+#include "VornTrevani/Accounts/DatabaseAccounts.h"
+
+#include "AccountSupport.h"
+#include "AccountsLogging.h"
+
+#include "VornTrevani/Accounts/AccountsContext.h"
+#include "VornTrevani/Accounts/SharedKeychainStore.h"
+#include "VornTrevani/Platform/MainThread.h"
+
+#include <VornCore/Catalogs/ClickHouseCatalog.h>
+#include <VornCore/Catalogs/MotherDuckCatalog.h>
+#include <VornCore/Catalogs/PostgresCatalog.h>
+
+#include <QCoreApplication>
+
+namespace vorn {
+
+using namespace accounts;
+
+namespace {
+
+QString portProblem()
+{
+    return QCoreApplication::translate("Accounts", "The port must be a number from 0 to 65535.");
+}
+
+// Stores the settings a passed test used, then the two secrets; the problem
+// of the first write that failed.
+QString storeSecrets(AccountKindObject& kind, const QString& user, const QString& password)
+{
+    SecretWrite written = kind.setSecureValue(user, QStringLiteral("user_"));
+    if (written.succeeded())
+        written = kind.setSecureValue(password, QStringLiteral("password_"));
+    return written.problem;
+}
+
+// Fails the completion on the next turn (never synchronously).
+void failLater(QObject* guard, ConnectionCompletion completion, QString problem)
+{
+    postToMain(guard, [completion = std::move(completion), problem = std::move(problem)] {
+        if (completion)
+            completion(problem);
+    });
+}
+
+} // namespace
+
+// PostgreSQL --------------------------------------------------------------
+
+PostgresAccount::PostgresAccount(const QString& id, const QString& externalAccountId, AccountsContext& context)
+    : AccountKindObject(AccountType::postgres, id, externalAccountId, context)
+{
+}
+
+QString PostgresAccount::sslMode() const
+{
+    return text(QStringLiteral("sslMode")).value_or(QStringLiteral("prefer"));
+}
+
+QString PostgresAccount::database() const
+{
+    const QString stored = text(QStringLiteral("database")).value_or(QString());
+    return stored.isEmpty() ? QStringLiteral("postgres") : stored;
+}
+
+AccountStatus PostgresAccount::status() const
+{
+    return statusFromSecrets({"user_", "password_"});
+}
+
+void PostgresAccount::testConnection(const QString& host, qint64 port, const QString& user, const QString& password,
+    const QString& sslMode, const QString& database, ConnectionCompletion completion)
+{
+    if (!isValidPort(port)) {
+        failLater(this, std::move(completion), portProblem());
+        return;
+    }
+    AccountsContext* owner = context();
+    if (!owner) {
+        failLater(this, std::move(completion), tr("The account was removed."));
+        return;
+    }
+    setConnecting(true);
+    owner->runInBackground(this, [this, host, port, user, password, sslMode, database, completion]() -> std::function<void()> {
+        QString problem;
+        try {
+            validatePostgresConnection(host.toStdString(), uint16_t(port), user.toStdString(), password.toStdString(),
+                sslMode.toStdString(), database.toStdString());
+        } catch (const std::exception& failure) {
+            problem = failureText(failure, {user.toStdString(), password.toStdString()});
+        }
+        return [this, host, port, user, password, sslMode, database, completion, problem]() mutable {
+            if (problem.isEmpty()) {
+                setValue(QStringLiteral("host"), host);
+                setValue(QStringLiteral("port"), port);
+                setValue(QStringLiteral("sslMode"), sslMode);
+                setValue(QStringLiteral("database"), database);
+                problem = storeSecrets(*this, user, password);
+                if (AccountsContext* current = context(); current && problem.isEmpty())
+                    current->saveAccountsStore(&problem);
+            }
+            setConnecting(false);
+            if (completion)
+                completion(problem);
+        };
+    });
+}
+
+void PostgresAccount::reconnect()
+{
+    ExternalAccount* account = externalAccount();
+    if (!account)
+        return;
+    const std::optional<QString> host = this->host();
+    if (!host || !text(QStringLiteral("user_")) || !text(QStringLiteral("password_"))) {
+        account->handleConnectionResult(false);
+        return;
+    }
+    const qint64 port = this->port();
+    const QString sslMode = this->sslMode();
+    const QString database = this->database();
+    setConnecting(true);
+    // The test then runs as a connection test does: a passed one stores the
+    // settings again (an absent database as "postgres").
+    readSecretsInBackground({QStringLiteral("user_"), QStringLiteral("password_")},
+        [this, host = *host, port, sslMode, database](const QHash<QString, QString>& secrets) {
+            setConnecting(false);
+            ExternalAccount* owner = externalAccount();
+            if (!owner)
+                return;
+            if (!secrets.contains(QStringLiteral("user_")) || !secrets.contains(QStringLiteral("password_"))) {
+                owner->handleConnectionResult(false);
+                return;
+            }
+            testConnection(host, port, secrets.value(QStringLiteral("user_")), secrets.value(QStringLiteral("password_")),
+                sslMode, database, [this](const QString& problem) {
+                    if (ExternalAccount* tested = externalAccount()) {
+                        tested->setStatusMessage(problem);
+                        tested->handleConnectionResult(problem.isEmpty());
+                    }
+                });
+        });
+}
+
+std::vector<MonitorTableResult> PostgresAccount::listTables(
+    const QVariantHash& values, const SecretReader& secrets, ListingNotes& notes)
+{
+    const std::optional<QString> host = textOf(values, "host");
+    const qint64 port = integerOf(values, "port");
+    const QString sslMode = textOf(values, "sslMode").value_or(QStringLiteral("prefer"));
+    QString database = textOf(values, "database").value_or(QString());
+    if (database.isEmpty())
+        database = QStringLiteral("postgres");
+    const std::optional<std::string> user = secrets(QStringLiteral("user_"));
+    const std::optional<std::string> password = secrets(QStringLiteral("password_"));
+    if (!host || !user || !password) {
+        qCInfo(lcAccounts) << "[PostgresMonitor] ABORT — missing credentials (user/password/host)";
+        return {};
+    }
+    notes.secrets.push_back(*user);
+    notes.secrets.push_back(*password);
+    if (!isValidPort(port))
+        throw VornError(("The PostgreSQL port " + QString::number(port) + " is outside 0 to 65535.").toStdString());
+    qCInfo(lcAccounts).noquote() << "[PostgresMonitor] bootstrap database =" << database;
+    const std::string hostText = host->toStdString();
+    std::vector<std::string> databases;
+    try {
+        databases = listPostgresDatabases(hostText, uint16_t(port), *user, *password, sslMode.toStdString(),
+            database.toStdString());
+    } catch (const std::exception& failure) {
+        qCInfo(lcAccounts).noquote() << "[PostgresMonitor] listPostgresDatabases THREW:"
+                                     << failureText(failure, notes.secrets);
+        throw;
+    }
+    qCInfo(lcAccounts).noquote() << "[PostgresMonitor] listPostgresDatabases returned" << databases.size() << "databases";
+    std::vector<MonitorTableResult> rows;
+    size_t placeholders = 0;
+    const auto placeholder = [&](const QString& listed) {
+        ++placeholders;
+        rows.push_back({QStringLiteral("postgres-placeholder-%1-%2-%3").arg(*host).arg(port).arg(listed), QString(),
+            {{QStringLiteral("host"), *host}, {QStringLiteral("port"), QString::number(port)},
+                {QStringLiteral("sslMode"), sslMode}, {QStringLiteral("database"), listed},
+                {QStringLiteral("catalog"), listed}, {QStringLiteral("schema"), QString()},
+                {QStringLiteral("table"), QString()}, {QStringLiteral("tableType"), QString()}}});
+    };
+    for (const std::string& each : databases) {
+        const QString listed = QString::fromStdString(each);
+        std::vector<PostgresTableResult> tables;
+        try {
+            tables = listPostgresTables(hostText, uint16_t(port), *user, *password, sslMode.toStdString(), each);
+        } catch (const std::exception& failure) {
+            const QString text = failureText(failure, notes.secrets);
+            qCInfo(lcAccounts).noquote() << "[PostgresMonitor] [" + listed + "] listPostgresTables THREW:" << text
+                                         << "— emitting placeholder";
+            notes.skippedFailures.append(text);
+            placeholder(listed);
+            continue;
+        }
+        if (tables.empty()) {
+            qCInfo(lcAccounts).noquote() << "[PostgresMonitor] [" + listed + "] EMPTY — emitting placeholder";
+            placeholder(listed);
+            continue;
+        }
+        qCInfo(lcAccounts).noquote() << "[PostgresMonitor] [" + listed + "] listPostgresTables returned" << tables.size()
+                                     << "tables";
+        for (const PostgresTableResult& table : tables)
+            rows.push_back({QString::fromStdString(table.id()), QString::fromStdString(table.table),
+                {{QStringLiteral("host"), QString::fromStdString(table.host)},
+                    {QStringLiteral("port"), QString::number(table.port)}, {QStringLiteral("sslMode"), sslMode},
+                    {QStringLiteral("database"), listed}, {QStringLiteral("catalog"), QString::fromStdString(table.catalog)},
+                    {QStringLiteral("schema"), QString::fromStdString(table.schemaName)},
+                    {QStringLiteral("table"), QString::fromStdString(table.table)},
+                    {QStringLiteral("tableType"), QString::fromStdString(table.tableType)}}});
+    }
+    qCInfo(lcAccounts).noquote() << "[PostgresMonitor] DONE — total results=" << rows.size()
+                                 << ", placeholders=" << placeholders << ", real tables=" << rows.size() - placeholders;
+    return rows;
+}
+
+// ClickHouse --------------------------------------------------------------
+
+ClickHouseAccount::ClickHouseAccount(const QString& id, const QString& externalAccountId, AccountsContext& context)
+    : AccountKindObject(AccountType::clickHouse, id, externalAccountId, context)
+{
+}
+
+AccountStatus ClickHouseAccount::status() const
+{
+    return statusFromSecrets({"user_", "password_"});
+}
+
+void ClickHouseAccount::connect(const QString& host, qint64 port, const QString& user, const QString& password,
+    bool useSsl, ConnectionCompletion completion)
+{
+    if (!isValidPort(port)) {
+        failLater(this, std::move(completion), portProblem());
+        return;
+    }
+    AccountsContext* owner = context();
+    if (!owner) {
+        failLater(this, std::move(completion), tr("The account was removed."));
+        return;
+    }
+    setConnecting(true);
+    owner->runInBackground(this, [this, host, port, user, password, useSsl, completion]() -> std::function<void()> {
+        const bool accepted = validateClickHouseConnection(
+            host.toStdString(), uint16_t(port), user.toStdString(), password.toStdString(), useSsl);
+        return [this, host, port, user, password, useSsl, completion, accepted] {
+            QString problem;
+            if (!accepted) {
+                problem = tr("ClickHouse did not answer at %1:%2 with this user and password.").arg(host).arg(port);
+            } else {
+                setValue(QStringLiteral("host"), host);
+                setValue(QStringLiteral("port"), port);
+                setValue(QStringLiteral("use_ssl"), useSsl);
+                problem = storeSecrets(*this, user, password);
+                if (AccountsContext* current = context(); current && problem.isEmpty())
+                    current->saveAccountsStore(&problem);
+            }
+            setConnecting(false);
+            if (completion)
+                completion(problem);
+        };
+    });
+}
+
+void ClickHouseAccount::reconnect()
+{
+    ExternalAccount* account = externalAccount();
+    if (!account)
+        return;
+    const std::optional<QString> host = this->host();
+    if (!host || !text(QStringLiteral("user_")) || !text(QStringLiteral("password_"))) {
+        account->handleConnectionResult(false);
+        return;
+    }
+    const qint64 port = this->port();
+    const bool useSsl = this->useSsl();
+    setConnecting(true);
+    readSecretsInBackground({QStringLiteral("user_"), QStringLiteral("password_")},
+        [this, host = *host, port, useSsl](const QHash<QString, QString>& secrets) {
+            setConnecting(false);
+            ExternalAccount* owner = externalAccount();
+            if (!owner)
+                return;
+            if (!secrets.contains(QStringLiteral("user_")) || !secrets.contains(QStringLiteral("password_"))) {
+                owner->handleConnectionResult(false);
+                return;
+            }
+            // Only a failure is handed on; a success ends here.
+            connect(host, port, secrets.value(QStringLiteral("user_")), secrets.value(QStringLiteral("password_")), useSsl,
+                [this](const QString& problem) {
+                    ExternalAccount* tested = externalAccount();
+                    if (!tested)
+                        return;
+                    tested->setStatusMessage(problem);
+                    if (!problem.isEmpty())
+                        tested->handleConnectionResult(false);
+                });
+        });
+}
+
+std::vector<MonitorTableResult> ClickHouseAccount::listTables(
+    const QVariantHash& values, const SecretReader& secrets, ListingNotes& notes)
+{
+    qCInfo(lcAccounts) << "START CLICKHOUSE MONITOR";
+    const std::optional<QString> host = textOf(values, "host");
+    const qint64 port = integerOf(values, "port");
+    const bool useSsl = booleanOf(values, "use_ssl");
+    const std::optional<std::string> user = secrets(QStringLiteral("user_"));
+    const std::optional<std::string> password = secrets(QStringLiteral("password_"));
+    if (!host || !user || !password)
+        return {};
+    notes.secrets.push_back(*user);
+    notes.secrets.push_back(*password);
+    if (!isValidPort(port))
+        throw VornError(("The ClickHouse port " + QString::number(port) + " is outside 0 to 65535.").toStdString());
+    std::vector<MonitorTableResult> rows;
+    for (const ClickHouseTableResult& table :
+        listClickHouseTables(host->toStdString(), uint16_t(port), *user, *password, useSsl))
+        rows.push_back({QString::fromStdString(table.id()), QString::fromStdString(table.table),
+            {{QStringLiteral("host"), QString::fromStdString(table.host)},
+                {QStringLiteral("port"), QString::number(table.port)},
+                {QStringLiteral("database"), QString::fromStdString(table.schema)},
+                {QStringLiteral("table"), QString::fromStdString(table.table)},
+                {QStringLiteral("size"), QString::number(table.properties.dataLength)}}});
+    return rows;
+}
+
+// MotherDuck --------------------------------------------------------------
+
+MotherDuckAccount::MotherDuckAccount(const QString& id, const QString& externalAccountId, AccountsContext& context)
+    : AccountKindObject(AccountType::motherDuck, id, externalAccountId, context)
+{
+}
+
+AccountStatus MotherDuckAccount::status() const
+{
+    return statusFromSecrets({"token_"});
+}
+
+void MotherDuckAccount::connect(const QString& token, ConnectionCompletion completion)
+{
+    AccountsContext* owner = context();
+    if (!owner) {
+        failLater(this, std::move(completion), tr("The account was removed."));
+        return;
+    }
+    setConnecting(true);
+    owner->runInBackground(this, [this, token, completion]() -> std::function<void()> {
+        QString problem;
+        try {
+            if (!validateMotherDuckToken(token.toStdString()))
+                problem = tr("MotherDuck did not accept the token.");
+        } catch (const std::exception& failure) {
+            problem = failureText(failure, {token.toStdString()});
+        }
+        return [this, token, completion, problem]() mutable {
+            if (problem.isEmpty()) {
+                problem = setSecureValue(token, QStringLiteral("token_")).problem;
+                if (AccountsContext* current = context(); current && problem.isEmpty())
+                    current->saveAccountsStore(&problem);
+            }
+            setConnecting(false);
+            if (ExternalAccount* account = externalAccount())
+                account->setStatusMessage(problem);
+            if (completion)
+                completion(problem);
+        };
+    });
+}
+
+std::vector<MonitorTableResult> MotherDuckAccount::listTables(
+    const QVariantHash&, const SecretReader& secrets, ListingNotes& notes)
+{
+    qCInfo(lcAccounts) << "START MOTHERDUCK MONITOR";
+    const std::string token = secrets(QStringLiteral("token_")).value_or(std::string());
+    notes.secrets.push_back(token);
+    std::vector<MonitorTableResult> rows;
+    for (const MotherDuckTable& table : listMotherDuckTables(token)) {
+        if (!table.schema || !table.table || table.table->empty())
+            continue;
+        rows.push_back({QString::fromStdString(table.id()), QString::fromStdString(*table.table),
+            {{QStringLiteral("database"), QString::fromStdString(table.database)},
+                {QStringLiteral("schema"), QString::fromStdString(*table.schema)},
+                {QStringLiteral("table"), QString::fromStdString(*table.table)}}});
+    }
+    return rows;
+}
+
+} // namespace vorn
