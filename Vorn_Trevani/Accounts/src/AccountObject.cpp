@@ -80,7 +80,7 @@ bool AccountObject::hasSecret(const QString& attribute) const
     return key && context() && context()->isSecretPresent(*key);
 }
 
-SecretWrite AccountObject::setSecureValue(const std::optional<QString>& secret, const QString& attribute)
+SecretWrite AccountObject::setSecureValue(const std::optional<QString>& secret, const QString& attribute, bool save)
 {
     if (!VORN_CHECK(isSecretKeyAttribute(attribute) && m_entity.attribute(attribute) != nullptr))
         return {QStringLiteral("%1 is not a secret of this account.").arg(attribute)};
@@ -107,7 +107,8 @@ SecretWrite AccountObject::setSecureValue(const std::optional<QString>& secret, 
         setValue(attribute, {});
         context->noteSecret(*key, false);
         secretPresenceChanged();
-        context->saveAccountsStore(&problem);
+        if (save)
+            context->saveAccountsStore(&problem);
         if (!failure.empty())
             return {QStringLiteral("The secret could not be removed from the keyring. %1").arg(QString::fromStdString(failure))};
         return {problem};
@@ -121,7 +122,8 @@ SecretWrite AccountObject::setSecureValue(const std::optional<QString>& secret, 
     setValue(attribute, newKey);
     context->noteSecret(newKey, true);
     secretPresenceChanged();
-    context->saveAccountsStore(&problem);
+    if (save)
+        context->saveAccountsStore(&problem);
     return {problem};
 }
 

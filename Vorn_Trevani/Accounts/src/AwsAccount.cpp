@@ -242,9 +242,9 @@ void AwsAccount::connect(const QString& accessKey, const QString& secretKey, con
                 setValue(QStringLiteral("accountId"), qint64(validated->accountId));
                 setValue(QStringLiteral("resourceName"), QString::fromStdString(validated->resourceName));
                 setValue(QStringLiteral("accessKey"), accessKey);
-                SecretWrite written = setSecureValue(secretKey, QStringLiteral("secretAccessKey_"));
+                SecretWrite written = setSecureValue(secretKey, QStringLiteral("secretAccessKey_"), false);
                 if (written.succeeded())
-                    written = setSecureValue(sessionToken, QStringLiteral("sessionToken_"));
+                    written = setSecureValue(sessionToken, QStringLiteral("sessionToken_"), false);
                 problem = written.problem;
                 setConnecting(false);
                 if (AccountsContext* current = context(); current && problem.isEmpty())
@@ -303,8 +303,8 @@ void AwsAccount::disconnect()
     setValue(QStringLiteral("rawRegions"), QStringList());
     setValue(QStringLiteral("rawSearchableRegions"), QStringList());
     setAthenaRegionSettings({});
-    (void)setSecureValue(std::nullopt, QStringLiteral("secretAccessKey_"));
-    (void)setSecureValue(std::nullopt, QStringLiteral("sessionToken_"));
+    (void)setSecureValue(std::nullopt, QStringLiteral("secretAccessKey_"), false);
+    (void)setSecureValue(std::nullopt, QStringLiteral("sessionToken_"), false);
     if (AccountsContext* owner = context())
         owner->saveAccountsStore();
 }

@@ -28,9 +28,9 @@ QString portProblem()
 // of the first write that failed.
 QString storeSecrets(AccountKindObject& kind, const QString& user, const QString& password)
 {
-    SecretWrite written = kind.setSecureValue(user, QStringLiteral("user_"));
+    SecretWrite written = kind.setSecureValue(user, QStringLiteral("user_"), false);
     if (written.succeeded())
-        written = kind.setSecureValue(password, QStringLiteral("password_"));
+        written = kind.setSecureValue(password, QStringLiteral("password_"), false);
     return written.problem;
 }
 
@@ -84,8 +84,9 @@ void PostgresAccount::testConnection(const QString& host, qint64 port, const QSt
     owner->runInBackground(this, [this, host, port, user, password, sslMode, database, completion]() -> std::function<void()> {
         QString problem;
         try {
+            // An empty database is the bootstrap default, as the listing reads it.
             validatePostgresConnection(host.toStdString(), uint16_t(port), user.toStdString(), password.toStdString(),
-                sslMode.toStdString(), database.toStdString());
+                sslMode.toStdString(), database.isEmpty() ? std::string("postgres") : database.toStdString());
         } catch (const std::exception& failure) {
             problem = failureText(failure, {user.toStdString(), password.toStdString()});
         }
@@ -357,7 +358,7 @@ void MotherDuckAccount::connect(const QString& token, ConnectionCompletion compl
         }
         return [this, token, completion, problem]() mutable {
             if (problem.isEmpty()) {
-                problem = setSecureValue(token, QStringLiteral("token_")).problem;
+                problem = setSecureValue(token, QStringLiteral("token_"), false).problem;
                 if (AccountsContext* current = context(); current && problem.isEmpty())
                     current->saveAccountsStore(&problem);
             }

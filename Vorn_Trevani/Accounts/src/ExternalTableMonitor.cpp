@@ -104,11 +104,13 @@ void ExternalTableMonitor::startListing(ExternalAccount& account)
     const QString id = request.accountId;
     {
         std::lock_guard lock(m_runningMutex);
+        // A queued run takes the newest snapshot when it starts (it is still
+        // waiting here); one that already took its snapshot is followed by
+        // one more.
+        const bool waiting = m_latest.contains(id);
         m_latest.insert(id, std::move(request));
         if (m_pending.contains(id)) {
-            // A queued run takes the newest snapshot when it starts; one that
-            // runs now is followed by one more.
-            if (m_running == id)
+            if (!waiting)
                 m_rerun.insert(id);
             return;
         }
@@ -120,7 +122,6 @@ void ExternalTableMonitor::startListing(ExternalAccount& account)
         {
             std::lock_guard lock(m_runningMutex);
             run = m_latest.take(id);
-            m_running = id;
         }
         qCInfo(lcAccounts).noquote() << "[ExternalAccount.monitor] START account=" + run.name
                 + " type=" + run.rawAccountType;
@@ -157,10 +158,6 @@ void ExternalTableMonitor::startListing(ExternalAccount& account)
             }
         }
         QStringList skipped = notes.skippedFailures;
-        {
-            std::lock_guard lock(m_runningMutex);
-            m_running.clear();
-        }
         postToMain(this, [this, id, saved, problem, skipped] { finishRun(id, saved, problem, skipped); });
     });
 }
@@ -181,8 +178,15 @@ void ExternalTableMonitor::finishRun(
             m_context.report(problem);
     }
     emit listingFinished(accountId, rows.has_value());
-    if (m_rerun.remove(accountId) && account)
-        startListing(*account);
+    if (m_rerun.remove(accountId)) {
+        {
+            // The snapshot the rerun was asked with is replaced by a fresh one.
+            std::lock_guard lock(m_runningMutex);
+            m_latest.remove(accountId);
+        }
+        if (account)
+            startListing(*account);
+    }
 }
 
 void ExternalTableMonitor::clearCachedTables(const QString& accountId)

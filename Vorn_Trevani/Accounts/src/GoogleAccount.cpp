@@ -221,7 +221,7 @@ void GoogleAccount::disconnect()
 {
     m_refreshTimer.stop();
     for (const char* attribute : secretAttributes)
-        (void)setSecureValue(std::nullopt, QLatin1String(attribute));
+        (void)setSecureValue(std::nullopt, QLatin1String(attribute), false);
     for (const char* attribute : {"email", "name", "picture", "locale", "givenName", "familyName"})
         setValue(QLatin1String(attribute), {});
     setValue(QStringLiteral("emailVerified"), false);
@@ -285,11 +285,11 @@ void GoogleAccount::signInWithGoogle(QObject* receiver, SignInHandler handler)
                 return;
             }
             QString failure = setSecureValue(tokens->idToken.isEmpty() ? std::nullopt : std::optional(tokens->idToken),
-                QStringLiteral("idToken_")).problem;
+                QStringLiteral("idToken_"), false).problem;
             if (failure.isEmpty())
-                failure = setSecureValue(tokens->accessToken, QStringLiteral("accessToken_")).problem;
+                failure = setSecureValue(tokens->accessToken, QStringLiteral("accessToken_"), false).problem;
             if (failure.isEmpty() && !tokens->refreshToken.isEmpty())
-                failure = setSecureValue(tokens->refreshToken, QStringLiteral("refreshToken_")).problem;
+                failure = setSecureValue(tokens->refreshToken, QStringLiteral("refreshToken_"), false).problem;
             if (!failure.isEmpty()) {
                 setStatus(AccountStatus::disconnected);
                 report(false, failure);
@@ -388,7 +388,7 @@ void GoogleAccount::importDefaultCredentialsFile(const QString& path, QObject* r
                     report(false, failureMessage);
                     return;
                 }
-                const QString failure = setSecureValue(text, QStringLiteral("defaultCredentials_")).problem;
+                const QString failure = setSecureValue(text, QStringLiteral("defaultCredentials_"), false).problem;
                 setStatus(failure.isEmpty() ? AccountStatus::connected : AccountStatus::disconnected);
                 if (AccountsContext* current = context())
                     current->saveAccountsStore();
@@ -500,7 +500,7 @@ void GoogleAccount::importServiceCredentialsFile(const QString& path, QObject* r
                 report(false, GoogleAccountFlows::message(failure));
                 return;
             }
-            const QString problem = setSecureValue(text, QStringLiteral("serviceCredentials_")).problem;
+            const QString problem = setSecureValue(text, QStringLiteral("serviceCredentials_"), false).problem;
             setStatus(problem.isEmpty() ? AccountStatus::connected : AccountStatus::disconnected);
             if (AccountsContext* current = context())
                 current->saveAccountsStore();
@@ -580,9 +580,9 @@ void GoogleAccount::refreshAccessToken(std::function<void(bool, const QString&)>
                                                                        : reason));
                 return;
             }
-            QString problem = setSecureValue(token, QStringLiteral("accessToken_")).problem;
+            QString problem = setSecureValue(token, QStringLiteral("accessToken_"), false).problem;
             if (const QString idToken = textMember(json, "id_token"); problem.isEmpty() && !idToken.isEmpty())
-                problem = setSecureValue(idToken, QStringLiteral("idToken_")).problem;
+                problem = setSecureValue(idToken, QStringLiteral("idToken_"), false).problem;
             const qint64 now = current->environment().currentTime().toSecsSinceEpoch();
             const std::optional<qint64> lifetime = integerMember(json, "expires_in");
             setValue(QStringLiteral("issued"), now);
@@ -602,7 +602,9 @@ void GoogleAccount::scheduleRefresh()
         return;
     const qint64 now = owner->environment().currentTime().toSecsSinceEpoch();
     const qint64 due = expiration() - owner->environment().google.refreshMarginSeconds;
-    m_refreshTimer.start(int(std::clamp<qint64>(due - now, 0, 24 * 3600) * 1000));
+    // At least a second apart: a token that lives shorter than the margin
+    // is renewed every second, not in a loop.
+    m_refreshTimer.start(int(std::clamp<qint64>(due - now, 1, 24 * 3600) * 1000));
 }
 
 void GoogleAccount::connect(Completion completion)

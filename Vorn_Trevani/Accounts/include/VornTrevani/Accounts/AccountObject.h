@@ -74,8 +74,10 @@ public:
     //   refuses, the attribute stays without a key;
     // - no key and no secret: nothing.
     // An empty text is a secret like any other. The problem says what went
-    // wrong (no keyring, a read-only store, …).
-    SecretWrite setSecureValue(const std::optional<QString>& secret, const QString& attribute);
+    // wrong (no keyring, a read-only store, …). A flow that stores several
+    // values at once passes `save` false and saves once at its end (so one
+    // save, and one listing run, follows one connection).
+    SecretWrite setSecureValue(const std::optional<QString>& secret, const QString& attribute, bool save = true);
 
     // Reads the secrets of `attributes` off the main thread (the keyring can
     // take a moment); `then` gets them on the main thread, absent ones left

@@ -94,12 +94,11 @@ private:
     QSet<QString> m_pending;  // queued or running
     QSet<QString> m_rerun;    // asked for again while running
     int m_clearing = 0;
-    // Shared with the pool: the newest snapshot of each account to list (a
-    // queued run lists what its account holds when it starts), and the
-    // account whose run is on the pool now.
+    // Shared with the pool: the newest snapshot of each account whose run
+    // waits to start (a queued run lists what its account holds when it
+    // starts).
     mutable std::mutex m_runningMutex;
     QHash<QString, ListingRequest> m_latest;
-    QString m_running;
 };
 
 } // namespace vorn
