@@ -1,5 +1,6 @@
 #include "VornTrevani/Accounts/AccountsStore.h"
 
+#include "FlatJson.h"
 #include "SqliteStatement.h"
 
 #include <VornCore/Foundation/Json.h>
@@ -120,25 +121,19 @@ void bindValue(Statement& statement, int index, AttributeType type, const QVaria
     }
 }
 
-QString encodedData(const QMap<QString, QString>& data)
-{
-    Json json = Json::object();
-    for (auto each = data.begin(); each != data.end(); ++each)
-        json[each.key().toStdString()] = each.value().toStdString();
-    return QString::fromStdString(json.dump());
-}
-
 // The entries whose key and value are both texts (a row written by another
 // program may hold anything).
-QMap<QString, QString> decodedData(const QString& text)
+TableFields decodedData(const QString& text)
 {
-    QMap<QString, QString> data;
+    if (std::optional<TableFields> flat = flatjson::read(text))
+        return std::move(*flat);
+    TableFields data;
     const Json json = Json::parse(text.toStdString(), nullptr, false);
     if (!json.is_object())
         return data;
     for (const auto& [key, value] : json.items())
         if (value.is_string())
-            data.insert(QString::fromStdString(key), QString::fromStdString(value.get<std::string>()));
+            data.append({QString::fromStdString(key), QString::fromStdString(value.get<std::string>())});
     return data;
 }
 
@@ -394,11 +389,12 @@ bool AccountsStore::replaceTables(const QString& accountId, const QString& rawAc
         return false;
     }
     for (const MonitorTableResult& row : rows) {
-        insert.bindText(1, accountId);
-        insert.bindText(2, row.id);
-        insert.bindText(3, rawAccountType);
-        insert.bindText(4, row.table);
-        insert.bindText(5, encodedData(row.data));
+        const QString data = flatjson::write(row.data);
+        insert.bindTextInPlace(1, accountId);
+        insert.bindTextInPlace(2, row.id);
+        insert.bindTextInPlace(3, rawAccountType);
+        insert.bindTextInPlace(4, row.table);
+        insert.bindTextInPlace(5, data);
         if (insert.step() != SQLITE_DONE) {
             if (problem)
                 *problem = sqlite::errorOf(m_database);
@@ -429,9 +425,17 @@ std::optional<std::vector<ExternalTableResult>> AccountsStore::tables(const QStr
         statement.bindText(1, accountId);
     std::vector<ExternalTableResult> rows;
     int result = SQLITE_ROW;
-    while ((result = statement.step()) == SQLITE_ROW)
-        rows.push_back({statement.text(0), statement.text(2),
-            MonitorTableResult{statement.text(1), statement.text(3), decodedData(statement.text(4))}});
+    // Account and kind repeat on every row: one shared text each.
+    QString account;
+    QString kind;
+    while ((result = statement.step()) == SQLITE_ROW) {
+        if (QString each = statement.text16(0); each != account)
+            account = std::move(each);
+        if (QString each = statement.text16(2); each != kind)
+            kind = std::move(each);
+        rows.push_back(
+            {account, kind, MonitorTableResult{statement.text16(1), statement.text16(3), decodedData(statement.text16(4))}});
+    }
     if (result != SQLITE_DONE) {
         if (problem)
             *problem = sqlite::errorOf(m_database);

@@ -13,6 +13,8 @@
 
 #include <QCoreApplication>
 
+#include <unordered_map>
+
 namespace vorn {
 
 using namespace accounts;
@@ -33,6 +35,21 @@ QString storeSecrets(AccountKindObject& kind, const QString& user, const QString
         written = kind.setSecureValue(password, QStringLiteral("password_"), false);
     return written.problem;
 }
+
+// One shared QString per distinct text.
+class Interned {
+public:
+    const QString& operator()(const std::string& text)
+    {
+        auto found = m_texts.find(text);
+        if (found == m_texts.end())
+            found = m_texts.emplace(text, QString::fromStdString(text)).first;
+        return found->second;
+    }
+
+private:
+    std::unordered_map<std::string, QString> m_texts;
+};
 
 // Fails the completion on the next turn (never synchronously).
 void failLater(QObject* guard, ConnectionCompletion completion, QString problem)
@@ -204,14 +221,19 @@ std::vector<MonitorTableResult> PostgresAccount::listTables(
         }
         qCInfo(lcAccounts).noquote() << "[PostgresMonitor] [" + listed + "] listPostgresTables returned" << tables.size()
                                      << "tables";
-        for (const PostgresTableResult& table : tables)
-            rows.push_back({QString::fromStdString(table.id()), QString::fromStdString(table.table),
-                {{QStringLiteral("host"), QString::fromStdString(table.host)},
-                    {QStringLiteral("port"), QString::number(table.port)}, {QStringLiteral("sslMode"), sslMode},
-                    {QStringLiteral("database"), listed}, {QStringLiteral("catalog"), QString::fromStdString(table.catalog)},
-                    {QStringLiteral("schema"), QString::fromStdString(table.schemaName)},
-                    {QStringLiteral("table"), QString::fromStdString(table.table)},
-                    {QStringLiteral("tableType"), QString::fromStdString(table.tableType)}}});
+        // A server lists tens of thousands of tables: texts that repeat from
+        // row to row (server, catalog, schema, kind) are made once and shared.
+        Interned interned;
+        rows.reserve(rows.size() + tables.size());
+        for (const PostgresTableResult& table : tables) {
+            const QString name = QString::fromStdString(table.table);
+            rows.push_back({QString::fromStdString(table.id()), name,
+                {{QStringLiteral("host"), interned(table.host)}, {QStringLiteral("port"), interned(std::to_string(table.port))},
+                    {QStringLiteral("sslMode"), sslMode}, {QStringLiteral("database"), listed},
+                    {QStringLiteral("catalog"), interned(table.catalog)},
+                    {QStringLiteral("schema"), interned(table.schemaName)}, {QStringLiteral("table"), name},
+                    {QStringLiteral("tableType"), interned(table.tableType)}}});
+        }
     }
     qCInfo(lcAccounts).noquote() << "[PostgresMonitor] DONE — total results=" << rows.size()
                                  << ", placeholders=" << placeholders << ", real tables=" << rows.size() - placeholders;

@@ -58,8 +58,8 @@ QVariant ExternalTablesModel::data(const QModelIndex& index, int role) const
         return row.rawAccountType;
     case dataRole: {
         QVariantMap data;
-        for (auto each = row.result.data.begin(); each != row.result.data.end(); ++each)
-            data.insert(each.key(), each.value());
+        for (const auto& [key, value] : row.result.data)
+            data.insert(key, value);
         return data;
     }
     default:

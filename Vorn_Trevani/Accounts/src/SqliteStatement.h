@@ -44,6 +44,12 @@ public:
         const QByteArray bytes = text.toUtf8();
         sqlite3_bind_text(m_statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
     }
+    // Binds the text as it is in memory (UTF-16, no conversion here); the
+    // text must live until the statement has stepped.
+    void bindTextInPlace(int index, const QString& text)
+    {
+        sqlite3_bind_text16(m_statement, index, text.utf16(), int(text.size() * 2), SQLITE_STATIC);
+    }
     void bindNull(int index) { sqlite3_bind_null(m_statement, index); }
     void bindInteger(int index, qint64 value) { sqlite3_bind_int64(m_statement, index, value); }
     void bindReal(int index, double value) { sqlite3_bind_double(m_statement, index, value); }
@@ -61,6 +67,12 @@ public:
     {
         const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
         return bytes ? QString::fromUtf8(bytes, sqlite3_column_bytes(m_statement, column)) : QString();
+    }
+    // The column as UTF-16, converted by SQLite.
+    [[nodiscard]] QString text16(int column) const
+    {
+        const auto* units = static_cast<const QChar*>(sqlite3_column_text16(m_statement, column));
+        return units ? QString(units, sqlite3_column_bytes16(m_statement, column) / 2) : QString();
     }
     [[nodiscard]] qint64 integer(int column) const { return sqlite3_column_int64(m_statement, column); }
     [[nodiscard]] double real(int column) const { return sqlite3_column_double(m_statement, column); }

@@ -4,10 +4,24 @@
 //
 // Pure values; any thread.
 
-#include <QMap>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 namespace vorn {
+
+// The descriptive fields of a listed table, in the order the kind lists them
+// (one allocation per table: a listing holds tens of thousands).
+using TableFields = QList<QPair<QString, QString>>;
+
+// The value of a field; empty when the table has none of that name.
+[[nodiscard]] inline QString fieldValue(const TableFields& fields, QStringView name)
+{
+    for (const auto& [key, value] : fields)
+        if (key == name)
+            return value;
+    return {};
+}
 
 // One listed table: its identifier (unique among the rows of one account;
 // its form is set by the account's kind), its name (empty for a placeholder
@@ -16,7 +30,7 @@ namespace vorn {
 struct MonitorTableResult {
     QString id;
     QString table;
-    QMap<QString, QString> data;
+    TableFields data;
 
     bool operator==(const MonitorTableResult&) const = default;
 };
