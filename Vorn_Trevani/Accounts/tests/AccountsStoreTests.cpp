@@ -198,6 +198,17 @@ TEST_F(AccountsStoreFile, ListedTablesAreReplacedWholeAndGoWithTheirAccount)
     EXPECT_EQ(rows->front().result, first[1]);
     EXPECT_EQ(rows->front().rawAccountType, QStringLiteral("Postgres"));
 
+    // Fields with any text come back as they were; a row another program
+    // wrote with other JSON keeps its text fields only.
+    const MonitorTableResult odd{QStringLiteral("odd"), QStringLiteral("t \"1\""),
+        {{QStringLiteral("schema"), QStringLiteral("a\"b\\c\nd\te\u0001 é 😀")}, {QStringLiteral("empty"), QString()}}};
+    ASSERT_TRUE(store->replaceTables(QStringLiteral("B"), QStringLiteral("Postgres"), {odd}, &problem));
+    EXPECT_EQ(store->tables(QStringLiteral("B"), &problem)->front().result, odd);
+    execute(QStringLiteral("UPDATE ExternalTableResult SET rawData = '{\"n\": 7, \"s\": \"text\"}' WHERE account = 'B'"));
+    EXPECT_EQ(store->tables(QStringLiteral("B"), &problem)->front().result.data,
+        (TableFields{{QStringLiteral("s"), QStringLiteral("text")}}));
+    ASSERT_TRUE(store->replaceTables(QStringLiteral("B"), QStringLiteral("Postgres"), {{QStringLiteral("b1"), QStringLiteral("t"), {}}}, &problem));
+
     // An account that is gone takes nothing, and its old rows stay as they were.
     EXPECT_FALSE(store->replaceTables(QStringLiteral("gone"), QStringLiteral("Postgres"), first, &problem));
     EXPECT_EQ(store->tables({}, &problem)->size(), 2u);
