@@ -18,6 +18,7 @@
 // engine's listing, the save, the read-back) beside psql's.
 
 #include "Paired.h"
+#include "Psql.h"
 #include "TestServers.h"
 
 #include "VornTrevani/Accounts/AccountsContext.h"
@@ -37,9 +38,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <map>
 #include <stdexcept>
@@ -50,7 +48,6 @@ using namespace vornbench;
 namespace {
 
 constexpr int tableCount = 50'000;
-const char* const psqlPath = "/usr/lib/postgresql/15/bin/psql";
 
 class MemoryKeyring final : public KeyringBackend {
 public:
@@ -78,28 +75,10 @@ private:
     std::map<std::string, std::string> m_items;
 };
 
-// psql's listing of the tables, its rows thrown away; the password only in
-// psql's environment.
+// psql's listing of the tables, its rows thrown away.
 void psqlListing(uint16_t port)
 {
-    const std::string portText = std::to_string(port);
-    std::vector<std::string> arguments = {psqlPath, "-X", "-q", "-A", "-t", "-v", "ON_ERROR_STOP=1", "-o", "/dev/null", "-h",
-        "127.0.0.1", "-p", portText, "-U", vorntest::PostgresTestServer::user, "-d", "bench", "-c",
-        "SELECT table_catalog, table_schema, table_name, table_type FROM information_schema.tables"};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::setenv("PGPASSWORD", vorntest::PostgresTestServer::password, 1);
-        ::execv(psqlPath, argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error("psql failed");
+    runPsql(port, "bench", "SELECT table_catalog, table_schema, table_name, table_type FROM information_schema.tables");
 }
 
 // A PostgreSQL account of the server, its secrets in `keychain`.

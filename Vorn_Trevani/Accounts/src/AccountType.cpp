@@ -4,28 +4,43 @@
 
 namespace vorn {
 
+namespace {
+
+// Every name of a kind, in declaration order.
+struct KindNames {
+    AccountType type;
+    const char* raw;
+    const char* caseName;
+    const char* entity;
+    const char* relationship;
+    const char* logo;
+};
+
+constexpr KindNames kinds[] = {
+    {AccountType::aws, "Amazon Web Services", "Aws", "AwsAccount", "awsAccount", "aws"},
+    {AccountType::google, "Google", "Google", "GoogleAccount", "googleAccount", "google"},
+    {AccountType::clickHouse, "ClickHouse", "ClickHouse", "ClickHouseAccount", "clickhouseAccount", "clickhouse"},
+    {AccountType::motherDuck, "MotherDuck", "MotherDuck", "MotherDuckAccount", "motherduckAccount", "motherduck"},
+    {AccountType::postgres, "Postgres", "Postgres", "PostgresAccount", "postgresAccount", "postgres"},
+};
+
+const KindNames& namesOf(AccountType type)
+{
+    return kinds[size_t(type)];
+}
+
+} // namespace
+
 QString rawValue(AccountType type)
 {
-    switch (type) {
-    case AccountType::aws:
-        return QStringLiteral("Amazon Web Services");
-    case AccountType::google:
-        return QStringLiteral("Google");
-    case AccountType::clickHouse:
-        return QStringLiteral("ClickHouse");
-    case AccountType::motherDuck:
-        return QStringLiteral("MotherDuck");
-    case AccountType::postgres:
-        return QStringLiteral("Postgres");
-    }
-    return {};
+    return QLatin1String(namesOf(type).raw);
 }
 
 std::optional<AccountType> accountTypeFromRawValue(const QString& raw)
 {
-    for (const AccountType type : allAccountTypes)
-        if (raw == rawValue(type))
-            return type;
+    for (const KindNames& kind : kinds)
+        if (raw == QLatin1String(kind.raw))
+            return kind.type;
     return std::nullopt;
 }
 
@@ -36,53 +51,22 @@ AccountType accountTypeOrAws(const QString& raw)
 
 QString caseName(AccountType type)
 {
-    switch (type) {
-    case AccountType::aws:
-        return QStringLiteral("Aws");
-    case AccountType::google:
-        return QStringLiteral("Google");
-    case AccountType::clickHouse:
-        return QStringLiteral("ClickHouse");
-    case AccountType::motherDuck:
-        return QStringLiteral("MotherDuck");
-    case AccountType::postgres:
-        return QStringLiteral("Postgres");
-    }
-    return {};
+    return QLatin1String(namesOf(type).caseName);
 }
 
 const char* kindEntityName(AccountType type)
 {
-    switch (type) {
-    case AccountType::aws:
-        return "AwsAccount";
-    case AccountType::google:
-        return "GoogleAccount";
-    case AccountType::clickHouse:
-        return "ClickHouseAccount";
-    case AccountType::motherDuck:
-        return "MotherDuckAccount";
-    case AccountType::postgres:
-        return "PostgresAccount";
-    }
-    return "";
+    return namesOf(type).entity;
 }
 
 const char* kindRelationshipName(AccountType type)
 {
-    switch (type) {
-    case AccountType::aws:
-        return "awsAccount";
-    case AccountType::google:
-        return "googleAccount";
-    case AccountType::clickHouse:
-        return "clickhouseAccount";
-    case AccountType::motherDuck:
-        return "motherduckAccount";
-    case AccountType::postgres:
-        return "postgresAccount";
-    }
-    return "";
+    return namesOf(type).relationship;
+}
+
+QString logoName(AccountType type)
+{
+    return QLatin1String(namesOf(type).logo);
 }
 
 QString displayText(AccountStatus status)

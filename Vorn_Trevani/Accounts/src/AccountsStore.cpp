@@ -299,13 +299,19 @@ std::optional<std::vector<StoredRow>> AccountsStore::fetchRows(const EntityDescr
     return rows;
 }
 
+bool AccountsStore::isWritable(QString* problem) const
+{
+    if (m_access == Access::readWrite)
+        return true;
+    if (problem)
+        *problem = QStringLiteral("The accounts store is open for reading only.");
+    return false;
+}
+
 bool AccountsStore::write(const std::vector<RowChange>& changes, QString* problem)
 {
-    if (m_access != Access::readWrite) {
-        if (problem)
-            *problem = QStringLiteral("The accounts store is open for reading only.");
+    if (!isWritable(problem))
         return false;
-    }
     sqlite::Transaction transaction(m_database, problem);
     if (!transaction.isOpen())
         return false;
@@ -366,11 +372,8 @@ bool AccountsStore::write(const std::vector<RowChange>& changes, QString* proble
 bool AccountsStore::replaceTables(const QString& accountId, const QString& rawAccountType,
     const std::vector<MonitorTableResult>& rows, QString* problem)
 {
-    if (m_access != Access::readWrite) {
-        if (problem)
-            *problem = QStringLiteral("The accounts store is open for reading only.");
+    if (!isWritable(problem))
         return false;
-    }
     sqlite::Transaction transaction(m_database, problem);
     if (!transaction.isOpen())
         return false;

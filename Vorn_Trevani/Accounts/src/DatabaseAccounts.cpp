@@ -12,6 +12,7 @@
 #include <VornCore/Catalogs/PostgresCatalog.h>
 
 #include <QCoreApplication>
+#include <QPointer>
 
 #include <unordered_map>
 
@@ -50,6 +51,49 @@ public:
 private:
     std::unordered_map<std::string, QString> m_texts;
 };
+
+// Stores what a passed test used: the settings, then the two secrets, and
+// saves once; the problem of the first write that failed.
+QString storeConnection(AccountKindObject& kind, const QList<QPair<QString, QVariant>>& settings, const QString& user,
+    const QString& password)
+{
+    for (const auto& [attribute, value] : settings)
+        kind.setValue(attribute, value);
+    QString problem = storeSecrets(kind, user, password);
+    if (AccountsContext* context = kind.context(); context && problem.isEmpty())
+        context->saveAccountsStore(&problem);
+    return problem;
+}
+
+// At start-up: the stored user and password, read off the main thread, go to
+// `test`; without them (or without a host) the account's cached tables go.
+void reconnectWithStoredLogin(
+    AccountKindObject& kind, bool hasHost, std::function<void(const QString& user, const QString& password)> test)
+{
+    ExternalAccount* account = kind.externalAccount();
+    if (!account)
+        return;
+    if (!hasHost || !kind.text(QStringLiteral("user_")) || !kind.text(QStringLiteral("password_"))) {
+        account->handleConnectionResult(false);
+        return;
+    }
+    kind.setConnecting(true);
+    QPointer<AccountKindObject> weak(&kind);
+    kind.readSecretsInBackground({QStringLiteral("user_"), QStringLiteral("password_")},
+        [weak, test = std::move(test)](const QHash<QString, QString>& secrets) {
+            if (!weak)
+                return;
+            weak->setConnecting(false);
+            ExternalAccount* owner = weak->externalAccount();
+            if (!owner)
+                return;
+            if (!secrets.contains(QStringLiteral("user_")) || !secrets.contains(QStringLiteral("password_"))) {
+                owner->handleConnectionResult(false);
+                return;
+            }
+            test(secrets.value(QStringLiteral("user_")), secrets.value(QStringLiteral("password_")));
+        });
+}
 
 // Fails the completion on the next turn (never synchronously).
 void failLater(QObject* guard, ConnectionCompletion completion, QString problem)
@@ -108,15 +152,11 @@ void PostgresAccount::testConnection(const QString& host, qint64 port, const QSt
             problem = failureText(failure, {user.toStdString(), password.toStdString()});
         }
         return [this, host, port, user, password, sslMode, database, completion, problem]() mutable {
-            if (problem.isEmpty()) {
-                setValue(QStringLiteral("host"), host);
-                setValue(QStringLiteral("port"), port);
-                setValue(QStringLiteral("sslMode"), sslMode);
-                setValue(QStringLiteral("database"), database);
-                problem = storeSecrets(*this, user, password);
-                if (AccountsContext* current = context(); current && problem.isEmpty())
-                    current->saveAccountsStore(&problem);
-            }
+            if (problem.isEmpty())
+                problem = storeConnection(*this,
+                    {{QStringLiteral("host"), host}, {QStringLiteral("port"), port}, {QStringLiteral("sslMode"), sslMode},
+                        {QStringLiteral("database"), database}},
+                    user, password);
             setConnecting(false);
             if (completion)
                 completion(problem);
@@ -126,37 +166,18 @@ void PostgresAccount::testConnection(const QString& host, qint64 port, const QSt
 
 void PostgresAccount::reconnect()
 {
-    ExternalAccount* account = externalAccount();
-    if (!account)
-        return;
     const std::optional<QString> host = this->host();
-    if (!host || !text(QStringLiteral("user_")) || !text(QStringLiteral("password_"))) {
-        account->handleConnectionResult(false);
-        return;
-    }
-    const qint64 port = this->port();
-    const QString sslMode = this->sslMode();
-    const QString database = this->database();
-    setConnecting(true);
-    // The test then runs as a connection test does: a passed one stores the
+    // The test runs as a connection test does: a passed one stores the
     // settings again (an absent database as "postgres").
-    readSecretsInBackground({QStringLiteral("user_"), QStringLiteral("password_")},
-        [this, host = *host, port, sslMode, database](const QHash<QString, QString>& secrets) {
-            setConnecting(false);
-            ExternalAccount* owner = externalAccount();
-            if (!owner)
-                return;
-            if (!secrets.contains(QStringLiteral("user_")) || !secrets.contains(QStringLiteral("password_"))) {
-                owner->handleConnectionResult(false);
-                return;
-            }
-            testConnection(host, port, secrets.value(QStringLiteral("user_")), secrets.value(QStringLiteral("password_")),
-                sslMode, database, [this](const QString& problem) {
-                    if (ExternalAccount* tested = externalAccount()) {
-                        tested->setStatusMessage(problem);
-                        tested->handleConnectionResult(problem.isEmpty());
-                    }
-                });
+    reconnectWithStoredLogin(*this, host.has_value(),
+        [this, host = host.value_or(QString()), port = port(), sslMode = sslMode(), database = database()](
+            const QString& user, const QString& password) {
+            testConnection(host, port, user, password, sslMode, database, [this](const QString& problem) {
+                if (ExternalAccount* tested = externalAccount()) {
+                    tested->setStatusMessage(problem);
+                    tested->handleConnectionResult(problem.isEmpty());
+                }
+            });
         });
 }
 
@@ -270,16 +291,12 @@ void ClickHouseAccount::connect(const QString& host, qint64 port, const QString&
             host.toStdString(), uint16_t(port), user.toStdString(), password.toStdString(), useSsl);
         return [this, host, port, user, password, useSsl, completion, accepted] {
             QString problem;
-            if (!accepted) {
+            if (!accepted)
                 problem = tr("ClickHouse did not answer at %1:%2 with this user and password.").arg(host).arg(port);
-            } else {
-                setValue(QStringLiteral("host"), host);
-                setValue(QStringLiteral("port"), port);
-                setValue(QStringLiteral("use_ssl"), useSsl);
-                problem = storeSecrets(*this, user, password);
-                if (AccountsContext* current = context(); current && problem.isEmpty())
-                    current->saveAccountsStore(&problem);
-            }
+            else
+                problem = storeConnection(*this,
+                    {{QStringLiteral("host"), host}, {QStringLiteral("port"), port}, {QStringLiteral("use_ssl"), useSsl}},
+                    user, password);
             setConnecting(false);
             if (completion)
                 completion(problem);
@@ -289,37 +306,18 @@ void ClickHouseAccount::connect(const QString& host, qint64 port, const QString&
 
 void ClickHouseAccount::reconnect()
 {
-    ExternalAccount* account = externalAccount();
-    if (!account)
-        return;
     const std::optional<QString> host = this->host();
-    if (!host || !text(QStringLiteral("user_")) || !text(QStringLiteral("password_"))) {
-        account->handleConnectionResult(false);
-        return;
-    }
-    const qint64 port = this->port();
-    const bool useSsl = this->useSsl();
-    setConnecting(true);
-    readSecretsInBackground({QStringLiteral("user_"), QStringLiteral("password_")},
-        [this, host = *host, port, useSsl](const QHash<QString, QString>& secrets) {
-            setConnecting(false);
-            ExternalAccount* owner = externalAccount();
-            if (!owner)
-                return;
-            if (!secrets.contains(QStringLiteral("user_")) || !secrets.contains(QStringLiteral("password_"))) {
-                owner->handleConnectionResult(false);
-                return;
-            }
+    reconnectWithStoredLogin(*this, host.has_value(),
+        [this, host = host.value_or(QString()), port = port(), useSsl = useSsl()](const QString& user, const QString& password) {
             // Only a failure is handed on; a success ends here.
-            connect(host, port, secrets.value(QStringLiteral("user_")), secrets.value(QStringLiteral("password_")), useSsl,
-                [this](const QString& problem) {
-                    ExternalAccount* tested = externalAccount();
-                    if (!tested)
-                        return;
-                    tested->setStatusMessage(problem);
-                    if (!problem.isEmpty())
-                        tested->handleConnectionResult(false);
-                });
+            connect(host, port, user, password, useSsl, [this](const QString& problem) {
+                ExternalAccount* tested = externalAccount();
+                if (!tested)
+                    return;
+                tested->setStatusMessage(problem);
+                if (!problem.isEmpty())
+                    tested->handleConnectionResult(false);
+            });
         });
 }
 

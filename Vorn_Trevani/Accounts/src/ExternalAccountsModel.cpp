@@ -5,27 +5,6 @@
 
 namespace vorn {
 
-namespace {
-
-QString logoOf(AccountType type)
-{
-    switch (type) {
-    case AccountType::aws:
-        return QStringLiteral("aws");
-    case AccountType::google:
-        return QStringLiteral("google");
-    case AccountType::clickHouse:
-        return QStringLiteral("clickhouse");
-    case AccountType::motherDuck:
-        return QStringLiteral("motherduck");
-    case AccountType::postgres:
-        return QStringLiteral("postgres");
-    }
-    return {};
-}
-
-} // namespace
-
 ExternalAccountsModel::ExternalAccountsModel(ExternalAccountsManager& manager, QObject* parent)
     : QAbstractListModel(parent)
     , m_manager(&manager)
@@ -90,7 +69,7 @@ QVariant ExternalAccountsModel::data(const QModelIndex& index, int role) const
     case kindRole:
         return int(account->kind());
     case logoRole:
-        return logoOf(account->kind());
+        return logoName(account->kind());
     case statusRole:
         return int(account->status());
     case statusTextRole:

@@ -245,8 +245,7 @@ void GoogleAccount::signInWithGoogle(QObject* receiver, SignInHandler handler)
     AccountsContext* owner = context();
     if (!owner)
         return;
-    QPointer<QObject> weakReceiver(receiver);
-    const auto report = [weakReceiver, handler](bool success, const QString& message) {
+    const auto report = [weakReceiver = QPointer<QObject>(receiver), handler](bool success, const QString& message) {
         if (weakReceiver && handler)
             handler(success, message, QLatin1String(signedInEvent));
     };
@@ -319,6 +318,17 @@ void GoogleAccount::cancelSignIn()
 
 namespace {
 
+using Reporter = std::function<void(bool success, const QString& message)>;
+
+// The outcome report to the handler, unless its receiver is gone.
+Reporter reporterFor(QObject* receiver, GoogleAccount::SignInHandler handler)
+{
+    return [weakReceiver = QPointer<QObject>(receiver), handler = std::move(handler)](bool success, const QString& message) {
+        if (weakReceiver && handler)
+            handler(success, message, QLatin1String(GoogleAccount::signedInEvent));
+    };
+}
+
 // The text of a credentials file, or the message of why there is none.
 std::optional<QString> readCredentialsFile(const QString& path, QString* message, QString* reportable)
 {
@@ -340,28 +350,30 @@ std::optional<QString> readCredentialsFile(const QString& path, QString* message
 
 } // namespace
 
-void GoogleAccount::importDefaultCredentialsFile(const QString& path, QObject* receiver, SignInHandler handler)
+std::optional<QString> GoogleAccount::beginFileImport(const QString& path, const std::function<void(bool, const QString&)>& report)
 {
     AccountsContext* owner = context();
     if (!owner)
-        return;
-    QPointer<QObject> weakReceiver(receiver);
-    const auto report = [weakReceiver, handler](bool success, const QString& message) {
-        if (weakReceiver && handler)
-            handler(success, message, QLatin1String(signedInEvent));
-    };
+        return std::nullopt;
     setStatus(AccountStatus::connecting);
-    const QString expanded = expandedPath(path);
     QString message;
     QString reportable;
-    const std::optional<QString> text = readCredentialsFile(expanded, &message, &reportable);
+    std::optional<QString> text = readCredentialsFile(expandedPath(path), &message, &reportable);
     if (!text) {
         if (!reportable.isEmpty())
             owner->report(reportable);
         setStatus(AccountStatus::disconnected);
         report(false, message);
-        return;
     }
+    return text;
+}
+
+void GoogleAccount::importDefaultCredentialsFile(const QString& path, QObject* receiver, SignInHandler handler)
+{
+    const Reporter report = reporterFor(receiver, std::move(handler));
+    const std::optional<QString> text = beginFileImport(path, report);
+    if (!text)
+        return;
     const std::optional<AuthorizedUser> user = authorizedUserOf(*text);
     if (!user) {
         qCInfo(lcAccounts) << "Invalid credentials data.";
@@ -370,7 +382,7 @@ void GoogleAccount::importDefaultCredentialsFile(const QString& path, QObject* r
         report(false, QStringLiteral("Invalid credentials data."));
         return;
     }
-    google::postForm(network(), QUrl(QString::fromStdString(owner->environment().endpoints().googleOAuthToken)),
+    google::postForm(network(), QUrl(QString::fromStdString(context()->environment().endpoints().googleOAuthToken)),
         refreshForm(user->clientId, user->clientSecret, user->refreshToken), this,
         [this, text = *text, report](const google::HttpAnswer& answer) {
             const QString token = textMember(Json::parse(answer.body.toStdString(), nullptr, false), "access_token");
@@ -472,26 +484,10 @@ public:
 
 void GoogleAccount::importServiceCredentialsFile(const QString& path, QObject* receiver, SignInHandler handler)
 {
-    AccountsContext* owner = context();
-    if (!owner)
+    const Reporter report = reporterFor(receiver, std::move(handler));
+    const std::optional<QString> text = beginFileImport(path, report);
+    if (!text)
         return;
-    QPointer<QObject> weakReceiver(receiver);
-    const auto report = [weakReceiver, handler](bool success, const QString& message) {
-        if (weakReceiver && handler)
-            handler(success, message, QLatin1String(signedInEvent));
-    };
-    setStatus(AccountStatus::connecting);
-    const QString expanded = expandedPath(path);
-    QString message;
-    QString reportable;
-    const std::optional<QString> text = readCredentialsFile(expanded, &message, &reportable);
-    if (!text) {
-        if (!reportable.isEmpty())
-            owner->report(reportable);
-        setStatus(AccountStatus::disconnected);
-        report(false, message);
-        return;
-    }
     GoogleAccountFlows::requestServiceAccessToken(*this, *text,
         [this, text = *text, report](GoogleAccountFlows::Failure failure) {
             if (failure != GoogleAccountFlows::Failure::none) {

@@ -127,8 +127,9 @@ TEST_F(TableMonitor, RefreshingRunsEveryAccountAndKeepsOneTimerPending)
     EXPECT_TRUE(monitor->isMonitoringEnabled());
     EXPECT_TRUE(monitor->isTimerPending());
     EXPECT_EQ(monitor->lastUpdated(), std::optional<QDateTime>(now));
-    waitForBackgroundWork();
-    EXPECT_EQ(finished.count(), 2);
+    EXPECT_TRUE(processEventsUntil([&] { return finished.count() >= 2; }, 10000));
+    // One run for each account.
+    EXPECT_NE(finished.at(0).at(0).toString(), finished.at(1).at(0).toString());
     // The timer refreshes again, and schedules the next one.
     EXPECT_TRUE(processEventsUntil([&] { return finished.count() >= 4; }, 5000));
     EXPECT_TRUE(monitor->isTimerPending());

@@ -14,10 +14,14 @@
 
 #include "VornTrevani/Accounts/SecretServiceKeyring.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtGlobal>
 
 #include <gtest/gtest.h>
@@ -63,9 +67,23 @@ public:
         qunsetenv("WAYLAND_DISPLAY");
         QStandardPaths::setTestModeEnabled(false);
 
+        // A bus of its own that starts no service by itself: a client asking
+        // for the Secret Service before the keyring below has its name would
+        // otherwise start a second keyring daemon that outlives the bus.
+        const QString config = m_folder->filePath(QStringLiteral("bus.conf"));
+        QFile configFile(config);
+        ASSERT_TRUE(configFile.open(QIODevice::WriteOnly));
+        configFile.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
+                                        "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                                        "<busconfig><type>session</type><listen>unix:dir=%1</listen><auth>EXTERNAL</auth>"
+                                        "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                                        "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n")
+                             .arg(run)
+                             .toUtf8());
+        configFile.close();
         m_bus = std::make_unique<QProcess>();
         m_bus->setProgram(QStringLiteral("dbus-daemon"));
-        m_bus->setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
+        m_bus->setArguments({QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
             QStringLiteral("--print-address=1")});
         // The bus ends with this process, whatever way it ends.
         m_bus->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
@@ -87,7 +105,12 @@ public:
         keyring.closeWriteChannel();
         ASSERT_TRUE(keyring.waitForFinished(15000));
         ASSERT_EQ(keyring.exitCode(), 0) << keyring.readAllStandardError().toStdString();
-        const std::string problem = SecretServiceKeyring::serviceProblem();
+        // The keyring takes its name on the bus a moment after it was started.
+        std::string problem = SecretServiceKeyring::serviceProblem();
+        for (QDeadlineTimer deadline(10000); !problem.empty() && !deadline.hasExpired();) {
+            QThread::msleep(20);
+            problem = SecretServiceKeyring::serviceProblem();
+        }
         ASSERT_TRUE(problem.empty()) << "the private keyring is not usable: " << problem;
     }
 
@@ -98,6 +121,17 @@ public:
             m_bus->waitForFinished(5000);
             m_bus.reset();
         }
+        if (!m_folder)
+            return;
+        // The keyring daemon leaves with the bus, a moment later: its folder
+        // goes once it is gone (it removes its own control folder last).
+        m_folder->setAutoRemove(false);
+        const QString control = m_folder->filePath(QStringLiteral("run/keyring"));
+        QDeadlineTimer deadline(5000);
+        while (QFileInfo::exists(control) && !deadline.hasExpired())
+            QThread::msleep(20);
+        for (int attempt = 0; attempt < 10 && !QDir(m_folder->path()).removeRecursively(); ++attempt)
+            QThread::msleep(50);
         m_folder.reset();
     }
 

@@ -34,6 +34,9 @@ inline constexpr std::array<AccountType, 5> allAccountTypes
 // account's relationship to it ("awsAccount", …).
 [[nodiscard]] const char* kindEntityName(AccountType type);
 [[nodiscard]] const char* kindRelationshipName(AccountType type);
+// The name of the kind's logo ("aws", "google", "clickhouse", "motherduck",
+// "postgres").
+[[nodiscard]] QString logoName(AccountType type);
 
 enum class AccountStatus { connected, disconnected, connecting };
 

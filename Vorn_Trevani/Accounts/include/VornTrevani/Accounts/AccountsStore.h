@@ -101,6 +101,7 @@ public:
 private:
     AccountsStore(sqlite3* database, QString path, Access access);
     bool prepareSchema(QString* problem, bool* readOnlyFromNowOn);
+    bool isWritable(QString* problem) const;
 
     sqlite3* m_database = nullptr;
     QString m_path;

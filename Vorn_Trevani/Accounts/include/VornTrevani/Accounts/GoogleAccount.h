@@ -130,6 +130,9 @@ private:
     friend class GoogleAccountFlows;
     [[nodiscard]] QNetworkAccessManager& network();
     void afterConnect(bool success, const Completion& completion);
+    // The start of a file import: connecting, and the file's text; none (the
+    // failure reported) when the file is missing or cannot be read.
+    std::optional<QString> beginFileImport(const QString& path, const std::function<void(bool, const QString&)>& report);
     void updateBucketSelection(const QStringList& projects);
     void scheduleRefresh();
 
