@@ -186,6 +186,27 @@ TEST_F(GoogleService, AForgedAnswerIsIgnoredAndCancellingKeepsTheStoredCredentia
     EXPECT_THAT(late.message.toStdString(), HasSubstr("took too long"));
 }
 
+TEST_F(GoogleService, ATokenGoogleRefusesDisconnectsTheAccount)
+{
+    startFake();
+    GoogleAccount* account = make();
+    ASSERT_TRUE(account->setSecureValue(QStringLiteral("ya29.revoked"), QStringLiteral("accessToken_")).succeeded());
+    std::optional<std::pair<bool, QString>> outcome;
+    account->validateAccessToken(QStringLiteral("ya29.revoked"),
+        [&](bool success, const QString& message) { outcome = {success, message}; });
+    EXPECT_TRUE(processEventsUntil([&] { return outcome.has_value(); }, 10000));
+    EXPECT_FALSE(outcome->first);
+    EXPECT_EQ(outcome->second, QStringLiteral("Cannot parse HTTP Response. Check connection"));
+    EXPECT_EQ(account->status(), AccountStatus::disconnected);
+    EXPECT_FALSE(account->secureValue(QStringLiteral("accessToken_")));
+    // The user's own token is valid: connecting checks it and lists the projects.
+    ASSERT_TRUE(account->setSecureValue(QLatin1String(GoogleFakeServer::userToken), QStringLiteral("accessToken_")).succeeded());
+    std::optional<bool> connected;
+    account->connect([&](bool success) { connected = success; });
+    EXPECT_TRUE(processEventsUntil([&] { return connected.has_value() && account->projects().size() == 2; }, 10000));
+    EXPECT_TRUE(connected.value_or(false));
+}
+
 TEST_F(GoogleService, ARefusedSignInClearsTheAccount)
 {
     startFake({{"refuseSignIn", true}});
