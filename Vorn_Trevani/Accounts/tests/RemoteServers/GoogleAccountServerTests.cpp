@@ -265,6 +265,20 @@ TEST_F(GoogleService, KeyFilesAreImportedAndTheirCredentialsReachTheEngine)
     EXPECT_EQ(ids, (QStringList{"sales-1-crm-customers-EU", "sales-1-crm-deals-EU"}));
     EXPECT_THAT(fake->requestsLog(), Not(HasSubstr("elsewhere")));
 
+    // The next launch: the service account connects again and shows as
+    // connected (its status follows the outcome).
+    const QString serviceId = account->externalAccountId();
+    relaunch();
+    manager->reloadAccounts();
+    GoogleAccount* again = context->account(serviceId)->googleAccount();
+    EXPECT_EQ(again->status(), AccountStatus::disconnected);
+    std::optional<bool> reconnected;
+    again->connect([&](bool success) { reconnected = success; });
+    EXPECT_TRUE(processEventsUntil([&] { return reconnected.has_value(); }, 30000));
+    EXPECT_TRUE(reconnected.value_or(false));
+    EXPECT_EQ(again->status(), AccountStatus::connected);
+    waitForBackgroundWork();
+
     // A user's default credentials, imported into another account.
     GoogleAccount* user = make();
     const nlohmann::json authorizedUser = {{"type", "authorized_user"}, {"client_id", GoogleFakeServer::clientId},
