@@ -15,7 +15,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_DIR ?= $(CURDIR)/.cache/ccache
 export CCACHE_NOHASHDIR := true
 
-.PHONY: all deps configure build test run desktop bench-configure bench bench-grid bench-remote bench-pipelines bench-frame-computation bench-language clean
+.PHONY: all deps configure build test run desktop bench-configure bench bench-grid bench-remote bench-pipelines bench-frame-computation bench-language bench-accounts clean
 
 all: build
 
@@ -69,6 +69,12 @@ bench-frame-computation: bench-configure
 bench-remote: bench-configure
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-remote-bench
 	@$(BENCH_DIR)/bench/vorn-remote-bench $(BENCH_ARGS)
+
+# The accounts' table cache: 50,000 PostgreSQL tables listed, cached and read
+# back against psql, and the main thread while five accounts refresh.
+bench-accounts: bench-configure
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-accounts-bench
+	@$(BENCH_DIR)/bench/vorn-accounts-bench $(BENCH_ARGS)
 
 # Frames of 10 to 10,000 steps over one small file (no data set to generate).
 bench-pipelines: bench-configure

@@ -13,6 +13,7 @@
 
 #include "BareDuckDB.h"
 #include "BenchData.h"
+#include "Psql.h"
 #include "RatioReporter.h"
 #include "TestServers.h"
 
@@ -39,29 +40,9 @@ using namespace vornbench;
 namespace {
 
 constexpr int32_t firstRowsLimit = 1000;
-const char* const psqlPath = "/usr/lib/postgresql/15/bin/psql";
-
-// Runs psql with `command` on the server; its rows go to /dev/null. The
-// password reaches psql through its standard variable, in its environment only.
 void runPsql(uint16_t port, const std::string& command)
 {
-    const std::string port_ = std::to_string(port);
-    std::vector<std::string> arguments = {psqlPath, "-X", "-q", "-A", "-t", "-v", "ON_ERROR_STOP=1", "-o", "/dev/null",
-        "-h", "127.0.0.1", "-p", port_, "-U", vorntest::PostgresTestServer::user, "-d", "postgres", "-c", command};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::setenv("PGPASSWORD", vorntest::PostgresTestServer::password, 1);
-        ::execv(psqlPath, argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error("psql failed: " + command);
+    vornbench::runPsql(port, "postgres", command);
 }
 
 long peakMegabytes()

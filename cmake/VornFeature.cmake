@@ -2,6 +2,8 @@
 #   include/VornTrevani/<Name>/*.h   its public headers
 #   src/                             its sources and private headers
 #   tests/*.cpp                      its tests (one executable)
+#   tests/RemoteServers/*.cpp        optional tests against real servers (an
+#                                    executable of its own, one process)
 #   tests/support/*.h                optional helpers its dependents' tests may use
 #   README.md                        what it does and what it depends on
 #
@@ -31,6 +33,26 @@ function(vorn_linked_features out)
     endif()
   endforeach()
   set(${out} "${features}" PARENT_SCOPE)
+endfunction()
+
+# A test executable of the feature `target` (folder `dir`): the shared test
+# main, the feature's test support when it has one, and LIBS. ONE_PROCESS: one
+# CTest test for the whole executable (see vorn_add_test).
+function(vorn_feature_tests target dir executable)
+  cmake_parse_arguments(ARG "ONE_PROCESS" "" "SOURCES;LIBS" ${ARGN})
+  set(mode "")
+  if(ARG_ONE_PROCESS)
+    set(mode ONE_PROCESS)
+  endif()
+  vorn_add_test(${executable} ${mode} NO_GTEST_MAIN
+    SOURCES ${ARG_SOURCES}
+    LIBS ${target} VornTrevaniTestSupport ${ARG_LIBS}
+    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+  set_target_properties(${executable} PROPERTIES AUTOMOC ON)
+  target_include_directories(${executable} PRIVATE "${dir}/tests")
+  if(EXISTS "${dir}/tests/support")
+    target_link_libraries(${executable} PRIVATE ${target}TestSupport)
+  endif()
 endfunction()
 
 function(vorn_add_feature name)
@@ -71,16 +93,16 @@ function(vorn_add_feature name)
 
   if(VORN_BUILD_TESTS)
     file(GLOB_RECURSE tests CONFIGURE_DEPENDS "${dir}/tests/*.cpp")
+    # Tests against real servers (tests/RemoteServers/) are an executable of
+    # their own, one CTest test, so the servers start once for all of them.
+    list(FILTER tests EXCLUDE REGEX "/tests/RemoteServers/")
+    file(GLOB server_tests CONFIGURE_DEPENDS "${dir}/tests/RemoteServers/*.cpp")
+    if(server_tests)
+      vorn_feature_tests(${target} "${dir}" ${target}ServerTests ONE_PROCESS
+        SOURCES ${server_tests} LIBS VornRemoteTestServers ${ARG_TEST_LIBS})
+    endif()
     if(tests)
-      vorn_add_test(${target}Tests NO_GTEST_MAIN
-        SOURCES ${tests}
-        LIBS ${target} VornTrevaniTestSupport ${ARG_TEST_LIBS}
-        PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
-      set_target_properties(${target}Tests PROPERTIES AUTOMOC ON)
-      target_include_directories(${target}Tests PRIVATE "${dir}/tests")
-      if(EXISTS "${dir}/tests/support")
-        target_link_libraries(${target}Tests PRIVATE ${target}TestSupport)
-      endif()
+      vorn_feature_tests(${target} "${dir}" ${target}Tests SOURCES ${tests} LIBS ${ARG_TEST_LIBS})
     endif()
   endif()
 endfunction()
@@ -131,6 +153,21 @@ function(vorn_add_feature_views name)
 
   if(VORN_BUILD_TESTS)
     file(GLOB_RECURSE tests CONFIGURE_DEPENDS "${dir}/tests/*.cpp")
+    # Tests against real servers (tests/RemoteServers/) are an executable of
+    # their own, one CTest test, so the servers start once for all of them.
+    list(FILTER tests EXCLUDE REGEX "/tests/RemoteServers/")
+    file(GLOB server_tests CONFIGURE_DEPENDS "${dir}/tests/RemoteServers/*.cpp")
+    if(server_tests)
+      vorn_add_test(${target}ServerTests ONE_PROCESS NO_GTEST_MAIN
+        SOURCES ${server_tests}
+        LIBS ${target} VornTrevaniTestSupport VornRemoteTestServers ${ARG_TEST_LIBS}
+        PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+      set_target_properties(${target}ServerTests PROPERTIES AUTOMOC ON)
+      target_include_directories(${target}ServerTests PRIVATE "${dir}/tests")
+      if(EXISTS "${dir}/tests/support")
+        target_link_libraries(${target}ServerTests PRIVATE ${target}TestSupport)
+      endif()
+    endif()
     if(tests)
       vorn_add_test(${target}Tests NO_GTEST_MAIN
         SOURCES ${tests}

@@ -4,7 +4,9 @@
 
 #include "VornCore/Catalogs/AwsCatalog.h"
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <cerrno>
 #include <cstdlib>
 #include <system_error>
@@ -89,15 +91,28 @@ std::optional<std::string> readWhole(const std::filesystem::path& file)
     return text.str();
 }
 
-} // namespace
-
-std::filesystem::path awsSharedCredentialsPath()
+std::filesystem::path homeFolder()
 {
     const char* home = std::getenv("HOME");
-    return std::filesystem::path(home ? home : "") / ".aws" / "credentials";
+    return std::filesystem::path(home ? home : "");
 }
 
-std::vector<AwsProfileCredentials> parseAwsProfileCredentials(std::string_view text)
+// The file an environment variable names ("~/" the home folder), or none.
+std::optional<std::filesystem::path> fileOfVariable(const char* name)
+{
+    const char* value = std::getenv(name);
+    if (!value || !*value)
+        return std::nullopt;
+    const std::string_view text(value);
+    if (text == "~" || text.starts_with("~/"))
+        return homeFolder() / std::filesystem::path(text.substr(std::min<size_t>(2, text.size())));
+    return std::filesystem::path(text);
+}
+
+// The profiles of a file of "[section]" headers and "key = value" lines;
+// `profileOfSection` names the profile of a section (none: not a profile).
+std::vector<AwsProfileCredentials> parseProfiles(
+    std::string_view text, const std::function<std::optional<std::string>(std::string_view)>& profileOfSection)
 {
     ProfileList profiles;
     std::optional<OpenProfile> open;
@@ -112,7 +127,9 @@ std::vector<AwsProfileCredentials> parseAwsProfileCredentials(std::string_view t
         const std::string_view header = trimmed(line);
         if (header.size() >= 2 && header.front() == '[' && header.back() == ']') {
             profiles.close(open);
-            open = OpenProfile{std::string(header.substr(1, header.size() - 2)), {}, {}, {}};
+            open.reset();
+            if (std::optional<std::string> name = profileOfSection(header.substr(1, header.size() - 2)))
+                open = OpenProfile{std::move(*name), {}, {}, {}};
             continue;
         }
         if (!open)
@@ -136,6 +153,39 @@ std::vector<AwsProfileCredentials> parseAwsProfileCredentials(std::string_view t
     return profiles.take();
 }
 
+} // namespace
+
+std::filesystem::path awsSharedCredentialsPath()
+{
+    return fileOfVariable("AWS_SHARED_CREDENTIALS_FILE").value_or(homeFolder() / ".aws" / "credentials");
+}
+
+std::filesystem::path awsConfigPath()
+{
+    return fileOfVariable("AWS_CONFIG_FILE").value_or(homeFolder() / ".aws" / "config");
+}
+
+std::vector<AwsProfileCredentials> parseAwsProfileCredentials(std::string_view text)
+{
+    // Every section of the credentials file is a profile, named whole.
+    return parseProfiles(text, [](std::string_view section) { return std::optional<std::string>(section); });
+}
+
+std::vector<AwsProfileCredentials> parseAwsConfigProfiles(std::string_view text)
+{
+    return parseProfiles(text, [](std::string_view section) -> std::optional<std::string> {
+        section = trimmed(section);
+        if (section == "default")
+            return std::string(section);
+        if (!section.starts_with("profile ") && !section.starts_with("profile\t"))
+            return std::nullopt;
+        const std::string_view name = trimmed(section.substr(8));
+        if (name.empty())
+            return std::nullopt;
+        return std::string(name);
+    });
+}
+
 bool hasAwsProfileCredentials(const std::filesystem::path& file)
 {
     std::error_code error;
@@ -151,6 +201,48 @@ std::optional<std::vector<AwsProfileCredentials>> listAwsProfileCredentials(cons
     if (!text)
         return std::nullopt;
     return parseAwsProfileCredentials(*text);
+}
+
+AwsImportableProfiles listAwsImportableProfiles(
+    const std::filesystem::path& credentialsFile, const std::filesystem::path& configFile)
+{
+    AwsImportableProfiles listing;
+    // A missing file holds no profile; one that is there but cannot be read
+    // is a problem to show.
+    const auto textOf = [&listing](const std::filesystem::path& file) -> std::optional<std::string> {
+        std::error_code error;
+        if (!std::filesystem::exists(file, error))
+            return std::nullopt;
+        errno = 0;
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        const bool regular = std::filesystem::is_regular_file(file, error);
+        if (in && regular)
+            text << in.rdbuf();
+        if (!in || in.bad() || !regular) {
+            const int number = !regular ? EISDIR : (errno ? errno : EIO);
+            listing.problems.push_back(
+                file.string() + " cannot be read: " + std::error_code(number, std::generic_category()).message());
+            return std::nullopt;
+        }
+        return text.str();
+    };
+    std::map<std::string, size_t> positions;
+    if (const std::optional<std::string> text = textOf(credentialsFile)) {
+        for (AwsProfileCredentials& profile : parseAwsProfileCredentials(*text)) {
+            positions.emplace(profile.profile, listing.profiles.size());
+            listing.profiles.push_back(std::move(profile));
+        }
+    }
+    if (const std::optional<std::string> text = textOf(configFile)) {
+        for (AwsProfileCredentials& profile : parseAwsConfigProfiles(*text)) {
+            if (positions.contains(profile.profile))
+                continue;
+            positions.emplace(profile.profile, listing.profiles.size());
+            listing.profiles.push_back(std::move(profile));
+        }
+    }
+    return listing;
 }
 
 } // namespace vorn

@@ -154,4 +154,26 @@ std::vector<BigQueryTable> listBigQueryTables(const std::string& projectId, cons
     return tables;
 }
 
+std::optional<std::string> signJWT(std::string_view signingInput, std::string_view privateKeyPem)
+{
+    static constexpr std::string_view header = "-----BEGIN PRIVATE KEY-----";
+    static constexpr std::string_view footer = "-----END PRIVATE KEY-----";
+    const size_t begin = privateKeyPem.find(header);
+    const size_t end = privateKeyPem.find(footer);
+    if (begin == std::string_view::npos || end == std::string_view::npos || end < begin + header.size())
+        return std::nullopt;
+    // The body strictly: Base64 characters and line feeds, nothing else.
+    const std::string_view body = privateKeyPem.substr(begin + header.size(), end - begin - header.size());
+    const auto base64 = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/'
+            || c == '=';
+    };
+    if (body.find_first_not_of('\n') == std::string_view::npos)
+        return std::nullopt;
+    for (const char c : body)
+        if (c != '\n' && !base64(c))
+            return std::nullopt;
+    return cvorn::GCPConnection::SignRs256(signingInput, privateKeyPem);
+}
+
 } // namespace vorn

@@ -140,13 +140,28 @@ bool InstanceServer::listen(QString* error)
             *error = QStringLiteral("Another instance is running.");
         return false;
     }
+    // The owner's lock: a live owner (its socket file removed, say) keeps it.
+    auto ownership = std::make_unique<QLockFile>(m_socketPath + QStringLiteral(".owner"));
+    ownership->setStaleLockTime(0);
+    if (!ownership->tryLock(0)) {
+        if (error)
+            *error = QStringLiteral("Another instance holds %1.").arg(ownership->fileName());
+        return false;
+    }
     // Left behind by an instance that is gone.
     QLocalServer::removeServer(m_socketPath);
-    if (m_server->listen(m_socketPath))
+    if (m_server->listen(m_socketPath)) {
+        m_ownership = std::move(ownership);
         return true;
+    }
     if (error)
         *error = m_server->errorString();
     return false;
+}
+
+bool InstanceServer::ownsInstanceLock() const
+{
+    return m_ownership && m_ownership->isLocked() && m_server->isListening();
 }
 
 void InstanceServer::accept()

@@ -62,6 +62,28 @@ TEST_F(SingleInstanceTest, ALaterLaunchHandsItsLinksToTheRunningOne)
     QString error;
     EXPECT_FALSE(second.listen(&error)) << "one instance listens at a time";
     EXPECT_EQ(received.count(), 2) << "the probe sends nothing";
+    EXPECT_TRUE(server.ownsInstanceLock());
+    EXPECT_FALSE(second.ownsInstanceLock());
+}
+
+TEST_F(SingleInstanceTest, TheInstanceLockStaysWithTheLiveOwnerEvenWithoutItsSocketFile)
+{
+    auto first = std::make_unique<InstanceServer>(path);
+    ASSERT_TRUE(first->listen());
+    ASSERT_TRUE(first->ownsInstanceLock());
+    // Someone removes the socket file: a second launch finds nobody to hand
+    // over to, but may not become the application (and write its stores).
+    ASSERT_TRUE(QFile::remove(path));
+    InstanceServer second(path);
+    QString error;
+    EXPECT_FALSE(second.listen(&error));
+    EXPECT_FALSE(second.ownsInstanceLock());
+    EXPECT_TRUE(error.contains(u".owner")) << error.toStdString();
+    // Once the owner is gone, the next launch owns it.
+    first.reset();
+    InstanceServer third(path);
+    EXPECT_TRUE(third.listen(&error)) << error.toStdString();
+    EXPECT_TRUE(third.ownsInstanceLock());
 }
 
 TEST_F(SingleInstanceTest, ASocketLeftBehindIsReplacedAndNobodyListeningMeansNoForward)

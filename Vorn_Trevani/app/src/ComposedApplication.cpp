@@ -1,10 +1,13 @@
 #include "VornTrevani/App/ComposedApplication.h"
 
+#include "VornTrevani/Accounts/AccountsServices.h"
+#include "VornTrevani/App/ApplicationStartup.h"
 #include "VornTrevani/App/DocumentFeatures.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/DocumentActions/FrameRequests.h"
 #include "VornTrevani/Pipeline/DataFrameController.h"
+#include "VornTrevani/Platform/BuildEnvironment.h"
 #include "VornTrevani/Platform/Logging.h"
 #include "VornTrevani/Shell/AppController.h"
 #include "VornTrevani/Shell/AppDelegate.h"
@@ -72,15 +75,31 @@ DocumentServices makeDocumentServices(DialogAlertPresenter& alerts, FileManagerR
     return services;
 }
 
-AppControllerServices makeControllerServices(
-    DocumentServices documentServices, RecentDocuments& recentDocuments, FileDialogSaveLocations& saveLocations)
+AppControllerServices makeControllerServices(DocumentServices documentServices, RecentDocuments& recentDocuments,
+    FileDialogSaveLocations& saveLocations, std::function<ExternalCredentials()> credentials)
 {
     AppControllerServices services;
     services.documentServices = std::move(documentServices);
-    services.documentFeatures = [] { return applicationDocumentFeatures(); };
+    services.documentFeatures = [credentials = std::move(credentials)] {
+        return applicationDocumentFeatures({}, credentials);
+    };
     services.recentDocuments = &recentDocuments;
     services.saveLocationChooser = &saveLocations;
     return services;
+}
+
+// The accounts as this process keeps them: read-write only in the process
+// that owns the single instance; the services' addresses and Google's
+// sign-in from the build environment; links open in the user's browser.
+AccountsServices::Options accountsOptions(bool ownsInstance)
+{
+    AccountsServices::Options options;
+    options.writer = ownsInstance;
+    options.environment.cloudEndpoints = [] { return BuildEnvironment().cloudEndpoints(); };
+    options.environment.google = GoogleOAuthSettings::fromBuildEnvironment(BuildEnvironment());
+    options.environment.reportError = [](const QString& message) { qCInfo(lcApp).noquote() << message; };
+    options.environment.openBrowser = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    return options;
 }
 
 // What the File menu opens that lives in other features.
@@ -152,10 +171,15 @@ void setApplicationIdentity(const QString& version)
 // The members in the order they are made; they go in the reverse order, so
 // each outlives what refers to it.
 struct ComposedApplication::Parts {
-    explicit Parts(QApplication& application);
+    Parts(QApplication& application, bool ownsInstance);
 
     void quit();
 
+    // The process-wide services first: every document's engine reads the
+    // accounts, so they outlive the documents.
+    AccountsServices accounts;
+    ApplicationStartup startup;
+    bool initialised;
     DialogAlertPresenter alerts;
     FileManagerRevealer revealer;
     RecentDocuments recentDocuments;
@@ -186,8 +210,12 @@ WindowManager::Windows makeRegisteredWindows(AppController& appController, FileM
 
 } // namespace
 
-ComposedApplication::Parts::Parts(QApplication& application)
-    : appController(makeControllerServices(makeDocumentServices(alerts, revealer), recentDocuments, saveLocations))
+ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
+    : accounts(accountsOptions(ownsInstance))
+    , startup(accounts)
+    , initialised((startup.initialise(), true))
+    , appController(makeControllerServices(
+          makeDocumentServices(alerts, revealer), recentDocuments, saveLocations, accounts.credentialsLoader()))
     , windowManager(makeRegisteredWindows(appController, revealer, welcomeWindow))
     , delegate({&appController, &windowManager, {}})
     , shellWindows({&appController, &windowManager, nullptr,
@@ -230,6 +258,7 @@ ComposedApplication::Parts::Parts(QApplication& application)
             appController.saveEditedDocumentsInPlace();
             delegate.applicationWillTerminate();
         }
+        startup.terminate();
     });
 }
 
@@ -239,11 +268,12 @@ void ComposedApplication::Parts::quit()
         return;
     quitting = true;
     delegate.applicationWillTerminate();
+    startup.terminate();
     QApplication::quit();
 }
 
-ComposedApplication::ComposedApplication(QApplication& application)
-    : m_parts(std::make_unique<Parts>(application))
+ComposedApplication::ComposedApplication(QApplication& application, bool ownsInstance)
+    : m_parts(std::make_unique<Parts>(application, ownsInstance))
 {
     // The last window closing is decided by ShellWindows (welcome window back, or quit).
     QApplication::setQuitOnLastWindowClosed(false);

@@ -15,7 +15,7 @@
 
 namespace vorn {
 
-DocumentFeatures applicationDocumentFeatures(ChartAssetScheme chartAssets)
+DocumentFeatures applicationDocumentFeatures(ChartAssetScheme chartAssets, std::function<ExternalCredentials()> credentials)
 {
     DocumentFeatures features;
     features.itemKinds = {DataChart::itemKind()};
@@ -24,7 +24,7 @@ DocumentFeatures applicationDocumentFeatures(ChartAssetScheme chartAssets)
         DocumentTabBarAdapter::managerType(),
         CanvasZoomController::managerType(),
         DocumentAssetStore::managerType(std::move(chartAssets)),
-        DocumentCoreEngineManager::managerType(),
+        DocumentCoreEngineManager::managerType({}, std::move(credentials)),
         DocumentActivityCenterManager::managerType(),
         DocumentAutoRefreshCoordinator::managerType(),
         DocumentAdvisoryCenterManager::managerType(),

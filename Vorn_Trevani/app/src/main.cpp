@@ -52,7 +52,9 @@ int main(int argc, char** argv)
         qCWarning(lcApp).noquote() << "Later launches cannot reach this one:" << error;
     }
 
-    ComposedApplication composed(application);
+    // Only the instance that owns the single-instance lock writes the
+    // accounts store; a launch that could not become it only reads.
+    ComposedApplication composed(application, instanceServer && instanceServer->ownsInstanceLock());
     quitOnTerminationSignals();
     if (instanceServer)
         composed.acceptLaterLaunches(*instanceServer);

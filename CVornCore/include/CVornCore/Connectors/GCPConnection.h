@@ -17,6 +17,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,13 @@ public:
     // order, and the tables of each in the service's order.
     static COutcome<std::vector<CBigQueryTableResult>> ListBigQueryTables(const std::string& projectId,
         const CGCPCredentials& credentials, const CCloudEndpoints& endpoints);
+
+    // The RS256 signature (RSASSA-PKCS1-v1_5 over SHA-256), Base64url
+    // without padding, of `signingInput` under the unencrypted RSA private
+    // key of the PEM text `pem` (PKCS#8 or PKCS#1): how the application
+    // proves a service account's key file. None when the text holds no such
+    // key. The key stays in OpenSSL's memory for the call. Pure; any thread.
+    static std::optional<std::string> SignRs256(std::string_view signingInput, std::string_view pem);
 };
 
 } // namespace cvorn

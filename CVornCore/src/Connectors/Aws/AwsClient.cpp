@@ -2,6 +2,8 @@
 
 #include "Connectors/Crypto/Digest.h"
 
+#include "CVornCore/Connectors/SecretRedaction.h"
+
 #include <array>
 #include <chrono>
 
@@ -57,13 +59,7 @@ std::unique_ptr<HttpResponse> AwsClient::open(const AwsCall& call) const
 
 std::string AwsClient::redacted(std::string text) const
 {
-    for (const std::string* secret : {&m_keys.secretKey, &m_keys.sessionToken, &m_keys.accessKeyId}) {
-        if (secret->empty())
-            continue;
-        for (size_t at = text.find(*secret); at != std::string::npos; at = text.find(*secret, at))
-            text.replace(at, secret->size(), "…");
-    }
-    return text;
+    return withoutSecrets(std::move(text), {m_keys.secretKey, m_keys.sessionToken, m_keys.accessKeyId});
 }
 
 EngineFailure awsFailure(const remotefailure::Server& server, long status, std::string_view code, std::string_view message)

@@ -4,6 +4,8 @@
 
 #include "GoogleClient.h"
 #include "Connectors/JsonText.h"
+#include "Connectors/Crypto/Base64.h"
+#include "Connectors/Crypto/RsaKey.h"
 
 #include "CVornCore/Connectors/GCPConnection.h"
 
@@ -145,6 +147,16 @@ COutcome<std::vector<CBigQueryTableResult>> GCPConnection::ListBigQueryTables(co
                 break;
         }
     });
+}
+
+std::optional<std::string> GCPConnection::SignRs256(std::string_view signingInput, std::string_view pem)
+{
+    try {
+        const crypto::RsaPrivateKey key = crypto::RsaPrivateKey::fromPem(pem);
+        return base64::encodeUrl(key.signSha256(signingInput));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace cvorn

@@ -5,6 +5,8 @@
 #include "Connectors/Crypto/Jwt.h"
 #include "Connectors/Crypto/RsaKey.h"
 
+#include "CVornCore/Connectors/SecretRedaction.h"
+
 #include <chrono>
 #include <unordered_set>
 
@@ -155,13 +157,7 @@ GoogleClient::GoogleClient(const CGCPCredentials& credentials, CCloudEndpoints e
 
 std::string GoogleClient::redacted(std::string text) const
 {
-    for (const std::string& secret : m_secrets) {
-        if (secret.empty())
-            continue;
-        for (size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at))
-            text.replace(at, secret.size(), "…");
-    }
-    return text;
+    return withoutSecrets(std::move(text), {m_secrets.begin(), m_secrets.end()});
 }
 
 nlohmann::json GoogleClient::call(std::string_view service, const std::string& urlTemplate,

@@ -17,7 +17,18 @@
 // table": { fields: [{ name, type, mode }], rows: [[text|null]], slow } } }.
 // BigQuery queries (SELECT `c`, … FROM `p`.`d`.`t` [LIMIT n]) run over
 // `data` and answer in pages of three rows; a slow table's job never ends
-// until it is cancelled. The port is written to <folder>/port; request lines
+// until it is cancelled.
+//
+// The application's own sign-in is faked too: GET /auth (the authorization
+// page a browser opens: it redirects at once to the redirect_uri with a code
+// and the state, or with error=access_denied when config.refuseSignIn; it
+// grants config.grantScopes when given, else every scope asked), the
+// authorization_code grant at /token (the PKCE verifier checked against the
+// challenge, the redirect_uri and client_id against the authorization's),
+// refresh tokens it issued, /tokeninfo (access_token or id_token, by query or
+// form) and /oauth2/v2/userinfo (Bearer); tokens live config.expiresIn
+// seconds (3599 by default) and the identity is config.identity.
+// The port is written to <folder>/port; request lines
 // to <folder>/requests.log, queries and cancellations to <folder>/queries.log.
 // Objects uploaded to Cloud Storage live in <folder>/gcs/<bucket>/<name>; a
 // load job copies its source to <folder>/tables/<project.dataset.table>.<format>
@@ -34,6 +45,12 @@ const folder = process.argv[3];
 const { privateKey, publicKey } = crypto.generateKeyPairSync('rsa', { modulusLength: 2048 });
 const account = 'tester@vorn-fake.iam.gserviceaccount.com';
 const granted = new Set([config.userToken]);
+const refreshTokens = new Set([config.refreshToken]);
+const authorizations = new Map(); // code → { challenge, redirectUri, clientId, scope }
+const idTokens = new Map(); // id token → claims
+const identity = Object.assign({ email: 'tester@example.com', name: 'Test Er', given_name: 'Test', family_name: 'Er',
+  locale: 'en', picture: 'https://example.com/me.png' }, config.identity || {});
+const lifetime = () => config.expiresIn || 3599;
 let port = 0;
 
 function reply(res, status, body) {
@@ -61,13 +78,61 @@ function grant(res, form) {
     if (!(claims.iat <= now + 60 && claims.exp > now && claims.exp - claims.iat <= 3600)) return refuse('Invalid JWT: Token must be a short-lived token');
   } else if (form.get('grant_type') === 'refresh_token') {
     if (form.get('client_id') !== config.clientId || form.get('client_secret') !== config.clientSecret) return reply(res, 401, { error: 'invalid_client', error_description: 'Unauthorized' });
-    if (form.get('refresh_token') !== config.refreshToken) return refuse('Bad Request');
+    if (!refreshTokens.has(form.get('refresh_token'))) return refuse('Bad Request');
+  } else if (form.get('grant_type') === 'authorization_code') {
+    const authorization = authorizations.get(form.get('code'));
+    authorizations.delete(form.get('code'));
+    if (!authorization) return refuse('Malformed auth code.');
+    const challenge = crypto.createHash('sha256').update(form.get('code_verifier') || '').digest('base64url');
+    if (challenge !== authorization.challenge) return refuse('Invalid code verifier.');
+    if (form.get('redirect_uri') !== authorization.redirectUri || form.get('client_id') !== authorization.clientId)
+      return refuse('redirect_uri_mismatch');
+    const token = 'ya29.' + crypto.randomBytes(24).toString('hex');
+    const refresh = '1//' + crypto.randomBytes(24).toString('hex');
+    const idToken = 'id.' + crypto.randomBytes(24).toString('hex');
+    const now = Math.floor(Date.now() / 1000);
+    granted.add(token);
+    refreshTokens.add(refresh);
+    idTokens.set(idToken, Object.assign({}, identity, { email_verified: 'true', iat: String(now), exp: String(now + lifetime()) }));
+    return reply(res, 200, { access_token: token, refresh_token: refresh, id_token: idToken, expires_in: lifetime(),
+      scope: authorization.scope, token_type: 'Bearer' });
   } else {
     return reply(res, 400, { error: 'unsupported_grant_type', error_description: 'Invalid grant_type' });
   }
   const token = 'ya29.' + crypto.randomBytes(24).toString('hex');
   granted.add(token);
-  reply(res, 200, { access_token: token, expires_in: 3599, token_type: 'Bearer' });
+  reply(res, 200, { access_token: token, expires_in: lifetime(), token_type: 'Bearer' });
+}
+
+// The authorization page: answers at once, as a user who agrees would.
+function authorize(res, params) {
+  if (params.get('client_id') !== config.clientId || params.get('response_type') !== 'code'
+    || params.get('code_challenge_method') !== 'S256' || !params.get('code_challenge'))
+    return reply(res, 400, { error: 'invalid_request' });
+  const target = new URL(params.get('redirect_uri'));
+  if (target.hostname !== '127.0.0.1') return reply(res, 400, { error: 'invalid_request', error_description: 'not a loopback address' });
+  target.searchParams.set('state', params.get('state') || '');
+  if (config.refuseSignIn) {
+    target.searchParams.set('error', 'access_denied');
+  } else {
+    const code = '4/' + crypto.randomBytes(16).toString('hex');
+    const scope = config.grantScopes ? config.grantScopes.join(' ') : params.get('scope');
+    authorizations.set(code, { challenge: params.get('code_challenge'), redirectUri: params.get('redirect_uri'),
+      clientId: params.get('client_id'), scope });
+    target.searchParams.set('code', code);
+  }
+  res.writeHead(302, { Location: target.toString() });
+  res.end();
+}
+
+function tokenInfo(res, params) {
+  if (params.get('access_token')) {
+    if (!granted.has(params.get('access_token'))) return reply(res, 400, { error: 'invalid_token', error_description: 'Invalid Value' });
+    return reply(res, 200, { email: identity.email, expires_in: String(lifetime()), scope: 'https://www.googleapis.com/auth/bigquery' });
+  }
+  const claims = idTokens.get(params.get('id_token'));
+  if (!claims) return reply(res, 400, { error: 'invalid_token', error_description: 'Invalid Value' });
+  reply(res, 200, claims);
 }
 
 const jobs = new Map();
@@ -213,6 +278,14 @@ const server = http.createServer((req, res) => {
     fs.appendFileSync(path.join(folder, 'requests.log'), `${req.method} ${req.url}\n`);
     try {
       if (req.method === 'POST' && pathname === '/token') return grant(res, new URLSearchParams(body.toString()));
+      if (req.method === 'GET' && pathname === '/auth') return authorize(res, new URLSearchParams(rawQuery));
+      if (pathname === '/tokeninfo')
+        return tokenInfo(res, new URLSearchParams(req.method === 'POST' ? body.toString() : rawQuery));
+      if (req.method === 'GET' && pathname === '/oauth2/v2/userinfo') {
+        const bearer = /^Bearer (.+)$/.exec(req.headers['authorization'] || '');
+        if (!bearer || !granted.has(bearer[1])) return apiError(res, 401, 'UNAUTHENTICATED', 'Request had invalid authentication credentials.');
+        return reply(res, 200, { email: identity.email, verified_email: true, picture: identity.picture });
+      }
       return api(req, res, pathname, new URLSearchParams(rawQuery), body);
     } catch (error) {
       fs.appendFileSync(path.join(folder, 'requests.log'), `FAILED ${error.stack}\n`);

@@ -65,8 +65,11 @@ struct AwsProfileCredentials {
 void InitAWS();
 void ShutdownAWS();
 
-// The shared credentials file of the user: "~/.aws/credentials".
+// The shared credentials file of the user: the file AWS_SHARED_CREDENTIALS_FILE
+// names (a leading "~/" is the home folder), else "~/.aws/credentials".
 [[nodiscard]] std::filesystem::path awsSharedCredentialsPath();
+// The shared configuration file: AWS_CONFIG_FILE, else "~/.aws/config".
+[[nodiscard]] std::filesystem::path awsConfigPath();
 // True when the file exists and holds anything but white space. A file that
 // cannot be read: a line on standard output, false.
 [[nodiscard]] bool hasAwsProfileCredentials(const std::filesystem::path& file = awsSharedCredentialsPath());
@@ -78,5 +81,22 @@ void ShutdownAWS();
     const std::filesystem::path& file = awsSharedCredentialsPath());
 // The parser behind listAwsProfileCredentials, over the file's text.
 [[nodiscard]] std::vector<AwsProfileCredentials> parseAwsProfileCredentials(std::string_view text);
+// The complete profiles of a configuration file's text: "[default]" and
+// "[profile <name>]" sections holding keys (other sections, such as
+// "[sso-session …]", and profiles without both keys are left out).
+[[nodiscard]] std::vector<AwsProfileCredentials> parseAwsConfigProfiles(std::string_view text);
+
+// The profiles a user can import: those of the credentials file in its order,
+// then those only the configuration file has; a profile in both files is the
+// credentials file's (as the AWS tools read them). A missing file adds
+// nothing; a file that exists but cannot be read adds a problem, naming the
+// file and the reason (never a key).
+struct AwsImportableProfiles {
+    std::vector<AwsProfileCredentials> profiles;
+    std::vector<std::string> problems;
+};
+[[nodiscard]] AwsImportableProfiles listAwsImportableProfiles(
+    const std::filesystem::path& credentialsFile = awsSharedCredentialsPath(),
+    const std::filesystem::path& configFile = awsConfigPath());
 
 } // namespace vorn

@@ -15,6 +15,8 @@
 #include "CVornCore/Connectors/CloudEndpoints.h"
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -84,5 +86,13 @@ struct BigQueryTable {
     const GoogleCredentials& credentials, const cvorn::CCloudEndpoints& endpoints);
 [[nodiscard]] std::vector<BigQueryTable> listBigQueryTables(const std::string& projectId,
     const GoogleCredentials& credentials, const cvorn::CCloudEndpoints& endpoints);
+
+// How a service account proves its key file (a signed assertion): the
+// RS256 signature, Base64url without padding, of `signingInput` under the
+// key of `privateKeyPem`. The PEM text must be a PKCS#8 key ("-----BEGIN
+// PRIVATE KEY-----") whose body lines end in a line feed only: any other
+// character in the body (a carriage return of Windows line ends included)
+// or a key that is not RSA gives nothing. Pure; any thread.
+[[nodiscard]] std::optional<std::string> signJWT(std::string_view signingInput, std::string_view privateKeyPem);
 
 } // namespace vorn

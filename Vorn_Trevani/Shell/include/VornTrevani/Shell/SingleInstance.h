@@ -8,6 +8,12 @@
 // user, the socket file allows only the user), and each side checks that its
 // peer runs as the same user (SO_PEERCRED) before it trusts a byte.
 //
+// The instance that listens also holds the instance lock (a lock file beside
+// the socket, "<socket>.owner", released when the process ends, however it
+// ends): the lock says which process is the application, and only that one
+// writes the accounts store. A socket file left without its owner is taken
+// over; a socket whose owner still holds the lock is not.
+//
 // Wire format, one message per connection: a 4-byte big-endian length, then
 // that many bytes of UTF-8 JSON {"urls": [text, …]} (at most 1 MiB); the
 // running instance answers one byte, 'A', once it has taken the message.
@@ -19,10 +25,12 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLocalServer;
 class QLocalSocket;
+class QLockFile;
 
 namespace vorn {
 
@@ -46,9 +54,13 @@ public:
     explicit InstanceServer(QString socketPath, PeerCheck acceptsPeer = isSameUserPeer, QObject* parent = nullptr);
     ~InstanceServer() override;
 
-    // Starts listening. A socket left behind by an instance that is gone is
-    // replaced; false when another instance answers on it.
+    // Starts listening and takes the instance lock. A socket left behind by
+    // an instance that is gone is replaced; false when another instance
+    // answers on it or holds the lock.
     bool listen(QString* error = nullptr);
+    // Whether this process is the running application (it listens and holds
+    // the instance lock).
+    [[nodiscard]] bool ownsInstanceLock() const;
 
 signals:
     // A later launch's links, as it sent them; empty: show yourself.
@@ -61,6 +73,7 @@ private:
     QString m_socketPath;
     PeerCheck m_acceptsPeer;
     QLocalServer* m_server = nullptr;
+    std::unique_ptr<QLockFile> m_ownership;
 };
 
 // Hands `urls` to the instance listening at `socketPath`. True when it took

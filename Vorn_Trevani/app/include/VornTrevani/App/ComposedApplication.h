@@ -1,7 +1,8 @@
 #pragma once
-// The application as one object: the document controller, the window
-// registry, the menus, the document windows, the incoming links and the
-// launch sequence, each handed what it needs. main() makes one and runs the
+// The application as one object: the accounts' services and the start-up
+// steps, the document controller, the window registry, the menus, the
+// document windows, the incoming links and the launch sequence, each handed
+// what it needs. main() makes one and runs the
 // event loop; the end-to-end tests make one in their own process, so they
 // drive exactly the wiring a user gets.
 //
@@ -36,7 +37,9 @@ void quitOnTerminationSignals();
 
 class ComposedApplication {
 public:
-    explicit ComposedApplication(QApplication& application);
+    // `ownsInstance`: this process holds the single-instance lock, so it is
+    // the one that writes the accounts store (another only reads it).
+    explicit ComposedApplication(QApplication& application, bool ownsInstance = true);
     ~ComposedApplication();
     ComposedApplication(const ComposedApplication&) = delete;
     ComposedApplication& operator=(const ComposedApplication&) = delete;

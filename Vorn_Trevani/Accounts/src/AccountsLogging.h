@@ -1,0 +1,8 @@
+#pragma once
+// The accounts' logging category, "com.vorntrevani.macos.Accounts": the
+// listing runs' progress lines and the connections' outcomes (never a
+// secret).
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcAccounts)

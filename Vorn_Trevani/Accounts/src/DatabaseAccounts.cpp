@@ -1,0 +1,412 @@
+#include "VornTrevani/Accounts/DatabaseAccounts.h"
+
+#include "AccountSupport.h"
+#include "AccountsLogging.h"
+
+#include "VornTrevani/Accounts/AccountsContext.h"
+#include "VornTrevani/Accounts/SharedKeychainStore.h"
+#include "VornTrevani/Platform/MainThread.h"
+
+#include <VornCore/Catalogs/ClickHouseCatalog.h>
+#include <VornCore/Catalogs/MotherDuckCatalog.h>
+#include <VornCore/Catalogs/PostgresCatalog.h>
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <unordered_map>
+
+namespace vorn {
+
+using namespace accounts;
+
+namespace {
+
+QString portProblem()
+{
+    return QCoreApplication::translate("Accounts", "The port must be a number from 0 to 65535.");
+}
+
+// Stores the settings a passed test used, then the two secrets; the problem
+// of the first write that failed.
+QString storeSecrets(AccountKindObject& kind, const QString& user, const QString& password)
+{
+    SecretWrite written = kind.setSecureValue(user, QStringLiteral("user_"), false);
+    if (written.succeeded())
+        written = kind.setSecureValue(password, QStringLiteral("password_"), false);
+    return written.problem;
+}
+
+// One shared QString per distinct text.
+class Interned {
+public:
+    const QString& operator()(const std::string& text)
+    {
+        auto found = m_texts.find(text);
+        if (found == m_texts.end())
+            found = m_texts.emplace(text, QString::fromStdString(text)).first;
+        return found->second;
+    }
+
+private:
+    std::unordered_map<std::string, QString> m_texts;
+};
+
+// Stores what a passed test used: the settings, then the two secrets, and
+// saves once; the problem of the first write that failed.
+QString storeConnection(AccountKindObject& kind, const QList<QPair<QString, QVariant>>& settings, const QString& user,
+    const QString& password)
+{
+    for (const auto& [attribute, value] : settings)
+        kind.setValue(attribute, value);
+    QString problem = storeSecrets(kind, user, password);
+    if (AccountsContext* context = kind.context(); context && problem.isEmpty())
+        context->saveAccountsStore(&problem);
+    return problem;
+}
+
+// At start-up: the stored user and password, read off the main thread, go to
+// `test`; without them (or without a host) the account's cached tables go.
+void reconnectWithStoredLogin(
+    AccountKindObject& kind, bool hasHost, std::function<void(const QString& user, const QString& password)> test)
+{
+    ExternalAccount* account = kind.externalAccount();
+    if (!account)
+        return;
+    if (!hasHost || !kind.text(QStringLiteral("user_")) || !kind.text(QStringLiteral("password_"))) {
+        account->handleConnectionResult(false);
+        return;
+    }
+    kind.setConnecting(true);
+    QPointer<AccountKindObject> weak(&kind);
+    kind.readSecretsInBackground({QStringLiteral("user_"), QStringLiteral("password_")},
+        [weak, test = std::move(test)](const QHash<QString, QString>& secrets) {
+            if (!weak)
+                return;
+            weak->setConnecting(false);
+            ExternalAccount* owner = weak->externalAccount();
+            if (!owner)
+                return;
+            if (!secrets.contains(QStringLiteral("user_")) || !secrets.contains(QStringLiteral("password_"))) {
+                owner->handleConnectionResult(false);
+                return;
+            }
+            test(secrets.value(QStringLiteral("user_")), secrets.value(QStringLiteral("password_")));
+        });
+}
+
+// Fails the completion on the next turn (never synchronously).
+void failLater(QObject* guard, ConnectionCompletion completion, QString problem)
+{
+    postToMain(guard, [completion = std::move(completion), problem = std::move(problem)] {
+        if (completion)
+            completion(problem);
+    });
+}
+
+} // namespace
+
+// PostgreSQL --------------------------------------------------------------
+
+PostgresAccount::PostgresAccount(const QString& id, const QString& externalAccountId, AccountsContext& context)
+    : AccountKindObject(AccountType::postgres, id, externalAccountId, context)
+{
+}
+
+QString PostgresAccount::sslMode() const
+{
+    return text(QStringLiteral("sslMode")).value_or(QStringLiteral("prefer"));
+}
+
+QString PostgresAccount::database() const
+{
+    const QString stored = text(QStringLiteral("database")).value_or(QString());
+    return stored.isEmpty() ? QStringLiteral("postgres") : stored;
+}
+
+AccountStatus PostgresAccount::status() const
+{
+    return statusFromSecrets({"user_", "password_"});
+}
+
+void PostgresAccount::testConnection(const QString& host, qint64 port, const QString& user, const QString& password,
+    const QString& sslMode, const QString& database, ConnectionCompletion completion)
+{
+    if (!isValidPort(port)) {
+        failLater(this, std::move(completion), portProblem());
+        return;
+    }
+    AccountsContext* owner = context();
+    if (!owner) {
+        failLater(this, std::move(completion), tr("The account was removed."));
+        return;
+    }
+    setConnecting(true);
+    owner->runInBackground(this, [this, host, port, user, password, sslMode, database, completion]() -> std::function<void()> {
+        QString problem;
+        try {
+            // An empty database is the bootstrap default, as the listing reads it.
+            validatePostgresConnection(host.toStdString(), uint16_t(port), user.toStdString(), password.toStdString(),
+                sslMode.toStdString(), database.isEmpty() ? std::string("postgres") : database.toStdString());
+        } catch (const std::exception& failure) {
+            problem = failureText(failure, {user.toStdString(), password.toStdString()});
+        }
+        return [this, host, port, user, password, sslMode, database, completion, problem]() mutable {
+            if (problem.isEmpty())
+                problem = storeConnection(*this,
+                    {{QStringLiteral("host"), host}, {QStringLiteral("port"), port}, {QStringLiteral("sslMode"), sslMode},
+                        {QStringLiteral("database"), database}},
+                    user, password);
+            setConnecting(false);
+            if (completion)
+                completion(problem);
+        };
+    });
+}
+
+void PostgresAccount::reconnect()
+{
+    const std::optional<QString> host = this->host();
+    // The test runs as a connection test does: a passed one stores the
+    // settings again (an absent database as "postgres").
+    reconnectWithStoredLogin(*this, host.has_value(),
+        [this, host = host.value_or(QString()), port = port(), sslMode = sslMode(), database = database()](
+            const QString& user, const QString& password) {
+            testConnection(host, port, user, password, sslMode, database, [this](const QString& problem) {
+                if (ExternalAccount* tested = externalAccount()) {
+                    tested->setStatusMessage(problem);
+                    tested->handleConnectionResult(problem.isEmpty());
+                }
+            });
+        });
+}
+
+std::vector<MonitorTableResult> PostgresAccount::listTables(
+    const QVariantHash& values, const SecretReader& secrets, ListingNotes& notes)
+{
+    const std::optional<QString> host = textOf(values, "host");
+    const qint64 port = integerOf(values, "port");
+    const QString sslMode = textOf(values, "sslMode").value_or(QStringLiteral("prefer"));
+    QString database = textOf(values, "database").value_or(QString());
+    if (database.isEmpty())
+        database = QStringLiteral("postgres");
+    const std::optional<std::string> user = secrets(QStringLiteral("user_"));
+    const std::optional<std::string> password = secrets(QStringLiteral("password_"));
+    if (!host || !user || !password) {
+        qCInfo(lcAccounts) << "[PostgresMonitor] ABORT — missing credentials (user/password/host)";
+        return {};
+    }
+    notes.secrets.push_back(*user);
+    notes.secrets.push_back(*password);
+    if (!isValidPort(port))
+        throw VornError(("The PostgreSQL port " + QString::number(port) + " is outside 0 to 65535.").toStdString());
+    qCInfo(lcAccounts).noquote() << "[PostgresMonitor] bootstrap database =" << database;
+    const std::string hostText = host->toStdString();
+    std::vector<std::string> databases;
+    try {
+        databases = listPostgresDatabases(hostText, uint16_t(port), *user, *password, sslMode.toStdString(),
+            database.toStdString());
+    } catch (const std::exception& failure) {
+        qCInfo(lcAccounts).noquote() << "[PostgresMonitor] listPostgresDatabases THREW:"
+                                     << failureText(failure, notes.secrets);
+        throw;
+    }
+    qCInfo(lcAccounts).noquote() << "[PostgresMonitor] listPostgresDatabases returned" << databases.size() << "databases";
+    std::vector<MonitorTableResult> rows;
+    size_t placeholders = 0;
+    const auto placeholder = [&](const QString& listed) {
+        ++placeholders;
+        rows.push_back({QStringLiteral("postgres-placeholder-%1-%2-%3").arg(*host).arg(port).arg(listed), QString(),
+            {{QStringLiteral("host"), *host}, {QStringLiteral("port"), QString::number(port)},
+                {QStringLiteral("sslMode"), sslMode}, {QStringLiteral("database"), listed},
+                {QStringLiteral("catalog"), listed}, {QStringLiteral("schema"), QString()},
+                {QStringLiteral("table"), QString()}, {QStringLiteral("tableType"), QString()}}});
+    };
+    for (const std::string& each : databases) {
+        const QString listed = QString::fromStdString(each);
+        std::vector<PostgresTableResult> tables;
+        try {
+            tables = listPostgresTables(hostText, uint16_t(port), *user, *password, sslMode.toStdString(), each);
+        } catch (const std::exception& failure) {
+            const QString text = failureText(failure, notes.secrets);
+            qCInfo(lcAccounts).noquote() << "[PostgresMonitor] [" + listed + "] listPostgresTables THREW:" << text
+                                         << "— emitting placeholder";
+            notes.skippedFailures.append(text);
+            placeholder(listed);
+            continue;
+        }
+        if (tables.empty()) {
+            qCInfo(lcAccounts).noquote() << "[PostgresMonitor] [" + listed + "] EMPTY — emitting placeholder";
+            placeholder(listed);
+            continue;
+        }
+        qCInfo(lcAccounts).noquote() << "[PostgresMonitor] [" + listed + "] listPostgresTables returned" << tables.size()
+                                     << "tables";
+        // A server lists tens of thousands of tables: texts that repeat from
+        // row to row (server, catalog, schema, kind) are made once and shared.
+        Interned interned;
+        rows.reserve(rows.size() + tables.size());
+        for (const PostgresTableResult& table : tables) {
+            const QString name = QString::fromStdString(table.table);
+            rows.push_back({QString::fromStdString(table.id()), name,
+                {{QStringLiteral("host"), interned(table.host)}, {QStringLiteral("port"), interned(std::to_string(table.port))},
+                    {QStringLiteral("sslMode"), sslMode}, {QStringLiteral("database"), listed},
+                    {QStringLiteral("catalog"), interned(table.catalog)},
+                    {QStringLiteral("schema"), interned(table.schemaName)}, {QStringLiteral("table"), name},
+                    {QStringLiteral("tableType"), interned(table.tableType)}}});
+        }
+    }
+    qCInfo(lcAccounts).noquote() << "[PostgresMonitor] DONE — total results=" << rows.size()
+                                 << ", placeholders=" << placeholders << ", real tables=" << rows.size() - placeholders;
+    return rows;
+}
+
+// ClickHouse --------------------------------------------------------------
+
+ClickHouseAccount::ClickHouseAccount(const QString& id, const QString& externalAccountId, AccountsContext& context)
+    : AccountKindObject(AccountType::clickHouse, id, externalAccountId, context)
+{
+}
+
+AccountStatus ClickHouseAccount::status() const
+{
+    return statusFromSecrets({"user_", "password_"});
+}
+
+void ClickHouseAccount::connect(const QString& host, qint64 port, const QString& user, const QString& password,
+    bool useSsl, ConnectionCompletion completion)
+{
+    if (!isValidPort(port)) {
+        failLater(this, std::move(completion), portProblem());
+        return;
+    }
+    AccountsContext* owner = context();
+    if (!owner) {
+        failLater(this, std::move(completion), tr("The account was removed."));
+        return;
+    }
+    setConnecting(true);
+    owner->runInBackground(this, [this, host, port, user, password, useSsl, completion]() -> std::function<void()> {
+        const bool accepted = validateClickHouseConnection(
+            host.toStdString(), uint16_t(port), user.toStdString(), password.toStdString(), useSsl);
+        return [this, host, port, user, password, useSsl, completion, accepted] {
+            QString problem;
+            if (!accepted)
+                problem = tr("ClickHouse did not answer at %1:%2 with this user and password.").arg(host).arg(port);
+            else
+                problem = storeConnection(*this,
+                    {{QStringLiteral("host"), host}, {QStringLiteral("port"), port}, {QStringLiteral("use_ssl"), useSsl}},
+                    user, password);
+            setConnecting(false);
+            if (completion)
+                completion(problem);
+        };
+    });
+}
+
+void ClickHouseAccount::reconnect()
+{
+    const std::optional<QString> host = this->host();
+    reconnectWithStoredLogin(*this, host.has_value(),
+        [this, host = host.value_or(QString()), port = port(), useSsl = useSsl()](const QString& user, const QString& password) {
+            // Only a failure is handed on; a success ends here.
+            connect(host, port, user, password, useSsl, [this](const QString& problem) {
+                ExternalAccount* tested = externalAccount();
+                if (!tested)
+                    return;
+                tested->setStatusMessage(problem);
+                if (!problem.isEmpty())
+                    tested->handleConnectionResult(false);
+            });
+        });
+}
+
+std::vector<MonitorTableResult> ClickHouseAccount::listTables(
+    const QVariantHash& values, const SecretReader& secrets, ListingNotes& notes)
+{
+    qCInfo(lcAccounts) << "START CLICKHOUSE MONITOR";
+    const std::optional<QString> host = textOf(values, "host");
+    const qint64 port = integerOf(values, "port");
+    const bool useSsl = booleanOf(values, "use_ssl");
+    const std::optional<std::string> user = secrets(QStringLiteral("user_"));
+    const std::optional<std::string> password = secrets(QStringLiteral("password_"));
+    if (!host || !user || !password)
+        return {};
+    notes.secrets.push_back(*user);
+    notes.secrets.push_back(*password);
+    if (!isValidPort(port))
+        throw VornError(("The ClickHouse port " + QString::number(port) + " is outside 0 to 65535.").toStdString());
+    std::vector<MonitorTableResult> rows;
+    for (const ClickHouseTableResult& table :
+        listClickHouseTables(host->toStdString(), uint16_t(port), *user, *password, useSsl))
+        rows.push_back({QString::fromStdString(table.id()), QString::fromStdString(table.table),
+            {{QStringLiteral("host"), QString::fromStdString(table.host)},
+                {QStringLiteral("port"), QString::number(table.port)},
+                {QStringLiteral("database"), QString::fromStdString(table.schema)},
+                {QStringLiteral("table"), QString::fromStdString(table.table)},
+                {QStringLiteral("size"), QString::number(table.properties.dataLength)}}});
+    return rows;
+}
+
+// MotherDuck --------------------------------------------------------------
+
+MotherDuckAccount::MotherDuckAccount(const QString& id, const QString& externalAccountId, AccountsContext& context)
+    : AccountKindObject(AccountType::motherDuck, id, externalAccountId, context)
+{
+}
+
+AccountStatus MotherDuckAccount::status() const
+{
+    return statusFromSecrets({"token_"});
+}
+
+void MotherDuckAccount::connect(const QString& token, ConnectionCompletion completion)
+{
+    AccountsContext* owner = context();
+    if (!owner) {
+        failLater(this, std::move(completion), tr("The account was removed."));
+        return;
+    }
+    setConnecting(true);
+    owner->runInBackground(this, [this, token, completion]() -> std::function<void()> {
+        QString problem;
+        try {
+            if (!validateMotherDuckToken(token.toStdString()))
+                problem = tr("MotherDuck did not accept the token.");
+        } catch (const std::exception& failure) {
+            problem = failureText(failure, {token.toStdString()});
+        }
+        return [this, token, completion, problem]() mutable {
+            if (problem.isEmpty()) {
+                problem = setSecureValue(token, QStringLiteral("token_"), false).problem;
+                if (AccountsContext* current = context(); current && problem.isEmpty())
+                    current->saveAccountsStore(&problem);
+            }
+            setConnecting(false);
+            if (ExternalAccount* account = externalAccount())
+                account->setStatusMessage(problem);
+            if (completion)
+                completion(problem);
+        };
+    });
+}
+
+std::vector<MonitorTableResult> MotherDuckAccount::listTables(
+    const QVariantHash&, const SecretReader& secrets, ListingNotes& notes)
+{
+    qCInfo(lcAccounts) << "START MOTHERDUCK MONITOR";
+    const std::string token = secrets(QStringLiteral("token_")).value_or(std::string());
+    notes.secrets.push_back(token);
+    std::vector<MonitorTableResult> rows;
+    for (const MotherDuckTable& table : listMotherDuckTables(token)) {
+        if (!table.schema || !table.table || table.table->empty())
+            continue;
+        rows.push_back({QString::fromStdString(table.id()), QString::fromStdString(*table.table),
+            {{QStringLiteral("database"), QString::fromStdString(table.database)},
+                {QStringLiteral("schema"), QString::fromStdString(*table.schema)},
+                {QStringLiteral("table"), QString::fromStdString(*table.table)}}});
+    }
+    return rows;
+}
+
+} // namespace vorn

@@ -1,0 +1,101 @@
+#include "VornTrevani/Accounts/ExternalAccountsModel.h"
+
+#include "VornTrevani/Accounts/ExternalAccount.h"
+#include "VornTrevani/Accounts/ExternalAccountsManager.h"
+
+namespace vorn {
+
+ExternalAccountsModel::ExternalAccountsModel(ExternalAccountsManager& manager, QObject* parent)
+    : QAbstractListModel(parent)
+    , m_manager(&manager)
+{
+    QObject::connect(&manager, &ExternalAccountsManager::accountsChanged, this, &ExternalAccountsModel::reset);
+    reset();
+}
+
+void ExternalAccountsModel::reset()
+{
+    beginResetModel();
+    for (const QPointer<ExternalAccount>& account : std::as_const(m_rows))
+        if (account)
+            QObject::disconnect(account, nullptr, this, nullptr);
+    m_rows.clear();
+    if (m_manager) {
+        for (ExternalAccount* account : m_manager->accounts()) {
+            m_rows.append(account);
+            for (auto signal : {&ExternalAccount::nameChanged, &ExternalAccount::statusChanged,
+                     &ExternalAccount::statusMessageChanged, &ExternalAccount::externalTablesChanged})
+                QObject::connect(account, signal, this, [this, account] { rowChanged(account); });
+        }
+    }
+    endResetModel();
+}
+
+void ExternalAccountsModel::rowChanged(ExternalAccount* account)
+{
+    const int row = int(m_rows.indexOf(account));
+    if (row >= 0)
+        emit dataChanged(index(row), index(row));
+}
+
+int ExternalAccountsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int ExternalAccountsModel::rowOf(const QString& accountId) const
+{
+    for (int row = 0; row < m_rows.size(); ++row)
+        if (m_rows[row] && m_rows[row]->objectId() == accountId)
+            return row;
+    return -1;
+}
+
+QVariant ExternalAccountsModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.parent().isValid() || index.row() >= rowCount())
+        return {};
+    const ExternalAccount* account = m_rows.value(index.row());
+    if (!account)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return account->displayName();
+    case Qt::ToolTipRole:
+        return rawValue(account->kind());
+    case accountIdRole:
+        return account->objectId();
+    case kindRole:
+        return int(account->kind());
+    case logoRole:
+        return logoName(account->kind());
+    case statusRole:
+        return int(account->status());
+    case statusTextRole:
+        if (account->status() == AccountStatus::connected && account->externalTables())
+            return *account->externalTables() == 1 ? tr("1 table") : tr("%1 tables").arg(*account->externalTables());
+        return displayText(account->status());
+    case statusMessageRole:
+        return account->statusMessage();
+    case tableCountRole:
+        return account->externalTablesValue();
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> ExternalAccountsModel::roleNames() const
+{
+    QHash<int, QByteArray> names = QAbstractListModel::roleNames();
+    names.insert(accountIdRole, "accountId");
+    names.insert(kindRole, "kind");
+    names.insert(logoRole, "logo");
+    names.insert(statusRole, "status");
+    names.insert(statusTextRole, "statusText");
+    names.insert(statusMessageRole, "statusMessage");
+    names.insert(tableCountRole, "tableCount");
+    return names;
+}
+
+} // namespace vorn

@@ -1,0 +1,213 @@
+#include "VornTrevani/Accounts/ExternalTableMonitor.h"
+
+#include "AccountSupport.h"
+#include "AccountsLogging.h"
+
+#include "VornTrevani/Accounts/AccountsStore.h"
+#include "VornTrevani/Accounts/ExternalAccount.h"
+#include "VornTrevani/Accounts/SharedKeychainStore.h"
+#include "VornTrevani/Platform/MainThread.h"
+
+namespace vorn {
+
+using namespace accounts;
+
+ExternalTableMonitor::ExternalTableMonitor(AccountsContext& context, StoreOpener openStore, QObject* parent)
+    : QObject(parent)
+    , m_context(context)
+    , m_openStore(std::move(openStore))
+{
+    // One account at a time.
+    m_pool.setMaxThreadCount(1);
+    m_timer.setSingleShot(true);
+    QObject::connect(&m_timer, &QTimer::timeout, this, &ExternalTableMonitor::timerFired);
+    QObject::connect(&m_context, &AccountsContext::didSave, this, &ExternalTableMonitor::contextDidSave);
+    m_context.setListingScheduler(this);
+}
+
+ExternalTableMonitor::~ExternalTableMonitor()
+{
+    stop();
+    if (m_context.listingScheduler() == this)
+        m_context.setListingScheduler(nullptr);
+}
+
+void ExternalTableMonitor::startMonitoring()
+{
+    if (m_enabled || m_stopped)
+        return;
+    m_enabled = true;
+    refreshAll();
+}
+
+void ExternalTableMonitor::refreshAll()
+{
+    if (m_stopped)
+        return;
+    QString problem;
+    if (const std::optional<QList<ExternalAccount*>> accounts = m_context.fetchAccounts(&problem)) {
+        for (ExternalAccount* account : *accounts)
+            startListing(*account);
+    } else {
+        m_context.report(problem);
+    }
+    m_lastUpdated = m_context.environment().currentTime();
+    m_timer.start(m_interval);
+}
+
+void ExternalTableMonitor::timerFired()
+{
+    if (m_enabled)
+        refreshAll();
+}
+
+void ExternalTableMonitor::stop()
+{
+    m_stopped = true;
+    m_enabled = false;
+    m_timer.stop();
+    m_pool.clear();
+    m_pool.waitForDone();
+}
+
+void ExternalTableMonitor::contextDidSave(const AccountsChanges& changes)
+{
+    // Only a change of a kind row (its settings) starts a run; a change of
+    // the account row alone (name, place) starts none.
+    QSet<QString> started;
+    for (const QList<QPointer<AccountObject>>* objects : {&changes.inserted, &changes.updated}) {
+        for (const QPointer<AccountObject>& object : *objects) {
+            const auto* kind = qobject_cast<const AccountKindObject*>(object.data());
+            ExternalAccount* account = kind ? kind->externalAccount() : nullptr;
+            if (account && !started.contains(account->objectId())) {
+                started.insert(account->objectId());
+                startListing(*account);
+            }
+        }
+    }
+}
+
+void ExternalTableMonitor::startListing(ExternalAccount& account)
+{
+    if (m_stopped || !account.context() || account.isDeleted())
+        return;
+    ListingRequest request;
+    request.accountId = account.objectId();
+    request.name = account.name().value_or(QStringLiteral("<unnamed>"));
+    request.rawAccountType = account.rawAccountType();
+    request.kind = account.kind();
+    if (const AccountKindObject* kind = account.kindObject()) {
+        request.hasKindRow = true;
+        request.kindValues = kind->values();
+    }
+    request.endpoints = m_context.environment().endpoints();
+    const QString id = request.accountId;
+    {
+        std::lock_guard lock(m_runningMutex);
+        // A queued run takes the newest snapshot when it starts (it is still
+        // waiting here); one that already took its snapshot is followed by
+        // one more.
+        const bool waiting = m_latest.contains(id);
+        m_latest.insert(id, std::move(request));
+        if (m_pending.contains(id)) {
+            if (!waiting)
+                m_rerun.insert(id);
+            return;
+        }
+    }
+    m_pending.insert(id);
+    SharedKeychainStore* keychain = &m_context.keychain();
+    m_pool.start([this, id, keychain] {
+        ListingRequest run;
+        {
+            std::lock_guard lock(m_runningMutex);
+            run = m_latest.take(id);
+        }
+        qCInfo(lcAccounts).noquote() << "[ExternalAccount.monitor] START account=" + run.name
+                + " type=" + run.rawAccountType;
+        std::optional<int> saved;
+        QString problem;
+        ListingNotes notes;
+        const SharedKeychainStore::Snapshot secrets = keychain->snapshot();
+        if (!secrets.problem().empty()) {
+            // Without the keyring a listing would find no credentials and
+            // empty the cache: keep the rows instead.
+            problem = QString::fromStdString(secrets.problem());
+        } else {
+            const SecretReader reader = [&run, &secrets](const QString& attribute) -> std::optional<std::string> {
+                const std::optional<QString> key = textOf(run.kindValues, attribute.toLatin1().constData());
+                return key ? secrets.value(key->toStdString()) : std::nullopt;
+            };
+            try {
+                const std::vector<MonitorTableResult> rows = listAccountTables(run, reader, notes);
+                qCInfo(lcAccounts).noquote() << "[ExternalAccount.monitor] account=" + run.name << "got" << rows.size()
+                                             << "monitor rows back";
+                QString why;
+                std::unique_ptr<AccountsStore> store = m_openStore ? m_openStore(&why) : nullptr;
+                if (store && store->replaceTables(run.accountId, run.rawAccountType, rows, &why)) {
+                    qCInfo(lcAccounts).noquote() << "[ExternalAccount.monitor] account=" + run.name << "saved"
+                                                 << rows.size() << "rows";
+                    saved = int(rows.size());
+                } else {
+                    problem = tr("The tables of this account could not be saved: %1").arg(why);
+                }
+            } catch (const std::exception& failure) {
+                problem = failureText(failure, notes.secrets);
+                qCInfo(lcAccounts).noquote() << "[ExternalAccount.monitor] account=" + run.name
+                        + " monitor THREW: " + problem;
+            }
+        }
+        QStringList skipped = notes.skippedFailures;
+        postToMain(this, [this, id, saved, problem, skipped] { finishRun(id, saved, problem, skipped); });
+    });
+}
+
+void ExternalTableMonitor::finishRun(
+    const QString& accountId, std::optional<int> rows, const QString& problem, const QStringList& skipped)
+{
+    m_pending.remove(accountId);
+    for (const QString& failure : skipped)
+        m_context.report(failure);
+    ExternalAccount* account = m_context.account(accountId);
+    // A run of an account removed meanwhile has nothing to tell.
+    if (account) {
+        if (rows)
+            account->setExternalTables(rows);
+        account->setStatusMessage(problem);
+        if (!problem.isEmpty())
+            m_context.report(problem);
+    }
+    emit listingFinished(accountId, rows.has_value());
+    if (m_rerun.remove(accountId)) {
+        {
+            // The snapshot the rerun was asked with is replaced by a fresh one.
+            std::lock_guard lock(m_runningMutex);
+            m_latest.remove(accountId);
+        }
+        if (account)
+            startListing(*account);
+    }
+}
+
+void ExternalTableMonitor::clearCachedTables(const QString& accountId)
+{
+    if (m_stopped)
+        return;
+    ++m_clearing;
+    m_pool.start([this, accountId] {
+        QString problem;
+        std::unique_ptr<AccountsStore> store = m_openStore ? m_openStore(&problem) : nullptr;
+        const bool cleared = store && store->deleteTables(accountId, &problem);
+        postToMain(this, [this, accountId, cleared, problem] {
+            --m_clearing;
+            if (!cleared) {
+                m_context.report(tr("The cached tables of an account could not be removed: %1").arg(problem));
+                return;
+            }
+            if (ExternalAccount* account = m_context.account(accountId))
+                account->setExternalTables(std::nullopt);
+        });
+    });
+}
+
+} // namespace vorn

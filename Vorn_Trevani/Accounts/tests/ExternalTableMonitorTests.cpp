@@ -1,0 +1,142 @@
+// The table monitor's triggers and outcomes without a server: a saved kind
+// row starts exactly one run, a rename starts none, an account without
+// credentials empties its cache, a listing that fails (MotherDuck cannot be
+// reached from this build) keeps the old rows and says why, a keyring that
+// cannot be read keeps them too, and the timer chain has one pending timer.
+
+#include "AccountsTestSupport.h"
+
+#include "VornTrevani/Accounts/DatabaseAccounts.h"
+
+#include <QSignalSpy>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using namespace vorn::test;
+using ::testing::HasSubstr;
+
+namespace {
+
+class TableMonitor : public AccountsTest {
+protected:
+    // An account written straight into the store, with cached rows.
+    ExternalAccount* storedAccount(AccountType type, const QString& id, const QStringList& cached)
+    {
+        QString problem;
+        EXPECT_TRUE(store->write({{RowChange::Kind::insert, &externalAccountEntity(), id, {},
+                                     {{QStringLiteral("name"), id}, {QStringLiteral("rawAccountType"), rawValue(type)}}},
+                                    {RowChange::Kind::insert, &kindEntity(type), id + QStringLiteral("-kind"), id, {}}},
+            &problem))
+            << problem.toStdString();
+        std::vector<MonitorTableResult> rows;
+        for (const QString& table : cached)
+            rows.push_back({table, table, {}});
+        EXPECT_TRUE(store->replaceTables(id, rawValue(type), rows, &problem));
+        manager->reloadAccounts();
+        return context->account(id);
+    }
+};
+
+TEST_F(TableMonitor, ASavedKindRowStartsOneRunAndARenameStartsNone)
+{
+    QSignalSpy finished(monitor.get(), &ExternalTableMonitor::listingFinished);
+    const QString id = manager->createAccount(AccountType::postgres);
+    waitForBackgroundWork();
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(finished.first().at(0).toString(), id);
+    // No credentials: the listing has no rows, and the cache holds none.
+    EXPECT_EQ(context->account(id)->externalTables(), std::optional<int>(0));
+
+    context->account(id)->setName(QStringLiteral("Renamed"));
+    ASSERT_TRUE(context->save());
+    waitForBackgroundWork();
+    EXPECT_EQ(finished.count(), 1);
+
+    context->account(id)->postgresAccount()->setValue(QStringLiteral("host"), QStringLiteral("db.example"));
+    ASSERT_TRUE(context->save());
+    waitForBackgroundWork();
+    EXPECT_EQ(finished.count(), 2);
+}
+
+TEST_F(TableMonitor, AnAccountWithoutCredentialsEmptiesItsCache)
+{
+    ExternalAccount* account = storedAccount(AccountType::postgres, QStringLiteral("P"), {"old-1", "old-2"});
+    account->monitor();
+    waitForBackgroundWork();
+    EXPECT_TRUE(cachedTableIds(QStringLiteral("P")).isEmpty());
+    EXPECT_EQ(account->externalTables(), std::optional<int>(0));
+    EXPECT_TRUE(account->statusMessage().isEmpty());
+}
+
+TEST_F(TableMonitor, AFailedListingKeepsTheRowsAndSaysWhy)
+{
+    ExternalAccount* account = storedAccount(AccountType::motherDuck, QStringLiteral("M"), {"kept"});
+    QSignalSpy finished(monitor.get(), &ExternalTableMonitor::listingFinished);
+    account->monitor();
+    waitForBackgroundWork();
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_FALSE(finished.first().at(1).toBool());
+    EXPECT_EQ(cachedTableIds(QStringLiteral("M")), QStringList{"kept"});
+    EXPECT_EQ(account->externalTables(), std::nullopt);
+    EXPECT_EQ(account->statusMessage(), QStringLiteral("MotherDuck is not supported in this version"));
+    EXPECT_TRUE(reported.contains(QStringLiteral("MotherDuck is not supported in this version")));
+}
+
+TEST_F(TableMonitor, AKeyringThatCannotBeReadKeepsTheRows)
+{
+    ExternalAccount* stored = storedAccount(AccountType::postgres, QStringLiteral("P"), {"kept"});
+    ASSERT_TRUE(stored);
+    closeContext();
+    UnavailableKeyring missing("The desktop keyring is locked.");
+    SharedKeychainStore lockedKeychain(missing);
+    store = AccountsStore::open(storePath, AccountsStore::Access::readWrite, nullptr);
+    context = std::make_unique<AccountsContext>(store.get(), lockedKeychain, environment());
+    const QString path = storePath;
+    monitor = std::make_unique<ExternalTableMonitor>(
+        *context, [path](QString* why) { return AccountsStore::open(path, AccountsStore::Access::readWrite, why); });
+    ASSERT_TRUE(context->fetchAccounts());
+    context->account(QStringLiteral("P"))->monitor();
+    waitForBackgroundWork();
+    EXPECT_EQ(cachedTableIds(QStringLiteral("P")), QStringList{"kept"});
+    EXPECT_EQ(context->account(QStringLiteral("P"))->statusMessage(), QStringLiteral("The desktop keyring is locked."));
+    closeContext();
+}
+
+TEST_F(TableMonitor, RequestsDuringARunStartOneMoreAndQueuedOnesMerge)
+{
+    ExternalAccount* account = storedAccount(AccountType::postgres, QStringLiteral("P"), {});
+    QSignalSpy finished(monitor.get(), &ExternalTableMonitor::listingFinished);
+    for (int i = 0; i < 5; ++i)
+        account->monitor();
+    waitForBackgroundWork();
+    // The first run, and at most one more for the requests it did not see.
+    EXPECT_GE(finished.count(), 1);
+    EXPECT_LE(finished.count(), 2);
+}
+
+TEST_F(TableMonitor, RefreshingRunsEveryAccountAndKeepsOneTimerPending)
+{
+    storedAccount(AccountType::postgres, QStringLiteral("P1"), {"a"});
+    storedAccount(AccountType::postgres, QStringLiteral("P2"), {"b"});
+    QSignalSpy finished(monitor.get(), &ExternalTableMonitor::listingFinished);
+    monitor->setMonitoringInterval(200);
+    EXPECT_FALSE(monitor->lastUpdated());
+    monitor->startMonitoring();
+    EXPECT_TRUE(monitor->isMonitoringEnabled());
+    EXPECT_TRUE(monitor->isTimerPending());
+    EXPECT_EQ(monitor->lastUpdated(), std::optional<QDateTime>(now));
+    EXPECT_TRUE(processEventsUntil([&] { return finished.count() >= 2; }, 10000));
+    // One run for each account.
+    EXPECT_NE(finished.at(0).at(0).toString(), finished.at(1).at(0).toString());
+    // The timer refreshes again, and schedules the next one.
+    EXPECT_TRUE(processEventsUntil([&] { return finished.count() >= 4; }, 5000));
+    EXPECT_TRUE(monitor->isTimerPending());
+    monitor->startMonitoring(); // once only
+    monitor->stop();
+    EXPECT_FALSE(monitor->isTimerPending());
+    EXPECT_FALSE(monitor->isMonitoringEnabled());
+}
+
+} // namespace

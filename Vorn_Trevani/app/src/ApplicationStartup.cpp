@@ -1,0 +1,86 @@
+#include "VornTrevani/App/ApplicationStartup.h"
+
+#include "VornTrevani/Accounts/AccountsServices.h"
+#include "VornTrevani/Platform/Logging.h"
+
+#include <VornCore/Catalogs/AwsCatalog.h>
+
+namespace vorn {
+
+namespace {
+
+VORN_LOGGING_CATEGORY(lcStartup, "App")
+
+} // namespace
+
+ApplicationStartup::ApplicationStartup(AccountsServices& accounts)
+    : m_accounts(accounts)
+{
+}
+
+std::vector<ApplicationStartup::Step> ApplicationStartup::initialisationSteps() const
+{
+    AccountsServices& accounts = m_accounts;
+    const QString fileIndex = QStringLiteral("the local file index comes with its feature");
+    const QString assistant = QStringLiteral("the on-device model comes with the assistant");
+    return {
+        {QStringLiteral("PersistenceController.shared"), [&accounts] { accounts.openStore(); }, {}},
+        {QStringLiteral("FileSystemMonitor(persistentContainer:)"), {}, fileIndex},
+        // Made by the composition before the steps run.
+        {QStringLiteral("AppController"), {}, {}},
+        {QStringLiteral("FrameSourceSearch.shared"), {}, QStringLiteral("the search index comes with Open Quickly")},
+        {QStringLiteral("AWSConnection::InitAwsAPI"), [] { InitAWS(); }, {}},
+        // The accounts context keeps this process's unsaved changes over the store's values.
+        {QStringLiteral("viewContext.mergePolicy"), {}, {}},
+        {QStringLiteral("ExternalAccountsManager.shared"), [&accounts] { (void)accounts.createManager(); }, {}},
+        {QStringLiteral("DictionaryDefaultsStore.startObserving"), {},
+            QStringLiteral("dictionary defaults come with the data dictionary's settings")},
+        {QStringLiteral("FileSystemMonitor.startMonitoring"), {}, fileIndex},
+        {QStringLiteral("ExternalTableMonitor.startMonitoring"), [&accounts] { accounts.startTableMonitor(); }, {}},
+        {QStringLiteral("PostHogAnalytics.shared"), {}, QStringLiteral("analytics come with their service")},
+        {QStringLiteral("AuthController.configure"), {}, QStringLiteral("sign-in comes with its service")},
+        {QStringLiteral("ModelProvisioningCoordinator.onModelInstalled"), {}, assistant},
+        {QStringLiteral("ModelDownloadActivityPresenter"), {}, assistant},
+        {QStringLiteral("ModelProvisioningCoordinator.refreshState"), {}, assistant},
+        {QStringLiteral("warmUpLocalModel"), {}, assistant},
+    };
+}
+
+std::vector<ApplicationStartup::Step> ApplicationStartup::terminationSteps() const
+{
+    AccountsServices& accounts = m_accounts;
+    return {
+        {QStringLiteral("crash reporting profiler stop"), {}, QStringLiteral("crash reporting comes with its service")},
+        {QStringLiteral("FileSystemMonitor.stop"), {}, QStringLiteral("the local file index comes with its feature")},
+        {QStringLiteral("ExternalTableMonitor stop"), [&accounts] { accounts.stop(); }, {}},
+        {QStringLiteral("AWSConnection::ShutdownAwsAPI"), [] { ShutdownAWS(); }, {}},
+    };
+}
+
+void ApplicationStartup::initialise()
+{
+    if (std::exchange(m_initialised, true))
+        return;
+    run(initialisationSteps());
+}
+
+void ApplicationStartup::terminate()
+{
+    if (!m_initialised || std::exchange(m_terminated, true))
+        return;
+    run(terminationSteps());
+}
+
+void ApplicationStartup::run(const std::vector<Step>& steps)
+{
+    for (const Step& step : steps) {
+        if (step.run) {
+            step.run();
+            m_performed.append(step.name);
+        } else if (!step.pending.isEmpty()) {
+            qCDebug(lcStartup).noquote() << "Start-up step" << step.name << "waits:" << step.pending;
+        }
+    }
+}
+
+} // namespace vorn

@@ -1,0 +1,130 @@
+// The application's start-up steps: the accounts store, the AWS client, the
+// accounts manager and the table monitor come up in the order of the
+// start-up, the services not built yet keep their places as named steps,
+// the manager's work follows once the store reports ready, and the end
+// stops the monitor and the AWS client.
+
+#include "VornTrevani/Accounts/AccountsContext.h"
+#include "VornTrevani/Accounts/AccountsServices.h"
+#include "VornTrevani/Accounts/ExternalAccount.h"
+#include "VornTrevani/Accounts/ExternalAccountsManager.h"
+#include "VornTrevani/Accounts/ExternalTableMonitor.h"
+#include "VornTrevani/Accounts/KeyringBackend.h"
+#include "VornTrevani/App/ApplicationStartup.h"
+#include "VornTrevani/TestSupport/TestSupport.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace vorn;
+
+namespace {
+
+// A keyring in memory: the start-up needs one, the test no desktop.
+class MemoryKeyring final : public KeyringBackend {
+public:
+    KeyringAnswer read(const KeyringItem& item) override
+    {
+        const auto found = m_items.find(key(item));
+        return {found == m_items.end() ? std::nullopt : std::optional(found->second), {}};
+    }
+    std::string write(const KeyringItem& item, const std::string&, const std::string& value) override
+    {
+        m_items[key(item)] = value;
+        return {};
+    }
+    std::string remove(const KeyringItem& item) override
+    {
+        m_items.erase(key(item));
+        return {};
+    }
+
+private:
+    static std::string key(const KeyringItem& item)
+    {
+        return item.service + '\n' + item.account + '\n' + std::to_string(int(item.place));
+    }
+    std::map<std::string, std::string> m_items;
+};
+
+AccountsServices::Options options(const QTemporaryDir& folder, bool writer)
+{
+    AccountsServices::Options made;
+    made.storePath = folder.filePath(QStringLiteral("AccountsAndSources.sqlite"));
+    made.writer = writer;
+    made.keyring = std::make_shared<MemoryKeyring>();
+    return made;
+}
+
+} // namespace
+
+TEST(ApplicationStartup, TheServicesComeUpInTheOrderOfTheStartUp)
+{
+    QTemporaryDir folder;
+    AccountsServices accounts(options(folder, true));
+    ApplicationStartup startup(accounts);
+
+    QStringList names;
+    for (const ApplicationStartup::Step& step : startup.initialisationSteps())
+        names.append(step.name);
+    EXPECT_EQ(names,
+        (QStringList{"PersistenceController.shared", "FileSystemMonitor(persistentContainer:)", "AppController",
+            "FrameSourceSearch.shared", "AWSConnection::InitAwsAPI", "viewContext.mergePolicy",
+            "ExternalAccountsManager.shared", "DictionaryDefaultsStore.startObserving", "FileSystemMonitor.startMonitoring",
+            "ExternalTableMonitor.startMonitoring", "PostHogAnalytics.shared", "AuthController.configure",
+            "ModelProvisioningCoordinator.onModelInstalled", "ModelDownloadActivityPresenter",
+            "ModelProvisioningCoordinator.refreshState", "warmUpLocalModel"}));
+
+    startup.initialise();
+    startup.initialise(); // once only
+    EXPECT_EQ(startup.performed(),
+        (QStringList{"PersistenceController.shared", "AWSConnection::InitAwsAPI", "ExternalAccountsManager.shared",
+            "ExternalTableMonitor.startMonitoring"}));
+    EXPECT_TRUE(QFileInfo::exists(accounts.storePath()));
+    ASSERT_TRUE(accounts.manager());
+    ASSERT_TRUE(accounts.monitor());
+    EXPECT_TRUE(accounts.monitor()->isMonitoringEnabled());
+    EXPECT_TRUE(accounts.storeProblem().isEmpty());
+
+    // The manager's start-up work waits for the store to report ready, on the
+    // next turn of the event loop.
+    EXPECT_FALSE(accounts.isReady());
+    vorn::test::SignalRecorder<> changed(accounts.manager(), &ExternalAccountsManager::accountsChanged);
+    EXPECT_TRUE(vorn::test::processEventsUntil([&] { return accounts.isReady() && changed.count() > 0; }));
+
+    // An account's secret saved now reaches the documents' engines with the next request.
+    const QString id = accounts.manager()->createAccount(AccountType::motherDuck);
+    ASSERT_TRUE(accounts.context()->account(id)->kindObject()->setSecureValue(QStringLiteral("tok"), QStringLiteral("token_")).succeeded());
+    EXPECT_EQ(accounts.credentialsLoader()().motherDuckCredentials(), std::optional<std::string>("tok"));
+
+    startup.terminate();
+    EXPECT_EQ(startup.performed().mid(4), (QStringList{"ExternalTableMonitor stop", "AWSConnection::ShutdownAwsAPI"}));
+    EXPECT_FALSE(accounts.monitor()->isMonitoringEnabled());
+}
+
+TEST(ApplicationStartup, AnInstanceThatDoesNotOwnTheLockOnlyReadsTheAccounts)
+{
+    QTemporaryDir folder;
+    {
+        AccountsServices first(options(folder, true));
+        ApplicationStartup startup(first);
+        startup.initialise();
+        first.manager()->createAccount(AccountType::postgres);
+        startup.terminate();
+    }
+    AccountsServices second(options(folder, false));
+    ApplicationStartup startup(second);
+    startup.initialise();
+    ASSERT_TRUE(vorn::test::processEventsUntil([&] { return second.isReady(); }));
+    vorn::test::drainEvents();
+    EXPECT_EQ(second.manager()->accounts().size(), 1);
+    EXPECT_FALSE(second.monitor()->isMonitoringEnabled());
+    EXPECT_TRUE(second.manager()->createAccount(AccountType::aws).isEmpty());
+    QString problem;
+    EXPECT_FALSE(second.context()->ensureWritable(&problem));
+    startup.terminate();
+}
