@@ -91,7 +91,7 @@ ResolveShelvesQuery Codec<ResolveShelvesQuery>::decode(const Json& value, std::s
 {
     const KeyedReader reader(value, what);
     ResolveShelvesQuery query;
-    query.slots = reader.read<std::vector<ShelfSlot>>("slots");
+    query.shelfSlots = reader.read<std::vector<ShelfSlot>>("slots");
     query.explicitGroupColumns = reader.readIfPresent<std::vector<std::string>>("explicitGroupColumns");
     query.rowCount = reader.readIfPresent<int64_t>("rowCount");
     query.biMode = reader.read<bool>("biMode");
@@ -101,7 +101,7 @@ ResolveShelvesQuery Codec<ResolveShelvesQuery>::decode(const Json& value, std::s
 Json Codec<ResolveShelvesQuery>::encode(const ResolveShelvesQuery& query)
 {
     return KeyedWriter()
-        .write("slots", query.slots)
+        .write("slots", query.shelfSlots)
         .writeIfPresent("explicitGroupColumns", query.explicitGroupColumns)
         .writeIfPresent("rowCount", query.rowCount)
         .write("biMode", query.biMode)

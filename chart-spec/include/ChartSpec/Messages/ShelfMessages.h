@@ -90,13 +90,15 @@ struct ResolvedLayout {
 };
 
 struct ResolveShelvesQuery {
-    std::vector<ShelfSlot> slots;
+    // The spec's `slots` (JSON "slots"); named so Qt code, where `slots` is a
+    // keyword, can include this header.
+    std::vector<ShelfSlot> shelfSlots;
     std::optional<std::vector<std::string>> explicitGroupColumns;
     std::optional<int64_t> rowCount;
     bool biMode = false;
 
     friend bool operator==(const ResolveShelvesQuery&, const ResolveShelvesQuery&) = default;
-    [[nodiscard]] auto members() const { return std::tie(slots, explicitGroupColumns, rowCount, biMode); }
+    [[nodiscard]] auto members() const { return std::tie(shelfSlots, explicitGroupColumns, rowCount, biMode); }
 };
 
 VORN_CHART_MESSAGE_CODEC(ShelfSlot);
