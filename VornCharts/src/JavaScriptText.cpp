@@ -1,5 +1,7 @@
 #include "VornCharts/JavaScriptText.h"
 
+#include <ChartSpec/Values/TickFormat.h>
+
 #include <QStringDecoder>
 
 #include <charconv>
@@ -51,12 +53,7 @@ QString quotedForJavaScript(std::string_view utf8)
 
 QString shortestNumberText(double value)
 {
-    // Whole numbers a person reads (counts, milliseconds) stay in plain digits.
-    if (std::isfinite(value) && value == std::trunc(value) && std::abs(value) < 1e15)
-        return QString::number(qint64(value));
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return QString::fromLatin1(buffer, int(result.ptr - buffer));
+    return QString::fromStdString(chart::TickFormat::formatPlain(value));
 }
 
 QString javaScriptNumber(double value)

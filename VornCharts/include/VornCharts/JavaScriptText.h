@@ -30,8 +30,8 @@ std::string validUtf8(std::string_view bytes);
 // a fractional part or an exponent ("10.5", "20.0", "1e+21").
 QString javaScriptNumber(double value);
 
-// The shortest round-trip text of a double without a forced fraction ("3",
-// "7.25"): the plain number a user reads.
+// The plain number a user reads: a whole number below 1e15 as its digits,
+// any other value in its shortest round-trip text ("3", "7.25", "1e+15").
 QString shortestNumberText(double value);
 
 } // namespace vorn::charts
