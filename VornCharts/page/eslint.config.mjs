@@ -3,7 +3,7 @@
 export default [
   {
     files: ['src/**/*.js'],
-    languageOptions: { ecmaVersion: 2022, sourceType: 'module', globals: { window: 'readonly', document: 'readonly', XMLHttpRequest: 'readonly' } },
+    languageOptions: { ecmaVersion: 2022, sourceType: 'module', globals: { window: 'readonly', document: 'readonly', XMLHttpRequest: 'readonly', structuredClone: 'readonly' } },
     rules: {
       'no-eval': 'error',
       'no-implied-eval': 'error',

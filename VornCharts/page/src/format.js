@@ -40,9 +40,9 @@ function siCompact(value, uppercase) {
 }
 
 const DATE_STYLES = {
-  shortDate: { month: 'numeric', day: 'numeric', year: '2-digit' },
+  short: { month: 'numeric', day: 'numeric', year: '2-digit' },
   medium: { month: 'short', day: 'numeric', year: 'numeric' },
-  longDate: { month: 'long', day: 'numeric', year: 'numeric' },
+  long: { month: 'long', day: 'numeric', year: 'numeric' },
   yearMonth: { month: 'short', year: 'numeric' },
   monthDay: { month: 'short', day: 'numeric' },
   time: { hour: 'numeric', minute: '2-digit' },

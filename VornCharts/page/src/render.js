@@ -254,7 +254,7 @@ function layer(doc, host, scene, item) {
 function remember(scene, item, box) { scene.items.set(item.id, { item, box }); }
 
 function drawItem(doc, host, scene, spec, table, item) {
-  const { width, height, plot } = scene;
+  const { width, height } = scene;
   const { defs, g, root } = layer(doc, host, scene, item);
   if (scene.hidden.has(item.id)) root.style.visibility = 'hidden';
   switch (item.type) {
