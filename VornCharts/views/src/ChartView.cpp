@@ -46,10 +46,8 @@ ChartView::ChartView(QWidget* parent)
     m_core->setInlineTextSession(m_inlineEditor);
     m_core->setLabelColor(palette().color(QPalette::WindowText));
     connect(m_core.get(), &ChartViewCore::reloadPageRequested, this, [this] {
-        if (m_pooled.page) {
-            m_core->pageLoadStarted();
+        if (m_pooled.page)
             m_pooled.page->load(chartPageUrl());
-        }
     });
     attach();
 }
@@ -85,7 +83,7 @@ void ChartView::attach()
         });
     });
     connect(m_pooled.bridge, &ChartBridgeObject::messageReceived, m_core.get(), &ChartViewCore::receiveScriptMessage);
-    connect(page, &QWebEnginePage::loadStarted, m_core.get(), &ChartViewCore::pageLoadStarted);
+    connect(page, &ChartWebPage::chartPageLoadStarted, m_core.get(), &ChartViewCore::pageLoadStarted);
     connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         if (m_pooled.page && m_pooled.page->showsChartPage())
             m_core->navigationFinished(ok, ok ? QString() : tr("The chart page did not load."));

@@ -105,10 +105,13 @@ bool ChartWebPage::showsChartPage() const
         && shown.path() == QLatin1String("/chart.html");
 }
 
-bool ChartWebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool)
+bool ChartWebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame)
 {
-    return url.scheme() == QLatin1String(chartPageScheme) && url.host() == QLatin1String(chartPageHost)
+    const bool ours = url.scheme() == QLatin1String(chartPageScheme) && url.host() == QLatin1String(chartPageHost)
         && url.path() == QLatin1String("/chart.html");
+    if (ours && isMainFrame)
+        emit chartPageLoadStarted();
+    return ours;
 }
 
 QWebEnginePage* ChartWebPage::createWindow(WebWindowType) { return nullptr; }

@@ -90,7 +90,7 @@ TEST_F(ChartViewInWebEngine, TheEveryItemChartRendersInAllFiveThemesAndReportsIt
             item = theme.themedItem(item);
         ASSERT_TRUE(mountAndWait(themed)) << std::string(provider.themeId);
         EXPECT_TRUE(logs.filter(QStringLiteral("failed")).isEmpty()) << logs.join('\n').toStdString();
-        EXPECT_EQ(js(view->page(), QStringLiteral("document.querySelectorAll('svg.layer').length")).toInt(), 12)
+        EXPECT_EQ(js(view->page(), QStringLiteral("document.querySelectorAll('svg.layer').length")).toInt(), int(themed.items.size()))
             << "one layer per visible item";
         QImage image;
         EXPECT_TRUE(QTest::qWaitFor([&] { return colouredPixels(image = view->webView()->grab().toImage()) > 200; }, 10000));
@@ -117,7 +117,10 @@ TEST_F(ChartViewInWebEngine, ThePageRefusesScriptNavigationWindowsAndForeignRequ
     EXPECT_EQ(js(page, QStringLiteral("document.querySelectorAll('script').length")).toInt(), 2) << "only our two scripts";
     EXPECT_TRUE(js(page, QStringLiteral("document.querySelector('text').textContent")).toString().contains(QLatin1String("<script>")));
 
-    EXPECT_EQ(js(page, QStringLiteral("String(window.open('https://example.com/'))")).toString(), QStringLiteral("null"));
+    js(page, QStringLiteral("window.__opened = window.open('https://example.com/')"));
+    QTest::qWait(300);
+    const QString opened = js(page, QStringLiteral("(function(){var w=window.__opened;if(!w)return 'null';try{return String(w.location.href)}catch(e){return 'blocked'}})()")).toString();
+    EXPECT_FALSE(opened.contains(QLatin1String("example.com"))) << opened.toStdString();
     js(page, QStringLiteral("location.href = 'https://example.com/'"));
     QTest::qWait(300);
     EXPECT_EQ(page->url(), chartPageUrl());

@@ -58,6 +58,11 @@ public:
     explicit ChartWebPage(QWebEngineProfile* profile, QObject* parent = nullptr);
     [[nodiscard]] bool showsChartPage() const;
 
+signals:
+    // The main frame begins loading our page (a refused navigation starts
+    // nothing: the page that shows stays as it is).
+    void chartPageLoadStarted();
+
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
     QWebEnginePage* createWindow(WebWindowType type) override;
