@@ -1,0 +1,319 @@
+// window.__vornCharts: what the chart view calls. One chart at a time is
+// mounted into the host; the page reports back through the bridge's eight
+// messages. Every text a chart carries reaches the DOM as text nodes or
+// whitelisted attributes (text.js); formulas go through formula.js.
+
+import { post, log } from './bridge.js';
+import { render, nearestPoint, placeItem } from './render.js';
+import { tableFromSpec, tableFromArrow, rowCount, summarize, column } from './data.js';
+import * as queries from './queries.js';
+import * as assistant from './assistant.js';
+
+export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
+  const state = { spec: null, table: { columns: [] }, scene: null, host: null, editing: false, nativeChrome: false,
+    selectedId: null, editingTextId: null, chromeSuppressed: false, heldTable: null, drag: null, hoverChrome: null };
+
+  function host() {
+    if (!state.host || !state.host.isConnected) state.host = doc.getElementById('chart-host');
+    return state.host;
+  }
+
+  function draw() {
+    const h = host();
+    if (!h || !state.spec) return;
+    const hidden = new Set(state.editingTextId ? [state.editingTextId] : []);
+    state.scene = render(h, state.spec, state.table, { width: h.clientWidth || doc.defaultView?.innerWidth, height: h.clientHeight || doc.defaultView?.innerHeight, hidden });
+    if (state.scene.warnings.length) post('log', { level: 'warning', warnings: state.scene.warnings });
+    const done = () => post('renderCompleted', null);
+    if (doc.defaultView?.requestAnimationFrame) doc.defaultView.requestAnimationFrame(() => doc.defaultView.requestAnimationFrame(done));
+    else done();
+  }
+
+  function parseSpec(text) {
+    const spec = JSON.parse(text);
+    if (!spec || typeof spec !== 'object' || Array.isArray(spec)) throw new Error('the chart is not an object');
+    return spec;
+  }
+
+  function mountWith(spec, table) {
+    state.spec = spec;
+    state.table = table;
+    draw();
+    post('dataSummary', summarize(table));
+    return 'ok';
+  }
+
+  const api = {
+    mount(text) {
+      try {
+        const spec = parseSpec(text);
+        const table = state.heldTable && rowCount(tableFromSpec(spec.data)) === 0 ? state.heldTable : tableFromSpec(spec.data);
+        return mountWith(spec, table);
+      } catch (error) {
+        return `error: ${error.message || error}`;
+      }
+    },
+    mountKeepingData(text) {
+      if (!state.spec && !state.heldTable) return 'error: no data to reuse';
+      try {
+        const spec = parseSpec(text);
+        state.spec = spec;
+        draw();
+        return 'ok';
+      } catch (error) {
+        return `error: ${error.message || error}`;
+      }
+    },
+    loadArrowData(url, token, renamesText) {
+      let renames = {};
+      try { renames = JSON.parse(renamesText || '{}') || {}; } catch { renames = {}; }
+      requestBytes(url, (bytes, failure) => {
+        if (failure) { post('arrowData', { token, ok: false, error: failure }); return; }
+        try {
+          state.heldTable = tableFromArrow(bytes, renames);
+          state.table = state.heldTable;
+          post('arrowData', { token, ok: true });
+        } catch (error) {
+          post('arrowData', { token, ok: false, error: `unreadable Arrow stream: ${error.message || error}` });
+        }
+      });
+      return 'ok';
+    },
+    update(patchesText) {
+      let patches;
+      try { patches = JSON.parse(patchesText); } catch { return; }
+      if (!Array.isArray(patches) || !state.spec) return;
+      for (const patch of patches) {
+        if (!patch || typeof patch.property !== 'string' || patch.property === '__proto__') continue;
+        if (patch.itemId === '__background__') { if (patch.property === 'background' || patch.property === 'fill') state.spec.background = patch.value?.color ?? patch.value; continue; }
+        const item = (state.spec.items || []).find((i) => i.id === patch.itemId);
+        if (item && patch.property !== 'constructor' && patch.property !== 'prototype') item[patch.property] = patch.value;
+      }
+      draw();
+    },
+    addItem(itemText) {
+      try {
+        const item = JSON.parse(itemText);
+        if (!state.spec || !item || typeof item.type !== 'string') return;
+        state.spec.items = [...(state.spec.items || []).filter((i) => i.id !== item.id), item];
+        draw();
+      } catch { /* an unreadable item is dropped */ }
+    },
+    highlightSelection(id) { const h = host(); if (h) h.dataset.highlight = String(id); },
+    clearSelectionHighlight() { const h = host(); if (h) delete h.dataset.highlight; },
+    clearInteraction(id) { interactions.clear(String(id)); },
+    setHoverChrome(text) { state.hoverChrome = text === 'null' ? null : text; },
+    selectItem(id) { selectItem(String(id)); },
+    editItem(id) { const entry = state.scene?.items.get(String(id)); if (entry?.item.type === 'text') requestTextEdit(entry); },
+    escapeSelection() { deselect(); },
+    deselect() { deselect(); },
+    beginAnnotationPlacement(kind) { state.placing = String(kind); },
+    cancelAnnotationPlacement() { state.placing = null; },
+    setToolCursor(name) { const h = host(); if (h) h.style.cursor = name === null ? '' : ['crosshair', 'text', 'pointer', 'grab'].includes(name) ? name : ''; },
+    clearEncodingDropTarget() { state.dropTarget = null; },
+    setChromeSuppressed(value) { state.chromeSuppressed = value === true; },
+    setEditingMode(value) { state.editing = value === true; if (!state.editing) deselect(true); },
+    setNativeSelectionChrome(value) { state.nativeChrome = value === true; },
+    setPinGuides() { },
+    endInlineEdit(id) { if (state.editingTextId === String(id)) { state.editingTextId = null; draw(); } },
+
+    selectAtPoint(x, y) {
+      const hit = nearestPoint(state.scene, x, y, 16);
+      const range = interactions.rangeAt(x, y);
+      if (range) return JSON.stringify(range);
+      if (!hit) return 'null';
+      const select = (state.spec?.interactions || []).find((i) => i.type === 'pointSelect');
+      if (!select) return JSON.stringify({ type: 'pointSelect', interactionId: '', phase: 'commit', rowIndex: hit.row, pointPixelX: hit.x, pointPixelY: hit.y });
+      const event = { type: 'pointSelect', interactionId: select.id, phase: 'commit', rowIndex: hit.row, pointPixelX: hit.x, pointPixelY: hit.y, rowValues: rowValues(hit.row) };
+      post('interactionEvent', event);
+      return JSON.stringify(event);
+    },
+    setEncodingDropTarget(x, y) {
+      const entries = [...(state.scene?.items.values() || [])].filter(({ item }) => ['bar', 'line', 'area', 'point', 'cell', 'functionPlot'].includes(item.type));
+      const hit = nearestPoint(state.scene, x, y, 24);
+      const entry = hit ? entries.find(({ item }) => item.id === hit.markId) : entries.find(({ box }) => x >= box.x && x <= box.x + box.width && y >= box.y && y <= box.y + box.height);
+      if (!entry) return 'null';
+      state.dropTarget = entry.item.id;
+      return JSON.stringify({ markId: entry.item.id, markKind: entry.item.type });
+    },
+    encodingCapability: queries.encodingCapability,
+    encodingCapabilities: queries.encodingCapabilities,
+    encodingBinding: queries.encodingBinding,
+    classifyColumns: queries.classifyColumns,
+    aggregationAdvice: queries.aggregationAdvice,
+    resolveShelves: queries.resolveShelves,
+    resolveChart: (text) => queries.resolveChart(text, themes),
+
+    chartOutline() { return state.spec ? assistant.outline(state.spec) : 'error: no chart'; },
+    chartDetail(id) { if (!state.spec) return 'error: no chart'; return assistant.detail(state.spec, String(id)) ?? `error: no item "${id}"`; },
+    chartOutlineForSpec(text) { try { return assistant.outline(parseSpec(text)); } catch (e) { return `error: ${e.message}`; } },
+    chartDetailForSpec(text, id) { try { return assistant.detail(parseSpec(text), String(id)) ?? `error: no item "${id}"`; } catch (e) { return `error: ${e.message}`; } },
+    chartFromOutline(text) { return state.spec ? JSON.stringify(assistant.fromOutline(state.spec, text)) : 'error: no chart'; },
+    chartApplyEdits(specText, edits) {
+      try { return JSON.stringify(assistant.applyEdits(parseSpec(specText), edits)); } catch (e) { return `error: ${e.message}`; }
+    },
+  };
+
+  function rowValues(row) {
+    return state.table.columns.slice(0, 20).map((c) => {
+      const v = c.values[row];
+      const out = { column: c.name, kind: c.kind };
+      if (typeof v === 'number') out.number = v;
+      if (typeof v === 'string') out.string = v;
+      return out;
+    });
+  }
+
+  // ---- editing: selection, drag, text edit requests
+  function itemAt(x, y) {
+    if (!state.scene) return null;
+    const entries = [...state.scene.items.values()].filter(({ box }) => box && x >= box.x && x <= box.x + box.width && y >= box.y && y <= box.y + box.height);
+    entries.sort((a, b) => (b.item.zIndex || 0) - (a.item.zIndex || 0) || (a.box.width * a.box.height) - (b.box.width * b.box.height));
+    return entries[0] || null;
+  }
+
+  function selectItem(id) {
+    const entry = state.scene?.items.get(id);
+    if (!entry) return;
+    state.selectedId = id;
+    const { item, box } = entry;
+    const textLike = item.type === 'text' || item.type === 'image' || item.type === 'rect' || item.type === 'legend';
+    const event = { type: 'selectionChanged', itemId: id, itemType: item.type, zIndex: item.zIndex || 0,
+      bounds: { x: box.x, y: box.y, width: box.width, height: box.height },
+      capabilities: { movable: textLike, resizable: item.type === 'rect' || item.type === 'image', rotatable: item.type === 'text' || item.type === 'image' } };
+    if (item.rotation) event.rotation = item.rotation;
+    if (entry.domain) { event.domainMin = entry.domain[0]; event.domainMax = entry.domain[1]; }
+    post('editingEvent', event);
+  }
+
+  function deselect(silent) {
+    if (state.selectedId === null) return;
+    state.selectedId = null;
+    if (!silent) post('editingEvent', { type: 'selectionCleared' });
+  }
+
+  function requestTextEdit({ item, box }) {
+    state.editingTextId = item.id;
+    draw();
+    const font = item.font || {};
+    const c = item.color || { r: 0, g: 0, b: 0 };
+    const hex = (v) => Math.round(Math.min(1, Math.max(0, v)) * 255).toString(16).padStart(2, '0');
+    post('editingEvent', { type: 'textEditRequested', itemId: item.id, text: String(item.text ?? ''), bounds: { x: box.x, y: box.y, width: box.width, height: box.height },
+      fontFamily: String(font.family || 'sans-serif'), fontSize: font.size || 12, fontWeight: font.weight || 400, italic: font.italic === true,
+      fixedWidth: item.size?.type === 'fixed', rotation: item.rotation || 0, color: `#${hex(c.r)}${hex(c.g)}${hex(c.b)}`,
+      textAlign: item.alignment === 'center' ? 'center' : item.alignment === 'trailing' ? 'right' : 'left' });
+  }
+
+  // ---- interactions: hover, range, rectangle, point selection
+  const interactions = {
+    committed: new Map(),
+    clear(id) { this.committed.delete(id); },
+    rangeAt(x, y) {
+      for (const event of this.committed.values()) {
+        if (x >= event.pixelMinX && x <= event.pixelMaxX && y >= event.pixelMinY && y <= event.pixelMaxY) return event;
+      }
+      return null;
+    },
+  };
+
+  function interactionOf(type) { return (state.spec?.interactions || []).find((i) => i.type === type) || null; }
+
+  function invert(info, pixel) {
+    if (!info || info.kind === 'band') return null;
+    const v = info.scale.invert(pixel);
+    return v instanceof Date ? v.getTime() : v;
+  }
+
+  function countInside(x0, x1, y0, y1) {
+    let n = 0;
+    for (const p of state.scene?.points || []) if (p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1) n += 1;
+    return n;
+  }
+
+  function onPointer(kind, x, y, shift) {
+    if (!state.scene || !state.spec) return;
+    const plot = state.scene.plot;
+    if (state.editing) return editingPointer(kind, x, y);
+    const hover = interactionOf('pointHover');
+    if (kind === 'move' && !state.drag && hover) {
+      const hit = nearestPoint(state.scene, x, y, hover.radiusPx ?? 24);
+      if (hit) post('interactionEvent', { type: 'pointHover', interactionId: hover.id, phase: 'move', rowIndex: hit.row, cursorPixelX: x, cursorPixelY: y, pointPixelX: hit.x, pointPixelY: hit.y, distancePx: hit.distance, rowValues: rowValues(hit.row) });
+      else post('interactionEvent', { type: 'pointHover', interactionId: hover.id, phase: 'move', cursorPixelX: x, cursorPixelY: y });
+    }
+    if (kind === 'leave' && hover && hover.emitLeave !== false) post('interactionEvent', { type: 'pointHover', interactionId: hover.id, phase: 'leave', cursorPixelX: x, cursorPixelY: y });
+    const range = interactionOf('range');
+    const rect = interactionOf('rectSelect');
+    const brush = shift && rect ? rect : range || rect;
+    if (kind === 'down') state.drag = { x, y, moved: false, brush };
+    if ((kind === 'move' || kind === 'up') && state.drag?.brush) {
+      const d = state.drag;
+      if (!d.moved && Math.hypot(x - d.x, y - d.y) < (d.brush.dragThresholdPx ?? 3)) {
+        if (kind === 'up') { state.drag = null; pointClick(x, y); }
+        return;
+      }
+      d.moved = true;
+      const phase = kind === 'up' ? 'commit' : 'drag';
+      const isRange = d.brush.type === 'range';
+      const vertical = isRange && d.brush.orientation === 'y';
+      const minX = isRange && vertical ? plot.x : Math.max(plot.x, Math.min(d.x, x));
+      const maxX = isRange && vertical ? plot.x + plot.width : Math.min(plot.x + plot.width, Math.max(d.x, x));
+      const minY = isRange && !vertical ? plot.y : Math.max(plot.y, Math.min(d.y, y));
+      const maxY = isRange && !vertical ? plot.y + plot.height : Math.min(plot.y + plot.height, Math.max(d.y, y));
+      const event = isRange
+        ? { type: 'range', interactionId: d.brush.id, phase, count: countInside(minX, maxX, minY, maxY), pixelMinX: minX, pixelMaxX: maxX, pixelMinY: minY, pixelMaxY: maxY }
+        : { type: 'rectSelect', interactionId: d.brush.id, phase, count: countInside(minX, maxX, minY, maxY), pixelMinX: minX, pixelMaxX: maxX, pixelMinY: minY, pixelMaxY: maxY };
+      const ends = vertical ? [invert(state.scene.y, maxY), invert(state.scene.y, minY)] : [invert(state.scene.x, minX), invert(state.scene.x, maxX)];
+      if (ends[0] !== null) event.x0 = ends[0];
+      if (ends[1] !== null) event.x1 = ends[1];
+      if (!isRange) { const a = invert(state.scene.y, maxY); const b = invert(state.scene.y, minY); if (a !== null) event.y0 = a; if (b !== null) event.y1 = b; }
+      if (phase === 'commit') { interactions.committed.set(d.brush.id, event); state.drag = null; post('haptic', { pattern: d.brush.haptics?.commit || 'none' }); }
+      post('interactionEvent', event);
+    } else if (kind === 'up') {
+      state.drag = null;
+      pointClick(x, y);
+    }
+  }
+
+  function pointClick(x, y) {
+    const select = interactionOf('pointSelect');
+    for (const [id, event] of interactions.committed) {
+      interactions.committed.delete(id);
+      post('interactionEvent', { ...event, phase: 'cleared' });
+    }
+    if (!select) return;
+    const hit = nearestPoint(state.scene, x, y, select.radiusPx ?? 16);
+    if (hit) post('interactionEvent', { type: 'pointSelect', interactionId: select.id, phase: 'commit', rowIndex: hit.row, pointPixelX: hit.x, pointPixelY: hit.y, rowValues: rowValues(hit.row) });
+    else post('interactionEvent', { type: 'pointSelect', interactionId: select.id, phase: 'cleared' });
+  }
+
+  function editingPointer(kind, x, y) {
+    if (kind === 'down') {
+      const entry = itemAt(x, y);
+      if (!entry) { deselect(); return; }
+      if (entry.item.id !== state.selectedId) selectItem(entry.item.id);
+      state.drag = { x, y, entry, moved: false };
+    } else if (kind === 'move' && state.drag?.entry) {
+      const d = state.drag;
+      if (!d.moved && Math.hypot(x - d.x, y - d.y) < 3) return;
+      d.moved = true;
+      const { box } = d.entry;
+      post('editingEvent', { type: 'selectionBoundsChanged', itemId: d.entry.item.id, bounds: { x: box.x + x - d.x, y: box.y + y - d.y, width: box.width, height: box.height }, dragging: true });
+    } else if (kind === 'up' && state.drag?.entry) {
+      const d = state.drag;
+      state.drag = null;
+      if (!d.moved) return;
+      const { item } = d.entry;
+      const pos = item.position;
+      if (pos?.type === 'relative') {
+        post('editingEvent', { type: 'itemMoved', itemId: item.id, anchor: pos.anchor, offsetX: (pos.offsetX || 0) + x - d.x, offsetY: (pos.offsetY || 0) + y - d.y, committed: true });
+      }
+    } else if (kind === 'dblclick') {
+      const entry = itemAt(x, y);
+      if (entry && entry.item.type === 'text') requestTextEdit(entry);
+    }
+  }
+
+  return { api, state, onPointer, redraw: draw };
+}
+
+export { placeItem, column, log };

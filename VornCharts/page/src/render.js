@@ -1,0 +1,556 @@
+// Draws one chart specification into a host element: one layer per item in
+// zIndex order, SVG throughout; a mark above CANVAS_THRESHOLD elements is
+// drawn on a canvas layer at its zIndex instead. Returns the drawn scene:
+// scales, plot rectangle, item boxes and the marks' points for hit tests.
+
+import { scaleBand, scaleLinear, scaleLog, scalePoint, scaleUtc, scaleOrdinal } from 'd3-scale';
+import * as shape from 'd3-shape';
+import { Delaunay } from 'd3-delaunay';
+import { css, interpolateColors } from './colors.js';
+import { formatter, isDateFormat } from './format.js';
+import { compileFormula } from './formula.js';
+import { column, rowCount } from './data.js';
+import { svg, svgText } from './text.js';
+
+export const CANVAS_THRESHOLD = 5000;
+const DEFAULT_FONT = "-apple-system, BlinkMacSystemFont, 'Segoe UI', system-ui, sans-serif";
+const MARKS = new Set(['bar', 'line', 'area', 'point', 'cell', 'rule', 'functionPlot']);
+
+const CURVES = {
+  linear: shape.curveLinear, monotone: shape.curveMonotoneX, catmullRom: shape.curveCatmullRom,
+  step: shape.curveStep, stepBefore: shape.curveStepBefore, stepAfter: shape.curveStepAfter,
+};
+const SYMBOLS = { circle: shape.symbolCircle, square: shape.symbolSquare, diamond: shape.symbolDiamond,
+  triangle: shape.symbolTriangle, cross: shape.symbolCross };
+
+function anchorPoint(anchor, width, height) {
+  const x = { topLeft: 0, left: 0, bottomLeft: 0, top: 0.5, center: 0.5, bottom: 0.5, topRight: 1, right: 1, bottomRight: 1 }[anchor] ?? 0;
+  const y = { topLeft: 0, top: 0, topRight: 0, left: 0.5, center: 0.5, right: 0.5, bottomLeft: 1, bottom: 1, bottomRight: 1 }[anchor] ?? 0;
+  return [x * width, y * height, x, y];
+}
+
+// The box of a positioned item of the given size (relative items sit
+// against their anchor, so the box stays inside the chart).
+export function placeItem(position, width, height, chartWidth, chartHeight) {
+  if (position?.type === 'relative') {
+    const [ax, ay, fx, fy] = anchorPoint(position.anchor, chartWidth, chartHeight);
+    return { x: ax - fx * width + (position.offsetX || 0), y: ay - fy * height + (position.offsetY || 0), width, height };
+  }
+  return { x: position?.x || 0, y: position?.y || 0, width, height };
+}
+
+function bindingField(binding) { return binding && binding.type === 'field' ? binding.field : null; }
+
+function valueOf(binding, table, row) {
+  if (!binding) return null;
+  if (binding.type === 'value') return binding.value;
+  const c = column(table, binding.field);
+  return c ? c.values[row] : null;
+}
+
+function fontAttributes(font) {
+  return {
+    'font-family': font?.family || DEFAULT_FONT, 'font-size': font?.size || 12,
+    'font-weight': font?.weight || 400, 'font-style': font?.italic ? 'italic' : 'normal',
+  };
+}
+
+function dash(array) { return Array.isArray(array) && array.length ? array.join(' ') : null; }
+
+let gradientCounter = 0;
+function paint(defs, fill) {
+  if (!fill) return 'none';
+  if (fill.type === 'solid' || fill.type === 'constant') return css(fill.color);
+  if (fill.type === 'none') return 'none';
+  if (fill.type === 'gradient' && fill.gradient) {
+    const g = fill.gradient;
+    gradientCounter += 1;
+    const id = `g${gradientCounter}`;
+    const node = svg(defs, g.type === 'radial' ? 'radialGradient' : 'linearGradient', { id });
+    if (g.type !== 'radial') {
+      const angle = ((g.angle ?? 90) * Math.PI) / 180;
+      svgAttributes(node, { x1: 0.5 - Math.cos(angle) / 2, y1: 0.5 - Math.sin(angle) / 2, x2: 0.5 + Math.cos(angle) / 2, y2: 0.5 + Math.sin(angle) / 2 });
+    }
+    for (const stop of g.stops || []) svg(node, 'stop', { offset: stop.offset, 'stop-color': css(stop.color) });
+    return `url(#${id})`;
+  }
+  return 'none';
+}
+function svgAttributes(node, attributes) { for (const [k, v] of Object.entries(attributes)) node.setAttribute(k, String(v)); }
+
+function roundedRectPath(x, y, w, h, r) {
+  const clamp = (v) => Math.max(0, Math.min(Number(v) || 0, w / 2, h / 2));
+  const tl = clamp(r?.topLeft); const tr = clamp(r?.topRight); const br = clamp(r?.bottomRight); const bl = clamp(r?.bottomLeft);
+  return `M${x + tl},${y}H${x + w - tr}Q${x + w},${y} ${x + w},${y + tr}V${y + h - br}Q${x + w},${y + h} ${x + w - br},${y + h}`
+    + `H${x + bl}Q${x},${y + h} ${x},${y + h - bl}V${y + tl}Q${x},${y} ${x + tl},${y}Z`;
+}
+
+// ---- scales
+
+function valuesOfField(table, field) { const c = column(table, field); return c ? c.values : []; }
+
+function fieldKind(table, binding) {
+  const field = bindingField(binding);
+  if (!field) return typeof binding?.value === 'string' ? 'categorical' : 'numeric';
+  return column(table, field)?.kind || 'numeric';
+}
+
+function axisFor(items, orientation) {
+  const edges = orientation === 'x' ? ['bottom', 'top', 'horizontalCenter'] : ['left', 'right', 'verticalCenter'];
+  return items.find((i) => i.type === 'axis' && i.visible !== false && edges.includes(i.axisEdge)) || null;
+}
+
+function buildScale(spec, table, orientation, plot) {
+  const items = spec.items || [];
+  const axis = axisFor(items, orientation);
+  const marks = items.filter((i) => MARKS.has(i.type) && i.visible !== false);
+  const bindings = [];
+  for (const m of marks) {
+    const keys = orientation === 'x' ? ['x', 'x0', 'x1'] : ['y', 'y0', 'y1'];
+    for (const k of keys) if (m[k]) bindings.push(m[k]);
+  }
+  const range = orientation === 'x' ? [plot.x, plot.x + plot.width] : [plot.y + plot.height, plot.y];
+  const firstField = bindings.find((b) => b.type === 'field');
+  const kind = firstField ? fieldKind(table, firstField) : (bindings.some((b) => typeof b.value === 'string') ? 'categorical' : 'numeric');
+  const scaleType = axis?.scaleType || (kind === 'categorical' ? 'band' : kind === 'temporal' ? 'time' : 'linear');
+  if (scaleType === 'band' || scaleType === 'ordinal' || scaleType === 'point' || kind === 'categorical') {
+    const domain = [];
+    for (const b of bindings) {
+      if (b.type === 'value' && typeof b.value === 'string' && !domain.includes(b.value)) domain.push(b.value);
+      if (b.type === 'field') for (const v of valuesOfField(table, b.field)) if (v !== null && !domain.includes(String(v))) domain.push(String(v));
+    }
+    const band = scaleType === 'point' ? scalePoint().padding(0.5) : scaleBand().paddingInner(axis?.bandPadding ?? 0.1).paddingOuter(0.05);
+    return { scale: band.domain(domain).range(range), kind: 'band', axis };
+  }
+  let min = Infinity;
+  let max = -Infinity;
+  for (const b of bindings) {
+    const values = b.type === 'field' ? valuesOfField(table, b.field) : [b.value];
+    for (const v of values) if (typeof v === 'number' && Number.isFinite(v)) { if (v < min) min = v; if (v > max) max = v; }
+  }
+  for (const m of marks) {
+    if (m.type === 'bar' || m.type === 'area') { if (orientation === 'y') { min = Math.min(min, 0); max = Math.max(max, 0); } }
+    if (m.type === 'functionPlot' && orientation === 'x' && Array.isArray(m.domain)) { min = Math.min(min, m.domain[0]); max = Math.max(max, m.domain[1]); }
+    if (m.type === 'functionPlot' && orientation === 'y') { for (const v of sampleFunction(m)) { min = Math.min(min, v[1]); max = Math.max(max, v[1]); } }
+  }
+  if (!(min <= max)) { min = 0; max = 1; }
+  if (min === max) { min -= 1; max += 1; }
+  const fixed = axis?.domain?.type === 'fixed' ? [axis.domain.min, axis.domain.max] : null;
+  const timeLike = scaleType === 'time' || kind === 'temporal';
+  let scale = scaleType === 'log' && min > 0 ? scaleLog() : timeLike ? scaleUtc() : scaleLinear();
+  scale = scale.domain(fixed || (timeLike ? [new Date(min), new Date(max)] : [min, max])).range(range);
+  if (!fixed) scale = scale.nice();
+  return { scale, kind: timeLike ? 'time' : 'linear', axis };
+}
+
+function position(scaleInfo, value) {
+  if (value === null || value === undefined) return null;
+  if (scaleInfo.kind === 'band') {
+    const p = scaleInfo.scale(String(value));
+    if (p === undefined) return null;
+    return p + (scaleInfo.scale.bandwidth ? scaleInfo.scale.bandwidth() / 2 : 0);
+  }
+  const p = scaleInfo.scale(scaleInfo.kind === 'time' ? new Date(value) : value);
+  return Number.isFinite(p) ? p : null;
+}
+
+// ---- colours and sizes by binding
+
+function colorFunction(binding, table, fallback) {
+  if (!binding) return () => fallback;
+  if (binding.type === 'constant') { const c = css(binding.color); return () => c; }
+  if (binding.type === 'gradient') return () => fallback;
+  const c = column(table, binding.field);
+  const range = binding.scale?.range || [];
+  if (!c) return () => fallback;
+  if (c.kind === 'categorical' || binding.scale?.kind === 'ordinal') {
+    const domain = (binding.scale?.domain || []).map(String);
+    for (const v of c.values) if (v !== null && !domain.includes(String(v))) domain.push(String(v));
+    const ordinal = scaleOrdinal().domain(domain).range(range.map((x) => css(x)));
+    return (row) => (c.values[row] === null ? fallback : ordinal(String(c.values[row])));
+  }
+  let min = Infinity; let max = -Infinity;
+  for (const v of c.values) if (v !== null) { min = Math.min(min, v); max = Math.max(max, v); }
+  return (row) => (c.values[row] === null ? fallback : css(interpolateColors(range, max > min ? (c.values[row] - min) / (max - min) : 0.5)));
+}
+
+function numberFunction(binding, table, fallback) {
+  if (!binding) return () => fallback;
+  if (binding.type === 'constant') return () => binding.value;
+  const c = column(table, binding.field);
+  if (!c) return () => fallback;
+  let min = Infinity; let max = -Infinity;
+  for (const v of c.values) if (typeof v === 'number') { min = Math.min(min, v); max = Math.max(max, v); }
+  const [lo, hi] = binding.range || [0, 1];
+  return (row) => (typeof c.values[row] === 'number' && max > min ? lo + ((c.values[row] - min) / (max - min)) * (hi - lo) : (lo + hi) / 2);
+}
+
+function shapeFunction(binding, table) {
+  if (!binding) return () => 'circle';
+  if (binding.type === 'constant') return () => binding.shape || 'circle';
+  const c = column(table, binding.field);
+  const domain = (binding.domain || []).map(String);
+  const range = binding.range || ['circle'];
+  return (row) => {
+    const i = c ? domain.indexOf(String(c.values[row])) : -1;
+    return range[(i < 0 ? 0 : i) % range.length];
+  };
+}
+
+export function sampleFunction(mark) {
+  let f;
+  try { f = compileFormula(mark.expression); } catch { return []; }
+  const [a, b] = Array.isArray(mark.domain) ? mark.domain : [0, 1];
+  const n = Math.max(2, Math.min(5000, mark.sampleCount || 200));
+  const out = [];
+  for (let i = 0; i < n; i += 1) {
+    const x = a + ((b - a) * i) / (n - 1);
+    const y = f(x);
+    if (Number.isFinite(y)) out.push([x, y]);
+  }
+  return out;
+}
+
+// ---- the scene
+
+export function render(host, spec, table, options = {}) {
+  const doc = host.ownerDocument;
+  while (host.firstChild) host.removeChild(host.firstChild);
+  const width = options.width || host.clientWidth || 640;
+  const height = options.height || host.clientHeight || 400;
+  const margin = { top: 0, right: 0, bottom: 0, left: 0, ...(spec.margin || {}) };
+  const plot = { x: margin.left, y: margin.top, width: Math.max(1, width - margin.left - margin.right), height: Math.max(1, height - margin.top - margin.bottom) };
+  const scene = { width, height, plot, items: new Map(), points: [], marks: [], warnings: [], hidden: options.hidden || new Set() };
+  if (spec.background) host.style.background = css(spec.background);
+  else host.style.background = 'transparent';
+  const x = buildScale(spec, table, 'x', plot);
+  const y = buildScale(spec, table, 'y', plot);
+  scene.x = x;
+  scene.y = y;
+  const items = (spec.items || []).map((item, order) => ({ item, order }))
+    .sort((a, b) => (a.item.zIndex || 0) - (b.item.zIndex || 0) || a.order - b.order);
+  for (const { item } of items) {
+    if (!item || typeof item !== 'object' || item.visible === false) continue;
+    try {
+      drawItem(doc, host, scene, spec, table, item);
+    } catch (error) {
+      scene.warnings.push({ code: 'drawFailed', itemId: String(item.id ?? ''), message: String(error?.message || error) });
+    }
+  }
+  return scene;
+}
+
+function layer(doc, host, scene, item) {
+  const root = svg(host, 'svg', { width: scene.width, height: scene.height, class: 'layer', 'data-item': item.id });
+  root.style.position = 'absolute';
+  root.style.left = '0';
+  root.style.top = '0';
+  root.style.pointerEvents = 'none';
+  const defs = svg(root, 'defs');
+  const g = svg(root, 'g', { 'data-item': item.id });
+  return { root, defs, g };
+}
+
+function remember(scene, item, box) { scene.items.set(item.id, { item, box }); }
+
+function drawItem(doc, host, scene, spec, table, item) {
+  const { width, height } = scene;
+  const { defs, g, root } = layer(doc, host, scene, item);
+  if (scene.hidden.has(item.id)) root.style.visibility = 'hidden';
+  switch (item.type) {
+    case 'rect': {
+      const size = item.size?.type === 'fixed' ? item.size : { width: 100, height: 60 };
+      const box = placeItem(item.position, size.width, size.height, width, height);
+      const style = item.style || {};
+      svg(g, 'path', { d: roundedRectPath(box.x, box.y, box.width, box.height, style.cornerRadius), fill: paint(defs, style.fill),
+        stroke: style.stroke ? css(style.stroke.color) : null, 'stroke-width': style.stroke?.width, 'stroke-dasharray': dash(style.stroke?.dashArray),
+        opacity: style.opacity ?? 1 });
+      remember(scene, item, box);
+      break;
+    }
+    case 'text': {
+      const font = item.font || {};
+      const size = font.size || 12;
+      const lines = String(item.text ?? '').split('\n');
+      const w = Math.max(...lines.map((l) => l.length)) * size * 0.55;
+      const h = lines.length * size * 1.2;
+      const box = placeItem(item.position, item.size?.type === 'fixed' ? item.size.width : w, h, width, height);
+      const anchor = item.alignment === 'center' ? 'middle' : item.alignment === 'trailing' ? 'end' : 'start';
+      const tx = anchor === 'middle' ? box.x + box.width / 2 : anchor === 'end' ? box.x + box.width : box.x;
+      const node = svg(g, 'text', { ...fontAttributes(font), fill: css(item.color, 'black'), 'text-anchor': anchor,
+        transform: item.rotation ? `rotate(${item.rotation} ${box.x + box.width / 2} ${box.y + box.height / 2})` : null });
+      lines.forEach((line, i) => {
+        const span = svg(node, 'tspan', { x: tx, y: box.y + size * (i + 0.95) });
+        span.appendChild(doc.createTextNode(line));
+      });
+      remember(scene, item, box);
+      break;
+    }
+    case 'axis': drawAxis(g, scene, item); break;
+    case 'legend': drawLegend(g, scene, spec, table, item); break;
+    case 'image': {
+      const w = item.naturalWidth || 64; const h = item.naturalHeight || 64;
+      const box = placeItem(item.position, item.size?.type === 'fixed' ? item.size.width : w, item.size?.type === 'fixed' ? item.size.height : h, width, height);
+      const fit = { contain: 'xMidYMid meet', cover: 'xMidYMid slice', stretch: 'none' }[item.style?.fit] || 'xMidYMid meet';
+      svg(g, 'image', { x: box.x, y: box.y, width: box.width, height: box.height, preserveAspectRatio: fit,
+        href: `vorn-chart-asset://asset/${encodeURIComponent(String(item.assetId ?? ''))}`, opacity: item.style?.opacity ?? 1 });
+      remember(scene, item, box);
+      break;
+    }
+    default:
+      if (MARKS.has(item.type) || item.type === 'annotation') drawMark(doc, host, g, defs, root, scene, table, item);
+  }
+}
+
+function drawAxis(g, scene, axis) {
+  const { plot } = scene;
+  const horizontal = ['bottom', 'top', 'horizontalCenter'].includes(axis.axisEdge);
+  const info = horizontal ? scene.x : scene.y;
+  const style = axis.style || {};
+  const stroke = css(style.axisColor, 'rgba(0,0,0,0.4)');
+  const text = css(style.textColor, 'rgba(0,0,0,0.6)');
+  const edge = axis.axisEdge;
+  const at = edge === 'bottom' ? plot.y + plot.height : edge === 'top' ? plot.y : edge === 'left' ? plot.x : edge === 'right' ? plot.x + plot.width
+    : horizontal ? plot.y + plot.height / 2 : plot.x + plot.width / 2;
+  const sign = edge === 'top' || edge === 'left' ? -1 : 1;
+  const count = axis.tickCount?.type === 'fixed' ? axis.tickCount.count : Math.max(2, Math.floor((horizontal ? plot.width : plot.height) / (axis.tickCount?.maxDensityPx || 80)));
+  const ticks = info.kind === 'band' ? info.scale.domain() : info.scale.ticks(count);
+  const dateLike = info.kind === 'time';
+  const fmt = axis.tickFormat && axis.tickFormat.type !== 'automatic' && !(dateLike && !isDateFormat(axis.tickFormat))
+    ? formatter(axis.tickFormat) : dateLike ? info.scale.tickFormat(count) : info.kind === 'band' ? String : formatter({ type: 'automatic' });
+  const tickLength = style.tickLength ?? 6;
+  const fontSize = style.tickFontSize || 11;
+  if (axis.grid && info.kind !== 'band') {
+    for (const t of ticks) {
+      const p = position(info, dateLike ? t.getTime() : t);
+      if (p === null) continue;
+      svg(g, 'line', horizontal ? { x1: p, x2: p, y1: plot.y, y2: plot.y + plot.height } : { x1: plot.x, x2: plot.x + plot.width, y1: p, y2: p },
+      ).setAttribute('stroke', css(axis.grid.color, 'rgba(0,0,0,0.08)'));
+    }
+  }
+  if (style.lineVisible !== false) {
+    svg(g, 'line', horizontal ? { x1: plot.x, x2: plot.x + plot.width, y1: at, y2: at, stroke, 'stroke-width': style.axisWidth ?? 1 }
+      : { x1: at, x2: at, y1: plot.y, y2: plot.y + plot.height, stroke, 'stroke-width': style.axisWidth ?? 1 });
+  }
+  for (const t of ticks) {
+    const value = dateLike ? t.getTime() : t;
+    const p = position(info, value);
+    if (p === null) continue;
+    if (style.ticksVisible !== false) {
+      svg(g, 'line', horizontal ? { x1: p, x2: p, y1: at, y2: at + sign * tickLength, stroke } : { x1: at, x2: at + sign * tickLength, y1: p, y2: p, stroke });
+    }
+    const label = dateLike && !axis.tickFormat?.type?.startsWith('date') ? fmt(t) : fmt(value);
+    svgText(g, label, horizontal
+      ? { x: p, y: at + sign * (tickLength + fontSize), 'text-anchor': 'middle', fill: text, 'font-size': fontSize, 'font-family': style.tickFontFamily || DEFAULT_FONT }
+      : { x: at + sign * (tickLength + 3), y: p + fontSize / 3, 'text-anchor': sign < 0 ? 'end' : 'start', fill: text, 'font-size': fontSize, 'font-family': style.tickFontFamily || DEFAULT_FONT });
+  }
+  if (axis.label && style.labelVisible !== false) {
+    const size = style.labelFontSize || 12;
+    if (horizontal) svgText(g, axis.label, { x: plot.x + plot.width / 2 + (style.titleOffsetX || 0), y: at + sign * (tickLength + fontSize + size + 6) + (style.titleOffsetY || 0), 'text-anchor': 'middle', fill: text, 'font-size': size, 'font-family': style.labelFontFamily || DEFAULT_FONT });
+    else {
+      const lx = at + sign * (tickLength + 40) + (style.titleOffsetX || 0);
+      const ly = plot.y + plot.height / 2 + (style.titleOffsetY || 0);
+      svgText(g, axis.label, { x: lx, y: ly, 'text-anchor': 'middle', fill: text, 'font-size': size, transform: `rotate(-90 ${lx} ${ly})`, 'font-family': style.labelFontFamily || DEFAULT_FONT });
+    }
+  }
+  const box = horizontal ? { x: plot.x, y: Math.min(at, at + sign * 40), width: plot.width, height: 40 } : { x: Math.min(at, at + sign * 50), y: plot.y, width: 50, height: plot.height };
+  remember(scene, axis, box);
+  if (info.kind !== 'band') scene.items.get(axis.id).domain = info.scale.domain().map(Number);
+}
+
+function drawLegend(g, scene, spec, table, legend) {
+  const style = legend.style || {};
+  const mark = (spec.items || []).find((i) => i.id === legend.source?.markId);
+  const binding = mark?.fill || mark?.stroke;
+  let entries = [];
+  if (binding?.type === 'field') {
+    const c = column(table, binding.field);
+    const domain = (binding.scale?.domain || []).map(String);
+    if (c) for (const v of c.values) if (v !== null && !domain.includes(String(v))) domain.push(String(v));
+    const color = colorFunction(binding, table, 'gray');
+    entries = domain.filter((d) => !(legend.hiddenValues || []).includes(d)).map((d) => {
+      const row = c ? c.values.findIndex((v) => String(v) === d) : -1;
+      return { label: legend.labelOverrides?.[d] ?? d, color: row >= 0 ? color(row) : 'gray' };
+    });
+  } else if (mark) {
+    entries = [{ label: mark.id, color: colorFunction(binding, table, 'gray')(0) }];
+  }
+  entries = entries.slice(0, legend.maxEntries || 50);
+  const symbol = style.symbolSize || 12;
+  const pad = style.padding ?? 8;
+  const line = Math.max(symbol, style.labelFontSize || 11) + (style.itemSpacing ?? 6);
+  const titleHeight = legend.title ? (style.titleFontSize || 12) + 6 : 0;
+  const w = 120;
+  const h = pad * 2 + titleHeight + entries.length * line;
+  const box = placeItem(legend.position, w, h, scene.width, scene.height);
+  if (style.backgroundColor || style.borderColor) {
+    svg(g, 'rect', { x: box.x, y: box.y, width: w, height: h, rx: style.cornerRadius ?? 4, fill: css(style.backgroundColor),
+      stroke: css(style.borderColor), 'stroke-width': style.borderWidth ?? 1 });
+  }
+  if (legend.title) svgText(g, legend.title, { x: box.x + pad, y: box.y + pad + (style.titleFontSize || 12), fill: css(style.titleColor, 'black'), 'font-size': style.titleFontSize || 12, 'font-weight': 600, 'font-family': style.titleFontFamily || DEFAULT_FONT });
+  entries.forEach((e, i) => {
+    const ey = box.y + pad + titleHeight + i * line;
+    svg(g, 'rect', { x: box.x + pad, y: ey, width: symbol, height: symbol, rx: 2, fill: e.color });
+    svgText(g, e.label, { x: box.x + pad + symbol + (style.symbolSpacing ?? 6), y: ey + symbol - 2, fill: css(style.labelColor, 'black'), 'font-size': style.labelFontSize || 11, 'font-family': style.labelFontFamily || DEFAULT_FONT });
+  });
+  remember(scene, legend, box);
+}
+
+function annotationPosition(info, value) {
+  if (value === null || value === undefined) return null;
+  if (typeof value === 'string') return info.kind === 'band' ? position(info, value) : null;
+  return position(info, value);
+}
+
+function drawMark(doc, host, g, defs, root, scene, table, mark) {
+  const { plot } = scene;
+  const n = rowCount(table);
+  const fallback = 'rgba(89, 87, 214, 1)';
+  const rowsToDraw = mark.type === 'point' || mark.type === 'bar' ? n : 0;
+  const onCanvas = rowsToDraw > CANVAS_THRESHOLD && doc.defaultView?.HTMLCanvasElement;
+  const points = [];
+  const box = { ...plot };
+  if (mark.type === 'annotation') {
+    const info = mark.axis === 'y' ? scene.y : scene.x;
+    const line = (v, style) => {
+      const p = annotationPosition(info, v);
+      if (p === null || style?.visible === false) return;
+      svg(g, 'line', mark.axis === 'y' ? { x1: plot.x, x2: plot.x + plot.width, y1: p, y2: p } : { x1: p, x2: p, y1: plot.y, y2: plot.y + plot.height })
+        .setAttribute('stroke', css(style?.stroke, 'gray'));
+    };
+    if (mark.kind === 'range' || mark.kind === 'box') {
+      const a = annotationPosition(info, mark.start ?? mark.xStart);
+      const b = annotationPosition(info, mark.end ?? mark.xEnd);
+      const lo = a ?? (mark.axis === 'y' ? plot.y : plot.x);
+      const hi = b ?? (mark.axis === 'y' ? plot.y : plot.x + plot.width);
+      const r = mark.axis === 'y' ? { x: plot.x, y: Math.min(lo, hi), width: plot.width, height: Math.abs(hi - lo) } : { x: Math.min(lo, hi), y: plot.y, width: Math.abs(hi - lo), height: plot.height };
+      svg(g, 'rect', { ...r, fill: css(mark.area?.fill, 'rgba(0,128,0,0.2)'), opacity: mark.area?.opacity ?? 0.2 });
+      line(mark.start, mark.startLine);
+      line(mark.end, mark.endLine);
+      Object.assign(box, r);
+    } else {
+      line(mark.value, mark.line);
+    }
+    if (mark.label && mark.labelVisible !== false) svgText(g, mark.label, { x: box.x + 4 + (mark.labelOffsetX || 0), y: box.y + 14 + (mark.labelOffsetY || 0), 'font-size': 11, fill: 'rgba(0,0,0,0.7)', 'font-family': DEFAULT_FONT });
+    remember(scene, mark, box);
+    return;
+  }
+  if (mark.type === 'rule') {
+    const stroke = colorFunction(mark.stroke, table, 'black')(0);
+    if (mark.y) { const p = position(scene.y, valueOf(mark.y, table, 0)); if (p !== null) svg(g, 'line', { x1: plot.x, x2: plot.x + plot.width, y1: p, y2: p, stroke, 'stroke-width': mark.strokeWidth ?? 1, 'stroke-dasharray': dash(mark.dashArray) }); }
+    if (mark.x) { const p = position(scene.x, valueOf(mark.x, table, 0)); if (p !== null) svg(g, 'line', { x1: p, x2: p, y1: plot.y, y2: plot.y + plot.height, stroke, 'stroke-width': mark.strokeWidth ?? 1, 'stroke-dasharray': dash(mark.dashArray) }); }
+    remember(scene, mark, box);
+    return;
+  }
+  if (mark.type === 'functionPlot') {
+    const samples = sampleFunction(mark);
+    if (samples.length === 0) scene.warnings.push({ code: 'formulaRejected', itemId: mark.id, message: `the formula of ${mark.id} is not supported` });
+    const xy = samples.map(([a, b]) => [position(scene.x, a), position(scene.y, b)]).filter(([a, b]) => a !== null && b !== null);
+    const curve = CURVES[mark.curve] || shape.curveLinear;
+    if (mark.plotStyle === 'area') {
+      const base = position(scene.y, mark.baseline ?? 0) ?? plot.y + plot.height;
+      svg(g, 'path', { d: shape.area().x((p) => p[0]).y0(base).y1((p) => p[1]).curve(curve)(xy), fill: paint(defs, mark.fill) === 'none' ? fallback : paint(defs, mark.fill), opacity: 0.35 });
+    }
+    svg(g, 'path', { d: shape.line().curve(curve)(xy), fill: 'none', stroke: colorFunction(mark.stroke, table, 'black')(0), 'stroke-width': mark.strokeWidth ?? 1.5, 'stroke-dasharray': dash(mark.dashArray) });
+    remember(scene, mark, box);
+    return;
+  }
+  const fillOf = mark.fill?.type === 'gradient' ? (() => { const p = paint(defs, mark.fill); return () => p; })() : colorFunction(mark.fill, table, fallback);
+  const strokeOf = colorFunction(mark.stroke, table, mark.type === 'line' ? fallback : 'none');
+  const opacityOf = numberFunction(mark.opacity, table, 1);
+  const xs = new Array(n); const ys = new Array(n);
+  for (let r = 0; r < n; r += 1) { xs[r] = position(scene.x, valueOf(mark.x, table, r)); ys[r] = position(scene.y, valueOf(mark.y, table, r)); }
+  const bandwidth = (info) => (info.kind === 'band' && info.scale.bandwidth ? info.scale.bandwidth() : 6);
+  let ctx = null;
+  if (onCanvas) {
+    const canvas = doc.createElement('canvas');
+    const ratio = doc.defaultView.devicePixelRatio || 1;
+    canvas.width = Math.round(scene.width * ratio); canvas.height = Math.round(scene.height * ratio);
+    canvas.style.position = 'absolute'; canvas.style.left = '0'; canvas.style.top = '0';
+    canvas.style.width = `${scene.width}px`; canvas.style.height = `${scene.height}px`; canvas.style.pointerEvents = 'none';
+    host.insertBefore(canvas, root);
+    ctx = canvas.getContext && canvas.getContext('2d');
+    if (ctx) ctx.scale(ratio, ratio);
+  }
+  if (mark.type === 'bar' || mark.type === 'cell') {
+    const series = mark.series?.[0];
+    const seriesCol = series ? column(table, series.field) : null;
+    const seriesDomain = seriesCol ? (series.domain || [...new Set(seriesCol.values.filter((v) => v !== null).map(String))]) : [];
+    const bw = bandwidth(scene.x);
+    const base = mark.type === 'bar' ? position(scene.y, valueOf(mark.y0, table, 0) ?? 0) ?? plot.y + plot.height : null;
+    const stack = new Map();
+    for (let r = 0; r < n; r += 1) {
+      if (xs[r] === null || ys[r] === null) continue;
+      let x0 = xs[r] - bw / 2; let w = bw; let top = ys[r]; let bottom = base;
+      if (mark.type === 'cell') { const bh = bandwidth(scene.y); top = ys[r] - bh / 2; bottom = ys[r] + bh / 2; }
+      else if (series && series.layout === 'grouped' && seriesDomain.length > 1) {
+        const i = Math.max(0, seriesDomain.indexOf(String(seriesCol.values[r])));
+        w = bw / seriesDomain.length; x0 += i * w; w *= 1 - (series.innerPadding ?? 0);
+      } else if (series && series.layout === 'stacked') {
+        const prev = stack.get(xs[r]) ?? base;
+        const height = base - ys[r];
+        bottom = prev; top = prev - height; stack.set(xs[r], top);
+      }
+      const y0 = Math.min(top, bottom); const h = Math.abs(bottom - top);
+      points.push([xs[r], top, r]);
+      if (ctx) { ctx.globalAlpha = opacityOf(r); ctx.fillStyle = fillOf(r); ctx.fillRect(x0, y0, w, h); continue; }
+      svg(g, 'path', { d: roundedRectPath(x0, y0, w, h, mark.cornerRadius), fill: fillOf(r), stroke: strokeOf(r), 'stroke-width': mark.strokeWidth || 0, opacity: opacityOf(r), 'data-row': r });
+      if (mark.label?.text) drawMarkLabel(g, mark, table, r, x0 + w / 2, y0);
+    }
+  } else if (mark.type === 'point') {
+    const sizeOf = numberFunction(mark.markerSize, table, 36);
+    const shapeOf = shapeFunction(mark.shape, table);
+    for (let r = 0; r < n; r += 1) {
+      if (xs[r] === null || ys[r] === null) continue;
+      points.push([xs[r], ys[r], r]);
+      if (ctx) { ctx.globalAlpha = opacityOf(r); ctx.fillStyle = fillOf(r); const s = Math.sqrt(sizeOf(r)) / 2; ctx.fillRect(xs[r] - s, ys[r] - s, 2 * s, 2 * s); continue; }
+      svg(g, 'path', { d: shape.symbol(SYMBOLS[shapeOf(r)] || shape.symbolCircle, sizeOf(r))(), transform: `translate(${xs[r]},${ys[r]})`, fill: fillOf(r), stroke: strokeOf(r), opacity: opacityOf(r), 'data-row': r });
+    }
+  } else if (mark.type === 'line' || mark.type === 'area') {
+    const seriesField = mark.series?.[0]?.field;
+    const seriesCol = seriesField ? column(table, seriesField) : null;
+    const groups = new Map();
+    for (let r = 0; r < n; r += 1) {
+      const key = seriesCol ? String(seriesCol.values[r]) : '';
+      if (!groups.has(key)) groups.set(key, []);
+      groups.get(key).push(r);
+    }
+    const curve = CURVES[mark.curve] || shape.curveLinear;
+    const base = position(scene.y, valueOf(mark.y0, table, 0) ?? 0) ?? plot.y + plot.height;
+    for (const rows of groups.values()) {
+      const sorted = mark.ordered ? rows : [...rows].sort((a, b) => (xs[a] ?? 0) - (xs[b] ?? 0));
+      for (const r of sorted) if (xs[r] !== null && ys[r] !== null) points.push([xs[r], ys[r], r]);
+      const defined = (r) => xs[r] !== null && ys[r] !== null;
+      const rowsForPath = mark.gaps ? sorted : sorted.filter(defined);
+      if (mark.type === 'area') {
+        svg(g, 'path', { d: shape.area().defined(defined).x((r) => xs[r]).y0(base).y1((r) => ys[r]).curve(curve)(rowsForPath), fill: fillOf(sorted[0] ?? 0), opacity: opacityOf(sorted[0] ?? 0) * 0.85 });
+      }
+      if (mark.type === 'line' || (mark.strokeWidth || 0) > 0) {
+        svg(g, 'path', { d: shape.line().defined(defined).x((r) => xs[r]).y((r) => ys[r]).curve(curve)(rowsForPath), fill: 'none',
+          stroke: strokeOf(sorted[0] ?? 0), 'stroke-width': mark.strokeWidth ?? 1.5, 'stroke-dasharray': dash(mark.dashArray), opacity: opacityOf(sorted[0] ?? 0) });
+      }
+    }
+  }
+  scene.marks.push({ mark, points });
+  for (const p of points) scene.points.push({ x: p[0], y: p[1], row: p[2], markId: mark.id });
+  remember(scene, mark, box);
+}
+
+function drawMarkLabel(g, mark, table, row, x, y) {
+  const text = mark.label.text;
+  let label = '';
+  if (text.type === 'constant') label = text.text;
+  else { const v = valueOf({ type: 'field', field: text.field }, table, row); label = v === null ? '' : typeof v === 'number' ? formatter(text.format)(v) : String(v); }
+  svgText(g, label, { x, y: y - 4 + (mark.label.placement?.offsetY || 0), 'text-anchor': 'middle', 'font-size': mark.label.font?.size || 11, fill: css(mark.label.color, 'rgba(0,0,0,0.75)'), 'font-family': DEFAULT_FONT });
+}
+
+// The nearest drawn point within `radius` (any mark), by Delaunay search.
+export function nearestPoint(scene, px, py, radius = Infinity) {
+  if (!scene || scene.points.length === 0) return null;
+  if (!scene.delaunay) scene.delaunay = Delaunay.from(scene.points, (p) => p.x, (p) => p.y);
+  const i = scene.delaunay.find(px, py);
+  const p = scene.points[i];
+  if (!p) return null;
+  const distance = Math.hypot(p.x - px, p.y - py);
+  return distance <= radius ? { ...p, distance } : null;
+}

@@ -1,0 +1,238 @@
+// Installing, dispatching and mounting charts against a fake page: when a
+// chart is sent, with its data or keeping the page's, and what each answer
+// of the page does.
+
+#include "FakePage.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <cmath>
+
+namespace vorn::charts::testing {
+namespace {
+
+using chart::Chart;
+using chart::DataColumn;
+using chart::DataTable;
+
+Chart chartWith(std::vector<std::optional<double>> values, std::string title = "t")
+{
+    Chart chart;
+    chart.data = DataTable({DataColumn::numeric("v", std::move(values))});
+    chart.items.emplace_back(chart::TextItem(title, chart::ItemPosition::absolute(0, 0), title, chart::Font {}));
+    return chart;
+}
+
+bool isMount(const QString& script) { return script.contains(QLatin1String("window.__vornCharts.mount(\"")); }
+bool isKeepData(const QString& script) { return script.contains(QLatin1String("mountKeepingData(\"")); }
+
+struct Mounting : ::testing::Test {
+    ChartDataStore store;
+    ChartViewCore core {store};
+    FakePage page;
+    void SetUp() override { page.attach(core); }
+};
+
+TEST_F(Mounting, OnlyTheNewestChartIsMountedOnceThePageTheBridgeAndTheSizeAreThere)
+{
+    core.setSpec(chartWith({1}, "first"));
+    core.setSpec(chartWith({2}, "second"));
+    core.setSpec(chartWith({3}, "third"));
+    EXPECT_TRUE(page.calls.empty());
+    core.navigationFinished(true, {});
+    page.answer(true);
+    EXPECT_TRUE(page.calls.empty()) << "no size yet";
+    core.setSize({400, 300});
+    core.layout();
+    ASSERT_EQ(page.calls.size(), 1u);
+    EXPECT_TRUE(isMount(page.calls.front().script));
+    EXPECT_TRUE(page.calls.front().script.contains(QLatin1String("third")));
+    EXPECT_FALSE(page.calls.front().script.contains(QLatin1String("second")));
+    EXPECT_TRUE(page.calls.front().script.startsWith(QLatin1String("(function() {\n    if (!window.__vornCharts")));
+}
+
+TEST_F(Mounting, EqualDataIsKeptOnThePageAndADeclinedKeepFallsBackToAFullMount)
+{
+    page.makeReady(core);
+    core.setSpec(chartWith({1, 2}));
+    page.answer(QStringLiteral("ok"));
+    core.setSpec(chartWith({1, 2}, "again"));
+    ASSERT_TRUE(isKeepData(page.calls.front().script));
+    EXPECT_TRUE(page.calls.front().script.contains(QLatin1String(R"(\"data\":{\"columns\":[]})")));
+    page.answer(QStringLiteral("error: no data to reuse"));
+    ASSERT_EQ(page.calls.size(), 1u);
+    EXPECT_TRUE(isMount(page.calls.front().script));
+    EXPECT_TRUE(page.calls.front().script.contains(QLatin1String(R"(\"values\":[1,2])")));
+    page.answer(QStringLiteral("ok"));
+
+    core.setSpec(chartWith({5}));
+    EXPECT_TRUE(isMount(page.calls.front().script)) << "different data goes in full";
+}
+
+TEST_F(Mounting, ArrowBytesArePublishedUnderANewTokenAndAnnouncedBeforeTheMount)
+{
+    page.makeReady(core);
+    core.setSpec(Chart {}, QByteArray("first"), {{"a", "b"}});
+    const QString firstToken = core.publishedArrowPayload()->token;
+    ASSERT_EQ(page.calls.size(), 1u);
+    EXPECT_TRUE(page.calls.front().script.contains(QLatin1String("loadArrowData(\"vorn-chart-data://data/") + firstToken));
+    EXPECT_TRUE(page.calls.front().script.contains(QLatin1String(R"(\"a\":\"b\")")));
+    page.answer(QStringLiteral("ok"));
+    EXPECT_TRUE(page.calls.empty()) << "the mount waits for the page's report";
+    core.receiveScriptMessage(QStringLiteral("arrowData"), QStringLiteral(R"({"token":"%1","ok":true})").arg(firstToken));
+    ASSERT_EQ(page.calls.size(), 1u);
+    EXPECT_TRUE(isMount(page.calls.front().script));
+    page.answer(QStringLiteral("ok"));
+    EXPECT_TRUE(core.rendererHoldsArrowTable());
+
+    // A second report for the same token changes nothing.
+    core.receiveScriptMessage(QStringLiteral("arrowData"), QStringLiteral(R"({"token":"%1","ok":false})").arg(firstToken));
+    EXPECT_TRUE(page.calls.empty());
+
+    // No rows and no new bytes: the page keeps its table.
+    core.setSpec(Chart {});
+    EXPECT_TRUE(isKeepData(page.calls.front().script));
+    page.answer(QStringLiteral("ok"));
+
+    core.setSpec(Chart {}, QByteArray("second"), {});
+    const QString secondToken = core.publishedArrowPayload()->token;
+    EXPECT_NE(secondToken, firstToken);
+    EXPECT_FALSE(store.payload(firstToken)) << "the previous bytes leave";
+    EXPECT_EQ(store.payload(secondToken), QByteArray("second"));
+}
+
+TEST_F(Mounting, ALoadThePageRefusesOrNeverReportsFailsAndTheChartIsStillMounted)
+{
+    QStringList logs;
+    QObject::connect(&core, &ChartViewCore::rendererLog, [&](const QString& line) { logs.append(line); });
+    page.makeReady(core);
+    core.setSpec(Chart {}, QByteArray("bytes"), {});
+    page.answer(QStringLiteral("error: no loadArrowData"));
+    ASSERT_EQ(logs.size(), 1);
+    EXPECT_EQ(logs[0], QStringLiteral("chart data failed to load \u2014 error: no loadArrowData"));
+    ASSERT_EQ(page.calls.size(), 1u);
+    EXPECT_TRUE(isMount(page.calls.front().script));
+    page.answer(QStringLiteral("ok"));
+
+    core.setArrowLoadTimeoutMs(50);
+    core.setSpec(Chart {}, QByteArray("more"), {});
+    page.answer(QStringLiteral("ok"));
+    EXPECT_TRUE(core.isDispatchInFlight());
+    QElapsedTimer waited;
+    waited.start();
+    while (page.calls.empty() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(page.calls.size(), 1u) << "the time-out frees the dispatch";
+    EXPECT_TRUE(logs.last().startsWith(QStringLiteral("chart data failed to load \u2014 the page did not answer")));
+}
+
+TEST_F(Mounting, AnswersDecideWhatHappensToTheChart)
+{
+    page.makeReady(core);
+    core.setSpec(chartWith({1}));
+    page.answer({}, QStringLiteral("ReferenceError"));
+    EXPECT_TRUE(core.pendingSpec()) << "an evaluation error keeps the chart pending";
+    core.layout();
+    page.answer(QStringLiteral("error: bridge not ready"));
+    EXPECT_FALSE(core.isBridgeReady());
+    EXPECT_TRUE(page.calls.front().script.startsWith(QLatin1String("!!(window.__vornCharts")));
+    page.answer(true);
+    EXPECT_TRUE(isMount(page.calls.front().script));
+    page.answer(QStringLiteral("ok"));
+
+    QStringList logs;
+    QObject::connect(&core, &ChartViewCore::rendererLog, [&](const QString& line) { logs.append(line); });
+    core.setSpec(chartWith({2}));
+    page.answer(QStringLiteral("error: unreadable"));
+    EXPECT_TRUE(page.calls.empty()) << "the chart is dropped";
+    EXPECT_EQ(logs, QStringList {QStringLiteral("mount failed \u2014 error: unreadable")});
+    EXPECT_TRUE(page.lines.contains(QStringLiteral("[ChartView] mount returned error: unreadable")));
+}
+
+TEST_F(Mounting, AChartInstalledDuringAMountFollowsItAndAResizeRemountsWithoutAnimation)
+{
+    page.makeReady(core);
+    core.setDataChangeAnimation(chart::ChartAnimation::milliseconds(300, chart::ChartAnimation::Easing::easeInOut));
+    core.setSpec(chartWith({1}));
+    EXPECT_FALSE(page.calls.front().script.contains(QLatin1String("durationMs"))) << "the first mount has no animation";
+    core.setSpec(chartWith({2}));
+    EXPECT_EQ(page.calls.size(), 1u);
+    page.answer(QStringLiteral("ok"));
+    ASSERT_EQ(page.calls.size(), 1u);
+    EXPECT_TRUE(page.calls.front().script.contains(QLatin1String(R"(\"durationMs\":300)")));
+    page.answer(QStringLiteral("ok"));
+
+    core.setSize({400, 300});
+    core.layout();
+    EXPECT_TRUE(page.calls.empty());
+    core.setSize({500, 300});
+    core.layout();
+    ASSERT_EQ(page.calls.size(), 1u);
+    EXPECT_TRUE(isKeepData(page.calls.front().script));
+    EXPECT_FALSE(page.calls.front().script.contains(QLatin1String("durationMs")));
+}
+
+TEST_F(Mounting, AChartThatCannotBeEncodedIsReportedAndFreesTheDispatch)
+{
+    QStringList logs;
+    QObject::connect(&core, &ChartViewCore::rendererLog, [&](const QString& line) { logs.append(line); });
+    page.makeReady(core);
+    Chart broken = chartWith({1});
+    broken.margin.top = std::nan("");
+    core.setSpec(broken);
+    EXPECT_TRUE(page.calls.empty());
+    EXPECT_FALSE(core.isDispatchInFlight());
+    ASSERT_EQ(logs.size(), 1);
+    EXPECT_TRUE(logs[0].startsWith(QStringLiteral("chart encoding failed \u2014 ")));
+}
+
+TEST_F(Mounting, AKilledRenderProcessReloadsAndMountsTheLastChartAgain)
+{
+    int reloads = 0;
+    QObject::connect(&core, &ChartViewCore::reloadPageRequested, [&] { ++reloads; });
+    page.makeReady(core);
+    core.setSpec(chartWith({7}, "kept"));
+    page.answer(QStringLiteral("ok"));
+    core.renderProcessTerminated();
+    EXPECT_EQ(reloads, 1);
+    EXPECT_FALSE(core.isRendererReady());
+    core.pageLoadStarted();
+    core.navigationFinished(true, {});
+    page.answer(true);
+    ASSERT_EQ(page.calls.size(), 1u);
+    EXPECT_TRUE(page.calls.front().script.contains(QLatin1String("kept")));
+}
+
+TEST_F(Mounting, ReadinessHandlersRunOnceWithTheOutcome)
+{
+    std::vector<bool> heard;
+    core.whenRendererReady([&](bool ready) { heard.push_back(ready); });
+    core.navigationFinished(false, QStringLiteral("refused"));
+    EXPECT_EQ(heard, std::vector<bool> {false});
+    core.whenRendererReady([&](bool ready) { heard.push_back(ready); });
+    page.makeReady(core);
+    EXPECT_EQ(heard, (std::vector<bool> {false, true}));
+    core.whenRendererReady([&](bool ready) { heard.push_back(ready); });
+    EXPECT_EQ(heard.size(), 3u) << "called at once when ready";
+}
+
+TEST_F(Mounting, TheViewsBytesLeaveWithIt)
+{
+    QString token;
+    {
+        ChartViewCore view(store);
+        FakePage other;
+        other.attach(view);
+        other.makeReady(view);
+        view.setSpec(Chart {}, QByteArray("bytes"), {});
+        token = view.publishedArrowPayload()->token;
+        EXPECT_TRUE(store.payload(token));
+    }
+    EXPECT_FALSE(store.payload(token));
+}
+
+} // namespace
+} // namespace vorn::charts::testing

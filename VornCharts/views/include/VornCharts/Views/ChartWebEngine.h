@@ -1,0 +1,118 @@
+#pragma once
+// Qt WebEngine for the chart page: the three schemes, the page class that
+// never leaves our page, the shared off-the-record profile and the pool of
+// preloaded pages.
+//
+//   vorn-chart-page://app/chart.html   the page and its scripts (resources)
+//   vorn-chart-data://data/<token>     Arrow IPC bytes (ChartDataStore)
+//   vorn-chart-asset://asset/<id>      image assets (ChartAssetStore)
+//
+// Data and assets go only to requests whose initiator is the page's origin;
+// no response allows other origins. An interceptor blocks every other scheme,
+// so the page reaches no network. Main thread only.
+
+#include "VornCharts/ChartPayloadStores.h"
+
+#include <QPointer>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineUrlSchemeHandler>
+
+#include <functional>
+#include <vector>
+
+namespace vorn::charts {
+
+// Registers the schemes; must run before the QApplication is created.
+void registerChartSchemes();
+
+// False when the web engine cannot start here: as root its sandbox refuses
+// to run unless QTWEBENGINE_DISABLE_SANDBOX or --no-sandbox says otherwise.
+bool chartWebEngineCanRun();
+
+QUrl chartPageUrl();
+
+class ChartSchemeHandler final : public QWebEngineUrlSchemeHandler {
+    Q_OBJECT
+public:
+    ChartSchemeHandler(ChartDataStore& data, ChartAssetStore& assets, QObject* parent = nullptr);
+    void requestStarted(QWebEngineUrlRequestJob* job) override;
+
+private:
+    ChartDataStore& m_data;
+    ChartAssetStore& m_assets;
+};
+
+class OnlyChartSchemes final : public QWebEngineUrlRequestInterceptor {
+    Q_OBJECT
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override;
+};
+
+// The page: navigation only to our chart page, no windows.
+class ChartWebPage final : public QWebEnginePage {
+    Q_OBJECT
+public:
+    explicit ChartWebPage(QWebEngineProfile* profile, QObject* parent = nullptr);
+    [[nodiscard]] bool showsChartPage() const;
+
+signals:
+    // The main frame begins loading our page (a refused navigation starts
+    // nothing: the page that shows stays as it is).
+    void chartPageLoadStarted();
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+    QWebEnginePage* createWindow(WebWindowType type) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line, const QString& source) override;
+};
+
+// The one object the page reaches over QWebChannel. A message counts only
+// while the main frame shows our page.
+class ChartBridgeObject final : public QObject {
+    Q_OBJECT
+public:
+    explicit ChartBridgeObject(ChartWebPage* page);
+public slots:
+    void post(const QString& name, const QString& json);
+signals:
+    void messageReceived(const QString& name, const QString& json);
+
+private:
+    QPointer<ChartWebPage> m_page;
+};
+
+// The process's chart profile (off the record: nothing written to disk).
+QWebEngineProfile* chartProfile();
+
+// A page with its channel and bridge, loaded with the chart page.
+struct PooledChartPage {
+    ChartWebPage* page = nullptr;
+    ChartBridgeObject* bridge = nullptr;
+    bool loaded = false;
+};
+
+// Keeps up to `size` pages preloaded (at most 10), hands them out, takes
+// them back. Main thread only; the pool owns the pages it holds.
+class ChartWebViewPool final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int maxRetainedPages = 10;
+    static ChartWebViewPool& shared();
+
+    void prepare(int count);
+    // The most recently prepared page, or a new one (loading).
+    PooledChartPage acquire();
+    void release(PooledChartPage page);
+    [[nodiscard]] int availableCount() const { return int(m_available.size()); }
+    [[nodiscard]] int targetPreparedPages() const { return m_target; }
+
+private:
+    PooledChartPage create();
+    std::vector<PooledChartPage> m_available;
+    int m_target = 0;
+};
+
+} // namespace vorn::charts

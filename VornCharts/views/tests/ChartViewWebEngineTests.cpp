@@ -1,0 +1,173 @@
+// The chart view in real offscreen Qt WebEngine with our page: the every-item
+// chart in all five themes, the data summary, snapshots, the attacks the
+// page refuses, and a render process killed by its pid.
+
+#include "VornCharts/Views/ChartView.h"
+
+#include <ChartSpec/Chart/Chart.h>
+#include <ChartSpec/Themes/ChartThemes.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+
+namespace vorn::charts {
+namespace {
+
+QVariant js(QWebEnginePage* page, const QString& code)
+{
+    QVariant out;
+    bool done = false;
+    page->runJavaScript(code, [&](const QVariant& value) {
+        out = value;
+        done = true;
+    });
+    return QTest::qWaitFor([&] { return done; }, 10000) ? out : QVariant(QStringLiteral("<timeout>"));
+}
+
+chart::Chart completeChart()
+{
+    std::ifstream file(VORN_COMPLETE_CHART);
+    std::stringstream text;
+    text << file.rdbuf();
+    return chart::Chart::fromMigratingJson(text.str());
+}
+
+int colouredPixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alpha() > 0 && (std::abs(c.red() - c.green()) > 30 || std::abs(c.blue() - c.green()) > 30))
+                ++count;
+        }
+    return count;
+}
+
+struct ChartViewInWebEngine : ::testing::Test {
+    std::unique_ptr<ChartView> view;
+    QStringList logs;
+    int renders = 0;
+    void SetUp() override
+    {
+        view = std::make_unique<ChartView>();
+        view->resize(640, 400);
+        view->show();
+        QObject::connect(&view->core(), &ChartViewCore::rendererLog, [this](const QString& line) { logs.append(line); });
+        QObject::connect(&view->core(), &ChartViewCore::renderCompleted, [this] { ++renders; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->core().isRendererReady(); }, 20000)) << "the page never became ready";
+    }
+    bool mountAndWait(const chart::Chart& chart)
+    {
+        const int before = renders;
+        view->core().setSpec(chart);
+        return QTest::qWaitFor([&] { return renders > before && !view->core().isDispatchInFlight(); }, 10000);
+    }
+    void save(const QImage& image, const QString& name)
+    {
+        QDir().mkpath(QStringLiteral(VORN_SCREENSHOTS));
+        image.save(QStringLiteral(VORN_SCREENSHOTS) + QLatin1Char('/') + name);
+    }
+};
+
+TEST_F(ChartViewInWebEngine, TheEveryItemChartRendersInAllFiveThemesAndReportsItsData)
+{
+    std::optional<ChartDataSummary> summary;
+    QObject::connect(&view->core(), &ChartViewCore::didReceiveDataSummary, [&](const ChartDataSummary& s) { summary = s; });
+    for (const auto& provider : chart::ChartThemeRegistry::all()) {
+        const chart::ChartTheme theme = provider.theme();
+        chart::Chart themed = completeChart();
+        themed.background = theme.background ? theme.background : chart::Color::srgb(1, 1, 1);
+        for (auto& item : themed.items)
+            item = theme.themedItem(item);
+        ASSERT_TRUE(mountAndWait(themed)) << std::string(provider.themeId);
+        EXPECT_TRUE(logs.filter(QStringLiteral("failed")).isEmpty()) << logs.join('\n').toStdString();
+        EXPECT_EQ(js(view->page(), QStringLiteral("document.querySelectorAll('svg.layer').length")).toInt(), int(themed.items.size()))
+            << "one layer per visible item";
+        QImage image;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return colouredPixels(image = view->webView()->grab().toImage()) > 200; }, 10000));
+        save(image, QStringLiteral("chart-theme-%1.png").arg(QString::fromUtf8(provider.themeId.data(), int(provider.themeId.size()))));
+    }
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->rowCount, 3);
+    EXPECT_EQ(summary->column("region")->categoryCount, 2);
+
+    view->resize(1280, 720);
+    QTest::qWait(300);
+    const QImage snapshot = view->takeSnapshot(2);
+    EXPECT_EQ(snapshot.size(), QSize(2560, 1440));
+}
+
+TEST_F(ChartViewInWebEngine, ThePageRefusesScriptNavigationWindowsAndForeignRequests)
+{
+    chart::Chart chart;
+    chart.items.emplace_back(chart::TextItem("evil", chart::ItemPosition::absolute(10, 10),
+        "<img src=x onerror=\"window.pwned=1\"><script>window.pwned=1</script>", chart::Font {}));
+    ASSERT_TRUE(mountAndWait(chart));
+    QWebEnginePage* page = view->page();
+    EXPECT_EQ(js(page, QStringLiteral("typeof window.pwned")).toString(), QStringLiteral("undefined"));
+    EXPECT_EQ(js(page, QStringLiteral("document.querySelectorAll('script').length")).toInt(), 2) << "only our two scripts";
+    EXPECT_TRUE(js(page, QStringLiteral("document.querySelector('text').textContent")).toString().contains(QLatin1String("<script>")));
+
+    js(page, QStringLiteral("window.__opened = window.open('https://example.com/')"));
+    QTest::qWait(300);
+    const QString opened = js(page, QStringLiteral("(function(){var w=window.__opened;if(!w)return 'null';try{return String(w.location.href)}catch(e){return 'blocked'}})()")).toString();
+    EXPECT_FALSE(opened.contains(QLatin1String("example.com"))) << opened.toStdString();
+    js(page, QStringLiteral("location.href = 'https://example.com/'"));
+    QTest::qWait(300);
+    EXPECT_EQ(page->url(), chartPageUrl());
+
+    // An XHR to the network, and eval itself, fail on the page.
+    js(page, QStringLiteral("window.__probe='wait'; var r=new XMLHttpRequest(); r.open('GET','https://example.com/'); "
+                            "r.onload=function(){window.__probe='loaded'}; r.onerror=function(){window.__probe='refused'}; r.send();"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return js(page, QStringLiteral("window.__probe")).toString() != QLatin1String("wait"); }, 5000));
+    EXPECT_EQ(js(page, QStringLiteral("window.__probe")).toString(), QStringLiteral("refused"));
+    EXPECT_EQ(js(page, QStringLiteral("(function(){try{eval('1');return 'ran'}catch(e){return 'blocked'}})()")).toString(),
+        QStringLiteral("blocked"));
+
+    // Another origin reaching the data scheme gets nothing, even with the token.
+    view->core().setSpec(chart::Chart {}, QByteArray("secret"), {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->core().publishedArrowPayload().has_value(); }, 5000));
+    const QString url = view->core().publishedArrowPayload()->url.toString();
+    QWebEnginePage foreign(chartProfile());
+    bool loaded = false;
+    QObject::connect(&foreign, &QWebEnginePage::loadFinished, [&](bool) { loaded = true; });
+    foreign.setHtml(QStringLiteral("<p>other</p>"), QUrl(QStringLiteral("https://evil.example/")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }, 5000));
+    js(&foreign, QStringLiteral("window.__probe='wait'; var r=new XMLHttpRequest(); r.open('GET','%1'); "
+                                "r.onload=function(){window.__probe='loaded:'+r.status}; r.onerror=function(){window.__probe='refused'}; r.send();")
+                     .arg(url));
+    QTest::qWaitFor([&] { return js(&foreign, QStringLiteral("window.__probe")).toString() != QLatin1String("wait"); }, 5000);
+    EXPECT_NE(js(&foreign, QStringLiteral("String(window.__probe)")).toString(), QStringLiteral("loaded:200"));
+
+    // The page's own request for its data is served.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->core().isDispatchInFlight(); }, 10000));
+}
+
+TEST_F(ChartViewInWebEngine, AKilledRenderProcessComesBackWithTheLastChart)
+{
+    chart::Chart chart;
+    chart.items.emplace_back(chart::TextItem("kept", chart::ItemPosition::absolute(10, 10), "still here", chart::Font {}));
+    ASSERT_TRUE(mountAndWait(chart));
+    const qint64 pid = view->page()->renderProcessPid();
+    ASSERT_GT(pid, 0);
+    ::kill(pid_t(pid), SIGKILL);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->core().isRendererReady(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->core().isRendererReady() && !view->core().isDispatchInFlight(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return js(view->page(), QStringLiteral("document.querySelector('text') ? document.querySelector('text').textContent : ''"))
+            .toString()
+            .contains(QLatin1String("still here"));
+    }, 10000));
+}
+
+} // namespace
+} // namespace vorn::charts
