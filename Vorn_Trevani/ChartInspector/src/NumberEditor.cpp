@@ -1,6 +1,6 @@
 #include "VornTrevani/ChartInspector/NumberEditor.h"
 
-#include "VornTrevani/ChartInspector/NumberText.h"
+#include "VornTrevani/Controls/NumberText.h"
 
 namespace vorn::inspector {
 

@@ -1,7 +1,7 @@
 #include "VornTrevani/ChartInspector/TextItemPanelConfiguration.h"
 
 #include "VornTrevani/ChartInspector/InspectorSectionBuilder.h"
-#include "VornTrevani/ChartInspector/NumberText.h"
+#include "VornTrevani/Controls/NumberText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,6 @@
 #pragma once
-// Numbers as the inspector's number fields read and write them.
+// Numbers as the number fields of the inspector and the shared controls read
+// and write them.
 //
 // Reading: the whole text is a floating-point literal in the C locale, an
 // optional sign, digits with an optional point (".5" and "5." too) and an
@@ -22,7 +23,7 @@
 
 #include <optional>
 
-namespace vorn::inspector {
+namespace vorn {
 
 [[nodiscard]] std::optional<double> readNumber(const QString& text);
 [[nodiscard]] QString decimalText(double value);
@@ -42,4 +43,4 @@ namespace vorn::inspector {
 // range give its nearest end, a value that is no number 0.
 [[nodiscard]] int roundedToInt(double value);
 
-} // namespace vorn::inspector
+} // namespace vorn

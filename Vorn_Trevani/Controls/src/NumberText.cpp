@@ -1,4 +1,4 @@
-#include "VornTrevani/ChartInspector/NumberText.h"
+#include "VornTrevani/Controls/NumberText.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-namespace vorn::inspector {
+namespace vorn {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -165,4 +165,4 @@ int roundedToInt(double value)
     return static_cast<int>(rounded);
 }
 
-} // namespace vorn::inspector
+} // namespace vorn
