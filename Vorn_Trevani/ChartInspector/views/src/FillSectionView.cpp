@@ -59,6 +59,8 @@ FillSectionView::FillSectionView(const FillValue& fill, QWidget* parent)
     m_type->setAccessibleName(tr("Fill type"));
     m_color->setLabel(tr("Color"));
     m_hex->setLabel(tr("Hex"));
+    // Six digits after the "#" mark, whole.
+    m_hex->setMinimumWidth(84);
     m_opacity->setLabel(tr("Opacity"));
     configureWholeNumberInput(m_opacity, 100, QStringLiteral("%"));
     m_angle->setLabel(tr("Angle"));
