@@ -1,15 +1,13 @@
 #include "VornTrevani/ChartInspector/HexText.h"
 
+#include <VornCore/Foundation/HexDigit.h>
+
 #include <cmath>
 
 namespace vorn::inspector {
 namespace {
 
-bool isHexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'F') || (u >= 'a' && u <= 'f');
-}
+bool isHexDigit(QChar c) { return c.unicode() < 0x80 && hexDigitValue(char(c.unicode())) >= 0; }
 
 } // namespace
 

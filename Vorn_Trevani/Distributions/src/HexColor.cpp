@@ -1,5 +1,7 @@
 #include "VornTrevani/Distributions/HexColor.h"
 
+#include <VornCore/Foundation/HexDigit.h>
+
 #include <QString>
 
 #include <string>
@@ -10,17 +12,6 @@ namespace {
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 } // namespace
@@ -41,8 +32,8 @@ std::optional<chart::Color> colorFromHex(std::string_view text)
         return std::nullopt;
     double bytes[4] = {0, 0, 0, 255};
     for (size_t i = 0; i < digits.size(); i += 2) {
-        const int high = hexDigit(digits[i]);
-        const int low = hexDigit(digits[i + 1]);
+        const int high = hexDigitValue(digits[i]);
+        const int low = hexDigitValue(digits[i + 1]);
         if (high < 0 || low < 0)
             return std::nullopt;
         bytes[i / 2] = high * 16 + low;

@@ -27,6 +27,13 @@ chart::Color fromQColor(const QColor& color)
     return chart::Color::srgb(rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF());
 }
 
+void clipToRoundedRect(QPainter& painter, const QRectF& rect, qreal radius)
+{
+    QPainterPath rounded;
+    rounded.addRoundedRect(rect, radius, radius);
+    painter.setClipPath(rounded, Qt::IntersectClip);
+}
+
 void drawCheckerboard(QPainter& painter, const QRectF& rect, qreal square)
 {
     painter.fillRect(rect, Qt::white);
@@ -74,9 +81,7 @@ void drawTrackGloss(QPainter& painter, const QRectF& rect, qreal radius)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath rounded;
-    rounded.addRoundedRect(rect, radius, radius);
-    painter.setClipPath(rounded, Qt::IntersectClip);
+    clipToRoundedRect(painter, rect, radius);
     QLinearGradient highlight(QPointF(rect.center().x(), rect.top()), QPointF(rect.center().x(), rect.center().y()));
     highlight.setColorAt(0, QColor::fromRgbF(1, 1, 1, 0.28f));
     highlight.setColorAt(1, QColor::fromRgbF(1, 1, 1, 0));

@@ -31,10 +31,8 @@ void ColorSwatchView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath rounded;
-    rounded.addRoundedRect(QRectF(rect()), 4, 4);
-    painter.setClipPath(rounded);
     const QRectF area(rect());
+    clipToRoundedRect(painter, area, 4);
     drawCheckerboard(painter, area, 4);
     if (isContrastMode) {
         QPainterPath light;

@@ -43,9 +43,7 @@ void GradientSwatchView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath rounded;
-    rounded.addRoundedRect(QRectF(rect()), 4, 4);
-    painter.setClipPath(rounded);
+    clipToRoundedRect(painter, QRectF(rect()), 4);
     drawStops(painter, QRectF(rect()), m_stops, m_stepMode);
 }
 
@@ -89,10 +87,8 @@ void GradientEditorView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bar = GradientStopEditing::barRect(width());
     if (bar.width() > 0) {
-        QPainterPath rounded;
-        rounded.addRoundedRect(bar, 4, 4);
         painter.save();
-        painter.setClipPath(rounded);
+        clipToRoundedRect(painter, bar, 4);
         // The editor's bar is always linear.
         if (m_editing.stops().size() >= 2)
             drawStops(painter, bar, m_editing.stops(), false);

@@ -46,10 +46,9 @@ void SaturationBrightnessView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath rounded;
-    rounded.addRoundedRect(QRectF(rect()), 4, 4);
-    painter.setClipPath(rounded);
     const QRectF area(rect());
+    painter.save();
+    clipToRoundedRect(painter, area, 4);
     painter.fillRect(area, toQColor(colorFromHsba(Hsba {m_hue, 1, 1, 1})));
     QLinearGradient white(area.topLeft(), area.topRight());
     white.setColorAt(0, QColor::fromRgbF(1, 1, 1, 1));
@@ -59,7 +58,7 @@ void SaturationBrightnessView::paintEvent(QPaintEvent*)
     black.setColorAt(0, QColor::fromRgbF(0, 0, 0, 1));
     black.setColorAt(1, QColor::fromRgbF(0, 0, 0, 0));
     painter.fillRect(area, black);
-    painter.setClipping(false);
+    painter.restore();
     const QPointF centre = indicatorCentre();
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(Qt::white, 2));
@@ -133,10 +132,8 @@ void ColorStripView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF track = trackRect();
-    QPainterPath rounded;
-    rounded.addRoundedRect(track, 3, 3);
     painter.save();
-    painter.setClipPath(rounded);
+    clipToRoundedRect(painter, track, 3);
     QLinearGradient gradient(QPointF(track.left(), track.center().y()), QPointF(track.right(), track.center().y()));
     if (m_kind == Kind::hue) {
         for (int i = 0; i <= 6; ++i)

@@ -3,6 +3,8 @@
 #include "VornTrevani/ChartInspectorViews/PropertyInputs.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 
+#include "NumberFieldWiring.h"
+
 #include <QAction>
 #include <QEvent>
 #include <QFrame>
@@ -19,7 +21,7 @@ namespace vorn::inspector {
 NumberComboInputView::NumberComboInputView(QWidget* parent)
     : QWidget(parent)
     , m_row(new InputRow(this))
-    , m_field(new QLineEdit(m_row))
+    , m_field(bareField(m_row))
     , m_suffix(new QLabel(m_row))
     , m_separator(new QFrame(m_row))
     , m_chevron(new QToolButton(m_row))
@@ -28,10 +30,6 @@ NumberComboInputView::NumberComboInputView(QWidget* parent)
 {
     m_editor.setValue(0);
     m_row->setFocusField(m_field);
-    m_field->setFrame(false);
-    QPalette clear = m_field->palette();
-    clear.setColor(QPalette::Base, Qt::transparent);
-    m_field->setPalette(clear);
     m_field->setAccessibleName(tr("Size"));
     QFont small = m_suffix->font();
     small.setPointSizeF(11);
@@ -67,20 +65,13 @@ NumberComboInputView::NumberComboInputView(QWidget* parent)
     setPresets({});
     showEditorText();
 
-    connect(m_field, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (!m_editor.textEdited(text))
-            return;
-        tickPreset();
-        Q_EMIT valueEdited(m_editor.value());
-    });
-    connect(m_field, &QLineEdit::editingFinished, this, [this] {
-        const bool read = m_editor.editingEnded(m_field->text());
-        showEditorText();
-        if (!read)
-            return;
-        Q_EMIT valueEdited(m_editor.value());
-        Q_EMIT valueCommitted(m_editor.value());
-    });
+    wireNumberField(
+        m_field, m_editor, this, [this] { showEditorText(); },
+        [this] {
+            tickPreset();
+            Q_EMIT valueEdited(m_editor.value());
+        },
+        [this] { Q_EMIT valueCommitted(m_editor.value()); });
     connect(m_chevron, &QToolButton::clicked, this, [this] {
         if (m_presets.empty())
             return;

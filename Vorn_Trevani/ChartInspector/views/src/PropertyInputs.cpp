@@ -4,6 +4,8 @@
 #include "VornTrevani/ControlsViews/StepperButtons.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 
+#include "NumberFieldWiring.h"
+
 #include <QCheckBox>
 #include <QEnterEvent>
 #include <QGraphicsOpacityEffect>
@@ -26,18 +28,6 @@ QLabel* captionLabel(QWidget* parent)
     caption->setForegroundRole(QPalette::PlaceholderText);
     caption->setAlignment(Qt::AlignCenter);
     return caption;
-}
-
-QLineEdit* bareField(QWidget* parent)
-{
-    auto* field = new QLineEdit(parent);
-    field->setFrame(false);
-    field->setAttribute(Qt::WA_MacShowFocusRect, false);
-    // The row behind it draws the background.
-    QPalette clear = field->palette();
-    clear.setColor(QPalette::Base, Qt::transparent);
-    field->setPalette(clear);
-    return field;
 }
 
 void setPointSize(QWidget* widget, double size)
@@ -125,18 +115,9 @@ NumberInputView::NumberInputView(QWidget* parent)
     setGraphicsEffect(m_fade);
     showEditorText();
 
-    connect(m_field, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (m_editor.textEdited(text))
-            Q_EMIT valueEdited(m_editor.value());
-    });
-    connect(m_field, &QLineEdit::editingFinished, this, [this] {
-        const bool read = m_editor.editingEnded(m_field->text());
-        showEditorText();
-        if (!read)
-            return;
-        Q_EMIT valueEdited(m_editor.value());
-        Q_EMIT valueCommitted(m_editor.value());
-    });
+    wireNumberField(
+        m_field, m_editor, this, [this] { showEditorText(); }, [this] { Q_EMIT valueEdited(m_editor.value()); },
+        [this] { Q_EMIT valueCommitted(m_editor.value()); });
     connect(m_stepper, &StepperButtons::stepped, this, [this](int direction) {
         m_editor.stepTo(m_editor.value() + direction * m_step);
         showEditorText();

@@ -88,11 +88,10 @@ void SwatchDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     swatch.setHeight(m_metrics.cellHeight);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    QPainterPath rounded;
-    rounded.addRoundedRect(swatch.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
-    painter->setClipPath(rounded);
+    painter->save();
+    clipToRoundedRect(*painter, swatch.adjusted(0.5, 0.5, -0.5, -0.5), 3);
     drawStops(*painter, swatch, stops, false);
-    painter->setClipping(false);
+    painter->restore();
     QColor border = option.palette.color(QPalette::Mid);
     if (stops.size() == 1) {
         // A plain swatch's border is its colour 15 % towards black.

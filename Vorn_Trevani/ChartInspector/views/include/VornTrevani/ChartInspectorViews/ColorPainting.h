@@ -20,6 +20,9 @@ namespace vorn::inspector {
 [[nodiscard]] QColor toQColor(const chart::Color& color);
 [[nodiscard]] chart::Color fromQColor(const QColor& color);
 
+// Further painting stays inside the rectangle rounded by `radius`.
+void clipToRoundedRect(QPainter& painter, const QRectF& rect, qreal radius);
+
 // White, with light grey squares of `square` points wherever column + row
 // is even, from the rectangle's top-left corner.
 void drawCheckerboard(QPainter& painter, const QRectF& rect, qreal square);
