@@ -8,16 +8,18 @@
 //
 // Pure; any thread.
 
+#include "VornTrevani/Controls/SharedDefaults.h"
+
 #include <QRectF>
 #include <QSizeF>
 
 namespace vorn::inspector {
 
 struct GridMetrics {
-    int numberOfColumns = 8;
-    int numberOfRows = 2;
-    double cellHeight = 40;
-    double cellSpacing = 4;
+    int numberOfColumns = sharedDefaults::fixedGridLayout.numberOfColumns;
+    int numberOfRows = sharedDefaults::fixedGridLayout.numberOfRows;
+    double cellHeight = sharedDefaults::fixedGridLayout.cellHeight;
+    double cellSpacing = sharedDefaults::fixedGridLayout.cellSpacing;
 };
 
 // (width − spacing × (columns − 1)) / columns; columns below 1 count as 1.
