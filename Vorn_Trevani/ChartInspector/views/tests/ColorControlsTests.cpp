@@ -210,6 +210,11 @@ TEST(ColorPicker, StripsPinAtTheirEndsAndDrawTheirColours)
     picker.resize(225, 329);
     picker.setColor(chart::Color::srgb(0, 0, 1));
     ColorStripView* hue = picker.hueStrip();
+    EXPECT_TRUE(hue->knob()->testAttribute(Qt::WA_TransparentForMouseEvents)) << "a press on the knob reaches the strip";
+    const QPoint onKnob = hue->knob()->geometry().center();
+    QTest::mousePress(hue, Qt::LeftButton, Qt::NoModifier, onKnob);
+    QTest::mouseRelease(hue, Qt::LeftButton, Qt::NoModifier, onKnob);
+    EXPECT_NEAR(hue->value(), 2.0 / 3, 0.01) << "pressing on the knob keeps the hue where it stands";
     test::drag(hue, QPoint(30, 10), QPoint(-50, 10));
     EXPECT_DOUBLE_EQ(hue->value(), 0);
     EXPECT_EQ(hue->knob()->x() + hue->knob()->width() / 2, int(hue->trackRect().left())) << "the knob stands on the track's start";
