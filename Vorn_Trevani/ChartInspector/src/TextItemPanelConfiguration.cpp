@@ -1,0 +1,44 @@
+#include "VornTrevani/ChartInspector/TextItemPanelConfiguration.h"
+
+#include "VornTrevani/ChartInspector/InspectorSectionBuilder.h"
+#include "VornTrevani/Controls/NumberText.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vorn::inspector {
+namespace {
+
+template <class Value>
+int segmentOf(const std::vector<Value>& options, Value value)
+{
+    const auto found = std::find(options.begin(), options.end(), value);
+    return found == options.end() ? 0 : int(found - options.begin());
+}
+
+} // namespace
+
+double normalizedRotation(double degrees)
+{
+    double d = std::fmod(degrees, 360.0);
+    if (d < 0)
+        d += 360;
+    // fmod of a tiny negative angle plus 360 can round to 360 itself.
+    return d >= 360 ? 0 : d;
+}
+
+void configureTextItemPanel(const chart::TextItem& item, TextItemPanelControls& panel)
+{
+    panel.setTarget(item.id());
+    panel.loadFont(item.font);
+    panel.showColor(item.color);
+    panel.showText(QString::fromStdString(item.text));
+    panel.selectAlignmentSegments(segmentOf(InspectorSectionBuilder::horizontalAlignmentOptions(), item.alignment),
+        segmentOf(InspectorSectionBuilder::verticalAlignmentOptions(), item.verticalAlignment));
+    panel.setPositionBlockHidden(true);
+    const double degrees = normalizedRotation(item.rotation);
+    panel.showRotation(degrees, roundedToInt(degrees));
+    panel.setRotationSectionShown(true);
+}
+
+} // namespace vorn::inspector

@@ -1,0 +1,42 @@
+#pragma once
+// The 3 × 3 anchor picker: nine dots at the corners, edge midpoints and
+// centre; the chosen one larger, in the accent colour, with guides to the
+// edges it hugs. A click chooses the dot nearest it and reports it (also when
+// it is the chosen one already). Setting the value from code reports nothing.
+// Assistive technology reads the chosen anchor as its value.
+//
+// Main thread only.
+
+#include "ChartSpec/Values/Geometry.h"
+
+#include <QWidget>
+
+namespace vorn::inspector {
+
+class AnchorGridControl : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit AnchorGridControl(QWidget* parent = nullptr);
+
+    [[nodiscard]] chart::Anchor value() const { return m_value; }
+    void setValue(chart::Anchor anchor);
+    // How many times the control has been asked to repaint (for tests of
+    // "redraws only on a change").
+    [[nodiscard]] int redrawRequests() const { return m_redraws; }
+
+    [[nodiscard]] QSize sizeHint() const override { return QSize(64, 44); }
+
+Q_SIGNALS:
+    void anchorChosen(vorn::chart::Anchor anchor);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    chart::Anchor m_value = chart::Anchor::center;
+    int m_redraws = 0;
+};
+
+} // namespace vorn::inspector

@@ -1,0 +1,107 @@
+#include "VornTrevani/ControlsViews/DatePickerField.h"
+#include "VornTrevani/ControlsViews/NumericInputView.h"
+#include "VornTrevani/ControlsViews/StepperButtons.h"
+
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace vorn {
+namespace {
+
+struct Typed {
+    const char* name;
+    const char* text;
+    const char* shown;
+    std::optional<double> reported;
+};
+
+class NumericInputTyping : public testing::TestWithParam<Typed> {};
+
+TEST_P(NumericInputTyping, ReadsAtTheEndOfTheEditAndRefusesWhatItCannotShow)
+{
+    const Typed& c = GetParam();
+    NumericInputView view;
+    view.setValue(4);
+    std::vector<std::optional<double>> reports;
+    QObject::connect(&view, &NumericInputView::valueEdited, [&](std::optional<double> v) { reports.push_back(v); });
+    view.clear();
+    QTest::keyClicks(&view, QString::fromUtf8(c.text));
+    EXPECT_TRUE(reports.empty()) << "nothing is read while typing";
+    QTest::keyClick(&view, Qt::Key_Return);
+    EXPECT_EQ(view.text(), QString::fromUtf8(c.shown));
+    if (c.reported)
+        EXPECT_EQ(reports, std::vector<std::optional<double>> {c.reported});
+    else
+        EXPECT_TRUE(reports.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NumericInputTyping,
+    testing::Values(Typed {"fraction", "2.5", "2.50", 2.5}, Typed {"whole", "3", "3", 3.0}, Typed {"letters", "abc", "4", std::nullopt},
+        Typed {"notLimited", "150", "150", 150.0}, Typed {"nan", "nan", "4", std::nullopt}, Typed {"infinity", "1e400", "4", std::nullopt},
+        Typed {"beyondInt64", "1e19", "4", std::nullopt}, Typed {"negativeWhole", "-7", "-7", -7.0}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(NumericInputView, StepsWithinTheLimitsAndShowsAutoWhileDisabled)
+{
+    NumericInputView view;
+    EXPECT_EQ(view.text(), QStringLiteral("--"));
+    std::vector<std::optional<double>> reports;
+    QObject::connect(&view, &NumericInputView::valueEdited, [&](std::optional<double> v) { reports.push_back(v); });
+    view.stepper()->upButton()->click();
+    EXPECT_EQ(view.text(), QStringLiteral("1"));
+    view.setMaxValue(10);
+    view.setMinValue(0);
+    view.setValue(9.5);
+    view.incrementValue();
+    EXPECT_EQ(view.value(), 10);
+    view.setValue(0);
+    view.decrementValue();
+    EXPECT_EQ(view.value(), 0);
+    EXPECT_EQ(reports.size(), 3u);
+    view.setDisabled(true);
+    EXPECT_EQ(view.text(), QStringLiteral("Auto"));
+    view.show();
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(&view, &enter);
+    EXPECT_FALSE(view.stepper()->isVisible());
+    view.setDisabled(false);
+    EXPECT_EQ(view.text(), QStringLiteral("0"));
+    EXPECT_EQ(NumericInputView::formatValue(1e300), QStringLiteral("9223372036854775807")) << "clamped before converting";
+}
+
+TEST(NumericInputField, SliderAndFieldMoveTogether)
+{
+    NumericInputField field(QStringLiteral("Size"), true, 0, 100, 50);
+    std::vector<std::optional<double>> reports;
+    QObject::connect(&field, &NumericInputField::valueEdited, [&](std::optional<double> v) { reports.push_back(v); });
+    field.slider()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(field.numericInput()->value(), field.value());
+    field.numericInput()->clear();
+    QTest::keyClicks(field.numericInput(), QStringLiteral("150"));
+    QTest::keyClick(field.numericInput(), Qt::Key_Return);
+    EXPECT_EQ(field.value(), 150) << "typed numbers are not limited";
+    EXPECT_EQ(field.slider()->value(), field.slider()->maximum());
+    EXPECT_EQ(reports.size(), 2u);
+}
+
+TEST(DatePickerField, ReportsOnlyDatesTheUserSets)
+{
+    DatePickerField field;
+    std::vector<QDate> committed;
+    QObject::connect(&field, &DatePickerField::dateCommitted, [&](const QDate& d) { committed.push_back(d); });
+    field.setDate(QDate(2024, 2, 29));
+    EXPECT_TRUE(committed.empty());
+    field.setFocus();
+    QTest::keyClick(&field, Qt::Key_Up);
+    QTest::keyClick(&field, Qt::Key_Return);
+    EXPECT_EQ(committed.size(), 1u);
+}
+
+} // namespace
+} // namespace vorn
