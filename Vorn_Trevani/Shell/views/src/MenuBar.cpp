@@ -90,9 +90,23 @@ void fillApplicationMenu(ValidatedMenu& menu, QWidget* window, const MenuService
                 .arg(MenuManager::displayName(), QCoreApplication::applicationVersion().toHtmlEscaped()));
     });
     menu.addSeparator();
-    menu.addLaterCommand(QStringLiteral("Settings\u2026"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+,")));
+    // Settings… takes the platform's Preferences key where it is Ctrl+, (else Ctrl+,).
+    const QKeySequence ctrlComma(Qt::CTRL | Qt::Key_Comma);
+    const QKeySequence settingsKey = QKeySequence::keyBindings(QKeySequence::Preferences).contains(ctrlComma)
+        ? QKeySequence(QKeySequence::Preferences)
+        : ctrlComma;
+    const QString settingsTitle = QCoreApplication::translate("MenuBar", "Settings\u2026");
+    QAction* settings = services.showSettings
+        ? menu.addCommand(settingsTitle, settingsKey, [services] { services.showSettings(); })
+        : menu.addLaterCommand(settingsTitle);
+    settings->setShortcut(settingsKey);
+    settings->setObjectName(QStringLiteral("SettingsMenuItem"));
     menu.addSeparator();
-    menu.addLaterCommand(QStringLiteral("External Accounts..."))->setObjectName(QStringLiteral("ExternalAccountsMenuItem"));
+    const QString accountsTitle = QCoreApplication::translate("MenuBar", "External Accounts...");
+    QAction* accounts = services.showExternalAccounts
+        ? menu.addCommand(accountsTitle, {}, [services] { services.showExternalAccounts(); })
+        : menu.addLaterCommand(accountsTitle);
+    accounts->setObjectName(QStringLiteral("ExternalAccountsMenuItem"));
     menu.addSeparator();
     menu.addCommand(appTitle("Quit "), QKeySequence(QStringLiteral("Ctrl+Q")), [services] {
         if (services.quit)
