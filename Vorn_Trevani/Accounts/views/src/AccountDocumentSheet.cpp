@@ -7,6 +7,7 @@
 #include "VornTrevani/AccountsViews/StatusSpinner.h"
 #include "VornTrevani/Platform/AlertPresenter.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,10 +99,17 @@ void AccountDocumentSheet::rebuildBody(const std::function<void(QVBoxLayout& col
     column->addStretch(1);
     // The old body goes later: the click that asked for the new one may
     // still be running in one of its buttons.
-    if (QWidget* old = m_scroll->takeWidget())
+    QWidget* old = m_scroll->takeWidget();
+    const bool focusInOld = old && old->isAncestorOf(QApplication::focusWidget());
+    if (old) {
+        old->hide();
         old->deleteLater();
+    }
     m_scroll->setWidget(body);
     m_body = body;
+    // The focus does not jump to the name because a button went away.
+    if (focusInOld)
+        setFocus(Qt::OtherFocusReason);
     updateHeader();
 }
 

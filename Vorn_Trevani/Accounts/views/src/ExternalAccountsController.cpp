@@ -37,7 +37,9 @@ ExternalAccountsController::ExternalAccountsController(ExternalAccountsManager& 
     , m_pane(pane)
     , m_services(std::move(services))
 {
-    pane.setStoreProblem(manager.context().storeProblem());
+    QString unchangeable;
+    if (!manager.context().ensureWritable(&unchangeable))
+        pane.setStoreProblem(unchangeable);
     connect(&pane, &ExternalAccountsPane::addAccountRequested, this, &ExternalAccountsController::showNewAccountSheet);
     connect(&pane, &ExternalAccountsPane::editAccountRequested, this, &ExternalAccountsController::openDetail);
     connect(&pane, &ExternalAccountsPane::removeAccountRequested, this, &ExternalAccountsController::confirmRemoval);

@@ -25,6 +25,8 @@ public:
     [[nodiscard]] AccountRowDelegate* rowDelegate() const noexcept { return m_delegate; }
     // The row under a point of the viewport; −1 off the rows.
     [[nodiscard]] int rowAt(const QPoint& point) const;
+    // A row's spinner turns.
+    [[nodiscard]] bool isSpinning() const { return m_spin.isActive(); }
 
 protected:
     void startDrag(Qt::DropActions supportedActions) override;
