@@ -81,6 +81,8 @@ SettingsWindow::SettingsWindow(Services services, QWidget* parent)
         action->setCheckable(true);
         action->setObjectName(QLatin1String(tab.symbol));
         m_tabs->addAction(action);
+        if (QWidget* button = m_toolBar->widgetForAction(action))
+            button->setAccessibleName(action->text());
         connect(action, &QAction::triggered, this, [this, pane = tab.pane] { selectPane(pane); });
     }
     // The external accounts pane cannot work without the accounts.
