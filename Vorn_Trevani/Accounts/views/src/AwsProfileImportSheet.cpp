@@ -55,7 +55,9 @@ AwsProfileImportSheet::AwsProfileImportSheet(const QString& credentialsFile, con
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    buttons->addWidget(m_warning, 1);
+    // The text takes the room while it shows; the buttons keep their size when it does not.
+    buttons->addWidget(m_warning, 100);
+    buttons->addStretch(1);
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_import);
     auto* column = new QVBoxLayout(this);

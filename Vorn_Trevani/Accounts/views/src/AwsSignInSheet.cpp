@@ -25,7 +25,8 @@ AwsSignInSheet::AwsSignInSheet(AwsAccount& account, QWidget* parent)
     setObjectName(QStringLiteral("awsSignInSheet"));
     setWindowTitle(tr("Connect using Access Keys"));
     setWindowModality(Qt::WindowModal);
-    setFixedWidth(460);
+    // 460 points, or what the captions and the 300-point fields need.
+    setMinimumWidth(460);
 
     m_accessKey->setPlaceholderText(tr("Provide your Access Key ID"));
     m_secretKey->setPlaceholderText(tr("Provide your Secret Access Key"));
@@ -55,7 +56,9 @@ AwsSignInSheet::AwsSignInSheet(AwsAccount& account, QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    buttons->addWidget(m_error, 1);
+    // The text takes the room while it shows; the buttons keep their size when it does not.
+    buttons->addWidget(m_error, 100);
+    buttons->addStretch(1);
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_connect);
     auto* column = new QVBoxLayout(this);
