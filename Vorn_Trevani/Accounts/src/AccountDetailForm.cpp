@@ -41,12 +41,17 @@ AccountKindObject* AccountDetailForm::kindObject() const
     return m_account ? m_account->kindObject() : nullptr;
 }
 
+void AccountDetailForm::setField(QString& field, const QString& value)
+{
+    if (field == value)
+        return;
+    field = value;
+    emit changed();
+}
+
 void AccountDetailForm::setName(const QString& name)
 {
-    if (m_name == name)
-        return;
-    m_name = name;
-    emit changed();
+    setField(m_name, name);
 }
 
 void AccountDetailForm::saveNameIfChanged()

@@ -39,6 +39,79 @@ QString failureText(const QString& sheetText, const QString& reason)
 
 } // namespace
 
+// The login of the database kinds ----------------------------------------------
+
+DatabaseLoginForm::DatabaseLoginForm(ExternalAccount& account, AccountKindObject& kind, int defaultPort, QObject* parent)
+    : ConnectableAccountForm(account, kind.type(), parent)
+    , m_kind(&kind)
+    , m_defaultPort(defaultPort)
+    , m_host(kind.text(QStringLiteral("host")).value_or(QString()))
+    , m_port(portText(kind.integer(QStringLiteral("port"))))
+    , m_user(secretText(QStringLiteral("user_")))
+    , m_password(secretText(QStringLiteral("password_")))
+    , m_storedUser(m_user)
+    , m_storedPassword(m_password)
+{
+}
+
+bool DatabaseLoginForm::loginMatchesStored() const
+{
+    if (!m_kind)
+        return true;
+    const std::optional<int> port = portOfField(m_port, m_defaultPort);
+    return port && m_host == m_kind->text(QStringLiteral("host")).value_or(QString())
+        && *port == m_kind->integer(QStringLiteral("port")) && m_user == m_storedUser && m_password == m_storedPassword;
+}
+
+bool DatabaseLoginForm::loginCanBeTested() const
+{
+    return m_kind && !isConnecting() && isPortValid() && !m_host.isEmpty() && !m_user.isEmpty();
+}
+
+bool DatabaseLoginForm::canConnectWith(bool unchanged) const
+{
+    return loginCanBeTested() && (!unchanged || headerStatus() != AccountStatus::connected);
+}
+
+void DatabaseLoginForm::startTest(const std::function<void(const QString& user, const QString& password)>& test)
+{
+    if (!m_kind)
+        return;
+    hideError();
+    saveNameIfChanged();
+    setConnecting(true);
+    test(m_user, m_password);
+}
+
+void DatabaseLoginForm::finishTest(const QString& user, const QString& password, const QString& problem, const QString& shown)
+{
+    setConnecting(false);
+    if (problem.isEmpty()) {
+        m_storedUser = user;
+        m_storedPassword = password;
+        hideError();
+    } else {
+        showError(shown);
+    }
+    emit connectionFinished(problem.isEmpty());
+}
+
+QString DatabaseLoginForm::storeLogin(const QList<QPair<QString, QVariant>>& settings)
+{
+    if (!m_kind)
+        return {};
+    m_kind->setValue(QStringLiteral("host"), m_host);
+    m_kind->setValue(QStringLiteral("port"), qint64(portOrDefault()));
+    for (const auto& [attribute, value] : settings)
+        m_kind->setValue(attribute, value);
+    const QString problem = writeSecrets(*m_kind, {{QStringLiteral("user_"), m_user}, {QStringLiteral("password_"), m_password}});
+    if (problem.isEmpty()) {
+        m_storedUser = m_user;
+        m_storedPassword = m_password;
+    }
+    return problem;
+}
+
 // PostgreSQL --------------------------------------------------------------
 
 const QStringList& PostgresAccountForm::sslModes()
@@ -59,57 +132,14 @@ PostgresAccountForm* PostgresAccountForm::make(ExternalAccount& account, QObject
 }
 
 PostgresAccountForm::PostgresAccountForm(ExternalAccount& account, PostgresAccount& postgres, QObject* parent)
-    : AccountDetailForm(account, AccountType::postgres, parent)
+    : DatabaseLoginForm(account, postgres, postgresPort, parent)
     , m_postgres(&postgres)
-    , m_host(postgres.host().value_or(QString()))
-    , m_port(portText(postgres.port()))
     , m_database(postgres.text(QStringLiteral("database")).value_or(QString()))
-    , m_user(secretText(QStringLiteral("user_")))
-    , m_password(secretText(QStringLiteral("password_")))
     , m_sslMode(postgres.sslMode())
-    , m_storedUser(m_user)
-    , m_storedPassword(m_password)
     , m_databaseRowVisible(!m_database.isEmpty() && m_database != u"postgres")
 {
     if (!sslModes().contains(m_sslMode))
         m_sslMode = QStringLiteral("prefer");
-}
-
-void PostgresAccountForm::set(QString& field, const QString& value)
-{
-    if (field == value)
-        return;
-    field = value;
-    emit changed();
-}
-
-void PostgresAccountForm::setHost(const QString& host) { set(m_host, host); }
-void PostgresAccountForm::setPort(const QString& port) { set(m_port, port); }
-void PostgresAccountForm::setDatabase(const QString& database) { set(m_database, database); }
-void PostgresAccountForm::setUser(const QString& user) { set(m_user, user); }
-void PostgresAccountForm::setPassword(const QString& password) { set(m_password, password); }
-void PostgresAccountForm::setSslMode(const QString& mode) { set(m_sslMode, mode); }
-
-bool PostgresAccountForm::settingsUnchanged() const
-{
-    if (!m_postgres)
-        return true;
-    const std::optional<int> port = portOfField(m_port, defaultPort);
-    if (!port)
-        return false;
-    const QString storedDatabase = m_postgres->text(QStringLiteral("database")).value_or(QString());
-    return (!m_databaseRowVisible || m_database == storedDatabase)
-        && m_host == m_postgres->host().value_or(QString()) && *port == m_postgres->port() && m_user == m_storedUser
-        && m_password == m_storedPassword && sslModes().contains(m_sslMode) && m_sslMode == m_postgres->sslMode();
-}
-
-bool PostgresAccountForm::canConnect() const
-{
-    if (!m_postgres || isConnecting() || !isPortValid() || m_host.isEmpty() || m_user.isEmpty())
-        return false;
-    if (m_databaseRowVisible && m_database.isEmpty())
-        return false;
-    return !settingsUnchanged() || headerStatus() != AccountStatus::connected;
 }
 
 QString PostgresAccountForm::databaseToUse() const
@@ -117,34 +147,42 @@ QString PostgresAccountForm::databaseToUse() const
     return m_databaseRowVisible && !m_database.isEmpty() ? m_database : QStringLiteral("postgres");
 }
 
-void PostgresAccountForm::connectAccount()
+QString PostgresAccountForm::sslModeToUse() const
+{
+    return sslModes().contains(m_sslMode) ? m_sslMode : QStringLiteral("prefer");
+}
+
+bool PostgresAccountForm::settingsUnchanged() const
 {
     if (!m_postgres)
-        return;
-    hideError();
-    saveNameIfChanged();
-    setConnecting(true);
-    const QString user = m_user;
-    const QString password = m_password;
-    QPointer<PostgresAccountForm> self(this);
-    m_postgres->testConnection(m_host, portOfField(m_port, defaultPort).value_or(defaultPort), user, password,
-        sslModes().contains(m_sslMode) ? m_sslMode : QStringLiteral("prefer"), databaseToUse(),
-        [self, user, password](const QString& problem) {
-            if (!self)
-                return;
-            self->setConnecting(false);
-            if (problem.isEmpty()) {
-                self->m_storedUser = user;
-                self->m_storedPassword = password;
-                self->hideError();
-            } else {
+        return true;
+    const QString storedDatabase = m_postgres->text(QStringLiteral("database")).value_or(QString());
+    return loginMatchesStored() && (!m_databaseRowVisible || m_database == storedDatabase) && sslModes().contains(m_sslMode)
+        && m_sslMode == m_postgres->sslMode();
+}
+
+bool PostgresAccountForm::canConnect() const
+{
+    if (m_databaseRowVisible && m_database.isEmpty())
+        return false;
+    return canConnectWith(settingsUnchanged());
+}
+
+void PostgresAccountForm::connectAccount()
+{
+    startTest([this](const QString& user, const QString& password) {
+        QPointer<PostgresAccountForm> self(this);
+        m_postgres->testConnection(host(), portOrDefault(), user, password, sslModeToUse(), databaseToUse(),
+            [self, user, password](const QString& problem) {
+                if (!self)
+                    return;
                 // The server says the database is missing: the user names one.
-                if (self->m_postgres && self->m_postgres->lastFailureCode() == u"error.postgres.database_not_found")
+                if (!problem.isEmpty() && self->m_postgres
+                    && self->m_postgres->lastFailureCode() == u"error.postgres.database_not_found")
                     self->m_databaseRowVisible = true;
-                self->showError(problem);
-            }
-            emit self->connectionFinished(problem.isEmpty());
-        });
+                self->finishTest(user, password, problem, problem);
+            });
+    });
 }
 
 QString PostgresAccountForm::save()
@@ -152,17 +190,7 @@ QString PostgresAccountForm::save()
     saveNameIfChanged();
     if (!m_postgres || settingsUnchanged())
         return {};
-    m_postgres->setValue(QStringLiteral("host"), m_host);
-    m_postgres->setValue(QStringLiteral("port"), qint64(portOfField(m_port, defaultPort).value_or(defaultPort)));
-    m_postgres->setValue(QStringLiteral("sslMode"), sslModes().contains(m_sslMode) ? m_sslMode : QStringLiteral("prefer"));
-    m_postgres->setValue(QStringLiteral("database"), databaseToUse());
-    const QString problem
-        = writeSecrets(*m_postgres, {{QStringLiteral("user_"), m_user}, {QStringLiteral("password_"), m_password}});
-    if (problem.isEmpty()) {
-        m_storedUser = m_user;
-        m_storedPassword = m_password;
-    }
-    return problem;
+    return storeLogin({{QStringLiteral("sslMode"), sslModeToUse()}, {QStringLiteral("database"), databaseToUse()}});
 }
 
 // ClickHouse --------------------------------------------------------------
@@ -178,30 +206,11 @@ ClickHouseAccountForm* ClickHouseAccountForm::make(ExternalAccount& account, QOb
 }
 
 ClickHouseAccountForm::ClickHouseAccountForm(ExternalAccount& account, ClickHouseAccount& clickhouse, QObject* parent)
-    : AccountDetailForm(account, AccountType::clickHouse, parent)
+    : DatabaseLoginForm(account, clickhouse, clickHousePort, parent)
     , m_clickhouse(&clickhouse)
-    , m_host(clickhouse.host().value_or(QString()))
-    , m_port(portText(clickhouse.port()))
-    , m_user(secretText(QStringLiteral("user_")))
-    , m_password(secretText(QStringLiteral("password_")))
-    , m_storedUser(m_user)
-    , m_storedPassword(m_password)
     , m_useSsl(clickhouse.useSsl())
 {
 }
-
-void ClickHouseAccountForm::set(QString& field, const QString& value)
-{
-    if (field == value)
-        return;
-    field = value;
-    emit changed();
-}
-
-void ClickHouseAccountForm::setHost(const QString& host) { set(m_host, host); }
-void ClickHouseAccountForm::setPort(const QString& port) { set(m_port, port); }
-void ClickHouseAccountForm::setUser(const QString& user) { set(m_user, user); }
-void ClickHouseAccountForm::setPassword(const QString& password) { set(m_password, password); }
 
 void ClickHouseAccountForm::setUseSsl(bool useSsl)
 {
@@ -213,44 +222,23 @@ void ClickHouseAccountForm::setUseSsl(bool useSsl)
 
 bool ClickHouseAccountForm::matchesStoredSettings() const
 {
-    if (!m_clickhouse)
-        return true;
-    const std::optional<int> port = portOfField(m_port, defaultPort);
-    return port && m_host == m_clickhouse->host().value_or(QString()) && *port == m_clickhouse->port()
-        && m_user == m_storedUser && m_password == m_storedPassword && m_useSsl == m_clickhouse->useSsl();
+    return !m_clickhouse || (loginMatchesStored() && m_useSsl == m_clickhouse->useSsl());
 }
 
 bool ClickHouseAccountForm::canConnect() const
 {
-    if (!m_clickhouse || isConnecting() || !isPortValid() || m_host.isEmpty() || m_user.isEmpty())
-        return false;
-    return !matchesStoredSettings() || headerStatus() != AccountStatus::connected;
+    return canConnectWith(matchesStoredSettings());
 }
 
 void ClickHouseAccountForm::connectAccount()
 {
-    if (!m_clickhouse)
-        return;
-    hideError();
-    saveNameIfChanged();
-    setConnecting(true);
-    const QString user = m_user;
-    const QString password = m_password;
-    QPointer<ClickHouseAccountForm> self(this);
-    m_clickhouse->connect(m_host, portOfField(m_port, defaultPort).value_or(defaultPort), user, password, m_useSsl,
-        [self, user, password](const QString& problem) {
-            if (!self)
-                return;
-            self->setConnecting(false);
-            if (problem.isEmpty()) {
-                self->m_storedUser = user;
-                self->m_storedPassword = password;
-                self->hideError();
-            } else {
-                self->showError(failureText(tr("Could not connect to ClickHouse."), problem));
-            }
-            emit self->connectionFinished(problem.isEmpty());
+    startTest([this](const QString& user, const QString& password) {
+        QPointer<ClickHouseAccountForm> self(this);
+        m_clickhouse->connect(host(), portOrDefault(), user, password, m_useSsl, [self, user, password](const QString& problem) {
+            if (self)
+                self->finishTest(user, password, problem, failureText(tr("Could not connect to ClickHouse."), problem));
         });
+    });
 }
 
 QString ClickHouseAccountForm::save()
@@ -258,16 +246,7 @@ QString ClickHouseAccountForm::save()
     saveNameIfChanged();
     if (!m_clickhouse || matchesStoredSettings())
         return {};
-    m_clickhouse->setValue(QStringLiteral("host"), m_host);
-    m_clickhouse->setValue(QStringLiteral("port"), qint64(portOfField(m_port, defaultPort).value_or(defaultPort)));
-    m_clickhouse->setValue(QStringLiteral("use_ssl"), m_useSsl);
-    const QString problem
-        = writeSecrets(*m_clickhouse, {{QStringLiteral("user_"), m_user}, {QStringLiteral("password_"), m_password}});
-    if (problem.isEmpty()) {
-        m_storedUser = m_user;
-        m_storedPassword = m_password;
-    }
-    return problem;
+    return storeLogin({{QStringLiteral("use_ssl"), m_useSsl}});
 }
 
 // MotherDuck --------------------------------------------------------------
@@ -283,7 +262,7 @@ MotherDuckAccountForm* MotherDuckAccountForm::make(ExternalAccount& account, QOb
 }
 
 MotherDuckAccountForm::MotherDuckAccountForm(ExternalAccount& account, MotherDuckAccount& motherduck, QObject* parent)
-    : AccountDetailForm(account, AccountType::motherDuck, parent)
+    : ConnectableAccountForm(account, AccountType::motherDuck, parent)
     , m_motherduck(&motherduck)
     , m_token(secretText(QStringLiteral("token_")))
     , m_storedToken(m_token)
@@ -294,9 +273,8 @@ void MotherDuckAccountForm::setToken(const QString& token)
 {
     if (m_token == token)
         return;
-    m_token = token;
     hideError();
-    emit changed();
+    setField(m_token, token);
 }
 
 bool MotherDuckAccountForm::canConnect() const

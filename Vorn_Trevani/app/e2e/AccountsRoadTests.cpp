@@ -19,6 +19,7 @@
 
 #include "PrivateKeyring.h"
 #include "RemoteServersEnvironment.h"
+#include "WindowSystemInput.h"
 
 #include "VornTrevani/Accounts/AwsAccount.h"
 #include "VornTrevani/Accounts/ExternalAccount.h"
@@ -93,42 +94,13 @@ using vorntest::RemoteServers;
 constexpr int uiTimeoutMs = 60000;
 constexpr int serviceTimeoutMs = 120000;
 
-template <typename Widget>
-Widget* visibleTopLevel()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* found = qobject_cast<Widget*>(widget); found && found->isVisible())
-            return found;
-    return nullptr;
-}
-
-// --- The person's hands: events through the window system interface.
-
-QWindow* windowOf(QWidget* widget)
-{
-    return widget->window()->windowHandle();
-}
-
-void click(QWidget* widget, QPoint point = {})
-{
-    if (point.isNull())
-        point = widget->rect().center();
-    QTest::mouseClick(windowOf(widget), Qt::LeftButton, {}, widget->mapTo(widget->window(), point));
-}
-
-void press(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
-{
-    QTest::keyClick(windowOf(widget), key, modifiers);
-}
-
 // Clicks into the field, clears it and types `text`.
 void typeInto(QLineEdit* field, const QString& text)
 {
     click(field);
     press(field, Qt::Key_A, Qt::ControlModifier);
     press(field, Qt::Key_Backspace);
-    for (const QChar character : text)
-        QTest::keyClick(windowOf(field), character.toLatin1());
+    type(field, text);
 }
 
 // A fake browser: follows Google's authorization page, whose answer sends

@@ -27,12 +27,10 @@ AccountDetailHeaderView::AccountDetailHeaderView(QWidget* parent)
     m_title->setFont(titleFont);
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setObjectName(QStringLiteral("accountTitle"));
-    QFont small = m_statusText->font();
-    small.setPointSizeF(small.pointSizeF() * 11.0 / 13.0);
-    m_statusText->setFont(small);
+    useSmallFont(*m_statusText);
     m_statusText->setObjectName(QStringLiteral("accountStatus"));
     m_statusImage->setFixedSize(13, 13);
-    m_problem->setFont(small);
+    useSmallFont(*m_problem);
     m_problem->setWordWrap(true);
     m_problem->setAlignment(Qt::AlignCenter);
     m_problem->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -76,13 +74,9 @@ void AccountDetailHeaderView::configure(
     m_statusImage->setVisible(!connecting);
     paintStatusImage();
     m_statusText->setText(statusLineText(status, tableCount));
-    QPalette secondary = m_statusText->palette();
-    secondary.setColor(QPalette::WindowText, secondaryText(palette()));
-    m_statusText->setPalette(secondary);
+    useSecondaryText(*m_statusText);
     m_problem->setText(problem);
-    QPalette red = m_problem->palette();
-    red.setColor(QPalette::WindowText, errorRed(palette()));
-    m_problem->setPalette(red);
+    useErrorText(*m_problem);
     m_problem->setVisible(!problem.isEmpty());
 }
 

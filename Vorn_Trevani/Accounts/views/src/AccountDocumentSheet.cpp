@@ -56,6 +56,8 @@ AccountDocumentSheet::AccountDocumentSheet(
         accept();
     });
 
+    connect(&m_form, &AccountDetailForm::changed, this, &AccountDocumentSheet::refreshSoon);
+
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(24, 0, 24, 0);
     buttons->addWidget(m_guide, 0, Qt::AlignVCenter);
@@ -74,6 +76,41 @@ AccountDocumentSheet::AccountDocumentSheet(
     column->addWidget(m_scroll, 1);
     column->addSpacing(12);
     column->addLayout(buttons);
+}
+
+void AccountDocumentSheet::refreshSoon()
+{
+    if (std::exchange(m_refreshPending, true))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        m_refreshPending = false;
+        refresh();
+    });
+}
+
+void AccountDocumentSheet::addWaysToConnect(QVBoxLayout& column, QPushButton* main,
+    const QList<std::tuple<QString, const char*, std::function<void()>>>& links)
+{
+    auto* group = new QVBoxLayout;
+    group->setSpacing(10);
+    group->setAlignment(Qt::AlignHCenter);
+    group->addWidget(main, 0, Qt::AlignHCenter);
+    group->addSpacing(6);
+    auto* orLabel = new QLabel(tr("or"));
+    useSecondaryText(*orLabel);
+    group->addWidget(orLabel, 0, Qt::AlignHCenter);
+    group->addSpacing(6);
+    for (const auto& [title, name, action] : links) {
+        QPushButton* button = linkButton(title);
+        button->setObjectName(QLatin1String(name));
+        connect(button, &QPushButton::clicked, this, [action] { action(); });
+        group->addWidget(button, 0, Qt::AlignHCenter);
+    }
+    column.addSpacing(24);
+    column.addLayout(group);
+    // Return connects here; Done stays a click away.
+    m_done->setDefault(false);
+    main->setDefault(true);
 }
 
 int AccountDocumentSheet::ask(const QString& message, const QString& informative, const QStringList& buttons) const
@@ -147,12 +184,8 @@ QWidget* AccountDocumentSheet::sectionHeader(const QString& title, const QString
     column->addLayout(titleRow);
     auto* subtitleLabel = new QLabel(subtitle, section);
     subtitleLabel->setWordWrap(true);
-    QFont small = subtitleLabel->font();
-    small.setPointSizeF(small.pointSizeF() * 11.0 / 13.0);
-    subtitleLabel->setFont(small);
-    QPalette secondary = subtitleLabel->palette();
-    secondary.setColor(QPalette::WindowText, secondaryText(palette()));
-    subtitleLabel->setPalette(secondary);
+    useSmallFont(*subtitleLabel);
+    useSecondaryText(*subtitleLabel);
     column->addWidget(subtitleLabel);
     return section;
 }
@@ -181,12 +214,8 @@ QWidget* AccountDocumentSheet::identityRow(const QString& primary, const QString
     first->setFont(bold);
     first->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* second = new QLabel(secondary, row);
-    QFont small = second->font();
-    small.setPointSizeF(small.pointSizeF() * 11.0 / 13.0);
-    second->setFont(small);
-    QPalette dim = second->palette();
-    dim.setColor(QPalette::WindowText, secondaryText(palette()));
-    second->setPalette(dim);
+    useSmallFont(*second);
+    useSecondaryText(*second);
     second->setTextInteractionFlags(Qt::TextSelectableByMouse);
     texts->addWidget(first);
     texts->addWidget(second);
@@ -194,9 +223,7 @@ QWidget* AccountDocumentSheet::identityRow(const QString& primary, const QString
     auto* button = new QPushButton(tr("Disconnect..."), row);
     button->setObjectName(QStringLiteral("disconnect"));
     button->setAutoDefault(false);
-    QPalette red = button->palette();
-    red.setColor(QPalette::ButtonText, errorRed(palette()));
-    button->setPalette(red);
+    useErrorText(*button, QPalette::ButtonText);
     connect(button, &QPushButton::clicked, this, [disconnect = std::move(disconnect)] { disconnect(); });
     layout->addWidget(button, 0, Qt::AlignVCenter);
     return row;

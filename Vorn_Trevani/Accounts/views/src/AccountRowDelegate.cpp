@@ -79,8 +79,7 @@ void AccountRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         painter->drawText(textArea, Qt::AlignVCenter | Qt::AlignLeft,
             metrics.elidedText(name, Qt::ElideRight, textArea.width()));
     } else {
-        QFont small = nameFont;
-        small.setPointSizeF(nameFont.pointSizeF() * 11.0 / 13.0);
+        const QFont small = smallFont(nameFont);
         const QFontMetrics smallMetrics(small);
         const int total = metrics.height() + 2 + smallMetrics.height();
         const int top = option.rect.center().y() - total / 2;

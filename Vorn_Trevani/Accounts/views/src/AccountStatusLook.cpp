@@ -2,6 +2,8 @@
 
 #include "VornTrevani/ControlsViews/Appearance.h"
 
+#include <QWidget>
+
 namespace vorn {
 
 QString statusSymbolName(AccountStatus status)
@@ -29,6 +31,39 @@ QColor secondaryText(const QPalette& palette)
     QColor color = palette.color(QPalette::WindowText);
     color.setAlphaF(0.6);
     return color;
+}
+
+QFont smallFont(const QFont& font)
+{
+    QFont small = font;
+    small.setPointSizeF(font.pointSizeF() * 11.0 / 13.0);
+    return small;
+}
+
+void useSmallFont(QWidget& widget)
+{
+    widget.setFont(smallFont(widget.font()));
+}
+
+namespace {
+
+void useColour(QWidget& widget, QPalette::ColorRole role, const QColor& colour)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(role, colour);
+    widget.setPalette(palette);
+}
+
+} // namespace
+
+void useSecondaryText(QWidget& widget, QPalette::ColorRole role)
+{
+    useColour(widget, role, secondaryText(widget.palette()));
+}
+
+void useErrorText(QWidget& widget, QPalette::ColorRole role)
+{
+    useColour(widget, role, errorRed(widget.palette()));
 }
 
 QColor statusTint(AccountStatus status, const QPalette& palette)

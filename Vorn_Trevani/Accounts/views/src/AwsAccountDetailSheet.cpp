@@ -34,16 +34,6 @@ AwsAccountDetailSheet::AwsAccountDetailSheet(AwsAccountDetailForm& form, const A
     setObjectName(QStringLiteral("awsAccountSheet"));
     connect(m_athena, &AthenaSettingsModel::workgroupChosen, &m_form, &AwsAccountDetailForm::setWorkgroup);
     connect(m_athena, &AthenaSettingsModel::s3LocationChosen, &m_form, &AwsAccountDetailForm::setS3Location);
-    // Changes come in bursts (a connection sets several values): the sheet
-    // follows once they are done, outside the signal that reported them.
-    connect(&m_form, &AccountDetailForm::changed, this, [this] {
-        if (std::exchange(m_refreshPending, true))
-            return;
-        QTimer::singleShot(0, this, [this] {
-            m_refreshPending = false;
-            refresh();
-        });
-    });
     connect(&m_form, &AwsAccountDetailForm::signInFinished, this, [this](bool succeeded) {
         if (!succeeded)
             ask(tr("Can't Connect to AWS"), tr("Check that your access key and secret key are correct, then try again."),
@@ -105,9 +95,7 @@ void AwsAccountDetailSheet::rebuild()
             } else {
                 auto* summary = new QLabel(m_form.regionSummary());
                 summary->setObjectName(QStringLiteral("regionSummary"));
-                QPalette dim = summary->palette();
-                dim.setColor(QPalette::WindowText, secondaryText(palette()));
-                summary->setPalette(dim);
+                useSecondaryText(*summary);
                 row->addWidget(summary);
             }
             row->addStretch(1);
@@ -146,33 +134,12 @@ void AwsAccountDetailSheet::rebuild()
             warning->addStretch(1);
             column.addLayout(warning);
         }
-        auto* group = new QVBoxLayout;
-        group->setSpacing(10);
-        group->setAlignment(Qt::AlignHCenter);
         auto* keys = new QPushButton(tr("Connect using Access Keys"));
         keys->setObjectName(QStringLiteral("connectWithAccessKeys"));
         connect(keys, &QPushButton::clicked, this, &AwsAccountDetailSheet::connectWithAccessKeys);
-        group->addWidget(keys, 0, Qt::AlignHCenter);
-        group->addSpacing(6);
-        auto* orLabel = new QLabel(tr("or"));
-        QPalette dim = orLabel->palette();
-        dim.setColor(QPalette::WindowText, secondaryText(palette()));
-        orLabel->setPalette(dim);
-        group->addWidget(orLabel, 0, Qt::AlignHCenter);
-        group->addSpacing(6);
-        QPushButton* profile = linkButton(tr("Import from a local profile"));
-        profile->setObjectName(QStringLiteral("importFromProfile"));
-        connect(profile, &QPushButton::clicked, this, &AwsAccountDetailSheet::importFromProfile);
-        group->addWidget(profile, 0, Qt::AlignHCenter);
-        QPushButton* csv = linkButton(tr("Import credentials from CSV file"));
-        csv->setObjectName(QStringLiteral("importFromCsv"));
-        connect(csv, &QPushButton::clicked, this, &AwsAccountDetailSheet::importFromCsv);
-        group->addWidget(csv, 0, Qt::AlignHCenter);
-        column.addSpacing(24);
-        column.addLayout(group);
-        // Return connects here; Done stays a click away.
-        doneButton()->setDefault(false);
-        keys->setDefault(true);
+        addWaysToConnect(column, keys,
+            {{tr("Import from a local profile"), "importFromProfile", [this] { importFromProfile(); }},
+                {tr("Import credentials from CSV file"), "importFromCsv", [this] { importFromCsv(); }}});
     });
 }
 

@@ -31,13 +31,9 @@ AwsProfileImportSheet::AwsProfileImportSheet(const QString& credentialsFile, con
     title->setFont(titleFont);
     auto* subtitle = new QLabel(tr("Choose which profile's credentials you'd like Vorn Trevani to import"), this);
     subtitle->setWordWrap(true);
-    QFont small = subtitle->font();
-    small.setPointSizeF(small.pointSizeF() * 11.0 / 13.0);
-    QPalette secondary = subtitle->palette();
-    secondary.setColor(QPalette::WindowText, secondaryText(palette()));
     for (QLabel* label : {subtitle, m_warning, m_problem}) {
-        label->setFont(small);
-        label->setPalette(secondary);
+        useSmallFont(*label);
+        useSecondaryText(*label);
         label->setWordWrap(true);
     }
     m_warning->setObjectName(QStringLiteral("expiryWarning"));

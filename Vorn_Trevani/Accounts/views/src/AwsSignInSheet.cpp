@@ -41,14 +41,10 @@ AwsSignInSheet::AwsSignInSheet(AwsAccount& account, QWidget* parent)
     form->addRow(tr("Secret Access Key"), m_secretKey, 300);
     form->addRow(tr("Session Token"), m_sessionToken, 300);
 
-    QFont small = m_error->font();
-    small.setPointSizeF(small.pointSizeF() * 11.0 / 13.0);
-    m_error->setFont(small);
+    useSmallFont(*m_error);
     m_error->setWordWrap(true);
     m_error->setObjectName(QStringLiteral("error"));
-    QPalette red = m_error->palette();
-    red.setColor(QPalette::WindowText, errorRed(palette()));
-    m_error->setPalette(red);
+    useErrorText(*m_error);
     m_error->hide();
     m_connect->setObjectName(QStringLiteral("connect"));
     m_connect->setDefault(true);

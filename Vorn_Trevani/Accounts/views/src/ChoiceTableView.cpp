@@ -1,3 +1,4 @@
+#include "VornTrevani/AccountsViews/AccountStatusLook.h"
 #include "VornTrevani/AccountsViews/ChoiceTableView.h"
 
 #include <QComboBox>
@@ -14,9 +15,7 @@ ChoiceDelegate::ChoiceDelegate(int choicesRole, QObject* parent)
 QWidget* ChoiceDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
 {
     auto* popUp = new QComboBox(parent);
-    QFont small = popUp->font();
-    small.setPointSizeF(small.pointSizeF() * 11.0 / 13.0);
-    popUp->setFont(small);
+    useSmallFont(*popUp);
     popUp->addItems(index.data(m_choicesRole).toStringList());
     popUp->setAccessibleName(index.model()->headerData(index.column(), Qt::Horizontal).toString() + QStringLiteral(": ")
         + index.siblingAtColumn(0).data().toString());

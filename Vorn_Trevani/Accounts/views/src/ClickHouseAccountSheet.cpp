@@ -19,7 +19,7 @@ ClickHouseAccountSheet::ClickHouseAccountSheet(ClickHouseAccountForm& form, Setu
     : DatabaseAccountSheet(form, tr("ClickHouse Account"), std::move(openGuide), parent)
     , m_form(form)
     , m_host(makeField(tr("Host URL or IP – e.g. localhost"), form.host(), [&form](const QString& text) { form.setHost(text); }))
-    , m_port(makeField(QString::number(ClickHouseAccountForm::defaultPort), form.port(),
+    , m_port(makeField(QString::number(ClickHouseAccountForm::clickHousePort), form.port(),
           [&form](const QString& text) { form.setPort(text); }))
     , m_user(makeField(tr("Username to connect"), form.user(), [&form](const QString& text) { form.setUser(text); }))
     , m_password(makeField(tr("Password to connect"), form.password(),
@@ -40,21 +40,6 @@ ClickHouseAccountSheet::ClickHouseAccountSheet(ClickHouseAccountForm& form, Setu
     formView()->addRow(tr("Password"), m_password, 300);
     formView()->addRow(QString(), m_ssl, 300);
     refresh();
-}
-
-bool ClickHouseAccountSheet::canConnect() const
-{
-    return m_form.canConnect();
-}
-
-void ClickHouseAccountSheet::connectAccount()
-{
-    m_form.connectAccount();
-}
-
-QString ClickHouseAccountSheet::save()
-{
-    return m_form.save();
 }
 
 } // namespace vorn

@@ -1,6 +1,6 @@
 #include "VornTrevani/AccountsViews/DatabaseAccountSheet.h"
 
-#include "VornTrevani/Accounts/AccountDetailForm.h"
+#include "VornTrevani/Accounts/DatabaseAccountForms.h"
 #include "VornTrevani/AccountsViews/AccountDetailHeaderView.h"
 #include "VornTrevani/AccountsViews/AccountFormView.h"
 #include "VornTrevani/AccountsViews/AccountStatusLook.h"
@@ -15,7 +15,7 @@
 namespace vorn {
 
 DatabaseAccountSheet::DatabaseAccountSheet(
-    AccountDetailForm& form, QString title, SetupGuideButton::Opener openGuide, QWidget* parent)
+    ConnectableAccountForm& form, QString title, SetupGuideButton::Opener openGuide, QWidget* parent)
     : QDialog(parent)
     , m_form(form)
     , m_title(std::move(title))
@@ -36,9 +36,7 @@ DatabaseAccountSheet::DatabaseAccountSheet(
     m_formView->addRow(tr("Name"), m_name, 300);
     m_formView->addSeparator();
 
-    QFont small = m_error->font();
-    small.setPointSizeF(small.pointSizeF() * 11.0 / 13.0);
-    m_error->setFont(small);
+    useSmallFont(*m_error);
     m_error->setWordWrap(true);
     m_error->setObjectName(QStringLiteral("error"));
     m_error->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -71,10 +69,10 @@ DatabaseAccountSheet::DatabaseAccountSheet(
     column->addLayout(buttons);
     column->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(m_connect, &QPushButton::clicked, this, [this] { connectAccount(); });
+    connect(m_connect, &QPushButton::clicked, &m_form, &ConnectableAccountForm::connectAccount);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_save, &QPushButton::clicked, this, [this] {
-        const QString problem = save();
+        const QString problem = m_form.save();
         if (!problem.isEmpty()) {
             m_error->setText(problem);
             m_error->show();
@@ -102,12 +100,10 @@ void DatabaseAccountSheet::refresh()
     // The account's last problem, unless the error under the form says it already.
     m_header->configure(m_form.type(), m_title, m_form.headerStatus(), m_form.tableCount(),
         m_form.isErrorVisible() ? QString() : m_form.statusMessage());
-    QPalette red = m_error->palette();
-    red.setColor(QPalette::WindowText, errorRed(palette()));
-    m_error->setPalette(red);
+    useErrorText(*m_error);
     m_error->setText(m_form.errorText());
     m_error->setVisible(m_form.isErrorVisible());
-    m_connect->setEnabled(canConnect());
+    m_connect->setEnabled(m_form.canConnect());
 }
 
 void DatabaseAccountSheet::showEvent(QShowEvent* event)

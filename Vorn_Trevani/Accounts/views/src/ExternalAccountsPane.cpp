@@ -30,9 +30,7 @@ ExternalAccountsPane::ExternalAccountsPane(ExternalAccountsModel& model, QWidget
     m_list->setModel(&m_model);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
 
-    QPalette secondary = m_empty->palette();
-    secondary.setColor(QPalette::WindowText, secondaryText(palette()));
-    m_empty->setPalette(secondary);
+    useSecondaryText(*m_empty);
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setAttribute(Qt::WA_TransparentForMouseEvents);
 
@@ -83,9 +81,7 @@ ExternalAccountsPane::ExternalAccountsPane(ExternalAccountsModel& model, QWidget
 
     m_storeProblem->setWordWrap(true);
     m_storeProblem->setObjectName(QStringLiteral("storeProblem"));
-    QPalette red = m_storeProblem->palette();
-    red.setColor(QPalette::WindowText, errorRed(palette()));
-    m_storeProblem->setPalette(red);
+    useErrorText(*m_storeProblem);
     m_storeProblem->hide();
 
     auto* column = new QVBoxLayout(this);

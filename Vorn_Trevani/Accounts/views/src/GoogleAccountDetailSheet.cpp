@@ -31,14 +31,6 @@ GoogleAccountDetailSheet::GoogleAccountDetailSheet(
 {
     setObjectName(QStringLiteral("googleAccountSheet"));
     connect(m_bigQuery, &BigQuerySettingsModel::bucketChosen, &m_form, &GoogleAccountDetailForm::chooseBucket);
-    connect(&m_form, &AccountDetailForm::changed, this, [this] {
-        if (std::exchange(m_refreshPending, true))
-            return;
-        QTimer::singleShot(0, this, [this] {
-            m_refreshPending = false;
-            refresh();
-        });
-    });
     connect(&m_form, &GoogleAccountDetailForm::signInFailed, this,
         [this](const QString& message) { ask(tr("Could not Sign In with Google"), message, {tr("OK")}); });
     refresh();
@@ -99,9 +91,7 @@ void GoogleAccountDetailSheet::rebuild()
             auto* row = new QHBoxLayout;
             auto* summary = new QLabel(m_form.projectSummary());
             summary->setObjectName(QStringLiteral("projectSummary"));
-            QPalette dim = summary->palette();
-            dim.setColor(QPalette::WindowText, secondaryText(palette()));
-            summary->setPalette(dim);
+            useSecondaryText(*summary);
             row->addWidget(summary);
             row->addStretch(1);
             auto* change = new QPushButton(tr("Change..."));
@@ -126,12 +116,12 @@ void GoogleAccountDetailSheet::rebuild()
             doneButton()->setDefault(true);
             return;
         }
-        auto* group = new QVBoxLayout;
-        group->setSpacing(10);
-        group->setAlignment(Qt::AlignHCenter);
-        column.addSpacing(24);
         if (m_form.isSigningIn()) {
             // The browser is out: the user finishes there, or stops here.
+            auto* group = new QVBoxLayout;
+            group->setSpacing(10);
+            group->setAlignment(Qt::AlignHCenter);
+            column.addSpacing(24);
             auto* waiting = new QHBoxLayout;
             waiting->setSpacing(6);
             waiting->addStretch(1);
@@ -153,26 +143,10 @@ void GoogleAccountDetailSheet::rebuild()
         auto* signIn = new QPushButton(tr("Sign In with Google"));
         signIn->setObjectName(QStringLiteral("signInWithGoogle"));
         connect(signIn, &QPushButton::clicked, this, &GoogleAccountDetailSheet::signInWithGoogle);
-        group->addWidget(signIn, 0, Qt::AlignHCenter);
-        group->addSpacing(6);
-        auto* orLabel = new QLabel(tr("or"));
-        QPalette dim = orLabel->palette();
-        dim.setColor(QPalette::WindowText, secondaryText(palette()));
-        orLabel->setPalette(dim);
-        group->addWidget(orLabel, 0, Qt::AlignHCenter);
-        group->addSpacing(6);
-        const auto link = [&](const QString& text, const char* name, void (GoogleAccountDetailSheet::*action)()) {
-            QPushButton* button = linkButton(text);
-            button->setObjectName(QLatin1String(name));
-            connect(button, &QPushButton::clicked, this, action);
-            group->addWidget(button, 0, Qt::AlignHCenter);
-        };
-        link(tr("Import from a local profile"), "importFromLocalProfile", &GoogleAccountDetailSheet::importFromLocalProfile);
-        link(tr("Import default credentials file"), "importDefaultCredentials", &GoogleAccountDetailSheet::importDefaultCredentials);
-        link(tr("Import service credentials file"), "importServiceCredentials", &GoogleAccountDetailSheet::importServiceCredentials);
-        column.addLayout(group);
-        doneButton()->setDefault(false);
-        signIn->setDefault(true);
+        addWaysToConnect(column, signIn,
+            {{tr("Import from a local profile"), "importFromLocalProfile", [this] { importFromLocalProfile(); }},
+                {tr("Import default credentials file"), "importDefaultCredentials", [this] { importDefaultCredentials(); }},
+                {tr("Import service credentials file"), "importServiceCredentials", [this] { importServiceCredentials(); }}});
     });
 }
 

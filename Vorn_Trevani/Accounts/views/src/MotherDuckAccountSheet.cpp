@@ -25,19 +25,4 @@ MotherDuckAccountSheet::MotherDuckAccountSheet(MotherDuckAccountForm& form, Setu
     refresh();
 }
 
-bool MotherDuckAccountSheet::canConnect() const
-{
-    return m_form.canConnect();
-}
-
-void MotherDuckAccountSheet::connectAccount()
-{
-    m_form.connectAccount();
-}
-
-QString MotherDuckAccountSheet::save()
-{
-    return m_form.save();
-}
-
 } // namespace vorn

@@ -62,12 +62,8 @@ MultiSelectEntitySheet::MultiSelectEntitySheet(const QString& title, const QStri
     titleLabel->setFont(titleFont);
     auto* subtitleLabel = new QLabel(subtitle, this);
     subtitleLabel->setWordWrap(true);
-    QFont small = subtitleLabel->font();
-    small.setPointSizeF(small.pointSizeF() * 11.0 / 13.0);
-    subtitleLabel->setFont(small);
-    QPalette secondary = subtitleLabel->palette();
-    secondary.setColor(QPalette::WindowText, secondaryText(palette()));
-    subtitleLabel->setPalette(secondary);
+    useSmallFont(*subtitleLabel);
+    useSecondaryText(*subtitleLabel);
 
     m_list->setModel(m_model);
     m_list->setItemDelegate(new CheckRowDelegate(m_list));

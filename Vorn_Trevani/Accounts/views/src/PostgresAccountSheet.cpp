@@ -18,7 +18,7 @@ PostgresAccountSheet::PostgresAccountSheet(PostgresAccountForm& form, SetupGuide
     : DatabaseAccountSheet(form, tr("Postgres Account"), std::move(openGuide), parent)
     , m_form(form)
     , m_host(makeField(tr("Host URL or IP – e.g. localhost"), form.host(), [&form](const QString& text) { form.setHost(text); }))
-    , m_port(makeField(QString::number(PostgresAccountForm::defaultPort), form.port(),
+    , m_port(makeField(QString::number(PostgresAccountForm::postgresPort), form.port(),
           [&form](const QString& text) { form.setPort(text); }))
     , m_database(makeField(tr("Database name – e.g. postgres"), form.database(),
           [&form](const QString& text) { form.setDatabase(text); }))
@@ -55,21 +55,6 @@ void PostgresAccountSheet::refresh()
 {
     DatabaseAccountSheet::refresh();
     formView()->setRowVisible(m_databaseRow, m_form.isDatabaseRowVisible());
-}
-
-bool PostgresAccountSheet::canConnect() const
-{
-    return m_form.canConnect();
-}
-
-void PostgresAccountSheet::connectAccount()
-{
-    m_form.connectAccount();
-}
-
-QString PostgresAccountSheet::save()
-{
-    return m_form.save();
 }
 
 } // namespace vorn

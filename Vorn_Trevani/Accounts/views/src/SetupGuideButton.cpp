@@ -1,3 +1,4 @@
+#include "VornTrevani/AccountsViews/AccountStatusLook.h"
 #include "VornTrevani/AccountsViews/SetupGuideButton.h"
 
 #include <QCoreApplication>
@@ -46,12 +47,7 @@ SetupGuideButton::SetupGuideButton(AccountType type, Opener open, QWidget* paren
     setFocusPolicy(Qt::NoFocus);
     setAutoDefault(false);
     setCursor(Qt::PointingHandCursor);
-    QFont small = font();
-    small.setPointSizeF(small.pointSizeF() * 11.0 / 13.0);
-    setFont(small);
-    QPalette link = palette();
-    link.setColor(QPalette::ButtonText, palette().color(QPalette::Link));
-    setPalette(link);
+    useSmallFont(*this);
     setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; text-align: left; color: palette(link); }"));
     setToolTip(tr("How to connect a %1 account").arg(rawValue(type)));
     setHidden(!m_guide);

@@ -78,6 +78,8 @@ protected:
     void hideError();
     // The text of a secret for a field: empty when absent or unreadable.
     [[nodiscard]] QString secretText(const QString& attribute) const;
+    // Sets a field of the form and says so (nothing when it is unchanged).
+    void setField(QString& field, const QString& value);
 
 private:
     QPointer<ExternalAccount> m_account;

@@ -51,12 +51,22 @@ protected:
     // Asks with an alert; the index of the chosen button (−1: dismissed).
     int ask(const QString& message, const QString& informative, const QStringList& buttons) const;
 
+    // Follows the form: changes come in bursts (a connection sets several
+    // values), so the sheet refreshes once they are done, outside the signal
+    // that reported them.
+    virtual void refresh() = 0;
+    void refreshSoon();
+
     // Replaces the body's content: `build` fills the new body's column.
     void rebuildBody(const std::function<void(QVBoxLayout& column)>& build);
     void updateHeader();
 
     [[nodiscard]] QWidget* sectionHeader(const QString& title, const QString& subtitle, bool spinning);
     [[nodiscard]] QPushButton* linkButton(const QString& text);
+    // The centred ways to connect: the main button (it takes Return), "or",
+    // then the link buttons, each titled and calling its action.
+    void addWaysToConnect(QVBoxLayout& column, QPushButton* main,
+        const QList<std::tuple<QString, const char*, std::function<void()>>>& links);
     // The identity (a bold line, a secondary line) with "Disconnect..." at the trailing edge.
     [[nodiscard]] QWidget* identityRow(const QString& primary, const QString& secondary, std::function<void()> disconnect);
 
@@ -70,6 +80,7 @@ private:
     QLineEdit* m_name;
     QScrollArea* m_scroll;
     QWidget* m_body = nullptr;
+    bool m_refreshPending = false;
     QPushButton* m_done;
     SetupGuideButton* m_guide;
 };

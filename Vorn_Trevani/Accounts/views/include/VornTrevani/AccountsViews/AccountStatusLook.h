@@ -9,8 +9,11 @@
 #include "VornTrevani/Accounts/AccountType.h"
 
 #include <QColor>
+#include <QFont>
 #include <QPalette>
 #include <QString>
+
+class QWidget;
 
 namespace vorn {
 
@@ -20,5 +23,12 @@ namespace vorn {
 [[nodiscard]] QColor connectedGreen(const QPalette& palette);
 [[nodiscard]] QColor errorRed(const QPalette& palette);
 [[nodiscard]] QColor secondaryText(const QPalette& palette);
+
+// The small system font (11 of the usual 13 points).
+[[nodiscard]] QFont smallFont(const QFont& font);
+void useSmallFont(QWidget& widget);
+// The widget's `role` colour set to the secondary text colour, or to the error red.
+void useSecondaryText(QWidget& widget, QPalette::ColorRole role = QPalette::WindowText);
+void useErrorText(QWidget& widget, QPalette::ColorRole role = QPalette::WindowText);
 
 } // namespace vorn

@@ -52,7 +52,7 @@ public:
 
 private:
     AwsAccountDetailSheet(AwsAccountDetailForm& form, const AccountSheetServices& services, QWidget* parent);
-    void refresh();
+    void refresh() override;
     void rebuild();
     void pushAthenaData();
 
@@ -64,7 +64,6 @@ private:
     QPointer<MultiSelectEntitySheet> m_regions;
     QString m_shownShape;
     QString m_shownAthena;
-    bool m_refreshPending = false;
 };
 
 } // namespace vorn

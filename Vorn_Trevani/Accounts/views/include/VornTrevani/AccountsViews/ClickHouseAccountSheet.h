@@ -28,11 +28,6 @@ public:
     [[nodiscard]] QLineEdit* passwordField() const noexcept { return m_password; }
     [[nodiscard]] QCheckBox* sslCheckbox() const noexcept { return m_ssl; }
 
-protected:
-    [[nodiscard]] bool canConnect() const override;
-    void connectAccount() override;
-    QString save() override;
-
 private:
     ClickHouseAccountSheet(ClickHouseAccountForm& form, SetupGuideButton::Opener openGuide, QWidget* parent);
 

@@ -25,7 +25,7 @@ class QPushButton;
 
 namespace vorn {
 
-class AccountDetailForm;
+class ConnectableAccountForm;
 class AccountDetailHeaderView;
 class AccountFormView;
 
@@ -43,7 +43,7 @@ public:
     [[nodiscard]] SetupGuideButton* setupGuideButton() const noexcept { return m_guide; }
 
 protected:
-    DatabaseAccountSheet(AccountDetailForm& form, QString title, SetupGuideButton::Opener openGuide, QWidget* parent);
+    DatabaseAccountSheet(ConnectableAccountForm& form, QString title, SetupGuideButton::Opener openGuide, QWidget* parent);
 
     // A single-line field with `placeholder`, `text`, and `edited` called
     // with every edit.
@@ -51,15 +51,11 @@ protected:
         std::function<void(const QString&)> edited, bool secret = false);
     // Shows the form's state: header, error, Connect. Kinds add theirs.
     virtual void refresh();
-    [[nodiscard]] virtual bool canConnect() const = 0;
-    virtual void connectAccount() = 0;
-    // The problem of a refused write, else empty.
-    virtual QString save() = 0;
 
     void showEvent(QShowEvent* event) override;
 
 private:
-    AccountDetailForm& m_form;
+    ConnectableAccountForm& m_form;
     QString m_title;
     AccountDetailHeaderView* m_header;
     AccountFormView* m_formView;

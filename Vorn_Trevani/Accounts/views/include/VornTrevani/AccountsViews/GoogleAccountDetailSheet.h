@@ -48,7 +48,7 @@ public:
 
 private:
     GoogleAccountDetailSheet(GoogleAccountDetailForm& form, const AccountSheetServices& services, QWidget* parent);
-    void refresh();
+    void refresh() override;
     void rebuild();
     void pushBigQueryData();
 
@@ -58,7 +58,6 @@ private:
     QPointer<MultiSelectEntitySheet> m_projects;
     QString m_shownShape;
     QString m_shownBigQuery;
-    bool m_refreshPending = false;
 };
 
 } // namespace vorn

@@ -23,11 +23,6 @@ public:
     [[nodiscard]] MotherDuckAccountForm& form() const noexcept { return m_form; }
     [[nodiscard]] QLineEdit* tokenField() const noexcept { return m_token; }
 
-protected:
-    [[nodiscard]] bool canConnect() const override;
-    void connectAccount() override;
-    QString save() override;
-
 private:
     MotherDuckAccountSheet(MotherDuckAccountForm& form, SetupGuideButton::Opener openGuide, QWidget* parent);
 

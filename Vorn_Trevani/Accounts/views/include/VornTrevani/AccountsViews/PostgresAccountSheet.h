@@ -34,9 +34,6 @@ public:
 
 protected:
     void refresh() override;
-    [[nodiscard]] bool canConnect() const override;
-    void connectAccount() override;
-    QString save() override;
 
 private:
     PostgresAccountSheet(PostgresAccountForm& form, SetupGuideButton::Opener openGuide, QWidget* parent);
