@@ -125,14 +125,21 @@ int AccountDocumentSheet::ask(const QString& message, const QString& informative
     return m_services.alerts->runModal(alert);
 }
 
-void AccountDocumentSheet::rebuildBody(const std::function<void(QVBoxLayout& column)>& build)
+void AccountDocumentSheet::refresh()
 {
+    const QString shape = bodyShape();
+    if (shape == m_shownShape) {
+        updateHeader();
+        pushTableData();
+        return;
+    }
+    m_shownShape = shape;
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("accountBody"));
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(24, 8, 24, 24);
     column->setSpacing(16);
-    build(*column);
+    buildBody(*column);
     column->addStretch(1);
     // The old body goes later: the click that asked for the new one may
     // still be running in one of its buttons.
@@ -148,6 +155,15 @@ void AccountDocumentSheet::rebuildBody(const std::function<void(QVBoxLayout& col
     if (focusInOld)
         setFocus(Qt::OtherFocusReason);
     updateHeader();
+}
+
+void AccountDocumentSheet::pushTableData(bool always)
+{
+    const QString content = tableContent();
+    if (!always && content == m_shownTable)
+        return;
+    m_shownTable = content;
+    fillTable();
 }
 
 void AccountDocumentSheet::updateHeader()

@@ -42,45 +42,39 @@ AwsAccountDetailSheet::AwsAccountDetailSheet(AwsAccountDetailForm& form, const A
     refresh();
 }
 
-void AwsAccountDetailSheet::refresh()
+QString AwsAccountDetailSheet::bodyShape() const
 {
-    // The body is built again only when what it shows changed shape.
-    const QString shape = QStringList{m_form.isConnected() ? QStringLiteral("connected") : QStringLiteral("disconnected"),
+    return QStringList{m_form.isConnected() ? QStringLiteral("connected") : QStringLiteral("disconnected"),
         m_form.isConnected() ? m_form.accountIdText() + m_form.resourceName() + m_form.regionSummary() : QString(),
         m_form.isDiscoveringRegions() ? QStringLiteral("discovering") : QString(),
         !m_form.isConnected() && m_form.showsSsoWarning() ? QStringLiteral("sso") : QString()}
-                              .join(u'|');
-    if (shape != m_shownShape) {
-        m_shownShape = shape;
-        rebuild();
-    } else {
-        updateHeader();
-        pushAthenaData();
-    }
+        .join(u'|');
 }
 
-void AwsAccountDetailSheet::pushAthenaData()
+QString AwsAccountDetailSheet::tableContent() const
 {
-    AwsAccount* aws = m_form.awsAccount();
+    const AwsAccount* aws = m_form.awsAccount();
     if (!aws)
-        return;
+        return {};
     QStringList content;
     for (const AthenaRegionSetting& setting : aws->athenaRegionSettings())
         content.append(setting.toJsonText());
     for (const RegionLists* lists : {&aws->availableWorkgroupsByRegion(), &aws->availableS3LocationsByRegion()})
         for (auto each = lists->begin(); each != lists->end(); ++each)
             content.append(each.key() + u'=' + each.value().join(u','));
-    const QString signature = content.join(u'\n');
-    if (signature == m_shownAthena)
-        return;
-    m_shownAthena = signature;
-    m_athena->setContent(aws->athenaRegionSettings(), aws->availableWorkgroupsByRegion(), aws->availableS3LocationsByRegion());
+    return content.join(u'\n');
 }
 
-void AwsAccountDetailSheet::rebuild()
+void AwsAccountDetailSheet::fillTable()
+{
+    if (const AwsAccount* aws = m_form.awsAccount())
+        m_athena->setContent(aws->athenaRegionSettings(), aws->availableWorkgroupsByRegion(), aws->availableS3LocationsByRegion());
+}
+
+void AwsAccountDetailSheet::buildBody(QVBoxLayout& column)
 {
     m_athenaTable = nullptr;
-    rebuildBody([this](QVBoxLayout& column) {
+    {
         if (m_form.isConnected()) {
             column.addWidget(identityRow(m_form.accountIdText(), m_form.resourceName(), [this] { disconnectAccount(); }));
 
@@ -110,8 +104,7 @@ void AwsAccountDetailSheet::rebuild()
 
             column.addWidget(sectionHeader(
                 tr("Athena Settings"), tr("Select the workgroup, and S3 output location for each search region"), false));
-            m_shownAthena.clear();
-            pushAthenaData();
+            pushTableData(true);
             auto* table = new ChoiceTableView(*m_athena, AthenaSettingsModel::choicesRole, {200, 150, 220});
             table->setObjectName(QStringLiteral("athenaSettings"));
             table->setAccessibleName(tr("Athena Settings"));
@@ -140,7 +133,7 @@ void AwsAccountDetailSheet::rebuild()
         addWaysToConnect(column, keys,
             {{tr("Import from a local profile"), "importFromProfile", [this] { importFromProfile(); }},
                 {tr("Import credentials from CSV file"), "importFromCsv", [this] { importFromCsv(); }}});
-    });
+    }
 }
 
 void AwsAccountDetailSheet::connectWithAccessKeys()

@@ -36,7 +36,7 @@ GoogleAccountDetailSheet::GoogleAccountDetailSheet(
     refresh();
 }
 
-void GoogleAccountDetailSheet::refresh()
+QString GoogleAccountDetailSheet::bodyShape() const
 {
     QString shape = m_form.isConnected() ? QStringLiteral("connected") : QStringLiteral("disconnected");
     if (m_form.isConnected())
@@ -45,23 +45,16 @@ void GoogleAccountDetailSheet::refresh()
             + (m_form.isUpdatingBuckets() ? QStringLiteral("|buckets") : QString());
     else if (m_form.isSigningIn())
         shape += QStringLiteral("|signing in");
-    if (shape != m_shownShape) {
-        m_shownShape = shape;
-        rebuild();
-    } else {
-        updateHeader();
-        pushBigQueryData();
-    }
+    return shape;
 }
 
-void GoogleAccountDetailSheet::pushBigQueryData()
+QString GoogleAccountDetailSheet::tableContent() const
 {
-    GoogleAccount* google = m_form.googleAccount();
+    const GoogleAccount* google = m_form.googleAccount();
     if (!google)
-        return;
-    const std::vector<GoogleProject> projects = m_form.searchableProjectList();
+        return {};
     QStringList content;
-    for (const GoogleProject& project : projects)
+    for (const GoogleProject& project : m_form.searchableProjectList())
         content.append(QString::fromStdString(project.toJson().dump()));
     for (auto each = google->bucketsByProject().begin(); each != google->bucketsByProject().end(); ++each)
         for (const GoogleCloudStorageBucket& bucket : each.value())
@@ -69,17 +62,19 @@ void GoogleAccountDetailSheet::pushBigQueryData()
     const QMap<QString, GoogleCloudStorageBucket> chosen = google->bucketByProject();
     for (auto each = chosen.begin(); each != chosen.end(); ++each)
         content.append(each.key() + QStringLiteral(":=") + QString::fromStdString(each.value().name));
-    const QString signature = content.join(u'\n');
-    if (signature == m_shownBigQuery)
-        return;
-    m_shownBigQuery = signature;
-    m_bigQuery->setContent(projects, google->bucketsByProject(), chosen);
+    return content.join(u'\n');
 }
 
-void GoogleAccountDetailSheet::rebuild()
+void GoogleAccountDetailSheet::fillTable()
+{
+    if (const GoogleAccount* google = m_form.googleAccount())
+        m_bigQuery->setContent(m_form.searchableProjectList(), google->bucketsByProject(), google->bucketByProject());
+}
+
+void GoogleAccountDetailSheet::buildBody(QVBoxLayout& column)
 {
     m_bigQueryTable = nullptr;
-    rebuildBody([this](QVBoxLayout& column) {
+    {
         if (m_form.isConnected()) {
             column.addWidget(identityRow(m_form.identityName(), m_form.identityEmail(), [this] { disconnectAccount(); }));
 
@@ -105,8 +100,7 @@ void GoogleAccountDetailSheet::rebuild()
 
             column.addWidget(sectionHeader(tr("BigQuery Settings"), tr("Select the output bucket for each searchable project"),
                 m_form.isUpdatingBuckets() || m_form.isFetchingProjects()));
-            m_shownBigQuery.clear();
-            pushBigQueryData();
+            pushTableData(true);
             auto* table = new ChoiceTableView(*m_bigQuery, BigQuerySettingsModel::choicesRole, {240, 260});
             table->setObjectName(QStringLiteral("bigQuerySettings"));
             table->setAccessibleName(tr("BigQuery Settings"));
@@ -147,7 +141,7 @@ void GoogleAccountDetailSheet::rebuild()
             {{tr("Import from a local profile"), "importFromLocalProfile", [this] { importFromLocalProfile(); }},
                 {tr("Import default credentials file"), "importDefaultCredentials", [this] { importDefaultCredentials(); }},
                 {tr("Import service credentials file"), "importServiceCredentials", [this] { importServiceCredentials(); }}});
-    });
+    }
 }
 
 void GoogleAccountDetailSheet::signInWithGoogle()

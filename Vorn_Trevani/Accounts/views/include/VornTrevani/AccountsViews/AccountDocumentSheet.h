@@ -51,14 +51,22 @@ protected:
     // Asks with an alert; the index of the chosen button (−1: dismissed).
     int ask(const QString& message, const QString& informative, const QStringList& buttons) const;
 
-    // Follows the form: changes come in bursts (a connection sets several
-    // values), so the sheet refreshes once they are done, outside the signal
-    // that reported them.
-    virtual void refresh() = 0;
-    void refreshSoon();
+    // What the body shows, as a text: the body is built again (buildBody)
+    // when it changes.
+    [[nodiscard]] virtual QString bodyShape() const = 0;
+    virtual void buildBody(QVBoxLayout& column) = 0;
+    // The settings table's content, as a text: the table is filled again
+    // (fillTable) when it changes.
+    [[nodiscard]] virtual QString tableContent() const = 0;
+    virtual void fillTable() = 0;
 
-    // Replaces the body's content: `build` fills the new body's column.
-    void rebuildBody(const std::function<void(QVBoxLayout& column)>& build);
+    // Follows the form: the header, then the body or the table. Changes
+    // come in bursts (a connection sets several values), so the sheet
+    // follows once they are done, outside the signal that reported them.
+    void refresh();
+    void refreshSoon();
+    // Fills the table (again, when `always`).
+    void pushTableData(bool always = false);
     void updateHeader();
 
     [[nodiscard]] QWidget* sectionHeader(const QString& title, const QString& subtitle, bool spinning);
@@ -80,6 +88,8 @@ private:
     QLineEdit* m_name;
     QScrollArea* m_scroll;
     QWidget* m_body = nullptr;
+    QString m_shownShape;
+    QString m_shownTable;
     bool m_refreshPending = false;
     QPushButton* m_done;
     SetupGuideButton* m_guide;

@@ -52,9 +52,10 @@ public:
 
 private:
     AwsAccountDetailSheet(AwsAccountDetailForm& form, const AccountSheetServices& services, QWidget* parent);
-    void refresh() override;
-    void rebuild();
-    void pushAthenaData();
+    [[nodiscard]] QString bodyShape() const override;
+    void buildBody(QVBoxLayout& column) override;
+    [[nodiscard]] QString tableContent() const override;
+    void fillTable() override;
 
     AwsAccountDetailForm& m_form;
     AthenaSettingsModel* m_athena;
@@ -62,8 +63,6 @@ private:
     QPointer<AwsSignInSheet> m_signIn;
     QPointer<AwsProfileImportSheet> m_profileImport;
     QPointer<MultiSelectEntitySheet> m_regions;
-    QString m_shownShape;
-    QString m_shownAthena;
 };
 
 } // namespace vorn

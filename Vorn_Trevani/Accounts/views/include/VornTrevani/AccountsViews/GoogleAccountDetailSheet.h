@@ -48,16 +48,15 @@ public:
 
 private:
     GoogleAccountDetailSheet(GoogleAccountDetailForm& form, const AccountSheetServices& services, QWidget* parent);
-    void refresh() override;
-    void rebuild();
-    void pushBigQueryData();
+    [[nodiscard]] QString bodyShape() const override;
+    void buildBody(QVBoxLayout& column) override;
+    [[nodiscard]] QString tableContent() const override;
+    void fillTable() override;
 
     GoogleAccountDetailForm& m_form;
     BigQuerySettingsModel* m_bigQuery;
     QPointer<ChoiceTableView> m_bigQueryTable;
     QPointer<MultiSelectEntitySheet> m_projects;
-    QString m_shownShape;
-    QString m_shownBigQuery;
 };
 
 } // namespace vorn
