@@ -193,8 +193,14 @@ public:
     bool confirmDiscardUnsavedChanges() override;
 
     // --- Frame controllers, one per frame, created on first demand by the
-    // services' maker (controllers that do nothing without one).
+    // services' maker (controllers that compute nothing without one). A
+    // controller made is not bound yet: whoever makes the frame binds it once
+    // the frame is set up (adding it to the document does; so do reading a
+    // project and reading a data file).
     FrameControllerPtr frameController(DataFrame& frame);
+    // Makes the frame's controller when needed and binds it (once).
+    void bindFrameController(DataFrame& frame);
+    void bindFrameControllers();
     [[nodiscard]] FrameControllerPtr existingFrameController(const Uuid& frameId) const;
     void removeFrameController(const Uuid& frameId);
     [[nodiscard]] size_t frameControllerCount() const noexcept { return m_controllers.size(); }
@@ -286,6 +292,10 @@ signals:
     void editedChanged();
     void fileNameChanged();
     void displayNameChanged();
+    // A frame's controller announced a change of that frame (each of its
+    // stateChanged, naming the frame): for observers of every frame. A
+    // frame's own views connect to its controller instead.
+    void frameStateChanged(const vorn::Uuid& frameId, vorn::FrameChanges changes);
     // The local files behind the frames may have changed: watchers refresh.
     void localSourcesChanged();
     // pendingOpenItems were set for opening in tabs.
