@@ -52,7 +52,7 @@ TEST(AdvisoryIndicators, CountOnlyTheCategorysAdvisoriesOfVisibleItems)
     EXPECT_EQ(visibleAdvisoryCount(document, {}, AdvisoryCategory::error), 0);
 }
 
-class RecordingPane : public QObject, public CollapsiblePane {
+class RecordingPane : public CollapsiblePane {
 public:
     bool collapsed = true;
     int calls = 0;

@@ -37,7 +37,7 @@ QWidget* makeInspector(QWidget* parent)
 } // namespace
 
 SplitViewItem::SplitViewItem(QSplitter& splitter, QWidget& pane, int preferredWidth, QObject* parent)
-    : QObject(parent)
+    : CollapsiblePane(parent)
     , m_splitter(&splitter)
     , m_pane(&pane)
     , m_preferredWidth(preferredWidth)
@@ -119,7 +119,6 @@ DocumentViewController::DocumentViewController(Document& document, DocumentWindo
     , m_document(&document)
 {
     setObjectName(QStringLiteral("DocumentViewController"));
-    document.viewController = this;
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_splitter->setChildrenCollapsible(true);
     m_splitter->setHandleWidth(1);
@@ -170,8 +169,6 @@ DocumentViewController::DocumentViewController(Document& document, DocumentWindo
 
 DocumentViewController::~DocumentViewController()
 {
-    if (m_document && m_document->viewController == this)
-        m_document->viewController = nullptr;
 }
 
 Document* DocumentViewController::document() const

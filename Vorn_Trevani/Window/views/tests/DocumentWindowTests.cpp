@@ -74,8 +74,8 @@ TEST_F(DocumentWindowTest, TheWindowOpensAtMostAsLargeAsTheScreenAndShrinksToWha
 {
     QMainWindow* window = controller->window();
     EXPECT_EQ(window->objectName(), QStringLiteral("document"));
-    EXPECT_EQ(document->windowController, controller.get());
-    EXPECT_EQ(document->viewController, controller->viewController());
+    EXPECT_EQ(document->window(), controller.get());
+    EXPECT_EQ(document->window()->windowWidget(), controller->window());
     controller->showWindow();
     // 1400 × 900 where the screen has the room, else the screen's room.
     const QRect frame = window->frameGeometry();

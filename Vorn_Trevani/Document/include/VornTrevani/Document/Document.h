@@ -54,6 +54,7 @@
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Document/DocumentSourcesManager.h"
 #include "VornTrevani/Document/DocumentTabBar.h"
+#include "VornTrevani/Document/DocumentWindow.h"
 #include "VornTrevani/Document/DynamicFrameRecord.h"
 #include "VornTrevani/Document/FrameController.h"
 #include "VornTrevani/Document/OpenableFileTypes.h"
@@ -130,10 +131,10 @@ public:
     // Items to open in tabs as soon as the document has a window.
     std::vector<DocumentItemPtr> pendingOpenItems;
 
-    // The document's window and its content (weak; set by the window as it
-    // is built, none while the document has no window).
-    QPointer<QObject> windowController;
-    QPointer<QObject> viewController;
+    // The document's window (weak; set by the window as it is built, none
+    // while the document has no window).
+    [[nodiscard]] DocumentWindow* window() const { return m_window.data(); }
+    void setWindow(DocumentWindow* window) { m_window = window; }
 
     // --- Dynamic frames.
     [[nodiscard]] const std::vector<DynamicFrameRecordPtr>& dynamicFrames() const noexcept { return m_dynamicFrames; }
@@ -325,6 +326,7 @@ private:
     std::map<Uuid, FrameControllerPtr> m_controllers;
     std::vector<DynamicFrameRecordPtr> m_dynamicFrames;
     QPointer<DocumentCanvas> m_canvas;
+    QPointer<DocumentWindow> m_window;
     QPointer<ChangeHistoryPage> m_changeHistoryPage;
 
     std::unique_ptr<DocumentItemsManager> m_itemsManager;

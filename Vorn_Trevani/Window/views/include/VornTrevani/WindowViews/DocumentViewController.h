@@ -73,7 +73,7 @@ private:
 
 // One collapsible side pane of the window's split view; the layout manager
 // and the menus reach it weakly (DocumentLayoutManager::sidebarItem, …).
-class SplitViewItem : public QObject, public CollapsiblePane {
+class SplitViewItem : public CollapsiblePane {
     Q_OBJECT
     Q_PROPERTY(bool isCollapsed READ isCollapsed WRITE setCollapsed NOTIFY collapsedChanged)
 
