@@ -530,9 +530,9 @@ TEST_F(AccountsRoad, EveryKindIsAddedConnectedReorderedAndRemovedFromTheSettings
                  AnyFlowSource(ClickHouseFlowSource(Uuid::random(), "127.0.0.1", chPort, false, "road", "clicks")), 5)}) {
         std::shared_ptr<DataFrame> frame = openFrame(name, source);
         ASSERT_TRUE(frame);
-        ASSERT_TRUE(processEventsUntil([&] { return frame->shape.has_value(); }, serviceTimeoutMs))
+        ASSERT_TRUE(processEventsUntil([&] { return frame->state()->shape.has_value(); }, serviceTimeoutMs))
             << name.toStdString() << " did not preview";
-        EXPECT_EQ(frame->shape->nRows, uint64_t(rowCount)) << name.toStdString();
+        EXPECT_EQ(frame->state()->shape->nRows, uint64_t(rowCount)) << name.toStdString();
         screenshot(visibleTopLevel<QMainWindow>(), name == u"visits" ? "16-postgres-frame" : "17-clickhouse-frame");
     }
     EXPECT_TRUE(alertAnswers.isEmpty());
