@@ -17,7 +17,7 @@
 // stage the screen under the window is saved to VORN_SCREENSHOTS for a
 // person to look at.
 
-#include "PrivateKeyring.h"
+#include "AccountsTestSupport.h"
 #include "RemoteServersEnvironment.h"
 #include "WindowSystemInput.h"
 
@@ -47,7 +47,6 @@
 #include "VornTrevani/ShellViews/WelcomeWindow.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
-#include "VornTrevani/TestSupport/TestSupport.h"
 
 #include <VornCore/Sources/ClickHouseFlowSource.h>
 #include <VornCore/Sources/PostgresFlowSource.h>
@@ -87,8 +86,8 @@ using vorntest::GoogleFakeServer;
 using vorntest::PostgresTestServer;
 using vorntest::RemoteServers;
 
-// The keyring first (it sets the session bus and the data folder), then the servers.
-[[maybe_unused]] const bool keyringRegistered = (PrivateKeyring::shared(), true);
+// The keyring first (AccountsTestSupport.h registers it: it sets the session
+// bus and the data folder), then the servers.
 [[maybe_unused]] const bool serversRegistered = (RemoteServers::shared(), true);
 
 constexpr int uiTimeoutMs = 60000;
@@ -473,7 +472,13 @@ TEST_F(AccountsRoad, EveryKindIsAddedConnectedReorderedAndRemovedFromTheSettings
             << "signed in, and the two projects are searchable";
         ASSERT_EQ(browser.pages.size(), 1);
         EXPECT_EQ(browser.pages.first().path(), QStringLiteral("/auth"));
-        EXPECT_EQ(sheet->body()->findChild<QLabel*>(QStringLiteral("identity"))->text(), QStringLiteral("Test Er"));
+        // The identity arrives a moment after the sign-in.
+        EXPECT_TRUE(processEventsUntil(
+            [&] {
+                const auto* identity = sheet->body()->findChild<QLabel*>(QStringLiteral("identity"));
+                return identity && identity->text() == u"Test Er";
+            },
+            serviceTimeoutMs));
         ASSERT_TRUE(connectedWithTables(*sheet->header()));
         screenshot(sheet, "12-google-signed-in");
         click(sheet->doneButton());
