@@ -16,7 +16,7 @@
 #include "CVornCore/Records/CExternalCredentials.h"
 #include "CVornCore/Records/CFlowDataFrame.h"
 #include "CVornCore/Export/CExportConfig.h"
-#include "Support/Cancellation.h"
+#include "Remote/Cancellation.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "RemoteTableFunction.h"
 #include "Connectors/DuckTypes.h"
 
-#include "Support/RemoteTableSql.h"
+#include "Sql/RemoteTableSql.h"
 
 #include <exception>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 // The DuckDB table function through which a frame query reads remote tables
-// (vorn_remote_table('<internal table name>'), see Support/RemoteTableSql.h).
+// (vorn_remote_table('<internal table name>'), see Sql/RemoteTableSql.h).
 //
 // The function is registered once on each query database, with that
 // database's RemoteTableRegistry. A request attaches its RemoteTableSet to

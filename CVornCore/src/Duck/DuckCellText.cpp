@@ -3,7 +3,7 @@
 #include "CVornCore/Duck/DuckDB.h"
 
 #include "Support/Int128.h"
-#include "Support/LogicalTypeWalk.h"
+#include "Duck/LogicalTypeWalk.h"
 
 #include <nlohmann/json.hpp>
 #include <unicode/timezone.h>

@@ -1,6 +1,6 @@
 #include "CVornCore/Hashing/ValueHash.h"
 
-#include "Support/HashFolding.h"
+#include "Hashing/HashFolding.h"
 
 #include <bit>
 

@@ -26,8 +26,8 @@
 #include "FrameRun.h"
 
 #include "Sql/LocalFileReader.h"
-#include "Support/ParquetValues.h"
-#include "Support/PrivateFolder.h"
+#include "Duck/ParquetValues.h"
+#include "Readers/PrivateFolder.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -13,7 +13,7 @@
 #include "CVornCore/Sql/EngineFailure.h"
 #include "CVornCore/Sql/FrameRowArrival.h"
 #include "CVornCore/Sql/RestrictedDatabase.h"
-#include "Support/EngineCalls.h"
+#include "Preview/EngineCalls.h"
 
 #include "Connectors/RemoteTableFunction.h"
 

@@ -3,7 +3,7 @@
 
 #include "CVornCore/Hashing/ValueHash.h"
 
-#include "Support/HashFolding.h"
+#include "Hashing/HashFolding.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "Support/PrivateFolder.h"
+#include "Readers/PrivateFolder.h"
 
 #include "CVornCore/Sql/EngineFailure.h"
 

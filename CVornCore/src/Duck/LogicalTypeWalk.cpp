@@ -1,4 +1,4 @@
-#include "Support/LogicalTypeWalk.h"
+#include "Duck/LogicalTypeWalk.h"
 
 #include "CVornCore/Duck/DuckLogicalType.h"
 

@@ -1,6 +1,6 @@
-#include "Support/ParquetValues.h"
+#include "Duck/ParquetValues.h"
 
-#include "Support/LogicalTypeWalk.h"
+#include "Duck/LogicalTypeWalk.h"
 
 namespace cvorn {
 
