@@ -1,7 +1,7 @@
 #pragma once
 // Folding of values and rules into the step record hashes (private to the engine).
 
-#include "CVornCore/Hashing/ValueHash.h"
+#include "CVornCore/Records/ValueHash.h"
 
 #include "Hashing/HashFolding.h"
 

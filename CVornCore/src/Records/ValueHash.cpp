@@ -1,4 +1,4 @@
-#include "CVornCore/Hashing/ValueHash.h"
+#include "CVornCore/Records/ValueHash.h"
 
 #include "Hashing/HashFolding.h"
 
