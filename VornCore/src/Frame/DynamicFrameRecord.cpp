@@ -3,7 +3,7 @@
 
 #include "VornCore/Frame/DynamicFrame.h"
 
-#include "CVornCore/Records/CDynamicFrame.h"
+#include "CVornCore/Language/CDynamicFrame.h"
 #include "Conversion/TransformConversion.h"
 
 #include "Conversion/FlowDataFrameConversion.h"

@@ -37,12 +37,12 @@
 // The folders are created by the caller (mode 0700); the engine only writes
 // files inside them and removes only the files it wrote.
 
-#include "CVornCore/Analyses/CAdvisory.h"
-#include "CVornCore/Analyses/CBinnedDistributionColumn.h"
-#include "CVornCore/Analyses/CColumnMatchResult.h"
-#include "CVornCore/Analyses/CProfileCase.h"
-#include "CVornCore/Analyses/CUnreadLines.h"
-#include "CVornCore/Analyses/CValueCountsColumn.h"
+#include "CVornCore/Preview/CAdvisory.h"
+#include "CVornCore/Preview/CBinnedDistributionColumn.h"
+#include "CVornCore/Preview/CColumnMatchResult.h"
+#include "CVornCore/Preview/CProfileCase.h"
+#include "CVornCore/Sql/CUnreadLines.h"
+#include "CVornCore/Preview/CValueCountsColumn.h"
 #include "CVornCore/Records/CExternalCredentials.h"
 #include "CVornCore/Records/CFlowDataFrame.h"
 #include "CVornCore/Records/CLocalFlowSource.h"

@@ -11,7 +11,7 @@
 #include "Connectors/Http/HttpEndpoint.h"
 #include "Remote/Cancellation.h"
 
-#include "CVornCore/Connectors/CloudEndpoints.h"
+#include "CVornCore/Records/CloudEndpoints.h"
 #include "CVornCore/Records/CExternalCredentials.h"
 
 #include <nlohmann/json.hpp>

@@ -14,7 +14,7 @@
 #include "VornCore/Types/CastableType.h"
 #include "VornCore/Values/AnyDatabaseValue.h"
 
-#include "CVornCore/Analyses/CAdvisory.h"
+#include "CVornCore/Preview/CAdvisory.h"
 
 #include <cstdint>
 #include <optional>

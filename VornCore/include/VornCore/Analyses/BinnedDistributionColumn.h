@@ -2,7 +2,7 @@
 // The histogram and statistics of one numeric column, copied out of the
 // engine (nothing stays there). Built on the caller's thread, then only read.
 
-#include "CVornCore/Analyses/CBinnedDistributionColumn.h"
+#include "CVornCore/Preview/CBinnedDistributionColumn.h"
 
 #include <cstdint>
 #include <optional>

@@ -10,7 +10,7 @@
 
 #include "VornCore/Foundation/Json.h"
 
-#include "CVornCore/Analyses/CProfileCase.h"
+#include "CVornCore/Preview/CProfileCase.h"
 #include "CVornCore/Analyses/ProfileCaseKind.h"
 
 #include <cstdint>

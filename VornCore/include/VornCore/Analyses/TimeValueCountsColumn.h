@@ -6,7 +6,7 @@
 #include "VornCore/Types/CastableType.h"
 #include "VornCore/Values/Date.h"
 
-#include "CVornCore/Analyses/CValueCountsColumn.h"
+#include "CVornCore/Preview/CValueCountsColumn.h"
 
 #include <array>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // the columns and skips those lines (CPreviewEngine::getUnreadLines). A
 // plain value; safe on any thread.
 
-#include "CVornCore/Analyses/CUnreadLines.h"
+#include "CVornCore/Sql/CUnreadLines.h"
 
 #include <cstdint>
 #include <string>

@@ -7,7 +7,7 @@
 #include "VornCore/Types/CastableType.h"
 #include "VornCore/Values/AnyDatabaseValue.h"
 
-#include "CVornCore/Analyses/CValueCountsColumn.h"
+#include "CVornCore/Preview/CValueCountsColumn.h"
 
 #include <cstdint>
 #include <memory>

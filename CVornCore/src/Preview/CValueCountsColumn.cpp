@@ -1,4 +1,4 @@
-#include "CVornCore/Analyses/CValueCountsColumn.h"
+#include "CVornCore/Preview/CValueCountsColumn.h"
 
 #include "Support/AsciiCase.h"
 #include "Preview/ResultChunks.h"

@@ -1,4 +1,4 @@
-#include "CVornCore/Records/CDynamicFrame.h"
+#include "CVornCore/Language/CDynamicFrame.h"
 
 #include "CVornCore/Records/CFilterTransform.h"
 #include "CVornCore/Records/CUserProvidedQuerySource.h"

@@ -1,6 +1,6 @@
 // The dynamic-frame record and the frame record it turns into.
 
-#include "CVornCore/Records/CDynamicFrame.h"
+#include "CVornCore/Language/CDynamicFrame.h"
 #include "CVornCore/Records/CFilterTransform.h"
 #include "CVornCore/Records/CLocalFlowSource.h"
 #include "CVornCore/Records/CUserProvidedQuerySource.h"
