@@ -1,6 +1,6 @@
 #include "LanguageDatabase.h"
 
-#include "CVornCore/Language/AggregateCalls.h"
+#include "CVornCore/Sql/AggregateCalls.h"
 #include "CVornCore/Sql/EngineFailure.h"
 
 #include "CVornCore/Sql/SqlTokenizer.h"

@@ -1,4 +1,4 @@
-#include "CVornCore/Language/AggregateCalls.h"
+#include "CVornCore/Sql/AggregateCalls.h"
 
 #include "LanguageDatabase.h"
 

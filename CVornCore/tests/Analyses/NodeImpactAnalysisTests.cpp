@@ -14,7 +14,7 @@
 #include "CVornCore/Records/CUnionedFrameFlowSource.h"
 #include "CVornCore/Records/CUppercaseTransform.h"
 #include "CVornCore/Records/CUserProvidedQuerySource.h"
-#include "CVornCore/Sql/NodeImpactAnalysis.h"
+#include "CVornCore/Analyses/NodeImpactAnalysis.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "CVornCore/Language/CatalogueFunctions.h"
+#include "CVornCore/Sql/CatalogueFunctions.h"
 
 #include <array>
 #include <string>

@@ -1,6 +1,6 @@
-#include "CVornCore/Sql/NodeImpactAnalysis.h"
+#include "CVornCore/Analyses/NodeImpactAnalysis.h"
 
-#include "StepCompiler.h"
+#include "Sql/StepCompiler.h"
 
 #include "CVornCore/Records/CCapitalizeTransform.h"
 #include "CVornCore/Records/CColumnCastTransform.h"

@@ -1,4 +1,4 @@
-#include "CVornCore/Language/SingleExpression.h"
+#include "CVornCore/Sql/SingleExpression.h"
 
 #include "CVornCore/Sql/SqlTokenizer.h"
 

@@ -1,7 +1,7 @@
 // Aggregate calls found by the SQL tokenizer, and expressions whose
 // aggregates are computed over all rows of their relation.
 
-#include "CVornCore/Language/AggregateCalls.h"
+#include "CVornCore/Sql/AggregateCalls.h"
 
 #include <gtest/gtest.h>
 
