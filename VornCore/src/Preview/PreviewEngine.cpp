@@ -7,6 +7,8 @@
 #include "Support/Utf8.h"
 #include "Support/EngineOutcome.h"
 
+#include "CVornCore/Connectors/ServiceConnectors.h"
+
 namespace vorn {
 
 using detail::valueOf;
@@ -26,7 +28,7 @@ PreviewEngine::PreviewEngine()
 }
 
 PreviewEngine::PreviewEngine(const EngineCacheFolders& folders)
-    : engine(folders.prefetchCache, folders.checkpoints)
+    : engine(folders.prefetchCache, folders.checkpoints, cvorn::serviceConnectors())
 {
 }
 

@@ -1,5 +1,4 @@
 #include "RemoteTableFunction.h"
-#include "Connectors/DuckTypes.h"
 
 #include "Sql/RemoteTableSql.h"
 
@@ -128,7 +127,7 @@ void registerRemoteTableFunction(const DuckConnection& connection, std::shared_p
     FunctionOwner function(duckdb_create_table_function());
     const std::string name(remoteTableFunctionName);
     duckdb_table_function_set_name(function.get(), name.c_str());
-    const DuckLogicalType text = duckType(DUCKDB_TYPE_VARCHAR);
+    const DuckLogicalType text(duckdb_create_logical_type(DUCKDB_TYPE_VARCHAR));
     duckdb_table_function_add_parameter(function.get(), text.handle());
     duckdb_table_function_set_extra_info(function.get(), new std::shared_ptr<RemoteTableRegistry>(std::move(registry)),
         [](void* extra) { delete static_cast<std::shared_ptr<RemoteTableRegistry>*>(extra); });
