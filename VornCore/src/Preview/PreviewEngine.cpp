@@ -5,7 +5,7 @@
 #include "VornCore/Transforms/FilterTransform.h"
 
 #include "Support/Utf8.h"
-#include "Support/EngineOutcome.h"
+#include "Preview/EngineOutcome.h"
 
 #include "CVornCore/Connectors/ServiceConnectors.h"
 

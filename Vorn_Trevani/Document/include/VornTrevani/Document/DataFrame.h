@@ -23,8 +23,8 @@
 
 #include <VornCore/Analyses/DistributionChartData.h>
 #include <VornCore/Analyses/DistributionReader.h>
-#include <VornCore/Analyses/TimeValueCountsColumn.h>
-#include <VornCore/Analyses/ValueCountsColumn.h>
+#include <VornCore/Preview/TimeValueCountsColumn.h>
+#include <VornCore/Preview/ValueCountsColumn.h>
 #include <VornCore/Errors/VornError.h>
 #include <VornCore/Filters/FilterRule.h>
 #include <VornCore/Foundation/UndoManager.h>

@@ -1,6 +1,6 @@
 #include "VornCore/Sources/UserProvidedQueryFlowSource.h"
 
-#include "LocationText.h"
+#include "Sources/LocationText.h"
 #include "MemberFrames.h"
 
 #include "VornCore/Frame/CombinedSourceLocation.h"

@@ -1,6 +1,6 @@
-#include "VornCore/Analyses/ValueCountsColumn.h"
+#include "VornCore/Preview/ValueCountsColumn.h"
 
-#include "Conversion/CAnyDBValueConversion.h"
+#include "Values/CAnyDBValueConversion.h"
 
 #include "Support/Utf8.h"
 

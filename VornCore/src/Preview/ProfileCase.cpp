@@ -1,4 +1,4 @@
-#include "VornCore/Analyses/ProfileCase.h"
+#include "VornCore/Preview/ProfileCase.h"
 
 #include "CVornCore/Hashing/StableHash.h"
 

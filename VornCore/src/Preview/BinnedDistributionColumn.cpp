@@ -1,4 +1,4 @@
-#include "VornCore/Analyses/BinnedDistributionColumn.h"
+#include "VornCore/Preview/BinnedDistributionColumn.h"
 
 #include "CVornCore/Hashing/StableHash.h"
 

@@ -7,7 +7,7 @@
 // Made on any thread; afterwards only frameName changes, by its owner. Texts
 // are looked up in the translations table on every read (LocalizedString.h).
 
-#include "VornCore/Analyses/UnreadLines.h"
+#include "VornCore/Preview/UnreadLines.h"
 #include "VornCore/Errors/VornError.h"
 #include "VornCore/Foundation/Uuid.h"
 #include "VornCore/Sources/FlowSource.h"

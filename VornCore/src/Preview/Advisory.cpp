@@ -1,7 +1,7 @@
-#include "VornCore/Analyses/Advisory.h"
+#include "VornCore/Preview/Advisory.h"
 
 #include "VornCore/Errors/LocalizedString.h"
-#include "Conversion/CAnyDBValueConversion.h"
+#include "Values/CAnyDBValueConversion.h"
 
 #include "Support/Utf8.h"
 

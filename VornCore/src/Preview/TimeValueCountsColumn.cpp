@@ -1,4 +1,4 @@
-#include "VornCore/Analyses/TimeValueCountsColumn.h"
+#include "VornCore/Preview/TimeValueCountsColumn.h"
 
 #include "Support/Utf8.h"
 

@@ -5,7 +5,7 @@
 
 #include "VornCore/Preview/PreviewEngine.h"
 
-#include "Support/EngineOutcome.h"
+#include "Preview/EngineOutcome.h"
 
 #include <memory>
 
