@@ -1,6 +1,9 @@
 #include "CVornCore/Sql/CatalogueFunctions.h"
 
+#include "Duck/VectorCells.h"
+
 #include <array>
+#include <optional>
 #include <string>
 
 namespace cvorn {
@@ -61,29 +64,27 @@ void concatWithSeparator(duckdb_function_info, duckdb_data_chunk input, duckdb_v
     const idx_t columns = duckdb_data_chunk_get_column_count(input);
     std::string joined;
     for (idx_t row = 0; row < rows; ++row) {
-        const auto textAt = [&](idx_t column) -> duckdb_string_t* {
+        const auto textAt = [&](idx_t column) -> std::optional<std::string_view> {
             duckdb_vector vector = duckdb_data_chunk_get_vector(input, column);
-            uint64_t* validity = duckdb_vector_get_validity(vector);
-            if (validity && !duckdb_validity_row_is_valid(validity, row))
-                return nullptr;
-            return static_cast<duckdb_string_t*>(duckdb_vector_get_data(vector)) + row;
+            if (!isValidCell(vector, row))
+                return std::nullopt;
+            return textCell(vector, row);
         };
-        duckdb_string_t* separator = textAt(0);
+        const std::optional<std::string_view> separator = textAt(0);
         if (!separator) {
             duckdb_vector_ensure_validity_writable(output);
             duckdb_validity_set_row_invalid(duckdb_vector_get_validity(output), row);
             continue;
         }
-        const std::string_view separatorText(duckdb_string_t_data(separator), duckdb_string_t_length(*separator));
         joined.clear();
         bool first = true;
         for (idx_t column = 1; column < columns; ++column) {
-            duckdb_string_t* text = textAt(column);
+            const std::optional<std::string_view> text = textAt(column);
             if (!text)
                 continue;
             if (!first)
-                joined += separatorText;
-            joined.append(duckdb_string_t_data(text), duckdb_string_t_length(*text));
+                joined += *separator;
+            joined += *text;
             first = false;
         }
         duckdb_vector_assign_string_element_len(output, row, joined.data(), joined.size());
