@@ -4,6 +4,7 @@
 // engine's attempts, a cancel that leaves the frame as it was, and the rows
 // the sheet lists for each option found.
 
+#include "ImportTestSupport.h"
 #include "PipelineTestSupport.h"
 
 #include "VornTrevani/Import/DiscoveredOptions.h"
@@ -100,15 +101,6 @@ TEST(DiscoveryPhases, EachPhaseHasItsText)
 }
 
 namespace {
-
-// A semicolon-separated file in Latin-1: "café" and "Zürich" are not UTF-8.
-QByteArray latin1Semicolons(int rows)
-{
-    QByteArray text = "id;name;city\n";
-    for (int i = 1; i <= rows; ++i)
-        text += QByteArray::number(i) + ";caf\xe9 " + QByteArray::number(i) + ";Z\xfcrich\n";
-    return text;
-}
 
 class DiscoveryRun : public ::testing::Test {
 protected:

@@ -6,7 +6,7 @@
 
 #include "ItemsManagerTestSupport.h"
 #include "PipelineTestSupport.h"
-#include "XlsxFixture.h"
+#include "ImportTestSupport.h"
 
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Import/ImportTablePreview.h"
@@ -29,28 +29,11 @@ using namespace vorn::test;
 
 namespace {
 
-// A sheet of `rows` rows under a header "id,name" (inline texts).
-std::string sheetXml(int rows)
-{
-    std::string xml = R"(<row r="1"><c r="A1" t="inlineStr"><is><t>id</t></is></c><c r="B1" t="inlineStr"><is><t>name</t></is></c></row>)";
-    for (int i = 0; i < rows; ++i) {
-        const std::string r = std::to_string(i + 2);
-        xml += "<row r=\"" + r + "\"><c r=\"A" + r + "\"><v>" + std::to_string(i + 1) + "</v></c><c r=\"B" + r
-            + "\" t=\"inlineStr\"><is><t>n" + std::to_string(i % 5) + "</t></is></c></row>";
-    }
-    return xml;
-}
-
 class ImportTablesImport : public ::testing::Test {
 protected:
     QString workbook(const QString& name, const std::vector<std::pair<std::string, int>>& sheets)
     {
-        std::vector<std::pair<std::string, std::string>> parts;
-        for (const auto& [sheet, rows] : sheets)
-            parts.emplace_back(sheet, sheetXml(rows));
-        const QString path = fixture.folder.filePath(name);
-        EXPECT_TRUE(cvorn::testing::writeZip(path.toStdString(), cvorn::testing::workbookParts(parts)));
-        return path;
+        return writeWorkbook(fixture.folder, name, sheets);
     }
     ImportTablesItem request(const std::vector<std::pair<QString, std::vector<std::string>>>& books,
         std::optional<QPointF> location = std::nullopt)

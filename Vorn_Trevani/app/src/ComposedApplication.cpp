@@ -24,10 +24,14 @@
 #include "VornTrevani/ShellViews/SettingsWindow.h"
 #include "VornTrevani/ShellViews/ShellWindows.h"
 #include "VornTrevani/SearchViews/JumpToRowPanel.h"
+#include "VornTrevani/ImportViews/ImportSheets.h"
+#include "VornTrevani/WindowViews/SheetPresenter.h"
 #include "VornTrevani/ShellViews/WelcomeWindow.h"
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QThreadPool>
@@ -107,6 +111,9 @@ AccountsServices::Options accountsOptions(bool ownsInstance)
 FileMenuTargets fileMenuTargets()
 {
     FileMenuTargets targets;
+    // Every document window registers the import's sheets (registerImportSheets).
+    targets.presentsSourcePicker = true;
+    targets.presentsImportFileSheet = true;
     // A new panel each time, over the window the user works in; the number
     // goes to the frame of the current tab, whose table brings the row into view.
     targets.showJumpToRow = [](Document&, DataFrame& frame) {
@@ -198,6 +205,8 @@ struct ComposedApplication::Parts {
     std::unique_ptr<SettingsWindow> settingsWindow;
 
     SettingsWindow& settings();
+    // What the import's sheets reach of the application.
+    ImportServices importServices();
 };
 
 namespace {
@@ -242,6 +251,7 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
     , links({&appController, nullptr, &revealer, {}, {}})
 {
     shellWindows.setMenuManager(&menus);
+    shellWindows.setSheetRegistration([this](SheetPresenter& presenter) { registerImportSheets(presenter, importServices()); });
     appController.setWindows(&shellWindows);
     welcomeWindow->window()->installMenuBar(menus.makeStandardMenuBar(welcomeWindow->window()));
     QObject::connect(welcomeWindow, &WelcomeWindowController::windowClosed, &shellWindows, &ShellWindows::otherWindowClosed);
@@ -266,6 +276,29 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
         }
         startup.terminate();
     });
+}
+
+ImportServices ComposedApplication::Parts::importServices()
+{
+    ImportServices services;
+    services.accounts = accounts.context();
+    services.accountsManager = accounts.manager();
+    services.tableMonitor = accounts.monitor();
+    services.accountsStorePath = accounts.storePath();
+    services.s3Folder = []() -> std::optional<QString> {
+        const std::optional<QUrl> mounted = BuildEnvironment::cloudStorageURL(FileProviderDomain::s3());
+        return mounted ? std::optional<QString>(mounted->toLocalFile()) : std::nullopt;
+    };
+    services.showExternalAccounts = [this](const ConnectAccountRequest& request) {
+        std::optional<ExternalAccountsAction> action;
+        if (request.accountId || request.createKind)
+            action = ExternalAccountsAction{request.accountId.value_or(QString()), request.createKind};
+        settings().showExternalAccounts(action);
+    };
+    services.chooseFolder = [](QWidget* parent, const QString& title) {
+        return QFileDialog::getExistingDirectory(parent, title, QDir::homePath(), QFileDialog::DontUseNativeDialog);
+    };
+    return services;
 }
 
 SettingsWindow& ComposedApplication::Parts::settings()

@@ -41,11 +41,12 @@ public:
 
         const QRectF imageContainer(tile.center().x() - 30 + 0.5, tile.top() + 5, 60, 60);
         const QRectF icon(tile.center().x() - 25 + 0.5, tile.top() + 10, 50, 50);
+        // The platform's 12-point label font is 12 pixels high: so here.
         QFont font = option.font;
-        font.setPointSizeF(12 * 0.75 * 1.33);
+        font.setPixelSize(12);
         const QFontMetrics metrics(font);
-        const QString title = metrics.elidedText(index.data().toString(), Qt::ElideRight, tile.width() - 10 - 16);
-        const int labelWidth = metrics.horizontalAdvance(title) + 16;
+        const QString title = metrics.elidedText(index.data().toString(), Qt::ElideRight, tile.width() - 10 - 12);
+        const int labelWidth = metrics.horizontalAdvance(title) + 12;
         const QRectF label(tile.center().x() - labelWidth / 2.0, icon.bottom() + 8, labelWidth, metrics.height() + 7);
 
         QColor titleColor = palette.color(QPalette::Text);
@@ -64,7 +65,7 @@ public:
         painter->drawPixmap(icon.topLeft(), pixmap);
         painter->setFont(font);
         painter->setPen(titleColor);
-        painter->drawText(label.adjusted(8, 3, -8, -4), Qt::AlignCenter, title);
+        painter->drawText(label.adjusted(6, 3, -6, -4), Qt::AlignCenter, title);
         if (option.state & QStyle::State_HasFocus && selected) {
             QColor focus = palette.color(QPalette::Highlight);
             focus.setAlphaF(0.5);
@@ -81,6 +82,8 @@ public:
 KeyHandlingCollectionView::KeyHandlingCollectionView(QWidget* parent)
     : QListView(parent)
 {
+    // The tiles' inset of 10 (half on the view, half from the grid's cell).
+    setViewportMargins(5, 5, 5, 5);
 }
 
 void KeyHandlingCollectionView::keyPressEvent(QKeyEvent* event)
@@ -110,7 +113,6 @@ SourceImportCollectionView::SourceImportCollectionView(SourcePicker& picker, QWi
     m_collection->setUniformItemSizes(true);
     m_collection->setGridSize(QSize(tileSize + tileSpacing, tileSize + tileSpacing));
     m_collection->setSpacing(0);
-    m_collection->setViewportMargins(tileSpacing / 2, tileSpacing / 2, tileSpacing / 2, tileSpacing / 2);
     m_collection->setSelectionMode(QAbstractItemView::SingleSelection);
     m_collection->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_collection->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -129,8 +131,10 @@ SourceImportCollectionView::SourceImportCollectionView(SourcePicker& picker, QWi
         devicePixelRatioF()));
     m_message = new QLabel(m_bar);
     QFont small = m_message->font();
-    small.setPointSizeF(12 * 0.75 * 1.33);
+    small.setPixelSize(12);
     m_message->setFont(small);
+    // A long reason gives way to the grid's width (its whole text is the tool tip).
+    m_message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_message->setForegroundRole(QPalette::PlaceholderText);
     m_action = new QPushButton(tr("Connect Account..."), m_bar);
     m_action->setObjectName(QStringLiteral("ConnectAccountButton"));

@@ -105,6 +105,12 @@ void ShellWindows::addLocalFileSources(Document& document, const QStringList& pa
     vorn::addLocalFileSources(document, paths);
 }
 
+void ShellWindows::registerSheets(SheetPresenter& presenter)
+{
+    if (m_services.registerSheets)
+        m_services.registerSheets(presenter);
+}
+
 Document* ShellWindows::documentOfWindow(QWidget* window) const
 {
     for (const auto& [document, controller] : m_controllers)

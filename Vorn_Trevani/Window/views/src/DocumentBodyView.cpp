@@ -3,6 +3,7 @@
 #include "VornTrevani/ControlsViews/AlertSheet.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/TabsViews/TabBarContainer.h"
+#include "VornTrevani/Window/DocumentWindowHost.h"
 #include "VornTrevani/WindowViews/DocumentBodyContentView.h"
 #include "VornTrevani/WindowViews/ErrorSheets.h"
 #include "VornTrevani/WindowViews/RenameFramePrompt.h"
@@ -21,6 +22,8 @@ DocumentBodyView::DocumentBodyView(Document& document, DocumentWindowHost* host,
     m_sheets->registerSheet<SheetAlertItem>(
         [](const SheetAlertItem& item, Document&, QWidget* window) { return makeAlertSheet(item, window); });
     m_sheets->registerSheet<SheetErrorItem>(&makeErrorSheet);
+    if (host)
+        host->registerSheets(*m_sheets);
     QPointer<Document> guard(&document);
     m_tabBar = new TabBarContainer(document, [guard](const Uuid& id) {
         if (guard)

@@ -12,6 +12,8 @@
 
 namespace vorn {
 
+class SheetPresenter;
+
 class Document;
 
 class DocumentWindowHost {
@@ -40,6 +42,10 @@ public:
         (void)document;
         (void)paths;
     }
+    // The window's sheet presenter was made: the sheets of the features the
+    // application composes are registered with it (the import's), so that
+    // the entries that post their requests are enabled.
+    virtual void registerSheets(SheetPresenter& presenter) { (void)presenter; }
 };
 
 } // namespace vorn

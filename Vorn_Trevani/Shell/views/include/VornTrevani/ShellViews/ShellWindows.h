@@ -46,6 +46,8 @@ public:
         // When no window is left: after a project window (false), or after
         // another window (true, the application should end).
         std::function<void(bool quit)> noWindowLeft;
+        // Registers the composed features' sheets with each new window.
+        std::function<void(SheetPresenter& presenter)> registerSheets;
     };
 
     explicit ShellWindows(Services services, QObject* parent = nullptr);
@@ -65,6 +67,11 @@ public:
     void updateMenus() override;
     bool windowShouldClose(Document& document) override;
     void addLocalFileSources(Document& document, const QStringList& paths) override;
+    void registerSheets(SheetPresenter& presenter) override;
+    void setSheetRegistration(std::function<void(SheetPresenter&)> registerSheets)
+    {
+        m_services.registerSheets = std::move(registerSheets);
+    }
 
     // The project shown by a window; none for another window.
     [[nodiscard]] Document* documentOfWindow(QWidget* window) const;
