@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Rule, DiscoveryCandidate,
         CandidateCase{"missingFileNever", "/d/a.csv", "error.file.not_found", "", false},
         CandidateCase{"textFileNever", "/d/a.txt", "error.materialization.failed", "csv", false},
         CandidateCase{"parquetNever", "/d/a.parquet", "error.materialization.failed", "", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(DiscoveryCandidateRule, NeitherAnotherErrorNorARemoteTableIsACandidate)
 {

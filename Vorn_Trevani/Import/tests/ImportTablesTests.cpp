@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(States, GroupCheckbox,
         GroupCase{"some", {true, false, false}, CheckboxState::mixed, {true, true, true}},
         GroupCase{"all", {true, true}, CheckboxState::on, {false, false}},
         GroupCase{"empty", {}, CheckboxState::off, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ImportTables, SpaceTogglesTheSelectedRowAsItsGroupAllows)
 {

@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Locations, SourcePickerItemLists,
         ListCase{"mixedLocation", FlowSourceLocation::mixedLocation, importTitles, "lastSelectedSource.mixedLocation"},
         ListCase{"mixedInformation", FlowSourceLocation::mixedInformation, importTitles,
             "lastSelectedSource.mixedInformation"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(SourceCategory, OnlyTheNineRawValuesReadBackAndEachNamesItsAccount)
 {
@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(Accounts, SourcePickerChoosable,
         ChoosableCase{"oneConnectedAmongSeveral",
             {account("ClickHouse", AccountStatus::disconnected), account("ClickHouse", AccountStatus::connected)}, false,
             {true, false, false, false, true, false, false}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SourcePickerTest, TheFirstImportSelectsLocalAndARememberedChoiceComesBack)
 {
