@@ -4,8 +4,9 @@
 // own, with a PostgreSQL account stored and connected against the real
 // server before it starts. From the welcome window:
 //
-//   Ctrl+N (File › New Source) opens a project and the source picker; Return
-//   on Local opens the file panel; a CSV typed there becomes a frame;
+//   Ctrl+N (File › New Source) opens a project and the source picker;
+//   Escape closes it and the empty project's Import Frame opens it again;
+//   Return on Local opens the file panel; a CSV typed there becomes a frame;
 //   the toolbar's "+" and the panel take a folder of Parquet parts;
 //   Ctrl+Shift+I (File › Import File...) takes a workbook of three sheets,
 //   two of which are ticked and imported;
@@ -265,6 +266,29 @@ TEST_F(ImportRoad, FilesAFolderAWorkbookAPostgresTableAndARepairedCsvBecomeFrame
     ASSERT_TRUE(picker) << "File › New Source showed no picker";
     ASSERT_TRUE(processEventsUntil([&] { return picker->pickerView()->picker().selectedIndex() == 0; }, uiTimeoutMs));
     screenshot(picker, "1-picker");
+    // Escape: the empty project's own button brings the picker back.
+    const QPointer<SourceImportSheet> firstPicker(picker);
+    press(picker->pickerView()->filterField(), Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([&] { return !firstPicker || !firstPicker->isVisible(); }, uiTimeoutMs));
+    // The button the empty project shows under "Drag a .parquet, .xlsx, .csv,
+    // or .tsv onto this screen".
+    QPushButton* importFrame = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            importFrame = nullptr;
+            if (QMainWindow* window = projectWindow())
+                for (QPushButton* button : window->findChildren<QPushButton*>())
+                    if (button->isVisible() && button->isEnabled() && button->text() == QStringLiteral("Import Frame"))
+                        importFrame = button;
+            return importFrame != nullptr;
+        },
+        uiTimeoutMs))
+        << "the empty project offers Import Frame";
+    screenshot(importFrame, "1b-empty-project");
+    click(importFrame);
+    picker = shown<SourceImportSheet>();
+    ASSERT_TRUE(picker) << "the empty project's Import Frame showed no picker";
+    ASSERT_TRUE(processEventsUntil([&] { return picker->pickerView()->picker().selectedIndex() == 0; }, uiTimeoutMs));
     press(picker->pickerView()->filterField(), Qt::Key_Return);
 
     // --- The file panel: the CSV.
