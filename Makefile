@@ -15,7 +15,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_DIR ?= $(CURDIR)/.cache/ccache
 export CCACHE_NOHASHDIR := true
 
-.PHONY: all deps configure build test run desktop bench-configure bench bench-grid bench-remote bench-pipelines bench-frame-computation bench-language bench-accounts clean
+.PHONY: all deps configure build test run desktop bench-configure bench bench-grid bench-remote bench-pipelines bench-frame-computation bench-language bench-accounts bench-import clean
 
 all: build
 
@@ -75,6 +75,12 @@ bench-remote: bench-configure
 bench-accounts: bench-configure
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-accounts-bench
 	@$(BENCH_DIR)/bench/vorn-accounts-bench $(BENCH_ARGS)
+
+# The import's sheets: a 40-sheet workbook's first preview and a 1 GB CSV's
+# discovery against the engine alone, and the main thread's longest stall.
+bench-import: bench-configure
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-import-bench
+	@$(BENCH_DIR)/bench/vorn-import-bench $(BENCH_ARGS)
 
 # Frames of 10 to 10,000 steps over one small file (no data set to generate).
 bench-pipelines: bench-configure
