@@ -2,8 +2,9 @@
 // engine and its managers:
 // - first preview rows: from a frame change (a computation with
 //   distributions, as a change of steps starts) until the frame holds its new
-//   preview and its first row reads, against the same engine calls made
-//   directly one after another (goal: at most 1.1 times);
+//   preview and its first row reads, against the engine calls those rows
+//   need (the schema, then the rows: the count of every row follows them)
+//   made directly one after another (goal: at most 1.1 times);
 // - the main thread's longest stall while a 10-million-row frame recomputes,
 //   measured by a probe timer every millisecond (goal: under 50 ms);
 // - cancel latency: from the user's cancel of a running computation until
@@ -77,13 +78,19 @@ struct Scene {
 
     void invalidate() const { engine().invalidateFrame(*frame->flowDataFrame()); }
 
+    // Runs the main loop as the application's runs, asleep until an event
+    // comes (a loop that spins takes a core from the engine's threads); a
+    // tick every millisecond checks what no event announces (the engine's
+    // tasks).
     bool runUntil(const std::function<bool()>& done, int timeoutMs = 600000) const
     {
         const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        QTimer wake;
+        wake.start(1);
         while (!done()) {
             if (Clock::now() > deadline)
                 return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         }
         return true;
     }
@@ -112,9 +119,8 @@ void BM_EngineFirstPreview(benchmark::State& state)
         scene.invalidate();
         state.ResumeTiming();
         const Schema schema = scene.engine().getSchema(snapshot, credentials);
-        const FrameShape shape = scene.engine().getShape(snapshot, credentials);
         auto stream = scene.engine().getPreviewAsArrow(snapshot, credentials, scene.frame->recordLimit, true);
-        ArrowPreviewData data(std::move(stream), int64_t(shape.nRows), scene.frame->recordLimit);
+        ArrowPreviewData data(std::move(stream), scene.frame->recordLimit);
         benchmark::DoNotOptimize(schema.columns.size());
         if (!data.stringValue(0, 0))
             state.SkipWithError("no first row");

@@ -288,6 +288,35 @@ TEST(FramePipeline, CancellingTheTaskStopsTheEngineWorkWithoutAnError)
     EXPECT_TRUE(fixture.advisories().advisories().empty()) << "a cancel is not an error of the frame";
 }
 
+TEST(FramePipeline, TheFirstRowsNeverWaitForTheCountOfEveryRow)
+{
+    PipelineDocument fixture;
+    const auto frame = fixture.addQueryFrame("SELECT 1 AS n");
+    ASSERT_TRUE(settleFrame(fixture, *frame));
+    // Its first rows come at once; counting all of them would take hours.
+    frame->flowDataFrame()->setSource(AnyFlowSource(UserProvidedQueryFlowSource(
+        "SELECT i FROM range(2000000000000) t(i) WHERE hash(i) % 7 = 3", {}, {})));
+    frame->recordLimit = 100;
+    frame->shape.reset();
+    const auto before = frame->arrowPreview;
+    const auto engine = coreEngineManager(*fixture.document)->engine();
+    fixture.controller(*frame)->computeFrame(false);
+    const auto task = frame->activePreviewTask.lock();
+
+    ASSERT_TRUE(processEventsUntil([&] { return frame->arrowPreview != before; }, 20000)) << "the rows came first";
+    EXPECT_EQ(frame->arrowPreview->nRows(), 100) << "the rows the stream holds, at most the limit";
+    EXPECT_TRUE(frame->arrowPreview->stringValue(0, 99).has_value());
+    EXPECT_FALSE(frame->shape) << "the count has not come";
+    EXPECT_TRUE(processEventsUntil([&] { return engine->hasActiveTasks(); })) << "the count runs after the rows";
+    processEventsFor(50);
+    EXPECT_FALSE(frame->shape);
+
+    task->progress()->cancel();
+    ASSERT_TRUE(processEventsUntil([&] { return !frame->isLoadingPreview && !engine->hasActiveTasks(); }, 20000));
+    EXPECT_FALSE(frame->shape);
+    EXPECT_TRUE(fixture.advisories().advisories().empty()) << "a cancel is not an error of the frame";
+}
+
 TEST(FramePipeline, CheckpointRequestsWhileOneRunsBecomeOneMoreJob)
 {
     PipelineDocument fixture;
