@@ -103,7 +103,7 @@ struct Scene {
     {
         return runUntil([&] {
             const auto task = frame->activePreviewTask.lock();
-            return (!task || task->hasEnded()) && !frame->isLoadingPreview && !frame->isLoadingDistributions
+            return (!task || task->hasEnded()) && !frame->state()->isLoadingPreview && !frame->state()->isLoadingDistributions
                 && !engine().hasActiveTasks();
         });
     }
@@ -129,7 +129,7 @@ bool pipelineFirstPreview(const Scene& scene, const std::shared_ptr<ArrowPreview
 {
     scene.controller->computeFrame(true);
     return scene.runUntil([&] {
-        return scene.frame->arrowPreview != before && scene.frame->arrowPreview->stringValue(0, 0).has_value();
+        return scene.frame->state()->arrowPreview != before && scene.frame->state()->arrowPreview->stringValue(0, 0).has_value();
     });
 }
 
@@ -152,7 +152,7 @@ void BM_PipelineFirstPreview(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         scene.invalidate();
-        const auto before = scene.frame->arrowPreview;
+        const auto before = scene.frame->state()->arrowPreview;
         state.ResumeTiming();
         const bool arrived = pipelineFirstPreview(scene, before);
         state.PauseTiming();
@@ -191,7 +191,7 @@ void registerPairedFirstPreview()
     comparison.ours = [scenes] {
         Sides& s = scenes();
         s.pipeline.invalidate();
-        const auto before = s.pipeline.frame->arrowPreview;
+        const auto before = s.pipeline.frame->state()->arrowPreview;
         const auto start = Clock::now();
         const bool arrived = pipelineFirstPreview(s.pipeline, before);
         const vornbench::Sample sample{vornbench::millisecondsSince(start), std::nullopt};
@@ -256,7 +256,7 @@ void BM_CancelLatency(benchmark::State& state)
         }
         const auto start = Clock::now();
         task->progress()->cancel();
-        const bool ended = scene.runUntil([&] { return !scene.frame->isLoadingPreview && !scene.engine().hasActiveTasks(); }, 60000);
+        const bool ended = scene.runUntil([&] { return !scene.frame->state()->isLoadingPreview && !scene.engine().hasActiveTasks(); }, 60000);
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         if (!ended) {
             state.SkipWithError("the cancel never reached the engine");
