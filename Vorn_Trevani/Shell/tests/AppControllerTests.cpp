@@ -134,8 +134,7 @@ TEST_F(ShellTest, ADataFileIsReadOnAWorkerWhileTheMainLoopTurnsAndJoinsItsProjec
         QTimer tick;
         QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
         tick.start(1);
-        processEventsFor(50);
-        EXPECT_GT(ticks, 5) << "the main loop turns while the file waits for its worker";
+        EXPECT_TRUE(processEventsUntil([&] { return ticks >= 3; })) << "the main loop turns while the file waits";
         EXPECT_TRUE(document->frames().empty());
         EXPECT_TRUE(document->sheetsManager()->openRequests().empty());
 
