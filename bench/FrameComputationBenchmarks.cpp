@@ -186,7 +186,7 @@ void registerPairedFirstPreview()
     vornbench::Comparison comparison;
     comparison.name = "FirstPreview/Paired";
     comparison.label = "first preview rows: pipeline over engine alone";
-    comparison.pairs = 15;
+    comparison.pairs = 31;
     comparison.goal = 1.1;
     comparison.ours = [scenes] {
         Sides& s = scenes();
