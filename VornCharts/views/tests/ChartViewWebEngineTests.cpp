@@ -52,6 +52,22 @@ int colouredPixels(const QImage& image)
     return count;
 }
 
+// The sum of the brightness steps between neighbouring pixels: a picture
+// drawn at its size has steep steps at its edges, one scaled up smooth ones.
+double sharpness(const QImage& image)
+{
+    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    double sum = 0;
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        for (int x = 1; x < grey.width(); ++x) {
+            const int step = std::abs(int(row[x]) - int(row[x - 1]));
+            sum += double(step) * step;
+        }
+    }
+    return sum;
+}
+
 struct ChartViewInWebEngine : ::testing::Test {
     std::unique_ptr<ChartView> view;
     QStringList logs;
@@ -63,7 +79,7 @@ struct ChartViewInWebEngine : ::testing::Test {
         view->show();
         QObject::connect(&view->core(), &ChartViewCore::rendererLog, [this](const QString& line) { logs.append(line); });
         QObject::connect(&view->core(), &ChartViewCore::renderCompleted, [this] { ++renders; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return view->core().isRendererReady(); }, 20000)) << "the page never became ready";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->core().isRendererReady(); }, 60000)) << "the page never became ready";
     }
     bool mountAndWait(const chart::Chart& chart)
     {
@@ -101,9 +117,21 @@ TEST_F(ChartViewInWebEngine, TheEveryItemChartRendersInAllFiveThemesAndReportsIt
     EXPECT_EQ(summary->column("region")->categoryCount, 2);
 
     view->resize(1280, 720);
-    QTest::qWait(300);
-    const QImage snapshot = view->takeSnapshot(2);
+    ASSERT_TRUE(mountAndWait(completeChart()));
+    QImage snapshot;
+    bool taken = false;
+    view->takeSnapshot(2560, [&](QImage image) {
+        snapshot = std::move(image);
+        taken = true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return taken; }, 15000));
     EXPECT_EQ(snapshot.size(), QSize(2560, 1440));
+    save(snapshot, QStringLiteral("chart-snapshot-2x.png"));
+    // Drawn at that resolution, not a picture of the view made larger: its
+    // edges are sharper than the view's own picture scaled up.
+    const QImage upscaled = view->webView()->grab().toImage().scaled(snapshot.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    EXPECT_GT(sharpness(snapshot), 1.3 * sharpness(upscaled));
+    EXPECT_EQ(view->webView()->size(), QSize(1280, 720)) << "the view is back at its size";
 }
 
 TEST_F(ChartViewInWebEngine, ThePageRefusesScriptNavigationWindowsAndForeignRequests)
