@@ -39,8 +39,21 @@ bool ChartPagePool::hopToMainThread(std::function<void()> call)
 
 void ChartPagePool::setMaxRetained(int count)
 {
-    m_maxRetained = std::clamp(count, 1, mostRetainedPages);
+    m_maxRetained = std::clamp(count, 0, mostRetainedPages);
     m_targetPrepared = std::min(m_targetPrepared, m_maxRetained);
+}
+
+int ChartPagePool::sizeFromSetting(const QVariant& stored)
+{
+    bool ok = false;
+    int size = mostRetainedPages;
+    if (stored.typeId() == QMetaType::Int || stored.typeId() == QMetaType::LongLong || stored.typeId() == QMetaType::UInt)
+        size = stored.toInt(&ok);
+    else if (stored.typeId() == QMetaType::QString)
+        size = stored.toString().trimmed().toInt(&ok);
+    if (!ok)
+        return mostRetainedPages;
+    return std::clamp(size, 0, mostRetainedPages);
 }
 
 int ChartPagePool::loadedCount() const

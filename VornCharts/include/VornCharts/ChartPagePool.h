@@ -25,6 +25,7 @@
 // else, and every completion, runs on the main thread.
 
 #include <QObject>
+#include <QVariant>
 
 #include <deque>
 #include <functional>
@@ -74,8 +75,13 @@ public:
     explicit ChartPagePool(ChartPageFactory& factory, QObject* parent = nullptr);
     ~ChartPagePool() override;
 
-    // The most pages kept (a setting; 1 … 10, anything else becomes that).
+    // The most pages kept (a setting; 0 … 10, anything else becomes that; 0
+    // keeps none: every view makes its own page).
     void setMaxRetained(int count);
+    // The setting "VornCharts.ChartWebViewPool.size" as stored: a whole
+    // number or its decimal text, limited to 0 … 10; anything else is 10.
+    static constexpr const char* sizeSettingKey = "VornCharts.ChartWebViewPool.size";
+    [[nodiscard]] static int sizeFromSetting(const QVariant& stored);
     [[nodiscard]] int maxRetained() const { return m_maxRetained; }
     [[nodiscard]] int targetPrepared() const { return m_targetPrepared; }
 

@@ -25,9 +25,12 @@
 #include "VornTrevani/SearchViews/JumpToRowPanel.h"
 #include "VornTrevani/ShellViews/WelcomeWindow.h"
 
+#include "VornCharts/Views/ChartView.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QSessionManager>
+#include <QSettings>
 #include <QSocketNotifier>
 #include <QThreadPool>
 #include <QTimer>
@@ -115,6 +118,19 @@ FileMenuTargets fileMenuTargets()
         panel->showPanel();
     };
     return targets;
+}
+
+// The pages the first charts of the session are drawn in, made while the user
+// looks at the first window, one after the other (the pool's size is the
+// setting "VornCharts.ChartWebViewPool.size", 10 at most). As root without
+// the web engine's sandbox turned off, there is no web engine to warm.
+void prewarmChartPages()
+{
+    if (!charts::chartWebEngineCanRun())
+        return;
+    const int size = charts::ChartPagePool::sizeFromSetting(QSettings().value(QLatin1String(charts::ChartPagePool::sizeSettingKey)));
+    charts::chartPagePool().setMaxRetained(size);
+    charts::ChartView::prewarm(size);
 }
 
 } // namespace
@@ -290,6 +306,7 @@ void ComposedApplication::launch(QList<QUrl> urls)
     QTimer::singleShot(0, &parts->appController, [parts, urls = std::move(urls)] {
         parts->links.openURLs(urls);
         parts->delegate.applicationDidFinishLaunching();
+        prewarmChartPages();
     });
 }
 

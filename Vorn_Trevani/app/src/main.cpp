@@ -8,6 +8,8 @@
 #include "VornTrevani/Shell/IncomingLinks.h"
 #include "VornTrevani/Shell/SingleInstance.h"
 
+#include "VornCharts/Views/ChartWebEngine.h"
+
 #include <QApplication>
 #include <QDir>
 
@@ -29,6 +31,9 @@ QStringList texts(const QList<QUrl>& urls)
 
 int main(int argc, char** argv)
 {
+    // The chart page's schemes exist only if they are known before the
+    // application (and with it the web engine) starts.
+    charts::registerChartSchemes();
     QApplication application(argc, argv);
     setApplicationIdentity(QStringLiteral(VORN_TREVANI_VERSION));
 
