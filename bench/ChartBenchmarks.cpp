@@ -28,6 +28,7 @@
 
 #include <ChartSpec/Chart/Chart.h>
 
+#include "VornCharts/JavaScriptText.h"
 #include "VornCharts/Views/ChartView.h"
 #include "VornCharts/Views/ChartWebEngine.h"
 
@@ -37,12 +38,16 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTest>
+#include <QEventLoop>
+#include <QTimer>
 #include <QWebEnginePage>
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -57,6 +62,27 @@ namespace {
 constexpr int arrowPoints = 1'000'000;
 constexpr int jsonRows = 10'000;
 
+// Runs the event loop until `condition` holds, as the application's own
+// loop runs: QTest::qWaitFor sleeps 10 ms between its turns, and the scheme
+// handler's bytes reach the page one piece per turn, so a wait of that kind
+// would measure its own naps.
+bool waitUntil(const std::function<bool()>& condition, int milliseconds)
+{
+    if (condition())
+        return true;
+    QEventLoop loop;
+    QTimer check;
+    check.setInterval(1);
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (condition())
+            loop.quit();
+    });
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    check.start();
+    loop.exec();
+    return condition();
+}
+
 QVariant runScript(QWebEnginePage* page, const QString& code)
 {
     QVariant out;
@@ -65,7 +91,7 @@ QVariant runScript(QWebEnginePage* page, const QString& code)
         out = value;
         done = true;
     });
-    if (!QTest::qWaitFor([&] { return done; }, 60000))
+    if (!waitUntil([&] { return done; }, 60000))
         throw std::runtime_error("the page did not answer a script");
     return out;
 }
@@ -121,9 +147,17 @@ chart::DataTable jsonTable(int seed)
 
 struct PageTimings {
     double parseMs = 0;
+    double fetchMs = 0;
     double arrowParseMs = 0;
     double drawMs = 0;
+    double mountedAt = 0; // ms since 1970
+    double drawnAt = 0;
 };
+
+double wallClockMs() { return double(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch()).count()) / 1000; }
+
+// VORN_BENCH_PARTS=1 prints each run's parts.
+bool explain() { return qEnvironmentVariableIntValue("VORN_BENCH_PARTS") != 0; }
 
 // One chart view, shown offscreen at 1280 × 720, ready for charts.
 class Bench {
@@ -136,7 +170,7 @@ public:
         QObject::connect(&m_view.core(), &charts::ChartViewCore::rendererLog, [](const QString& line) {
             std::fprintf(stderr, "renderer: %s\n", qPrintable(line));
         });
-        if (!QTest::qWaitFor([&] { return m_view.core().isRendererReady(); }, 60000))
+        if (!waitUntil([&] { return m_view.core().isRendererReady(); }, 60000))
             throw std::runtime_error("the chart page never became ready");
     }
 
@@ -146,18 +180,27 @@ public:
     {
         const int before = m_renders;
         QElapsedTimer clock;
+        const double startedAt = wallClockMs();
         clock.start();
         if (bytes)
             m_view.core().setSpec(chart, *bytes, {});
         else
             m_view.core().setSpec(chart);
-        if (!QTest::qWaitFor([&] { return m_renders > before; }, 120000))
+        const double handedOverMs = double(clock.nsecsElapsed()) / 1e6;
+        if (!waitUntil([&] { return m_renders > before; }, 120000))
             throw std::runtime_error("the chart was not drawn");
+        const double heardAt = wallClockMs();
         const double ours = double(clock.nsecsElapsed()) / 1e6;
         // The mount's answer may come just after the page's message.
-        if (!QTest::qWaitFor([&] { return !m_view.core().isDispatchInFlight(); }, 60000))
+        if (!waitUntil([&] { return !m_view.core().isDispatchInFlight(); }, 60000))
             throw std::runtime_error("the mount was not answered");
-        return {ours, timings()};
+        const PageTimings page = timings();
+        if (explain())
+            std::printf("  run: %.1f ms in all; setSpec returned after %.1f, the page's mount began at %.1f; page: fetch %.1f, Arrow read %.1f, JSON read %.1f, "
+                        "draw to frame %.1f; its message back %.1f ms\n",
+                ours, handedOverMs, page.mountedAt - startedAt, bytes ? page.fetchMs : 0.0, bytes ? page.arrowParseMs : 0.0, page.parseMs, page.drawMs,
+                heardAt - page.drawnAt);
+        return {ours, page};
     }
 
     PageTimings timings()
@@ -165,8 +208,9 @@ public:
         const QJsonObject object
             = QJsonDocument::fromJson(runScript(m_view.page(), QStringLiteral("window.__vornCharts.lastRenderTimings()")).toString().toUtf8())
                   .object();
-        return {object.value(QStringLiteral("parseMs")).toDouble(), object.value(QStringLiteral("arrowParseMs")).toDouble(),
-            object.value(QStringLiteral("drawMs")).toDouble()};
+        return {object.value(QStringLiteral("parseMs")).toDouble(), object.value(QStringLiteral("fetchMs")).toDouble(),
+            object.value(QStringLiteral("arrowParseMs")).toDouble(), object.value(QStringLiteral("drawMs")).toDouble(),
+            object.value(QStringLiteral("mountedAt")).toDouble(), object.value(QStringLiteral("drawnAt")).toDouble()};
     }
 
 private:
@@ -218,8 +262,8 @@ void preparePages(int count)
     auto& pool = charts::chartPagePool();
     pool.setMaxRetained(count);
     pool.prepare(count);
-    QTest::qWaitFor([&] { return pool.availableCount() >= count && pool.loadedCount() >= count; }, 120000);
-    QTest::qWait(1500);
+    waitUntil([&] { return pool.availableCount() >= count && pool.loadedCount() >= count; }, 120000);
+    waitUntil([] { return false; }, 1500);
 }
 
 void reportPoolMemory()
@@ -227,7 +271,7 @@ void reportPoolMemory()
     // The web engine itself starts with the first page: its browser side is
     // counted with the first view.
     charts::chartPagePool().setMaxRetained(1);
-    QTest::qWait(500);
+    waitUntil([] { return false; }, 500);
     const double none = processTreeMegabytes();
     preparePages(1);
     const double one = processTreeMegabytes();
@@ -271,6 +315,26 @@ int main(int argc, char** argv)
         tableB.data = jsonTable(2);
         chart::Chart tableAgain = scatter(0.7);
         tableAgain.data = tableA.data;
+        if (explain()) {
+            // The view's own steps before the script leaves, for the JSON case.
+            QElapsedTimer clock;
+            for (int i = 0; i < 3; ++i) {
+                clock.start();
+                const std::string json = tableA.jsonString();
+                const double encode = double(clock.nsecsElapsed()) / 1e6;
+                clock.start();
+                const QString escaped = charts::escapeForJavaScriptString(std::string_view(json));
+                const double escape = double(clock.nsecsElapsed()) / 1e6;
+                clock.start();
+                const bool same = tableA.data == tableAgain.data;
+                const double compare = double(clock.nsecsElapsed()) / 1e6;
+                clock.start();
+                chart::Chart copy = tableA;
+                const double copying = double(clock.nsecsElapsed()) / 1e6;
+                std::printf("  JSON of 10,000 rows: encode %.2f ms (%zu bytes), escape %.2f ms, data compared %.2f ms (%d), chart copied %.2f ms\n",
+                    encode, json.size(), escape, compare, int(same), copying);
+            }
+        }
         // Warm the page up once on each road.
         (void)bench.mount(points, bytes);
         (void)bench.mount(tableB, std::nullopt);

@@ -13,8 +13,10 @@ import { applyPatches } from './patches.js';
 export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
   const state = { spec: null, table: { columns: [] }, scene: null, host: null, editing: false, nativeChrome: false,
     selectedId: null, editingTextId: null, chromeSuppressed: false, heldTable: null, drag: null, hoverChrome: null,
-    timings: { parseMs: 0, arrowParseMs: 0, drawMs: 0 } };
+    timings: { parseMs: 0, fetchMs: 0, arrowParseMs: 0, drawMs: 0, mountedAt: 0, drawnAt: 0 } };
   const clock = () => (doc.defaultView?.performance ? doc.defaultView.performance.now() : Date.now());
+  // Milliseconds since 1970, for lining the page's moments up with the view's.
+  const wallClock = () => (doc.defaultView?.performance?.timeOrigin ? doc.defaultView.performance.timeOrigin + clock() : Date.now());
 
   function host() {
     if (!state.host || !state.host.isConnected) state.host = doc.getElementById('chart-host');
@@ -29,7 +31,7 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     state.scene = render(h, state.spec, state.table, { width: h.clientWidth || doc.defaultView?.innerWidth, height: h.clientHeight || doc.defaultView?.innerHeight, hidden });
     if (state.scene.warnings.length) post('log', { level: 'warning', warnings: state.scene.warnings });
     // The draw ends when the frame that shows it has been produced.
-    const done = () => { state.timings.drawMs = clock() - started; post('renderCompleted', null); };
+    const done = () => { state.timings.drawMs = clock() - started; state.timings.drawnAt = wallClock(); post('renderCompleted', null); };
     if (doc.defaultView?.requestAnimationFrame) doc.defaultView.requestAnimationFrame(() => doc.defaultView.requestAnimationFrame(done));
     else done();
   }
@@ -50,6 +52,7 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
 
   const api = {
     mount(text) {
+      state.timings.mountedAt = wallClock();
       try {
         const started = clock();
         const spec = parseSpec(text);
@@ -62,6 +65,7 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     },
     mountKeepingData(text) {
       if (!state.spec && !state.heldTable) return 'error: no data to reuse';
+      state.timings.mountedAt = wallClock();
       try {
         const started = clock();
         const spec = parseSpec(text);
@@ -76,7 +80,9 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     loadArrowData(url, token, renamesText) {
       let renames = {};
       try { renames = JSON.parse(renamesText || '{}') || {}; } catch { renames = {}; }
+      const asked = clock();
       requestBytes(url, (bytes, failure) => {
+        state.timings.fetchMs = clock() - asked;
         if (failure) { post('arrowData', { token, ok: false, error: failure }); return; }
         try {
           const started = clock();
@@ -149,8 +155,8 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     resolveChart: (text) => queries.resolveChart(text, themes),
 
     // What the page's own work took for the last chart: reading its JSON,
-    // reading the last Arrow table, and drawing until the frame was made
-    // (milliseconds). For measuring the bridge against the page.
+    // fetching and reading the last Arrow table, and drawing until the frame
+    // was made (milliseconds). For measuring the bridge against the page.
     lastRenderTimings() { return JSON.stringify(state.timings); },
     // Draws the chart again as it stands (a snapshot at another pixel ratio);
     // renderCompleted follows.
