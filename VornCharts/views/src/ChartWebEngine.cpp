@@ -36,6 +36,18 @@ bool chartWebEngineCanRun()
 
 QUrl chartPageUrl() { return QUrl(QStringLiteral("vorn-chart-page://app/chart.html")); }
 
+namespace {
+
+QString& chartPageResourcePrefix()
+{
+    static QString prefix = QStringLiteral(":/vorn-chart-page");
+    return prefix;
+}
+
+} // namespace
+
+void setChartPageResourcePrefix(const QString& prefix) { chartPageResourcePrefix() = prefix; }
+
 ChartSchemeHandler::ChartSchemeHandler(ChartDataStore& data, ChartAssetStore& assets, QObject* parent)
     : QWebEngineUrlSchemeHandler(parent)
     , m_data(data)
@@ -55,7 +67,7 @@ void ChartSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
         if (url.host() != QLatin1String(chartPageHost) || !files.contains(url.path()))
             return job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         QFile file(url.path() == QLatin1String("/qwebchannel.js") ? QStringLiteral(":/qtwebchannel/qwebchannel.js")
-                                                                  : QStringLiteral(":/vorn-chart-page") + url.path());
+                                                                  : chartPageResourcePrefix() + url.path());
         if (!file.open(QIODevice::ReadOnly))
             return job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         body = file.readAll();

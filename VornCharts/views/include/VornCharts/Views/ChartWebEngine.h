@@ -37,6 +37,10 @@ bool chartWebEngineCanRun();
 
 QUrl chartPageUrl();
 
+// Where the chart page's files are read from (Qt resources; ":/vorn-chart-page"
+// unless a test serves a page of its own under the chart page's name).
+void setChartPageResourcePrefix(const QString& prefix);
+
 class ChartSchemeHandler final : public QWebEngineUrlSchemeHandler {
     Q_OBJECT
 public:
