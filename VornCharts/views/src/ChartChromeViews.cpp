@@ -13,21 +13,71 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <map>
 #include <memory>
 
 namespace vorn::charts {
 
 namespace {
 
-Qt::CursorShape cursorOf(const SelectionHitZone& zone)
+// The rotation cursor of a corner: a quarter-circle arrow with a head at
+// each end, bending around the corner it stands at; drawn once per corner.
+QCursor rotateCursor(SelectionEdge edge)
+{
+    static std::map<SelectionEdge, QCursor> made;
+    const auto found = made.find(edge);
+    if (found != made.end())
+        return found->second;
+    constexpr int size = 28;
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(size / 2.0, size / 2.0);
+    // Drawn for the top-left corner (the item lies down and to the right),
+    // turned for the others.
+    const double turn = edge == SelectionEdge::topRight || edge == SelectionEdge::top ? 90
+        : edge == SelectionEdge::bottomRight || edge == SelectionEdge::right            ? 180
+        : edge == SelectionEdge::bottomLeft || edge == SelectionEdge::bottom            ? 270
+                                                                                         : 0;
+    painter.rotate(turn);
+    const QRectF circle(-5, -5, 18, 18); // centre (4, 4), towards the item
+    QPainterPath arc;
+    arc.arcMoveTo(circle, 80);
+    arc.arcTo(circle, 80, 110);
+    // Arrowheads along the arc at both ends: right at the top, down at the left.
+    auto head = [](QPointF tip, QPointF along) {
+        const QPointF side(-along.y(), along.x());
+        QPainterPath path;
+        path.moveTo(tip + along * 3.5);
+        path.lineTo(tip - along * 1.5 + side * 3.5);
+        path.lineTo(tip - along * 1.5 - side * 3.5);
+        path.closeSubpath();
+        return path;
+    };
+    QPainterPath heads = head(arc.pointAtPercent(0), QPointF(1, 0.15)) + head(arc.pointAtPercent(1), QPointF(0.15, 1));
+    for (const auto& [width, colour] : {std::pair {3.6, QColor(Qt::white)}, std::pair {1.5, QColor(Qt::black)}}) {
+        painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(arc);
+        painter.setBrush(colour);
+        painter.drawPath(heads);
+    }
+    painter.end();
+    return made.emplace(edge, QCursor(pixmap, size / 2, size / 2)).first->second;
+}
+
+QCursor cursorOf(const SelectionHitZone& zone)
 {
     using E = SelectionEdge;
     if (zone.kind == SelectionHitZone::Kind::rotate)
-        return Qt::CrossCursor;
+        return rotateCursor(zone.edge);
     switch (zone.edge) {
     case E::left:
     case E::right: return Qt::SizeHorCursor;

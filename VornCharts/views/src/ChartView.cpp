@@ -215,14 +215,17 @@ bool ChartView::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (event->type() == QEvent::Wheel && (watched == m_watchedProxy || watched == m_webView)) {
-        // The enclosing views scroll, never the page: the wheel goes to the
-        // chart view's parent as if the chart were not there.
-        if (QWidget* outer = parentWidget()) {
-            auto* wheel = static_cast<QWheelEvent*>(event);
-            const QPointF at = outer->mapFromGlobal(wheel->globalPosition());
-            QWheelEvent forwarded(at, wheel->globalPosition(), wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(),
-                wheel->modifiers(), wheel->phase(), wheel->inverted(), wheel->source());
+        // The enclosing views scroll, never the page: the wheel goes up the
+        // chart view's parents as if the chart were not there (a wheel event
+        // Qt did not make itself is not passed up by Qt).
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        for (QWidget* outer = parentWidget(); outer; outer = outer->parentWidget()) {
+            QWheelEvent forwarded(outer->mapFromGlobal(wheel->globalPosition()), wheel->globalPosition(), wheel->pixelDelta(),
+                wheel->angleDelta(), wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted(), wheel->source());
+            forwarded.ignore();
             QCoreApplication::sendEvent(outer, &forwarded);
+            if (forwarded.isAccepted() || outer->isWindow())
+                break;
         }
         return true;
     }

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFontDatabase>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsView>
@@ -262,6 +263,38 @@ TEST_F(ChromeFixture, OutsideEditingAndWhileTypingTheChromeStandsBack)
     core.setEditing(true);
     core.setEditing(false);
     EXPECT_FALSE(overlay->isVisible());
+}
+
+TEST_F(ChromeFixture, ATextItemTurnsFromOutsideItsCornersWithARotationCursor)
+{
+    chart::SelectionChangedEvent text;
+    text.itemId = "title";
+    text.itemType = "text"; // rotatable unless the page says otherwise
+    text.bounds = {100, 100, 120, 30};
+    text.capabilities.movable = true;
+    core.dispatchEditingEvent(chart::EditingEvent {text});
+    ASSERT_TRUE(core.overlay().configuration()->rotatable);
+    QTest::mouseMove(overlay, QPoint(228, 138)); // beyond the bottom-right corner
+    const QPixmap turning = overlay->cursor().pixmap();
+    ASSERT_FALSE(turning.isNull()) << "a drawn rotation cursor, not a cross";
+    QTest::mouseMove(overlay, QPoint(92, 92)); // beyond the top-left corner
+    const QPixmap other = overlay->cursor().pixmap();
+    ASSERT_FALSE(other.isNull());
+    EXPECT_NE(turning.toImage(), other.toImage()) << "each corner's arrow bends around it";
+    QDir().mkpath(QStringLiteral(VORN_SCREENSHOTS));
+    turning.scaled(112, 112, Qt::KeepAspectRatio, Qt::SmoothTransformation).save(QStringLiteral(VORN_SCREENSHOTS "/cursor-rotate-bottom-right.png"));
+
+    // A drag from there turns the item; Shift snaps to 15 degrees.
+    std::vector<std::pair<double, bool>> turns;
+    QObject::connect(&core, &ChartViewCore::didRotateItem,
+        [&](const QString&, double degrees, bool committed) { turns.emplace_back(degrees, committed); });
+    QTest::mousePress(overlay, Qt::LeftButton, {}, QPoint(228, 138));
+    QTest::mouseMove(overlay, QPoint(200, 160));
+    QTest::mouseRelease(overlay, Qt::LeftButton, {}, QPoint(200, 160));
+    ASSERT_FALSE(turns.empty());
+    EXPECT_TRUE(turns.back().second);
+    EXPECT_GT(turns.back().first, 0);
+    EXPECT_LT(turns.back().first, 360);
 }
 
 // ---- the range menu
