@@ -78,13 +78,31 @@ DocumentServices makeDocumentServices(DialogAlertPresenter& alerts, FileManagerR
     return services;
 }
 
+// The chart page's asset scheme: every project offers its pictures to the
+// charts under its own id while it is open (a picture that is no image the
+// page may show stays out).
+ChartAssetScheme chartAssets()
+{
+    ChartAssetScheme scheme;
+    scheme.registerAsset = [](const QByteArray& data, const QString& mimeType, const QString& assetId, const Uuid& owner) {
+        const auto refusal = charts::ChartAssetStore::shared().registerAsset(
+            data, mimeType, assetId, QUuid::fromString(QString::fromStdString(owner.toString())));
+        if (refusal != charts::ChartAssetStore::Refusal::none)
+            qCInfo(lcApp).noquote() << "A picture of the project is not offered to its charts:" << assetId << mimeType;
+    };
+    scheme.releaseClaims = [](const Uuid& owner) {
+        charts::ChartAssetStore::shared().releaseClaims(QUuid::fromString(QString::fromStdString(owner.toString())));
+    };
+    return scheme;
+}
+
 AppControllerServices makeControllerServices(DocumentServices documentServices, RecentDocuments& recentDocuments,
     FileDialogSaveLocations& saveLocations, std::function<ExternalCredentials()> credentials)
 {
     AppControllerServices services;
     services.documentServices = std::move(documentServices);
     services.documentFeatures = [credentials = std::move(credentials)] {
-        return applicationDocumentFeatures({}, credentials);
+        return applicationDocumentFeatures(chartAssets(), credentials);
     };
     services.recentDocuments = &recentDocuments;
     services.saveLocationChooser = &saveLocations;
