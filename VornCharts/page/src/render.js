@@ -334,7 +334,13 @@ function drawAxis(g, scene, axis) {
     : horizontal ? plot.y + plot.height / 2 : plot.x + plot.width / 2;
   const sign = edge === 'top' || edge === 'left' ? -1 : 1;
   const count = axis.tickCount?.type === 'fixed' ? axis.tickCount.count : Math.max(2, Math.floor((horizontal ? plot.width : plot.height) / (axis.tickCount?.maxDensityPx || 80)));
-  const ticks = info.kind === 'band' ? info.scale.domain() : info.scale.ticks(count);
+  // A fixed count is the scale's hint (nice steps near it); listed values are
+  // the ticks themselves, within the domain.
+  const listed = axis.tickCount?.type === 'values' && Array.isArray(axis.tickCount.values) ? axis.tickCount.values.filter((v) => typeof v === 'number' && Number.isFinite(v)) : null;
+  const inDomain = (v) => { const [a, b] = info.scale.domain().map(Number); return v >= Math.min(a, b) && v <= Math.max(a, b); };
+  const ticks = info.kind === 'band' ? info.scale.domain()
+    : listed ? listed.filter(inDomain).map((v) => (info.kind === 'time' ? new Date(v) : v))
+      : info.scale.ticks(count);
   const dateLike = info.kind === 'time';
   const fmt = axis.tickFormat && axis.tickFormat.type !== 'automatic' && !(dateLike && !isDateFormat(axis.tickFormat))
     ? formatter(axis.tickFormat) : dateLike ? info.scale.tickFormat(count) : info.kind === 'band' ? String : formatter({ type: 'automatic' });
