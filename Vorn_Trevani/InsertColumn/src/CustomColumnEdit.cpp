@@ -8,9 +8,15 @@
 #include <VornCore/Language/VornColumnExpression.h>
 #include <VornCore/Transforms/CustomColumnTransform.h>
 
+#include <QCoreApplication>
+
 namespace vorn {
 
 namespace {
+
+struct CustomColumnTexts {
+    Q_DECLARE_TR_FUNCTIONS(vorn::CustomColumnEdit)
+};
 
 void track(const Document& document, const char* event)
 {
@@ -36,9 +42,9 @@ std::optional<QString> refuse(Document& document, const QString& text)
 {
     Alert alert;
     alert.style = Alert::Style::warning;
-    alert.message = QStringLiteral("Can't add the column yet");
+    alert.message = CustomColumnTexts::tr("Can't add the column yet");
     alert.informativeText = text;
-    alert.buttons = {QStringLiteral("OK")};
+    alert.buttons = {Alert::okTitle()};
     (void)document.services().alert(alert);
     republishSelection(document);
     return text;
@@ -55,7 +61,7 @@ void beginCustomColumn(DataFrame& frame, int64_t position)
     document->updateSelectionManager([id](DocumentSelectionManager& manager) { manager.select({id}); });
     frame.customColumnIndex = position;
     frame.customColumnHasAggregates = false;
-    frame.customColumnName = "New Column";
+    frame.customColumnName = CustomColumnTexts::tr("New Column").toStdString();
     frame.customColumnOutcome.reset();
     frame.customColumnError.reset();
     // Last: the setter drops the old pages and asks the controller for the
@@ -92,16 +98,16 @@ std::optional<QString> finishCustomColumn(DataFrame& frame)
                                                       : QString();
         return refuse(*document, !error.isEmpty()
                 ? error
-                : QStringLiteral("The column preview hasn't finished yet. Wait a moment and try again."));
+                : CustomColumnTexts::tr("The column preview hasn't finished yet. Wait a moment and try again."));
     }
     const CastableType outputType = frame.customColumnResults.begin()->second->castableType();
     if (!frame.schema)
-        return refuse(*document, QStringLiteral("The dataset's schema isn't loaded yet."));
+        return refuse(*document, CustomColumnTexts::tr("The dataset's schema isn't loaded yet."));
     const auto& columns = frame.schema->columns;
     // A position past the schema means columns went away while the editor
     // was open: the step would name a column after which nothing stands.
     if (!frame.customColumnIndex || *frame.customColumnIndex < 0 || *frame.customColumnIndex > int64_t(columns.size()))
-        return refuse(*document, QStringLiteral("The column editor lost its position. Close it and try again."));
+        return refuse(*document, CustomColumnTexts::tr("The column editor lost its position. Close it and try again."));
 
     const int64_t position = *frame.customColumnIndex;
     const std::string expression = frame.customColumnExpression();
