@@ -182,11 +182,10 @@ void splitColumn(DataFrame& frame, const std::vector<SplitColumnExpression>& ite
 
 std::string duplicateColumnName(const std::string& column, const std::vector<std::string>& taken)
 {
-    const auto isTaken = [&](const std::string& name) { return std::find(taken.begin(), taken.end(), name) != taken.end(); };
     const QString name = QString::fromStdString(column);
-    std::string candidate = ColumnTexts::tr("Copy of %1").arg(name).toStdString();
-    for (int n = 2; isTaken(candidate); ++n)
-        candidate = ColumnTexts::tr("Copy of %1 (%2)").arg(name).arg(n).toStdString();
+    std::string candidate = QCoreApplication::translate("vorn::ColumnOperations", "Copy of %1").arg(name).toStdString();
+    for (int n = 2; std::find(taken.begin(), taken.end(), candidate) != taken.end(); ++n)
+        candidate = QCoreApplication::translate("vorn::ColumnOperations", "Copy of %1 (%2)").arg(name).arg(n).toStdString();
     return candidate;
 }
 

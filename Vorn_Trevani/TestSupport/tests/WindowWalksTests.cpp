@@ -44,11 +44,16 @@ TEST(WindowWalks, FindFocusableControlsWithoutHumanNames)
     auto* hidden = new QPushButton;
     hidden->hide();
     layout->addWidget(hidden);
+    // Not focusable, but named with its identifier.
+    auto* footer = new QLabel(QStringLiteral("3 rows"));
+    footer->setAccessibleName(QStringLiteral("DataFrameFooterLabel"));
+    layout->addWidget(footer);
 
     const QStringList found = controlsWithoutHumanNames({&window});
-    ASSERT_EQ(found.size(), 2) << found.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(found.size(), 3) << found.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(found[0].contains(QStringLiteral("unnamedButton")));
     EXPECT_TRUE(found[1].contains(QStringLiteral("\"SearchField\"")));
+    EXPECT_TRUE(found[2].contains(QStringLiteral("\"DataFrameFooterLabel\"")));
 }
 
 TEST(WindowWalks, FindKeysBoundTwiceInOneWindow)

@@ -47,6 +47,7 @@ PreviewTableController::PreviewTableController(DataFrame& frame, PreviewTableMod
     m_cellFont.setPointSizeF(12 * 0.75);
     m_grid = new TableGrid(this);
     m_grid->setObjectName(QStringLiteral("PreviewTableGrid"));
+    m_grid->setAccessibleName(tr("Data Preview"));
     m_grid->setDelegate(this);
     m_grid->setDataSource(this);
     m_grid->contentView()->setAllowEditCellValue(m_features.contains(PreviewTableFeature::editCellValues));

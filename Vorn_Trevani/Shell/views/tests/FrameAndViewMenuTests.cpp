@@ -10,6 +10,7 @@
 #include "VornTrevani/TableGridViews/TableGrid.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
+#include "VornTrevani/TestSupport/WindowWalks.h"
 #include "VornTrevani/WindowViews/DocumentWindowController.h"
 
 #include <QDialog>
@@ -153,4 +154,28 @@ TEST_F(FrameMenuTest, PreviousAndNextTabMoveBetweenTheTabAndTheCanvas)
     QTest::keyClick(window, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_TRUE(tabs.selectedTab()) << "Ctrl+Shift+Tab: back to the tab";
     EXPECT_EQ(tabs.selectedTab()->id(), frame->id());
+}
+
+// The window a person works in, read by assistive technology and walked by
+// the keyboard: every control that takes the keyboard has a human name, and
+// no key is bound to two things (the menus, the window's own commands and
+// its panes' commands together).
+TEST_F(FrameMenuTest, TheWindowWithAFrameNamesEveryControlAndBindsNoKeyTwice)
+{
+    openCsv();
+    for (QAction* action : window->menuBar()->actions())
+        if (QMenu* menu = action->menu())
+            emit menu->aboutToShow();
+    EXPECT_EQ(controlsWithoutHumanNames({window}), QStringList());
+    EXPECT_EQ(shortcutsBoundTwice(window), QStringList());
+
+    // The keys that share a letter: Go to Column and Find Previous, Redo's two.
+    QMenu& file = *menuOf(*window->menuBar(), QStringLiteral("File"));
+    QMenu& edit = *menuOf(*window->menuBar(), QStringLiteral("Edit"));
+    EXPECT_EQ(item(file, "Go to Column...")->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G)});
+    EXPECT_EQ(item(edit, "Find Previous")->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::SHIFT | Qt::Key_F3)});
+    const QList<QKeySequence> redo = item(edit, "Redo")->shortcuts();
+    EXPECT_TRUE(redo.contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)));
+    EXPECT_TRUE(redo.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)));
+    EXPECT_EQ(item(file, "Save")->shortcuts(), QKeySequence::keyBindings(QKeySequence::Save)) << "the desktop's own keys";
 }

@@ -46,7 +46,8 @@ inline bool isReadThroughItsOwner(const QWidget* widget)
 }
 
 // The controls under `roots` (and the roots themselves) that take the
-// keyboard and are shown, whose accessible name is empty or an identifier.
+// keyboard and are shown, whose accessible name is empty or an identifier;
+// and any widget shown there whose accessible name was set to an identifier.
 inline QStringList controlsWithoutHumanNames(const QList<QWidget*>& roots)
 {
     QStringList found;
@@ -54,8 +55,15 @@ inline QStringList controlsWithoutHumanNames(const QList<QWidget*>& roots)
         QList<QWidget*> widgets = root->findChildren<QWidget*>();
         widgets.prepend(root);
         for (QWidget* widget : widgets) {
-            if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisibleTo(root) || isReadThroughItsOwner(widget))
+            if (!widget->isVisibleTo(root) || isReadThroughItsOwner(widget))
                 continue;
+            if (widget->focusPolicy() == Qt::NoFocus) {
+                if (isIdentifierLike(widget->accessibleName()))
+                    found << QStringLiteral("%1 \"%2\" (object name \"%3\")")
+                                 .arg(QString::fromLatin1(widget->metaObject()->className()), widget->accessibleName(),
+                                     widget->objectName());
+                continue;
+            }
             QAccessibleInterface* readable = QAccessible::queryAccessibleInterface(widget);
             const QString name = readable ? readable->text(QAccessible::Name) : QString();
             if (name.trimmed().isEmpty() || isIdentifierLike(name))
