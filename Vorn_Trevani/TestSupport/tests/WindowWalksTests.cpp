@@ -18,10 +18,10 @@ using namespace vorn::test;
 
 TEST(WindowWalks, IdentifierLikeNamesAreToldFromWords)
 {
-    for (const char* identifier : {"SearchField", "searchField", "text.alignleft", "row_menu",
+    for (const char* identifier : {"SearchField", "searchField", "text.alignleft", "row_menu", "explore-frame",
              "0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0"})
         EXPECT_TRUE(isIdentifierLike(QString::fromLatin1(identifier))) << identifier;
-    for (const char* words : {"Search", "Jump to Row", "Open Existing Project...", "OK", "SQL Editor", "Row Number"})
+    for (const char* words : {"Search", "Jump to Row", "Open Existing Project...", "OK", "SQL Editor", "Row Number", "Pre-Release"})
         EXPECT_FALSE(isIdentifierLike(QString::fromLatin1(words))) << words;
 }
 
@@ -41,6 +41,7 @@ TEST(WindowWalks, FindFocusableControlsWithoutHumanNames)
     layout->addWidget(label);
     layout->addWidget(labelled);
     layout->addWidget(new QPushButton(QStringLiteral("Insert")));
+    layout->addWidget(new QPushButton(QStringLiteral("\u2039")));
     auto* hidden = new QPushButton;
     hidden->hide();
     layout->addWidget(hidden);
@@ -50,10 +51,11 @@ TEST(WindowWalks, FindFocusableControlsWithoutHumanNames)
     layout->addWidget(footer);
 
     const QStringList found = controlsWithoutHumanNames({&window});
-    ASSERT_EQ(found.size(), 3) << found.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(found.size(), 4) << found.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(found[0].contains(QStringLiteral("unnamedButton")));
     EXPECT_TRUE(found[1].contains(QStringLiteral("\"SearchField\"")));
-    EXPECT_TRUE(found[2].contains(QStringLiteral("\"DataFrameFooterLabel\"")));
+    EXPECT_TRUE(found[2].contains(QStringLiteral("\"\u2039\""))) << "a glyph is no name";
+    EXPECT_TRUE(found[3].contains(QStringLiteral("\"DataFrameFooterLabel\"")));
 }
 
 TEST(WindowWalks, FindKeysBoundTwiceInOneWindow)

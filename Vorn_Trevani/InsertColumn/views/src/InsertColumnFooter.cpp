@@ -25,6 +25,7 @@ InsertColumnFooter::InsertColumnFooter(DataFrame& frame, QWidget* parent)
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("InsertColumnName"));
     m_name->setPlaceholderText(tr("Column name"));
+    m_name->setAccessibleName(tr("Column Name"));
     m_name->setMaximumWidth(240);
     m_warningDivider = new QFrame(this);
     m_warningDivider->setFrameShape(QFrame::VLine);

@@ -178,4 +178,27 @@ TEST_F(FrameMenuTest, TheWindowWithAFrameNamesEveryControlAndBindsNoKeyTwice)
     EXPECT_TRUE(redo.contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)));
     EXPECT_TRUE(redo.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)));
     EXPECT_EQ(item(file, "Save")->shortcuts(), QKeySequence::keyBindings(QKeySequence::Save)) << "the desktop's own keys";
+
+    // With the panes a person opens from the keyboard: the find bar, the
+    // insert-column pane; then the distributions in place of the rows.
+    press(Qt::Key_F, Qt::ControlModifier);
+    press(Qt::Key_I, Qt::ControlModifier);
+    ASSERT_TRUE(frame->customColumnIndex.has_value()) << "the insert-column pane is open";
+    drainEvents();
+    EXPECT_EQ(controlsWithoutHumanNames({window}), QStringList()) << "with the find bar and the insert-column pane";
+    EXPECT_EQ(shortcutsBoundTwice(window), QStringList());
+    frameItem("Insert Column")->trigger();
+    frameItem("Show Distributions")->trigger();
+    ASSERT_EQ(frame->view, FrameView::distributions);
+    drainEvents();
+    EXPECT_EQ(controlsWithoutHumanNames({window}), QStringList()) << "with the distributions";
+    EXPECT_EQ(shortcutsBoundTwice(window), QStringList());
+
+    // And the canvas, after the last tab.
+    QMenu& view = *menuOf(*window->menuBar(), QStringLiteral("View"));
+    emit view.aboutToShow();
+    item(view, "Show Next Tab")->trigger();
+    ASSERT_TRUE(processEventsUntil([&] { return table() == nullptr; })) << "the canvas shows";
+    EXPECT_EQ(controlsWithoutHumanNames({window}), QStringList()) << "with the canvas";
+    EXPECT_EQ(shortcutsBoundTwice(window), QStringList());
 }

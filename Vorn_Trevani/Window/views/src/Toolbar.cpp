@@ -218,6 +218,8 @@ QWidget* Toolbar::makeItem(const QString& identifier)
     }
     if (widget && !description->toolTip.isEmpty())
         widget->setToolTip(description->toolTip);
+    if (widget && widget->accessibleName().isEmpty())
+        widget->setAccessibleName(menuTitle(identifier));
     return widget;
 }
 

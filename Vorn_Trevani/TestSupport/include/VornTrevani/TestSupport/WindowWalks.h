@@ -23,16 +23,18 @@ namespace vorn::test {
 
 // A name that reads as a program's identifier rather than words: with an
 // underscore, camelCase or run-together capitals ("SearchField"), dotted
-// ("text.alignleft"), or a UUID.
+// ("text.alignleft"), lower-case words joined by hyphens ("explore-frame"),
+// or a UUID.
 inline bool isIdentifierLike(const QString& name)
 {
     static const QRegularExpression uuid(
         QStringLiteral("[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}"));
     static const QRegularExpression camel(QStringLiteral("^[A-Za-z][a-z0-9]*([A-Z][a-z0-9]+)+$"));
     static const QRegularExpression dotted(QStringLiteral("^[A-Za-z0-9]+(\\.[A-Za-z0-9]+)+$"));
+    static const QRegularExpression hyphenated(QStringLiteral("^[a-z0-9]+(-[a-z0-9]+)+$"));
     const QString trimmed = name.trimmed();
     return trimmed.contains(QLatin1Char('_')) || camel.match(trimmed).hasMatch() || dotted.match(trimmed).hasMatch()
-        || uuid.match(trimmed).hasMatch();
+        || hyphenated.match(trimmed).hasMatch() || uuid.match(trimmed).hasMatch();
 }
 
 // The part of a control that assistive technology reads through its owner:
@@ -46,7 +48,8 @@ inline bool isReadThroughItsOwner(const QWidget* widget)
 }
 
 // The controls under `roots` (and the roots themselves) that take the
-// keyboard and are shown, whose accessible name is empty or an identifier;
+// keyboard and are shown, whose accessible name is empty, a glyph or an
+// identifier;
 // and any widget shown there whose accessible name was set to an identifier.
 inline QStringList controlsWithoutHumanNames(const QList<QWidget*>& roots)
 {
@@ -66,7 +69,9 @@ inline QStringList controlsWithoutHumanNames(const QList<QWidget*>& roots)
             }
             QAccessibleInterface* readable = QAccessible::queryAccessibleInterface(widget);
             const QString name = readable ? readable->text(QAccessible::Name) : QString();
-            if (name.trimmed().isEmpty() || isIdentifierLike(name))
+            // A name with no letter ("‹", "×") is a glyph, not words.
+            static const QRegularExpression letter(QStringLiteral("\\p{L}"));
+            if (!name.contains(letter) || isIdentifierLike(name))
                 found << QStringLiteral("%1 \"%2\" (object name \"%3\", in %4)")
                              .arg(QString::fromLatin1(widget->metaObject()->className()), name, widget->objectName(),
                                  widget->parentWidget() ? QString::fromLatin1(widget->parentWidget()->metaObject()->className())
