@@ -74,7 +74,7 @@ TEST(AdvisoryIndicators, SummariesSayWhatTheVisibleAdvisoriesReport)
     EXPECT_EQ(visibleAdvisorySummaries(document, {unread, unread, unread}, AdvisoryCategory::warning, 2).size(), 2);
 }
 
-class RecordingPane : public QObject, public CollapsiblePane {
+class RecordingPane : public CollapsiblePane {
 public:
     bool collapsed = true;
     int calls = 0;
