@@ -94,12 +94,12 @@ void fillApplicationMenu(ValidatedMenu& menu, QWidget* window, const MenuService
     });
     menu.addSeparator();
     menu.addLaterCommand(MenuBar::tr("Settings\u2026"))
-        ->setShortcuts(standardKeys(QKeySequence::Preferences, Qt::CTRL | Qt::Key_Comma));
+        ->setShortcuts(standardKeys(QKeySequence::Preferences, QKeySequence(Qt::CTRL | Qt::Key_Comma)));
     menu.addSeparator();
     menu.addLaterCommand(MenuBar::tr("External Accounts..."))->setObjectName(QStringLiteral("ExternalAccountsMenuItem"));
     menu.addSeparator();
     menu.addCommand(MenuBar::tr("Quit %1").arg(MenuManager::displayName()),
-        standardKeys(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q), [services] {
+        standardKeys(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)), [services] {
         if (services.quit)
             services.quit();
     });
@@ -114,7 +114,7 @@ public:
             return menu.addCommand(title, keys, [&dispatch, window, which] { dispatch.perform(which, window); },
                 [&dispatch, window, which] { return dispatch.canPerform(which, window); });
         };
-        QAction* undo = command(*this, MenuBar::tr("Undo"), standardKeys(QKeySequence::Undo, Qt::CTRL | Qt::Key_Z), EditCommand::undo);
+        QAction* undo = command(*this, MenuBar::tr("Undo"), standardKeys(QKeySequence::Undo, QKeySequence(Qt::CTRL | Qt::Key_Z)), EditCommand::undo);
         // Ctrl+Shift+Z, and Ctrl+Y as well: the redo key of many Linux and
         // Windows programs, where the desktop does not bind it already.
         QAction* redo = command(*this, MenuBar::tr("Redo"),
@@ -126,19 +126,19 @@ public:
             redo->setText(dispatch.title(EditCommand::redo, window));
         });
         addSeparator();
-        command(*this, MenuBar::tr("Cut"), standardKeys(QKeySequence::Cut, Qt::CTRL | Qt::Key_X), EditCommand::cut);
-        command(*this, MenuBar::tr("Copy"), standardKeys(QKeySequence::Copy, Qt::CTRL | Qt::Key_C), EditCommand::copy);
-        command(*this, MenuBar::tr("Paste"), standardKeys(QKeySequence::Paste, Qt::CTRL | Qt::Key_V), EditCommand::paste);
+        command(*this, MenuBar::tr("Cut"), standardKeys(QKeySequence::Cut, QKeySequence(Qt::CTRL | Qt::Key_X)), EditCommand::cut);
+        command(*this, MenuBar::tr("Copy"), standardKeys(QKeySequence::Copy, QKeySequence(Qt::CTRL | Qt::Key_C)), EditCommand::copy);
+        command(*this, MenuBar::tr("Paste"), standardKeys(QKeySequence::Paste, QKeySequence(Qt::CTRL | Qt::Key_V)), EditCommand::paste);
         // No key: the desktop's Delete keys (Ctrl+D among them) belong to
         // the focused control, and Ctrl+D duplicates.
         command(*this, MenuBar::tr("Delete"), {}, EditCommand::delete_);
-        command(*this, MenuBar::tr("Select All"), standardKeys(QKeySequence::SelectAll, Qt::CTRL | Qt::Key_A), EditCommand::selectAll);
+        command(*this, MenuBar::tr("Select All"), standardKeys(QKeySequence::SelectAll, QKeySequence(Qt::CTRL | Qt::Key_A)), EditCommand::selectAll);
         addSeparator();
         command(*this, MenuBar::tr("Duplicate"), keys(Qt::CTRL | Qt::Key_D), EditCommand::duplicate);
         addSeparator();
         auto* find = new ValidatedMenu(MenuBar::tr("Find"), window, this);
         addMenu(find);
-        command(*find, MenuBar::tr("Find..."), standardKeys(QKeySequence::Find, Qt::CTRL | Qt::Key_F), EditCommand::find);
+        command(*find, MenuBar::tr("Find..."), standardKeys(QKeySequence::Find, QKeySequence(Qt::CTRL | Qt::Key_F)), EditCommand::find);
         command(*find, MenuBar::tr("Find Next"), withKey(standardKeys(QKeySequence::FindNext), QKeySequence(Qt::CTRL | Qt::Key_G)),
             EditCommand::findNext);
         // Shift+F3 only: some desktops' Find Previous is also Ctrl+Shift+G,
@@ -182,12 +182,12 @@ void fillFileMenu(ValidatedMenu& menu, QWidget* window, const MenuServices& serv
     newMenu->addCommand(MenuBar::tr("New Project"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_N), [&commands] { commands.newProject(); },
                 when(FileCommand::newProject))
         ->setObjectName(QStringLiteral("FileMenuNewProjectMenuButton"));
-    newMenu->addCommand(MenuBar::tr("New Source"), standardKeys(QKeySequence::New, Qt::CTRL | Qt::Key_N), [&commands] { commands.newSource(); },
+    newMenu->addCommand(MenuBar::tr("New Source"), standardKeys(QKeySequence::New, QKeySequence(Qt::CTRL | Qt::Key_N)), [&commands] { commands.newSource(); },
                 when(FileCommand::newSource))
         ->setObjectName(QStringLiteral("FileMenuNewSourceMenuButton"));
     QObject::connect(&menu, &QMenu::aboutToShow, newMenu, &ValidatedMenu::validate);
 
-    menu.addCommand(MenuBar::tr("Open..."), standardKeys(QKeySequence::Open, Qt::CTRL | Qt::Key_O), [window, services, &controller] {
+    menu.addCommand(MenuBar::tr("Open..."), standardKeys(QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O)), [window, services, &controller] {
         if (!services.chooseFilesToOpen)
             return;
         for (const QString& path : services.chooseFilesToOpen(window))
@@ -199,7 +199,7 @@ void fillFileMenu(ValidatedMenu& menu, QWidget* window, const MenuServices& serv
     menu.addCommand(MenuBar::tr("Open Quickly..."), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_O), [] {},
         when(FileCommand::showOpenQuicklyPanel));
     menu.addSeparator();
-    menu.addCommand(MenuBar::tr("Close Tab"), standardKeys(QKeySequence::Close, Qt::CTRL | Qt::Key_W), [&commands, keyWindow, window, services] {
+    menu.addCommand(MenuBar::tr("Close Tab"), standardKeys(QKeySequence::Close, QKeySequence(Qt::CTRL | Qt::Key_W)), [&commands, keyWindow, window, services] {
         switch (commands.closeTab(keyWindow())) {
         case FileMenuCommands::CloseTabOutcome::beep:
             if (services.beep)
@@ -211,9 +211,9 @@ void fillFileMenu(ValidatedMenu& menu, QWidget* window, const MenuServices& serv
     });
     menu.addCommand(MenuBar::tr("Close Project"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_W), [window] { window->close(); },
         when(FileCommand::closeProject));
-    menu.addCommand(MenuBar::tr("Save"), standardKeys(QKeySequence::Save, Qt::CTRL | Qt::Key_S),
+    menu.addCommand(MenuBar::tr("Save"), standardKeys(QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S)),
         onDocument([&controller](Document& d) { controller.saveDocument(d); }), when(FileCommand::saveDocument));
-    menu.addCommand(MenuBar::tr("Save As..."), standardKeys(QKeySequence::SaveAs, Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+    menu.addCommand(MenuBar::tr("Save As..."), standardKeys(QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)),
         onDocument([&controller](Document& d) { controller.saveDocumentAs(d); }), when(FileCommand::saveDocumentAs));
     menu.addCommand(MenuBar::tr("Rename..."), {}, onDocument([&controller](Document& d) { controller.renameDocument(d); }),
         when(FileCommand::renameDocument));
@@ -533,7 +533,7 @@ void MenuBar::buildOnboarding(MenuManager& manager)
     fillApplicationMenu(*addValidatedMenu(MenuManager::displayName()), m_window, manager.services());
     ValidatedMenu* file = addValidatedMenu(tr("File"));
     QWidget* window = m_window;
-    file->addCommand(tr("Close"), standardKeys(QKeySequence::Close, Qt::CTRL | Qt::Key_W), [window] { window->close(); });
+    file->addCommand(tr("Close"), standardKeys(QKeySequence::Close, QKeySequence(Qt::CTRL | Qt::Key_W)), [window] { window->close(); });
     auto* edit = new EditMenu(m_window, manager.editDispatch(), this);
     addMenu(edit);
     m_menus.push_back(edit);

@@ -183,7 +183,7 @@ TEST_F(FrameMenuTest, TheWindowWithAFrameNamesEveryControlAndBindsNoKeyTwice)
     // insert-column pane; then the distributions in place of the rows.
     press(Qt::Key_F, Qt::ControlModifier);
     press(Qt::Key_I, Qt::ControlModifier);
-    ASSERT_TRUE(frame->customColumnIndex.has_value()) << "the insert-column pane is open";
+    ASSERT_TRUE(frame->state()->customColumnIndex.has_value()) << "the insert-column pane is open";
     drainEvents();
     EXPECT_EQ(controlsWithoutHumanNames({window}), QStringList()) << "with the find bar and the insert-column pane";
     EXPECT_EQ(shortcutsBoundTwice(window), QStringList());
