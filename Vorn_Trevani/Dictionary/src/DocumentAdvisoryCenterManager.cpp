@@ -8,7 +8,7 @@
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 
-#include <VornCore/Analyses/AnalysisFrame.h>
+#include <VornCore/Preview/AnalysisFrame.h>
 
 #include <algorithm>
 

@@ -18,7 +18,7 @@
 #include "VornTrevani/Platform/ProcessManager.h"
 #include "VornTrevani/Platform/WorkGroup.h"
 
-#include <VornCore/Analyses/AnalysisFrame.h>
+#include <VornCore/Preview/AnalysisFrame.h>
 #include <VornCore/Preview/PreviewEngine.h>
 
 #include <atomic>

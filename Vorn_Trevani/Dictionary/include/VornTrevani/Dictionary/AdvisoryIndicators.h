@@ -7,7 +7,7 @@
 //
 // Main thread only.
 
-#include <VornCore/Analyses/Advisory.h>
+#include <VornCore/Preview/Advisory.h>
 
 #include <vector>
 

@@ -15,7 +15,7 @@
 #include "VornTrevani/Document/FrameAdvisories.h"
 #include "VornTrevani/Platform/NotificationName.h"
 
-#include <VornCore/Analyses/Advisory.h>
+#include <VornCore/Preview/Advisory.h>
 
 #include <QObject>
 #include <QPointer>

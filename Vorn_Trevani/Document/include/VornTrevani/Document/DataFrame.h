@@ -23,7 +23,7 @@
 #include "VornTrevani/Platform/ActivityTask.h"
 #include "VornTrevani/Platform/ProcessManager.h"
 
-#include <VornCore/Analyses/TimeValueCountsColumn.h>
+#include <VornCore/Preview/TimeValueCountsColumn.h>
 #include <VornCore/Filters/FilterRule.h>
 #include <VornCore/Foundation/UndoManager.h>
 #include <VornCore/Frame/FlowDataFrame.h>

@@ -21,7 +21,7 @@
 
 #include <VornCore/Analyses/DistributionChartData.h>
 #include <VornCore/Analyses/DistributionReader.h>
-#include <VornCore/Analyses/ValueCountsColumn.h>
+#include <VornCore/Preview/ValueCountsColumn.h>
 #include <VornCore/Errors/VornError.h>
 #include <VornCore/Language/VornColumnExpression.h>
 #include <VornCore/Preview/ArrowPreviewData.h>
