@@ -38,6 +38,13 @@ struct Indicators {
     QWidget host;
 
     Indicators() { document.setItems({sales, costs}); }
+
+    // An error advisory on each frame, as two failed computations leave.
+    void failBoth()
+    {
+        centre.reportFrameError(*sales, VornError("first"), ErrorSource::computeFrame);
+        centre.reportFrameError(*costs, VornError("second"), ErrorSource::computeFrame);
+    }
 };
 
 TEST(AdvisoryIndicator, CountsItsCategorysAdvisoriesAsTheyComeAndGo)
@@ -49,8 +56,7 @@ TEST(AdvisoryIndicator, CountsItsCategorysAdvisoriesAsTheyComeAndGo)
     EXPECT_EQ(errors.count(), 0);
     EXPECT_FALSE(errors.isVisible()) << "no advisories, no indicator";
 
-    f.centre.reportFrameError(*f.sales, VornError("first"), ErrorSource::computeFrame);
-    f.centre.reportFrameError(*f.costs, VornError("second"), ErrorSource::computeFrame);
+    f.failBoth();
     EXPECT_EQ(errors.count(), 2);
     EXPECT_EQ(errors.button()->text(), "2");
     EXPECT_TRUE(errors.isVisible());
@@ -58,7 +64,6 @@ TEST(AdvisoryIndicator, CountsItsCategorysAdvisoriesAsTheyComeAndGo)
     EXPECT_FALSE(warnings.isVisible());
 
     f.centre.removeAdvisories(f.sales->id());
-
     EXPECT_EQ(errors.count(), 1);
     EXPECT_EQ(errors.button()->text(), "1");
     f.centre.removeAdvisories(f.costs->id());
@@ -70,8 +75,7 @@ TEST(AdvisoryIndicator, AdvisoriesOfHiddenOrRemovedItemsDoNotCount)
     Indicators f;
     AdvisoryIndicator errors(f.document, f.centre, AdvisoryCategory::error, &f.host);
     f.host.show();
-    f.centre.reportFrameError(*f.sales, VornError("first"), ErrorSource::computeFrame);
-    f.centre.reportFrameError(*f.costs, VornError("second"), ErrorSource::computeFrame);
+    f.failBoth();
     ASSERT_EQ(errors.count(), 2);
 
     f.costs->setHidden(true);
