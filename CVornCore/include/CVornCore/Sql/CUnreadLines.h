@@ -16,7 +16,7 @@ struct CUnreadLines {
 
     // The file, as the frame's source names it.
     std::string path;
-    // The lines skipped: each record DuckDB rejected counts once (a quote
+    // The lines skipped: every line of a record DuckDB rejected (a quote
     // that never closes makes one record of the lines up to the next quote).
     int64_t count = 0;
     // The 1-based line numbers (as an editor counts lines) of the first
