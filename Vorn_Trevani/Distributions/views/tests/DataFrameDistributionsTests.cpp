@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QTreeWidget>
 
+#include <QThreadPool>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -41,6 +43,14 @@ QString shown(const QString& value)
 class Distributions : public ::testing::Test {
 protected:
     Distributions() { frame = fixture.addFileFrame(fixture.writeFile("trips.csv", trips), "trips"); }
+
+    // Nothing the test started is still running when the application goes.
+    ~Distributions() override
+    {
+        (void)waitForComputation(*frame);
+        QThreadPool::globalInstance()->waitForDone(30000);
+        drainEvents();
+    }
 
     // The frame computed, its distributions asked for, and a view that lists
     // `columns` rows; none when they do not come.

@@ -21,6 +21,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <QThreadPool>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -46,6 +48,14 @@ protected:
         pane.show();
     }
 
+    // Nothing the test started is still running when the application goes.
+    ~InsertColumnViews() override
+    {
+        (void)waitForComputation(*frame);
+        QThreadPool::globalInstance()->waitForDone(30000);
+        drainEvents();
+    }
+
     editor::PillTextView& textView() { return *editor->firstPillTextView(); }
     const CustomColumnTransform* addedStep() const
     {
@@ -55,7 +65,7 @@ protected:
     // The preview of the expression typed has arrived.
     bool previewed()
     {
-        return processEventsUntil([&] { return !frame->customColumnResults.empty() || frame->customColumnError; }, 30000);
+        return processEventsUntil([&] { return !frame->state()->customColumnResults.empty() || frame->state()->customColumnError; }, 30000);
     }
 
     PipelineDocument fixture;
@@ -83,7 +93,7 @@ TEST_F(InsertColumnViews, AnExpressionAndANameEnableInsertAndShiftReturnAddsTheC
     ASSERT_TRUE(step) << "Shift+Return commits one step";
     EXPECT_EQ(step->expression, "id * 2");
     EXPECT_EQ(step->name, "New Column");
-    EXPECT_FALSE(frame->customColumnIndex) << "the edit is over";
+    EXPECT_FALSE(frame->state()->customColumnIndex) << "the edit is over";
 }
 
 TEST_F(InsertColumnViews, TheNameFieldNamesTheColumnAndReturnCommits)
@@ -92,7 +102,7 @@ TEST_F(InsertColumnViews, TheNameFieldNamesTheColumnAndReturnCommits)
     QTest::keyClicks(&textView(), "amount + 1");
     footer->textField()->selectAll();
     QTest::keyClicks(footer->textField(), "next amount");
-    EXPECT_EQ(frame->customColumnName, "next amount");
+    EXPECT_EQ(frame->state()->customColumnName, "next amount");
     ASSERT_TRUE(previewed());
 
     QTest::keyClick(footer->textField(), Qt::Key_Return);
@@ -111,7 +121,7 @@ TEST_F(InsertColumnViews, ABlankNameKeepsInsertOff)
     EXPECT_FALSE(footer->applyButton()->isEnabled());
     QTest::keyClick(footer->textField(), Qt::Key_Return);
     EXPECT_FALSE(addedStep()) << "a refused commit adds nothing";
-    EXPECT_TRUE(frame->customColumnIndex) << "and leaves the edit open";
+    EXPECT_TRUE(frame->state()->customColumnIndex) << "and leaves the edit open";
 }
 
 TEST_F(InsertColumnViews, ABrokenExpressionShowsWhyAndCannotBeInserted)
@@ -134,7 +144,7 @@ TEST_P(EscapeEndsTheEdit, FromTheEditorOrTheNameField)
     QTest::keyClicks(&textView(), "id");
     QWidget* target = GetParam() ? static_cast<QWidget*>(&textView()) : footer->textField();
     QTest::keyClick(target, Qt::Key_Escape);
-    EXPECT_FALSE(frame->customColumnIndex);
+    EXPECT_FALSE(frame->state()->customColumnIndex);
     EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());
 }
 
