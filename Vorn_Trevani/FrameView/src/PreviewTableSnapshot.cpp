@@ -1,53 +1,53 @@
-#include "VornTrevani/FrameView/PreviewTableModel.h"
+#include "VornTrevani/FrameView/PreviewTableSnapshot.h"
 
 #include "VornTrevani/Document/DataFrame.h"
 
 namespace vorn {
 
-std::optional<PreviewTableModel> PreviewTableModel::make(const DataFrame& frame)
+std::optional<PreviewTableSnapshot> PreviewTableSnapshot::make(const DataFrame& frame)
 {
     if (!frame.arrowPreview && !frame.preview)
         return std::nullopt;
-    PreviewTableModel model;
-    model.m_id = frame.id();
+    PreviewTableSnapshot snapshot;
+    snapshot.m_id = frame.id();
     if (frame.flowDataFrame())
-        model.m_transforms = frame.flowDataFrame()->transforms();
+        snapshot.m_transforms = frame.flowDataFrame()->transforms();
     if (frame.arrowPreview)
-        model.m_arrowData = frame.arrowPreview;
+        snapshot.m_arrowData = frame.arrowPreview;
     else
-        model.m_materialized = frame.preview;
-    return model;
+        snapshot.m_materialized = frame.preview;
+    return snapshot;
 }
 
-std::vector<std::string> PreviewTableModel::columnNames() const
+std::vector<std::string> PreviewTableSnapshot::columnNames() const
 {
     if (m_arrowData)
         return m_arrowData->columnNames();
     return m_materialized ? m_materialized->columnNames() : std::vector<std::string>{};
 }
 
-std::vector<CastableType> PreviewTableModel::columnTypes() const
+std::vector<CastableType> PreviewTableSnapshot::columnTypes() const
 {
     if (m_arrowData)
         return m_arrowData->columnTypes();
     return m_materialized ? m_materialized->columnTypes() : std::vector<CastableType>{};
 }
 
-int64_t PreviewTableModel::columnCount() const
+int64_t PreviewTableSnapshot::columnCount() const
 {
     if (m_arrowData)
         return m_arrowData->columnCount();
     return m_materialized ? m_materialized->nColumns() : 0;
 }
 
-int64_t PreviewTableModel::rowCount() const
+int64_t PreviewTableSnapshot::rowCount() const
 {
     if (m_arrowData)
         return m_arrowData->nRows();
     return m_materialized ? m_materialized->nRows() : 0;
 }
 
-std::optional<QString> PreviewTableModel::text(int64_t column, int64_t row) const
+std::optional<QString> PreviewTableSnapshot::text(int64_t column, int64_t row) const
 {
     if (m_arrowData) {
         const auto value = m_arrowData->stringValue(column, row);
@@ -61,7 +61,7 @@ std::optional<QString> PreviewTableModel::text(int64_t column, int64_t row) cons
     return value ? std::optional<QString>(QString::fromStdString(*value)) : std::nullopt;
 }
 
-bool PreviewTableModel::showsSameData(const PreviewTableModel& other) const
+bool PreviewTableSnapshot::showsSameData(const PreviewTableSnapshot& other) const
 {
     return m_arrowData == other.m_arrowData && m_materialized == other.m_materialized;
 }

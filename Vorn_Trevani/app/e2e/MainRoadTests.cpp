@@ -215,7 +215,7 @@ protected:
     {
         return processEventsUntil([&] { return frame->arrowPreview && frame->arrowPreview != previous; }, computeTimeoutMs)
             && processEventsUntil([&] { return !frame->isLoadingPreview && frame->shape; }, computeTimeoutMs)
-            && processEventsUntil([&] { return table().model().showsSameData(*PreviewTableModel::make(*frame)); }, uiTimeoutMs)
+            && processEventsUntil([&] { return table().model().showsSameData(*PreviewTableSnapshot::make(*frame)); }, uiTimeoutMs)
             && (drainEvents(), true);
     }
 

@@ -2,8 +2,6 @@
 
 #include "VornTrevani/FrameViewViews/DataFileDrops.h"
 
-#include "InsertedColumnDataSource.h"
-
 #include "VornTrevani/ColumnOps/ColumnOperations.h"
 #include "VornTrevani/ColumnOps/FrameEdits.h"
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
@@ -15,6 +13,7 @@
 #include "VornTrevani/Document/FrameNotifications.h"
 #include "VornTrevani/DocumentActions/LocalFileSources.h"
 #include "VornTrevani/FrameView/FrameViewNotifications.h"
+#include "VornTrevani/FrameView/InsertedColumnModel.h"
 #include "VornTrevani/FrameView/RecordedFrameError.h"
 #include "VornTrevani/FrameViewViews/ErrorOverlayView.h"
 #include "VornTrevani/FrameViewViews/LocalUndoManagerProvider.h"
@@ -148,11 +147,11 @@ DataFrameTable::DataFrameTable(DataFrame& frame, ContainerType containerType, Pr
 
 DataFrameTable::~DataFrameTable()
 {
-    // The grid goes with the controller; it must not ask a source that is
+    // The grid goes with the controller; it must not read a model that is
     // gone, nor leave the find bar searching it.
     delete m_findBar;
     if (m_controller)
-        m_controller->tableGrid()->setDataSource(m_controller.get());
+        m_controller->showInsertedColumn(nullptr);
 }
 
 QString DataFrameTable::insertColumnPaneId() const
@@ -170,8 +169,8 @@ bool DataFrameTable::makeController()
     m_controller->delegate = this;
     m_split->replaceMainView(m_controller.get());
     TableGrid* grid = m_controller->tableGrid();
-    m_insertedColumn = std::make_unique<InsertedColumnDataSource>(*m_controller,
-        InsertedColumnDataSource::Column {[this] { return customColumnIndex(); },
+    m_insertedColumn = std::make_unique<InsertedColumnModel>(m_controller->model(),
+        InsertedColumnModel::Column {[this] { return customColumnIndex(); },
             [this] { return QString::fromStdString(dataFrame().customColumnName); },
             [this](int64_t row) { return customColumnText(row); }});
 
@@ -182,14 +181,12 @@ bool DataFrameTable::makeController()
             m_controller->tableGrid()->setFocus(Qt::OtherFocusReason);
     });
 
-    if (m_pendingDiffAnnotation) {
-        grid->setDiffAnnotation(m_pendingDiffAnnotation);
-        grid->setNeedsDisplayEverywhere();
-    }
+    if (m_pendingDiffAnnotation)
+        m_controller->model().setDiffAnnotation(m_pendingDiffAnnotation);
     if (m_font)
         m_controller->setCellFont(m_font->first, m_font->second);
     if (dataFrame().customColumnIndex)
-        grid->setDataSource(m_insertedColumn.get());
+        m_controller->showInsertedColumn(m_insertedColumn.get());
     m_dashedBorder->raise();
     m_loadingOverlay->raise();
     return true;
@@ -223,10 +220,8 @@ void DataFrameTable::refresh()
 void DataFrameTable::setDiffAnnotation(std::shared_ptr<const TableDiffAnnotation> annotation)
 {
     m_pendingDiffAnnotation = std::move(annotation);
-    if (m_controller) {
-        m_controller->tableGrid()->setDiffAnnotation(m_pendingDiffAnnotation);
-        m_controller->tableGrid()->setNeedsDisplayEverywhere();
-    }
+    if (m_controller)
+        m_controller->model().setDiffAnnotation(m_pendingDiffAnnotation);
 }
 
 void DataFrameTable::viewStateDidChange(const Notification& notification)
@@ -257,15 +252,10 @@ void DataFrameTable::customColumnDidChange()
         m_split->toggle();
     if (m_controller) {
         TableGrid& grid = *m_controller->tableGrid();
-        TableGridDataSource* source = inserting ? static_cast<TableGridDataSource*>(m_insertedColumn.get()) : m_controller.get();
-        if (grid.dataSource() != source)
-            grid.setDataSource(source);
-        grid.reloadData();
-        grid.updateContentWidth();
-        if (inserting) {
-            m_controller->setSelectedColumns(grid, IndexSet {m_insertedColumn->insertedColumn().value_or(0)});
-            m_controller->setSelectedRows(grid, {});
-        }
+        m_insertedColumn->refresh();
+        m_controller->showInsertedColumn(inserting ? m_insertedColumn.get() : nullptr);
+        if (inserting)
+            grid.restoreSelection(IndexSet {m_insertedColumn->insertedColumn().value_or(0)}, {});
         grid.setNeedsDisplayEverywhere();
     }
     refresh();
@@ -350,7 +340,7 @@ void DataFrameTable::toggleInsertColumn()
         endCustomColumn(dataFrame());
         return;
     }
-    const IndexSet selected = m_controller->selectedColumns(*m_controller->tableGrid());
+    const IndexSet selected = m_controller->tableGrid()->selectedColumnIndexes();
     if (selected.isEmpty()) {
         previewTableBeep();
         return;
@@ -360,7 +350,7 @@ void DataFrameTable::toggleInsertColumn()
 
 void DataFrameTable::splitSelectedColumn()
 {
-    const IndexSet selected = m_controller ? m_controller->selectedColumns(*m_controller->tableGrid()) : IndexSet {};
+    const IndexSet selected = m_controller ? m_controller->tableGrid()->selectedColumnIndexes() : IndexSet {};
     const auto& schema = dataFrame().schema;
     if (!m_controller || !schema || selected.isEmpty() || selected.ranges().front().location >= int64_t(schema->columns.size())) {
         previewTableBeep();
@@ -445,7 +435,8 @@ void DataFrameTable::withSelectionUndo(const std::function<void(UndoManager*)>& 
     }
     // One entry: undo takes the step back, then the selection shown before it.
     undo->beginUndoGrouping();
-    registerSelectionUndo(*undo, m_controller->viewState().current);
+    const TableGrid& grid = *m_controller->tableGrid();
+    registerSelectionUndo(*undo, PreviewTableState {{}, grid.selectedColumnIndexes(), grid.selectedRowIndexes()});
     change(undo);
     undo->endUndoGrouping();
 }
@@ -457,10 +448,8 @@ void DataFrameTable::registerSelectionUndo(UndoManager& undoManager, PreviewTabl
         if (!self || !self->m_controller)
             return;
         TableGrid& grid = *self->m_controller->tableGrid();
-        const PreviewTableState now {{}, self->m_controller->selectedColumns(grid), self->m_controller->selectedRows(grid)};
-        self->m_controller->setSelectedColumns(grid, state.selectedColumns);
-        self->m_controller->setSelectedRows(grid, state.selectedRows);
-        grid.setNeedsDisplayEverywhere();
+        const PreviewTableState now {{}, grid.selectedColumnIndexes(), grid.selectedRowIndexes()};
+        grid.restoreSelection(state.selectedColumns, state.selectedRows);
         self->registerSelectionUndo(undoManager, now);
     });
 }

@@ -4,6 +4,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/DocumentActions/FrameRequests.h"
+#include "VornTrevani/FrameView/InsertedColumnModel.h"
 #include "VornTrevani/FrameView/TypedCellEditing.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/Platform/NotificationNames.h"
@@ -30,25 +31,33 @@ namespace vorn {
 std::unique_ptr<PreviewTableController> PreviewTableController::make(DataFrame& frame, PreviewTableFeature features,
     QWidget* parent)
 {
-    auto model = PreviewTableModel::make(frame);
-    if (!model)
+    auto snapshot = PreviewTableSnapshot::make(frame);
+    if (!snapshot)
         return nullptr;
-    return std::unique_ptr<PreviewTableController>(new PreviewTableController(frame, std::move(*model), features, parent));
+    return std::unique_ptr<PreviewTableController>(
+        new PreviewTableController(frame, std::move(*snapshot), features, parent));
 }
 
-PreviewTableController::PreviewTableController(DataFrame& frame, PreviewTableModel model, PreviewTableFeature features,
-    QWidget* parent)
+PreviewTableController::PreviewTableController(DataFrame& frame, PreviewTableSnapshot snapshot,
+    PreviewTableFeature features, QWidget* parent)
     : QWidget(parent)
     , m_frame(&frame)
-    , m_model(std::move(model))
+    , m_model(new PreviewTableModel(this))
     , m_features(features)
 {
-    m_cellFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    m_cellFont.setPointSizeF(12 * 0.75);
-    m_grid = new TableGrid(this);
+    m_model->setSnapshot(std::move(snapshot));
+    m_model->setEditable(m_features.contains(PreviewTableFeature::editCellValues));
+    m_grid = new TableGrid(this, nullptr, this);
     m_grid->setObjectName(QStringLiteral("PreviewTableGrid"));
-    m_grid->setDelegate(this);
-    m_grid->setDataSource(this);
+    QFont cellFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    cellFont.setPointSizeF(12 * 0.75);
+    m_grid->setCellFont(cellFont);
+    m_grid->setColumnRenameEnabled(m_features.contains(PreviewTableFeature::renameColumns));
+    m_grid->setColumnDeletionEnabled(m_features.contains(PreviewTableFeature::deleteColumns));
+    m_grid->setColumnMovesEnabled(m_features.contains(PreviewTableFeature::moveColumns));
+    m_grid->setDataIdentity(m_model->id(), frame.document());
+    m_grid->restoreSelection(m_state.current.selectedColumns, m_state.current.selectedRows);
+    m_grid->setModel(m_model);
     m_grid->contentView()->setAllowEditCellValue(m_features.contains(PreviewTableFeature::editCellValues));
     if (Document* document = frame.document())
         m_grid->setUndoManager(document->observableUndoManager());
@@ -57,6 +66,23 @@ PreviewTableController::PreviewTableController(DataFrame& frame, PreviewTableMod
     layout->addWidget(m_grid);
     m_grid->reloadData();
 
+    connect(m_grid, &TableGrid::cellEditRequested, this,
+        [this](qint64 column, qint64 row, const QVariant& value) { setObjectValue(column, row, value); });
+    connect(m_grid, &TableGrid::columnWidthChanged, this, [this](qint64 column, double width) { setWidth(column, width); });
+    connect(m_grid, &TableGrid::didChangeSelection, this, &PreviewTableController::selectionDidChange);
+    connect(m_grid, &TableGrid::firstVisibleRowChanged, this, [this](qint64 row) { firstVisibleRowDidChange(row); });
+    connect(m_grid, &TableGrid::columnDoubleClicked, this, [this](qint64 column) { didDoubleClickColumn(column); });
+    connect(m_grid, &TableGrid::columnsDeleteRequested, this, &PreviewTableController::deleteColumns);
+    connect(m_grid, &TableGrid::columnRenameRequested, this,
+        [this](qint64 column, const QString& name) { renameColumn(column, name); });
+    connect(m_grid, &TableGrid::columnsMoveRequested, this,
+        [this](const IndexSet& columns, qint64 to) { moveColumns(columns, to); });
+    connect(m_grid, &TableGrid::columnMenuRequested, this,
+        [this](qint64 column, const QPoint& at) { showColumnHeaderMenu(column, at); });
+    connect(m_grid, &TableGrid::rowMenuRequested, this, [this](qint64 row, const QPoint& at) { showRowHeaderMenu(row, at); });
+    connect(m_grid, &TableGrid::cellMenuRequested, this,
+        [this](qint64 column, qint64 row, const QPoint& at) { showCellMenu(column, row, at); });
+
     NotificationCenter& center = NotificationCenter::shared();
     center.addObserver(NotificationNames::goToColumn(), this, [this](const Notification& n) { goToColumn(n.userInfo); });
     center.addObserver(NotificationNames::jumpToRow(), this, [this](const Notification& n) { jumpToRow(n.userInfo); });
@@ -64,31 +90,33 @@ PreviewTableController::PreviewTableController(DataFrame& frame, PreviewTableMod
 
 PreviewTableController::~PreviewTableController()
 {
-    // The grid asks its data source while it goes; it must not find us half gone.
-    m_grid->setDataSource(nullptr);
-    m_grid->setDelegate(nullptr);
+    // The grid reads its model and asks its policy while it goes; it must
+    // find neither half gone.
+    m_grid->setModel(nullptr);
 }
 
 void PreviewTableController::reload(DataFrame& frame)
 {
-    auto model = PreviewTableModel::make(frame);
-    if (!model)
+    auto snapshot = PreviewTableSnapshot::make(frame);
+    if (!snapshot)
         return;
     m_frame = &frame;
-    if (model->id() == m_model.id())
-        m_state.carry(m_model.transforms().size(), m_model.columnNames(), model->transforms());
+    m_state.current.selectedColumns = m_grid->selectedColumnIndexes();
+    m_state.current.selectedRows = m_grid->selectedRowIndexes();
+    if (snapshot->id() == m_model->id())
+        m_state.carry(m_model->transforms().size(), m_model->columnNames(), snapshot->transforms());
     else
         m_state.reset();
-    if (!model->showsSameData(m_model)) {
-        if (m_grid->contentView()->pendingValueReplacement()) {
-            m_grid->contentView()->setPendingValueReplacement(std::nullopt);
-            m_grid->contentView()->update();
-        }
-        m_pendingHeaderRenames.clear();
+    if (!m_model->showsSameData(*snapshot) && m_grid->contentView()->pendingValueReplacement()) {
+        m_grid->contentView()->setPendingValueReplacement(std::nullopt);
+        m_grid->contentView()->update();
     }
-    m_model = std::move(*model);
-    m_grid->reloadData();
-    m_grid->updateContentWidth();
+    // The carried selection stands before the counts change; the reset keeps
+    // it within the new counts.
+    m_grid->restoreSelection(m_state.current.selectedColumns, m_state.current.selectedRows);
+    m_grid->setDataIdentity(snapshot->id(), frame.document());
+    // The reset reloads the grid, through the inserted column's model too.
+    m_model->setSnapshot(std::move(*snapshot));
 }
 
 void PreviewTableController::setCellFont(const QFont& font, double columnWidth)
@@ -98,132 +126,155 @@ void PreviewTableController::setCellFont(const QFont& font, double columnWidth)
     QTimer::singleShot(0, this, [self, font, columnWidth] {
         if (!self)
             return;
-        self->m_cellFont = font;
+        self->m_grid->setCellFont(font);
         self->m_state.columnWidth = columnWidth;
-        if (int64_t(self->m_state.current.columnWidths.size()) != self->m_model.columnCount())
-            self->m_state.current.columnWidths.assign(size_t(self->m_model.columnCount()), columnWidth);
+        if (int64_t(self->m_state.current.columnWidths.size()) != self->m_model->columnCount())
+            self->m_state.current.columnWidths.assign(size_t(self->m_model->columnCount()), columnWidth);
         self->m_grid->updateContentWidth();
         self->m_grid->setNeedsDisplayEverywhere();
     });
 }
 
-// ----- data source -----
-
-Uuid PreviewTableController::dataSourceId(const TableGrid&) const
+void PreviewTableController::showInsertedColumn(InsertedColumnModel* inserted)
 {
-    return m_model.id();
+    m_inserted = inserted;
+    if (!inserted)
+        m_insertedWidth.reset();
+    m_grid->setColumnMovesEnabled(!inserted && m_features.contains(PreviewTableFeature::moveColumns));
+    m_grid->setModel(inserted ? static_cast<QAbstractItemModel*>(inserted) : m_model);
+    m_grid->reloadData();
+    m_grid->updateContentWidth();
 }
 
-QObject* PreviewTableController::document() const
+namespace {
+
+// The preview's column under a grid column; none for a column being written.
+std::optional<int64_t> previewColumn(const InsertedColumnModel* inserted, int64_t column)
 {
-    return m_frame ? m_frame->document() : nullptr;
+    return inserted ? inserted->sourceColumn(column) : std::optional(column);
 }
 
-int64_t PreviewTableController::numberOfRows(const TableGrid&) const
+} // namespace
+
+// ----- policy -----
+
+std::optional<double> PreviewTableController::columnWidth(const TableGrid&, int64_t gridColumn) const
 {
-    return m_model.rowCount();
+    const std::optional<int64_t> column = previewColumn(m_inserted, gridColumn);
+    const auto& widths = m_state.current.columnWidths;
+    if (!column)
+        return m_insertedWidth.value_or(m_state.columnWidth);
+    if (*column >= 0 && *column < int64_t(widths.size()))
+        return widths[size_t(*column)];
+    return m_state.columnWidth;
 }
 
-int64_t PreviewTableController::numberOfColumns(const TableGrid&) const
+void PreviewTableController::setWidth(int64_t gridColumn, double width)
 {
-    return m_model.columnCount();
+    const std::optional<int64_t> column = previewColumn(m_inserted, gridColumn);
+    auto& widths = m_state.current.columnWidths;
+    if (!column)
+        m_insertedWidth = width;
+    else if (*column >= 0 && *column < int64_t(widths.size()))
+        widths[size_t(*column)] = width;
 }
 
-QVariant PreviewTableController::objectValue(const TableGrid&, int64_t column, int64_t row) const
-{
-    const auto text = m_model.text(column, row);
-    return text ? QVariant(*text) : QVariant();
-}
+// ----- requests of the grid -----
 
-std::optional<TableGridCell> PreviewTableController::cell(const TableGrid&, int64_t column, int64_t row) const
+void PreviewTableController::setObjectValue(int64_t gridColumn, int64_t row, const QVariant& value)
 {
-    return TableGridCell(m_model.text(column, row), m_cellFont);
-}
-
-bool PreviewTableController::canSetObjectValue() const
-{
-    return m_features.contains(PreviewTableFeature::editCellValues);
-}
-
-void PreviewTableController::setObjectValue(TableGrid&, const QVariant& value, const IndexSet& columns, const IndexSet& rows)
-{
-    if (!canSetObjectValue() || columns.count() != 1 || rows.count() != 1)
+    const std::optional<int64_t> column = previewColumn(m_inserted, gridColumn);
+    if (!m_features.contains(PreviewTableFeature::editCellValues) || !column)
         return;
-    const int64_t column = columns.positions().front();
-    const int64_t row = rows.positions().front();
-    const auto names = m_model.columnNames();
-    const auto types = m_model.columnTypes();
-    if (column < 0 || column >= int64_t(names.size()) || column >= int64_t(types.size()))
+    const auto& names = m_model->columnNames();
+    const std::optional<CastableType> type = m_model->columnType(*column);
+    if (*column < 0 || *column >= int64_t(names.size()) || !type)
         return;
     Document* owner = m_frame->document();
     UndoManager* undoManager = owner ? &owner->undoManager() : nullptr;
-    const CastableType& type = types[size_t(column)];
-    const std::optional<QString> current = m_model.text(column, row);
+    const std::optional<QString> current = m_model->text(*column, row);
     if (value.typeId() != QMetaType::QString) {
         // The grid sends no value for "clear cell": the cell becomes NULL.
-        convertCellToNull(column, row);
+        convertCellToNull(*column, row);
         return;
     }
     const QString text = value.toString();
     if (text == current.value_or(QString()))
         return;
-    if (!applyTypedCellEdit(*m_frame, names[size_t(column)], type, cellValue(current, type), text, undoManager))
+    if (!applyTypedCellEdit(*m_frame, names[size_t(*column)], *type, cellValue(current, *type), text, undoManager))
         discardPendingReplacement();
 }
 
-TableGridDateInputMode PreviewTableController::dateInputMode(const TableGrid&, int64_t column) const
+void PreviewTableController::selectionDidChange()
 {
-    const auto types = m_model.columnTypes();
-    if (column < 0 || column >= int64_t(types.size()))
-        return TableGridDateInputMode::none;
-    switch (types[size_t(column)].id) {
-    case CastableTypeId::Date: return TableGridDateInputMode::date;
-    case CastableTypeId::Timestamp:
-    case CastableTypeId::TimestampS:
-    case CastableTypeId::TimestampMS:
-    case CastableTypeId::TimestampNS:
-    case CastableTypeId::TimestampTZ: return TableGridDateInputMode::timestamp;
-    case CastableTypeId::Time: return TableGridDateInputMode::time;
-    case CastableTypeId::TimeTZ: return TableGridDateInputMode::timeWithOffset;
-    default: return TableGridDateInputMode::none;
+    QObject* owner = m_frame ? m_frame->document() : nullptr;
+    const IndexSet& columns = m_grid->selectedColumnIndexes();
+    const IndexSet& rows = m_grid->selectedRowIndexes();
+    if (columns.count() == 1 && rows.count() == 1) {
+        const QVariant value = m_grid->objectValue(columns.positions().front(), rows.positions().front());
+        NotificationCenter::shared().post(NotificationNames::selectedCellChanged(), owner, {{QStringLiteral("cell_value"), value}});
+    } else {
+        NotificationCenter::shared().post(NotificationNames::selectedCellDeselected(), owner);
     }
 }
 
-void PreviewTableController::setWidth(TableGrid&, double width, int64_t column)
+void PreviewTableController::firstVisibleRowDidChange(int64_t row)
 {
-    auto& widths = m_state.current.columnWidths;
-    if (column >= 0 && column < int64_t(widths.size()))
-        widths[size_t(column)] = width;
+    if (!m_frame)
+        return;
+    m_frame->customColumnFirstVisibleRow = row;
+    m_frame->updateCustomColumnPages();
 }
 
-std::optional<double> PreviewTableController::width(const TableGrid&, int64_t column) const
+void PreviewTableController::didDoubleClickColumn(int64_t column)
 {
-    const auto& widths = m_state.current.columnWidths;
-    if (column >= 0 && column < int64_t(widths.size()))
-        return widths[size_t(column)];
-    return m_state.columnWidth;
+    // A table whose columns cannot be renamed opens no rename field.
+    if (m_features.contains(PreviewTableFeature::renameColumns))
+        m_grid->setHeaderEditIndex(column);
 }
 
-std::optional<QString> PreviewTableController::headerString(const TableGrid&, int64_t column) const
+bool PreviewTableController::shouldEditCell(int64_t gridColumn, int64_t) const
 {
-    if (const auto it = m_pendingHeaderRenames.find(column); it != m_pendingHeaderRenames.end())
-        return it->second;
-    const auto names = m_model.columnNames();
-    if (column < 0 || column >= int64_t(names.size()))
-        return std::nullopt;
-    return QString::fromStdString(names[size_t(column)]);
+    const std::optional<int64_t> column = previewColumn(m_inserted, gridColumn);
+    return column && m_model->isColumnEditable(*column);
 }
 
-std::optional<bool> PreviewTableController::canMoveColumns(const TableGrid&, const IndexSet&, int64_t) const
+void PreviewTableController::deleteColumns(const IndexSet& columns)
 {
-    return m_features.contains(PreviewTableFeature::moveColumns);
+    withOwner([&](PreviewTableDelegate& d) { d.previewTableDeleteColumns(*this, m_model->id(), namesOf(columns)); });
 }
 
-std::optional<bool> PreviewTableController::moveColumns(TableGrid&, const IndexSet& columns, int64_t to)
+void PreviewTableController::renameColumn(int64_t column, const QString& name)
+{
+    if (!m_features.contains(PreviewTableFeature::renameColumns) || !delegate)
+        return;
+    const auto& names = m_model->columnNames();
+    if (column < 0 || column >= int64_t(names.size())) {
+        delegate->previewTableBeep();
+        return;
+    }
+    const std::string oldName = names[size_t(column)];
+    m_model->setHeaderData(int(column), Qt::Horizontal, name, Qt::EditRole);
+    delegate->previewTableRenameColumn(*this, m_model->id(), oldName, name.toStdString());
+    // A refused rename shows the old title again on the next turn; an
+    // accepted one keeps the new title until the recomputed preview comes.
+    QPointer<PreviewTableController> self(this);
+    QTimer::singleShot(0, this, [self, column, name, oldName] {
+        if (!self || !self->m_frame || self->m_model->pendingTitle(int(column)) != name)
+            return;
+        const auto& steps = self->m_frame->flowDataFrame()->transforms();
+        const auto* rename = steps.empty() ? nullptr : steps.back().as<RenameColumnTransform>();
+        if (rename && rename->oldName == oldName && rename->newName == name.toStdString())
+            return;
+        self->m_model->forgetPendingTitle(int(column));
+    });
+}
+
+void PreviewTableController::moveColumns(const IndexSet& columns, int64_t to)
 {
     if (!m_features.contains(PreviewTableFeature::moveColumns) || !delegate)
-        return false;
-    const auto names = m_model.columnNames();
+        return;
+    const auto& names = m_model->columnNames();
     std::vector<std::string> moved;
     std::vector<std::string> rest;
     int64_t insertAt = 0;
@@ -238,124 +289,29 @@ std::optional<bool> PreviewTableController::moveColumns(TableGrid&, const IndexS
     }
     rest.insert(rest.begin() + insertAt, moved.begin(), moved.end());
     if (rest == names)
-        return false;
-    delegate->previewTableReorderColumns(*this, m_model.id(), rest);
-    return true;
-}
-
-// ----- delegate -----
-
-IndexSet PreviewTableController::selectedColumns(const TableGrid&) const
-{
-    return m_state.current.selectedColumns;
-}
-
-void PreviewTableController::setSelectedColumns(TableGrid&, const IndexSet& columns)
-{
-    m_state.current.selectedColumns = columns;
-}
-
-IndexSet PreviewTableController::selectedRows(const TableGrid&) const
-{
-    return m_state.current.selectedRows;
-}
-
-void PreviewTableController::setSelectedRows(TableGrid&, const IndexSet& rows)
-{
-    m_state.current.selectedRows = rows;
-}
-
-void PreviewTableController::selectionDidChange(TableGrid& grid)
-{
-    QObject* owner = document();
-    const IndexSet columns = grid.selectedColumnIndexes();
-    const IndexSet rows = grid.selectedRowIndexes();
-    if (columns.count() == 1 && rows.count() == 1) {
-        const QVariant value = grid.objectValue(columns.positions().front(), rows.positions().front());
-        NotificationCenter::shared().post(NotificationNames::selectedCellChanged(), owner, {{QStringLiteral("cell_value"), value}});
-    } else {
-        NotificationCenter::shared().post(NotificationNames::selectedCellDeselected(), owner);
-    }
-}
-
-void PreviewTableController::firstVisibleRowDidChange(TableGrid&, int64_t row)
-{
-    if (!m_frame)
         return;
-    m_frame->customColumnFirstVisibleRow = row;
-    m_frame->updateCustomColumnPages();
+    delegate->previewTableReorderColumns(*this, m_model->id(), rest);
 }
 
-bool PreviewTableController::didDoubleClickColumn(TableGrid& grid, int64_t column)
+void PreviewTableController::showColumnHeaderMenu(int64_t column, const QPoint& globalPosition)
 {
-    if (!m_features.contains(PreviewTableFeature::renameColumns))
-        return false;
-    grid.setHeaderEditIndex(column);
-    return true;
+    m_grid->showMenu(makeColumnMenu(column), globalPosition, column, std::nullopt);
 }
 
-bool PreviewTableController::shouldEditCell(const TableGrid&, int64_t column, int64_t)
+void PreviewTableController::showRowHeaderMenu(int64_t row, const QPoint& globalPosition)
 {
-    const auto types = m_model.columnTypes();
-    if (!m_features.contains(PreviewTableFeature::editCellValues) || column < 0 || column >= int64_t(types.size()))
-        return false;
-    const CastableTypeId id = types[size_t(column)].id;
-    return id != CastableTypeId::Array && id != CastableTypeId::List;
+    m_grid->showMenu(menuForRowHeader(row), globalPosition, std::nullopt, row);
 }
 
-bool PreviewTableController::deleteColumns(TableGrid&, const IndexSet& columns)
+void PreviewTableController::showCellMenu(int64_t column, int64_t row, const QPoint& globalPosition)
 {
-    if (!m_features.contains(PreviewTableFeature::deleteColumns) || !delegate)
-        return false;
-    delegate->previewTableDeleteColumns(*this, m_model.id(), namesOf(columns));
-    return true;
+    m_grid->showMenu(menuForCell(column, row), globalPosition, column, row);
 }
 
-bool PreviewTableController::supportsColumnRename() const
+std::unique_ptr<QMenu> PreviewTableController::menuForRowHeader(int64_t row)
 {
-    return m_features.contains(PreviewTableFeature::renameColumns);
-}
-
-void PreviewTableController::renameColumn(TableGrid& grid, int64_t column, const QString& name)
-{
-    if (!m_features.contains(PreviewTableFeature::renameColumns) || !delegate)
-        return;
-    const auto names = m_model.columnNames();
-    if (column < 0 || column >= int64_t(names.size())) {
-        delegate->previewTableBeep();
-        return;
-    }
-    const std::string oldName = names[size_t(column)];
-    m_pendingHeaderRenames[column] = name;
-    grid.columnHeaderView()->update();
-    delegate->previewTableRenameColumn(*this, m_model.id(), oldName, name.toStdString());
-    // A refused rename shows the old title again on the next turn; an
-    // accepted one keeps the new title until the recomputed preview comes.
-    QPointer<PreviewTableController> self(this);
-    QTimer::singleShot(0, this, [self, column, name, oldName] {
-        if (!self || !self->m_frame)
-            return;
-        const auto it = self->m_pendingHeaderRenames.find(column);
-        if (it == self->m_pendingHeaderRenames.end() || it->second != name)
-            return;
-        const auto& steps = self->m_frame->flowDataFrame()->transforms();
-        const auto* rename = steps.empty() ? nullptr : steps.back().as<RenameColumnTransform>();
-        if (rename && rename->oldName == oldName && rename->newName == name.toStdString())
-            return;
-        self->m_pendingHeaderRenames.erase(it);
-        self->m_grid->columnHeaderView()->update();
-    });
-}
-
-std::unique_ptr<QMenu> PreviewTableController::menuForColumnHeader(TableGrid&, int64_t column)
-{
-    return makeColumnMenu(column);
-}
-
-std::unique_ptr<QMenu> PreviewTableController::menuForRowHeader(TableGrid&, int64_t row)
-{
-    const IndexSet& selectedRows = m_state.current.selectedRows;
-    const IndexSet rows = selectedRows.contains(row) && m_state.current.selectedColumns.isEmpty() ? selectedRows : IndexSet {row};
+    const IndexSet& selectedRows = m_grid->selectedRowIndexes();
+    const IndexSet rows = selectedRows.contains(row) && m_grid->selectedColumnIndexes().isEmpty() ? selectedRows : IndexSet {row};
     auto menu = std::make_unique<QMenu>(QStringLiteral("Row Menu"));
     const QString title = QStringLiteral("Copy row") + (rows.count() > 1 ? QStringLiteral("s") : QString()) + QStringLiteral(" values");
     // Copies what the grid has selected, as its Copy command does.
@@ -363,10 +319,10 @@ std::unique_ptr<QMenu> PreviewTableController::menuForRowHeader(TableGrid&, int6
     return menu;
 }
 
-std::unique_ptr<QMenu> PreviewTableController::menuForCell(TableGrid& grid, int64_t column, int64_t row)
+std::unique_ptr<QMenu> PreviewTableController::menuForCell(int64_t column, int64_t row)
 {
-    const IndexSet& selectedColumns = m_state.current.selectedColumns;
-    const IndexSet& selectedRows = m_state.current.selectedRows;
+    const IndexSet& selectedColumns = m_grid->selectedColumnIndexes();
+    const IndexSet& selectedRows = m_grid->selectedRowIndexes();
     const bool inSelection = (selectedColumns.isEmpty() || selectedColumns.contains(column))
         && (selectedRows.isEmpty() || selectedRows.contains(row));
     const IndexSet columns = inSelection ? selectedColumns : IndexSet {column};
@@ -377,14 +333,14 @@ std::unique_ptr<QMenu> PreviewTableController::menuForCell(TableGrid& grid, int6
     connect(menu->addAction(one ? QStringLiteral("Copy value") : QStringLiteral("Copy values")), &QAction::triggered, m_grid,
         [grid = m_grid] { grid->performAction(TableGridAction::copy); });
 
-    if (!m_features.contains(PreviewTableFeature::editCellValues) || !shouldEditCell(grid, column, row))
+    if (!m_features.contains(PreviewTableFeature::editCellValues) || !shouldEditCell(column, row))
         return menu;
     const QVariant cell = QVariantList {QVariant::fromValue<qint64>(column), QVariant::fromValue<qint64>(row)};
     menu->addSeparator();
     QAction* change = menu->addAction(tr("Change value"));
     change->setData(cell);
     connect(change, &QAction::triggered, this, [this, change] { changeCellValueMenuAction(change); });
-    if (column < m_model.columnCount() && m_model.text(column, row)) {
+    if (column < m_model->columnCount() && m_model->text(column, row)) {
         QAction* toNull = menu->addAction(tr("Convert to NULL"));
         toNull->setData(cell);
         toNull->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Backspace));
@@ -427,13 +383,13 @@ void PreviewTableController::convertCellToNullMenuAction(const QAction* item)
 
 void PreviewTableController::convertCellToNull(int64_t column, int64_t row)
 {
-    const auto names = m_model.columnNames();
-    const auto types = m_model.columnTypes();
+    const auto& names = m_model->columnNames();
+    const auto& types = m_model->columnTypes();
     if (!m_features.contains(PreviewTableFeature::editCellValues) || column < 0 || column >= int64_t(names.size())
         || column >= int64_t(types.size()))
         return;
     // A cell the preview cannot read counts as the empty text, not as NULL.
-    const std::optional<QString> text = m_model.text(column, row);
+    const std::optional<QString> text = m_model->text(column, row);
     if (!text)
         return;
     const OptionalDatabaseValue from = cellValue(text, types[size_t(column)]);
@@ -445,9 +401,9 @@ void PreviewTableController::convertCellToNull(int64_t column, int64_t row)
 
 std::unique_ptr<PreviewTableColumnMenu> PreviewTableController::makeColumnMenu(int64_t column)
 {
-    const IndexSet& selected = m_state.current.selectedColumns;
-    const IndexSet target = selected.contains(column) && m_state.current.selectedRows.isEmpty() ? selected : IndexSet {column};
-    const auto types = m_model.columnTypes();
+    const IndexSet& selected = m_grid->selectedColumnIndexes();
+    const IndexSet target = selected.contains(column) && m_grid->selectedRowIndexes().isEmpty() ? selected : IndexSet {column};
+    const auto& types = m_model->columnTypes();
     std::vector<CastableType> distinct;
     for (int64_t position : target.clampedTo(int64_t(types.size())).positions())
         if (std::find(distinct.begin(), distinct.end(), types[size_t(position)]) == distinct.end())
@@ -467,7 +423,7 @@ std::unique_ptr<PreviewTableColumnMenu> PreviewTableController::makeColumnMenu(i
 
 std::vector<std::string> PreviewTableController::namesOf(const IndexSet& columns) const
 {
-    const auto names = m_model.columnNames();
+    const auto& names = m_model->columnNames();
     std::vector<std::string> out;
     for (int64_t position : columns.clampedTo(int64_t(names.size())).positions())
         out.push_back(names[size_t(position)]);
@@ -494,29 +450,29 @@ void PreviewTableController::beep()
 
 bool PreviewTableController::anchorInTarget(int64_t anchor, const IndexSet& target) const
 {
-    return anchor >= 0 && anchor < m_model.columnCount() && target.contains(anchor);
+    return anchor >= 0 && anchor < m_model->columnCount() && target.contains(anchor);
 }
 
 void PreviewTableController::columnMenuCast(PreviewTableColumnMenu&, const IndexSet& target, const CastableType& type)
 {
-    withOwner([&](PreviewTableDelegate& d) { d.previewTableCastColumns(*this, m_model.id(), namesOf(target), type); });
+    withOwner([&](PreviewTableDelegate& d) { d.previewTableCastColumns(*this, m_model->id(), namesOf(target), type); });
 }
 void PreviewTableController::columnMenuTrim(PreviewTableColumnMenu&, const IndexSet& target)
 {
     withOwner([&](PreviewTableDelegate& d) {
-        d.previewTableChangeText(*this, m_model.id(), namesOf(target), PreviewTableDelegate::TextChange::trim);
+        d.previewTableChangeText(*this, m_model->id(), namesOf(target), PreviewTableDelegate::TextChange::trim);
     });
 }
 void PreviewTableController::columnMenuUppercase(PreviewTableColumnMenu&, const IndexSet& target)
 {
     withOwner([&](PreviewTableDelegate& d) {
-        d.previewTableChangeText(*this, m_model.id(), namesOf(target), PreviewTableDelegate::TextChange::uppercase);
+        d.previewTableChangeText(*this, m_model->id(), namesOf(target), PreviewTableDelegate::TextChange::uppercase);
     });
 }
 void PreviewTableController::columnMenuLowercase(PreviewTableColumnMenu&, const IndexSet& target)
 {
     withOwner([&](PreviewTableDelegate& d) {
-        d.previewTableChangeText(*this, m_model.id(), namesOf(target), PreviewTableDelegate::TextChange::lowercase);
+        d.previewTableChangeText(*this, m_model->id(), namesOf(target), PreviewTableDelegate::TextChange::lowercase);
     });
 }
 void PreviewTableController::columnMenuSplit(PreviewTableColumnMenu& menu, int64_t anchor)
@@ -525,12 +481,12 @@ void PreviewTableController::columnMenuSplit(PreviewTableColumnMenu& menu, int64
         beep();
         return;
     }
-    const std::string name = m_model.columnNames()[size_t(anchor)];
-    withOwner([&](PreviewTableDelegate& d) { d.previewTableSplitColumn(*this, m_model.id(), name); });
+    const std::string name = m_model->columnNames()[size_t(anchor)];
+    withOwner([&](PreviewTableDelegate& d) { d.previewTableSplitColumn(*this, m_model->id(), name); });
 }
 void PreviewTableController::columnMenuInsert(PreviewTableColumnMenu&, int64_t anchor)
 {
-    withOwner([&](PreviewTableDelegate& d) { d.previewTableInsertColumn(*this, m_model.id(), anchor); });
+    withOwner([&](PreviewTableDelegate& d) { d.previewTableInsertColumn(*this, m_model->id(), anchor); });
 }
 void PreviewTableController::columnMenuRename(PreviewTableColumnMenu& menu, int64_t anchor)
 {
@@ -544,7 +500,7 @@ void PreviewTableController::columnMenuRename(PreviewTableColumnMenu& menu, int6
 }
 void PreviewTableController::columnMenuDuplicate(PreviewTableColumnMenu&, const IndexSet& target)
 {
-    withOwner([&](PreviewTableDelegate& d) { d.previewTableDuplicateColumns(*this, m_model.id(), namesOf(target)); });
+    withOwner([&](PreviewTableDelegate& d) { d.previewTableDuplicateColumns(*this, m_model->id(), namesOf(target)); });
 }
 void PreviewTableController::columnMenuSort(PreviewTableColumnMenu&, const IndexSet& target, ColumnMenuSortOrder order)
 {
@@ -553,7 +509,7 @@ void PreviewTableController::columnMenuSort(PreviewTableColumnMenu&, const Index
         sortOrder = SortOrder::forward;
     else if (order == ColumnMenuSortOrder::descending)
         sortOrder = SortOrder::reverse;
-    withOwner([&](PreviewTableDelegate& d) { d.previewTableSortColumns(*this, m_model.id(), namesOf(target), sortOrder); });
+    withOwner([&](PreviewTableDelegate& d) { d.previewTableSortColumns(*this, m_model->id(), namesOf(target), sortOrder); });
 }
 void PreviewTableController::columnMenuGroupBy(PreviewTableColumnMenu&, const IndexSet& target)
 {
@@ -563,7 +519,7 @@ void PreviewTableController::columnMenuDropDuplicates(PreviewTableColumnMenu&, c
     ColumnMenuDropDuplicatesOption option)
 {
     const auto keep = option == ColumnMenuDropDuplicatesOption::keepOne ? DropDuplicatesKeepOption::ANY : DropDuplicatesKeepOption::NONE;
-    withOwner([&](PreviewTableDelegate& d) { d.previewTableDropDuplicates(*this, m_model.id(), namesOf(target), keep); });
+    withOwner([&](PreviewTableDelegate& d) { d.previewTableDropDuplicates(*this, m_model->id(), namesOf(target), keep); });
 }
 void PreviewTableController::columnMenuProfile(PreviewTableColumnMenu&, const IndexSet&)
 {
@@ -590,7 +546,8 @@ void PreviewTableController::columnMenuPaste(PreviewTableColumnMenu&)
 }
 void PreviewTableController::columnMenuDelete(PreviewTableColumnMenu&)
 {
-    deleteColumns(*m_grid, m_state.current.selectedColumns);
+    if (m_features.contains(PreviewTableFeature::deleteColumns))
+        deleteColumns(m_grid->selectedColumnIndexes());
 }
 
 // ----- column filter button -----
@@ -602,7 +559,7 @@ bool PreviewTableController::showFilterPanel(const PreviewTableFilterAccessory*,
 
 bool PreviewTableController::isColumnFiltered(int64_t column) const
 {
-    if (!m_frame || !m_frame->schema || column < 0 || column >= m_model.columnCount())
+    if (!m_frame || !m_frame->schema || column < 0 || column >= m_model->columnCount())
         return false;
     const auto& columns = m_frame->schema->columns;
     if (column >= int64_t(columns.size()))
@@ -623,14 +580,13 @@ void PreviewTableController::goToColumn(const QVariantMap& userInfo)
 {
     const auto id = Uuid::fromString(userInfo.value(NotificationKeys::frameId()).toString().toStdString());
     const QVariant column = userInfo.value(QStringLiteral("column"));
-    if (!id || *id != m_model.id() || column.typeId() != QMetaType::QString)
+    if (!id || *id != m_model->id() || column.typeId() != QMetaType::QString)
         return;
-    const auto names = m_model.columnNames();
+    const auto& names = m_model->columnNames();
     const auto it = std::find(names.begin(), names.end(), column.toString().toStdString());
     if (it == names.end())
         return;
-    m_state.current.selectedColumns = IndexSet {int64_t(it - names.begin())};
-    m_state.current.selectedRows = {};
+    m_grid->restoreSelection(IndexSet {int64_t(it - names.begin())}, {});
     m_grid->setFocus();
     m_grid->scrollSelectionToVisible(HorizontalEdge::left, VerticalEdge::top);
     m_grid->setNeedsDisplayEverywhere();
@@ -640,10 +596,10 @@ void PreviewTableController::jumpToRow(const QVariantMap& userInfo)
 {
     const auto id = Uuid::fromString(userInfo.value(NotificationKeys::frameId()).toString().toStdString());
     const QVariant row = userInfo.value(NotificationKeys::rowNumber());
-    if (!id || *id != m_model.id() || !row.canConvert<qint64>())
+    if (!id || *id != m_model->id() || !row.canConvert<qint64>())
         return;
     const int64_t number = row.toLongLong();
-    if (number > m_model.rowCount())
+    if (number > m_model->rowCount())
         return;
     m_grid->jumpToRow(number, true, true);
     m_grid->setFocus();

@@ -23,6 +23,7 @@
 #include <VornCore/Transforms/CustomColumnTransform.h>
 #include <VornEditor/Views/PillTextView.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QDragMoveEvent>
@@ -92,7 +93,7 @@ protected:
     {
         return processEventsUntil([&] { return frame.arrowPreview && frame.arrowPreview != previous && !frame.isLoadingPreview; }, 60000)
             && processEventsUntil([&] {
-                   const auto model = PreviewTableModel::make(frame);
+                   const auto model = PreviewTableSnapshot::make(frame);
                    return table.previewTableController() && model && table.previewTableController()->model().showsSameData(*model);
                }, 60000);
     }
@@ -107,7 +108,7 @@ protected:
 
     static QString header(TableGrid& grid, int64_t column)
     {
-        return grid.dataSource()->headerString(grid, column).value_or(QString());
+        return grid.headerString(column);
     }
 
     QTemporaryDir folder;
@@ -127,10 +128,38 @@ TEST_F(DataFrameTableTest, ATableMadeBeforeThePreviewGetsItsGridOnTheFirstPrevie
 
     ASSERT_TRUE(settledTable(*frame, table));
     TableGrid& grid = *table.previewTableController()->tableGrid();
-    EXPECT_EQ(grid.diffAnnotation(), annotation);
+    EXPECT_EQ(table.previewTableController()->model().diffAnnotation(), annotation);
     EXPECT_EQ(grid.numberOfColumns(), 5);
     EXPECT_EQ(grid.objectValue(0, 0).toString(), "1");
     EXPECT_TRUE(table.findBar()) << "the find bar comes with the grid";
+}
+
+TEST_F(DataFrameTableTest, AssistiveTechnologyReadsTheFramesFirstRowAndColumnTitles)
+{
+    auto frame = addFrame("city,amount,note\nLisbon,12.5,\nOslo,,x y\n");
+    auto table = shownTable(*frame);
+    TableGrid& grid = *table->previewTableController()->tableGrid();
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&grid);
+    ASSERT_TRUE(element);
+    EXPECT_EQ(element->role(), QAccessible::Table);
+    QAccessibleTableInterface* rows = element->tableInterface();
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->rowCount(), 2);
+    ASSERT_EQ(rows->columnCount(), 3);
+    const QStringList titles {"city", "amount", "note"};
+    const QStringList firstRow {"Lisbon", "12.5", "NULL"};
+    for (int column = 0; column < 3; ++column) {
+        QAccessibleInterface* cell = rows->cellAt(0, column);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->text(QAccessible::Name), firstRow[column]) << column;
+        const QList<QAccessibleInterface*> title = cell->tableCellInterface()->columnHeaderCells();
+        ASSERT_EQ(title.size(), 1);
+        EXPECT_EQ(title[0]->text(QAccessible::Name), titles[column]);
+        EXPECT_EQ(rows->columnDescription(column), titles[column]);
+    }
+    EXPECT_EQ(rows->cellAt(1, 2)->text(QAccessible::Name), "x y");
+    grid.selectColumns(IndexSet {1});
+    EXPECT_EQ(rows->selectedColumns(), QList<int> {1}) << "the grid's selection, as the table reads it";
 }
 
 TEST_F(DataFrameTableTest, DuplicatingAColumnSkipsTheCopyNamesTaken)
@@ -171,13 +200,13 @@ TEST_F(DataFrameTableTest, InsertColumnAndSplitColumnNeedASelectedColumnOfTheSch
     PreviewTableController& controller = *table->previewTableController();
     TableGrid& grid = *controller.tableGrid();
 
-    controller.setSelectedColumns(grid, {});
+    grid.restoreSelection({}, grid.selectedRowIndexes());
     table->toggleInsertColumn();
     table->splitSelectedColumn();
     EXPECT_EQ(beeps, 2);
     EXPECT_FALSE(frame->customColumnIndex);
 
-    controller.setSelectedColumns(grid, IndexSet {1});
+    grid.restoreSelection(IndexSet {1}, grid.selectedRowIndexes());
     table->splitSelectedColumn();
     const auto split = document->sheetsManager()->openRequest<SplitColumnItem>();
     ASSERT_TRUE(split);
@@ -235,7 +264,7 @@ TEST_F(DataFrameTableTest, ThePaneOpensForANewColumnShowsItsPreviewAndInsertMake
     EXPECT_EQ(grid.numberOfColumns(), 6);
     EXPECT_EQ(header(grid, 1), "New Column");
     EXPECT_EQ(header(grid, 2), "name") << "the frame's columns make room";
-    EXPECT_EQ(table->previewTableController()->selectedColumns(grid), IndexSet {1});
+    EXPECT_EQ(grid.selectedColumnIndexes(), IndexSet {1});
     EXPECT_EQ(table->insertColumnEditor()->mapTo(table.get(), QPoint(0, 0)).y(), table->findBarContainer()->height())
         << "the editor starts at the top of the table";
 
@@ -265,7 +294,7 @@ TEST_F(DataFrameTableTest, ThePaneOpensForANewColumnShowsItsPreviewAndInsertMake
     ASSERT_TRUE(settledTable(*frame, *table, before));
     EXPECT_EQ(grid.numberOfColumns(), 6);
     EXPECT_EQ(header(grid, 1), "double id");
-    EXPECT_EQ(grid.dataSource(), table->previewTableController()) << "the new column is the frame's own now";
+    EXPECT_EQ(grid.model(), &table->previewTableController()->model()) << "the new column is the frame's own now";
 
     document->undoManager().undo();
     EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());
@@ -307,7 +336,7 @@ TEST_P(DataFrameTableDismissal, ThePaneClosesWithoutAStepAndLeavesTheUndoStackAl
     EXPECT_TRUE(processEventsUntil([&] { return table->collapsibleSplitView()->isCollapsed(); }));
     EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());
     EXPECT_EQ(document->undoManager().undoCount(), undoEntries);
-    EXPECT_EQ(grid.dataSource(), table->previewTableController()) << "the frame's own columns again";
+    EXPECT_EQ(grid.model(), &table->previewTableController()->model()) << "the frame's own columns again";
     EXPECT_EQ(grid.numberOfColumns(), 5);
     EXPECT_EQ(beeps, 0);
 }
@@ -361,8 +390,8 @@ TEST_F(DataFrameTableTest, TheFindBarFindsAValueAndEscapeGivesTheKeyboardBackToT
     EXPECT_LE(bar.mapTo(table.get(), QPoint(0, bar.height())).y(), grid.mapTo(table.get(), QPoint(0, 0)).y());
     QTest::keyClicks(bar.searchField(), "name4");
     PreviewTableController& controller = *table->previewTableController();
-    ASSERT_TRUE(processEventsUntil([&] { return !bar.isSearching() && !controller.selectedRows(grid).isEmpty(); }));
-    EXPECT_EQ(grid.objectValue(1, controller.selectedRows(grid).positions().front()).toString(), "name4");
+    ASSERT_TRUE(processEventsUntil([&] { return !bar.isSearching() && !grid.selectedRowIndexes().isEmpty(); }));
+    EXPECT_EQ(grid.objectValue(1, grid.selectedRowIndexes().positions().front()).toString(), "name4");
     screenshot(*table, QStringLiteral("find-bar"));
 
     QTest::keyClick(bar.searchField(), Qt::Key_Escape);
@@ -472,17 +501,17 @@ TEST_F(DataFrameTableTest, ATableInAPageWithItsOwnUndoStackRecordsThere)
     EXPECT_EQ(table->undoManager(), &page.stack);
     PreviewTableController& controller = *table->previewTableController();
     TableGrid& grid = *controller.tableGrid();
-    controller.setSelectedColumns(grid, IndexSet {2});
+    grid.restoreSelection(IndexSet {2}, grid.selectedRowIndexes());
     const size_t documentEntries = document->undoManager().undoCount();
 
     table->previewTableDeleteColumns(controller, frame->id(), {"flag"});
     ASSERT_EQ(frame->flowDataFrame()->transforms().size(), 1u);
     EXPECT_EQ(document->undoManager().undoCount(), documentEntries);
     EXPECT_EQ(page.stack.undoCount(), 1u);
-    controller.setSelectedColumns(grid, IndexSet {0});
+    grid.restoreSelection(IndexSet {0}, grid.selectedRowIndexes());
     page.stack.undo();
     EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());
-    EXPECT_EQ(controller.selectedColumns(grid), IndexSet {2}) << "the selection before the delete";
+    EXPECT_EQ(grid.selectedColumnIndexes(), IndexSet {2}) << "the selection before the delete";
 }
 
 TEST_F(DataFrameTableTest, TakingTheKeyboardFollowsTheDocumentSelection)

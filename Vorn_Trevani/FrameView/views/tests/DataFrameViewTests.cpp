@@ -239,7 +239,7 @@ TEST_F(FrameViewTest, DistributionsWriteDatesAndTimestampsAsTheTableDoes)
     const auto view = distributionsView(*stamped, 5);
     ASSERT_TRUE(view);
     QTreeWidget* list = view->body()->distributions()->list();
-    const auto table = PreviewTableModel::make(*stamped);
+    const auto table = PreviewTableSnapshot::make(*stamped);
     ASSERT_TRUE(table);
     const struct {
         const char* column;
@@ -332,9 +332,9 @@ TEST_F(FrameViewTest, ADiffAnnotationWaitsForTheTablesGrid)
     view->body()->showDiffAnnotation(annotation);
     ASSERT_TRUE(settle());
     ASSERT_TRUE(processEventsUntil([&] { return view->body()->table()->previewTableController() != nullptr; }));
-    EXPECT_EQ(view->body()->table()->previewTableController()->tableGrid()->diffAnnotation(), annotation);
+    EXPECT_EQ(view->body()->table()->previewTableController()->model().diffAnnotation(), annotation);
     view->body()->showDiffAnnotation(nullptr);
-    EXPECT_FALSE(view->body()->table()->previewTableController()->tableGrid()->diffAnnotation());
+    EXPECT_FALSE(view->body()->table()->previewTableController()->model().diffAnnotation());
 }
 
 TEST_F(FrameViewTest, TheFiltersSwitchFollowsTheControllerAndSetsShowFilters)

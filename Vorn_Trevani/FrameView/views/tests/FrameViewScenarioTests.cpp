@@ -56,7 +56,7 @@ protected:
     {
         return processEventsUntil([&] { return frame->arrowPreview && frame->arrowPreview != previous; }, timeoutMs)
             && processEventsUntil([&] { return !frame->isLoadingPreview && frame->shape; }, timeoutMs) && controller()
-            && processEventsUntil([&] { return controller()->model().showsSameData(*PreviewTableModel::make(*frame)); }, timeoutMs);
+            && processEventsUntil([&] { return controller()->model().showsSameData(*PreviewTableSnapshot::make(*frame)); }, timeoutMs);
     }
     // Held while a step runs, so the next preview cannot reuse its address.
     std::shared_ptr<ArrowPreviewData> currentPreview() const { return frame->arrowPreview; }
@@ -104,9 +104,9 @@ TEST_F(FrameViewScenario, RenameCastSortDeleteEditThenUndoEverything)
     grid().jumpToRow(1, false, true);
 
     // Rename through the header's in-place edit.
-    const IndexSet selectionBefore = controller()->viewState().current.selectedColumns;
+    const IndexSet selectionBefore = grid().selectedColumnIndexes();
     std::shared_ptr<ArrowPreviewData> before = currentPreview();
-    controller()->renameColumn(grid(), 1, QStringLiteral("label"));
+    controller()->renameColumn(1, QStringLiteral("label"));
     ASSERT_TRUE(settled(before));
     EXPECT_EQ(names()[1], "label");
     screenshot("3-renamed");
@@ -148,7 +148,7 @@ TEST_F(FrameViewScenario, RenameCastSortDeleteEditThenUndoEverything)
     EXPECT_EQ(cellText(0, 0), "1");
     EXPECT_EQ(cellText(1, 0), "name1");
     EXPECT_EQ(footer(), originalFooter);
-    EXPECT_EQ(controller()->viewState().current.selectedColumns, selectionBefore) << "the selection before the first change";
+    EXPECT_EQ(grid().selectedColumnIndexes(), selectionBefore) << "the selection before the first change";
     screenshot("8-undone");
 }
 

@@ -71,7 +71,7 @@ protected:
     {
         return processEventsUntil([&] { return frame->arrowPreview && frame->arrowPreview != previous; }, 30000)
             && processEventsUntil([&] { return !frame->isLoadingPreview && frame->shape; }, 30000) && controller()
-            && processEventsUntil([&] { return controller()->model().showsSameData(*PreviewTableModel::make(*frame)); }, 30000);
+            && processEventsUntil([&] { return controller()->model().showsSameData(*PreviewTableSnapshot::make(*frame)); }, 30000);
     }
 
     // A right-click as the window system delivers it, and the menu it opened.

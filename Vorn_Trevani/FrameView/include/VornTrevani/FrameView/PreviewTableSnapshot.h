@@ -2,7 +2,8 @@
 // The snapshot of a frame's computed preview that its table shows: the
 // frame's id, its step list when taken, and the preview objects themselves,
 // held by reference (nothing of a preview is copied). The streamed (Arrow)
-// preview wins over the materialized one when a frame has both.
+// preview wins over the materialized one when a frame has both. The table
+// reads it through PreviewTableModel.
 //
 // Main thread only: the Arrow preview reads its batches lazily as cells are
 // asked for.
@@ -22,10 +23,10 @@ namespace vorn {
 
 class DataFrame;
 
-class PreviewTableModel {
+class PreviewTableSnapshot {
 public:
     // None when the frame has no preview yet.
-    static std::optional<PreviewTableModel> make(const DataFrame& frame);
+    static std::optional<PreviewTableSnapshot> make(const DataFrame& frame);
 
     [[nodiscard]] const Uuid& id() const noexcept { return m_id; }
     [[nodiscard]] const std::vector<AnyTransform>& transforms() const noexcept { return m_transforms; }
@@ -41,7 +42,7 @@ public:
     [[nodiscard]] std::optional<QString> text(int64_t column, int64_t row) const;
 
     // Whether both hold the same preview objects (identity, not contents).
-    [[nodiscard]] bool showsSameData(const PreviewTableModel& other) const;
+    [[nodiscard]] bool showsSameData(const PreviewTableSnapshot& other) const;
 
 private:
     Uuid m_id;

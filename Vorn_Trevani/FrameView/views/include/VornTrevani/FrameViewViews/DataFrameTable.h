@@ -43,7 +43,7 @@ class CollapsibleSplitView;
 class DashedBorder;
 class DataFrame;
 class InsertColumnEditor;
-class InsertedColumnDataSource;
+class InsertedColumnModel;
 class LoadingOverlayView;
 class TableDiffAnnotation;
 class TableGridFindBar;
@@ -144,8 +144,8 @@ private:
     ContainerType m_containerType;
     InsertColumnFooter* m_insertColumnFooter = nullptr;
     InsertColumnEditor* m_insertColumnEditor = nullptr;
-    // Before the controller: the grid may ask it until the controller goes.
-    std::unique_ptr<InsertedColumnDataSource> m_insertedColumn;
+    // Before the controller: its model outlives this one, which reads it.
+    std::unique_ptr<InsertedColumnModel> m_insertedColumn;
     std::unique_ptr<PreviewTableController> m_controller;
     QWidget* m_splitHost = nullptr;
     CollapsibleSplitView* m_split = nullptr;

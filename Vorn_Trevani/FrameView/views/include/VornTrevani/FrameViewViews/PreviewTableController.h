@@ -1,11 +1,14 @@
 #pragma once
-// Shows one frame's computed preview in a TableGrid: it is the grid's data
-// source and delegate, keeps the column widths and selection (carried across
-// recomputations, restored on undo), and turns what the user does in the
-// grid and its menus into requests to its owner (PreviewTableDelegate),
-// which carries them out as undoable steps of the frame. Its own cell and
-// row menus copy values; the cell menu also changes a value in place or
-// turns every cell of the column showing that value into NULL.
+// Shows one frame's computed preview in a TableGrid: the grid reads the
+// preview through the controller's PreviewTableModel, asks the controller
+// for column widths (its policy) and sends it the user's requests as
+// signals. The controller keeps the column widths and carries them and the
+// grid's selection across recomputations (restored on undo), and turns the
+// requests of the grid and its menus into requests to its owner
+// (PreviewTableDelegate), which carries them out as undoable steps of the
+// frame. Its own cell and row menus copy values; the cell menu also changes
+// a value in place or turns every cell of the column showing that value
+// into NULL.
 //
 // The owner calls reload() when the frame's preview changes.
 //
@@ -17,8 +20,7 @@
 #include "VornTrevani/FrameView/PreviewTableFeature.h"
 #include "VornTrevani/FrameView/PreviewTableModel.h"
 #include "VornTrevani/FrameView/PreviewTableViewState.h"
-#include "VornTrevani/TableGridViews/TableGridDataSource.h"
-#include "VornTrevani/TableGridViews/TableGridDelegate.h"
+#include "VornTrevani/TableGridViews/TableGridPolicy.h"
 
 #include <VornCore/Transforms/DropDuplicatesKeepOption.h>
 #include <VornCore/Transforms/SortOrder.h>
@@ -62,9 +64,10 @@ public:
     virtual void previewTableBeep() = 0;
 };
 
+class InsertedColumnModel;
+
 class PreviewTableController : public QWidget,
-                               public TableGridDataSource,
-                               public TableGridDelegate,
+                               public TableGridPolicy,
                                public ColumnMenuDelegate,
                                public FilterAccessoryDelegate {
     Q_OBJECT
@@ -78,7 +81,8 @@ public:
     PreviewTableDelegate* delegate = nullptr;
 
     [[nodiscard]] TableGrid* tableGrid() const noexcept { return m_grid; }
-    [[nodiscard]] const PreviewTableModel& model() const noexcept { return m_model; }
+    [[nodiscard]] const PreviewTableModel& model() const noexcept { return *m_model; }
+    [[nodiscard]] PreviewTableModel& model() noexcept { return *m_model; }
     [[nodiscard]] PreviewTableFeature features() const noexcept { return m_features; }
     [[nodiscard]] const PreviewTableViewState& viewState() const noexcept { return m_state; }
 
@@ -87,38 +91,30 @@ public:
     // The cell font and the default column width of the frame's settings.
     void setCellFont(const QFont& font, double columnWidth);
 
-    // --- TableGridDataSource.
-    [[nodiscard]] Uuid dataSourceId(const TableGrid& grid) const override;
-    [[nodiscard]] QObject* document() const override;
-    [[nodiscard]] int64_t numberOfRows(const TableGrid& grid) const override;
-    [[nodiscard]] int64_t numberOfColumns(const TableGrid& grid) const override;
-    [[nodiscard]] QVariant objectValue(const TableGrid& grid, int64_t column, int64_t row) const override;
-    [[nodiscard]] std::optional<TableGridCell> cell(const TableGrid& grid, int64_t column, int64_t row) const override;
-    [[nodiscard]] bool canSetObjectValue() const override;
-    void setObjectValue(TableGrid& grid, const QVariant& value, const IndexSet& columns, const IndexSet& rows) override;
-    [[nodiscard]] TableGridDateInputMode dateInputMode(const TableGrid& grid, int64_t column) const override;
-    void setWidth(TableGrid& grid, double width, int64_t column) override;
-    [[nodiscard]] std::optional<double> width(const TableGrid& grid, int64_t column) const override;
-    [[nodiscard]] std::optional<QString> headerString(const TableGrid& grid, int64_t column) const override;
-    [[nodiscard]] std::optional<bool> canMoveColumns(const TableGrid& grid, const IndexSet& columns, int64_t to) const override;
-    std::optional<bool> moveColumns(TableGrid& grid, const IndexSet& columns, int64_t to) override;
+    // While a column is being written the grid shows `inserted` (the preview
+    // with the new column among its columns), else the preview itself.
+    void showInsertedColumn(InsertedColumnModel* inserted);
 
-    // --- TableGridDelegate.
-    [[nodiscard]] IndexSet selectedColumns(const TableGrid& grid) const override;
-    void setSelectedColumns(TableGrid& grid, const IndexSet& columns) override;
-    [[nodiscard]] IndexSet selectedRows(const TableGrid& grid) const override;
-    void setSelectedRows(TableGrid& grid, const IndexSet& rows) override;
-    void selectionDidChange(TableGrid& grid) override;
+    // --- TableGridPolicy.
+    [[nodiscard]] std::optional<double> columnWidth(const TableGrid& grid, int64_t column) const override;
+
+    // --- What the grid asks for.
+    void setObjectValue(int64_t column, int64_t row, const QVariant& value);
+    void setWidth(int64_t column, double width);
+    void selectionDidChange();
     // The pages of a column being inserted follow the first visible row.
-    void firstVisibleRowDidChange(TableGrid& grid, int64_t row) override;
-    bool didDoubleClickColumn(TableGrid& grid, int64_t column) override;
-    [[nodiscard]] bool shouldEditCell(const TableGrid& grid, int64_t column, int64_t row) override;
-    bool deleteColumns(TableGrid& grid, const IndexSet& columns) override;
-    [[nodiscard]] bool supportsColumnRename() const override;
-    void renameColumn(TableGrid& grid, int64_t column, const QString& name) override;
-    std::unique_ptr<QMenu> menuForColumnHeader(TableGrid& grid, int64_t column) override;
-    std::unique_ptr<QMenu> menuForRowHeader(TableGrid& grid, int64_t row) override;
-    std::unique_ptr<QMenu> menuForCell(TableGrid& grid, int64_t column, int64_t row) override;
+    void firstVisibleRowDidChange(int64_t row);
+    void didDoubleClickColumn(int64_t column);
+    void deleteColumns(const IndexSet& columns);
+    void renameColumn(int64_t column, const QString& name);
+    void moveColumns(const IndexSet& columns, int64_t to);
+    void showColumnHeaderMenu(int64_t column, const QPoint& globalPosition);
+    void showRowHeaderMenu(int64_t row, const QPoint& globalPosition);
+    void showCellMenu(int64_t column, int64_t row, const QPoint& globalPosition);
+    [[nodiscard]] std::unique_ptr<QMenu> menuForRowHeader(int64_t row);
+    [[nodiscard]] std::unique_ptr<QMenu> menuForCell(int64_t column, int64_t row);
+    // Whether the cell's value may be changed in place.
+    [[nodiscard]] bool shouldEditCell(int64_t column, int64_t row) const;
 
     // The cell menu's items; `item` carries its cell as [column, row] in its
     // data, and an item without exactly that does nothing.
@@ -159,7 +155,7 @@ public:
     [[nodiscard]] std::optional<int64_t> filterPanelColumn() const override;
 
 private:
-    PreviewTableController(DataFrame& frame, PreviewTableModel model, PreviewTableFeature features, QWidget* parent);
+    PreviewTableController(DataFrame& frame, PreviewTableSnapshot snapshot, PreviewTableFeature features, QWidget* parent);
     [[nodiscard]] std::vector<std::string> namesOf(const IndexSet& columns) const;
     // The owner's call; without an owner the request is refused with the beep.
     void withOwner(const std::function<void(PreviewTableDelegate&)>& call);
@@ -173,13 +169,13 @@ private:
     void discardPendingReplacement();
 
     DataFrame* m_frame;
-    PreviewTableModel m_model;
+    PreviewTableModel* m_model = nullptr;
     PreviewTableFeature m_features;
     TableGrid* m_grid = nullptr;
     PreviewTableViewState m_state;
-    QFont m_cellFont;
-    // Titles typed by the user, shown until the frame has recomputed.
-    std::map<int64_t, QString> m_pendingHeaderRenames;
+    // The grid's model while a column is being written.
+    InsertedColumnModel* m_inserted = nullptr;
+    std::optional<double> m_insertedWidth;
 };
 
 } // namespace vorn
