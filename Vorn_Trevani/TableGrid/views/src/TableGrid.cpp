@@ -119,7 +119,7 @@ void TableGrid::setModel(QAbstractItemModel* model)
             connect(m_model, &QObject::destroyed, this, [this] { modelReloaded(); }),
         };
     }
-    announceModelChange();
+    modelReloaded();
 }
 
 void TableGrid::modelReloaded()

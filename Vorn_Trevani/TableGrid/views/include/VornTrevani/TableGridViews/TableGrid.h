@@ -80,9 +80,10 @@ public:
     ~TableGrid() override;
 
     // ----- model, identity, policy, undo -----
-    // The data shown. Resets, layout changes and inserted or removed rows and
-    // columns reload the grid (reloadData() and updateContentWidth()); a
-    // change of cells or titles redraws what it touches. Null shows nothing.
+    // The data shown, loaded at once. Resets, layout changes and inserted or
+    // removed rows and columns reload the grid (reloadData() and
+    // updateContentWidth()); a change of cells or titles redraws what it
+    // touches. Null shows nothing.
     void setModel(QAbstractItemModel* model);
     [[nodiscard]] QAbstractItemModel* model() const noexcept { return m_model.data(); }
     // The identity of the data shown (a frame's id), written into drags and
