@@ -11,7 +11,6 @@
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/FrameViewViews/DataFrameTable.h"
 #include "VornTrevani/FrameViewViews/ErrorOverlayView.h"
-#include "VornTrevani/FrameViewViews/LocalUndoManagerProvider.h"
 #include "VornTrevani/FrameViewViews/PreviewTableController.h"
 #include "VornTrevani/InsertColumn/CustomColumnEdit.h"
 #include "VornTrevani/InsertColumnViews/InsertColumnEditor.h"
@@ -42,10 +41,9 @@ namespace {
 using namespace vorn::test;
 
 // A page that keeps its own undo stack, as the change history does.
-class UndoPage : public QWidget, public LocalUndoManagerProvider {
+class UndoPage : public QWidget {
 public:
-    UndoManager* localUndoManager() const override { return &stack; }
-    mutable UndoManager stack;
+    UndoManager stack;
 };
 
 class DataFrameTableTest : public ::testing::Test {
@@ -80,7 +78,8 @@ protected:
     // A table over a computed frame, shown.
     std::unique_ptr<DataFrameTable> shownTable(DataFrame& frame, QWidget* parent = nullptr)
     {
-        auto table = std::make_unique<DataFrameTable>(frame, ContainerType::Tab, PreviewTableFeature::allFeatures(), parent);
+        auto table = std::make_unique<DataFrameTable>(
+            frame, ContainerType::Tab, PreviewTableFeature::allFeatures(), document->undoManager(), parent);
         QWidget* window = parent ? parent : table.get();
         window->resize(900, 500);
         window->show();
@@ -121,7 +120,7 @@ protected:
 TEST_F(DataFrameTableTest, ATableMadeBeforeThePreviewGetsItsGridOnTheFirstPreviewWithThePendingAnnotation)
 {
     auto frame = addFrame(generatedCsv(20));
-    DataFrameTable table(*frame, ContainerType::Tab, PreviewTableFeature::allFeatures());
+    DataFrameTable table(*frame, ContainerType::Tab, PreviewTableFeature::allFeatures(), document->undoManager());
     ASSERT_EQ(table.previewTableController(), nullptr) << "no preview yet";
     const auto annotation = std::make_shared<const TableDiffAnnotation>(TableDiff {});
     table.setDiffAnnotation(annotation);
@@ -166,9 +165,8 @@ TEST_F(DataFrameTableTest, DuplicatingAColumnSkipsTheCopyNamesTaken)
 {
     auto frame = addFrame("A,Copy of A,Copy of A (2)\n1,2,3\n");
     auto table = shownTable(*frame);
-    PreviewTableController& controller = *table->previewTableController();
 
-    table->previewTableDuplicateColumns(controller, frame->id(), {"A"});
+    table->previewTableDuplicateColumns({"A"});
     const auto& steps = frame->flowDataFrame()->transforms();
     ASSERT_EQ(steps.size(), 1u);
     const auto* step = steps[0].as<CustomColumnTransform>();
@@ -177,28 +175,30 @@ TEST_F(DataFrameTableTest, DuplicatingAColumnSkipsTheCopyNamesTaken)
     EXPECT_EQ(step->placedAfterColumn, std::optional<std::string>("A"));
 }
 
-TEST_F(DataFrameTableTest, ARequestForAnotherFrameOrTableBeepsAndChangesNothing)
+TEST_F(DataFrameTableTest, ARequestOfATableChangesOnlyItsOwnFrame)
 {
     auto frame = addFrame(generatedCsv(5));
+    auto other = addFrame(generatedCsv(5));
     auto table = shownTable(*frame);
-    PreviewTableController& controller = *table->previewTableController();
+    auto otherTable = shownTable(*other);
     const size_t undoEntries = document->undoManager().undoCount();
 
-    table->previewTableDeleteColumns(controller, Uuid::random(), {"id"});
-    table->previewTableDuplicateColumns(controller, Uuid::random(), {"id"});
-    table->previewTableInsertColumn(controller, Uuid::random(), 0);
-    EXPECT_EQ(beeps, 3);
+    // The other table's Delete on its first column, as its grid asks it.
+    TableGrid& otherGrid = *otherTable->previewTableController()->tableGrid();
+    otherGrid.selectColumns(IndexSet {0});
+    otherGrid.selectRows({});
+    otherGrid.performAction(TableGridAction::deleteSelection);
     EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());
-    EXPECT_FALSE(frame->customColumnIndex);
-    EXPECT_EQ(document->undoManager().undoCount(), undoEntries);
+    ASSERT_EQ(other->flowDataFrame()->transforms().size(), 1u);
+    EXPECT_EQ(document->undoManager().undoCount(), undoEntries + 1);
+    EXPECT_EQ(beeps, 0);
 }
 
 TEST_F(DataFrameTableTest, InsertColumnAndSplitColumnNeedASelectedColumnOfTheSchema)
 {
     auto frame = addFrame(generatedCsv(5));
     auto table = shownTable(*frame);
-    PreviewTableController& controller = *table->previewTableController();
-    TableGrid& grid = *controller.tableGrid();
+    TableGrid& grid = *table->previewTableController()->tableGrid();
 
     grid.restoreSelection({}, grid.selectedRowIndexes());
     table->toggleInsertColumn();
@@ -223,7 +223,7 @@ TEST_F(DataFrameTableTest, InsertColumnAndSplitColumnNeedASelectedColumnOfTheSch
 TEST_F(DataFrameTableTest, InsertColumnTextComesFromThePageOfTheRow)
 {
     auto frame = addFrame(generatedCsv(5));
-    DataFrameTable table(*frame, ContainerType::Tab, PreviewTableFeature::allFeatures());
+    DataFrameTable table(*frame, ContainerType::Tab, PreviewTableFeature::allFeatures(), document->undoManager());
     std::vector<std::optional<int64_t>> values {7, 8};
     frame->customColumnResults[1] = std::make_shared<const AnyMaterializedColumn>(
         MaterializedColumn<int64_t>(0, "New Column", values, CastableType(CastableTypeId::BigInt)));
@@ -389,7 +389,6 @@ TEST_F(DataFrameTableTest, TheFindBarFindsAValueAndEscapeGivesTheKeyboardBackToT
     ASSERT_TRUE(processEventsUntil([&] { return bar.height() >= bar.sizeHint().height() && bar.searchField()->hasFocus(); }));
     EXPECT_LE(bar.mapTo(table.get(), QPoint(0, bar.height())).y(), grid.mapTo(table.get(), QPoint(0, 0)).y());
     QTest::keyClicks(bar.searchField(), "name4");
-    PreviewTableController& controller = *table->previewTableController();
     ASSERT_TRUE(processEventsUntil([&] { return !bar.isSearching() && !grid.selectedRowIndexes().isEmpty(); }));
     EXPECT_EQ(grid.objectValue(1, grid.selectedRowIndexes().positions().front()).toString(), "name4");
     screenshot(*table, QStringLiteral("find-bar"));
@@ -402,7 +401,7 @@ TEST_F(DataFrameTableTest, TheFindBarFindsAValueAndEscapeGivesTheKeyboardBackToT
 TEST_F(DataFrameTableTest, TheLoadingVeilFollowsOnlyThisFrame)
 {
     auto frame = addFrame(generatedCsv(5));
-    DataFrameTable table(*frame, ContainerType::Tab, PreviewTableFeature::allFeatures());
+    DataFrameTable table(*frame, ContainerType::Tab, PreviewTableFeature::allFeatures(), document->undoManager());
     ASSERT_TRUE(settledTable(*frame, table));
     const auto post = [](const QVariantMap& userInfo) {
         NotificationCenter::shared().post(FrameControllerNotifications::dataFrameLoadingDidChange(), nullptr, userInfo);
@@ -420,12 +419,12 @@ TEST_F(DataFrameTableTest, TheLoadingVeilFollowsOnlyThisFrame)
 TEST_F(DataFrameTableTest, TheDashedBorderShowsWhileAQueryPreviewStandsIn)
 {
     auto frame = addFrame(generatedCsv(5));
-    DataFrameTable table(*frame, ContainerType::Tab, PreviewTableFeature::allFeatures());
+    DataFrameTable table(*frame, ContainerType::Tab, PreviewTableFeature::allFeatures(), document->undoManager());
     EXPECT_FALSE(table.dashedBorder()->showDashedBorder);
     ASSERT_TRUE(processEventsUntil([&] { return DataFrameController::existing(*document, frame->id()) != nullptr; }));
     DataFrameController::existing(*document, frame->id())->setPreviewType(PreviewType::Query);
     EXPECT_TRUE(table.dashedBorder()->showDashedBorder);
-    DataFrameTable later(*frame, ContainerType::Tab, PreviewTableFeature::allFeatures());
+    DataFrameTable later(*frame, ContainerType::Tab, PreviewTableFeature::allFeatures(), document->undoManager());
     EXPECT_TRUE(later.dashedBorder()->showDashedBorder) << "a table made meanwhile starts with it";
     DataFrameController::existing(*document, frame->id())->setPreviewType(PreviewType::DataFrame);
     EXPECT_FALSE(table.dashedBorder()->showDashedBorder);
@@ -442,7 +441,7 @@ class DataFrameTableDrops : public DataFrameTableTest, public ::testing::WithPar
 TEST_P(DataFrameTableDrops, DataFilesAreTakenByTheirExtensionInAnyCase)
 {
     auto frame = addFrame(generatedCsv(5));
-    DataFrameTable table(*frame, ContainerType::Tab, PreviewTableFeature::allFeatures());
+    DataFrameTable table(*frame, ContainerType::Tab, PreviewTableFeature::allFeatures(), document->undoManager());
     QMimeData payload;
     QList<QUrl> urls;
     for (const QString& file : GetParam().files)
@@ -467,7 +466,7 @@ INSTANTIATE_TEST_SUITE_P(Files, DataFrameTableDrops,
 TEST_F(DataFrameTableTest, ADroppedDataFileBecomesAFrameOfTheDocument)
 {
     auto frame = addFrame(generatedCsv(5));
-    DataFrameTable table(*frame, ContainerType::Tab, PreviewTableFeature::allFeatures());
+    DataFrameTable table(*frame, ContainerType::Tab, PreviewTableFeature::allFeatures(), document->undoManager());
     table.resize(400, 300);
     table.show();
     QMimeData payload;
@@ -494,17 +493,16 @@ TEST_F(DataFrameTableTest, ATableInAPageWithItsOwnUndoStackRecordsThere)
 {
     auto frame = addFrame(generatedCsv(5));
     UndoPage page;
-    auto* table = new DataFrameTable(*frame, ContainerType::ChangeHistoryDetail, PreviewTableFeature::allFeatures(), &page);
+    auto* table = new DataFrameTable(*frame, ContainerType::ChangeHistoryDetail, PreviewTableFeature::allFeatures(), page.stack, &page);
     page.resize(900, 500);
     page.show();
     ASSERT_TRUE(settledTable(*frame, *table));
     EXPECT_EQ(table->undoManager(), &page.stack);
-    PreviewTableController& controller = *table->previewTableController();
-    TableGrid& grid = *controller.tableGrid();
+    TableGrid& grid = *table->previewTableController()->tableGrid();
     grid.restoreSelection(IndexSet {2}, grid.selectedRowIndexes());
     const size_t documentEntries = document->undoManager().undoCount();
 
-    table->previewTableDeleteColumns(controller, frame->id(), {"flag"});
+    table->previewTableDeleteColumns({"flag"});
     ASSERT_EQ(frame->flowDataFrame()->transforms().size(), 1u);
     EXPECT_EQ(document->undoManager().undoCount(), documentEntries);
     EXPECT_EQ(page.stack.undoCount(), 1u);

@@ -755,11 +755,12 @@ public:
 TEST(PreviewTableFilterAccessory, ClicksNeedAColumnAndTheLookTellsTheFilterState)
 {
     QPalette palette;
-    PreviewTableFilterAccessory accessory;
+    PreviewTableFilterAccessory alone;
+    alone.column = 2;
+    EXPECT_FALSE(alone.trackClick(QPoint(1, 1), nullptr)) << "a button without a table";
     RecordingFilterDelegate delegate;
+    PreviewTableFilterAccessory accessory(&delegate);
     EXPECT_FALSE(accessory.trackClick(QPoint(1, 1), nullptr)) << "before the table sets the column";
-    accessory.delegate = &delegate;
-    EXPECT_FALSE(accessory.trackClick(QPoint(1, 1), nullptr));
     EXPECT_TRUE(delegate.shown.empty());
 
     accessory.column = 2;

@@ -74,7 +74,7 @@ protected:
 
     void choose(int64_t column, const QString& title)
     {
-        auto menu = controller()->makeColumnMenu(column);
+        auto menu = controller()->menus().columnMenu(column);
         QAction* action = menu->findAction(title);
         ASSERT_TRUE(action) << title.toStdString();
         ASSERT_TRUE(action->isEnabled()) << title.toStdString();
@@ -106,7 +106,7 @@ TEST_F(FrameViewScenario, RenameCastSortDeleteEditThenUndoEverything)
     // Rename through the header's in-place edit.
     const IndexSet selectionBefore = grid().selectedColumnIndexes();
     std::shared_ptr<ArrowPreviewData> before = currentPreview();
-    controller()->renameColumn(1, QStringLiteral("label"));
+    controller()->requests().renameColumn(1, QStringLiteral("label"));
     ASSERT_TRUE(settled(before));
     EXPECT_EQ(names()[1], "label");
     screenshot("3-renamed");
