@@ -6,16 +6,17 @@ namespace vorn {
 
 std::optional<PreviewTableSnapshot> PreviewTableSnapshot::make(const DataFrame& frame)
 {
-    if (!frame.arrowPreview && !frame.preview)
+    const FrameState& state = *frame.state();
+    if (!state.arrowPreview && !state.preview)
         return std::nullopt;
     PreviewTableSnapshot snapshot;
     snapshot.m_id = frame.id();
     if (frame.flowDataFrame())
         snapshot.m_transforms = frame.flowDataFrame()->transforms();
-    if (frame.arrowPreview)
-        snapshot.m_arrowData = frame.arrowPreview;
+    if (state.arrowPreview)
+        snapshot.m_arrowData = state.arrowPreview;
     else
-        snapshot.m_materialized = frame.preview;
+        snapshot.m_materialized = state.preview;
     return snapshot;
 }
 

@@ -135,9 +135,10 @@ bool PreviewTableModelAdapter::showFilterPanel(const PreviewTableFilterAccessory
 
 bool PreviewTableModelAdapter::isColumnFiltered(int64_t column) const
 {
-    if (!m_frame->schema || column < 0 || column >= m_model->columnCount())
+    const std::shared_ptr<const Schema> schema = m_frame->state()->schema;
+    if (!schema || column < 0 || column >= m_model->columnCount())
         return false;
-    const auto& columns = m_frame->schema->columns;
+    const auto& columns = schema->columns;
     if (column >= int64_t(columns.size()))
         return false;
     const std::string& name = columns[size_t(column)].name;

@@ -29,7 +29,7 @@ protected:
     {
         auto frame = fixture.addQueryFrame(sql, "letters");
         EXPECT_TRUE(settleFrame(fixture, *frame));
-        EXPECT_TRUE(frame->arrowPreview || frame->preview);
+        EXPECT_TRUE(frame->state()->arrowPreview || frame->state()->preview);
         return frame;
     }
 
@@ -129,17 +129,17 @@ TEST_F(PreviewTableModelTest, MarksOfAStepColourTheirCellsAndTitlesAndSayWhereCo
 TEST_F(PreviewTableModelTest, AResetOverAMillionRowsReadsOnlyTheRowsAsked)
 {
     auto frame = computed("SELECT range AS id, 'row ' || range AS label FROM range(1000000)");
-    ASSERT_TRUE(frame->arrowPreview);
+    ASSERT_TRUE(frame->state()->arrowPreview);
     const auto snapshot = PreviewTableSnapshot::make(*frame);
     PreviewTableModel model;
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     model.setSnapshot(snapshot);
     EXPECT_EQ(resets.count(), 1);
-    EXPECT_EQ(model.rowCount(), frame->arrowPreview->rowCount());
-    const int64_t before = frame->arrowPreview->consumedRows();
+    EXPECT_EQ(model.rowCount(), frame->state()->arrowPreview->rowCount());
+    const int64_t before = frame->state()->arrowPreview->consumedRows();
     EXPECT_EQ(model.index(10, 1).data(), QVariant(QStringLiteral("row 10")));
-    EXPECT_LT(frame->arrowPreview->consumedRows(), 200'000) << "one batch or a few, never the whole preview";
-    EXPECT_GE(frame->arrowPreview->consumedRows(), before);
+    EXPECT_LT(frame->state()->arrowPreview->consumedRows(), 200'000) << "one batch or a few, never the whole preview";
+    EXPECT_GE(frame->state()->arrowPreview->consumedRows(), before);
 }
 
 TEST_F(PreviewTableModelTest, ANewColumnStandsAmongThePreviewsColumnsAndFollowsItsSource)
