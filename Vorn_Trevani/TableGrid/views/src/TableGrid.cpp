@@ -246,10 +246,9 @@ std::optional<TableGridCell> TableGrid::cell(int64_t column, int64_t row) const
     const QModelIndex index = m_model->index(modelIndexOf(row), modelIndexOf(column));
     if (!index.isValid())
         return std::nullopt;
-    // One request for everything a cell draws with.
-    std::array<QModelRoleData, 5> roles {QModelRoleData(Qt::DisplayRole), QModelRoleData(Qt::TextAlignmentRole),
-        QModelRoleData(Qt::FontRole), QModelRoleData(TableGridRole::diffMark),
-        QModelRoleData(TableGridRole::editOnFirstClick)};
+    // One request for everything a cell draws with (a click asks the rest).
+    std::array<QModelRoleData, 4> roles {QModelRoleData(Qt::DisplayRole), QModelRoleData(Qt::TextAlignmentRole),
+        QModelRoleData(Qt::FontRole), QModelRoleData(TableGridRole::diffMark)};
     m_model->multiData(index, roles);
     const QVariant& text = roles[0].data();
     TableGridCell made(text.typeId() == QMetaType::QString ? std::optional(text.toString()) : std::nullopt,
@@ -258,9 +257,13 @@ std::optional<TableGridCell> TableGrid::cell(int64_t column, int64_t row) const
         made.alignment = Qt::Alignment(alignment.toInt());
     if (const QVariant& mark = roles[3].data(); mark.metaType() == QMetaType::fromType<TableGridColor>())
         made.diffMark = mark.value<TableGridColor>();
-    if (const QVariant& firstClick = roles[4].data(); firstClick.typeId() == QMetaType::Bool)
-        made.editOnFirstClick = firstClick.toBool();
     return made;
+}
+
+bool TableGrid::editsOnFirstClick(int64_t column, int64_t row) const
+{
+    const QVariant firstClick = cellData(column, row, TableGridRole::editOnFirstClick);
+    return firstClick.typeId() == QMetaType::Bool ? firstClick.toBool() : m_singleClickCellEdit;
 }
 
 QVariant TableGrid::objectValue(int64_t column, int64_t row) const

@@ -325,7 +325,7 @@ void TableGridContentView::handleClick(QMouseEvent* event, int clickCount)
     const std::optional<TableGridCell> cell = m_grid.cell(hit->column, hit->row);
     if (!cell)
         return;
-    const bool editOnFirstClick = cell->editOnFirstClick.value_or(m_grid.singleClickCellEdit());
+    const bool editOnFirstClick = m_grid.editsOnFirstClick(hit->column, hit->row);
     if (clickCount == 2) {
         emit m_grid.cellDoubleClicked(hit->column, hit->row);
         if (editOnFirstClick)

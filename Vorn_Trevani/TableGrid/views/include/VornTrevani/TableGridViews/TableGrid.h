@@ -137,6 +137,9 @@ public:
     // ----- cells, values and titles (read from the model) -----
     // The cell that draws one value: its text, alignment, font and mark.
     [[nodiscard]] std::optional<TableGridCell> cell(int64_t column, int64_t row) const;
+    // Whether a first click on the cell starts editing it: the model's
+    // editOnFirstClick, else singleClickCellEdit().
+    [[nodiscard]] bool editsOnFirstClick(int64_t column, int64_t row) const;
     // The cell's Qt::DisplayRole: a QString, or no value for NULL.
     [[nodiscard]] QVariant objectValue(int64_t column, int64_t row) const;
     // The cell's value when it is text.

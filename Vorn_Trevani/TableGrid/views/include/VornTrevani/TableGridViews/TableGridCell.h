@@ -1,8 +1,7 @@
 #pragma once
 // How one data cell of the grid is drawn: its value (absent for NULL), font
-// and alignment, its change-history mark, the fill the grid puts behind it
-// for that mark, a pending edit or a find match, and whether a first click
-// edits it.
+// and alignment, its change-history mark, and the fill the grid puts behind
+// it for that mark, a pending edit or a find match.
 //
 // A small value the grid makes from its model per request and keeps none.
 // Values that need it are shown with the cell formatter's tokens (NULL,
@@ -83,8 +82,6 @@ struct TableGridCell {
     std::optional<QString> value;
     QFont font;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    // Whether a first click on the cell starts editing; absent: the grid decides.
-    std::optional<bool> editOnFirstClick;
     // The model's change-history mark of the cell.
     std::optional<TableGridColor> diffMark;
     // Filled over the whole cell before its text; set by the grid before drawing.
