@@ -32,6 +32,7 @@ PreviewTableController::PreviewTableController(DataFrame& frame, PreviewTableSna
     m_adapter = new PreviewTableModelAdapter(frame, std::move(snapshot), features, this);
     m_grid = new TableGrid(this, nullptr, m_adapter);
     m_grid->setObjectName(QStringLiteral("PreviewTableGrid"));
+    m_grid->setAccessibleName(tr("Data Preview"));
     m_grid->contentView()->setAllowEditCellValue(m_features.contains(PreviewTableFeature::editCellValues));
     if (Document* document = frame.document())
         m_grid->setUndoManager(document->observableUndoManager());

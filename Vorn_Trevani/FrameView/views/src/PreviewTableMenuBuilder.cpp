@@ -50,8 +50,8 @@ std::unique_ptr<QMenu> PreviewTableMenuBuilder::rowMenu(int64_t row)
 {
     const IndexSet& selectedRows = m_grid.selectedRowIndexes();
     const IndexSet rows = selectedRows.contains(row) && m_grid.selectedColumnIndexes().isEmpty() ? selectedRows : IndexSet {row};
-    auto menu = std::make_unique<QMenu>(QStringLiteral("Row Menu"));
-    const QString title = QStringLiteral("Copy row") + (rows.count() > 1 ? QStringLiteral("s") : QString()) + QStringLiteral(" values");
+    auto menu = std::make_unique<QMenu>(tr("Row Menu"));
+    const QString title = rows.count() > 1 ? tr("Copy rows values") : tr("Copy row values");
     // Copies what the grid has selected, as its Copy command does.
     connect(menu->addAction(title), &QAction::triggered, &m_grid, [grid = &m_grid] { grid->performAction(TableGridAction::copy); });
     return menu;
@@ -66,9 +66,9 @@ std::unique_ptr<QMenu> PreviewTableMenuBuilder::cellMenu(int64_t column, int64_t
     const IndexSet columns = inSelection ? selectedColumns : IndexSet {column};
     const IndexSet rows = inSelection ? selectedRows : IndexSet {row};
 
-    auto menu = std::make_unique<QMenu>(QStringLiteral("Preview Table Menu"));
+    auto menu = std::make_unique<QMenu>(tr("Preview Table Menu"));
     const bool one = columns.count() == 1 && rows.count() == 1;
-    connect(menu->addAction(one ? QStringLiteral("Copy value") : QStringLiteral("Copy values")), &QAction::triggered, &m_grid,
+    connect(menu->addAction(one ? tr("Copy value") : tr("Copy values")), &QAction::triggered, &m_grid,
         [grid = &m_grid] { grid->performAction(TableGridAction::copy); });
 
     if (!m_features.contains(PreviewTableFeature::editCellValues) || !m_grid.isEditableInModel(column, row))
