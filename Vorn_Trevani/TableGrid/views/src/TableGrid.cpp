@@ -250,9 +250,14 @@ std::optional<TableGridCell> TableGrid::cell(int64_t column, int64_t row) const
     std::array<QModelRoleData, 4> roles {QModelRoleData(Qt::DisplayRole), QModelRoleData(Qt::TextAlignmentRole),
         QModelRoleData(Qt::FontRole), QModelRoleData(TableGridRole::diffMark)};
     m_model->multiData(index, roles);
+    // Read in place: a cell is made for every cell drawn.
     const QVariant& text = roles[0].data();
-    TableGridCell made(text.typeId() == QMetaType::QString ? std::optional(text.toString()) : std::nullopt,
-        roles[2].data().typeId() == QMetaType::QFont ? roles[2].data().value<QFont>() : cellFont());
+    const QVariant& font = roles[2].data();
+    TableGridCell made(text.metaType() == QMetaType::fromType<QString>()
+            ? std::optional(*static_cast<const QString*>(text.constData()))
+            : std::nullopt,
+        font.metaType() == QMetaType::fromType<QFont>() ? *static_cast<const QFont*>(font.constData())
+                                                        : m_cellFont.value_or(this->font()));
     if (const QVariant& alignment = roles[1].data(); alignment.isValid())
         made.alignment = Qt::Alignment(alignment.toInt());
     if (const QVariant& mark = roles[3].data(); mark.metaType() == QMetaType::fromType<TableGridColor>())
