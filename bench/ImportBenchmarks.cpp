@@ -209,10 +209,10 @@ int main(int argc, char** argv)
         const std::optional<AnySourceOption> firstSheetOptions
             = TableToImport(QString::fromStdString(workbook), "Sheet 1").sourceOptions;
 
-        registerComparison({"ImportTables/FirstPreview/40x100k",
-            "import-tables sheet of a " + workbookSize + " workbook (40 sheets × 100k rows) until the first sheet "
+        registerComparison({.name = "ImportTables/FirstPreview/40x100k",
+            .label = "import-tables sheet of a " + workbookSize + " workbook (40 sheets × 100k rows) until the first sheet "
                 "previews, vs the engine reading that sheet",
-            [&] {
+            .ours = [&] {
                 scene.engine().invalidateAllCaches();
                 const auto start = Clock::now();
                 QPointer<ImportTablesSheet> sheet = new ImportTablesSheet(
@@ -230,7 +230,7 @@ int main(int argc, char** argv)
                 delete sheet;
                 return sample;
             },
-            [&] {
+            .theirs = [&] {
                 scene.engine().invalidateAllCaches();
                 const auto frame = FlowDataFrame::make(Uuid::random(), "Sheet 1",
                     AnyFlowSource(LocalFlowSource(FileUrl(workbook), firstSheetOptions)));
@@ -242,11 +242,12 @@ int main(int argc, char** argv)
                     benchmark::DoNotOptimize(rows.get());
                 });
             },
-            5, 1.2});
+            .pairs = 5,
+            .goal = 1.2});
 
-        registerComparison({"Discovery/UntilOptions/Semicolons-1GB",
-            "discovery sheet over a " + csvSize + " semicolon CSV until its options show, vs the engine's session alone",
-            [&] {
+        registerComparison({.name = "Discovery/UntilOptions/Semicolons-1GB",
+            .label = "discovery sheet over a " + csvSize + " semicolon CSV until its options show, vs the engine's session alone",
+            .ours = [&] {
                 const auto start = Clock::now();
                 QPointer<ImportDiscoverySheet> sheet = new ImportDiscoverySheet(*scene.document, nullptr,
                     QString::fromStdString(csv), [](Document&, const QString&, const QString&, const QStringList&) {},
@@ -268,7 +269,7 @@ int main(int argc, char** argv)
                 delete ending;
                 return sample;
             },
-            [&] {
+            .theirs = [&] {
                 const auto engine = coreEngineManager(*scene.document)->csvDiscoveryEngine();
                 return timed([&] {
                     const auto session = engine->makeDiscoverySession(FileUrl(csv));
@@ -280,7 +281,8 @@ int main(int argc, char** argv)
                     session->finish();
                 });
             },
-            5, 1.1});
+            .pairs = 5,
+            .goal = 1.1});
 
         const std::string before = loadAverage();
         benchmark::RunSpecifiedBenchmarks();

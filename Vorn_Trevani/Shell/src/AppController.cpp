@@ -2,7 +2,6 @@
 
 #include "ShellLogging.h"
 
-#include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/DocumentActions/ItemTabs.h"
 #include "VornTrevani/DocumentActions/LocalFileCheck.h"
@@ -14,9 +13,7 @@
 #include "VornTrevani/Shell/RecentDocuments.h"
 #include "VornTrevani/Shell/SaveLocationChooser.h"
 
-#include <VornCore/Errors/VornError.h>
 #include <VornCore/Foundation/Json.h>
-#include <VornCore/Sources/LocalFlowSource.h>
 
 #include <QDir>
 #include <QFile>
@@ -38,7 +35,7 @@ OpenFailure failureOf(const DocumentError& error)
 OpenFailure unreadableProject(const QString& path, const std::exception& error)
 {
     return {QString::fromUtf8(DocumentError::frameworkDomain), 259,
-        QStringLiteral("The file \u201C%1\u201D couldn\u2019t be opened because it isn\u2019t in the correct format. %2")
+        AppController::tr("The file \u201C%1\u201D couldn\u2019t be opened because it isn\u2019t in the correct format. %2")
             .arg(QFileInfo(path).fileName(), QString::fromUtf8(error.what())),
         false};
 }
@@ -57,7 +54,7 @@ bool sameFile(const QString& a, const QString& b)
 
 OpenFailure OpenFailure::unsupportedFileType()
 {
-    return {QString::fromUtf8(applicationDomain), -1, QStringLiteral("Unsupported file type"), false};
+    return {QString::fromUtf8(applicationDomain), -1, AppController::tr("Unsupported file type"), false};
 }
 
 AppController::AppController(AppControllerServices services, QObject* parent)
@@ -175,12 +172,12 @@ void AppController::openDocument(const QString& path, bool display, const OpenCo
     if (check.refusal) {
         completion(nullptr, false,
             OpenFailure{QString::fromUtf8(OpenFailure::applicationDomain), -1,
-                QStringLiteral("\u201C%1\u201D could not be opened. %2").arg(QFileInfo(absolute).fileName(), *check.refusal),
+                tr("\u201C%1\u201D could not be opened. %2").arg(QFileInfo(absolute).fileName(), *check.refusal),
                 false});
         return;
     }
     if (check.kind != OpenableFileKind::project) {
-        openDataFile(absolute, check.kind == OpenableFileKind::excel, completion);
+        openDataFile(absolute, completion);
         return;
     }
 
@@ -212,33 +209,13 @@ void AppController::openDocument(const QString& path, bool display, const OpenCo
     completion(document, false, std::nullopt);
 }
 
-void AppController::openDataFile(const QString& path, bool isWorkbook, const OpenCompletion& completion)
+void AppController::openDataFile(const QString& path, const OpenCompletion& completion)
 {
+    // The file becomes the new project's frame as a dropped file does: a
+    // workbook's sheets are listed on a worker (a large workbook takes a
+    // while), then the table-import sheet asks which to import.
     Document* document = newDocument();
-    if (isWorkbook) {
-        // The user picks the sheets to import in the table-import sheet.
-        const DocumentCoreEngineManager* engines = coreEngineManager(*document);
-        std::vector<std::string> sheets;
-        try {
-            if (engines)
-                sheets = engines->engine()->getExcelSheets(FileUrl(path.toStdString()));
-        } catch (const VornError& error) {
-            m_services.documentServices.capture(QString::fromUtf8(error.what()));
-            completion(document, true, std::nullopt);
-            return;
-        }
-        RefusedFiles refused;
-        requestTableImport(*document, {{path, std::move(sheets)}}, std::nullopt, refused);
-        alertRefusedFiles(*document, refused);
-        completion(document, true, std::nullopt);
-        return;
-    }
-    const AnyFlowSource source(LocalFlowSource(Uuid::random(), FileUrl(path.toStdString())));
-    if (const std::shared_ptr<DataFrame> frame = document->itemsManager()->createFrame(source)) {
-        document->sourcesManager()->addUsedSource(source);
-        document->itemsManager()->addItem({frame}, true);
-        openItemsInTabs(*document, {frame}, false);
-    }
+    addLocalFileSources(*document, {path});
     completion(document, true, std::nullopt);
 }
 
@@ -291,7 +268,7 @@ bool AppController::writeProject(Document& document, const QString& path)
 
 void AppController::tellSaveFailed(const Document& document, const QString& reason) const
 {
-    inform(QStringLiteral("The project \u201C%1\u201D could not be saved.").arg(displayName(document)), reason);
+    inform(tr("The project \u201C%1\u201D could not be saved.").arg(displayName(document)), reason);
 }
 
 void AppController::inform(const QString& message, const QString& details) const
@@ -300,7 +277,7 @@ void AppController::inform(const QString& message, const QString& details) const
     alert.style = Alert::Style::critical;
     alert.message = message;
     alert.informativeText = details;
-    alert.buttons = {QStringLiteral("OK")};
+    alert.buttons = {Alert::okTitle()};
     static_cast<void>(services().alert(alert)); // informs only: there is nothing to choose
 }
 
@@ -344,7 +321,7 @@ bool AppController::renameDocument(Document& document)
     if (QFileInfo(name).suffix() != QLatin1String(Document::projectExtension))
         name += u'.' + QLatin1String(Document::projectExtension);
     return relocate(document, QFileInfo(document.fileName()).dir().filePath(name),
-        QStringLiteral("The project could not be renamed to \u201C%1\u201D.").arg(name));
+        tr("The project could not be renamed to \u201C%1\u201D.").arg(name));
 }
 
 bool AppController::moveDocument(Document& document)
@@ -358,7 +335,7 @@ bool AppController::moveDocument(Document& document)
     if (!folder)
         return false;
     return relocate(document, QDir(*folder).filePath(QFileInfo(document.fileName()).fileName()),
-        QStringLiteral("The project could not be moved to \u201C%1\u201D.").arg(QDir(*folder).dirName()));
+        tr("The project could not be moved to \u201C%1\u201D.").arg(QDir(*folder).dirName()));
 }
 
 bool AppController::relocate(Document& document, const QString& target, const QString& failure)
@@ -370,8 +347,8 @@ bool AppController::relocate(Document& document, const QString& target, const QS
     const bool taken = QFileInfo::exists(target);
     // QFile::rename copies and removes when the folder is on another disk.
     if (taken || !QFile::rename(document.fileName(), target)) {
-        inform(failure, taken ? QStringLiteral("A file with that name exists there already.")
-                              : QStringLiteral("The file could not be moved."));
+        inform(failure, taken ? tr("A file with that name exists there already.")
+                              : tr("The file could not be moved."));
         return false;
     }
     document.setFileName(target);
@@ -386,9 +363,9 @@ bool AppController::revertDocumentToSaved(Document& document)
         return false;
     Alert alert;
     alert.style = Alert::Style::warning;
-    alert.message = QStringLiteral("Revert \u201C%1\u201D to the last saved version?").arg(displayName(document));
-    alert.informativeText = QStringLiteral("The changes made since it was last saved will be lost.");
-    alert.buttons = {QStringLiteral("Revert"), QStringLiteral("Cancel")};
+    alert.message = tr("Revert \u201C%1\u201D to the last saved version?").arg(displayName(document));
+    alert.informativeText = tr("The changes made since it was last saved will be lost.");
+    alert.buttons = {tr("Revert"), Alert::cancelTitle()};
     if (services().alert(alert) != 0)
         return false;
     finishClosing(document);
@@ -412,9 +389,9 @@ bool AppController::settleUnsavedWork(Document& document)
                 return true;
             Alert alert;
             alert.style = Alert::Style::warning;
-            alert.message = QStringLiteral("The project \u201C%1\u201D could not be saved.").arg(displayName(document));
+            alert.message = tr("The project \u201C%1\u201D could not be saved.").arg(displayName(document));
             alert.informativeText = reason;
-            alert.buttons = {QStringLiteral("Save As..."), QStringLiteral("Don't Save"), QStringLiteral("Cancel")};
+            alert.buttons = {tr("Save As..."), tr("Don't Save"), Alert::cancelTitle()};
             const int answer = services().alert(alert);
             if (answer == 1)
                 return true;
@@ -426,13 +403,13 @@ bool AppController::settleUnsavedWork(Document& document)
         }
         Alert alert;
         alert.style = Alert::Style::warning;
-        alert.message = QStringLiteral("Do you want to save the changes made to the project \u201C%1\u201D?")
+        alert.message = tr("Do you want to save the changes made to the project \u201C%1\u201D?")
                             .arg(displayName(document));
-        alert.informativeText = QStringLiteral("Your changes will be lost if you don't save them.");
+        alert.informativeText = tr("Your changes will be lost if you don't save them.");
         if (m_services.saveLocationChooser)
-            alert.buttons = {QStringLiteral("Save..."), QStringLiteral("Don't Save"), QStringLiteral("Cancel")};
+            alert.buttons = {tr("Save..."), tr("Don't Save"), Alert::cancelTitle()};
         else
-            alert.buttons = {QStringLiteral("Don't Save"), QStringLiteral("Cancel")};
+            alert.buttons = {tr("Don't Save"), Alert::cancelTitle()};
         const int answer = services().alert(alert);
         const int dontSave = m_services.saveLocationChooser ? 1 : 0;
         if (answer == dontSave)
