@@ -13,9 +13,12 @@
 // VORN_BENCH_DATA_DIR (about 1.2 GB). `make bench-import` (BENCH_ARGS go to
 // Google Benchmark).
 
+#include "BareDuckDB.h"
 #include "Paired.h"
 
 #include "XlsxFixture.h"
+
+#include "CVornCore/Sql/SqlQuoting.h"
 
 #include "VornTrevani/Dictionary/DocumentAdvisoryCenterManager.h"
 #include "VornTrevani/Document/Document.h"
@@ -42,8 +45,6 @@
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
-
-#include <duckdb.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -94,24 +95,13 @@ void writeWorkbook(const std::string& path)
 // About 1 GB of semicolon-separated rows whose texts hold commas.
 void writeCsv(const std::string& path)
 {
-    duckdb_database database = nullptr;
-    duckdb_connection connection = nullptr;
-    if (duckdb_open(nullptr, &database) != DuckDBSuccess || duckdb_connect(database, &connection) != DuckDBSuccess)
-        throw std::runtime_error("DuckDB did not open");
+    const BareDuckDB duck;
     const int64_t rows = csvBytes / 80;
     const std::string partial = path + ".partial";
-    const std::string sql = "COPY (SELECT i AS id, 'city ' || (i % 211) || ', region ' || (i % 7) AS place, "
-                            "round((i * 37) % 100003 / 7.0, 2) AS amount, DATE '2020-01-01' + CAST(i % 1500 AS INTEGER) AS day, "
-                            "'note, ' || md5(CAST(i % 5000 AS VARCHAR)) AS note FROM range("
-        + std::to_string(rows) + ") t(i)) TO '" + partial + "' (FORMAT csv, DELIMITER ';', HEADER true, QUOTE '')";
-    duckdb_result result;
-    const bool ok = duckdb_query(connection, sql.c_str(), &result) == DuckDBSuccess;
-    const std::string problem = ok ? "" : duckdb_result_error(&result);
-    duckdb_destroy_result(&result);
-    duckdb_disconnect(&connection);
-    duckdb_close(&database);
-    if (!ok)
-        throw std::runtime_error("the CSV could not be written: " + problem);
+    (void)duck.run("COPY (SELECT i AS id, 'city ' || (i % 211) || ', region ' || (i % 7) AS place, "
+                   "round((i * 37) % 100003 / 7.0, 2) AS amount, DATE '2020-01-01' + CAST(i % 1500 AS INTEGER) AS day, "
+                   "'note, ' || md5(CAST(i % 5000 AS VARCHAR)) AS note FROM range("
+        + std::to_string(rows) + ") t(i)) TO " + cvorn::quoteLiteral(partial) + " (FORMAT csv, DELIMITER ';', HEADER true, QUOTE '')");
     fs::rename(partial, path);
 }
 

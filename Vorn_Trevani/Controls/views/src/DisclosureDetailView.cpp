@@ -31,6 +31,7 @@ DisclosureDetailView::DisclosureDetailView(QString collapsedTitle, QString expan
 
     m_text = new QPlainTextEdit(this);
     m_text->setObjectName(QStringLiteral("DisclosureText"));
+    m_text->setAccessibleName(tr("Details"));
     m_text->setReadOnly(true);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_text->setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -60,8 +60,21 @@ void ImportFileDialog::accept()
         const QStringList files = selectedFiles();
         m_chosen = files.isEmpty() ? QString() : files.first();
     }
-    if (m_document && !m_chosen.isEmpty())
-        addLocalFileSources(*m_document, {m_chosen});
+    if (!m_document || m_chosen.isEmpty())
+        return;
+    addLocalFileSources(*m_document, {m_chosen});
+    // A workbook goes on to the table-import sheet, which makes its frames.
+    const QString extension = QFileInfo(m_chosen).suffix();
+    if (extension != QLatin1String("xlsx"))
+        m_document->services().track(QStringLiteral("Source Imported"),
+            {{QStringLiteral("source_location"), QStringLiteral("local")}, {QStringLiteral("source_extension"), extension}});
+}
+
+void ImportFileDialog::showEvent(QShowEvent* event)
+{
+    QFileDialog::showEvent(event);
+    if (m_document)
+        m_document->services().track(QStringLiteral("Import Local File Screen"));
 }
 
 } // namespace vorn

@@ -83,6 +83,7 @@ TEST_F(ImportDiscoverySheetTest, TheSettingsFoundAreListedAndImportRepairsTheFra
     QAbstractItemModel* rows = sheet->optionsTable()->tableView()->model();
     EXPECT_EQ(rows->index(0, 1).data().toString(), QStringLiteral("Semicolon"));
     saveScreenshot(*sheet, QStringLiteral("import-discovery-success"));
+    expectWalkable(*sheet);
 
     QTest::mouseClick(sheet->primaryButton(), Qt::LeftButton);
     EXPECT_TRUE(processEventsUntil([&] { return !sheet; }));
@@ -107,6 +108,7 @@ TEST_F(ImportDiscoverySheetTest, AFailureShowsItsDetailsAndItsReportIsSavedWhere
     EXPECT_EQ(sheet->size(), QSize(580, 480));
     EXPECT_FALSE(sheet->failureDetails()->textView()->toPlainText().isEmpty());
     saveScreenshot(*sheet, QStringLiteral("import-discovery-failure"));
+    expectWalkable(*sheet);
     QTest::mouseClick(sheet->failureDetails()->toggleButton(), Qt::LeftButton);
     EXPECT_EQ(sheet->size(), QSize(480, 224));
 

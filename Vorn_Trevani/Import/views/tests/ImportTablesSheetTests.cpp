@@ -82,6 +82,7 @@ TEST_F(ImportTablesSheetTest, TheFirstSheetIsCheckedHighlightedAndPreviewedWithI
     EXPECT_FALSE(sheet->viewer()->overlay()->isVisible());
     EXPECT_TRUE(sheet->viewer()->footer()->optionsButton()->isVisible());
     saveScreenshot(*sheet, QStringLiteral("import-tables-sheet"));
+    expectWalkable(*sheet);
     sheet->close();
 }
 
@@ -108,6 +109,7 @@ TEST_F(ImportTablesSheetTest, SpaceTicksRowsAndTheOptionsPopoverReadsTheSheetAga
     EXPECT_FALSE(footer->optionsPopover()->checkBox(0)->isChecked());
     EXPECT_TRUE(footer->optionsPopover()->checkBox(2)->isChecked()) << "ignore errors starts on";
     saveScreenshot(*footer->optionsPopover(), QStringLiteral("import-tables-options"));
+    expectWalkable(*footer->optionsPopover());
     footer->optionsPopover()->checkBox(0)->click();
     ASSERT_TRUE(previewed(*sheet));
     EXPECT_EQ(sheet->viewer()->footer()->textLabel()->text(), QStringLiteral("2 rows, 2 columns"));

@@ -93,6 +93,7 @@ TEST_F(RemoteImportSheetTest, APostgresTableIsChosenThroughItsDatabaseAndSchemaA
     EXPECT_EQ(chooser->tableList()->titleLabel()->text(), QStringLiteral("Tables (2)"));
     EXPECT_FALSE(chooser->openButton()->isEnabled());
     saveScreenshot(*sheet, QStringLiteral("import-remote-postgres"));
+    expectWalkable(*sheet);
 
     // Search narrows the tables and picks the first match.
     QTest::keyClicks(chooser->tableList()->searchField(), QStringLiteral("ORD"));
@@ -141,6 +142,7 @@ TEST_F(RemoteImportSheetTest, TheMotherDuckSheetSaysThisVersionCannotReachIt)
     EXPECT_EQ(sheet->motherDuckAccounts()->itemText(0), context->account(id)->displayName());
     EXPECT_FALSE(sheet->refreshButton()->isEnabled());
     saveScreenshot(*sheet, QStringLiteral("import-remote-motherduck"));
+    expectWalkable(*sheet);
     sheet->close();
 }
 

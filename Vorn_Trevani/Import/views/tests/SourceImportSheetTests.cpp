@@ -86,6 +86,7 @@ TEST_F(SourceImportSheetTest, TheSheetShowsTheSevenKindsWithLocalSelectedAndNext
     EXPECT_TRUE(view(*sheet).filterField()->hasFocus());
     EXPECT_EQ(sheet->size(), QSize(600, 400));
     saveScreenshot(*sheet, QStringLiteral("import-source-picker"));
+    expectWalkable(*sheet);
     sheet->close();
 }
 
@@ -101,6 +102,7 @@ TEST_F(SourceImportSheetTest, TypingFiltersTheTilesAndATileWithoutAccountSaysSo)
     ASSERT_TRUE(view(*sheet).grid()->messageBar()->isVisible());
     EXPECT_EQ(view(*sheet).grid()->messageLabel()->text(), QStringLiteral("No external account is configured for this service"));
     saveScreenshot(*sheet, QStringLiteral("import-source-picker-no-account"));
+    expectWalkable(*sheet);
     // Return goes nowhere while Next is disabled; the sheet stays.
     QTest::keyClick(view(*sheet).filterField(), Qt::Key_Return);
     EXPECT_TRUE(sheet->isVisible());
@@ -156,6 +158,7 @@ TEST(EmptyCanvasMessage, ShowsWhileNothingIsOnTheCanvasAndOpensThePicker)
     document.sheetsManager()->setPresentableTypes({typeid(SourceImportItem)});
     EXPECT_TRUE(card->importButton()->isEnabled());
     saveScreenshot(host, QStringLiteral("import-empty-canvas"));
+    expectWalkable(host);
     QTest::mouseClick(card->importButton(), Qt::LeftButton);
     EXPECT_TRUE(document.sheetsManager()->openRequest<SourceImportItem>());
 

@@ -34,6 +34,9 @@ public:
 public slots:
     void accept() override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QPointer<Document> m_document;
     QString m_chosen;
