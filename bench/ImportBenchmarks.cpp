@@ -148,7 +148,7 @@ struct Scene {
         const std::string folder = cache.path().toStdString();
         DocumentFeatures features{{},
             {DocumentCoreEngineManager::managerType(
-                 [folder] { return std::make_shared<PreviewEngine>(EngineCacheFolders{folder + "/p", folder + "/c"}); }),
+                 [folder] { return std::make_shared<PreviewEngine>(EngineCacheFolders::inside(folder)); }),
                 DocumentActivityCenterManager::managerType(), DocumentAutoRefreshCoordinator::managerType(),
                 DocumentAdvisoryCenterManager::managerType()}};
         document = std::make_unique<Document>(services, features);
@@ -207,13 +207,15 @@ int main(int argc, char** argv)
                 const auto start = Clock::now();
                 QPointer<ImportTablesSheet> sheet = new ImportTablesSheet(
                     *scene.document, item, [](Document&, const std::vector<std::shared_ptr<DataFrame>>&) {}, &scene.window);
+                // The sheet reads the first sheet once its groups are built.
+                bool read = false;
+                QObject::connect(&sheet->viewer()->loader(), &ImportTablePreviewLoader::loaded, [&read] { read = true; });
                 sheet->open();
                 StallProbe probe;
-                probe.runWhile([&] {
-                    const TablePreview& preview = sheet->viewer()->loader().preview();
-                    return sheet->viewer()->loader().isLoading() || !preview.shape;
-                });
+                probe.runWhile([&] { return !read; });
                 const Sample sample{millisecondsSince(start), std::nullopt};
+                if (!sheet->viewer()->loader().preview().shape)
+                    throw std::runtime_error("the first sheet could not be read");
                 previewedRows = sheet->viewer()->loader().preview().shape->nRows;
                 stall = std::max(stall, probe.longest());
                 sheet->reject();
