@@ -273,7 +273,7 @@ int main(int argc, char** argv)
                     session->finish();
                 });
             },
-            .pairs = 5,
+            .pairs = 9,
             .goal = 1.1});
 
         const std::string before = loadAverage();

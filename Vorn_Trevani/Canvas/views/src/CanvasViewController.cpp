@@ -14,6 +14,7 @@ CanvasView::CanvasView(Document& document, QWidget* parent)
     , m_document(&document)
 {
     setObjectName(QStringLiteral("CanvasView"));
+    setAccessibleName(tr("Canvas"));
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
