@@ -317,7 +317,7 @@ TEST(FramePipeline, TheFirstRowsNeverWaitForTheCountOfEveryRow)
     task->progress()->cancel();
     ASSERT_TRUE(processEventsUntil([&] { return !frame->state()->isLoadingPreview && !engine->hasActiveTasks(); }, 20000));
     EXPECT_FALSE(frame->state()->shape);
-    EXPECT_TRUE(fixture.advisories().advisories().empty()) << "a cancel is not an error of the frame";
+    EXPECT_TRUE(fixture.errorAdvisories().empty()) << "a cancel is not an error of the frame";
 }
 
 TEST(FramePipeline, CheckpointRequestsWhileOneRunsBecomeOneMoreJob)
