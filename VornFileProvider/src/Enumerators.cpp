@@ -189,7 +189,7 @@ void S3ContainerEnumerator::enumerateItems(EnumerationObserver& observer, const 
         std::vector<Item> items;
         std::vector<bool> isNew;
         for (S3Object& object : objects) {
-            const std::optional<Item> cached = m_services.cache->s3Item(object.bucket, object.key);
+            const std::optional<Item> cached = m_services.cache->s3Item(object.bucket, object.key, object.type);
             isNew.push_back(!cached);
             items.push_back(Item::forObject(std::move(object), cached ? cached->itemIdentifier() : newItemIdentifier(), m_containerId));
         }

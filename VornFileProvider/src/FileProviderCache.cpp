@@ -32,7 +32,7 @@ CREATE TABLE IF NOT EXISTS S3BucketEntity (id INTEGER PRIMARY KEY, accountId INT
   region TEXT, isPublic INTEGER, arn TEXT, creationDate INTEGER);
 CREATE TABLE IF NOT EXISTS S3ObjectEntity (id INTEGER PRIMARY KEY, accountId INTEGER, bucket TEXT NOT NULL,
   key TEXT NOT NULL, name TEXT, region TEXT, eTag TEXT, size INTEGER, isFolder INTEGER, lastModified INTEGER,
-  UNIQUE (bucket, key));
+  UNIQUE (bucket, key, isFolder));
 CREATE TABLE IF NOT EXISTS S3ItemEntity (id INTEGER PRIMARY KEY, itemIdentifier TEXT NOT NULL UNIQUE,
   parentItemIdentifier TEXT, filename TEXT,
   s3Object INTEGER UNIQUE REFERENCES S3ObjectEntity(id), s3Bucket INTEGER UNIQUE REFERENCES S3BucketEntity(id));
@@ -76,6 +76,10 @@ std::string lastError(sqlite3* database) { return sqlite3_errmsg(database); }
 
 // Object records: whether two listed states of an object differ.
 bool eTagDiffers(const S3Object& a, const S3Object& b) { return a.eTag != b.eTag; }
+
+// An object's identity in a listing: its key and its kind (a folder and its
+// marker's data share a key).
+std::string identityOf(const S3Object& object) { return object.key + (object.isFolder() ? '\x01' : '\x00'); }
 
 } // namespace
 
@@ -247,22 +251,25 @@ std::optional<Item> FileProviderCache::item(const ItemIdentifier& identifier)
     return itemOfRow(*query);
 }
 
-std::optional<Item> FileProviderCache::s3Item(const std::string& bucket, const std::string& key)
+std::optional<Item> FileProviderCache::s3Item(const std::string& bucket, const std::string& key,
+    std::optional<S3ObjectType> type)
 {
     std::lock_guard lock(m_mutex);
-    sqlite::Use query(statement(std::string(itemSelect) + "WHERE o.bucket = ?1 AND o.key = ?2 LIMIT 1"));
-    query->bind(1, bucket).bind(2, key);
+    sqlite::Use query(statement(std::string(itemSelect)
+        + "WHERE o.bucket = ?1 AND o.key = ?2 AND (?3 < 0 OR o.isFolder = ?3) ORDER BY o.isFolder DESC LIMIT 1"));
+    query->bind(1, bucket).bind(2, key).bind(3, type ? int64_t(*type == S3ObjectType::folder) : int64_t(-1));
     if (query->step() != SQLITE_ROW)
         return std::nullopt;
     return itemOfRow(*query);
 }
 
-std::optional<ObjectID> FileProviderCache::objectID(const std::string& bucket, const std::string& key)
+std::optional<ObjectID> FileProviderCache::objectID(const std::string& bucket, const std::string& key,
+    std::optional<S3ObjectType> type)
 {
     std::lock_guard lock(m_mutex);
-    sqlite::Use query(statement(
-        "SELECT i.id FROM S3ObjectEntity o JOIN S3ItemEntity i ON i.s3Object = o.id WHERE o.bucket = ?1 AND o.key = ?2 LIMIT 1"));
-    query->bind(1, bucket).bind(2, key);
+    sqlite::Use query(statement("SELECT i.id FROM S3ObjectEntity o JOIN S3ItemEntity i ON i.s3Object = o.id "
+                                "WHERE o.bucket = ?1 AND o.key = ?2 AND (?3 < 0 OR o.isFolder = ?3) ORDER BY o.isFolder DESC LIMIT 1"));
+    query->bind(1, bucket).bind(2, key).bind(3, type ? int64_t(*type == S3ObjectType::folder) : int64_t(-1));
     if (query->step() != SQLITE_ROW)
         return std::nullopt;
     return query->integer(0);
@@ -349,7 +356,7 @@ std::optional<ObjectID> FileProviderCache::findOrInsert(const Item& item)
         if (const std::optional<ObjectID> found = bucketObjectID(item.bucket().name))
             return found;
     } else if (item.isObject()) {
-        if (const std::optional<ObjectID> found = objectID(item.object().bucket, item.object().key))
+        if (const std::optional<ObjectID> found = objectID(item.object().bucket, item.object().key, item.object().type))
             return found;
     }
     return insertLocked(item);
@@ -681,10 +688,10 @@ void FileProviderCache::syncContainer(const ItemIdentifier& container, const std
         const std::vector<Item> cached = items(container);
         std::unordered_map<std::string, const Item*> cachedByKey;
         for (const Item& item : cached)
-            cachedByKey.emplace(item.object().key, &item);
+            cachedByKey.emplace(identityOf(item.object()), &item);
         std::unordered_map<std::string, const S3Object*> listedByKey;
         for (const S3Object& object : listed)
-            listedByKey.emplace(object.key, &object);
+            listedByKey.emplace(identityOf(object), &object);
         std::unordered_map<std::string, std::vector<const Item*>> cachedByETag;
         for (const Item& item : cached)
             if (item.object().eTag)
@@ -695,14 +702,14 @@ void FileProviderCache::syncContainer(const ItemIdentifier& container, const std
                 removedKeys.insert(key);
         std::unordered_set<std::string> renamedKeys;
         for (const S3Object& object : listed) {
-            const auto cachedEntry = cachedByKey.find(object.key);
+            const auto cachedEntry = cachedByKey.find(identityOf(object));
             if (cachedEntry == cachedByKey.end()) {
                 // Added, or a cached object under a new key (same eTag).
                 const Item* renamedFrom = nullptr;
                 if (object.eTag) {
                     if (const auto group = cachedByETag.find(*object.eTag); group != cachedByETag.end())
                         for (const Item* candidate : group->second)
-                            if (removedKeys.contains(candidate->object().key)) {
+                            if (removedKeys.contains(identityOf(candidate->object()))) {
                                 renamedFrom = candidate;
                                 break;
                             }
@@ -710,7 +717,7 @@ void FileProviderCache::syncContainer(const ItemIdentifier& container, const std
                 if (renamedFrom) {
                     Item renamed = Item::forObject(object, renamedFrom->itemIdentifier(), renamedFrom->parentItemIdentifier());
                     renames.emplace_back(*renamedFrom, std::move(renamed));
-                    renamedKeys.insert(renamedFrom->object().key);
+                    renamedKeys.insert(identityOf(renamedFrom->object()));
                 } else {
                     added.push_back(object);
                 }
@@ -742,7 +749,7 @@ void FileProviderCache::applyContainerChanges(const ItemIdentifier& container, c
     const SyncAnchor anchor = makeSyncAnchor();
     for (const S3Object& object : added) {
         const Item item = Item::forObject(object, newItemIdentifier(), container);
-        std::optional<ObjectID> id = objectID(object.bucket, object.key);
+        std::optional<ObjectID> id = objectID(object.bucket, object.key, object.type);
         if (!id)
             id = insertLocked(item);
         if (id)

@@ -233,10 +233,10 @@ Item FileProviderExtension::createItem(const ItemIdentifier& parent, const std::
     }
     stored.name = filename;
     const Item made = Item::forObject(stored, newItemIdentifier(), parent);
-    if (!m_services.cache->s3Item(bucket.name, stored.key))
+    if (!m_services.cache->s3Item(bucket.name, stored.key, stored.type))
         (void)m_services.cache->findOrInsert(made);
     track("File Provider - Add Public Bucket");
-    if (const std::optional<Item> cached = m_services.cache->s3Item(bucket.name, stored.key))
+    if (const std::optional<Item> cached = m_services.cache->s3Item(bucket.name, stored.key, stored.type))
         return *cached;
     return made;
 }

@@ -16,8 +16,9 @@
 //
 // Deleting an item entry deletes its bucket or object record; working-set
 // entries and change records keep their identifier and lose their link.
-// One entry per identifier, per bucket name and per bucket and key: a
-// second insert of the same key fails instead of making a duplicate.
+// One entry per identifier, per bucket name and per bucket, key and kind (a
+// folder, and the data its marker object may hold, are two items of one
+// key): a second insert fails instead of making a duplicate.
 //
 // Every operation runs whole under the store's lock, in its own transaction
 // (a savepoint inside a Batch), and blocks its caller; a failed operation
@@ -95,8 +96,12 @@ public:
 
     // ---- items ----
     [[nodiscard]] std::optional<Item> item(const ItemIdentifier& identifier);
-    [[nodiscard]] std::optional<Item> s3Item(const std::string& bucket, const std::string& key);
-    [[nodiscard]] std::optional<ObjectID> objectID(const std::string& bucket, const std::string& key);
+    // The item of an object; of that kind when `type` is given (the folder
+    // first otherwise).
+    [[nodiscard]] std::optional<Item> s3Item(const std::string& bucket, const std::string& key,
+        std::optional<S3ObjectType> type = std::nullopt);
+    [[nodiscard]] std::optional<ObjectID> objectID(const std::string& bucket, const std::string& key,
+        std::optional<S3ObjectType> type = std::nullopt);
     [[nodiscard]] std::optional<ObjectID> bucketObjectID(const std::string& name);
     // None, writing nothing, when the identifier has an entry already or the
     // item is a platform container.

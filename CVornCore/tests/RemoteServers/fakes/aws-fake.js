@@ -85,7 +85,8 @@ const s3Error = (res, status, code, message) => xml(res, status, `<Error><Code>$
 //   deleteErrors: [key]         DeleteObjects reports these keys as failed
 // config: enforceRegions (a request signed for another region than its
 // bucket's answers 301 naming the right one), bucket.public (unsigned reads
-// of its listing and objects are allowed), seed: [{bucket, prefix, count, size}].
+// of its listing and objects are allowed), bucket.hidden (left out of ListBuckets),
+// seed: [{bucket, prefix, count, size}].
 const md5 = (data) => crypto.createHash('md5').update(data).digest('hex');
 let controlCache = { mtime: -1, value: {} };
 function control() {
@@ -212,7 +213,7 @@ function handleS3(req, res, pathname, params, body, signed, signingRegion) {
   const key = parts.slice(1).join('/');
   if (!bucketName) {
     if (!signed) return s3Error(res, 403, 'AccessDenied', 'Access Denied');
-    const buckets = config.buckets.map((b) => `<Bucket><Name>${xmlEscape(b.name)}</Name><CreationDate>2024-01-01T00:00:00.000Z</CreationDate>${b.listed ? `<BucketRegion>${b.region}</BucketRegion>` : ''}</Bucket>`).join('');
+    const buckets = config.buckets.filter((b) => !b.hidden).map((b) => `<Bucket><Name>${xmlEscape(b.name)}</Name><CreationDate>2024-01-01T00:00:00.000Z</CreationDate>${b.listed ? `<BucketRegion>${b.region}</BucketRegion>` : ''}</Bucket>`).join('');
     return xml(res, 200, `<ListAllMyBucketsResult><Owner><ID>1</ID></Owner><Buckets>${buckets}</Buckets></ListAllMyBucketsResult>`);
   }
   const bucket = config.buckets.find((b) => b.name === bucketName);

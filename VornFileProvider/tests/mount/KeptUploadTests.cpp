@@ -1,0 +1,115 @@
+// No data lost: an object is replaced whole or not at all. A failed upload
+// leaves the old object and keeps the local file for a retry; a kill of the
+// file system during an upload publishes nothing partial, and the next run
+// uploads what was kept.
+
+#include "MountedFolder.h"
+
+#include <gmock/gmock.h>
+
+#include <nlohmann/json.hpp>
+
+using namespace vorn::fp::test;
+
+namespace {
+
+MountedFolder& folder = MountedFolder::shared();
+
+class KeptUploads : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const std::optional<std::string> why = fuseUnavailable())
+            GTEST_SKIP() << *why;
+        ASSERT_TRUE(folder.running()) << folder.log().toStdString();
+    }
+    void TearDown() override { folder.setControl("{}"); }
+
+    static void refresh(const QString& relative)
+    {
+        const Ran ran = runProgram(folder.executable(), {QStringLiteral("action"), QStringLiteral("refresh"), folder.inFolder(relative)});
+        ASSERT_TRUE(ran.succeeded()) << ran.errors.toStdString();
+    }
+    static int pendingUploads()
+    {
+        const Ran status = runProgram(folder.executable(), {QStringLiteral("status")});
+        const auto parsed = nlohmann::json::parse(status.output.toStdString(), nullptr, false);
+        return parsed.is_object() ? parsed.value("pendingUploads", -1) : -1;
+    }
+    static QStringList keptFiles() { return QDir(folder.path(QStringLiteral("cache/uploads"))).entryList(QDir::Files); }
+    static bool eventually(const std::function<bool()>& check, int timeoutMs = 30000)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!check()) {
+            if (deadline.hasExpired())
+                return false;
+            QThread::msleep(100);
+        }
+        return true;
+    }
+
+    QTemporaryDir local;
+};
+
+TEST_F(KeptUploads, ARefusedUploadFailsTheCloseAndLeavesTheOldObject)
+{
+    folder.put("alpha", "keep.txt", "the old contents\n");
+    refresh(QStringLiteral("alpha"));
+    const QString edited = local.filePath(QStringLiteral("edited.txt"));
+    QFile file(edited);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("the new contents\n");
+    file.close();
+    folder.setControl(R"({"denied": {"alpha": ["PUT", "POST"]}})");
+    const Ran copied = runProgram(QStringLiteral("cp"), {edited, folder.inFolder(QStringLiteral("alpha/keep.txt"))});
+    EXPECT_NE(copied.exitCode, 0);
+    EXPECT_THAT(copied.errors.toStdString(), ::testing::HasSubstr("Permission denied"));
+    EXPECT_EQ(folder.object("alpha", "keep.txt"), std::optional<std::string>("the old contents\n"));
+    EXPECT_EQ(pendingUploads(), 1);
+    EXPECT_THAT(folder.log().toStdString(), ::testing::HasSubstr("the file is kept for a retry"));
+
+    // The next run tries again, and this time S3 takes it.
+    folder.setControl("{}");
+    folder.stop();
+    folder.start();
+    EXPECT_TRUE(eventually([] { return folder.object("alpha", "keep.txt") == std::optional<std::string>("the new contents\n"); }));
+    EXPECT_TRUE(eventually([] { return pendingUploads() == 0; }));
+}
+
+TEST_F(KeptUploads, AKillDuringAnUploadLeavesTheOldObjectAndTheNextRunUploadsTheKeptFile)
+{
+    const std::string old(1 << 20, 'o');
+    folder.put("alpha", "replaced.bin", old);
+    refresh(QStringLiteral("alpha"));
+    const QString fresh = local.filePath(QStringLiteral("fresh.bin"));
+    writeRandomFile(fresh, 40 << 20, 9);
+    folder.setControl(R"({"slowParts": 500})");
+    QProcess cp;
+    cp.start(QStringLiteral("cp"), {fresh, folder.inFolder(QStringLiteral("alpha/replaced.bin"))});
+    ASSERT_TRUE(cp.waitForStarted());
+    ASSERT_TRUE(eventually([] {
+        const std::string log = folder.server().requestsLog();
+        return log.find("/alpha/replaced.bin?partNumber=2&") != std::string::npos;
+    })) << folder.server().requestsLog();
+    folder.kill();
+    cp.waitForFinished(30000);
+    EXPECT_NE(cp.exitCode(), 0);
+
+    // Nothing partial was published: the object is the old one, whole.
+    EXPECT_EQ(folder.object("alpha", "replaced.bin"), std::optional<std::string>(old));
+    ASSERT_EQ(keptFiles().size(), 1) << keptFiles().join(u' ').toStdString();
+
+    // The next run cleans the stale mount, mounts again and uploads what was kept.
+    folder.setControl("{}");
+    folder.start();
+    EXPECT_TRUE(eventually([&] {
+        const std::optional<std::string> now = folder.object("alpha", "replaced.bin");
+        return now && now->size() == size_t(40 << 20);
+    }, 60000));
+    const std::optional<std::string> now = folder.object("alpha", "replaced.bin");
+    ASSERT_TRUE(now);
+    EXPECT_EQ(sha256(QByteArray::fromStdString(*now)), sha256OfFile(fresh));
+    EXPECT_TRUE(eventually([] { return keptFiles().isEmpty(); }));
+}
+
+} // namespace
