@@ -94,7 +94,8 @@ public:
     void didEnumerateItems(std::vector<Item> items) override
     {
         for (Item& item : items)
-            objects.push_back(item.object());
+            if (item.isObject())
+                objects.push_back(item.object());
     }
     void finishEnumeratingUpToPage(std::optional<std::string> page) override { next = std::move(page); }
     void finishEnumeratingWithError(ProviderError failure) override { error = std::move(failure); }

@@ -106,9 +106,9 @@ public:
     [[nodiscard]] std::string description() const;
 
     // Bucket items only.
-    [[nodiscard]] const Bucket& bucket() const { return *m_bucket; }
+    [[nodiscard]] const Bucket& bucket() const { return m_bucket.value(); }
     // Object items only.
-    [[nodiscard]] const S3Object& object() const { return *m_object; }
+    [[nodiscard]] const S3Object& object() const { return m_object.value(); }
 
     void setObject(S3Object object) { m_object = std::move(object); }
     void setItemIdentifier(ItemIdentifier identifier) { m_identifier = std::move(identifier); }
