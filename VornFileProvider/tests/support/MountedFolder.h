@@ -52,6 +52,12 @@ inline std::optional<std::string> fuseUnavailable()
 
 class MountedFolder : public ::testing::Environment {
 public:
+    // `seed`: the fake's "seed" member (objects made when it starts), a JSON list.
+    explicit MountedFolder(std::string seed = "[]")
+        : m_seed(std::move(seed))
+    {
+    }
+
     static MountedFolder& shared()
     {
         static MountedFolder* environment = [] {
@@ -73,7 +79,7 @@ public:
         QDir().mkpath(path("home"));
         QDir().mkpath(path("cache-home"));
         m_server = std::make_unique<vorntest::AwsFakeServer>(R"({"s3Layout": "keys", "enforceRegions": true,
-            "catalogs": {}, "workgroups": [],
+            "catalogs": {}, "workgroups": [], "seed": )" + m_seed + R"(,
             "buckets": [{"name": "alpha", "region": "us-east-1"}, {"name": "beta", "region": "eu-west-1"},
                         {"name": "open-data", "region": "us-east-1", "public": true, "hidden": true}]})");
         m_keyring = std::make_shared<SecretServiceKeyring>();
@@ -191,6 +197,13 @@ public:
         m_daemon.reset();
     }
 
+    // While stopped: the next start knows nothing it listed or read before.
+    void forgetCache() const
+    {
+        QDir(QFileInfo(cacheStore()).absolutePath()).removeRecursively();
+        QDir(cacheFolder()).removeRecursively();
+    }
+
     [[nodiscard]] bool running() const { return m_daemon && m_daemon->state() == QProcess::Running; }
     [[nodiscard]] QString log() const
     {
@@ -209,6 +222,7 @@ private:
         put("open-data", "readme.txt", "public\n");
     }
 
+    std::string m_seed;
     QTemporaryDir m_folder;
     std::unique_ptr<vorntest::AwsFakeServer> m_server;
     std::shared_ptr<KeyringBackend> m_keyring;

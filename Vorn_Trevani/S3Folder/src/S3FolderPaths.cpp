@@ -1,5 +1,7 @@
 #include "VornTrevani/S3Folder/S3FolderPaths.h"
 
+#include "VornTrevani/Platform/BuildEnvironment.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,8 +37,7 @@ bool ensurePrivateFolder(const QString& folder, QString* error)
 
 QString mountPoint()
 {
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return QDir(data).filePath(QStringLiteral("vorn-trevani/S3"));
+    return BuildEnvironment::cloudStoragePath(FileProviderDomain::s3()).value_or(QString());
 }
 
 QString homeLink() { return QDir(QDir::homePath()).filePath(QStringLiteral("s3")); }

@@ -233,7 +233,8 @@ function handleS3(req, res, pathname, params, body, signed, signingRegion) {
   if ((switches.denied?.[bucketName] || []).includes(req.method)) return s3Error(res, 403, 'AccessDenied', 'Access Denied');
   if (params.has('location') && !key)
     return xml(res, 200, `<LocationConstraint>${bucket.region === 'us-east-1' ? '' : bucket.region}</LocationConstraint>`);
-  if (req.method === 'GET' && !key && params.get('list-type') === '2') {
+  // A plain GET of a bucket lists it too (what an anonymous probe of a public bucket sends).
+  if (req.method === 'GET' && !key && (params.get('list-type') === '2' || [...params.keys()].length === 0)) {
     if ((switches.failListing || []).includes(bucketName)) return s3Error(res, 500, 'InternalError', 'We encountered an internal error. Please try again.');
     return listObjects(res, bucketName, params);
   }

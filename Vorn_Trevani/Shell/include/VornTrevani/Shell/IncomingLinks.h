@@ -47,7 +47,8 @@ public:
         const SignInRequests* signIn = nullptr;
         FileRevealer* revealer = nullptr;
         // The local folder of the mounted S3 location; none while it is not
-        // mounted. Empty: BuildEnvironment::cloudStorageURL of the S3 domain.
+        // mounted. Empty: BuildEnvironment::cloudStorageURL of the S3 domain
+        // ($XDG_DATA_HOME/vorn-trevani/S3, while the S3 folder is mounted).
         std::function<std::optional<QString>()> s3Location;
         // The Google sign-in client's handler; empty: links it would claim are refused.
         std::function<bool(const QUrl&)> googleSignIn;
