@@ -18,6 +18,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <future>
 #include <vector>
 
 namespace vorn::fp {
@@ -135,6 +136,8 @@ struct FuseFileSystem::WriteState {
 };
 
 struct FuseFileSystem::Listed {
+    ItemIdentifier container;
+    bool read = false;
     std::vector<std::pair<std::string, Item>> entries;
 };
 
@@ -245,7 +248,8 @@ struct stat FuseFileSystem::attributesOf(fuse_ino_t ino, const Item& item)
     attributes.st_ino = ino;
     attributes.st_uid = ::getuid();
     attributes.st_gid = ::getgid();
-    attributes.st_blksize = 4096;
+    // Programs size their reads and writes after it (cp writes in pieces of it).
+    attributes.st_blksize = 1 << 20;
     QDateTime time = m_started;
     if (item.isContainer()) {
         attributes.st_mode = S_IFDIR | 0755;
@@ -315,6 +319,7 @@ std::optional<ProviderError> FuseFileSystem::ensureListed(const ItemIdentifier& 
         }
         if (!collector.error && container != identifiers::root)
             m_cache.syncContainer(container, collector.objects);
+        folderChanged(container);
     } catch (const std::exception& failure) {
         collector.error = toFileProviderError(failure);
     }
@@ -393,21 +398,36 @@ void FuseFileSystem::opendir(fuse_req_t request, fuse_ino_t ino, fuse_file_info*
         return (void)fuse_reply_err(request, ENOTDIR);
     if (const std::optional<ProviderError> failed = ensureListed(node->identifier))
         return replyError(request, *failed);
+    // The entries are read when the kernel first asks for them: a listing it
+    // keeps from last time needs none.
     auto listed = std::make_unique<Listed>();
-    for (Item& child : m_cache.children(node->identifier)) {
-        std::string name = child.filename();
-        listed->entries.emplace_back(std::move(name), std::move(child));
-    }
-    for (const InodeNode& provisional : m_inodes.provisionalChildren(ino))
-        listed->entries.emplace_back(provisional.name, *provisional.provisional);
+    listed->container = node->identifier;
     info->fh = reinterpret_cast<uint64_t>(listed.release());
-    info->cache_readdir = 0;
+    // The kernel may keep the listing it read last time while nothing in
+    // the folder changed; it may cache what it reads now.
+    {
+        std::lock_guard lock(m_generationsMutex);
+        const uint64_t generation = m_generations[node->identifier];
+        auto& seen = m_listedGenerations[node->identifier];
+        info->keep_cache = seen && *seen == generation ? 1 : 0;
+        info->cache_readdir = 1;
+        seen = generation;
+    }
     fuse_reply_open(request, info);
 }
 
 void FuseFileSystem::readdir(fuse_req_t request, fuse_ino_t ino, size_t size, off_t offset, fuse_file_info* info, bool plus)
 {
-    const auto* listed = reinterpret_cast<const Listed*>(info->fh);
+    auto* listed = reinterpret_cast<Listed*>(info->fh);
+    if (!listed->read) {
+        listed->read = true;
+        for (Item& child : m_cache.children(listed->container)) {
+            std::string name = child.filename();
+            listed->entries.emplace_back(std::move(name), std::move(child));
+        }
+        for (const InodeNode& provisional : m_inodes.provisionalChildren(ino))
+            listed->entries.emplace_back(provisional.name, *provisional.provisional);
+    }
     std::vector<char> buffer(size);
     size_t used = 0;
     const size_t count = listed->entries.size() + 2;
@@ -451,6 +471,12 @@ void FuseFileSystem::readdir(fuse_req_t request, fuse_ino_t ino, size_t size, of
         used += wanted;
     }
     fuse_reply_buf(request, buffer.data(), used);
+}
+
+void FuseFileSystem::folderChanged(const ItemIdentifier& container)
+{
+    std::lock_guard lock(m_generationsMutex);
+    ++m_generations[container];
 }
 
 void FuseFileSystem::releasedir(fuse_req_t request, fuse_ino_t, fuse_file_info* info)
@@ -553,6 +579,8 @@ std::shared_ptr<FuseFileSystem::WriteState> FuseFileSystem::writeStateFor(fuse_i
 
 void FuseFileSystem::create(fuse_req_t request, fuse_ino_t parent, const char* name, mode_t, fuse_file_info* info)
 {
+    if (const std::optional<InodeNode> changed = m_inodes.node(parent))
+        folderChanged(changed->identifier);
     const std::optional<InodeNode> node = m_inodes.node(parent);
     if (!node)
         return (void)fuse_reply_err(request, ENOENT);
@@ -789,7 +817,13 @@ std::optional<ProviderError> FuseFileSystem::upload(fuse_ino_t ino, WriteState& 
         pending.baseETag = node->provisional ? std::string() : state.baseETag.value_or(std::string());
         state.pendingUpload = m_cache.addPendingUpload(pending);
     }
-    ::fsync(state.fd);
+    // The kept copy reaches the disk while the upload runs (the upload reads it from memory).
+    const int fd = state.fd;
+    std::future<void> synced = std::async(std::launch::async, [fd] { ::fdatasync(fd); });
+    struct FinishSync {
+        std::future<void>& synced;
+        ~FinishSync() { synced.wait(); }
+    } finishSync{synced};
     struct stat staged {};
     ::fstat(state.fd, &staged);
     const auto progress = Progress::create(staged.st_size);
@@ -946,6 +980,8 @@ void FuseFileSystem::setattr(fuse_req_t request, fuse_ino_t ino, struct stat* at
 
 void FuseFileSystem::mkdir(fuse_req_t request, fuse_ino_t parent, const char* name)
 {
+    if (const std::optional<InodeNode> changed = m_inodes.node(parent))
+        folderChanged(changed->identifier);
     const std::optional<InodeNode> node = m_inodes.node(parent);
     if (!node)
         return (void)fuse_reply_err(request, ENOENT);
@@ -967,6 +1003,8 @@ void FuseFileSystem::mkdir(fuse_req_t request, fuse_ino_t parent, const char* na
 
 void FuseFileSystem::unlink(fuse_req_t request, fuse_ino_t parent, const char* name)
 {
+    if (const std::optional<InodeNode> changed = m_inodes.node(parent))
+        folderChanged(changed->identifier);
     fuse_ino_t ino = 0;
     const std::optional<Item> child = childOf(parent, name, &ino);
     if (!child)
@@ -996,6 +1034,8 @@ void FuseFileSystem::unlink(fuse_req_t request, fuse_ino_t parent, const char* n
 
 void FuseFileSystem::rmdir(fuse_req_t request, fuse_ino_t parent, const char* name)
 {
+    if (const std::optional<InodeNode> changed = m_inodes.node(parent))
+        folderChanged(changed->identifier);
     fuse_ino_t ino = 0;
     const std::optional<Item> child = childOf(parent, name, &ino);
     if (!child)
@@ -1021,6 +1061,9 @@ void FuseFileSystem::rmdir(fuse_req_t request, fuse_ino_t parent, const char* na
 void FuseFileSystem::rename(fuse_req_t request, fuse_ino_t parent, const char* name, fuse_ino_t newParent,
     const char* newName, unsigned flags)
 {
+    for (const fuse_ino_t changed : {parent, newParent})
+        if (const std::optional<InodeNode> folder = m_inodes.node(changed))
+            folderChanged(folder->identifier);
     if (flags & RENAME_EXCHANGE)
         return (void)fuse_reply_err(request, EINVAL);
     fuse_ino_t ino = 0;
@@ -1226,6 +1269,7 @@ void FuseFileSystem::applyChanges()
     std::vector<Item> touched = changes->added;
     touched.insert(touched.end(), changes->updated.begin(), changes->updated.end());
     for (const Item& item : touched) {
+        folderChanged(item.parentItemIdentifier());
         if (const std::optional<fuse_ino_t> ino = m_inodes.inoOf(item.itemIdentifier())) {
             const std::optional<InodeNode> node = m_inodes.node(*ino);
             const std::optional<fuse_ino_t> parentIno = m_inodes.inoOf(item.parentItemIdentifier());
@@ -1245,6 +1289,8 @@ void FuseFileSystem::applyChanges()
     }
     for (const ItemIdentifier& identifier : changes->deleted) {
         if (const std::optional<fuse_ino_t> ino = m_inodes.inoOf(identifier)) {
+            if (const std::optional<InodeNode> parent = m_inodes.node(m_inodes.node(*ino) ? m_inodes.node(*ino)->parent : 0))
+                folderChanged(parent->identifier);
             if (const std::optional<InodeNode> node = m_inodes.node(*ino); node && live) {
                 fuse_lowlevel_notify_inval_entry(m_session, node->parent, node->name.c_str(), node->name.size());
                 fuse_lowlevel_notify_inval_inode(m_session, node->parent, 0, 0);

@@ -132,6 +132,8 @@ private:
     [[nodiscard]] std::optional<ProviderError> fetchRange(const std::shared_ptr<ContentEntry>& entry, const Item& item,
         int64_t start, int64_t end);
     void entryCompleted(const std::shared_ptr<ContentEntry>& entry, const Item& item);
+    // What the folder shows changed: the kernel's cached listing is not kept.
+    void folderChanged(const ItemIdentifier& container);
     void invalidationLoop();
     void applyChanges();
 
@@ -154,6 +156,10 @@ private:
     std::map<fuse_ino_t, std::shared_ptr<WriteState>> m_writes;
 
     std::function<void(const ProviderError&)> m_errorObserver;
+
+    std::mutex m_generationsMutex;
+    std::map<ItemIdentifier, uint64_t> m_generations;
+    std::map<ItemIdentifier, std::optional<uint64_t>> m_listedGenerations;
 
     std::mutex m_changesMutex;
     std::condition_variable m_changesWaiting;
