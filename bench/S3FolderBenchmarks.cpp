@@ -86,10 +86,8 @@ double listThrough(const QString& path, int* count)
 
 void report(const char* label, double ours, double theirs, const char* unit, double goal)
 {
-    const double ratio = theirs / ours;
     std::printf("%-34s folder %8.2f %s   client %8.2f %s   ratio %.2f (goal >= %.2f) %s\n", label, ours, unit, theirs,
         unit, ours / theirs, goal, ours / theirs >= goal ? "ok" : "MISSED");
-    (void)ratio;
 }
 
 } // namespace
@@ -102,7 +100,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench-s3-folder: %s\n", why->c_str());
         return 1;
     }
-    const int repetitions = std::max(1, qEnvironmentVariableIntValue("VORN_BENCH_REPETITIONS") ?: 3);
+    const int asked = qEnvironmentVariableIntValue("VORN_BENCH_REPETITIONS");
+    const int repetitions = asked > 0 ? asked : 3;
     vorn::test::PrivateKeyring& keyring = vorn::test::PrivateKeyring::shared();
     keyring.SetUp();
     MountedFolder folder(R"([{"bucket": "alpha", "prefix": "many/", "count": 10000, "size": 16}])");
