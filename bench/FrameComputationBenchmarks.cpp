@@ -93,7 +93,7 @@ struct Scene {
     {
         return runUntil([&] {
             const auto task = frame->activePreviewTask.lock();
-            return (!task || task->hasEnded()) && !frame->isLoadingPreview && !frame->isLoadingDistributions
+            return (!task || task->hasEnded()) && !frame->state()->isLoadingPreview && !frame->state()->isLoadingDistributions
                 && !engine().hasActiveTasks();
         });
     }
@@ -127,11 +127,11 @@ void BM_PipelineFirstPreview(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         scene.invalidate();
-        const auto before = scene.frame->arrowPreview;
+        const auto before = scene.frame->state()->arrowPreview;
         state.ResumeTiming();
         scene.controller->computeFrame(true);
         const bool arrived = scene.runUntil([&] {
-            return scene.frame->arrowPreview != before && scene.frame->arrowPreview->stringValue(0, 0).has_value();
+            return scene.frame->state()->arrowPreview != before && scene.frame->state()->arrowPreview->stringValue(0, 0).has_value();
         });
         state.PauseTiming();
         if (!arrived || !scene.waitForIdle())
@@ -186,7 +186,7 @@ void BM_CancelLatency(benchmark::State& state)
         }
         const auto start = Clock::now();
         task->progress()->cancel();
-        const bool ended = scene.runUntil([&] { return !scene.frame->isLoadingPreview && !scene.engine().hasActiveTasks(); }, 60000);
+        const bool ended = scene.runUntil([&] { return !scene.frame->state()->isLoadingPreview && !scene.engine().hasActiveTasks(); }, 60000);
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         if (!ended) {
             state.SkipWithError("the cancel never reached the engine");

@@ -35,6 +35,27 @@ function(vorn_linked_features out)
   set(${out} "${features}" PARENT_SCOPE)
 endfunction()
 
+# The link targets of a list that are no feature ("Qt6::Gui"), into <out>.
+function(vorn_other_libraries out)
+  set(libraries "")
+  foreach(library IN LISTS ARGN)
+    if(NOT library MATCHES "^VornTrevani")
+      list(APPEND libraries "${library}")
+    endif()
+  endforeach()
+  set(${out} "${libraries}" PARENT_SCOPE)
+endfunction()
+
+# One line of the feature-links file (see vorn_add_feature), into <out>; each
+# list argument is a CMake list.
+function(vorn_feature_links_line out name features libraries private test_features test_libraries)
+  foreach(list IN ITEMS features libraries private test_features test_libraries)
+    list(JOIN ${list} " " ${list})
+  endforeach()
+  set(${out} "${name}: ${features} | libs: ${libraries} | private: ${private} | tests: ${test_features} | test libs: ${test_libraries}"
+    PARENT_SCOPE)
+endfunction()
+
 # A test executable of the feature `target` (folder `dir`): the shared test
 # main, the feature's test support when it has one, and LIBS. ONE_PROCESS: one
 # CTest test for the whole executable (see vorn_add_test).
@@ -77,12 +98,14 @@ function(vorn_add_feature name)
   target_link_libraries(${target} PUBLIC Qt6::Core ${features} ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   vorn_set_warnings(${target})
 
-  # The declared links of every feature, one line each:
-  # "<Name>: <dependency> ... | tests: <feature the tests link> ...".
+  # The declared links of every feature, one line each: "<Name>: <dependency>
+  # ... | libs: <other library> ... | private: <library linked privately> ...
+  # | tests: <feature the tests link> ... | test libs: <other library> ...".
   vorn_linked_features(test_features ${ARG_TEST_LIBS})
-  list(JOIN ARG_DEPENDS " " production)
-  list(JOIN test_features " " for_tests)
-  set_property(GLOBAL APPEND PROPERTY VORN_FEATURE_LINKS "${name}: ${production} | tests: ${for_tests}")
+  vorn_other_libraries(test_libraries ${ARG_TEST_LIBS})
+  vorn_feature_links_line(line "${name}" "${ARG_DEPENDS}" "${ARG_LIBS}" "${ARG_PRIVATE_LIBS}"
+    "${test_features}" "${test_libraries}")
+  set_property(GLOBAL APPEND PROPERTY VORN_FEATURE_LINKS "${line}")
 
   if(EXISTS "${dir}/tests/support")
     add_library(${target}TestSupport INTERFACE)
@@ -147,9 +170,10 @@ function(vorn_add_feature_views name)
   vorn_set_warnings(${target})
 
   vorn_linked_features(test_features ${ARG_TEST_LIBS})
-  list(JOIN declared " " production)
-  list(JOIN test_features " " for_tests)
-  set_property(GLOBAL APPEND PROPERTY VORN_FEATURE_LINKS "${name}Views: ${production} | tests: ${for_tests}")
+  vorn_other_libraries(test_libraries ${ARG_TEST_LIBS})
+  vorn_feature_links_line(line "${name}Views" "${declared}" "Qt6::Widgets;${ARG_LIBS}" ""
+    "${test_features}" "${test_libraries}")
+  set_property(GLOBAL APPEND PROPERTY VORN_FEATURE_LINKS "${line}")
 
   if(VORN_BUILD_TESTS)
     file(GLOB_RECURSE tests CONFIGURE_DEPENDS "${dir}/tests/*.cpp")

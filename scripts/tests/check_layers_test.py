@@ -28,9 +28,35 @@ CLEAN_TREE = {
     "Vorn_Trevani/Window/views/src/Window.cpp": '#include "VornTrevani/TabsViews/TabStrip.h"\n',
     "Vorn_Trevani/Window/views/tests/WindowTests.cpp": '#include "VornTrevani/TestSupport/WidgetTest.h"\n',
     "build/Vorn_Trevani/generated.cpp": '#include <duckdb.h>\n',
+    # A feature's tests reach its private headers; Assets links Qt GUI (and
+    # so do its tests); views include widgets.
+    "Vorn_Trevani/Tabs/src/TabsPrivate.h": "",
+    "Vorn_Trevani/Tabs/tests/PrivateTests.cpp": '#include "../src/TabsPrivate.h"\n',
+    "Vorn_Trevani/Assets/src/Images.cpp": "#include <QImage>\n#include <QtGui/QImageReader>\n#include <QString>\n",
+    "Vorn_Trevani/Assets/tests/ImagesTests.cpp": "#include <qimage.h>\n",
+    "Vorn_Trevani/Tabs/views/src/Painting.cpp": "#include <QPainter>\n#include <QtWidgets/QWidget>\n",
+    # The engine's folders include their own and lower folders: by module
+    # path, from src/, or next to the includer.
+    "CVornCore/include/CVornCore/Duck/Handles.h": '#include "CVornCore/Records/Frame.h"\n',
+    "CVornCore/include/CVornCore/Records/Frame.h": "",
+    "CVornCore/src/Support/Text.h": "",
+    "CVornCore/src/Sql/Compiler.h": '#include "CVornCore/Duck/Handles.h"\n#include "Support/Text.h"\n',
+    "CVornCore/src/Sql/Compiler.cpp": '#include "Compiler.h"\n#include "Sql/Compiler.h"\n',
+    "CVornCore/src/Connectors/Postgres/Service.cpp": '#include "Sql/Compiler.h"\n#include "../Remote.h"\n',
+    "CVornCore/src/Connectors/Remote.h": "",
+    "CVornCore/tests/Sql/CompilerTests.cpp": '#include "Connectors/Remote.h"\n',
+    "VornCore/include/VornCore/Frame/FlowDataFrame.h": '#include "VornCore/Sources/AnyFlowSource.h"\n',
+    "VornCore/include/VornCore/Sources/AnyFlowSource.h": "",
+    "VornCore/src/Preview/PreviewEngine.cpp": '#include "VornCore/Frame/FlowDataFrame.h"\n#include "Support/Utf8.h"\n',
+    "VornCore/src/Support/Utf8.h": "",
 }
-LINKS = ("Platform:  | tests: \nDocument: Platform | tests: \nTabs: Document | tests: Charts\nCharts: Tabs | tests: \n"
-         "TabsViews: Tabs | tests: \nWindowViews: TabsViews | tests: \n")
+LINKS = ("Platform:  | libs: VornCore | private:  | tests:  | test libs: \n"
+         "Document: Platform | libs:  | private:  | tests:  | test libs: \n"
+         "Tabs: Document | libs:  | private:  | tests: Charts | test libs: Qt6::Test\n"
+         "Charts: Tabs | libs:  | private:  | tests:  | test libs: \n"
+         "Assets: Document | libs:  | private: Qt6::Gui | tests:  | test libs: Qt6::Gui\n"
+         "TabsViews: Tabs | libs: Qt6::Widgets | private:  | tests:  | test libs: \n"
+         "WindowViews: TabsViews | libs: Qt6::Widgets | private:  | tests:  | test libs: \n")
 
 # (what, file, text planted at its end, what the failure line says)
 PLANTED = [
@@ -54,11 +80,47 @@ PLANTED = [
      '#include "VornTrevani/WindowViews/Window.h"\n', "TabsViews includes WindowViews, which it does not link"),
     ("a feature the build does not declare", "Vorn_Trevani/Orphan/src/Orphan.cpp",
      '#include "VornTrevani/Document/Document.h"\n', "Orphan is not a declared feature"),
+    ("a relative include into another feature", "Vorn_Trevani/Tabs/src/Tabs.cpp",
+     '#include "../../Document/include/VornTrevani/Document/Document.h"\n',
+     "Vorn_Trevani/Tabs/src/Tabs.cpp:3: a quoted include climbs out of Vorn_Trevani/Tabs/"),
+    ("a relative include from views into the logic's sources", "Vorn_Trevani/Tabs/views/src/TabStrip.cpp",
+     '#include "../../src/TabsPrivate.h"\n', "climbs out of Vorn_Trevani/Tabs/views/ to Vorn_Trevani/Tabs/src/TabsPrivate.h"),
+    ("a relative include out of a module", "CVornCore/src/Sql/Compiler.cpp",
+     '#include "../../../VornCore/src/Frame.cpp"\n', "climbs out of CVornCore/ to VornCore/src/Frame.cpp"),
+    ("widgets in a feature's logic", "Vorn_Trevani/Document/src/Document.cpp", "#include <QWidget>\n",
+     "Document is a feature's logic and includes <QWidget> of QtWidgets, which it does not link (Qt6::Widgets)"),
+    ("a Qt GUI header by its module path", "Vorn_Trevani/Document/src/Document.cpp", "#include <QtGui/QPainter>\n",
+     "includes <QtGui/QPainter> of QtGui, which it does not link (Qt6::Gui)"),
+    ("a Qt GUI header by its lower-case name", "Vorn_Trevani/Document/src/Document.cpp", "#include <qpainter.h>\n",
+     "includes <qpainter.h> of QtGui"),
+    ("a Qt GUI module header", "Vorn_Trevani/Platform/src/Bus.cpp", "#include <QtGui>\n",
+     "Platform is a feature's logic and includes <QtGui> of QtGui"),
+    ("Qt GUI in tests that do not link it", "Vorn_Trevani/Tabs/tests/TabsTests.cpp", "#include <QImage>\n",
+     "Tabs is a feature's logic and includes <QImage> of QtGui"),
+    ("widgets in a feature that links only Qt GUI", "Vorn_Trevani/Assets/src/Images.cpp",
+     "#include <QtWidgets/QLabel>\n", "Assets is a feature's logic and includes <QtWidgets/QLabel> of QtWidgets"),
+    ("an engine folder including a higher one", "CVornCore/include/CVornCore/Records/Frame.h",
+     '#include "CVornCore/Sql/Compiler.h"\n',
+     "CVornCore/include/CVornCore/Records/Frame.h:1: CVornCore/Records includes CVornCore/Sql, a higher folder"),
+    ("an engine folder including a higher one's private header", "CVornCore/src/Support/Text.h",
+     '#include "Sql/Compiler.h"\n', "CVornCore/Support includes CVornCore/Sql, a higher folder (Sql/Compiler.h)"),
+    ("a relative include into a higher engine folder", "CVornCore/src/Sql/Compiler.cpp",
+     '#include "../Connectors/Remote.h"\n', "CVornCore/Sql includes CVornCore/Connectors, a higher folder"),
+    ("a core folder including a higher one", "VornCore/include/VornCore/Sources/AnyFlowSource.h",
+     '#include "VornCore/Frame/FlowDataFrame.h"\n', "VornCore/Sources includes VornCore/Frame, a higher folder"),
+    ("a core folder including a higher one's private header", "VornCore/src/Support/Utf8.h",
+     '#include "Preview/EngineOutcome.h"\n', "VornCore/Support includes VornCore/Preview, a higher folder"),
+    ("an engine folder the order does not name", "CVornCore/src/Gadgets/Gadget.cpp", '#include "Support/Text.h"\n',
+     "CVornCore/Gadgets is a folder the order of CVornCore does not name"),
 ]
 
 
-def run(root, links):
-    return subprocess.run([sys.executable, SCRIPT, "--root", root, "--links", links],
+# The Qt include folders of this machine (CMake passes the ones it found).
+QT_INCLUDE = os.environ.get("VORN_QT_INCLUDE", "/usr/include/x86_64-linux-gnu/qt6")
+
+
+def run(root, links, qt_include=QT_INCLUDE):
+    return subprocess.run([sys.executable, SCRIPT, "--root", root, "--links", links, "--qt-include", qt_include],
                           capture_output=True, text=True, check=False)
 
 
@@ -99,6 +161,12 @@ class CheckLayers(unittest.TestCase):
         result = run(root, os.path.join(root, "no-such-file.txt"))
         self.assertEqual(result.returncode, 2)
         self.assertIn("cannot read the feature links", result.stderr)
+
+    def test_missing_qt_headers_are_a_bad_invocation(self):
+        root, links = self.make_tree()
+        result = run(root, links, os.path.join(root, "no-qt"))
+        self.assertEqual(result.returncode, 2)
+        self.assertIn("cannot list Qt's headers", result.stderr)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,7 @@
 #include "RemoteServices.h"
 
+#include "CVornCore/Connectors/ServiceConnectors.h"
+
 #include "Aws/AthenaService.h"
 #include "Aws/AthenaTableLoad.h"
 #include "ClickHouse/ClickHouseService.h"
@@ -225,6 +227,41 @@ std::unique_ptr<RemoteTableLoad> remoteTableLoadFor(const CAnyExportConfig& dest
             BigQueryAccount{bigQuery->projectId, found->second, credentials.endpoints}, *bigQuery, cancellation);
     }
     throw EngineFailure(errorcode::exportUnsupportedDestination, "This destination does not take files");
+}
+
+namespace {
+
+// The engine's connectors: the functions above.
+class ServiceConnectorSet final : public RemoteConnectors {
+public:
+    std::shared_ptr<RemoteTableSet> tablesOf(const CFlowDataFrame& frame, const CExternalCredentials& credentials,
+        const Cancellation& cancellation) const override
+    {
+        return remoteTablesOf(frame, credentials, cancellation);
+    }
+    bool loadsFiles(const CAnyExportConfig& destination) const override { return cvorn::loadsFiles(destination); }
+    std::unique_ptr<RemoteService> serviceFor(const CAnyExportConfig& destination,
+        const CExternalCredentials& credentials, const Cancellation& cancellation) const override
+    {
+        return remoteServiceFor(destination, credentials, cancellation);
+    }
+    RemoteTableName tableNameOf(const CAnyExportConfig& destination) const override
+    {
+        return remoteTableNameOf(destination);
+    }
+    std::unique_ptr<RemoteTableLoad> tableLoadFor(const CAnyExportConfig& destination,
+        const CExternalCredentials& credentials, const Cancellation& cancellation) const override
+    {
+        return remoteTableLoadFor(destination, credentials, cancellation);
+    }
+};
+
+} // namespace
+
+std::shared_ptr<const RemoteConnectors> serviceConnectors()
+{
+    static const auto connectors = std::make_shared<const ServiceConnectorSet>();
+    return connectors;
 }
 
 } // namespace cvorn

@@ -8,15 +8,16 @@
 // its keys by account id and region, BigQuery by project id, Snowflake by
 // account; the cloud endpoints come with the credentials.
 
-#include "RemoteService.h"
-#include "RemoteTableLoad.h"
-#include "RemoteTableBinding.h"
+#include "Remote/RemoteConnectors.h"
+#include "Remote/RemoteService.h"
+#include "Remote/RemoteTableLoad.h"
+#include "Remote/RemoteTableBinding.h"
 
 #include "CVornCore/Records/CAnyFlowSource.h"
 #include "CVornCore/Records/CExternalCredentials.h"
 #include "CVornCore/Records/CFlowDataFrame.h"
 #include "CVornCore/Export/CExportConfig.h"
-#include "Support/Cancellation.h"
+#include "Remote/Cancellation.h"
 
 #include <memory>
 

@@ -7,7 +7,7 @@
 // a time.
 
 #include "RemoteFailure.h"
-#include "RemoteService.h"
+#include "Remote/RemoteService.h"
 #include "TextCells.h"
 
 #include <functional>

@@ -1,11 +1,12 @@
 #pragma once
 // Reads values out of the flat vectors of a DuckDB result chunk, for the
-// writers that encode them in a service's own format. Borrowed vectors;
-// valid while their chunk is.
+// writers that encode them in a service's own format, over the engine's cell
+// readers (Duck/VectorCells.h). Borrowed vectors; valid while their chunk is.
 
 #include "Connectors/DuckTypes.h"
 
 #include "CVornCore/Duck/DuckLogicalType.h"
+#include "Duck/VectorCells.h"
 #include "Support/Int128.h"
 
 #include <duckdb.h>
@@ -15,37 +16,15 @@
 
 namespace cvorn::vectorvalues {
 
-[[nodiscard]] inline bool isValid(duckdb_vector vector, idx_t row)
-{
-    uint64_t* validity = duckdb_vector_get_validity(vector);
-    return !validity || duckdb_validity_row_is_valid(validity, row);
-}
-
-// A fixed-width value of the vector's physical type.
-template <class T>
-[[nodiscard]] T valueAt(duckdb_vector vector, idx_t row)
-{
-    T value;
-    std::memcpy(&value, static_cast<const char*>(duckdb_vector_get_data(vector)) + row * sizeof(T), sizeof(T));
-    return value;
-}
-
-// The bytes of a VARCHAR or BLOB value.
-[[nodiscard]] inline std::string_view bytesAt(duckdb_vector vector, idx_t row)
-{
-    auto* cell = static_cast<duckdb_string_t*>(duckdb_vector_get_data(vector)) + row;
-    return {duckdb_string_t_data(cell), duckdb_string_t_length(*cell)};
-}
-
 // A DECIMAL's unscaled value, whatever its storage width.
 [[nodiscard]] inline Int128 decimalAt(duckdb_vector vector, duckdb_logical_type type, idx_t row)
 {
     switch (duckdb_decimal_internal_type(type)) {
-    case DUCKDB_TYPE_SMALLINT: return valueAt<int16_t>(vector, row);
-    case DUCKDB_TYPE_INTEGER: return valueAt<int32_t>(vector, row);
-    case DUCKDB_TYPE_BIGINT: return valueAt<int64_t>(vector, row);
+    case DUCKDB_TYPE_SMALLINT: return fixedCell<int16_t>(vector, row);
+    case DUCKDB_TYPE_INTEGER: return fixedCell<int32_t>(vector, row);
+    case DUCKDB_TYPE_BIGINT: return fixedCell<int64_t>(vector, row);
     default: {
-        const auto value = valueAt<duckdb_hugeint>(vector, row);
+        const auto value = fixedCell<duckdb_hugeint>(vector, row);
         return (static_cast<Int128>(value.upper) << 64) | static_cast<Int128>(value.lower);
     }
     }
@@ -64,7 +43,7 @@ struct ListElements {
         const idx_t size = duckdb_array_type_array_size(type);
         return {duckdb_array_vector_get_child(vector), row * size, size};
     }
-    const auto entry = valueAt<duckdb_list_entry>(vector, row);
+    const auto entry = fixedCell<duckdb_list_entry>(vector, row);
     return {duckdb_list_vector_get_child(vector), entry.offset, entry.length};
 }
 

@@ -3,7 +3,8 @@
 #include "CVornCore/Duck/DuckDB.h"
 
 #include "Support/Int128.h"
-#include "Support/LogicalTypeWalk.h"
+#include "Duck/LogicalTypeWalk.h"
+#include "Duck/VectorCells.h"
 
 #include <nlohmann/json.hpp>
 #include <unicode/timezone.h>
@@ -25,26 +26,6 @@ void freeText(char** text) noexcept { duckdb_free(*text); }
 
 // A text DuckDB allocated for the caller.
 using OwnedText = UniqueDuckHandle<char*, freeText>;
-
-bool isValidAt(duckdb_vector vector, uint64_t row)
-{
-    uint64_t* validity = duckdb_vector_get_validity(vector);
-    return !validity || duckdb_validity_row_is_valid(validity, row);
-}
-
-template <class T>
-T fixedAt(duckdb_vector vector, uint64_t row)
-{
-    T value;
-    std::memcpy(&value, static_cast<const char*>(duckdb_vector_get_data(vector)) + row * sizeof(T), sizeof(T));
-    return value;
-}
-
-std::string_view stringAt(duckdb_vector vector, uint64_t row)
-{
-    auto* cell = static_cast<duckdb_string_t*>(duckdb_vector_get_data(vector)) + row;
-    return {duckdb_string_t_data(cell), duckdb_string_t_length(*cell)};
-}
 
 template <class Integer>
 std::string integerText(Integer value)
@@ -88,11 +69,11 @@ std::string decimalCellText(duckdb_vector vector, duckdb_logical_type type, uint
 {
     Int128 value = 0;
     switch (duckdb_decimal_internal_type(type)) {
-    case DUCKDB_TYPE_SMALLINT: value = fixedAt<int16_t>(vector, row); break;
-    case DUCKDB_TYPE_INTEGER: value = fixedAt<int32_t>(vector, row); break;
-    case DUCKDB_TYPE_BIGINT: value = fixedAt<int64_t>(vector, row); break;
+    case DUCKDB_TYPE_SMALLINT: value = fixedCell<int16_t>(vector, row); break;
+    case DUCKDB_TYPE_INTEGER: value = fixedCell<int32_t>(vector, row); break;
+    case DUCKDB_TYPE_BIGINT: value = fixedCell<int64_t>(vector, row); break;
     default: {
-        const auto wide = fixedAt<duckdb_hugeint>(vector, row);
+        const auto wide = fixedCell<duckdb_hugeint>(vector, row);
         value = Int128(UInt128(uint64_t(wide.upper)) << 64 | UInt128(wide.lower));
         break;
     }
@@ -207,57 +188,57 @@ public:
     // The value of the cell; DuckDB's NULL value for NULL.
     DuckValue valueAt(duckdb_vector vector, duckdb_logical_type type, uint64_t row) const
     {
-        if (!isValidAt(vector, row))
+        if (!isValidCell(vector, row))
             return DuckValue(duckdb_create_null_value());
         switch (duckdb_get_type_id(type)) {
-        case DUCKDB_TYPE_BOOLEAN: return DuckValue(duckdb_create_bool(fixedAt<bool>(vector, row)));
-        case DUCKDB_TYPE_TINYINT: return DuckValue(duckdb_create_int8(fixedAt<int8_t>(vector, row)));
-        case DUCKDB_TYPE_SMALLINT: return DuckValue(duckdb_create_int16(fixedAt<int16_t>(vector, row)));
-        case DUCKDB_TYPE_INTEGER: return DuckValue(duckdb_create_int32(fixedAt<int32_t>(vector, row)));
-        case DUCKDB_TYPE_BIGINT: return DuckValue(duckdb_create_int64(fixedAt<int64_t>(vector, row)));
-        case DUCKDB_TYPE_UTINYINT: return DuckValue(duckdb_create_uint8(fixedAt<uint8_t>(vector, row)));
-        case DUCKDB_TYPE_USMALLINT: return DuckValue(duckdb_create_uint16(fixedAt<uint16_t>(vector, row)));
-        case DUCKDB_TYPE_UINTEGER: return DuckValue(duckdb_create_uint32(fixedAt<uint32_t>(vector, row)));
-        case DUCKDB_TYPE_UBIGINT: return DuckValue(duckdb_create_uint64(fixedAt<uint64_t>(vector, row)));
-        case DUCKDB_TYPE_HUGEINT: return DuckValue(duckdb_create_hugeint(fixedAt<duckdb_hugeint>(vector, row)));
-        case DUCKDB_TYPE_UHUGEINT: return DuckValue(duckdb_create_uhugeint(fixedAt<duckdb_uhugeint>(vector, row)));
-        case DUCKDB_TYPE_FLOAT: return DuckValue(duckdb_create_float(fixedAt<float>(vector, row)));
-        case DUCKDB_TYPE_DOUBLE: return DuckValue(duckdb_create_double(fixedAt<double>(vector, row)));
+        case DUCKDB_TYPE_BOOLEAN: return DuckValue(duckdb_create_bool(fixedCell<bool>(vector, row)));
+        case DUCKDB_TYPE_TINYINT: return DuckValue(duckdb_create_int8(fixedCell<int8_t>(vector, row)));
+        case DUCKDB_TYPE_SMALLINT: return DuckValue(duckdb_create_int16(fixedCell<int16_t>(vector, row)));
+        case DUCKDB_TYPE_INTEGER: return DuckValue(duckdb_create_int32(fixedCell<int32_t>(vector, row)));
+        case DUCKDB_TYPE_BIGINT: return DuckValue(duckdb_create_int64(fixedCell<int64_t>(vector, row)));
+        case DUCKDB_TYPE_UTINYINT: return DuckValue(duckdb_create_uint8(fixedCell<uint8_t>(vector, row)));
+        case DUCKDB_TYPE_USMALLINT: return DuckValue(duckdb_create_uint16(fixedCell<uint16_t>(vector, row)));
+        case DUCKDB_TYPE_UINTEGER: return DuckValue(duckdb_create_uint32(fixedCell<uint32_t>(vector, row)));
+        case DUCKDB_TYPE_UBIGINT: return DuckValue(duckdb_create_uint64(fixedCell<uint64_t>(vector, row)));
+        case DUCKDB_TYPE_HUGEINT: return DuckValue(duckdb_create_hugeint(fixedCell<duckdb_hugeint>(vector, row)));
+        case DUCKDB_TYPE_UHUGEINT: return DuckValue(duckdb_create_uhugeint(fixedCell<duckdb_uhugeint>(vector, row)));
+        case DUCKDB_TYPE_FLOAT: return DuckValue(duckdb_create_float(fixedCell<float>(vector, row)));
+        case DUCKDB_TYPE_DOUBLE: return DuckValue(duckdb_create_double(fixedCell<double>(vector, row)));
         case DUCKDB_TYPE_DECIMAL: return decimalAt(vector, type, row);
         case DUCKDB_TYPE_VARCHAR: {
-            const std::string_view text = stringAt(vector, row);
+            const std::string_view text = textCell(vector, row);
             return DuckValue(duckdb_create_varchar_length(text.data(), text.size()));
         }
         case DUCKDB_TYPE_BLOB: {
-            const std::string_view bytes = stringAt(vector, row);
+            const std::string_view bytes = textCell(vector, row);
             return DuckValue(duckdb_create_blob(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
         }
         case DUCKDB_TYPE_BIT: {
-            const std::string_view bits = stringAt(vector, row);
+            const std::string_view bits = textCell(vector, row);
             return DuckValue(duckdb_create_bit(
                 duckdb_bit{reinterpret_cast<uint8_t*>(const_cast<char*>(bits.data())), bits.size()}));
         }
-        case DUCKDB_TYPE_BIGNUM: return bignumValue(stringAt(vector, row));
-        case DUCKDB_TYPE_DATE: return DuckValue(duckdb_create_date(fixedAt<duckdb_date>(vector, row)));
-        case DUCKDB_TYPE_TIME: return DuckValue(duckdb_create_time(fixedAt<duckdb_time>(vector, row)));
-        case DUCKDB_TYPE_TIME_NS: return DuckValue(duckdb_create_time_ns(fixedAt<duckdb_time_ns>(vector, row)));
-        case DUCKDB_TYPE_TIME_TZ: return DuckValue(duckdb_create_time_tz_value(fixedAt<duckdb_time_tz>(vector, row)));
-        case DUCKDB_TYPE_TIMESTAMP: return DuckValue(duckdb_create_timestamp(fixedAt<duckdb_timestamp>(vector, row)));
+        case DUCKDB_TYPE_BIGNUM: return bignumValue(textCell(vector, row));
+        case DUCKDB_TYPE_DATE: return DuckValue(duckdb_create_date(fixedCell<duckdb_date>(vector, row)));
+        case DUCKDB_TYPE_TIME: return DuckValue(duckdb_create_time(fixedCell<duckdb_time>(vector, row)));
+        case DUCKDB_TYPE_TIME_NS: return DuckValue(duckdb_create_time_ns(fixedCell<duckdb_time_ns>(vector, row)));
+        case DUCKDB_TYPE_TIME_TZ: return DuckValue(duckdb_create_time_tz_value(fixedCell<duckdb_time_tz>(vector, row)));
+        case DUCKDB_TYPE_TIMESTAMP: return DuckValue(duckdb_create_timestamp(fixedCell<duckdb_timestamp>(vector, row)));
         case DUCKDB_TYPE_TIMESTAMP_S:
-            return DuckValue(duckdb_create_timestamp_s(fixedAt<duckdb_timestamp_s>(vector, row)));
+            return DuckValue(duckdb_create_timestamp_s(fixedCell<duckdb_timestamp_s>(vector, row)));
         case DUCKDB_TYPE_TIMESTAMP_MS:
-            return DuckValue(duckdb_create_timestamp_ms(fixedAt<duckdb_timestamp_ms>(vector, row)));
+            return DuckValue(duckdb_create_timestamp_ms(fixedCell<duckdb_timestamp_ms>(vector, row)));
         case DUCKDB_TYPE_TIMESTAMP_NS:
-            return DuckValue(duckdb_create_timestamp_ns(fixedAt<duckdb_timestamp_ns>(vector, row)));
+            return DuckValue(duckdb_create_timestamp_ns(fixedCell<duckdb_timestamp_ns>(vector, row)));
         case DUCKDB_TYPE_TIMESTAMP_TZ: {
-            const std::string text = zonedText(fixedAt<duckdb_timestamp>(vector, row));
+            const std::string text = zonedText(fixedCell<duckdb_timestamp>(vector, row));
             return DuckValue(duckdb_create_varchar_length(text.data(), text.size()));
         }
-        case DUCKDB_TYPE_INTERVAL: return DuckValue(duckdb_create_interval(fixedAt<duckdb_interval>(vector, row)));
+        case DUCKDB_TYPE_INTERVAL: return DuckValue(duckdb_create_interval(fixedCell<duckdb_interval>(vector, row)));
         case DUCKDB_TYPE_UUID: {
             // Stored with the top bit flipped (so that UUIDs sort as signed
             // numbers); the C API takes the UUID's own 128 bits.
-            const auto stored = fixedAt<duckdb_hugeint>(vector, row);
+            const auto stored = fixedCell<duckdb_hugeint>(vector, row);
             return DuckValue(duckdb_create_uuid(
                 duckdb_uhugeint{stored.lower, uint64_t(stored.upper) ^ (uint64_t(1) << 63)}));
         }
@@ -327,10 +308,10 @@ private:
         duckdb_hugeint value{};
         const auto widen = [&](int64_t narrow) { value = duckdb_hugeint{uint64_t(narrow), narrow < 0 ? -1 : 0}; };
         switch (duckdb_decimal_internal_type(type)) {
-        case DUCKDB_TYPE_SMALLINT: widen(fixedAt<int16_t>(vector, row)); break;
-        case DUCKDB_TYPE_INTEGER: widen(fixedAt<int32_t>(vector, row)); break;
-        case DUCKDB_TYPE_BIGINT: widen(fixedAt<int64_t>(vector, row)); break;
-        default: value = fixedAt<duckdb_hugeint>(vector, row); break;
+        case DUCKDB_TYPE_SMALLINT: widen(fixedCell<int16_t>(vector, row)); break;
+        case DUCKDB_TYPE_INTEGER: widen(fixedCell<int32_t>(vector, row)); break;
+        case DUCKDB_TYPE_BIGINT: widen(fixedCell<int64_t>(vector, row)); break;
+        default: value = fixedCell<duckdb_hugeint>(vector, row); break;
         }
         return DuckValue(duckdb_create_decimal(duckdb_decimal{duckdb_decimal_width(type), duckdb_decimal_scale(type), value}));
     }
@@ -339,9 +320,9 @@ private:
     {
         uint64_t index = 0;
         switch (duckdb_enum_internal_type(type)) {
-        case DUCKDB_TYPE_UTINYINT: index = fixedAt<uint8_t>(vector, row); break;
-        case DUCKDB_TYPE_USMALLINT: index = fixedAt<uint16_t>(vector, row); break;
-        default: index = fixedAt<uint32_t>(vector, row); break;
+        case DUCKDB_TYPE_UTINYINT: index = fixedCell<uint8_t>(vector, row); break;
+        case DUCKDB_TYPE_USMALLINT: index = fixedCell<uint16_t>(vector, row); break;
+        default: index = fixedCell<uint32_t>(vector, row); break;
         }
         return DuckValue(duckdb_create_enum_value(type, index));
     }
@@ -371,7 +352,7 @@ private:
 
     DuckValue listAt(duckdb_vector vector, duckdb_logical_type type, uint64_t row) const
     {
-        const auto entry = fixedAt<duckdb_list_entry>(vector, row);
+        const auto entry = fixedCell<duckdb_list_entry>(vector, row);
         const DuckLogicalType childType(duckdb_list_type_child_type(type));
         const std::vector<DuckValue> items
             = values(duckdb_list_vector_get_child(vector), childType.handle(), entry.offset, entry.length);
@@ -394,7 +375,7 @@ private:
     // A map is stored as a list of (key, value) structs.
     DuckValue mapAt(duckdb_vector vector, duckdb_logical_type type, uint64_t row) const
     {
-        const auto entry = fixedAt<duckdb_list_entry>(vector, row);
+        const auto entry = fixedCell<duckdb_list_entry>(vector, row);
         const duckdb_vector entries = duckdb_list_vector_get_child(vector);
         const DuckLogicalType keyType(duckdb_map_type_key_type(type));
         const DuckLogicalType valueType(duckdb_map_type_value_type(type));
@@ -422,7 +403,7 @@ private:
     // A union is stored as a struct of its tag and one field per member.
     DuckValue unionAt(duckdb_vector vector, duckdb_logical_type type, uint64_t row) const
     {
-        const auto tag = fixedAt<uint8_t>(duckdb_struct_vector_get_child(vector, 0), row);
+        const auto tag = fixedCell<uint8_t>(duckdb_struct_vector_get_child(vector, 0), row);
         if (tag >= duckdb_union_type_member_count(type))
             return DuckValue(duckdb_create_null_value());
         const DuckLogicalType memberType(duckdb_union_type_member_type(type, tag));
@@ -451,28 +432,28 @@ DuckCellText& DuckCellText::operator=(DuckCellText&&) noexcept = default;
 
 std::optional<std::string> DuckCellText::text(duckdb_vector vector, duckdb_logical_type type, uint64_t row) const
 {
-    if (!isValidAt(vector, row))
+    if (!isValidCell(vector, row))
         return std::nullopt;
     // The common kinds are written here; DuckDB's text of the rest is taken
     // from a value of the cell.
     switch (duckdb_get_type_id(type)) {
-    case DUCKDB_TYPE_VARCHAR: return std::string(stringAt(vector, row));
-    case DUCKDB_TYPE_BOOLEAN: return std::string(fixedAt<bool>(vector, row) ? "true" : "false");
-    case DUCKDB_TYPE_TINYINT: return integerText(fixedAt<int8_t>(vector, row));
-    case DUCKDB_TYPE_SMALLINT: return integerText(fixedAt<int16_t>(vector, row));
-    case DUCKDB_TYPE_INTEGER: return integerText(fixedAt<int32_t>(vector, row));
-    case DUCKDB_TYPE_BIGINT: return integerText(fixedAt<int64_t>(vector, row));
-    case DUCKDB_TYPE_UTINYINT: return integerText(fixedAt<uint8_t>(vector, row));
-    case DUCKDB_TYPE_USMALLINT: return integerText(fixedAt<uint16_t>(vector, row));
-    case DUCKDB_TYPE_UINTEGER: return integerText(fixedAt<uint32_t>(vector, row));
-    case DUCKDB_TYPE_UBIGINT: return integerText(fixedAt<uint64_t>(vector, row));
+    case DUCKDB_TYPE_VARCHAR: return std::string(textCell(vector, row));
+    case DUCKDB_TYPE_BOOLEAN: return std::string(fixedCell<bool>(vector, row) ? "true" : "false");
+    case DUCKDB_TYPE_TINYINT: return integerText(fixedCell<int8_t>(vector, row));
+    case DUCKDB_TYPE_SMALLINT: return integerText(fixedCell<int16_t>(vector, row));
+    case DUCKDB_TYPE_INTEGER: return integerText(fixedCell<int32_t>(vector, row));
+    case DUCKDB_TYPE_BIGINT: return integerText(fixedCell<int64_t>(vector, row));
+    case DUCKDB_TYPE_UTINYINT: return integerText(fixedCell<uint8_t>(vector, row));
+    case DUCKDB_TYPE_USMALLINT: return integerText(fixedCell<uint16_t>(vector, row));
+    case DUCKDB_TYPE_UINTEGER: return integerText(fixedCell<uint32_t>(vector, row));
+    case DUCKDB_TYPE_UBIGINT: return integerText(fixedCell<uint64_t>(vector, row));
     default: break;
     }
     if (duckdb_get_type_id(type) == DUCKDB_TYPE_DECIMAL)
         return decimalCellText(vector, type, row);
     const ValueReader reader(*m_zone->zone);
     if (duckdb_get_type_id(type) == DUCKDB_TYPE_TIMESTAMP_TZ)
-        return reader.zonedText(fixedAt<duckdb_timestamp>(vector, row));
+        return reader.zonedText(fixedCell<duckdb_timestamp>(vector, row));
     // Making the values of nested cells goes through DuckDB too.
     try {
         return textOf(reader.valueAt(vector, type, row));

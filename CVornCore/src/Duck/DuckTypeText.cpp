@@ -1,7 +1,7 @@
 #include "CVornCore/Duck/DuckTypeText.h"
 
 #include "CVornCore/Duck/DuckLogicalType.h"
-#include "CVornCore/Sql/SqlQuoting.h"
+#include "Support/QuotedText.h"
 
 namespace cvorn {
 
@@ -110,7 +110,7 @@ std::string duckTypeText(duckdb_logical_type type)
             DuckLogicalType child(duckdb_struct_type_child_type(type, i));
             if (i)
                 out += ", ";
-            out += quoteIdentifier(takeText(duckdb_struct_type_child_name(type, i))) + " " + duckTypeText(child.handle());
+            out += quotedText(takeText(duckdb_struct_type_child_name(type, i)), '"') + " " + duckTypeText(child.handle());
         }
         return out + ")";
     }
@@ -121,7 +121,7 @@ std::string duckTypeText(duckdb_logical_type type)
             DuckLogicalType member(duckdb_union_type_member_type(type, i));
             if (i)
                 out += ", ";
-            out += quoteIdentifier(takeText(duckdb_union_type_member_name(type, i))) + " " + duckTypeText(member.handle());
+            out += quotedText(takeText(duckdb_union_type_member_name(type, i)), '"') + " " + duckTypeText(member.handle());
         }
         return out + ")";
     }
@@ -131,7 +131,7 @@ std::string duckTypeText(duckdb_logical_type type)
         for (uint32_t i = 0; i < count; ++i) {
             if (i)
                 out += ", ";
-            out += quoteLiteral(takeText(duckdb_enum_dictionary_value(type, i)));
+            out += quotedText(takeText(duckdb_enum_dictionary_value(type, i)), '\'');
         }
         return out + ")";
     }

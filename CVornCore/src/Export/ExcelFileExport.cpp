@@ -6,6 +6,7 @@
 #include "CVornCore/Sql/SqlQuoting.h"
 
 #include "ExportDestination.h"
+#include "Duck/VectorCells.h"
 #include "Support/CalendarDays.h"
 
 #include <xlsxwriter.h>
@@ -244,7 +245,7 @@ void writeExcelFile(const CFrameWrite& rows, const std::string& path, bool heade
         for (idx_t r = 0; r < size; ++r, ++row) {
             for (size_t c = 0; c < plans.size(); ++c) {
                 duckdb_vector vector = duckdb_data_chunk_get_vector(chunk, c);
-                if (!duckdb_validity_row_is_valid(duckdb_vector_get_validity(vector), r))
+                if (!isValidCell(vector, r))
                     continue;
                 const void* data = duckdb_vector_get_data(vector);
                 const auto column = lxw_col_t(c);
@@ -288,9 +289,7 @@ void writeExcelFile(const CFrameWrite& rows, const std::string& path, bool heade
                         c);
                     break;
                 case CellWriter::text: {
-                    auto* strings = static_cast<duckdb_string_t*>(const_cast<void*>(data));
-                    duckdb_string_t* cell = strings + r;
-                    writeText(column, std::string(duckdb_string_t_data(cell), duckdb_string_t_length(*cell)));
+                    writeText(column, std::string(textCell(vector, r)));
                     break;
                 }
                 }

@@ -13,7 +13,7 @@
 //   name.
 // Only folders that are abandoned by PrivateFolder's exact rules are removed.
 
-#include "Support/PrivateFolder.h"
+#include "Readers/PrivateFolder.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "CVornCore/Language/VornExpressionParser.h"
 
-#include "LanguageDatabase.h"
+#include "Sql/LanguageDatabase.h"
 
-#include "CVornCore/Language/AggregateCalls.h"
-#include "CVornCore/Language/SingleExpression.h"
+#include "CVornCore/Sql/AggregateCalls.h"
+#include "CVornCore/Sql/SingleExpression.h"
 #include "CVornCore/Sql/EngineFailure.h"
 #include "CVornCore/Sql/SqlQuoting.h"
 #include "CVornCore/Sql/SqlTokenizer.h"

@@ -1,6 +1,6 @@
 #include "CVornCore/Language/QueryBinding.h"
 
-#include "LanguageDatabase.h"
+#include "Sql/LanguageDatabase.h"
 #include "StatementKind.h"
 
 #include "CVornCore/Duck/DuckLogicalType.h"

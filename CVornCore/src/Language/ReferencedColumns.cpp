@@ -1,6 +1,6 @@
 #include "CVornCore/Language/VornExpressionParser.h"
 
-#include "LanguageDatabase.h"
+#include "Sql/LanguageDatabase.h"
 
 #include "CVornCore/Sql/EngineFailure.h"
 

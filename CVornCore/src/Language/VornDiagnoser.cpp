@@ -1,6 +1,6 @@
 #include "CVornCore/Language/VornDiagnoser.h"
 
-#include "LanguageDatabase.h"
+#include "Sql/LanguageDatabase.h"
 #include "StatementKind.h"
 
 #include "CVornCore/Language/QueryBinding.h"

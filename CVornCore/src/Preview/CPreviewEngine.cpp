@@ -89,9 +89,11 @@ std::shared_ptr<const QueryDatabase> QueryDatabases::open(std::vector<std::strin
 
 // --- State and caches.
 
-CPreviewEngine::State::State(std::string prefetch, std::string checkpoints)
+CPreviewEngine::State::State(std::string prefetch, std::string checkpoints,
+    std::shared_ptr<const RemoteConnectors> remote)
     : prefetchCacheFolder(std::move(prefetch))
     , checkpointsFolder(std::move(checkpoints))
+    , connectors(remote ? std::move(remote) : noRemoteConnectors())
 {
     std::random_device random;
     sessionSalt = (uint64_t(random()) << 32) ^ random();
@@ -421,8 +423,9 @@ int64_t Request::scalar(const QueryText& query, FailureContext context) const
 
 // --- The engine.
 
-CPreviewEngine::CPreviewEngine(std::string prefetchCacheFolder, std::string checkpointsFolder)
-    : m_state(std::make_shared<State>(std::move(prefetchCacheFolder), std::move(checkpointsFolder)))
+CPreviewEngine::CPreviewEngine(std::string prefetchCacheFolder, std::string checkpointsFolder,
+    std::shared_ptr<const RemoteConnectors> connectors)
+    : m_state(std::make_shared<State>(std::move(prefetchCacheFolder), std::move(checkpointsFolder), std::move(connectors)))
 {
 }
 

@@ -18,7 +18,6 @@
 #include "CVornCore/Sql/SqlQuoting.h"
 #include "CVornCore/Hashing/StableHash.h"
 
-#include "Connectors/RemoteServices.h"
 
 #include "ChunkStream.h"
 #include "EngineErrors.h"
@@ -26,8 +25,8 @@
 #include "FrameRun.h"
 
 #include "Sql/LocalFileReader.h"
-#include "Support/ParquetValues.h"
-#include "Support/PrivateFolder.h"
+#include "Duck/ParquetValues.h"
+#include "Readers/PrivateFolder.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -191,7 +190,7 @@ FrameRun::FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original,
     userText = runsUserSql(frame);
     if (userText)
         request.defineCatalogueFunctions();
-    remoteTables = remoteTablesOf(frame, credentials, request.taskCancellation());
+    remoteTables = state.connectors->tablesOf(frame, credentials, request.taskCancellation());
     remoteScope.emplace(request.remoteTables(), request.connection().handle(), remoteTables);
     if (options.rowsWanted && firstRowsComeFromFirstSourceRows(frame)) {
         if (const auto binding = remoteTables->find(frame.source().InternalTableName()))
@@ -613,7 +612,7 @@ void exportAsFiles(CPreviewEngine::State& state, const CFlowDataFrame& frame, co
     const PrivateFolder scratch(parent, ".export.");
     FrameRun run(state, frame, credentials, FrameRunOptions{std::nullopt, scratch.path(), true});
     const std::unique_ptr<RemoteTableLoad> load
-        = remoteTableLoadFor(destination, credentials, run.request.taskCancellation());
+        = state.connectors->tableLoadFor(destination, credentials, run.request.taskCancellation());
     const auto [columns, select]
         = writableColumns(run, [&](duckdb_logical_type type) { return load->writableType(type); });
     load->prepare(columns);
@@ -630,16 +629,17 @@ COutcome<bool> CPreviewEngine::exportFrameToRemoteTable(const CFlowDataFrame& fr
     const CAnyExportConfig& destination, const CExternalCredentials& credentials) const
 {
     return guarded<bool>([&] {
-        if (loadsFiles(destination)) {
+        const RemoteConnectors& connectors = *m_state->connectors;
+        if (connectors.loadsFiles(destination)) {
             exportAsFiles(*m_state, frame, destination, credentials);
             return true;
         }
         FrameRun run(*m_state, frame, credentials, FrameRunOptions{std::nullopt, {}, true});
         const std::unique_ptr<RemoteService> service
-            = remoteServiceFor(destination, credentials, run.request.taskCancellation());
+            = connectors.serviceFor(destination, credentials, run.request.taskCancellation());
         const auto [columns, select]
             = writableColumns(run, [&](duckdb_logical_type type) { return service->writableType(type); });
-        const std::unique_ptr<RemoteTableWriter> writer = service->createTable(remoteTableNameOf(destination), columns);
+        const std::unique_ptr<RemoteTableWriter> writer = service->createTable(connectors.tableNameOf(destination), columns);
         run.request.stream(run.wrapped(select, {}), [&](duckdb_data_chunk chunk, duckdb_arrow_options) { writer->write(chunk); });
         run.request.checkCancelled();
         writer->commit();

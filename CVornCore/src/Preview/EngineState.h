@@ -13,9 +13,10 @@
 #include "CVornCore/Sql/EngineFailure.h"
 #include "CVornCore/Sql/FrameRowArrival.h"
 #include "CVornCore/Sql/RestrictedDatabase.h"
-#include "Support/EngineCalls.h"
+#include "Preview/EngineCalls.h"
 
-#include "Connectors/RemoteTableFunction.h"
+#include "Remote/RemoteConnectors.h"
+#include "Remote/RemoteTableFunction.h"
 
 #include "DetachedWork.h"
 #include "EngineErrors.h"
@@ -94,10 +95,12 @@ private:
     const std::vector<std::string>& writableFolders = {}, const std::shared_ptr<RowBudgets>& budgets = nullptr);
 
 struct CPreviewEngine::State {
-    State(std::string prefetch, std::string checkpoints);
+    State(std::string prefetch, std::string checkpoints, std::shared_ptr<const RemoteConnectors> connectors);
 
     std::string prefetchCacheFolder;
     std::string checkpointsFolder;
+    // Never null (noRemoteConnectors() when the engine was made without).
+    const std::shared_ptr<const RemoteConnectors> connectors;
     std::atomic<bool> diskCaching{true};
     TaskRegistry tasks;
     std::shared_ptr<RowBudgets> rowBudgets = std::make_shared<RowBudgets>();

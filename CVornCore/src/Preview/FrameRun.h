@@ -12,7 +12,7 @@
 #include "CVornCore/Sql/CompiledFrameQuery.h"
 #include "CVornCore/Sql/FrameQueryCompiler.h"
 
-#include "Connectors/RemoteTableFunction.h"
+#include "Remote/RemoteTableFunction.h"
 
 #include "EngineState.h"
 

@@ -1,6 +1,7 @@
 #include "ResultChunks.h"
 
 #include "CVornCore/Duck/DuckTypeText.h"
+#include "Duck/VectorCells.h"
 #include "CVornCore/Sql/EngineFailure.h"
 
 #include <algorithm>
@@ -13,21 +14,6 @@ namespace {
 // Chunks kept for reading cells: a grid reads a screenful of rows at a time,
 // which lies in one or two chunks.
 constexpr size_t recentChunkCount = 4;
-
-std::string_view stringAt(duckdb_vector vector, uint64_t row)
-{
-    auto* strings = static_cast<duckdb_string_t*>(duckdb_vector_get_data(vector));
-    duckdb_string_t* cell = strings + row;
-    return {duckdb_string_t_data(cell), duckdb_string_t_length(*cell)};
-}
-
-template <class T>
-T fixedAt(duckdb_vector vector, uint64_t row)
-{
-    T value;
-    std::memcpy(&value, static_cast<const char*>(duckdb_vector_get_data(vector)) + row * sizeof(T), sizeof(T));
-    return value;
-}
 
 } // namespace
 
@@ -113,46 +99,46 @@ CAnyDBValue ResultChunks::value(uint64_t column, uint64_t row) const
         return {};
     duckdb_vector vector = duckdb_data_chunk_get_vector(place->chunk->get(), column);
     const uint64_t at = place->row;
-    if (!duckdb_validity_row_is_valid(duckdb_vector_get_validity(vector), at))
+    if (!isValidCell(vector, at))
         return {};
     auto asText = [&] { return m_texts.text(vector, m_types[column].handle(), at).value_or(std::string()); };
     switch (duckdb_get_type_id(m_types[column].handle())) {
     case DUCKDB_TYPE_BOOLEAN:
-        return CAnyDBValue(fixedAt<bool>(vector, at));
+        return CAnyDBValue(fixedCell<bool>(vector, at));
     case DUCKDB_TYPE_TINYINT:
-        return CAnyDBValue(fixedAt<int8_t>(vector, at));
+        return CAnyDBValue(fixedCell<int8_t>(vector, at));
     case DUCKDB_TYPE_SMALLINT:
-        return CAnyDBValue(fixedAt<int16_t>(vector, at));
+        return CAnyDBValue(fixedCell<int16_t>(vector, at));
     case DUCKDB_TYPE_INTEGER:
-        return CAnyDBValue(fixedAt<int32_t>(vector, at));
+        return CAnyDBValue(fixedCell<int32_t>(vector, at));
     case DUCKDB_TYPE_BIGINT:
-        return CAnyDBValue(fixedAt<int64_t>(vector, at));
+        return CAnyDBValue(fixedCell<int64_t>(vector, at));
     case DUCKDB_TYPE_UTINYINT:
-        return CAnyDBValue(fixedAt<uint8_t>(vector, at));
+        return CAnyDBValue(fixedCell<uint8_t>(vector, at));
     case DUCKDB_TYPE_USMALLINT:
-        return CAnyDBValue(fixedAt<uint16_t>(vector, at));
+        return CAnyDBValue(fixedCell<uint16_t>(vector, at));
     case DUCKDB_TYPE_UINTEGER:
-        return CAnyDBValue(fixedAt<uint32_t>(vector, at));
+        return CAnyDBValue(fixedCell<uint32_t>(vector, at));
     case DUCKDB_TYPE_UBIGINT:
-        return CAnyDBValue(fixedAt<uint64_t>(vector, at));
+        return CAnyDBValue(fixedCell<uint64_t>(vector, at));
     case DUCKDB_TYPE_FLOAT:
-        return CAnyDBValue(fixedAt<float>(vector, at));
+        return CAnyDBValue(fixedCell<float>(vector, at));
     case DUCKDB_TYPE_DOUBLE:
-        return CAnyDBValue(fixedAt<double>(vector, at));
+        return CAnyDBValue(fixedCell<double>(vector, at));
     case DUCKDB_TYPE_VARCHAR:
-        return CAnyDBValue(std::string(stringAt(vector, at)));
+        return CAnyDBValue(std::string(textCell(vector, at)));
     case DUCKDB_TYPE_DATE:
-        return CAnyDBValue::DATE(fixedAt<int32_t>(vector, at));
+        return CAnyDBValue::DATE(fixedCell<int32_t>(vector, at));
     case DUCKDB_TYPE_TIMESTAMP:
-        return CAnyDBValue::TIMESTAMP(fixedAt<int64_t>(vector, at));
+        return CAnyDBValue::TIMESTAMP(fixedCell<int64_t>(vector, at));
     case DUCKDB_TYPE_TIMESTAMP_S:
-        return CAnyDBValue::TIMESTAMP_S(fixedAt<int64_t>(vector, at));
+        return CAnyDBValue::TIMESTAMP_S(fixedCell<int64_t>(vector, at));
     case DUCKDB_TYPE_TIMESTAMP_MS:
-        return CAnyDBValue::TIMESTAMP_MS(fixedAt<int64_t>(vector, at));
+        return CAnyDBValue::TIMESTAMP_MS(fixedCell<int64_t>(vector, at));
     case DUCKDB_TYPE_TIMESTAMP_NS:
-        return CAnyDBValue::TIMESTAMP_NS(fixedAt<int64_t>(vector, at));
+        return CAnyDBValue::TIMESTAMP_NS(fixedCell<int64_t>(vector, at));
     case DUCKDB_TYPE_TIMESTAMP_TZ:
-        return CAnyDBValue::TIMESTAMP_TZ(fixedAt<int64_t>(vector, at));
+        return CAnyDBValue::TIMESTAMP_TZ(fixedCell<int64_t>(vector, at));
     case DUCKDB_TYPE_DECIMAL:
         return CAnyDBValue::DECIMAL(asText());
     default:

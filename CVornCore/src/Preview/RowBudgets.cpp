@@ -1,5 +1,7 @@
 #include "RowBudgets.h"
 
+#include "Duck/VectorCells.h"
+
 #include "CVornCore/Sql/SqlQuoting.h"
 
 #include <algorithm>
@@ -67,10 +69,7 @@ void RowBudgets::call(duckdb_function_info info, duckdb_data_chunk input, duckdb
     // The token is a constant: its first entry serves, whether DuckDB hands
     // it over as a constant or a flat vector.
     duckdb_vector tokens = duckdb_data_chunk_get_vector(input, 0);
-    uint64_t* validity = duckdb_vector_get_validity(tokens);
-    uint64_t token = 0;
-    if (!validity || duckdb_validity_row_is_valid(validity, 0))
-        std::memcpy(&token, duckdb_vector_get_data(tokens), sizeof token);
+    const uint64_t token = isValidCell(tokens, 0) ? fixedCell<uint64_t>(tokens, 0) : 0;
     if (!budgets.take(token, int64_t(rows))) {
         duckdb_scalar_function_set_error(info, "The query made more rows than its row budget");
         return;

@@ -12,7 +12,7 @@
 // detached (and destroyed) at the same time.
 
 #include "CVornCore/Duck/DuckDB.h"
-#include "Support/Cancellation.h"
+#include "Remote/Cancellation.h"
 
 #include <atomic>
 #include <cstdint>

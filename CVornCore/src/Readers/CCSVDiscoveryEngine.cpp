@@ -6,7 +6,7 @@
 #include "CVornCore/Sql/SqlQuoting.h"
 
 #include "EncodingDetection.h"
-#include "Support/PrivateFolder.h"
+#include "Readers/PrivateFolder.h"
 #include "TextTranscoding.h"
 
 #include <filesystem>

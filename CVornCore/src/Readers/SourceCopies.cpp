@@ -10,8 +10,8 @@
 #include "CVornCore/Duck/DuckTypeText.h"
 
 #include "ArrowRowSource.h"
-#include "Support/ParquetValues.h"
-#include "Support/PrivateFolder.h"
+#include "Duck/ParquetValues.h"
+#include "Readers/PrivateFolder.h"
 #include "TextTranscoding.h"
 #include "XlsxRowSource.h"
 

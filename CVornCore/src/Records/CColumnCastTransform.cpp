@@ -1,6 +1,6 @@
 #include "CVornCore/Records/CColumnCastTransform.h"
 
-#include "Support/HashFolding.h"
+#include "Hashing/HashFolding.h"
 
 namespace cvorn {
 

@@ -1,6 +1,6 @@
 #include "CVornCore/Records/CCustomColumnTransform.h"
 
-#include "Support/HashFolding.h"
+#include "Hashing/HashFolding.h"
 
 namespace cvorn {
 

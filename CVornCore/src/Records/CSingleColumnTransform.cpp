@@ -1,6 +1,6 @@
 #include "CVornCore/Records/CSingleColumnTransform.h"
 
-#include "Support/HashFolding.h"
+#include "Hashing/HashFolding.h"
 
 namespace cvorn {
 

@@ -3,7 +3,7 @@
 
 #include "CVornCore/Records/CFlowSource.h"
 
-#include "Support/HashFolding.h"
+#include "Hashing/HashFolding.h"
 
 #include <string>
 #include <string_view>

@@ -1,9 +1,9 @@
 #pragma once
 // Folding of values and rules into the step record hashes (private to the engine).
 
-#include "CVornCore/Hashing/ValueHash.h"
+#include "CVornCore/Records/ValueHash.h"
 
-#include "Support/HashFolding.h"
+#include "Hashing/HashFolding.h"
 
 #include <vector>
 

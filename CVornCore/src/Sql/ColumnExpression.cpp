@@ -2,8 +2,8 @@
 
 #include "CompileSupport.h"
 
-#include "CVornCore/Language/AggregateCalls.h"
-#include "CVornCore/Language/SingleExpression.h"
+#include "CVornCore/Sql/AggregateCalls.h"
+#include "CVornCore/Sql/SingleExpression.h"
 #include "CVornCore/Sql/FrameQueryCompiler.h"
 #include "CVornCore/Sql/SqlTokenizer.h"
 

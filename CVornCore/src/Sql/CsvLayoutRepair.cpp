@@ -100,9 +100,57 @@ std::optional<std::vector<int64_t>> lineNumbersAt(const std::string& path, const
     return lines;
 }
 
+// The lines of the file at `path` that hold data under `layout`: its lines
+// that are not blank, less the skipped lines and the header. Nothing when
+// the file cannot be read (or is compressed: DuckDB reads other bytes).
+std::optional<int64_t> dataLineCount(const std::string& path, const CsvLayout& layout)
+{
+    if (isCompressed(path))
+        return std::nullopt;
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return std::nullopt;
+    std::array<char, 1 << 16> buffer{};
+    int64_t lines = 0;
+    bool lineHasData = false;
+    while (file.read(buffer.data(), std::streamsize(buffer.size())) || file.gcount() > 0) {
+        const std::streamsize got = file.gcount();
+        for (std::streamsize i = 0; i < got; ++i) {
+            const char byte = buffer[size_t(i)];
+            if (byte == '\n') {
+                lines += lineHasData ? 1 : 0;
+                lineHasData = false;
+            } else if (byte != '\r') {
+                lineHasData = true;
+            }
+        }
+    }
+    lines += lineHasData ? 1 : 0;
+    return std::max<int64_t>(lines - layout.skipRows - (layout.header ? 1 : 0), 0);
+}
+
+// The line breaks the values of a quoted reading hold (a quoted field may
+// span lines); 0 for a reading without quotes.
+std::string embeddedLineBreaks(const CsvLayout& layout)
+{
+    std::string sum;
+    if (layout.quote.empty())
+        return "0";
+    for (const auto& [name, type] : layout.columns) {
+        if (type != "VARCHAR")
+            continue;
+        const std::string column = quoteIdentifier(name);
+        sum += (sum.empty() ? "" : " + ") + std::string("coalesce(sum(length(") + column + ") - length(replace(" + column
+            + ", chr(10), ''))), 0)";
+    }
+    return sum.empty() ? "0" : sum;
+}
+
 // Reads the whole file with `layout`, DuckDB recording the records it
 // rejects: the rows read and the lines left out; nothing when DuckDB refuses
-// the reading.
+// the reading. A rejected record of several lines (a quote that never closes
+// takes the lines up to the next quote into its record) counts each of them:
+// every line of the file is a row, a line inside a quoted value, or left out.
 std::optional<std::pair<int64_t, CUnreadLines>> readWithRejects(const DuckConnection& connection,
     const std::string& path, const CsvLayout& layout)
 {
@@ -112,8 +160,10 @@ std::optional<std::pair<int64_t, CUnreadLines>> readWithRejects(const DuckConnec
                 + ", rejects_scan = " + quoteLiteral(scans)},
         layout);
     std::optional<DuckResult> lines;
-    const std::optional<int64_t> rows = rowCount(connection, reader);
-    if (rows) {
+    const std::optional<DuckResult> read = tryQuery(connection,
+        "SELECT count(*)::BIGINT, (" + embeddedLineBreaks(layout) + ")::BIGINT FROM " + reader);
+    const bool wasRead = read && read->rowCount() == 1;
+    if (wasRead) {
         // A record breaks in several ways at once (a field too many, then a
         // value of the wrong type): one row each, all with its line number
         // (which counts records, not lines) and its line's byte position (the
@@ -124,8 +174,9 @@ std::optional<std::pair<int64_t, CUnreadLines>> readWithRejects(const DuckConnec
     }
     for (const std::string& table : {rejects, scans})
         (void)tryQuery(connection, "DROP TABLE IF EXISTS " + quoteIdentifier(table));
-    if (!rows || !lines)
+    if (!wasRead || !lines)
         return std::nullopt;
+    const int64_t rows = read->int64(0, 0);
     CUnreadLines unread;
     unread.path = path;
     std::vector<int64_t> offsets;
@@ -139,7 +190,11 @@ std::optional<std::pair<int64_t, CUnreadLines>> readWithRejects(const DuckConnec
         if (std::optional<std::vector<int64_t>> counted = lineNumbersAt(path, offsets))
             unread.firstLines = std::move(*counted);
     }
-    return std::pair(*rows, std::move(unread));
+    if (unread.count > 0) {
+        if (const std::optional<int64_t> dataLines = dataLineCount(path, layout))
+            unread.count = std::max(unread.count, *dataLines - rows - read->int64(1, 0));
+    }
+    return std::pair(rows, std::move(unread));
 }
 
 } // namespace
@@ -179,30 +234,38 @@ std::optional<CsvLayout> repairedCsvLayout(const DuckConnection& connection, con
         return std::nullopt;
     const int64_t lines = counted->int64(0, 0);
 
-    // Each delimiter's reading is judged by the rows it reads leniently.
+    // Each delimiter's readings, quoted where lines open quoted fields and
+    // unquoted (a quote that never closes in a file of unquoted fields would
+    // take every line after it into one record), are judged by the rows
+    // they read leniently, then by the rows the reading that records its
+    // rejects keeps: most lines must agree, and the few that do not be few
+    // enough to record.
     std::optional<CsvLayout> best;
-    int64_t bestRows = 0;
+    std::optional<std::pair<int64_t, CUnreadLines>> bestRead;
     for (size_t i = 0; i < delimiters.size(); ++i) {
-        const bool quoted = counted->int64(i + 1, 0) > 0;
-        const std::optional<CsvLayout> candidate = candidateWith(connection, path, delimiters[i], quoted);
-        if (!candidate)
-            continue;
-        const std::optional<int64_t> rows
-            = rowCount(connection, csvReaderWithLayout(path, CsvArguments{{}, leniently}, *candidate));
-        if (rows && *rows > bestRows) {
-            best = candidate;
-            bestRows = *rows;
+        std::vector<bool> quotings{false};
+        if (counted->int64(i + 1, 0) > 0)
+            quotings.insert(quotings.begin(), true);
+        for (const bool quoted : quotings) {
+            const std::optional<CsvLayout> candidate = candidateWith(connection, path, delimiters[i], quoted);
+            if (!candidate)
+                continue;
+            const std::optional<int64_t> rows
+                = rowCount(connection, csvReaderWithLayout(path, CsvArguments{{}, leniently}, *candidate));
+            if (!rows || *rows * 2 <= lines || lines - *rows > maximumRepairedLines
+                || (bestRead && *rows <= bestRead->first))
+                continue;
+            std::optional<std::pair<int64_t, CUnreadLines>> read = readWithRejects(connection, path, *candidate);
+            if (read && read->first * 2 > lines && (!bestRead || read->first > bestRead->first)) {
+                best = candidate;
+                bestRead = std::move(read);
+            }
         }
     }
-    // Most lines must agree, and the few that do not be few enough to record;
-    // the strict reading that records them must agree too.
-    if (!best || bestRows * 2 <= lines || lines - bestRows > maximumRepairedLines)
+    if (!best)
         return std::nullopt;
-    const std::optional<std::pair<int64_t, CUnreadLines>> read = readWithRejects(connection, path, *best);
-    if (!read || read->first * 2 <= lines)
-        return std::nullopt;
-    if (read->second.count > 0)
-        best->unreadLines = read->second;
+    if (bestRead->second.count > 0)
+        best->unreadLines = bestRead->second;
     return best;
 }
 

@@ -8,17 +8,20 @@
 // good lines and 3 bad ones becomes one column named "id,name,value", a
 // success that hides the file's shape. When that column's header holds a
 // delimiter, the sniffer is asked again with each such delimiter, skipping
-// bad lines, and its layout quoted with double quotes when lines of the file
-// open quoted fields (the sniffer keeps to no quoting when a quote that never
-// closes breaks every quoted reading of its sample). The reading with the
-// most rows wins when it reads most of the file's lines. The repaired layout
-// skips the lines it cannot read (ignore_errors) and says which: DuckDB
-// records them (store_rejects) while it reads the whole file once more, and
-// their line numbers are counted off their byte positions (DuckDB's own
-// numbers count records, so a record of several lines shifts them).
+// bad lines, and its layout read unquoted and, when lines of the file open
+// quoted fields, quoted with double quotes (the sniffer keeps to no quoting
+// when a quote that never closes breaks every quoted reading of its sample;
+// and in a file of unquoted fields such a quote would take every line after
+// it into one record). The reading that keeps the most rows wins when it
+// reads most of the file's lines. The repaired layout skips the lines it
+// cannot read (ignore_errors) and says which: DuckDB records them
+// (store_rejects) while it reads the whole file, and their line numbers are
+// counted off their byte positions (DuckDB's own numbers count records, so a
+// record of several lines shifts them); the count is of lines, those a
+// rejected record of several lines took with it included.
 //
 // Cost: only a file detected as one column under a header with a delimiter
-// pays, four or five reads of it, once per version of the file (the layout
+// pays, four to eight reads of it, once per version of the file (the layout
 // cache); every other file is detected as before. DuckDB takes about a
 // kilobyte of memory per rejected line it records: a file whose lenient
 // reading leaves out more than maximumRepairedLines lines stays as DuckDB

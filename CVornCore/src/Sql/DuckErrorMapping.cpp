@@ -1,6 +1,6 @@
 #include "DuckErrorMapping.h"
 
-#include "Support/RemoteTableSql.h"
+#include "Sql/RemoteTableSql.h"
 
 #include <string_view>
 

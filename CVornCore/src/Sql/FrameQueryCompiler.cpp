@@ -10,7 +10,7 @@
 #include "StepCompiler.h"
 #include "UserQueryRewriter.h"
 
-#include "Support/RemoteTableSql.h"
+#include "Sql/RemoteTableSql.h"
 
 #include "CVornCore/Records/CJoinedFrameFlowSource.h"
 #include "CVornCore/Records/CLocalFlowSource.h"

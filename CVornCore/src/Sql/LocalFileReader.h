@@ -1,7 +1,7 @@
 #pragma once
 // The DuckDB table function that reads a local file source (private to the engine).
 
-#include "CVornCore/Readers/SourceCopy.h"
+#include "CVornCore/Sql/SourceCopy.h"
 #include "CVornCore/Records/CLocalFlowSource.h"
 #include "CVornCore/Sql/CsvLayoutCache.h"
 

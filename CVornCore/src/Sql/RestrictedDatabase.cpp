@@ -1,6 +1,6 @@
 #include "CVornCore/Sql/RestrictedDatabase.h"
 
-#include "CVornCore/Language/CatalogueFunctions.h"
+#include "CVornCore/Sql/CatalogueFunctions.h"
 #include "CVornCore/Sql/EngineFailure.h"
 #include "CVornCore/Sql/SqlQuoting.h"
 

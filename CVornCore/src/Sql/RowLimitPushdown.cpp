@@ -17,7 +17,7 @@
 #include "CVornCore/Records/CTrimTransform.h"
 #include "CVornCore/Records/CUnionedFrameFlowSource.h"
 #include "CVornCore/Records/CUppercaseTransform.h"
-#include "CVornCore/Language/AggregateCalls.h"
+#include "CVornCore/Sql/AggregateCalls.h"
 #include "CVornCore/Records/CUserProvidedQuerySource.h"
 #include "CVornCore/Sql/EngineFailure.h"
 #include "CVornCore/Sql/SqlTokenizer.h"

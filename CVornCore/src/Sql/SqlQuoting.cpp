@@ -2,6 +2,7 @@
 
 #include "CVornCore/Sql/EngineFailure.h"
 
+#include "Support/QuotedText.h"
 #include "Support/Utf8.h"
 
 namespace cvorn {
@@ -12,16 +13,7 @@ std::string quoted(std::string_view text, char quote, const char* what)
 {
     if (text.find('\0') != std::string_view::npos)
         throw EngineFailure(errorcode::queryInvalidStep, std::string(what) + " holds a NUL character");
-    std::string out;
-    out.reserve(text.size() + 2);
-    out.push_back(quote);
-    for (const char c : text) {
-        out.push_back(c);
-        if (c == quote)
-            out.push_back(quote);
-    }
-    out.push_back(quote);
-    return out;
+    return quotedText(text, quote);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 
 #include "Connectors/ColumnWriter.h"
 #include "Connectors/DuckTypes.h"
-#include "Connectors/RemoteService.h"
+#include "Remote/RemoteService.h"
 
 #include "CVornCore/Sql/EngineFailure.h"
 

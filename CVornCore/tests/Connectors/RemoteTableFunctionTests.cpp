@@ -5,7 +5,7 @@
 
 #include "Support/FrameQueryTestSupport.h"
 
-#include "Connectors/RemoteTableFunction.h"
+#include "Remote/RemoteTableFunction.h"
 
 #include "CVornCore/Records/CKeepColumnsTransform.h"
 #include "CVornCore/Records/CPostgresFlowSource.h"

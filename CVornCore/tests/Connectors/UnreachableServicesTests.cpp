@@ -11,6 +11,7 @@
 #include "CVornCore/Records/CUserProvidedQuerySource.h"
 #include "CVornCore/Connectors/MotherDuckConnection.h"
 #include "CVornCore/Export/CExportEngine.h"
+#include "CVornCore/Connectors/ServiceConnectors.h"
 #include "CVornCore/Preview/CPreviewEngine.h"
 
 using namespace cvorn;
@@ -24,7 +25,7 @@ TEST(MotherDuck, EveryUseFailsWithOneClearError)
 {
     const CError validation = MotherDuckConnection::ValidateMotherDuckToken("md-token").getError();
     const CError listing = MotherDuckConnection::ListMotherDuckTables("md-token").getError();
-    const CPreviewEngine engine("", "");
+    const CPreviewEngine engine("", "", serviceConnectors());
     CExternalCredentials credentials;
     credentials.motherDuckToken = "md-token";
     const auto frame = frameOver(CAnyFlowSource(CMotherDuckFlowSource("S", "db", "main", "t")));
@@ -40,7 +41,7 @@ TEST(MotherDuck, EveryUseFailsWithOneClearError)
 
 TEST(CloudServices, TablesWithoutTheirAccountsCredentialsFailNamingTheAccount)
 {
-    const CPreviewEngine engine("", "");
+    const CPreviewEngine engine("", "", serviceConnectors());
     const std::pair<const char*, CAnyFlowSource> sources[] = {
         {"Athena", CAnyFlowSource(CAthenaFlowSource("S", 1, "eu-west-1", "c", "d", "t"))},
         {"BigQuery", CAnyFlowSource(CBigQueryFlowSource("S", "p", "d", "t"))},

@@ -9,7 +9,7 @@
 #include "CVornCore/Preview/CPreviewEngine.h"
 
 #include "Support/PreviewTestSupport.h"
-#include "Support/PrivateFolder.h"
+#include "Readers/PrivateFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "CVornCore/Records/CCustomColumnTransform.h"
 #include "CVornCore/Records/CUserProvidedQuerySource.h"
+#include "CVornCore/Connectors/ServiceConnectors.h"
 #include "CVornCore/Export/CExportEngine.h"
 #include "CVornCore/Preview/CPreviewEngine.h"
 #include "CVornCore/Duck/DuckTypeText.h"
@@ -52,7 +53,7 @@ protected:
         DataFolderTest::SetUp();
         fs::create_directories(path("Checkpoints"));
         fs::create_directories(path("Prefetch"));
-        engine = CPreviewEngine(path("Prefetch"), path("Checkpoints"));
+        engine = CPreviewEngine(path("Prefetch"), path("Checkpoints"), serviceConnectors());
         exporter = std::make_unique<CExportEngine>(&engine);
     }
 

@@ -63,15 +63,27 @@ std::vector<CsvFixture> fixtures()
             threeThousandLines([](int i, std::string line) { return i % 1000 == 7 ? std::to_string(i) + ",short" : line; }),
             idNameValue, 2997, 3, {8, 1008, 2008}},
         // Every third name is quoted; two quotes never close. Each takes the
-        // lines up to the next quote with it as one record, and the second
-        // is counted at its own line, not at the records before it.
+        // lines up to the next quote with it as one record: the lines it
+        // took are counted too, and the second is listed at its own line,
+        // not at the records before it.
         {"StrayQuotes",
             threeThousandLines([](int i, std::string line) {
                 if (i == 1200 || i == 2000)
                     return std::to_string(i) + ",\"stray quote," + std::to_string(i);
                 return i % 3 == 0 ? std::to_string(i) + ",\"Smith, J" + std::to_string(i) + "\"," + std::to_string(i) : line;
             }),
-            idNameValue, 2994, 2, {1201, 2001}},
+            idNameValue, 2994, 6, {1201, 2001}},
+        // No field is quoted, but a line opens a quote that never closes:
+        // read unquoted, that line is a row and nothing after it is lost.
+        {"AStrayQuoteAmongUnquotedFields",
+            threeThousandLines([](int i, std::string line) {
+                if (i == 700)
+                    return std::to_string(i) + ",bad,line," + std::to_string(i) + ",extra";
+                if (i == 1400)
+                    return std::to_string(i);
+                return i == 2100 ? std::to_string(i) + ",\"name" + std::to_string(i) + "," + std::to_string(i) : line;
+            }),
+            idNameValue, 2998, 2, {701, 1401}},
         {"AFewBadLinesEndingInCarriageReturns",
             [] {
                 std::string text = threeThousandLines([](int i, std::string line) {
@@ -122,8 +134,9 @@ TEST_P(CsvUnreadLines, TheFrameReadsTheSharedColumnsAndNamesTheLinesItLeavesOut)
     const Table rows = cvorn::testing::previewTable(firstLook, *frame, nullptr, 5000);
     EXPECT_EQ(rows.columns, fixture.columns);
     EXPECT_EQ(int64_t(rows.rows.size()), fixture.rows);
-    if (fixture.columns.size() == 3 && fixture.rows > 0)
+    if (fixture.columns.size() == 3 && fixture.rows > 0) {
         EXPECT_EQ(rows.rows.front(), (cvorn::testing::Row{"1", "name1", "1"}));
+    }
 
     const CPreviewEngine engine = freshEngine();
     EXPECT_EQ(cvorn::testing::schemaTypes(engine, *frame).size(), fixture.columns.size());
@@ -162,7 +175,7 @@ TEST_F(CsvUnreadLinesOfFrames, EveryFileAFrameReadsIsListedOnceAndACheckpointHid
         {CAnyTransform(CSortTransform({{"id", CSortOrder::ascending}}))});
 
     const CPreviewEngine engine = freshEngine();
-    const std::vector<CUnreadLines> expected{{ragged, 3, {8, 1008, 2008}}, {quotes, 2, {1201, 2001}}};
+    const std::vector<CUnreadLines> expected{{ragged, 3, {8, 1008, 2008}}, {quotes, 6, {1201, 2001}}};
     const auto unread = engine.getUnreadLines(all3, credentials);
     ASSERT_TRUE(unread.isSuccess()) << GetOutcomeError(unread).message;
     EXPECT_EQ(unread.getValue(), expected);

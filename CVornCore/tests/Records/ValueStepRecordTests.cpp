@@ -11,7 +11,7 @@
 #include "CVornCore/Records/CTrimTransform.h"
 #include "CVornCore/Records/CUppercaseTransform.h"
 #include "CVornCore/Hashing/StableHash.h"
-#include "CVornCore/Hashing/ValueHash.h"
+#include "CVornCore/Records/ValueHash.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -127,7 +127,7 @@ protected:
         return names;
     }
 
-    CPreviewEngine engine{"", ""};
+    CPreviewEngine engine{"", "", serviceConnectors()};
     CExportEngine exporter{&engine};
     static inline std::unique_ptr<AwsFakeServer> s_server;
 };

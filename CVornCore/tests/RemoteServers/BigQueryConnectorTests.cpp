@@ -82,7 +82,7 @@ protected:
         return count;
     }
 
-    CPreviewEngine engine{"", ""};
+    CPreviewEngine engine{"", "", serviceConnectors()};
     CExportEngine exporter{&engine};
     static inline std::unique_ptr<GoogleFakeServer> s_server;
 };

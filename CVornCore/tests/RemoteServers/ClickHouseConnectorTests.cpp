@@ -70,7 +70,7 @@ protected:
     [[nodiscard]] CExternalCredentials credentials() const { return clickhouseCredentials("127.0.0.1", m_port, false); }
     [[nodiscard]] const ClickHouseTestServer& server() const { return RemoteServers::shared().clickhouse(); }
 
-    CPreviewEngine engine{"", ""};
+    CPreviewEngine engine{"", "", serviceConnectors()};
     CExportEngine exporter{&engine};
     uint16_t m_port = 0;
     uint16_t m_tlsPort = 0;

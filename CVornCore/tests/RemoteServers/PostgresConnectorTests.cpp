@@ -85,7 +85,7 @@ protected:
         return postgresCredentials(host, m_port, mode);
     }
 
-    CPreviewEngine engine{"", ""};
+    CPreviewEngine engine{"", "", serviceConnectors()};
     CExportEngine exporter{&engine};
     uint16_t m_port = 0;
 };

@@ -13,6 +13,7 @@
 #include "CVornCore/Records/CPostgresFlowSource.h"
 #include "CVornCore/Records/CUserProvidedQuerySource.h"
 #include "CVornCore/Export/CExportEngine.h"
+#include "CVornCore/Connectors/ServiceConnectors.h"
 #include "CVornCore/Preview/CPreviewEngine.h"
 
 #include <gmock/gmock.h>

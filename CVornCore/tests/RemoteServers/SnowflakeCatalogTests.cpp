@@ -107,7 +107,7 @@ protected:
         return CSnowflakeExportConfig("xy12345", "SALES", schema, table);
     }
 
-    CPreviewEngine engine{"", ""};
+    CPreviewEngine engine{"", "", serviceConnectors()};
     CExportEngine exporter{&engine};
 
     static inline std::unique_ptr<PrivateFolder> s_keys;

@@ -6,7 +6,7 @@
 
 #include "Support/Utf8.h"
 
-#include "CVornCore/Sql/NodeImpactAnalysis.h"
+#include "CVornCore/Analyses/NodeImpactAnalysis.h"
 
 #include <algorithm>
 #include <limits>

@@ -6,7 +6,7 @@
 
 #include "CVornCore/Connectors/AWSConnection.h"
 
-#include "Support/EngineOutcome.h"
+#include "Preview/EngineOutcome.h"
 #include "Support/Utf8.h"
 
 namespace vorn {

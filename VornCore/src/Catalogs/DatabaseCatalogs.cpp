@@ -12,7 +12,7 @@
 #include "CVornCore/Connectors/MotherDuckConnection.h"
 #include "CVornCore/Connectors/PostgresConnection.h"
 
-#include "Support/EngineOutcome.h"
+#include "Preview/EngineOutcome.h"
 #include "Support/Utf8.h"
 
 namespace vorn {

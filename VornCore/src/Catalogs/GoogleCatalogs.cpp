@@ -5,7 +5,7 @@
 
 #include "CVornCore/Connectors/GCPConnection.h"
 
-#include "Support/EngineOutcome.h"
+#include "Preview/EngineOutcome.h"
 #include "Support/HashCombine.h"
 #include "Support/Utf8.h"
 

@@ -1,6 +1,6 @@
 #include "VornCore/Filters/FilterRule.h"
 
-#include "Conversion/CAnyDBValueConversion.h"
+#include "Values/CAnyDBValueConversion.h"
 #include "VornCore/Values/ValueDisplayText.h"
 
 namespace vorn {

@@ -5,7 +5,7 @@
 
 #include "Support/Utf8.h"
 
-#include "CVornCore/Records/CDynamicFrame.h"
+#include "CVornCore/Language/CDynamicFrame.h"
 #include "CVornCore/Language/VornExpressionParser.h"
 #include "VornCore/Transforms/FilterTransform.h"
 #include "VornCore/Transforms/GroupByTransform.h"

@@ -1,7 +1,7 @@
 #include "VornCore/Preview/MaterializedFrame.h"
 
 #include "Support/Utf8.h"
-#include "Support/EngineOutcome.h"
+#include "Preview/EngineOutcome.h"
 
 namespace vorn {
 

@@ -5,7 +5,9 @@
 #include "VornCore/Transforms/FilterTransform.h"
 
 #include "Support/Utf8.h"
-#include "Support/EngineOutcome.h"
+#include "Preview/EngineOutcome.h"
+
+#include "CVornCore/Connectors/ServiceConnectors.h"
 
 namespace vorn {
 
@@ -26,7 +28,7 @@ PreviewEngine::PreviewEngine()
 }
 
 PreviewEngine::PreviewEngine(const EngineCacheFolders& folders)
-    : engine(folders.prefetchCache, folders.checkpoints)
+    : engine(folders.prefetchCache, folders.checkpoints, cvorn::serviceConnectors())
 {
 }
 

@@ -6,7 +6,7 @@
 
 #include "VornCore/Errors/VornError.h"
 
-#include "Support/EngineOutcome.h"
+#include "Preview/EngineOutcome.h"
 
 namespace vorn {
 

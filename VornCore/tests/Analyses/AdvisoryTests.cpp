@@ -1,4 +1,4 @@
-#include "VornCore/Analyses/Advisory.h"
+#include "VornCore/Preview/Advisory.h"
 #include "VornCore/Analyses/AnalysisErrorAdvisories.h"
 #include "VornCore/Errors/LocalizedString.h"
 

@@ -1,4 +1,4 @@
-#include "VornCore/Analyses/TimeValueCountsColumn.h"
+#include "VornCore/Preview/TimeValueCountsColumn.h"
 #include "VornCore/Transforms/RenameColumnTransform.h"
 
 #include "AnalysisCoreTestSupport.h"

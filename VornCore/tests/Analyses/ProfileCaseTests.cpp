@@ -1,4 +1,4 @@
-#include "VornCore/Analyses/ProfileCase.h"
+#include "VornCore/Preview/ProfileCase.h"
 #include "VornCore/Errors/LocalizedString.h"
 
 #include "AnalysisCoreTestSupport.h"

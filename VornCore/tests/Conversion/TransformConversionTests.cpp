@@ -39,7 +39,7 @@
 #include "VornCore/Transforms/TrimTransform.h"
 #include "VornCore/Transforms/UppercaseTransform.h"
 #include "VornCore/Types/CastableType.h"
-#include "Conversion/CAnyDBValueConversion.h"
+#include "Values/CAnyDBValueConversion.h"
 
 #include "Types/CastableTypeSamples.h"
 

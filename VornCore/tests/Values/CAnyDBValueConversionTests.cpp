@@ -1,4 +1,4 @@
-#include "Conversion/CAnyDBValueConversion.h"
+#include "Values/CAnyDBValueConversion.h"
 
 #include "Values/ValuePrinting.h"
 

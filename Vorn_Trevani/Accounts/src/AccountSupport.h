@@ -7,7 +7,7 @@
 
 #include "VornTrevani/Platform/ExactValue.h"
 
-#include "CVornCore/Connectors/SecretRedaction.h"
+#include "CVornCore/Support/SecretRedaction.h"
 #include <VornCore/Errors/VornError.h>
 
 #include <QString>
@@ -41,18 +41,19 @@ inline QStringList listOf(const QVariantHash& values, const char* attribute)
     return exactValue<QStringList>(values.value(QLatin1String(attribute))).value_or(QStringList());
 }
 
-// The text to show of a failure, every secret of the call replaced by "…".
+// The text to show of a failure, without its secrets (every secret of the
+// call replaced by "…", see cvorn::redactSecrets).
 inline QString failureText(const std::exception& failure, const std::vector<std::string>& secrets)
 {
     const auto* error = dynamic_cast<const VornError*>(&failure);
     std::string text = error ? error->errorDescription() : std::string(failure.what());
     return QString::fromStdString(
-        cvorn::withoutSecrets(std::move(text), std::vector<std::string_view>(secrets.begin(), secrets.end())));
+        cvorn::redactSecrets(std::move(text), std::vector<std::string_view>(secrets.begin(), secrets.end())));
 }
 
-inline QString withoutSecrets(const QString& text, const std::vector<std::string>& secrets)
+inline QString redactSecrets(const QString& text, const std::vector<std::string>& secrets)
 {
-    return QString::fromStdString(cvorn::withoutSecrets(
+    return QString::fromStdString(cvorn::redactSecrets(
         text.toStdString(), std::vector<std::string_view>(secrets.begin(), secrets.end())));
 }
 

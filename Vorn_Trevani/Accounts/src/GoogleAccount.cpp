@@ -523,7 +523,7 @@ void GoogleAccount::validateAccessToken(const QString& token, std::function<void
             if (answer.transportFailed || answer.body.isNull()) {
                 disconnect();
                 setStatus(AccountStatus::disconnected);
-                done(false, withoutSecrets(answer.transportError, {token.toStdString()}));
+                done(false, redactSecrets(answer.transportError, {token.toStdString()}));
                 return;
             }
             if (answer.status != 200) {

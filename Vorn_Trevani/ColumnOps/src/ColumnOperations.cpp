@@ -185,14 +185,15 @@ std::string duplicateColumnName(const std::string& column, const std::vector<std
 
 bool duplicateColumns(DataFrame& frame, const std::vector<std::string>& names, UndoManager* undoManager)
 {
-    if (!frame.schema)
+    const std::shared_ptr<const Schema> schema = frame.state()->schema;
+    if (!schema)
         return false;
     std::vector<std::string> taken;
-    for (const SchemaItem& column : frame.schema->columns)
+    for (const SchemaItem& column : schema->columns)
         taken.push_back(column.name);
     std::vector<AnyTransform> steps;
     for (const std::string& name : names) {
-        const auto& columns = frame.schema->columns;
+        const auto& columns = schema->columns;
         const auto found = std::find_if(columns.begin(), columns.end(), [&](const SchemaItem& c) { return c.name == name; });
         if (found == columns.end())
             continue;
@@ -207,13 +208,14 @@ bool duplicateColumns(DataFrame& frame, const std::vector<std::string>& names, U
 
 std::optional<QString> renameRefusal(const DataFrame& frame, const std::string& oldName, const std::string& newName)
 {
-    if (!frame.schema)
+    const std::shared_ptr<const Schema>& schema = frame.state()->schema;
+    if (!schema)
         return QStringLiteral("Cannot rename yet... The frame is still computing.");
     const QString shown = QString::fromStdString(newName);
     // The engine binds names without regard to ASCII case, so "B" beside "b"
     // would make the step ambiguous; the renamed column itself may change
     // the case of its own name.
-    for (const SchemaItem& column : frame.schema->columns)
+    for (const SchemaItem& column : schema->columns)
         if (column.name != oldName && asciiEqualIgnoringCase(column.name, newName))
             return QStringLiteral("The column name \u201C%1\u201D is already taken. Please choose a different name.").arg(shown);
     if (newName.empty() || isReservedWord(newName))

@@ -35,8 +35,10 @@ protected:
         : document(services())
     {
         frame = DataFrame::make(&document, flowFrame("orders"));
-        frame->schema = Schema({SchemaItem("a", CastableType::Integer(), "INTEGER"),
-            SchemaItem("B", CastableType::Integer(), "INTEGER"), SchemaItem("text", CastableType::String(), "VARCHAR")});
+        test::editState(*frame, [](FrameState& s) {
+            s.schema = std::make_shared<const Schema>(std::vector<SchemaItem>{SchemaItem("a", CastableType::Integer(), "INTEGER"),
+                SchemaItem("B", CastableType::Integer(), "INTEGER"), SchemaItem("text", CastableType::String(), "VARCHAR")});
+        });
     }
 
     DocumentServices services()
@@ -169,7 +171,7 @@ TEST_P(RenameColumnTest, ChecksTheNewNameBeforeAppending)
 {
     const RenameCase& c = GetParam();
     if (!c.frameComputed)
-        frame->schema.reset();
+        test::editState(*frame, [](FrameState& s) { s.schema.reset(); });
     if (!c.alert.isEmpty())
         environment.alerts.answer("OK");
 
@@ -236,8 +238,12 @@ TEST_F(ColumnOperationsTest, SplitAppendsOneQuotedCustomColumnPerPartWithTheDocu
 
 TEST_F(ColumnOperationsTest, DuplicatesAreNumberedQuotedAndPlacedAfterTheirColumn)
 {
-    frame->schema->columns.emplace_back("Copy of a", CastableType::Integer(), "INTEGER");
-    frame->schema->columns.emplace_back("Copy of a (2)", CastableType::Integer(), "INTEGER");
+    test::editState(*frame, [](FrameState& s) {
+        Schema wider = *s.schema;
+        wider.columns.emplace_back("Copy of a", CastableType::Integer(), "INTEGER");
+        wider.columns.emplace_back("Copy of a (2)", CastableType::Integer(), "INTEGER");
+        s.schema = std::make_shared<const Schema>(std::move(wider));
+    });
     EXPECT_TRUE(duplicateColumns(*frame, {"a", "text", "a", "missing"}, &undo()));
     ASSERT_EQ(steps().size(), 3u);
     const auto* first = steps()[0].as<CustomColumnTransform>();
@@ -250,7 +256,7 @@ TEST_F(ColumnOperationsTest, DuplicatesAreNumberedQuotedAndPlacedAfterTheirColum
     EXPECT_EQ(undo().undoActionName(), "Duplicate Columns");
     EXPECT_EQ(undo().undoCount(), 1u);
 
-    frame->schema.reset();
+    test::editState(*frame, [](FrameState& s) { s.schema.reset(); });
     EXPECT_FALSE(duplicateColumns(*frame, {"a"}, &undo()));
 }
 

@@ -7,14 +7,41 @@
 
 namespace vorn {
 
+namespace {
+
+bool isVisible(const Document& document, const Advisory& advisory, AdvisoryCategory category)
+{
+    if (advisory.category() != category)
+        return false;
+    const DocumentItemPtr item = document.item(advisory.frameId());
+    return item && !item->isHidden();
+}
+
+} // namespace
+
 int visibleAdvisoryCount(const Document& document, const std::vector<Advisory>& advisories, AdvisoryCategory category)
 {
-    return static_cast<int>(std::count_if(advisories.begin(), advisories.end(), [&](const Advisory& advisory) {
-        if (advisory.category() != category)
-            return false;
+    return static_cast<int>(std::count_if(advisories.begin(), advisories.end(),
+        [&](const Advisory& advisory) { return isVisible(document, advisory, category); }));
+}
+
+QStringList visibleAdvisorySummaries(const Document& document, const std::vector<Advisory>& advisories,
+                                     AdvisoryCategory category, qsizetype limit)
+{
+    QStringList lines;
+    for (const Advisory& advisory : advisories) {
+        if (lines.size() >= limit)
+            break;
+        if (!isVisible(document, advisory, category))
+            continue;
         const DocumentItemPtr item = document.item(advisory.frameId());
-        return item && !item->isHidden();
-    }));
+        QString line = QString::fromStdString(item->name()) + QStringLiteral(": ")
+            + QString::fromStdString(advisory.title());
+        if (const std::string description = advisory.description(); !description.empty())
+            line += QLatin1Char(' ') + QString::fromStdString(description);
+        lines.append(line);
+    }
+    return lines;
 }
 
 void showProjectIssues(Document& document)

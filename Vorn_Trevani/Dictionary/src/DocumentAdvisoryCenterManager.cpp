@@ -8,7 +8,7 @@
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 
-#include <VornCore/Analyses/AnalysisFrame.h>
+#include <VornCore/Preview/AnalysisFrame.h>
 
 #include <algorithm>
 
@@ -62,7 +62,7 @@ void DocumentAdvisoryCenterManager::reportFrameError(const DataFrame& frame, con
     const FlowDataFramePtr& flow = frame.flowDataFrame();
     list.emplace_back(frame.id(), flow->name(), flow->source().flowSourceType(), *type, error);
     setAdvisories(std::move(list));
-    postErrorDidChange(frame.id(), error);
+    publishFrameError(frame.id(), true);
 }
 
 void DocumentAdvisoryCenterManager::removeAdvisories(const Uuid& frameId)
@@ -75,7 +75,7 @@ void DocumentAdvisoryCenterManager::removeAdvisories(const Uuid& frameId)
             list.push_back(advisory);
     setAdvisories(std::move(list));
     if (found)
-        postErrorDidChange(frameId, std::nullopt);
+        publishFrameError(frameId, false);
 }
 
 void DocumentAdvisoryCenterManager::removeFrameError(const Uuid& frameId, ErrorSource source)
@@ -91,7 +91,7 @@ void DocumentAdvisoryCenterManager::removeFrameError(const Uuid& frameId, ErrorS
         if (!matches(advisory))
             list.push_back(advisory);
     setAdvisories(std::move(list));
-    postErrorDidChange(frameId, std::nullopt);
+    publishFrameError(frameId, false);
 }
 
 void DocumentAdvisoryCenterManager::scheduleUpdate(const DataFrame& frame, const std::string& column)
@@ -171,12 +171,22 @@ void DocumentAdvisoryCenterManager::waitForUpdates()
     m_updateQueue.waitForDone();
 }
 
-void DocumentAdvisoryCenterManager::postErrorDidChange(const Uuid& frameId, const std::optional<VornError>& error)
+void DocumentAdvisoryCenterManager::publishFrameError(const Uuid& frameId, bool recorded)
 {
-    QVariantMap info{{QStringLiteral("frameId"), QString::fromStdString(frameId.toString())}};
-    if (error)
-        info.insert(QStringLiteral("error"), QString::fromStdString(error->message()));
-    NotificationCenter::shared().post(FrameControllerNotifications::dataFrameErrorDidChange(), this, info);
+    FrameController* controller = m_document ? m_document->existingFrameController(frameId).get() : nullptr;
+    if (!controller)
+        return;
+    // What the frame's views show: its first error advisory once one is
+    // recorded (the newest error may stand behind an older one), nothing once
+    // one is removed.
+    std::optional<VornError> shown;
+    if (recorded)
+        for (const Advisory& advisory : m_advisories)
+            if (advisory.frameId() == frameId && advisory.isError() && advisory.error()) {
+                shown = advisory.error();
+                break;
+            }
+    controller->update(FrameChange::error, [&shown](FrameState& state) { state.error = std::move(shown); });
 }
 
 void DocumentAdvisoryCenterManager::bind(Document& document)

@@ -24,10 +24,10 @@ struct Fixture {
     Document document{environment.services(),
         DocumentFeatures{{}, {DocumentCoreEngineManager::managerType(), DocumentAdvisoryCenterManager::managerType()}}};
     DocumentAdvisoryCenterManager& centre = *document.manager<DocumentAdvisoryCenterManager>();
+    FrameChangeRecorder changes{document};
 
     Fixture()
     {
-        environment.observe(FrameControllerNotifications::dataFrameErrorDidChange());
         environment.observe(AdvisoryNotifications::advisoriesDidChange());
     }
 };
@@ -47,6 +47,8 @@ TEST(AdvisoryCenter, AFramesErrorOfOneKindIsReplacedAndRemovedAloneOrWithTheOthe
     Fixture fixture;
     const auto frame = DataFrame::make(&fixture.document, flowFrame("sales"));
     const auto other = DataFrame::make(&fixture.document, flowFrame("costs"));
+    fixture.document.frameController(*frame);
+    fixture.document.frameController(*other);
     fixture.centre.reportFrameError(*frame, VornError("first"), ErrorSource::computeFrame);
     fixture.centre.reportFrameError(*other, VornError("other"), ErrorSource::computeFrame);
     fixture.centre.reportFrameError(*frame, VornError("filter"), ErrorSource::computeFilters);
@@ -55,21 +57,26 @@ TEST(AdvisoryCenter, AFramesErrorOfOneKindIsReplacedAndRemovedAloneOrWithTheOthe
     EXPECT_EQ(types(fixture.centre),
         (std::vector<AdvisoryType>{AdvisoryType::errorCompute, AdvisoryType::errorFilter, AdvisoryType::errorCompute}));
     EXPECT_EQ(fixture.centre.advisories().back().error()->message(), "second");
-    EXPECT_EQ(fixture.environment.posted(FrameControllerNotifications::dataFrameErrorDidChange()).size(), 4u)
-        << "an export error is not recorded";
+    EXPECT_EQ(fixture.changes.naming(FrameChange::error).size(), 4u) << "an export error is not recorded";
+    ASSERT_TRUE(frame->state()->error);
+    EXPECT_EQ(frame->state()->error->message(), "filter") << "the frame shows its first error advisory";
+    EXPECT_EQ(other->state()->error->message(), "other");
 
     fixture.environment.notifications.clear();
+    fixture.changes.clear();
     fixture.centre.removeFrameError(frame->id(), ErrorSource::computeFrame);
     EXPECT_EQ(types(fixture.centre), (std::vector<AdvisoryType>{AdvisoryType::errorCompute, AdvisoryType::errorFilter}));
     fixture.centre.removeFrameError(frame->id(), ErrorSource::computeFrame);
-    EXPECT_EQ(fixture.environment.posted(FrameControllerNotifications::dataFrameErrorDidChange()).size(), 1u)
-        << "nothing removed, nothing announced";
+    EXPECT_EQ(fixture.changes.naming(FrameChange::error).size(), 1u) << "nothing removed, nothing announced";
+    EXPECT_FALSE(frame->state()->error);
 
     fixture.centre.removeAdvisories(frame->id());
     ASSERT_EQ(fixture.centre.advisories().size(), 1u);
     EXPECT_EQ(fixture.centre.advisories().front().frameId(), other->id());
     fixture.centre.removeAdvisories(frame->id());
-    EXPECT_EQ(fixture.environment.posted(FrameControllerNotifications::dataFrameErrorDidChange()).size(), 2u);
+    EXPECT_EQ(fixture.changes.naming(FrameChange::error).size(), 2u);
+    for (const auto& announcement : fixture.changes.announcements)
+        EXPECT_EQ(announcement.frameId, frame->id()) << "the other frame's controller says nothing";
     EXPECT_EQ(fixture.environment.posted(AdvisoryNotifications::advisoriesDidChange()).size(), 3u)
         << "every assignment is announced, also an unchanged list";
 }

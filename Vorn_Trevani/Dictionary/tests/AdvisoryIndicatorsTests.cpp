@@ -52,7 +52,29 @@ TEST(AdvisoryIndicators, CountOnlyTheCategorysAdvisoriesOfVisibleItems)
     EXPECT_EQ(visibleAdvisoryCount(document, {}, AdvisoryCategory::error), 0);
 }
 
-class RecordingPane : public QObject, public CollapsiblePane {
+TEST(AdvisoryIndicators, SummariesSayWhatTheVisibleAdvisoriesReport)
+{
+    RecordingEnvironment environment;
+    Document document(environment.services());
+    const auto orders = addFrame(document, "orders");
+    const auto hidden = addFrame(document, "hidden");
+    document.itemsManager()->removeItems({hidden}, false, false);
+    const Advisory unread(orders->id(), orders->name(), FlowSourceType::local,
+        std::vector<UnreadLines>{{"/data/orders.csv", 3, {8, 1008, 2008}}});
+    const std::vector<Advisory> advisories{unread, errorOf(*orders), errorOf(*hidden)};
+
+    const QStringList warnings = visibleAdvisorySummaries(document, advisories, AdvisoryCategory::warning);
+    ASSERT_EQ(warnings.size(), 1);
+    const QString expected = QStringLiteral("orders: ") + QString::fromStdString(unread.title()) + QLatin1Char(' ')
+        + QString::fromStdString(unread.description());
+    EXPECT_EQ(warnings.front(), expected);
+    EXPECT_TRUE(warnings.front().contains(QStringLiteral("1008"))) << warnings.front().toStdString();
+    EXPECT_EQ(visibleAdvisorySummaries(document, advisories, AdvisoryCategory::error).size(), 1)
+        << "a hidden frame's advisory is not told";
+    EXPECT_EQ(visibleAdvisorySummaries(document, {unread, unread, unread}, AdvisoryCategory::warning, 2).size(), 2);
+}
+
+class RecordingPane : public CollapsiblePane {
 public:
     bool collapsed = true;
     int calls = 0;

@@ -18,6 +18,7 @@ DataFrame::DataFrame(Document* document, FlowDataFramePtr flowDataFrame, std::op
     , m_id(flowDataFrame->id())
     , m_flowDataFrame(std::move(flowDataFrame))
     , m_rect(rect.value_or(QRectF()))
+    , m_state(std::make_shared<FrameState>())
 {
     setDocument(document);
     observeName();
@@ -26,6 +27,7 @@ DataFrame::DataFrame(Document* document, FlowDataFramePtr flowDataFrame, std::op
 DataFrame::DataFrame(const Uuid& id, FlowDataFramePtr flowDataFrame)
     : m_id(id)
     , m_flowDataFrame(std::move(flowDataFrame))
+    , m_state(std::make_shared<FrameState>())
 {
     observeName();
 }
@@ -114,9 +116,10 @@ void DataFrame::setFlowDataFrame(FlowDataFramePtr flowDataFrame)
         emit nameChanged();
 }
 
-void DataFrame::setPreviewType(PreviewType type)
+FrameController* DataFrame::controller() const
 {
-    assignAndNotify(this, m_previewType, type, &DataFrame::previewTypeChanged);
+    const Document* owner = document();
+    return owner ? owner->existingFrameController(m_id).get() : nullptr;
 }
 
 void DataFrame::setFilters(std::vector<FilterRule> filters)
@@ -175,14 +178,18 @@ std::vector<std::string> DataFrame::updateColumnsPriority(const std::vector<std:
 
 void DataFrame::setCustomColumnExpression(std::string expression)
 {
-    m_customColumnExpression = std::move(expression);
-    // Pages of the old expression are void; their jobs are superseded too.
-    customColumnResults.clear();
-    customColumnPagesInProgress.clear();
+    FrameController* frameController = controller();
+    if (!frameController)
+        return;
+    // Pages of the old expression are void (their jobs are superseded by the
+    // next page's); the table shows the change with that page.
+    frameController->store([&](FrameState& state) {
+        state.customColumnExpression = std::move(expression);
+        state.customColumnResults.clear();
+        state.customColumnPagesInProgress.clear();
+    });
     emit customColumnResultsReset();
-    if (Document* owner = document())
-        if (FrameControllerPtr controller = owner->existingFrameController(m_id))
-            controller->loadCustomColumnPage(customColumnPage, customColumnPreviewPageSize);
+    frameController->loadCustomColumnPage(customColumnPage, customColumnPreviewPageSize);
 }
 
 void DataFrame::replaceFlowDataFrame(FlowDataFramePtr flowDataFrame, UndoManager* undoManager)
@@ -234,10 +241,9 @@ void DataFrame::updateCustomColumnPages()
     const bool changed = page != customColumnPage;
     if (changed)
         customColumnPage = page;
-    if (!customColumnIndex)
+    if (!m_state->customColumnIndex)
         return;
-    Document* owner = document();
-    FrameControllerPtr controller = owner ? owner->existingFrameController(m_id) : nullptr;
+    FrameController* controller = this->controller();
     if (!controller)
         return;
     if (changed)

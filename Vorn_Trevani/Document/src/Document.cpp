@@ -30,10 +30,14 @@ namespace vorn {
 
 namespace {
 
-// A controller for documents whose owner makes none.
+// A controller for documents whose owner makes none: it computes nothing,
+// and what others write through it is the frame's state.
 class IdleFrameController final : public FrameController {
 public:
-    void bind() override {}
+    explicit IdleFrameController(DataFrame& frame)
+        : FrameController(frame)
+    {
+    }
     void loadCustomColumnPage(int64_t, int64_t) override {}
 };
 
@@ -174,16 +178,26 @@ FrameControllerPtr Document::frameController(DataFrame& frame)
         return existing;
     FrameControllerPtr controller = m_services.makeFrameController ? m_services.makeFrameController(frame, *this) : nullptr;
     if (!controller)
-        controller = std::make_shared<IdleFrameController>();
+        controller = std::make_shared<IdleFrameController>(frame);
     m_controllers[frame.id()] = controller;
-    // The caller finishes setting the frame up before the controller observes it.
-    std::weak_ptr<FrameController> weak = controller;
-    QTimer::singleShot(10, this, [weak] {
-        if (auto bound = weak.lock())
-            bound->bind();
-    });
+    // Observers of every frame hear this one's changes, naming it.
+    connect(controller.get(), &FrameController::stateChanged, this,
+        [this, id = frame.id()](FrameChanges changes) { emit frameStateChanged(id, changes); });
+    // The controller observes the frame once whoever makes the frame has
+    // finished setting it up (bindFrameController).
     emit localSourcesChanged();
     return controller;
+}
+
+void Document::bindFrameController(DataFrame& frame)
+{
+    frameController(frame)->bind();
+}
+
+void Document::bindFrameControllers()
+{
+    for (const auto& frame : frames())
+        bindFrameController(*frame);
 }
 
 FrameControllerPtr Document::existingFrameController(const Uuid& frameId) const
@@ -328,6 +342,7 @@ void Document::readDataFile(const QString& path)
     if (m_services.applyDictionaryDefaults)
         m_services.applyDictionaryDefaults(*frame);
     sourcesManager()->addUsedSource(source);
+    bindFrameController(*frame);
     postToMain(this, [this, frame] {
         pendingOpenItems = {frame};
         emit pendingOpenItemsReady();
@@ -371,6 +386,8 @@ void Document::readProject(const QByteArray& data)
     bindDynamicFrames();
     auditDocumentIntegrity(*this, QStringLiteral("decode"), renewedIds);
     recordSourceUsage();
+    // Every frame of the file is set up: its controller starts computing.
+    bindFrameControllers();
 }
 
 void Document::takeState(DecodedProject& decoded)

@@ -171,8 +171,9 @@ void DocumentItemsManager::insertItem(const std::vector<DocumentItemPtr>& items,
     doc->refreshVisibleItems();
     for (const DocumentItemPtr& item : toAppend) {
         item->setDocument(doc);
+        // In the document and set up: the frame's controller starts.
         if (auto* frame = dynamic_cast<DataFrame*>(item.get()))
-            doc->frameController(*frame);
+            doc->bindFrameController(*frame);
     }
     if (DocumentCanvas* canvas = doc->canvas())
         canvas->addElements(items, autoFocus);

@@ -58,7 +58,7 @@ DocumentLayoutManager::DocumentLayoutManager(QObject* parent)
 
 Document* DocumentLayoutManager::document() const
 {
-    return static_cast<Document*>(m_document.data());
+    return m_document.data();
 }
 
 void DocumentLayoutManager::setDocument(Document* document)
@@ -113,12 +113,12 @@ void expand(CollapsiblePane* pane, bool animated)
 
 CollapsiblePane* DocumentLayoutManager::sidebarPane() const
 {
-    return dynamic_cast<CollapsiblePane*>(sidebarItem.data());
+    return sidebarItem.data();
 }
 
 CollapsiblePane* DocumentLayoutManager::inspectorPane() const
 {
-    return dynamic_cast<CollapsiblePane*>(inspectorItem.data());
+    return inspectorItem.data();
 }
 
 void DocumentLayoutManager::expandSidebar(bool animated)

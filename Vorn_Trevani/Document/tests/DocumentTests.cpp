@@ -24,10 +24,13 @@ namespace {
 
 class CountingController final : public FrameController {
 public:
+    using FrameController::FrameController;
     int binds = 0;
     std::vector<int64_t> pages;
-    void bind() override { ++binds; }
     void loadCustomColumnPage(int64_t page, int64_t) override { pages.push_back(page); }
+
+protected:
+    void startObserving() override { ++binds; }
 };
 
 // Hands out counting controllers to the documents made with its services,
@@ -36,8 +39,8 @@ class ControllerFactory {
 public:
     [[nodiscard]] DocumentServices services(DocumentServices services = {})
     {
-        services.makeFrameController = [this](DataFrame&, Document&) {
-            auto controller = std::make_shared<CountingController>();
+        services.makeFrameController = [this](DataFrame& frame, Document&) {
+            auto controller = std::make_shared<CountingController>(frame);
             made.push_back(controller);
             return controller;
         };
@@ -62,7 +65,7 @@ TEST(Document, NewDocumentHasBoundManagersAndNoItems)
     EXPECT_NE(Document().id(), document.id());
 }
 
-TEST(Document, FrameControllerIsMadeOnceAndBoundOnceShortlyAfter)
+TEST(Document, FrameControllerIsMadeOnceAndBoundOnceTheFrameIsInTheDocument)
 {
     ControllerFactory factory;
     Document document(factory.services());
@@ -71,10 +74,15 @@ TEST(Document, FrameControllerIsMadeOnceAndBoundOnceShortlyAfter)
     auto second = document.frameController(*frame);
     EXPECT_EQ(first, second);
     ASSERT_EQ(factory.made.size(), 1u);
-    EXPECT_EQ(factory.made[0]->binds, 0) << "the caller finishes first";
-    ASSERT_TRUE(processEventsUntil([&] { return factory.made[0]->binds > 0; }));
     processEventsFor(30);
-    EXPECT_EQ(factory.made[0]->binds, 1);
+    EXPECT_EQ(factory.made[0]->binds, 0) << "the caller finishes setting the frame up first";
+
+    document.itemsManager()->insertItem({frame}, false);
+    EXPECT_EQ(factory.made[0]->binds, 1) << "added: set up";
+    document.itemsManager()->insertItem({frame}, false);
+    document.bindFrameController(*frame);
+    EXPECT_EQ(factory.made[0]->binds, 1) << "once";
+    EXPECT_EQ(factory.made.size(), 1u);
 }
 
 TEST(Document, ReadingAProjectAdoptsEveryItem)
@@ -97,6 +105,8 @@ TEST(Document, ReadingAProjectAdoptsEveryItem)
         EXPECT_EQ(item->document(), &document);
     EXPECT_EQ(factory.made.size(), 2u);
     EXPECT_EQ(document.frameControllerCount(), 2u);
+    for (const auto& controller : factory.made)
+        EXPECT_EQ(controller->binds, 1) << "the file read, its frames start";
     const auto& visibleItems = document.itemsManager()->visibleItems();
     ASSERT_EQ(visibleItems.size(), 2u);
     EXPECT_EQ(visibleItems[0].id, document.items()[0]->id());
@@ -368,7 +378,7 @@ TEST(DataFrame, CustomColumnPagesFollowTheVisibleRow)
     EXPECT_TRUE(controller.pages.empty());
 
     frame->customColumnPage = 0;
-    frame->customColumnIndex = 3;
+    editState(*frame, [&](FrameState& s) { s.customColumnIndex = 3; });
     frame->customColumnFirstVisibleRow = 10500;
     frame->updateCustomColumnPages();
     EXPECT_EQ(controller.pages, (std::vector<int64_t>{1, 0}));

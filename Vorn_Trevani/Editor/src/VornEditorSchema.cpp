@@ -28,7 +28,9 @@ VornEditorSchema::VornEditorSchema(const DataFrame& frame)
                 dictionary = nullptr;
             }
         }
-        return snapshot(frame.id(), frame.flowDataFrame()->name(), frame.schema, frame.shape, dictionary.get());
+        return snapshot(frame.id(), frame.flowDataFrame()->name(),
+            frame.state()->schema ? std::optional<Schema>(*frame.state()->schema) : std::nullopt, frame.state()->shape,
+            dictionary.get());
     }())
 {
 }

@@ -35,7 +35,8 @@ VornEditorSchema snapshotOf(const FrameDictionary* dictionary)
 
 TEST(VornEditorSchema, ASnapshotCopiesTheFrameAsItIsThen)
 {
-    const auto item = DataFrame::make(nullptr, flowFrame("orders"));
+    Document document;
+    const auto item = DataFrame::make(&document, flowFrame("orders"));
     const VornEditorSchema bare(*item);
     EXPECT_EQ(bare.id, item->id());
     EXPECT_EQ(bare.name, "orders");
@@ -44,8 +45,10 @@ TEST(VornEditorSchema, ASnapshotCopiesTheFrameAsItIsThen)
     EXPECT_TRUE(bare.columnDescriptions.empty());
     EXPECT_FALSE(bare.frameDescription.has_value());
 
-    item->schema = ordersSchema();
-    item->shape = FrameShape(12, 2);
+    editState(*item, [](FrameState& s) {
+        s.schema = std::make_shared<const Schema>(ordersSchema());
+        s.shape = FrameShape(12, 2);
+    });
     item->frameDictionary = Json::parse(R"({"entries":[{"type":{"frame":{}},"description":"All orders","origin":{"source":{}}},
         {"type":{"column":{"name":"total"}},"description":"In euros","origin":{"source":{}}},
         {"type":{"column":{"name":"day"}},"description":"","origin":{"source":{}}}]})");

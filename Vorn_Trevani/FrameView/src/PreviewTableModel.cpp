@@ -6,16 +6,17 @@ namespace vorn {
 
 std::optional<PreviewTableModel> PreviewTableModel::make(const DataFrame& frame)
 {
-    if (!frame.arrowPreview && !frame.preview)
+    const FrameState& state = *frame.state();
+    if (!state.arrowPreview && !state.preview)
         return std::nullopt;
     PreviewTableModel model;
     model.m_id = frame.id();
     if (frame.flowDataFrame())
         model.m_transforms = frame.flowDataFrame()->transforms();
-    if (frame.arrowPreview)
-        model.m_arrowData = frame.arrowPreview;
+    if (state.arrowPreview)
+        model.m_arrowData = state.arrowPreview;
     else
-        model.m_materialized = frame.preview;
+        model.m_materialized = state.preview;
     return model;
 }
 

@@ -2,7 +2,6 @@
 
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/FrameAdvisories.h"
-#include "VornTrevani/Platform/Notification.h"
 
 namespace vorn {
 
@@ -15,12 +14,6 @@ std::optional<VornError> recordedFrameError(const Document& document, const Uuid
         if (advisory.frameId() == frameId && advisory.isError())
             return advisory.error();
     return std::nullopt;
-}
-
-bool namesFrame(const Notification& notification, const Uuid& frameId)
-{
-    const auto id = notification.string(QStringLiteral("frameId"));
-    return id && Uuid::fromString(id->toStdString()) == frameId;
 }
 
 } // namespace vorn

@@ -3,7 +3,7 @@
 #include "VornTrevani/ColumnOps/FrameEdits.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
-#include "VornTrevani/Pipeline/DataFrameController.h"
+#include "VornTrevani/Document/FrameController.h"
 
 #include <VornCore/Language/VornColumnExpression.h>
 #include <VornCore/Transforms/CustomColumnTransform.h>
@@ -17,13 +17,14 @@ void track(const Document& document, const char* event)
     document.services().track(QString::fromUtf8(event), {});
 }
 
-// The frame's controller announces the new state to the editor, its footer
-// and the frame's table; without one there is nobody to tell.
-void announce(DataFrame& frame)
+// The edit is part of the frame's state: its controller stores it and tells
+// the editor, its footer and the frame's table; without one there is nobody
+// to show it to.
+template <class Edit>
+void editCustomColumn(DataFrame& frame, Edit&& edit)
 {
-    if (Document* document = frame.document())
-        if (const auto controller = DataFrameController::existing(*document, frame.id()))
-            controller->postCustomColumnDidChange();
+    if (FrameController* controller = frame.controller())
+        controller->update(FrameChange::customColumn, std::forward<Edit>(edit));
 }
 
 // Observers of the selection refresh (the column editor's menus follow it).
@@ -53,31 +54,34 @@ void beginCustomColumn(DataFrame& frame, int64_t position)
         return;
     const Uuid id = frame.id();
     document->updateSelectionManager([id](DocumentSelectionManager& manager) { manager.select({id}); });
-    frame.customColumnIndex = position;
-    frame.customColumnHasAggregates = false;
-    frame.customColumnName = "New Column";
-    frame.customColumnOutcome.reset();
-    frame.customColumnError.reset();
+    FrameController* controller = frame.controller();
+    if (controller)
+        controller->store([position](FrameState& state) {
+            state.customColumnIndex = position;
+            state.customColumnHasAggregates = false;
+            state.customColumnName = "New Column";
+            state.customColumnOutcome.reset();
+            state.customColumnError.reset();
+        });
     // Last: the setter drops the old pages and asks the controller for the
     // first page of the (empty) expression, which must see the new position.
     frame.setCustomColumnExpression({});
     frame.showFilters = false;
     track(*document, "Start Adding Custom Column");
-    announce(frame);
+    if (controller)
+        controller->announce(FrameChange::customColumn);
 }
 
 void renameCustomColumn(DataFrame& frame, std::string name)
 {
-    if (name == frame.customColumnName)
+    if (name == frame.state()->customColumnName)
         return;
-    frame.customColumnName = std::move(name);
-    announce(frame);
+    editCustomColumn(frame, [&name](FrameState& state) { state.customColumnName = std::move(name); });
 }
 
 void endCustomColumn(DataFrame& frame)
 {
-    frame.customColumnIndex.reset();
-    announce(frame);
+    editCustomColumn(frame, [](FrameState& state) { state.customColumnIndex.reset(); });
     if (Document* document = frame.document())
         republishSelection(*document);
 }
@@ -87,32 +91,32 @@ std::optional<QString> finishCustomColumn(DataFrame& frame)
     Document* document = frame.document();
     if (!document)
         return std::nullopt;
-    if (frame.customColumnResults.empty() || !frame.customColumnResults.begin()->second) {
-        const QString error = frame.customColumnError ? QString::fromStdString(frame.customColumnError->errorDescription())
+    const FrameStatePtr edit = frame.state();
+    if (edit->customColumnResults.empty() || !edit->customColumnResults.begin()->second) {
+        const QString error = edit->customColumnError ? QString::fromStdString(edit->customColumnError->errorDescription())
                                                       : QString();
         return refuse(*document, !error.isEmpty()
                 ? error
                 : QStringLiteral("The column preview hasn't finished yet. Wait a moment and try again."));
     }
-    const CastableType outputType = frame.customColumnResults.begin()->second->castableType();
-    if (!frame.schema)
+    const CastableType outputType = edit->customColumnResults.begin()->second->castableType();
+    if (!edit->schema)
         return refuse(*document, QStringLiteral("The dataset's schema isn't loaded yet."));
-    const auto& columns = frame.schema->columns;
+    const auto& columns = edit->schema->columns;
     // A position past the schema means columns went away while the editor
     // was open: the step would name a column after which nothing stands.
-    if (!frame.customColumnIndex || *frame.customColumnIndex < 0 || *frame.customColumnIndex > int64_t(columns.size()))
+    if (!edit->customColumnIndex || *edit->customColumnIndex < 0 || *edit->customColumnIndex > int64_t(columns.size()))
         return refuse(*document, QStringLiteral("The column editor lost its position. Close it and try again."));
 
-    const int64_t position = *frame.customColumnIndex;
-    const std::string expression = frame.customColumnExpression();
+    const int64_t position = *edit->customColumnIndex;
+    const std::string expression = edit->customColumnExpression;
     const std::vector<std::string> referenced = VornColumnExpression::referencedColumnsInColumnExpression(expression);
     const std::optional<std::string> after = position >= 1 ? std::optional(columns[size_t(position - 1)].name) : std::nullopt;
-    const std::string name = frame.customColumnName;
+    const std::string name = edit->customColumnName;
     frame.prioritizeColumns(referenced);
     addTransforms(frame, {AnyTransform(CustomColumnTransform(expression, name, outputType, referenced, after))},
         &document->undoManager());
-    frame.customColumnIndex.reset();
-    announce(frame);
+    editCustomColumn(frame, [](FrameState& state) { state.customColumnIndex.reset(); });
     const Uuid id = frame.id();
     document->updateSelectionManager([id, name](DocumentSelectionManager& manager) {
         manager.lastColumnsSelectionByFrame[id] = {name};
@@ -131,8 +135,9 @@ QString customColumnText(const DataFrame& frame, int64_t row)
     const int64_t index = row - page * DataFrame::customColumnPreviewPageSize;
     // Pages are held by their number around the visible row (pages 9 to 11,
     // say), so a held page shows whatever its number.
-    const auto found = frame.customColumnResults.find(page);
-    if (found == frame.customColumnResults.end() || !found->second)
+    const auto& pages = frame.state()->customColumnResults;
+    const auto found = pages.find(page);
+    if (found == pages.end() || !found->second)
         return missing;
     const std::optional<MaterializedCell> value = (*found->second)[index];
     if (!value)

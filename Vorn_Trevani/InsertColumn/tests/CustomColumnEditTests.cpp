@@ -60,8 +60,8 @@ class CustomColumnTextOfRow : public CustomColumnEdit, public ::testing::WithPar
 TEST_P(CustomColumnTextOfRow, ReadsThePageOfTheRow)
 {
     // Pages 1 and 9 are held (as around a row far down); 0 is not.
-    frame->customColumnResults[1] = page(10000, 10000, 5);
-    frame->customColumnResults[9] = page(90000, 10);
+    editState(*frame, [&](FrameState& s) { s.customColumnResults[1] = page(10000, 10000, 5); });
+    editState(*frame, [&](FrameState& s) { s.customColumnResults[9] = page(90000, 10); });
     EXPECT_EQ(customColumnText(*frame, GetParam().row), GetParam().text);
 }
 
@@ -74,29 +74,29 @@ INSTANTIATE_TEST_SUITE_P(Rows, CustomColumnTextOfRow,
 
 TEST_F(CustomColumnEdit, BeginResetsTheEditAndSelectsTheFrame)
 {
-    frame->customColumnName = "old";
-    frame->customColumnResults[0] = page(0, 3);
+    editState(*frame, [&](FrameState& s) { s.customColumnName = "old"; });
+    editState(*frame, [&](FrameState& s) { s.customColumnResults[0] = page(0, 3); });
     frame->showFilters = true;
     beginCustomColumn(*frame, 2);
-    EXPECT_EQ(frame->customColumnIndex, 2);
-    EXPECT_EQ(frame->customColumnName, "New Column");
+    EXPECT_EQ(frame->state()->customColumnIndex, 2);
+    EXPECT_EQ(frame->state()->customColumnName, "New Column");
     EXPECT_EQ(frame->customColumnExpression(), "");
-    EXPECT_TRUE(frame->customColumnResults.empty());
+    EXPECT_TRUE(frame->state()->customColumnResults.empty());
     EXPECT_FALSE(frame->showFilters);
     EXPECT_EQ(document.selectionManager().selection, SelectionData(CanvasItemsSelection {{frame->id()}}));
     EXPECT_EQ(environment.events.back(), "Start Adding Custom Column");
 
     beginCustomColumn(*frame, -1);
-    EXPECT_EQ(frame->customColumnIndex, 2) << "a negative position is ignored";
+    EXPECT_EQ(frame->state()->customColumnIndex, 2) << "a negative position is ignored";
 }
 
 TEST_F(CustomColumnEdit, FinishAddsOneUndoableStepAfterTheColumnBeforeThePosition)
 {
-    frame->schema = schemaOf({"a", "b", "c", "d"});
+    editState(*frame, [&](FrameState& s) { s.schema = std::make_shared<const Schema>(schemaOf({"a", "b", "c", "d"})); });
     beginCustomColumn(*frame, 3);
     frame->setCustomColumnExpression("a + b");
-    frame->customColumnName = "total";
-    frame->customColumnResults[0] = page(0, 3);
+    editState(*frame, [&](FrameState& s) { s.customColumnName = "total"; });
+    editState(*frame, [&](FrameState& s) { s.customColumnResults[0] = page(0, 3); });
 
     EXPECT_FALSE(finishCustomColumn(*frame));
     const auto& steps = frame->flowDataFrame()->transforms();
@@ -107,7 +107,7 @@ TEST_F(CustomColumnEdit, FinishAddsOneUndoableStepAfterTheColumnBeforeThePositio
     EXPECT_EQ(step->expression, "a + b");
     EXPECT_EQ(step->placedAfterColumn, std::optional<std::string>("c"));
     EXPECT_EQ(step->outputType, CastableType(CastableTypeId::BigInt));
-    EXPECT_FALSE(frame->customColumnIndex);
+    EXPECT_FALSE(frame->state()->customColumnIndex);
     EXPECT_EQ(document.selectionManager().selection, SelectionData(ColumnsSelection {frame->id(), {"total"}}));
 
     document.undoManager().undo();
@@ -116,10 +116,10 @@ TEST_F(CustomColumnEdit, FinishAddsOneUndoableStepAfterTheColumnBeforeThePositio
 
 TEST_F(CustomColumnEdit, FinishAtPositionZeroGoesFirst)
 {
-    frame->schema = schemaOf({"a"});
+    editState(*frame, [&](FrameState& s) { s.schema = std::make_shared<const Schema>(schemaOf({"a"})); });
     beginCustomColumn(*frame, 0);
     frame->setCustomColumnExpression("a");
-    frame->customColumnResults[0] = page(0, 1);
+    editState(*frame, [&](FrameState& s) { s.customColumnResults[0] = page(0, 1); });
     EXPECT_FALSE(finishCustomColumn(*frame));
     ASSERT_EQ(frame->flowDataFrame()->transforms().size(), 1u);
     EXPECT_FALSE(frame->flowDataFrame()->transforms()[0].as<CustomColumnTransform>()->placedAfterColumn);
@@ -131,26 +131,26 @@ TEST_F(CustomColumnEdit, FinishRefusesWithTheReasonAndKeepsTheEditOpen)
     environment.alerts.answer("OK");
     EXPECT_EQ(finishCustomColumn(*frame), "The column preview hasn't finished yet. Wait a moment and try again.");
 
-    frame->customColumnResults[0] = page(0, 1);
+    editState(*frame, [&](FrameState& s) { s.customColumnResults[0] = page(0, 1); });
     environment.alerts.answer("OK");
     EXPECT_EQ(finishCustomColumn(*frame), "The dataset's schema isn't loaded yet.");
 
     // Columns went away while the editor was open.
-    frame->schema = schemaOf({});
+    editState(*frame, [&](FrameState& s) { s.schema = std::make_shared<const Schema>(schemaOf({})); });
     environment.alerts.answer("OK");
     EXPECT_EQ(finishCustomColumn(*frame), "The column editor lost its position. Close it and try again.");
 
     ASSERT_EQ(environment.alerts.presented().size(), 3);
     EXPECT_EQ(environment.alerts.presented().front().message, "Can't add the column yet");
     EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());
-    EXPECT_EQ(frame->customColumnIndex, 1);
+    EXPECT_EQ(frame->state()->customColumnIndex, 1);
 }
 
 TEST_F(CustomColumnEdit, EndClosesTheEditWithoutAStep)
 {
     beginCustomColumn(*frame, 0);
     endCustomColumn(*frame);
-    EXPECT_FALSE(frame->customColumnIndex);
+    EXPECT_FALSE(frame->state()->customColumnIndex);
     EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());
 }
 

@@ -8,26 +8,13 @@
 #include "VornTrevani/Pipeline/DocumentAutoRefreshCoordinator.h"
 #include "VornTrevani/Pipeline/DocumentLocalSourceMonitor.h"
 #include "VornTrevani/Platform/MainThread.h"
-#include "VornTrevani/Platform/NotificationCenter.h"
 
 #include <utility>
 
 namespace vorn {
 
-namespace N = FrameControllerNotifications;
-
-namespace {
-
-template <class T>
-QVariant optionalVariant(const std::optional<T>& value)
-{
-    return value ? QVariant::fromValue(*value) : QVariant();
-}
-
-} // namespace
-
 DataFrameController::DataFrameController(DataFrame& frame, Document* document)
-    : m_frame(&frame)
+    : FrameController(frame)
     , m_document(document)
 {
 }
@@ -49,12 +36,11 @@ std::shared_ptr<DataFrameController> DataFrameController::existing(const Documen
     return std::dynamic_pointer_cast<DataFrameController>(document.existingFrameController(frameId));
 }
 
-void DataFrameController::bind()
+void DataFrameController::startObserving()
 {
     DataFrame* frame = dataFrame();
-    if (m_bound || !frame)
+    if (!frame)
         return;
-    m_bound = true;
     std::weak_ptr<DataFrameController> weak = weak_from_this();
     const auto followFlow = [weak] {
         const auto self = weak.lock();
@@ -101,7 +87,7 @@ void DataFrameController::observeTransforms(const FlowDataFramePtr& flow)
                 return;
             if (auto* advisories = frameAdvisories(self->document()))
                 advisories->updateFrameName(*self->dataFrame());
-            self->postNameDidChange();
+            self->announce(FrameChange::name);
         });
     });
 }
@@ -123,7 +109,7 @@ void DataFrameController::scheduleFlowPost()
     postToMain([weak] {
         if (const auto self = weak.lock()) {
             self->m_flowPostPending = false;
-            self->postFlowDidChange();
+            self->announce(FrameChange::flow);
         }
     });
 }
@@ -165,98 +151,19 @@ void DataFrameController::setView(FrameView view)
 {
     if (DataFrame* frame = dataFrame())
         frame->view = view;
-    postViewStateDidChange(QStringLiteral("view"), QVariant::fromValue(view));
+    announce(FrameChange::view);
 }
 
 void DataFrameController::setShowFilters(bool show)
 {
     if (DataFrame* frame = dataFrame())
         frame->showFilters = show;
-    postViewStateDidChange(QStringLiteral("showFilters"), show);
+    announce(FrameChange::showFilters);
 }
 
 void DataFrameController::setPreviewType(PreviewType type)
 {
-    if (DataFrame* frame = dataFrame())
-        frame->setPreviewType(type);
-    postViewStateDidChange(QStringLiteral("previewType"), QVariant::fromValue(type));
-}
-
-void DataFrameController::postPreviewTypeDidChange()
-{
-    if (DataFrame* frame = dataFrame())
-        postViewStateDidChange(QStringLiteral("previewType"), QVariant::fromValue(frame->previewType()));
-}
-
-void DataFrameController::postViewStateDidChange(const QString& key, const QVariant& value)
-{
-    NotificationCenter::shared().post(N::dataFrameViewStateDidChange(), this, {{key, value}});
-}
-
-void DataFrameController::postPreviewDidUpdate()
-{
-    DataFrame* frame = dataFrame();
-    if (!frame)
-        return;
-    NotificationCenter::shared().post(N::dataFramePreviewDidUpdate(), this,
-        {{QStringLiteral("preview"), frame->preview ? QVariant::fromValue(frame->preview) : QVariant()},
-            {QStringLiteral("schema"), optionalVariant(frame->schema)},
-            {QStringLiteral("shape"), optionalVariant(frame->shape)}});
-}
-
-void DataFrameController::postDistributionsDidUpdate()
-{
-    DataFrame* frame = dataFrame();
-    if (!frame)
-        return;
-    NotificationCenter::shared().post(N::dataFrameDistributionsDidUpdate(), this,
-        {{QStringLiteral("distributions"), optionalVariant(frame->distributions)},
-            {QStringLiteral("distributionReaders"), QVariant::fromValue(frame->distributionReaders)}});
-}
-
-void DataFrameController::postLoadingDidChange()
-{
-    DataFrame* frame = dataFrame();
-    if (!frame)
-        return;
-    NotificationCenter::shared().post(N::dataFrameLoadingDidChange(), this,
-        {{QStringLiteral("isLoadingPreview"), frame->isLoadingPreview},
-            {QStringLiteral("isLoadingDistributions"), frame->isLoadingDistributions},
-            {QStringLiteral("frameId"), QString::fromStdString(frame->id().toString())}});
-}
-
-void DataFrameController::postCustomColumnDidChange()
-{
-    DataFrame* frame = dataFrame();
-    if (!frame)
-        return;
-    NotificationCenter::shared().post(N::dataFrameCustomColumnDidChange(), this,
-        {{QStringLiteral("customColumnIndex"),
-             frame->customColumnIndex ? QVariant::fromValue<qlonglong>(*frame->customColumnIndex) : QVariant()},
-            {QStringLiteral("customColumnName"), QString::fromStdString(frame->customColumnName)},
-            {QStringLiteral("customColumnExpression"), QString::fromStdString(frame->customColumnExpression())},
-            {QStringLiteral("customColumnOutcome"), optionalVariant(frame->customColumnOutcome)},
-            {QStringLiteral("customColumnResults"), QVariant::fromValue(frame->customColumnResults)},
-            {QStringLiteral("customColumnHasAggregates"), frame->customColumnHasAggregates},
-            {QStringLiteral("customColumnError"), optionalVariant(frame->customColumnError)}});
-}
-
-void DataFrameController::postFlowDidChange()
-{
-    DataFrame* frame = dataFrame();
-    if (!frame)
-        return;
-    NotificationCenter::shared().post(N::dataFrameFlowDidChange(), this,
-        {{QStringLiteral("flowData"), QVariant::fromValue(frame->flowDataFrame())}});
-}
-
-void DataFrameController::postNameDidChange()
-{
-    DataFrame* frame = dataFrame();
-    if (!frame)
-        return;
-    NotificationCenter::shared().post(N::dataFrameNameDidChange(), this,
-        {{QStringLiteral("name"), QString::fromStdString(frame->flowDataFrame()->name())}});
+    update(FrameChange::previewType, [type](FrameState& state) { state.previewType = type; });
 }
 
 } // namespace vorn

@@ -41,10 +41,10 @@ DistributionChartDataPtr fetchChart(const PreviewEngine& engine, const AnalysisF
 
 void applyCounts(const ComputeRunPtr& run, const ValueCountsColumnPtr& column)
 {
-    FrameComputation::applyIfCurrent(run, [column](DataFrameController*, DataFrame& frame) {
+    FrameComputation::applyIfCurrent(run, [column](DataFrameController* controller, DataFrame& frame) {
         if (auto* advisories = frameAdvisories(frame.document()))
             advisories->scheduleUpdate(frame, column->name());
-        FrameComputation::applyValueCounts(frame, column);
+        FrameComputation::applyValueCounts(controller, frame, column);
     });
 }
 
@@ -106,12 +106,10 @@ void FrameComputation::computeDistributions(const ComputeRunPtr& run, const Work
                 progress->addCompletedUnitCount(1);
             }
         }
+        // The value counts stored as they came show now, all at once.
         applyIfCurrent(run, [](DataFrameController* controller, DataFrame& frame) {
-            frame.isLoadingDistributions = false;
-            if (controller) {
-                controller->postLoadingDidChange();
-                controller->postDistributionsDidUpdate();
-            }
+            publishFrameState(controller, frame, FrameChange::loading | FrameChange::distributions,
+                [](FrameState& state) { state.isLoadingDistributions = false; });
         });
     });
 }
@@ -131,9 +129,12 @@ void FrameComputation::computeDistributionCharts(const ComputeRunPtr& run, const
                 break;
             if (run->isHidden)
                 continue;
-            applyIfCurrent(run, [run, name](DataFrameController*, DataFrame& frame) {
-                frame.isLoadingDistributionChart[name] = true;
-                frame.distributionChartsData.erase(name);
+            applyIfCurrent(run, [run, name](DataFrameController* controller, DataFrame& frame) {
+                storeFrameState(controller, frame, [&name](FrameState& state) {
+                    FrameDistributions& distributions = state.distributions.edit();
+                    distributions.isLoadingChart[name] = true;
+                    distributions.charts.erase(name);
+                });
                 run->chartsRequested.insert(name);
             });
             DistributionChartDataPtr chart;
@@ -142,8 +143,9 @@ void FrameComputation::computeDistributionCharts(const ComputeRunPtr& run, const
             } catch (...) {
                 const VornError error = currentErrorAsVornError();
                 captureErrorLater(run->document, error);
-                applyIfCurrent(run, [run, name](DataFrameController*, DataFrame& frame) {
-                    frame.isLoadingDistributionChart[name] = false;
+                applyIfCurrent(run, [run, name](DataFrameController* controller, DataFrame& frame) {
+                    storeFrameState(controller, frame,
+                        [&name](FrameState& state) { state.distributions.edit().isLoadingChart[name] = false; });
                     run->chartsRequested.erase(name);
                 });
                 run->task->chartsProgress()->addCompletedUnitCount(1);
@@ -152,51 +154,66 @@ void FrameComputation::computeDistributionCharts(const ComputeRunPtr& run, const
             if (!run->isCurrent())
                 break;
             applyIfCurrent(run, [run, name, chart](DataFrameController* controller, DataFrame& frame) {
-                frame.distributionChartsData[name] = chart;
-                frame.isLoadingDistributionChart[name] = false;
+                publishFrameState(controller, frame, FrameChange::distributions, [&name, &chart](FrameState& state) {
+                    FrameDistributions& distributions = state.distributions.edit();
+                    distributions.charts[name] = chart;
+                    distributions.isLoadingChart[name] = false;
+                });
                 run->chartsRequested.erase(name);
-                if (controller)
-                    controller->postDistributionsDidUpdate();
             });
             run->task->chartsProgress()->addCompletedUnitCount(1);
         }
     });
 }
 
-void FrameComputation::applyValueCounts(DataFrame& frame, const ValueCountsColumnPtr& column)
+void FrameComputation::applyValueCounts(DataFrameController* controller, DataFrame& frame, const ValueCountsColumnPtr& column)
 {
-    if (frame.distributions)
-        frame.distributions->push_back(column);
-    auto& reader = frame.distributionReaders[column->name()];
-    if (reader)
-        reader->updateData(column);
-    else
-        reader = std::make_shared<DistributionReader>(column);
-    updateChartDataFromValueCounts(frame, column);
+    // Stored as they come; shown together when the last has arrived.
+    storeFrameState(controller, frame, [&column](FrameState& state) {
+        FrameDistributions& distributions = state.distributions.edit();
+        if (distributions.columns)
+            distributions.columns->push_back(column);
+        auto& reader = distributions.readers[column->name()];
+        if (reader)
+            reader->updateData(column);
+        else
+            reader = std::make_shared<DistributionReader>(column);
+    });
+    updateChartDataFromValueCounts(controller, frame, column);
 }
 
-void FrameComputation::updateChartDataFromValueCounts(DataFrame& frame, const ValueCountsColumnPtr& column)
+void FrameComputation::updateChartDataFromValueCounts(DataFrameController* controller, DataFrame& frame,
+    const ValueCountsColumnPtr& column)
 {
     const CastableType& type = column->type();
     const bool isBool = isPlain(type, CastableTypeId::Bool);
     if (frame.isHidden() || (!isBool && !isPlain(type, CastableTypeId::String)))
         return;
     const std::string name = column->name();
-    frame.isLoadingDistributionChart[name] = true;
-    frame.distributionChartsData.erase(name);
+    storeFrameState(controller, frame, [&name](FrameState& state) {
+        FrameDistributions& distributions = state.distributions.edit();
+        distributions.isLoadingChart[name] = true;
+        distributions.charts.erase(name);
+    });
     QPointer<DataFrame> weakFrame = &frame;
-    QThreadPool::globalInstance()->start([weakFrame, column, isBool, name] {
+    const bool announced = controller != nullptr;
+    QThreadPool::globalInstance()->start([weakFrame, column, isBool, name, announced] {
         DistributionChartDataPtr chart = isBool
             ? std::make_shared<const DistributionChartData>(std::make_shared<const BooleanDistributionChartData>(*column))
             : std::make_shared<const DistributionChartData>(std::make_shared<const StringDistributionChartData>(*column));
-        postToMain([weakFrame, name, chart] {
-            if (!weakFrame)
+        postToMain([weakFrame, name, chart, announced] {
+            FrameController* target = weakFrame ? weakFrame->controller() : nullptr;
+            if (!target)
                 return;
-            weakFrame->distributionChartsData[name] = chart;
-            weakFrame->isLoadingDistributionChart[name] = false;
-            if (Document* document = weakFrame->document())
-                if (const auto controller = DataFrameController::existing(*document, weakFrame->id()))
-                    controller->postDistributionsDidUpdate();
+            const auto edit = [&name, &chart](FrameState& state) {
+                FrameDistributions& distributions = state.distributions.edit();
+                distributions.charts[name] = chart;
+                distributions.isLoadingChart[name] = false;
+            };
+            if (announced)
+                target->update(FrameChange::distributions, edit);
+            else
+                target->store(edit);
         });
     });
 }

@@ -113,9 +113,7 @@ void FrameComputation::start(DataFrame& target, DataFrameController* controller,
         return;
     }
 
-    frame->isLoadingPreview = true;
-    if (controller)
-        controller->postLoadingDidChange();
+    publishFrameState(controller, *frame, FrameChange::loading, [](FrameState& state) { state.isLoadingPreview = true; });
 
     // A user's cancel of the newest computation stops its engine work; a
     // superseded computation's cancel only drops its results.
@@ -185,9 +183,8 @@ void FrameComputation::schemaDidFail(const ComputeRunPtr& run, const VornError& 
         return;
     // A user's cancel is no error of the frame.
     if (run->task->progress()->isCancelled()) {
-        owner.frame->isLoadingPreview = false;
-        if (owner.controller)
-            owner.controller->postLoadingDidChange();
+        publishFrameState(owner.controller.get(), *owner.frame, FrameChange::loading,
+            [](FrameState& state) { state.isLoadingPreview = false; });
         return;
     }
     reportComputeError(*owner.frame, owner.controller.get(), error);
@@ -202,12 +199,11 @@ void FrameComputation::schemaDidArrive(const ComputeRunPtr& run, const Schema& s
         endEarly(run);
         return;
     }
-    frame->schema = schema;
+    // Shown with the preview read from it.
+    storeFrameState(controller, *frame, [&schema](FrameState& state) { state.schema = std::make_shared<const Schema>(schema); });
     if (run->task->progress()->isCancelled()) {
         // Cancelled between the schema and the stages: nothing more is asked.
-        frame->isLoadingPreview = false;
-        if (controller)
-            controller->postLoadingDidChange();
+        publishFrameState(controller, *frame, FrameChange::loading, [](FrameState& state) { state.isLoadingPreview = false; });
         endEarly(run);
         return;
     }
@@ -230,10 +226,11 @@ void FrameComputation::schemaDidArrive(const ComputeRunPtr& run, const Schema& s
         run->task->distributionsProgress()->setTotalUnitCount(std::max<int64_t>(valid, 1));
         run->task->chartsProgress()->setTotalUnitCount(std::max<int64_t>(int64_t(candidates.size()), 1));
 
-        frame->isLoadingDistributions = true;
-        frame->distributions = std::vector<ValueCountsColumnPtr>();
-        if (controller)
-            controller->postLoadingDidChange();
+        // The value counts start again; they show when the last arrives.
+        publishFrameState(controller, *frame, FrameChange::loading, [](FrameState& state) {
+            state.isLoadingDistributions = true;
+            state.distributions.edit().columns = std::vector<ValueCountsColumnPtr>();
+        });
 
         // Charts in the work order, among the numeric and temporal columns.
         std::vector<std::pair<std::string, CastableType>> ordered;
@@ -296,12 +293,13 @@ void FrameComputation::readStreamedPreview(const ComputeRunPtr& run)
     auto stream = run->engine->getPreviewAsArrow(*run->frame, run->credentials, run->recordLimit, true);
     auto data = std::make_shared<ArrowPreviewData>(std::move(stream), total, run->recordLimit);
     applyIfCurrent(run, [data](DataFrameController* controller, DataFrame& frame) {
-        frame.arrowPreview = data;
-        frame.preview = nullptr;
-        frame.setPreviewType(PreviewType::DataFrame);
-        controller->postPreviewDidUpdate();
+        // The schema stored when it arrived shows with these rows.
+        controller->update(FrameChangeSets::previewDidUpdate | FrameChange::previewType, [&data](FrameState& state) {
+            state.arrowPreview = data;
+            state.preview = nullptr;
+            state.previewType = PreviewType::DataFrame;
+        });
         controller->notifyConnectedCharts();
-        controller->postPreviewTypeDidChange();
     });
 }
 
@@ -311,8 +309,10 @@ void FrameComputation::readMaterializedPreview(const ComputeRunPtr& run)
 {
     auto preview = run->engine->getPreview(*run->frame, run->credentials, run->recordLimit);
     applyIfCurrent(run, [preview](DataFrameController*, DataFrame& frame) {
-        frame.preview = preview;
-        frame.setPreviewType(PreviewType::DataFrame);
+        storeFrameState(nullptr, frame, [&preview](FrameState& state) {
+            state.preview = preview;
+            state.previewType = PreviewType::DataFrame;
+        });
     });
 }
 
@@ -332,9 +332,7 @@ void FrameComputation::computeShape(const ComputeRunPtr& run, const WorkGroup::P
                             {QStringLiteral("n_columns"), QVariant::fromValue<qulonglong>(shape.nColumns)}});
             });
             applyIfCurrent(run, [shape](DataFrameController* controller, DataFrame& frame) {
-                frame.shape = shape;
-                if (controller)
-                    controller->postPreviewDidUpdate();
+                publishFrameState(controller, frame, FrameChange::shape, [shape](FrameState& state) { state.shape = shape; });
             });
         } catch (...) {
             reportStageError(run, currentErrorAsVornError());
@@ -377,12 +375,15 @@ void FrameComputation::finish(const ComputeRunPtr& run)
         return;
     // The newest computation ends every loading flag it raised, whatever
     // became of its stages (an answer dropped or failed included).
-    frame->isLoadingPreview = false;
-    frame->isLoadingDistributions = false;
-    for (const std::string& column : run->chartsRequested)
-        frame->isLoadingDistributionChart[column] = false;
-    if (owner.controller)
-        owner.controller->postLoadingDidChange();
+    publishFrameState(owner.controller.get(), *frame, FrameChange::loading, [&run](FrameState& state) {
+        state.isLoadingPreview = false;
+        state.isLoadingDistributions = false;
+        if (!run->chartsRequested.empty()) {
+            FrameDistributions& distributions = state.distributions.edit();
+            for (const std::string& column : run->chartsRequested)
+                distributions.isLoadingChart[column] = false;
+        }
+    });
     // A computation that succeeded clears the frame's compute error (and so
     // the error overlay); a filter error stays.
     if (!run->failed && !run->task->progress()->isCancelled())
@@ -403,10 +404,9 @@ void FrameComputation::reportStageError(const ComputeRunPtr& run, const VornErro
 
 void FrameComputation::reportComputeError(DataFrame& frame, DataFrameController* controller, const VornError& error)
 {
-    frame.isLoadingPreview = false;
+    publishFrameState(controller, frame, FrameChange::loading, [](FrameState& state) { state.isLoadingPreview = false; });
     Document* document = controller ? controller->document() : frame.document();
     if (controller) {
-        controller->postLoadingDidChange();
         // No data flowed: the frame's links stop showing a transfer.
         if (auto* connections = document ? document->manager<FrameConnectionSignals>() : nullptr)
             connections->stopTransferAnimations(frame.id());

@@ -18,7 +18,7 @@
 #include "VornTrevani/Platform/ProcessManager.h"
 #include "VornTrevani/Platform/WorkGroup.h"
 
-#include <VornCore/Analyses/AnalysisFrame.h>
+#include <VornCore/Preview/AnalysisFrame.h>
 #include <VornCore/Preview/PreviewEngine.h>
 
 #include <atomic>
@@ -104,10 +104,12 @@ public:
     // connections end their data-transfer animation.
     static void reportComputeError(DataFrame& frame, DataFrameController* controller, const VornError& error);
     // Main thread: stores value counts and the bar charts built from them.
-    static void applyValueCounts(DataFrame& frame, const ValueCountsColumnPtr& column);
+    static void applyValueCounts(DataFrameController* controller, DataFrame& frame, const ValueCountsColumnPtr& column);
     // Main thread: the boolean or text chart of a column from its value
-    // counts, built on a worker (none for a hidden frame or another type).
-    static void updateChartDataFromValueCounts(DataFrame& frame, const ValueCountsColumnPtr& column);
+    // counts, built on a worker (none for a hidden frame or another type);
+    // announced when it arrives for a controller's computation.
+    static void updateChartDataFromValueCounts(DataFrameController* controller, DataFrame& frame,
+        const ValueCountsColumnPtr& column);
 
     // Posts `apply` to the main thread; it runs only while the run is current
     // and its owner alive. The controller is null for the frame's own run.

@@ -12,7 +12,7 @@
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 #include "VornTrevani/Platform/MainThread.h"
 
-#include <VornCore/Analyses/AnalysisFrame.h>
+#include <VornCore/Preview/AnalysisFrame.h>
 #include <VornCore/Language/VornColumnExpression.h>
 
 #include <QThreadPool>
@@ -93,7 +93,8 @@ void DataFrameController::loadCustomColumnPage(int64_t page, int64_t pageSize)
     DataFrame* frame = dataFrame();
     Document* owner = document();
     auto* engines = owner ? coreEngineManager(*owner) : nullptr;
-    if (!frame || frame->customColumnResults.count(page) || !frame->customColumnIndex || !engines || !frame->schema)
+    const FrameStatePtr current = state();
+    if (!frame || current->customColumnResults.count(page) || !current->customColumnIndex || !engines || !current->schema)
         return;
     // Pages whose rows do not fit the engine's 32-bit indexes are never asked.
     const int64_t start = page * pageSize;
@@ -104,8 +105,7 @@ void DataFrameController::loadCustomColumnPage(int64_t page, int64_t pageSize)
     try {
         snapshot = std::make_shared<const AnalysisFrame>(*frame->flowDataFrame());
     } catch (...) {
-        frame->customColumnError = currentErrorAsVornError();
-        postCustomColumnDidChange();
+        update(FrameChange::customColumn, [](FrameState& state) { state.customColumnError = currentErrorAsVornError(); });
         return;
     }
     const int32_t limit = frame->recordLimit;
@@ -125,43 +125,49 @@ void DataFrameController::loadCustomColumnPage(int64_t page, int64_t pageSize)
                 step(*self, *target);
         });
     };
-    auto item = WorkItem::create([=, schema = *frame->schema, expression = frame->customColumnExpression(),
-                                     name = frame->customColumnName, engine = engines->engine()](const WorkItem&) {
+    auto item = WorkItem::create([=, schema = current->schema, expression = current->customColumnExpression,
+                                     name = current->customColumnName, engine = engines->engine()](const WorkItem&) {
         if (weak.expired() || !manager->isCurrent(processId))
             return;
-        const VornParserOutcome outcome = VornColumnExpression::validateExpression(expression, schema);
+        const VornParserOutcome outcome = VornColumnExpression::validateExpression(expression, *schema);
         if (!manager->isCurrent(processId))
             return;
         if (!outcome.isValid) {
-            apply([outcome](DataFrameController& self, DataFrame& target) {
-                target.customColumnResults.clear();
-                target.customColumnOutcome = outcome;
-                target.customColumnError.reset();
-                self.postCustomColumnDidChange();
+            apply([outcome](DataFrameController& self, DataFrame&) {
+                self.update(FrameChange::customColumn, [&outcome](FrameState& state) {
+                    state.customColumnResults.clear();
+                    state.customColumnOutcome = outcome;
+                    state.customColumnError.reset();
+                });
             });
             return;
         }
-        apply([outcome, page](DataFrameController&, DataFrame& target) {
-            target.customColumnPagesInProgress.insert(page);
-            target.customColumnOutcome = outcome;
+        // Shown with the page.
+        apply([outcome, page](DataFrameController& self, DataFrame&) {
+            self.store([&](FrameState& state) {
+                state.customColumnPagesInProgress.insert(page);
+                state.customColumnOutcome = outcome;
+            });
         });
         if (!manager->isCurrent(processId))
             return;
         try {
             auto column = engine->getPreviewCustomColumn(*snapshot, expression, name, limit, startIndex, endIndex);
-            apply([column, page](DataFrameController& self, DataFrame& target) {
-                target.customColumnResults[page] = column;
-                target.customColumnPagesInProgress.erase(page);
-                target.customColumnError.reset();
-                self.postCustomColumnDidChange();
+            apply([column, page](DataFrameController& self, DataFrame&) {
+                self.update(FrameChange::customColumn, [&](FrameState& state) {
+                    state.customColumnResults[page] = column;
+                    state.customColumnPagesInProgress.erase(page);
+                    state.customColumnError.reset();
+                });
             });
         } catch (...) {
             const VornError error = currentErrorAsVornError();
             captureErrorLater(weakDocument, error);
-            apply([error, page](DataFrameController& self, DataFrame& target) {
-                target.customColumnPagesInProgress.erase(page);
-                target.customColumnError = error;
-                self.postCustomColumnDidChange();
+            apply([error, page](DataFrameController& self, DataFrame&) {
+                self.update(FrameChange::customColumn, [&](FrameState& state) {
+                    state.customColumnPagesInProgress.erase(page);
+                    state.customColumnError = error;
+                });
             });
         }
     });
@@ -197,9 +203,7 @@ void startFilteredPreview(DataFrame& frame, DataFrameController* controller, con
             advisories->reportFrameError(frame, currentErrorAsVornError(), ErrorSource::computeFilters);
         return;
     }
-    frame.isLoadingPreview = true;
-    if (controller)
-        controller->postLoadingDidChange();
+    publishFrameState(controller, frame, FrameChange::loading, [](FrameState& state) { state.isLoadingPreview = true; });
 
     auto task = std::make_shared<ActivityTask>("Filtering | " + frame.flowDataFrame()->name(), 1, false);
     WorkItem::Ptr registration;
@@ -224,31 +228,32 @@ void startFilteredPreview(DataFrame& frame, DataFrameController* controller, con
             DataFrameController* self = locked.controller.get();
             if (!target || !manager->isCurrent(processId))
                 return;
-            target->isLoadingPreview = false;
             if (error) {
+                storeFrameState(self, *target, [](FrameState& state) { state.isLoadingPreview = false; });
                 if (auto* advisories = frameAdvisories(weakDocument.data()))
                     advisories->reportFrameError(*target, *error, ErrorSource::computeFilters);
                 if (self)
-                    self->postLoadingDidChange();
+                    self->announce(FrameChange::loading);
                 return;
             }
-            if (target->previewType() == PreviewType::DataFrame) {
-                target->originalPreview = target->preview;
-                target->originalArrowPreview = target->arrowPreview;
-                target->originalShape = target->shape;
-            }
-            target->schema = results->schema;
-            target->shape = results->shape;
-            target->preview = results->preview;
-            target->setPreviewType(PreviewType::Filters);
-            if (self) {
-                // The views read the filtered rows from `preview`; the
-                // frame's own computation keeps its streamed preview.
-                target->arrowPreview = nullptr;
-                self->postPreviewDidUpdate();
-                self->postPreviewTypeDidChange();
-                self->postLoadingDidChange();
-            }
+            publishFrameState(self, *target,
+                FrameChangeSets::previewDidUpdate | FrameChange::previewType | FrameChange::loading,
+                [&results, streamed = self != nullptr](FrameState& state) {
+                    if (state.previewType == PreviewType::DataFrame) {
+                        state.originalPreview = state.preview;
+                        state.originalArrowPreview = state.arrowPreview;
+                        state.originalShape = state.shape;
+                    }
+                    state.schema = std::make_shared<const Schema>(std::move(results->schema));
+                    state.shape = results->shape;
+                    state.preview = results->preview;
+                    state.previewType = PreviewType::Filters;
+                    state.isLoadingPreview = false;
+                    // The views read the filtered rows from `preview`; the
+                    // frame's own computation keeps its streamed preview.
+                    if (streamed)
+                        state.arrowPreview = nullptr;
+                });
             if (auto* advisories = frameAdvisories(weakDocument.data()))
                 advisories->removeFrameError(target->id(), ErrorSource::computeFilters);
         });

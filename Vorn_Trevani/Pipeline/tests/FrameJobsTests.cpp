@@ -69,19 +69,19 @@ TEST_P(CustomColumnPaging, APageCoversItsRowsUpToTheRowLimit)
     PipelineDocument fixture;
     const auto frame = settledFrame(fixture, 25000);
     frame->recordLimit = c.recordLimit;
-    frame->customColumnIndex = 5;
-    frame->customColumnName = "double";
+    editState(*frame, [&](FrameState& s) { s.customColumnIndex = 5; });
+    editState(*frame, [&](FrameState& s) { s.customColumnName = "double"; });
     frame->customColumnPage = c.page;
     frame->setCustomColumnExpression("id * 2"); // asks for the current page
-    ASSERT_TRUE(processEventsUntil([&] { return frame->customColumnResults.count(c.page) > 0; }, 20000));
-    const auto& column = frame->customColumnResults.at(c.page);
+    ASSERT_TRUE(processEventsUntil([&] { return frame->state()->customColumnResults.count(c.page) > 0; }, 20000));
+    const auto& column = frame->state()->customColumnResults.at(c.page);
     EXPECT_EQ(column->count(), c.expectedRows);
     if (c.expectedFirstValue >= 0) {
         EXPECT_EQ(cellText(*column, 0), std::to_string(c.expectedFirstValue));
     }
-    EXPECT_TRUE(frame->customColumnOutcome && frame->customColumnOutcome->isValid);
-    EXPECT_FALSE(frame->customColumnError);
-    EXPECT_TRUE(frame->customColumnPagesInProgress.empty());
+    EXPECT_TRUE(frame->state()->customColumnOutcome && frame->state()->customColumnOutcome->isValid);
+    EXPECT_FALSE(frame->state()->customColumnError);
+    EXPECT_TRUE(frame->state()->customColumnPagesInProgress.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CustomColumnPaging,
@@ -94,23 +94,23 @@ TEST(CustomColumn, AnInvalidExpressionStoresItsOutcomeWithoutAnEngineCallAndAPag
 {
     PipelineDocument fixture;
     const auto frame = settledFrame(fixture, 100);
-    frame->customColumnIndex = 5;
-    frame->customColumnName = "broken";
-    fixture.environment.notifications.clear();
+    editState(*frame, [&](FrameState& s) { s.customColumnIndex = 5; });
+    editState(*frame, [&](FrameState& s) { s.customColumnName = "broken"; });
+    fixture.changes->clear();
     frame->setCustomColumnExpression("id +* ");
-    ASSERT_TRUE(processEventsUntil([&] { return frame->customColumnOutcome.has_value(); }));
-    EXPECT_FALSE(frame->customColumnOutcome->isValid);
-    EXPECT_TRUE(frame->customColumnOutcome->errorMessage);
-    EXPECT_TRUE(frame->customColumnResults.empty());
-    EXPECT_FALSE(frame->customColumnError);
+    ASSERT_TRUE(processEventsUntil([&] { return frame->state()->customColumnOutcome.has_value(); }));
+    EXPECT_FALSE(frame->state()->customColumnOutcome->isValid);
+    EXPECT_TRUE(frame->state()->customColumnOutcome->errorMessage);
+    EXPECT_TRUE(frame->state()->customColumnResults.empty());
+    EXPECT_FALSE(frame->state()->customColumnError);
 
     frame->setCustomColumnExpression("name || '!'");
-    ASSERT_TRUE(processEventsUntil([&] { return frame->customColumnResults.count(0) > 0; }));
-    const auto page = frame->customColumnResults.at(0);
+    ASSERT_TRUE(processEventsUntil([&] { return frame->state()->customColumnResults.count(0) > 0; }));
+    const auto page = frame->state()->customColumnResults.at(0);
     fixture.controller(*frame)->loadCustomColumnPage(0, DataFrame::customColumnPreviewPageSize);
     drainEvents();
-    EXPECT_EQ(frame->customColumnResults.at(0), page) << "a page received is not fetched again";
-    EXPECT_EQ(cellText(*frame->customColumnResults.at(0), 0), "name1!");
+    EXPECT_EQ(frame->state()->customColumnResults.at(0), page) << "a page received is not fetched again";
+    EXPECT_EQ(cellText(*frame->state()->customColumnResults.at(0), 0), "name1!");
 }
 
 TEST(FilteredPreview, TheNewestFilterWinsAndTheLoadingFlagEnds)
@@ -119,24 +119,22 @@ TEST(FilteredPreview, TheNewestFilterWinsAndTheLoadingFlagEnds)
     const auto frame = settledFrame(fixture, 300);
     const auto controller = fixture.controller(*frame);
     controller->setShowFilters(true);
-    fixture.environment.notifications.clear();
+    fixture.changes->clear();
 
     frame->setFilters({rule("id", ComparisonOperator::LESS_THAN, 100)});
     frame->setFilters({rule("id", ComparisonOperator::LESS_THAN, 11)});
-    ASSERT_TRUE(processEventsUntil([&] { return frame->previewType() == PreviewType::Filters && !frame->isLoadingPreview; }, 20000));
+    ASSERT_TRUE(processEventsUntil([&] { return frame->state()->previewType == PreviewType::Filters && !frame->state()->isLoadingPreview; }, 20000));
     drainEvents();
     processEventsFor(200);
-    ASSERT_TRUE(frame->shape);
-    EXPECT_EQ(frame->shape->nRows, 10u);
-    ASSERT_TRUE(frame->preview);
-    EXPECT_EQ(frame->arrowPreview, nullptr);
-    ASSERT_TRUE(frame->originalArrowPreview) << "the frame's own preview is kept";
-    EXPECT_EQ(frame->originalShape->nRows, 300u);
-    for (const auto& notification : fixture.environment.posted(FrameControllerNotifications::dataFramePreviewDidUpdate())) {
-        const auto shape = notification.userInfo.value(QStringLiteral("shape")).value<FrameShape>();
-        EXPECT_EQ(shape.nRows, 10u) << "a stale filter result never reached the frame";
-    }
-    EXPECT_FALSE(frame->isLoadingPreview);
+    ASSERT_TRUE(frame->state()->shape);
+    EXPECT_EQ(frame->state()->shape->nRows, 10u);
+    ASSERT_TRUE(frame->state()->preview);
+    EXPECT_EQ(frame->state()->arrowPreview, nullptr);
+    ASSERT_TRUE(frame->state()->originalArrowPreview) << "the frame's own preview is kept";
+    EXPECT_EQ(frame->state()->originalShape->nRows, 300u);
+    for (const auto& announcement : fixture.changes->naming(FrameChangeSets::previewDidUpdate))
+        EXPECT_EQ(announcement.state->shape->nRows, 10u) << "a stale filter result never reached the frame";
+    EXPECT_FALSE(frame->state()->isLoadingPreview);
 }
 
 TEST(FilteredPreview, AFailingFilterBecomesTheFramesFilterErrorAndAClosedPanelDoesNothing)
@@ -146,14 +144,14 @@ TEST(FilteredPreview, AFailingFilterBecomesTheFramesFilterErrorAndAClosedPanelDo
     const auto controller = fixture.controller(*frame);
     frame->setFilters({rule("no such column", ComparisonOperator::EQUALS, 1)});
     drainEvents();
-    EXPECT_EQ(frame->previewType(), PreviewType::DataFrame) << "the panel is closed";
+    EXPECT_EQ(frame->state()->previewType, PreviewType::DataFrame) << "the panel is closed";
 
     controller->setShowFilters(true);
     controller->computeFilteredPreview();
     ASSERT_TRUE(processEventsUntil([&] { return !fixture.advisories().advisories().empty(); }, 20000));
     EXPECT_EQ(fixture.advisories().advisories().front().type(), AdvisoryType::errorFilter);
-    ASSERT_TRUE(processEventsUntil([&] { return !frame->isLoadingPreview; }));
-    EXPECT_EQ(frame->previewType(), PreviewType::DataFrame) << "the previous preview stays";
+    ASSERT_TRUE(processEventsUntil([&] { return !frame->state()->isLoadingPreview; }));
+    EXPECT_EQ(frame->state()->previewType, PreviewType::DataFrame) << "the previous preview stays";
 }
 
 TEST(CustomColumnsPreview, AFailingExpressionGivesAnEmptyColumnAndTheOthersTheirRows)

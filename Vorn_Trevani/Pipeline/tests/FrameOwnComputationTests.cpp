@@ -41,33 +41,29 @@ TEST_F(FrameOwnComputation, StoresAMaterializedPreviewAndEverythingElseWithoutAn
 {
     const auto frame = fixture.addFileFrame(fixture.writeFile("sales.csv", generatedCsv(120)));
     frame->recordLimit = 100;
-    fixture.environment.notifications.clear();
+    fixture.changes->clear();
 
     FramePipeline::computeFrame(*frame);
     const auto task = frame->activePreviewTask.lock();
     ASSERT_TRUE(task) << "the computation shows as the frame's task";
     ASSERT_TRUE(waitForComputation(*frame));
 
-    ASSERT_TRUE(frame->schema);
-    EXPECT_EQ(frame->schema->columns.size(), 5u);
-    ASSERT_TRUE(frame->shape);
-    EXPECT_EQ(frame->shape->nRows, 120u);
-    ASSERT_TRUE(frame->preview);
-    EXPECT_EQ(frame->preview->nRows(), 100) << "the row limit holds";
-    EXPECT_EQ(frame->arrowPreview, nullptr) << "the streamed preview is the controller's";
-    EXPECT_EQ(frame->previewType(), PreviewType::DataFrame);
-    ASSERT_TRUE(frame->distributions) << "the frame's own computation always counts values";
-    EXPECT_EQ(frame->distributions->size(), 5u);
-    EXPECT_EQ(frame->distributionChartsData.count("amount"), 1u);
-    EXPECT_FALSE(frame->isLoadingPreview);
-    EXPECT_FALSE(frame->isLoadingDistributions);
+    ASSERT_TRUE(frame->state()->schema);
+    EXPECT_EQ(frame->state()->schema->columns.size(), 5u);
+    ASSERT_TRUE(frame->state()->shape);
+    EXPECT_EQ(frame->state()->shape->nRows, 120u);
+    ASSERT_TRUE(frame->state()->preview);
+    EXPECT_EQ(frame->state()->preview->nRows(), 100) << "the row limit holds";
+    EXPECT_EQ(frame->state()->arrowPreview, nullptr) << "the streamed preview is the controller's";
+    EXPECT_EQ(frame->state()->previewType, PreviewType::DataFrame);
+    ASSERT_TRUE(frame->state()->distributions->columns) << "the frame's own computation always counts values";
+    EXPECT_EQ(frame->state()->distributions->columns->size(), 5u);
+    EXPECT_EQ(frame->state()->distributions->charts.count("amount"), 1u);
+    EXPECT_FALSE(frame->state()->isLoadingPreview);
+    EXPECT_FALSE(frame->state()->isLoadingDistributions);
     EXPECT_EQ(task->status(), ActivityTask::Status::completed);
     EXPECT_TRUE(fixture.activities().tasks().empty());
-    for (const auto& name : {FrameControllerNotifications::dataFramePreviewDidUpdate(),
-             FrameControllerNotifications::dataFrameLoadingDidChange(),
-             FrameControllerNotifications::dataFrameDistributionsDidUpdate(),
-             FrameControllerNotifications::dataFrameViewStateDidChange()})
-        EXPECT_TRUE(fixture.environment.posted(name).empty()) << name.text().toStdString();
+    EXPECT_TRUE(fixture.changes->announcements.empty()) << "stored only: no controller announces them";
 }
 
 TEST_F(FrameOwnComputation, AFailureBecomesTheFramesErrorAndTheNextSuccessClearsIt)
@@ -79,15 +75,15 @@ TEST_F(FrameOwnComputation, AFailureBecomesTheFramesErrorAndTheNextSuccessClears
     const auto failing = frame->activePreviewTask.lock();
     ASSERT_TRUE(waitForComputation(*frame));
     EXPECT_EQ(failing->status(), ActivityTask::Status::failed);
-    EXPECT_FALSE(frame->schema);
+    EXPECT_FALSE(frame->state()->schema);
     ASSERT_TRUE(hasErrorOf(fixture.advisories(), frame->id()));
     EXPECT_EQ(fixture.advisories().advisories().front().type(), AdvisoryType::errorCompute);
 
     fixture.writeFile("later.csv", generatedCsv(12));
     FramePipeline::computeFrame(*frame);
     ASSERT_TRUE(waitForComputation(*frame));
-    ASSERT_TRUE(frame->shape);
-    EXPECT_EQ(frame->shape->nRows, 12u);
+    ASSERT_TRUE(frame->state()->shape);
+    EXPECT_EQ(frame->state()->shape->nRows, 12u);
     EXPECT_FALSE(hasErrorOf(fixture.advisories(), frame->id()));
 }
 
@@ -103,9 +99,9 @@ TEST_F(FrameOwnComputation, TheNewestOfTwoComputationsWins)
     ASSERT_TRUE(processEventsUntil([&] { return first->hasEnded(); }, 30000));
 
     EXPECT_EQ(first->status(), ActivityTask::Status::cancelled);
-    ASSERT_TRUE(frame->shape);
-    EXPECT_EQ(frame->shape->nRows, 7u);
-    EXPECT_EQ(frame->preview->nRows(), 7);
+    ASSERT_TRUE(frame->state()->shape);
+    EXPECT_EQ(frame->state()->shape->nRows, 7u);
+    EXPECT_EQ(frame->state()->preview->nRows(), 7);
 }
 
 TEST_F(FrameOwnComputation, TheFilteredPreviewStoresTheFilteredRowsAndFallsBackToTheFrameWithoutFilters)
@@ -115,19 +111,19 @@ TEST_F(FrameOwnComputation, TheFilteredPreviewStoresTheFilteredRowsAndFallsBackT
     frame->setFilters({FilterRule{"id", ComparisonOperator::GREATER_THAN, {AnyDatabaseValue(int64_t(45))}}});
 
     FramePipeline::computeFilteredPreview(*frame);
-    ASSERT_TRUE(processEventsUntil([&] { return frame->previewType() == PreviewType::Filters; }, 30000));
+    ASSERT_TRUE(processEventsUntil([&] { return frame->state()->previewType == PreviewType::Filters; }, 30000));
     drainEvents();
-    ASSERT_TRUE(frame->preview);
-    EXPECT_EQ(frame->preview->nRows(), 5);
-    EXPECT_EQ(frame->shape->nRows, 5u);
-    EXPECT_FALSE(frame->isLoadingPreview);
+    ASSERT_TRUE(frame->state()->preview);
+    EXPECT_EQ(frame->state()->preview->nRows(), 5);
+    EXPECT_EQ(frame->state()->shape->nRows, 5u);
+    EXPECT_FALSE(frame->state()->isLoadingPreview);
 
     // No filters: the frame's whole computation.
     frame->setFilters({});
     FramePipeline::computeFilteredPreview(*frame);
     ASSERT_TRUE(waitForComputation(*frame));
-    EXPECT_EQ(frame->previewType(), PreviewType::DataFrame);
-    EXPECT_EQ(frame->shape->nRows, 50u);
+    EXPECT_EQ(frame->state()->previewType, PreviewType::DataFrame);
+    EXPECT_EQ(frame->state()->shape->nRows, 50u);
 }
 
 TEST_F(FrameOwnComputation, NewImportOptionsReplaceTheFlowClearTheErrorsAndRecompute)
@@ -143,8 +139,8 @@ TEST_F(FrameOwnComputation, NewImportOptionsReplaceTheFlowClearTheErrorsAndRecom
     FramePipeline::applyImportOptions(*frame, replacement, &fixture.document->undoManager());
     EXPECT_FALSE(hasErrorOf(fixture.advisories(), frame->id())) << "cleared at once";
     ASSERT_TRUE(waitForComputation(*frame));
-    ASSERT_TRUE(frame->shape);
-    EXPECT_EQ(frame->shape->nRows, 9u);
+    ASSERT_TRUE(frame->state()->shape);
+    EXPECT_EQ(frame->state()->shape->nRows, 9u);
 
     fixture.document->undoManager().undo();
     EXPECT_EQ(frame->flowDataFrame(), before);
@@ -155,15 +151,14 @@ TEST(FramePipelineWithController, TheControllerComputesAFrameItServes)
     PipelineDocument fixture;
     const auto frame = fixture.addFileFrame(fixture.writeFile("sales.csv", generatedCsv(30)));
     ASSERT_TRUE(settleFrame(fixture, *frame));
-    frame->arrowPreview = nullptr;
-    fixture.environment.notifications.clear();
+    editState(*frame, [&](FrameState& s) { s.arrowPreview = nullptr; });
+    fixture.changes->clear();
 
     FramePipeline::computeFrame(*frame);
     ASSERT_TRUE(waitForComputation(*frame));
-    EXPECT_TRUE(frame->arrowPreview) << "the controller's streamed preview, not the frame's own";
-    EXPECT_EQ(frame->preview, nullptr);
-    EXPECT_FALSE(fixture.environment.posted(FrameControllerNotifications::dataFramePreviewDidUpdate()).empty())
-        << "the views hear of the results";
+    EXPECT_TRUE(frame->state()->arrowPreview) << "the controller's streamed preview, not the frame's own";
+    EXPECT_EQ(frame->state()->preview, nullptr);
+    EXPECT_FALSE(fixture.changes->naming(FrameChangeSets::previewDidUpdate).empty()) << "the views hear of the results";
 }
 
 TEST(FrameCheckpoint, CreateCheckpointStoresOneCheckpointOfTheFrame)
@@ -188,5 +183,5 @@ TEST(FrameCheckpoint, CreateCheckpointStoresOneCheckpointOfTheFrame)
     // The checkpoint serves the frame's next computation.
     FramePipeline::computeFrame(*frame);
     ASSERT_TRUE(waitForComputation(*frame));
-    EXPECT_EQ(frame->shape->nRows, 80u);
+    EXPECT_EQ(frame->state()->shape->nRows, 80u);
 }

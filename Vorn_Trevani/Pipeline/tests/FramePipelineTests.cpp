@@ -55,8 +55,8 @@ private:
 std::vector<std::string> schemaColumns(const DataFrame& frame)
 {
     std::vector<std::string> names;
-    if (frame.schema) {
-        for (const auto& column : frame.schema->columns)
+    if (frame.state()->schema) {
+        for (const auto& column : frame.state()->schema->columns)
             names.push_back(column.name);
     }
     return names;
@@ -65,7 +65,7 @@ std::vector<std::string> schemaColumns(const DataFrame& frame)
 std::vector<std::string> chartKinds(const DataFrame& frame)
 {
     std::vector<std::string> kinds;
-    for (const auto& [name, chart] : frame.distributionChartsData) {
+    for (const auto& [name, chart] : frame.state()->distributions->charts) {
         static const char* names[] = {"binned", "time", "boolean", "string"};
         kinds.push_back(name + ":" + names[int(chart->type())]);
     }
@@ -84,27 +84,27 @@ TEST(FramePipeline, AFrameOverAFileGetsItsSchemaPreviewShapeDistributionsAndChar
     ASSERT_TRUE(waitForComputation(*frame));
 
     EXPECT_EQ(schemaColumns(*frame), (std::vector<std::string>{"id", "name", "flag", "day", "amount"}));
-    ASSERT_TRUE(frame->shape);
-    EXPECT_EQ(frame->shape->nRows, 200u);
-    EXPECT_EQ(frame->shape->nColumns, 5u);
-    ASSERT_TRUE(frame->arrowPreview);
-    EXPECT_EQ(frame->preview, nullptr);
-    EXPECT_EQ(frame->previewType(), PreviewType::DataFrame);
-    EXPECT_EQ(frame->arrowPreview->nRows(), 200);
-    EXPECT_EQ(frame->arrowPreview->stringValue(0, 199), "200");
-    EXPECT_EQ(frame->arrowPreview->stringValue(3, 0), "2024-01-02");
+    ASSERT_TRUE(frame->state()->shape);
+    EXPECT_EQ(frame->state()->shape->nRows, 200u);
+    EXPECT_EQ(frame->state()->shape->nColumns, 5u);
+    ASSERT_TRUE(frame->state()->arrowPreview);
+    EXPECT_EQ(frame->state()->preview, nullptr);
+    EXPECT_EQ(frame->state()->previewType, PreviewType::DataFrame);
+    EXPECT_EQ(frame->state()->arrowPreview->nRows(), 200);
+    EXPECT_EQ(frame->state()->arrowPreview->stringValue(0, 199), "200");
+    EXPECT_EQ(frame->state()->arrowPreview->stringValue(3, 0), "2024-01-02");
 
-    ASSERT_TRUE(frame->distributions);
-    EXPECT_EQ(frame->distributions->size(), 5u);
-    EXPECT_EQ(frame->distributionReaders.size(), 5u);
+    ASSERT_TRUE(frame->state()->distributions->columns);
+    EXPECT_EQ(frame->state()->distributions->columns->size(), 5u);
+    EXPECT_EQ(frame->state()->distributions->readers.size(), 5u);
     EXPECT_EQ(chartKinds(*frame),
         (std::vector<std::string>{"amount:binned", "day:time", "flag:boolean", "id:binned", "name:string"}));
-    for (const auto& [name, loading] : frame->isLoadingDistributionChart)
+    for (const auto& [name, loading] : frame->state()->distributions->isLoadingChart)
         EXPECT_FALSE(loading) << name;
-    const auto flag = frame->distributionChartsData.at("flag")->baseBoolean();
+    const auto flag = frame->state()->distributions->charts.at("flag")->baseBoolean();
     EXPECT_EQ(flag->trueCount, 66);
     EXPECT_EQ(flag->falseCount, 134);
-    EXPECT_EQ(frame->distributionChartsData.at("name")->baseString()->values.size(), 7u);
+    EXPECT_EQ(frame->state()->distributions->charts.at("name")->baseString()->values.size(), 7u);
 
     EXPECT_EQ(task->status(), ActivityTask::Status::completed);
     EXPECT_EQ(task->title(), "Updating Preview | sales");
@@ -158,7 +158,7 @@ TEST(FramePipeline, TheNewestComputationWinsAndSupersededResultsAreDropped)
     const auto frame = fixture.addFileFrame(fixture.writeFile("sales.csv", generatedCsv(500)));
     ASSERT_TRUE(settleFrame(fixture, *frame));
     const auto controller = fixture.controller(*frame);
-    fixture.environment.notifications.clear();
+    fixture.changes->clear();
 
     // Three requests in one turn: only the last may reach the frame.
     frame->recordLimit = 10;
@@ -174,17 +174,18 @@ TEST(FramePipeline, TheNewestComputationWinsAndSupersededResultsAreDropped)
 
     EXPECT_EQ(first->status(), ActivityTask::Status::cancelled);
     EXPECT_EQ(second->status(), ActivityTask::Status::cancelled);
-    EXPECT_EQ(frame->arrowPreview->nRows(), 30);
+    EXPECT_EQ(frame->state()->arrowPreview->nRows(), 30);
     int previews = 0;
-    for (const auto& notification : fixture.environment.posted(FrameControllerNotifications::dataFrameViewStateDidChange())) {
-        EXPECT_EQ(notification.userInfo.value(QStringLiteral("previewType")).value<PreviewType>(), PreviewType::DataFrame);
+    for (const auto& announcement : fixture.changes->naming(FrameChange::preview)) {
+        EXPECT_EQ(announcement.state->previewType, PreviewType::DataFrame);
+        EXPECT_EQ(announcement.state->arrowPreview->nRows(), 30) << "a superseded preview never reached the frame";
         ++previews;
     }
     EXPECT_EQ(previews, 1) << "one fresh preview: the superseded ones were dropped";
-    const auto loading = fixture.environment.posted(FrameControllerNotifications::dataFrameLoadingDidChange());
+    const auto loading = fixture.changes->naming(FrameChange::loading);
     ASSERT_FALSE(loading.empty());
-    EXPECT_FALSE(loading.back().userInfo.value(QStringLiteral("isLoadingPreview")).toBool());
-    EXPECT_FALSE(loading.back().userInfo.value(QStringLiteral("isLoadingDistributions")).toBool());
+    EXPECT_FALSE(loading.back().state->isLoadingPreview);
+    EXPECT_FALSE(loading.back().state->isLoadingDistributions);
 }
 
 TEST(FramePipeline, AFailedComputationBecomesTheFramesErrorAndASuccessfulOneClearsIt)
@@ -193,8 +194,8 @@ TEST(FramePipeline, AFailedComputationBecomesTheFramesErrorAndASuccessfulOneClea
     const QString path = fixture.writeFile("sales.csv", generatedCsv(20));
     const auto frame = fixture.addFileFrame(path);
     ASSERT_TRUE(settleFrame(fixture, *frame));
-    const auto earlier = frame->arrowPreview;
-    fixture.environment.notifications.clear();
+    const auto earlier = frame->state()->arrowPreview;
+    fixture.changes->clear();
 
     ASSERT_TRUE(QFile::remove(path));
     const auto engines = coreEngineManager(*fixture.document);
@@ -204,14 +205,14 @@ TEST(FramePipeline, AFailedComputationBecomesTheFramesErrorAndASuccessfulOneClea
     ASSERT_TRUE(waitForComputation(*frame));
 
     EXPECT_EQ(failing->status(), ActivityTask::Status::failed);
-    EXPECT_EQ(frame->arrowPreview, earlier) << "the earlier results stay";
+    EXPECT_EQ(frame->state()->arrowPreview, earlier) << "the earlier results stay";
     const auto& advisories = fixture.advisories().advisories();
     ASSERT_EQ(advisories.size(), 1u);
     EXPECT_EQ(advisories.front().type(), AdvisoryType::errorCompute);
     EXPECT_EQ(advisories.front().frameId(), frame->id());
-    auto errors = fixture.environment.posted(FrameControllerNotifications::dataFrameErrorDidChange());
+    auto errors = fixture.changes->naming(FrameChange::error);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_TRUE(errors.front().userInfo.contains(QStringLiteral("error")));
+    EXPECT_TRUE(errors.front().state->error);
     ASSERT_FALSE(fixture.environment.capturedMessages.empty());
     for (const QString& message : fixture.environment.capturedMessages)
         EXPECT_FALSE(message.contains(fixture.folder.path())) << "no path reaches crash reporting: " << message.toStdString();
@@ -220,12 +221,12 @@ TEST(FramePipeline, AFailedComputationBecomesTheFramesErrorAndASuccessfulOneClea
     fixture.writeFile("sales.csv", generatedCsv(30));
     fixture.controller(*frame)->computeFrame(true);
     ASSERT_TRUE(waitForComputation(*frame));
-    EXPECT_EQ(frame->shape->nRows, 30u);
+    EXPECT_EQ(frame->state()->shape->nRows, 30u);
     EXPECT_TRUE(std::none_of(fixture.advisories().advisories().begin(), fixture.advisories().advisories().end(),
         [](const Advisory& advisory) { return advisory.isError(); }));
-    errors = fixture.environment.posted(FrameControllerNotifications::dataFrameErrorDidChange());
+    errors = fixture.changes->naming(FrameChange::error);
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_FALSE(errors.back().userInfo.contains(QStringLiteral("error")));
+    EXPECT_FALSE(errors.back().state->error);
 }
 
 TEST(FramePipeline, AFileWithAFewBadLinesShowsItsColumnsAndWarnsOfTheLinesLeftOut)
@@ -239,8 +240,8 @@ TEST(FramePipeline, AFileWithAFewBadLinesShowsItsColumnsAndWarnsOfTheLinesLeftOu
     ASSERT_TRUE(settleFrame(fixture, *frame));
 
     EXPECT_EQ(schemaColumns(*frame), (std::vector<std::string>{"id", "name", "flag", "day", "amount"}));
-    ASSERT_TRUE(frame->shape);
-    EXPECT_EQ(frame->shape->nRows, 298u);
+    ASSERT_TRUE(frame->state()->shape);
+    EXPECT_EQ(frame->state()->shape->nRows, 298u);
     const auto warnings = [&] {
         std::vector<Advisory> found;
         for (const Advisory& advisory : fixture.advisories().advisories())
@@ -265,7 +266,7 @@ TEST(FramePipeline, AFileWithAFewBadLinesShowsItsColumnsAndWarnsOfTheLinesLeftOu
     ASSERT_TRUE(waitForComputation(*frame));
     ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
     drainEvents();
-    EXPECT_EQ(frame->shape->nRows, 300u);
+    EXPECT_EQ(frame->state()->shape->nRows, 300u);
     EXPECT_TRUE(warnings().empty());
 }
 
@@ -283,7 +284,7 @@ TEST(FramePipeline, CancellingTheTaskStopsTheEngineWorkWithoutAnError)
     ASSERT_TRUE(processEventsUntil([&] { return engine->hasActiveTasks(); }, 20000));
 
     task->progress()->cancel();
-    ASSERT_TRUE(processEventsUntil([&] { return !frame->isLoadingPreview && !engine->hasActiveTasks(); }, 20000));
+    ASSERT_TRUE(processEventsUntil([&] { return !frame->state()->isLoadingPreview && !engine->hasActiveTasks(); }, 20000));
     EXPECT_EQ(task->status(), ActivityTask::Status::cancelled);
     EXPECT_TRUE(fixture.advisories().advisories().empty()) << "a cancel is not an error of the frame";
 }
@@ -326,7 +327,7 @@ TEST(FramePipeline, AHiddenFrameThatIsNotInternalIsNeverComputed)
     fixture.controller(*frame)->computeFrame(true);
     EXPECT_NE(frame->activePreviewTask.lock(), before);
     ASSERT_TRUE(waitForComputation(*frame));
-    EXPECT_TRUE(frame->distributionChartsData.count("id")) << "kept from the visible computation";
+    EXPECT_TRUE(frame->state()->distributions->charts.count("id")) << "kept from the visible computation";
 }
 
 TEST(FramePipeline, AChangeOfStepsRecomputesAndAHeldFrameSkipsItsDistributionsUntilReleased)
@@ -344,7 +345,7 @@ TEST(FramePipeline, AChangeOfStepsRecomputesAndAHeldFrameSkipsItsDistributionsUn
     frame->flowDataFrame()->setTransforms({});
     ASSERT_TRUE(processEventsUntil([&] { return signposts.count("end computeFrame") == 1; }));
     ASSERT_TRUE(waitForComputation(*frame));
-    EXPECT_EQ(frame->arrowPreview->nRows(), 7);
+    EXPECT_EQ(frame->state()->arrowPreview->nRows(), 7);
     EXPECT_EQ(signposts.count("begin computeDistributions"), 0);
     EXPECT_EQ(fixture.autoRefresh().pendingFrameIds, std::set<Uuid>{frame->id()});
 

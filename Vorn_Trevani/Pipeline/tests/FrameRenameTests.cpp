@@ -39,7 +39,6 @@ TEST_P(FrameRename, TheFramesAdvisoriesTakeTheNewNameAndOtherFramesKeepTheirs)
     const RenameCase& c = GetParam();
     PipelineDocument fixture(c.withController);
     fixture.environment.observe(AdvisoryNotifications::advisoriesDidChange());
-    fixture.environment.observe(FrameControllerNotifications::dataFrameNameDidChange());
     const auto frame = fixture.addQueryFrame("SELECT 1 AS n", "orders");
     const auto other = fixture.addQueryFrame("SELECT 2 AS n", "stock");
     if (c.withController) {
@@ -50,6 +49,7 @@ TEST_P(FrameRename, TheFramesAdvisoriesTakeTheNewNameAndOtherFramesKeepTheirs)
     fixture.advisories().reportFrameError(*frame, VornError("filter failed"), ErrorSource::computeFilters);
     fixture.advisories().reportFrameError(*other, VornError("Binder Error"), ErrorSource::computeFrame);
     fixture.environment.notifications.clear();
+    fixture.changes->clear();
 
     if (c.throughItemsManager)
         ASSERT_FALSE(fixture.document->itemsManager()->renameItem(frame->id(), "sales", &fixture.document->undoManager()));
@@ -60,7 +60,9 @@ TEST_P(FrameRename, TheFramesAdvisoriesTakeTheNewNameAndOtherFramesKeepTheirs)
     EXPECT_EQ(frameNamesOf(fixture.advisories(), frame->id()), (std::vector<std::string>{"sales", "sales"}));
     EXPECT_EQ(frameNamesOf(fixture.advisories(), other->id()), (std::vector<std::string>{"stock"}));
     if (c.withController) {
-        EXPECT_EQ(fixture.environment.posted(FrameControllerNotifications::dataFrameNameDidChange()).size(), 1u);
+        const auto renamed = fixture.changes->naming(FrameChange::name);
+        ASSERT_EQ(renamed.size(), 1u);
+        EXPECT_EQ(renamed.front().frameId, frame->id()) << "only the renamed frame's controller tells";
     }
     if (c.throughItemsManager) {
         EXPECT_FALSE(fixture.environment.posted(AdvisoryNotifications::advisoriesDidChange()).empty())

@@ -87,8 +87,8 @@ TEST(LocalSourceMonitor, TwoFramesOnOneFileShareAWatcherAndABurstOfWritesReloads
     EXPECT_EQ(reloads.front().at(1).toInt(), 2);
     ASSERT_TRUE(waitForComputation(*first));
     ASSERT_TRUE(waitForComputation(*second));
-    EXPECT_EQ(first->shape->nRows, 24u);
-    EXPECT_EQ(second->arrowPreview->nRows(), 24);
+    EXPECT_EQ(first->state()->shape->nRows, 24u);
+    EXPECT_EQ(second->state()->arrowPreview->nRows(), 24);
 }
 
 TEST(LocalSourceMonitor, AFileReplacedByAnAtomicSaveIsFollowedOnAndOtherFilesOfItsFolderAreNot)
@@ -105,14 +105,14 @@ TEST(LocalSourceMonitor, AFileReplacedByAnAtomicSaveIsFollowedOnAndOtherFilesOfI
     ASSERT_TRUE(save.commit());
     ASSERT_TRUE(processEventsUntil([&] { return reloads.count() == 1; }));
     ASSERT_TRUE(waitForComputation(*frame));
-    EXPECT_EQ(frame->shape->nRows, 15u);
+    EXPECT_EQ(frame->state()->shape->nRows, 15u);
 
     // The watch now follows the new file.
     waitPastDebounce();
     writeInPlace(path, generatedCsv(16));
     ASSERT_TRUE(processEventsUntil([&] { return reloads.count() == 2; }));
     ASSERT_TRUE(waitForComputation(*frame));
-    EXPECT_EQ(frame->shape->nRows, 16u);
+    EXPECT_EQ(frame->state()->shape->nRows, 16u);
 
     // Other entries of the folder (a log being written beside the data) do
     // not recompute the frame.
@@ -141,10 +141,10 @@ TEST(LocalSourceMonitor, AFileThatChangesWhileItsFrameComputesEndsInTheNewVersio
     waitPastDebounce();
     ASSERT_TRUE(waitForComputation(*frame));
     EXPECT_EQ(reloads.count(), 1) << "one recomputation after the change";
-    EXPECT_EQ(frame->shape->nRows, 300u);
-    EXPECT_EQ(frame->arrowPreview->nRows(), 300);
-    EXPECT_EQ(frame->arrowPreview->stringValue(0, 0), "1000000");
-    EXPECT_EQ(frame->distributionReaders.at("id")->data()->nRows(), 300) << "value counts of the new file";
+    EXPECT_EQ(frame->state()->shape->nRows, 300u);
+    EXPECT_EQ(frame->state()->arrowPreview->nRows(), 300);
+    EXPECT_EQ(frame->state()->arrowPreview->stringValue(0, 0), "1000000");
+    EXPECT_EQ(frame->state()->distributions->readers.at("id")->data()->nRows(), 300) << "value counts of the new file";
 }
 
 TEST(LocalSourceMonitor, ARefreshFollowsTheFramesThatRemain)

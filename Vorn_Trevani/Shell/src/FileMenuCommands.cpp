@@ -119,8 +119,8 @@ std::vector<FrameColumn> FileMenuCommands::goToColumnChoices(const Document& doc
     }
     std::vector<FrameColumn> columns;
     for (const auto& frame : frames)
-        if (frame->schema)
-            for (const SchemaItem& column : frame->schema->columns)
+        if (const std::shared_ptr<const Schema> schema = frame->state()->schema)
+            for (const SchemaItem& column : schema->columns)
                 columns.push_back({frame->id(), QString::fromStdString(frame->name()), column});
     return columns;
 }

@@ -47,7 +47,7 @@ protected:
             Schema schema;
             for (const std::string& column : columns)
                 schema.columns.emplace_back(column, CastableType::String(), "VARCHAR");
-            frame->schema = schema;
+            editState(*frame, [&](FrameState& s) { s.schema = std::make_shared<const Schema>(schema); });
         }
         document.itemsManager()->insertItem({frame}, false);
         return frame;

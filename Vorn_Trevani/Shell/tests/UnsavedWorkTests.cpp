@@ -43,7 +43,7 @@ void PrintTo(const LostWorkCase& c, std::ostream* out)
 
 void renameAmount(DataFrame& frame)
 {
-    frame.schema = Schema({SchemaItem("id", CastableType::Integer(), "BIGINT"), SchemaItem("amount", CastableType::Double(), "DOUBLE")});
+    editState(frame, [&](FrameState& s) { s.schema = std::make_shared<const Schema>(Schema({SchemaItem("id", CastableType::Integer(), "BIGINT"), SchemaItem("amount", CastableType::Double(), "DOUBLE")})); });
     ASSERT_TRUE(renameColumn(frame, "amount", "total", &frame.document()->undoManager()));
 }
 

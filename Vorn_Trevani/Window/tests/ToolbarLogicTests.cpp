@@ -104,7 +104,7 @@ TEST(ToolbarItems, EachIndicatorStandsForItsCategory)
 }
 
 // A side pane that records what it is asked.
-class RecordingPane : public QObject, public CollapsiblePane {
+class RecordingPane : public CollapsiblePane {
 public:
     bool collapsed = true;
     std::vector<bool> animatedCalls;

@@ -236,7 +236,7 @@ TEST_F(DocumentPagesTest, ErrorButtonsActOnTheFrameAndAlwaysClearTheRequest)
 // A frame controller that only counts the custom-column pages asked of it.
 class PageCountingController final : public FrameController {
 public:
-    void bind() override {}
+    using FrameController::FrameController;
     void loadCustomColumnPage(int64_t page, int64_t) override { pages.push_back(page); }
     std::vector<int64_t> pages;
 };
@@ -244,9 +244,12 @@ public:
 TEST(ErrorSheetRetry, TheCustomColumnsRetryAsksForTheCurrentPageOnce)
 {
     RecordingEnvironment environment;
-    auto controller = std::make_shared<PageCountingController>();
+    std::shared_ptr<PageCountingController> controller;
     DocumentServices services = environment.services();
-    services.makeFrameController = [controller](DataFrame&, Document&) { return controller; };
+    services.makeFrameController = [&controller](DataFrame& frame, Document&) {
+        controller = std::make_shared<PageCountingController>(frame);
+        return controller;
+    };
     Document document(services);
     const auto frame = addFrame(document, "orders");
     frame->setCustomColumnExpression("amount * 2");
@@ -271,9 +274,9 @@ TEST(ErrorSheetRetry, TheFiltersRetryComputesTheFilteredPreviewAgainAndClearsThe
     press(*fixture.document, errorItem(ErrorSource::computeFilters, frame->id()), ErrorSheetAction::retryFilters);
     EXPECT_FALSE(fixture.document->sheetsManager()->openRequest<SheetErrorItem>()) << "cleared without waiting";
     ASSERT_TRUE(test::processEventsUntil([&] { return fixture.advisories().advisories().empty(); }, 30000));
-    ASSERT_TRUE(frame->preview);
-    EXPECT_EQ(frame->preview->nRows(), 3);
-    EXPECT_EQ(frame->previewType(), PreviewType::Filters);
+    ASSERT_TRUE(frame->state()->preview);
+    EXPECT_EQ(frame->state()->preview->nRows(), 3);
+    EXPECT_EQ(frame->state()->previewType, PreviewType::Filters);
 }
 
 TEST_F(DocumentPagesTest, ExportRetryClearsTheRequestBeforeItRunsAndRollbackUndoesTheLastChange)

@@ -213,8 +213,8 @@ protected:
     // A new preview (after `previous`) arrived and the grid shows it.
     bool settled(const std::shared_ptr<ArrowPreviewData>& previous)
     {
-        return processEventsUntil([&] { return frame->arrowPreview && frame->arrowPreview != previous; }, computeTimeoutMs)
-            && processEventsUntil([&] { return !frame->isLoadingPreview && frame->shape; }, computeTimeoutMs)
+        return processEventsUntil([&] { return frame->state()->arrowPreview && frame->state()->arrowPreview != previous; }, computeTimeoutMs)
+            && processEventsUntil([&] { return !frame->state()->isLoadingPreview && frame->state()->shape; }, computeTimeoutMs)
             && processEventsUntil([&] { return table().model().showsSameData(*PreviewTableModel::make(*frame)); }, uiTimeoutMs)
             && (drainEvents(), true);
     }
@@ -429,7 +429,7 @@ TEST_F(MainRoad, OpenScrollRenameCastSortDeleteEditThenUndoEverything)
 
     // --- Rename "name": double-click its title, type, Return.
     stepsBefore.push_back(stepsOf(*frame));
-    std::shared_ptr<ArrowPreviewData> before = frame->arrowPreview;
+    std::shared_ptr<ArrowPreviewData> before = frame->state()->arrowPreview;
     doubleClick(grid().columnHeaderView(), headerPoint(1));
     QLineEdit* titleField = nullptr;
     ASSERT_TRUE(processEventsUntil(
@@ -454,7 +454,7 @@ TEST_F(MainRoad, OpenScrollRenameCastSortDeleteEditThenUndoEverything)
 
     // --- Cast "id" to Double through Cast To.
     stepsBefore.push_back(stepsOf(*frame));
-    before = frame->arrowPreview;
+    before = frame->state()->arrowPreview;
     chooseInColumnMenu(0, {QStringLiteral("Cast To"), QStringLiteral("Double")}, "4-cast-menu");
     ASSERT_TRUE(settled(before));
     expectOneStepAppended(stepsBefore.back(), TransformType::columnCast);
@@ -465,7 +465,7 @@ TEST_F(MainRoad, OpenScrollRenameCastSortDeleteEditThenUndoEverything)
 
     // --- Sort by "amount", descending.
     stepsBefore.push_back(stepsOf(*frame));
-    before = frame->arrowPreview;
+    before = frame->state()->arrowPreview;
     chooseInColumnMenu(4, {QStringLiteral("Sort"), QStringLiteral("Descending")});
     ASSERT_TRUE(settled(before));
     expectOneStepAppended(stepsBefore.back(), TransformType::sort);
@@ -475,7 +475,7 @@ TEST_F(MainRoad, OpenScrollRenameCastSortDeleteEditThenUndoEverything)
 
     // --- Delete "flag": a click selects the column, its menu deletes it.
     stepsBefore.push_back(stepsOf(*frame));
-    before = frame->arrowPreview;
+    before = frame->state()->arrowPreview;
     click(grid().columnHeaderView(), headerPoint(2));
     ASSERT_TRUE(processEventsUntil([&] { return grid().selectedColumnIndexes() == IndexSet {2}; }, uiTimeoutMs));
     chooseInColumnMenu(2, {QStringLiteral("Delete")});
@@ -487,7 +487,7 @@ TEST_F(MainRoad, OpenScrollRenameCastSortDeleteEditThenUndoEverything)
 
     // --- Type into the first "label" cell: click, Return opens it, type, Return.
     stepsBefore.push_back(stepsOf(*frame));
-    before = frame->arrowPreview;
+    before = frame->state()->arrowPreview;
     click(grid().contentView(), cellPoint(1, 0));
     ASSERT_TRUE(processEventsUntil(
         [&] { return grid().selectedColumnIndexes() == IndexSet {1} && grid().selectedRowIndexes() == IndexSet {0}; },
@@ -513,7 +513,7 @@ TEST_F(MainRoad, OpenScrollRenameCastSortDeleteEditThenUndoEverything)
         if (action->text().remove(u'&') == QStringLiteral("Edit"))
             editMenu = action;
     ASSERT_TRUE(editMenu);
-    before = frame->arrowPreview;
+    before = frame->state()->arrowPreview;
     click(bar, bar->actionGeometry(editMenu).center());
     QMenu* edit = openedPopup();
     ASSERT_TRUE(edit) << "the Edit menu did not open";
@@ -538,7 +538,7 @@ TEST_F(MainRoad, OpenScrollRenameCastSortDeleteEditThenUndoEverything)
         [&] { EXPECT_EQ(columnTitles(), originalTitles); },
     };
     for (const auto& check : afterEachUndo) {
-        before = frame->arrowPreview;
+        before = frame->state()->arrowPreview;
         press(&grid(), Qt::Key_Z, Qt::ControlModifier);
         ASSERT_TRUE(settled(before));
         EXPECT_EQ(stepsOf(*frame), stepsBefore.back());
@@ -556,12 +556,12 @@ TEST_F(MainRoad, OpenScrollRenameCastSortDeleteEditThenUndoEverything)
     screenshot("11-undone");
 
     // --- Redo brings the rename back as it was, id and all; undo again.
-    before = frame->arrowPreview;
+    before = frame->state()->arrowPreview;
     press(&grid(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_TRUE(settled(before));
     EXPECT_EQ(stepsOf(*frame), renamedSteps);
     EXPECT_EQ(columnTitles(), (QStringList {"id", "label", "flag", "day", "amount"}));
-    before = frame->arrowPreview;
+    before = frame->state()->arrowPreview;
     press(&grid(), Qt::Key_Z, Qt::ControlModifier);
     ASSERT_TRUE(settled(before));
     EXPECT_TRUE(stepsOf(*frame).empty());
@@ -581,7 +581,7 @@ TEST_F(MainRoad, OpenScrollRenameCastSortDeleteEditThenUndoEverything)
             checked.append(action->text());
     EXPECT_EQ(checked, QStringList {"Show 50,000 rows"});
     screenshot("12-row-limit-menu");
-    before = frame->arrowPreview;
+    before = frame->state()->arrowPreview;
     ASSERT_TRUE(chooseWithKeys(limits, QStringLiteral("Show 1,000,000 rows")));
     ASSERT_TRUE(settled(before));
     EXPECT_EQ(frame->recordLimit, 1000000);

@@ -11,7 +11,11 @@
 //                  launch: two windows titled by their projects, the second
 //                  cascaded off the first, both in the Window menu;
 //   laptop-screen  on a 1366 × 768 screen the window opens on the screen
-//                  and may be made as small as 1024 × 640.
+//                  and may be made as small as 1024 × 640;
+//   ragged-csv     a CSV of 3,000 lines of which three are bad opens in its
+//                  three columns (not as one text column): a value typed
+//                  into the second column's first cell is a step of the
+//                  column "customer".
 //
 // Usage: RealApplicationTests <vorn-trevani executable> <folder for the PNGs> <case>
 // Exit status 0 when the case holds; the reasons on standard error otherwise.
@@ -110,6 +114,21 @@ std::optional<size_t> savedSteps(const QString& path)
         return document.frames().front()->flowDataFrame()->transforms().size();
     } catch (const std::exception&) {
         return std::nullopt;
+    }
+}
+
+// The only frame of the project at `path` as the file holds it (its record's
+// JSON text); empty when it cannot be read.
+std::string savedFrame(const QString& path)
+{
+    try {
+        Document document({}, applicationDocumentFeatures());
+        document.readURL(path, QString::fromLatin1(Document::projectTypeName));
+        if (document.frames().size() != 1)
+            return {};
+        return document.frames().front()->toJson().dump();
+    } catch (const std::exception&) {
+        return {};
     }
 }
 
@@ -230,6 +249,49 @@ int laptopScreen(Case& test)
     return test.status();
 }
 
+int raggedCsv(Case& test)
+{
+    const QString project = test.project({QStringLiteral("orders")});
+    // Three lines of 3,000 do not fit the header: one with a field too many,
+    // one too short, one with a quote that never closes on its line.
+    QByteArray csv = "id,customer,amount\n";
+    for (int line = 1; line <= 3000; ++line) {
+        if (line == 700)
+            csv += "700,Ada,1,extra\n";
+        else if (line == 1400)
+            csv += "1400\n";
+        else if (line == 2100)
+            csv += "2100,\"Grace,3\n";
+        else
+            csv += QByteArray::number(line) + ",Customer " + QByteArray::number(line % 97) + "," + QByteArray::number(line * 0.25) + "\n";
+    }
+    test.expect(writeFile(test.app().path(QStringLiteral("project/orders.csv")), csv), QStringLiteral("the CSV could not be written"));
+    std::optional<ScreenWindow> window = test.startWith({project}, QStringLiteral("Sales"));
+    if (!window)
+        return test.status();
+    QThread::msleep(1500); // the rows and the advisory of the lines left out arrive
+    test.picture(QStringLiteral("ragged-csv-opened"));
+
+    // The second column's first cell takes a typed value (a step of that column).
+    test.expect(pressKeys(*window, {QStringLiteral("Down"), QStringLiteral("Right"), QStringLiteral("Return")}),
+        QStringLiteral("keys not pressed"));
+    QThread::msleep(500);
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("Zed")});
+    test.expect(pressKeys(*window, {QStringLiteral("Return")}), QStringLiteral("keys not pressed"));
+    test.expect(waitForWindow(QStringLiteral("Sales*") + titleSuffix, 10000).has_value(),
+        QStringLiteral("the typed value made no change"));
+    test.picture(QStringLiteral("ragged-csv-changed"));
+    test.expect(pressKeys(*window, {QStringLiteral("ctrl+q")}), QStringLiteral("Ctrl+Q not pressed"));
+    test.expect(test.app().waitForEnd(20000), QStringLiteral("Ctrl+Q did not end the application"));
+
+    const std::string frame = savedFrame(project);
+    test.expect(frame.find("\"customer\"") != std::string::npos && frame.find("Zed") != std::string::npos,
+        QStringLiteral("the typed value is not a step of the column \u201Ccustomer\u201D"));
+    test.expect(frame.find("id,customer") == std::string::npos,
+        QStringLiteral("the file was read as one column \u201Cid,customer,amount\u201D"));
+    return test.status();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -238,7 +300,7 @@ int main(int argc, char** argv)
     // A QApplication: the Window menu's place is measured on a real menu bar.
     QApplication application(argc, argv);
     if (argc != 4) {
-        std::cerr << "usage: RealApplicationTests <vorn-trevani> <picture folder> unsaved-work|windows|laptop-screen\n";
+        std::cerr << "usage: RealApplicationTests <vorn-trevani> <picture folder> unsaved-work|windows|laptop-screen|ragged-csv\n";
         return 2;
     }
     if (!QApplication::primaryScreen()) {
@@ -253,6 +315,8 @@ int main(int argc, char** argv)
         return windows(test);
     if (which == u"laptop-screen")
         return laptopScreen(test);
+    if (which == u"ragged-csv")
+        return raggedCsv(test);
     std::cerr << "RealApplicationTests: no case " << which.toStdString() << "\n";
     return 2;
 }

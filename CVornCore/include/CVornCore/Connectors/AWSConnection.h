@@ -15,7 +15,7 @@
 // and database the workgroup sees (Athena's metadata calls; no query runs,
 // so the output location is not needed).
 
-#include "CVornCore/Connectors/CloudEndpoints.h"
+#include "CVornCore/Records/CloudEndpoints.h"
 #include "CVornCore/Preview/COutcome.h"
 
 #include <cstddef>

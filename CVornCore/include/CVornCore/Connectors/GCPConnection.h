@@ -11,7 +11,7 @@
 // page tokens to the end, bounded by maximumListedEntries. Failures come
 // back as the outcome's error record.
 
-#include "CVornCore/Connectors/CloudEndpoints.h"
+#include "CVornCore/Records/CloudEndpoints.h"
 #include "CVornCore/Preview/COutcome.h"
 #include "CVornCore/Records/CExternalCredentials.h"
 

@@ -9,7 +9,7 @@
 // until Snowflake answers; the URL is the configured one with "{account}".
 // No secret reaches a URL, a log or an error text.
 
-#include "CVornCore/Connectors/CloudEndpoints.h"
+#include "CVornCore/Records/CloudEndpoints.h"
 #include "CVornCore/Preview/COutcome.h"
 #include "CVornCore/Records/CExternalCredentials.h"
 

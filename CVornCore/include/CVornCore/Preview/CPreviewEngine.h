@@ -37,16 +37,15 @@
 // The folders are created by the caller (mode 0700); the engine only writes
 // files inside them and removes only the files it wrote.
 
-#include "CVornCore/Analyses/CAdvisory.h"
-#include "CVornCore/Analyses/CBinnedDistributionColumn.h"
-#include "CVornCore/Analyses/CColumnMatchResult.h"
-#include "CVornCore/Analyses/CProfileCase.h"
-#include "CVornCore/Analyses/CUnreadLines.h"
-#include "CVornCore/Analyses/CValueCountsColumn.h"
+#include "CVornCore/Preview/CAdvisory.h"
+#include "CVornCore/Preview/CBinnedDistributionColumn.h"
+#include "CVornCore/Preview/CColumnMatchResult.h"
+#include "CVornCore/Preview/CProfileCase.h"
+#include "CVornCore/Sql/CUnreadLines.h"
+#include "CVornCore/Preview/CValueCountsColumn.h"
 #include "CVornCore/Records/CExternalCredentials.h"
 #include "CVornCore/Records/CFlowDataFrame.h"
 #include "CVornCore/Records/CLocalFlowSource.h"
-#include "CVornCore/Export/CExportConfig.h"
 #include "CVornCore/Preview/CArrowIPCResult.h"
 #include "CVornCore/Preview/CArrowStreamResult.h"
 #include "CVornCore/Preview/CFrameShape.h"
@@ -64,6 +63,12 @@
 
 namespace cvorn {
 
+// The remote connectors the engine is made with (Connectors/ServiceConnectors.h).
+class RemoteConnectors;
+// An export's destination (Export/CExportConfig.h, above the engine), which
+// the engine hands to the connectors.
+class CAnyExportConfig;
+
 // A query given as SQL rather than as a frame: the engine's own analyses and
 // tests run these through the same tasks, databases and result types.
 struct CQueryRequest {
@@ -79,8 +84,12 @@ struct CQueryRequest {
 class CPreviewEngine {
 public:
     // The two folders must exist (or be creatable by the caller); the
-    // engine creates nothing here.
-    CPreviewEngine(std::string prefetchCacheFolder, std::string checkpointsFolder);
+    // engine creates nothing here. `connectors` reach the remote services
+    // (serviceConnectors()); an engine made without them reads local files
+    // only: a frame that reads a remote table fails, naming the table, and
+    // an export to a remote table fails with error.internal.failed.
+    CPreviewEngine(std::string prefetchCacheFolder, std::string checkpointsFolder,
+        std::shared_ptr<const RemoteConnectors> connectors = nullptr);
 
     [[nodiscard]] const std::string& prefetchCacheFolder() const noexcept;
     [[nodiscard]] const std::string& checkpointsFolder() const noexcept;

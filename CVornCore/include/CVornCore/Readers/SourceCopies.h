@@ -17,7 +17,7 @@
 // Thread-safe: requests of several threads may ask for the same copy at once;
 // one converts, the others wait for it.
 
-#include "CVornCore/Readers/SourceCopy.h"
+#include "CVornCore/Sql/SourceCopy.h"
 
 #include <condition_variable>
 #include <functional>

@@ -9,7 +9,7 @@
 // reach a log, a dump, an error message or a file. The engine matches a
 // source to its credentials by the source's server fields (the map keys).
 
-#include "CVornCore/Connectors/CloudEndpoints.h"
+#include "CVornCore/Records/CloudEndpoints.h"
 #include "CVornCore/Records/PostgresSslMode.h"
 
 #include <compare>

@@ -16,7 +16,7 @@
 // quoted literals; user SQL (user-query sources, custom-column expressions)
 // is the only text taken from the frame, and it runs on a RestrictedDatabase.
 
-#include "CVornCore/Analyses/CUnreadLines.h"
+#include "CVornCore/Sql/CUnreadLines.h"
 #include "CVornCore/Records/CAnyDBValue.h"
 
 #include <string>

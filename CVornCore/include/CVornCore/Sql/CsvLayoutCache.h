@@ -10,7 +10,7 @@
 // modification time), the same notion of "this version of the file" that
 // checkpoints use: a file that changes is detected again. Thread-safe.
 
-#include "CVornCore/Analyses/CUnreadLines.h"
+#include "CVornCore/Sql/CUnreadLines.h"
 
 #include <cstdint>
 #include <list>

@@ -70,7 +70,7 @@
 // the references in the text itself, past quotes and comments.
 
 #include "CVornCore/Duck/DuckDB.h"
-#include "CVornCore/Readers/SourceCopy.h"
+#include "CVornCore/Sql/SourceCopy.h"
 #include "CVornCore/Records/CFlowDataFrame.h"
 #include "CVornCore/Sql/CompiledFrameQuery.h"
 #include "CVornCore/Sql/CsvLayoutCache.h"

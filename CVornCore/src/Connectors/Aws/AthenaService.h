@@ -13,7 +13,7 @@
 
 #include "AthenaClient.h"
 
-#include "Connectors/RemoteService.h"
+#include "Remote/RemoteService.h"
 #include "Connectors/TextCells.h"
 
 #include "CVornCore/Records/CExternalCredentials.h"

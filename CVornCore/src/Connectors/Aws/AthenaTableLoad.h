@@ -13,7 +13,7 @@
 #include "AthenaService.h"
 #include "S3Client.h"
 
-#include "Connectors/RemoteTableLoad.h"
+#include "Remote/RemoteTableLoad.h"
 
 #include "CVornCore/Export/CExportConfig.h"
 

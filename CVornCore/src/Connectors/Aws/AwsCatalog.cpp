@@ -7,7 +7,7 @@
 
 #include "Connectors/Http/HttpClient.h"
 #include "Support/AsciiCase.h"
-#include "Support/EngineCalls.h"
+#include "Preview/EngineCalls.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "Connectors/Crypto/Digest.h"
 
-#include "CVornCore/Connectors/SecretRedaction.h"
+#include "CVornCore/Support/SecretRedaction.h"
 
 #include <array>
 #include <chrono>
@@ -59,7 +59,7 @@ std::unique_ptr<HttpResponse> AwsClient::open(const AwsCall& call) const
 
 std::string AwsClient::redacted(std::string text) const
 {
-    return withoutSecrets(std::move(text), {m_keys.secretKey, m_keys.sessionToken, m_keys.accessKeyId});
+    return redactSecrets(std::move(text), {m_keys.secretKey, m_keys.sessionToken, m_keys.accessKeyId});
 }
 
 EngineFailure awsFailure(const remotefailure::Server& server, long status, std::string_view code, std::string_view message)

@@ -11,7 +11,7 @@
 #include "SigV4.h"
 
 #include "Connectors/Http/HttpEndpoint.h"
-#include "Support/Cancellation.h"
+#include "Remote/Cancellation.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "ClickHouseCatalog.h"
 
-#include "Support/EngineCalls.h"
+#include "Preview/EngineCalls.h"
 
 #include <cstring>
 #include <map>

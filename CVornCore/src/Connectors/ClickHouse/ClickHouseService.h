@@ -18,7 +18,7 @@
 
 #include "ClickHouseQuery.h"
 
-#include "Connectors/RemoteService.h"
+#include "Remote/RemoteService.h"
 
 #include <map>
 

@@ -326,17 +326,17 @@ void putScalar(std::string& out, duckdb_vector vector, duckdb_logical_type type,
     const ChWritePlan& plan, const std::string& column)
 {
     switch (duckdb_get_type_id(type)) {
-    case DUCKDB_TYPE_BOOLEAN: putLittleEndian<uint8_t>(out, valid && valueAt<bool>(vector, row) ? 1 : 0); return;
-    case DUCKDB_TYPE_TINYINT: putLittleEndian<int8_t>(out, valid ? valueAt<int8_t>(vector, row) : 0); return;
-    case DUCKDB_TYPE_SMALLINT: putLittleEndian<int16_t>(out, valid ? valueAt<int16_t>(vector, row) : 0); return;
-    case DUCKDB_TYPE_INTEGER: putLittleEndian<int32_t>(out, valid ? valueAt<int32_t>(vector, row) : 0); return;
-    case DUCKDB_TYPE_BIGINT: putLittleEndian<int64_t>(out, valid ? valueAt<int64_t>(vector, row) : 0); return;
-    case DUCKDB_TYPE_UTINYINT: putLittleEndian<uint8_t>(out, valid ? valueAt<uint8_t>(vector, row) : 0); return;
-    case DUCKDB_TYPE_USMALLINT: putLittleEndian<uint16_t>(out, valid ? valueAt<uint16_t>(vector, row) : 0); return;
-    case DUCKDB_TYPE_UINTEGER: putLittleEndian<uint32_t>(out, valid ? valueAt<uint32_t>(vector, row) : 0); return;
-    case DUCKDB_TYPE_UBIGINT: putLittleEndian<uint64_t>(out, valid ? valueAt<uint64_t>(vector, row) : 0); return;
-    case DUCKDB_TYPE_FLOAT: putLittleEndian<float>(out, valid ? valueAt<float>(vector, row) : 0.0f); return;
-    case DUCKDB_TYPE_DOUBLE: putLittleEndian<double>(out, valid ? valueAt<double>(vector, row) : 0.0); return;
+    case DUCKDB_TYPE_BOOLEAN: putLittleEndian<uint8_t>(out, valid && fixedCell<bool>(vector, row) ? 1 : 0); return;
+    case DUCKDB_TYPE_TINYINT: putLittleEndian<int8_t>(out, valid ? fixedCell<int8_t>(vector, row) : 0); return;
+    case DUCKDB_TYPE_SMALLINT: putLittleEndian<int16_t>(out, valid ? fixedCell<int16_t>(vector, row) : 0); return;
+    case DUCKDB_TYPE_INTEGER: putLittleEndian<int32_t>(out, valid ? fixedCell<int32_t>(vector, row) : 0); return;
+    case DUCKDB_TYPE_BIGINT: putLittleEndian<int64_t>(out, valid ? fixedCell<int64_t>(vector, row) : 0); return;
+    case DUCKDB_TYPE_UTINYINT: putLittleEndian<uint8_t>(out, valid ? fixedCell<uint8_t>(vector, row) : 0); return;
+    case DUCKDB_TYPE_USMALLINT: putLittleEndian<uint16_t>(out, valid ? fixedCell<uint16_t>(vector, row) : 0); return;
+    case DUCKDB_TYPE_UINTEGER: putLittleEndian<uint32_t>(out, valid ? fixedCell<uint32_t>(vector, row) : 0); return;
+    case DUCKDB_TYPE_UBIGINT: putLittleEndian<uint64_t>(out, valid ? fixedCell<uint64_t>(vector, row) : 0); return;
+    case DUCKDB_TYPE_FLOAT: putLittleEndian<float>(out, valid ? fixedCell<float>(vector, row) : 0.0f); return;
+    case DUCKDB_TYPE_DOUBLE: putLittleEndian<double>(out, valid ? fixedCell<double>(vector, row) : 0.0); return;
     case DUCKDB_TYPE_DECIMAL: {
         const Int128 value = valid ? decimalAt(vector, type, row) : 0;
         const uint8_t width = duckdb_decimal_width(type);
@@ -349,7 +349,7 @@ void putScalar(std::string& out, duckdb_vector vector, duckdb_logical_type type,
         return;
     }
     case DUCKDB_TYPE_DATE: {
-        const int32_t days = valid ? valueAt<duckdb_date>(vector, row).days : 0;
+        const int32_t days = valid ? fixedCell<duckdb_date>(vector, row).days : 0;
         if (days < 0 || days > lastChDate)
             throw EngineFailure(errorcode::exportFailed,
                 "ClickHouse keeps dates from 1970-01-01 to 2149-06-06; the column " + column + " holds one outside",
@@ -359,7 +359,7 @@ void putScalar(std::string& out, duckdb_vector vector, duckdb_logical_type type,
     }
     case DUCKDB_TYPE_TIMESTAMP:
     case DUCKDB_TYPE_TIMESTAMP_TZ: {
-        const int64_t micros = valid ? valueAt<duckdb_timestamp>(vector, row).micros : 0;
+        const int64_t micros = valid ? fixedCell<duckdb_timestamp>(vector, row).micros : 0;
         if (plan.hasDateTime64) {
             putLittleEndian<int64_t>(out, micros);
             return;
@@ -373,7 +373,7 @@ void putScalar(std::string& out, duckdb_vector vector, duckdb_logical_type type,
         return;
     }
     default:
-        putString(out, valid ? bytesAt(vector, row) : std::string_view());
+        putString(out, valid ? textCell(vector, row) : std::string_view());
         return;
     }
 }
@@ -384,9 +384,9 @@ void putNullableColumn(std::string& out, duckdb_vector vector, duckdb_logical_ty
     const ChWritePlan& plan, const std::string& column)
 {
     for (idx_t i = 0; i < count; ++i)
-        out.push_back(isValid(vector, offset + i) ? 0 : 1);
+        out.push_back(isValidCell(vector, offset + i) ? 0 : 1);
     for (idx_t i = 0; i < count; ++i)
-        putScalar(out, vector, type, offset + i, isValid(vector, offset + i), plan, column);
+        putScalar(out, vector, type, offset + i, isValidCell(vector, offset + i), plan, column);
 }
 
 } // namespace
@@ -431,17 +431,17 @@ void appendNativeBlock(duckdb_data_chunk chunk, const std::vector<std::string>& 
         std::vector<ListElements> lists;
         uint64_t end = 0;
         for (idx_t row = 0; row < rows; ++row) {
-            lists.push_back(isValid(vector, row) ? listAt(vector, type, row) : ListElements{nullptr, 0, 0});
+            lists.push_back(isValidCell(vector, row) ? listAt(vector, type, row) : ListElements{nullptr, 0, 0});
             end += lists.back().length;
             putLittleEndian<uint64_t>(out, end);
         }
         for (const ListElements& list : lists) {
             for (idx_t i = 0; i < list.length; ++i)
-                out.push_back(isValid(list.vector, list.offset + i) ? 0 : 1);
+                out.push_back(isValidCell(list.vector, list.offset + i) ? 0 : 1);
         }
         for (const ListElements& list : lists) {
             for (idx_t i = 0; i < list.length; ++i)
-                putScalar(out, list.vector, element.handle(), list.offset + i, isValid(list.vector, list.offset + i),
+                putScalar(out, list.vector, element.handle(), list.offset + i, isValidCell(list.vector, list.offset + i),
                     plan, names[column]);
         }
     }

@@ -13,7 +13,7 @@
 
 #include "GoogleClient.h"
 
-#include "Connectors/RemoteService.h"
+#include "Remote/RemoteService.h"
 #include "Connectors/TextCells.h"
 
 #include <map>

@@ -10,7 +10,7 @@
 
 #include "BigQueryService.h"
 
-#include "Connectors/RemoteTableLoad.h"
+#include "Remote/RemoteTableLoad.h"
 
 #include "CVornCore/Export/CExportConfig.h"
 

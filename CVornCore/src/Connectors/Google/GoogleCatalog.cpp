@@ -9,7 +9,7 @@
 
 #include "CVornCore/Connectors/GCPConnection.h"
 
-#include "Support/EngineCalls.h"
+#include "Preview/EngineCalls.h"
 
 #include <charconv>
 

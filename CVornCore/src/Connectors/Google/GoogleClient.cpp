@@ -5,7 +5,7 @@
 #include "Connectors/Crypto/Jwt.h"
 #include "Connectors/Crypto/RsaKey.h"
 
-#include "CVornCore/Connectors/SecretRedaction.h"
+#include "CVornCore/Support/SecretRedaction.h"
 
 #include <chrono>
 #include <unordered_set>
@@ -157,7 +157,7 @@ GoogleClient::GoogleClient(const CGCPCredentials& credentials, CCloudEndpoints e
 
 std::string GoogleClient::redacted(std::string text) const
 {
-    return withoutSecrets(std::move(text), {m_secrets.begin(), m_secrets.end()});
+    return redactSecrets(std::move(text), {m_secrets.begin(), m_secrets.end()});
 }
 
 nlohmann::json GoogleClient::call(std::string_view service, const std::string& urlTemplate,

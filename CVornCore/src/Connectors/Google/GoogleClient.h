@@ -16,9 +16,9 @@
 // own messages with the secrets cut out. One thread at a time.
 
 #include "Connectors/Http/HttpEndpoint.h"
-#include "Support/Cancellation.h"
+#include "Remote/Cancellation.h"
 
-#include "CVornCore/Connectors/CloudEndpoints.h"
+#include "CVornCore/Records/CloudEndpoints.h"
 #include "CVornCore/Records/CExternalCredentials.h"
 
 #include <nlohmann/json.hpp>

@@ -18,7 +18,7 @@
 // whole: the transfer pauses while the reader lags. One thread at a time.
 
 #include "Connectors/RemoteFailure.h"
-#include "Support/Cancellation.h"
+#include "Remote/Cancellation.h"
 
 #include <cstdint>
 #include <memory>

@@ -14,7 +14,7 @@
 #include "Connectors/RemoteFailure.h"
 
 #include "CVornCore/Records/PostgresSslMode.h"
-#include "Support/Cancellation.h"
+#include "Remote/Cancellation.h"
 
 #include <libpq-fe.h>
 

@@ -161,7 +161,7 @@ void putArray(std::string& out, duckdb_vector vector, duckdb_logical_type type, 
     const ListElements elements = listAt(vector, type, row);
     bool hasNull = false;
     for (idx_t i = 0; i < elements.length; ++i)
-        hasNull = hasNull || !isValid(elements.vector, elements.offset + i);
+        hasNull = hasNull || !isValidCell(elements.vector, elements.offset + i);
     putBigEndian<int32_t>(out, elements.length == 0 ? 0 : 1);
     putBigEndian<int32_t>(out, hasNull ? 1 : 0);
     putBigEndian<uint32_t>(out, pgScalarOf(child.handle()).oid);
@@ -170,7 +170,7 @@ void putArray(std::string& out, duckdb_vector vector, duckdb_logical_type type, 
         putBigEndian<int32_t>(out, 1);
     }
     for (idx_t i = 0; i < elements.length; ++i) {
-        if (!isValid(elements.vector, elements.offset + i))
+        if (!isValidCell(elements.vector, elements.offset + i))
             putBigEndian<int32_t>(out, -1);
         else
             withLength(out, [&] { putValue(out, elements.vector, child.handle(), elements.offset + i); });
@@ -181,22 +181,22 @@ void putValue(std::string& out, duckdb_vector vector, duckdb_logical_type type, 
 {
     switch (duckdb_get_type_id(type)) {
     case DUCKDB_TYPE_BOOLEAN:
-        out.push_back(valueAt<bool>(vector, row) ? 1 : 0);
+        out.push_back(fixedCell<bool>(vector, row) ? 1 : 0);
         return;
     case DUCKDB_TYPE_SMALLINT:
-        putBigEndian(out, valueAt<int16_t>(vector, row));
+        putBigEndian(out, fixedCell<int16_t>(vector, row));
         return;
     case DUCKDB_TYPE_INTEGER:
-        putBigEndian(out, valueAt<int32_t>(vector, row));
+        putBigEndian(out, fixedCell<int32_t>(vector, row));
         return;
     case DUCKDB_TYPE_BIGINT:
-        putBigEndian(out, valueAt<int64_t>(vector, row));
+        putBigEndian(out, fixedCell<int64_t>(vector, row));
         return;
     case DUCKDB_TYPE_FLOAT:
-        putBigEndian(out, std::bit_cast<uint32_t>(valueAt<float>(vector, row)));
+        putBigEndian(out, std::bit_cast<uint32_t>(fixedCell<float>(vector, row)));
         return;
     case DUCKDB_TYPE_DOUBLE:
-        putBigEndian(out, std::bit_cast<uint64_t>(valueAt<double>(vector, row)));
+        putBigEndian(out, std::bit_cast<uint64_t>(fixedCell<double>(vector, row)));
         return;
     case DUCKDB_TYPE_DECIMAL:
         putNumeric(out, decimalAt(vector, type, row), duckdb_decimal_scale(type));
@@ -204,19 +204,19 @@ void putValue(std::string& out, duckdb_vector vector, duckdb_logical_type type, 
     case DUCKDB_TYPE_UUID: {
         // DuckDB keeps a UUID as a number whose top bit is flipped, so that
         // UUIDs sort as their texts.
-        const auto value = valueAt<duckdb_hugeint>(vector, row);
+        const auto value = fixedCell<duckdb_hugeint>(vector, row);
         putBigEndian(out, static_cast<uint64_t>(value.upper) ^ (uint64_t(1) << 63));
         putBigEndian(out, value.lower);
         return;
     }
     case DUCKDB_TYPE_DATE:
-        putBigEndian(out, pgtime::pgDays(valueAt<duckdb_date>(vector, row).days));
+        putBigEndian(out, pgtime::pgDays(fixedCell<duckdb_date>(vector, row).days));
         return;
     case DUCKDB_TYPE_TIME:
-        putBigEndian(out, valueAt<duckdb_time>(vector, row).micros);
+        putBigEndian(out, fixedCell<duckdb_time>(vector, row).micros);
         return;
     case DUCKDB_TYPE_TIME_TZ: {
-        const duckdb_time_tz_struct parts = duckdb_from_time_tz(valueAt<duckdb_time_tz>(vector, row));
+        const duckdb_time_tz_struct parts = duckdb_from_time_tz(fixedCell<duckdb_time_tz>(vector, row));
         putBigEndian(out, duckdb_to_time(parts.time).micros);
         // Seconds west of UTC, as PostgreSQL keeps the zone.
         putBigEndian(out, -parts.offset);
@@ -224,10 +224,10 @@ void putValue(std::string& out, duckdb_vector vector, duckdb_logical_type type, 
     }
     case DUCKDB_TYPE_TIMESTAMP:
     case DUCKDB_TYPE_TIMESTAMP_TZ:
-        putBigEndian(out, pgtime::pgMicros(valueAt<duckdb_timestamp>(vector, row).micros));
+        putBigEndian(out, pgtime::pgMicros(fixedCell<duckdb_timestamp>(vector, row).micros));
         return;
     case DUCKDB_TYPE_INTERVAL: {
-        const auto interval = valueAt<duckdb_interval>(vector, row);
+        const auto interval = fixedCell<duckdb_interval>(vector, row);
         putBigEndian(out, interval.micros);
         putBigEndian(out, interval.days);
         putBigEndian(out, interval.months);
@@ -239,7 +239,7 @@ void putValue(std::string& out, duckdb_vector vector, duckdb_logical_type type, 
         return;
     default:
         // VARCHAR and BLOB: their bytes.
-        out.append(bytesAt(vector, row));
+        out.append(textCell(vector, row));
         return;
     }
 }
@@ -262,7 +262,7 @@ std::string pgColumnTypeOf(duckdb_logical_type writable)
 
 void appendPgField(duckdb_vector vector, duckdb_logical_type type, idx_t row, std::string& out)
 {
-    if (!isValid(vector, row)) {
+    if (!isValidCell(vector, row)) {
         putBigEndian<int32_t>(out, -1);
         return;
     }

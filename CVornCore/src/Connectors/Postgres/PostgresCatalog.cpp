@@ -1,6 +1,6 @@
 #include "PostgresCatalog.h"
 
-#include "Support/EngineCalls.h"
+#include "Preview/EngineCalls.h"
 
 namespace cvorn {
 

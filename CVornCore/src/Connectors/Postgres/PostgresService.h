@@ -17,7 +17,7 @@
 
 #include "PgConnection.h"
 
-#include "Connectors/RemoteService.h"
+#include "Remote/RemoteService.h"
 
 #include <map>
 #include <memory>

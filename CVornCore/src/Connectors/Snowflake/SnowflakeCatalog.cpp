@@ -6,7 +6,7 @@
 
 #include "CVornCore/Connectors/SnowflakeConnection.h"
 
-#include "Support/EngineCalls.h"
+#include "Preview/EngineCalls.h"
 
 #include <algorithm>
 

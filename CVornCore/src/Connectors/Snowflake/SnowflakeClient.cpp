@@ -5,6 +5,7 @@
 #include "Connectors/Crypto/Jwt.h"
 #include "Connectors/Crypto/RsaKey.h"
 #include "Connectors/JsonText.h"
+#include "CVornCore/Support/SecretRedaction.h"
 #include "Support/AsciiCase.h"
 
 #include <chrono>
@@ -93,9 +94,7 @@ HttpAnswer SnowflakeClient::send(std::string method, const std::string& path,
 EngineFailure SnowflakeClient::failureOf(const HttpAnswer& answer) const
 {
     const nlohmann::json body = nlohmann::json::parse(answer.body, nullptr, false);
-    std::string reason = jsonText(body, "message");
-    for (size_t at = reason.find(m_token); !m_token.empty() && at != std::string::npos; at = reason.find(m_token))
-        reason.replace(at, m_token.size(), "…");
+    std::string reason = redactSecrets(jsonText(body, "message"), {m_token});
     if (reason.empty())
         reason = "HTTP status " + std::to_string(answer.status);
     const auto server = m_endpoint.failureServer();

@@ -9,9 +9,9 @@
 // One thread at a time.
 
 #include "Connectors/Http/HttpEndpoint.h"
-#include "Support/Cancellation.h"
+#include "Remote/Cancellation.h"
 
-#include "CVornCore/Connectors/CloudEndpoints.h"
+#include "CVornCore/Records/CloudEndpoints.h"
 #include "CVornCore/Records/CExternalCredentials.h"
 
 #include <nlohmann/json.hpp>

@@ -174,20 +174,20 @@ private:
     // hexadecimal.
     std::optional<std::string> valueText(duckdb_vector vector, duckdb_logical_type type, idx_t row) const
     {
-        if (!vectorvalues::isValid(vector, row))
+        if (!isValidCell(vector, row))
             return std::nullopt;
         const duckdb_type id = duckdb_get_type_id(type);
         if (id == DUCKDB_TYPE_BLOB) {
             static constexpr char hex[] = "0123456789ABCDEF";
             std::string text;
-            for (const char byte : vectorvalues::bytesAt(vector, row)) {
+            for (const char byte : textCell(vector, row)) {
                 text.push_back(hex[static_cast<unsigned char>(byte) >> 4]);
                 text.push_back(hex[static_cast<unsigned char>(byte) & 15]);
             }
             return text;
         }
         if (id == DUCKDB_TYPE_VARCHAR)
-            return std::string(vectorvalues::bytesAt(vector, row));
+            return std::string(textCell(vector, row));
         std::optional<std::string> text = m_text.text(vector, type, row);
         if (text && id == DUCKDB_TYPE_TIMESTAMP_TZ && text->ends_with("+00"))
             text->replace(text->size() - 3, 3, " +00:00");

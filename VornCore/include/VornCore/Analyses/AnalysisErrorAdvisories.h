@@ -11,7 +11,7 @@
 // its result. `advisories` holds the current list, in the order the frames
 // first failed.
 
-#include "VornCore/Analyses/Advisory.h"
+#include "VornCore/Preview/Advisory.h"
 #include "VornCore/Foundation/Signal.h"
 
 #include <map>

@@ -7,9 +7,9 @@
 // Immutable once made; made on a worker and handed to the main thread as a
 // shared_ptr<const DistributionChartData>, replaced as a whole on recompute.
 
-#include "VornCore/Analyses/BinnedDistributionColumn.h"
-#include "VornCore/Analyses/TimeValueCountsColumn.h"
-#include "VornCore/Analyses/ValueCountsColumn.h"
+#include "VornCore/Preview/BinnedDistributionColumn.h"
+#include "VornCore/Preview/TimeValueCountsColumn.h"
+#include "VornCore/Preview/ValueCountsColumn.h"
 
 #include <cstdint>
 #include <memory>

@@ -8,7 +8,7 @@
 // Confined to its owner's thread (the main thread); `changed` fires once
 // after each filter and each sort, when indices and count are updated.
 
-#include "VornCore/Analyses/ValueCountsColumn.h"
+#include "VornCore/Preview/ValueCountsColumn.h"
 #include "VornCore/Foundation/Signal.h"
 
 #include <cstdint>

@@ -10,7 +10,7 @@
 // environment. Listings throw VornError; the validations answer nothing for
 // any failure. The keys reach no log and no error text.
 
-#include "CVornCore/Connectors/CloudEndpoints.h"
+#include "CVornCore/Records/CloudEndpoints.h"
 
 #include <cstdint>
 #include <filesystem>

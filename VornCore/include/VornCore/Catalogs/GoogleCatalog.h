@@ -12,7 +12,7 @@
 #include "VornCore/Credentials/GoogleCredentials.h"
 #include "VornCore/Foundation/Json.h"
 
-#include "CVornCore/Connectors/CloudEndpoints.h"
+#include "CVornCore/Records/CloudEndpoints.h"
 
 #include <cstdint>
 #include <optional>

@@ -10,7 +10,7 @@
 
 #include "VornCore/Credentials/SnowflakeCredentials.h"
 
-#include "CVornCore/Connectors/CloudEndpoints.h"
+#include "CVornCore/Records/CloudEndpoints.h"
 
 #include <string>
 #include <vector>

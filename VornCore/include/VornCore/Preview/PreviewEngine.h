@@ -17,14 +17,14 @@
 // once; the core adds no lock: the engine serialises what it must. Cancels
 // may come from any thread while other calls run.
 
-#include "VornCore/Analyses/Advisory.h"
-#include "VornCore/Analyses/AnalysisFrame.h"
-#include "VornCore/Analyses/BinnedDistributionColumn.h"
-#include "VornCore/Analyses/ProfileCase.h"
-#include "VornCore/Analyses/TimeValueCountsColumn.h"
-#include "VornCore/Analyses/UnreadLines.h"
+#include "VornCore/Preview/Advisory.h"
+#include "VornCore/Preview/AnalysisFrame.h"
+#include "VornCore/Preview/BinnedDistributionColumn.h"
+#include "VornCore/Preview/ProfileCase.h"
+#include "VornCore/Preview/TimeValueCountsColumn.h"
+#include "VornCore/Preview/UnreadLines.h"
 #include "VornCore/Sources/UnionColumnMatchSuggestion.h"
-#include "VornCore/Analyses/ValueCountsColumn.h"
+#include "VornCore/Preview/ValueCountsColumn.h"
 #include "VornCore/Credentials/ExternalCredentials.h"
 #include "VornCore/Filters/FilterRule.h"
 #include "VornCore/Frame/FlowDataFrame.h"

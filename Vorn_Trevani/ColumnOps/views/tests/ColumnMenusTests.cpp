@@ -150,9 +150,11 @@ protected:
         : document(environment.services())
     {
         frame = DataFrame::make(&document, test::flowFrame("orders"));
-        frame->schema = Schema({SchemaItem("a b", CastableType::String(), "VARCHAR"),
-            SchemaItem("a(b", CastableType::String(), "VARCHAR"), SchemaItem("a,b", CastableType::String(), "VARCHAR"),
-            SchemaItem("x", CastableType::Integer(), "INTEGER")});
+        test::editState(*frame, [](FrameState& s) {
+            s.schema = std::make_shared<const Schema>(std::vector<SchemaItem>{SchemaItem("a b", CastableType::String(), "VARCHAR"),
+                SchemaItem("a(b", CastableType::String(), "VARCHAR"), SchemaItem("a,b", CastableType::String(), "VARCHAR"),
+                SchemaItem("x", CastableType::Integer(), "INTEGER")});
+        });
     }
     [[nodiscard]] const std::vector<AnyTransform>& steps() const { return frame->flowDataFrame()->transforms(); }
 
@@ -191,7 +193,11 @@ TEST_F(FrameMenusTest, CleanTrimsEachColumnAndMakesNamesParquetCompatible)
 
 TEST_F(FrameMenusTest, ParquetRenameOntoATakenNameIsRefusedWithTheAlert)
 {
-    frame->schema->columns.emplace_back("a_b", CastableType::String(), "VARCHAR");
+    test::editState(*frame, [](FrameState& s) {
+        Schema wider = *s.schema;
+        wider.columns.emplace_back("a_b", CastableType::String(), "VARCHAR");
+        s.schema = std::make_shared<const Schema>(std::move(wider));
+    });
     environment.alerts.answer("OK");
     CleanSubmenu menu(*frame, {"a b"}, &document.undoManager());
     findMenuAction(menu, "Make Parquet Compatible")->trigger();

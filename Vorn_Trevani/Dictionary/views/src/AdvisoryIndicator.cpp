@@ -61,6 +61,7 @@ void AdvisoryIndicator::refresh()
 {
     m_count = visibleAdvisoryCount(document(), m_centre.advisories(), m_category);
     m_button->setText(QLocale().toString(m_count));
+    m_button->setToolTip(visibleAdvisorySummaries(document(), m_centre.advisories(), m_category).join(QLatin1Char('\n')));
     // Shown only inside its host: a parentless widget would become a window.
     if (parentWidget() || m_count == 0)
         setVisible(m_count > 0);

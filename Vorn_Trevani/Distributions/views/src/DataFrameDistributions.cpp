@@ -88,8 +88,11 @@ DataFrameDistributions::DataFrameDistributions(DataFrame& frame, QWidget* parent
     layout->addWidget(m_placeholder, 1);
     setFocusProxy(m_list);
 
-    subscribeToFrame(FrameControllerNotifications::dataFrameDistributionsDidUpdate(),
-        [this](const Notification&) { reload(); });
+    if (FrameController* controller = this->controller())
+        connect(controller, &FrameController::stateChanged, this, [this](FrameChanges changes) {
+            if (changes & FrameChange::distributions)
+                reload();
+        });
     // A view (not the frame) answers which columns it shows: the frame keeps
     // only a callback, which must not outlive this view.
     frame.visibleDistributionColumns = [this] {
@@ -109,7 +112,9 @@ DataFrameDistributions::~DataFrameDistributions()
 void DataFrameDistributions::reload()
 {
     m_list->clear();
-    const auto& distributions = dataFrame().distributions;
+    // Held while the list is built: the next snapshot may replace the counts.
+    const FrameStatePtr state = dataFrame().state();
+    const auto& distributions = state->distributions->columns;
     if (distributions) {
         for (const ValueCountsColumnPtr& column : *distributions) {
             if (!column)

@@ -6,6 +6,8 @@
 
 #include "VornTrevani/TestSupport/TestSupport.h"
 
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentServices.h"
 #include "VornTrevani/Document/FrameController.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
@@ -103,12 +105,66 @@ inline std::vector<std::string> keysOf(const Json& object)
     return keys;
 }
 
-// A frame controller that computes nothing; a QObject, as the pipeline's is,
-// so that notifications can name it as their sender.
-class StubFrameController : public QObject, public FrameController {
+// A frame controller that computes nothing: what a test writes through it
+// (FrameController::update) is all the frame's state.
+class StubFrameController : public FrameController {
 public:
-    void bind() override { }
+    explicit StubFrameController(DataFrame& frame)
+        : FrameController(frame)
+    {
+    }
     void loadCustomColumnPage(int64_t, int64_t) override { }
 };
+
+// The maker of StubFrameControllers, for DocumentServices::makeFrameController.
+inline std::function<FrameControllerPtr(DataFrame&, Document&)> stubFrameControllers()
+{
+    return [](DataFrame& frame, Document&) -> FrameControllerPtr { return std::make_shared<StubFrameController>(frame); };
+}
+
+// Every announcement of the document's frame controllers, in order, with the
+// snapshot the frame had when it was made.
+class FrameChangeRecorder {
+public:
+    struct Announcement {
+        Uuid frameId;
+        FrameChanges changes;
+        FrameStatePtr state;
+    };
+
+    explicit FrameChangeRecorder(Document& document)
+    {
+        QObject::connect(&document, &Document::frameStateChanged, &m_context,
+            [this, &document](const Uuid& frameId, FrameChanges changes) {
+                const auto frame = std::dynamic_pointer_cast<DataFrame>(document.item(frameId));
+                announcements.push_back({frameId, changes, frame ? frame->state() : nullptr});
+            });
+    }
+
+    // The announcements that name any of `changes`.
+    [[nodiscard]] std::vector<Announcement> naming(FrameChanges changes) const
+    {
+        std::vector<Announcement> out;
+        for (const Announcement& announcement : announcements)
+            if (announcement.changes & changes)
+                out.push_back(announcement);
+        return out;
+    }
+    void clear() { announcements.clear(); }
+
+    std::vector<Announcement> announcements;
+
+private:
+    QObject m_context;
+};
+
+// Writes the frame's state as its controller would: through the controller
+// the frame's document has for it (made when there is none); announces
+// `changes` (none: stored only).
+template <class Edit>
+void editState(DataFrame& frame, Edit&& edit, FrameChanges changes = {})
+{
+    frame.document()->frameController(frame)->update(changes, std::forward<Edit>(edit));
+}
 
 } // namespace vorn::test

@@ -2,20 +2,34 @@
 
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
-#include "VornTrevani/Document/FrameNotifications.h"
+#include "VornTrevani/Platform/Logging.h"
+
+#include <QCoreApplication>
+#include <QPointer>
 
 namespace vorn {
 
 namespace {
 
-// A per-frame widget is only ever made for a frame its document holds; one
-// without a document has nothing to show and no controller to follow, so it
-// is a fault of the caller that stops here, with the reason logged.
-Document& documentOf(const DataFrame& frame, const char* kind)
+// The document of the views of frames that have none: empty, never shown,
+// never saved. It lives as long as the application.
+Document& detachedDocument()
+{
+    static QPointer<Document> document;
+    if (!document)
+        document = new Document({}, {}, QCoreApplication::instance());
+    return *document;
+}
+
+// A per-frame widget is only ever made for a frame its document holds. One
+// made for a frame without a document is a fault of the caller: it is logged
+// and the widget stands over the detached document, where it finds no
+// controller and changes nothing of the user's.
+Document& documentOf(const DataFrame& frame)
 {
     Document* document = frame.document();
-    if (!document)
-        qFatal("%s: the frame's document is gone; a %s cannot be made without a valid document", kind, kind);
+    if (!VORN_CHECK(document != nullptr))
+        return detachedDocument();
     return *document;
 }
 
@@ -45,7 +59,7 @@ DocumentWidget::DocumentWidget(Document& document, QWidget* parent)
 }
 
 DataFrameWidget::DataFrameWidget(DataFrame& frame, QWidget* parent)
-    : DocumentWidget(documentOf(frame, "DataFrameWidget"), parent)
+    : DocumentWidget(documentOf(frame), parent)
     , m_frame(&frame)
 {
 }
@@ -53,12 +67,6 @@ DataFrameWidget::DataFrameWidget(DataFrame& frame, QWidget* parent)
 FrameController* DataFrameWidget::controller() const
 {
     return registeredController(*m_frame);
-}
-
-NotificationCenter::ObserverId DataFrameWidget::subscribeToFrame(const NotificationName& name,
-    NotificationHandler handler)
-{
-    return observeFrameNotification(name, *m_frame, this, std::move(handler));
 }
 
 ViewControllerWithSubscriber::ViewControllerWithSubscriber(QObject* parent)
@@ -79,7 +87,7 @@ DocumentViewControllerBase::DocumentViewControllerBase(Document& document, QObje
 }
 
 DataFrameViewController::DataFrameViewController(DataFrame& frame, QObject* parent)
-    : DocumentViewControllerBase(documentOf(frame, "DataFrameViewController"), parent)
+    : DocumentViewControllerBase(documentOf(frame), parent)
     , m_frame(&frame)
 {
 }
@@ -87,12 +95,6 @@ DataFrameViewController::DataFrameViewController(DataFrame& frame, QObject* pare
 FrameController* DataFrameViewController::controller() const
 {
     return registeredController(*m_frame);
-}
-
-NotificationCenter::ObserverId DataFrameViewController::subscribeToFrame(const NotificationName& name,
-    NotificationHandler handler)
-{
-    return observeFrameNotification(name, *m_frame, this, std::move(handler));
 }
 
 } // namespace vorn

@@ -22,13 +22,25 @@ struct TwoFrames {
     TwoFrames()
     {
         DocumentServices services = environment.services();
-        services.makeFrameController = [](DataFrame&, Document&) { return std::make_shared<test::StubFrameController>(); };
+        services.makeFrameController = test::stubFrameControllers();
         document = std::make_unique<Document>(services);
         orders = DataFrame::make(document.get(), test::flowFrame("orders"));
         customers = DataFrame::make(document.get(), test::flowFrame("customers"));
     }
+};
 
-    QObject* senderOf(DataFrame& frame) { return dynamic_cast<QObject*>(document->frameController(frame).get()); }
+// A frame view as the frame views are written: it follows its own frame's
+// controller and counts what it hears.
+class FollowingWidget : public DataFrameWidget {
+public:
+    explicit FollowingWidget(DataFrame& frame)
+        : DataFrameWidget(frame)
+    {
+        if (FrameController* frameController = controller())
+            connect(frameController, &FrameController::stateChanged, this,
+                [this](FrameChanges changes) { heard.push_back(changes); });
+    }
+    std::vector<FrameChanges> heard;
 };
 
 TEST(FrameWidgets, TheControllerIsLookedUpNeverCreated)
@@ -43,43 +55,60 @@ TEST(FrameWidgets, TheControllerIsLookedUpNeverCreated)
 
     FrameController* made = f.document->frameController(*f.orders).get();
     EXPECT_EQ(widget.controller(), made);
-    EXPECT_EQ(widget.controller(), made);
     EXPECT_EQ(viewController.controller(), made);
 }
 
-// Subscriptions follow the frame's controller even when it is made after
-// the widget subscribed; another frame's posts never arrive; a plain
-// subscription without a sender hears every sender.
-TEST(FrameWidgets, SubscriptionsHearTheirSendersOnly)
+// Views of frame A connect to A's controller: B's changes never reach them,
+// and no view looks at who sent a change.
+TEST(FrameWidgets, AViewOfOneFrameNeverHearsAnothersChanges)
 {
     TwoFrames f;
-    DataFrameWidget widget(*f.orders);
-    int fromOwnFrame = 0;
-    int fromAnyone = 0;
-    widget.subscribeToFrame(kChanged, [&](const Notification&) { ++fromOwnFrame; });
-    widget.subscribe(kChanged, nullptr, [&](const Notification&) { ++fromAnyone; });
+    f.document->itemsManager()->insertItem({f.orders, f.customers}, false);
+    FollowingWidget ordersView(*f.orders);
+    FollowingWidget customersView(*f.customers);
 
-    NotificationCenter::shared().post(kChanged, f.senderOf(*f.customers));
-    NotificationCenter::shared().post(kChanged, f.senderOf(*f.orders));
-    EXPECT_EQ(fromOwnFrame, 1);
-    EXPECT_EQ(fromAnyone, 2);
+    test::editState(*f.customers, [](FrameState& s) { s.isLoadingPreview = true; }, FrameChange::loading);
+    f.document->frameController(*f.customers)->announce(FrameChange::name);
+    EXPECT_TRUE(ordersView.heard.empty());
+    EXPECT_EQ(customersView.heard, (std::vector<FrameChanges>{FrameChange::loading, FrameChange::name}));
+
+    test::editState(*f.orders, [](FrameState& s) { s.customColumnName = "total"; }, FrameChange::customColumn);
+    EXPECT_EQ(ordersView.heard, std::vector<FrameChanges>{FrameChange::customColumn});
+    EXPECT_EQ(customersView.heard.size(), 2u);
 }
 
 TEST(FrameWidgets, SubscriptionsEndWithTheirObject)
 {
     TwoFrames f;
-    QObject* sender = f.senderOf(*f.orders);
     int heard = 0;
     {
         DataFrameWidget widget(*f.orders);
         DataFrameViewController viewController(*f.orders);
-        widget.subscribeToFrame(kChanged, [&](const Notification&) { ++heard; });
-        viewController.subscribeToFrame(kChanged, [&](const Notification&) { ++heard; });
-        NotificationCenter::shared().post(kChanged, sender);
+        widget.subscribe(kChanged, nullptr, [&](const Notification&) { ++heard; });
+        viewController.subscribe(kChanged, nullptr, [&](const Notification&) { ++heard; });
+        NotificationCenter::shared().post(kChanged, nullptr);
         EXPECT_EQ(heard, 2);
     }
-    NotificationCenter::shared().post(kChanged, sender);
+    NotificationCenter::shared().post(kChanged, nullptr);
     EXPECT_EQ(heard, 2);
+}
+
+// A frame without a document is a fault of the caller; the process lives
+// on (with the user's other work), and the view is inert.
+TEST(FrameWidgets, AFrameWithoutADocumentIsLoggedAndItsViewsStayInert)
+{
+    const auto orphan = DataFrame::make(nullptr, test::flowFrame("orphan"));
+    test::CapturedMessages messages;
+    FollowingWidget widget(*orphan);
+    DataFrameViewController viewController(*orphan);
+    ASSERT_EQ(messages.messages().size(), 2);
+    for (const QString& message : messages.messages())
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Check failed"))) << message.toStdString();
+    EXPECT_EQ(&widget.dataFrame(), orphan.get());
+    EXPECT_EQ(widget.controller(), nullptr);
+    EXPECT_EQ(&widget.document(), &viewController.document()) << "the one empty document of such views";
+    EXPECT_TRUE(widget.document().items().empty());
+    EXPECT_TRUE(widget.heard.empty());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/FrameAdvisories.h"
+#include "VornTrevani/Document/FrameController.h"
 #include "VornTrevani/DocumentActions/LocalFileSources.h"
 #include "VornTrevani/FrameView/RecordedFrameError.h"
 #include "VornTrevani/FrameViewViews/AutoRefreshPausedPill.h"
@@ -33,7 +34,7 @@ namespace {
 
 bool hasPreviewOf(const DataFrame& frame)
 {
-    return frame.arrowPreview || frame.preview;
+    return frame.state()->arrowPreview || frame.state()->preview;
 }
 
 const LocalFlowSource* localSource(const DataFrame& frame)
@@ -93,47 +94,42 @@ DataFrameBody::DataFrameBody(DataFrame& frame, ContainerType containerType, Prev
 
     updateContent();
 
-    subscribeToFrame(FrameControllerNotifications::dataFramePreviewDidUpdate(), [this](const Notification&) {
-        const bool hasPreview = hasPreviewOf(dataFrame());
-        if (hasPreview == m_hasPreview)
-            return;
-        m_hasPreview = hasPreview;
-        updateContent();
-    });
-    subscribeToFrame(FrameControllerNotifications::dataFrameViewStateDidChange(), [this](const Notification& n) {
-        const auto view = n.value<FrameView>(QStringLiteral("view"));
-        if (!view || m_currentView == *view)
-            return;
-        m_currentView = *view;
-        updateContent();
-    });
+    if (FrameController* controller = this->controller())
+        connect(controller, &FrameController::stateChanged, this, &DataFrameBody::frameDidChange);
     subscribe(AutoRefreshNotifications::autoRefreshSuspensionDidChange(), nullptr, [this](const Notification& n) {
         const auto ids = n.stringList(QStringLiteral("frameIds"));
         // A notice that names no frames in a form we read may concern ours.
         if (!ids || ids->contains(QString::fromStdString(dataFrame().id().toString())))
             updatePausedPill();
     });
-    subscribe(FrameControllerNotifications::dataFrameErrorDidChange(), nullptr, [this](const Notification& n) {
-        if (!namesFrame(n, dataFrame().id()))
-            return;
-        const QVariant error = n.userInfo.value(QStringLiteral("error"));
-        if (error.typeId() == qMetaTypeId<VornError>()) {
-            showError(*static_cast<const VornError*>(error.constData()));
-        } else if (error.typeId() == QMetaType::QString) {
-            // The advisory centre announces the message only; its advisory
-            // keeps the whole error, whose category picks the card's fix.
-            const std::optional<VornError> recorded = recordedError();
-            showError(recorded ? *recorded : VornError(error.toString().toStdString()));
-        } else {
-            hideError();
-        }
-    });
-
     setAcceptDrops(true);
 
     // A frame that failed before this view was made shows its error at once.
     if (const std::optional<VornError> error = recordedError())
         showError(*error);
+}
+
+void DataFrameBody::frameDidChange(FrameChanges changes)
+{
+    const DataFrame& frame = dataFrame();
+    bool changed = false;
+    if (changes & FrameChangeSets::previewDidUpdate) {
+        const bool hasPreview = hasPreviewOf(frame);
+        changed = hasPreview != m_hasPreview;
+        m_hasPreview = hasPreview;
+    }
+    if ((changes & FrameChange::view) && m_currentView != frame.view) {
+        m_currentView = frame.view;
+        changed = true;
+    }
+    if (changed)
+        updateContent();
+    if (changes & FrameChange::error) {
+        if (const std::optional<VornError>& error = frame.state()->error)
+            showError(*error);
+        else
+            hideError();
+    }
 }
 
 std::optional<VornError> DataFrameBody::recordedError() const

@@ -6,7 +6,6 @@
 #include "VornTrevani/Document/FrameController.h"
 #include "VornTrevani/FrameView/FooterText.h"
 #include "VornTrevani/FrameView/RecordedFrameError.h"
-#include "VornTrevani/Document/FrameNotifications.h"
 #include "VornTrevani/Platform/NotificationNames.h"
 
 #include <QHBoxLayout>
@@ -49,14 +48,11 @@ DataFrameFooterText::DataFrameFooterText(DataFrame& frame, QWidget* parent)
     setMinimumWidth(200);
     setFixedHeight(20);
     refresh();
-    subscribeToFrame(FrameControllerNotifications::dataFramePreviewDidUpdate(),
-        [this](const Notification&) { refresh(); });
-    // Both are announced for every frame, naming it: a failed computation
-    // ends the loading with an error, a retry starts it again.
-    for (const NotificationName& name :
-        {FrameControllerNotifications::dataFrameErrorDidChange(), FrameControllerNotifications::dataFrameLoadingDidChange()})
-        subscribe(name, nullptr, [this](const Notification& notification) {
-            if (namesFrame(notification, dataFrame().id()))
+    // A failed computation ends the loading with an error, a retry starts it
+    // again.
+    if (FrameController* controller = this->controller())
+        connect(controller, &FrameController::stateChanged, this, [this](FrameChanges changes) {
+            if (changes & (FrameChangeSets::previewDidUpdate | FrameChange::error | FrameChange::loading))
                 refresh();
         });
 }
@@ -69,8 +65,8 @@ void DataFrameFooterText::setRowDelta(std::optional<int64_t> delta)
 void DataFrameFooterText::refresh()
 {
     const DataFrame& frame = dataFrame();
-    const bool failed = !frame.isLoadingPreview && recordedFrameError(document(), frame.id());
-    const FooterText text = footerText(frame.shape, frame.recordLimit, m_rowDelta, displayLocale(),
+    const bool failed = !frame.state()->isLoadingPreview && recordedFrameError(document(), frame.id());
+    const FooterText text = footerText(frame.state()->shape, frame.recordLimit, m_rowDelta, displayLocale(),
         failed ? FrameLoadState::failed : FrameLoadState::loading);
     QString html = text.counts.toHtmlEscaped();
     if (!text.limited.isEmpty())

@@ -7,6 +7,7 @@
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 #include "VornTrevani/Controls/KeyboardKey.h"
 #include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/FrameController.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Document/DocumentLayoutManager.h"
@@ -120,10 +121,11 @@ DataFrameHeaderView::DataFrameHeaderView(DataFrame& frame, ContainerType contain
 
     if (containerType != ContainerType::Canvas)
         return;
-    subscribeToFrame(FrameControllerNotifications::dataFrameNameDidChange(), [this](const Notification& n) {
-        if (const auto name = n.string(QStringLiteral("name")))
-            m_frameNameLabel->setText(*name);
-    });
+    if (FrameController* controller = this->controller())
+        connect(controller, &FrameController::stateChanged, this, [this](FrameChanges changes) {
+            if (changes & FrameChange::name)
+                m_frameNameLabel->setText(QString::fromStdString(dataFrame().name()));
+        });
     subscribe(renameCanvasElementName(), nullptr, [this](const Notification& n) {
         const auto id = n.string(QStringLiteral("id"));
         if (id && Uuid::fromString(id->toStdString()) == dataFrame().id())
@@ -242,11 +244,11 @@ void DataFrameHeaderView::buildToolLine()
     m_filtersButton->setStateOff({ QStringLiteral("line.3.horizontal.decrease.circle"),
         palette().color(QPalette::PlaceholderText), QStringLiteral("Show Filters (⇧⌘ F)") });
     m_filtersButton->setFixedSize(20, 20);
-    subscribeToFrame(FrameControllerNotifications::dataFrameViewStateDidChange(), [this](const Notification& n) {
-        const auto show = n.boolean(QStringLiteral("showFilters"));
-        if (show && *show != m_filtersButton->isActive())
-            m_filtersButton->setActive(*show);
-    });
+    if (FrameController* controller = this->controller())
+        connect(controller, &FrameController::stateChanged, this, [this](FrameChanges changes) {
+            if ((changes & FrameChange::showFilters) && dataFrame().showFilters != m_filtersButton->isActive())
+                m_filtersButton->setActive(dataFrame().showFilters);
+        });
 
     m_jumpBar = makeJumpBar(m_headerLine2);
 

@@ -31,12 +31,13 @@ DataFrameHeaderViewPicker::DataFrameHeaderViewPicker(DataFrame& frame, int spaci
     updateIcons(frame.view);
     updateColors();
 
-    subscribeToFrame(FrameControllerNotifications::dataFrameViewStateDidChange(), [this](const Notification& n) {
-        if (const auto view = n.value<FrameView>(QStringLiteral("view"))) {
-            updateIcons(*view);
-            updateColors();
-        }
-    });
+    if (FrameController* controller = this->controller())
+        connect(controller, &FrameController::stateChanged, this, [this](FrameChanges changes) {
+            if (changes & FrameChange::view) {
+                updateIcons(dataFrame().view);
+                updateColors();
+            }
+        });
 }
 
 void DataFrameHeaderViewPicker::choose(FrameView view, const char* event)

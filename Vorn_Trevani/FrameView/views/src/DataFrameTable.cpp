@@ -12,9 +12,8 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
-#include "VornTrevani/Document/FrameNotifications.h"
+#include "VornTrevani/Document/FrameController.h"
 #include "VornTrevani/DocumentActions/LocalFileSources.h"
-#include "VornTrevani/FrameView/FrameViewNotifications.h"
 #include "VornTrevani/FrameView/RecordedFrameError.h"
 #include "VornTrevani/FrameViewViews/ErrorOverlayView.h"
 #include "VornTrevani/FrameViewViews/LocalUndoManagerProvider.h"
@@ -110,28 +109,8 @@ DataFrameTable::DataFrameTable(DataFrame& frame, ContainerType containerType, Pr
     applySettings(dataFrame().settings);
     makeController();
 
-    subscribeToFrame(FrameViewNotifications::dataFrameSettingsDidChange(), [this](const Notification& notification) {
-        if (const auto settings = notification.value<DataFrameSettings>(QStringLiteral("settings")))
-            applySettings(*settings);
-        refresh();
-    });
-    subscribeToFrame(FrameControllerNotifications::dataFrameViewStateDidChange(),
-        [this](const Notification& notification) { viewStateDidChange(notification); });
-    subscribeToFrame(FrameControllerNotifications::dataFrameCustomColumnDidChange(),
-        [this](const Notification&) { customColumnDidChange(); });
-    subscribeToFrame(FrameControllerNotifications::dataFramePreviewDidUpdate(), [this](const Notification&) {
-        makeController();
-        refresh();
-    });
-    // Announced for every frame by every controller: this frame's by its id.
-    subscribe(FrameControllerNotifications::dataFrameLoadingDidChange(), nullptr, [this](const Notification& notification) {
-        if (!namesFrame(notification, dataFrame().id()))
-            return;
-        const bool loading = notification.value<bool>(QStringLiteral("isLoadingPreview")).value_or(false);
-        m_loadingOverlay->setVisible(loading);
-        if (loading)
-            m_loadingOverlay->raise();
-    });
+    if (FrameController* controller = this->controller())
+        connect(controller, &FrameController::stateChanged, this, &DataFrameTable::frameDidChange);
     // Another tab's layout may have changed the width this table gets.
     if (DocumentTabBarManager* tabs = tabBarManager(document()))
         connect(tabs, &DocumentTabBarManager::selectedTabChanged, this, [this] {
@@ -139,11 +118,33 @@ DataFrameTable::DataFrameTable(DataFrame& frame, ContainerType containerType, Pr
                 m_controller->tableGrid()->updateContentWidth();
         }, Qt::QueuedConnection);
 
-    m_dashedBorder->showDashedBorder = dataFrame().previewType() != PreviewType::DataFrame;
+    m_dashedBorder->showDashedBorder = dataFrame().state()->previewType != PreviewType::DataFrame;
     m_dashedBorder->update();
     setAcceptDrops(true);
-    if (dataFrame().customColumnIndex)
+    if (dataFrame().state()->customColumnIndex)
         customColumnDidChange();
+}
+
+void DataFrameTable::frameDidChange(FrameChanges changes)
+{
+    if (changes & FrameChange::settings) {
+        applySettings(dataFrame().settings);
+        refresh();
+    }
+    if (changes & FrameChangeSets::viewStateDidChange)
+        viewStateDidChange(changes);
+    if (changes & FrameChange::customColumn)
+        customColumnDidChange();
+    if (changes & FrameChangeSets::previewDidUpdate) {
+        makeController();
+        refresh();
+    }
+    if (changes & FrameChange::loading) {
+        const bool loading = dataFrame().state()->isLoadingPreview;
+        m_loadingOverlay->setVisible(loading);
+        if (loading)
+            m_loadingOverlay->raise();
+    }
 }
 
 DataFrameTable::~DataFrameTable()
@@ -172,7 +173,7 @@ bool DataFrameTable::makeController()
     TableGrid* grid = m_controller->tableGrid();
     m_insertedColumn = std::make_unique<InsertedColumnDataSource>(*m_controller,
         InsertedColumnDataSource::Column {[this] { return customColumnIndex(); },
-            [this] { return QString::fromStdString(dataFrame().customColumnName); },
+            [this] { return QString::fromStdString(dataFrame().state()->customColumnName); },
             [this](int64_t row) { return customColumnText(row); }});
 
     m_findBar = new TableGridFindBar(*grid, m_findBarContainer);
@@ -188,7 +189,7 @@ bool DataFrameTable::makeController()
     }
     if (m_font)
         m_controller->setCellFont(m_font->first, m_font->second);
-    if (dataFrame().customColumnIndex)
+    if (dataFrame().state()->customColumnIndex)
         grid->setDataSource(m_insertedColumn.get());
     m_dashedBorder->raise();
     m_loadingOverlay->raise();
@@ -229,10 +230,10 @@ void DataFrameTable::setDiffAnnotation(std::shared_ptr<const TableDiffAnnotation
     }
 }
 
-void DataFrameTable::viewStateDidChange(const Notification& notification)
+void DataFrameTable::viewStateDidChange(FrameChanges changes)
 {
-    if (const auto view = notification.value<FrameView>(QStringLiteral("view"))) {
-        if (*view == FrameView::preview && dataFrame().customColumnIndex && !dataFrame().showEditor) {
+    if (changes & FrameChange::view) {
+        if (dataFrame().view == FrameView::preview && dataFrame().state()->customColumnIndex && !dataFrame().showEditor) {
             const Uuid id = dataFrame().id();
             document().updateSelectionManager([id](DocumentSelectionManager& manager) { manager.select({id}); });
             QPointer<DataFrameTable> self(this);
@@ -242,17 +243,17 @@ void DataFrameTable::viewStateDidChange(const Notification& notification)
             });
         }
     }
-    if (notification.userInfo.contains(QStringLiteral("showFilters")) && m_controller)
+    if ((changes & FrameChange::showFilters) && m_controller)
         m_controller->tableGrid()->setNeedsDisplayEverywhere();
-    if (const auto type = notification.value<PreviewType>(QStringLiteral("previewType"))) {
-        m_dashedBorder->showDashedBorder = *type != PreviewType::DataFrame;
+    if (changes & FrameChange::previewType) {
+        m_dashedBorder->showDashedBorder = dataFrame().state()->previewType != PreviewType::DataFrame;
         m_dashedBorder->update();
     }
 }
 
 void DataFrameTable::customColumnDidChange()
 {
-    const bool inserting = dataFrame().customColumnIndex.has_value();
+    const bool inserting = dataFrame().state()->customColumnIndex.has_value();
     if (inserting == m_split->isCollapsed())
         m_split->toggle();
     if (m_controller) {
@@ -302,7 +303,7 @@ void DataFrameTable::insertColumnPaneDidCollapse(bool collapsed)
             becomeFirstResponder();
         return;
     }
-    if (dataFrame().schema && !dataFrame().schema->columns.empty()) {
+    if (dataFrame().state()->schema && !dataFrame().state()->schema->columns.empty()) {
         selectFirstColumn();
         becomeFirstResponder();
         return;
@@ -315,7 +316,7 @@ void DataFrameTable::insertColumnPaneDidCollapse(bool collapsed)
 void DataFrameTable::selectFirstColumn()
 {
     const Uuid id = dataFrame().id();
-    const std::string first = dataFrame().schema->columns.front().name;
+    const std::string first = dataFrame().state()->schema->columns.front().name;
     document().updateSelectionManager([id, first](DocumentSelectionManager& manager) {
         manager.lastColumnsSelectionByFrame[id] = {first};
         manager.selectColumns(id, {first});
@@ -330,7 +331,7 @@ bool DataFrameTable::becomeFirstResponder()
     if (std::holds_alternative<DistributionValuesSelection>(selection))
         return false;
     if (std::holds_alternative<CanvasItemsSelection>(selection) || std::holds_alternative<UnsetSelection>(selection)) {
-        if (!dataFrame().schema || dataFrame().schema->columns.empty())
+        if (!dataFrame().state()->schema || dataFrame().state()->schema->columns.empty())
             return false;
         selectFirstColumn();
     }
@@ -346,7 +347,7 @@ void DataFrameTable::toggleInsertColumn()
         previewTableBeep();
         return;
     }
-    if (dataFrame().customColumnIndex) {
+    if (dataFrame().state()->customColumnIndex) {
         endCustomColumn(dataFrame());
         return;
     }
@@ -361,7 +362,7 @@ void DataFrameTable::toggleInsertColumn()
 void DataFrameTable::splitSelectedColumn()
 {
     const IndexSet selected = m_controller ? m_controller->selectedColumns(*m_controller->tableGrid()) : IndexSet {};
-    const auto& schema = dataFrame().schema;
+    const auto& schema = dataFrame().state()->schema;
     if (!m_controller || !schema || selected.isEmpty() || selected.ranges().front().location >= int64_t(schema->columns.size())) {
         previewTableBeep();
         return;
@@ -398,7 +399,7 @@ bool DataFrameTable::validateTextFinderAction(TableGridAction action) const
 
 std::optional<int64_t> DataFrameTable::customColumnIndex() const
 {
-    return dataFrame().customColumnIndex;
+    return dataFrame().state()->customColumnIndex;
 }
 
 QString DataFrameTable::customColumnText(int64_t row) const
@@ -516,7 +517,7 @@ void DataFrameTable::previewTableDuplicateColumns(PreviewTableController& contro
 {
     if (!accepts(controller, frameId))
         return;
-    if (!dataFrame().schema) {
+    if (!dataFrame().state()->schema) {
         previewTableBeep();
         return;
     }

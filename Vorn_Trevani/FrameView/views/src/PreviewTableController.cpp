@@ -602,9 +602,10 @@ bool PreviewTableController::showFilterPanel(const PreviewTableFilterAccessory*,
 
 bool PreviewTableController::isColumnFiltered(int64_t column) const
 {
-    if (!m_frame || !m_frame->schema || column < 0 || column >= m_model.columnCount())
+    const std::shared_ptr<const Schema> schema = m_frame ? m_frame->state()->schema : nullptr;
+    if (!schema || column < 0 || column >= m_model.columnCount())
         return false;
-    const auto& columns = m_frame->schema->columns;
+    const auto& columns = schema->columns;
     if (column >= int64_t(columns.size()))
         return false;
     const std::string& name = columns[size_t(column)].name;

@@ -90,7 +90,7 @@ protected:
     // The frame's new preview is in the table.
     static bool settledTable(DataFrame& frame, DataFrameTable& table, const std::shared_ptr<ArrowPreviewData>& previous = nullptr)
     {
-        return processEventsUntil([&] { return frame.arrowPreview && frame.arrowPreview != previous && !frame.isLoadingPreview; }, 60000)
+        return processEventsUntil([&] { return frame.state()->arrowPreview && frame.state()->arrowPreview != previous && !frame.state()->isLoadingPreview; }, 60000)
             && processEventsUntil([&] {
                    const auto model = PreviewTableModel::make(frame);
                    return table.previewTableController() && model && table.previewTableController()->model().showsSameData(*model);
@@ -160,7 +160,7 @@ TEST_F(DataFrameTableTest, ARequestForAnotherFrameOrTableBeepsAndChangesNothing)
     table->previewTableInsertColumn(controller, Uuid::random(), 0);
     EXPECT_EQ(beeps, 3);
     EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());
-    EXPECT_FALSE(frame->customColumnIndex);
+    EXPECT_FALSE(frame->state()->customColumnIndex);
     EXPECT_EQ(document->undoManager().undoCount(), undoEntries);
 }
 
@@ -175,7 +175,7 @@ TEST_F(DataFrameTableTest, InsertColumnAndSplitColumnNeedASelectedColumnOfTheSch
     table->toggleInsertColumn();
     table->splitSelectedColumn();
     EXPECT_EQ(beeps, 2);
-    EXPECT_FALSE(frame->customColumnIndex);
+    EXPECT_FALSE(frame->state()->customColumnIndex);
 
     controller.setSelectedColumns(grid, IndexSet {1});
     table->splitSelectedColumn();
@@ -185,9 +185,9 @@ TEST_F(DataFrameTableTest, InsertColumnAndSplitColumnNeedASelectedColumnOfTheSch
 
     // Toggling twice opens the edit at the selected column and closes it.
     table->toggleInsertColumn();
-    EXPECT_EQ(frame->customColumnIndex, 1);
+    EXPECT_EQ(frame->state()->customColumnIndex, 1);
     table->toggleInsertColumn();
-    EXPECT_FALSE(frame->customColumnIndex);
+    EXPECT_FALSE(frame->state()->customColumnIndex);
     EXPECT_EQ(beeps, 2);
 }
 
@@ -196,8 +196,10 @@ TEST_F(DataFrameTableTest, InsertColumnTextComesFromThePageOfTheRow)
     auto frame = addFrame(generatedCsv(5));
     DataFrameTable table(*frame, ContainerType::Tab, PreviewTableFeature::allFeatures());
     std::vector<std::optional<int64_t>> values {7, 8};
-    frame->customColumnResults[1] = std::make_shared<const AnyMaterializedColumn>(
-        MaterializedColumn<int64_t>(0, "New Column", values, CastableType(CastableTypeId::BigInt)));
+    editState(*frame, [&](FrameState& s) {
+        s.customColumnResults[1] = std::make_shared<const AnyMaterializedColumn>(
+            MaterializedColumn<int64_t>(0, "New Column", values, CastableType(CastableTypeId::BigInt)));
+    });
     EXPECT_EQ(table.customColumnText(10000), "7") << "row 10000 is index 0 of page 1";
     EXPECT_EQ(table.customColumnText(10001), "8");
     EXPECT_EQ(table.customColumnText(3), "###") << "page 0 is not held";
@@ -256,7 +258,7 @@ TEST_F(DataFrameTableTest, ThePaneOpensForANewColumnShowsItsPreviewAndInsertMake
     QPushButton* insert = table->insertColumnFooter()->applyButton();
     ASSERT_TRUE(insert->isEnabled());
     EXPECT_EQ(insert->text(), "Insert");
-    const auto before = frame->arrowPreview;
+    const auto before = frame->state()->arrowPreview;
     QTest::mouseClick(insert, Qt::LeftButton);
     ASSERT_EQ(frame->flowDataFrame()->transforms().size(), 1u);
     EXPECT_TRUE(table->collapsibleSplitView()->isCollapsed());
@@ -303,7 +305,7 @@ TEST_P(DataFrameTableDismissal, ThePaneClosesWithoutAStepAndLeavesTheUndoStackAl
         screenshot(*table, QStringLiteral("insert-column-pane-cancel"));
 
     GetParam().dismiss(*table);
-    EXPECT_FALSE(frame->customColumnIndex);
+    EXPECT_FALSE(frame->state()->customColumnIndex);
     EXPECT_TRUE(processEventsUntil([&] { return table->collapsibleSplitView()->isCollapsed(); }));
     EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());
     EXPECT_EQ(document->undoManager().undoCount(), undoEntries);
@@ -373,19 +375,27 @@ TEST_F(DataFrameTableTest, TheFindBarFindsAValueAndEscapeGivesTheKeyboardBackToT
 TEST_F(DataFrameTableTest, TheLoadingVeilFollowsOnlyThisFrame)
 {
     auto frame = addFrame(generatedCsv(5));
+    auto other = addFrame(generatedCsv(3));
     DataFrameTable table(*frame, ContainerType::Tab, PreviewTableFeature::allFeatures());
     ASSERT_TRUE(settledTable(*frame, table));
-    const auto post = [](const QVariantMap& userInfo) {
-        NotificationCenter::shared().post(FrameControllerNotifications::dataFrameLoadingDidChange(), nullptr, userInfo);
+    // The computation after the frame's checkpoint has ended too: from here
+    // on only the test changes the loading flag.
+    const auto controller = DataFrameController::existing(*document, frame->id());
+    ASSERT_TRUE(processEventsUntil([&] {
+        return !controller->isCheckpointing() && !frame->state()->isLoadingPreview && !frame->state()->isLoadingDistributions;
+    }, 60000));
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+    drainEvents();
+    const auto loading = [](DataFrame& target, bool isLoading) {
+        editState(target, [isLoading](FrameState& s) { s.isLoadingPreview = isLoading; }, FrameChange::loading);
     };
-    const QString own = QString::fromStdString(frame->id().toString());
-    post({{"frameId", QString::fromStdString(Uuid::random().toString())}, {"isLoadingPreview", true}});
-    post({{"isLoadingPreview", true}});
-    EXPECT_TRUE(table.loadingOverlay()->isHidden());
-    post({{"frameId", own}, {"isLoadingPreview", true}});
+    loading(*other, true);
+    EXPECT_TRUE(table.loadingOverlay()->isHidden()) << "another frame's loading";
+    loading(*frame, true);
     EXPECT_FALSE(table.loadingOverlay()->isHidden());
-    post({{"frameId", own}});
+    loading(*frame, false);
     EXPECT_TRUE(table.loadingOverlay()->isHidden()) << "without the flag the preview is not loading";
+    loading(*other, false);
 }
 
 TEST_F(DataFrameTableTest, TheDashedBorderShowsWhileAQueryPreviewStandsIn)

@@ -100,7 +100,7 @@ protected:
         return view;
     }
     // The frame was computed once and its view follows.
-    bool settle() { return settleFrame(fixture, *frame) && processEventsUntil([&] { return frame->arrowPreview != nullptr; }); }
+    bool settle() { return settleFrame(fixture, *frame) && processEventsUntil([&] { return frame->state()->arrowPreview != nullptr; }); }
     void activate(QWidget& window)
     {
         window.activateWindow();
@@ -553,16 +553,14 @@ TEST_F(FrameViewTest, ErrorsOfOtherFramesLeaveTheCardAlone)
     auto view = makeView(ContainerType::Tab);
     ASSERT_TRUE(settle());
     ErrorOverlayView* card = view->body()->errorOverlay();
-    const auto post = [](const QVariantMap& info) {
-        NotificationCenter::shared().post(FrameControllerNotifications::dataFrameErrorDidChange(), nullptr, info);
+    const auto fail = [](DataFrame& target, const char* message) {
+        editState(target, [message](FrameState& s) { s.error = VornError(message); }, FrameChange::error);
     };
-    post({ { QStringLiteral("frameId"), QString::fromStdString(Uuid::random().toString()) },
-        { QStringLiteral("error"), QVariant::fromValue(VornError("elsewhere")) } });
-    post({ { QStringLiteral("error"), QVariant::fromValue(VornError("no frame")) } });
+    const auto other = fixture.addQueryFrame("SELECT 1 AS n", "other");
+    fail(*other, "elsewhere");
     EXPECT_FALSE(card->currentError());
 
-    post({ { QStringLiteral("frameId"), QString::fromStdString(frame->id().toString()) },
-        { QStringLiteral("error"), QVariant::fromValue(VornError("broken")) } });
+    fail(*frame, "broken");
     ASSERT_TRUE(card->currentError());
     EXPECT_TRUE(card->isVisible());
     card->actionButtons().first()->click();
@@ -593,7 +591,7 @@ TEST_F(FrameViewTest, AFrameWhoseFileIsMissingShowsItsErrorAndIsPointedAtTheFile
     const auto* source = missing->flowDataFrame()->source().as<LocalFlowSource>();
     ASSERT_TRUE(source);
     EXPECT_EQ(QString::fromStdString(source->url().path()), QFileInfo(found).absoluteFilePath());
-    EXPECT_TRUE(processEventsUntil([&] { return missing->shape && missing->shape->nRows == 7u; }, 30000))
+    EXPECT_TRUE(processEventsUntil([&] { return missing->state()->shape && missing->state()->shape->nRows == 7u; }, 30000))
         << "the frame reads the located file";
     EXPECT_EQ(jumpBar->segments().last(), QStringLiteral("found.csv")) << "the bar names the located file";
 
@@ -689,9 +687,7 @@ TEST_F(FrameViewTest, AFileReadWithSettingsIsOfferedToDetectThemAgain)
     ASSERT_TRUE(settleFrame(fixture, *guessed));
     DataFrameView view(*guessed, ContainerType::Tab, PreviewTableFeature::allFeatures());
     view.show();
-    NotificationCenter::shared().post(FrameControllerNotifications::dataFrameErrorDidChange(), nullptr,
-        { { QStringLiteral("frameId"), QString::fromStdString(guessed->id().toString()) },
-            { QStringLiteral("error"), QVariant::fromValue(VornError("could not read")) } });
+    editState(*guessed, [](FrameState& s) { s.error = VornError("could not read"); }, FrameChange::error);
     ErrorOverlayView* card = view.body()->errorOverlay();
     ASSERT_EQ(card->content().resolution, ErrorOverlayContent::Resolution::autoDiscoverImport);
     ASSERT_EQ(card->actionButtons().size(), 2);
@@ -700,7 +696,7 @@ TEST_F(FrameViewTest, AFileReadWithSettingsIsOfferedToDetectThemAgain)
     const auto* source = guessed->flowDataFrame()->source().as<LocalFlowSource>();
     ASSERT_TRUE(source);
     EXPECT_FALSE(source->sourceOption()) << "the reader detects the settings again";
-    EXPECT_TRUE(processEventsUntil([&] { return guessed->shape && guessed->shape->nColumns == 5u; }, 30000))
+    EXPECT_TRUE(processEventsUntil([&] { return guessed->state()->shape && guessed->state()->shape->nColumns == 5u; }, 30000))
         << "the comma-separated columns are found";
     EXPECT_TRUE(settleFrame(fixture, *guessed));
 }

@@ -54,12 +54,12 @@ protected:
     // still be computed: the table does not wait for them, nor does the user.
     bool settled(const std::shared_ptr<ArrowPreviewData>& previous = nullptr, int timeoutMs = 300000)
     {
-        return processEventsUntil([&] { return frame->arrowPreview && frame->arrowPreview != previous; }, timeoutMs)
-            && processEventsUntil([&] { return !frame->isLoadingPreview && frame->shape; }, timeoutMs) && controller()
+        return processEventsUntil([&] { return frame->state()->arrowPreview && frame->state()->arrowPreview != previous; }, timeoutMs)
+            && processEventsUntil([&] { return !frame->state()->isLoadingPreview && frame->state()->shape; }, timeoutMs) && controller()
             && processEventsUntil([&] { return controller()->model().showsSameData(*PreviewTableModel::make(*frame)); }, timeoutMs);
     }
     // Held while a step runs, so the next preview cannot reuse its address.
-    std::shared_ptr<ArrowPreviewData> currentPreview() const { return frame->arrowPreview; }
+    std::shared_ptr<ArrowPreviewData> currentPreview() const { return frame->state()->arrowPreview; }
 
     void screenshot(const char* stage)
     {

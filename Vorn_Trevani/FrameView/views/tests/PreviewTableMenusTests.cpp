@@ -69,8 +69,8 @@ protected:
 
     bool settled(const std::shared_ptr<ArrowPreviewData>& previous = nullptr)
     {
-        return processEventsUntil([&] { return frame->arrowPreview && frame->arrowPreview != previous; }, 30000)
-            && processEventsUntil([&] { return !frame->isLoadingPreview && frame->shape; }, 30000) && controller()
+        return processEventsUntil([&] { return frame->state()->arrowPreview && frame->state()->arrowPreview != previous; }, 30000)
+            && processEventsUntil([&] { return !frame->state()->isLoadingPreview && frame->state()->shape; }, 30000) && controller()
             && processEventsUntil([&] { return controller()->model().showsSameData(*PreviewTableModel::make(*frame)); }, 30000);
     }
 
@@ -190,7 +190,7 @@ TEST_F(PreviewTableMenus, ConvertToNullReplacesTheValueInTheWholeColumnAsOneUndo
 {
     QMenu* menu = rightClickCell(0, 0);
     ASSERT_TRUE(menu);
-    const std::shared_ptr<ArrowPreviewData> before = frame->arrowPreview;
+    const std::shared_ptr<ArrowPreviewData> before = frame->state()->arrowPreview;
     choose(menu, QStringLiteral("Convert to NULL"));
 
     const auto pending = grid().contentView()->pendingValueReplacement();
@@ -211,7 +211,7 @@ TEST_F(PreviewTableMenus, ConvertToNullReplacesTheValueInTheWholeColumnAsOneUndo
     EXPECT_EQ(grid().objectValue(0, 1), QVariant(QStringLiteral("y")));
     EXPECT_EQ(grid().objectValue(0, 2), QVariant());
 
-    const std::shared_ptr<ArrowPreviewData> converted = frame->arrowPreview;
+    const std::shared_ptr<ArrowPreviewData> converted = frame->state()->arrowPreview;
     fixture.document->undoManager().undo();
     ASSERT_TRUE(settled(converted));
     EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());

@@ -31,11 +31,14 @@ InsertColumnEditor::InsertColumnEditor(DataFrame& frame, InsertColumnFooter& foo
         m_footer.updateState();
     });
     // A new edit starts from an empty expression: the text view follows.
-    subscribeToFrame(FrameControllerNotifications::dataFrameCustomColumnDidChange(), [this](const Notification&) {
-        const QString expression = QString::fromStdString(dataFrame().customColumnExpression());
-        if (m_textView->toPlainText() != expression)
-            m_textView->setPlainText(expression);
-    });
+    if (FrameController* controller = this->controller())
+        connect(controller, &FrameController::stateChanged, this, [this](FrameChanges changes) {
+            if (!(changes & FrameChange::customColumn))
+                return;
+            const QString expression = QString::fromStdString(dataFrame().customColumnExpression());
+            if (m_textView->toPlainText() != expression)
+                m_textView->setPlainText(expression);
+        });
 }
 
 editor::PillTextView* InsertColumnEditor::firstPillTextView() const

@@ -55,13 +55,17 @@ InsertColumnFooter::InsertColumnFooter(DataFrame& frame, QWidget* parent)
     m_name->installEventFilter(this);
     connect(m_cancel, &QPushButton::clicked, this, &InsertColumnFooter::cancel);
     connect(m_apply, &QPushButton::clicked, this, &InsertColumnFooter::apply);
-    subscribeToFrame(FrameControllerNotifications::dataFrameCustomColumnDidChange(), [this](const Notification&) { updateState(); });
+    if (FrameController* controller = this->controller())
+        connect(controller, &FrameController::stateChanged, this, [this](FrameChanges changes) {
+            if (changes & FrameChange::customColumn)
+                updateState();
+        });
     updateState();
 }
 
 void InsertColumnFooter::updateState()
 {
-    const DataFrame& frame = dataFrame();
+    const FrameState& frame = *dataFrame().state();
     const QString name = QString::fromStdString(frame.customColumnName);
     if (m_name->text() != name)
         m_name->setText(name);
@@ -73,7 +77,7 @@ void InsertColumnFooter::updateState()
     m_warning->setToolTip(problem);
     m_warning->setVisible(!problem.isEmpty());
     m_warningDivider->setVisible(!problem.isEmpty());
-    m_apply->setEnabled(problem.isEmpty() && !frame.customColumnExpression().empty()
+    m_apply->setEnabled(problem.isEmpty() && !frame.customColumnExpression.empty()
         && !QString::fromStdString(frame.customColumnName).trimmed().isEmpty());
 }
 

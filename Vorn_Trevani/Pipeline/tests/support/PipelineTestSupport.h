@@ -57,13 +57,7 @@ public:
         if (withControllers)
             services.makeFrameController = DataFrameController::maker();
         document = std::make_unique<Document>(services, std::move(features));
-        for (const auto& name : {FrameControllerNotifications::dataFramePreviewDidUpdate(),
-                 FrameControllerNotifications::dataFrameLoadingDidChange(),
-                 FrameControllerNotifications::dataFrameErrorDidChange(),
-                 FrameControllerNotifications::dataFrameViewStateDidChange(),
-                 FrameControllerNotifications::dataFrameCustomColumnDidChange(),
-                 FrameControllerNotifications::dataFrameDistributionsDidUpdate()})
-            environment.observe(name);
+        changes = std::make_unique<FrameChangeRecorder>(*document);
     }
 
     QString writeFile(const QString& name, const QByteArray& content) const
@@ -101,6 +95,8 @@ public:
     QTemporaryDir folder;
     RecordingEnvironment environment;
     std::unique_ptr<Document> document;
+    // Every announcement of the document's frame controllers.
+    std::unique_ptr<FrameChangeRecorder> changes;
 };
 
 // The frame's newest computation and everything it started have ended (its
@@ -110,7 +106,7 @@ inline bool waitForComputation(const DataFrame& frame, int timeoutMs = 30000)
     return processEventsUntil(
         [&] {
             const auto task = frame.activePreviewTask.lock();
-            return (!task || task->hasEnded()) && !frame.isLoadingPreview && !frame.isLoadingDistributions;
+            return (!task || task->hasEnded()) && !frame.state()->isLoadingPreview && !frame.state()->isLoadingDistributions;
         },
         timeoutMs)
         && (drainEvents(), true);
@@ -124,7 +120,7 @@ inline bool waitForComputation(const DataFrame& frame, int timeoutMs = 30000)
 inline bool settleFrame(PipelineDocument& fixture, DataFrame& frame)
 {
     const auto controller = fixture.controller(frame);
-    return processEventsUntil([&] { return frame.shape.has_value() || frame.isLoadingPreview; }, 10000)
+    return processEventsUntil([&] { return frame.state()->shape.has_value() || frame.state()->isLoadingPreview; }, 10000)
         && processEventsUntil([&] { return !controller->isCheckpointing(); }, 30000) && waitForComputation(frame)
         && QThreadPool::globalInstance()->waitForDone(30000) && (drainEvents(), true);
 }

@@ -131,9 +131,9 @@ TEST_F(FrameMenuTest, RecordLimitRenameAndInsertColumnWorkOnTheFrameOfTheTab)
     table()->previewTableController()->tableGrid()->setFocus();
     ASSERT_TRUE(frameItem("Insert Column")->isEnabled()) << "the frame's table has the keyboard";
     press(Qt::Key_I, Qt::ControlModifier);
-    EXPECT_TRUE(frame->customColumnIndex.has_value()) << "a column is being inserted";
+    EXPECT_TRUE(frame->state()->customColumnIndex.has_value()) << "a column is being inserted";
     frameItem("Insert Column")->trigger();
-    EXPECT_FALSE(frame->customColumnIndex.has_value()) << "the second time it stops";
+    EXPECT_FALSE(frame->state()->customColumnIndex.has_value()) << "the second time it stops";
 }
 
 TEST_F(FrameMenuTest, PreviousAndNextTabMoveBetweenTheTabAndTheCanvas)

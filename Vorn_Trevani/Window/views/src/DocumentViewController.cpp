@@ -37,7 +37,7 @@ QWidget* makeInspector(QWidget* parent)
 } // namespace
 
 SplitViewItem::SplitViewItem(QSplitter& splitter, QWidget& pane, int preferredWidth, QObject* parent)
-    : QObject(parent)
+    : CollapsiblePane(parent)
     , m_splitter(&splitter)
     , m_pane(&pane)
     , m_preferredWidth(preferredWidth)
@@ -119,7 +119,6 @@ DocumentViewController::DocumentViewController(Document& document, DocumentWindo
     , m_document(&document)
 {
     setObjectName(QStringLiteral("DocumentViewController"));
-    document.viewController = this;
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_splitter->setChildrenCollapsible(true);
     m_splitter->setHandleWidth(1);
@@ -162,15 +161,14 @@ DocumentViewController::DocumentViewController(Document& document, DocumentWindo
     m_updateSchemasTimer.setSingleShot(true);
     m_updateSchemasTimer.setInterval(schemaDelayMs);
     connect(&m_updateSchemasTimer, &QTimer::timeout, this, &DocumentViewController::publishEditorSchemas);
-    connect(&document, &Document::itemsChanged, this, &DocumentViewController::itemsDidChange, Qt::QueuedConnection);
-    itemsDidChange();
+    connect(&document, &Document::frameStateChanged, this, [this](const Uuid&, FrameChanges changes) {
+        if (changes & (FrameChangeSets::nameDidChange | FrameChangeSets::previewDidUpdate | FrameChangeSets::dictionaryDidChange))
+            scheduleSchemaUpdate();
+    });
 }
 
 DocumentViewController::~DocumentViewController()
 {
-    NotificationCenter::shared().removeObservers(&m_frameObservers);
-    if (m_document && m_document->viewController == this)
-        m_document->viewController = nullptr;
 }
 
 Document* DocumentViewController::document() const
@@ -189,37 +187,6 @@ void DocumentViewController::saveLayout()
 {
     if (const QString name = autosaveName(); !name.isEmpty())
         QSettings().setValue(name, m_splitter->saveState());
-}
-
-void DocumentViewController::itemsDidChange()
-{
-    if (!m_document)
-        return;
-    std::set<Uuid> ids;
-    for (const DocumentItemPtr& item : m_document->items())
-        ids.insert(item->id());
-    if (ids != m_previousIds)
-        observeDataFrames();
-    m_previousIds = std::move(ids);
-}
-
-void DocumentViewController::observeDataFrames()
-{
-    NotificationCenter& center = NotificationCenter::shared();
-    center.removeObservers(&m_frameObservers);
-    if (!m_document)
-        return;
-    for (const std::shared_ptr<DataFrame>& frame : m_document->frames()) {
-        const FrameControllerPtr controller = m_document->existingFrameController(frame->id());
-        // Without a controller yet, the notifications of any sender count.
-        const QObject* sender = dynamic_cast<const QObject*>(controller.get());
-        for (const NotificationName& name : {FrameControllerNotifications::dataFrameNameDidChange(),
-                                             FrameControllerNotifications::dataFramePreviewDidUpdate(),
-                                             FrameControllerNotifications::dataFrameDictionaryDidChange()}) {
-            center.addObserver(name, &m_frameObservers, [this](const Notification&) { scheduleSchemaUpdate(); },
-                               sender);
-        }
-    }
 }
 
 void DocumentViewController::scheduleSchemaUpdate()

@@ -50,7 +50,7 @@ private:
 };
 
 DocumentWindowController::DocumentWindowController(Document& document, DocumentWindowHost* host, QObject* parent)
-    : QObject(parent)
+    : DocumentWindow(parent)
     , m_document(document)
     , m_documentAlive(&document)
     , m_host(host)
@@ -62,7 +62,7 @@ DocumentWindowController::DocumentWindowController(Document& document, DocumentW
         m_creationScreen = QGuiApplication::primaryScreen();
 
     m_window = std::make_unique<Window>(*this);
-    document.windowController = this;
+    document.setWindow(this);
     m_window->setObjectName(QStringLiteral("document"));
     updateTitle();
     connect(&document, &Document::displayNameChanged, this, &DocumentWindowController::updateTitle);
@@ -80,11 +80,16 @@ DocumentWindowController::DocumentWindowController(Document& document, DocumentW
 DocumentWindowController::~DocumentWindowController()
 {
     // The document may have gone first (its owner deletes both later).
-    if (m_documentAlive && m_document.windowController == this)
-        m_document.windowController = nullptr;
+    if (m_documentAlive && m_document.window() == this)
+        m_document.setWindow(nullptr);
 }
 
 QMainWindow* DocumentWindowController::window() const noexcept
+{
+    return m_window.get();
+}
+
+QWidget* DocumentWindowController::windowWidget() const
 {
     return m_window.get();
 }

@@ -2,7 +2,7 @@
 
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Window/RenameFrame.h"
-#include "VornTrevani/WindowViews/DocumentWindowController.h"
+#include "VornTrevani/Document/DocumentWindow.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -19,11 +19,11 @@ QDialog* promptRenameFrame(Document& document, const Uuid& itemId)
     const DocumentItemPtr item = document.item(itemId);
     if (!item)
         return nullptr;
-    auto* controller = qobject_cast<DocumentWindowController*>(document.windowController.data());
-    if (!controller || !controller->window())
+    QWidget* window = document.window() ? document.window()->windowWidget() : nullptr;
+    if (!window)
         return nullptr;
 
-    auto* prompt = new QDialog(controller->window());
+    auto* prompt = new QDialog(window);
     prompt->setObjectName(QStringLiteral("RenameFramePrompt"));
     prompt->setWindowModality(Qt::WindowModal);
     prompt->setAttribute(Qt::WA_DeleteOnClose);

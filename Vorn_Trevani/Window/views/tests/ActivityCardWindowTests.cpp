@@ -51,7 +51,7 @@ TEST(ActivityCardWindow, AFramePageShowsTheOptimizingCardWhileTheDocumentsFirstT
     ActivityNotificationOverlay* overlay = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
         overlay = controller.window()->findChild<ActivityNotificationOverlay*>();
-        return overlay && frame->shape.has_value();
+        return overlay && frame->state()->shape.has_value();
     }, 30000));
     ASSERT_TRUE(test::waitForComputation(*frame));
     DocumentActivityCenterManager& centre = *activityCenterManager(*document);

@@ -74,8 +74,8 @@ TEST_F(DocumentWindowTest, TheWindowOpensAtMostAsLargeAsTheScreenAndShrinksToWha
 {
     QMainWindow* window = controller->window();
     EXPECT_EQ(window->objectName(), QStringLiteral("document"));
-    EXPECT_EQ(document->windowController, controller.get());
-    EXPECT_EQ(document->viewController, controller->viewController());
+    EXPECT_EQ(document->window(), controller.get());
+    EXPECT_EQ(document->window()->windowWidget(), controller->window());
     controller->showWindow();
     // 1400 × 900 where the screen has the room, else the screen's room.
     const QRect frame = window->frameGeometry();
@@ -381,8 +381,8 @@ TEST_F(DocumentWindowTest, AnErrorRequestOpensItsAlertAndAButtonClearsIt)
 
 TEST_F(DocumentWindowTest, EditorSchemasArePublishedOnceAfterABurstOfFrameChanges)
 {
-    addFrame(*document, "orders");
-    addFrame(*document, "customers");
+    const auto orders = addFrame(*document, "orders");
+    const auto customers = addFrame(*document, "customers");
     settle();
     int posts = 0;
     size_t schemaCount = 0;
@@ -395,8 +395,8 @@ TEST_F(DocumentWindowTest, EditorSchemasArePublishedOnceAfterABurstOfFrameChange
                                                                    .value<VornEditorSchemaList>()
                                                                    .size();
                                              });
-    for (int i = 0; i < 3; ++i)
-        NotificationCenter::shared().post(FrameControllerNotifications::dataFrameNameDidChange());
+    for (const auto& frame : {orders, customers, orders})
+        document->frameController(*frame)->announce(FrameChange::name);
     test::processEventsFor(40);
     EXPECT_EQ(posts, 0) << "0.1 s after the last change";
     ASSERT_TRUE(processEventsUntil([&] { return posts == 1; }));

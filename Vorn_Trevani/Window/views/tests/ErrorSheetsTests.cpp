@@ -89,9 +89,9 @@ TEST_F(ErrorSheetsTest, RetryOnAFramesErrorRecomputesTheFrameAndClearsTheError)
 
     EXPECT_FALSE(fixture.document->sheetsManager()->openRequest<SheetErrorItem>());
     ASSERT_TRUE(processEventsUntil([&] { return !test::openDialog<QMessageBox>(controller.window()); }));
-    ASSERT_TRUE(processEventsUntil([&] { return frame->shape.has_value(); }, 30000));
+    ASSERT_TRUE(processEventsUntil([&] { return frame->state()->shape.has_value(); }, 30000));
     ASSERT_TRUE(test::waitForComputation(*frame));
-    EXPECT_EQ(frame->shape->nRows, 15u);
+    EXPECT_EQ(frame->state()->shape->nRows, 15u);
     EXPECT_FALSE(hasComputeError(fixture.advisories())) << "the success clears the frame's error";
 }
 
@@ -105,7 +105,7 @@ TEST_F(ErrorSheetsTest, CancelOnlyClosesTheAlertAndTheFrameKeepsItsState)
     EXPECT_FALSE(fixture.document->sheetsManager()->openRequest<SheetErrorItem>());
     test::processEventsFor(50);
     EXPECT_FALSE(frame->activePreviewTask.lock()) << "nothing was computed";
-    EXPECT_FALSE(frame->schema);
+    EXPECT_FALSE(frame->state()->schema);
 }
 
 } // namespace vorn

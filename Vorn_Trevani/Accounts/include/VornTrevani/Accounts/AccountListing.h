@@ -12,7 +12,7 @@
 #include "VornTrevani/Accounts/AccountType.h"
 #include "VornTrevani/Accounts/MonitorTableResult.h"
 
-#include "CVornCore/Connectors/CloudEndpoints.h"
+#include "CVornCore/Records/CloudEndpoints.h"
 
 #include <QString>
 #include <QStringList>

@@ -5,7 +5,7 @@
 // context by its owner (the application, or a test with its fakes); copied,
 // never a process-wide singleton.
 
-#include "CVornCore/Connectors/CloudEndpoints.h"
+#include "CVornCore/Records/CloudEndpoints.h"
 #include "VornTrevani/Platform/CrashReporting.h"
 
 #include <QDateTime>

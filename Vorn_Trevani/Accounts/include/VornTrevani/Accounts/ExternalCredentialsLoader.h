@@ -21,7 +21,7 @@
 
 #include <VornCore/Credentials/ExternalCredentials.h>
 
-#include "CVornCore/Connectors/CloudEndpoints.h"
+#include "CVornCore/Records/CloudEndpoints.h"
 
 #include <QString>
 

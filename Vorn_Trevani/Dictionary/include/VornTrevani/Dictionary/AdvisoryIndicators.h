@@ -7,9 +7,11 @@
 //
 // Main thread only.
 
-#include <VornCore/Analyses/Advisory.h>
+#include <VornCore/Preview/Advisory.h>
 
 #include <vector>
+
+#include <QStringList>
 
 namespace vorn {
 
@@ -17,6 +19,11 @@ class Document;
 
 [[nodiscard]] int visibleAdvisoryCount(const Document& document, const std::vector<Advisory>& advisories,
                                        AdvisoryCategory category);
+// What those advisories say, one line each ("orders: 3 lines were not read.
+// Lines 8, 1008 …"), the first `limit` of them: the indicator's tool tip, so
+// that what an advisory reports can be read where it is counted.
+[[nodiscard]] QStringList visibleAdvisorySummaries(const Document& document, const std::vector<Advisory>& advisories,
+                                                   AdvisoryCategory category, qsizetype limit = 10);
 
 // Expands the sidebar (animated) when it is collapsed, switches it to the
 // advisory section and records "Show Project Issues". Without the window's

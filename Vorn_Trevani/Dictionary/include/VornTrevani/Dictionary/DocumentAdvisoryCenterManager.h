@@ -4,8 +4,9 @@
 // warning per frame that leaves lines of its CSV files out.
 // The frame computation feeds it (FrameAdvisories); every assignment of the
 // list is announced as "DocumentAdvisoryCenterManager.advisoriesDidChange"
-// (object: the centre), and a recorded or removed frame error as
-// "dataFrameErrorDidChange".
+// (object: the centre), and a recorded or removed frame error reaches the
+// frame's views through the frame's controller (FrameState::error,
+// FrameChange::error).
 //
 // One of the document's managers, never stored. Main thread only, except the
 // engine call of scheduleUpdate, which runs on the centre's own serial pool.
@@ -14,7 +15,7 @@
 #include "VornTrevani/Document/FrameAdvisories.h"
 #include "VornTrevani/Platform/NotificationName.h"
 
-#include <VornCore/Analyses/Advisory.h>
+#include <VornCore/Preview/Advisory.h>
 
 #include <QObject>
 #include <QPointer>
@@ -63,7 +64,9 @@ public:
     void bind(Document& document) override;
 
 private:
-    void postErrorDidChange(const Uuid& frameId, const std::optional<VornError>& error);
+    // The frame's error as its controller publishes it to the frame's views
+    // (FrameChange::error): after an error was recorded, or removed.
+    void publishFrameError(const Uuid& frameId, bool recorded);
     void setFrameName(const Uuid& frameId, const std::string& name);
 
     QPointer<Document> m_document;

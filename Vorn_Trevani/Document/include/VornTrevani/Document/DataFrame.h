@@ -2,8 +2,9 @@
 // The document item of one data frame. It wraps the frame's definition (a
 // FlowDataFrame: source plus ordered steps) and keeps what the application
 // knows about the frame while the project is open: its place on the canvas,
-// its display settings, the text of its query editor, its data dictionary and
-// the view state the computation pipeline and the frame's views share.
+// its display settings, the text of its query editor, its data dictionary,
+// what the user chose for its computation, and (read-only) the state its
+// controller computed for the views (FrameState).
 //
 // Stored record (an element of the project's "frames" array), keys in order:
 // "id", "flowDataFrame", "rect", "zOrder", "isHidden", "view", "showFilters",
@@ -17,24 +18,15 @@
 #include "VornTrevani/Document/CanvasGeometry.h"
 #include "VornTrevani/Document/DataFrameSettings.h"
 #include "VornTrevani/Document/DocumentItem.h"
+#include "VornTrevani/Document/FrameState.h"
 #include "VornTrevani/Document/FrameView.h"
 #include "VornTrevani/Platform/ActivityTask.h"
 #include "VornTrevani/Platform/ProcessManager.h"
 
-#include <VornCore/Analyses/DistributionChartData.h>
-#include <VornCore/Analyses/DistributionReader.h>
-#include <VornCore/Analyses/TimeValueCountsColumn.h>
-#include <VornCore/Analyses/ValueCountsColumn.h>
-#include <VornCore/Errors/VornError.h>
+#include <VornCore/Preview/TimeValueCountsColumn.h>
 #include <VornCore/Filters/FilterRule.h>
 #include <VornCore/Foundation/UndoManager.h>
 #include <VornCore/Frame/FlowDataFrame.h>
-#include <VornCore/Language/VornColumnExpression.h>
-#include <VornCore/Preview/ArrowPreviewData.h>
-#include <VornCore/Preview/FrameShape.h>
-#include <VornCore/Preview/MaterializedColumn.h>
-#include <VornCore/Preview/MaterializedFrame.h>
-#include <VornCore/Preview/Schema.h>
 
 #include <QByteArray>
 
@@ -48,9 +40,7 @@
 
 namespace vorn {
 
-// Which preview the frame view shows; Filters and Query are temporary
-// previews put in place of the frame's own.
-enum class PreviewType { DataFrame, Filters, Query };
+class FrameController;
 
 class DataFrame final : public DocumentItem {
     Q_OBJECT
@@ -89,10 +79,14 @@ public:
     // Published.
     [[nodiscard]] const FlowDataFramePtr& flowDataFrame() const noexcept { return m_flowDataFrame; }
     void setFlowDataFrame(FlowDataFramePtr flowDataFrame);
-    [[nodiscard]] PreviewType previewType() const noexcept { return m_previewType; }
-    void setPreviewType(PreviewType type);
     [[nodiscard]] const std::vector<FilterRule>& filters() const noexcept { return m_filters; }
     void setFilters(std::vector<FilterRule> filters);
+
+    // What the frame's controller computed for the views (read-only here:
+    // only the controller writes it, FrameController::update).
+    [[nodiscard]] const FrameStatePtr& state() const noexcept { return m_state; }
+    // The frame's controller in its document, or none (never made here).
+    [[nodiscard]] FrameController* controller() const;
 
     // Plain stored fields.
     DataFrameSettings settings;
@@ -103,36 +97,12 @@ public:
     std::optional<Json> frameDictionary;
     bool showEditor = false;
     int32_t recordLimit = 50000;
-    bool isLoadingPreview = false;
-    bool isLoadingDistributions = false;
     bool isInternal = false;
     std::optional<std::string> highlightColumn;
     std::vector<double> columnWidths;
     bool pendingGenerateDescriptions = false;
-    // --- View state the computation pipeline fills in and the frame's views
-    // read (main thread; results arrive through postToMain). Never stored,
-    // never copied: a loaded or copied frame recomputes them.
-    // The frame's last computed schema and shape; absent until computed.
-    std::optional<Schema> schema;
-    std::optional<FrameShape> shape;
-    // The materialized preview (the frame's own pipeline copy, filtered and
-    // query previews) and the streamed one (the controller's pipeline).
-    std::shared_ptr<MaterializedFrame> preview;
-    std::shared_ptr<ArrowPreviewData> arrowPreview;
-    // The frame's own preview, Arrow preview and shape, kept while a
-    // Filters or Query preview is shown in their place.
-    std::shared_ptr<MaterializedFrame> originalPreview;
-    std::shared_ptr<ArrowPreviewData> originalArrowPreview;
-    std::optional<FrameShape> originalShape;
-    // Value counts received so far in the current computation (arrival
-    // order), absent before the first; the readers keep their filter and
-    // sort across computations (only their data is replaced).
-    std::optional<std::vector<ValueCountsColumnPtr>> distributions;
-    std::map<std::string, std::shared_ptr<DistributionReader>> distributionReaders;
-    // Distribution charts by column, whether one is being fetched, and the
-    // time bucket the user chose for a temporal column (day when absent).
-    std::map<std::string, DistributionChartDataPtr> distributionChartsData;
-    std::map<std::string, bool> isLoadingDistributionChart;
+    // The time bucket the user chose for a temporal column's distribution
+    // chart (day when absent).
     std::map<std::string, TimeBucketGranularity> distributionChartsGranularity;
     // Latest-wins runners of the frame's own copy of the pipeline: its
     // computation and, apart so that neither drops the other's results and
@@ -157,22 +127,15 @@ public:
     // the selection (two either side), then the rest in schema order.
     [[nodiscard]] std::vector<std::string> updateColumnsPriority(const std::vector<std::string>& schemaColumns) const;
 
-    // Custom-column editing state and paging.
-    std::optional<int64_t> customColumnIndex;
-    bool customColumnHasAggregates = false;
-    std::string customColumnName;
+    // Custom-column paging: the first row the grid shows and the page it
+    // falls in (the edit itself is part of the frame's state).
     int64_t customColumnPage = 0;
     int64_t customColumnFirstVisibleRow = 0;
-    // The last validation of the expression, the last page error, the pages
-    // received (by page number) and those requested and not yet answered.
-    std::optional<VornParserOutcome> customColumnOutcome;
-    std::optional<VornError> customColumnError;
-    std::map<int64_t, AnyMaterializedColumnPtr> customColumnResults;
-    std::set<int64_t> customColumnPagesInProgress;
-    [[nodiscard]] const std::string& customColumnExpression() const noexcept { return m_customColumnExpression; }
-    // Stores the text, announces customColumnResultsReset (also when the text
-    // is unchanged) and asks the frame's controller, when the document has
-    // one, to load page customColumnPage.
+    [[nodiscard]] const std::string& customColumnExpression() const noexcept { return m_state->customColumnExpression; }
+    // Through the frame's controller (nothing without one): stores the text
+    // and drops the pages of the old one (announced with the next page),
+    // emits customColumnResultsReset (also when the text is unchanged) and
+    // asks the controller to load page customColumnPage.
     void setCustomColumnExpression(std::string expression);
     // Moves customColumnPage to the visible row's page and fetches the pages
     // around it while a custom column is edited.
@@ -209,12 +172,13 @@ public:
 
 signals:
     void flowDataFrameChanged();
-    void previewTypeChanged();
     void filtersChanged();
     // The computed custom-column pages are void (a new expression).
     void customColumnResultsReset();
 
 private:
+    friend class FrameController;
+
     DataFrame(const Uuid& id, FlowDataFramePtr flowDataFrame);
     void replaceSteps(std::vector<AnyTransform> steps, UndoManager* undoManager);
     void observeName();
@@ -222,11 +186,11 @@ private:
     Uuid m_id;
     FlowDataFramePtr m_flowDataFrame;
     Connection m_nameConnection;
-    PreviewType m_previewType = PreviewType::DataFrame;
     std::vector<FilterRule> m_filters;
     QRectF m_rect;
     double m_zOrder = 0;
-    std::string m_customColumnExpression;
+    // Never null; replaced or edited by the controller only.
+    FrameStatePtr m_state;
     // The last record read from or written to the project file (null before
     // either): what a save writes when the frame itself cannot be written.
     Json m_lastRecord;

@@ -54,6 +54,7 @@
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Document/DocumentSourcesManager.h"
 #include "VornTrevani/Document/DocumentTabBar.h"
+#include "VornTrevani/Document/DocumentWindow.h"
 #include "VornTrevani/Document/DynamicFrameRecord.h"
 #include "VornTrevani/Document/FrameController.h"
 #include "VornTrevani/Document/OpenableFileTypes.h"
@@ -130,10 +131,10 @@ public:
     // Items to open in tabs as soon as the document has a window.
     std::vector<DocumentItemPtr> pendingOpenItems;
 
-    // The document's window and its content (weak; set by the window as it
-    // is built, none while the document has no window).
-    QPointer<QObject> windowController;
-    QPointer<QObject> viewController;
+    // The document's window (weak; set by the window as it is built, none
+    // while the document has no window).
+    [[nodiscard]] DocumentWindow* window() const { return m_window.data(); }
+    void setWindow(DocumentWindow* window) { m_window = window; }
 
     // --- Dynamic frames.
     [[nodiscard]] const std::vector<DynamicFrameRecordPtr>& dynamicFrames() const noexcept { return m_dynamicFrames; }
@@ -193,8 +194,14 @@ public:
     bool confirmDiscardUnsavedChanges() override;
 
     // --- Frame controllers, one per frame, created on first demand by the
-    // services' maker (controllers that do nothing without one).
+    // services' maker (controllers that compute nothing without one). A
+    // controller made is not bound yet: whoever makes the frame binds it once
+    // the frame is set up (adding it to the document does; so do reading a
+    // project and reading a data file).
     FrameControllerPtr frameController(DataFrame& frame);
+    // Makes the frame's controller when needed and binds it (once).
+    void bindFrameController(DataFrame& frame);
+    void bindFrameControllers();
     [[nodiscard]] FrameControllerPtr existingFrameController(const Uuid& frameId) const;
     void removeFrameController(const Uuid& frameId);
     [[nodiscard]] size_t frameControllerCount() const noexcept { return m_controllers.size(); }
@@ -286,6 +293,10 @@ signals:
     void editedChanged();
     void fileNameChanged();
     void displayNameChanged();
+    // A frame's controller announced a change of that frame (each of its
+    // stateChanged, naming the frame): for observers of every frame. A
+    // frame's own views connect to its controller instead.
+    void frameStateChanged(const vorn::Uuid& frameId, vorn::FrameChanges changes);
     // The local files behind the frames may have changed: watchers refresh.
     void localSourcesChanged();
     // pendingOpenItems were set for opening in tabs.
@@ -315,6 +326,7 @@ private:
     std::map<Uuid, FrameControllerPtr> m_controllers;
     std::vector<DynamicFrameRecordPtr> m_dynamicFrames;
     QPointer<DocumentCanvas> m_canvas;
+    QPointer<DocumentWindow> m_window;
     QPointer<ChangeHistoryPage> m_changeHistoryPage;
 
     std::unique_ptr<DocumentItemsManager> m_itemsManager;

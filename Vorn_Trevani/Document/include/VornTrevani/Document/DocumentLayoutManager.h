@@ -43,10 +43,12 @@ inline constexpr std::array<InspectorSectionType, 3> allInspectorSectionTypes{
 
 // A side pane of the document window (the sidebar or the inspector) as the
 // window's split-view item exposes it; the layout manager reaches it weakly
-// through sidebarItem and inspectorItem, which the window sets to objects
-// that implement this.
-class CollapsiblePane {
+// through sidebarItem and inspectorItem, which the window sets to its items.
+class CollapsiblePane : public QObject {
+    Q_OBJECT
+
 public:
+    using QObject::QObject;
     // Length of the collapse and expand animation.
     static constexpr int animationMilliseconds = 250;
 
@@ -81,8 +83,8 @@ public:
     QPointer<QObject> documentBodyView;
     QPointer<QObject> canvasView;
     QPointer<QObject> sidebarNavigationView;
-    QPointer<QObject> sidebarItem;
-    QPointer<QObject> inspectorItem;
+    QPointer<CollapsiblePane> sidebarItem;
+    QPointer<CollapsiblePane> inspectorItem;
     QPointer<QObject> inspectorContainer;
 
     // The panes behind sidebarItem and inspectorItem; none until the window
@@ -132,7 +134,7 @@ signals:
     void editorThemeChanged();
 
 private:
-    QPointer<QObject> m_document;
+    QPointer<Document> m_document;
     // Held as a guarded pointer: the window owns its views.
     QPointer<QObject> m_firstResponderView;
     SidebarSectionType m_sidebarSection = SidebarSectionType::document;

@@ -11,8 +11,8 @@
 
 #include "VornTrevani/Document/SheetRequests.h"
 
-#include <VornCore/Analyses/Advisory.h>
-#include <VornCore/Analyses/UnreadLines.h>
+#include <VornCore/Preview/Advisory.h>
+#include <VornCore/Preview/UnreadLines.h>
 #include <VornCore/Errors/VornError.h>
 #include <VornCore/Foundation/Uuid.h>
 

@@ -1,26 +1,15 @@
 #pragma once
-// Notifications about one frame's display that the frame's views follow.
-// Posted with the frame's controller as object (see FrameNotifications.h).
-
-#include "VornTrevani/Document/DataFrameSettings.h"
-#include "VornTrevani/Platform/NotificationName.h"
-
-#include <QMetaType>
+// A change of one frame's display settings, for the frame's views: its
+// controller announces it (FrameChange::settings) and the views read the
+// frame's settings again.
 
 namespace vorn {
 
 class DataFrame;
 
-namespace FrameViewNotifications {
-// "settings": the frame's new DataFrameSettings.
-VORN_NOTIFICATION_NAME(dataFrameSettingsDidChange, "dataFrameSettingsDidChange")
-} // namespace FrameViewNotifications
-
-// Announces the frame's current settings from its controller (nothing when
-// the frame has no document or controller yet: its views read the settings
-// when they are built).
+// Announces that the frame's settings changed, through the frame's
+// controller (nothing when the frame has no document or controller yet: its
+// views read the settings when they are built).
 void postSettingsDidChange(DataFrame& frame);
 
 } // namespace vorn
-
-Q_DECLARE_METATYPE(vorn::DataFrameSettings)

@@ -1,8 +1,7 @@
 #pragma once
 // What a frame's views know of its failed computation. The document's
-// advisory centre keeps the frame's error (FrameAdvisories) and announces
-// every change with "dataFrameErrorDidChange", naming the frame by its id
-// under "frameId", as the loading announcements do.
+// advisory centre keeps the frame's error (FrameAdvisories) and has the
+// frame's controller announce every change (FrameState::error).
 //
 // Main thread only.
 
@@ -14,13 +13,9 @@
 namespace vorn {
 
 class Document;
-struct Notification;
 
 // The error of the frame's first error advisory; none when the frame has
 // none (or that one carries no error), or the document no advisory centre.
 [[nodiscard]] std::optional<VornError> recordedFrameError(const Document& document, const Uuid& frameId);
-
-// Whether the notification names the frame by "frameId" (its UUID text).
-[[nodiscard]] bool namesFrame(const Notification& notification, const Uuid& frameId);
 
 } // namespace vorn

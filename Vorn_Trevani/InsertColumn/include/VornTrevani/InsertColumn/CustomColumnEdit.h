@@ -1,10 +1,10 @@
 #pragma once
 // The edit of a new column of a frame: opened at a grid position, previewed
 // page by page by the frame's controller while the user types, then either
-// committed as one CustomColumnTransform step or cancelled. The state lives
-// on the DataFrame; every change is announced by the frame's controller
-// ("dataFrameCustomColumnDidChange"), which the editor, its footer and the
-// frame's table follow.
+// committed as one CustomColumnTransform step or cancelled. The edit is part
+// of the frame's state (FrameState::customColumn…), written and announced
+// by the frame's controller (FrameChange::customColumn), which the editor,
+// its footer and the frame's table follow.
 //
 // Main thread only.
 

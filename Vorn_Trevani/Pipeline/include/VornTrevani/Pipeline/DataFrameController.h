@@ -1,12 +1,12 @@
 #pragma once
 // The controller of one frame: it watches the frame's published state,
 // decides when the frame is recomputed, runs the computations off the main
-// thread and announces every change of the frame's results and view state
-// (FrameControllerNotifications, with the controller as object).
+// thread and publishes every result as the frame's next FrameState, with one
+// stateChanged signal saying what changed (the document's FrameController).
 //
-// It holds no rows: results are stored on the DataFrame (schema, shape,
-// arrowPreview, preview, distributions, distributionChartsData, custom-column
-// pages…), and views read them there when a notification arrives.
+// It holds no rows: the snapshot holds the results (schema, shape,
+// arrowPreview, preview, distributions, custom-column pages…), and the
+// frame's views read it when the signal arrives.
 //
 // How a computation runs. Each entry takes, on the main thread, a snapshot of
 // what the engine needs (the frame's engine record, its row limit, hidden
@@ -45,8 +45,7 @@ namespace vorn {
 class Document;
 class FrameComputation;
 
-class DataFrameController final : public QObject,
-                                  public FrameController,
+class DataFrameController final : public FrameController,
                                   public std::enable_shared_from_this<DataFrameController> {
     Q_OBJECT
 
@@ -61,13 +60,9 @@ public:
     // The controller of a frame when the document made one of this kind.
     static std::shared_ptr<DataFrameController> existing(const Document& document, const Uuid& frameId);
 
-    [[nodiscard]] DataFrame* dataFrame() const { return m_frame.data(); }
     [[nodiscard]] Document* document() const { return m_document.data(); }
 
     // --- FrameController.
-    // Follows the frame's flow (steps and name) and filters; the current
-    // steps trigger the first computation on the next turn of the loop.
-    void bind() override;
     // Fetches one page of the custom column being written (page × pageSize
     // rows, clipped to the row limit); a page already received is not
     // fetched again; the newest request wins.
@@ -98,21 +93,11 @@ public:
     [[nodiscard]] bool isCheckpointing() const noexcept { return m_isCheckpointing; }
     [[nodiscard]] bool checkpointPending() const noexcept { return m_checkpointPending; }
 
-    // --- View state set on behalf of the views; each stores and always posts
-    // "dataFrameViewStateDidChange" with its one key.
+    // --- View state set on behalf of the views; each stores and always
+    // announces its one change.
     void setView(FrameView view);
     void setShowFilters(bool show);
     void setPreviewType(PreviewType type);
-
-    // --- Announcements (each reads the frame's state when it runs).
-    void postPreviewDidUpdate();
-    void postDistributionsDidUpdate();
-    void postLoadingDidChange();
-    void postCustomColumnDidChange();
-    void postFlowDidChange();
-    void postNameDidChange();
-    // "dataFrameViewStateDidChange" with {"previewType"} (a fresh preview).
-    void postPreviewTypeDidChange();
 
     // A caller that replaces the frame's flow and announces it at once sets
     // this around the replacement so the deferred announcement is skipped.
@@ -125,15 +110,18 @@ public:
     // data over each of them (animated unless the chart was excluded).
     void notifyConnectedCharts();
 
+protected:
+    // Follows the frame's flow (steps and name) and filters; the current
+    // steps trigger the first computation on the next turn of the loop.
+    void startObserving() override;
+
 private:
     friend class FrameComputation;
 
-    void postViewStateDidChange(const QString& key, const QVariant& value);
     void observeTransforms(const FlowDataFramePtr& flow);
     void scheduleFlowPost();
     void finishCheckpoint(bool succeeded);
 
-    QPointer<DataFrame> m_frame;
     QPointer<Document> m_document;
     std::shared_ptr<ProcessManager> m_processManager = std::make_shared<ProcessManager>();
     std::shared_ptr<ProcessManager> m_customColumnProcessManager = std::make_shared<ProcessManager>();
@@ -144,27 +132,8 @@ private:
     bool m_suppressNextFlowPost = false;
     bool m_hasConsumedInitialBindReplay = false;
     bool m_flowPostPending = false;
-    bool m_bound = false;
     Connection m_transformsConnection;
     Connection m_nameConnection;
 };
 
-// The value types the notifications carry in their user info.
-using MaterializedFramePtr = std::shared_ptr<MaterializedFrame>;
-using ValueCountsColumns = std::vector<ValueCountsColumnPtr>;
-using DistributionReaders = std::map<std::string, std::shared_ptr<DistributionReader>>;
-using CustomColumnPages = std::map<int64_t, AnyMaterializedColumnPtr>;
-
 } // namespace vorn
-
-Q_DECLARE_METATYPE(vorn::MaterializedFramePtr)
-Q_DECLARE_METATYPE(vorn::Schema)
-Q_DECLARE_METATYPE(vorn::FrameShape)
-Q_DECLARE_METATYPE(vorn::FrameView)
-Q_DECLARE_METATYPE(vorn::PreviewType)
-Q_DECLARE_METATYPE(vorn::FlowDataFramePtr)
-Q_DECLARE_METATYPE(vorn::VornError)
-Q_DECLARE_METATYPE(vorn::VornParserOutcome)
-Q_DECLARE_METATYPE(vorn::ValueCountsColumns)
-Q_DECLARE_METATYPE(vorn::DistributionReaders)
-Q_DECLARE_METATYPE(vorn::CustomColumnPages)

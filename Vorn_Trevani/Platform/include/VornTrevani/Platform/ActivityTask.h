@@ -14,7 +14,7 @@
 
 #include "VornTrevani/Platform/Progress.h"
 
-#include <VornCore/Analyses/ProfileCase.h>
+#include <VornCore/Preview/ProfileCase.h>
 #include <VornCore/Foundation/Uuid.h>
 
 #include <atomic>

@@ -20,7 +20,7 @@
 //
 // Any thread, as far as QSettings is.
 
-#include "CVornCore/Connectors/CloudEndpoints.h"
+#include "CVornCore/Records/CloudEndpoints.h"
 
 #include <QString>
 #include <QUrl>

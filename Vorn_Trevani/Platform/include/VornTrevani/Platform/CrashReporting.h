@@ -18,7 +18,8 @@ using ReportMessage = std::function<void(const QString& message)>;
 // (absolute, home-relative and file: URLs) become "<path>", connection strings
 // and URLs with a user or password lose their credentials, and the values of
 // credential-like settings (password, pwd, secret, token, key, …) become
-// "<redacted>". Every message for the crash-reporting client goes through it.
+// "<redacted>" (cvorn::redactSecrets). Every message for the crash-reporting
+// client goes through it.
 [[nodiscard]] QString scrubbedForCrashReport(const QString& message);
 
 } // namespace vorn

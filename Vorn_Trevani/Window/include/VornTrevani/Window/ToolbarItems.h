@@ -11,7 +11,7 @@
 //
 // Main thread only.
 
-#include <VornCore/Analyses/Advisory.h>
+#include <VornCore/Preview/Advisory.h>
 
 #include <QSet>
 #include <QString>

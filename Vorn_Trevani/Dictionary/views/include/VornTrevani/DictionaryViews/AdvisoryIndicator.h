@@ -9,7 +9,7 @@
 
 #include "VornTrevani/DocumentViews/FrameWidgets.h"
 
-#include <VornCore/Analyses/Advisory.h>
+#include <VornCore/Preview/Advisory.h>
 
 #include <QColor>
 

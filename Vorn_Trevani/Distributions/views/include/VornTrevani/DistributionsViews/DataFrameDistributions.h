@@ -2,7 +2,7 @@
 // The distributions of one frame: one row per column of the frame's value
 // counts, in arrival order, with the column's name and a summary ("3
 // distinct values" and the most frequent values with their counts). Follows
-// the frame's controller's "dataFrameDistributionsDidUpdate"; without value
+// the distribution changes its frame's controller announces; without value
 // counts yet it says they are being computed.
 //
 // While it exists it answers the frame's visibleDistributionColumns (the

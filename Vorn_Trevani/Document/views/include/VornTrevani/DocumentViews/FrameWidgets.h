@@ -1,17 +1,22 @@
 #pragma once
 // The bases of every widget and view controller that belongs to a document or
 // to one frame of it. They give each the same three things: a lifetime for
-// its subscriptions, a non-owning reference to its document (and frame), and
-// the frame's controller, looked up when asked and never created.
+// its subscriptions to application-wide notifications, a non-owning
+// reference to its document (and frame), and the frame's controller, looked
+// up when asked and never created. A frame's view follows its frame by
+// connecting to that controller's stateChanged signal (FrameController.h).
 //
 //   WidgetWithSubscriber → DocumentWidget → DataFrameWidget           (QWidget)
 //   ViewControllerWithSubscriber → DocumentViewControllerBase
 //                                → DataFrameViewController            (QObject)
 //
 // The document owns its frames and its windows, so none of these outlives
-// the document or frame it was made for. The controller is looked up, not
-// stored: a frame view may be made before the document has made the frame's
-// controller (it does so on first demand).
+// the document or frame it was made for. The document makes a frame's
+// controller when the frame enters it, before any view of the frame exists.
+// A frame without a document is a fault of the caller: it is logged (a
+// failed check) and the view stands over an empty document of its own, shows
+// nothing of a document and changes none, rather than end the process with
+// the user's other work.
 //
 // Main thread only.
 
@@ -53,17 +58,12 @@ private:
 
 class DataFrameWidget : public DocumentWidget {
 public:
-    // The frame must belong to a document (checked: a frame without one is a
-    // fault of the caller and is logged before anything else).
+    // The frame should belong to a document (see above).
     explicit DataFrameWidget(DataFrame& frame, QWidget* parent = nullptr);
 
     [[nodiscard]] DataFrame& dataFrame() const { return *m_frame; }
     // The frame's registered controller, or null; never creates one.
     [[nodiscard]] FrameController* controller() const;
-
-    // `handler` for `name` posted by this frame's controller only, whenever
-    // that controller comes to exist: another frame's posts never reach it.
-    NotificationCenter::ObserverId subscribeToFrame(const NotificationName& name, NotificationHandler handler);
 
 private:
     DataFrame* m_frame;
@@ -93,7 +93,6 @@ public:
 
     [[nodiscard]] DataFrame& dataFrame() const { return *m_frame; }
     [[nodiscard]] FrameController* controller() const;
-    NotificationCenter::ObserverId subscribeToFrame(const NotificationName& name, NotificationHandler handler);
 
 private:
     DataFrame* m_frame;

@@ -12,6 +12,7 @@
 // Main thread only. The frame (owned by the document) must outlive it.
 
 #include "VornTrevani/DocumentViews/FrameWidgets.h"
+#include "VornTrevani/Document/FrameState.h"
 #include "VornTrevani/Document/FrameView.h"
 #include "VornTrevani/FrameView/ContainerType.h"
 #include "VornTrevani/FrameView/PreviewTableFeature.h"
@@ -82,6 +83,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The frame's controller announced `changes`.
+    void frameDidChange(FrameChanges changes);
     void showContent(QWidget* content);
     void showError(const VornError& error);
     void hideError();

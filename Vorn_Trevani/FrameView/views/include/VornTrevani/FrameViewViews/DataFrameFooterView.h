@@ -4,10 +4,10 @@
 // results bar while the frame shows a filter or query preview), on the right
 // the switch that shows and hides the frame's SQL editor area.
 //
-// The counts follow the frame's controller's "dataFramePreviewDidUpdate";
-// before the first shape the text says the frame is loading, or that it
-// could not be loaded while its computation stands failed (the frame's
-// "dataFrameErrorDidChange" and "dataFrameLoadingDidChange").
+// The counts follow the frame's controller (its preview, schema and shape
+// changes); before the first shape the text says the frame is loading, or
+// that it could not be loaded while its computation stands failed (the
+// controller's error and loading changes).
 // The switch posts and follows "toggleCollapsibleView" for this footer's id.
 //
 // Main thread only. The frame must outlive the footer (the document owns

@@ -1,9 +1,9 @@
 #pragma once
 // The two buttons of a frame header that switch the frame's body between its
 // data preview and its distributions. A click asks the frame's controller to
-// change the frame's view; the icons follow the controller's
-// "dataFrameViewStateDidChange" ("view"), and the button of the current view
-// is tinted with the accent colour.
+// change the frame's view; the icons follow the view changes the controller
+// announces (FrameChange::view), and the button of the current view is
+// tinted with the accent colour.
 //
 // Main thread only. The frame must outlive the picker.
 

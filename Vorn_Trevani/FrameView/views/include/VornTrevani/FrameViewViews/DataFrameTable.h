@@ -20,6 +20,7 @@
 //
 // Main thread only. The frame must outlive the table.
 
+#include "VornTrevani/Document/FrameState.h"
 #include "VornTrevani/DocumentViews/FrameWidgets.h"
 #include "VornTrevani/FrameView/ContainerType.h"
 #include "VornTrevani/FrameView/PreviewTableFeature.h"
@@ -128,7 +129,9 @@ protected:
 private:
     // Makes the preview table once the frame has a preview; false before.
     bool makeController();
-    void viewStateDidChange(const Notification& notification);
+    // The frame's controller announced `changes`.
+    void frameDidChange(FrameChanges changes);
+    void viewStateDidChange(FrameChanges changes);
     void customColumnDidChange();
     void insertColumnPaneDidCollapse(bool collapsed);
     void placeSplit();

@@ -8,7 +8,7 @@
 //
 // It also publishes the schemas of the document's frames to the code editors
 // ("updateVornEditorSchemas", this controller as object), 0.1 s after the
-// last name, preview or dictionary change of a frame.
+// last name, preview or dictionary change of a frame (Document::frameStateChanged).
 //
 // Main thread only. Created by the window controller.
 
@@ -60,8 +60,6 @@ public:
     void publishEditorSchemas();
 
 private:
-    void itemsDidChange();
-    void observeDataFrames();
     void scheduleSchemaUpdate();
     void saveLayout();
 
@@ -70,14 +68,12 @@ private:
     DocumentBodyView* m_body = nullptr;
     SplitViewItem* m_sidebarItem = nullptr;
     SplitViewItem* m_inspectorItem = nullptr;
-    std::set<Uuid> m_previousIds;
     QTimer m_updateSchemasTimer;
-    QObject m_frameObservers; // context of the per-frame observers
 };
 
 // One collapsible side pane of the window's split view; the layout manager
 // and the menus reach it weakly (DocumentLayoutManager::sidebarItem, …).
-class SplitViewItem : public QObject, public CollapsiblePane {
+class SplitViewItem : public CollapsiblePane {
     Q_OBJECT
     Q_PROPERTY(bool isCollapsed READ isCollapsed WRITE setCollapsed NOTIFY collapsedChanged)
 

@@ -10,7 +10,8 @@
 // One controller per document window, made by the document controller (the
 // application shell), which installs its menu bar with installMenuBar() and
 // shows the window with showWindow(). The controller owns the window; the
-// document points back at the controller weakly (Document::windowController).
+// document points back at the controller weakly, as its DocumentWindow
+// (Document::window).
 //
 // The window is titled with the project's name (Document::displayName) and
 // marks unsaved changes (the "*" of Qt's modified mark), so that windows can
@@ -25,6 +26,8 @@
 // always false.
 //
 // Main thread only.
+
+#include "VornTrevani/Document/DocumentWindow.h"
 
 #include <VornCore/Foundation/Uuid.h>
 
@@ -48,7 +51,7 @@ class DocumentWindowHost;
 class ObservableUndoManager;
 class Toolbar;
 
-class DocumentWindowController : public QObject {
+class DocumentWindowController : public DocumentWindow {
     Q_OBJECT
     Q_PROPERTY(bool showingProjectTabs READ showingProjectTabs NOTIFY showingProjectTabsChanged)
 
@@ -69,6 +72,8 @@ public:
     [[nodiscard]] Document& document() const noexcept { return m_document; }
     // The window (owned by the controller).
     [[nodiscard]] QMainWindow* window() const noexcept;
+    // DocumentWindow: the window.
+    [[nodiscard]] QWidget* windowWidget() const override;
     [[nodiscard]] DocumentViewController* viewController() const noexcept { return m_viewController; }
     [[nodiscard]] Toolbar* toolbar() const noexcept { return m_toolbar; }
 

@@ -15,7 +15,7 @@
 //
 // Main thread only. The document must outlive the toolbar.
 
-#include <VornCore/Analyses/Advisory.h>
+#include <VornCore/Preview/Advisory.h>
 
 #include <QPointer>
 #include <QStringList>

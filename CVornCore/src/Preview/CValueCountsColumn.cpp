@@ -1,0 +1,136 @@
+#include "CVornCore/Preview/CValueCountsColumn.h"
+
+#include "Support/AsciiCase.h"
+#include "Preview/ResultChunks.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+namespace cvorn {
+
+int64_t nextResultId();
+
+namespace {
+
+constexpr uint64_t valueColumn = 0;
+constexpr uint64_t countColumn = 1;
+constexpr uint64_t rankColumn = 2;
+
+int64_t bigIntAt(const ResultChunks& rows, uint64_t column, uint64_t row)
+{
+    const CAnyDBValue value = rows.value(column, row);
+    return value.isNull() ? 0 : value.getBigInt();
+}
+
+bool containsIgnoringCase(std::string_view text, std::string_view part)
+{
+    if (part.size() > text.size())
+        return false;
+    for (size_t start = 0; start + part.size() <= text.size(); ++start) {
+        if (ascii::equalIgnoringCase(text.substr(start, part.size()), part))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// The rows stay in DuckDB's chunks; the counts and the value ranks are
+// copied once, so sorting never goes back to the chunks.
+struct CValueCountsColumn::Data {
+    int64_t id = 0;
+    std::shared_ptr<const ResultChunks> rows;
+    std::vector<int64_t> counts;
+    std::vector<int64_t> ranks;
+};
+
+CValueCountsColumn::CValueCountsColumn(std::string name, std::shared_ptr<const ResultChunks> rows, uint64_t limit,
+    bool withColumns)
+    : columnName(std::move(name))
+{
+    auto data = std::make_shared<Data>();
+    data->id = nextResultId();
+    truncated = rows->rowCount() > limit;
+    nRows = truncated ? limit : rows->rowCount();
+    type = rows->castableTypes().empty() ? CCastableType() : rows->castableTypes()[valueColumn];
+    data->counts.reserve(nRows);
+    data->ranks.reserve(nRows);
+    for (uint64_t row = 0; row < nRows; ++row) {
+        data->counts.push_back(bigIntAt(*rows, countColumn, row));
+        data->ranks.push_back(bigIntAt(*rows, rankColumn, row));
+    }
+    if (withColumns) {
+        values = std::make_shared<CMaterializedColumn>();
+        counts = std::make_shared<CMaterializedColumn>();
+        values->id = data->id;
+        values->name = columnName;
+        values->type = type;
+        counts->id = data->id;
+        counts->name = "count";
+        counts->type = CCastableType(CCastableTypeId::BIGINT);
+        for (uint64_t row = 0; row < nRows; ++row) {
+            values->cells.push_back(rows->value(valueColumn, row));
+            counts->cells.push_back(CAnyDBValue(data->counts[row]));
+        }
+    }
+    data->rows = std::move(rows);
+    m_data = std::move(data);
+}
+
+int64_t CValueCountsColumn::GetId() const noexcept { return m_data->id; }
+
+bool CValueCountsColumn::GetValueAt(uint64_t row, CAnyDBValue& out) const
+{
+    if (row >= nRows)
+        return false;
+    out = m_data->rows->value(valueColumn, row);
+    return true;
+}
+
+bool CValueCountsColumn::GetCountAt(uint64_t row, int64_t& out) const
+{
+    if (row >= nRows)
+        return false;
+    out = m_data->counts[row];
+    return true;
+}
+
+int64_t CValueCountsColumn::Filter(const std::string& filter, std::span<int64_t> indices) const
+{
+    if (indices.size() < nRows)
+        return 0;
+    int64_t matched = 0;
+    for (uint64_t row = 0; row < nRows; ++row) {
+        const std::optional<std::string> text = m_data->rows->text(valueColumn, row);
+        if (filter.empty() || containsIgnoringCase(text.value_or("NULL"), filter))
+            indices[size_t(matched++)] = int64_t(row);
+    }
+    return matched;
+}
+
+void CValueCountsColumn::Sort(bool sortByValues, bool sortDesc, std::span<int64_t> indices, int64_t count) const
+{
+    if (count < 0 || size_t(count) > indices.size())
+        return;
+    const std::span<int64_t> visible = indices.first(size_t(count));
+    if (std::any_of(visible.begin(), visible.end(), [&](int64_t row) { return row < 0 || uint64_t(row) >= nRows; }))
+        return;
+    const std::vector<int64_t>& ranks = m_data->ranks;
+    const std::vector<int64_t>& counts = m_data->counts;
+    if (sortByValues) {
+        std::sort(visible.begin(), visible.end(), [&](int64_t a, int64_t b) {
+            return sortDesc ? ranks[size_t(a)] > ranks[size_t(b)] : ranks[size_t(a)] < ranks[size_t(b)];
+        });
+    } else {
+        std::sort(visible.begin(), visible.end(), [&](int64_t a, int64_t b) {
+            const int64_t countA = counts[size_t(a)];
+            const int64_t countB = counts[size_t(b)];
+            if (countA != countB)
+                return sortDesc ? countA > countB : countA < countB;
+            return ranks[size_t(a)] < ranks[size_t(b)];
+        });
+    }
+}
+
+} // namespace cvorn

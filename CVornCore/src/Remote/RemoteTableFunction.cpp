@@ -1,0 +1,160 @@
+#include "RemoteTableFunction.h"
+
+#include "Sql/RemoteTableSql.h"
+
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace cvorn {
+
+namespace {
+
+using ClientContextOwner = UniqueDuckHandle<duckdb_client_context, duckdb_destroy_client_context>;
+using ValueOwner = UniqueDuckHandle<duckdb_value, duckdb_destroy_value>;
+
+struct BindData {
+    std::shared_ptr<RemoteTableBinding> binding;
+};
+
+struct ScanState {
+    // Keeps the binding (to which the reader gives its service back) alive
+    // as long as the reader.
+    std::shared_ptr<RemoteTableBinding> binding;
+    std::unique_ptr<RemoteRowReader> reader;
+};
+
+std::string messageOf(const std::exception& error) { return error.what(); }
+
+void bind(duckdb_bind_info info)
+{
+    try {
+        auto* registry = static_cast<RemoteTableRegistry*>(
+            static_cast<std::shared_ptr<RemoteTableRegistry>*>(duckdb_bind_get_extra_info(info))->get());
+        ClientContextOwner context;
+        duckdb_table_function_get_client_context(info, context.out());
+        const idx_t connectionId = duckdb_client_context_get_connection_id(context.get());
+        const ValueOwner parameter(duckdb_bind_get_parameter(info, 0));
+        char* text = parameter ? duckdb_get_varchar(parameter.get()) : nullptr;
+        const std::string table = text ? text : "";
+        duckdb_free(text);
+
+        const std::shared_ptr<const RemoteTableSet> tables = registry->tablesOf(connectionId);
+        std::shared_ptr<RemoteTableBinding> binding = tables ? tables->find(table) : nullptr;
+        if (!binding) {
+            const std::string message = "The remote table " + table + " is not available to this query ("
+                + std::string(remoteTableFunctionName) + ")";
+            duckdb_bind_set_error(info, message.c_str());
+            return;
+        }
+        const std::vector<RemoteColumn>& columns = binding->columns();
+        if (columns.empty()) {
+            duckdb_bind_set_error(info, ("The remote table " + table + " has no columns").c_str());
+            return;
+        }
+        for (const RemoteColumn& column : columns)
+            duckdb_bind_add_result_column(info, column.name.c_str(), column.type.handle());
+        duckdb_bind_set_bind_data(info, new BindData{std::move(binding)},
+            [](void* data) { delete static_cast<BindData*>(data); });
+    } catch (const std::exception& error) {
+        duckdb_bind_set_error(info, messageOf(error).c_str());
+    }
+}
+
+void init(duckdb_init_info info)
+{
+    try {
+        auto* data = static_cast<BindData*>(duckdb_init_get_bind_data(info));
+        const size_t available = data->binding->columns().size();
+        std::vector<size_t> columns;
+        const idx_t count = duckdb_init_get_column_count(info);
+        for (idx_t i = 0; i < count; ++i) {
+            const idx_t index = duckdb_init_get_column_index(info, i);
+            if (index >= available) {
+                duckdb_init_set_error(info, "The remote table function was asked for a column it does not have");
+                return;
+            }
+            columns.push_back(index);
+        }
+        auto state = std::make_unique<ScanState>();
+        state->binding = data->binding;
+        state->reader = data->binding->scan(columns);
+        duckdb_init_set_init_data(info, state.release(), [](void* owned) { delete static_cast<ScanState*>(owned); });
+        // One reader, one stream: the rows come in the server's order.
+        duckdb_init_set_max_threads(info, 1);
+    } catch (const std::exception& error) {
+        duckdb_init_set_error(info, messageOf(error).c_str());
+    }
+}
+
+void scan(duckdb_function_info info, duckdb_data_chunk output)
+{
+    auto* state = static_cast<ScanState*>(duckdb_function_get_init_data(info));
+    try {
+        (void)state->reader->read(output);
+    } catch (const EngineFailure& failure) {
+        duckdb_function_set_error(info, failure.what());
+    } catch (const std::exception& error) {
+        state->binding->record(EngineFailure(errorcode::internalError, error.what()));
+        duckdb_function_set_error(info, error.what());
+    }
+}
+
+} // namespace
+
+void RemoteTableRegistry::attach(idx_t connectionId, std::shared_ptr<const RemoteTableSet> tables)
+{
+    std::lock_guard lock(m_mutex);
+    m_tables[connectionId] = std::move(tables);
+}
+
+void RemoteTableRegistry::detach(idx_t connectionId)
+{
+    std::lock_guard lock(m_mutex);
+    m_tables.erase(connectionId);
+}
+
+std::shared_ptr<const RemoteTableSet> RemoteTableRegistry::tablesOf(idx_t connectionId) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = m_tables.find(connectionId);
+    return found == m_tables.end() ? nullptr : found->second;
+}
+
+void registerRemoteTableFunction(const DuckConnection& connection, std::shared_ptr<RemoteTableRegistry> registry)
+{
+    using FunctionOwner = UniqueDuckHandle<duckdb_table_function, duckdb_destroy_table_function>;
+    FunctionOwner function(duckdb_create_table_function());
+    const std::string name(remoteTableFunctionName);
+    duckdb_table_function_set_name(function.get(), name.c_str());
+    const DuckLogicalType text(duckdb_create_logical_type(DUCKDB_TYPE_VARCHAR));
+    duckdb_table_function_add_parameter(function.get(), text.handle());
+    duckdb_table_function_set_extra_info(function.get(), new std::shared_ptr<RemoteTableRegistry>(std::move(registry)),
+        [](void* extra) { delete static_cast<std::shared_ptr<RemoteTableRegistry>*>(extra); });
+    duckdb_table_function_set_bind(function.get(), bind);
+    duckdb_table_function_set_init(function.get(), init);
+    duckdb_table_function_set_function(function.get(), scan);
+    duckdb_table_function_supports_projection_pushdown(function.get(), true);
+    if (duckdb_register_table_function(connection.handle(), function.get()) != DuckDBSuccess)
+        throw EngineError("The remote table function could not be registered");
+}
+
+idx_t connectionIdOf(duckdb_connection connection)
+{
+    ClientContextOwner context;
+    duckdb_connection_get_client_context(connection, context.out());
+    return duckdb_client_context_get_connection_id(context.get());
+}
+
+RemoteTableScope::RemoteTableScope(std::shared_ptr<RemoteTableRegistry> registry, duckdb_connection connection,
+    std::shared_ptr<const RemoteTableSet> tables)
+    : m_registry(std::move(registry))
+    , m_connectionId(connectionIdOf(connection))
+    , m_tables(std::move(tables))
+{
+    m_registry->attach(m_connectionId, m_tables);
+}
+
+RemoteTableScope::~RemoteTableScope() { m_registry->detach(m_connectionId); }
+
+} // namespace cvorn

@@ -1,0 +1,168 @@
+#pragma once
+// What a frame's controller has computed for the frame's views, as one
+// immutable snapshot, and the flags that say what a change touched.
+//
+// The snapshot is shared (`FrameStatePtr`): a view may keep the one it was
+// given for as long as it likes; the controller never changes a snapshot
+// anyone else holds, it publishes a new one (FrameController::update). Big
+// results are held by shared_ptr (the preview's rows, the schema, value
+// counts, charts, custom-column pages) and the distribution maps sit behind a
+// copy-on-write member, so that making the next snapshot copies a small
+// struct, and publishing it is a pointer swap.
+//
+// What is stored in the project file (settings, view, filter panel, query
+// text, dictionary, canvas rectangle) and what the user chose for the
+// computation (row limit, time buckets, column priority) stays on the
+// DataFrame; only what the computation produced lives here. Nothing here is
+// written to a file or copied with a frame: a loaded or copied frame starts
+// from an empty snapshot and recomputes it.
+//
+// Main thread only (a snapshot may be read on any thread once published).
+
+#include <VornCore/Analyses/DistributionChartData.h>
+#include <VornCore/Analyses/DistributionReader.h>
+#include <VornCore/Preview/ValueCountsColumn.h>
+#include <VornCore/Errors/VornError.h>
+#include <VornCore/Language/VornColumnExpression.h>
+#include <VornCore/Preview/ArrowPreviewData.h>
+#include <VornCore/Preview/FrameShape.h>
+#include <VornCore/Preview/MaterializedColumn.h>
+#include <VornCore/Preview/MaterializedFrame.h>
+#include <VornCore/Preview/Schema.h>
+
+#include <QFlags>
+#include <QMetaType>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vorn {
+
+// Which preview the frame view shows; Filters and Query are temporary
+// previews put in place of the frame's own.
+enum class PreviewType { DataFrame, Filters, Query };
+
+// What one announcement of a frame's controller touched. The first group
+// names parts of FrameState; the second names stored fields of the DataFrame
+// that its controller changed (or was told changed) on the views' behalf.
+enum class FrameChange : uint32_t {
+    preview = 1u << 0,       // preview / arrowPreview (and the originals kept behind a temporary one)
+    schema = 1u << 1,
+    shape = 1u << 2,
+    previewType = 1u << 3,
+    loading = 1u << 4,       // isLoadingPreview, isLoadingDistributions
+    distributions = 1u << 5, // value counts, their readers, the distribution charts
+    customColumn = 1u << 6,  // the custom column being written and its pages
+    error = 1u << 7,         // the error the frame's views show
+    view = 1u << 8,          // DataFrame::view
+    showFilters = 1u << 9,   // DataFrame::showFilters
+    name = 1u << 10,         // the flow frame's name
+    flow = 1u << 11,         // the flow frame or its steps
+    settings = 1u << 12,     // DataFrame::settings
+    dictionary = 1u << 13,   // DataFrame::frameDictionary
+};
+Q_DECLARE_FLAGS(FrameChanges, FrameChange)
+Q_DECLARE_OPERATORS_FOR_FLAGS(FrameChanges)
+
+// A member of a snapshot that later snapshots share until one of them
+// changes it: reading never copies; edit() copies first when another
+// snapshot still holds the value.
+template <class T>
+class CopyOnWrite {
+public:
+    CopyOnWrite()
+        : m_value(std::make_shared<T>())
+    {
+    }
+    [[nodiscard]] const T& operator*() const noexcept { return *m_value; }
+    [[nodiscard]] const T* operator->() const noexcept { return m_value.get(); }
+    // Main thread, inside FrameController::update only.
+    T& edit()
+    {
+        if (m_value.use_count() != 1)
+            m_value = std::make_shared<T>(*m_value);
+        return *m_value;
+    }
+
+private:
+    std::shared_ptr<T> m_value;
+};
+
+// The value counts and distribution charts of a frame.
+struct FrameDistributions {
+    // Value counts received so far in the current computation (arrival
+    // order), absent before the first computation asked for them.
+    std::optional<std::vector<ValueCountsColumnPtr>> columns;
+    // One reader per column, kept across computations (only its data is
+    // replaced): the readers are live objects that carry the user's filter
+    // and sort, shared by every snapshot.
+    std::map<std::string, std::shared_ptr<DistributionReader>> readers;
+    // Distribution charts by column and whether one is being fetched.
+    std::map<std::string, DistributionChartDataPtr> charts;
+    std::map<std::string, bool> isLoadingChart;
+};
+
+struct FrameState {
+    // The frame's last computed schema and shape; absent until computed.
+    std::shared_ptr<const Schema> schema;
+    std::optional<FrameShape> shape;
+    // The materialized preview (the frame's own pipeline, filtered and query
+    // previews) and the streamed one (the controller's pipeline).
+    std::shared_ptr<MaterializedFrame> preview;
+    std::shared_ptr<ArrowPreviewData> arrowPreview;
+    PreviewType previewType = PreviewType::DataFrame;
+    // The frame's own preview, Arrow preview and shape, kept while a Filters
+    // or Query preview is shown in their place.
+    std::shared_ptr<MaterializedFrame> originalPreview;
+    std::shared_ptr<ArrowPreviewData> originalArrowPreview;
+    std::optional<FrameShape> originalShape;
+
+    bool isLoadingPreview = false;
+    bool isLoadingDistributions = false;
+
+    CopyOnWrite<FrameDistributions> distributions;
+
+    // The custom column being written: its place in the grid (none while no
+    // column is edited), name and expression, the last validation of the
+    // expression, the last page error, the pages received (by number) and
+    // those requested and not yet answered.
+    std::optional<int64_t> customColumnIndex;
+    bool customColumnHasAggregates = false;
+    std::string customColumnName;
+    std::string customColumnExpression;
+    std::optional<VornParserOutcome> customColumnOutcome;
+    std::optional<VornError> customColumnError;
+    std::map<int64_t, AnyMaterializedColumnPtr> customColumnResults;
+    std::set<int64_t> customColumnPagesInProgress;
+
+    // The error the frame's views show: the frame's first error advisory
+    // when the advisory centre records one, none once one is removed.
+    std::optional<VornError> error;
+};
+
+using FrameStatePtr = std::shared_ptr<const FrameState>;
+
+// What each announcement the frame's views used to hear by name stands for:
+// an observer that reacted to one of those names reacts when the changes it
+// is given intersect the set of the same name.
+namespace FrameChangeSets {
+inline constexpr FrameChanges previewDidUpdate = FrameChange::preview | FrameChange::schema | FrameChange::shape;
+inline constexpr FrameChanges viewStateDidChange = FrameChange::view | FrameChange::showFilters | FrameChange::previewType;
+inline constexpr FrameChanges distributionsDidUpdate = FrameChanges(FrameChange::distributions);
+inline constexpr FrameChanges loadingDidChange = FrameChanges(FrameChange::loading);
+inline constexpr FrameChanges customColumnDidChange = FrameChanges(FrameChange::customColumn);
+inline constexpr FrameChanges nameDidChange = FrameChanges(FrameChange::name);
+inline constexpr FrameChanges flowDidChange = FrameChanges(FrameChange::flow);
+inline constexpr FrameChanges dictionaryDidChange = FrameChanges(FrameChange::dictionary);
+inline constexpr FrameChanges errorDidChange = FrameChanges(FrameChange::error);
+inline constexpr FrameChanges settingsDidChange = FrameChanges(FrameChange::settings);
+} // namespace FrameChangeSets
+
+} // namespace vorn
+
+Q_DECLARE_METATYPE(vorn::FrameChanges)
