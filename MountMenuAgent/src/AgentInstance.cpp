@@ -1,5 +1,6 @@
 #include "AgentInstance.h"
 
+#include "VornTrevani/Platform/PrivateRuntime.h"
 #include "VornTrevani/S3Folder/S3FolderClient.h"
 #include "VornTrevani/S3Folder/S3FolderPaths.h"
 
@@ -29,7 +30,7 @@ bool sendToRunningAgent(const QByteArray& json, int timeoutMs)
         return false;
     QLocalSocket socket;
     socket.connectToServer(*path);
-    if (!socket.waitForConnected(timeoutMs) || s3folder::peerUserId(socket.socketDescriptor()) != unsigned(::geteuid()))
+    if (!socket.waitForConnected(timeoutMs) || !isSameUserPeer(socket.socketDescriptor()))
         return false;
     socket.write(json + '\n');
     if (!socket.waitForBytesWritten(timeoutMs))
@@ -46,7 +47,7 @@ AgentInstance::AgentInstance(QObject* parent)
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = m_server->nextPendingConnection()) {
             socket->setParent(this);
-            if (s3folder::peerUserId(socket->socketDescriptor()) != unsigned(::geteuid())) {
+            if (!isSameUserPeer(socket->socketDescriptor())) {
                 socket->abort();
                 socket->deleteLater();
                 continue;

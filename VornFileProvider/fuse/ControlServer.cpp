@@ -6,7 +6,7 @@
 #include "VornFileProvider/FileProviderCache.h"
 #include "VornFileProvider/Log.h"
 
-#include "VornTrevani/S3Folder/S3FolderClient.h"
+#include "VornTrevani/Platform/PrivateRuntime.h"
 
 #include <QFile>
 #include <QLocalServer>
@@ -56,7 +56,7 @@ void ControlServer::accept()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         socket->setParent(this);
-        if (s3folder::peerUserId(socket->socketDescriptor()) != unsigned(::geteuid())) {
+        if (!isSameUserPeer(socket->socketDescriptor())) {
             Log::error("Refused a control connection of another user");
             socket->abort();
             socket->deleteLater();

@@ -84,6 +84,20 @@ const fuse_lowlevel_ops operations = [] {
     return ops;
 }();
 
+// Bytes that arrived, written into the cache file at their place.
+void writeCached(int fd, int64_t position, std::string_view piece)
+{
+    for (size_t done = 0; done < piece.size();) {
+        const ssize_t written = ::pwrite(fd, piece.data() + done, piece.size() - done, position + int64_t(done));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            throw ProviderFailure(ProviderError::of(domains::provider, 1, std::string("The cache file cannot be written: ") + strerror(errno)));
+        }
+        done += size_t(written);
+    }
+}
+
 timespec timespecOf(const QDateTime& time)
 {
     const qint64 ms = time.toMSecsSinceEpoch();
@@ -714,15 +728,7 @@ void FuseFileSystem::startStream(const std::shared_ptr<ContentEntry>& entry, con
                 [&](int64_t position, std::string_view piece) {
                     if (progress->isCancelled() || m_exiting)
                         return false;
-                    for (size_t done = 0; done < piece.size();) {
-                        const ssize_t written = ::pwrite(entry->fd(), piece.data() + done, piece.size() - done, position + int64_t(done));
-                        if (written < 0) {
-                            if (errno == EINTR)
-                                continue;
-                            throw ProviderFailure(ProviderError::of(domains::provider, 1, std::string("The cache file cannot be written: ") + strerror(errno)));
-                        }
-                        done += size_t(written);
-                    }
+                    writeCached(entry->fd(), position, piece);
                     entry->arrived(position, position + int64_t(piece.size()));
                     entry->streamAt(position + int64_t(piece.size()));
                     received += int64_t(piece.size());
@@ -755,15 +761,7 @@ std::optional<ProviderError> FuseFileSystem::fetchRange(const std::shared_ptr<Co
             return ProviderError::fileProvider(fpcode::notAuthenticated);
         (void)connector->readRange(item.object(), start, end - start, item.object().eTag.value_or(std::string()),
             [&](int64_t position, std::string_view piece) {
-                for (size_t done = 0; done < piece.size();) {
-                    const ssize_t written = ::pwrite(entry->fd(), piece.data() + done, piece.size() - done, position + int64_t(done));
-                    if (written < 0) {
-                        if (errno == EINTR)
-                            continue;
-                        throw ProviderFailure(ProviderError::of(domains::provider, 1, "The cache file cannot be written"));
-                    }
-                    done += size_t(written);
-                }
+                writeCached(entry->fd(), position, piece);
                 entry->arrived(position, position + int64_t(piece.size()));
                 return true;
             });

@@ -88,4 +88,19 @@ std::shared_ptr<S3Connector> ConnectorPool::findConnector(const std::string& buc
     return nullptr;
 }
 
+std::vector<std::future<std::vector<Bucket>>> listEveryAccountsBuckets(ConnectorPool& pool)
+{
+    std::vector<std::future<std::vector<Bucket>>> listings;
+    std::set<int64_t> handled;
+    for (const AwsAccountRecord& record : pool.accounts().fetchAwsAccounts()) {
+        if (record.accountId == 0 || !handled.insert(record.accountId).second || !record.hasUsableCredentials())
+            continue;
+        listings.push_back(std::async(std::launch::async, [&pool, record] {
+            return pool.connector(record.accountId, *record.accessKey, *record.secretAccessKey, record.sessionToken, AWSRegion::usEast1)
+                ->listBuckets();
+        }));
+    }
+    return listings;
+}
+
 } // namespace vorn::fp

@@ -74,29 +74,16 @@ void RootEnumerator::invalidate()
 
 std::vector<Bucket> RootEnumerator::fetchAllBuckets()
 {
-    std::vector<std::future<std::vector<Bucket>>> children;
-    std::unordered_set<int64_t> handled;
-    for (const AwsAccountRecord& record : m_services.connectors->accounts().fetchAwsAccounts()) {
-        if (handled.contains(record.accountId) || record.accountId == 0)
-            continue;
-        handled.insert(record.accountId);
-        if (!record.hasUsableCredentials())
-            continue;
-        children.push_back(std::async(std::launch::async, [this, record]() -> std::vector<Bucket> {
-            try {
-                return m_services.connectors
-                    ->connector(record.accountId, *record.accessKey, *record.secretAccessKey, record.sessionToken, AWSRegion::usEast1)
-                    ->listBuckets();
-            } catch (const std::exception&) {
-                return {};
-            }
-        }));
-    }
     std::vector<Bucket> buckets;
-    for (auto& child : children)
-        for (Bucket& bucket : child.get())
-            if (std::find(buckets.begin(), buckets.end(), bucket) == buckets.end())
-                buckets.push_back(std::move(bucket));
+    for (auto& listing : listEveryAccountsBuckets(*m_services.connectors)) {
+        try {
+            for (Bucket& bucket : listing.get())
+                if (std::find(buckets.begin(), buckets.end(), bucket) == buckets.end())
+                    buckets.push_back(std::move(bucket));
+        } catch (const std::exception&) {
+            // An account that cannot be reached or listed contributes nothing.
+        }
+    }
     return buckets;
 }
 
@@ -154,25 +141,13 @@ void S3ContainerEnumerator::enumerateItems(EnumerationObserver& observer, const 
             observer.finishEnumeratingWithError(ProviderError::noSuchItem(m_containerId));
             return;
         }
-        int64_t account = 0;
-        AWSRegion region = defaultRegion;
-        std::string bucket;
-        std::string prefix;
-        if (container->isBucket()) {
-            account = container->bucket().accountId;
-            region = container->bucket().region;
-            bucket = container->bucket().name;
-        } else if (container->isObject()) {
-            account = container->object().accountId;
-            region = container->object().region;
-            bucket = container->object().bucket;
-            prefix = container->object().key;
-        } else {
+        const std::optional<ContainerLocation> location = containerLocation(*container);
+        if (!location) {
             Log::error("❌ Unknown container type for " + container->filename());
             observer.finishEnumeratingWithError(ProviderError::noSuchItem(m_containerId));
             return;
         }
-        const std::shared_ptr<S3Connector> connector = m_services.connectors->connector(account, region);
+        const std::shared_ptr<S3Connector> connector = m_services.connectors->connector(location->accountId, location->region);
         if (!connector) {
             Log::error("❌ Connector not found for container: " + container->filename());
             observer.finishEnumeratingWithError(ProviderError::fileProvider(fpcode::serverUnreachable));
@@ -185,7 +160,7 @@ void S3ContainerEnumerator::enumerateItems(EnumerationObserver& observer, const 
             if (!decoder.hasError() && !page.empty())
                 token = page;
         }
-        auto [objects, next] = connector->listItems(bucket, prefix, token, pageSize);
+        auto [objects, next] = connector->listItems(location->bucket, location->prefix, token, pageSize);
         std::vector<Item> items;
         std::vector<bool> isNew;
         for (S3Object& object : objects) {

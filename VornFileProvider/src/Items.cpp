@@ -137,6 +137,15 @@ std::string Item::description() const
     }
 }
 
+std::optional<ContainerLocation> containerLocation(const Item& item)
+{
+    if (item.isBucket())
+        return ContainerLocation{item.bucket().accountId, item.bucket().region, item.bucket().name, {}};
+    if (item.isObject())
+        return ContainerLocation{item.object().accountId, item.object().region, item.object().bucket, item.object().key};
+    return std::nullopt;
+}
+
 std::string percentEncodedS3Path(std::string_view text)
 {
     static constexpr char digits[] = "0123456789ABCDEF";

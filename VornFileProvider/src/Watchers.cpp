@@ -136,32 +136,20 @@ void S3ContainerWatcher::sync()
             Log::error("❌ Container not found for ID: " + m_containerId);
             return done();
         }
-        int64_t account = 0;
-        AWSRegion region = defaultRegion;
-        std::string bucket;
-        std::string prefix;
-        if (container->isBucket()) {
-            account = container->bucket().accountId;
-            region = container->bucket().region;
-            bucket = container->bucket().name;
-        } else if (container->isObject()) {
-            account = container->object().accountId;
-            region = container->object().region;
-            bucket = container->object().bucket;
-            prefix = container->object().key;
-        } else {
+        const std::optional<ContainerLocation> location = containerLocation(*container);
+        if (!location) {
             Log::error("❌ Unknown container type");
             return done();
         }
         std::shared_ptr<S3Connector> connector;
         std::vector<S3Object> listed;
         try {
-            connector = m_services.connectors->connector(account, region);
+            connector = m_services.connectors->connector(location->accountId, location->region);
             if (!connector) {
                 Log::error("❌ Connector not found");
                 return done();
             }
-            listed = connector->listTree(bucket, prefix);
+            listed = connector->listTree(location->bucket, location->prefix);
         } catch (const std::exception& failure) {
             Log::error("❌ Sync error for " + container->filename() + ": " + failure.what());
             return done();
@@ -227,21 +215,7 @@ void S3RootWatcher::sync()
         m_syncing = true;
     }
     try {
-        std::vector<std::future<std::vector<Bucket>>> children;
-        std::unordered_set<int64_t> seen;
-        for (const AwsAccountRecord& record : m_services.connectors->accounts().fetchAwsAccounts()) {
-            if (seen.contains(record.accountId))
-                continue;
-            if (record.accountId != 0)
-                seen.insert(record.accountId);
-            if (!record.hasUsableCredentials())
-                continue;
-            children.push_back(std::async(std::launch::async, [this, record] {
-                return m_services.connectors
-                    ->connector(record.accountId, *record.accessKey, *record.secretAccessKey, record.sessionToken, AWSRegion::usEast1)
-                    ->listBuckets();
-            }));
-        }
+        std::vector<std::future<std::vector<Bucket>>> children = listEveryAccountsBuckets(*m_services.connectors);
         std::vector<Bucket> buckets;
         std::optional<std::string> failed;
         for (auto& child : children) {

@@ -15,6 +15,7 @@
 #include "VornFileProvider/AccountsSource.h"
 #include "VornFileProvider/S3Connector.h"
 
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -47,5 +48,10 @@ private:
     std::mutex m_lock;
     std::map<int64_t, std::map<AWSRegion, std::shared_ptr<S3Connector>>> m_connectors;
 };
+
+// ListBuckets of every account with usable credentials (the first record of
+// an account id counts; account 0 never), each on a thread of its own, all
+// at once; a listing fails as its connector or its request does.
+[[nodiscard]] std::vector<std::future<std::vector<Bucket>>> listEveryAccountsBuckets(ConnectorPool& pool);
 
 } // namespace vorn::fp

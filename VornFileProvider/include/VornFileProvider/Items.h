@@ -131,6 +131,17 @@ private:
     std::optional<S3Object> m_object;
 };
 
+// Where a bucket's or an object's children are listed: the account and
+// region that reach it, the bucket, the prefix (empty for a bucket).
+struct ContainerLocation {
+    int64_t accountId = 0;
+    AWSRegion region = defaultRegion;
+    std::string bucket;
+    std::string prefix;
+};
+// None for the platform's containers.
+[[nodiscard]] std::optional<ContainerLocation> containerLocation(const Item& item);
+
 // `text` percent-encoded keeping A-Z a-z 0-9 - _ . ~ and "/" (the character
 // set of copy sources); every other UTF-8 byte as %XY in upper case.
 [[nodiscard]] std::string percentEncodedS3Path(std::string_view text);

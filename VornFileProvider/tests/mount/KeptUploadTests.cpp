@@ -25,11 +25,7 @@ protected:
     }
     void TearDown() override { folder.setControl("{}"); }
 
-    static void refresh(const QString& relative)
-    {
-        const Ran ran = runProgram(folder.executable(), {QStringLiteral("action"), QStringLiteral("refresh"), folder.inFolder(relative)});
-        ASSERT_TRUE(ran.succeeded()) << ran.errors.toStdString();
-    }
+    static void refresh(const QString& relative) { vorn::fp::test::refresh(folder, relative); }
     static int pendingUploads()
     {
         const Ran status = runProgram(folder.executable(), {QStringLiteral("status")});
@@ -37,17 +33,6 @@ protected:
         return parsed.is_object() ? parsed.value("pendingUploads", -1) : -1;
     }
     static QStringList keptFiles() { return QDir(folder.path(QStringLiteral("cache/uploads"))).entryList(QDir::Files); }
-    static bool eventually(const std::function<bool()>& check, int timeoutMs = 30000)
-    {
-        QDeadlineTimer deadline(timeoutMs);
-        while (!check()) {
-            if (deadline.hasExpired())
-                return false;
-            QThread::msleep(100);
-        }
-        return true;
-    }
-
     QTemporaryDir local;
 };
 

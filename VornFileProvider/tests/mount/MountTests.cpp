@@ -28,12 +28,7 @@ protected:
         ASSERT_TRUE(folder.running()) << folder.log().toStdString();
     }
 
-    [[nodiscard]] static QStringList ls(const QString& relative)
-    {
-        const Ran ran = runProgram(QStringLiteral("ls"), {QStringLiteral("-1A"), folder.inFolder(relative)});
-        EXPECT_TRUE(ran.succeeded()) << ran.errors.toStdString();
-        return ran.text().split(u'\n', Qt::SkipEmptyParts);
-    }
+    [[nodiscard]] static QStringList ls(const QString& relative) { return vorn::fp::test::ls(folder, relative); }
 
     [[nodiscard]] static QString cat(const QString& relative)
     {
@@ -42,24 +37,7 @@ protected:
         return ran.text();
     }
 
-    // What a user's Refresh does: the folder is listed again now.
-    static void refresh(const QString& relative)
-    {
-        const Ran ran = runProgram(folder.executable(), {QStringLiteral("action"), QStringLiteral("refresh"), folder.inFolder(relative)});
-        ASSERT_TRUE(ran.succeeded()) << ran.errors.toStdString();
-    }
-
-    // Until `check` holds, while the watchers make their passes.
-    static bool eventually(const std::function<bool()>& check, int timeoutMs = 20000)
-    {
-        QDeadlineTimer deadline(timeoutMs);
-        while (!check()) {
-            if (deadline.hasExpired())
-                return false;
-            QThread::msleep(200);
-        }
-        return true;
-    }
+    static void refresh(const QString& relative) { vorn::fp::test::refresh(folder, relative); }
 
     QTemporaryDir local;
 };
@@ -149,9 +127,9 @@ TEST_F(S3Folder, AChangeBesideTheFolderAppearsAfterAWatcherPass)
     ASSERT_THAT(ls(QStringLiteral("alpha/docs")), Not(Contains(QStringLiteral("beside.txt"))));
     folder.put("alpha", "docs/beside.txt", "made elsewhere\n");
     folder.put("alpha", "docs/a.txt", "first document, changed elsewhere\n");
-    EXPECT_TRUE(eventually([] { return QFileInfo::exists(folder.inFolder(QStringLiteral("alpha/docs/beside.txt"))); }));
+    EXPECT_TRUE(vorn::fp::test::eventually([] { return QFileInfo::exists(folder.inFolder(QStringLiteral("alpha/docs/beside.txt"))); }));
     EXPECT_EQ(cat(QStringLiteral("alpha/docs/beside.txt")), QStringLiteral("made elsewhere\n"));
-    EXPECT_TRUE(eventually([] { return cat(QStringLiteral("alpha/docs/a.txt")) == u"first document, changed elsewhere\n"; }));
+    EXPECT_TRUE(vorn::fp::test::eventually([] { return cat(QStringLiteral("alpha/docs/a.txt")) == u"first document, changed elsewhere\n"; }));
 }
 
 TEST_F(S3Folder, AMultipartUploadOf200MegabytesReadsBackByteForByte)

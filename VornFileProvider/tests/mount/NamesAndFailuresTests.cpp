@@ -25,17 +25,8 @@ protected:
     }
     void TearDown() override { folder.setControl("{}"); }
 
-    static void refresh(const QString& relative)
-    {
-        const Ran ran = runProgram(folder.executable(), {QStringLiteral("action"), QStringLiteral("refresh"), folder.inFolder(relative)});
-        ASSERT_TRUE(ran.succeeded()) << ran.errors.toStdString();
-    }
-    static QStringList ls(const QString& relative)
-    {
-        const Ran ran = runProgram(QStringLiteral("ls"), {QStringLiteral("-1A"), folder.inFolder(relative)});
-        EXPECT_TRUE(ran.succeeded()) << ran.errors.toStdString();
-        return ran.text().split(u'\n', Qt::SkipEmptyParts);
-    }
+    static void refresh(const QString& relative) { vorn::fp::test::refresh(folder, relative); }
+    static QStringList ls(const QString& relative) { return vorn::fp::test::ls(folder, relative); }
     static std::string read(const QString& relative)
     {
         QFile file(folder.inFolder(relative));

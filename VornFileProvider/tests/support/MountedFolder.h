@@ -230,4 +230,32 @@ private:
     std::unique_ptr<QProcess> m_daemon;
 };
 
+// What a user's Refresh does (the command line's action): the folder at
+// `relative` is listed again now.
+inline void refresh(const MountedFolder& folder, const QString& relative)
+{
+    const Ran ran = runProgram(folder.executable(), {QStringLiteral("action"), QStringLiteral("refresh"), folder.inFolder(relative)});
+    ASSERT_TRUE(ran.succeeded()) << ran.errors.toStdString();
+}
+
+// `ls -1A` of a folder below the mount point.
+inline QStringList ls(const MountedFolder& folder, const QString& relative)
+{
+    const Ran ran = runProgram(QStringLiteral("ls"), {QStringLiteral("-1A"), folder.inFolder(relative)});
+    EXPECT_TRUE(ran.succeeded()) << ran.errors.toStdString();
+    return ran.text().split(u'\n', Qt::SkipEmptyParts);
+}
+
+// Until `check` holds (the watchers make their passes meanwhile).
+inline bool eventually(const std::function<bool()>& check, int timeoutMs = 30000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!check()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(100);
+    }
+    return true;
+}
+
 } // namespace vorn::fp::test

@@ -1,5 +1,6 @@
 #include "VornTrevani/S3Folder/S3FolderClient.h"
 
+#include "VornTrevani/Platform/PrivateRuntime.h"
 #include "VornTrevani/S3Folder/S3FolderPaths.h"
 
 #include <QDeadlineTimer>
@@ -9,15 +10,6 @@
 #include <unistd.h>
 
 namespace vorn::s3folder {
-
-std::optional<unsigned> peerUserId(qintptr socketDescriptor)
-{
-    ucred credentials {};
-    socklen_t length = sizeof credentials;
-    if (::getsockopt(int(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
-        return std::nullopt;
-    return unsigned(credentials.uid);
-}
 
 std::optional<nlohmann::json> requestFileSystem(const nlohmann::json& request, int timeoutMs, QString* error)
 {
@@ -33,7 +25,7 @@ std::optional<nlohmann::json> requestFileSystem(const nlohmann::json& request, i
     socket.connectToServer(*path);
     if (!socket.waitForConnected(std::min(timeoutMs, 5000)))
         return fail(QStringLiteral("The S3 folder is not running."));
-    if (peerUserId(socket.socketDescriptor()) != unsigned(::geteuid()))
+    if (!isSameUserPeer(socket.socketDescriptor()))
         return fail(QStringLiteral("The S3 folder's socket belongs to another user."));
     socket.write(QByteArray::fromStdString(request.dump()) + '\n');
     if (!socket.waitForBytesWritten(timeoutMs))

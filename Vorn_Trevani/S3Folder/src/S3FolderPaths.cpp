@@ -1,6 +1,7 @@
 #include "VornTrevani/S3Folder/S3FolderPaths.h"
 
 #include "VornTrevani/Platform/BuildEnvironment.h"
+#include "VornTrevani/Platform/PrivateRuntime.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,28 +13,6 @@
 
 namespace vorn::s3folder {
 
-namespace {
-
-// A folder of the user's own that no one else may enter (made when missing).
-bool ensurePrivateFolder(const QString& folder, QString* error)
-{
-    const QByteArray path = QFile::encodeName(folder);
-    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
-        if (error)
-            *error = QStringLiteral("The folder %1 cannot be made.").arg(folder);
-        return false;
-    }
-    struct stat info {};
-    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()
-        || (info.st_mode & 0077) != 0) {
-        if (error)
-            *error = QStringLiteral("The folder %1 is not private to this user.").arg(folder);
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 QString mountPoint()
 {
@@ -50,15 +29,10 @@ QString cacheFolder()
 
 std::optional<QString> controlSocketPath(QString* error)
 {
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    QString folder;
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(QFile::decodeName(runtime)))
-        folder = QDir(QFile::decodeName(runtime)).filePath(QStringLiteral("vorn-trevani"));
-    else
-        folder = QDir(QDir::tempPath()).filePath(QStringLiteral("vorn-trevani-%1").arg(::geteuid()));
-    if (!ensurePrivateFolder(folder, error))
+    const std::optional<QString> folder = privateRuntimeFolder(error);
+    if (!folder)
         return std::nullopt;
-    return QDir(folder).filePath(QStringLiteral("file-provider"));
+    return QDir(*folder).filePath(QStringLiteral("file-provider"));
 }
 
 bool isMounted(const QString& path)

@@ -33,7 +33,4 @@ namespace vorn::s3folder {
 // Whether the file system runs and answers.
 [[nodiscard]] bool isFileSystemRunning(int timeoutMs = 2000);
 
-// The user id of the process at the other end of a connected local socket.
-[[nodiscard]] std::optional<unsigned> peerUserId(qintptr socketDescriptor);
-
 } // namespace vorn::s3folder
