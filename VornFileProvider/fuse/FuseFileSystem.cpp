@@ -373,6 +373,13 @@ std::optional<Item> FuseFileSystem::childOf(fuse_ino_t parent, const std::string
     return child;
 }
 
+std::optional<Item> FuseFileSystem::childLeaving(fuse_ino_t parent, const std::string& name, fuse_ino_t* childIno)
+{
+    if (const std::optional<InodeNode> folder = m_inodes.node(parent))
+        folderChanged(folder->identifier);
+    return childOf(parent, name, childIno);
+}
+
 void FuseFileSystem::lookup(fuse_req_t request, fuse_ino_t parent, const char* name)
 {
     const std::optional<InodeNode> node = m_inodes.node(parent);
@@ -1001,10 +1008,8 @@ void FuseFileSystem::mkdir(fuse_req_t request, fuse_ino_t parent, const char* na
 
 void FuseFileSystem::unlink(fuse_req_t request, fuse_ino_t parent, const char* name)
 {
-    if (const std::optional<InodeNode> changed = m_inodes.node(parent))
-        folderChanged(changed->identifier);
     fuse_ino_t ino = 0;
-    const std::optional<Item> child = childOf(parent, name, &ino);
+    const std::optional<Item> child = childLeaving(parent, name, &ino);
     if (!child)
         return (void)fuse_reply_err(request, ENOENT);
     if (child->isContainer())
@@ -1032,10 +1037,8 @@ void FuseFileSystem::unlink(fuse_req_t request, fuse_ino_t parent, const char* n
 
 void FuseFileSystem::rmdir(fuse_req_t request, fuse_ino_t parent, const char* name)
 {
-    if (const std::optional<InodeNode> changed = m_inodes.node(parent))
-        folderChanged(changed->identifier);
     fuse_ino_t ino = 0;
-    const std::optional<Item> child = childOf(parent, name, &ino);
+    const std::optional<Item> child = childLeaving(parent, name, &ino);
     if (!child)
         return (void)fuse_reply_err(request, ENOENT);
     if (!child->isContainer())

@@ -121,6 +121,8 @@ private:
     // the cache knows nothing of the folder.
     [[nodiscard]] std::optional<ProviderError> ensureListed(const ItemIdentifier& container);
     [[nodiscard]] std::optional<Item> childOf(fuse_ino_t parent, const std::string& name, fuse_ino_t* childIno);
+    // The child a request takes away from its folder (the folder's listing changes).
+    [[nodiscard]] std::optional<Item> childLeaving(fuse_ino_t parent, const std::string& name, fuse_ino_t* childIno);
     void replyError(fuse_req_t request, const ProviderError& error);
     void replyEntry(fuse_req_t request, fuse_ino_t parent, const Item& item);
     [[nodiscard]] std::shared_ptr<WriteState> writeStateFor(fuse_ino_t ino, const Item& item, bool truncate,

@@ -15,15 +15,8 @@ namespace {
 
 MountedFolder& folder = MountedFolder::shared();
 
-class KeptUploads : public ::testing::Test {
+class KeptUploads : public MountTest {
 protected:
-    void SetUp() override
-    {
-        if (const std::optional<std::string> why = fuseUnavailable())
-            GTEST_SKIP() << *why;
-        ASSERT_TRUE(folder.running()) << folder.log().toStdString();
-    }
-    void TearDown() override { folder.setControl("{}"); }
 
     static void refresh(const QString& relative) { vorn::fp::test::refresh(folder, relative); }
     static int pendingUploads()

@@ -19,14 +19,8 @@ namespace {
 
 [[maybe_unused]] MountedFolder& folder = MountedFolder::shared();
 
-class S3Folder : public ::testing::Test {
+class S3Folder : public MountTest {
 protected:
-    void SetUp() override
-    {
-        if (const std::optional<std::string> why = fuseUnavailable())
-            GTEST_SKIP() << *why;
-        ASSERT_TRUE(folder.running()) << folder.log().toStdString();
-    }
 
     [[nodiscard]] static QStringList ls(const QString& relative) { return vorn::fp::test::ls(folder, relative); }
 

@@ -230,6 +230,23 @@ private:
     std::unique_ptr<QProcess> m_daemon;
 };
 
+// A test of the mounted folder: skipped, saying why, without /dev/fuse; the
+// fake's runtime switches reset after it.
+class MountTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const std::optional<std::string> why = fuseUnavailable())
+            GTEST_SKIP() << *why;
+        ASSERT_TRUE(MountedFolder::shared().running()) << MountedFolder::shared().log().toStdString();
+    }
+    void TearDown() override
+    {
+        if (!fuseUnavailable())
+            MountedFolder::shared().setControl("{}");
+    }
+};
+
 // What a user's Refresh does (the command line's action): the folder at
 // `relative` is listed again now.
 inline void refresh(const MountedFolder& folder, const QString& relative)
