@@ -15,7 +15,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_DIR ?= $(CURDIR)/.cache/ccache
 export CCACHE_NOHASHDIR := true
 
-.PHONY: all deps configure build test run desktop bench-configure bench bench-grid bench-remote bench-pipelines bench-frame-computation bench-language bench-accounts bench-s3-folder clean
+.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-frame-computation bench-language bench-accounts bench-s3-folder clean
 
 all: build
 
@@ -43,6 +43,15 @@ run: build
 # application of this tree (for the current user).
 desktop: build
 	@scripts/install-desktop-entry "$(APP)"
+
+# Gathers the texts users read into translations/vorn-trevani_$(LOCALE).ts
+# for a translator (made when missing, brought up to date otherwise); the
+# build turns each such file into the translation the application loads.
+translations: deps
+	@test -n "$(LOCALE)" || { echo "usage: make translations LOCALE=de"; exit 2; }
+	@mkdir -p translations
+	@scripts/check-texts --lupdate "$$(command -v lupdate || echo /usr/lib/qt6/bin/lupdate)" \
+		--ts translations/vorn-trevani_$(LOCALE).ts
 
 # The benchmarks build in Release in BENCH_DIR; each target runs one program.
 bench-configure: deps

@@ -15,7 +15,10 @@
 //   ragged-csv     a CSV of 3,000 lines of which three are bad opens in its
 //                  three columns (not as one text column): a value typed
 //                  into the second column's first cell is a step of the
-//                  column "customer".
+//                  column "customer";
+//   settings       Ctrl+, in a project window opens the settings window
+//                  (titled Settings, 620 points wide), Ctrl+W closes it and
+//                  the project window is still there.
 //
 // Usage: RealApplicationTests <vorn-trevani executable> <folder for the PNGs> <case>
 // Exit status 0 when the case holds; the reasons on standard error otherwise.
@@ -292,6 +295,34 @@ int raggedCsv(Case& test)
     return test.status();
 }
 
+int settingsWindow(Case& test)
+{
+    const QString project = test.project({QStringLiteral("orders")});
+    const std::optional<ScreenWindow> window = test.startWith({project}, QStringLiteral("Sales"));
+    if (!window)
+        return test.status();
+    test.expect(pressKeys(*window, {QStringLiteral("ctrl+comma")}), QStringLiteral("Ctrl+, not pressed"));
+    const std::optional<ScreenWindow> settings = waitForWindow(QStringLiteral("Settings") + titleSuffix, 20000);
+    if (!test.expect(settings.has_value(), QStringLiteral("Ctrl+, opened no window titled Settings")))
+        return test.status();
+    test.expect(settings->geometry.width() == 620,
+        QStringLiteral("the settings window is %1 wide, not 620").arg(settings->geometry.width()));
+    test.picture(QStringLiteral("settings"));
+    test.expect(pressKeys(*settings, {QStringLiteral("ctrl+w")}), QStringLiteral("Ctrl+W not pressed"));
+    test.expect(waitFor(
+                    [] {
+                        for (const ScreenWindow& shown : screenWindows())
+                            if (shown.title.startsWith(QStringLiteral("Settings")))
+                                return false;
+                        return true;
+                    },
+                    10000),
+        QStringLiteral("Ctrl+W did not close the settings window"));
+    test.expect(waitForWindow(QStringLiteral("Sales") + titleSuffix, 5000).has_value(),
+        QStringLiteral("the project window went with the settings window"));
+    return test.status();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -300,7 +331,7 @@ int main(int argc, char** argv)
     // A QApplication: the Window menu's place is measured on a real menu bar.
     QApplication application(argc, argv);
     if (argc != 4) {
-        std::cerr << "usage: RealApplicationTests <vorn-trevani> <picture folder> unsaved-work|windows|laptop-screen|ragged-csv\n";
+        std::cerr << "usage: RealApplicationTests <vorn-trevani> <picture folder> unsaved-work|windows|laptop-screen|ragged-csv|settings\n";
         return 2;
     }
     if (!QApplication::primaryScreen()) {
@@ -317,6 +348,8 @@ int main(int argc, char** argv)
         return laptopScreen(test);
     if (which == u"ragged-csv")
         return raggedCsv(test);
+    if (which == u"settings")
+        return settingsWindow(test);
     std::cerr << "RealApplicationTests: no case " << which.toStdString() << "\n";
     return 2;
 }

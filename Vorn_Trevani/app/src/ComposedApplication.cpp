@@ -24,6 +24,7 @@
 #include "VornTrevani/ShellViews/FileDialogs.h"
 #include "VornTrevani/ShellViews/FileManagerRevealer.h"
 #include "VornTrevani/ShellViews/MenuManager.h"
+#include "VornTrevani/ShellViews/SettingsWindow.h"
 #include "VornTrevani/ShellViews/ShellWindows.h"
 #include "VornTrevani/SearchViews/JumpToRowPanel.h"
 #include "VornTrevani/ShellViews/WelcomeWindow.h"
@@ -210,6 +211,10 @@ struct ComposedApplication::Parts {
     FileMenuCommands fileCommands;
     MenuManager menus;
     IncomingLinks links;
+    // Made when first asked for; one for the life of the process.
+    std::unique_ptr<SettingsWindow> settingsWindow;
+
+    SettingsWindow& settings();
 };
 
 namespace {
@@ -250,7 +255,8 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
           [this](QWidget* window) { return shellWindows.documentOfWindow(window); },
           [this] { return shellWindows.documentWindows(); },
           [this](QWidget* window) { return shellWindows.undoManagerOfWindow(window); }, [this] { quit(); }, chooseFiles,
-          openURL, [] { QApplication::beep(); }})
+          openURL, [] { QApplication::beep(); }, [this] { settings().present(); },
+          [this] { settings().showExternalAccounts(); }})
     , links({&appController, nullptr, &revealer, {}, {}})
 {
     // The S3 folder follows the accounts: once they are ready, after every
@@ -289,6 +295,18 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
         }
         startup.terminate();
     });
+}
+
+SettingsWindow& ComposedApplication::Parts::settings()
+{
+    if (!settingsWindow) {
+        SettingsWindow::Services services;
+        services.accounts = accounts.manager();
+        settingsWindow = std::make_unique<SettingsWindow>(std::move(services));
+        QObject::connect(settingsWindow.get(), &SettingsWindow::windowClosed, &shellWindows,
+            &ShellWindows::auxiliaryWindowClosed);
+    }
+    return *settingsWindow;
 }
 
 void ComposedApplication::Parts::quit()

@@ -5,6 +5,7 @@
 
 #include "VornTrevani/App/ComposedApplication.h"
 #include "VornTrevani/Platform/Logging.h"
+#include "VornTrevani/Platform/Translations.h"
 #include "VornTrevani/Shell/IncomingLinks.h"
 #include "VornTrevani/Shell/SingleInstance.h"
 
@@ -31,6 +32,8 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     setApplicationIdentity(QStringLiteral(VORN_TREVANI_VERSION));
+    // Before any window or menu is made: their texts are translated as they are made.
+    installTranslations();
 
     // One running instance per user: a later launch hands over what it names.
     const QList<QUrl> launchURLs = IncomingLinks::urlsOfArguments(application.arguments().mid(1), QDir::currentPath());
