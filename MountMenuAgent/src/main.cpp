@@ -15,8 +15,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <QSocketNotifier>
+
 #include <csignal>
 #include <cstdio>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace vorn;
 using namespace vorn::agent;
@@ -81,7 +86,21 @@ int main(int argc, char** argv)
         std::printf("MountMenuAgent terminating\n");
         std::fflush(stdout);
     });
-    std::signal(SIGTERM, [](int) { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); });
+    // SIGTERM (the application ending the folder) quits through the event
+    // loop: the handler only writes a byte, the loop reads it.
+    static int stopSockets[2] = {-1, -1};
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, stopSockets) == 0) {
+        auto* notifier = new QSocketNotifier(stopSockets[0], QSocketNotifier::Read, &application);
+        QObject::connect(notifier, &QSocketNotifier::activated, &application, &QApplication::quit);
+        struct sigaction action {};
+        action.sa_handler = [](int) {
+            const char byte = 1;
+            [[maybe_unused]] const ssize_t written = ::write(stopSockets[1], &byte, 1);
+        };
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(SIGTERM, &action, nullptr);
+    }
     for (const QString& link : links)
         agent.handleS3URL(QUrl(link, QUrl::StrictMode));
     return QApplication::exec();

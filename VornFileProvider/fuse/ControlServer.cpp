@@ -132,7 +132,11 @@ nlohmann::json ControlServer::answer(const nlohmann::json& request)
             if (m_extension.services().analytics)
                 m_extension.services().analytics("File Provider - Add Public Bucket",
                     {{"bucket", bucket}, {"url", request.value("url", std::string())}});
-            return {{"ok", true}, {"added", m_extension.addPublicBucket(bucket)}};
+            const bool added = m_extension.addPublicBucket(bucket);
+            // The answer means the folder shows it: the root's listing is renewed first.
+            if (added)
+                m_fileSystem.applyRecordedChanges(std::chrono::seconds(5));
+            return {{"ok", true}, {"added", added}};
         }
         if (command == "action") {
             const std::string identifier = actionIdentifierOf(request.value("name", std::string()));

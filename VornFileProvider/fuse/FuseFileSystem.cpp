@@ -174,6 +174,7 @@ FuseFileSystem::~FuseFileSystem()
         m_stopInvalidations = true;
     }
     m_changesWaiting.notify_all();
+    m_changesDone.notify_all();
     m_invalidations.join();
     exit();
     if (m_session) {
@@ -1237,8 +1238,18 @@ void FuseFileSystem::changesRecorded()
     {
         std::lock_guard lock(m_changesMutex);
         m_changesPending = true;
+        ++m_changesAsked;
     }
     m_changesWaiting.notify_all();
+}
+
+void FuseFileSystem::applyRecordedChanges(std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(m_changesMutex);
+    const uint64_t asked = ++m_changesAsked;
+    m_changesPending = true;
+    m_changesWaiting.notify_all();
+    m_changesDone.wait_for(lock, timeout, [&] { return m_changesApplied >= asked || m_stopInvalidations; });
 }
 
 void FuseFileSystem::invalidationLoop()
@@ -1249,9 +1260,12 @@ void FuseFileSystem::invalidationLoop()
         if (m_stopInvalidations)
             return;
         m_changesPending = false;
+        const uint64_t asked = m_changesAsked;
         lock.unlock();
         applyChanges();
         lock.lock();
+        m_changesApplied = asked;
+        m_changesDone.notify_all();
     }
 }
 

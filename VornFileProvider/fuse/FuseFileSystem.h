@@ -36,6 +36,7 @@
 #include <fuse_lowlevel.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -73,8 +74,12 @@ public:
     // Ends the loop and unmounts (any thread; safe to call twice).
     void exit();
 
-    // The cache recorded changes: the kernel's entries of them are dropped.
+    // The cache recorded changes: the kernel's entries of them are dropped
+    // (on the invalidation thread; no wait).
     void changesRecorded();
+    // The same, returning once they are dropped (at most `timeout`), so that
+    // a caller who changed the cache can answer knowing the folder shows it.
+    void applyRecordedChanges(std::chrono::milliseconds timeout);
     // Called with every request's failure (the sign-in prompt watches it).
     void setErrorObserver(std::function<void(const ProviderError&)> observer);
 
@@ -166,6 +171,10 @@ private:
     std::mutex m_changesMutex;
     std::condition_variable m_changesWaiting;
     bool m_changesPending = false;
+    // Passes asked for and passes done (the waiters of applyRecordedChanges).
+    uint64_t m_changesAsked = 0;
+    uint64_t m_changesApplied = 0;
+    std::condition_variable m_changesDone;
     bool m_stopInvalidations = false;
     std::optional<SyncAnchor> m_anchor;
     std::thread m_invalidations;

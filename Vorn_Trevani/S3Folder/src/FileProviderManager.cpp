@@ -31,19 +31,46 @@ FileProviderManager::FileProviderManager(Services services, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
 {
+    // One worker: the requests reach the file system in the order asked.
+    m_worker.setMaxThreadCount(1);
     m_waiting.setInterval(pollMs);
     connect(&m_waiting, &QTimer::timeout, this, &FileProviderManager::checkMounted);
-    if (!m_services.startDetached)
-        m_services.startDetached = [](const QString& program, const QStringList& arguments) {
-            return QProcess::startDetached(program, arguments);
-        };
+    connect(&m_fileSystem, &s3folder::OwnedProgram::ended, this, [this](int exitCode, QProcess::ExitStatus) {
+        if (m_waiting.isActive()) {
+            std::printf("❌ Failed to mount S3 domain: the file system ended (exit code %d)\n", exitCode);
+            failMount("the file system ended before it mounted");
+            return;
+        }
+        if (!m_linkedTo.isEmpty()) {
+            removeHomeSymlink(m_linkedTo);
+            m_linkedTo.clear();
+        }
+        emit stopped();
+    });
     if (!m_services.isFolderRunning)
         m_services.isFolderRunning = [] { return s3folder::isFileSystemRunning(); };
+    if (!m_services.isFolderMounted)
+        m_services.isFolderMounted = [] { return s3folder::isMounted(s3folder::mountPoint()) && s3folder::isFileSystemRunning(); };
+    if (m_services.logFolder.isEmpty())
+        m_services.logFolder = s3folder::logFolder();
     if (!m_services.postNotification)
         m_notifications = new s3folder::DesktopNotifications(this);
 }
 
-FileProviderManager::~FileProviderManager() = default;
+FileProviderManager::~FileProviderManager()
+{
+    // Nothing more is reported; the questions asked finish first.
+    m_waiting.stop();
+    disconnect(&m_fileSystem, nullptr, this, nullptr);
+    m_worker.waitForDone();
+    if (m_fileSystem.isRunning()) {
+        qCInfo(lcFileProviderManager) << "Stopping the S3 folder";
+        m_fileSystem.end();
+    }
+    m_agent.end(3000);
+    if (!m_linkedTo.isEmpty())
+        removeHomeSymlink(m_linkedTo);
+}
 
 int FileProviderManager::usableAwsAccounts(const AccountsContext& context)
 {
@@ -58,24 +85,53 @@ int FileProviderManager::usableAwsAccounts(const AccountsContext& context)
     return usable;
 }
 
+void FileProviderManager::aside(std::function<bool()> work, std::function<void(bool)> then)
+{
+    // The destructor waits for the worker, so `this` outlives the job; a
+    // queued answer to a destroyed manager is dropped with it.
+    m_worker.start([this, work = std::move(work), then = std::move(then)] {
+        const bool answer = work();
+        QMetaObject::invokeMethod(this, [then, answer] { then(answer); }, Qt::QueuedConnection);
+    });
+}
+
 void FileProviderManager::refresh()
 {
+    // One question at a time; refreshes asked meanwhile become one more.
+    if (m_probing) {
+        m_refreshAgain = true;
+        return;
+    }
+    m_probing = true;
+    aside(m_services.isFolderRunning, [this](bool folderRuns) {
+        m_probing = false;
+        decide(folderRuns);
+        if (m_refreshAgain) {
+            m_refreshAgain = false;
+            refresh();
+        }
+    });
+}
+
+void FileProviderManager::decide(bool folderRuns)
+{
     const int usable = m_services.usableAwsAccounts ? m_services.usableAwsAccounts() : 0;
-    const bool running = isDomainRegistered();
     if (usable == 0) {
-        if (running)
+        if (folderRuns || m_fileSystem.isRunning() || m_waiting.isActive())
             stop();
         return;
     }
-    if (running) {
+    if (folderRuns) {
         notifyExtensionAccountsChanged();
         return;
     }
-    if (!m_waiting.isActive())
-        mountS3Domain();
+    // Started and not yet answering: the wait for the mount goes on.
+    if (m_waiting.isActive() || m_fileSystem.isRunning())
+        return;
+    mountS3Domain();
 }
 
-bool FileProviderManager::isDomainRegistered() const { return m_services.isFolderRunning(); }
+bool FileProviderManager::isRunningOwnFolder() const { return m_fileSystem.isRunning(); }
 
 QString FileProviderManager::findProgram(const QString& given, const QString& name, const QString& buildFolder)
 {
@@ -92,56 +148,78 @@ QString FileProviderManager::findProgram(const QString& given, const QString& na
 
 void FileProviderManager::mountS3Domain()
 {
-    const QString program = findProgram(m_services.fileProviderProgram, QStringLiteral("vorn-file-provider"), QStringLiteral("VornFileProvider"));
+    const QString name = QStringLiteral("vorn-file-provider");
+    const QString program = findProgram(m_services.fileProviderProgram, name, QStringLiteral("VornFileProvider"));
     QStringList arguments;
     if (!m_services.applicationProgram.isEmpty())
         arguments << QStringLiteral("--application") << m_services.applicationProgram;
-    if (program.isEmpty() || !m_services.startDetached(program, arguments)) {
-        qCWarning(lcFileProviderManager) << "❌ Failed to mount S3 domain: the file system cannot be started";
-        std::printf("❌ Failed to mount S3 domain: %s cannot be started\n", qPrintable(program.isEmpty() ? QStringLiteral("vorn-file-provider") : program));
-        post(tr(failedText));
-        emit mountFailed();
+    const QDir logs(m_services.logFolder);
+    if (program.isEmpty() || !m_fileSystem.start(program, arguments, logs.filePath(name + QStringLiteral(".log")))) {
+        std::printf("❌ Failed to mount S3 domain: %s cannot be started\n", qPrintable(program.isEmpty() ? name : program));
+        failMount("the file system cannot be started");
         return;
     }
-    const QString agent = findProgram(m_services.menuAgentProgram, QStringLiteral("vorn-mount-menu-agent"), QStringLiteral("MountMenuAgent"));
-    if (!agent.isEmpty())
-        m_services.startDetached(agent, {});
-    m_waited = 0;
+    const QString agentName = QStringLiteral("vorn-mount-menu-agent");
+    const QString agent = findProgram(m_services.menuAgentProgram, agentName, QStringLiteral("MountMenuAgent"));
+    if (!agent.isEmpty() && !m_agent.isRunning())
+        m_agent.start(agent, {}, logs.filePath(agentName + QStringLiteral(".log")));
+    m_waited.start();
     m_waiting.start();
 }
 
 void FileProviderManager::checkMounted()
 {
-    m_waited += pollMs;
-    const QString folder = s3folder::mountPoint();
-    if (s3folder::isMounted(folder) && isDomainRegistered()) {
-        m_waiting.stop();
-        std::printf("✅ Successfully added S3 File Provider domain\n📂 Domain accessible at: %s\n", qPrintable(folder));
-        post(tr(mountedText));
-        createHomeSymlink(folder);
-        notifyExtensionAccountsChanged();
-        emit mounted();
+    if (m_checking)
         return;
-    }
-    if (m_waited >= m_services.mountTimeoutMs) {
-        m_waiting.stop();
-        qCWarning(lcFileProviderManager) << "❌ Failed to mount S3 domain: the folder was not mounted in time";
-        std::printf("❌ Failed to mount S3 domain: %s was not mounted\n", qPrintable(folder));
-        post(tr(failedText));
-        emit mountFailed();
-    }
+    m_checking = true;
+    aside(m_services.isFolderMounted, [this](bool mountedNow) {
+            m_checking = false;
+            if (!m_waiting.isActive())
+                return;
+            if (mountedNow) {
+                m_waiting.stop();
+                const QString folder = s3folder::mountPoint();
+                std::printf("✅ Successfully added S3 File Provider domain\n📂 Domain accessible at: %s\n", qPrintable(folder));
+                post(tr(mountedText));
+                if (createHomeSymlink(folder))
+                    m_linkedTo = folder;
+                notifyExtensionAccountsChanged();
+                emit mounted();
+            } else if (m_waited.hasExpired(m_services.mountTimeoutMs)) {
+                std::printf("❌ Failed to mount S3 domain: %s was not mounted\n", qPrintable(s3folder::mountPoint()));
+                failMount("the folder was not mounted in time");
+                // A file system that never mounted is of no use.
+                m_fileSystem.requestEnd();
+            }
+        });
+}
+
+void FileProviderManager::failMount(const char* why)
+{
+    m_waiting.stop();
+    qCWarning(lcFileProviderManager) << "❌ Failed to mount S3 domain:" << why;
+    post(tr(failedText));
+    emit mountFailed();
 }
 
 void FileProviderManager::notifyExtensionAccountsChanged()
 {
-    (void)s3folder::requestFileSystem({{"command", "accountsUpdated"}}, 5000);
+    aside([] { return s3folder::requestFileSystem({{"command", "accountsUpdated"}}, 5000).has_value(); }, [](bool) {});
     std::printf("📡 Posted Darwin notification for update\n");
 }
 
 void FileProviderManager::stop()
 {
     m_waiting.stop();
-    (void)s3folder::requestFileSystem({{"command", "stop"}}, 5000);
+    if (!m_linkedTo.isEmpty()) {
+        removeHomeSymlink(m_linkedTo);
+        m_linkedTo.clear();
+    }
+    if (m_fileSystem.isRunning())
+        m_fileSystem.requestEnd();
+    else
+        aside([] { return s3folder::requestFileSystem({{"command", "stop"}}, 5000).has_value(); }, [](bool) {});
+    m_agent.requestEnd();
 }
 
 void FileProviderManager::post(const QString& body)
@@ -172,6 +250,14 @@ bool FileProviderManager::createHomeSymlink(const QString& destination)
     }
     std::printf("🔗 Created symlink at ~/s3 -> %s\n", qPrintable(destination));
     return true;
+}
+
+void FileProviderManager::removeHomeSymlink(const QString& destination)
+{
+    const QString link = s3folder::homeLink();
+    const QFileInfo existing(link);
+    if (existing.isSymLink() && QDir::cleanPath(existing.symLinkTarget()) == QDir::cleanPath(destination))
+        QFile::remove(link);
 }
 
 // ---- files of the folder and links ----

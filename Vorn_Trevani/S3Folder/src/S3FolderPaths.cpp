@@ -13,7 +13,6 @@
 
 namespace vorn::s3folder {
 
-
 QString mountPoint()
 {
     return BuildEnvironment::cloudStoragePath(FileProviderDomain::s3()).value_or(QString());
@@ -25,6 +24,12 @@ QString cacheFolder()
 {
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     return QDir(cache).filePath(QStringLiteral("vorn-trevani/s3"));
+}
+
+QString logFolder()
+{
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return QDir(cache).filePath(QStringLiteral("vorn-trevani"));
 }
 
 std::optional<QString> controlSocketPath(QString* error)

@@ -13,6 +13,10 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+
+#include <signal.h>
+
 using namespace vorn;
 using ::testing::ElementsAre;
 
@@ -41,6 +45,38 @@ private:
     bool m_had;
 };
 
+// A stand-in for a program the manager starts: it writes its arguments and
+// its process id to `<name>.started`, then waits (or ends with `exitCode`).
+QString writeStandIn(const QTemporaryDir& folder, const QString& name, int exitCode = -1)
+{
+    const QString path = folder.filePath(name);
+    QFile script(path);
+    if (!script.open(QIODevice::WriteOnly))
+        return {};
+    const QString record = folder.filePath(name + QStringLiteral(".started"));
+    script.write(QStringLiteral("#!/bin/sh\necho \"$$ $*\" >> '%1'\n%2\n")
+                     .arg(record, exitCode >= 0 ? QStringLiteral("exit %1").arg(exitCode) : QStringLiteral("exec sleep 60"))
+                     .toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+// The lines a stand-in wrote: "<pid> <arguments>".
+QStringList startsOf(const QTemporaryDir& folder, const QString& name)
+{
+    QFile record(folder.filePath(name + QStringLiteral(".started")));
+    if (!record.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(record.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+bool processRuns(const QString& startLine)
+{
+    const pid_t pid = startLine.section(u' ', 0, 0).toInt();
+    return pid > 0 && ::kill(pid, 0) == 0;
+}
+
 class S3FolderManager : public ::testing::Test {
 protected:
     S3FolderManager()
@@ -50,29 +86,31 @@ protected:
         QDir().mkpath(folder.filePath(QStringLiteral("home")));
     }
 
-    FileProviderManager::Services services()
+    FileProviderManager::Services services(int fileSystemExitCode = -1)
     {
         FileProviderManager::Services made;
         made.usableAwsAccounts = [this] { return accounts; };
-        made.fileProviderProgram = QStringLiteral("/opt/vorn/vorn-file-provider");
-        made.menuAgentProgram = QStringLiteral("/opt/vorn/vorn-mount-menu-agent");
+        made.fileProviderProgram = writeStandIn(programs, QStringLiteral("vorn-file-provider"), fileSystemExitCode);
+        made.menuAgentProgram = writeStandIn(programs, QStringLiteral("vorn-mount-menu-agent"));
         made.applicationProgram = QStringLiteral("/opt/vorn/vorn-trevani");
         made.postNotification = [this](const QString& body) { notified.append(body); };
-        made.startDetached = [this](const QString& program, const QStringList& arguments) {
-            started.append(program + u' ' + arguments.join(u' '));
-            return true;
-        };
-        made.isFolderRunning = [this] { return running; };
+        made.isFolderRunning = [this] { return running.load(); };
+        made.isFolderMounted = [this] { return mounted.load(); };
+        made.logFolder = folder.filePath(QStringLiteral("logs"));
         made.mountTimeoutMs = 300;
         return made;
     }
 
+    QStringList fileSystemStarts() const { return startsOf(programs, QStringLiteral("vorn-file-provider")); }
+    QStringList agentStarts() const { return startsOf(programs, QStringLiteral("vorn-mount-menu-agent")); }
+
     QTemporaryDir folder;
+    QTemporaryDir programs;
     EnvironmentVariable data;
     EnvironmentVariable home;
     int accounts = 0;
-    bool running = false;
-    QStringList started;
+    std::atomic<bool> running = false;
+    std::atomic<bool> mounted = false;
     QStringList notified;
 };
 
@@ -80,37 +118,102 @@ TEST_F(S3FolderManager, WithoutAUsableAccountNothingStarts)
 {
     FileProviderManager manager(services());
     manager.refresh();
-    vorn::test::processEventsFor(50);
-    EXPECT_TRUE(started.isEmpty());
+    vorn::test::processEventsFor(100);
+    EXPECT_TRUE(fileSystemStarts().isEmpty());
+    EXPECT_TRUE(agentStarts().isEmpty());
     EXPECT_TRUE(notified.isEmpty());
 }
 
-TEST_F(S3FolderManager, AnAccountStartsTheFolderAndItsAgentAndAFolderNeverMountedIsReported)
+TEST_F(S3FolderManager, AFolderNeverMountedIsReportedAndItsFileSystemEnded)
 {
     accounts = 1;
     vorn::test::CapturedMessages warnings;
     FileProviderManager manager(services());
     vorn::test::SignalRecorder<> failed(&manager, &FileProviderManager::mountFailed);
+    vorn::test::SignalRecorder<> stopped(&manager, &FileProviderManager::stopped);
     manager.refresh();
-    EXPECT_THAT(started, ElementsAre(QStringLiteral("/opt/vorn/vorn-file-provider --application /opt/vorn/vorn-trevani"),
-                             QStringLiteral("/opt/vorn/vorn-mount-menu-agent ")));
+    manager.refresh(); // asked twice before the first answer: started once
+    ASSERT_TRUE(vorn::test::processEventsUntil([&] { return manager.isRunningOwnFolder(); }, 3000));
     manager.refresh(); // while it waits for the mount: nothing twice
-    EXPECT_EQ(started.size(), 2);
     EXPECT_TRUE(vorn::test::processEventsUntil([&] { return failed.count() == 1; }, 3000));
+    EXPECT_THAT(notified, ElementsAre(QStringLiteral("Failed to mount S3 File Provider")));
+    EXPECT_TRUE(vorn::test::processEventsUntil([&] { return stopped.count() == 1; }, 5000)) << "the file system is ended";
+    ASSERT_EQ(fileSystemStarts().size(), 1);
+    EXPECT_TRUE(fileSystemStarts().first().endsWith(QStringLiteral(" --application /opt/vorn/vorn-trevani")));
+    EXPECT_EQ(agentStarts().size(), 1);
+}
+
+TEST_F(S3FolderManager, AFileSystemThatEndsBeforeMountingIsReportedAtOnce)
+{
+    accounts = 1;
+    vorn::test::CapturedMessages warnings;
+    FileProviderManager::Services given = services(3);
+    given.mountTimeoutMs = 60000;
+    FileProviderManager manager(given);
+    vorn::test::SignalRecorder<> failed(&manager, &FileProviderManager::mountFailed);
+    manager.refresh();
+    EXPECT_TRUE(vorn::test::processEventsUntil([&] { return failed.count() == 1; }, 5000));
     EXPECT_THAT(notified, ElementsAre(QStringLiteral("Failed to mount S3 File Provider")));
 }
 
-TEST_F(S3FolderManager, ARunningFolderIsToldOfChangesAndStoppedWhenTheLastAccountGoes)
+TEST_F(S3FolderManager, TheFolderLivesWithTheManagerAndItsLinkGoesWithIt)
+{
+    accounts = 1;
+    const QString link = folder.filePath(QStringLiteral("home/s3"));
+    QStringList started;
+    {
+        FileProviderManager manager(services());
+        vorn::test::SignalRecorder<> wasMounted(&manager, &FileProviderManager::mounted);
+        manager.refresh();
+        ASSERT_TRUE(vorn::test::processEventsUntil([&] { return fileSystemStarts().size() == 1 && agentStarts().size() == 1; }, 5000));
+        mounted = true;
+        running = true;
+        ASSERT_TRUE(vorn::test::processEventsUntil([&] { return wasMounted.count() == 1; }, 3000));
+        EXPECT_THAT(notified, ElementsAre(QStringLiteral("S3 File Provider mounted successfully")));
+        EXPECT_EQ(QFileInfo(link).symLinkTarget(), s3folder::mountPoint());
+        started = fileSystemStarts() + agentStarts();
+        for (const QString& line : std::as_const(started))
+            EXPECT_TRUE(processRuns(line)) << line.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("logs/vorn-file-provider.log"))));
+    }
+    for (const QString& line : std::as_const(started))
+        EXPECT_FALSE(processRuns(line)) << "ended with the application: " << line.toStdString();
+    EXPECT_FALSE(QFileInfo(link).isSymLink()) << "the link goes with the folder";
+}
+
+TEST_F(S3FolderManager, TheLastAccountGoingStopsTheFolder)
+{
+    accounts = 1;
+    FileProviderManager manager(services());
+    vorn::test::SignalRecorder<> wasMounted(&manager, &FileProviderManager::mounted);
+    vorn::test::SignalRecorder<> stopped(&manager, &FileProviderManager::stopped);
+    mounted = true;
+    manager.refresh();
+    ASSERT_TRUE(vorn::test::processEventsUntil([&] { return wasMounted.count() == 1; }, 5000));
+    running = true;
+    manager.refresh(); // the accounts changed: the running folder is told, nothing starts
+    vorn::test::processEventsFor(100);
+    EXPECT_EQ(fileSystemStarts().size(), 1);
+    accounts = 0;
+    manager.refresh();
+    EXPECT_TRUE(vorn::test::processEventsUntil([&] { return stopped.count() == 1; }, 5000));
+    EXPECT_FALSE(manager.isRunningOwnFolder());
+    EXPECT_FALSE(QFileInfo(folder.filePath(QStringLiteral("home/s3"))).isSymLink());
+}
+
+TEST_F(S3FolderManager, AFolderStartedByHandIsToldOfChangesAndNeverStartedTwice)
 {
     accounts = 1;
     running = true;
     FileProviderManager manager(services());
     manager.refresh();
-    EXPECT_TRUE(started.isEmpty()) << "a running folder is not started again";
+    vorn::test::processEventsFor(150);
+    EXPECT_TRUE(fileSystemStarts().isEmpty()) << "a running folder is not started again";
     EXPECT_TRUE(notified.isEmpty());
     accounts = 0;
     manager.refresh(); // asks the (absent) socket to stop: no effect here, no failure
-    EXPECT_TRUE(started.isEmpty());
+    vorn::test::processEventsFor(150);
+    EXPECT_TRUE(fileSystemStarts().isEmpty());
 }
 
 TEST_F(S3FolderManager, TheHomeLinkReplacesALinkButNeverAFolder)

@@ -173,7 +173,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(home.isValid());
-        for (const char* variable : {"XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
+        for (const char* variable : {"XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
             setVariable(variable, QDir(home.path()).filePath(QString::fromLatin1(variable)));
         aws = std::make_unique<AwsFakeServer>(awsConfiguration().dump());
         google = std::make_unique<GoogleFakeServer>(googleConfiguration().dump());

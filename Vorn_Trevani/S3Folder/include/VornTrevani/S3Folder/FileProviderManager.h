@@ -17,14 +17,24 @@
 // A usable account: an AWS account with an account id other than 0, an
 // access key, and a secret access key the keyring holds.
 //
-// The folder outlives the application (it is the user's folder, as a
-// mounted location is): quitting the application leaves it running.
+// The folder lives with the application: the programs it starts are its
+// children (OwnedProgram), ended, the folder unmounted and the link it
+// made removed when the manager goes (at quit) or should the application
+// die. A folder someone else started (by hand) is told of changes and
+// stopped when the last account goes, but left running at quit.
 //
-// Main thread; waiting for the mount never blocks it.
+// Main thread. Every question to the file system's socket and every look
+// at the mount point (a hung file system would block it) runs on a worker
+// thread of the manager's own, one at a time, in the order asked; the
+// answers come back to the main thread.
 
+#include "VornTrevani/S3Folder/OwnedProgram.h"
+
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 
@@ -54,10 +64,14 @@ public:
         QString applicationProgram;
         // A desktop notification with the application's title (empty: the desktop's notification service).
         std::function<void(const QString& body)> postNotification;
-        // Starts a program without a shell; whether it started.
-        std::function<bool(const QString& program, const QStringList& arguments)> startDetached;
-        // Whether the folder runs (empty: asked over its control socket).
+        // Whether the folder runs (empty: asked over its control socket),
+        // and whether it is mounted and answers (empty: the mount point is
+        // looked at, then the socket asked). Called on the manager's worker thread.
         std::function<bool()> isFolderRunning;
+        std::function<bool()> isFolderMounted;
+        // Where the programs' output goes (empty: the cache folder's
+        // "vorn-trevani" folder), one file each, replaced at each start.
+        QString logFolder;
         int mountTimeoutMs = 20000;
     };
 
@@ -71,15 +85,20 @@ public:
     [[nodiscard]] static int usableAwsAccounts(const AccountsContext& context);
 
     void refresh();
-    [[nodiscard]] bool isDomainRegistered() const;
-    // Starts the file system and the agent; mounted() or failed follows.
+    // Starts the file system and the agent; mounted() or mountFailed() follows.
     void mountS3Domain();
     void notifyExtensionAccountsChanged();
+    // Ends the folder (its programs, or asks one started by hand to end)
+    // and removes the link it made; no wait.
     void stop();
+    // Whether the file system this manager started runs.
+    [[nodiscard]] bool isRunningOwnFolder() const;
 
     // ~/s3 pointing at `destination`: a link there is replaced, anything
     // else there is left (false, printed).
     static bool createHomeSymlink(const QString& destination);
+    // Removes ~/s3 when it is a link to `destination`; anything else stays.
+    static void removeHomeSymlink(const QString& destination);
 
     // The program to run: the given one, else beside the application or in
     // the build tree, else on PATH.
@@ -95,14 +114,28 @@ public:
 signals:
     void mounted();
     void mountFailed();
+    // The folder this manager started ended.
+    void stopped();
 
 private:
     void post(const QString& body);
+    void decide(bool folderRuns);
     void checkMounted();
+    void failMount(const char* why);
+    // `work` on the worker thread, then `then` with its answer on the main thread.
+    void aside(std::function<bool()> work, std::function<void(bool)> then);
 
     Services m_services;
+    QThreadPool m_worker;
+    s3folder::OwnedProgram m_fileSystem;
+    s3folder::OwnedProgram m_agent;
     QTimer m_waiting;
-    int m_waited = 0;
+    QElapsedTimer m_waited;
+    bool m_checking = false;
+    bool m_probing = false;
+    bool m_refreshAgain = false;
+    // The ~/s3 link this manager made (removed when the folder stops).
+    QString m_linkedTo;
     s3folder::DesktopNotifications* m_notifications = nullptr;
 };
 

@@ -8,6 +8,8 @@
 //                 system's socket; <temp>/vorn-trevani-<uid>/ without a
 //                 runtime folder), in a folder only the user may enter
 //   contents      $XDG_CACHE_HOME/vorn-trevani/s3 (0700)
+//   logs          $XDG_CACHE_HOME/vorn-trevani/<program>.log (the output of
+//                 the programs the application starts)
 //
 // The XDG defaults apply when a variable is unset. Pure lookups; any thread.
 
@@ -20,6 +22,7 @@ namespace vorn::s3folder {
 [[nodiscard]] QString mountPoint();
 [[nodiscard]] QString homeLink();
 [[nodiscard]] QString cacheFolder();
+[[nodiscard]] QString logFolder();
 // The control socket's path; none when no private folder can be had (the
 // reason in `error`). The folder is made (0700) when missing.
 [[nodiscard]] std::optional<QString> controlSocketPath(QString* error = nullptr);
