@@ -173,25 +173,25 @@ void FileProviderManager::checkMounted()
         return;
     m_checking = true;
     aside(m_services.isFolderMounted, [this](bool mountedNow) {
-            m_checking = false;
-            if (!m_waiting.isActive())
-                return;
-            if (mountedNow) {
-                m_waiting.stop();
-                const QString folder = s3folder::mountPoint();
-                std::printf("✅ Successfully added S3 File Provider domain\n📂 Domain accessible at: %s\n", qPrintable(folder));
-                post(tr(mountedText));
-                if (createHomeSymlink(folder))
-                    m_linkedTo = folder;
-                notifyExtensionAccountsChanged();
-                emit mounted();
-            } else if (m_waited.hasExpired(m_services.mountTimeoutMs)) {
-                std::printf("❌ Failed to mount S3 domain: %s was not mounted\n", qPrintable(s3folder::mountPoint()));
-                failMount("the folder was not mounted in time");
-                // A file system that never mounted is of no use.
-                m_fileSystem.requestEnd();
-            }
-        });
+        m_checking = false;
+        if (!m_waiting.isActive())
+            return;
+        if (mountedNow) {
+            m_waiting.stop();
+            const QString folder = s3folder::mountPoint();
+            std::printf("✅ Successfully added S3 File Provider domain\n📂 Domain accessible at: %s\n", qPrintable(folder));
+            post(tr(mountedText));
+            if (createHomeSymlink(folder))
+                m_linkedTo = folder;
+            notifyExtensionAccountsChanged();
+            emit mounted();
+        } else if (m_waited.hasExpired(m_services.mountTimeoutMs)) {
+            std::printf("❌ Failed to mount S3 domain: %s was not mounted\n", qPrintable(s3folder::mountPoint()));
+            failMount("the folder was not mounted in time");
+            // A file system that never mounted is of no use.
+            m_fileSystem.requestEnd();
+        }
+    });
 }
 
 void FileProviderManager::failMount(const char* why)
