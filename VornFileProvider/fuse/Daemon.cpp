@@ -166,10 +166,13 @@ int runDaemon(const DaemonOptions& options)
     cache->setChangeSignal([&fileSystem] { fileSystem.changesRecorded(); });
     extension->setWorkingSetSignal([&fileSystem] { fileSystem.changesRecorded(); });
 
+    // The application given hands the link to its running instance; else
+    // the desktop opens it with the link's handler.
     SignInPrompt prompt([application = options.application] {
-        if (!application.isEmpty() && QProcess::startDetached(application, {}))
+        const QString link = QLatin1String(SignInPrompt::accountSettingsLink);
+        if (!application.isEmpty() && QProcess::startDetached(application, {link}))
             return;
-        QProcess::startDetached(QStringLiteral("xdg-open"), {QStringLiteral("vorntrevani://")});
+        QProcess::startDetached(QStringLiteral("xdg-open"), {link});
     });
     fileSystem.setErrorObserver([&prompt](const ProviderError& failure) {
         if (failure.isNotAuthenticated())

@@ -25,8 +25,8 @@ struct DaemonOptions {
     int64_t cacheBytes = int64_t(10) << 30;
     std::chrono::milliseconds containerInterval{120'000};
     std::chrono::milliseconds rootInterval{900'000};
-    // The application to open when the user signs in again; the desktop's
-    // handler of "vorntrevani://" when empty.
+    // The application to open at its account settings when the user signs
+    // in again; the desktop's handler of the link when empty.
     QString application;
 };
 

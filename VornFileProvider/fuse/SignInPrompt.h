@@ -2,8 +2,8 @@
 // The sign-in prompt: when a request of the S3 folder fails because the
 // account's credentials are missing or refused (not authenticated), a
 // desktop notification asks the user to sign in again: "Authentication
-// Required", with "Sign In..." (opens the application, where the accounts
-// are) and "Not Now" (closes it). Both close the notification; the failed
+// Required", with "Sign In..." (opens the application's account settings,
+// through its link accountSettingsLink) and "Not Now" (closes it). Both close the notification; the failed
 // request has already ended with its error.
 //
 // One prompt at a time: failures while one is shown add nothing, and after
@@ -31,6 +31,8 @@ public:
         = "You need an active Vorn Trevani account to use this feature. Please sign in to continue.";
     static constexpr const char* signInLabel = "Sign In...";
     static constexpr const char* notNowLabel = "Not Now";
+    // The application's link that shows its accounts' settings.
+    static constexpr const char* accountSettingsLink = "vorntrevani://settings/accounts";
 
     // `openApplication` runs when the user presses "Sign In...".
     explicit SignInPrompt(std::function<void()> openApplication, QObject* parent = nullptr);

@@ -114,12 +114,12 @@ TEST_F(SignInPrompt, RefusedKeysFailTheRequestAndTheNotificationOpensTheApplicat
     ASSERT_TRUE(refreshed.succeeded());
     ASSERT_TRUE(QFileInfo::exists(folder.inFolder(QStringLiteral("alpha/prompt/unread.txt"))));
 
-    // The application to open is a script that leaves a mark.
+    // The application to open is a script that writes what it was asked to open.
     const QString marker = local.filePath(QStringLiteral("opened"));
     const QString application = local.filePath(QStringLiteral("application.sh"));
     QFile script(application);
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(QStringLiteral("#!/bin/sh\necho opened > '%1'\n").arg(marker).toUtf8());
+    script.write(QStringLiteral("#!/bin/sh\necho \"$*\" > '%1'\n").arg(marker).toUtf8());
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
@@ -141,8 +141,11 @@ TEST_F(SignInPrompt, RefusedKeysFailTheRequestAndTheNotificationOpensTheApplicat
     EXPECT_EQ(notifications.shown.size(), 1);
 
     notifications.press(prompt.id, QStringLiteral("sign-in"));
-    EXPECT_TRUE(vorn::test::processEventsUntil([&] { return QFileInfo::exists(marker) && !notifications.closed.isEmpty(); }, 10000));
+    EXPECT_TRUE(vorn::test::processEventsUntil([&] { return QFileInfo(marker).size() > 0 && !notifications.closed.isEmpty(); }, 10000));
     EXPECT_EQ(notifications.closed.value(0), prompt.id);
+    QFile opened(marker);
+    ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+    EXPECT_EQ(opened.readAll().trimmed(), QByteArray("vorntrevani://settings/accounts")) << "the account settings";
 
     folder.stop();
     setSecret(vorntest::AwsFakeServer::secretKey);
