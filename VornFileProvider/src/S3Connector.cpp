@@ -32,6 +32,9 @@ constexpr size_t concurrentRegionLookups = 100;
     throw ProviderFailure(ProviderError::of(domain, code, std::move(message)));
 }
 
+// An upload whose file became shorter while it was read.
+constexpr const char* fileChangedText = "The file changed while it was uploaded";
+
 [[noreturn]] void cancelled() { throw ProviderFailure(ProviderError::userCancelled()); }
 
 bool isServiceError(const std::exception& failure)
@@ -615,6 +618,8 @@ S3Object S3Connector::uploadItem(const Bucket& bucket, const std::string& key, c
         if (!file.isOpen())
             throw cvorn::EngineFailure(cvorn::errorcode::fileReadFailed, "The file " + *fileURL + " cannot be read");
         std::string body = readAt(file.fd(), 0, fileSize);
+        if (int64_t(body.size()) != fileSize)
+            fail(domains::connector, 1003, fileChangedText);
         const std::string etag = m_storage.putObject(bucket.name, key, std::move(body));
         if (progress)
             progress->setCompletedUnitCount(progress->totalUnitCount());
@@ -661,9 +666,12 @@ S3Object S3Connector::multipartUpload(const std::string& bucket, const std::stri
                 cancelled();
             const int64_t offset = (number - 1) * plan.partSize;
             const int64_t length = std::min(plan.partSize, fileSize - offset);
+            // A file shorter than when the upload began would make an object
+            // of parts of two versions: the upload fails (and is aborted)
+            // instead, leaving the old object.
             std::string body = readAt(file->fd(), offset, length);
-            if (body.empty())
-                break;
+            if (int64_t(body.size()) != length)
+                fail(domains::connector, 1003, fileChangedText);
             const int64_t sent = int64_t(body.size());
             const std::string etag = m_storage.uploadPart(bucket, key, id, int(number), std::move(body));
             if (etag.empty())

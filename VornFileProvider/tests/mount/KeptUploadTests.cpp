@@ -5,9 +5,14 @@
 
 #include "MountedFolder.h"
 
+#include "VornFileProvider/Log.h"
+#include "VornFileProvider/S3Connector.h"
+
 #include <gmock/gmock.h>
 
 #include <nlohmann/json.hpp>
+
+#include <future>
 
 using namespace vorn::fp::test;
 
@@ -88,6 +93,36 @@ TEST_F(KeptUploads, AKillDuringAnUploadLeavesTheOldObjectAndTheNextRunUploadsThe
     ASSERT_TRUE(now);
     EXPECT_EQ(sha256(QByteArray::fromStdString(*now)), sha256OfFile(fresh));
     EXPECT_TRUE(eventually([] { return keptFiles().isEmpty(); }));
+}
+
+TEST_F(KeptUploads, AFileThatBecomesShorterDuringAMultipartUploadPublishesNothing)
+{
+    using vorntest::AwsFakeServer;
+    const std::string old(1 << 20, 'o');
+    folder.put("alpha", "shrinks.bin", old);
+    const QString path = local.filePath(QStringLiteral("shrinks.bin"));
+    writeRandomFile(path, 40 << 20, 11);
+    folder.setControl(R"({"slowParts": 300})");
+    const vorn::fp::S3Connector connector(AwsFakeServer::account, AwsFakeServer::accessKeyId, AwsFakeServer::secretKey,
+        std::nullopt, vorn::fp::AWSRegion::usEast1, folder.server().url());
+    vorn::fp::Bucket bucket;
+    bucket.accountId = AwsFakeServer::account;
+    bucket.name = "alpha";
+    std::future<void> uploading = std::async(std::launch::async, [&] {
+        (void)connector.uploadItem(bucket, "shrinks.bin", path.toStdString(), nullptr);
+    });
+    ASSERT_TRUE(eventually([] {
+        return folder.server().requestsLog().find("/alpha/shrinks.bin?partNumber=2&") != std::string::npos;
+    })) << folder.server().requestsLog();
+    ASSERT_TRUE(QFile::resize(path, 15 << 20));
+    // The connector logs the failure it then throws.
+    QLoggingCategory::setFilterRules(QString::fromLatin1(vorn::fp::lcExtension().categoryName()) + QStringLiteral(".warning=false"));
+    EXPECT_THROW(uploading.get(), std::exception);
+    QLoggingCategory::setFilterRules({});
+    folder.setControl("{}");
+    const std::optional<std::string> now = folder.object("alpha", "shrinks.bin");
+    ASSERT_TRUE(now);
+    EXPECT_TRUE(*now == old) << "a partial object of " << now->size() << " bytes was published";
 }
 
 } // namespace
