@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
@@ -76,14 +77,20 @@ void TrayAgent::start()
     QAction* active = m_menu->addAction(tr(activeEntry));
     active->setEnabled(false);
     m_menu->addSeparator();
-    m_menu->addAction(tr("Open S3 Folder"), this, [this] {
-        if (m_services.links.reveal)
-            m_services.links.reveal(s3folder::homeLink(), true);
-    });
-    m_menu->addAction(tr("Refresh a Folder\u2026"), this, [this] { runAction(QStringLiteral("refresh"), tr("Refresh a Folder"), true); });
-    m_menu->addAction(tr("Cancel a Download\u2026"), this, [this] { runAction(QStringLiteral("cancel-download"), tr("Cancel a Download"), false); });
-    m_menu->addAction(tr("Copy ARN\u2026"), this, [this] { runAction(QStringLiteral("copy-arn"), tr("Copy ARN"), false); });
-    m_menu->addAction(tr("Copy S3 Path\u2026"), this, [this] { runAction(QStringLiteral("copy-s3-path"), tr("Copy S3 Path"), false); });
+    m_folderEntries = {
+        m_menu->addAction(tr("Open S3 Folder"), this,
+            [this] {
+                if (m_services.links.reveal)
+                    m_services.links.reveal(s3folder::homeLink(), true);
+            }),
+        m_menu->addAction(tr("Refresh a Folder\u2026"), this, [this] { runAction(QStringLiteral("refresh"), tr("Refresh a Folder"), true); }),
+        m_menu->addAction(tr("Cancel a Download\u2026"), this,
+            [this] { runAction(QStringLiteral("cancel-download"), tr("Cancel a Download"), false); }),
+        m_menu->addAction(tr("Copy ARN\u2026"), this, [this] { runAction(QStringLiteral("copy-arn"), tr("Copy ARN"), false); }),
+        m_menu->addAction(tr("Copy S3 Path\u2026"), this, [this] { runAction(QStringLiteral("copy-s3-path"), tr("Copy S3 Path"), false); }),
+    };
+    enableFolderEntries();
+    connect(m_menu.get(), &QMenu::aboutToShow, this, &TrayAgent::enableFolderEntries);
     m_menu->addSeparator();
     m_menu->addAction(tr("Open s3:// Link from Clipboard"), this, &TrayAgent::handleClipboardURL);
 
@@ -95,6 +102,15 @@ void TrayAgent::start()
     m_tray->show();
     std::printf("MountMenuAgent launched successfully\n");
     std::fflush(stdout);
+}
+
+void TrayAgent::enableFolderEntries()
+{
+    // Started for a link while the application (and so the folder) is not
+    // running, the agent offers no door into a folder that is not there.
+    const bool folderThere = QFileInfo(s3folder::homeLink()).isDir();
+    for (QAction* entry : std::as_const(m_folderEntries))
+        entry->setEnabled(folderThere);
 }
 
 void TrayAgent::handleS3URL(const QUrl& url)

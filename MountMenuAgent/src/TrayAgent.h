@@ -2,7 +2,8 @@
 // The S3 folder's tray agent: an icon in the desktop's tray ("S3") whose
 // menu says the agent takes s3:// links, opens the folder, and runs the
 // folder's custom actions (refresh, cancel download, copy ARN, copy S3 path)
-// on an item the user chooses; and every s3:// link it is given goes to the
+// on an item the user chooses (these while ~/s3 leads to a folder: the
+// menu is checked each time it opens); and every s3:// link it is given goes to the
 // link handler, with a short flash of the icon ("S3 ⚡" for two seconds).
 //
 // It writes its few messages to standard output ("MountMenuAgent launched
@@ -12,12 +13,14 @@
 
 #include "S3URLHandler.h"
 
+#include <QList>
 #include <QObject>
 #include <QUrl>
 
 #include <functional>
 #include <memory>
 
+class QAction;
 class QMenu;
 class QSystemTrayIcon;
 
@@ -55,10 +58,13 @@ public:
 
 private:
     void flashStatusItem();
+    // The entries that work on the folder are enabled while ~/s3 is a folder.
+    void enableFolderEntries();
 
     Services m_services;
     S3URLHandler m_links;
     std::unique_ptr<QMenu> m_menu;
+    QList<QAction*> m_folderEntries; // owned by m_menu
     std::unique_ptr<QSystemTrayIcon> m_tray;
     int m_flashes = 0;
 };

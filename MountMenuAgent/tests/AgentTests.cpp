@@ -170,6 +170,33 @@ TEST_F(Tray, TheMenuSaysTheAgentIsActiveAndOffersTheFoldersActions)
     EXPECT_EQ(agent.trayIcon()->toolTip(), QStringLiteral("S3 URL Handler - Ready to intercept s3:// links"));
 }
 
+TEST_F(Tray, TheFoldersEntriesAreOfferedOnlyWhileTheFolderIsThere)
+{
+    TrayAgent agent(services());
+    agent.start();
+    const auto enabledEntries = [&] {
+        QStringList enabled;
+        for (QAction* action : agent.menu()->actions())
+            if (!action->isSeparator() && action->isEnabled())
+                enabled.append(action->text());
+        return enabled;
+    };
+    EXPECT_THAT(enabledEntries(), ElementsAre(QStringLiteral("Open s3:// Link from Clipboard"))) << "no ~/s3: no door into it";
+
+    // The application mounts the folder and makes the link; the menu opens again.
+    ASSERT_TRUE(QDir().mkpath(home.path(QStringLiteral("mounted"))));
+    ASSERT_TRUE(QFile::link(home.path(QStringLiteral("mounted")), home.path(QStringLiteral("s3"))));
+    emit agent.menu()->aboutToShow();
+    EXPECT_THAT(enabledEntries(), ElementsAre(QStringLiteral("Open S3 Folder"), QStringLiteral("Refresh a Folder\u2026"),
+                                      QStringLiteral("Cancel a Download\u2026"), QStringLiteral("Copy ARN\u2026"),
+                                      QStringLiteral("Copy S3 Path\u2026"), QStringLiteral("Open s3:// Link from Clipboard")));
+
+    // The folder ends (its mount point is gone): the link dangles.
+    ASSERT_TRUE(QDir(home.path(QStringLiteral("mounted"))).removeRecursively());
+    emit agent.menu()->aboutToShow();
+    EXPECT_THAT(enabledEntries(), ElementsAre(QStringLiteral("Open s3:// Link from Clipboard")));
+}
+
 TEST_F(Tray, ActionsRunOnTheChosenItemAndCopiesReachTheClipboard)
 {
     TrayAgent agent(services());
