@@ -5,7 +5,6 @@
 #include "InsertedColumnDataSource.h"
 
 #include "VornTrevani/ColumnOps/ColumnOperations.h"
-#include "VornTrevani/ColumnOps/FrameEdits.h"
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/ControlsViews/CollapsibleSplitView.h"
 #include "VornTrevani/ControlsViews/DecorativeViews.h"
@@ -27,7 +26,6 @@
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
 #include <VornCore/Foundation/UndoManager.h>
-#include <VornCore/Transforms/ReorderColumnsTransform.h>
 #include <VornEditor/Views/PillTextView.h>
 
 #include <QApplication>
@@ -485,10 +483,7 @@ void DataFrameTable::previewTableReorderColumns(PreviewTableController& controll
 {
     if (!accepts(controller, frameId))
         return;
-    withSelectionUndo([&](UndoManager* undo) {
-        dataFrame().prioritizeColumns(names);
-        addTransforms(dataFrame(), {AnyTransform(ReorderColumnsTransform(names))}, undo);
-    });
+    withSelectionUndo([&](UndoManager* undo) { reorderColumns(dataFrame(), names, undo); });
 }
 
 void DataFrameTable::previewTableCastColumns(PreviewTableController& controller, const Uuid& frameId,
