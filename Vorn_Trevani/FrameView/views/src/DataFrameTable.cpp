@@ -12,6 +12,7 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Document/FrameController.h"
+#include "VornTrevani/DocumentViews/FrameTableFont.h"
 #include "VornTrevani/DocumentActions/LocalFileSources.h"
 #include "VornTrevani/FrameView/RecordedFrameError.h"
 #include "VornTrevani/FrameViewViews/ErrorOverlayView.h"
@@ -28,36 +29,12 @@
 #include <VornCore/Foundation/UndoManager.h>
 #include <VornEditor/Views/PillTextView.h>
 
-#include <QApplication>
 #include <QDragEnterEvent>
-#include <QFontDatabase>
 #include <QLineEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace vorn {
-
-std::optional<QFont> cellFont(const DataFrameSettings& settings)
-{
-    // Qt sizes fonts in points of 1/72 inch; the settings give them at 96 dpi.
-    const double pointSize = settings.fontSize * 0.75;
-    QFont font;
-    switch (settings.font) {
-    case FontType::mono: font = QFontDatabase::systemFont(QFontDatabase::FixedFont); break;
-    case FontType::system: font = QApplication::font(); break;
-    case FontType::timesNewRoman:
-    case FontType::calibri: {
-        const QString family = settings.font == FontType::calibri ? QStringLiteral("Calibri") : QStringLiteral("Times New Roman");
-        if (!QFontDatabase::hasFamily(family))
-            return std::nullopt;
-        font = QFont(family);
-        break;
-    }
-    }
-    if (pointSize > 0)
-        font.setPointSizeF(pointSize);
-    return font;
-}
 
 DataFrameTable::DataFrameTable(DataFrame& frame, ContainerType containerType, PreviewTableFeature features, QWidget* parent)
     : DataFrameWidget(frame, parent)
@@ -204,7 +181,7 @@ UndoManager* DataFrameTable::undoManager() const
 
 void DataFrameTable::applySettings(const DataFrameSettings& settings)
 {
-    const auto font = cellFont(settings);
+    const auto font = frameTableFont(settings);
     // A font the system lacks keeps the table as it is.
     if (!font)
         return;

@@ -1,0 +1,1 @@
+int placeholderForBuild = 0;
