@@ -90,7 +90,8 @@ ColumnInfoSectionList::~ColumnInfoSectionList() = default;
 void ColumnInfoSectionList::setColumns(std::vector<SchemaItem> columns, std::vector<SchemaItem> originalColumns,
     bool displaySortActive)
 {
-    const std::vector<int> selected = selectedRows();
+    const std::vector<int> selected = m_pendingSelection.value_or(selectedRows());
+    m_pendingSelection.reset();
     const int current = currentIndex().isValid() ? currentIndex().row() : -1;
     m_originalColumns = std::move(originalColumns);
     m_model.setDisplaySortActive(displaySortActive);
@@ -298,10 +299,19 @@ void ColumnInfoSectionList::registerSelectionUndo(UndoManager& undo, std::vector
     undo.registerUndo(this, [self, &undo, rows] {
         if (!self)
             return;
-        std::vector<int> now = self->selectedRows();
-        self->selectRows(rows);
+        std::vector<int> now = self->m_pendingSelection.value_or(self->selectedRows());
+        self->restoreSelection(rows);
         self->registerSelectionUndo(undo, std::move(now));
     });
+}
+
+void ColumnInfoSectionList::restoreSelection(std::vector<int> rows)
+{
+    selectRows(rows);
+    if (std::any_of(rows.begin(), rows.end(), [this](int row) { return row >= m_model.rowCount(); }))
+        m_pendingSelection = std::move(rows);
+    else
+        m_pendingSelection.reset();
 }
 
 double ColumnInfoSectionList::dashPhase() const
@@ -344,8 +354,16 @@ void ColumnInfoSectionList::currentChanged(const QModelIndex& current, const QMo
         emit currentRowMoved(visualRect(current));
 }
 
+void ColumnInfoSectionList::mousePressEvent(QMouseEvent* event)
+{
+    // The user's own choice wins over an undo's pending one.
+    m_pendingSelection.reset();
+    QListView::mousePressEvent(event);
+}
+
 void ColumnInfoSectionList::keyPressEvent(QKeyEvent* event)
 {
+    m_pendingSelection.reset();
     if (state() != QAbstractItemView::EditingState) {
         switch (event->key()) {
         case Qt::Key_Delete:
@@ -480,6 +498,7 @@ void ColumnInfoSectionList::paintEvent(QPaintEvent* event)
         // The marching dashed accent border: 5 drawn, 3 gap, its phase
         // moving through the pattern once a second.
         QPen dashed(palette().color(QPalette::Highlight), 3);
+        dashed.setCapStyle(Qt::FlatCap);
         dashed.setDashPattern({5.0 / 3.0, 3.0 / 3.0});
         dashed.setDashOffset(dashPhase() / 3.0);
         painter.setPen(dashed);

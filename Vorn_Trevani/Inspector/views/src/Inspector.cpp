@@ -114,6 +114,8 @@ void InspectorBody::showCurrent()
     case InspectorSectionType::settings: section = new FrameSettingsSection(*frame, this); break;
     }
     m_box->addWidget(section, 1);
+    // Shown now, not on the layout's later turn: the tab is usable at once.
+    section->show();
     m_section = section;
     m_sectionFrame = frame->id();
     m_sectionType = type;

@@ -38,7 +38,6 @@ PreviewContentSection::PreviewContentSection(std::optional<QString> textValue, b
     m_disclosure->setAccessibleName(tr("Content Preview"));
     m_disclosure->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_disclosure->setAutoRaise(true);
-    m_disclosure->setCheckable(true);
     m_disclosure->setIconSize(QSize(10, 10));
     layout->addWidget(m_disclosure);
 
@@ -63,7 +62,7 @@ PreviewContentSection::PreviewContentSection(std::optional<QString> textValue, b
     layout->addLayout(statusRow);
     layout->addStretch(1);
 
-    connect(m_disclosure, &QToolButton::toggled, this, &PreviewContentSection::setPreviewExpanded);
+    connect(m_disclosure, &QToolButton::clicked, this, [this] { setPreviewExpanded(!m_expanded); });
     connect(m_text->document(), &QTextDocument::contentsChanged, this, &PreviewContentSection::updateTextHeight);
     setPreviewExpanded(m_expanded);
     setTextValue(std::move(textValue));
@@ -83,8 +82,7 @@ void PreviewContentSection::setTextValue(std::optional<QString> textValue)
 void PreviewContentSection::setPreviewExpanded(bool expanded)
 {
     m_expanded = expanded;
-    if (m_disclosure->isChecked() != expanded)
-        m_disclosure->setChecked(expanded);
+    m_disclosure->setAccessibleDescription(expanded ? tr("Expanded") : tr("Collapsed"));
     m_disclosure->setIcon(symbolIcon(expanded ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"),
         palette().color(QPalette::WindowText), QSize(10, 10)));
     m_text->setVisible(expanded);

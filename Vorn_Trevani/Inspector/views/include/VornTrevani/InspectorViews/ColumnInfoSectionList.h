@@ -102,6 +102,7 @@ signals:
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
@@ -119,6 +120,10 @@ private:
     // frame's steps, undoing gives back the selection shown before it.
     bool withSelectionUndo(std::vector<int> selectionBefore, const std::function<void(UndoManager*)>& change);
     void registerSelectionUndo(UndoManager& undo, std::vector<int> rows);
+    // An undo's selection: the rows an undone step brings back exist only
+    // once the frame has recomputed its columns, so rows past the end are
+    // kept and selected at the next update.
+    void restoreSelection(std::vector<int> rows);
     [[nodiscard]] int dropRowAt(const QPoint& point) const;
     void updateBorder();
     void updateHeight();
@@ -128,6 +133,7 @@ private:
     ColumnListModel m_model;
     std::vector<SchemaItem> m_originalColumns;
     std::optional<int> m_dropIndicatorRow;
+    std::optional<std::vector<int>> m_pendingSelection;
     QTimer m_dashTimer;
     QElapsedTimer m_dashClock;
 };
