@@ -15,7 +15,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_DIR ?= $(CURDIR)/.cache/ccache
 export CCACHE_NOHASHDIR := true
 
-.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-frame-computation bench-language bench-accounts clean
+.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-frame-computation bench-language bench-accounts bench-charts clean
 
 all: build
 
@@ -84,6 +84,13 @@ bench-remote: bench-configure
 bench-accounts: bench-configure
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-accounts-bench
 	@$(BENCH_DIR)/bench/vorn-accounts-bench $(BENCH_ARGS)
+
+# The chart view in offscreen WebEngine against its page's own parse and
+# draw (a million Arrow points, 10,000 JSON rows, remounts keeping the data),
+# and the memory of each pooled chart view.
+bench-charts: bench-configure
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-chart-bench
+	@$(BENCH_DIR)/bench/vorn-chart-bench $(BENCH_ARGS)
 
 # Frames of 10 to 10,000 steps over one small file (no data set to generate).
 bench-pipelines: bench-configure

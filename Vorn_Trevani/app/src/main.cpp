@@ -9,6 +9,8 @@
 #include "VornTrevani/Shell/IncomingLinks.h"
 #include "VornTrevani/Shell/SingleInstance.h"
 
+#include "VornCharts/Views/ChartWebEngine.h"
+
 #include <QApplication>
 #include <QDir>
 
@@ -30,6 +32,9 @@ QStringList texts(const QList<QUrl>& urls)
 
 int main(int argc, char** argv)
 {
+    // The chart page's schemes exist only if they are known before the
+    // application (and with it the web engine) starts.
+    charts::registerChartSchemes();
     QApplication application(argc, argv);
     setApplicationIdentity(QStringLiteral(VORN_TREVANI_VERSION));
     // Before any window or menu is made: their texts are translated as they are made.

@@ -239,7 +239,7 @@ TEST_F(FrameViewTest, DistributionsWriteDatesAndTimestampsAsTheTableDoes)
     const auto view = distributionsView(*stamped, 5);
     ASSERT_TRUE(view);
     QTreeWidget* list = view->body()->distributions()->list();
-    const auto table = PreviewTableModel::make(*stamped);
+    const auto table = PreviewTableSnapshot::make(*stamped);
     ASSERT_TRUE(table);
     const struct {
         const char* column;
@@ -332,9 +332,9 @@ TEST_F(FrameViewTest, ADiffAnnotationWaitsForTheTablesGrid)
     view->body()->showDiffAnnotation(annotation);
     ASSERT_TRUE(settle());
     ASSERT_TRUE(processEventsUntil([&] { return view->body()->table()->previewTableController() != nullptr; }));
-    EXPECT_EQ(view->body()->table()->previewTableController()->tableGrid()->diffAnnotation(), annotation);
+    EXPECT_EQ(view->body()->table()->previewTableController()->model().diffAnnotation(), annotation);
     view->body()->showDiffAnnotation(nullptr);
-    EXPECT_FALSE(view->body()->table()->previewTableController()->tableGrid()->diffAnnotation());
+    EXPECT_FALSE(view->body()->table()->previewTableController()->model().diffAnnotation());
 }
 
 TEST_F(FrameViewTest, TheFiltersSwitchFollowsTheControllerAndSetsShowFilters)
@@ -751,11 +751,12 @@ public:
 TEST(PreviewTableFilterAccessory, ClicksNeedAColumnAndTheLookTellsTheFilterState)
 {
     QPalette palette;
-    PreviewTableFilterAccessory accessory;
+    PreviewTableFilterAccessory alone;
+    alone.column = 2;
+    EXPECT_FALSE(alone.trackClick(QPoint(1, 1), nullptr)) << "a button without a table";
     RecordingFilterDelegate delegate;
+    PreviewTableFilterAccessory accessory(&delegate);
     EXPECT_FALSE(accessory.trackClick(QPoint(1, 1), nullptr)) << "before the table sets the column";
-    accessory.delegate = &delegate;
-    EXPECT_FALSE(accessory.trackClick(QPoint(1, 1), nullptr));
     EXPECT_TRUE(delegate.shown.empty());
 
     accessory.column = 2;
