@@ -253,16 +253,26 @@ TEST_F(InspectorTest, RenameInPlaceRecordsOneStepAndARefusedNameComesBackAtOnce)
 {
     selectTab(*orders);
     QAbstractItemModelTester tester(&list().columnModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    // The open editor (a closed one may wait for its deletion).
+    const auto openEditor = [&]() -> QLineEdit* {
+        for (auto* editor : list().findChildren<QLineEdit*>(QStringLiteral("ColumnNameEditor")))
+            if (editor->isVisible())
+                return editor;
+        return nullptr;
+    };
     const auto editRow = [&](int row, const QString& text) {
         QTest::mouseDClick(list().viewport(), Qt::LeftButton, {}, list().visualRect(list().columnModel().index(row)).center());
-        auto* editor = list().findChild<QLineEdit*>(QStringLiteral("ColumnNameEditor"));
+        processEventsUntil([&] { return openEditor() != nullptr; }, 2000);
+        QLineEdit* editor = openEditor();
         EXPECT_TRUE(editor && editor->isVisible()) << "the name is edited in place";
         if (!editor)
             return;
         editor->selectAll();
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
-        processEventsFor(20);
+        // The rename is handled once the editor has closed.
+        processEventsUntil([&] { return openEditor() == nullptr; }, 2000);
+        processEventsFor(30);
     };
 
     editRow(1, QStringLiteral("c1"));
@@ -288,9 +298,9 @@ TEST_F(InspectorTest, RenameInPlaceRecordsOneStepAndARefusedNameComesBackAtOnce)
 
     list().selectRows({3});
     press(Qt::Key_Return);
-    auto* editor = list().findChild<QLineEdit*>(QStringLiteral("ColumnNameEditor"));
-    ASSERT_TRUE(editor);
-    EXPECT_TRUE(editor->isVisible()) << "Return renames the selected row";
+    processEventsUntil([&] { return openEditor() != nullptr; }, 2000);
+    QLineEdit* editor = openEditor();
+    ASSERT_TRUE(editor) << "Return renames the selected row";
     QTest::keyClick(editor, Qt::Key_Escape);
 }
 
