@@ -1,5 +1,11 @@
 #include "VornTrevani/Exploration/ColumnSearch.h"
 
+#include <QByteArray>
+#include <QLatin1StringView>
+
+#include <algorithm>
+#include <string_view>
+
 namespace vorn {
 
 QString columnTypeGroup(CastableTypeId id)
@@ -37,27 +43,66 @@ namespace {
 
 struct Token {
     FilterType type;
-    QString value; // lower-cased
+    QString value;
+    // The value's bytes when it is plain ASCII, else empty with `ascii` false.
+    QByteArray asciiValue;
+    bool ascii = false;
 };
+
+bool isAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+Token makeToken(const Filter& filter)
+{
+    Token token{filter.type, filter.value, {}, false};
+    if (std::all_of(filter.value.begin(), filter.value.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        token.asciiValue = filter.value.toLatin1();
+        token.ascii = true;
+    }
+    return token;
+}
+
+// Matching ignores case: compared case-insensitively in place rather than
+// through lower-cased copies, which a frame of many columns would pay for
+// at every keystroke.
+constexpr Qt::CaseSensitivity anyCase = Qt::CaseInsensitive;
 
 bool typeTokenHolds(const Token& token, const QString& group)
 {
     switch (token.type) {
-    case FilterType::Is: return group == token.value;
-    case FilterType::IsNot: return group != token.value;
+    case FilterType::Is: return group.compare(token.value, anyCase) == 0;
+    case FilterType::IsNot: return group.compare(token.value, anyCase) != 0;
     default: return false;
     }
+}
+
+// Both in ASCII, where case folding is the ASCII one: compared in place,
+// without decoding the name (a frame may have tens of thousands of columns).
+bool asciiNameTokenHolds(const Token& token, QLatin1StringView name)
+{
+    const QLatin1StringView value(token.asciiValue);
+    switch (token.type) {
+    case FilterType::Is: return name.compare(value, anyCase) == 0;
+    case FilterType::IsNot: return name.compare(value, anyCase) != 0;
+    case FilterType::Contains: return name.contains(value, anyCase);
+    case FilterType::DoesNotContain: return !name.contains(value, anyCase);
+    case FilterType::BeginsWith: return name.startsWith(value, anyCase);
+    case FilterType::EndsWith: return name.endsWith(value, anyCase);
+    }
+    return false;
 }
 
 bool nameTokenHolds(const Token& token, const QString& name)
 {
     switch (token.type) {
-    case FilterType::Is: return name == token.value;
-    case FilterType::IsNot: return name != token.value;
-    case FilterType::Contains: return name.contains(token.value);
-    case FilterType::DoesNotContain: return !name.contains(token.value);
-    case FilterType::BeginsWith: return name.startsWith(token.value);
-    case FilterType::EndsWith: return name.endsWith(token.value);
+    case FilterType::Is: return name.compare(token.value, anyCase) == 0;
+    case FilterType::IsNot: return name.compare(token.value, anyCase) != 0;
+    case FilterType::Contains: return name.contains(token.value, anyCase);
+    case FilterType::DoesNotContain: return !name.contains(token.value, anyCase);
+    case FilterType::BeginsWith: return name.startsWith(token.value, anyCase);
+    case FilterType::EndsWith: return name.endsWith(token.value, anyCase);
     }
     return false;
 }
@@ -72,12 +117,17 @@ std::vector<SchemaItem> filterColumnsBySearch(const std::vector<SchemaItem>& col
     std::vector<Token> nameTokens;
     for (const Filter& filter : filters) {
         const bool isType = filter.option && filter.option->name.toLower() == QLatin1String("type");
-        (isType ? typeTokens : nameTokens).push_back({filter.type, filter.value.toLower()});
+        (isType ? typeTokens : nameTokens).push_back(makeToken(filter));
     }
-    std::vector<SchemaItem> kept;
-    for (const SchemaItem& column : columns) {
+    const bool asciiTokens = std::all_of(nameTokens.begin(), nameTokens.end(), [](const Token& t) { return t.ascii; });
+    // The kept rows are counted first and copied once, into a list of their
+    // exact size (a grown list would move its items at every doubling).
+    std::vector<bool> keeps(columns.size(), false);
+    size_t keptCount = 0;
+    for (size_t index = 0; index < columns.size(); ++index) {
+        const SchemaItem& column = columns[index];
         if (!typeTokens.empty()) {
-            const QString group = columnTypeGroup(column.type.id).toLower();
+            const QString group = columnTypeGroup(column.type.id);
             bool holds = false;
             for (const Token& token : typeTokens)
                 holds = holds || typeTokenHolds(token, group);
@@ -85,15 +135,27 @@ std::vector<SchemaItem> filterColumnsBySearch(const std::vector<SchemaItem>& col
                 continue;
         }
         if (!nameTokens.empty()) {
-            const QString name = QString::fromStdString(column.name).toLower();
             bool holds = false;
-            for (const Token& token : nameTokens)
-                holds = holds || nameTokenHolds(token, name);
+            if (asciiTokens && isAscii(column.name)) {
+                const QLatin1StringView name(column.name.data(), qsizetype(column.name.size()));
+                for (const Token& token : nameTokens)
+                    holds = holds || asciiNameTokenHolds(token, name);
+            } else {
+                const QString name = QString::fromStdString(column.name);
+                for (const Token& token : nameTokens)
+                    holds = holds || nameTokenHolds(token, name);
+            }
             if (!holds)
                 continue;
         }
-        kept.push_back(column);
+        keeps[index] = true;
+        ++keptCount;
     }
+    std::vector<SchemaItem> kept;
+    kept.reserve(keptCount);
+    for (size_t index = 0; index < columns.size(); ++index)
+        if (keeps[index])
+            kept.push_back(columns[index]);
     return kept;
 }
 

@@ -60,6 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Tokens, ColumnSearch,
         SearchCase{"NameIsAndIsNot", {nameToken(FilterType::Is, "PAID"), nameToken(FilterType::IsNot, "amount")},
             {"order_id", "Customer", "paid", "placed", "Ümlaut"}},
         SearchCase{"NonAsciiLowerCases", {nameToken(FilterType::BeginsWith, "üm")}, {"Ümlaut"}},
+        SearchCase{"AnAsciiTokenFindsANonAsciiName", {nameToken(FilterType::Contains, "MLA")}, {"Ümlaut"}},
         SearchCase{"ATypeAndANameTokenMustBothHold",
             {typeToken(FilterType::Is, "Integer"), nameToken(FilterType::Contains, "id")}, {"order_id"}}),
     [](const ::testing::TestParamInfo<SearchCase>& testCase) { return std::string(testCase.param.name); });

@@ -65,6 +65,9 @@ std::vector<SchemaItem> sortedColumns(const std::vector<SchemaItem>& columns, Co
 std::vector<SchemaItem> displayedColumns(const std::vector<SchemaItem>& columns, ColumnSortOrder order,
     const FilterState& filter)
 {
+    // Unsorted, the schema's own list is filtered without a copy first.
+    if (order == ColumnSortOrder::none)
+        return filterColumnsBySearch(columns, filter.filters);
     return filterColumnsBySearch(sortedColumns(columns, order), filter.filters);
 }
 

@@ -56,8 +56,9 @@ void ColumnInfoListCell::paint(QPainter* painter, const QStyleOptionViewItem& op
     // The grid line below each row, in the separator colour.
     QColor separator = palette.color(QPalette::Mid);
     separator.setAlphaF(0.5);
-    painter->setPen(separator);
-    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+    // A filled rectangle rather than a line: a translucent cosmetic line is
+    // blended pixel by pixel, a rectangle in one span per row.
+    painter->fillRect(QRect(option.rect.left(), option.rect.bottom(), option.rect.width(), 1), separator);
 
     const QColor text = palette.color(option.state & QStyle::State_Selected ? QPalette::Inactive : QPalette::Active,
         option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text);

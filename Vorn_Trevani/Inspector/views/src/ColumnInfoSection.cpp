@@ -140,7 +140,10 @@ void ColumnInfoSection::refresh()
     const Uuid& frameId = dataFrame().id();
     const ColumnSortOrder order = m_state.sortOrder(frameId);
     const FilterState filter = m_state.filterState(frameId);
-    std::vector<SchemaItem> schema = schemaColumns();
+    // Read in place: the state's schema is shared and never changed.
+    const std::shared_ptr<const Schema> state = dataFrame().state()->schema;
+    static const std::vector<SchemaItem> noColumns;
+    const std::vector<SchemaItem>& schema = state ? state->columns : noColumns;
     std::vector<SchemaItem> shown = vorn::displayedColumns(schema, order, filter);
     const bool active = isDisplayActive(order, filter);
 
@@ -150,7 +153,7 @@ void ColumnInfoSection::refresh()
     // The list stays while there is nothing to filter; it gives way to the
     // note only when the filter hides every column.
     const bool noResults = !schema.empty() && shown.empty();
-    m_list->setColumns(std::move(shown), std::move(schema), active);
+    m_list->setColumns(std::move(shown), state, active);
     m_list->parentWidget()->setVisible(!noResults);
     m_noResults->setVisible(noResults);
     m_bar->setVisible(active);

@@ -23,6 +23,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vorn {
 
@@ -30,6 +31,60 @@ namespace {
 
 constexpr int rowHeight = ColumnInfoListCell::rowHeight;
 constexpr double dashPatternLength = 8; // 5 drawn, 3 gap
+
+// Strokes the rounded rectangle `bounds` with `pen`'s dashes starting at
+// `phase` (points along the outline), drawing only the parts that meet
+// `exposed`. The list is as tall as all its rows and the section scrolls it,
+// so a frame of thousands of columns would otherwise have its whole outline
+// cut into dashes at every frame of the animation. The outline runs
+// clockwise from the top-left corner; each piece starts its dashes at its own
+// distance along it, so the pattern is continuous where pieces meet.
+void strokeDashedOutline(QPainter& painter, const QRectF& bounds, qreal radius, QPen pen, qreal phase,
+    const QRectF& exposed)
+{
+    const qreal r = std::min({radius, bounds.width() / 2, bounds.height() / 2});
+    const qreal width = pen.widthF() > 0 ? pen.widthF() : 1;
+    const qreal margin = width * 2;
+    const QRectF area = exposed.adjusted(-margin, -margin, margin, margin);
+    const qreal arc = M_PI * r / 2;     // one corner's quarter circle
+    const qreal across = bounds.width() - 2 * r;
+    const qreal side = bounds.height() - 2 * r;
+    const qreal left = bounds.left(), right = bounds.right(), top = bounds.top(), bottom = bounds.bottom();
+    const auto strokeFrom = [&](const QPainterPath& path, qreal along) {
+        pen.setDashOffset(std::fmod(phase + along, dashPatternLength) / width);
+        painter.strokePath(path, pen);
+    };
+    // The top edge with both corners; then the right side down; the bottom
+    // edge with its corners; the left side up.
+    if (area.top() <= top + r) {
+        QPainterPath path(QPointF(left, top + r));
+        path.arcTo(QRectF(left, top, 2 * r, 2 * r), 180, -90);
+        path.lineTo(right - r, top);
+        path.arcTo(QRectF(right - 2 * r, top, 2 * r, 2 * r), 90, -90);
+        strokeFrom(path, 0);
+    }
+    const qreal from = std::max(top + r, area.top());
+    const qreal to = std::min(bottom - r, area.bottom());
+    const qreal rightStart = 2 * arc + across;
+    if (from < to) {
+        QPainterPath path(QPointF(right, from));
+        path.lineTo(right, to);
+        strokeFrom(path, rightStart + (from - top - r));
+    }
+    const qreal bottomStart = rightStart + side;
+    if (area.bottom() >= bottom - r) {
+        QPainterPath path(QPointF(right, bottom - r));
+        path.arcTo(QRectF(right - 2 * r, bottom - 2 * r, 2 * r, 2 * r), 0, -90);
+        path.lineTo(left + r, bottom);
+        path.arcTo(QRectF(left, bottom - 2 * r, 2 * r, 2 * r), 270, -90);
+        strokeFrom(path, bottomStart);
+    }
+    if (from < to) {
+        QPainterPath path(QPointF(left, to));
+        path.lineTo(left, from);
+        strokeFrom(path, bottomStart + 2 * arc + across + (bottom - r - to));
+    }
+}
 
 std::vector<Uuid> stepIds(const DataFrame& frame)
 {
@@ -87,7 +142,7 @@ ColumnInfoSectionList::ColumnInfoSectionList(Document& document, DataFrame& fram
 
 ColumnInfoSectionList::~ColumnInfoSectionList() = default;
 
-void ColumnInfoSectionList::setColumns(std::vector<SchemaItem> columns, std::vector<SchemaItem> originalColumns,
+void ColumnInfoSectionList::setColumns(std::vector<SchemaItem> columns, std::shared_ptr<const Schema> originalColumns,
     bool displaySortActive)
 {
     const std::vector<int> selected = m_pendingSelection.value_or(selectedRows());
@@ -500,10 +555,7 @@ void ColumnInfoSectionList::paintEvent(QPaintEvent* event)
         QPen dashed(palette().color(QPalette::Highlight), 3);
         dashed.setCapStyle(Qt::FlatCap);
         dashed.setDashPattern({5.0 / 3.0, 3.0 / 3.0});
-        dashed.setDashOffset(dashPhase() / 3.0);
-        painter.setPen(dashed);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(bounds.adjusted(1.5, 1.5, -1.5, -1.5), 6, 6);
+        strokeDashedOutline(painter, bounds.adjusted(1.5, 1.5, -1.5, -1.5), 6, dashed, dashPhase(), event->rect());
     } else {
         QColor separator = palette().color(QPalette::Mid);
         separator.setAlphaF(0.1 * 3);

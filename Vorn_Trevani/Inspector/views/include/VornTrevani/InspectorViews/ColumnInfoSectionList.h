@@ -39,6 +39,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,7 +62,7 @@ public:
 
     // The tab's update: the displayed rows, the frame's own columns and
     // whether the display is sorted or filtered. Keeps the selected rows.
-    void setColumns(std::vector<SchemaItem> columns, std::vector<SchemaItem> originalColumns, bool displaySortActive);
+    void setColumns(std::vector<SchemaItem> columns, std::shared_ptr<const Schema> originalColumns, bool displaySortActive);
     [[nodiscard]] ColumnListModel& columnModel() noexcept { return m_model; }
     [[nodiscard]] bool displaySortActive() const noexcept { return m_model.displaySortActive(); }
 
@@ -131,7 +132,8 @@ private:
     QPointer<Document> m_document;
     QPointer<DataFrame> m_frame;
     ColumnListModel m_model;
-    std::vector<SchemaItem> m_originalColumns;
+    // The frame's schema the rows were taken from, unsorted and unfiltered.
+    std::shared_ptr<const Schema> m_originalColumns;
     std::optional<int> m_dropIndicatorRow;
     std::optional<std::vector<int>> m_pendingSelection;
     QTimer m_dashTimer;
