@@ -382,6 +382,9 @@ void FilterField::rebuildTokens()
             userChanged(next);
         });
         m_tokenLayout->addWidget(view);
+        // Shown now, not on the layout's later turn: the width the tokens
+        // want is measured below, and a hidden token would count for none.
+        view->show();
     }
     m_tokenArea->setVisible(!m_state.filters.empty());
     m_tokens->adjustSize();

@@ -73,6 +73,11 @@ TEST_F(FilterFieldTest, ReturnTurnsTheTypedTextIntoAContainsTokenAtTheEnd)
     EXPECT_TRUE(field->textField()->text().isEmpty());
     ASSERT_EQ(field->tokenViews().size(), 2);
     EXPECT_EQ(field->tokenViews().back()->labelText(), QStringLiteral("id"));
+    test::processEventsFor(20);
+    for (FilterItem* token : field->tokenViews()) {
+        EXPECT_TRUE(token->isVisible()) << "a token added to the shown field shows";
+        EXPECT_GT(token->visibleRegion().boundingRect().width(), 0) << "and gets room in the field";
+    }
 
     field->clearButton()->click();
     EXPECT_TRUE(field->filterState().isEmpty()) << "no tokens and no text";
