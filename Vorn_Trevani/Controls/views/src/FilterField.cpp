@@ -37,6 +37,19 @@ QPainterPath halfRounded(const QRectF& rect, double radius, bool leading)
     return path.united(square);
 }
 
+// The tokens' strip: asks for the tokens' whole width. The plain scroll
+// area keeps the size its widget had when first asked, so a token added
+// later would get no room of its own.
+class TokenArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        const QSize content = widget() ? widget()->sizeHint() : QSize();
+        return QSize(content.width() + 2 * frameWidth(), QScrollArea::sizeHint().height());
+    }
+};
+
 } // namespace
 
 // ----- FilterMenu -----
@@ -226,6 +239,12 @@ FilterTextField::FilterTextField(QWidget* parent)
     m_deleteKey = new KeyDownMonitor(Qt::Key_Backspace, deleteThrottleMs, [this] { deletePressed(); }, this);
 }
 
+QSize FilterTextField::sizeHint() const
+{
+    const QSize hint = QLineEdit::sizeHint();
+    return QSize(std::min(hint.width(), 60), hint.height());
+}
+
 void FilterTextField::setFilterState(const FilterState& state)
 {
     const bool valueChanged = state.value != m_state.value;
@@ -282,7 +301,7 @@ FilterField::FilterField(QWidget* parent)
     layout->setContentsMargins(2, 0, 4, 0);
     layout->setSpacing(4);
     m_menu = new FilterMenu(this);
-    m_tokenArea = new QScrollArea(this);
+    m_tokenArea = new TokenArea(this);
     m_tokenArea->setObjectName(QStringLiteral("FilterTokens"));
     m_tokenArea->setFrameShape(QFrame::NoFrame);
     m_tokenArea->setFocusPolicy(Qt::NoFocus);
@@ -393,6 +412,7 @@ void FilterField::rebuildTokens()
     const int wanted = m_tokens->sizeHint().width();
     m_tokenArea->setMaximumWidth(wanted);
     m_tokenArea->setMinimumWidth(std::min(wanted, 60));
+    m_tokenArea->updateGeometry();
     QTimer::singleShot(0, m_tokenArea, [area = m_tokenArea] {
         area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
     });

@@ -76,7 +76,9 @@ TEST_F(FilterFieldTest, ReturnTurnsTheTypedTextIntoAContainsTokenAtTheEnd)
     test::processEventsFor(20);
     for (FilterItem* token : field->tokenViews()) {
         EXPECT_TRUE(token->isVisible()) << "a token added to the shown field shows";
-        EXPECT_GT(token->visibleRegion().boundingRect().width(), 0) << "and gets room in the field";
+        EXPECT_GT(token->width(), 0);
+        EXPECT_EQ(token->visibleRegion().boundingRect().width(), token->width())
+            << "and gets the room it wants before the text does";
     }
 
     field->clearButton()->click();

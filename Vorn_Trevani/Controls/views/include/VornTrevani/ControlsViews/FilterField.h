@@ -112,6 +112,9 @@ public:
     void setFilterState(const FilterState& state);
     // True while a delete key press may remove a token.
     [[nodiscard]] bool isTextFieldEmpty() const noexcept { return m_isTextFieldEmpty; }
+    // Narrow: the tokens beside the text get the room they want first, and
+    // the text takes what is left (it stretches).
+    [[nodiscard]] QSize sizeHint() const override;
 
 signals:
     void filterStateChanged(const vorn::FilterState& state);
