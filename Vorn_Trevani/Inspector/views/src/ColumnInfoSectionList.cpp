@@ -19,6 +19,7 @@
 #include <QDrag>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -413,6 +414,14 @@ void ColumnInfoSectionList::mousePressEvent(QMouseEvent* event)
 {
     // The user's own choice wins over an undo's pending one.
     m_pendingSelection.reset();
+    // A context click names its row for the menu without selecting it: the
+    // menu's commands act on the selection when the row is part of it and
+    // on the clicked row alone otherwise, and Group By on the selection.
+    if (event->button() == Qt::RightButton) {
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
     QListView::mousePressEvent(event);
 }
 

@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QSlider>
@@ -361,6 +362,12 @@ TEST_F(InspectorTest, TheContextMenuActsOnTheClickedOrSelectedColumns)
 {
     selectTab(*orders);
     list().selectRows({1, 2});
+    // The press of a context click (the menu itself is opened below).
+    const QPoint onRow4 = list().visualRect(list().columnModel().index(4)).center();
+    QMouseEvent rightPress(QEvent::MouseButtonPress, onRow4, list().viewport()->mapToGlobal(onRow4), Qt::RightButton,
+        Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(list().viewport(), &rightPress);
+    EXPECT_EQ(list().selectedRows(), (std::vector<int>{1, 2})) << "a context click leaves the selection";
     std::unique_ptr<QMenu> menu(list().makeContextMenu(4));
     QStringList titles;
     for (QAction* action : menu->actions())
