@@ -19,12 +19,25 @@ QColor tertiary(const QPalette& palette)
     return color;
 }
 
-int typeWidth(const QStyleOptionViewItem& option, const QModelIndex& index)
+// Where a row's two texts stand: the type keeps its text (it gives way
+// last), up to half the row; the name takes the rest.
+struct CellLayout {
+    QRect name;
+    QRect type;
+    int typeAdvance = 0;
+};
+
+CellLayout cellLayout(const QStyleOptionViewItem& option, const QString& type)
 {
-    const QString type = index.data(ColumnListModel::typeTextRole).toString();
+    CellLayout layout;
+    layout.typeAdvance = option.fontMetrics.horizontalAdvance(type);
     const int available = std::max(0, option.rect.width() - 2 * ColumnInfoListCell::inset);
-    // The type keeps its text (it gives way last), up to half the row.
-    return std::min(option.fontMetrics.horizontalAdvance(type) + 1, available / 2);
+    const int typeWidth = std::min(layout.typeAdvance + 1, available / 2);
+    layout.type = QRect(option.rect.right() - ColumnInfoListCell::inset - typeWidth + 1, option.rect.top(), typeWidth,
+        option.rect.height());
+    const int left = option.rect.left() + ColumnInfoListCell::inset;
+    layout.name = QRect(left, option.rect.top(), std::max(0, layout.type.left() - 8 - left), option.rect.height());
+    return layout;
 }
 
 } // namespace
@@ -36,48 +49,51 @@ ColumnInfoListCell::ColumnInfoListCell(QObject* parent)
 
 QRect ColumnInfoListCell::typeRect(const QStyleOptionViewItem& option, const QModelIndex& index)
 {
-    const int width = typeWidth(option, index);
-    return QRect(option.rect.right() - inset - width + 1, option.rect.top(), width, option.rect.height());
+    return cellLayout(option, index.data(ColumnListModel::typeTextRole).toString()).type;
 }
 
 QRect ColumnInfoListCell::nameRect(const QStyleOptionViewItem& option, const QModelIndex& index)
 {
-    const QRect type = typeRect(option, index);
-    const int left = option.rect.left() + inset;
-    return QRect(left, option.rect.top(), std::max(0, type.left() - 8 - left), option.rect.height());
+    return cellLayout(option, index.data(ColumnListModel::typeTextRole).toString()).name;
 }
 
 void ColumnInfoListCell::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     painter->save();
     const QPalette& palette = option.palette;
-    if (option.state & QStyle::State_Selected)
+    const bool selected = option.state & QStyle::State_Selected;
+    if (selected)
         painter->fillRect(option.rect, palette.brush(QPalette::Inactive, QPalette::Highlight));
-    // The grid line below each row, in the separator colour.
+    // The grid line below each row, in the separator colour. A filled
+    // rectangle rather than a line: a translucent cosmetic line is blended
+    // pixel by pixel, a rectangle in one span per row.
     QColor separator = palette.color(QPalette::Mid);
     separator.setAlphaF(0.5);
-    // A filled rectangle rather than a line: a translucent cosmetic line is
-    // blended pixel by pixel, a rectangle in one span per row.
     painter->fillRect(QRect(option.rect.left(), option.rect.bottom(), option.rect.width(), 1), separator);
 
-    const QColor text = palette.color(option.state & QStyle::State_Selected ? QPalette::Inactive : QPalette::Active,
-        option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text);
-    const QString name = index.data(Qt::DisplayRole).toString();
-    const QRect nameArea = nameRect(option, index);
-    painter->setPen(text);
-    painter->setFont(option.font);
-    painter->drawText(nameArea, Qt::AlignLeft | Qt::AlignVCenter,
-        option.fontMetrics.elidedText(name, Qt::ElideRight, nameArea.width()));
-
+    // Each text is measured once and elided only when it does not fit: a
+    // frame of thousands of columns scrolls through many rows.
+    const QFontMetrics& metrics = option.fontMetrics;
     const QString type = index.data(ColumnListModel::typeTextRole).toString();
-    const QRect typeArea = typeRect(option, index);
+    const CellLayout layout = cellLayout(option, type);
+    const int baseline = option.rect.top() + (option.rect.height() - metrics.height()) / 2 + metrics.ascent();
+
+    painter->setPen(palette.color(selected ? QPalette::Inactive : QPalette::Active,
+        selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->setFont(option.font);
+    painter->drawText(QPoint(layout.name.left(), baseline),
+        metrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, layout.name.width()));
+
     const bool unsupported = index.data(ColumnListModel::unsupportedTypeRole).toBool();
     QFont typeFont = option.font;
     typeFont.setStrikeOut(unsupported);
     painter->setFont(typeFont);
     painter->setPen(unsupported ? tertiary(palette) : palette.color(QPalette::PlaceholderText));
-    painter->drawText(typeArea, Qt::AlignRight | Qt::AlignVCenter,
-        QFontMetrics(typeFont).elidedText(type, Qt::ElideRight, typeArea.width()));
+    const QString shown = layout.typeAdvance < layout.type.width()
+        ? type
+        : metrics.elidedText(type, Qt::ElideRight, layout.type.width());
+    const int shownAdvance = shown.size() == type.size() ? layout.typeAdvance : metrics.horizontalAdvance(shown);
+    painter->drawText(QPoint(layout.type.right() + 1 - shownAdvance, baseline), shown);
     painter->restore();
 }
 
