@@ -88,7 +88,16 @@ void ColumnInfoListCell::paint(QPainter* painter, const QStyleOptionViewItem& op
     QFont typeFont = option.font;
     typeFont.setStrikeOut(unsupported);
     painter->setFont(typeFont);
-    painter->setPen(unsupported ? tertiary(palette) : palette.color(QPalette::PlaceholderText));
+    // On the selection the secondary text is the selection's text, softened,
+    // so it stays readable on the highlight.
+    QColor typeColor = palette.color(QPalette::PlaceholderText);
+    if (selected) {
+        typeColor = palette.color(QPalette::Inactive, QPalette::HighlightedText);
+        typeColor.setAlphaF(unsupported ? 0.45 : 0.75);
+    } else if (unsupported) {
+        typeColor = tertiary(palette);
+    }
+    painter->setPen(typeColor);
     const QString shown = layout.typeAdvance < layout.type.width()
         ? type
         : metrics.elidedText(type, Qt::ElideRight, layout.type.width());
