@@ -1,7 +1,6 @@
 #include "VornTrevani/ControlsViews/KeyDownMonitor.h"
 
 #include <QCoreApplication>
-#include <QContextMenuEvent>
 #include <QKeyEvent>
 
 namespace vorn {
@@ -50,18 +49,6 @@ void KeyDownMonitor::act()
     m_interval.start();
     if (m_action)
         m_action();
-}
-
-ClickedCollectionView::ClickedCollectionView(QWidget* parent)
-    : QListView(parent)
-{
-}
-
-void ClickedCollectionView::contextMenuEvent(QContextMenuEvent* event)
-{
-    const QModelIndex index = indexAt(event->pos());
-    m_clickedIndex = index.isValid() ? std::optional<int>(index.row()) : std::nullopt;
-    QListView::contextMenuEvent(event);
 }
 
 } // namespace vorn

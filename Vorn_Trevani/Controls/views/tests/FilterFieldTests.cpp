@@ -1,3 +1,4 @@
+#include "VornTrevani/ControlsViews/ClickedCollectionView.h"
 #include "VornTrevani/ControlsViews/FilterField.h"
 #include "VornTrevani/ControlsViews/KeyDownMonitor.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
