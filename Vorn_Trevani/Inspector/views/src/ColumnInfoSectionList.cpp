@@ -55,6 +55,21 @@ void strokeDashedOutline(QPainter& painter, const QRectF& bounds, qreal radius, 
         pen.setDashOffset(std::fmod(phase + along, dashPatternLength) / width);
         painter.strokePath(path, pen);
     };
+    // A straight side's dashes are upright rectangles, filled directly
+    // rather than cut from a stroke: `y` is where the piece starts, `length`
+    // how far it runs (down when `downward`), `along` its place on the outline.
+    const qreal dash = pen.dashPattern().value(0, 5.0 / 3.0) * width;
+    const auto fillSide = [&](qreal x, qreal y, qreal length, qreal along, bool downward) {
+        const QBrush brush = pen.brush();
+        for (qreal s = -std::fmod(phase + along, dashPatternLength); s < length; s += dashPatternLength) {
+            const qreal a = std::max<qreal>(s, 0);
+            const qreal b = std::min(s + dash, length);
+            if (b <= a)
+                continue;
+            const qreal y0 = downward ? y + a : y - b;
+            painter.fillRect(QRectF(x - width / 2, y0, width, b - a), brush);
+        }
+    };
     // The top edge with both corners; then the right side down; the bottom
     // edge with its corners; the left side up.
     if (area.top() <= top + r) {
@@ -67,11 +82,8 @@ void strokeDashedOutline(QPainter& painter, const QRectF& bounds, qreal radius, 
     const qreal from = std::max(top + r, area.top());
     const qreal to = std::min(bottom - r, area.bottom());
     const qreal rightStart = 2 * arc + across;
-    if (from < to) {
-        QPainterPath path(QPointF(right, from));
-        path.lineTo(right, to);
-        strokeFrom(path, rightStart + (from - top - r));
-    }
+    if (from < to)
+        fillSide(right, from, to - from, rightStart + (from - top - r), true);
     const qreal bottomStart = rightStart + side;
     if (area.bottom() >= bottom - r) {
         QPainterPath path(QPointF(right, bottom - r));
@@ -80,11 +92,8 @@ void strokeDashedOutline(QPainter& painter, const QRectF& bounds, qreal radius, 
         path.arcTo(QRectF(left, bottom - 2 * r, 2 * r, 2 * r), 270, -90);
         strokeFrom(path, bottomStart);
     }
-    if (from < to) {
-        QPainterPath path(QPointF(left, to));
-        path.lineTo(left, from);
-        strokeFrom(path, bottomStart + 2 * arc + across + (bottom - r - to));
-    }
+    if (from < to)
+        fillSide(left, to, to - from, bottomStart + 2 * arc + across + (bottom - r - to), false);
 }
 
 std::vector<Uuid> stepIds(const DataFrame& frame)
