@@ -464,8 +464,16 @@ void ColumnInfoSectionList::contextMenuEvent(QContextMenuEvent* event)
 {
     const QModelIndex index = indexAt(viewport()->mapFrom(this, event->pos()));
     QMenu* menu = makeContextMenu(index.isValid() ? std::optional<int>(index.row()) : std::nullopt);
+    // The row the menu is about is outlined while the menu is open.
+    m_contextRow = index.isValid() ? std::optional<int>(index.row()) : std::nullopt;
+    viewport()->update();
+    QPointer<ColumnInfoSectionList> self(this);
     menu->exec(event->globalPos());
     menu->deleteLater();
+    if (self) {
+        m_contextRow.reset();
+        viewport()->update();
+    }
 }
 
 void ColumnInfoSectionList::mouseDoubleClickEvent(QMouseEvent* event)
@@ -561,6 +569,11 @@ void ColumnInfoSectionList::paintEvent(QPaintEvent* event)
     QListView::paintEvent(event);
     QPainter painter(viewport());
     painter.setRenderHint(QPainter::Antialiasing);
+    if (m_contextRow && *m_contextRow < m_model.rowCount()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(visualRect(m_model.index(*m_contextRow))).adjusted(2, 2, -2, -2), 4, 4);
+    }
     if (m_dropIndicatorRow) {
         const int y = *m_dropIndicatorRow * rowHeight;
         painter.setPen(QPen(palette().color(QPalette::Highlight), 2));

@@ -135,6 +135,8 @@ private:
     // The frame's schema the rows were taken from, unsorted and unfiltered.
     std::shared_ptr<const Schema> m_originalColumns;
     std::optional<int> m_dropIndicatorRow;
+    // The row a context menu is open for.
+    std::optional<int> m_contextRow;
     std::optional<std::vector<int>> m_pendingSelection;
     QTimer m_dashTimer;
     QElapsedTimer m_dashClock;
