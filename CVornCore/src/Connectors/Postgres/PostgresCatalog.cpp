@@ -2,30 +2,77 @@
 
 #include "Preview/EngineCalls.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace cvorn {
 
 namespace postgrescatalog {
+
+namespace {
+
+// The readable tables and views, partitions left out (their parent table
+// reads them all). A table without an ACL has the default one: its owner
+// holds every privilege and nobody else any, so membership of the owner's
+// role answers without has_table_privilege's catalog look-up per table
+// (which dominates a cold connection's listing of tens of thousands).
+constexpr const char* readableTables =
+    "SELECT pg_catalog.current_database()::text, n.nspname, c.relname, c.relkind"
+    " FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
+    " WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') AND NOT c.relispartition"
+    " AND n.nspname <> 'information_schema' AND n.nspname NOT LIKE 'pg\\_%'"
+    " AND pg_catalog.has_schema_privilege(n.oid, 'USAGE')"
+    " AND CASE WHEN c.relacl IS NULL THEN pg_catalog.pg_has_role(c.relowner, 'USAGE')"
+    " ELSE pg_catalog.has_table_privilege(c.oid, 'SELECT') END";
+
+std::string tableTypeOf(const char* relkind)
+{
+    switch (relkind[0]) {
+    case 'v':
+        return "VIEW";
+    case 'm':
+        return "MATERIALIZED VIEW";
+    case 'f':
+        return "FOREIGN TABLE";
+    default:
+        return "BASE TABLE";
+    }
+}
+
+} // namespace
 
 std::vector<CPostgresTableResult> listTables(const PostgresServer& server, size_t maximum,
     const Cancellation& cancellation)
 {
     PgConnection connection(server, cancellation);
-    // Partitions are left out: their parent table reads them all.
-    const PgResult result = connection.exec(
-        "SELECT pg_catalog.current_database(), n.nspname, c.relname,"
-        " CASE c.relkind WHEN 'v' THEN 'VIEW' WHEN 'm' THEN 'MATERIALIZED VIEW' WHEN 'f' THEN 'FOREIGN TABLE'"
-        " ELSE 'BASE TABLE' END"
-        " FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
-        " WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') AND NOT c.relispartition"
-        " AND n.nspname <> 'information_schema' AND n.nspname NOT LIKE 'pg\\_%'"
-        " AND pg_catalog.has_schema_privilege(n.oid, 'USAGE') AND pg_catalog.has_table_privilege(c.oid, 'SELECT')"
-        " ORDER BY n.nspname, c.relname LIMIT $1",
-        {std::to_string(maximum)});
+    // The listing is ordered by schema and name ("name" compares bytewise).
+    // The server's sort of tens of thousands of rows costs more than the
+    // rest of its work, so a listing within the bound is sorted here; one
+    // beyond it is asked again sorted, so the bound keeps the first tables.
+    PgResult result = connection.exec(std::string(readableTables) + " LIMIT $1", {std::to_string(maximum + 1)});
+    const bool sortedHere = size_t(result.rows()) <= maximum;
+    if (!sortedHere)
+        result = connection.exec(std::string(readableTables) + " ORDER BY n.nspname, c.relname LIMIT $1",
+            {std::to_string(maximum)});
+    PGresult* const rows = result.get();
+    const auto cell = [rows](int row, int column) {
+        return std::string_view(PQgetvalue(rows, row, column), size_t(PQgetlength(rows, row, column)));
+    };
+    std::vector<int> order(size_t(result.rows()));
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    if (sortedHere)
+        std::sort(order.begin(), order.end(), [&cell](int a, int b) {
+            const int schema = cell(a, 1).compare(cell(b, 1));
+            return schema != 0 ? schema < 0 : cell(a, 2) < cell(b, 2);
+        });
     std::vector<CPostgresTableResult> tables;
-    tables.reserve(size_t(result.rows()));
-    for (int row = 0; row < result.rows(); ++row)
-        tables.push_back({server.host, server.port, result.text(row, 0), result.text(row, 1), result.text(row, 2),
-            result.text(row, 3)});
+    tables.reserve(order.size());
+    // Every row names the connection's database.
+    const std::string catalog = order.empty() ? std::string() : std::string(cell(0, 0));
+    for (const int row : order)
+        tables.push_back({server.host, server.port, catalog, std::string(cell(row, 1)), std::string(cell(row, 2)),
+            tableTypeOf(PQgetvalue(rows, row, 3))});
     return tables;
 }
 
