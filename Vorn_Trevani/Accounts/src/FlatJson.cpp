@@ -292,10 +292,8 @@ void SharingReader::offer(std::string_view utf8, const QString& text)
     m_offered = text;
 }
 
-const QString* SharingReader::shared(size_t slot, std::string_view json) const
+const QString* SharingReader::offered(std::string_view json) const
 {
-    if (slot < m_previous.size() && m_previous[slot].json == json)
-        return &m_previous[slot].text;
     // The offered text's JSON is itself only when it needs no escapes.
     if (!m_offered.isNull() && json == m_offeredJson && json.find('\\') == std::string_view::npos)
         return &m_offered;
@@ -328,7 +326,10 @@ std::optional<TableFields> SharingReader::read(std::string_view utf8)
         const std::optional<std::string_view> json = reader.string();
         if (!json)
             return std::nullopt;
-        if (const QString* same = shared(slot, *json)) {
+        // The row before's text of the same place, else the offered one.
+        if (slot < m_previous.size() && m_previous[slot].json == *json)
+            return m_previous[slot].text;
+        if (const QString* same = offered(*json)) {
             QString copy = *same;
             remember(slot, *json, copy);
             return copy;

@@ -47,7 +47,7 @@ private:
         std::string json; // the text as written between its quotes
         QString text;
     };
-    [[nodiscard]] const QString* shared(size_t slot, std::string_view json) const;
+    [[nodiscard]] const QString* offered(std::string_view json) const;
     void remember(size_t slot, std::string_view json, const QString& text);
 
     std::vector<Seen> m_previous; // key, value, key, value … of the row before

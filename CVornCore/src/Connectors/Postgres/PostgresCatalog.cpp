@@ -58,21 +58,26 @@ std::vector<CPostgresTableResult> listTables(const PostgresServer& server, size_
     const auto cell = [rows](int row, int column) {
         return std::string_view(PQgetvalue(rows, row, column), size_t(PQgetlength(rows, row, column)));
     };
-    std::vector<int> order(size_t(result.rows()));
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = int(i);
+    struct Listed {
+        std::string_view schema;
+        std::string_view table;
+        int row = 0;
+    };
+    std::vector<Listed> listed(size_t(result.rows()));
+    for (int row = 0; row < result.rows(); ++row)
+        listed[size_t(row)] = {cell(row, 1), cell(row, 2), row};
     if (sortedHere)
-        std::sort(order.begin(), order.end(), [&cell](int a, int b) {
-            const int schema = cell(a, 1).compare(cell(b, 1));
-            return schema != 0 ? schema < 0 : cell(a, 2) < cell(b, 2);
+        std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) {
+            const int schema = a.schema.compare(b.schema);
+            return schema != 0 ? schema < 0 : a.table < b.table;
         });
     std::vector<CPostgresTableResult> tables;
-    tables.reserve(order.size());
+    tables.reserve(listed.size());
     // Every row names the connection's database.
-    const std::string catalog = order.empty() ? std::string() : std::string(cell(0, 0));
-    for (const int row : order)
-        tables.push_back({server.host, server.port, catalog, std::string(cell(row, 1)), std::string(cell(row, 2)),
-            tableTypeOf(PQgetvalue(rows, row, 3))});
+    const std::string catalog = listed.empty() ? std::string() : std::string(cell(0, 0));
+    for (const Listed& each : listed)
+        tables.push_back({server.host, server.port, catalog, std::string(each.schema), std::string(each.table),
+            tableTypeOf(PQgetvalue(rows, each.row, 3))});
     return tables;
 }
 
