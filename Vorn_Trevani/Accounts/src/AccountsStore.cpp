@@ -2,7 +2,8 @@
 
 #include "FlatJson.h"
 #include "ListingChanges.h"
-#include "SqliteStatement.h"
+
+#include "VornTrevani/Platform/SqliteStatement.h"
 
 #include <VornCore/Foundation/Json.h>
 
