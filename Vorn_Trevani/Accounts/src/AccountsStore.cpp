@@ -562,7 +562,6 @@ bool AccountsStore::replaceTables(const QString& accountId, const QString& rawAc
     if (!transaction.isOpen())
         return false;
     const QByteArray account = accountId.toUtf8();
-   
 
     // The new rows encoded as the stored ones are, to compare them whole.
     std::string kind;
