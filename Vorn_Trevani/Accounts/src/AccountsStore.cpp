@@ -563,45 +563,50 @@ bool AccountsStore::replaceTables(const QString& accountId, const QString& rawAc
         return false;
     const QByteArray account = accountId.toUtf8();
 
-    // The new rows encoded as the stored ones are, to compare them whole.
+    // A new row encoded as the stored ones are, to compare them whole.
     std::string kind;
     flatjson::appendUtf8(kind, rawAccountType);
-    std::vector<std::string> listing;
-    listing.reserve(rows.size());
-    for (const MonitorTableResult& row : rows) {
-        std::string& encoded = listing.emplace_back();
+    const auto encode = [&kind](std::string& encoded, const MonitorTableResult& row) {
+        encoded.clear();
         encoded.reserve(size_t(row.id.size() + row.table.size()) + 40 * size_t(row.data.size()) + kind.size() + 32);
         appendCell(encoded, [&] { flatjson::appendUtf8(encoded, row.id); });
         appendCell(encoded, [&] { encoded += kind; });
         appendCell(encoded, [&] { flatjson::appendUtf8(encoded, row.table); });
         appendCell(encoded, [&] { flatjson::appendUtf8(encoded, row.data); });
-    }
+    };
 
     // The stored rows, compared with the listing as they are read: while they
     // agree, only their numbers are kept (a refresh that found what is
-    // stored writes nothing and copies nothing).
+    // stored writes nothing and keeps no copy of either).
     std::vector<qint64> numbers;
     std::deque<std::string> differing; // the stored rows from the first that differs
     {
         Statement select = accountRows(m_database, QStringLiteral("rowNumber, id, rawAccountType, \"table\", rawData"), account);
         if (!select.isValid())
             return failed();
+        std::string encoded;
         int result = SQLITE_ROW;
         while ((result = select.step()) == SQLITE_ROW) {
             const size_t at = numbers.size();
             numbers.push_back(select.integer(0));
-            if (differing.empty() && at < listing.size() && sameCells(select, 1, listing[at]))
-                continue;
-            std::string& encoded = differing.emplace_back();
+            if (differing.empty() && at < rows.size()) {
+                encode(encoded, rows[at]);
+                if (sameCells(select, 1, encoded))
+                    continue;
+            }
+            std::string& stored = differing.emplace_back();
             for (int column = 1; column <= 4; ++column)
-                appendStoredCell(encoded, select, column);
+                appendStoredCell(stored, select, column);
         }
         if (result != SQLITE_DONE)
             return failed();
     }
     // A refresh that found what is stored writes nothing.
-    if (differing.empty() && numbers.size() == listing.size())
+    if (differing.empty() && numbers.size() == rows.size())
         return transaction.commit(problem);
+    std::vector<std::string> listing(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        encode(listing[i], rows[i]);
     std::vector<listingchanges::StoredRow> stored;
     stored.reserve(numbers.size());
     const size_t agreeing = numbers.size() - differing.size();

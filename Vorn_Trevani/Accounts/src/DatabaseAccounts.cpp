@@ -17,6 +17,7 @@
 #include <array>
 #include <atomic>
 #include <exception>
+#include <future>
 #include <thread>
 #include <string_view>
 #include <unordered_map>
@@ -224,10 +225,29 @@ std::vector<MonitorTableResult> PostgresAccount::listTables(
         throw VornError(("The PostgreSQL port " + QString::number(port) + " is outside 0 to 65535.").toStdString());
     qCInfo(lcAccounts).noquote() << "[PostgresMonitor] bootstrap database =" << database;
     const std::string hostText = host->toStdString();
+    const std::string modeText = sslMode.toStdString();
+    // Each database is listed over a connection of its own, a few at once: a
+    // server of several databases is listed in about the time of its largest.
+    struct Listing {
+        std::vector<PostgresTableResult> tables;
+        std::exception_ptr failure;
+    };
+    const auto listOne = [&](const std::string& name) {
+        Listing listing;
+        try {
+            listing.tables = listPostgresTables(hostText, uint16_t(port), *user, *password, modeText, name);
+        } catch (...) {
+            listing.failure = std::current_exception();
+        }
+        return listing;
+    };
+    // The bootstrap database is nearly always one of those listed: its tables
+    // are listed while the databases are (and left unused when it is not).
+    const std::string bootstrap = database.toStdString();
+    std::future<Listing> early = std::async(std::launch::async, listOne, bootstrap);
     std::vector<std::string> databases;
     try {
-        databases = listPostgresDatabases(hostText, uint16_t(port), *user, *password, sslMode.toStdString(),
-            database.toStdString());
+        databases = listPostgresDatabases(hostText, uint16_t(port), *user, *password, modeText, bootstrap);
     } catch (const std::exception& failure) {
         qCInfo(lcAccounts).noquote() << "[PostgresMonitor] listPostgresDatabases THREW:"
                                      << failureText(failure, notes.secrets);
@@ -244,29 +264,26 @@ std::vector<MonitorTableResult> PostgresAccount::listTables(
                 {QStringLiteral("catalog"), listed}, {QStringLiteral("schema"), QString()},
                 {QStringLiteral("table"), QString()}, {QStringLiteral("tableType"), QString()}}});
     };
-    // Each database is listed over a connection of its own, a few at once: a
-    // server of several databases is listed in about the time of its largest.
-    struct Listing {
-        std::vector<PostgresTableResult> tables;
-        std::exception_ptr failure;
-    };
     std::vector<Listing> listings(databases.size());
     {
+        std::vector<size_t> others;
+        for (size_t at = 0; at < databases.size(); ++at)
+            if (databases[at] != bootstrap)
+                others.push_back(at);
         std::atomic<size_t> next = 0;
         const auto listSome = [&] {
-            for (size_t at = next++; at < databases.size(); at = next++) {
-                try {
-                    listings[at].tables = listPostgresTables(
-                        hostText, uint16_t(port), *user, *password, sslMode.toStdString(), databases[at]);
-                } catch (...) {
-                    listings[at].failure = std::current_exception();
-                }
-            }
+            for (size_t each = next++; each < others.size(); each = next++)
+                listings[others[each]] = listOne(databases[others[each]]);
         };
         std::vector<std::jthread> helpers;
-        for (size_t helper = 1; helper < std::min<size_t>(databases.size(), 4); ++helper)
+        for (size_t helper = 1; helper < std::min<size_t>(others.size(), 3); ++helper)
             helpers.emplace_back(listSome);
         listSome();
+        helpers.clear();
+        Listing bootstrapListing = early.get();
+        for (size_t at = 0; at < databases.size(); ++at)
+            if (databases[at] == bootstrap)
+                listings[at] = std::move(bootstrapListing);
     }
     for (size_t at = 0; at < databases.size(); ++at) {
         const QString listed = QString::fromStdString(databases[at]);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <unordered_map>
 
 namespace cvorn {
 
@@ -15,9 +16,10 @@ namespace {
 // reads them all). A table without an ACL has the default one: its owner
 // holds every privilege and nobody else any, so membership of the owner's
 // role answers without has_table_privilege's catalog look-up per table
-// (which dominates a cold connection's listing of tens of thousands).
+// (which dominates a cold connection's listing of tens of thousands). The
+// database's name is worked out once (a sub-select), not for every row.
 constexpr const char* readableTables =
-    "SELECT pg_catalog.current_database()::text, n.nspname, c.relname, c.relkind"
+    "SELECT (SELECT pg_catalog.current_database()::text), n.nspname, c.relname, c.relkind"
     " FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
     " WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') AND NOT c.relispartition"
     " AND n.nspname <> 'information_schema' AND n.nspname NOT LIKE 'pg\\_%'"
@@ -58,19 +60,47 @@ std::vector<CPostgresTableResult> listTables(const PostgresServer& server, size_
     const auto cell = [rows](int row, int column) {
         return std::string_view(PQgetvalue(rows, row, column), size_t(PQgetlength(rows, row, column)));
     };
+    // Sorted by each schema's rank among the few schemas, then by the name's
+    // first bytes as one number, the whole names compared only after that.
     struct Listed {
+        uint32_t schemaRank = 0;
+        uint64_t tablePrefix = 0;
         std::string_view schema;
         std::string_view table;
         int row = 0;
     };
+    const auto prefixOf = [](std::string_view text) {
+        // Names hold no NUL: a shorter name padded with zeros sorts first, as it should.
+        uint64_t prefix = 0;
+        for (size_t i = 0; i < sizeof prefix; ++i)
+            prefix = (prefix << 8) | (i < text.size() ? uint8_t(text[i]) : 0);
+        return prefix;
+    };
     std::vector<Listed> listed(size_t(result.rows()));
-    for (int row = 0; row < result.rows(); ++row)
-        listed[size_t(row)] = {cell(row, 1), cell(row, 2), row};
-    if (sortedHere)
+    std::unordered_map<std::string_view, uint32_t> ranks;
+    for (int row = 0; row < result.rows(); ++row) {
+        const std::string_view schema = cell(row, 1);
+        const std::string_view table = cell(row, 2);
+        listed[size_t(row)] = {ranks.try_emplace(schema, 0).first->second, prefixOf(table), schema, table, row};
+    }
+    if (sortedHere) {
+        std::vector<std::string_view> schemas;
+        schemas.reserve(ranks.size());
+        for (const auto& [schema, rank] : ranks)
+            schemas.push_back(schema);
+        std::sort(schemas.begin(), schemas.end());
+        for (uint32_t rank = 0; rank < schemas.size(); ++rank)
+            ranks[schemas[rank]] = rank;
+        for (Listed& each : listed)
+            each.schemaRank = ranks[each.schema];
         std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) {
-            const int schema = a.schema.compare(b.schema);
-            return schema != 0 ? schema < 0 : a.table < b.table;
+            if (a.schemaRank != b.schemaRank)
+                return a.schemaRank < b.schemaRank;
+            if (a.tablePrefix != b.tablePrefix)
+                return a.tablePrefix < b.tablePrefix;
+            return a.table < b.table;
         });
+    }
     std::vector<CPostgresTableResult> tables;
     tables.reserve(listed.size());
     // Every row names the connection's database.
