@@ -15,7 +15,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_DIR ?= $(CURDIR)/.cache/ccache
 export CCACHE_NOHASHDIR := true
 
-.PHONY: all deps configure build test run desktop bench-configure bench bench-grid bench-remote bench-pipelines bench-frame-computation bench-language bench-accounts bench-editor clean
+.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-frame-computation bench-language bench-accounts bench-charts bench-editor clean
 
 all: build
 
@@ -43,6 +43,15 @@ run: build
 # application of this tree (for the current user).
 desktop: build
 	@scripts/install-desktop-entry "$(APP)"
+
+# Gathers the texts users read into translations/vorn-trevani_$(LOCALE).ts
+# for a translator (made when missing, brought up to date otherwise); the
+# build turns each such file into the translation the application loads.
+translations: deps
+	@test -n "$(LOCALE)" || { echo "usage: make translations LOCALE=de"; exit 2; }
+	@mkdir -p translations
+	@scripts/check-texts --lupdate "$$(command -v lupdate || echo /usr/lib/qt6/bin/lupdate)" \
+		--ts translations/vorn-trevani_$(LOCALE).ts
 
 # The benchmarks build in Release in BENCH_DIR; each target runs one program.
 bench-configure: deps
@@ -75,6 +84,13 @@ bench-remote: bench-configure
 bench-accounts: bench-configure
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-accounts-bench
 	@$(BENCH_DIR)/bench/vorn-accounts-bench $(BENCH_ARGS)
+
+# The chart view in offscreen WebEngine against its page's own parse and
+# draw (a million Arrow points, 10,000 JSON rows, remounts keeping the data),
+# and the memory of each pooled chart view.
+bench-charts: bench-configure
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-chart-bench
+	@$(BENCH_DIR)/bench/vorn-chart-bench $(BENCH_ARGS)
 
 # Frames of 10 to 10,000 steps over one small file (no data set to generate).
 bench-pipelines: bench-configure

@@ -40,7 +40,11 @@ void run(benchmark::State& state, Record& record)
         // other's files in the page cache or its memory just freed.
         Sample ours;
         Sample theirs;
-        if (pair++ % 2 == 0) {
+        if (record.comparison.sameRun) {
+            const SameRunSamples both = record.comparison.sameRun();
+            ours = both.ours;
+            theirs = both.theirs;
+        } else if (pair++ % 2 == 0) {
             ours = record.comparison.ours();
             theirs = record.comparison.theirs();
         } else {
@@ -70,9 +74,11 @@ void registerComparison(Comparison comparison)
         ->Iterations(record.comparison.pairs);
 }
 
-void printComparisons(const std::string& note)
+void printComparisons(const std::string& note) { printComparisons("Ours against bare DuckDB", note); }
+
+void printComparisons(const std::string& title, const std::string& note)
 {
-    std::printf("\nOurs against bare DuckDB, paired (%s)\n", note.c_str());
+    std::printf("\n%s, paired (%s)\n", title.c_str(), note.c_str());
     std::printf("ratio = median of the per-pair ratios [lowest .. highest]\n\n");
     for (const auto& record : records()) {
         const Comparison& comparison = record->comparison;

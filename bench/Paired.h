@@ -28,6 +28,14 @@ struct Sample {
     std::optional<double> peakMegabytes;
 };
 
+// One run that measures both sides: the whole of our work, and within it the
+// part it is compared against (the chart page's own parsing and drawing,
+// say), as `ours` over `theirs`.
+struct SameRunSamples {
+    Sample ours;
+    Sample theirs;
+};
+
 struct Comparison {
     std::string name;  // benchmark name: letters, digits, '/', '-'
     std::string label; // printed in the report, with the real sizes
@@ -35,6 +43,8 @@ struct Comparison {
     // (setup and clean-up left out).
     std::function<Sample()> ours;
     std::function<Sample()> theirs;
+    // Instead of the two above: one call measures both sides in one run.
+    std::function<SameRunSamples()> sameRun;
     int pairs = 7;
     std::optional<double> goal;       // the highest acceptable time ratio
     std::optional<double> memoryGoal; // the same for peak memory
@@ -60,8 +70,9 @@ template <class Work>
 void registerComparison(Comparison comparison);
 
 // The comparisons' table, after RunSpecifiedBenchmarks; `note` heads it
-// (the machine's load, say).
+// (the machine's load, say), after `title` ("Ours against bare DuckDB").
 void printComparisons(const std::string& note);
+void printComparisons(const std::string& title, const std::string& note);
 
 // The one-, five- and fifteen-minute load averages, as uptime shows them.
 [[nodiscard]] std::string loadAverage();

@@ -133,7 +133,9 @@ endfunction()
 # The views of a feature: the folder Vorn_Trevani/<Name>/views/ holding
 #   include/VornTrevani/<Name>Views/*.h   its public headers
 #   src/                                 its widgets (and a resources.qrc, if any)
-#   tests/*.cpp                          its widget tests (one executable)
+#   tests/*.cpp                          its widget tests (one executable;
+#                                        required: a views target without
+#                                        them is refused)
 #
 #   vorn_add_feature_views(<Name> [DEPENDS <module>...] [LIBS <target>...]
 #                          [TEST_LIBS <target>...])
@@ -149,6 +151,12 @@ function(vorn_add_feature_views name)
   set(target "VornTrevani${name}Views")
   if(NOT EXISTS "${dir}/include/VornTrevani/${name}Views")
     message(FATAL_ERROR "vorn_add_feature_views(${name}): ${dir}/include/VornTrevani/${name}Views does not exist")
+  endif()
+  # Views are tested as a person uses them: every views target has widget tests.
+  file(GLOB_RECURSE view_tests CONFIGURE_DEPENDS "${dir}/tests/*.cpp")
+  if(NOT view_tests)
+    message(FATAL_ERROR "vorn_add_feature_views(${name}): ${dir}/tests/ holds no tests; a views target needs "
+      "widget tests of what its views do (offscreen, with the widget test main) in ${dir}/tests/*.cpp")
   endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/src/*.cpp" "${dir}/src/*.h" "${dir}/include/*.h" "${dir}/src/*.qrc")
   add_library(${target} ${sources})

@@ -1,6 +1,6 @@
 #include "VornCharts/ChartPayloadStores.h"
 
-#include <QRandomGenerator>
+#include "CVornCore/Support/RandomText.h"
 
 namespace vorn::charts {
 
@@ -41,9 +41,7 @@ ChartDataStore& ChartDataStore::shared()
 
 QString ChartDataStore::newToken()
 {
-    quint64 bits[2];
-    QRandomGenerator::system()->fillRange(bits, 2);
-    return QStringLiteral("t%1%2").arg(bits[0], 16, 16, QLatin1Char('0')).arg(bits[1], 16, 16, QLatin1Char('0'));
+    return QStringLiteral("t") + QString::fromStdString(cvorn::randomHexDigits(32));
 }
 
 ChartDataStore::Registration ChartDataStore::registerPayload(QByteArray bytes, const std::optional<QString>& previousToken)

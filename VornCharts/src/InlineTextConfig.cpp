@@ -95,11 +95,10 @@ int qtFontWeight(double css)
     return QFont::Black;
 }
 
-QStringList cssFontFamilies(const QString& list)
+std::optional<QString> resolvedFontFamily(const QString& list, const std::function<bool(const QString&)>& isInstalled)
 {
     static const QStringList generic {QStringLiteral("-apple-system"), QStringLiteral("blinkmacsystemfont"),
         QStringLiteral("system-ui"), QStringLiteral("ui-sans-serif"), QStringLiteral("sans-serif")};
-    QStringList out;
     for (const QString& piece : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         QString name = trimmedOfSpacesAndTabs(piece);
         while (!name.isEmpty() && (name.front() == QLatin1Char('"') || name.front() == QLatin1Char('\'')))
@@ -108,13 +107,12 @@ QStringList cssFontFamilies(const QString& list)
             name.chop(1);
         if (name.isEmpty())
             continue;
-        if (generic.contains(name.toLower())) {
-            out.append(QString());
-            break;
-        }
-        out.append(name);
+        if (generic.contains(name.toLower()))
+            return std::nullopt;
+        if (isInstalled(name))
+            return name;
     }
-    return out;
+    return std::nullopt;
 }
 
 } // namespace vorn::charts

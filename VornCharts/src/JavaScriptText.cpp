@@ -13,18 +13,29 @@ QString escapeForJavaScriptString(const QString& text)
 {
     QString out;
     out.reserve(text.size() + 8);
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case 0x0009: out += QLatin1String("\\t"); break;
-        case 0x000A: out += QLatin1String("\\n"); break;
-        case 0x000D: out += QLatin1String("\\r"); break;
-        case 0x0022: out += QLatin1String("\\\""); break;
-        case 0x005C: out += QLatin1String("\\\\"); break;
-        case 0x2028: out += QLatin1String("\\u2028"); break;
-        case 0x2029: out += QLatin1String("\\u2029"); break;
-        default: out += c;
+    // Runs of characters that stay as they are are copied whole: a chart's
+    // JSON is hundreds of kilobytes with few quotes to escape per run.
+    const QChar* data = text.constData();
+    const qsizetype size = text.size();
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = data[i].unicode();
+        const char* replacement = nullptr;
+        switch (c) {
+        case 0x0009: replacement = "\\t"; break;
+        case 0x000A: replacement = "\\n"; break;
+        case 0x000D: replacement = "\\r"; break;
+        case 0x0022: replacement = "\\\""; break;
+        case 0x005C: replacement = "\\\\"; break;
+        case 0x2028: replacement = "\\u2028"; break;
+        case 0x2029: replacement = "\\u2029"; break;
+        default: continue;
         }
+        out.append(data + runStart, i - runStart);
+        out.append(QLatin1String(replacement));
+        runStart = i + 1;
     }
+    out.append(data + runStart, size - runStart);
     return out;
 }
 

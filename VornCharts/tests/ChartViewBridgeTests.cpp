@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace vorn::charts::testing {
 namespace {
 
@@ -122,6 +124,19 @@ TEST_F(Bridge, PageCallsEscapeTheirArgumentsAndWaitForThePage)
     EXPECT_EQ(page.scripts().size(), 3);
     EXPECT_TRUE(page.scripts()[0].endsWith(QLatin1String("setEditingMode(true);")));
     EXPECT_TRUE(page.scripts()[2].endsWith(QLatin1String("setPinGuides(true);")));
+}
+
+TEST_F(Bridge, APatchThatCannotBeWrittenIsReportedAndNothingIsSent)
+{
+    page.makeReady(core);
+    core.applyPatches({chart::PropertyPatch::opacity("bars", 0.5), chart::PropertyPatch::rotation("title", std::nan(""))});
+    EXPECT_TRUE(page.calls.empty()) << "the whole list fails";
+    ASSERT_FALSE(logs.isEmpty());
+    EXPECT_TRUE(logs.last().startsWith(QStringLiteral("patch encoding failed \u2014 "))) << logs.last().toStdString();
+    core.applyPatch(chart::PropertyPatch::rotation("title", -30));
+    ASSERT_EQ(page.calls.size(), 1u);
+    EXPECT_TRUE(page.calls.front().script.contains(QLatin1String("update(")));
+    EXPECT_TRUE(page.calls.front().script.contains(QLatin1String("-30")));
 }
 
 TEST_F(Bridge, QueriesCompleteWithNothingUnlessThePageAnswersARecord)

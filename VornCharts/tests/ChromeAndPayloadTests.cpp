@@ -210,8 +210,48 @@ TEST(InlineText, ColoursAndFontsReadLikeThePagesCss)
         EXPECT_EQ(got.rgb(), c.colour.rgb()) << c.text;
         EXPECT_NEAR(got.alphaF(), c.colour.alphaF(), 0.01) << c.text;
     }
-    EXPECT_EQ(cssFontFamilies(QStringLiteral("'Not Installed', system-ui, Serif")), (QStringList {"Not Installed", QString()}));
+    // A family that is not installed is passed over; a generic system name
+    // is the system font at once, without asking what is installed.
+    QStringList asked;
+    const auto installed = [&](const QString& family) {
+        asked.append(family);
+        return family == QLatin1String("Serif") || family == QLatin1String("Segoe UI");
+    };
+    EXPECT_EQ(resolvedFontFamily(QStringLiteral("'Not Installed', system-ui, Serif"), installed), std::nullopt);
+    EXPECT_EQ(asked, QStringList {QStringLiteral("Not Installed")});
+    asked.clear();
+    EXPECT_EQ(resolvedFontFamily(QStringLiteral("sans-serif"), installed), std::nullopt);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(resolvedFontFamily(QStringLiteral(" \"Nope\" ,, \t'Segoe UI' , Serif"), installed), QStringLiteral("Segoe UI"));
+    EXPECT_EQ(resolvedFontFamily(QString(), installed), std::nullopt);
+    EXPECT_EQ(resolvedFontFamily(QStringLiteral("Gone, Missing"), installed), std::nullopt);
+
+    // The weight: fontWeight, else 700 when bold; CSS buckets to Qt's.
+    InlineTextEditorConfig config;
+    config.bold = true;
+    EXPECT_EQ(effectiveFontWeight(config), 700);
+    config.fontWeight = 300;
+    EXPECT_EQ(effectiveFontWeight(config), 300);
     EXPECT_EQ(qtFontWeight(700), QFont::Bold);
+    EXPECT_EQ(qtFontWeight(149), QFont::Thin);
+    EXPECT_EQ(qtFontWeight(850), QFont::Black);
+
+    // The page's request: 599 is not bold, 600 is; no fixedWidth fits the width.
+    chart::TextEditRequestedEvent request;
+    request.fontWeight = 599;
+    request.textAlign = "justify";
+    EXPECT_FALSE(inlineTextConfig(request, label).bold);
+    EXPECT_EQ(inlineTextConfig(request, label).horizontalAlignment, Qt::AlignLeft);
+    EXPECT_EQ(inlineTextConfig(request, label).widthSizing, InlineTextSizing::fit);
+    request.fontWeight = 600;
+    request.fixedWidth = true;
+    request.textAlign = "right";
+    request.rotation = 30;
+    EXPECT_TRUE(inlineTextConfig(request, label).bold);
+    EXPECT_EQ(inlineTextConfig(request, label).widthSizing, InlineTextSizing::fixed);
+    EXPECT_EQ(inlineTextConfig(request, label).heightSizing, InlineTextSizing::fit);
+    EXPECT_EQ(inlineTextConfig(request, label).horizontalAlignment, Qt::AlignRight);
+    EXPECT_EQ(inlineTextConfig(request, label).rotation, 30);
 }
 
 TEST(PayloadStores, TokensAreRandomAndKeysSurviveTheirUrls)

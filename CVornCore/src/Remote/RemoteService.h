@@ -15,13 +15,13 @@
 
 #include "CVornCore/Duck/DuckDB.h"
 #include "CVornCore/Duck/DuckLogicalType.h"
+#include "CVornCore/Support/RandomText.h"
 
 #include <duckdb.h>
 
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -69,12 +69,7 @@ public:
 // destination: random, and marked as the engine's ("__vorn_export_…").
 [[nodiscard]] inline std::string temporaryExportTableName()
 {
-    std::random_device random;
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string name = "__vorn_export_";
-    for (int i = 0; i < 16; ++i)
-        name.push_back(hex[random() % 16]);
-    return name;
+    return "__vorn_export_" + randomHexDigits(16);
 }
 
 class RemoteService {

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace vorn::charts {
@@ -41,9 +42,9 @@ QColor parseChartColor(const QString& text, const QColor& fallback);
 double effectiveFontWeight(const InlineTextEditorConfig& config);
 // A CSS weight (100…900) as QFont's weight.
 int qtFontWeight(double cssWeight);
-// The families of a CSS list, unquoted, in order, empty pieces dropped; a
-// generic system name ("system-ui", "sans-serif"…) stops the list there and
-// is returned as the empty string, meaning the system font.
-QStringList cssFontFamilies(const QString& list);
+// The family a CSS list resolves to: the first piece (unquoted, trimmed)
+// that is installed; none (the system font) when a generic system name
+// ("system-ui", "sans-serif"…) comes first, or nothing in the list is there.
+std::optional<QString> resolvedFontFamily(const QString& list, const std::function<bool(const QString&)>& isInstalled);
 
 } // namespace vorn::charts

@@ -26,6 +26,13 @@ window.addEventListener('mouseup', (e) => { if (e.button === 0) page.onPointer('
 host.addEventListener('mouseleave', (e) => page.onPointer('leave', ...local(e), e.shiftKey));
 host.addEventListener('dblclick', (e) => page.onPointer('dblclick', ...local(e), e.shiftKey));
 window.addEventListener('resize', () => page.redraw());
+// A new pixel ratio (a zoom for a sharp snapshot, another screen) draws the
+// canvas layers again at it.
+function watchPixelRatio() {
+  const query = window.matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`);
+  query.addEventListener('change', () => { page.redraw(); watchPixelRatio(); }, { once: true });
+}
+watchPixelRatio();
 // Messages from other origins are never read.
 window.addEventListener('message', (event) => { if (event.origin !== window.location.origin) event.stopImmediatePropagation(); });
 

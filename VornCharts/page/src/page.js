@@ -8,10 +8,15 @@ import { render, nearestPoint, placeItem } from './render.js';
 import { tableFromSpec, tableFromArrow, rowCount, summarize, column } from './data.js';
 import * as queries from './queries.js';
 import * as assistant from './assistant.js';
+import { applyPatches } from './patches.js';
 
 export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
   const state = { spec: null, table: { columns: [] }, scene: null, host: null, editing: false, nativeChrome: false,
-    selectedId: null, editingTextId: null, chromeSuppressed: false, heldTable: null, drag: null, hoverChrome: null };
+    selectedId: null, editingTextId: null, chromeSuppressed: false, heldTable: null, drag: null, hoverChrome: null,
+    timings: { parseMs: 0, fetchMs: 0, arrowParseMs: 0, drawMs: 0, mountedAt: 0, drawnAt: 0 } };
+  const clock = () => (doc.defaultView?.performance ? doc.defaultView.performance.now() : Date.now());
+  // Milliseconds since 1970, for lining the page's moments up with the view's.
+  const wallClock = () => (doc.defaultView?.performance?.timeOrigin ? doc.defaultView.performance.timeOrigin + clock() : Date.now());
 
   function host() {
     if (!state.host || !state.host.isConnected) state.host = doc.getElementById('chart-host');
@@ -22,9 +27,11 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     const h = host();
     if (!h || !state.spec) return;
     const hidden = new Set(state.editingTextId ? [state.editingTextId] : []);
+    const started = clock();
     state.scene = render(h, state.spec, state.table, { width: h.clientWidth || doc.defaultView?.innerWidth, height: h.clientHeight || doc.defaultView?.innerHeight, hidden });
     if (state.scene.warnings.length) post('log', { level: 'warning', warnings: state.scene.warnings });
-    const done = () => post('renderCompleted', null);
+    // The draw ends when the frame that shows it has been produced.
+    const done = () => { state.timings.drawMs = clock() - started; state.timings.drawnAt = wallClock(); post('renderCompleted', null); };
     if (doc.defaultView?.requestAnimationFrame) doc.defaultView.requestAnimationFrame(() => doc.defaultView.requestAnimationFrame(done));
     else done();
   }
@@ -45,9 +52,12 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
 
   const api = {
     mount(text) {
+      state.timings.mountedAt = wallClock();
       try {
+        const started = clock();
         const spec = parseSpec(text);
         const table = state.heldTable && rowCount(tableFromSpec(spec.data)) === 0 ? state.heldTable : tableFromSpec(spec.data);
+        state.timings.parseMs = clock() - started;
         return mountWith(spec, table);
       } catch (error) {
         return `error: ${error.message || error}`;
@@ -55,8 +65,11 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     },
     mountKeepingData(text) {
       if (!state.spec && !state.heldTable) return 'error: no data to reuse';
+      state.timings.mountedAt = wallClock();
       try {
+        const started = clock();
         const spec = parseSpec(text);
+        state.timings.parseMs = clock() - started;
         state.spec = spec;
         draw();
         return 'ok';
@@ -67,10 +80,14 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     loadArrowData(url, token, renamesText) {
       let renames = {};
       try { renames = JSON.parse(renamesText || '{}') || {}; } catch { renames = {}; }
+      const asked = clock();
       requestBytes(url, (bytes, failure) => {
+        state.timings.fetchMs = clock() - asked;
         if (failure) { post('arrowData', { token, ok: false, error: failure }); return; }
         try {
+          const started = clock();
           state.heldTable = tableFromArrow(bytes, renames);
+          state.timings.arrowParseMs = clock() - started;
           state.table = state.heldTable;
           post('arrowData', { token, ok: true });
         } catch (error) {
@@ -82,14 +99,7 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     update(patchesText) {
       let patches;
       try { patches = JSON.parse(patchesText); } catch { return; }
-      if (!Array.isArray(patches) || !state.spec) return;
-      for (const patch of patches) {
-        if (!patch || typeof patch.property !== 'string' || patch.property === '__proto__') continue;
-        if (patch.itemId === '__background__') { if (patch.property === 'background' || patch.property === 'fill') state.spec.background = patch.value?.color ?? patch.value; continue; }
-        const item = (state.spec.items || []).find((i) => i.id === patch.itemId);
-        if (item && patch.property !== 'constructor' && patch.property !== 'prototype') item[patch.property] = patch.value;
-      }
-      draw();
+      if (state.spec && applyPatches(state.spec, patches)) draw();
     },
     addItem(itemText) {
       try {
@@ -143,6 +153,14 @@ export function createChartPage(doc, { themes = {}, requestBytes } = {}) {
     aggregationAdvice: queries.aggregationAdvice,
     resolveShelves: queries.resolveShelves,
     resolveChart: (text) => queries.resolveChart(text, themes),
+
+    // What the page's own work took for the last chart: reading its JSON,
+    // fetching and reading the last Arrow table, and drawing until the frame
+    // was made (milliseconds). For measuring the bridge against the page.
+    lastRenderTimings() { return JSON.stringify(state.timings); },
+    // Draws the chart again as it stands (a snapshot at another pixel ratio);
+    // renderCompleted follows.
+    redraw() { if (!state.spec) return 'error: no chart'; draw(); return 'ok'; },
 
     chartOutline() { return state.spec ? assistant.outline(state.spec) : 'error: no chart'; },
     chartDetail(id) { if (!state.spec) return 'error: no chart'; return assistant.detail(state.spec, String(id)) ?? `error: no item "${id}"`; },

@@ -29,12 +29,15 @@ function anchorPoint(anchor, width, height) {
   return [x * width, y * height, x, y];
 }
 
-// The box of a positioned item of the given size (relative items sit
-// against their anchor, so the box stays inside the chart).
-export function placeItem(position, width, height, chartWidth, chartHeight) {
+// The box of a positioned item of the given size. A relative item sits
+// against its anchor of the plot area (the chart less its margins), then
+// moves by its offsets: a title anchored at the top with a negative offset
+// stands in the top margin, a legend at the top right inside the plot.
+// Absolute items are placed in the chart's own coordinates.
+export function placeItem(position, width, height, plot) {
   if (position?.type === 'relative') {
-    const [ax, ay, fx, fy] = anchorPoint(position.anchor, chartWidth, chartHeight);
-    return { x: ax - fx * width + (position.offsetX || 0), y: ay - fy * height + (position.offsetY || 0), width, height };
+    const [ax, ay, fx, fy] = anchorPoint(position.anchor, plot.width, plot.height);
+    return { x: plot.x + ax - fx * width + (position.offsetX || 0), y: plot.y + ay - fy * height + (position.offsetY || 0), width, height };
   }
   return { x: position?.x || 0, y: position?.y || 0, width, height };
 }
@@ -253,14 +256,28 @@ function layer(doc, host, scene, item) {
 
 function remember(scene, item, box) { scene.items.set(item.id, { item, box }); }
 
+// The width of a text's lines as the page draws them (an estimate where
+// there is no layout, as under jsdom).
+function measuredTextWidth(g, font, lines) {
+  const size = font.size || 12;
+  const probe = svg(g, 'text', { ...fontAttributes(font) });
+  let width = 0;
+  for (const line of lines) {
+    probe.textContent = line;
+    const measured = typeof probe.getComputedTextLength === 'function' ? probe.getComputedTextLength() : 0;
+    width = Math.max(width, measured > 0 ? measured : line.length * size * 0.55);
+  }
+  probe.remove();
+  return width;
+}
+
 function drawItem(doc, host, scene, spec, table, item) {
-  const { width, height } = scene;
   const { defs, g, root } = layer(doc, host, scene, item);
   if (scene.hidden.has(item.id)) root.style.visibility = 'hidden';
   switch (item.type) {
     case 'rect': {
       const size = item.size?.type === 'fixed' ? item.size : { width: 100, height: 60 };
-      const box = placeItem(item.position, size.width, size.height, width, height);
+      const box = placeItem(item.position, size.width, size.height, scene.plot);
       const style = item.style || {};
       svg(g, 'path', { d: roundedRectPath(box.x, box.y, box.width, box.height, style.cornerRadius), fill: paint(defs, style.fill),
         stroke: style.stroke ? css(style.stroke.color) : null, 'stroke-width': style.stroke?.width, 'stroke-dasharray': dash(style.stroke?.dashArray),
@@ -272,9 +289,9 @@ function drawItem(doc, host, scene, spec, table, item) {
       const font = item.font || {};
       const size = font.size || 12;
       const lines = String(item.text ?? '').split('\n');
-      const w = Math.max(...lines.map((l) => l.length)) * size * 0.55;
+      const w = measuredTextWidth(g, font, lines);
       const h = lines.length * size * 1.2;
-      const box = placeItem(item.position, item.size?.type === 'fixed' ? item.size.width : w, h, width, height);
+      const box = placeItem(item.position, item.size?.type === 'fixed' ? item.size.width : w, h, scene.plot);
       const anchor = item.alignment === 'center' ? 'middle' : item.alignment === 'trailing' ? 'end' : 'start';
       const tx = anchor === 'middle' ? box.x + box.width / 2 : anchor === 'end' ? box.x + box.width : box.x;
       const node = svg(g, 'text', { ...fontAttributes(font), fill: css(item.color, 'black'), 'text-anchor': anchor,
@@ -290,10 +307,13 @@ function drawItem(doc, host, scene, spec, table, item) {
     case 'legend': drawLegend(g, scene, spec, table, item); break;
     case 'image': {
       const w = item.naturalWidth || 64; const h = item.naturalHeight || 64;
-      const box = placeItem(item.position, item.size?.type === 'fixed' ? item.size.width : w, item.size?.type === 'fixed' ? item.size.height : h, width, height);
+      const box = placeItem(item.position, item.size?.type === 'fixed' ? item.size.width : w, item.size?.type === 'fixed' ? item.size.height : h, scene.plot);
       const fit = { contain: 'xMidYMid meet', cover: 'xMidYMid slice', stretch: 'none' }[item.style?.fit] || 'xMidYMid meet';
-      svg(g, 'image', { x: box.x, y: box.y, width: box.width, height: box.height, preserveAspectRatio: fit,
+      const picture = svg(g, 'image', { x: box.x, y: box.y, width: box.width, height: box.height, preserveAspectRatio: fit,
         href: `vorn-chart-asset://asset/${encodeURIComponent(String(item.assetId ?? ''))}`, opacity: item.style?.opacity ?? 1 });
+      // An asset that is missing (or refused) leaves the place empty rather
+      // than showing the engine's broken-image sign.
+      picture.addEventListener('error', () => picture.setAttribute('visibility', 'hidden'));
       remember(scene, item, box);
       break;
     }
@@ -314,7 +334,13 @@ function drawAxis(g, scene, axis) {
     : horizontal ? plot.y + plot.height / 2 : plot.x + plot.width / 2;
   const sign = edge === 'top' || edge === 'left' ? -1 : 1;
   const count = axis.tickCount?.type === 'fixed' ? axis.tickCount.count : Math.max(2, Math.floor((horizontal ? plot.width : plot.height) / (axis.tickCount?.maxDensityPx || 80)));
-  const ticks = info.kind === 'band' ? info.scale.domain() : info.scale.ticks(count);
+  // A fixed count is the scale's hint (nice steps near it); listed values are
+  // the ticks themselves, within the domain.
+  const listed = axis.tickCount?.type === 'values' && Array.isArray(axis.tickCount.values) ? axis.tickCount.values.filter((v) => typeof v === 'number' && Number.isFinite(v)) : null;
+  const inDomain = (v) => { const [a, b] = info.scale.domain().map(Number); return v >= Math.min(a, b) && v <= Math.max(a, b); };
+  const ticks = info.kind === 'band' ? info.scale.domain()
+    : listed ? listed.filter(inDomain).map((v) => (info.kind === 'time' ? new Date(v) : v))
+      : info.scale.ticks(count);
   const dateLike = info.kind === 'time';
   const fmt = axis.tickFormat && axis.tickFormat.type !== 'automatic' && !(dateLike && !isDateFormat(axis.tickFormat))
     ? formatter(axis.tickFormat) : dateLike ? info.scale.tickFormat(count) : info.kind === 'band' ? String : formatter({ type: 'automatic' });
@@ -346,11 +372,17 @@ function drawAxis(g, scene, axis) {
   }
   if (axis.label && style.labelVisible !== false) {
     const size = style.labelFontSize || 12;
-    if (horizontal) svgText(g, axis.label, { x: plot.x + plot.width / 2 + (style.titleOffsetX || 0), y: at + sign * (tickLength + fontSize + size + 6) + (style.titleOffsetY || 0), 'text-anchor': 'middle', fill: text, 'font-size': size, 'font-family': style.labelFontFamily || DEFAULT_FONT });
-    else {
+    const labelFill = style.labelColor ? css(style.labelColor) : text;
+    // The title turns by its own rotation, on top of the vertical axis's quarter turn.
+    const turn = (base, x0, y0) => { const a = base + (Number(style.labelRotation) || 0); return a ? `rotate(${a} ${x0} ${y0})` : null; };
+    if (horizontal) {
+      const lx = plot.x + plot.width / 2 + (style.titleOffsetX || 0);
+      const ly = at + sign * (tickLength + fontSize + size + 6) + (style.titleOffsetY || 0);
+      svgText(g, axis.label, { x: lx, y: ly, 'text-anchor': 'middle', fill: labelFill, 'font-size': size, transform: turn(0, lx, ly), 'font-family': style.labelFontFamily || DEFAULT_FONT });
+    } else {
       const lx = at + sign * (tickLength + 40) + (style.titleOffsetX || 0);
       const ly = plot.y + plot.height / 2 + (style.titleOffsetY || 0);
-      svgText(g, axis.label, { x: lx, y: ly, 'text-anchor': 'middle', fill: text, 'font-size': size, transform: `rotate(-90 ${lx} ${ly})`, 'font-family': style.labelFontFamily || DEFAULT_FONT });
+      svgText(g, axis.label, { x: lx, y: ly, 'text-anchor': 'middle', fill: labelFill, 'font-size': size, transform: turn(-90, lx, ly), 'font-family': style.labelFontFamily || DEFAULT_FONT });
     }
   }
   const box = horizontal ? { x: plot.x, y: Math.min(at, at + sign * 40), width: plot.width, height: 40 } : { x: Math.min(at, at + sign * 50), y: plot.y, width: 50, height: plot.height };
@@ -382,7 +414,7 @@ function drawLegend(g, scene, spec, table, legend) {
   const titleHeight = legend.title ? (style.titleFontSize || 12) + 6 : 0;
   const w = 120;
   const h = pad * 2 + titleHeight + entries.length * line;
-  const box = placeItem(legend.position, w, h, scene.width, scene.height);
+  const box = placeItem(legend.position, w, h, scene.plot);
   if (style.backgroundColor || style.borderColor) {
     svg(g, 'rect', { x: box.x, y: box.y, width: w, height: h, rx: style.cornerRadius ?? 4, fill: css(style.backgroundColor),
       stroke: css(style.borderColor), 'stroke-width': style.borderWidth ?? 1 });
@@ -415,8 +447,8 @@ function drawMark(doc, host, g, defs, root, scene, table, mark) {
     const line = (v, style) => {
       const p = annotationPosition(info, v);
       if (p === null || style?.visible === false) return;
-      svg(g, 'line', mark.axis === 'y' ? { x1: plot.x, x2: plot.x + plot.width, y1: p, y2: p } : { x1: p, x2: p, y1: plot.y, y2: plot.y + plot.height })
-        .setAttribute('stroke', css(style?.stroke, 'gray'));
+      svg(g, 'line', { ...(mark.axis === 'y' ? { x1: plot.x, x2: plot.x + plot.width, y1: p, y2: p } : { x1: p, x2: p, y1: plot.y, y2: plot.y + plot.height }),
+        stroke: css(style?.stroke, 'gray'), 'stroke-width': style?.strokeWidth ?? 1, 'stroke-dasharray': dash(style?.dashArray), opacity: style?.opacity ?? 1 });
     };
     if (mark.kind === 'range' || mark.kind === 'box') {
       const a = annotationPosition(info, mark.start ?? mark.xStart);

@@ -7,17 +7,77 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QFocusEvent>
+#include <QFontDatabase>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <map>
+#include <memory>
 
 namespace vorn::charts {
 
 namespace {
 
-Qt::CursorShape cursorOf(const SelectionHitZone& zone)
+// The rotation cursor of a corner: a quarter-circle arrow with a head at
+// each end, bending around the corner it stands at; drawn once per corner.
+QCursor rotateCursor(SelectionEdge edge)
+{
+    static std::map<SelectionEdge, QCursor> made;
+    const auto found = made.find(edge);
+    if (found != made.end())
+        return found->second;
+    constexpr int size = 28;
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(size / 2.0, size / 2.0);
+    // Drawn for the top-left corner (the item lies down and to the right),
+    // turned for the others.
+    const double turn = edge == SelectionEdge::topRight || edge == SelectionEdge::top ? 90
+        : edge == SelectionEdge::bottomRight || edge == SelectionEdge::right            ? 180
+        : edge == SelectionEdge::bottomLeft || edge == SelectionEdge::bottom            ? 270
+                                                                                         : 0;
+    painter.rotate(turn);
+    const QRectF circle(-5, -5, 18, 18); // centre (4, 4), towards the item
+    QPainterPath arc;
+    arc.arcMoveTo(circle, 80);
+    arc.arcTo(circle, 80, 110);
+    // Arrowheads along the arc at both ends: right at the top, down at the left.
+    auto head = [](QPointF tip, QPointF along) {
+        const QPointF side(-along.y(), along.x());
+        QPainterPath path;
+        path.moveTo(tip + along * 3.5);
+        path.lineTo(tip - along * 1.5 + side * 3.5);
+        path.lineTo(tip - along * 1.5 - side * 3.5);
+        path.closeSubpath();
+        return path;
+    };
+    QPainterPath heads = head(arc.pointAtPercent(0), QPointF(1, 0.15)) + head(arc.pointAtPercent(1), QPointF(0.15, 1));
+    for (const auto& [width, colour] : {std::pair {3.6, QColor(Qt::white)}, std::pair {1.5, QColor(Qt::black)}}) {
+        painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(arc);
+        painter.setBrush(colour);
+        painter.drawPath(heads);
+    }
+    painter.end();
+    return made.emplace(edge, QCursor(pixmap, size / 2, size / 2)).first->second;
+}
+
+QCursor cursorOf(const SelectionHitZone& zone)
 {
     using E = SelectionEdge;
     if (zone.kind == SelectionHitZone::Kind::rotate)
-        return Qt::CrossCursor;
+        return rotateCursor(zone.edge);
     switch (zone.edge) {
     case E::left:
     case E::right: return Qt::SizeHorCursor;
@@ -135,10 +195,50 @@ void ChartSelectionOverlayView::mouseReleaseEvent(QMouseEvent* event)
     refresh();
 }
 
-InlineTextEditor::InlineTextEditor(QWidget* host)
+TextEditingHost::TextEditingHost(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("TextEditingHost"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_NoSystemBackground);
+    hide();
+}
+
+void TextEditingHost::setFieldRegion(const QRegion& region)
+{
+    // An empty mask would mean "no mask": without a field the host hides.
+    if (region.isEmpty()) {
+        clearMask();
+        hide();
+        return;
+    }
+    setMask(region);
+    show();
+    raise();
+}
+
+InlineTextEditor::InlineTextEditor(TextEditingHost* host)
     : QObject(host)
     , m_host(host)
 {
+}
+
+InlineTextEditor::~InlineTextEditor()
+{
+    if (m_field)
+        m_field->removeEventFilter(this);
+}
+
+QFont InlineTextEditor::resolveFont(const InlineTextEditorConfig& config)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    if (const auto family = resolvedFontFamily(config.fontFamily, [](const QString& name) { return QFontDatabase::hasFamily(name); }))
+        font.setFamily(*family);
+    // The page's sizes are CSS pixels: 0.75 points each.
+    font.setPointSizeF(std::max(1.0, config.fontSize * 0.75));
+    font.setWeight(QFont::Weight(qtFontWeight(effectiveFontWeight(config))));
+    font.setItalic(config.italic);
+    return font;
 }
 
 void InlineTextEditor::begin(const InlineTextEditorConfig& config, std::function<void(QRectF)> frameChanged,
@@ -156,75 +256,136 @@ void InlineTextEditor::begin(const InlineTextEditorConfig& config, std::function
     m_originalText = config.text;
     m_dismissed = std::move(dismissed);
     m_committed = std::move(committed);
+    // A rotated field neither grows nor reports its frame.
     m_frameChanged = config.rotation == 0 ? std::move(frameChanged) : std::function<void(QRectF)>();
-    m_host->show();
-    m_host->raise();
-    m_field = new QTextEdit(m_host);
-    m_field->setObjectName(QStringLiteral("InlineTextField"));
-    m_field->setAccessibleName(tr("Chart text"));
-    m_field->setFrameShape(QFrame::NoFrame);
-    m_field->setAttribute(Qt::WA_TranslucentBackground);
-    m_field->viewport()->setAutoFillBackground(false);
-    m_field->setStyleSheet(QStringLiteral("background: transparent"));
-    m_field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_field->document()->setDocumentMargin(0);
-    QFont font;
-    const QStringList families = cssFontFamilies(config.fontFamily);
-    if (!families.isEmpty() && !families.first().isEmpty())
-        font.setFamilies(families);
-    font.setPointSizeF(std::max(1.0, config.fontSize * 0.75));
-    font.setWeight(QFont::Weight(qtFontWeight(effectiveFontWeight(config))));
-    font.setItalic(config.italic);
-    m_field->setFont(font);
-    QPalette palette = m_field->palette();
+    if (config.rotation != 0) {
+        m_config.widthSizing = InlineTextSizing::fixed;
+        m_config.heightSizing = InlineTextSizing::fixed;
+    }
+    m_frame = config.frame;
+
+    auto* field = new QTextEdit;
+    m_field = field;
+    field->setObjectName(QStringLiteral("InlineTextField"));
+    field->setAccessibleName(tr("Chart text"));
+    field->setFrameShape(QFrame::NoFrame);
+    field->setAttribute(Qt::WA_TranslucentBackground);
+    field->viewport()->setAutoFillBackground(false);
+    field->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; }"));
+    field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    field->setAcceptRichText(false);
+    field->setTabChangesFocus(true);
+    field->document()->setDocumentMargin(0);
+    field->setFont(resolveFont(config));
+    QPalette palette = field->palette();
     palette.setColor(QPalette::Text, config.textColor);
-    m_field->setPalette(palette);
-    m_field->setLineWrapMode(config.widthSizing == InlineTextSizing::fixed ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
-    m_field->setPlainText(config.text);
-    m_field->setAlignment(config.horizontalAlignment);
-    m_field->setGeometry(config.frame.toAlignedRect());
-    m_field->installEventFilter(this);
-    m_field->show();
-    m_field->setFocus();
-    m_field->selectAll();
-    connect(m_field, &QTextEdit::textChanged, this, &InlineTextEditor::resizeToText);
+    field->setPalette(palette);
+    field->setLineWrapMode(config.widthSizing == InlineTextSizing::fixed ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    field->setPlainText(config.text);
+    QTextCursor all(field->document());
+    all.select(QTextCursor::Document);
+    QTextBlockFormat alignment;
+    alignment.setAlignment(config.horizontalAlignment);
+    all.mergeBlockFormat(alignment);
+
+    if (config.rotation == 0) {
+        field->setParent(m_host);
+    } else {
+        // Widgets do not turn: a rotated field lives on a graphics view.
+        auto* view = new QGraphicsView(m_host);
+        view->setObjectName(QStringLiteral("InlineTextRotation"));
+        view->setFrameShape(QFrame::NoFrame);
+        view->setStyleSheet(QStringLiteral("QGraphicsView { background: transparent; }"));
+        view->setAttribute(Qt::WA_TranslucentBackground);
+        view->viewport()->setAutoFillBackground(false);
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* scene = new QGraphicsScene(view);
+        view->setScene(scene);
+        QGraphicsProxyWidget* proxy = scene->addWidget(field);
+        proxy->setTransformOriginPoint(config.frame.width() / 2, config.frame.height() / 2);
+        proxy->setRotation(config.rotation);
+        m_rotatedView = view;
+    }
+    field->installEventFilter(this);
+    connect(field, &QTextEdit::textChanged, this, &InlineTextEditor::resizeToText);
+    placeField();
     resizeToText();
+    if (m_rotatedView)
+        m_rotatedView->setFocus();
+    field->setFocus();
+    field->selectAll();
+    if (m_frameChanged)
+        m_frameChanged(m_frame);
+}
+
+void InlineTextEditor::placeField()
+{
+    if (!m_field || !m_host)
+        return;
+    if (!m_rotatedView) {
+        m_field->setGeometry(m_frame.toAlignedRect());
+        m_field->show();
+        m_host->setFieldRegion(QRegion(m_field->geometry()));
+        return;
+    }
+    auto* view = static_cast<QGraphicsView*>(m_rotatedView.data());
+    QGraphicsProxyWidget* proxy = m_field->graphicsProxyWidget();
+    proxy->resize(m_frame.size());
+    // The turned field's outline, placed so that its centre stays the frame's.
+    const QPolygonF turned = proxy->mapToScene(QRectF(QPointF(0, 0), m_frame.size()));
+    const QRectF bounds = turned.boundingRect();
+    view->setSceneRect(bounds);
+    const QPointF offset = m_frame.center() - bounds.center();
+    view->setGeometry(bounds.translated(offset).toAlignedRect());
+    view->show();
+    m_host->setFieldRegion(QRegion(turned.translated(view->pos() - bounds.topLeft()).toPolygon()));
 }
 
 void InlineTextEditor::resizeToText()
 {
-    if (!m_field || m_config.rotation != 0) {
+    if (!m_field)
         return;
-    }
-    QRect frame = m_field->geometry();
+    QRectF frame = m_frame;
+    // Measured on a copy, so the field's own layout stays as it is.
+    const std::unique_ptr<QTextDocument> measure(m_field->document()->clone());
     if (m_config.widthSizing == InlineTextSizing::fit) {
-        const int width = std::max(20, int(std::ceil(m_field->document()->idealWidth())) + 6);
-        const int growth = width - frame.width();
+        // One line per paragraph: the widest line decides.
+        measure->setTextWidth(-1);
+        const double width = std::max(20.0, std::ceil(measure->idealWidth()) + 6);
+        const double growth = width - frame.width();
         if (m_config.horizontalAlignment & Qt::AlignRight)
             frame.moveLeft(frame.left() - growth);
         else if (m_config.horizontalAlignment & Qt::AlignHCenter)
             frame.moveLeft(frame.left() - growth / 2);
         frame.setWidth(width);
     }
-    if (m_config.heightSizing == InlineTextSizing::fit)
-        frame.setHeight(std::max(20, int(std::ceil(m_field->document()->size().height())) + 6));
-    m_field->setGeometry(frame);
+    if (m_config.heightSizing == InlineTextSizing::fit) {
+        measure->setTextWidth(m_config.widthSizing == InlineTextSizing::fit ? -1 : frame.width());
+        frame.setHeight(std::max(20.0, std::ceil(measure->size().height()) + 6));
+    }
+    m_frame = frame;
+    placeField();
     if (m_frameChanged)
-        m_frameChanged(QRectF(frame));
+        m_frameChanged(m_frame);
 }
 
 bool InlineTextEditor::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_field && event->type() == QEvent::KeyPress) {
-        // Return adds a line; Escape ends the edit keeping what was typed.
+        // Return adds a line (QTextEdit's own); Escape ends the edit keeping
+        // what was typed.
         if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
             commit();
             return true;
         }
     }
     if (watched == m_field && event->type() == QEvent::FocusOut) {
-        QMetaObject::invokeMethod(this, &InlineTextEditor::commit, Qt::QueuedConnection);
+        // A menu or a popup taking the focus for a moment does not end it.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason)
+            QMetaObject::invokeMethod(this, &InlineTextEditor::commit, Qt::QueuedConnection);
     }
     return QObject::eventFilter(watched, event);
 }
@@ -233,10 +394,19 @@ void InlineTextEditor::tearDown()
 {
     if (m_field) {
         m_field->removeEventFilter(this);
+        disconnect(m_field, nullptr, this, nullptr);
         m_field->hide();
-        m_field->deleteLater();
+        if (m_rotatedView) {
+            m_rotatedView->hide();
+            m_rotatedView->deleteLater();
+        } else {
+            m_field->deleteLater();
+        }
     }
     m_field = nullptr;
+    m_rotatedView = nullptr;
+    if (m_host)
+        m_host->setFieldRegion({});
     m_frameChanged = {};
     m_dismissed = {};
     m_committed = {};

@@ -2,12 +2,15 @@
 
 #include "VornCharts/Views/ChartChromeViews.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QWebEngineView>
+#include <QWheelEvent>
 
 namespace vorn::charts {
 
@@ -24,9 +27,12 @@ QString wrappedScript(QString script)
         + QStringLiteral(")};}catch(e){return {e:String(e&&e.message||e)};}})()");
 }
 
+// How long a snapshot waits for the page to draw at its size.
+constexpr int snapshotDrawTimeoutMs = 10000;
+
 } // namespace
 
-void ChartView::prewarm(int count) { ChartWebViewPool::shared().prepare(count); }
+void ChartView::prewarm(int count) { chartPagePool().prepare(count); }
 
 ChartView::ChartView(QWidget* parent)
     : QWidget(parent)
@@ -37,38 +43,55 @@ ChartView::ChartView(QWidget* parent)
     m_webView = new QWebEngineView(this);
     m_webView->setContextMenuPolicy(Qt::NoContextMenu);
     m_webView->setAccessibleName(tr("Chart drawing"));
-    m_textHost = new QWidget(this);
-    m_textHost->setAttribute(Qt::WA_TranslucentBackground);
-    m_textHost->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-    m_textHost->hide();
+    m_textHost = new TextEditingHost(this);
     m_inlineEditor = new InlineTextEditor(m_textHost);
     m_overlay = new ChartSelectionOverlayView(*m_core, this);
     m_core->setInlineTextSession(m_inlineEditor);
     m_core->setLabelColor(palette().color(QPalette::WindowText));
     connect(m_core.get(), &ChartViewCore::reloadPageRequested, this, [this] {
-        if (m_pooled.page)
-            m_pooled.page->load(chartPageUrl());
+        if (m_entry) {
+            m_entry->setHasLoadedChartPage(false);
+            m_entry->page()->load(chartPageUrl());
+        }
     });
-    attach();
-}
-
-ChartView::~ChartView()
-{
-    if (m_pooled.page) {
-        m_webView->setPage(nullptr);
-        ChartWebViewPool::shared().release(m_pooled);
-    }
-}
-
-void ChartView::attach()
-{
+    m_webView->installEventFilter(this);
     if (!chartWebEngineCanRun()) {
         qInfo("[ChartView] the web engine cannot start as root without QTWEBENGINE_DISABLE_SANDBOX; charts stay empty");
         return;
     }
-    m_pooled = ChartWebViewPool::shared().acquire();
-    ChartWebPage* page = m_pooled.page;
-    page->setParent(nullptr);
+    acquireWebViewIfNeeded();
+    chartPagePool().prepare(chartPagePool().targetPrepared());
+}
+
+ChartView::~ChartView()
+{
+    // The core's Arrow bytes leave with it; the page goes back to the pool.
+    detach();
+}
+
+void ChartView::acquireWebViewIfNeeded()
+{
+    if (m_entry || m_isAcquiring || !chartWebEngineCanRun())
+        return;
+    m_isAcquiring = true;
+    const QPointer<ChartView> self(this);
+    chartPagePool().acquire([self](std::unique_ptr<PooledChartPage> pooled) {
+        if (!self || self->m_entry) {
+            chartPagePool().release(std::move(pooled));
+            if (self)
+                self->m_isAcquiring = false;
+            return;
+        }
+        self->m_isAcquiring = false;
+        std::unique_ptr<ChartPageEntry> entry(static_cast<ChartPageEntry*>(pooled.release()));
+        self->attach(std::move(entry));
+    });
+}
+
+void ChartView::attach(std::unique_ptr<ChartPageEntry> entry)
+{
+    m_entry = std::move(entry);
+    ChartWebPage* page = m_entry->page();
     m_webView->setPage(page);
     const QPointer<ChartWebPage> guard(page);
     m_core->setJavaScriptEvaluator([guard](const QString& script, ChartViewCore::EvaluationCompletion completion) {
@@ -82,48 +105,96 @@ void ChartView::attach()
                 completion(map.value(QStringLiteral("v")), std::nullopt);
         });
     });
-    connect(m_pooled.bridge, &ChartBridgeObject::messageReceived, m_core.get(), &ChartViewCore::receiveScriptMessage);
-    connect(page, &ChartWebPage::chartPageLoadStarted, m_core.get(), &ChartViewCore::pageLoadStarted);
+    connect(m_entry->bridge(), &ChartBridgeObject::messageReceived, m_core.get(), &ChartViewCore::receiveScriptMessage);
+    connect(page, &ChartWebPage::chartPageLoadStarted, m_core.get(), [this] {
+        if (m_entry)
+            m_entry->setHasLoadedChartPage(false);
+        m_core->pageLoadStarted();
+    });
     connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
-        if (m_pooled.page && m_pooled.page->showsChartPage())
-            m_core->navigationFinished(ok, ok ? QString() : tr("The chart page did not load."));
+        if (!m_entry || !m_entry->page()->showsChartPage())
+            return;
+        if (ok)
+            m_entry->setHasLoadedChartPage(true);
+        m_core->navigationFinished(ok, ok ? QString() : tr("The chart page did not load."));
     });
     connect(page, &QWebEnginePage::renderProcessTerminated, m_core.get(),
         [this](QWebEnginePage::RenderProcessTerminationStatus, int) { m_core->renderProcessTerminated(); });
-    if (page->property("vornChartLoaded").toBool() && page->showsChartPage())
+    watchFocusProxy();
+    prepareChartPage();
+    m_core->setSize(size());
+    m_core->layout();
+}
+
+void ChartView::prepareChartPage()
+{
+    ChartWebPage* page = m_entry->page();
+    if (m_entry->hasLoadedChartPage() && page->showsChartPage()) {
         m_core->pageAlreadyLoaded();
-    prewarm(ChartWebViewPool::shared().targetPreparedPages());
-    if (QWidget* proxy = m_webView->focusProxy())
-        proxy->installEventFilter(this);
-    m_webView->installEventFilter(this);
+    } else if (page->url() == chartPageUrl() && page->isLoading()) {
+        // The pool's load is under way: its end reaches loadFinished above.
+        m_core->pageLoadStarted();
+    } else {
+        page->load(chartPageUrl());
+    }
+}
+
+void ChartView::detach()
+{
+    if (!m_entry)
+        return;
+    // Only this view's own connections go; the page's channel keeps its.
+    disconnect(m_entry->page(), nullptr, this, nullptr);
+    disconnect(m_entry->page(), nullptr, m_core.get(), nullptr);
+    disconnect(m_entry->bridge(), nullptr, m_core.get(), nullptr);
+    m_core->setJavaScriptEvaluator([](const QString&, ChartViewCore::EvaluationCompletion) { });
+    m_webView->setPage(nullptr);
+    chartPagePool().release(std::move(m_entry));
 }
 
 void ChartView::tearDown()
 {
     m_core->tearDown();
-    if (m_pooled.bridge)
-        disconnect(m_pooled.bridge, nullptr, m_core.get(), nullptr);
+    if (m_entry)
+        disconnect(m_entry->bridge(), nullptr, m_core.get(), nullptr);
 }
 
 void ChartView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     const QRect all(QPoint(0, 0), event->size());
-    m_webView->setGeometry(all);
+    if (!m_snapshotRunning)
+        m_webView->setGeometry(all);
     m_textHost->setGeometry(all);
     m_overlay->setGeometry(all);
     m_overlay->raise();
     m_textHost->raise();
     m_core->setSize(event->size());
     m_core->layout();
+    acquireWebViewIfNeeded();
+}
+
+void ChartView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    acquireWebViewIfNeeded();
+    m_core->layout();
+}
+
+void ChartView::watchFocusProxy()
+{
+    // The web view's input goes through its focus proxy, made with the page.
+    QWidget* proxy = m_webView->focusProxy();
+    if (proxy && proxy != m_watchedProxy) {
+        proxy->installEventFilter(this);
+        m_watchedProxy = proxy;
+    }
 }
 
 bool ChartView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::ChildAdded && watched == m_webView) {
-        if (QWidget* proxy = m_webView->focusProxy())
-            proxy->installEventFilter(this);
-    }
+    if (event->type() == QEvent::ChildAdded && watched == m_webView)
+        QTimer::singleShot(0, this, [this] { watchFocusProxy(); });
     if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         const QPointF point = m_webView->mapFromGlobal(mouse->globalPosition());
@@ -143,10 +214,20 @@ bool ChartView::eventFilter(QObject* watched, QEvent* event)
         });
         return true;
     }
-    if (event->type() == QEvent::Wheel) {
-        // The enclosing views scroll, never the page.
-        event->ignore();
-        return false;
+    if (event->type() == QEvent::Wheel && (watched == m_watchedProxy || watched == m_webView)) {
+        // The enclosing views scroll, never the page: the wheel goes up the
+        // chart view's parents as if the chart were not there (a wheel event
+        // Qt did not make itself is not passed up by Qt).
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        for (QWidget* outer = parentWidget(); outer; outer = outer->parentWidget()) {
+            QWheelEvent forwarded(outer->mapFromGlobal(wheel->globalPosition()), wheel->globalPosition(), wheel->pixelDelta(),
+                wheel->angleDelta(), wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted(), wheel->source());
+            forwarded.ignore();
+            QCoreApplication::sendEvent(outer, &forwarded);
+            if (forwarded.isAccepted() || outer->isWindow())
+                break;
+        }
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -167,22 +248,105 @@ void ChartView::showRangeMenu(const CachedSelection& selection, QPoint globalPos
     QMenu* menu = makeRangeMenu(selection.event, axes, [self, id] { if (self) self->m_core->clearInteraction(id); }, this);
     if (m_menuBuilder)
         menu = m_menuBuilder(menu, selection);
+    if (!menu)
+        return;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     connect(menu, &QMenu::aboutToHide, this, [self, id] { if (self) self->m_core->clearSelectionHighlight(id); });
+    emit rangeMenuShown(menu);
     menu->popup(globalPosition);
 }
 
-QImage ChartView::takeSnapshot(double scale)
+void ChartView::takeSnapshot(std::optional<double> width, std::function<void(QImage)> done)
 {
-    const QSize size = this->size() * scale;
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    image.setDevicePixelRatio(scale);
-    const QPixmap grabbed = m_webView->grab();
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(QRectF(QPointF(0, 0), QSizeF(this->size())), grabbed, QRectF(grabbed.rect()));
-    return image;
+    if (!m_entry || !m_core->isRendererReady() || m_snapshotRunning || this->width() <= 0 || this->height() <= 0) {
+        done(QImage());
+        return;
+    }
+    const double scale = width && *width > 0 ? *width / this->width() : 1.0;
+    if (scale == 1.0) {
+        done(m_webView->grab().toImage());
+        return;
+    }
+    // The page draws itself at the picture's resolution: the web view grows
+    // by the scale and the page zooms by it, so the page keeps its size in
+    // CSS pixels and every line, glyph and canvas mark is drawn sharp. A
+    // picture of the chart as it stood covers the view meanwhile.
+    m_snapshotRunning = true;
+    auto* cover = new QWidget(this);
+    cover->setObjectName(QStringLiteral("ChartSnapshotCover"));
+    cover->setAutoFillBackground(true);
+    QPalette palette = cover->palette();
+    palette.setBrush(QPalette::Window, QBrush(m_webView->grab()));
+    cover->setPalette(palette);
+    cover->setGeometry(rect());
+    cover->show();
+    cover->raise();
+
+    const QSize target = (QSizeF(size()) * scale).toSize();
+    const QPointer<ChartView> self(this);
+    struct Run {
+        bool finished = false;
+        QMetaObject::Connection drawn;
+    };
+    auto run = std::make_shared<Run>();
+    auto finish = [self, cover, done, run](QImage image) {
+        if (run->finished)
+            return;
+        run->finished = true;
+        QObject::disconnect(run->drawn);
+        if (self) {
+            if (self->m_entry)
+                self->m_entry->page()->setZoomFactor(1.0);
+            self->m_webView->setGeometry(self->rect());
+            self->m_snapshotRunning = false;
+            delete cover;
+        }
+        done(std::move(image));
+    };
+    QTimer::singleShot(snapshotDrawTimeoutMs, this, [finish] { finish(QImage()); });
+    m_entry->page()->setZoomFactor(scale);
+    m_webView->setGeometry(QRect(QPoint(0, 0), target));
+
+    // Once the page has laid out at the new ratio, it draws again, and the
+    // picture is taken when that frame has reached the view. Every step
+    // checks the page's state itself: a frame reported on the way (the view
+    // grows a moment before the zoom applies) is not taken.
+    const QString cssWidth = QString::number(this->width());
+    const QString settled = QStringLiteral("(window.devicePixelRatio === %1 && window.innerWidth === %2)")
+                                .arg(QString::number(scale, 'g', 17), cssWidth);
+    const QString drawnAtSize = QStringLiteral("(%1 && (function(){var l=document.querySelector('svg.layer');"
+                                               "return !l || l.getAttribute('width') === '%2';})())")
+                                    .arg(settled, cssWidth);
+    auto step = std::make_shared<std::function<void(int)>>();
+    *step = [self, run, finish, target, settled, drawnAtSize, step](int phase) {
+        if (!self || run->finished || !self->m_entry)
+            return;
+        ChartWebPage* page = self->m_entry->page();
+        if (phase == 0) {
+            // Wait for the zoom and the size to reach the page.
+            page->runJavaScript(settled, [self, step](const QVariant& ok) {
+                if (self)
+                    QTimer::singleShot(ok.toBool() ? 0 : 20, self, [step, ok] { (*step)(ok.toBool() ? 1 : 0); });
+            });
+        } else if (phase == 1) {
+            QObject::disconnect(run->drawn);
+            run->drawn = QObject::connect(&self->core(), &ChartViewCore::renderCompleted, self, [self, step] {
+                QTimer::singleShot(150, self, [step] { (*step)(2); });
+            });
+            page->runJavaScript(QStringLiteral("window.__vornCharts && window.__vornCharts.redraw()"));
+        } else {
+            page->runJavaScript(drawnAtSize, [self, run, finish, target, step](const QVariant& ok) {
+                if (!self || run->finished)
+                    return;
+                const QImage image = self->m_webView->grab().toImage();
+                if (ok.toBool() && image.size() == target)
+                    finish(image);
+                else
+                    QTimer::singleShot(50, self, [step] { (*step)(2); });
+            });
+        }
+    };
+    (*step)(0);
 }
 
 } // namespace vorn::charts

@@ -4,11 +4,13 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QFile>
-#include <QTimer>
+#include <QThreadPool>
 #include <QWebChannel>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
+
+#include <fontconfig/fontconfig.h>
 
 #include <unistd.h>
 
@@ -34,6 +36,18 @@ bool chartWebEngineCanRun()
 
 QUrl chartPageUrl() { return QUrl(QStringLiteral("vorn-chart-page://app/chart.html")); }
 
+namespace {
+
+QString& chartPageResourcePrefix()
+{
+    static QString prefix = QStringLiteral(":/vorn-chart-page");
+    return prefix;
+}
+
+} // namespace
+
+void setChartPageResourcePrefix(const QString& prefix) { chartPageResourcePrefix() = prefix; }
+
 ChartSchemeHandler::ChartSchemeHandler(ChartDataStore& data, ChartAssetStore& assets, QObject* parent)
     : QWebEngineUrlSchemeHandler(parent)
     , m_data(data)
@@ -53,7 +67,7 @@ void ChartSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
         if (url.host() != QLatin1String(chartPageHost) || !files.contains(url.path()))
             return job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         QFile file(url.path() == QLatin1String("/qwebchannel.js") ? QStringLiteral(":/qtwebchannel/qwebchannel.js")
-                                                                  : QStringLiteral(":/vorn-chart-page") + url.path());
+                                                                  : chartPageResourcePrefix() + url.path());
         if (!file.open(QIODevice::ReadOnly))
             return job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         body = file.readAll();
@@ -148,65 +162,74 @@ QWebEngineProfile* chartProfile()
     return profile;
 }
 
-ChartWebViewPool& ChartWebViewPool::shared()
+ChartPageEntry::ChartPageEntry()
+    : m_page(new ChartWebPage(chartProfile()))
+    , m_bridge(new ChartBridgeObject(m_page))
 {
-    static auto* pool = new ChartWebViewPool;
+    auto* channel = new QWebChannel(m_page);
+    channel->registerObject(QStringLiteral("bridge"), m_bridge);
+    m_page->setWebChannel(channel);
+}
+
+ChartPageEntry::~ChartPageEntry()
+{
+    QObject::disconnect(preloadConnection);
+    delete m_page;
+}
+
+std::unique_ptr<PooledChartPage> ChartWebEngineFactory::create() { return std::make_unique<ChartPageEntry>(); }
+
+void ChartWebEngineFactory::preload(PooledChartPage& pooled, std::function<void(bool)> done)
+{
+    auto& entry = static_cast<ChartPageEntry&>(pooled);
+    ChartWebPage* page = entry.page();
+    QObject::disconnect(entry.preloadConnection);
+    entry.preloadConnection = QObject::connect(page, &QWebEnginePage::loadFinished, page,
+        [page, done = std::move(done)](bool ok) { done(ok && page->showsChartPage()); });
+    page->load(chartPageUrl());
+}
+
+void ChartWebEngineFactory::forgetPreload(PooledChartPage& pooled)
+{
+    QObject::disconnect(static_cast<ChartPageEntry&>(pooled).preloadConnection);
+}
+
+void ChartWebEngineFactory::resetForReuse(PooledChartPage& pooled)
+{
+    // The view that held it disconnected itself; a load it left running stops.
+    auto& entry = static_cast<ChartPageEntry&>(pooled);
+    if (entry.page()->isLoading())
+        entry.page()->triggerAction(QWebEnginePage::Stop);
+}
+
+void ChartWebEngineFactory::warmFontRegistry(std::function<void()> done)
+{
+    QThreadPool::globalInstance()->start([done = std::move(done)]() mutable {
+        // What the web engine's first font lookup would otherwise do on the
+        // main thread: fontconfig (the current configuration, which the web
+        // engine's own lookups use) reads and caches every font it knows.
+        if (FcInit()) {
+            FcPattern* pattern = FcPatternCreate();
+            FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
+            if (FcFontSet* fonts = FcFontList(nullptr, pattern, objects))
+                FcFontSetDestroy(fonts);
+            FcObjectSetDestroy(objects);
+            FcPatternDestroy(pattern);
+        }
+        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(done), Qt::QueuedConnection);
+    });
+}
+
+ChartPagePool& chartPagePool()
+{
+    static ChartWebEngineFactory factory;
+    static auto* pool = [] {
+        auto* made = new ChartPagePool(factory, QCoreApplication::instance());
+        // The web engine shuts down before the application's objects go.
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, made, &ChartPagePool::clear);
+        return made;
+    }();
     return *pool;
-}
-
-PooledChartPage ChartWebViewPool::create()
-{
-    PooledChartPage pooled;
-    pooled.page = new ChartWebPage(chartProfile(), this);
-    pooled.bridge = new ChartBridgeObject(pooled.page);
-    auto* channel = new QWebChannel(pooled.page);
-    channel->registerObject(QStringLiteral("bridge"), pooled.bridge);
-    pooled.page->setWebChannel(channel);
-    ChartWebPage* page = pooled.page;
-    connect(page, &QWebEnginePage::loadFinished, page, [page](bool ok) { page->setProperty("vornChartLoaded", ok); });
-    pooled.page->load(chartPageUrl());
-    return pooled;
-}
-
-void ChartWebViewPool::prepare(int count)
-{
-    m_target = std::min(maxRetainedPages, std::max(m_target, count));
-    if (!chartWebEngineCanRun())
-        return;
-    // One page per turn of the event loop, so start-up stays responsive.
-    if (int(m_available.size()) < m_target) {
-        QTimer::singleShot(0, this, [this] {
-            if (int(m_available.size()) < m_target) {
-                m_available.push_back(create());
-                prepare(m_target);
-            }
-        });
-    }
-}
-
-PooledChartPage ChartWebViewPool::acquire()
-{
-    if (!m_available.empty()) {
-        PooledChartPage page = m_available.back();
-        m_available.pop_back();
-        prepare(m_target);
-        return page;
-    }
-    return create();
-}
-
-void ChartWebViewPool::release(PooledChartPage page)
-{
-    if (!page.page)
-        return;
-    disconnect(page.page, nullptr, nullptr, nullptr);
-    disconnect(page.bridge, nullptr, nullptr, nullptr);
-    if (int(m_available.size()) >= maxRetainedPages) {
-        page.page->deleteLater();
-        return;
-    }
-    page.page->setParent(this);
-    m_available.push_back(page);
 }
 
 } // namespace vorn::charts

@@ -5,11 +5,16 @@
 #include "VornCharts/Views/ChartView.h"
 
 #include <ChartSpec/Chart/Chart.h>
+#include <ChartSpec/Items/ImageItem.h>
 #include <ChartSpec/Themes/ChartThemes.h>
 
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
@@ -52,6 +57,22 @@ int colouredPixels(const QImage& image)
     return count;
 }
 
+// The sum of the brightness steps between neighbouring pixels: a picture
+// drawn at its size has steep steps at its edges, one scaled up smooth ones.
+double sharpness(const QImage& image)
+{
+    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    double sum = 0;
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        for (int x = 1; x < grey.width(); ++x) {
+            const int step = std::abs(int(row[x]) - int(row[x - 1]));
+            sum += double(step) * step;
+        }
+    }
+    return sum;
+}
+
 struct ChartViewInWebEngine : ::testing::Test {
     std::unique_ptr<ChartView> view;
     QStringList logs;
@@ -63,7 +84,7 @@ struct ChartViewInWebEngine : ::testing::Test {
         view->show();
         QObject::connect(&view->core(), &ChartViewCore::rendererLog, [this](const QString& line) { logs.append(line); });
         QObject::connect(&view->core(), &ChartViewCore::renderCompleted, [this] { ++renders; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return view->core().isRendererReady(); }, 20000)) << "the page never became ready";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->core().isRendererReady(); }, 60000)) << "the page never became ready";
     }
     bool mountAndWait(const chart::Chart& chart)
     {
@@ -101,9 +122,21 @@ TEST_F(ChartViewInWebEngine, TheEveryItemChartRendersInAllFiveThemesAndReportsIt
     EXPECT_EQ(summary->column("region")->categoryCount, 2);
 
     view->resize(1280, 720);
-    QTest::qWait(300);
-    const QImage snapshot = view->takeSnapshot(2);
+    ASSERT_TRUE(mountAndWait(completeChart()));
+    QImage snapshot;
+    bool taken = false;
+    view->takeSnapshot(2560, [&](QImage image) {
+        snapshot = std::move(image);
+        taken = true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return taken; }, 15000));
     EXPECT_EQ(snapshot.size(), QSize(2560, 1440));
+    save(snapshot, QStringLiteral("chart-snapshot-2x.png"));
+    // Drawn at that resolution, not a picture of the view made larger: its
+    // edges are sharper than the view's own picture scaled up.
+    const QImage upscaled = view->webView()->grab().toImage().scaled(snapshot.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    EXPECT_GT(sharpness(snapshot), 1.3 * sharpness(upscaled));
+    EXPECT_EQ(view->webView()->size(), QSize(1280, 720)) << "the view is back at its size";
 }
 
 TEST_F(ChartViewInWebEngine, ThePageRefusesScriptNavigationWindowsAndForeignRequests)
@@ -133,23 +166,96 @@ TEST_F(ChartViewInWebEngine, ThePageRefusesScriptNavigationWindowsAndForeignRequ
     EXPECT_EQ(js(page, QStringLiteral("(function(){try{eval('1');return 'ran'}catch(e){return 'blocked'}})()")).toString(),
         QStringLiteral("blocked"));
 
-    // Another origin reaching the data scheme gets nothing, even with the token.
+    // Another origin reaching the data scheme gets nothing, even with the
+    // token: a page of another site in a profile that serves our schemes.
     view->core().setSpec(chart::Chart {}, QByteArray("secret"), {});
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->core().publishedArrowPayload().has_value(); }, 5000));
     const QString url = view->core().publishedArrowPayload()->url.toString();
-    QWebEnginePage foreign(chartProfile());
-    bool loaded = false;
-    QObject::connect(&foreign, &QWebEnginePage::loadFinished, [&](bool) { loaded = true; });
-    foreign.setHtml(QStringLiteral("<p>other</p>"), QUrl(QStringLiteral("https://evil.example/")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }, 5000));
-    js(&foreign, QStringLiteral("window.__probe='wait'; var r=new XMLHttpRequest(); r.open('GET','%1'); "
-                                "r.onload=function(){window.__probe='loaded:'+r.status}; r.onerror=function(){window.__probe='refused'}; r.send();")
-                     .arg(url));
-    QTest::qWaitFor([&] { return js(&foreign, QStringLiteral("window.__probe")).toString() != QLatin1String("wait"); }, 5000);
-    EXPECT_NE(js(&foreign, QStringLiteral("String(window.__probe)")).toString(), QStringLiteral("loaded:200"));
-
+    {
+        QWebEngineProfile otherProfile;
+        ChartSchemeHandler handler(ChartDataStore::shared(), ChartAssetStore::shared());
+        otherProfile.installUrlSchemeHandler(chartDataScheme, &handler);
+        QWebEnginePage foreign(&otherProfile);
+        bool loaded = false;
+        QObject::connect(&foreign, &QWebEnginePage::loadFinished, [&](bool ok) { loaded = ok; });
+        foreign.setHtml(QStringLiteral("<p>other</p>"), QUrl(QStringLiteral("https://evil.example/")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }, 10000));
+        js(&foreign, QStringLiteral("window.__probe='wait'; var r=new XMLHttpRequest(); r.open('GET','%1'); "
+                                    "r.onload=function(){window.__probe='loaded:'+r.status}; r.onerror=function(){window.__probe='refused'}; r.send();")
+                         .arg(url));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return js(&foreign, QStringLiteral("window.__probe")).toString() != QLatin1String("wait"); }, 5000));
+        EXPECT_EQ(js(&foreign, QStringLiteral("String(window.__probe)")).toString(), QStringLiteral("refused"));
+    }
     // The page's own request for its data is served.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !view->core().isDispatchInFlight(); }, 10000));
+    EXPECT_TRUE(view->core().rendererHoldsArrowTable() || logs.filter(QStringLiteral("failed to load")).size() == 1)
+        << "the page fetched its own bytes (which are no Arrow stream here)";
+
+    // Assets: an HTML file is no image and is refused; an SVG with script is
+    // shown as a picture, and its script never runs.
+    const QUuid owner = QUuid::createUuid();
+    EXPECT_NE(ChartAssetStore::shared().registerAsset("<html><script>parent.pwned=1</script></html>", QStringLiteral("text/html"),
+                  QStringLiteral("page"), owner),
+        ChartAssetStore::Refusal::none);
+    EXPECT_NE(ChartAssetStore::shared().registerAsset("<html><body>x</body></html>", QStringLiteral("image/svg+xml"),
+                  QStringLiteral("disguised"), owner),
+        ChartAssetStore::Refusal::none);
+    ASSERT_EQ(ChartAssetStore::shared().registerAsset(
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" onload=\"top.pwned=1\">"
+                  "<script>top.pwned=1</script><rect width=\"100\" height=\"100\" fill=\"#ff0000\"/></svg>",
+                  QStringLiteral("image/svg+xml"), QStringLiteral("scripted"), owner),
+        ChartAssetStore::Refusal::none);
+    chart::Chart pictured;
+    pictured.items.emplace_back(chart::ImageItem("picture", chart::ItemPosition::absolute(200, 100), "scripted", 100, 100));
+    ASSERT_TRUE(mountAndWait(pictured));
+    QImage shown;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        shown = view->webView()->grab().toImage();
+        return shown.pixelColor(250, 150) == QColor(255, 0, 0);
+    }, 10000)) << "the picture is drawn";
+    EXPECT_EQ(js(page, QStringLiteral("typeof window.pwned")).toString(), QStringLiteral("undefined")) << "its script never ran";
+    ChartAssetStore::shared().releaseClaims(owner);
+}
+
+TEST_F(ChartViewInWebEngine, TheWheelScrollsWhatHoldsTheChartAndARightClickInASelectionOpensItsMenu)
+{
+    QScrollArea area;
+    area.resize(400, 300);
+    auto* content = new QWidget;
+    content->resize(380, 1200);
+    view->setParent(content);
+    view->setGeometry(0, 0, 380, 250);
+    area.setWidget(content);
+    area.show();
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    chart::Chart chart;
+    chart.items.emplace_back(chart::TextItem("t", chart::ItemPosition::absolute(10, 10), "scroll me", chart::Font {}));
+    ASSERT_TRUE(mountAndWait(chart));
+    QWidget* input = view->webView()->focusProxy();
+    ASSERT_TRUE(input);
+    const QPointF at(100, 100);
+    QWheelEvent wheel(at, input->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(input, &wheel);
+    EXPECT_GT(area.verticalScrollBar()->value(), 0) << "the wheel over the chart scrolls the area";
+
+    // A committed range caches its rectangle: a right-click inside opens the
+    // range menu.
+    chart::RangeEvent range;
+    range.interactionId = "brush";
+    range.phase = chart::InteractionPhase::commit;
+    range.pixelMinX = 50;
+    range.pixelMaxX = 150;
+    range.pixelMinY = 0;
+    range.pixelMaxY = 200;
+    view->core().routeInteractionEvent(chart::InteractionEvent {range});
+    QMenu* shown = nullptr;
+    QObject::connect(view.get(), &ChartView::rangeMenuShown, [&](QMenu* menu) { shown = menu; });
+    QTest::mousePress(input, Qt::RightButton, {}, QPoint(100, 100));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->objectName(), QStringLiteral("ChartContextMenu"));
+    shown->close();
+    view->setParent(nullptr);
 }
 
 TEST_F(ChartViewInWebEngine, AKilledRenderProcessComesBackWithTheLastChart)

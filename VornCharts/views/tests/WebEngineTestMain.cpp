@@ -17,5 +17,8 @@ int main(int argc, char** argv)
     vorn::charts::registerChartSchemes();
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // The pool's pages go before the web engine shuts down with the application.
+    vorn::charts::chartPagePool().clear();
+    return result;
 }

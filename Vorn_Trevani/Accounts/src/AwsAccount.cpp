@@ -303,8 +303,9 @@ void AwsAccount::disconnect()
     setValue(QStringLiteral("rawRegions"), QStringList());
     setValue(QStringLiteral("rawSearchableRegions"), QStringList());
     setAthenaRegionSettings({});
+    // The session token stays: without the keys it opens nothing, and it
+    // tells the detail sheet that an SSO session has likely expired.
     (void)setSecureValue(std::nullopt, QStringLiteral("secretAccessKey_"), false);
-    (void)setSecureValue(std::nullopt, QStringLiteral("sessionToken_"), false);
     if (AccountsContext* owner = context())
         owner->saveAccountsStore();
 }

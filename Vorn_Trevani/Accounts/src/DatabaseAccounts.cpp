@@ -144,14 +144,21 @@ void PostgresAccount::testConnection(const QString& host, qint64 port, const QSt
     setConnecting(true);
     owner->runInBackground(this, [this, host, port, user, password, sslMode, database, completion]() -> std::function<void()> {
         QString problem;
+        QString code;
         try {
             // An empty database is the bootstrap default, as the listing reads it.
             validatePostgresConnection(host.toStdString(), uint16_t(port), user.toStdString(), password.toStdString(),
                 sslMode.toStdString(), database.isEmpty() ? std::string("postgres") : database.toStdString());
         } catch (const std::exception& failure) {
             problem = failureText(failure, {user.toStdString(), password.toStdString()});
+            if (const auto* error = dynamic_cast<const VornError*>(&failure))
+                code = QString::fromStdString(error->errorCode());
+            // A failure without words still fails.
+            if (problem.isEmpty())
+                problem = tr("Could not connect to Postgres.");
         }
-        return [this, host, port, user, password, sslMode, database, completion, problem]() mutable {
+        return [this, host, port, user, password, sslMode, database, completion, problem, code]() mutable {
+            m_lastFailureCode = code;
             if (problem.isEmpty())
                 problem = storeConnection(*this,
                     {{QStringLiteral("host"), host}, {QStringLiteral("port"), port}, {QStringLiteral("sslMode"), sslMode},

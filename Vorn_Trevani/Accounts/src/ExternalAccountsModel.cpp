@@ -3,6 +3,9 @@
 #include "VornTrevani/Accounts/ExternalAccount.h"
 #include "VornTrevani/Accounts/ExternalAccountsManager.h"
 
+#include <QMimeData>
+#include <QRegularExpression>
+
 namespace vorn {
 
 ExternalAccountsModel::ExternalAccountsModel(ExternalAccountsManager& manager, QObject* parent)
@@ -64,6 +67,11 @@ QVariant ExternalAccountsModel::data(const QModelIndex& index, int role) const
         return account->displayName();
     case Qt::ToolTipRole:
         return rawValue(account->kind());
+    case Qt::AccessibleDescriptionRole:
+        // What a sighted user reads off the row: the kind, the status, the problem.
+        return QStringList{rawValue(account->kind()), data(index, statusTextRole).toString(), account->statusMessage()}
+            .filter(QRegularExpression(QStringLiteral(".")))
+            .join(QStringLiteral(", "));
     case accountIdRole:
         return account->objectId();
     case kindRole:
@@ -83,6 +91,61 @@ QVariant ExternalAccountsModel::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
+}
+
+Qt::ItemFlags ExternalAccountsModel::flags(const QModelIndex& index) const
+{
+    // Drops go between rows (the list itself), never onto a row.
+    if (!index.isValid())
+        return Qt::ItemIsDropEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+}
+
+QStringList ExternalAccountsModel::mimeTypes() const
+{
+    return {QLatin1String(rowMimeType)};
+}
+
+QMimeData* ExternalAccountsModel::mimeData(const QModelIndexList& indexes) const
+{
+    if (indexes.isEmpty() || !indexes.first().isValid())
+        return nullptr;
+    auto* data = new QMimeData;
+    data->setData(QLatin1String(rowMimeType), QByteArray::number(indexes.first().row()));
+    return data;
+}
+
+std::optional<int> ExternalAccountsModel::draggedRow(const QMimeData* data)
+{
+    if (!data || !data->hasFormat(QLatin1String(rowMimeType)))
+        return std::nullopt;
+    QByteArray text = data->data(QLatin1String(rowMimeType));
+    if (text.startsWith('+'))
+        text = text.mid(1);
+    bool ok = false;
+    const int row = text.toInt(&ok, 10);
+    // toInt takes a leading minus and blanks around; the payload has neither.
+    if (!ok || text.isEmpty() || text.trimmed() != text || text.startsWith('+'))
+        return std::nullopt;
+    return row;
+}
+
+bool ExternalAccountsModel::canDropMimeData(
+    const QMimeData* data, Qt::DropAction action, int row, int, const QModelIndex& parent) const
+{
+    // Onto a row (a valid parent) is refused; between rows and below the last is a move.
+    return action == Qt::MoveAction && !parent.isValid() && draggedRow(data).has_value() && row <= rowCount();
+}
+
+bool ExternalAccountsModel::dropMimeData(
+    const QMimeData* data, Qt::DropAction action, int row, int column, const QModelIndex& parent)
+{
+    if (!canDropMimeData(data, action, row, column, parent))
+        return false;
+    const int from = *draggedRow(data);
+    // A drop below every row (or on the empty list) goes to the end.
+    emit moveRequested(from, row < 0 ? rowCount() : row);
+    return true;
 }
 
 QHash<int, QByteArray> ExternalAccountsModel::roleNames() const

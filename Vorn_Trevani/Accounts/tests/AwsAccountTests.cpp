@@ -141,7 +141,7 @@ TEST_F(AwsAccounts, DisconnectingClearsTheKeysAndEverythingLearnedWithThem)
     aws->setValue(QStringLiteral("accountId"), qint64(42));
     aws->setValue(QStringLiteral("resourceName"), QStringLiteral("arn:aws:iam::42:user/me"));
     ASSERT_TRUE(aws->setSecureValue(QStringLiteral("secret"), QStringLiteral("secretAccessKey_")).succeeded());
-    ASSERT_TRUE(aws->setSecureValue(QString(), QStringLiteral("sessionToken_")).succeeded());
+    ASSERT_TRUE(aws->setSecureValue(QStringLiteral("sso-token"), QStringLiteral("sessionToken_")).succeeded());
     const QString secretKey = *aws->text(QStringLiteral("secretAccessKey_"));
     aws->setSearchableRegions({"eu-west-1"});
     waitForBackgroundWork();
@@ -151,8 +151,10 @@ TEST_F(AwsAccounts, DisconnectingClearsTheKeysAndEverythingLearnedWithThem)
     EXPECT_FALSE(aws->resourceName());
     EXPECT_TRUE(aws->searchableRegions().isEmpty());
     EXPECT_TRUE(aws->athenaRegionSettings().isEmpty());
-    EXPECT_FALSE(aws->text(QStringLiteral("sessionToken_")));
     EXPECT_FALSE(keychain.value(secretKey.toStdString()));
+    // The session token stays: it opens nothing without the keys, and says an
+    // SSO session expired.
+    EXPECT_EQ(aws->secureValue(QStringLiteral("sessionToken_")), std::optional<QString>(QStringLiteral("sso-token")));
     EXPECT_EQ(aws->status(), AccountStatus::disconnected);
 }
 

@@ -5,6 +5,7 @@
 #include <VornCore/Foundation/Uuid.h>
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
@@ -300,10 +301,11 @@ Alert imageRejectedAlert(const std::optional<QString>& name)
 {
     Alert alert;
     alert.style = Alert::Style::warning;
-    alert.message = QStringLiteral("Couldn't Add Image");
-    alert.informativeText = name ? QStringLiteral("\u201C") + *name + QStringLiteral("\u201D isn't an image format this chart can display.")
-                                 : QStringLiteral("The pasted content isn't an image format this chart can display.");
-    alert.buttons = {QStringLiteral("OK")};
+    alert.message = QCoreApplication::translate("vorn::ImageAssets", "Couldn't Add Image");
+    alert.informativeText = name
+        ? QCoreApplication::translate("vorn::ImageAssets", "\u201C%1\u201D isn't an image format this chart can display.").arg(*name)
+        : QCoreApplication::translate("vorn::ImageAssets", "The pasted content isn't an image format this chart can display.");
+    alert.buttons = {Alert::okTitle()};
     return alert;
 }
 

@@ -30,15 +30,15 @@ const std::vector<std::pair<QString, chart::FontWeight>>& fontWeightOptions()
 {
     using chart::FontWeight;
     static const std::vector<std::pair<QString, FontWeight>> options {
-        {QStringLiteral("Thin"), FontWeight::w100},
-        {QStringLiteral("Extra Light"), FontWeight::w200},
-        {QStringLiteral("Light"), FontWeight::w300},
-        {QStringLiteral("Regular"), FontWeight::w400},
-        {QStringLiteral("Medium"), FontWeight::w500},
-        {QStringLiteral("Semi Bold"), FontWeight::w600},
-        {QStringLiteral("Bold"), FontWeight::w700},
-        {QStringLiteral("Extra Bold"), FontWeight::w800},
-        {QStringLiteral("Black"), FontWeight::w900},
+        {QCoreApplication::translate("InspectorSectionBuilder", "Thin"), FontWeight::w100},
+        {QCoreApplication::translate("InspectorSectionBuilder", "Extra Light"), FontWeight::w200},
+        {QCoreApplication::translate("InspectorSectionBuilder", "Light"), FontWeight::w300},
+        {QCoreApplication::translate("InspectorSectionBuilder", "Regular"), FontWeight::w400},
+        {QCoreApplication::translate("InspectorSectionBuilder", "Medium"), FontWeight::w500},
+        {QCoreApplication::translate("InspectorSectionBuilder", "Semi Bold"), FontWeight::w600},
+        {QCoreApplication::translate("InspectorSectionBuilder", "Bold"), FontWeight::w700},
+        {QCoreApplication::translate("InspectorSectionBuilder", "Extra Bold"), FontWeight::w800},
+        {QCoreApplication::translate("InspectorSectionBuilder", "Black"), FontWeight::w900},
     };
     return options;
 }

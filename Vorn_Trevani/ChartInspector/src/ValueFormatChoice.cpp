@@ -1,32 +1,59 @@
 #include "VornTrevani/ChartInspector/ValueFormatChoice.h"
 
+#include <QCoreApplication>
+
 namespace vorn::inspector {
+
+namespace {
+
+// The raw values are the pop-up titles in English; the titles are translated.
+const char* rawText(FormatType type)
+{
+    switch (type) {
+    case FormatType::none: return QT_TRANSLATE_NOOP("vorn::inspector::ValueFormatChoice", "None");
+    case FormatType::number: return QT_TRANSLATE_NOOP("vorn::inspector::ValueFormatChoice", "Number");
+    case FormatType::percent: return QT_TRANSLATE_NOOP("vorn::inspector::ValueFormatChoice", "Percent");
+    case FormatType::dateTime: return QT_TRANSLATE_NOOP("vorn::inspector::ValueFormatChoice", "Date & Time");
+    case FormatType::custom: return QT_TRANSLATE_NOOP("vorn::inspector::ValueFormatChoice", "Custom");
+    }
+    return "";
+}
+
+const char* rawText(DatePreset preset)
+{
+    switch (preset) {
+    case DatePreset::yearMonthDay: return QT_TRANSLATE_NOOP("vorn::inspector::ValueFormatChoice", "Year-Month-Day");
+    case DatePreset::monthDayYear: return QT_TRANSLATE_NOOP("vorn::inspector::ValueFormatChoice", "Month/Day/Year");
+    case DatePreset::dayMonthYear: return QT_TRANSLATE_NOOP("vorn::inspector::ValueFormatChoice", "Day-Month-Year");
+    case DatePreset::yearMonth: return QT_TRANSLATE_NOOP("vorn::inspector::ValueFormatChoice", "Year-Month");
+    case DatePreset::monthYear: return QT_TRANSLATE_NOOP("vorn::inspector::ValueFormatChoice", "Month Year");
+    case DatePreset::year: return QT_TRANSLATE_NOOP("vorn::inspector::ValueFormatChoice", "Year");
+    case DatePreset::hourMinute: return QT_TRANSLATE_NOOP("vorn::inspector::ValueFormatChoice", "Hour:Minute");
+    case DatePreset::fullDateTime: return QT_TRANSLATE_NOOP("vorn::inspector::ValueFormatChoice", "Date & Time");
+    }
+    return "";
+}
+
+} // namespace
 
 QString rawValue(FormatType type)
 {
-    switch (type) {
-    case FormatType::none: return QStringLiteral("None");
-    case FormatType::number: return QStringLiteral("Number");
-    case FormatType::percent: return QStringLiteral("Percent");
-    case FormatType::dateTime: return QStringLiteral("Date & Time");
-    case FormatType::custom: return QStringLiteral("Custom");
-    }
-    return {};
+    return QString::fromUtf8(rawText(type));
 }
 
 QString rawValue(DatePreset preset)
 {
-    switch (preset) {
-    case DatePreset::yearMonthDay: return QStringLiteral("Year-Month-Day");
-    case DatePreset::monthDayYear: return QStringLiteral("Month/Day/Year");
-    case DatePreset::dayMonthYear: return QStringLiteral("Day-Month-Year");
-    case DatePreset::yearMonth: return QStringLiteral("Year-Month");
-    case DatePreset::monthYear: return QStringLiteral("Month Year");
-    case DatePreset::year: return QStringLiteral("Year");
-    case DatePreset::hourMinute: return QStringLiteral("Hour:Minute");
-    case DatePreset::fullDateTime: return QStringLiteral("Date & Time");
-    }
-    return {};
+    return QString::fromUtf8(rawText(preset));
+}
+
+QString title(FormatType type)
+{
+    return QCoreApplication::translate("vorn::inspector::ValueFormatChoice", rawText(type));
+}
+
+QString title(DatePreset preset)
+{
+    return QCoreApplication::translate("vorn::inspector::ValueFormatChoice", rawText(preset));
 }
 
 std::optional<FormatType> formatTypeFromRawValue(const QString& text)

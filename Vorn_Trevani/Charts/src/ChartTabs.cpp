@@ -6,6 +6,8 @@
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
+#include <QCoreApplication>
+
 namespace vorn {
 
 DataChartPtr selectedExplorationChart(const Document& document)
@@ -31,7 +33,8 @@ DataChartPtr openExploration(Document& document, const DataFrame& frame)
         DocumentItemsManager* items = document.itemsManager();
         if (!items)
             return nullptr;
-        chart = DataChart::make(&document, items->uniqueName(frame.name() + " Chart"), frame.id());
+        chart = DataChart::make(&document, items->uniqueName(
+                          QCoreApplication::translate("vorn::ChartTabs", "%1 Chart").arg(QString::fromStdString(frame.name())).toStdString()), frame.id());
         items->addItem({chart}, false);
     }
     if (DocumentTabBarManager* tabs = tabBarManager(document))

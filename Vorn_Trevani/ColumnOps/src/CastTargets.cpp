@@ -1,5 +1,7 @@
 #include "VornTrevani/ColumnOps/CastTargets.h"
 
+#include <QtGlobal>
+
 namespace vorn {
 
 const std::vector<CastTargetEntry>& castTargetEntries()
@@ -7,32 +9,32 @@ const std::vector<CastTargetEntry>& castTargetEntries()
     using Kind = CastTargetEntry::Kind;
     using Id = CastableTypeId;
     static const std::vector<CastTargetEntry> entries = {
-        {Kind::type, "String", Id::String},
+        {Kind::type, QT_TRANSLATE_NOOP("vorn::CastTargets", "String"), Id::String},
         {Kind::separator, "", std::nullopt},
-        {Kind::heading, "Integers", std::nullopt},
-        {Kind::type, "Integer", Id::Integer},
-        {Kind::type, "Int[8]", Id::TinyInt},
-        {Kind::type, "Int[16]", Id::SmallInt},
-        {Kind::type, "Int[64]", Id::BigInt},
-        {Kind::type, "Unsigned Integer", Id::UInteger},
-        {Kind::type, "UInt[8]", Id::UTinyInt},
-        {Kind::type, "UInt[16]", Id::USmallInt},
-        {Kind::type, "UInt[64]", Id::UBigInt},
+        {Kind::heading, QT_TRANSLATE_NOOP("vorn::CastTargets", "Integers"), std::nullopt},
+        {Kind::type, QT_TRANSLATE_NOOP("vorn::CastTargets", "Integer"), Id::Integer},
+        {Kind::type, QT_TRANSLATE_NOOP("vorn::CastTargets", "Int[8]"), Id::TinyInt},
+        {Kind::type, QT_TRANSLATE_NOOP("vorn::CastTargets", "Int[16]"), Id::SmallInt},
+        {Kind::type, QT_TRANSLATE_NOOP("vorn::CastTargets", "Int[64]"), Id::BigInt},
+        {Kind::type, QT_TRANSLATE_NOOP("vorn::CastTargets", "Unsigned Integer"), Id::UInteger},
+        {Kind::type, QT_TRANSLATE_NOOP("vorn::CastTargets", "UInt[8]"), Id::UTinyInt},
+        {Kind::type, QT_TRANSLATE_NOOP("vorn::CastTargets", "UInt[16]"), Id::USmallInt},
+        {Kind::type, QT_TRANSLATE_NOOP("vorn::CastTargets", "UInt[64]"), Id::UBigInt},
         {Kind::separator, "", std::nullopt},
-        {Kind::heading, "Decimals", std::nullopt},
-        {Kind::type, "Float", Id::Float},
-        {Kind::type, "Double", Id::Double},
+        {Kind::heading, QT_TRANSLATE_NOOP("vorn::CastTargets", "Decimals"), std::nullopt},
+        {Kind::type, QT_TRANSLATE_NOOP("vorn::CastTargets", "Float"), Id::Float},
+        {Kind::type, QT_TRANSLATE_NOOP("vorn::CastTargets", "Double"), Id::Double},
         {Kind::separator, "", std::nullopt},
-        {Kind::heading, "Dates & Times", std::nullopt},
-        {Kind::type, "Timestamp", Id::Timestamp},
-        {Kind::type, "Timestamp[s]", Id::TimestampS},
-        {Kind::type, "Timestamp[ms]", Id::TimestampMS},
-        {Kind::type, "Timestamp[ns]", Id::TimestampNS},
-        {Kind::type, "Timestamp[µs-tz]", Id::TimestampTZ},
-        {Kind::type, "Date", Id::Date},
-        {Kind::type, "Time", Id::Time},
+        {Kind::heading, QT_TRANSLATE_NOOP("vorn::CastTargets", "Dates & Times"), std::nullopt},
+        {Kind::type, QT_TRANSLATE_NOOP("vorn::CastTargets", "Timestamp"), Id::Timestamp},
+        {Kind::type, QT_TRANSLATE_NOOP("vorn::CastTargets", "Timestamp[s]"), Id::TimestampS},
+        {Kind::type, QT_TRANSLATE_NOOP("vorn::CastTargets", "Timestamp[ms]"), Id::TimestampMS},
+        {Kind::type, QT_TRANSLATE_NOOP("vorn::CastTargets", "Timestamp[ns]"), Id::TimestampNS},
+        {Kind::type, QT_TRANSLATE_NOOP("vorn::CastTargets", "Timestamp[µs-tz]"), Id::TimestampTZ},
+        {Kind::type, QT_TRANSLATE_NOOP("vorn::CastTargets", "Date"), Id::Date},
+        {Kind::type, QT_TRANSLATE_NOOP("vorn::CastTargets", "Time"), Id::Time},
         {Kind::separator, "", std::nullopt},
-        {Kind::type, "Boolean", Id::Bool},
+        {Kind::type, QT_TRANSLATE_NOOP("vorn::CastTargets", "Boolean"), Id::Bool},
     };
     return entries;
 }

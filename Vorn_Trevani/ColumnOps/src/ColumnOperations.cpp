@@ -19,6 +19,8 @@
 #include <VornCore/Transforms/TrimTransform.h>
 #include <VornCore/Transforms/UppercaseTransform.h>
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -26,6 +28,10 @@
 namespace vorn {
 
 namespace {
+
+struct ColumnTexts {
+    Q_DECLARE_TR_FUNCTIONS(vorn::ColumnOperations)
+};
 
 void track(const DataFrame& frame, const char* event, const QVariantMap& properties = {})
 {
@@ -176,10 +182,10 @@ void splitColumn(DataFrame& frame, const std::vector<SplitColumnExpression>& ite
 
 std::string duplicateColumnName(const std::string& column, const std::vector<std::string>& taken)
 {
-    const auto isTaken = [&](const std::string& name) { return std::find(taken.begin(), taken.end(), name) != taken.end(); };
-    std::string candidate = "Copy of " + column;
-    for (int n = 2; isTaken(candidate); ++n)
-        candidate = "Copy of " + column + " (" + std::to_string(n) + ")";
+    const QString name = QString::fromStdString(column);
+    std::string candidate = QCoreApplication::translate("vorn::ColumnOperations", "Copy of %1").arg(name).toStdString();
+    for (int n = 2; std::find(taken.begin(), taken.end(), candidate) != taken.end(); ++n)
+        candidate = QCoreApplication::translate("vorn::ColumnOperations", "Copy of %1 (%2)").arg(name).arg(n).toStdString();
     return candidate;
 }
 
@@ -202,7 +208,7 @@ bool duplicateColumns(DataFrame& frame, const std::vector<std::string>& names, U
         taken.push_back(std::move(copy));
     }
     frame.prioritizeColumns(names);
-    addTransforms(frame, std::move(steps), undoManager, std::string("Duplicate Columns"));
+    addTransforms(frame, std::move(steps), undoManager, ColumnTexts::tr("Duplicate Columns").toStdString());
     return true;
 }
 
@@ -210,16 +216,16 @@ std::optional<QString> renameRefusal(const DataFrame& frame, const std::string& 
 {
     const std::shared_ptr<const Schema>& schema = frame.state()->schema;
     if (!schema)
-        return QStringLiteral("Cannot rename yet... The frame is still computing.");
+        return ColumnTexts::tr("Cannot rename yet... The frame is still computing.");
     const QString shown = QString::fromStdString(newName);
     // The engine binds names without regard to ASCII case, so "B" beside "b"
     // would make the step ambiguous; the renamed column itself may change
     // the case of its own name.
     for (const SchemaItem& column : schema->columns)
         if (column.name != oldName && asciiEqualIgnoringCase(column.name, newName))
-            return QStringLiteral("The column name \u201C%1\u201D is already taken. Please choose a different name.").arg(shown);
+            return ColumnTexts::tr("The column name \u201C%1\u201D is already taken. Please choose a different name.").arg(shown);
     if (newName.empty() || isReservedWord(newName))
-        return QStringLiteral("\u201C%1\u201D is not a valid column name. Please choose a different name.").arg(shown);
+        return ColumnTexts::tr("\u201C%1\u201D is not a valid column name. Please choose a different name.").arg(shown);
     return std::nullopt;
 }
 
@@ -232,7 +238,7 @@ bool renameColumn(DataFrame& frame, const std::string& oldName, const std::strin
             Alert alert;
             alert.style = Alert::Style::critical;
             alert.message = *refusal;
-            alert.buttons = {QStringLiteral("OK")};
+            alert.buttons = {Alert::okTitle()};
             (void)document->services().alert(alert);
         }
         return false;

@@ -1,5 +1,6 @@
 #include "VornTrevani/Document/AtomicFileWriter.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -13,6 +14,10 @@
 namespace vorn {
 
 namespace {
+
+struct SaveTexts {
+    Q_DECLARE_TR_FUNCTIONS(vorn::AtomicFileWriter)
+};
 
 // Whether a write of `size` bytes into the folder of `path` failed for want of
 // room: QSaveFile buffers and tells no reason ("Unknown error") when the
@@ -39,18 +44,18 @@ bool writeFileAtomically(const QString& path, const QByteArray& data, QString* e
         const QString reason = file.errorString();
         file.cancelWriting();
         if (error)
-            *error = what.arg(path, diskIsFull(path, data.size(), errorNumber) ? QStringLiteral("the disk is full") : reason);
+            *error = what.arg(path, diskIsFull(path, data.size(), errorNumber) ? SaveTexts::tr("the disk is full") : reason);
         return false;
     };
     errno = 0;
     if (!file.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("The project could not be saved to \u201C%1\u201D: %2"));
+        return fail(SaveTexts::tr("The project could not be saved to \u201C%1\u201D: %2"));
     if (file.write(data) != data.size())
-        return fail(QStringLiteral("The project could not be written to \u201C%1\u201D: %2"));
+        return fail(SaveTexts::tr("The project could not be written to \u201C%1\u201D: %2"));
     // commit() flushes the new file to disk before it replaces the old one;
     // when it fails it has removed the new file already.
     if (!file.commit())
-        return fail(QStringLiteral("The project could not be saved to \u201C%1\u201D: %2"));
+        return fail(SaveTexts::tr("The project could not be saved to \u201C%1\u201D: %2"));
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {

@@ -305,16 +305,15 @@ void Document::readURL(const QString& path, const QString& typeName)
     case OpenableFileKind::project: {
         QFile file(path);
         // The error for a project file that could not be opened or read, with the system's reason.
-        const auto fileError = [&](const char* failed) {
+        const auto fileError = [&](const QString& message) {
             return DocumentError(DocumentError::frameworkDomain, 256,
-                "The file \u201C" + QFileInfo(path).fileName().toStdString() + "\u201D couldn\u2019t be " + failed + ": "
-                    + file.errorString().toStdString());
+                message.arg(QFileInfo(path).fileName(), file.errorString()).toStdString());
         };
         if (!file.open(QIODevice::ReadOnly))
-            throw fileError("opened");
+            throw fileError(tr("The file \u201C%1\u201D couldn\u2019t be opened: %2"));
         const QByteArray data = file.readAll();
         if (file.error() != QFileDevice::NoError)
-            throw fileError("read");
+            throw fileError(tr("The file \u201C%1\u201D couldn\u2019t be read: %2"));
         readProject(data);
         return;
     }
@@ -359,12 +358,12 @@ Alert Document::unsupportedVersionAlert(int version)
 {
     Alert alert;
     alert.style = Alert::Style::warning;
-    alert.message = QStringLiteral("This project cannot be opened.");
-    alert.informativeText = QStringLiteral("The document uses format version %1, but this version of Vorn Trevani only "
-                                           "supports up to version %2. Please update to the latest version.")
+    alert.message = tr("This project cannot be opened.");
+    alert.informativeText = tr("The document uses format version %1, but this version of Vorn Trevani only "
+                               "supports up to version %2. Please update to the latest version.")
                                 .arg(version)
                                 .arg(currentFormatVersion);
-    alert.buttons = {QStringLiteral("Check for Updates\u2026"), QStringLiteral("Cancel")};
+    alert.buttons = {tr("Check for Updates\u2026"), Alert::cancelTitle()};
     return alert;
 }
 
@@ -520,9 +519,9 @@ bool confirmDiscardUnsavedChanges(AlertPresenter* presenter)
 {
     Alert alert;
     alert.style = Alert::Style::warning;
-    alert.message = QStringLiteral("Unsaved Changes");
-    alert.informativeText = QStringLiteral("Are you sure you want to discard your changes? This action cannot be undone.");
-    alert.buttons = {QStringLiteral("Discard Changes"), QStringLiteral("Cancel")};
+    alert.message = Document::tr("Unsaved Changes");
+    alert.informativeText = Document::tr("Are you sure you want to discard your changes? This action cannot be undone.");
+    alert.buttons = {Document::tr("Discard Changes"), Alert::cancelTitle()};
     return presenter && presenter->runModal(alert) == 0;
 }
 
@@ -533,19 +532,19 @@ bool Document::confirmClose(const CloseState& state)
     if (state.isUploadingFeedback) {
         Alert alert;
         alert.style = Alert::Style::warning;
-        alert.message = QStringLiteral("Feedback is being uploaded.");
-        alert.informativeText = QStringLiteral("Closing this project will cancel the feedback upload.");
-        alert.buttons = {QStringLiteral("Cancel Upload"), QStringLiteral("Keep Open")};
+        alert.message = tr("Feedback is being uploaded.");
+        alert.informativeText = tr("Closing this project will cancel the feedback upload.");
+        alert.buttons = {tr("Cancel Upload"), tr("Keep Open")};
         if (m_services.alert(alert) != 0)
             return false;
     }
     if (state.hasRunningTasks && state.hasWindow) {
-        const QString name = state.displayName.isEmpty() ? QStringLiteral("Untitled") : state.displayName;
+        const QString name = state.displayName.isEmpty() ? tr("Untitled") : state.displayName;
         Alert alert;
         alert.style = Alert::Style::warning;
-        alert.message = QStringLiteral("Are you sure you want to close the Project \"%1\"?").arg(name);
-        alert.informativeText = QStringLiteral("Closing this project will stop all tasks.");
-        alert.buttons = {QStringLiteral("Stop Tasks"), QStringLiteral("Cancel")};
+        alert.message = tr("Are you sure you want to close the Project \"%1\"?").arg(name);
+        alert.informativeText = tr("Closing this project will stop all tasks.");
+        alert.buttons = {tr("Stop Tasks"), Alert::cancelTitle()};
         if (m_services.alert(alert) != 0)
             return false;
         if (state.cancelAllTasks)
@@ -570,9 +569,9 @@ bool Document::confirmDeletingLinkedCharts(const std::vector<DocumentItemPtr>& i
         listed.append(QString::fromStdString(name));
     Alert alert;
     alert.style = Alert::Style::warning;
-    alert.message = QStringLiteral("Delete Linked Charts?");
-    alert.informativeText = QStringLiteral("Charts built on this data will also be deleted: ") + listed.join(QStringLiteral(", "));
-    alert.buttons = {QStringLiteral("Delete"), QStringLiteral("Cancel")};
+    alert.message = tr("Delete Linked Charts?");
+    alert.informativeText = tr("Charts built on this data will also be deleted: %1").arg(listed.join(QStringLiteral(", ")));
+    alert.buttons = {tr("Delete"), Alert::cancelTitle()};
     return m_services.alert(alert) == 0;
 }
 

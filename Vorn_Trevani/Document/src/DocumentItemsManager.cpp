@@ -106,14 +106,14 @@ std::string DocumentItemsManager::uniqueName(const std::string& baseName) const
 std::optional<std::string> DocumentItemsManager::checkNameAvailability(const DocumentItem* item, const std::string& name) const
 {
     if (name.empty())
-        return std::string("New name cannot be empty.");
+        return tr("New name cannot be empty.").toStdString();
     const Document* doc = document();
     if (!doc)
-        return std::string("Unable to check new name.");
+        return tr("Unable to check new name.").toStdString();
     const std::string wanted = normalizedName(name);
     for (const DocumentItemPtr& other : doc->items())
         if ((!item || other->id() != item->id()) && normalizedName(other->name()) == wanted)
-            return "\"" + name + "\" is already taken. Please choose a different name.";
+            return tr("\"%1\" is already taken. Please choose a different name.").arg(QString::fromStdString(name)).toStdString();
     return std::nullopt;
 }
 
@@ -288,10 +288,10 @@ std::optional<std::string> DocumentItemsManager::renameItem(const Uuid& id, cons
 {
     Document* doc = document();
     if (!doc)
-        return std::string("Item not found.");
+        return tr("Item not found.").toStdString();
     DocumentItemPtr item = doc->item(id);
     if (!item)
-        return std::string("Item not found.");
+        return tr("Item not found.").toStdString();
     if (auto message = checkNameAvailability(item.get(), name))
         return message;
     if (undoManager) {

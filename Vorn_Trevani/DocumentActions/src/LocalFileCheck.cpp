@@ -1,5 +1,6 @@
 #include "VornTrevani/DocumentActions/LocalFileCheck.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -9,6 +10,10 @@
 namespace vorn {
 
 namespace {
+
+struct FileCheckTexts {
+    Q_DECLARE_TR_FUNCTIONS(vorn::LocalFileCheck)
+};
 
 // Why the file at `path` cannot be read by the engine, or none.
 std::optional<QString> refusalOfFile(const QString& path)
@@ -21,18 +26,18 @@ std::optional<QString> refusalOfFile(const QString& path)
     case fs::file_type::regular:
         break;
     case fs::file_type::not_found:
-        return QStringLiteral("The file does not exist.");
+        return FileCheckTexts::tr("The file does not exist.");
     case fs::file_type::directory:
-        return QStringLiteral("It is a folder, not a file.");
+        return FileCheckTexts::tr("It is a folder, not a file.");
     case fs::file_type::none:
     case fs::file_type::unknown:
-        return QStringLiteral("The file cannot be read.");
+        return FileCheckTexts::tr("The file cannot be read.");
     default:
         // A pipe, a socket or a device: reading it would wait or never end.
-        return QStringLiteral("It is not a regular file.");
+        return FileCheckTexts::tr("It is not a regular file.");
     }
     if (!QFileInfo(path).isReadable())
-        return QStringLiteral("The file cannot be read.");
+        return FileCheckTexts::tr("The file cannot be read.");
     return std::nullopt;
 }
 
@@ -43,7 +48,7 @@ LocalFileCheck checkLocalFile(const QString& path)
     LocalFileCheck check;
     check.kind = openableFileKind(path);
     if (check.kind == OpenableFileKind::unsupported) {
-        check.refusal = QStringLiteral("Vorn Trevani cannot open files of this kind.");
+        check.refusal = FileCheckTexts::tr("Vorn Trevani cannot open files of this kind.");
         return check;
     }
     check.refusal = refusalOfFile(path);
@@ -56,8 +61,8 @@ RefusedFilesMessage refusedFilesMessage(const QList<std::pair<QString, QString>>
     if (refused.isEmpty())
         return out;
     out.title = refused.size() == 1
-        ? QStringLiteral("\u201C%1\u201D could not be added.").arg(QFileInfo(refused.front().first).fileName())
-        : QStringLiteral("%1 files could not be added.").arg(refused.size());
+        ? FileCheckTexts::tr("\u201C%1\u201D could not be added.").arg(QFileInfo(refused.front().first).fileName())
+        : FileCheckTexts::tr("%n files could not be added.", nullptr, int(refused.size()));
     QStringList lines;
     for (const auto& [path, reason] : refused)
         lines.append(QFileInfo(path).fileName() + QStringLiteral(": ") + reason);

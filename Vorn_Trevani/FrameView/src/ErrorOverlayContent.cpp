@@ -2,11 +2,16 @@
 
 #include <VornCore/Errors/LocalizedString.h>
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace vorn {
 
 namespace {
+
+struct ErrorOverlayTexts {
+    Q_DECLARE_TR_FUNCTIONS(vorn::ErrorOverlay)
+};
 
 QString localized(const char* key, const std::vector<LocalizedArgument>& arguments = {})
 {
@@ -16,7 +21,7 @@ QString localized(const char* key, const std::vector<LocalizedArgument>& argumen
 QString titleFor(const VornError& error, bool canAutoDiscoverImport)
 {
     if (canAutoDiscoverImport)
-        return QStringLiteral("Couldn't read this file with the current settings");
+        return ErrorOverlayTexts::tr("Couldn't read this file with the current settings");
     if (error.errorCode().empty())
         return localized("advisory.error.unknown");
     switch (error.category().value_or(VornError::Category::internalError)) {
@@ -54,7 +59,7 @@ ErrorOverlayContent errorOverlayContent(const VornError& error, const std::optio
 
     const QString summary = summaryOf(error);
     if (canAutoDiscoverImport) {
-        content.description = QStringLiteral(
+        content.description = ErrorOverlayTexts::tr(
             "Vorn Trevani couldn't parse this file with the automatically chosen settings. This usually means its "
             "column separator, quoting, or text encoding differs from the defaults.");
     } else if (credentials && tableName) {
@@ -77,7 +82,7 @@ ErrorOverlayContent errorOverlayContent(const VornError& error, const std::optio
     content.retryTitle = localized("error_overlay.action.retry");
     if (canAutoDiscoverImport) {
         content.resolution = ErrorOverlayContent::Resolution::autoDiscoverImport;
-        content.resolutionTitle = QStringLiteral("Auto Discover Import Options");
+        content.resolutionTitle = ErrorOverlayTexts::tr("Auto Discover Import Options");
     } else if (category == VornError::Category::file) {
         content.resolution = ErrorOverlayContent::Resolution::browseForFile;
         content.resolutionTitle = localized("error_overlay.action.browse");

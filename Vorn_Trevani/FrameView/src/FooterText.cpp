@@ -8,28 +8,37 @@
 
 namespace vorn {
 
+namespace {
+
+struct FooterTexts {
+    Q_DECLARE_TR_FUNCTIONS(vorn::FooterText)
+};
+
+} // namespace
+
 FooterText footerText(const std::optional<FrameShape>& shape, int64_t recordLimit, std::optional<int64_t> rowDelta,
     const std::string& locale, FrameLoadState state)
 {
     FooterText text;
     if (!shape) {
         // A failed computation brings no shape: "Loading" would promise one.
-        text.counts = state == FrameLoadState::failed ? QCoreApplication::translate("FooterText", "Couldn't load frame") : QStringLiteral("Loading frame...");
+        text.counts = state == FrameLoadState::failed ? FooterTexts::tr("Couldn't load frame") : FooterTexts::tr("Loading frame...");
         return text;
     }
     const uint64_t rows = shape->nRows;
     // "rows" for every count, one included: the footer reads as a table
     // summary, not a sentence.
-    text.counts = formatGroupedInteger(rows, locale) + QStringLiteral(" rows, ") + formatGroupedInteger(shape->nColumns, locale)
-        + QStringLiteral(" columns");
+    text.counts = FooterTexts::tr("%1 rows, %2 columns")
+                      .arg(formatGroupedInteger(rows, locale), formatGroupedInteger(shape->nColumns, locale));
     if (recordLimit >= 0 && uint64_t(recordLimit) < rows)
-        text.limited = QStringLiteral(" \u2013 showing ") + formatGroupedInteger(std::min(rows, uint64_t(recordLimit)), locale)
-            + QStringLiteral(" rows");
+        text.limited = QStringLiteral(" \u2013 ")
+            + FooterTexts::tr("showing %1 rows").arg(formatGroupedInteger(std::min(rows, uint64_t(recordLimit)), locale));
     if (rowDelta && *rowDelta != 0) {
         text.deltaIsPositive = *rowDelta > 0;
         const uint64_t magnitude = *rowDelta > 0 ? uint64_t(*rowDelta) : uint64_t(0) - uint64_t(*rowDelta);
-        text.delta = QStringLiteral("  ") + (text.deltaIsPositive ? QStringLiteral("+") : QStringLiteral("\u2212"))
-            + formatGroupedInteger(magnitude, locale) + QStringLiteral(" rows");
+        text.delta = QStringLiteral("  ")
+            + FooterTexts::tr("%1 rows")
+                  .arg((text.deltaIsPositive ? QStringLiteral("+") : QStringLiteral("\u2212")) + formatGroupedInteger(magnitude, locale));
     }
     return text;
 }
@@ -38,8 +47,7 @@ std::vector<RowLimitEntry> rowLimitEntries(int64_t currentLimit, const std::stri
 {
     std::vector<RowLimitEntry> entries;
     for (int64_t limit : rowLimits)
-        entries.push_back({QStringLiteral("Show ") + formatGroupedInteger(limit, locale) + QStringLiteral(" rows"), limit,
-            limit == currentLimit});
+        entries.push_back({FooterTexts::tr("Show %1 rows").arg(formatGroupedInteger(limit, locale)), limit, limit == currentLimit});
     return entries;
 }
 

@@ -8,9 +8,15 @@
 #include <VornCore/Language/VornColumnExpression.h>
 #include <VornCore/Transforms/CustomColumnTransform.h>
 
+#include <QCoreApplication>
+
 namespace vorn {
 
 namespace {
+
+struct CustomColumnTexts {
+    Q_DECLARE_TR_FUNCTIONS(vorn::CustomColumnEdit)
+};
 
 void track(const Document& document, const char* event)
 {
@@ -37,9 +43,9 @@ std::optional<QString> refuse(Document& document, const QString& text)
 {
     Alert alert;
     alert.style = Alert::Style::warning;
-    alert.message = QStringLiteral("Can't add the column yet");
+    alert.message = CustomColumnTexts::tr("Can't add the column yet");
     alert.informativeText = text;
-    alert.buttons = {QStringLiteral("OK")};
+    alert.buttons = {Alert::okTitle()};
     (void)document.services().alert(alert);
     republishSelection(document);
     return text;
@@ -56,10 +62,10 @@ void beginCustomColumn(DataFrame& frame, int64_t position)
     document->updateSelectionManager([id](DocumentSelectionManager& manager) { manager.select({id}); });
     FrameController* controller = frame.controller();
     if (controller)
-        controller->store([position](FrameState& state) {
+        controller->store([position, name = CustomColumnTexts::tr("New Column").toStdString()](FrameState& state) {
             state.customColumnIndex = position;
             state.customColumnHasAggregates = false;
-            state.customColumnName = "New Column";
+            state.customColumnName = name;
             state.customColumnOutcome.reset();
             state.customColumnError.reset();
         });
@@ -97,16 +103,16 @@ std::optional<QString> finishCustomColumn(DataFrame& frame)
                                                       : QString();
         return refuse(*document, !error.isEmpty()
                 ? error
-                : QStringLiteral("The column preview hasn't finished yet. Wait a moment and try again."));
+                : CustomColumnTexts::tr("The column preview hasn't finished yet. Wait a moment and try again."));
     }
     const CastableType outputType = edit->customColumnResults.begin()->second->castableType();
     if (!edit->schema)
-        return refuse(*document, QStringLiteral("The dataset's schema isn't loaded yet."));
+        return refuse(*document, CustomColumnTexts::tr("The dataset's schema isn't loaded yet."));
     const auto& columns = edit->schema->columns;
     // A position past the schema means columns went away while the editor
     // was open: the step would name a column after which nothing stands.
     if (!edit->customColumnIndex || *edit->customColumnIndex < 0 || *edit->customColumnIndex > int64_t(columns.size()))
-        return refuse(*document, QStringLiteral("The column editor lost its position. Close it and try again."));
+        return refuse(*document, CustomColumnTexts::tr("The column editor lost its position. Close it and try again."));
 
     const int64_t position = *edit->customColumnIndex;
     const std::string expression = edit->customColumnExpression;

@@ -1,5 +1,7 @@
 #include "VornTrevani/Pipeline/ActivityNotification.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 #include <numbers>
 
@@ -51,7 +53,8 @@ std::optional<ActivityNotificationContent> frameOverlayContent(const std::vector
 {
     if (tasks.empty() || !dynamic_cast<const CheckpointActivityTask*>(tasks.front().get()))
         return std::nullopt;
-    return ActivityNotificationContent {QStringLiteral("Optimizing Dataset"), QStringLiteral("Improving performance..."),
+    return ActivityNotificationContent {QCoreApplication::translate("vorn::ActivityNotification", "Optimizing Dataset"),
+        QCoreApplication::translate("vorn::ActivityNotification", "Improving performance..."),
         QStringLiteral("bolt.fill"), false};
 }
 

@@ -15,6 +15,7 @@
 #include <VornCore/Preview/AnalysisFrame.h>
 #include <VornCore/Language/VornColumnExpression.h>
 
+#include <QCoreApplication>
 #include <QThreadPool>
 #include <QVariantList>
 
@@ -205,7 +206,11 @@ void startFilteredPreview(DataFrame& frame, DataFrameController* controller, con
     }
     publishFrameState(controller, frame, FrameChange::loading, [](FrameState& state) { state.isLoadingPreview = true; });
 
-    auto task = std::make_shared<ActivityTask>("Filtering | " + frame.flowDataFrame()->name(), 1, false);
+    auto task = std::make_shared<ActivityTask>(
+        QCoreApplication::translate("vorn::ActivityTask", "Filtering | %1")
+            .arg(QString::fromStdString(frame.flowDataFrame()->name()))
+            .toStdString(),
+        1, false);
     WorkItem::Ptr registration;
     if (auto* centre = activityCenterManager(*owner))
         registration = centre->addTaskAfterDelay(task);

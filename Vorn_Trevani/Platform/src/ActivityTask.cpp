@@ -1,8 +1,20 @@
 #include "VornTrevani/Platform/ActivityTask.h"
 
+#include <QCoreApplication>
+
 #include <utility>
 
 namespace vorn {
+
+namespace {
+
+// A task's title in the user's language, around the frame's name.
+std::string taskTitle(const char* pattern, const std::string& frameName)
+{
+    return QCoreApplication::translate("vorn::ActivityTask", pattern).arg(QString::fromStdString(frameName)).toStdString();
+}
+
+} // namespace
 
 ActivityTask::ActivityTask(std::string title, int64_t totalUnitCount, bool cancellable)
     : m_progress(Progress::create(totalUnitCount, cancellable))
@@ -37,7 +49,7 @@ bool ActivityTask::hasEnded() const
 }
 
 PreviewActivityTask::PreviewActivityTask(const std::string& frameName)
-    : ActivityTask("Updating Preview | " + frameName, 100, false)
+    : ActivityTask(taskTitle(QT_TRANSLATE_NOOP("vorn::ActivityTask", "Updating Preview | %1"), frameName), 100, false)
     , m_schema(Progress::create(1))
     , m_preview(Progress::create(1))
     , m_distributions(Progress::create(1))
@@ -61,7 +73,7 @@ int64_t PreviewActivityTask::completedSubtaskCount() const
 }
 
 CheckpointActivityTask::CheckpointActivityTask(const std::string& frameName)
-    : ActivityTask("Optimizing \"" + frameName + "\"...", 100, false)
+    : ActivityTask(taskTitle(QT_TRANSLATE_NOOP("vorn::ActivityTask", "Optimizing \"%1\"..."), frameName), 100, false)
 {
 }
 
@@ -71,7 +83,7 @@ ProfileCaseSubtask::ProfileCaseSubtask(ProfileCase profileCase)
 }
 
 ProfileActivityTask::ProfileActivityTask(const std::string& frameName)
-    : ActivityTask("Profiling | " + frameName, 0, true)
+    : ActivityTask(taskTitle(QT_TRANSLATE_NOOP("vorn::ActivityTask", "Profiling | %1"), frameName), 0, true)
 {
 }
 

@@ -1,6 +1,6 @@
 #include "VornTrevani/Platform/SearchWords.h"
 
-#include "VornTrevani/Platform/Graphemes.h"
+#include "VornSupport/Graphemes.h"
 
 namespace vorn {
 

@@ -38,7 +38,7 @@ OpenFailure failureOf(const DocumentError& error)
 OpenFailure unreadableProject(const QString& path, const std::exception& error)
 {
     return {QString::fromUtf8(DocumentError::frameworkDomain), 259,
-        QStringLiteral("The file \u201C%1\u201D couldn\u2019t be opened because it isn\u2019t in the correct format. %2")
+        AppController::tr("The file \u201C%1\u201D couldn\u2019t be opened because it isn\u2019t in the correct format. %2")
             .arg(QFileInfo(path).fileName(), QString::fromUtf8(error.what())),
         false};
 }
@@ -57,7 +57,7 @@ bool sameFile(const QString& a, const QString& b)
 
 OpenFailure OpenFailure::unsupportedFileType()
 {
-    return {QString::fromUtf8(applicationDomain), -1, QStringLiteral("Unsupported file type"), false};
+    return {QString::fromUtf8(applicationDomain), -1, AppController::tr("Unsupported file type"), false};
 }
 
 AppController::AppController(AppControllerServices services, QObject* parent)
@@ -175,7 +175,7 @@ void AppController::openDocument(const QString& path, bool display, const OpenCo
     if (check.refusal) {
         completion(nullptr, false,
             OpenFailure{QString::fromUtf8(OpenFailure::applicationDomain), -1,
-                QStringLiteral("\u201C%1\u201D could not be opened. %2").arg(QFileInfo(absolute).fileName(), *check.refusal),
+                tr("\u201C%1\u201D could not be opened. %2").arg(QFileInfo(absolute).fileName(), *check.refusal),
                 false});
         return;
     }
@@ -291,7 +291,7 @@ bool AppController::writeProject(Document& document, const QString& path)
 
 void AppController::tellSaveFailed(const Document& document, const QString& reason) const
 {
-    inform(QStringLiteral("The project \u201C%1\u201D could not be saved.").arg(displayName(document)), reason);
+    inform(tr("The project \u201C%1\u201D could not be saved.").arg(displayName(document)), reason);
 }
 
 void AppController::inform(const QString& message, const QString& details) const
@@ -300,7 +300,7 @@ void AppController::inform(const QString& message, const QString& details) const
     alert.style = Alert::Style::critical;
     alert.message = message;
     alert.informativeText = details;
-    alert.buttons = {QStringLiteral("OK")};
+    alert.buttons = {Alert::okTitle()};
     static_cast<void>(services().alert(alert)); // informs only: there is nothing to choose
 }
 
@@ -344,7 +344,7 @@ bool AppController::renameDocument(Document& document)
     if (QFileInfo(name).suffix() != QLatin1String(Document::projectExtension))
         name += u'.' + QLatin1String(Document::projectExtension);
     return relocate(document, QFileInfo(document.fileName()).dir().filePath(name),
-        QStringLiteral("The project could not be renamed to \u201C%1\u201D.").arg(name));
+        tr("The project could not be renamed to \u201C%1\u201D.").arg(name));
 }
 
 bool AppController::moveDocument(Document& document)
@@ -358,7 +358,7 @@ bool AppController::moveDocument(Document& document)
     if (!folder)
         return false;
     return relocate(document, QDir(*folder).filePath(QFileInfo(document.fileName()).fileName()),
-        QStringLiteral("The project could not be moved to \u201C%1\u201D.").arg(QDir(*folder).dirName()));
+        tr("The project could not be moved to \u201C%1\u201D.").arg(QDir(*folder).dirName()));
 }
 
 bool AppController::relocate(Document& document, const QString& target, const QString& failure)
@@ -370,8 +370,8 @@ bool AppController::relocate(Document& document, const QString& target, const QS
     const bool taken = QFileInfo::exists(target);
     // QFile::rename copies and removes when the folder is on another disk.
     if (taken || !QFile::rename(document.fileName(), target)) {
-        inform(failure, taken ? QStringLiteral("A file with that name exists there already.")
-                              : QStringLiteral("The file could not be moved."));
+        inform(failure, taken ? tr("A file with that name exists there already.")
+                              : tr("The file could not be moved."));
         return false;
     }
     document.setFileName(target);
@@ -386,9 +386,9 @@ bool AppController::revertDocumentToSaved(Document& document)
         return false;
     Alert alert;
     alert.style = Alert::Style::warning;
-    alert.message = QStringLiteral("Revert \u201C%1\u201D to the last saved version?").arg(displayName(document));
-    alert.informativeText = QStringLiteral("The changes made since it was last saved will be lost.");
-    alert.buttons = {QStringLiteral("Revert"), QStringLiteral("Cancel")};
+    alert.message = tr("Revert \u201C%1\u201D to the last saved version?").arg(displayName(document));
+    alert.informativeText = tr("The changes made since it was last saved will be lost.");
+    alert.buttons = {tr("Revert"), Alert::cancelTitle()};
     if (services().alert(alert) != 0)
         return false;
     finishClosing(document);
@@ -412,9 +412,9 @@ bool AppController::settleUnsavedWork(Document& document)
                 return true;
             Alert alert;
             alert.style = Alert::Style::warning;
-            alert.message = QStringLiteral("The project \u201C%1\u201D could not be saved.").arg(displayName(document));
+            alert.message = tr("The project \u201C%1\u201D could not be saved.").arg(displayName(document));
             alert.informativeText = reason;
-            alert.buttons = {QStringLiteral("Save As..."), QStringLiteral("Don't Save"), QStringLiteral("Cancel")};
+            alert.buttons = {tr("Save As..."), tr("Don't Save"), Alert::cancelTitle()};
             const int answer = services().alert(alert);
             if (answer == 1)
                 return true;
@@ -426,13 +426,13 @@ bool AppController::settleUnsavedWork(Document& document)
         }
         Alert alert;
         alert.style = Alert::Style::warning;
-        alert.message = QStringLiteral("Do you want to save the changes made to the project \u201C%1\u201D?")
+        alert.message = tr("Do you want to save the changes made to the project \u201C%1\u201D?")
                             .arg(displayName(document));
-        alert.informativeText = QStringLiteral("Your changes will be lost if you don't save them.");
+        alert.informativeText = tr("Your changes will be lost if you don't save them.");
         if (m_services.saveLocationChooser)
-            alert.buttons = {QStringLiteral("Save..."), QStringLiteral("Don't Save"), QStringLiteral("Cancel")};
+            alert.buttons = {tr("Save..."), tr("Don't Save"), Alert::cancelTitle()};
         else
-            alert.buttons = {QStringLiteral("Don't Save"), QStringLiteral("Cancel")};
+            alert.buttons = {tr("Don't Save"), Alert::cancelTitle()};
         const int answer = services().alert(alert);
         const int dontSave = m_services.saveLocationChooser ? 1 : 0;
         if (answer == dontSave)

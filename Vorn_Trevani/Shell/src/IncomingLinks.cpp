@@ -187,7 +187,7 @@ void openDroppedURLs(const QList<QUrl>& urls, Document* target, AppController& a
         alert.style = Alert::Style::warning;
         alert.message = message.title;
         alert.informativeText = message.message;
-        alert.buttons = {QStringLiteral("OK")};
+        alert.buttons = {Alert::okTitle()};
         static_cast<void>(services.alert(alert)); // informs only
     }
 }

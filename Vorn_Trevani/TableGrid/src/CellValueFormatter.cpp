@@ -1,6 +1,6 @@
 #include "VornTrevani/TableGrid/CellValueFormatter.h"
 
-#include "VornTrevani/Platform/Graphemes.h"
+#include "VornSupport/Graphemes.h"
 
 #include <QList>
 

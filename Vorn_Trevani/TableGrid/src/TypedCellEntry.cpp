@@ -1,5 +1,7 @@
 #include "VornTrevani/TableGrid/TypedCellEntry.h"
 
+#include "VornTrevani/Platform/AlertPresenter.h"
+
 #include <VornCore/Transforms/ColumnCastTransform.h>
 #include <VornCore/Transforms/ReplaceValuesTransform.h>
 #include <VornCore/Values/Decimal.h>
@@ -334,15 +336,13 @@ OptionalDatabaseValue cellValue(const std::optional<QString>& text, const Castab
 
 CastToStringPrompt castToStringPrompt(const QString& typedText, const CastableType& columnType)
 {
-    const char* context = "CastToStringPrompt";
     const QString typeName = capitalizedWords(QString::fromStdString(columnType.description()));
     return {
-        QCoreApplication::translate(context, "Cast to String?"),
-        QCoreApplication::translate(context, "The value \"") + typedText
-            + QCoreApplication::translate(context, "\" is not a valid ") + typeName
-            + QCoreApplication::translate(context, ". Do you want to cast this column to a String?"),
-        QCoreApplication::translate(context, "Cast to String"),
-        QCoreApplication::translate(context, "Cancel"),
+        QCoreApplication::translate("CastToStringPrompt", "Cast to String?"),
+        QCoreApplication::translate("CastToStringPrompt", "The value \"%1\" is not a valid %2. Do you want to cast this column to a String?")
+            .arg(typedText, typeName),
+        QCoreApplication::translate("CastToStringPrompt", "Cast to String"),
+        Alert::cancelTitle(),
     };
 }
 

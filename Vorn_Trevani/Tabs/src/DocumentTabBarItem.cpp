@@ -3,6 +3,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/DerivedUuid.h"
 
+#include <QCoreApplication>
 #include <QtGlobal>
 
 #include <utility>
@@ -28,7 +29,7 @@ DocumentTabBarItemPtr DocumentTabBarItem::changeHistory(const Uuid& frameId, con
                                                         FlowSourceLocation location)
 {
     return std::make_shared<DocumentTabBarItem>(derivedUuid(frameId, derivedUuidKeys::changeHistory),
-                                                QStringLiteral("Change History for \u201C%1\u201D").arg(frameName),
+                                                QCoreApplication::translate("vorn::DocumentTabBarItem", "Change History for \u201C%1\u201D").arg(frameName),
                                                 DocumentItemType::ChangeHistory, location);
 }
 
@@ -36,7 +37,7 @@ DocumentTabBarItemPtr DocumentTabBarItem::profile(const Uuid& frameId, const QSt
                                                   FlowSourceLocation location)
 {
     return std::make_shared<DocumentTabBarItem>(derivedUuid(frameId, derivedUuidKeys::profile),
-                                                QStringLiteral("Profile for \u201C%1\u201D").arg(frameName),
+                                                QCoreApplication::translate("vorn::DocumentTabBarItem", "Profile for \u201C%1\u201D").arg(frameName),
                                                 DocumentItemType::Profile, location);
 }
 
@@ -44,7 +45,7 @@ DocumentTabBarItemPtr DocumentTabBarItem::dictionary(const Uuid& frameId, const 
                                                      FlowSourceLocation location)
 {
     return std::make_shared<DocumentTabBarItem>(derivedUuid(frameId, derivedUuidKeys::dictionary),
-                                                QStringLiteral("Dictionary for ") + frameName,
+                                                QCoreApplication::translate("vorn::DocumentTabBarItem", "Dictionary for %1").arg(frameName),
                                                 DocumentItemType::Dictionary, location);
 }
 

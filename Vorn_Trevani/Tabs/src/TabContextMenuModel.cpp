@@ -8,6 +8,7 @@
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 #include <memory>
@@ -16,11 +17,15 @@
 namespace vorn {
 namespace {
 
-TabMenuEntry entry(TabMenuAction action, const char* title, bool enabled = true, bool separatorBefore = false)
+struct TabMenuTexts {
+    Q_DECLARE_TR_FUNCTIONS(vorn::TabContextMenu)
+};
+
+TabMenuEntry entry(TabMenuAction action, const QString& title, bool enabled = true, bool separatorBefore = false)
 {
     TabMenuEntry e;
     e.action = action;
-    e.title = QString::fromUtf8(title);
+    e.title = title;
     e.enabled = enabled;
     e.separatorBefore = separatorBefore;
     return e;
@@ -75,8 +80,8 @@ void deleteFrame(Document& document, const Uuid& id)
     if (doomed.size() > 1) {
         Alert alert;
         alert.style = Alert::Style::warning;
-        alert.message = QStringLiteral("Delete Linked Charts?");
-        alert.buttons = {QStringLiteral("Delete"), QStringLiteral("Cancel")};
+        alert.message = TabMenuTexts::tr("Delete Linked Charts?");
+        alert.buttons = {TabMenuTexts::tr("Delete"), Alert::cancelTitle()};
         if (document.services().alert(alert) != 0)
             return;
     }
@@ -95,37 +100,36 @@ std::vector<TabMenuEntry> tabMenuEntries(const DocumentTabBarManager& manager, c
     const bool isRightmost = !tabs.isEmpty() && tabs.last()->id() == item->id();
     const bool isTemporary = isSameTab(manager.temporaryTab(), item);
 
-    TabMenuEntry close = entry(TabMenuAction::closeTab, "Close Tab");
-    close.shortcut = QStringLiteral("Ctrl+W");
-    entries.push_back(close);
-    entries.push_back(entry(TabMenuAction::closeOtherTabs, "Close Other Tabs"));
-    entries.push_back(entry(TabMenuAction::closeTabsToTheRight, "Close Tabs to the Right", !isRightmost));
-    entries.push_back(entry(TabMenuAction::closeAll, "Close All"));
+    // Its key is the window's Close key, which the view shows.
+    entries.push_back(entry(TabMenuAction::closeTab, TabMenuTexts::tr("Close Tab")));
+    entries.push_back(entry(TabMenuAction::closeOtherTabs, TabMenuTexts::tr("Close Other Tabs")));
+    entries.push_back(entry(TabMenuAction::closeTabsToTheRight, TabMenuTexts::tr("Close Tabs to the Right"), !isRightmost));
+    entries.push_back(entry(TabMenuAction::closeAll, TabMenuTexts::tr("Close All")));
     if (isTemporary)
-        entries.push_back(entry(TabMenuAction::keepOpen, "Keep Open"));
+        entries.push_back(entry(TabMenuAction::keepOpen, TabMenuTexts::tr("Keep Open")));
 
     if (item->itemType() != DocumentItemType::Frame && item->itemType() != DocumentItemType::Dictionary)
         return entries;
 
-    entries.push_back(entry(TabMenuAction::showInFinder, "Show in Finder",
+    entries.push_back(entry(TabMenuAction::showInFinder, TabMenuTexts::tr("Show in Finder"),
                             item->sourceLocation() == FlowSourceLocation::local, true));
-    entries.push_back(entry(TabMenuAction::showChangeHistory, "Show Change History", true, true));
-    entries.push_back(entry(TabMenuAction::showDictionary, "Show Dictionary"));
-    entries.push_back(entry(TabMenuAction::openInTab, "Open in Tab", false, true));
-    entries.push_back(entry(TabMenuAction::openInCanvas, "Open in Canvas"));
-    entries.push_back(entry(TabMenuAction::copy, "Copy", false, true));
-    entries.push_back(entry(TabMenuAction::rename, "Rename"));
-    entries.push_back(entry(TabMenuAction::duplicate, "Duplicate", false));
-    entries.push_back(entry(TabMenuAction::profile, "Profile...", true, true));
-    entries.push_back(entry(TabMenuAction::newChart, "New Chart", false));
-    entries.push_back(entry(TabMenuAction::sortBy, "Sort By...", canRequest<SortByItem>(manager), true));
-    entries.push_back(entry(TabMenuAction::groupBy, "Group By...", canRequest<GroupByItem>(manager)));
-    TabMenuEntry dropDuplicates = entry(TabMenuAction::dropDuplicates, "Drop Duplicates", false);
-    dropDuplicates.submenu = {entry(TabMenuAction::dropDuplicatesKeepOne, "Keep One Occurence", false),
-                              entry(TabMenuAction::dropDuplicatesDropAll, "Drop All Occurences", false)};
+    entries.push_back(entry(TabMenuAction::showChangeHistory, TabMenuTexts::tr("Show Change History"), true, true));
+    entries.push_back(entry(TabMenuAction::showDictionary, TabMenuTexts::tr("Show Dictionary")));
+    entries.push_back(entry(TabMenuAction::openInTab, TabMenuTexts::tr("Open in Tab"), false, true));
+    entries.push_back(entry(TabMenuAction::openInCanvas, TabMenuTexts::tr("Open in Canvas")));
+    entries.push_back(entry(TabMenuAction::copy, TabMenuTexts::tr("Copy"), false, true));
+    entries.push_back(entry(TabMenuAction::rename, TabMenuTexts::tr("Rename")));
+    entries.push_back(entry(TabMenuAction::duplicate, TabMenuTexts::tr("Duplicate"), false));
+    entries.push_back(entry(TabMenuAction::profile, TabMenuTexts::tr("Profile..."), true, true));
+    entries.push_back(entry(TabMenuAction::newChart, TabMenuTexts::tr("New Chart"), false));
+    entries.push_back(entry(TabMenuAction::sortBy, TabMenuTexts::tr("Sort By..."), canRequest<SortByItem>(manager), true));
+    entries.push_back(entry(TabMenuAction::groupBy, TabMenuTexts::tr("Group By..."), canRequest<GroupByItem>(manager)));
+    TabMenuEntry dropDuplicates = entry(TabMenuAction::dropDuplicates, TabMenuTexts::tr("Drop Duplicates"), false);
+    dropDuplicates.submenu = {entry(TabMenuAction::dropDuplicatesKeepOne, TabMenuTexts::tr("Keep One Occurence"), false),
+                              entry(TabMenuAction::dropDuplicatesDropAll, TabMenuTexts::tr("Drop All Occurences"), false)};
     entries.push_back(dropDuplicates);
-    entries.push_back(entry(TabMenuAction::exportFrame, "Export...", canRequest<ExportItem>(manager), true));
-    entries.push_back(entry(TabMenuAction::deleteFrame, "Delete", true, true));
+    entries.push_back(entry(TabMenuAction::exportFrame, TabMenuTexts::tr("Export..."), canRequest<ExportItem>(manager), true));
+    entries.push_back(entry(TabMenuAction::deleteFrame, TabMenuTexts::tr("Delete"), true, true));
     return entries;
 }
 

@@ -7,11 +7,17 @@
 
 #include <VornCore/Errors/VornError.h>
 
+#include <QCoreApplication>
+
 #include <memory>
 #include <utility>
 
 namespace vorn {
 namespace {
+
+struct ErrorSheetTexts {
+    Q_DECLARE_TR_FUNCTIONS(vorn::ErrorSheet)
+};
 
 QString descriptionOf(const SheetErrorItem& item)
 {
@@ -43,20 +49,20 @@ std::vector<ErrorSheetButton> errorSheetButtons(const SheetErrorItem& item)
 {
     switch (item.source) {
     case ErrorSource::computeFrame:
-        return {{QStringLiteral("Retry"), ErrorSheetAction::retryFrame, true, false},
-                {QStringLiteral("Rollback Change"), ErrorSheetAction::rollbackChange, true, false},
-                {QStringLiteral("Cancel"), ErrorSheetAction::cancel, true, true}};
+        return {{ErrorSheetTexts::tr("Retry"), ErrorSheetAction::retryFrame, true, false},
+                {ErrorSheetTexts::tr("Rollback Change"), ErrorSheetAction::rollbackChange, true, false},
+                {ErrorSheetTexts::tr("Cancel"), ErrorSheetAction::cancel, true, true}};
     case ErrorSource::computeFilters:
-        return {{QStringLiteral("Retry"), ErrorSheetAction::retryFilters, true, false},
-                {QStringLiteral("Clear filters"), ErrorSheetAction::clearFilters, true, false}};
+        return {{ErrorSheetTexts::tr("Retry"), ErrorSheetAction::retryFilters, true, false},
+                {ErrorSheetTexts::tr("Clear filters"), ErrorSheetAction::clearFilters, true, false}};
     case ErrorSource::computeCustomColumn:
-        return {{QStringLiteral("Retry"), ErrorSheetAction::retryCustomColumn, true, false},
-                {QStringLiteral("Clear expression"), ErrorSheetAction::clearExpression, true, false}};
+        return {{ErrorSheetTexts::tr("Retry"), ErrorSheetAction::retryCustomColumn, true, false},
+                {ErrorSheetTexts::tr("Clear expression"), ErrorSheetAction::clearExpression, true, false}};
     case ErrorSource::exportToFile: {
         std::vector<ErrorSheetButton> buttons;
         if (item.retry)
-            buttons.push_back({QStringLiteral("Retry"), ErrorSheetAction::retryExport, true, false});
-        buttons.push_back({QStringLiteral("Cancel"), ErrorSheetAction::cancel, true, false});
+            buttons.push_back({ErrorSheetTexts::tr("Retry"), ErrorSheetAction::retryExport, true, false});
+        buttons.push_back({ErrorSheetTexts::tr("Cancel"), ErrorSheetAction::cancel, true, false});
         return buttons;
     }
     }

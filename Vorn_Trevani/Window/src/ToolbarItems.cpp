@@ -14,7 +14,7 @@ namespace {
 
 namespace Id = ToolbarItemIdentifier;
 
-QString tr(const char* text)
+QString toolbarText(const char* text)
 {
     return QCoreApplication::translate("Toolbar", text);
 }
@@ -34,7 +34,7 @@ constexpr std::array<AdvisoryItem, 4> advisoryItems{{
 
 ToolbarItemDescription button(const char* identifier, const char* toolTip, const char* symbol)
 {
-    return {QString::fromLatin1(identifier), ToolbarItemKind::button, tr(toolTip), QString::fromLatin1(symbol), {}};
+    return {QString::fromLatin1(identifier), ToolbarItemKind::button, toolbarText(toolTip), QString::fromLatin1(symbol), {}};
 }
 
 ToolbarItemDescription item(const char* identifier, ToolbarItemKind kind)
@@ -48,7 +48,7 @@ std::optional<ToolbarItemDescription> toolbarItemDescription(const QString& iden
 {
     for (const AdvisoryItem& advisory : advisoryItems)
         if (identifier == QLatin1String(advisory.identifier))
-            return ToolbarItemDescription{identifier, ToolbarItemKind::advisoryIndicator, tr(advisory.toolTip), {},
+            return ToolbarItemDescription{identifier, ToolbarItemKind::advisoryIndicator, toolbarText(advisory.toolTip), {},
                                           advisory.category};
     if (identifier == QLatin1String(Id::toggleSidebar))
         return button(Id::toggleSidebar, QT_TRANSLATE_NOOP("Toolbar", "Toggle Sidebar"), "sidebar.left");

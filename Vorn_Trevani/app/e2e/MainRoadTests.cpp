@@ -17,6 +17,7 @@
 // VORN_MAIN_ROAD_ROWS sets the number of rows (1,000,000 unless set).
 
 #include "PipelineTestSupport.h"
+#include "WindowSystemInput.h"
 
 #include "VornTrevani/App/ComposedApplication.h"
 #include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
@@ -80,49 +81,6 @@ std::vector<std::string> stepsOf(const DataFrame& frame)
     for (const AnyTransform& step : frame.flowDataFrame()->transforms())
         steps.push_back(step.id().toString() + " " + step.toJson().dump());
     return steps;
-}
-
-template <typename Widget>
-Widget* visibleTopLevel()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* found = qobject_cast<Widget*>(widget); found && found->isVisible())
-            return found;
-    return nullptr;
-}
-
-// Input as the window system delivers it: to the window under the widget, at
-// the widget's point, so that grabs, popups, shortcuts and context menus
-// behave as they do for a person.
-QWindow* windowOf(QWidget* widget)
-{
-    return widget->window()->windowHandle();
-}
-
-QPoint inWindow(QWidget* widget, QPoint point)
-{
-    return widget->mapTo(widget->window(), point);
-}
-
-void click(QWidget* widget, QPoint point, Qt::MouseButton button = Qt::LeftButton)
-{
-    QTest::mouseClick(windowOf(widget), button, {}, inWindow(widget, point));
-}
-
-void doubleClick(QWidget* widget, QPoint point)
-{
-    QTest::mouseDClick(windowOf(widget), Qt::LeftButton, {}, inWindow(widget, point));
-}
-
-void press(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
-{
-    QTest::keyClick(windowOf(widget), key, modifiers);
-}
-
-void type(QWidget* widget, const QString& text)
-{
-    for (const QChar character : text)
-        QTest::keyClick(windowOf(widget), character.toLatin1());
 }
 
 // The menu a click or key opened, once it shows.

@@ -222,6 +222,12 @@ bool RealApplication::waitForEnd(int milliseconds)
     return waitFor([this] { return m_process.state() == QProcess::NotRunning; }, milliseconds);
 }
 
+void RealApplication::setEnvironmentValue(const QString& name, const QString& value)
+{
+    m_environment.insert(name, value);
+    m_process.setProcessEnvironment(m_environment);
+}
+
 void RealApplication::stop()
 {
     if (m_process.state() == QProcess::NotRunning)

@@ -74,6 +74,15 @@ public:
     bool waitForEnd(int milliseconds);
     // Ends it if it still runs.
     void stop();
+    // What the application's environment holds besides its private home
+    // (before start).
+    void setEnvironmentValue(const QString& name, const QString& value);
+    [[nodiscard]] qint64 processId() const { return m_process.processId(); }
+    // Whether it ended on its own with exit status 0.
+    [[nodiscard]] bool endedCleanly() const
+    {
+        return m_process.state() == QProcess::NotRunning && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+    }
 
 private:
     QTemporaryDir m_home;

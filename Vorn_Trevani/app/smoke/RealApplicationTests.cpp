@@ -12,10 +12,16 @@
 //                  cascaded off the first, both in the Window menu;
 //   laptop-screen  on a 1366 × 768 screen the window opens on the screen
 //                  and may be made as small as 1024 × 640;
+//   chart-pages    once the window shows, the chart pages are being warmed
+//                  (the web engine's helper processes run under the
+//                  application), and Ctrl+Q still ends it cleanly;
 //   ragged-csv     a CSV of 3,000 lines of which three are bad opens in its
 //                  three columns (not as one text column): a value typed
 //                  into the second column's first cell is a step of the
-//                  column "customer".
+//                  column "customer";
+//   settings       Ctrl+, in a project window opens the settings window
+//                  (titled Settings, 620 points wide), Ctrl+W closes it and
+//                  the project window is still there.
 //
 // Usage: RealApplicationTests <vorn-trevani executable> <folder for the PNGs> <case>
 // Exit status 0 when the case holds; the reasons on standard error otherwise.
@@ -29,11 +35,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QMenuBar>
 #include <QScreen>
 #include <QThread>
 
 #include <iostream>
+#include <map>
+#include <set>
 
 using namespace vorn;
 using namespace vorn::smoke;
@@ -249,6 +258,54 @@ int laptopScreen(Case& test)
     return test.status();
 }
 
+// The names of the processes below `pid` (its children, theirs, …).
+QStringList processesBelow(qint64 pid)
+{
+    std::map<qint64, std::pair<qint64, QString>> all; // pid → (parent, name)
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 id = entry.toLongLong(&number);
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!number || !stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const qsizetype open = text.indexOf('(');
+        const qsizetype close = text.lastIndexOf(')');
+        const QList<QByteArray> fields = text.mid(close + 2).split(' ');
+        if (open >= 0 && close > open && fields.size() > 1)
+            all[id] = {fields[1].toLongLong(), QString::fromUtf8(text.mid(open + 1, close - open - 1))};
+    }
+    QStringList names;
+    std::set<qint64> tree {pid};
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& [id, process] : all)
+            if (tree.count(process.first) && tree.insert(id).second) {
+                names.append(process.second);
+                grew = true;
+            }
+    }
+    return names;
+}
+
+int chartPages(Case& test)
+{
+    // As root the web engine runs only with its sandbox turned off.
+    test.app().setEnvironmentValue(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    const QString project = test.project({QStringLiteral("orders")});
+    std::optional<ScreenWindow> window = test.startWith({project}, QStringLiteral("Sales"));
+    if (!window)
+        return test.status();
+    const qint64 pid = test.app().processId();
+    test.expect(waitFor([&] { return processesBelow(pid).filter(QStringLiteral("QtWebEngine")).size() > 0; }, 60000),
+        QStringLiteral("no chart page is warmed after launch (no web engine process under the application)"));
+    test.picture(QStringLiteral("chart-pages-warmed"));
+    test.expect(pressKeys(*window, {QStringLiteral("ctrl+q")}), QStringLiteral("Ctrl+Q not pressed"));
+    test.expect(test.app().waitForEnd(30000), QStringLiteral("Ctrl+Q did not end the application"));
+    test.expect(test.app().endedCleanly(), QStringLiteral("the application did not end cleanly with its chart pages"));
+    return test.status();
+}
+
 int raggedCsv(Case& test)
 {
     const QString project = test.project({QStringLiteral("orders")});
@@ -292,6 +349,34 @@ int raggedCsv(Case& test)
     return test.status();
 }
 
+int settingsWindow(Case& test)
+{
+    const QString project = test.project({QStringLiteral("orders")});
+    const std::optional<ScreenWindow> window = test.startWith({project}, QStringLiteral("Sales"));
+    if (!window)
+        return test.status();
+    test.expect(pressKeys(*window, {QStringLiteral("ctrl+comma")}), QStringLiteral("Ctrl+, not pressed"));
+    const std::optional<ScreenWindow> settings = waitForWindow(QStringLiteral("Settings") + titleSuffix, 20000);
+    if (!test.expect(settings.has_value(), QStringLiteral("Ctrl+, opened no window titled Settings")))
+        return test.status();
+    test.expect(settings->geometry.width() == 620,
+        QStringLiteral("the settings window is %1 wide, not 620").arg(settings->geometry.width()));
+    test.picture(QStringLiteral("settings"));
+    test.expect(pressKeys(*settings, {QStringLiteral("ctrl+w")}), QStringLiteral("Ctrl+W not pressed"));
+    test.expect(waitFor(
+                    [] {
+                        for (const ScreenWindow& shown : screenWindows())
+                            if (shown.title.startsWith(QStringLiteral("Settings")))
+                                return false;
+                        return true;
+                    },
+                    10000),
+        QStringLiteral("Ctrl+W did not close the settings window"));
+    test.expect(waitForWindow(QStringLiteral("Sales") + titleSuffix, 5000).has_value(),
+        QStringLiteral("the project window went with the settings window"));
+    return test.status();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -300,7 +385,7 @@ int main(int argc, char** argv)
     // A QApplication: the Window menu's place is measured on a real menu bar.
     QApplication application(argc, argv);
     if (argc != 4) {
-        std::cerr << "usage: RealApplicationTests <vorn-trevani> <picture folder> unsaved-work|windows|laptop-screen|ragged-csv\n";
+        std::cerr << "usage: RealApplicationTests <vorn-trevani> <picture folder> unsaved-work|windows|laptop-screen|ragged-csv|settings|chart-pages\n";
         return 2;
     }
     if (!QApplication::primaryScreen()) {
@@ -317,6 +402,10 @@ int main(int argc, char** argv)
         return laptopScreen(test);
     if (which == u"ragged-csv")
         return raggedCsv(test);
+    if (which == u"settings")
+        return settingsWindow(test);
+    if (which == u"chart-pages")
+        return chartPages(test);
     std::cerr << "RealApplicationTests: no case " << which.toStdString() << "\n";
     return 2;
 }

@@ -21,13 +21,17 @@
 #include "VornTrevani/ShellViews/FileDialogs.h"
 #include "VornTrevani/ShellViews/FileManagerRevealer.h"
 #include "VornTrevani/ShellViews/MenuManager.h"
+#include "VornTrevani/ShellViews/SettingsWindow.h"
 #include "VornTrevani/ShellViews/ShellWindows.h"
 #include "VornTrevani/SearchViews/JumpToRowPanel.h"
 #include "VornTrevani/ShellViews/WelcomeWindow.h"
 
+#include "VornCharts/Views/ChartView.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QSessionManager>
+#include <QSettings>
 #include <QSocketNotifier>
 #include <QThreadPool>
 #include <QTimer>
@@ -75,13 +79,31 @@ DocumentServices makeDocumentServices(DialogAlertPresenter& alerts, FileManagerR
     return services;
 }
 
+// The chart page's asset scheme: every project offers its pictures to the
+// charts under its own id while it is open (a picture that is no image the
+// page may show stays out).
+ChartAssetScheme chartAssets()
+{
+    ChartAssetScheme scheme;
+    scheme.registerAsset = [](const QByteArray& data, const QString& mimeType, const QString& assetId, const Uuid& owner) {
+        const auto refusal = charts::ChartAssetStore::shared().registerAsset(
+            data, mimeType, assetId, QUuid::fromString(QString::fromStdString(owner.toString())));
+        if (refusal != charts::ChartAssetStore::Refusal::none)
+            qCInfo(lcApp).noquote() << "A picture of the project is not offered to its charts:" << assetId << mimeType;
+    };
+    scheme.releaseClaims = [](const Uuid& owner) {
+        charts::ChartAssetStore::shared().releaseClaims(QUuid::fromString(QString::fromStdString(owner.toString())));
+    };
+    return scheme;
+}
+
 AppControllerServices makeControllerServices(DocumentServices documentServices, RecentDocuments& recentDocuments,
     FileDialogSaveLocations& saveLocations, std::function<ExternalCredentials()> credentials)
 {
     AppControllerServices services;
     services.documentServices = std::move(documentServices);
     services.documentFeatures = [credentials = std::move(credentials)] {
-        return applicationDocumentFeatures({}, credentials);
+        return applicationDocumentFeatures(chartAssets(), credentials);
     };
     services.recentDocuments = &recentDocuments;
     services.saveLocationChooser = &saveLocations;
@@ -115,6 +137,19 @@ FileMenuTargets fileMenuTargets()
         panel->showPanel();
     };
     return targets;
+}
+
+// The pages the first charts of the session are drawn in, made while the user
+// looks at the first window, one after the other (the pool's size is the
+// setting "VornCharts.ChartWebViewPool.size", 10 at most). As root without
+// the web engine's sandbox turned off, there is no web engine to warm.
+void prewarmChartPages()
+{
+    if (!charts::chartWebEngineCanRun())
+        return;
+    const int size = charts::ChartPagePool::sizeFromSetting(QSettings().value(QLatin1String(charts::ChartPagePool::sizeSettingKey)));
+    charts::chartPagePool().setMaxRetained(size);
+    charts::ChartView::prewarm(size);
 }
 
 } // namespace
@@ -193,6 +228,10 @@ struct ComposedApplication::Parts {
     FileMenuCommands fileCommands;
     MenuManager menus;
     IncomingLinks links;
+    // Made when first asked for; one for the life of the process.
+    std::unique_ptr<SettingsWindow> settingsWindow;
+
+    SettingsWindow& settings();
 };
 
 namespace {
@@ -232,7 +271,8 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
           [this](QWidget* window) { return shellWindows.documentOfWindow(window); },
           [this] { return shellWindows.documentWindows(); },
           [this](QWidget* window) { return shellWindows.undoManagerOfWindow(window); }, [this] { quit(); }, chooseFiles,
-          openURL, [] { QApplication::beep(); }})
+          openURL, [] { QApplication::beep(); }, [this] { settings().present(); },
+          [this] { settings().showExternalAccounts(); }})
     , links({&appController, nullptr, &revealer, {}, {}})
 {
     shellWindows.setMenuManager(&menus);
@@ -260,6 +300,18 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
         }
         startup.terminate();
     });
+}
+
+SettingsWindow& ComposedApplication::Parts::settings()
+{
+    if (!settingsWindow) {
+        SettingsWindow::Services services;
+        services.accounts = accounts.manager();
+        settingsWindow = std::make_unique<SettingsWindow>(std::move(services));
+        QObject::connect(settingsWindow.get(), &SettingsWindow::windowClosed, &shellWindows,
+            &ShellWindows::auxiliaryWindowClosed);
+    }
+    return *settingsWindow;
 }
 
 void ComposedApplication::Parts::quit()
@@ -290,6 +342,7 @@ void ComposedApplication::launch(QList<QUrl> urls)
     QTimer::singleShot(0, &parts->appController, [parts, urls = std::move(urls)] {
         parts->links.openURLs(urls);
         parts->delegate.applicationDidFinishLaunching();
+        prewarmChartPages();
     });
 }
 

@@ -5,8 +5,11 @@
 
 #include "VornTrevani/App/ComposedApplication.h"
 #include "VornTrevani/Platform/Logging.h"
+#include "VornTrevani/Platform/Translations.h"
 #include "VornTrevani/Shell/IncomingLinks.h"
 #include "VornTrevani/Shell/SingleInstance.h"
+
+#include "VornCharts/Views/ChartWebEngine.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,8 +32,13 @@ QStringList texts(const QList<QUrl>& urls)
 
 int main(int argc, char** argv)
 {
+    // The chart page's schemes exist only if they are known before the
+    // application (and with it the web engine) starts.
+    charts::registerChartSchemes();
     QApplication application(argc, argv);
     setApplicationIdentity(QStringLiteral(VORN_TREVANI_VERSION));
+    // Before any window or menu is made: their texts are translated as they are made.
+    installTranslations();
 
     // One running instance per user: a later launch hands over what it names.
     const QList<QUrl> launchURLs = IncomingLinks::urlsOfArguments(application.arguments().mid(1), QDir::currentPath());

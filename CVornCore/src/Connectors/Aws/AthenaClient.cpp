@@ -1,9 +1,9 @@
 #include "AthenaClient.h"
 #include "Connectors/JsonText.h"
+#include "CVornCore/Support/RandomText.h"
 
 #include <algorithm>
 #include <chrono>
-#include <random>
 #include <thread>
 
 namespace cvorn {
@@ -11,16 +11,6 @@ namespace cvorn {
 namespace {
 
 constexpr size_t answerLimit = 64 << 20;
-
-std::string randomToken()
-{
-    std::random_device random;
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string token;
-    for (int i = 0; i < 32; ++i)
-        token.push_back(hex[random() % 16]);
-    return token;
-}
 
 // Athena names its error "InvalidRequestException", sometimes with the
 // namespace in front ("com.amazonaws…#InvalidRequestException").
@@ -93,7 +83,7 @@ void AthenaClient::paged(const std::string& action, nlohmann::json request,
 AthenaQuery::AthenaQuery(const AthenaClient& athena, const std::string& sql, const AthenaQueryContext& context)
     : m_athena(athena)
 {
-    nlohmann::json request = {{"QueryString", sql}, {"ClientRequestToken", randomToken()}};
+    nlohmann::json request = {{"QueryString", sql}, {"ClientRequestToken", randomHexDigits(32)}};
     nlohmann::json where = nlohmann::json::object();
     if (!context.catalog.empty())
         where["Catalog"] = context.catalog;

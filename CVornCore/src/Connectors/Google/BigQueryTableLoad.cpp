@@ -2,10 +2,10 @@
 
 #include "Connectors/DuckTypes.h"
 #include "Connectors/JsonText.h"
+#include "CVornCore/Support/RandomText.h"
 
 #include <chrono>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <thread>
 
@@ -14,16 +14,6 @@ namespace cvorn {
 namespace {
 
 constexpr const char* service = "BigQuery";
-
-std::string randomName()
-{
-    std::random_device random;
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string name;
-    for (int i = 0; i < 16; ++i)
-        name.push_back(hex[random() % 16]);
-    return name;
-}
 
 std::string readWhole(const std::string& path)
 {
@@ -105,7 +95,7 @@ void BigQueryTableLoad::waitForJob(const std::string& jobId, const std::string& 
 
 void BigQueryTableLoad::load(const std::string& path)
 {
-    const std::string object = "vorn-export-" + randomName() + "/" + fileName();
+    const std::string object = "vorn-export-" + randomHexDigits(16) + "/" + fileName();
     (void)m_client.send("Cloud Storage", m_account.endpoints.cloudStorage, "POST",
         {"upload", "storage", "v1", "b", m_bucket, "o"}, {{"uploadType", "media"}, {"name", object}},
         "application/octet-stream", readWhole(path));

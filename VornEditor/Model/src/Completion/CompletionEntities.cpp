@@ -2,6 +2,7 @@
 
 #include "Completion/EntityText.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <unicode/locid.h>
@@ -56,7 +57,7 @@ std::optional<StyledText> ColumnReferenceEntity::attributedDetail(const VornEdit
 
 std::optional<StyledText> ColumnReferenceEntity::attributedDescription(const VornEditorTheme& theme) const
 {
-    return descriptionText(description.value_or(QStringLiteral("A column")), theme);
+    return descriptionText(description.value_or(QCoreApplication::translate("vorn::editor::CompletionEntities", "A column")), theme);
 }
 
 std::optional<QString> ColumnReferenceEntity::insertionText() const
@@ -78,7 +79,7 @@ EditorColor ColumnReferenceEntity::iconColor(const VornEditorTheme*) const
 
 StyledText FrameReferenceEntity::attributedTitle(const VornEditorTheme& theme) const
 {
-    return nameAndColon(name, theme).append(QStringLiteral(" Frame"), theme.dataTypeStyle);
+    return nameAndColon(name, theme).append(QLatin1Char(' ') + QCoreApplication::translate("vorn::editor::CompletionEntities", "Frame"), theme.dataTypeStyle);
 }
 
 std::optional<StyledText> FrameReferenceEntity::attributedDetail(const VornEditorTheme&) const

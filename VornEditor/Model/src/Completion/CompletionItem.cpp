@@ -2,6 +2,8 @@
 
 #include "VornEditor/Language/VornEditorLanguage.h"
 
+#include <QCoreApplication>
+
 namespace vorn::editor {
 
 namespace {
@@ -28,21 +30,21 @@ CompletionSymbol CompletionItem::symbolAndKindName() const
 {
     switch (type) {
     case CompletionType::keyword:
-        return {QStringLiteral("dot.square.fill"), QStringLiteral("Keyword")};
+        return {QStringLiteral("dot.square.fill"), QCoreApplication::translate("vorn::editor::CompletionItem", "Keyword")};
     case CompletionType::function:
-        return {QStringLiteral("f.square.fill"), QStringLiteral("Function")};
+        return {QStringLiteral("f.square.fill"), QCoreApplication::translate("vorn::editor::CompletionItem", "Function")};
     case CompletionType::variable:
-        return {QStringLiteral("b.square.fill"), QStringLiteral("Built-in Variable")};
+        return {QStringLiteral("b.square.fill"), QCoreApplication::translate("vorn::editor::CompletionItem", "Built-in Variable")};
     case CompletionType::dataType:
-        return {QStringLiteral("t.square.fill"), QStringLiteral("Data type")};
+        return {QStringLiteral("t.square.fill"), QCoreApplication::translate("vorn::editor::CompletionItem", "Data type")};
     case CompletionType::columnName:
-        return {QStringLiteral("c.square.fill"), QStringLiteral("Column")};
+        return {QStringLiteral("c.square.fill"), QCoreApplication::translate("vorn::editor::CompletionItem", "Column")};
     case CompletionType::tableName:
-        return {QStringLiteral("d.square.fill"), QStringLiteral("Table")};
+        return {QStringLiteral("d.square.fill"), QCoreApplication::translate("vorn::editor::CompletionItem", "Table")};
     case CompletionType::columnValue:
-        return {QStringLiteral("a.square.fill"), QStringLiteral("Value")};
+        return {QStringLiteral("a.square.fill"), QCoreApplication::translate("vorn::editor::CompletionItem", "Value")};
     case CompletionType::dateSuggestion:
-        return {QStringLiteral("calendar"), QStringLiteral("Interpreted date")};
+        return {QStringLiteral("calendar"), QCoreApplication::translate("vorn::editor::CompletionItem", "Interpreted date")};
     }
     return {};
 }

@@ -1,7 +1,8 @@
 #include "Support/Graphemes.h"
 
+#include "VornSupport/Graphemes.h"
+
 #include <QList>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -9,15 +10,7 @@ namespace vorn::editor {
 
 Graphemes writtenGraphemes(const QString& text)
 {
-    Graphemes result;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype start = 0;
-    while (finder.toNextBoundary() != -1) {
-        const qsizetype end = finder.position();
-        result.push_back(text.mid(start, end - start));
-        start = end;
-    }
-    return result;
+    return graphemeClusters(text);
 }
 
 Graphemes graphemes(const QString& text)

@@ -2,6 +2,7 @@
 // Text as user-perceived characters (extended grapheme clusters), compared
 // under canonical equivalence: each character is kept in its composed form
 // (NFC), so «é» typed precomposed and as «e» + combining accent are equal.
+// The characters are VornSupport's (graphemeClusters).
 
 #include <QString>
 

@@ -8,10 +8,12 @@
 #include "AccountsTestSupport.h"
 #include "RemoteServersEnvironment.h"
 
+#include "VornTrevani/Accounts/DatabaseAccountForms.h"
 #include "VornTrevani/Accounts/DatabaseAccounts.h"
 #include "VornTrevani/Accounts/ExternalCredentialsLoader.h"
 
 #include <VornCore/Preview/PreviewEngine.h>
+#include <VornCore/Sources/ClickHouseFlowSource.h>
 #include <VornCore/Sources/PostgresFlowSource.h>
 
 #include <QSignalSpy>
@@ -76,6 +78,7 @@ protected:
         const ClickHouseTestServer& clickhouse = RemoteServers::shared().clickhouse();
         clickhouse.execute("CREATE DATABASE events");
         clickhouse.execute("CREATE TABLE events.clicks (id UInt32) ENGINE = MergeTree ORDER BY id");
+        clickhouse.execute("INSERT INTO events.clicks VALUES (7), (8), (9)");
     }
 
     uint16_t pgPort() const { return RemoteServers::shared().postgres().port(); }
@@ -200,6 +203,68 @@ TEST_F(DatabaseAccounts, AClickHouseAccountStoresOnlyWhatTheServerAccepted)
     EXPECT_EQ(account->host(), std::optional<QString>("127.0.0.1"));
     EXPECT_EQ(account->secureValue(QStringLiteral("password_")), std::optional<QString>(ClickHouseTestServer::password));
     EXPECT_THAT(RemoteServers::shared().clickhouse().logText(), Not(HasSubstr(vorntest::wrongPassword())));
+}
+
+TEST_F(DatabaseAccounts, AClickHouseFramePreviewsThroughTheAccountsPasswordInTheKeyring)
+{
+    const QString id = manager->createAccount(AccountType::clickHouse);
+    std::unique_ptr<ClickHouseAccountForm> form(ClickHouseAccountForm::make(*context->account(id)));
+    form->setHost(QStringLiteral("127.0.0.1"));
+    form->setPort(QString::number(chPort()));
+    form->setUser(QLatin1String(ClickHouseTestServer::user));
+    form->setPassword(QLatin1String(vorntest::wrongPassword()));
+    QSignalSpy finished(form.get(), &ClickHouseAccountForm::connectionFinished);
+    form->connectAccount();
+    ASSERT_TRUE(processEventsUntil([&] { return finished.count() == 1; }, 30000));
+    EXPECT_THAT(form->errorText().toStdString(), HasSubstr("Could not connect to ClickHouse."));
+    EXPECT_THAT(form->errorText().toStdString(), Not(HasSubstr(vorntest::wrongPassword())));
+    EXPECT_TRUE(form->canConnect()) << "a refused test can be tried again";
+
+    form->setPassword(QLatin1String(ClickHouseTestServer::password));
+    form->connectAccount();
+    ASSERT_TRUE(processEventsUntil([&] { return finished.count() == 2; }, 30000));
+    EXPECT_TRUE(finished.last().first().toBool()) << form->errorText().toStdString();
+    EXPECT_FALSE(form->isErrorVisible());
+    EXPECT_FALSE(form->canConnect()) << "connected with what the form shows";
+    waitForBackgroundWork();
+    EXPECT_TRUE(cachedTableIds(id).contains(QStringLiteral("127.0.0.1-%1-default-events-clicks").arg(chPort())));
+
+    // The engine finds the password through the loader, from the keyring.
+    const ExternalCredentials credentials = ExternalCredentialsLoader(storePath, keychain, {}).load();
+    const QTemporaryDir cache;
+    const PreviewEngine engine(EngineCacheFolders::inside(cache.filePath("cache").toStdString()));
+    const auto clicks = FlowDataFrame::make(Uuid::random(), "Clicks",
+        AnyFlowSource(ClickHouseFlowSource(Uuid::random(), "127.0.0.1", chPort(), false, "events", "clicks")));
+    const auto preview = engine.getPreview(*clicks, credentials, 10);
+    ASSERT_EQ(preview->nRows(), 3);
+}
+
+TEST_F(DatabaseAccounts, APostgresDatabaseTheServerLacksKeepsTheDatabaseRowOpen)
+{
+    PostgresAccount* account = newPostgres();
+    account->setValue(QStringLiteral("database"), QStringLiteral("no_such_db"));
+    std::unique_ptr<PostgresAccountForm> form(PostgresAccountForm::make(*account->externalAccount()));
+    ASSERT_TRUE(form->isDatabaseRowVisible());
+    form->setHost(QStringLiteral("127.0.0.1"));
+    form->setPort(QString::number(pgPort()));
+    form->setUser(QStringLiteral("reader"));
+    form->setPassword(QLatin1String(readerPassword));
+    QSignalSpy finished(form.get(), &PostgresAccountForm::connectionFinished);
+    form->connectAccount();
+    ASSERT_TRUE(processEventsUntil([&] { return finished.count() == 1; }, 30000));
+    EXPECT_EQ(account->lastFailureCode(), QStringLiteral("error.postgres.database_not_found"));
+    EXPECT_THAT(form->errorText().toStdString(), HasSubstr("no_such_db"));
+    EXPECT_THAT(form->errorText().toStdString(), Not(HasSubstr(readerPassword)));
+    EXPECT_TRUE(form->isDatabaseRowVisible());
+    EXPECT_FALSE(account->host()) << "nothing stored after a failed test";
+
+    form->setDatabase(QStringLiteral("sales"));
+    form->connectAccount();
+    ASSERT_TRUE(processEventsUntil([&] { return finished.count() == 2; }, 30000));
+    EXPECT_TRUE(finished.last().first().toBool()) << form->errorText().toStdString();
+    EXPECT_EQ(account->database(), QStringLiteral("sales"));
+    EXPECT_TRUE(form->isDatabaseRowVisible());
+    EXPECT_EQ(account->lastFailureCode(), QString());
 }
 
 } // namespace

@@ -51,9 +51,9 @@ ValueFormatPickerView::ValueFormatPickerView(QWidget* parent)
     , m_custom(new QLineEdit(this))
 {
     for (const FormatType type : allFormatTypes)
-        m_typePopup->addItem(rawValue(type));
+        m_typePopup->addItem(title(type), rawValue(type));
     for (const DatePreset preset : allDatePresets)
-        m_datePopup->addItem(rawValue(preset));
+        m_datePopup->addItem(title(preset), rawValue(preset));
     m_typePopup->setAccessibleName(tr("Format"));
     m_datePopup->setAccessibleName(tr("Preset"));
     m_precisionValue->setForegroundRole(QPalette::WindowText);
@@ -74,7 +74,7 @@ ValueFormatPickerView::ValueFormatPickerView(QWidget* parent)
     column->addStretch(1);
 
     connect(m_typePopup, &QComboBox::activated, this, [this](int index) {
-        const std::optional<FormatType> chosen = formatTypeFromRawValue(m_typePopup->itemText(index));
+        const std::optional<FormatType> chosen = formatTypeFromRawValue(m_typePopup->itemData(index).toString());
         if (!chosen)
             return;
         formatType = *chosen;
@@ -96,7 +96,7 @@ ValueFormatPickerView::ValueFormatPickerView(QWidget* parent)
         Q_EMIT formatChanged();
     });
     connect(m_datePopup, &QComboBox::activated, this, [this](int index) {
-        const std::optional<DatePreset> chosen = datePresetFromRawValue(m_datePopup->itemText(index));
+        const std::optional<DatePreset> chosen = datePresetFromRawValue(m_datePopup->itemData(index).toString());
         if (!chosen)
             return;
         datePreset = *chosen;
@@ -111,7 +111,7 @@ ValueFormatPickerView::ValueFormatPickerView(QWidget* parent)
 
 void ValueFormatPickerView::updateVisibility()
 {
-    m_typePopup->setCurrentIndex(m_typePopup->findText(rawValue(formatType)));
+    m_typePopup->setCurrentIndex(m_typePopup->findData(rawValue(formatType)));
     const FormatPickerRows rows = formatPickerRows(formatType);
     m_precisionRow->setVisible(rows.precision);
     m_compact->setVisible(rows.compactAndGrouping);

@@ -10,6 +10,7 @@
 #include "VornTrevani/ChartInspectorViews/ColorPainting.h"
 #include "VornTrevani/ChartInspectorViews/ColorWellButton.h"
 #include "VornTrevani/ChartInspectorViews/DisclosureSectionView.h"
+#include "VornTrevani/ChartInspectorViews/GradientViews.h"
 #include "VornTrevani/ChartInspectorViews/HsbColorPickerView.h"
 #include "VornTrevani/ChartInspectorViews/SwatchGrid.h"
 #include "VornTrevani/ChartInspectorViews/TrackKnobView.h"
@@ -46,6 +47,27 @@ void clickSwatch(ColorWellButton& well, int item)
     SwatchGridView* grid = well.popoverContent()->paletteInput()->colorGrid();
     const QRect cell = grid->visualRect(grid->gridModel()->indexOfItem(item));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center() - QPoint(1, 1));
+}
+
+// What a new picker, well and gradient well start with.
+TEST(SharedDefaults, NewControlsStartFromTheSharedValues)
+{
+    HsbColorPickerView picker;
+    EXPECT_EQ(picker.color(), chart::Color::srgb(1, 0, 0, 1)) << "opaque, fully saturated, full-brightness red";
+    EXPECT_EQ(hsbaFromColor(picker.color()).hue, 0);
+
+    GradientWellButton gradient;
+    ASSERT_EQ(gradient.stops().size(), 2u);
+    EXPECT_EQ(gradient.stops()[0].position, 0);
+    EXPECT_EQ(gradient.stops()[0].color, systemColors::blue);
+    EXPECT_EQ(gradient.stops()[1].position, 1);
+    EXPECT_EQ(gradient.stops()[1].color, systemColors::red);
+
+    ColorWellButton well;
+    QStringList names;
+    for (const ColorPalette& palette : well.palettes())
+        names.append(palette.name);
+    EXPECT_EQ(names, (QStringList {QStringLiteral("Basic"), QStringLiteral("System"), QStringLiteral("Subdued"), QStringLiteral("Autumn")}));
 }
 
 class ColorWellTest : public testing::Test {

@@ -25,12 +25,10 @@
 #include "VornTrevani/Controls/SystemColors.h"
 #include "VornTrevani/ControlsViews/NumericInputView.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
+#include "VornTrevani/TestSupport/WindowWalks.h"
 
 #include "ChartSpec/Themes/ChartThemes.h"
 
-#include <QAbstractScrollArea>
-#include <QAbstractSpinBox>
-#include <QAccessible>
 #include <QColorDialog>
 #include <QDir>
 #include <QHBoxLayout>
@@ -287,25 +285,8 @@ TEST(Gallery, EveryFocusableControlHasAHumanName)
     gallery.window.show();
     gallery.colorWell->showPopover();
     gallery.gradientWell->showPopover();
-    QList<QWidget*> roots {&gallery.window, gallery.colorWell->popover(), gallery.gradientWell->popover()};
-    QStringList unnamed;
-    for (QWidget* root : roots) {
-        for (QWidget* widget : root->findChildren<QWidget*>()) {
-            if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisibleTo(root))
-                continue;
-            // A combo box's inner view and a spin box's line edit are read through their owner.
-            if (qobject_cast<QAbstractScrollArea*>(widget->parentWidget()) || qobject_cast<QAbstractSpinBox*>(widget->parentWidget())
-                || widget->inherits("QComboBoxPrivateContainer"))
-                continue;
-            QAccessibleInterface* readable = QAccessible::queryAccessibleInterface(widget);
-            const QString name = readable ? readable->text(QAccessible::Name) : QString();
-            const bool identifierLike = name.contains(QLatin1Char('_')) || (name.size() > 1 && name.front().isLower() && !name.contains(QLatin1Char(' ')) && name.toLower() != name);
-            if (name.trimmed().isEmpty() || identifierLike)
-                unnamed << QStringLiteral("%1 in %2 \"%3\"")
-                               .arg(QString::fromLatin1(widget->metaObject()->className()),
-                                   QString::fromLatin1(widget->parentWidget()->metaObject()->className()), name);
-        }
-    }
+    const QStringList unnamed = vorn::test::controlsWithoutHumanNames(
+        {&gallery.window, gallery.colorWell->popover(), gallery.gradientWell->popover()});
     EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QStringLiteral(", ")).toStdString();
     gallery.gradientWell->popover()->hide();
     gallery.colorWell->popover()->hide();

@@ -3,6 +3,8 @@
 #include "VornTrevani/ColumnOps/CastTargets.h"
 #include "VornTrevani/ColumnOps/ColumnOperations.h"
 
+#include <QCoreApplication>
+
 
 namespace vorn {
 
@@ -15,10 +17,10 @@ void addCastTargets(QMenu& menu, const std::function<void(QAction&, const Castab
             break;
         case CastTargetEntry::Kind::heading:
             // A section title: small, bold, grey and never chosen.
-            menu.addSection(QString::fromUtf8(entry.title))->setEnabled(false);
+            menu.addSection(QCoreApplication::translate("vorn::CastTargets", entry.title))->setEnabled(false);
             break;
         case CastTargetEntry::Kind::type: {
-            QAction* action = menu.addAction(QString::fromUtf8(entry.title));
+            QAction* action = menu.addAction(QCoreApplication::translate("vorn::CastTargets", entry.title));
             make(*action, CastableType(*entry.type));
             break;
         }
@@ -27,7 +29,7 @@ void addCastTargets(QMenu& menu, const std::function<void(QAction&, const Castab
 }
 
 CastMenu::CastMenu(const std::vector<CastableType>& types, bool isEnabled, QWidget* parent)
-    : QMenu(QStringLiteral("Cast To"), parent)
+    : QMenu(tr("Cast To"), parent)
 {
     addCastTargets(*this, [&](QAction& action, const CastableType& type) {
         action.setEnabled(isEnabled);
@@ -39,7 +41,7 @@ CastMenu::CastMenu(const std::vector<CastableType>& types, bool isEnabled, QWidg
 
 CastToSubmenu::CastToSubmenu(DataFrame& frame, std::vector<std::string> selectedColumns, UndoManager* undoManager,
     QWidget* parent)
-    : QMenu(QStringLiteral("Cast To"), parent)
+    : QMenu(tr("Cast To"), parent)
     , m_frame(frame)
     , m_selectedColumns(std::move(selectedColumns))
     , m_undoManager(undoManager)

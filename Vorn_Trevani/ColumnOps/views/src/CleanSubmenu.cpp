@@ -21,7 +21,7 @@ QStringList toQStringList(const std::vector<std::string>& names)
 
 CleanSubmenu::CleanSubmenu(DataFrame& frame, std::vector<std::string> selectedColumns, UndoManager* undoManager,
     QWidget* parent)
-    : QMenu(QStringLiteral("Clean"), parent)
+    : QMenu(tr("Clean"), parent)
     , m_frame(frame)
     , m_selectedColumns(std::move(selectedColumns))
     , m_undoManager(undoManager)
@@ -33,11 +33,11 @@ CleanSubmenu::CleanSubmenu(DataFrame& frame, std::vector<std::string> selectedCo
                 operation(m_frame, {column}, {}, m_undoManager);
         });
     };
-    addPerColumn(QStringLiteral("Trim"), &trimValues);
-    addPerColumn(QStringLiteral("Uppercase"), &uppercaseValues);
-    addPerColumn(QStringLiteral("Lowercase"), &lowercaseValues);
+    addPerColumn(tr("Trim"), &trimValues);
+    addPerColumn(tr("Uppercase"), &uppercaseValues);
+    addPerColumn(tr("Lowercase"), &lowercaseValues);
 
-    QAction* parquet = addAction(QStringLiteral("Make Parquet Compatible"));
+    QAction* parquet = addAction(tr("Make Parquet Compatible"));
     const QStringList names = toQStringList(m_selectedColumns);
     parquet->setEnabled(names != parquetCompatibleColumnNames(names));
     connect(parquet, &QAction::triggered, this, &CleanSubmenu::makeParquetCompatible);

@@ -35,7 +35,7 @@ QAction* findMenuAction(const QMenu& menu, const QString& title)
 
 PreviewTableColumnMenu::PreviewTableColumnMenu(int64_t anchor, IndexSet target, std::vector<CastableType> types,
     int64_t features, const DocumentSheetsManager* sheets, QWidget* parent)
-    : QMenu(QStringLiteral("Column Menu"), parent)
+    : QMenu(tr("Column Menu"), parent)
     , m_anchor(anchor)
     , m_target(std::move(target))
 {
@@ -43,7 +43,7 @@ PreviewTableColumnMenu::PreviewTableColumnMenu(int64_t anchor, IndexSet target, 
     const bool single = m_target.count() == 1;
     const bool textOnly = types.size() == 1 && types.front().id == CastableTypeId::String;
 
-    addItem(*this, QStringLiteral("Show Details"), single, &PreviewTableColumnMenu::handleShowDetails);
+    addItem(*this, tr("Show Details"), single, &PreviewTableColumnMenu::handleShowDetails);
     addSeparator();
 
     auto* cast = new CastMenu(types, transforms, this);
@@ -52,37 +52,37 @@ PreviewTableColumnMenu::PreviewTableColumnMenu(int64_t anchor, IndexSet target, 
     });
     addMenu(cast);
 
-    QMenu* clean = addMenu(QStringLiteral("Clean"));
-    addItem(*clean, QStringLiteral("Trim"), transforms && textOnly, &PreviewTableColumnMenu::handleTrim);
-    addItem(*clean, QStringLiteral("Uppercase"), transforms && textOnly, &PreviewTableColumnMenu::handleUppercase);
-    addItem(*clean, QStringLiteral("Lowercase"), transforms && textOnly, &PreviewTableColumnMenu::handleLowercase);
-    addItem(*this, QStringLiteral("Split..."), single && transforms && textOnly && canRequest<SplitColumnItem>(sheets),
+    QMenu* clean = addMenu(tr("Clean"));
+    addItem(*clean, tr("Trim"), transforms && textOnly, &PreviewTableColumnMenu::handleTrim);
+    addItem(*clean, tr("Uppercase"), transforms && textOnly, &PreviewTableColumnMenu::handleUppercase);
+    addItem(*clean, tr("Lowercase"), transforms && textOnly, &PreviewTableColumnMenu::handleLowercase);
+    addItem(*this, tr("Split..."), single && transforms && textOnly && canRequest<SplitColumnItem>(sheets),
         &PreviewTableColumnMenu::handleSplit);
     addSeparator();
 
-    addItem(*this, QStringLiteral("Insert"), transforms, &PreviewTableColumnMenu::handleInsert);
-    addItem(*this, QStringLiteral("Rename"), (features & renameColumnsFeature) != 0, &PreviewTableColumnMenu::handleRename);
-    addItem(*this, QStringLiteral("Duplicate"), transforms, &PreviewTableColumnMenu::handleDuplicate);
-    addItem(*this, QStringLiteral("Copy"), true, &PreviewTableColumnMenu::handleCopy);
-    addItem(*this, QStringLiteral("Paste"), true, &PreviewTableColumnMenu::handlePaste);
+    addItem(*this, tr("Insert"), transforms, &PreviewTableColumnMenu::handleInsert);
+    addItem(*this, tr("Rename"), (features & renameColumnsFeature) != 0, &PreviewTableColumnMenu::handleRename);
+    addItem(*this, tr("Duplicate"), transforms, &PreviewTableColumnMenu::handleDuplicate);
+    addItem(*this, tr("Copy"), true, &PreviewTableColumnMenu::handleCopy);
+    addItem(*this, tr("Paste"), true, &PreviewTableColumnMenu::handlePaste);
     addSeparator();
-    addItem(*this, QStringLiteral("Profile..."), true, &PreviewTableColumnMenu::handleProfile);
+    addItem(*this, tr("Profile..."), true, &PreviewTableColumnMenu::handleProfile);
     addSeparator();
 
-    QMenu* sort = addMenu(QStringLiteral("Sort"));
-    addItem(*sort, QStringLiteral("Ascending"), transforms, &PreviewTableColumnMenu::handleSortAscending);
-    addItem(*sort, QStringLiteral("Descending"), transforms, &PreviewTableColumnMenu::handleSortDescending);
-    addItem(*sort, QStringLiteral("Custom"), transforms && canRequest<SortByItem>(sheets),
+    QMenu* sort = addMenu(tr("Sort"));
+    addItem(*sort, tr("Ascending"), transforms, &PreviewTableColumnMenu::handleSortAscending);
+    addItem(*sort, tr("Descending"), transforms, &PreviewTableColumnMenu::handleSortDescending);
+    addItem(*sort, tr("Custom"), transforms && canRequest<SortByItem>(sheets),
         &PreviewTableColumnMenu::handleSortCustom);
-    addItem(*this, QStringLiteral("Group By..."), transforms && canRequest<GroupByItem>(sheets),
+    addItem(*this, tr("Group By..."), transforms && canRequest<GroupByItem>(sheets),
         &PreviewTableColumnMenu::handleGroupBy);
-    addItem(*this, QStringLiteral("Pivot"), false, nullptr);
-    addItem(*this, QStringLiteral("Melt"), false, nullptr);
-    QMenu* duplicates = addMenu(QStringLiteral("Drop Duplicates"));
-    addItem(*duplicates, QStringLiteral("Keep One Occurrence"), transforms, &PreviewTableColumnMenu::handleKeepOneOccurrence);
-    addItem(*duplicates, QStringLiteral("Drop All Occurrences"), transforms, &PreviewTableColumnMenu::handleDropAllOccurrences);
+    addItem(*this, tr("Pivot"), false, nullptr);
+    addItem(*this, tr("Melt"), false, nullptr);
+    QMenu* duplicates = addMenu(tr("Drop Duplicates"));
+    addItem(*duplicates, tr("Keep One Occurrence"), transforms, &PreviewTableColumnMenu::handleKeepOneOccurrence);
+    addItem(*duplicates, tr("Drop All Occurrences"), transforms, &PreviewTableColumnMenu::handleDropAllOccurrences);
     addSeparator();
-    addItem(*this, QStringLiteral("Delete"), (features & deleteColumnsFeature) != 0, &PreviewTableColumnMenu::handleDelete);
+    addItem(*this, tr("Delete"), (features & deleteColumnsFeature) != 0, &PreviewTableColumnMenu::handleDelete);
 }
 
 QAction* PreviewTableColumnMenu::findAction(const QString& title) const

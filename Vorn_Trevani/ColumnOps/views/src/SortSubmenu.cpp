@@ -10,7 +10,7 @@ namespace vorn {
 
 SortSubmenu::SortSubmenu(Document& document, DataFrame& frame, std::string targetColumn,
     std::vector<std::string> selectedColumns, QWidget* parent)
-    : QMenu(QStringLiteral("Sort"), parent)
+    : QMenu(tr("Sort"), parent)
     , m_document(document)
     , m_frame(frame)
     , m_targetColumn(std::move(targetColumn))
@@ -26,9 +26,9 @@ SortSubmenu::SortSubmenu(Document& document, DataFrame& frame, std::string targe
             addSort(m_frame, descriptors, &m_document.undoManager());
         });
     };
-    addOrder(QStringLiteral("Ascending"), QStringLiteral("ColumnContextMenuSortAscending"), SortOrder::forward);
-    addOrder(QStringLiteral("Descending"), QStringLiteral("ColumnContextMenuSortDescending"), SortOrder::reverse);
-    QAction* custom = addAction(QStringLiteral("Custom"));
+    addOrder(tr("Ascending"), QStringLiteral("ColumnContextMenuSortAscending"), SortOrder::forward);
+    addOrder(tr("Descending"), QStringLiteral("ColumnContextMenuSortDescending"), SortOrder::reverse);
+    QAction* custom = addAction(tr("Custom"));
     custom->setObjectName(QStringLiteral("ColumnContextMenuCustomSort"));
     custom->setEnabled(m_document.sheetsManager()->canPresent<SortByItem>());
     connect(custom, &QAction::triggered, this, [this] {

@@ -109,8 +109,8 @@ AccessoryBarSwitchButton::AccessoryBarSwitchButton(bool isActive, std::function<
     : QWidget(parent)
     , m_isActive(isActive)
     , m_stateOn{QStringLiteral("checkmark.square"), palette().color(QPalette::Active, QPalette::Highlight),
-                QStringLiteral("Switch Off")}
-    , m_stateOff{QStringLiteral("square"), palette().color(QPalette::PlaceholderText), QStringLiteral("Switch On")}
+                tr("Switch Off")}
+    , m_stateOff{QStringLiteral("square"), palette().color(QPalette::PlaceholderText), tr("Switch On")}
     , m_action(std::move(action))
 {
     m_button = makeInnerButton(this);

@@ -68,11 +68,13 @@ DataFrameDistributions::DataFrameDistributions(DataFrame& frame, QWidget* parent
     : DataFrameWidget(frame, parent)
 {
     setObjectName(QStringLiteral("DataFrameDistributions"));
+    setAccessibleName(tr("Distributions"));
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("DistributionList"));
+    m_list->setAccessibleName(tr("Column Distributions"));
     m_list->setColumnCount(2);
     m_list->setHeaderLabels({ tr("Column"), tr("Distribution") });
     m_list->setRootIsDecorated(false);

@@ -72,6 +72,7 @@ DataFrameBody::DataFrameBody(DataFrame& frame, ContainerType containerType, Prev
 {
     Q_UNUSED(containerType);
     setObjectName(QStringLiteral("DataFrameBody"));
+    setAccessibleName(tr("Frame Content"));
     setFocusPolicy(Qt::StrongFocus);
     m_currentView = frame.view;
     m_spinner = new SpinnerView(this);

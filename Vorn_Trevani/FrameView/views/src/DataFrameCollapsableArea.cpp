@@ -32,7 +32,7 @@ DataFrameEditorFooter::DataFrameEditorFooter(DataFrame& frame, QWidget* parent)
 {
     setObjectName(QStringLiteral("DataFrameEditorFooter"));
     setFixedHeight(height);
-    auto* language = new QLabel(QStringLiteral("VornSQL"), this);
+    auto* language = new QLabel(tr("VornSQL"), this);
     language->setForegroundRole(QPalette::PlaceholderText);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(9, 0, 9, 0);

@@ -9,6 +9,7 @@
 #include "VornTrevani/Platform/NotificationNames.h"
 
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -40,7 +41,7 @@ DataFrameFooterText::DataFrameFooterText(DataFrame& frame, QWidget* parent)
 {
     m_label = new QLabel(this);
     m_label->setObjectName(QStringLiteral("DataFrameFooterLabel"));
-    m_label->setAccessibleName(QStringLiteral("DataFrameFooterLabel"));
+    m_label->setAccessibleName(tr("Frame size"));
     m_label->setTextFormat(Qt::RichText);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -87,20 +88,21 @@ DataFrameFooterView::DataFrameFooterView(DataFrame& frame, QString id, QWidget* 
     setBackgroundRole(QPalette::Button);
 
     m_recordCountButton = new AccessoryBarIconButton(QStringLiteral("list.number"), [this] { showRowLimitMenu(); }, this);
-    m_recordCountButton->setButtonToolTip(QStringLiteral("Row Display Settings"));
+    m_recordCountButton->setButtonToolTip(tr("Row Display Settings"));
     m_recordCountButton->setFixedSize(20, 20);
 
     const bool collapsed = QSettings().value(m_id + QStringLiteral(".isCollapsed")).toBool();
+    const QString editorKey = QKeySequence(Qt::CTRL | Qt::Key_E).toString(QKeySequence::NativeText);
     m_toggleButton = new AccessoryBarSwitchButton(!collapsed, [this](bool shown) {
         NotificationCenter::shared().post(NotificationNames::toggleCollapsibleView(), nullptr,
             {{QStringLiteral("id"), m_id}, {QStringLiteral("isCollapsed"), !shown}});
     }, this);
     m_toggleButton->setStateOn({QStringLiteral("apple.terminal.fill"), palette().color(QPalette::Highlight),
-        QStringLiteral("Hide SQL Editor (Ctrl+E)")});
+        tr("Hide SQL Editor (%1)").arg(editorKey)});
     m_toggleButton->setStateOff({QStringLiteral("apple.terminal"), palette().color(QPalette::PlaceholderText),
-        QStringLiteral("Show SQL Editor (Ctrl+E)")});
+        tr("Show SQL Editor (%1)").arg(editorKey)});
     m_toggleButton->setObjectName(QStringLiteral("DataFrameEditorButton"));
-    m_toggleButton->setButtonAccessibleName(QStringLiteral("DataFrameEditorButton"));
+    m_toggleButton->setButtonAccessibleName(tr("SQL Editor"));
     m_toggleButton->setFixedSize(20, 20);
 
     m_footerText = new DataFrameFooterText(dataFrame(), this);
@@ -127,7 +129,7 @@ DataFrameFooterView::DataFrameFooterView(DataFrame& frame, QString id, QWidget* 
 QMenu* DataFrameFooterView::makeRowLimitMenu(QWidget* parent)
 {
     auto* menu = new QMenu(parent);
-    menu->addAction(QStringLiteral("Record Limit"))->setEnabled(false);
+    menu->addAction(tr("Record Limit"))->setEnabled(false);
     for (const RowLimitEntry& entry : rowLimitEntries(dataFrame().recordLimit, displayLocale())) {
         QAction* action = menu->addAction(entry.title);
         action->setCheckable(true);

@@ -17,7 +17,8 @@ DataFrameHeaderButton::DataFrameHeaderButton(QString image, QColor color, QStrin
     setFixedSize(20, 20);
     m_button = new QToolButton(this);
     m_button->setObjectName(accessibilityIdentifier);
-    m_button->setAccessibleName(accessibilityIdentifier);
+    // The identifier names the object; a person hears what the button does.
+    m_button->setAccessibleName(m_helpText);
     m_button->setAutoRaise(true);
     m_button->setFocusPolicy(Qt::NoFocus);
     m_button->setToolTip(m_helpText);

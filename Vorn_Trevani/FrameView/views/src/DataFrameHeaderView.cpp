@@ -89,7 +89,7 @@ DataFrameHeaderView::DataFrameHeaderView(DataFrame& frame, ContainerType contain
     , m_containerType(containerType)
 {
     setObjectName(QStringLiteral("CanvasElementHeader"));
-    setAccessibleName(QStringLiteral("CanvasElementHeader"));
+    setAccessibleName(tr("Frame Header"));
     setFocusPolicy(Qt::ClickFocus);
     if (const DocumentLayoutManager* layout = document().layoutManager())
         m_isCanvasFirstResponder = layout->isCanvasFirstResponder();
@@ -187,7 +187,7 @@ void DataFrameHeaderView::buildTitleLine()
     m_frameIcon->setFixedSize(20, 20);
     m_frameNameLabel = new EditableLabel(QString::fromStdString(dataFrame().name()), m_headerLine1);
     m_frameNameLabel->setObjectName(QStringLiteral("CanvasElementName"));
-    m_frameNameLabel->setAccessibleName(QStringLiteral("CanvasElementName"));
+    m_frameNameLabel->setAccessibleName(tr("Frame Name"));
     QFont bold = m_frameNameLabel->font();
     bold.setBold(true);
     m_frameNameLabel->setFont(bold);
@@ -213,8 +213,8 @@ void DataFrameHeaderView::buildToolLine()
     const QString openInId = canvas ? QStringLiteral("DataFrameHeaderShowInTabButton")
                                     : QStringLiteral("DataFrameHeaderShowInCanvasButton");
     m_openInButton->setObjectName(openInId);
-    m_openInButton->button()->setAccessibleName(openInId);
-    m_openInButton->setButtonToolTip(canvas ? QStringLiteral("Open in tabs (⌘ T)") : QStringLiteral("Open in canvas (⌘ B)"));
+    m_openInButton->button()->setAccessibleName(canvas ? tr("Open in Tabs") : tr("Open in Canvas"));
+    m_openInButton->setButtonToolTip(canvas ? tr("Open in tabs (⌘ T)") : tr("Open in canvas (⌘ B)"));
 
     m_openChangeHistoryButton = new AccessoryBarIconButton(QStringLiteral("clock"), [this] { openPage(true); }, m_headerLine2);
     m_openChangeHistoryButton->setObjectName(QStringLiteral("DataFrameHeaderChangeHistoryButton"));
@@ -238,11 +238,11 @@ void DataFrameHeaderView::buildToolLine()
             controller->setShowFilters(on);
     }, m_headerLine2);
     m_filtersButton->setObjectName(QStringLiteral("DataFrameFilterButton"));
-    m_filtersButton->setButtonAccessibleName(QStringLiteral("DataFrameFilterButton"));
+    m_filtersButton->setButtonAccessibleName(tr("Filters"));
     m_filtersButton->setStateOn({ QStringLiteral("line.3.horizontal.decrease.circle.fill"),
-        HeaderColors::selectedContentBackground(palette()), QStringLiteral("Hide Filters (⇧⌘ F)") });
+        HeaderColors::selectedContentBackground(palette()), tr("Hide Filters (⇧⌘ F)") });
     m_filtersButton->setStateOff({ QStringLiteral("line.3.horizontal.decrease.circle"),
-        palette().color(QPalette::PlaceholderText), QStringLiteral("Show Filters (⇧⌘ F)") });
+        palette().color(QPalette::PlaceholderText), tr("Show Filters (⇧⌘ F)") });
     m_filtersButton->setFixedSize(20, 20);
     if (FrameController* controller = this->controller())
         connect(controller, &FrameController::stateChanged, this, [this](FrameChanges changes) {

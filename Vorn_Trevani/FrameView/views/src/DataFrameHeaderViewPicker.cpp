@@ -17,10 +17,10 @@ DataFrameHeaderViewPicker::DataFrameHeaderViewPicker(DataFrame& frame, int spaci
     setObjectName(QStringLiteral("DataFrameHeaderViewPicker"));
     const QColor secondary = palette().color(QPalette::PlaceholderText);
     m_preview = new DataFrameHeaderButton(QStringLiteral("tablecells"), secondary,
-        QStringLiteral("Show Data Preview (⇧⌘ 1)"), QStringLiteral("DataFrameHeaderPreviewButton"),
+        tr("Show Data Preview (⇧⌘ 1)"), QStringLiteral("DataFrameHeaderPreviewButton"),
         [this](DataFrameHeaderButton&) { choose(FrameView::preview, "Show Preview View"); }, this);
     m_distributions = new DataFrameHeaderButton(QStringLiteral("rectangle.split.3x1"), secondary,
-        QStringLiteral("Show Distributions (⇧⌘ 1)"), QStringLiteral("DataFrameHeaderDistributionsButton"),
+        tr("Show Distributions (⇧⌘ 1)"), QStringLiteral("DataFrameHeaderDistributionsButton"),
         [this](DataFrameHeaderButton&) { choose(FrameView::distributions, "Show Distribution View"); }, this);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -39,7 +39,10 @@ DataFrameIcon::DataFrameIcon(FlowSourceLocation location, QWidget* parent)
 {
     setObjectName(QStringLiteral("DataFrameIcon"));
     setAlignment(Qt::AlignCenter);
-    setAccessibleName(dataFrameIconSymbol(location));
+    setAccessibleName(location == FlowSourceLocation::local ? tr("Local frame")
+            : location == FlowSourceLocation::mixedLocation || location == FlowSourceLocation::mixedInformation
+            ? tr("Frame of several sources")
+            : tr("Remote frame"));
     refresh();
 }
 

@@ -47,6 +47,7 @@ PreviewTableController::PreviewTableController(DataFrame& frame, PreviewTableMod
     m_cellFont.setPointSizeF(12 * 0.75);
     m_grid = new TableGrid(this);
     m_grid->setObjectName(QStringLiteral("PreviewTableGrid"));
+    m_grid->setAccessibleName(tr("Data Preview"));
     m_grid->setDelegate(this);
     m_grid->setDataSource(this);
     m_grid->contentView()->setAllowEditCellValue(m_features.contains(PreviewTableFeature::editCellValues));
@@ -356,8 +357,8 @@ std::unique_ptr<QMenu> PreviewTableController::menuForRowHeader(TableGrid&, int6
 {
     const IndexSet& selectedRows = m_state.current.selectedRows;
     const IndexSet rows = selectedRows.contains(row) && m_state.current.selectedColumns.isEmpty() ? selectedRows : IndexSet {row};
-    auto menu = std::make_unique<QMenu>(QStringLiteral("Row Menu"));
-    const QString title = QStringLiteral("Copy row") + (rows.count() > 1 ? QStringLiteral("s") : QString()) + QStringLiteral(" values");
+    auto menu = std::make_unique<QMenu>(tr("Row Menu"));
+    const QString title = rows.count() > 1 ? tr("Copy rows values") : tr("Copy row values");
     // Copies what the grid has selected, as its Copy command does.
     connect(menu->addAction(title), &QAction::triggered, m_grid, [grid = m_grid] { grid->performAction(TableGridAction::copy); });
     return menu;
@@ -372,9 +373,9 @@ std::unique_ptr<QMenu> PreviewTableController::menuForCell(TableGrid& grid, int6
     const IndexSet columns = inSelection ? selectedColumns : IndexSet {column};
     const IndexSet rows = inSelection ? selectedRows : IndexSet {row};
 
-    auto menu = std::make_unique<QMenu>(QStringLiteral("Preview Table Menu"));
+    auto menu = std::make_unique<QMenu>(tr("Preview Table Menu"));
     const bool one = columns.count() == 1 && rows.count() == 1;
-    connect(menu->addAction(one ? QStringLiteral("Copy value") : QStringLiteral("Copy values")), &QAction::triggered, m_grid,
+    connect(menu->addAction(one ? tr("Copy value") : tr("Copy values")), &QAction::triggered, m_grid,
         [grid = m_grid] { grid->performAction(TableGridAction::copy); });
 
     if (!m_features.contains(PreviewTableFeature::editCellValues) || !shouldEditCell(grid, column, row))

@@ -17,7 +17,8 @@ InsertColumnEditor::InsertColumnEditor(DataFrame& frame, InsertColumnFooter& foo
 {
     setObjectName(QStringLiteral("InsertColumnEditor"));
     m_textView = new editor::PillTextView(this);
-    m_textView->setPlaceholderText(QStringLiteral("Expression, e.g. amount * 2"));
+    m_textView->setPlaceholderText(tr("Expression, e.g. amount * 2"));
+    m_textView->setAccessibleName(tr("Column Expression"));
     m_textView->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

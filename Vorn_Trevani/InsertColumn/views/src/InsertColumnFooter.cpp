@@ -24,7 +24,8 @@ InsertColumnFooter::InsertColumnFooter(DataFrame& frame, QWidget* parent)
     setAutoFillBackground(true);
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("InsertColumnName"));
-    m_name->setPlaceholderText(QStringLiteral("Column name"));
+    m_name->setPlaceholderText(tr("Column name"));
+    m_name->setAccessibleName(tr("Column Name"));
     m_name->setMaximumWidth(240);
     m_warningDivider = new QFrame(this);
     m_warningDivider->setFrameShape(QFrame::VLine);
@@ -35,7 +36,7 @@ InsertColumnFooter::InsertColumnFooter(DataFrame& frame, QWidget* parent)
     // The Frame menu's Insert Column ends an edit under way as this does.
     m_cancel->setToolTip(
         tr("Cancel Insert Column (%1)").arg(QKeySequence(Qt::CTRL | Qt::Key_I).toString(QKeySequence::NativeText)));
-    m_apply = new QPushButton(QStringLiteral("Insert"), this);
+    m_apply = new QPushButton(tr("Insert"), this);
     m_apply->setObjectName(QStringLiteral("InsertColumnApply"));
 
     auto* layout = new QHBoxLayout(this);

@@ -117,7 +117,7 @@ void ActivityCenterDetailView::reload()
     m_expanded = std::move(listed);
 
     if (m_centre.tasks().empty()) {
-        auto* empty = textLabel(QStringLiteral("No active tasks"), 12, false, this);
+        auto* empty = textLabel(tr("No active tasks"), 12, false, this);
         empty->setObjectName(QStringLiteral("noActiveTasks"));
         empty->setForegroundRole(QPalette::PlaceholderText);
         m_rows->addWidget(empty);
@@ -146,6 +146,7 @@ void ActivityCenterDetailView::addTaskRow(const std::shared_ptr<ActivityTask>& t
         disclosure->setObjectName(QStringLiteral("disclosure"));
         disclosure->setAutoRaise(true);
         disclosure->setArrowType(m_expanded[task->id()] ? Qt::DownArrow : Qt::RightArrow);
+        disclosure->setAccessibleName(m_expanded[task->id()] ? tr("Hide Steps") : tr("Show Steps"));
         const Uuid id = task->id();
         connect(disclosure, &QToolButton::clicked, this, [this, id] {
             m_expanded[id] = !m_expanded[id];
@@ -165,7 +166,7 @@ void ActivityCenterDetailView::addTaskRow(const std::shared_ptr<ActivityTask>& t
             cancel->setObjectName(QStringLiteral("cancelButton"));
             cancel->setAutoRaise(true);
             cancel->setFocusPolicy(Qt::NoFocus);
-            cancel->setToolTip(QStringLiteral("Cancel"));
+            cancel->setToolTip(tr("Cancel"));
             cancel->setIcon(symbolIcon(QStringLiteral("xmark.circle.fill"), palette().color(QPalette::PlaceholderText), QSize(14, 14)));
             std::weak_ptr<ActivityTask> weak = task;
             connect(cancel, &QToolButton::clicked, this, [this, weak] {
@@ -178,10 +179,10 @@ void ActivityCenterDetailView::addTaskRow(const std::shared_ptr<ActivityTask>& t
     }
     if (m_expanded[task->id()]) {
         if (preview) {
-            column->addWidget(subtaskRow(QStringLiteral("Schema"), preview->schemaProgress(), row));
-            column->addWidget(subtaskRow(QStringLiteral("Preview Records"), preview->previewProgress(), row));
-            column->addWidget(subtaskRow(QStringLiteral("Value Counts"), preview->distributionsProgress(), row));
-            column->addWidget(subtaskRow(QStringLiteral("Distribution Charts"), preview->chartsProgress(), row));
+            column->addWidget(subtaskRow(tr("Schema"), preview->schemaProgress(), row));
+            column->addWidget(subtaskRow(tr("Preview Records"), preview->previewProgress(), row));
+            column->addWidget(subtaskRow(tr("Value Counts"), preview->distributionsProgress(), row));
+            column->addWidget(subtaskRow(tr("Distribution Charts"), preview->chartsProgress(), row));
         } else if (profile) {
             for (const auto& subtask : profile->subtasks())
                 column->addWidget(subtaskRow(QString::fromStdString(subtask->title()), subtask->progress(), row));

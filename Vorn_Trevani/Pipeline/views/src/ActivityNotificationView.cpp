@@ -101,8 +101,8 @@ ActivityNotificationView::ActivityNotificationView(
     m_cancelButton->setAutoRaise(true);
     m_cancelButton->setFocusPolicy(Qt::NoFocus);
     m_cancelButton->setIconSize(QSize(16, 16));
-    m_cancelButton->setAccessibleName(QStringLiteral("Cancel"));
-    m_cancelButton->setToolTip(QStringLiteral("Cancel"));
+    m_cancelButton->setAccessibleName(tr("Cancel"));
+    m_cancelButton->setToolTip(tr("Cancel"));
     m_cancelButton->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
     // Hidden, it keeps its place: the labels end where they would beside it.
     m_cancelButton->setVisible(m_isCancellable);

@@ -62,10 +62,10 @@ StatusBar::StatusBar(DocumentActivityCenterManager& centre, QWidget* parent)
 QString StatusBar::statusText() const
 {
     if (m_centre.tasks().empty())
-        return QStringLiteral("Up to date");
+        return tr("Up to date");
     if (m_centre.tasks().size() == 1)
         return QString::fromStdString(m_centre.tasks().front()->title());
-    return QStringLiteral("Calculating");
+    return tr("Calculating");
 }
 
 QString StatusBar::counterText() const

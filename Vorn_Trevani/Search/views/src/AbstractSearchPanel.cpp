@@ -46,6 +46,7 @@ AbstractSearchPanel::AbstractSearchPanel(SearchPanelConfiguration configuration,
     m_searchField = new QLineEdit(this);
     m_searchField->setObjectName(QStringLiteral("SearchField"));
     m_searchField->setPlaceholderText(m_configuration.placeholderText);
+    m_searchField->setAccessibleName(m_configuration.placeholderText);
     m_searchField->setFixedHeight(int(m_configuration.searchFieldHeight));
     m_searchField->setFrame(false);
     m_searchField->installEventFilter(this);
@@ -58,6 +59,7 @@ AbstractSearchPanel::AbstractSearchPanel(SearchPanelConfiguration configuration,
     m_resultsList = new QListWidget(this);
     m_resultsList->setObjectName(QStringLiteral("SearchResults"));
     m_resultsList->setFrameShape(QFrame::NoFrame);
+    m_resultsList->setAccessibleName(tr("Results"));
     m_resultsList->setStyleSheet(QStringLiteral("QListWidget { background: transparent; color: %1; }").arg(text));
     m_resultsList->hide();
 

@@ -12,8 +12,8 @@ namespace {
 
 SearchPanelConfiguration jumpToRowConfiguration(SearchPanelConfiguration configuration)
 {
-    configuration.panelTitle = QStringLiteral("Jump to Row");
-    configuration.placeholderText = QStringLiteral("Row Number");
+    configuration.panelTitle = JumpToRowPanel::tr("Jump to Row");
+    configuration.placeholderText = JumpToRowPanel::tr("Row Number");
     configuration.maxResults = 50;
     configuration.panelWidth = 500;
     configuration.itemHeight = 50;

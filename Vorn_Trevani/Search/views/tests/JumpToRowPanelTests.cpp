@@ -3,9 +3,11 @@
 
 #include "VornTrevani/SearchViews/JumpToRowPanel.h"
 #include "VornTrevani/TestSupport/TestSupport.h"
+#include "VornTrevani/TestSupport/WindowWalks.h"
 
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
 #include <QTest>
 
@@ -161,6 +163,38 @@ TEST_F(JumpToRowPanelTest, WithoutAReceiverReturnOnlyHides)
     panel->onLineProvided = nullptr;
     enter(QStringLiteral("3"));
     EXPECT_FALSE(panel->isVisible());
+}
+
+// The panels read by assistive technology: the field and the list of
+// results have human names, and the panel binds no key twice.
+TEST_F(JumpToRowPanelTest, ThePanelNamesItsFieldAndBindsNoKeyTwice)
+{
+    EXPECT_EQ(panel->searchField()->accessibleName(), QStringLiteral("Row Number"));
+    EXPECT_EQ(controlsWithoutHumanNames({panel.get()}), QStringList());
+    EXPECT_EQ(shortcutsBoundTwice(panel.get()), QStringList());
+}
+
+struct FixedResults : SearchPanelDataSource {
+    std::vector<QString> searchResults(const AbstractSearchPanel&, const QString& query) override
+    {
+        return {query + QStringLiteral(" one"), query + QStringLiteral(" two")};
+    }
+};
+
+TEST(SearchPanel, ASearchPanelWithResultsNamesItsFieldAndTheirList)
+{
+    QWidget window;
+    window.resize(900, 600);
+    window.show();
+    AbstractSearchPanel panel(SearchPanelConfiguration {}, &window);
+    FixedResults results;
+    panel.searchDataSource = &results;
+    panel.showPanel();
+    QTest::keyClicks(panel.searchField(), QStringLiteral("sales"));
+    ASSERT_TRUE(processEventsUntil([&] { return panel.resultsList()->isVisible(); })) << "the results show";
+    EXPECT_EQ(controlsWithoutHumanNames({&panel}), QStringList());
+    EXPECT_EQ(shortcutsBoundTwice(&panel), QStringList());
+    panel.hidePanel();
 }
 
 } // namespace

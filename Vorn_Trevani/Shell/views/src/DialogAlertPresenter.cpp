@@ -23,12 +23,13 @@ int DialogAlertPresenter::runModal(const Alert& alert)
     }
     box.setText(alert.message);
     box.setInformativeText(alert.informativeText);
-    const QStringList titles = alert.buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : alert.buttons;
+    const QStringList titles = alert.buttons.isEmpty() ? QStringList{Alert::okTitle()} : alert.buttons;
+    const QString cancelTitle = Alert::cancelTitle();
     QList<QAbstractButton*> buttons;
     for (const QString& title : titles)
-        buttons.append(box.addButton(title, title == u"Cancel" ? QMessageBox::RejectRole : QMessageBox::AcceptRole));
+        buttons.append(box.addButton(title, title == cancelTitle ? QMessageBox::RejectRole : QMessageBox::AcceptRole));
     box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
-    const qsizetype cancel = titles.indexOf(QStringLiteral("Cancel"));
+    const qsizetype cancel = titles.indexOf(cancelTitle);
     if (cancel >= 0)
         box.setEscapeButton(buttons[cancel]);
     box.exec();

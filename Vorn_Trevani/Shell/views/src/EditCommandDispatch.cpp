@@ -3,6 +3,7 @@
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -166,7 +167,8 @@ void EditCommandDispatch::perform(EditCommand command, QWidget* window) const
 
 QString EditCommandDispatch::title(EditCommand command, QWidget* window) const
 {
-    const QString plain = command == EditCommand::undo ? QStringLiteral("Undo") : QStringLiteral("Redo");
+    const QString plain = command == EditCommand::undo ? QCoreApplication::translate("vorn::EditCommandDispatch", "Undo")
+                                                       : QCoreApplication::translate("vorn::EditCommandDispatch", "Redo");
     if (command != EditCommand::undo && command != EditCommand::redo)
         return plain;
     const Target target = resolve(command, window);

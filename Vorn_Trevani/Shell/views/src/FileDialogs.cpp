@@ -5,6 +5,7 @@
 #include "VornTrevani/Shell/AppController.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -14,7 +15,14 @@ namespace vorn {
 
 namespace {
 
-const QString projectFilter = QStringLiteral("Vorn Trevani projects (*.vornproj)");
+struct FileDialogTexts {
+    Q_DECLARE_TR_FUNCTIONS(vorn::FileDialogs)
+};
+
+QString projectFilter()
+{
+    return FileDialogTexts::tr("Vorn Trevani projects (%1)").arg(QStringLiteral("*.vornproj"));
+}
 
 QString startFolder(const Document& document)
 {
@@ -31,8 +39,8 @@ std::optional<QString> FileDialogSaveLocations::chooseLocation(const Document& d
     switch (purpose) {
     case Purpose::save:
     case Purpose::saveAs: {
-        QFileDialog dialog(parent, purpose == Purpose::save ? QStringLiteral("Save Project") : QStringLiteral("Save Project As"),
-            QDir(startFolder(document)).filePath(name + QStringLiteral(".vornproj")), projectFilter);
+        QFileDialog dialog(parent, purpose == Purpose::save ? FileDialogTexts::tr("Save Project") : FileDialogTexts::tr("Save Project As"),
+            QDir(startFolder(document)).filePath(name + QStringLiteral(".vornproj")), projectFilter());
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QString::fromLatin1(Document::projectExtension));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -42,7 +50,7 @@ std::optional<QString> FileDialogSaveLocations::chooseLocation(const Document& d
     }
     case Purpose::rename: {
         bool accepted = false;
-        chosen = QInputDialog::getText(parent, QStringLiteral("Rename Project"), QStringLiteral("Name:"), QLineEdit::Normal,
+        chosen = QInputDialog::getText(parent, FileDialogTexts::tr("Rename Project"), FileDialogTexts::tr("Name:"), QLineEdit::Normal,
             name, &accepted);
         if (!accepted || chosen.trimmed().isEmpty())
             return std::nullopt;
@@ -50,7 +58,7 @@ std::optional<QString> FileDialogSaveLocations::chooseLocation(const Document& d
         break;
     }
     case Purpose::moveTo:
-        chosen = QFileDialog::getExistingDirectory(parent, QStringLiteral("Move Project To"), startFolder(document));
+        chosen = QFileDialog::getExistingDirectory(parent, FileDialogTexts::tr("Move Project To"), startFolder(document));
         if (chosen.isEmpty())
             return std::nullopt;
         break;
@@ -63,8 +71,9 @@ QStringList chooseFilesToOpen(QWidget* parent)
     QStringList patterns;
     for (const std::string& extension : openableFileExtensions())
         patterns.append(QStringLiteral("*.") + QString::fromStdString(extension));
-    const QString filter = QStringLiteral("Projects and data files (%1);;All files (*)").arg(patterns.join(u' '));
-    return QFileDialog::getOpenFileNames(parent, QStringLiteral("Open"), QDir::homePath(), filter);
+    const QString filter = FileDialogTexts::tr("Projects and data files (%1)").arg(patterns.join(u' ')) + QStringLiteral(";;")
+        + FileDialogTexts::tr("All files (%1)").arg(QStringLiteral("*"));
+    return QFileDialog::getOpenFileNames(parent, FileDialogTexts::tr("Open"), QDir::homePath(), filter);
 }
 
 } // namespace vorn

@@ -1,5 +1,6 @@
 #include "MenuBar.h"
 
+#include "VornTrevani/ControlsViews/StandardKeys.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/DocumentActions/FrameCommands.h"
 #include "VornTrevani/FrameView/FooterText.h"
@@ -33,11 +34,11 @@ ValidatedMenu::ValidatedMenu(const QString& title, QWidget* window, QWidget* par
     connect(this, &QMenu::aboutToShow, this, &ValidatedMenu::validate);
 }
 
-QAction* ValidatedMenu::addCommand(const QString& title, const QKeySequence& shortcut, std::function<void()> action,
+QAction* ValidatedMenu::addCommand(const QString& title, const QList<QKeySequence>& shortcuts, std::function<void()> action,
     std::function<bool()> enabled)
 {
     QAction* item = addAction(title);
-    item->setShortcut(shortcut);
+    item->setShortcuts(shortcuts);
     // The bar's window decides: each window has its own bar with the same shortcuts.
     item->setShortcutContext(Qt::WindowShortcut);
     connect(item, &QAction::triggered, this, [action = std::move(action)] { action(); });
@@ -71,9 +72,9 @@ void ValidatedMenu::validate()
 
 namespace {
 
-QString appTitle(const char* prefix)
+QList<QKeySequence> keys(QKeyCombination combination)
 {
-    return QString::fromUtf8(prefix) + MenuManager::displayName();
+    return {QKeySequence(combination)};
 }
 
 void openSlackInvite(const MenuServices& services)
@@ -84,17 +85,30 @@ void openSlackInvite(const MenuServices& services)
 
 void fillApplicationMenu(ValidatedMenu& menu, QWidget* window, const MenuServices& services)
 {
-    menu.addCommand(appTitle("About "), {}, [window] {
-        QMessageBox::about(window, appTitle("About "),
-            QStringLiteral("<b>%1</b><p>Version %2</p>")
-                .arg(MenuManager::displayName(), QCoreApplication::applicationVersion().toHtmlEscaped()));
+    const QString about = MenuBar::tr("About %1").arg(MenuManager::displayName());
+    menu.addCommand(about, {}, [window, about] {
+        QMessageBox::about(window, about,
+            QStringLiteral("<b>%1</b><p>%2</p>")
+                .arg(MenuManager::displayName().toHtmlEscaped(),
+                    MenuBar::tr("Version %1").arg(QCoreApplication::applicationVersion().toHtmlEscaped())));
     });
     menu.addSeparator();
-    menu.addLaterCommand(QStringLiteral("Settings\u2026"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+,")));
+    const QString settingsTitle = MenuBar::tr("Settings\u2026");
+    const QList<QKeySequence> settingsKeys = standardKeys(QKeySequence::Preferences, QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    QAction* settings = services.showSettings
+        ? menu.addCommand(settingsTitle, {}, [services] { services.showSettings(); })
+        : menu.addLaterCommand(settingsTitle);
+    settings->setShortcuts(settingsKeys);
+    settings->setObjectName(QStringLiteral("SettingsMenuItem"));
     menu.addSeparator();
-    menu.addLaterCommand(QStringLiteral("External Accounts..."))->setObjectName(QStringLiteral("ExternalAccountsMenuItem"));
+    const QString accountsTitle = MenuBar::tr("External Accounts...");
+    QAction* accounts = services.showExternalAccounts
+        ? menu.addCommand(accountsTitle, {}, [services] { services.showExternalAccounts(); })
+        : menu.addLaterCommand(accountsTitle);
+    accounts->setObjectName(QStringLiteral("ExternalAccountsMenuItem"));
     menu.addSeparator();
-    menu.addCommand(appTitle("Quit "), QKeySequence(QStringLiteral("Ctrl+Q")), [services] {
+    menu.addCommand(MenuBar::tr("Quit %1").arg(MenuManager::displayName()),
+        standardKeys(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)), [services] {
         if (services.quit)
             services.quit();
     });
@@ -103,38 +117,46 @@ void fillApplicationMenu(ValidatedMenu& menu, QWidget* window, const MenuService
 class EditMenu final : public ValidatedMenu {
 public:
     EditMenu(QWidget* window, const EditCommandDispatch& dispatch, QWidget* parent)
-        : ValidatedMenu(QStringLiteral("Edit"), window, parent)
+        : ValidatedMenu(MenuBar::tr("Edit"), window, parent)
     {
-        const auto command = [&](ValidatedMenu& menu, const QString& title, const QKeySequence& keys, EditCommand which) {
+        const auto command = [&](ValidatedMenu& menu, const QString& title, const QList<QKeySequence>& keys, EditCommand which) {
             return menu.addCommand(title, keys, [&dispatch, window, which] { dispatch.perform(which, window); },
                 [&dispatch, window, which] { return dispatch.canPerform(which, window); });
         };
-        QAction* undo = command(*this, QStringLiteral("Undo"), QKeySequence(QStringLiteral("Ctrl+Z")), EditCommand::undo);
-        QAction* redo = command(*this, QStringLiteral("Redo"), QKeySequence(QStringLiteral("Ctrl+Shift+Z")), EditCommand::redo);
-        // Ctrl+Y as well: the redo key of many Linux and Windows programs.
-        redo->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
+        QAction* undo = command(*this, MenuBar::tr("Undo"), standardKeys(QKeySequence::Undo, QKeySequence(Qt::CTRL | Qt::Key_Z)), EditCommand::undo);
+        // Ctrl+Shift+Z, and Ctrl+Y as well: the redo key of many Linux and
+        // Windows programs, where the desktop does not bind it already.
+        QAction* redo = command(*this, MenuBar::tr("Redo"),
+            withKey(withKey(standardKeys(QKeySequence::Redo), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)),
+                QKeySequence(Qt::CTRL | Qt::Key_Y)),
+            EditCommand::redo);
         addRefresh([undo, redo, &dispatch, window] {
             undo->setText(dispatch.title(EditCommand::undo, window));
             redo->setText(dispatch.title(EditCommand::redo, window));
         });
         addSeparator();
-        command(*this, QStringLiteral("Cut"), QKeySequence(QStringLiteral("Ctrl+X")), EditCommand::cut);
-        command(*this, QStringLiteral("Copy"), QKeySequence(QStringLiteral("Ctrl+C")), EditCommand::copy);
-        command(*this, QStringLiteral("Paste"), QKeySequence(QStringLiteral("Ctrl+V")), EditCommand::paste);
-        command(*this, QStringLiteral("Delete"), {}, EditCommand::delete_);
-        command(*this, QStringLiteral("Select All"), QKeySequence(QStringLiteral("Ctrl+A")), EditCommand::selectAll);
+        command(*this, MenuBar::tr("Cut"), standardKeys(QKeySequence::Cut, QKeySequence(Qt::CTRL | Qt::Key_X)), EditCommand::cut);
+        command(*this, MenuBar::tr("Copy"), standardKeys(QKeySequence::Copy, QKeySequence(Qt::CTRL | Qt::Key_C)), EditCommand::copy);
+        command(*this, MenuBar::tr("Paste"), standardKeys(QKeySequence::Paste, QKeySequence(Qt::CTRL | Qt::Key_V)), EditCommand::paste);
+        // No key: the desktop's Delete keys (Ctrl+D among them) belong to
+        // the focused control, and Ctrl+D duplicates.
+        command(*this, MenuBar::tr("Delete"), {}, EditCommand::delete_);
+        command(*this, MenuBar::tr("Select All"), standardKeys(QKeySequence::SelectAll, QKeySequence(Qt::CTRL | Qt::Key_A)), EditCommand::selectAll);
         addSeparator();
-        command(*this, QStringLiteral("Duplicate"), QKeySequence(QStringLiteral("Ctrl+D")), EditCommand::duplicate);
+        command(*this, MenuBar::tr("Duplicate"), keys(Qt::CTRL | Qt::Key_D), EditCommand::duplicate);
         addSeparator();
-        auto* find = new ValidatedMenu(QStringLiteral("Find"), window, this);
+        auto* find = new ValidatedMenu(MenuBar::tr("Find"), window, this);
         addMenu(find);
-        command(*find, QStringLiteral("Find..."), QKeySequence(QStringLiteral("Ctrl+F")), EditCommand::find);
-        command(*find, QStringLiteral("Find Next"), QKeySequence(QStringLiteral("Ctrl+G")), EditCommand::findNext);
-        command(*find, QStringLiteral("Find Previous"), QKeySequence(QStringLiteral("Ctrl+Shift+G")), EditCommand::findPrevious);
-        command(*find, QStringLiteral("Use Selection for Find"), {}, EditCommand::useSelectionForFind);
+        command(*find, MenuBar::tr("Find..."), standardKeys(QKeySequence::Find, QKeySequence(Qt::CTRL | Qt::Key_F)), EditCommand::find);
+        command(*find, MenuBar::tr("Find Next"), withKey(standardKeys(QKeySequence::FindNext), QKeySequence(Qt::CTRL | Qt::Key_G)),
+            EditCommand::findNext);
+        // Shift+F3 only: some desktops' Find Previous is also Ctrl+Shift+G,
+        // which is Go to Column's key in the same window.
+        command(*find, MenuBar::tr("Find Previous"), keys(Qt::SHIFT | Qt::Key_F3), EditCommand::findPrevious);
+        command(*find, MenuBar::tr("Use Selection for Find"), {}, EditCommand::useSelectionForFind);
         find->addSeparator();
         // Shift-F without Ctrl, as the find banner's own key.
-        command(*find, QStringLiteral("Hide Find Banner"), QKeySequence(QStringLiteral("Shift+F")), EditCommand::hideFindBanner);
+        command(*find, MenuBar::tr("Hide Find Banner"), keys(Qt::SHIFT | Qt::Key_F), EditCommand::hideFindBanner);
         m_find = find;
     }
     void validateAll()
@@ -164,17 +186,17 @@ void fillFileMenu(ValidatedMenu& menu, QWidget* window, const MenuServices& serv
         };
     };
 
-    auto* newMenu = new ValidatedMenu(QStringLiteral("New"), window, &menu);
+    auto* newMenu = new ValidatedMenu(MenuBar::tr("New"), window, &menu);
     menu.addMenu(newMenu);
-    newMenu->addCommand(QStringLiteral("New Project"), QKeySequence(QStringLiteral("Ctrl+Shift+N")), [&commands] { commands.newProject(); },
+    newMenu->addCommand(MenuBar::tr("New Project"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_N), [&commands] { commands.newProject(); },
                 when(FileCommand::newProject))
         ->setObjectName(QStringLiteral("FileMenuNewProjectMenuButton"));
-    newMenu->addCommand(QStringLiteral("New Source"), QKeySequence(QStringLiteral("Ctrl+N")), [&commands] { commands.newSource(); },
+    newMenu->addCommand(MenuBar::tr("New Source"), standardKeys(QKeySequence::New, QKeySequence(Qt::CTRL | Qt::Key_N)), [&commands] { commands.newSource(); },
                 when(FileCommand::newSource))
         ->setObjectName(QStringLiteral("FileMenuNewSourceMenuButton"));
     QObject::connect(&menu, &QMenu::aboutToShow, newMenu, &ValidatedMenu::validate);
 
-    menu.addCommand(QStringLiteral("Open..."), QKeySequence(QStringLiteral("Ctrl+O")), [window, services, &controller] {
+    menu.addCommand(MenuBar::tr("Open..."), standardKeys(QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O)), [window, services, &controller] {
         if (!services.chooseFilesToOpen)
             return;
         for (const QString& path : services.chooseFilesToOpen(window))
@@ -183,10 +205,10 @@ void fillFileMenu(ValidatedMenu& menu, QWidget* window, const MenuServices& serv
                     controller.presentError(*failure);
             });
     });
-    menu.addCommand(QStringLiteral("Open Quickly..."), QKeySequence(QStringLiteral("Ctrl+Shift+O")), [] {},
+    menu.addCommand(MenuBar::tr("Open Quickly..."), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_O), [] {},
         when(FileCommand::showOpenQuicklyPanel));
     menu.addSeparator();
-    menu.addCommand(QStringLiteral("Close Tab"), QKeySequence(QStringLiteral("Ctrl+W")), [&commands, keyWindow, window, services] {
+    menu.addCommand(MenuBar::tr("Close Tab"), standardKeys(QKeySequence::Close, QKeySequence(Qt::CTRL | Qt::Key_W)), [&commands, keyWindow, window, services] {
         switch (commands.closeTab(keyWindow())) {
         case FileMenuCommands::CloseTabOutcome::beep:
             if (services.beep)
@@ -196,32 +218,32 @@ void fillFileMenu(ValidatedMenu& menu, QWidget* window, const MenuServices& serv
         case FileMenuCommands::CloseTabOutcome::closeWindow: window->close(); break;
         }
     });
-    menu.addCommand(QStringLiteral("Close Project"), QKeySequence(QStringLiteral("Ctrl+Shift+W")), [window] { window->close(); },
+    menu.addCommand(MenuBar::tr("Close Project"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_W), [window] { window->close(); },
         when(FileCommand::closeProject));
-    menu.addCommand(QStringLiteral("Save"), QKeySequence(QStringLiteral("Ctrl+S")),
+    menu.addCommand(MenuBar::tr("Save"), standardKeys(QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S)),
         onDocument([&controller](Document& d) { controller.saveDocument(d); }), when(FileCommand::saveDocument));
-    menu.addCommand(QStringLiteral("Save As..."), QKeySequence(QStringLiteral("Ctrl+Shift+S")),
+    menu.addCommand(MenuBar::tr("Save As..."), standardKeys(QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)),
         onDocument([&controller](Document& d) { controller.saveDocumentAs(d); }), when(FileCommand::saveDocumentAs));
-    menu.addCommand(QStringLiteral("Rename..."), {}, onDocument([&controller](Document& d) { controller.renameDocument(d); }),
+    menu.addCommand(MenuBar::tr("Rename..."), {}, onDocument([&controller](Document& d) { controller.renameDocument(d); }),
         when(FileCommand::renameDocument));
-    menu.addCommand(QStringLiteral("Move To..."), {}, onDocument([&controller](Document& d) { controller.moveDocument(d); }),
+    menu.addCommand(MenuBar::tr("Move To..."), {}, onDocument([&controller](Document& d) { controller.moveDocument(d); }),
         when(FileCommand::moveDocument));
-    menu.addCommand(QStringLiteral("Revert To"), {}, onDocument([&controller](Document& d) { controller.revertDocumentToSaved(d); }),
+    menu.addCommand(MenuBar::tr("Revert To"), {}, onDocument([&controller](Document& d) { controller.revertDocumentToSaved(d); }),
         when(FileCommand::revertDocumentToSaved));
     menu.addSeparator();
-    menu.addCommand(QStringLiteral("Go to Column..."), QKeySequence(QStringLiteral("Ctrl+Shift+G")), [&commands] { commands.goToColumn(); },
+    menu.addCommand(MenuBar::tr("Go to Column..."), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_G), [&commands] { commands.goToColumn(); },
             when(FileCommand::goToColumn))
         ->setObjectName(QStringLiteral("FileMenuGoToColumnMenuButton"));
-    menu.addCommand(QStringLiteral("Jump to Row..."), QKeySequence(QStringLiteral("Ctrl+L")), [&commands] { commands.jumpToRow(); },
+    menu.addCommand(MenuBar::tr("Jump to Row..."), keys(Qt::CTRL | Qt::Key_L), [&commands] { commands.jumpToRow(); },
             when(FileCommand::jumpToRow))
         ->setObjectName(QStringLiteral("FileMenuJumpToRowMenuButton"));
-    menu.addCommand(QStringLiteral("Lightning Filter\u2026"), QKeySequence(QStringLiteral("Alt+Shift+F")),
+    menu.addCommand(MenuBar::tr("Lightning Filter\u2026"), keys(Qt::ALT | Qt::SHIFT | Qt::Key_F),
         [&commands] { commands.showLightningFilter(); }, when(FileCommand::showLightningFilter));
     menu.addSeparator();
-    menu.addCommand(QStringLiteral("Import File..."), QKeySequence(QStringLiteral("Ctrl+Shift+I")), [&commands] { commands.importFile(); },
+    menu.addCommand(MenuBar::tr("Import File..."), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_I), [&commands] { commands.importFile(); },
             when(FileCommand::importFile))
         ->setObjectName(QStringLiteral("FileMenuImportFileMenuButton"));
-    menu.addCommand(QStringLiteral("Export..."), QKeySequence(QStringLiteral("Ctrl+Shift+E")),
+    menu.addCommand(MenuBar::tr("Export..."), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
             [&commands, services] {
                 if (!commands.exportFile() && services.beep)
                     services.beep();
@@ -239,7 +261,7 @@ Document* documentOf(QWidget* window, const MenuServices& services)
 // A command on the project of the bar's window, enabled by `enabled` for it
 // (disabled without one). `act` answers false when it found nothing to act
 // on: the alert sound plays.
-QAction* addProjectCommand(ValidatedMenu& menu, const QString& title, const QKeySequence& keys, QWidget* menuWindow,
+QAction* addProjectCommand(ValidatedMenu& menu, const QString& title, const QList<QKeySequence>& keys, QWidget* menuWindow,
     const MenuServices& services, std::function<bool(Document&)> act, std::function<bool(const Document&)> enabled)
 {
     QPointer<QWidget> window = menuWindow;
@@ -280,7 +302,7 @@ DataFrameTable* focusedFrameTable(QWidget* window)
 // target frames' limit checked.
 void addRecordLimitMenu(ValidatedMenu& menu, QWidget* window, const MenuServices& services)
 {
-    auto* limits = new ValidatedMenu(QStringLiteral("Record Limit"), window, &menu);
+    auto* limits = new ValidatedMenu(MenuBar::tr("Record Limit"), window, &menu);
     menu.addMenu(limits);
     menu.addRefresh([limits, window, services] {
         const Document* document = documentOf(window, services);
@@ -299,7 +321,8 @@ void addRecordLimitMenu(ValidatedMenu& menu, QWidget* window, const MenuServices
 }
 
 // The entries of the View and Frame menus whose targets exist, by title;
-// the others are shown disabled (below).
+// the others are shown disabled (below). Keyed by the entries' source
+// texts, as the table below names them.
 using EntryBuilder = std::function<void(ValidatedMenu& menu, QWidget* window, const MenuServices& services)>;
 
 const std::map<QString, EntryBuilder>& builtEntries()
@@ -307,42 +330,42 @@ const std::map<QString, EntryBuilder>& builtEntries()
     static const std::map<QString, EntryBuilder> entries{
         {QStringLiteral("Show Previous Tab"),
             [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
-                addProjectCommand(menu, QStringLiteral("Show Previous Tab"), {}, window, services, showPreviousTab,
+                addProjectCommand(menu, MenuBar::tr("Show Previous Tab"), {}, window, services, showPreviousTab,
                     [](const Document&) { return true; })
                     ->setShortcuts(QKeySequence::PreviousChild);
             }},
         {QStringLiteral("Show Next Tab"),
             [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
-                addProjectCommand(menu, QStringLiteral("Show Next Tab"), {}, window, services, showNextTab,
+                addProjectCommand(menu, MenuBar::tr("Show Next Tab"), {}, window, services, showNextTab,
                     [](const Document&) { return true; })
                     ->setShortcuts(QKeySequence::NextChild);
             }},
         {QStringLiteral("Show Distributions"),
             [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
-                QAction* item = addProjectCommand(menu, QStringLiteral("Show Distributions"),
-                    QKeySequence(QStringLiteral("Ctrl+Shift+1")), window, services, toggleFrameView, hasTargets);
+                QAction* item = addProjectCommand(menu, MenuBar::tr("Show Distributions"),
+                    keys(Qt::CTRL | Qt::SHIFT | Qt::Key_1), window, services, toggleFrameView, hasTargets);
                 menu.addRefresh([item, window, services] {
                     const Document* document = documentOf(window, services);
-                    item->setText(document && frameMenuShowsDataPreview(*document) ? QStringLiteral("Show Data Preview")
-                                                                                  : QStringLiteral("Show Distributions"));
+                    item->setText(document && frameMenuShowsDataPreview(*document) ? MenuBar::tr("Show Data Preview")
+                                                                                  : MenuBar::tr("Show Distributions"));
                 });
             }},
         {QStringLiteral("Show SQL Editor"),
             [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
-                QAction* item = addProjectCommand(menu, QStringLiteral("Show SQL Editor"), QKeySequence(QStringLiteral("Ctrl+E")),
+                QAction* item = addProjectCommand(menu, MenuBar::tr("Show SQL Editor"), keys(Qt::CTRL | Qt::Key_E),
                     window, services, toggleFrameEditor,
                     [](const Document& document) { return editorToggleState(document).enabled; });
                 menu.addRefresh([item, window, services] {
                     const Document* document = documentOf(window, services);
                     if (document && editorToggleState(*document).enabled)
-                        item->setText(editorToggleState(*document).hides ? QStringLiteral("Hide SQL Editor")
-                                                                         : QStringLiteral("Show SQL Editor"));
+                        item->setText(editorToggleState(*document).hides ? MenuBar::tr("Hide SQL Editor")
+                                                                         : MenuBar::tr("Show SQL Editor"));
                 });
             }},
         {QStringLiteral("Rename Frame..."),
             [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
                 // Command-Control-R of the other platform.
-                addProjectCommand(menu, QStringLiteral("Rename Frame..."), QKeySequence(QStringLiteral("Ctrl+Meta+R")), window,
+                addProjectCommand(menu, MenuBar::tr("Rename Frame..."), keys(Qt::CTRL | Qt::META | Qt::Key_R), window,
                     services,
                     [](Document& document) {
                         const std::optional<Uuid> frame = frameToRename(document);
@@ -352,14 +375,14 @@ const std::map<QString, EntryBuilder>& builtEntries()
             }},
         {QStringLiteral("Create Checkpoint"),
             [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
-                addProjectCommand(menu, QStringLiteral("Create Checkpoint"), {}, window, services, createCheckpointForSelection,
+                addProjectCommand(menu, MenuBar::tr("Create Checkpoint"), {}, window, services, createCheckpointForSelection,
                     canCreateCheckpoint)
                     ->setObjectName(QStringLiteral("FrameMenuCreateCheckpointMenuButton"));
             }},
         {QStringLiteral("Insert Column"),
             [](ValidatedMenu& menu, QWidget* menuWindow, const MenuServices& services) {
                 QPointer<QWidget> window = menuWindow;
-                menu.addCommand(QStringLiteral("Insert Column"), QKeySequence(QStringLiteral("Ctrl+I")),
+                menu.addCommand(MenuBar::tr("Insert Column"), keys(Qt::CTRL | Qt::Key_I),
                     [window, services] {
                         if (DataFrameTable* table = focusedFrameTable(window))
                             table->toggleInsertColumn();
@@ -368,28 +391,51 @@ const std::map<QString, EntryBuilder>& builtEntries()
                     },
                     [window] { return focusedFrameTable(window) != nullptr; });
             }},
-        {QStringLiteral("> Record Limit"), addRecordLimitMenu},
+        {QStringLiteral("Record Limit"), addRecordLimitMenu},
     };
     return entries;
 }
 
 // The menus of features that come later: their entries, shown disabled
-// unless built above.
+// unless built above. The texts are translated where they are shown.
+struct LaterEntry {
+    enum Kind { command, separator, submenu };
+    const char* title = nullptr;
+    Kind kind = command;
+};
+
 struct LaterMenu {
     const char* title;
-    std::vector<const char*> entries; // "-" is a separator, "> Name" a disabled submenu
+    std::vector<LaterEntry> entries;
 };
 
 const std::vector<LaterMenu>& laterMenus()
 {
+    const LaterEntry separator{nullptr, LaterEntry::separator};
     static const std::vector<LaterMenu> menus{
-        {"View", {"Show Previous Tab", "Show Next Tab", "-", "Open in Tab", "Open in Canvas", "-", "Zoom In", "Zoom Out",
-                     "> Zoom", "-", "Show Intelligence", "Stop Intelligence Task"}},
-        {"Frame", {"Show Distributions", "-", "Show Filters", "Show SQL Editor", "Show Change History", "Show Dictionary", "-",
-                      "Rename Frame...", "Create Checkpoint", "-", "Insert Column", "Sort...", "Group By...", "Union...",
-                      "Join...", "> Drop Duplicates", "-", "> Record Limit"}},
-        {"Column", {"Split..."}},
-        {"Visualize", {"New Chart", "Profile..."}},
+        {QT_TRANSLATE_NOOP("vorn::MenuBar", "View"),
+            {{QT_TRANSLATE_NOOP("vorn::MenuBar", "Show Previous Tab")}, {QT_TRANSLATE_NOOP("vorn::MenuBar", "Show Next Tab")},
+                separator, {QT_TRANSLATE_NOOP("vorn::MenuBar", "Open in Tab")},
+                {QT_TRANSLATE_NOOP("vorn::MenuBar", "Open in Canvas")}, separator,
+                {QT_TRANSLATE_NOOP("vorn::MenuBar", "Zoom In")}, {QT_TRANSLATE_NOOP("vorn::MenuBar", "Zoom Out")},
+                {QT_TRANSLATE_NOOP("vorn::MenuBar", "Zoom"), LaterEntry::submenu}, separator,
+                {QT_TRANSLATE_NOOP("vorn::MenuBar", "Show Intelligence")},
+                {QT_TRANSLATE_NOOP("vorn::MenuBar", "Stop Intelligence Task")}}},
+        {QT_TRANSLATE_NOOP("vorn::MenuBar", "Frame"),
+            {{QT_TRANSLATE_NOOP("vorn::MenuBar", "Show Distributions")}, separator,
+                {QT_TRANSLATE_NOOP("vorn::MenuBar", "Show Filters")}, {QT_TRANSLATE_NOOP("vorn::MenuBar", "Show SQL Editor")},
+                {QT_TRANSLATE_NOOP("vorn::MenuBar", "Show Change History")},
+                {QT_TRANSLATE_NOOP("vorn::MenuBar", "Show Dictionary")}, separator,
+                {QT_TRANSLATE_NOOP("vorn::MenuBar", "Rename Frame...")},
+                {QT_TRANSLATE_NOOP("vorn::MenuBar", "Create Checkpoint")}, separator,
+                {QT_TRANSLATE_NOOP("vorn::MenuBar", "Insert Column")}, {QT_TRANSLATE_NOOP("vorn::MenuBar", "Sort...")},
+                {QT_TRANSLATE_NOOP("vorn::MenuBar", "Group By...")}, {QT_TRANSLATE_NOOP("vorn::MenuBar", "Union...")},
+                {QT_TRANSLATE_NOOP("vorn::MenuBar", "Join...")},
+                {QT_TRANSLATE_NOOP("vorn::MenuBar", "Drop Duplicates"), LaterEntry::submenu}, separator,
+                {QT_TRANSLATE_NOOP("vorn::MenuBar", "Record Limit"), LaterEntry::submenu}}},
+        {QT_TRANSLATE_NOOP("vorn::MenuBar", "Column"), {{QT_TRANSLATE_NOOP("vorn::MenuBar", "Split...")}}},
+        {QT_TRANSLATE_NOOP("vorn::MenuBar", "Visualize"),
+            {{QT_TRANSLATE_NOOP("vorn::MenuBar", "New Chart")}, {QT_TRANSLATE_NOOP("vorn::MenuBar", "Profile...")}}},
     };
     return menus;
 }
@@ -450,36 +496,35 @@ void MenuBar::buildStandard(MenuManager& manager)
 {
     const MenuServices& services = manager.services();
     fillApplicationMenu(*addValidatedMenu(MenuManager::displayName()), m_window, services);
-    fillFileMenu(*addValidatedMenu(QStringLiteral("File")), m_window, services);
+    fillFileMenu(*addValidatedMenu(tr("File")), m_window, services);
     auto* edit = new EditMenu(m_window, manager.editDispatch(), this);
     addMenu(edit);
     m_menus.push_back(edit);
     for (const LaterMenu& later : laterMenus()) {
-        ValidatedMenu* menu = addValidatedMenu(QString::fromUtf8(later.title));
-        for (const char* entry : later.entries) {
-            const QString title = QString::fromUtf8(entry);
-            if (title == u"-")
+        ValidatedMenu* menu = addValidatedMenu(tr(later.title));
+        for (const LaterEntry& entry : later.entries) {
+            if (entry.kind == LaterEntry::separator)
                 menu->addSeparator();
-            else if (const auto built = builtEntries().find(title); built != builtEntries().end())
+            else if (const auto built = builtEntries().find(QString::fromUtf8(entry.title)); built != builtEntries().end())
                 built->second(*menu, m_window, services);
-            else if (title.startsWith(QStringLiteral("> ")))
-                menu->addMenu(title.mid(2))->menuAction()->setEnabled(false);
+            else if (entry.kind == LaterEntry::submenu)
+                menu->addMenu(tr(entry.title))->menuAction()->setEnabled(false);
             else
-                menu->addLaterCommand(title);
+                menu->addLaterCommand(tr(entry.title));
         }
     }
 
-    ValidatedMenu* windowMenu = addValidatedMenu(QStringLiteral("Window"));
+    ValidatedMenu* windowMenu = addValidatedMenu(tr("Window"));
     QWidget* window = m_window;
-    windowMenu->addCommand(QStringLiteral("Minimize"), QKeySequence(QStringLiteral("Ctrl+M")), [window] { window->showMinimized(); },
+    windowMenu->addCommand(tr("Minimize"), keys(Qt::CTRL | Qt::Key_M), [window] { window->showMinimized(); },
         [window] { return bool(window->windowFlags() & Qt::WindowMinimizeButtonHint); });
-    windowMenu->addCommand(QStringLiteral("Zoom"), {}, [window] { window->isMaximized() ? window->showNormal() : window->showMaximized(); },
+    windowMenu->addCommand(tr("Zoom"), {}, [window] { window->isMaximized() ? window->showNormal() : window->showMaximized(); },
         [window] { return window->minimumSize() != window->maximumSize(); });
     windowMenu->addSeparator();
     WindowManager* registry = services.windowManager;
-    windowMenu->addCommand(QStringLiteral("Welcome to Vorn Trevani"), {}, [registry] { registry->showWindow(AppWindowKind::welcome, true); });
+    windowMenu->addCommand(tr("Welcome to Vorn Trevani"), {}, [registry] { registry->showWindow(AppWindowKind::welcome, true); });
     windowMenu->addSeparator();
-    windowMenu->addCommand(QStringLiteral("Bring All to Front"), {}, [window] {
+    windowMenu->addCommand(tr("Bring All to Front"), {}, [window] {
         for (QWidget* other : QApplication::topLevelWidgets())
             if (other->isVisible() && other->isWindow() && other != window)
                 bringToFront(*other);
@@ -487,17 +532,17 @@ void MenuBar::buildStandard(MenuManager& manager)
     });
     addWindowList(*windowMenu, window, services);
 
-    ValidatedMenu* help = addValidatedMenu(QStringLiteral("Help"));
-    help->addLaterCommand(MenuManager::displayName() + QStringLiteral(" Help"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+?")));
-    help->addCommand(QStringLiteral("Join our Slack Community"), {}, [services] { openSlackInvite(services); });
+    ValidatedMenu* help = addValidatedMenu(tr("Help"));
+    help->addLaterCommand(tr("%1 Help").arg(MenuManager::displayName()))->setShortcuts(standardKeys(QKeySequence::HelpContents));
+    help->addCommand(tr("Join our Slack Community"), {}, [services] { openSlackInvite(services); });
 }
 
 void MenuBar::buildOnboarding(MenuManager& manager)
 {
     fillApplicationMenu(*addValidatedMenu(MenuManager::displayName()), m_window, manager.services());
-    ValidatedMenu* file = addValidatedMenu(QStringLiteral("File"));
+    ValidatedMenu* file = addValidatedMenu(tr("File"));
     QWidget* window = m_window;
-    file->addCommand(QStringLiteral("Close"), QKeySequence(QStringLiteral("Ctrl+W")), [window] { window->close(); });
+    file->addCommand(tr("Close"), standardKeys(QKeySequence::Close, QKeySequence(Qt::CTRL | Qt::Key_W)), [window] { window->close(); });
     auto* edit = new EditMenu(m_window, manager.editDispatch(), this);
     addMenu(edit);
     m_menus.push_back(edit);
@@ -570,7 +615,7 @@ bool MenuManager::eventFilter(QObject* watched, QEvent* event)
 QString MenuManager::displayName()
 {
     const QString name = QGuiApplication::applicationDisplayName();
-    return name.isEmpty() ? QStringLiteral("App") : name;
+    return name.isEmpty() ? tr("App") : name;
 }
 
 } // namespace vorn

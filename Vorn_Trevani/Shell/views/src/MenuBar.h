@@ -20,8 +20,9 @@ class ValidatedMenu : public QMenu {
 public:
     ValidatedMenu(const QString& title, QWidget* window, QWidget* parent = nullptr);
 
-    // An item running `action`, enabled while `enabled` holds (always when empty).
-    QAction* addCommand(const QString& title, const QKeySequence& shortcut, std::function<void()> action,
+    // An item running `action` on any of `shortcuts`, enabled while `enabled`
+    // holds (always when empty).
+    QAction* addCommand(const QString& title, const QList<QKeySequence>& shortcuts, std::function<void()> action,
         std::function<bool()> enabled = {});
     // An item whose feature comes later: shown, never enabled.
     QAction* addLaterCommand(const QString& title);

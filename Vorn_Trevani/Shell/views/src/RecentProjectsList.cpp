@@ -74,10 +74,10 @@ private:
 
 RecentProjectsList::RecentProjectsList(const QIcon& projectIcon, QWidget* parent)
     : QListView(parent)
-    , m_emptyText(new QLabel(QStringLiteral("No Recent Projects"), this))
+    , m_emptyText(new QLabel(tr("No Recent Projects"), this))
 {
     setObjectName(QStringLiteral("WelcomeWindowRecentProjectsList"));
-    setAccessibleName(QStringLiteral("List of recently opened projects"));
+    setAccessibleName(tr("List of recently opened projects"));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setFrameShape(QFrame::NoFrame);
@@ -127,7 +127,7 @@ void RecentProjectsList::contextMenuEvent(QContextMenuEvent* event)
         return;
     const QString path = index.data(RecentProjectsModel::pathRole).toString();
     QMenu menu(this);
-    menu.addAction(QStringLiteral("Show in File Manager"), this, [this, path] { emit showInFileManagerRequested(path); });
+    menu.addAction(tr("Show in File Manager"), this, [this, path] { emit showInFileManagerRequested(path); });
     menu.exec(event->globalPos());
 }
 

@@ -141,6 +141,11 @@ void ShellWindows::otherWindowClosed()
     QTimer::singleShot(0, this, [this] { checkForWindowsLeft(false); });
 }
 
+void ShellWindows::auxiliaryWindowClosed()
+{
+    QTimer::singleShot(0, this, [this] { checkForWindowsLeft(true); });
+}
+
 void ShellWindows::focusWindowChanged(QWindow* window)
 {
     if (!window)

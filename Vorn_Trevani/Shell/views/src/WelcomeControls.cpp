@@ -72,7 +72,7 @@ void WelcomeButton::paintEvent(QPaintEvent*)
 SlackLinkButton::SlackLinkButton(QWidget* parent)
     : QAbstractButton(parent)
 {
-    setText(QStringLiteral("Join our Slack Community"));
+    setText(tr("Join our Slack Community"));
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     QFont small = font();

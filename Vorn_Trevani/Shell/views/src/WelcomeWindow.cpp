@@ -122,7 +122,7 @@ WelcomeWindow::WelcomeWindow(RecentProjectsModel& recentProjects, QWidget* paren
     icon->setFixedSize(120, 120);
     icon->setAlignment(Qt::AlignCenter);
     left->addWidget(icon, 0, Qt::AlignHCenter);
-    auto* title = new QLabel(QStringLiteral("Vorn Trevani"));
+    auto* title = new QLabel(tr("Vorn Trevani"));
     QFont titleFont = title->font();
     // The design's points are logical pixels.
     titleFont.setPixelSize(32);
@@ -136,13 +136,13 @@ WelcomeWindow::WelcomeWindow(RecentProjectsModel& recentProjects, QWidget* paren
     left->addSpacing(30);
 
     const QColor symbolColor = palette().color(QPalette::WindowText);
-    m_createNewProject = new WelcomeButton(QStringLiteral("Create New Project"), symbolIcon(QStringLiteral("plus"), symbolColor));
+    m_createNewProject = new WelcomeButton(tr("Create New Project"), symbolIcon(QStringLiteral("plus"), symbolColor));
     m_createNewProject->setObjectName(QStringLiteral("WelcomeWindowCreateNewProjectButton"));
     m_openExistingProject =
-        new WelcomeButton(QStringLiteral("Open Existing Project..."), symbolIcon(QStringLiteral("folder.fill"), symbolColor));
+        new WelcomeButton(tr("Open Existing Project..."), symbolIcon(QStringLiteral("folder.fill"), symbolColor));
     m_openExistingProject->setObjectName(QStringLiteral("WelcomeWindowOpenExistingProjectButton"));
     m_documentation =
-        new WelcomeButton(QStringLiteral("Tutorials & Documentation..."), symbolIcon(QStringLiteral("book.closed"), symbolColor));
+        new WelcomeButton(tr("Tutorials & Documentation..."), symbolIcon(QStringLiteral("book.closed"), symbolColor));
     m_documentation->setObjectName(QStringLiteral("WelcomeWindowDocumentationListItemTitle"));
     m_slack = new SlackLinkButton;
     auto* actions = new QWidget;
@@ -186,7 +186,7 @@ WelcomeWindow::WelcomeWindow(RecentProjectsModel& recentProjects, QWidget* paren
 
 QString WelcomeWindow::versionText(const QString& version)
 {
-    return QStringLiteral("Version ") + (version.isEmpty() ? QStringLiteral("Unknown") : version);
+    return tr("Version %1").arg(version.isEmpty() ? tr("Unknown") : version);
 }
 
 void WelcomeWindow::installMenuBar(QMenuBar* menuBar)

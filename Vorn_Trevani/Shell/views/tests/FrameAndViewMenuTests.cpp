@@ -10,6 +10,7 @@
 #include "VornTrevani/TableGridViews/TableGrid.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
+#include "VornTrevani/TestSupport/WindowWalks.h"
 #include "VornTrevani/WindowViews/DocumentWindowController.h"
 
 #include <QDialog>
@@ -153,4 +154,51 @@ TEST_F(FrameMenuTest, PreviousAndNextTabMoveBetweenTheTabAndTheCanvas)
     QTest::keyClick(window, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_TRUE(tabs.selectedTab()) << "Ctrl+Shift+Tab: back to the tab";
     EXPECT_EQ(tabs.selectedTab()->id(), frame->id());
+}
+
+// The window a person works in, read by assistive technology and walked by
+// the keyboard: every control that takes the keyboard has a human name, and
+// no key is bound to two things (the menus, the window's own commands and
+// its panes' commands together).
+TEST_F(FrameMenuTest, TheWindowWithAFrameNamesEveryControlAndBindsNoKeyTwice)
+{
+    openCsv();
+    for (QAction* action : window->menuBar()->actions())
+        if (QMenu* menu = action->menu())
+            emit menu->aboutToShow();
+    EXPECT_EQ(controlsWithoutHumanNames({window}), QStringList());
+    EXPECT_EQ(shortcutsBoundTwice(window), QStringList());
+
+    // The keys that share a letter: Go to Column and Find Previous, Redo's two.
+    QMenu& file = *menuOf(*window->menuBar(), QStringLiteral("File"));
+    QMenu& edit = *menuOf(*window->menuBar(), QStringLiteral("Edit"));
+    EXPECT_EQ(item(file, "Go to Column...")->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G)});
+    EXPECT_EQ(item(edit, "Find Previous")->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::SHIFT | Qt::Key_F3)});
+    const QList<QKeySequence> redo = item(edit, "Redo")->shortcuts();
+    EXPECT_TRUE(redo.contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)));
+    EXPECT_TRUE(redo.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)));
+    EXPECT_EQ(item(file, "Save")->shortcuts(), QKeySequence::keyBindings(QKeySequence::Save)) << "the desktop's own keys";
+
+    // With the panes a person opens from the keyboard: the find bar, the
+    // insert-column pane; then the distributions in place of the rows.
+    press(Qt::Key_F, Qt::ControlModifier);
+    press(Qt::Key_I, Qt::ControlModifier);
+    ASSERT_TRUE(frame->state()->customColumnIndex.has_value()) << "the insert-column pane is open";
+    drainEvents();
+    EXPECT_EQ(controlsWithoutHumanNames({window}), QStringList()) << "with the find bar and the insert-column pane";
+    EXPECT_EQ(shortcutsBoundTwice(window), QStringList());
+    frameItem("Insert Column")->trigger();
+    frameItem("Show Distributions")->trigger();
+    ASSERT_EQ(frame->view, FrameView::distributions);
+    drainEvents();
+    EXPECT_EQ(controlsWithoutHumanNames({window}), QStringList()) << "with the distributions";
+    EXPECT_EQ(shortcutsBoundTwice(window), QStringList());
+
+    // And the canvas, after the last tab.
+    QMenu& view = *menuOf(*window->menuBar(), QStringLiteral("View"));
+    emit view.aboutToShow();
+    item(view, "Show Next Tab")->trigger();
+    ASSERT_TRUE(processEventsUntil([&] { return table() == nullptr; })) << "the canvas shows";
+    EXPECT_EQ(controlsWithoutHumanNames({window}), QStringList()) << "with the canvas";
+    EXPECT_EQ(shortcutsBoundTwice(window), QStringList());
 }

@@ -53,10 +53,34 @@ TEST_F(ShellViewsTest, TheStandardBarHasNineMenusAndTheOnboardingBarThree)
     EXPECT_EQ(titles(menuOf(*standard, "Edit")->actions()),
         (QStringList{"Undo", "Redo", "-", "Cut", "Copy", "Paste", "Delete", "Select All", "-", "Duplicate", "-", "Find"}));
     QMenu* file = menuOf(*standard, "File");
-    EXPECT_EQ(item(*file, "New Project")->shortcut(), QKeySequence("Ctrl+Shift+N"));
-    EXPECT_EQ(item(*file, "Lightning Filter\u2026")->shortcut(), QKeySequence("Alt+Shift+F"));
-    EXPECT_EQ(item(*menuOf(*standard, "Edit"), "Hide Find Banner")->shortcut(), QKeySequence("Shift+F"));
+    EXPECT_EQ(item(*file, "New Project")->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
+    EXPECT_EQ(item(*file, "Lightning Filter\u2026")->shortcut(), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_F));
+    EXPECT_EQ(item(*menuOf(*standard, "Edit"), "Hide Find Banner")->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F));
     EXPECT_EQ(item(*file, "Export...")->objectName(), QStringLiteral("FileMenuExportFileMenuButton"));
+}
+
+// The standard commands answer the desktop's own keys; where the desktop
+// names none for a command, the command keeps the one it always had.
+TEST_F(ShellViewsTest, StandardCommandsTakeTheDesktopsKeysAndKeepTheirOwnWhereItHasNone)
+{
+    QWidget window;
+    QMenuBar* bar = menus->makeStandardMenuBar(&window);
+    QMenu& file = *menuOf(*bar, "File");
+    QMenu& edit = *menuOf(*bar, "Edit");
+    QMenu& app = *bar->actions().front()->menu();
+    const auto keysOr = [](QKeySequence::StandardKey command, QKeySequence own) {
+        const QList<QKeySequence> desktop = QKeySequence::keyBindings(command);
+        return desktop.isEmpty() ? QList<QKeySequence>{own} : desktop;
+    };
+    EXPECT_EQ(item(file, "Open...")->shortcuts(), QKeySequence::keyBindings(QKeySequence::Open));
+    EXPECT_EQ(item(file, "Close Tab")->shortcuts(), QKeySequence::keyBindings(QKeySequence::Close));
+    EXPECT_EQ(item(edit, "Copy")->shortcuts(), QKeySequence::keyBindings(QKeySequence::Copy));
+    EXPECT_EQ(item(edit, "Find...")->shortcuts(), QKeySequence::keyBindings(QKeySequence::Find));
+    EXPECT_EQ(item(file, "Save As...")->shortcuts(), keysOr(QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)));
+    EXPECT_EQ(item(app, QStringLiteral("Quit %1").arg(MenuManager::displayName()))->shortcuts(),
+        keysOr(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)));
+    EXPECT_TRUE(item(edit, "Find Next")->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_G))) << "its key of old stays";
+    EXPECT_TRUE(item(edit, "Delete")->shortcuts().isEmpty()) << "the focused control's Delete keys stay its own";
 }
 
 TEST_F(ShellViewsTest, FileMenuItemsFollowTheProjectAndLaterTargetsStayDisabled)

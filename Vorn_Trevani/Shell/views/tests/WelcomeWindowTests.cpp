@@ -5,6 +5,7 @@
 
 #include "VornTrevani/ShellViews/RecentProjectsList.h"
 #include "VornTrevani/ShellViews/WelcomeControls.h"
+#include "VornTrevani/TestSupport/WindowWalks.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 #include "VornTrevani/WindowViews/DocumentWindowController.h"
 
@@ -159,4 +160,14 @@ TEST_F(ShellViewsTest, TwoCsvFilesDroppedOnTheWelcomeWindowBecomeTwoFramesInTabs
     ASSERT_TRUE(QTest::qWaitForWindowExposed(windowController->window()));
     processEventsFor(100);
     savePicture(*windowController->window(), "dropped-two-csv-files");
+}
+
+TEST_F(ShellViewsTest, TheWelcomeWindowNamesEveryControlAndBindsNoKeyTwice)
+{
+    WelcomeWindow& window = *welcomeController->window();
+    windowManager->showWindow(AppWindowKind::welcome, true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_NE(window.findChild<QMenuBar*>(), nullptr) << "walked with its menus";
+    EXPECT_EQ(controlsWithoutHumanNames({&window}), QStringList());
+    EXPECT_EQ(shortcutsBoundTwice(&window), QStringList());
 }

@@ -18,6 +18,8 @@ SidebarView::SidebarView(Document& document, QWidget* parent)
     m_list = new QListWidget(this);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    // Read by assistive technology under the title above it.
+    m_list->setAccessibleName(title->text());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 0, 0);
     layout->addWidget(title);

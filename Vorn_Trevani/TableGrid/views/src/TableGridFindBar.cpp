@@ -25,13 +25,16 @@ TableGridFindBar::TableGridFindBar(TableGrid& grid, QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 4);
     m_field->setPlaceholderText(tr("Find"));
+    m_field->setAccessibleName(tr("Find"));
     m_field->setClearButtonEnabled(true);
     auto* previous = new QToolButton(this);
     previous->setText(QStringLiteral("‹"));
     previous->setToolTip(tr("Find Previous"));
+    previous->setAccessibleName(previous->toolTip());
     auto* next = new QToolButton(this);
     next->setText(QStringLiteral("›"));
     next->setToolTip(tr("Find Next"));
+    next->setAccessibleName(next->toolTip());
     auto* done = new QToolButton(this);
     done->setText(tr("Done"));
     layout->addWidget(m_field, 1);

@@ -667,7 +667,7 @@ void TableGridHeaderView::beginRename(int64_t column)
         endRename(true);
     auto* field = new QLineEdit(this);
     field->setObjectName(QStringLiteral("TableGridColumnHeaderEditableCell"));
-    field->setAccessibleName(QStringLiteral("TableGridColumnHeaderEditableCell"));
+    field->setAccessibleName(tr("Column Name"));
     QFont font = QApplication::font();
     font.setPixelSize(11);
     field->setFont(font);

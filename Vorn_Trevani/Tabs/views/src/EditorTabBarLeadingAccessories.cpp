@@ -122,6 +122,7 @@ EditorTabBarLeadingAccessories::EditorTabBarLeadingAccessories(DocumentTabBarMan
         button->setIconSize(QSize(14, 14));
         button->setFixedHeight(26);
         button->setToolTip(help);
+        button->setAccessibleName(help);
         button->setPopupMode(QToolButton::DelayedPopup);
         // The list opens on a long press; no arrow beside the chevron.
         button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));

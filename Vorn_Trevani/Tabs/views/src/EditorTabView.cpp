@@ -1,5 +1,6 @@
 #include "VornTrevani/TabsViews/EditorTabView.h"
 
+#include "VornTrevani/ControlsViews/StandardKeys.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 #include "VornTrevani/FrameViewViews/DataFrameIcon.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
@@ -42,8 +43,9 @@ void addEntries(QMenu& menu, const std::vector<TabMenuEntry>& entries,
         }
         QAction* action = menu.addAction(entry.title);
         action->setEnabled(entry.enabled);
-        if (!entry.shortcut.isEmpty())
-            action->setShortcut(QKeySequence(entry.shortcut));
+        // Shown, as the File menu binds it: the menu is the tab's own.
+        if (entry.action == TabMenuAction::closeTab)
+            action->setShortcuts(standardKeys(QKeySequence::Close));
         const TabMenuAction which = entry.action;
         QObject::connect(action, &QAction::triggered, &menu, [perform, which] { perform(which); });
     }

@@ -297,7 +297,7 @@ bool EditorTabs::dropChangeHistoryNode(const QByteArray& data)
     if (!dragged)
         return false;
     FlowDataFramePtr copy = FlowDataFrame::copy(*dragged);
-    copy->setName(dragged->name() + " (Copy)");
+    copy->setName(tr("%1 (Copy)").arg(QString::fromStdString(dragged->name())).toStdString());
     std::optional<QRectF> rect;
     if (DocumentCanvas* canvas = m_document->canvas())
         rect = canvas->visibleContentRect();

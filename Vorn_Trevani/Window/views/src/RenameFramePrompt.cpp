@@ -4,6 +4,7 @@
 #include "VornTrevani/Window/RenameFrame.h"
 #include "VornTrevani/Document/DocumentWindow.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -27,19 +28,19 @@ QDialog* promptRenameFrame(Document& document, const Uuid& itemId)
     prompt->setObjectName(QStringLiteral("RenameFramePrompt"));
     prompt->setWindowModality(Qt::WindowModal);
     prompt->setAttribute(Qt::WA_DeleteOnClose);
-    prompt->setWindowTitle(QObject::tr(renamePromptText::message));
-    auto* message = new QLabel(QObject::tr(renamePromptText::message), prompt);
+    prompt->setWindowTitle(QCoreApplication::translate(renamePromptText::context, renamePromptText::message));
+    auto* message = new QLabel(QCoreApplication::translate(renamePromptText::context, renamePromptText::message), prompt);
     QFont bold = message->font();
     bold.setBold(true);
     message->setFont(bold);
-    auto* informative = new QLabel(QObject::tr(renamePromptText::informative), prompt);
+    auto* informative = new QLabel(QCoreApplication::translate(renamePromptText::context, renamePromptText::informative), prompt);
     auto* field = new QLineEdit(QString::fromStdString(item->name()), prompt);
     field->setObjectName(QStringLiteral("RenameFrameField"));
-    field->setPlaceholderText(QObject::tr(renamePromptText::placeholder));
+    field->setPlaceholderText(QCoreApplication::translate(renamePromptText::context, renamePromptText::placeholder));
     field->setFixedSize(260, 24);
     auto* buttons = new QDialogButtonBox(prompt);
-    QPushButton* rename = buttons->addButton(QObject::tr(renamePromptText::renameButton), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QObject::tr(renamePromptText::cancelButton), QDialogButtonBox::RejectRole);
+    QPushButton* rename = buttons->addButton(QCoreApplication::translate(renamePromptText::context, renamePromptText::renameButton), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QCoreApplication::translate(renamePromptText::context, renamePromptText::cancelButton), QDialogButtonBox::RejectRole);
     rename->setDefault(true);
     QObject::connect(buttons, &QDialogButtonBox::accepted, prompt, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, prompt, &QDialog::reject);

@@ -48,18 +48,18 @@ std::function<void()> buttonAction(Document& document, const QString& identifier
 QString menuTitle(const QString& identifier)
 {
     const std::pair<const char*, const char*> titles[] = {
-        {Id::toggleSidebar, QT_TR_NOOP("Toggle Sidebar")},
-        {Id::statusBar, QT_TR_NOOP("Activity")},
-        {Id::errorAdvisoryIndicator, QT_TR_NOOP("Errors")},
-        {Id::warningAdvisoryIndicator, QT_TR_NOOP("Warnings")},
-        {Id::suggestionAdvisoryIndicator, QT_TR_NOOP("Suggestions")},
-        {Id::optimizationAdvisoryIndicator, QT_TR_NOOP("Optimizations")},
-        {Id::assistant, QT_TR_NOOP("Intelligence")},
-        {Id::exploreFrame, QT_TR_NOOP("New Chart")},
-        {Id::profileFrame, QT_TR_NOOP("Profile...")},
-        {Id::feedback, QT_TR_NOOP("Feedback")},
-        {Id::addSource, QT_TR_NOOP("Add Source")},
-        {Id::toggleInspector, QT_TR_NOOP("Toggle Inspector")},
+        {Id::toggleSidebar, QT_TRANSLATE_NOOP("vorn::Toolbar", "Toggle Sidebar")},
+        {Id::statusBar, QT_TRANSLATE_NOOP("vorn::Toolbar", "Activity")},
+        {Id::errorAdvisoryIndicator, QT_TRANSLATE_NOOP("vorn::Toolbar", "Errors")},
+        {Id::warningAdvisoryIndicator, QT_TRANSLATE_NOOP("vorn::Toolbar", "Warnings")},
+        {Id::suggestionAdvisoryIndicator, QT_TRANSLATE_NOOP("vorn::Toolbar", "Suggestions")},
+        {Id::optimizationAdvisoryIndicator, QT_TRANSLATE_NOOP("vorn::Toolbar", "Optimizations")},
+        {Id::assistant, QT_TRANSLATE_NOOP("vorn::Toolbar", "Intelligence")},
+        {Id::exploreFrame, QT_TRANSLATE_NOOP("vorn::Toolbar", "New Chart")},
+        {Id::profileFrame, QT_TRANSLATE_NOOP("vorn::Toolbar", "Profile...")},
+        {Id::feedback, QT_TRANSLATE_NOOP("vorn::Toolbar", "Feedback")},
+        {Id::addSource, QT_TRANSLATE_NOOP("vorn::Toolbar", "Add Source")},
+        {Id::toggleInspector, QT_TRANSLATE_NOOP("vorn::Toolbar", "Toggle Inspector")},
     };
     for (const auto& [name, title] : titles)
         if (identifier == QLatin1String(name))
@@ -218,6 +218,8 @@ QWidget* Toolbar::makeItem(const QString& identifier)
     }
     if (widget && !description->toolTip.isEmpty())
         widget->setToolTip(description->toolTip);
+    if (widget && widget->accessibleName().isEmpty())
+        widget->setAccessibleName(menuTitle(identifier));
     return widget;
 }
 

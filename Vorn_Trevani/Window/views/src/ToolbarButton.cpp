@@ -12,8 +12,8 @@ ToolbarButton::ToolbarButton(const QString& accessibilityIdentifier, const QStri
     , m_image(image)
     , m_size(size)
 {
+    // The identifier names the object; the toolbar gives it its human name.
     setObjectName(accessibilityIdentifier);
-    setAccessibleName(accessibilityIdentifier);
     setAutoRaise(true);
     setFocusPolicy(Qt::NoFocus);
     setIconSize(QSize(size, size));

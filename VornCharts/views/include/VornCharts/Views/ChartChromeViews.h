@@ -6,7 +6,9 @@
 #include "VornCharts/ChartViewCore.h"
 #include "VornCharts/RangeMenuTexts.h"
 
+#include <QFont>
 #include <QPointer>
+#include <QRegion>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -33,26 +35,51 @@ private:
     ChartViewCore& m_core;
 };
 
-// A borderless text field over a text item, styled like it.
+// The transparent layer above the page that holds the inline text field.
+// Only the field takes the mouse: a click anywhere else reaches the chart
+// below. Empty (and hidden) between edits.
+class TextEditingHost final : public QWidget {
+    Q_OBJECT
+public:
+    explicit TextEditingHost(QWidget* parent);
+    // The mouse is taken over `region` only (host coordinates).
+    void setFieldRegion(const QRegion& region);
+};
+
+// A borderless text field over a text item, styled like it: the family the
+// item's CSS list resolves to, its size, weight, italic, colour, alignment
+// and rotation. Return adds a line; Escape or leaving the field ends the
+// edit, keeping what was typed: a changed text commits, an unchanged one is
+// a dismissal. A rotated field (on a graphics view) keeps its frame.
 class InlineTextEditor final : public QObject, public InlineTextSession {
     Q_OBJECT
 public:
-    explicit InlineTextEditor(QWidget* host);
+    explicit InlineTextEditor(TextEditingHost* host);
+    ~InlineTextEditor() override;
     void begin(const InlineTextEditorConfig& config, std::function<void(QRectF)> frameChanged,
         std::function<void()> dismissed, std::function<void(QString)> committed) override;
     [[nodiscard]] bool isActive() const override { return m_field != nullptr; }
     void commit() override;
     void dismiss();
     [[nodiscard]] QTextEdit* textField() const { return m_field; }
+    // The field's frame in the host (before rotation).
+    [[nodiscard]] QRectF fieldFrame() const { return m_frame; }
+
+    // The font of a configuration: the family its list resolves to among the
+    // installed ones (else the system font), its size in points, weight, italic.
+    static QFont resolveFont(const InlineTextEditorConfig& config);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void resizeToText();
+    void placeField();
     void tearDown();
-    QPointer<QWidget> m_host;
+    QPointer<TextEditingHost> m_host;
     QPointer<QTextEdit> m_field;
+    QPointer<QWidget> m_rotatedView; // the graphics view of a rotated field
+    QRectF m_frame;
     QString m_originalText;
     InlineTextEditorConfig m_config;
     std::function<void(QRectF)> m_frameChanged;

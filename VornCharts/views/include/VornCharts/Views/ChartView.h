@@ -1,12 +1,13 @@
 #pragma once
 // The chart view: the widget every chart of the application is drawn
-// through. It hosts a pooled page with the chart page in a QWebEngineView,
-// lays the native selection chrome and the inline text field over it, and
-// hands everything it decides to its ChartViewCore (core()), which owners
-// use for charts, queries and the delegate signals.
+// through. It takes a page with the chart page from the pool (now, or when
+// the pool has made one), shows it in a QWebEngineView, lays the native
+// selection chrome and the inline text field over it, and hands everything
+// it decides to its ChartViewCore (core()), which owners use for charts,
+// queries and the delegate signals.
 //
-// Main thread only. The view owns its core and widgets; the page goes back
-// to the pool when the view goes away.
+// Main thread only. The view owns its core and widgets, and the page from
+// the moment it arrives; the page goes back to the pool when the view goes.
 
 #include "VornCharts/ChartViewCore.h"
 #include "VornCharts/Views/ChartWebEngine.h"
@@ -24,6 +25,7 @@ namespace vorn::charts {
 
 class ChartSelectionOverlayView;
 class InlineTextEditor;
+class TextEditingHost;
 
 class ChartView final : public QWidget {
     Q_OBJECT
@@ -34,18 +36,25 @@ public:
 
     [[nodiscard]] ChartViewCore& core() { return *m_core; }
     [[nodiscard]] QWebEngineView* webView() const { return m_webView; }
-    [[nodiscard]] ChartWebPage* page() const { return m_pooled.page; }
+    // The page, once the pool has delivered it.
+    [[nodiscard]] ChartWebPage* page() const { return m_entry ? m_entry->page() : nullptr; }
+    [[nodiscard]] InlineTextEditor& inlineTextEditor() const { return *m_inlineEditor; }
+    [[nodiscard]] ChartSelectionOverlayView& selectionOverlay() const { return *m_overlay; }
 
-    // The pool warms `count` pages (at most 10).
+    // The pool warms `count` pages (at most its size).
     static void prewarm(int count);
 
-    // Everything of the page drawn at `scale` × the view's size.
-    [[nodiscard]] QImage takeSnapshot(double scale = 1.0);
+    // Everything of the page drawn `width` pixels wide (the view's own width
+    // when absent): the page draws itself at that resolution for the
+    // picture, then at its own again. `done` gets the picture, or a null
+    // image when there is no page yet (then at once) or it did not draw.
+    void takeSnapshot(std::optional<double> width, std::function<void(QImage)> done);
     // Removes the editing receivers and stops listening to the page; the
     // web view stays.
     void tearDown();
 
-    // A right-click takes this handler instead of any menu.
+    // A right-click takes this handler (with the point, top-down in the
+    // view) instead of any menu.
     void setOnRightClick(std::function<void(QPointF)> handler) { m_onRightClick = std::move(handler); }
     // The delegate's customisation of the range menu (the default when unset).
     void setContextMenuBuilder(std::function<QMenu*(QMenu* defaultMenu, const CachedSelection&)> builder)
@@ -53,22 +62,34 @@ public:
         m_menuBuilder = std::move(builder);
     }
 
+signals:
+    // The range menu opened (for tests and assistive tools).
+    void rangeMenuShown(QMenu* menu);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void attach();
+    void acquireWebViewIfNeeded();
+    void attach(std::unique_ptr<ChartPageEntry> entry);
+    void prepareChartPage();
+    void detach();
+    void watchFocusProxy();
     void showRangeMenu(const CachedSelection& selection, QPoint globalPosition);
 
     std::unique_ptr<ChartViewCore> m_core;
-    PooledChartPage m_pooled;
+    std::unique_ptr<ChartPageEntry> m_entry;
+    bool m_isAcquiring = false;
     QWebEngineView* m_webView = nullptr;
     ChartSelectionOverlayView* m_overlay = nullptr;
+    TextEditingHost* m_textHost = nullptr;
     InlineTextEditor* m_inlineEditor = nullptr;
-    QWidget* m_textHost = nullptr;
+    QPointer<QWidget> m_watchedProxy;
     std::function<void(QPointF)> m_onRightClick;
     std::function<QMenu*(QMenu*, const CachedSelection&)> m_menuBuilder;
+    bool m_snapshotRunning = false;
 };
 
 } // namespace vorn::charts

@@ -10,7 +10,11 @@
 // Data and assets go only to requests whose initiator is the page's origin;
 // no response allows other origins. An interceptor blocks every other scheme,
 // so the page reaches no network. Main thread only.
+//
+// The pool of preloaded pages is ChartPagePool (its rules, headless); this
+// file gives it its pages.
 
+#include "VornCharts/ChartPagePool.h"
 #include "VornCharts/ChartPayloadStores.h"
 
 #include <QPointer>
@@ -20,7 +24,7 @@
 #include <QWebEngineUrlSchemeHandler>
 
 #include <functional>
-#include <vector>
+#include <memory>
 
 namespace vorn::charts {
 
@@ -32,6 +36,10 @@ void registerChartSchemes();
 bool chartWebEngineCanRun();
 
 QUrl chartPageUrl();
+
+// Where the chart page's files are read from (Qt resources; ":/vorn-chart-page"
+// unless a test serves a page of its own under the chart page's name).
+void setChartPageResourcePrefix(const QString& prefix);
 
 class ChartSchemeHandler final : public QWebEngineUrlSchemeHandler {
     Q_OBJECT
@@ -87,32 +95,36 @@ private:
 // The process's chart profile (off the record: nothing written to disk).
 QWebEngineProfile* chartProfile();
 
-// A page with its channel and bridge, loaded with the chart page.
-struct PooledChartPage {
-    ChartWebPage* page = nullptr;
-    ChartBridgeObject* bridge = nullptr;
-    bool loaded = false;
-};
-
-// Keeps up to `size` pages preloaded (at most 10), hands them out, takes
-// them back. Main thread only; the pool owns the pages it holds.
-class ChartWebViewPool final : public QObject {
-    Q_OBJECT
+// One page of the pool: our page class with its channel and bridge. The
+// entry owns them; the view that holds the entry shows the page.
+class ChartPageEntry final : public PooledChartPage {
 public:
-    static constexpr int maxRetainedPages = 10;
-    static ChartWebViewPool& shared();
-
-    void prepare(int count);
-    // The most recently prepared page, or a new one (loading).
-    PooledChartPage acquire();
-    void release(PooledChartPage page);
-    [[nodiscard]] int availableCount() const { return int(m_available.size()); }
-    [[nodiscard]] int targetPreparedPages() const { return m_target; }
+    ChartPageEntry();
+    ~ChartPageEntry() override;
+    ChartPageEntry(const ChartPageEntry&) = delete;
+    ChartPageEntry& operator=(const ChartPageEntry&) = delete;
+    [[nodiscard]] ChartWebPage* page() const { return m_page; }
+    [[nodiscard]] ChartBridgeObject* bridge() const { return m_bridge; }
+    // The pool's preload of this page, while it runs.
+    QMetaObject::Connection preloadConnection;
 
 private:
-    PooledChartPage create();
-    std::vector<PooledChartPage> m_available;
-    int m_target = 0;
+    ChartWebPage* m_page = nullptr;
+    ChartBridgeObject* m_bridge = nullptr;
 };
+
+// Makes the pool's pages over the process's chart profile, and warms the
+// font registry (fontconfig's list of every font) on a worker thread.
+class ChartWebEngineFactory final : public ChartPageFactory {
+public:
+    std::unique_ptr<PooledChartPage> create() override;
+    void preload(PooledChartPage& page, std::function<void(bool)> done) override;
+    void forgetPreload(PooledChartPage& page) override;
+    void resetForReuse(PooledChartPage& page) override;
+    void warmFontRegistry(std::function<void()> done) override;
+};
+
+// The process's pool of chart pages (created on first use, main thread).
+ChartPagePool& chartPagePool();
 
 } // namespace vorn::charts

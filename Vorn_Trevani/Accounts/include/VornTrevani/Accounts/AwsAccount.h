@@ -96,8 +96,9 @@ public:
     // regions' options and hands the outcome to the account; otherwise
     // removes the cached tables.
     void reconnect();
-    // Clears the keys (and their secrets), the account number, identity,
-    // regions and settings; saves.
+    // Clears the access key and the secret access key, the account number,
+    // identity, regions and settings (the session token stays, so the sheet
+    // can say an SSO session expired); saves.
     void disconnect();
     // After a connection at start-up: lists the searchable regions' options,
     // writes the workgroup cache, then completes with `connected`.

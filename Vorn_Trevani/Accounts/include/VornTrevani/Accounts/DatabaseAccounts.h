@@ -45,18 +45,26 @@ public:
     [[nodiscard]] AccountStatus status() const override;
 
     // Tests the settings; on success stores host, port, SSL mode, database,
-    // user and password and saves.
+    // user and password and saves. (The completion may read
+    // lastFailureCode().)
     void testConnection(const QString& host, qint64 port, const QString& user, const QString& password,
         const QString& sslMode, const QString& database, ConnectionCompletion completion);
     // At start-up: tests the stored settings and hands the outcome to the
     // account (a listing run, or its cached tables removed); without a user,
     // a password or a host, removes the cached tables.
     void reconnect();
+    // The engine's error code of the last test that failed
+    // ("error.postgres.database_not_found", …); empty after a passed one or
+    // when the failure had none.
+    [[nodiscard]] const QString& lastFailureCode() const noexcept { return m_lastFailureCode; }
 
     // Every database of the server, each listed in turn; an empty database
     // (or one whose listing fails) keeps a placeholder row.
     [[nodiscard]] static std::vector<MonitorTableResult> listTables(
         const QVariantHash& values, const SecretReader& secrets, ListingNotes& notes);
+
+private:
+    QString m_lastFailureCode;
 };
 
 class ClickHouseAccount final : public AccountKindObject {

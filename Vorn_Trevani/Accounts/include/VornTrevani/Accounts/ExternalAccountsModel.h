@@ -16,6 +16,8 @@
 #include <QAbstractListModel>
 #include <QPointer>
 
+#include <optional>
+
 namespace vorn {
 
 class ExternalAccount;
@@ -35,14 +37,34 @@ public:
         tableCountRole,
     };
 
+    static constexpr const char* rowMimeType = "com.vorntrevani.account-row";
+
     explicit ExternalAccountsModel(ExternalAccountsManager& manager, QObject* parent = nullptr);
 
     [[nodiscard]] int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     [[nodiscard]] QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
 
+    [[nodiscard]] Qt::ItemFlags flags(const QModelIndex& index) const override;
+    [[nodiscard]] QStringList mimeTypes() const override;
+    [[nodiscard]] QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    [[nodiscard]] Qt::DropActions supportedDragActions() const override { return Qt::MoveAction; }
+    [[nodiscard]] Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
+    [[nodiscard]] bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+        const QModelIndex& parent) const override;
+    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column, const QModelIndex& parent) override;
+
+    // The row a payload names: a decimal integer (an optional leading "+" or
+    // "-"); none when there is none or it is not a number.
+    [[nodiscard]] static std::optional<int> draggedRow(const QMimeData* data);
+
     // The row of an account; −1 when it is not listed.
     [[nodiscard]] int rowOf(const QString& accountId) const;
+
+signals:
+    // The account at `from` is to go before the row `dropRow` (the row count:
+    // to the end).
+    void moveRequested(int from, int dropRow);
 
 private:
     void reset();

@@ -1,7 +1,7 @@
 #pragma once
 // The choices of the value format picker: the kind of format and the date
-// preset, with their raw values (also their pop-up titles, shown as they
-// stand), and which rows the picker shows for a kind. The picker only
+// preset, with their raw values (the pop-up titles in English) and their
+// titles in the user's language, and which rows the picker shows for a kind. The picker only
 // collects a choice; a custom pattern is kept as text and is never used as
 // a format string here.
 //
@@ -27,6 +27,9 @@ inline constexpr std::array<DatePreset, 8> allDatePresets {DatePreset::yearMonth
 [[nodiscard]] QString rawValue(FormatType type);
 // "Year-Month-Day" … "Date & Time".
 [[nodiscard]] QString rawValue(DatePreset preset);
+// The pop-up titles: the raw values translated.
+[[nodiscard]] QString title(FormatType type);
+[[nodiscard]] QString title(DatePreset preset);
 [[nodiscard]] std::optional<FormatType> formatTypeFromRawValue(const QString& text);
 [[nodiscard]] std::optional<DatePreset> datePresetFromRawValue(const QString& text);
 

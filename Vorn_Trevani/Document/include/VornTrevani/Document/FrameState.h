@@ -67,7 +67,15 @@ enum class FrameChange : uint32_t {
     dictionary = 1u << 13,   // DataFrame::frameDictionary
 };
 Q_DECLARE_FLAGS(FrameChanges, FrameChange)
-Q_DECLARE_OPERATORS_FOR_FLAGS(FrameChanges)
+
+} // namespace vorn
+
+// At global scope, as Qt's own: declared inside the namespace, this
+// operator| would hide Qt's (Qt::CTRL | Qt::Key_S, Qt::AlignLeft | …) from
+// all code of the namespace that sees this header.
+Q_DECLARE_OPERATORS_FOR_FLAGS(vorn::FrameChanges)
+
+namespace vorn {
 
 // A member of a snapshot that later snapshots share until one of them
 // changes it: reading never copies; edit() copies first when another

@@ -5,6 +5,7 @@
 //
 // Main thread only.
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +18,11 @@ struct Alert {
     QString message;         // the bold first line
     QString informativeText; // the explanation below it; may be empty
     QStringList buttons;     // in order; the first is the default button
+
+    // The buttons every alert shares, in the user's language: a presenter
+    // knows the cancelling one by its title.
+    static QString okTitle() { return QCoreApplication::translate("vorn::Alert", "OK"); }
+    static QString cancelTitle() { return QCoreApplication::translate("vorn::Alert", "Cancel"); }
 };
 
 class AlertPresenter {

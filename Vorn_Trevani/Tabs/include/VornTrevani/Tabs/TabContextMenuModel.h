@@ -58,7 +58,6 @@ struct TabMenuEntry {
     QString title;
     bool enabled = true;
     bool separatorBefore = false;
-    QString shortcut;                  // portable text, e.g. "Ctrl+W"
     std::vector<TabMenuEntry> submenu; // entries of a submenu (Drop Duplicates)
 };
 

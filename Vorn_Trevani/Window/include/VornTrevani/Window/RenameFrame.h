@@ -11,18 +11,21 @@
 #include <VornCore/Foundation/Uuid.h>
 
 #include <QString>
+#include <QtGlobal>
 
 namespace vorn {
 
 class Document;
 
-// The prompt's texts.
+// The prompt's texts, untranslated (the prompt translates them in the
+// context `renamePromptText::context`).
 namespace renamePromptText {
-inline constexpr const char* message = "Rename Frame";
-inline constexpr const char* informative = "Enter a new name for this frame:";
-inline constexpr const char* renameButton = "Rename";
-inline constexpr const char* cancelButton = "Cancel";
-inline constexpr const char* placeholder = "Frame name";
+inline constexpr const char* context = "vorn::RenamePrompt";
+inline constexpr const char* message = QT_TRANSLATE_NOOP("vorn::RenamePrompt", "Rename Frame");
+inline constexpr const char* informative = QT_TRANSLATE_NOOP("vorn::RenamePrompt", "Enter a new name for this frame:");
+inline constexpr const char* renameButton = QT_TRANSLATE_NOOP("vorn::RenamePrompt", "Rename");
+inline constexpr const char* cancelButton = QT_TRANSLATE_NOOP("vorn::RenamePrompt", "Cancel");
+inline constexpr const char* placeholder = QT_TRANSLATE_NOOP("vorn::RenamePrompt", "Frame name");
 } // namespace renamePromptText
 
 // Spaces and tabs off both ends (line breaks stay).

@@ -2,6 +2,7 @@
 // How a floating search panel looks and searches. The creator fills it; a
 // panel may replace some fields with its own (its title, say).
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace vorn {
@@ -12,8 +13,8 @@ enum class SearchPanelMaterial { hudWindow, popover, menu };
 enum class SearchPanelBlendingMode { behindWindow, withinWindow };
 
 struct SearchPanelConfiguration {
-    QString panelTitle = QStringLiteral("Search");
-    QString placeholderText = QStringLiteral("Search...");
+    QString panelTitle = QCoreApplication::translate("vorn::SearchPanel", "Search");
+    QString placeholderText = QCoreApplication::translate("vorn::SearchPanel", "Search...");
     int maxResults = 50;
     // Points; the panel grows from the initial height up to the field and
     // this much of results.

@@ -56,6 +56,10 @@ struct MenuServices {
     std::function<void(const QUrl& url)> openURL;
     // The user's alert sound.
     std::function<void()> beep;
+    // The settings window (Settings…), and its External Accounts pane
+    // (External Accounts...); their items are disabled while empty.
+    std::function<void()> showSettings;
+    std::function<void()> showExternalAccounts;
 };
 
 class MenuManager : public QObject {

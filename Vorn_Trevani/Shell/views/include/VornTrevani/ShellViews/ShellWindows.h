@@ -76,6 +76,9 @@ public:
     // A window other than a project window closed (the welcome window):
     // checks, once the close is done, whether any window is left.
     void otherWindowClosed();
+    // A window of the application's own (the settings window) closed: when
+    // no window is left, the welcome window comes back, as after a project.
+    void auxiliaryWindowClosed();
 
 private:
     void focusWindowChanged(QWindow* window);

@@ -1,7 +1,8 @@
 #pragma once
 // Text as user-perceived characters (extended grapheme clusters): what a
 // person counts as one character, whatever its UTF-16 length ("é" written as
-// "e" and a combining accent, an emoji with its modifiers).
+// "e" and a combining accent, an emoji with its modifiers, a flag), as ICU
+// reads Unicode's rules.
 //
 // Pure; safe on any thread.
 

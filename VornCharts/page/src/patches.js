@@ -1,0 +1,89 @@
+// Live edits: property patches {itemId, property, value} change the chart the
+// page shows without a new mount. Each property lands where the item kind
+// keeps it in the chart's JSON (a rectangle's fill in its style, a mark's
+// opacity as a constant binding, an axis's colours in its style…), so the
+// next draw shows it exactly as a mount of the edited chart would.
+// Unknown items and properties are ignored; nothing is ever assigned under a
+// key the patch names freely.
+
+const isObject = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
+const isNumber = (v) => typeof v === 'number' && Number.isFinite(v);
+const MARKS = new Set(['bar', 'line', 'area', 'point', 'cell', 'rule', 'functionPlot']);
+
+function style(item) {
+  if (!isObject(item.style)) item.style = {};
+  return item.style;
+}
+
+function font(item) {
+  if (!isObject(item.font)) item.font = {};
+  return item.font;
+}
+
+// An annotation's line by the inspector's key: "line" is its own, any other
+// key one of its component lines (startLine, endLine, …) that it holds.
+function annotationLine(item, key) {
+  if (key === 'line') {
+    if (!isObject(item.line)) item.line = {};
+    return item.line;
+  }
+  if (typeof key === 'string' && /^[A-Za-z][A-Za-z0-9]*Line$/.test(key) && isObject(item[key])) return item[key];
+  return null;
+}
+
+const HANDLERS = {
+  fill(item, value) {
+    if (item.type === 'rect') style(item).fill = value;
+    else if (item.type === 'annotation') { if (!isObject(item.area)) item.area = {}; item.area.fill = value; }
+    else if (MARKS.has(item.type)) item.fill = value;
+  },
+  stroke(item, value) { if (MARKS.has(item.type)) item.stroke = value; },
+  lineStroke(item, value) {
+    if (item.type !== 'annotation' || !isObject(value)) return;
+    const line = annotationLine(item, value.key);
+    if (line && isObject(value.color)) line.stroke = value.color;
+  },
+  lineOpacity(item, value) {
+    if (item.type !== 'annotation' || !isObject(value) || !isNumber(value.opacity)) return;
+    const line = annotationLine(item, value.key);
+    if (line) line.opacity = value.opacity;
+  },
+  axisColor(item, value) { if (item.type === 'axis' && isObject(value)) style(item).axisColor = value; },
+  textColor(item, value) { if (item.type === 'axis' && isObject(value)) style(item).textColor = value; },
+  labelColor(item, value) { if (item.type === 'axis' && isObject(value)) style(item).labelColor = value; },
+  labelRotation(item, value) { if (item.type === 'axis' && isNumber(value)) style(item).labelRotation = value; },
+  color(item, value) { if (item.type === 'text' && isObject(value)) item.color = value; },
+  text(item, value) { if (item.type === 'text' && typeof value === 'string') item.text = value; },
+  font(item, value) { if (item.type === 'text' && isObject(value)) item.font = value; },
+  fontSize(item, value) { if (item.type === 'text' && isNumber(value)) font(item).size = value; },
+  opacity(item, value) {
+    if (!isNumber(value)) return;
+    if (item.type === 'rect' || item.type === 'image') style(item).opacity = value;
+    else if (item.type === 'annotation') { if (!isObject(item.area)) item.area = {}; item.area.opacity = value; }
+    else if (MARKS.has(item.type)) item.opacity = { type: 'constant', value };
+  },
+  markerSize(item, value) { if (item.type === 'point' && isNumber(value)) item.markerSize = { type: 'constant', value }; },
+  strokeWidth(item, value) { if (MARKS.has(item.type) && isNumber(value)) item.strokeWidth = value; },
+  dashArray(item, value) { if (MARKS.has(item.type) && Array.isArray(value) && value.every(isNumber)) item.dashArray = value; },
+  rotation(item, value) { if ((item.type === 'text' || item.type === 'image') && isNumber(value)) item.rotation = value; },
+  fit(item, value) { if (item.type === 'image' && ['contain', 'cover', 'stretch'].includes(value)) style(item).fit = value; },
+};
+
+// Applies the patches in order; answers whether anything may have changed.
+export function applyPatches(spec, patches) {
+  if (!isObject(spec) || !Array.isArray(patches)) return false;
+  let touched = false;
+  for (const patch of patches) {
+    if (!isObject(patch) || typeof patch.property !== 'string') continue;
+    if (patch.itemId === '__background__') {
+      if (patch.property === 'background') { spec.background = isObject(patch.value) ? patch.value : null; touched = true; }
+      continue;
+    }
+    if (!Object.prototype.hasOwnProperty.call(HANDLERS, patch.property)) continue;
+    const item = (spec.items || []).find((i) => isObject(i) && i.id === patch.itemId);
+    if (!item) continue;
+    HANDLERS[patch.property](item, patch.value);
+    touched = true;
+  }
+  return touched;
+}

@@ -1,0 +1,58 @@
+// The page's scales as the axes show them: a fixed linear domain, a band of
+// categories, a time axis in UTC, a log axis, and where relative items stand.
+import test from 'node:test';
+import assert from 'node:assert/strict';
+import { JSDOM } from 'jsdom';
+import { render, placeItem } from '../src/render.js';
+import { tableFromSpec } from '../src/data.js';
+
+const axis = (id, edge, extra) => ({ type: 'axis', id, zIndex: 0, visible: true, axisEdge: edge, tickFormat: { type: 'automatic' }, ...extra });
+const points = { type: 'point', id: 'p', zIndex: 1, visible: true, x: { type: 'field', field: 'x' }, y: { type: 'field', field: 'y' } };
+
+function drawn(items, columns) {
+  const dom = new JSDOM('<!DOCTYPE html><div id="chart-host"></div>');
+  const host = dom.window.document.getElementById('chart-host');
+  const spec = { margin: { top: 20, right: 20, bottom: 40, left: 60 }, items };
+  const scene = render(host, spec, tableFromSpec({ columns }), { width: 600, height: 400 });
+  const labels = (id) => [...host.querySelectorAll(`svg[data-item="${id}"] text`)].map((t) => t.textContent);
+  return { scene, labels };
+}
+
+test('axes show the ticks of their scales', () => {
+  const { scene, labels } = drawn([
+    axis('x', 'bottom', { scaleType: 'band' }),
+    axis('y', 'left', { scaleType: 'linear', domain: { type: 'fixed', min: 0, max: 100 }, tickCount: { type: 'fixed', count: 4 } }),
+    points,
+  ], [{ name: 'x', kind: 'categorical', values: ['North', 'South', 'North', null] }, { name: 'y', kind: 'numeric', values: [5, 50, 95, 10] }]);
+  assert.deepEqual(labels('x'), ['North', 'South'], 'categories in order of appearance, nulls left out');
+  assert.deepEqual(labels('y'), ['0', '20', '40', '60', '80', '100'], 'a fixed domain is not extended; a count is a hint');
+  assert.equal(scene.y.scale(100), 20, 'the top of the plot area');
+  assert.equal(scene.y.scale(0), 360, 'its bottom');
+  assert.equal(scene.points.length, 3, 'a point without its category is not drawn');
+});
+
+test('listed tick values are the ticks', () => {
+  const { labels } = drawn([
+    axis('y', 'left', { scaleType: 'linear', domain: { type: 'fixed', min: 0, max: 10 }, tickCount: { type: 'values', values: [0, 2.5, 7, 12] } }),
+    points,
+  ], [{ name: 'x', kind: 'numeric', values: [1, 2] }, { name: 'y', kind: 'numeric', values: [1, 9] }]);
+  assert.deepEqual(labels('y'), ['0', '2.5', '7'], 'a value outside the domain is left out');
+});
+
+test('time is UTC and a log axis counts in powers', () => {
+  const day = 86400000;
+  const { labels } = drawn([
+    axis('x', 'bottom', { scaleType: 'time', tickCount: { type: 'fixed', count: 3 } }),
+    axis('y', 'left', { scaleType: 'log' }),
+    points,
+  ], [{ name: 'x', kind: 'temporal', values: [Date.UTC(2024, 0, 1), Date.UTC(2024, 0, 1) + 2 * day] }, { name: 'y', kind: 'numeric', values: [1, 1000] }]);
+  assert.ok(labels('x').some((l) => /Jan 0?2|02/.test(l)), labels('x').join(' | '));
+  assert.ok(labels('y').includes('1,000') || labels('y').includes('1000') || labels('y').includes('1k') || labels('y').includes('1K'), labels('y').join(' | '));
+});
+
+test('relative items stand on the plot area, absolute ones on the chart', () => {
+  const plot = { x: 60, y: 20, width: 520, height: 340 };
+  assert.deepEqual(placeItem({ type: 'relative', anchor: 'top', offsetX: 0, offsetY: -28 }, 100, 18, plot), { x: 270, y: -8, width: 100, height: 18 });
+  assert.deepEqual(placeItem({ type: 'relative', anchor: 'bottomRight', offsetX: -8, offsetY: -8 }, 64, 32, plot), { x: 508, y: 320, width: 64, height: 32 });
+  assert.deepEqual(placeItem({ type: 'absolute', x: 10, y: 12 }, 5, 5, plot), { x: 10, y: 12, width: 5, height: 5 });
+});

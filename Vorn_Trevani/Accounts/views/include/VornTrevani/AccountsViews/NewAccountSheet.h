@@ -1,0 +1,40 @@
+#pragma once
+// The sheet that starts a new account: the five kinds (Amazon Web Services,
+// Google, ClickHouse, MotherDuck, Postgres), each a row with its logo, name
+// and one-line description followed by a divider, and "Cancel". Clicking a
+// row closes the sheet with that kind chosen; its owner acts on the choice
+// once the sheet has closed (finished). Rows and "Cancel" take no keyboard
+// focus; Escape cancels. The kinds' names and descriptions are shown as
+// they are (they are names, not translated); "Cancel" is translated.
+//
+// Main thread only. A window-modal dialog over the settings window.
+
+#include "VornTrevani/Accounts/AccountType.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class QPushButton;
+
+namespace vorn {
+
+class NewAccountSheet final : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit NewAccountSheet(QWidget* parent = nullptr);
+
+    // The kind clicked; none after Cancel.
+    [[nodiscard]] std::optional<AccountType> chosenType() const noexcept { return m_chosen; }
+    // The row of a kind (a button), for the tests and screen readers.
+    [[nodiscard]] QPushButton* rowButton(AccountType type) const;
+    [[nodiscard]] QPushButton* cancelButton() const noexcept { return m_cancel; }
+
+private:
+    std::optional<AccountType> m_chosen;
+    QList<QPushButton*> m_rows;
+    QPushButton* m_cancel;
+};
+
+} // namespace vorn

@@ -1,0 +1,14 @@
+#include "VornTrevani/AccountsViews/AccountSheetServices.h"
+
+#include <QFileDialog>
+
+namespace vorn {
+
+QString AccountSheetServices::chooseFileToOpen(QWidget* parent, const QString& caption, const QString& filter) const
+{
+    if (chooseFile)
+        return chooseFile(parent, caption, filter);
+    return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+}
+
+} // namespace vorn

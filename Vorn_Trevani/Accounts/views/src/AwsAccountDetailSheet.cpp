@@ -1,0 +1,199 @@
+#include "VornTrevani/AccountsViews/AwsAccountDetailSheet.h"
+
+#include "VornTrevani/Accounts/AthenaSettingsModel.h"
+#include "VornTrevani/Accounts/AwsAccountDetailForm.h"
+#include "VornTrevani/Accounts/MultiSelectEntityModel.h"
+#include "VornTrevani/AccountsViews/AccountStatusLook.h"
+#include "VornTrevani/AccountsViews/AwsProfileImportSheet.h"
+#include "VornTrevani/AccountsViews/AwsSignInSheet.h"
+#include "VornTrevani/AccountsViews/ChoiceTableView.h"
+#include "VornTrevani/AccountsViews/MultiSelectEntitySheet.h"
+#include "VornTrevani/AccountsViews/StatusSpinner.h"
+#include "VornTrevani/ControlsViews/SymbolIcons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace vorn {
+
+AwsAccountDetailSheet* AwsAccountDetailSheet::make(
+    ExternalAccount& account, const AccountSheetServices& services, QWidget* parent)
+{
+    AwsAccountDetailForm* form = AwsAccountDetailForm::make(account);
+    return form ? new AwsAccountDetailSheet(*form, services, parent) : nullptr;
+}
+
+AwsAccountDetailSheet::AwsAccountDetailSheet(AwsAccountDetailForm& form, const AccountSheetServices& services, QWidget* parent)
+    : AccountDocumentSheet(form, tr("AWS Account"), services, parent)
+    , m_form(form)
+    , m_athena(new AthenaSettingsModel(this))
+{
+    setObjectName(QStringLiteral("awsAccountSheet"));
+    connect(m_athena, &AthenaSettingsModel::workgroupChosen, &m_form, &AwsAccountDetailForm::setWorkgroup);
+    connect(m_athena, &AthenaSettingsModel::s3LocationChosen, &m_form, &AwsAccountDetailForm::setS3Location);
+    connect(&m_form, &AwsAccountDetailForm::signInFinished, this, [this](bool succeeded) {
+        if (!succeeded)
+            ask(tr("Can't Connect to AWS"), tr("Check that your access key and secret key are correct, then try again."),
+                {tr("OK")});
+    });
+    refresh();
+}
+
+QString AwsAccountDetailSheet::bodyShape() const
+{
+    return QStringList{m_form.isConnected() ? QStringLiteral("connected") : QStringLiteral("disconnected"),
+        m_form.isConnected() ? m_form.accountIdText() + m_form.resourceName() + m_form.regionSummary() : QString(),
+        m_form.isDiscoveringRegions() ? QStringLiteral("discovering") : QString(),
+        !m_form.isConnected() && m_form.showsSsoWarning() ? QStringLiteral("sso") : QString()}
+        .join(u'|');
+}
+
+QString AwsAccountDetailSheet::tableContent() const
+{
+    const AwsAccount* aws = m_form.awsAccount();
+    if (!aws)
+        return {};
+    QStringList content;
+    for (const AthenaRegionSetting& setting : aws->athenaRegionSettings())
+        content.append(setting.toJsonText());
+    for (const RegionLists* lists : {&aws->availableWorkgroupsByRegion(), &aws->availableS3LocationsByRegion()})
+        for (auto each = lists->begin(); each != lists->end(); ++each)
+            content.append(each.key() + u'=' + each.value().join(u','));
+    return content.join(u'\n');
+}
+
+void AwsAccountDetailSheet::fillTable()
+{
+    if (const AwsAccount* aws = m_form.awsAccount())
+        m_athena->setContent(aws->athenaRegionSettings(), aws->availableWorkgroupsByRegion(), aws->availableS3LocationsByRegion());
+}
+
+void AwsAccountDetailSheet::buildBody(QVBoxLayout& column)
+{
+    m_athenaTable = nullptr;
+    {
+        if (m_form.isConnected()) {
+            column.addWidget(identityRow(m_form.accountIdText(), m_form.resourceName(), [this] { disconnectAccount(); }));
+
+            auto* regions = new QVBoxLayout;
+            regions->setSpacing(8);
+            regions->addWidget(sectionHeader(tr("Searchable regions"),
+                tr("Select all of the regions where you would like Vorn Trevani to search for data"), false));
+            auto* row = new QHBoxLayout;
+            if (m_form.isDiscoveringRegions()) {
+                row->addWidget(new StatusSpinner(16));
+                row->addWidget(new QLabel(tr("Discovering...")));
+            } else {
+                auto* summary = new QLabel(m_form.regionSummary());
+                summary->setObjectName(QStringLiteral("regionSummary"));
+                useSecondaryText(*summary);
+                row->addWidget(summary);
+            }
+            row->addStretch(1);
+            auto* change = new QPushButton(tr("Change..."));
+            change->setObjectName(QStringLiteral("changeRegions"));
+            change->setAutoDefault(false);
+            change->setAccessibleName(tr("Change searchable regions"));
+            connect(change, &QPushButton::clicked, this, &AwsAccountDetailSheet::changeSearchableRegions);
+            row->addWidget(change);
+            regions->addLayout(row);
+            column.addLayout(regions);
+
+            column.addWidget(sectionHeader(
+                tr("Athena Settings"), tr("Select the workgroup, and S3 output location for each search region"), false));
+            pushTableData(true);
+            auto* table = new ChoiceTableView(*m_athena, AthenaSettingsModel::choicesRole, {200, 150, 220});
+            table->setObjectName(QStringLiteral("athenaSettings"));
+            table->setAccessibleName(tr("Athena Settings"));
+            table->setFixedHeight(180);
+            m_athenaTable = table;
+            column.addWidget(table);
+            doneButton()->setDefault(true);
+            return;
+        }
+        if (m_form.showsSsoWarning()) {
+            auto* warning = new QHBoxLayout;
+            warning->setSpacing(6);
+            auto* symbol = new QLabel;
+            symbol->setPixmap(symbolPixmap(QStringLiteral("exclamationmark.triangle.fill"), QSize(16, 16),
+                QColor(214, 160, 0), devicePixelRatioF()));
+            warning->addWidget(symbol);
+            auto* text = new QLabel(tr("Your SSO credentials have likely expired."));
+            text->setObjectName(QStringLiteral("ssoWarning"));
+            warning->addWidget(text);
+            warning->addStretch(1);
+            column.addLayout(warning);
+        }
+        auto* keys = new QPushButton(tr("Connect using Access Keys"));
+        keys->setObjectName(QStringLiteral("connectWithAccessKeys"));
+        connect(keys, &QPushButton::clicked, this, &AwsAccountDetailSheet::connectWithAccessKeys);
+        addWaysToConnect(column, keys,
+            {{tr("Import from a local profile"), "importFromProfile", [this] { importFromProfile(); }},
+                {tr("Import credentials from CSV file"), "importFromCsv", [this] { importFromCsv(); }}});
+    }
+}
+
+void AwsAccountDetailSheet::connectWithAccessKeys()
+{
+    AwsAccount* aws = m_form.awsAccount();
+    if (!aws)
+        return;
+    auto* sheet = new AwsSignInSheet(*aws, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sheet, &AwsSignInSheet::connected, &m_form, &AwsAccountDetailForm::accessKeysConnected);
+    m_signIn = sheet;
+    sheet->open();
+}
+
+void AwsAccountDetailSheet::importFromProfile()
+{
+    auto* sheet = new AwsProfileImportSheet(services().awsCredentialsFile, services().awsConfigFile, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sheet, &AwsProfileImportSheet::profileChosen, &m_form, &AwsAccountDetailForm::connectWithProfile);
+    m_profileImport = sheet;
+    sheet->open();
+}
+
+void AwsAccountDetailSheet::importFromCsv()
+{
+    const QString path = services().chooseFileToOpen(this, tr("Import credentials from CSV file"), tr("CSV files (*.csv)"));
+    if (path.isEmpty())
+        return;
+    if (!m_form.importCsvFile(path))
+        ask(tr("Import Error"), tr("There was an issue importing the credentials from the CSV file."), {tr("OK")});
+}
+
+void AwsAccountDetailSheet::changeSearchableRegions()
+{
+    AwsAccount* aws = m_form.awsAccount();
+    if (!aws)
+        return;
+    const QStringList current = aws->searchableRegions();
+    auto* sheet = new MultiSelectEntitySheet(tr("Searchable regions"),
+        tr("Select all of the regions where you would like Vorn Trevani to search for data"), awsRegions(),
+        QSet<QString>(current.begin(), current.end()), true, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sheet, &MultiSelectEntitySheet::selectionSaved, this, [this](const std::vector<SelectableEntity>& chosen) {
+        QStringList regions;
+        for (const SelectableEntity& region : chosen)
+            regions.append(region.id);
+        m_form.setSearchableRegions(regions);
+    });
+    connect(sheet, &MultiSelectEntitySheet::refetchRequested, &m_form, &AwsAccountDetailForm::discoverRegions);
+    m_regions = sheet;
+    sheet->open();
+}
+
+void AwsAccountDetailSheet::disconnectAccount()
+{
+    if (ask(tr("Are you sure you want to disconnect this account?"),
+            tr("You will no longer be able to connect to tables from this account, and account preferences will be lost."),
+            {tr("Disconnect"), tr("Cancel")})
+        == 0)
+        m_form.disconnect();
+}
+
+} // namespace vorn

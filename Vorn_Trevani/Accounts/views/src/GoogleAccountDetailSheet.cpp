@@ -1,0 +1,208 @@
+#include "VornTrevani/AccountsViews/GoogleAccountDetailSheet.h"
+
+#include "VornTrevani/Accounts/BigQuerySettingsModel.h"
+#include "VornTrevani/Accounts/GoogleAccount.h"
+#include "VornTrevani/Accounts/GoogleAccountDetailForm.h"
+#include "VornTrevani/AccountsViews/AccountStatusLook.h"
+#include "VornTrevani/AccountsViews/ChoiceTableView.h"
+#include "VornTrevani/AccountsViews/MultiSelectEntitySheet.h"
+#include "VornTrevani/AccountsViews/StatusSpinner.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace vorn {
+
+GoogleAccountDetailSheet* GoogleAccountDetailSheet::make(
+    ExternalAccount& account, const AccountSheetServices& services, QWidget* parent)
+{
+    GoogleAccountDetailForm* form = GoogleAccountDetailForm::make(account);
+    return form ? new GoogleAccountDetailSheet(*form, services, parent) : nullptr;
+}
+
+GoogleAccountDetailSheet::GoogleAccountDetailSheet(
+    GoogleAccountDetailForm& form, const AccountSheetServices& services, QWidget* parent)
+    : AccountDocumentSheet(form, tr("Google Account"), services, parent)
+    , m_form(form)
+    , m_bigQuery(new BigQuerySettingsModel(this))
+{
+    setObjectName(QStringLiteral("googleAccountSheet"));
+    connect(m_bigQuery, &BigQuerySettingsModel::bucketChosen, &m_form, &GoogleAccountDetailForm::chooseBucket);
+    connect(&m_form, &GoogleAccountDetailForm::signInFailed, this,
+        [this](const QString& message) { ask(tr("Could not Sign In with Google"), message, {tr("OK")}); });
+    refresh();
+}
+
+QString GoogleAccountDetailSheet::bodyShape() const
+{
+    QString shape = m_form.isConnected() ? QStringLiteral("connected") : QStringLiteral("disconnected");
+    if (m_form.isConnected())
+        shape += u'|' + m_form.identityName() + u'|' + m_form.identityEmail() + u'|' + m_form.projectSummary()
+            + (m_form.isFetchingProjects() ? QStringLiteral("|fetching") : QString())
+            + (m_form.isUpdatingBuckets() ? QStringLiteral("|buckets") : QString());
+    else if (m_form.isSigningIn())
+        shape += QStringLiteral("|signing in");
+    return shape;
+}
+
+QString GoogleAccountDetailSheet::tableContent() const
+{
+    const GoogleAccount* google = m_form.googleAccount();
+    if (!google)
+        return {};
+    QStringList content;
+    for (const GoogleProject& project : m_form.searchableProjectList())
+        content.append(QString::fromStdString(project.toJson().dump()));
+    for (auto each = google->bucketsByProject().begin(); each != google->bucketsByProject().end(); ++each)
+        for (const GoogleCloudStorageBucket& bucket : each.value())
+            content.append(each.key() + u'=' + QString::fromStdString(bucket.name));
+    const QMap<QString, GoogleCloudStorageBucket> chosen = google->bucketByProject();
+    for (auto each = chosen.begin(); each != chosen.end(); ++each)
+        content.append(each.key() + QStringLiteral(":=") + QString::fromStdString(each.value().name));
+    return content.join(u'\n');
+}
+
+void GoogleAccountDetailSheet::fillTable()
+{
+    if (const GoogleAccount* google = m_form.googleAccount())
+        m_bigQuery->setContent(m_form.searchableProjectList(), google->bucketsByProject(), google->bucketByProject());
+}
+
+void GoogleAccountDetailSheet::buildBody(QVBoxLayout& column)
+{
+    m_bigQueryTable = nullptr;
+    {
+        if (m_form.isConnected()) {
+            column.addWidget(identityRow(m_form.identityName(), m_form.identityEmail(), [this] { disconnectAccount(); }));
+
+            auto* projects = new QVBoxLayout;
+            projects->setSpacing(8);
+            projects->addWidget(sectionHeader(tr("Searchable projects"),
+                tr("Select all of the projects where you would like Vorn Trevani to search for data"),
+                m_form.isFetchingProjects()));
+            auto* row = new QHBoxLayout;
+            auto* summary = new QLabel(m_form.projectSummary());
+            summary->setObjectName(QStringLiteral("projectSummary"));
+            useSecondaryText(*summary);
+            row->addWidget(summary);
+            row->addStretch(1);
+            auto* change = new QPushButton(tr("Change..."));
+            change->setObjectName(QStringLiteral("changeProjects"));
+            change->setAutoDefault(false);
+            change->setAccessibleName(tr("Change searchable projects"));
+            connect(change, &QPushButton::clicked, this, &GoogleAccountDetailSheet::changeSearchableProjects);
+            row->addWidget(change);
+            projects->addLayout(row);
+            column.addLayout(projects);
+
+            column.addWidget(sectionHeader(tr("BigQuery Settings"), tr("Select the output bucket for each searchable project"),
+                m_form.isUpdatingBuckets() || m_form.isFetchingProjects()));
+            pushTableData(true);
+            auto* table = new ChoiceTableView(*m_bigQuery, BigQuerySettingsModel::choicesRole, {240, 260});
+            table->setObjectName(QStringLiteral("bigQuerySettings"));
+            table->setAccessibleName(tr("BigQuery Settings"));
+            table->setFixedHeight(180);
+            m_bigQueryTable = table;
+            column.addWidget(table);
+            doneButton()->setDefault(true);
+            return;
+        }
+        if (m_form.isSigningIn()) {
+            // The browser is out: the user finishes there, or stops here.
+            auto* group = new QVBoxLayout;
+            group->setSpacing(10);
+            group->setAlignment(Qt::AlignHCenter);
+            column.addSpacing(24);
+            auto* waiting = new QHBoxLayout;
+            waiting->setSpacing(6);
+            waiting->addStretch(1);
+            waiting->addWidget(new StatusSpinner(16));
+            auto* text = new QLabel(tr("Finish signing in to Google in your browser."));
+            text->setObjectName(QStringLiteral("waitingForBrowser"));
+            waiting->addWidget(text);
+            waiting->addStretch(1);
+            group->addLayout(waiting);
+            auto* cancel = new QPushButton(tr("Cancel Sign-In"));
+            cancel->setObjectName(QStringLiteral("cancelSignIn"));
+            connect(cancel, &QPushButton::clicked, this, &GoogleAccountDetailSheet::cancelSignIn);
+            group->addWidget(cancel, 0, Qt::AlignHCenter);
+            column.addLayout(group);
+            doneButton()->setDefault(false);
+            cancel->setDefault(true);
+            return;
+        }
+        auto* signIn = new QPushButton(tr("Sign In with Google"));
+        signIn->setObjectName(QStringLiteral("signInWithGoogle"));
+        connect(signIn, &QPushButton::clicked, this, &GoogleAccountDetailSheet::signInWithGoogle);
+        addWaysToConnect(column, signIn,
+            {{tr("Import from a local profile"), "importFromLocalProfile", [this] { importFromLocalProfile(); }},
+                {tr("Import default credentials file"), "importDefaultCredentials", [this] { importDefaultCredentials(); }},
+                {tr("Import service credentials file"), "importServiceCredentials", [this] { importServiceCredentials(); }}});
+    }
+}
+
+void GoogleAccountDetailSheet::signInWithGoogle()
+{
+    m_form.signInWithGoogle();
+}
+
+void GoogleAccountDetailSheet::cancelSignIn()
+{
+    m_form.cancelSignIn();
+}
+
+void GoogleAccountDetailSheet::importFromLocalProfile()
+{
+    m_form.importLocalProfile();
+}
+
+void GoogleAccountDetailSheet::importDefaultCredentials()
+{
+    const QString path = services().chooseFileToOpen(this, tr("Import default credentials file"), tr("JSON files (*.json)"));
+    if (!path.isEmpty())
+        m_form.importDefaultCredentials(path);
+}
+
+void GoogleAccountDetailSheet::importServiceCredentials()
+{
+    const QString path = services().chooseFileToOpen(this, tr("Import service credentials file"), tr("JSON files (*.json)"));
+    if (!path.isEmpty())
+        m_form.importServiceCredentials(path);
+}
+
+void GoogleAccountDetailSheet::changeSearchableProjects()
+{
+    GoogleAccount* google = m_form.googleAccount();
+    if (!google)
+        return;
+    std::vector<SelectableEntity> entities;
+    for (const GoogleProject& project : google->projects())
+        entities.push_back({QString::fromStdString(project.projectId), QString::fromStdString(project.name)});
+    const QStringList current = google->searchableProjects();
+    auto* sheet = new MultiSelectEntitySheet(tr("Searchable projects"),
+        tr("Select all of the projects where you would like Vorn Trevani to search for data"), std::move(entities),
+        QSet<QString>(current.begin(), current.end()), false, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sheet, &MultiSelectEntitySheet::selectionSaved, this, [this](const std::vector<SelectableEntity>& chosen) {
+        QStringList ids;
+        for (const SelectableEntity& project : chosen)
+            ids.append(project.id);
+        m_form.setSearchableProjects(ids);
+    });
+    m_projects = sheet;
+    sheet->open();
+}
+
+void GoogleAccountDetailSheet::disconnectAccount()
+{
+    if (ask(tr("Are you sure you want to disconnect this account?"),
+            tr("You will no longer be able to connect to tables from this account, and account preferences will be lost."),
+            {tr("Disconnect"), tr("Cancel")})
+        == 0)
+        m_form.disconnect();
+}
+
+} // namespace vorn

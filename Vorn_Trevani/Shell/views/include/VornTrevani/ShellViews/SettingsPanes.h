@@ -1,0 +1,92 @@
+#pragma once
+// The form panes of the settings window. Each reads its values from the
+// application's settings when it is made and writes a value back the moment
+// its control changes (there is no Apply); a value changed elsewhere later
+// shows at the next launch.
+//
+// - General: "Default page:" (Canvas, Tab → "Settings.DefaultPage") and
+//   "Open files added to this project in:" (Canvas, Full-screen tab →
+//   "Settings.FileOpenBehavior").
+// - Editor: "Editor appearance:" (System, Light, Dark → the integer
+//   "VornTrevani.editorTheme": 0, 1, 2; any other stored value shows System).
+// - Intelligence: "Enable intelligence features" ("Intelligence.Enabled")
+//   and "Process requests:" (On-Device, Cloud → "Intelligence.Route"). Both
+//   need the assistant and its model runner, which this version does not
+//   have: they show the stored values, disabled, and write nothing.
+//
+// SettingsPane is their base: a preferred size (the window takes it) and the
+// grid of caption and control rows (12 points between rows, 8 between the
+// columns, captions at the trailing edge, centred 24 points below the top).
+//
+// Main thread only.
+
+#include <QList>
+#include <QPair>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QSettings;
+
+namespace vorn {
+
+class SettingsPane : public QWidget {
+    Q_OBJECT
+
+public:
+    [[nodiscard]] QSize sizeHint() const override { return m_preferredSize; }
+    [[nodiscard]] QSize preferredSize() const noexcept { return m_preferredSize; }
+
+protected:
+    SettingsPane(QSize preferredSize, QWidget* parent);
+    // Lays the (caption, control) rows out in one grid.
+    void makeGrid(const QList<QPair<QString, QWidget*>>& rows);
+
+private:
+    QSize m_preferredSize;
+};
+
+class GeneralSettingsPane final : public SettingsPane {
+    Q_OBJECT
+
+public:
+    // `settings`: where the values live (the application's when null; not owned).
+    explicit GeneralSettingsPane(QSettings* settings = nullptr, QWidget* parent = nullptr);
+
+    [[nodiscard]] QComboBox* defaultPagePopUp() const noexcept { return m_defaultPage; }
+    [[nodiscard]] QComboBox* openBehaviorPopUp() const noexcept { return m_openBehavior; }
+
+private:
+    QSettings* m_settings;
+    QComboBox* m_defaultPage;
+    QComboBox* m_openBehavior;
+};
+
+class EditorSettingsPane final : public SettingsPane {
+    Q_OBJECT
+
+public:
+    explicit EditorSettingsPane(QSettings* settings = nullptr, QWidget* parent = nullptr);
+
+    [[nodiscard]] QComboBox* appearancePopUp() const noexcept { return m_appearance; }
+
+private:
+    QSettings* m_settings;
+    QComboBox* m_appearance;
+};
+
+class IntelligenceSettingsPane final : public SettingsPane {
+    Q_OBJECT
+
+public:
+    explicit IntelligenceSettingsPane(QSettings* settings = nullptr, QWidget* parent = nullptr);
+
+    [[nodiscard]] QCheckBox* enableCheckbox() const noexcept { return m_enable; }
+    [[nodiscard]] QComboBox* routePopUp() const noexcept { return m_route; }
+
+private:
+    QCheckBox* m_enable;
+    QComboBox* m_route;
+};
+
+} // namespace vorn

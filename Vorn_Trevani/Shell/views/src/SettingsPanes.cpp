@@ -1,0 +1,154 @@
+#include "VornTrevani/ShellViews/SettingsPanes.h"
+
+#include "VornTrevani/Document/DocumentLayoutManager.h"
+#include "VornTrevani/Platform/DefaultPage.h"
+#include "VornTrevani/Platform/FileOpenBehavior.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QSettings>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace vorn {
+
+namespace {
+
+// The application's settings, for a pane given none.
+QSettings& settingsOr(QSettings* given)
+{
+    static QSettings* application = nullptr;
+    if (given)
+        return *given;
+    if (!application)
+        application = new QSettings(qApp);
+    return *application;
+}
+
+void selectValue(QComboBox& popUp, const QVariant& value)
+{
+    const int found = popUp.findData(value);
+    popUp.setCurrentIndex(found >= 0 ? found : 0);
+}
+
+QComboBox* makePopUp(const QList<QPair<QString, QVariant>>& items, const QString& objectName, QWidget* parent)
+{
+    auto* popUp = new QComboBox(parent);
+    popUp->setObjectName(objectName);
+    for (const auto& [title, value] : items)
+        popUp->addItem(title, value);
+    return popUp;
+}
+
+} // namespace
+
+SettingsPane::SettingsPane(QSize preferredSize, QWidget* parent)
+    : QWidget(parent)
+    , m_preferredSize(preferredSize)
+{
+}
+
+void SettingsPane::makeGrid(const QList<QPair<QString, QWidget*>>& rows)
+{
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(12);
+    for (int row = 0; row < rows.size(); ++row) {
+        auto* caption = new QLabel(rows[row].first, this);
+        caption->setBuddy(rows[row].second);
+        grid->addWidget(caption, row, 0, Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(rows[row].second, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 24, 20, 20);
+    column->addLayout(grid);
+    column->setAlignment(grid, Qt::AlignHCenter | Qt::AlignTop);
+    column->addStretch(1);
+}
+
+// --- General
+
+GeneralSettingsPane::GeneralSettingsPane(QSettings* settings, QWidget* parent)
+    : SettingsPane(QSize(620, 150), parent)
+    , m_settings(&settingsOr(settings))
+    , m_defaultPage(makePopUp({{tr("Canvas"), QStringLiteral("canvas")}, {tr("Tab"), QStringLiteral("tab")}},
+          QStringLiteral("defaultPage"), this))
+    , m_openBehavior(makePopUp({{tr("Canvas"), QStringLiteral("canvas")}, {tr("Full-screen tab"), QStringLiteral("fullScreenTab")}},
+          QStringLiteral("openBehavior"), this))
+{
+    setObjectName(QStringLiteral("generalSettings"));
+    selectValue(*m_defaultPage,
+        readDefaultPage(*m_settings) == DefaultPage::canvas ? QStringLiteral("canvas") : QStringLiteral("tab"));
+    selectValue(*m_openBehavior, readFileOpenBehavior(*m_settings) == FileOpenBehavior::canvas
+            ? QStringLiteral("canvas")
+            : QStringLiteral("fullScreenTab"));
+    makeGrid({{tr("Default page:"), m_defaultPage}, {tr("Open files added to this project in:"), m_openBehavior}});
+    connect(m_defaultPage, &QComboBox::activated, this, [this] {
+        m_settings->setValue(QStringLiteral("Settings.DefaultPage"), m_defaultPage->currentData().toString());
+    });
+    connect(m_openBehavior, &QComboBox::activated, this, [this] {
+        m_settings->setValue(QStringLiteral("Settings.FileOpenBehavior"), m_openBehavior->currentData().toString());
+    });
+}
+
+// --- Editor
+
+EditorSettingsPane::EditorSettingsPane(QSettings* settings, QWidget* parent)
+    : SettingsPane(QSize(620, 140), parent)
+    , m_settings(&settingsOr(settings))
+    , m_appearance(makePopUp({{tr("System"), 0}, {tr("Light"), 1}, {tr("Dark"), 2}}, QStringLiteral("editorAppearance"), this))
+{
+    setObjectName(QStringLiteral("editorSettings"));
+    // Read as the document layout reads it (a settings file keeps numbers as text).
+    bool isNumber = false;
+    const qlonglong theme = m_settings->value(QLatin1String(DocumentLayoutManager::editorThemeSettingsKey)).toLongLong(&isNumber);
+    const int tag = isNumber && (theme == 1 || theme == 2) ? int(theme) : 0;
+    selectValue(*m_appearance, tag);
+    auto* note = new QLabel(tr("Applies to the VornSQL editor"), this);
+    QFont small = note->font();
+    small.setPointSizeF(small.pointSizeF() * 11.0 / 13.0);
+    note->setFont(small);
+    QPalette dim = note->palette();
+    QColor secondary = dim.color(QPalette::WindowText);
+    secondary.setAlphaF(0.6);
+    dim.setColor(QPalette::WindowText, secondary);
+    note->setPalette(dim);
+    makeGrid({{tr("Editor appearance:"), m_appearance}, {QString(), note}});
+    connect(m_appearance, &QComboBox::activated, this, [this] {
+        m_settings->setValue(QLatin1String(DocumentLayoutManager::editorThemeSettingsKey), m_appearance->currentData().toInt());
+    });
+}
+
+// --- Intelligence
+
+IntelligenceSettingsPane::IntelligenceSettingsPane(QSettings* settings, QWidget* parent)
+    : SettingsPane(QSize(620, 150), parent)
+    , m_enable(new QCheckBox(tr("Enable intelligence features"), this))
+    , m_route(makePopUp({{tr("On-Device"), QStringLiteral("local")}, {tr("Cloud"), QStringLiteral("remote")}},
+          QStringLiteral("intelligenceRoute"), this))
+{
+    setObjectName(QStringLiteral("intelligenceSettings"));
+    QSettings& stored = settingsOr(settings);
+    m_enable->setObjectName(QStringLiteral("enableIntelligence"));
+    // A settings file keeps the values as text.
+    m_enable->setChecked(stored.value(QStringLiteral("Intelligence.Enabled")).toString() == u"true");
+    selectValue(*m_route, stored.value(QStringLiteral("Intelligence.Route")).toString());
+    // The assistant and its model runner are not part of this version.
+    const QString why = tr("The assistant is not part of this version.");
+    for (QWidget* control : std::initializer_list<QWidget*>{m_enable, m_route}) {
+        control->setEnabled(false);
+        control->setToolTip(why);
+    }
+    auto* note = new QLabel(why, this);
+    note->setObjectName(QStringLiteral("intelligenceUnavailable"));
+    QFont small = note->font();
+    small.setPointSizeF(small.pointSizeF() * 11.0 / 13.0);
+    note->setFont(small);
+    makeGrid({{QString(), m_enable}, {tr("Process requests:"), m_route}, {QString(), note}});
+}
+
+} // namespace vorn

@@ -1,0 +1,252 @@
+// The settings window as the application menu opens it: Settings… (Ctrl+,)
+// and External Accounts..., the four panes in the toolbar, each form pane
+// reading and writing its settings, the Intelligence controls shown disabled,
+// and another part of the application asking for an account of a kind.
+
+#include "ShellViewsTestSupport.h"
+
+#include "VornTrevani/Accounts/AccountsContext.h"
+#include "VornTrevani/Accounts/AccountsStore.h"
+#include "VornTrevani/Accounts/ExternalAccount.h"
+#include "VornTrevani/Accounts/ExternalAccountsManager.h"
+#include "VornTrevani/Accounts/KeyringBackend.h"
+#include "VornTrevani/Accounts/SharedKeychainStore.h"
+#include "VornTrevani/AccountsViews/AccountsListView.h"
+#include "VornTrevani/AccountsViews/ExternalAccountsController.h"
+#include "VornTrevani/AccountsViews/ExternalAccountsPane.h"
+#include "VornTrevani/AccountsViews/PostgresAccountSheet.h"
+#include "VornTrevani/Platform/ScriptedAlertPresenter.h"
+#include "VornTrevani/ShellViews/SettingsPanes.h"
+#include "VornTrevani/ShellViews/SettingsWindow.h"
+#include "VornTrevani/TestSupport/WidgetTest.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMutex>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace vorn::test {
+namespace {
+
+// A keyring in memory: the settings window's tests need one that works, not
+// the desktop's (the accounts' own tests use a real one).
+class MemoryKeyring final : public KeyringBackend {
+public:
+    KeyringAnswer read(const KeyringItem& item) override
+    {
+        QMutexLocker lock(&m_mutex);
+        const auto found = m_items.find(key(item));
+        return {found == m_items.end() ? std::nullopt : std::optional(found->second), {}};
+    }
+    std::string write(const KeyringItem& item, const std::string&, const std::string& value) override
+    {
+        QMutexLocker lock(&m_mutex);
+        m_items[key(item)] = value;
+        return {};
+    }
+    std::string remove(const KeyringItem& item) override
+    {
+        QMutexLocker lock(&m_mutex);
+        m_items.erase(key(item));
+        return {};
+    }
+
+private:
+    static std::string key(const KeyringItem& item) { return item.service + '\n' + item.account; }
+    QMutex m_mutex;
+    std::map<std::string, std::string> m_items;
+};
+
+// Validates a menu's items, as a person opening it would.
+void openMenu(QMenu& menu)
+{
+    emit menu.aboutToShow();
+}
+
+class SettingsWindowTest : public ShellViewsTest {
+protected:
+    SettingsWindowTest()
+        : settings(folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat)
+    {
+        QString problem;
+        store = AccountsStore::open(folder.filePath(QStringLiteral("AccountsAndSources.sqlite")),
+            AccountsStore::Access::readWrite, &problem);
+        AccountsEnvironment environment;
+        environment.settings = &settings;
+        context = std::make_unique<AccountsContext>(store.get(), keychain, environment, problem);
+        manager = std::make_unique<ExternalAccountsManager>(*context);
+        manager->reloadAccounts();
+    }
+    ~SettingsWindowTest() override
+    {
+        window.reset();
+        manager.reset();
+        context.reset();
+    }
+
+    SettingsWindow& make()
+    {
+        SettingsWindow::Services services;
+        services.accounts = manager.get();
+        services.sheets.alerts = &alerts;
+        services.settings = &settings;
+        window = std::make_unique<SettingsWindow>(std::move(services));
+        return *window;
+    }
+
+    [[nodiscard]] QStringList tabTitles() const
+    {
+        QStringList titles;
+        for (QAction* action : window->toolBar()->actions())
+            titles.append(action->text());
+        return titles;
+    }
+
+    QTemporaryDir folder;
+    QSettings settings;
+    MemoryKeyring keyring;
+    SharedKeychainStore keychain{keyring};
+    std::unique_ptr<AccountsStore> store;
+    std::unique_ptr<AccountsContext> context;
+    std::unique_ptr<ExternalAccountsManager> manager;
+    ScriptedAlertPresenter alerts;
+    std::unique_ptr<SettingsWindow> window;
+};
+
+TEST_F(SettingsWindowTest, TheApplicationMenuOpensItWithCtrlComma)
+{
+    int settingsShown = 0;
+    int accountsShown = 0;
+    MenuServices services = menus->services();
+    services.showSettings = [&settingsShown] { ++settingsShown; };
+    services.showExternalAccounts = [&accountsShown] { ++accountsShown; };
+    MenuManager withSettings(services);
+    QWidget owner;
+    QMenuBar* bar = withSettings.makeStandardMenuBar(&owner);
+    QMenu& app = *bar->actions().first()->menu();
+    openMenu(app);
+    QAction* settingsItem = item(app, QStringLiteral("Settings\u2026"));
+    ASSERT_TRUE(settingsItem);
+    EXPECT_TRUE(settingsItem->isEnabled());
+    EXPECT_EQ(settingsItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    QAction* accountsItem = item(app, QStringLiteral("External Accounts..."));
+    ASSERT_TRUE(accountsItem);
+    EXPECT_TRUE(accountsItem->isEnabled());
+    EXPECT_EQ(accountsItem->objectName(), QStringLiteral("ExternalAccountsMenuItem"));
+    settingsItem->trigger();
+    accountsItem->trigger();
+    EXPECT_EQ(settingsShown, 1);
+    EXPECT_EQ(accountsShown, 1);
+    // The key itself, as a person presses it in the window.
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    QTest::keyClick(&owner, Qt::Key_Comma, Qt::ControlModifier);
+    EXPECT_EQ(settingsShown, 2);
+
+    // Without a settings window (the fixture's menus) the items stay disabled.
+    QMenu& laterApp = *menuOf(*welcomeController->window()->findChild<QMenuBar*>(),
+        QGuiApplication::applicationDisplayName().isEmpty() ? QStringLiteral("App") : QGuiApplication::applicationDisplayName());
+    openMenu(laterApp);
+    EXPECT_FALSE(item(laterApp, QStringLiteral("Settings\u2026"))->isEnabled());
+}
+
+TEST_F(SettingsWindowTest, ItHasFourPanesAndTakesTheSizeOfTheOneShown)
+{
+    SettingsWindow& settingsWindow = make();
+    settingsWindow.present();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&settingsWindow));
+    EXPECT_EQ(settingsWindow.windowTitle(), QStringLiteral("Settings"));
+    EXPECT_EQ(tabTitles(), (QStringList{"General", "External Accounts", "Editor", "Intelligence"}));
+    for (QAction* action : settingsWindow.toolBar()->actions())
+        EXPECT_EQ(settingsWindow.toolBar()->widgetForAction(action)->accessibleName(), action->text());
+    EXPECT_EQ(settingsWindow.currentPane(), SettingsWindow::Pane::general);
+    const int toolBar = settingsWindow.toolBar()->sizeHint().height();
+    EXPECT_EQ(settingsWindow.size(), QSize(620, 150 + toolBar));
+    savePicture(settingsWindow, QStringLiteral("settings-general"));
+
+    const struct {
+        SettingsWindow::Pane pane;
+        int height;
+        const char* picture;
+    } panes[] = {{SettingsWindow::Pane::externalAccounts, 416, "settings-external-accounts"},
+        {SettingsWindow::Pane::editor, 140, "settings-editor"}, {SettingsWindow::Pane::intelligence, 150, "settings-intelligence"}};
+    for (const auto& pane : panes) {
+        QTest::mouseClick(settingsWindow.toolBar()->widgetForAction(settingsWindow.toolBar()->actions().at(int(pane.pane))),
+            Qt::LeftButton);
+        EXPECT_EQ(settingsWindow.currentPane(), pane.pane);
+        EXPECT_EQ(settingsWindow.size(), QSize(620, pane.height + toolBar)) << pane.picture;
+        EXPECT_TRUE(settingsWindow.pane(pane.pane)->isVisible());
+        savePicture(settingsWindow, QLatin1String(pane.picture));
+    }
+    // Closing hides it; presenting again keeps where it was.
+    settingsWindow.move(settingsWindow.pos() + QPoint(30, 20));
+    const QPoint moved = settingsWindow.pos();
+    QTest::keyClick(&settingsWindow, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(settingsWindow.isVisible());
+    settingsWindow.present();
+    EXPECT_EQ(settingsWindow.pos(), moved);
+}
+
+TEST_F(SettingsWindowTest, TheFormPanesWriteTheirSettingsAtOnce)
+{
+    settings.setValue(QStringLiteral("Settings.DefaultPage"), QStringLiteral("canvas"));
+    settings.setValue(QStringLiteral("VornTrevani.editorTheme"), 7);
+    settings.setValue(QStringLiteral("Intelligence.Enabled"), false);
+    settings.setValue(QStringLiteral("Intelligence.Route"), QStringLiteral("hybrid"));
+    settings.sync();
+    SettingsWindow& settingsWindow = make();
+    auto* general = static_cast<GeneralSettingsPane*>(settingsWindow.pane(SettingsWindow::Pane::general));
+    EXPECT_EQ(general->defaultPagePopUp()->currentText(), QStringLiteral("Canvas"));
+    EXPECT_EQ(general->openBehaviorPopUp()->currentText(), QStringLiteral("Full-screen tab")) << "absent";
+    general->openBehaviorPopUp()->setCurrentIndex(0);
+    emit general->openBehaviorPopUp()->activated(0);
+    EXPECT_EQ(settings.value(QStringLiteral("Settings.FileOpenBehavior")).toString(), QStringLiteral("canvas"));
+
+    auto* editor = static_cast<EditorSettingsPane*>(settingsWindow.pane(SettingsWindow::Pane::editor));
+    EXPECT_EQ(editor->appearancePopUp()->currentText(), QStringLiteral("System")) << "7 is no theme";
+    editor->appearancePopUp()->setCurrentIndex(2);
+    emit editor->appearancePopUp()->activated(2);
+    EXPECT_EQ(settings.value(QStringLiteral("VornTrevani.editorTheme")).toInt(), 2);
+
+    auto* intelligence = static_cast<IntelligenceSettingsPane*>(settingsWindow.pane(SettingsWindow::Pane::intelligence));
+    EXPECT_FALSE(intelligence->enableCheckbox()->isEnabled()) << "the assistant is not part of this version";
+    EXPECT_FALSE(intelligence->routePopUp()->isEnabled());
+    EXPECT_EQ(intelligence->routePopUp()->currentText(), QStringLiteral("On-Device")) << "hybrid shows the first";
+    EXPECT_FALSE(intelligence->enableCheckbox()->isChecked());
+    EXPECT_EQ(settings.value(QStringLiteral("Intelligence.Route")).toString(), QStringLiteral("hybrid")) << "nothing written";
+
+    // A second launch reads the file back (numbers as text).
+    settings.sync();
+    QSettings reread(settings.fileName(), QSettings::IniFormat);
+    EditorSettingsPane again(&reread);
+    EXPECT_EQ(again.appearancePopUp()->currentText(), QStringLiteral("Dark"));
+}
+
+TEST_F(SettingsWindowTest, AskedToAddAnAccountItShowsTheAccountsPaneThenTheNewAccountsSheet)
+{
+    SettingsWindow& settingsWindow = make();
+    settingsWindow.showExternalAccounts(ExternalAccountsAction{{}, AccountType::postgres});
+    EXPECT_EQ(settingsWindow.currentPane(), SettingsWindow::Pane::externalAccounts) << "before the action";
+    EXPECT_TRUE(manager->accounts().isEmpty()) << "the action runs once the pane shows";
+    PostgresAccountSheet* sheet = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (sheet = openDialog<PostgresAccountSheet>(&settingsWindow)) != nullptr; }));
+    ASSERT_EQ(manager->accounts().size(), 1);
+    EXPECT_EQ(settingsWindow.externalAccountsPane()->selectedAccountId(), manager->accounts().first()->objectId());
+    sheet->reject();
+    processEventsFor(20);
+    // Selecting one by its id opens it again.
+    settingsWindow.showExternalAccounts(ExternalAccountsAction{manager->accounts().first()->objectId(), std::nullopt});
+    EXPECT_TRUE(processEventsUntil([&] { return openDialog<PostgresAccountSheet>(&settingsWindow) != nullptr; }));
+}
+
+} // namespace
+} // namespace vorn::test

@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""The translatable-texts check (scripts/check-texts) run over a small planted
+tree: the clean tree passes, and each kind of untranslatable text planted
+into it fails the check with a line naming the file and what is wrong.
+
+    check_texts_test.py LUPDATE"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SCRIPT = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "check-texts")
+LUPDATE = sys.argv.pop(1) if len(sys.argv) > 1 else "lupdate"
+
+HEADER = """#pragma once
+#include <QWidget>
+namespace vorn {
+class Panel : public QWidget {
+    Q_OBJECT
+public:
+    explicit Panel(QWidget* parent = nullptr);
+};
+} // namespace vorn
+"""
+
+# A view whose texts all go through tr(), a logic file that translates in a
+# named context, and tests and identifiers that are no user texts.
+CLEAN_TREE = {
+    "Vorn_Trevani/Panel/views/include/VornTrevani/PanelViews/Panel.h": HEADER,
+    "Vorn_Trevani/Panel/views/src/Panel.cpp": """#include "VornTrevani/PanelViews/Panel.h"
+#include <QLabel>
+namespace vorn {
+namespace {
+struct PanelTexts {
+    Q_DECLARE_TR_FUNCTIONS(vorn::PanelTexts)
+};
+const char* const titles[] = {QT_TRANSLATE_NOOP("vorn::Panel", "Rows")};
+} // namespace
+Panel::Panel(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PanelIdentifier"));
+    auto* label = new QLabel(tr("Jump to Row"), this);
+    label->setToolTip(PanelTexts::tr("Row Number"));
+    label->setAccessibleName(QCoreApplication::translate("vorn::Panel", titles[0]));
+    setWindowTitle(tr("%1 rows").arg(3));
+}
+} // namespace vorn
+""",
+    "Vorn_Trevani/Panel/src/Alerts.cpp": """#include <QCoreApplication>
+namespace vorn {
+QString message() { return QCoreApplication::translate("vorn::Alerts", "The file could not be moved."); }
+}
+""",
+    "Vorn_Trevani/Panel/views/tests/PanelTests.cpp": 'void f() { label->setText(QStringLiteral("Any test text")); }\n',
+}
+
+PANEL = "Vorn_Trevani/Panel/views/src/Panel.cpp"
+# (what, file, text planted at the end of the constructor, what the failure line says)
+PLANTED = [
+    ("a label made with a bare text", PANEL, 'auto* bare = new QLabel(QStringLiteral("No Recent Projects"), this);',
+     "a control made with a text is not translated"),
+    ("a tool tip given as a bare text", PANEL, 'setToolTip(QStringLiteral("Row Display Settings"));',
+     "a text handed to a control is not translated"),
+    ("a menu entry given as a plain literal", PANEL, 'menu->addAction("Copy values");',
+     "a text handed to a control is not translated"),
+    ("an alert's button", "Vorn_Trevani/Panel/src/Alerts.cpp",
+     'void ask() { alert.buttons = {QCoreApplication::translate("vorn::Alerts", "Revert"), QStringLiteral("Cancel")}; }',
+     "an alert's button is not translated"),
+    ("a text marked outside any class", "Vorn_Trevani/Panel/src/Alerts.cpp",
+     'namespace vorn { const char* const errors = QT_TR_NOOP("Errors"); }', "lupdate"),
+]
+
+
+def run(root):
+    return subprocess.run([sys.executable, SCRIPT, "--root", root, "--lupdate", LUPDATE], capture_output=True, text=True,
+                          timeout=300)
+
+
+class CheckTextsTest(unittest.TestCase):
+    def make_tree(self, plant=None):
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        files = dict(CLEAN_TREE)
+        if plant:
+            path, text = plant
+            text = text.replace("\\\\n", "\\n")
+            if path == PANEL:
+                files[path] = files[path].replace('    setWindowTitle(', "    " + text + "\\n    setWindowTitle(")
+            else:
+                files[path] = files[path] + text + "\\n"
+        for path, text in files.items():
+            full = os.path.join(folder.name, path)
+            os.makedirs(os.path.dirname(full), exist_ok=True)
+            with open(full, "w", encoding="utf-8") as stream:
+                stream.write(text)
+        return folder.name
+
+    def test_the_clean_tree_passes(self):
+        result = run(self.make_tree())
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertEqual(result.stdout, "")
+
+    def test_each_planted_text_fails_with_its_reason(self):
+        for what, path, text, expected in PLANTED:
+            with self.subTest(what):
+                result = run(self.make_tree((path, text)))
+                self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
+                self.assertIn(expected, result.stdout)
+                self.assertIn(os.path.basename(path) if expected != "lupdate" else "Alerts.cpp", result.stdout)
+
+
+if __name__ == "__main__":
+    unittest.main()
