@@ -58,12 +58,14 @@ std::optional<StringLiteralContext> stringLiteralContext(const QString& text, qs
     const qsizetype end = lineEnd(text, begin);
     const qsizetype relative = position - begin;
 
-    std::optional<qsizetype> opening;
+    // -1: no literal open (an optional here trips the compiler's
+    // uninitialised-read warning on its own value).
+    qsizetype opening = -1;
     std::optional<qsizetype> closing;
     QChar quote;
     for (qsizetype i = begin; i < end; ++i) {
         const QChar character = text[i];
-        if (!opening) {
+        if (opening < 0) {
             if (character == u'\'' || character == u'"') {
                 opening = i - begin;
                 quote = character;
@@ -77,15 +79,15 @@ std::optional<StringLiteralContext> stringLiteralContext(const QString& text, qs
             continue;
         }
         if (i - begin < relative) {
-            opening.reset(); // a literal wholly before the position
+            opening = -1; // a literal wholly before the position
             continue;
         }
         closing = i - begin;
         break;
     }
-    if (!opening || *opening >= relative)
+    if (opening < 0 || opening >= relative)
         return std::nullopt;
-    const qsizetype start = begin + *opening + 1;
+    const qsizetype start = begin + opening + 1;
     StringLiteralContext context;
     context.start = start;
     context.typed = text.mid(start, position - start);
