@@ -1,6 +1,9 @@
 #include "VornTrevani/EditorViews/EditorCompletions.h"
 
+#include "VornTrevani/Document/DataFrame.h"
+
 #include <VornCore/Analyses/DistributionReader.h>
+#include <VornCore/Language/VornColumnExpression.h>
 
 #include <QString>
 
@@ -92,6 +95,39 @@ std::vector<editor::ColumnValueEntity> valueEntities(const ValueCountsColumnPtr&
         values.emplace_back(qt(value->toString()), qt(column), hasCount ? std::optional<qint64>(count) : std::nullopt, type);
     }
     return values;
+}
+
+ValueCompletions valueCompletionsAt(const std::string& rawText, qsizetype rawCursor, const DataFrame& frame,
+    const std::vector<std::shared_ptr<DataFrame>>& others)
+{
+    const FrameStatePtr own = frame.state();
+    if (!own->schema)
+        return {};
+    const ValueCompletionContext context = VornColumnExpression::analyzeValueContext(rawText, rawCursor, *own->schema);
+    if (!context.isInValuePosition || context.targetColumn.empty())
+        return {};
+    ValueCompletions found;
+    found.column = context.targetColumn;
+    const auto lookIn = [&](const DataFrame& candidate) {
+        const FrameStatePtr state = candidate.state();
+        const auto& columns = state->distributions->columns;
+        if (!columns)
+            return false;
+        const auto match = std::find_if(columns->begin(), columns->end(),
+            [&](const ValueCountsColumnPtr& counts) { return counts && counts->name() == context.targetColumn; });
+        if (match == columns->end())
+            return false;
+        const auto type = valueTypeOf(state->schema.get(), context.targetColumn, context.expectedTypeName);
+        found.values = valueEntities(*match, context.targetColumn, type);
+        return true;
+    };
+    if (lookIn(frame))
+        return found;
+    for (const std::shared_ptr<DataFrame>& other : others) {
+        if (other && other.get() != &frame && lookIn(*other))
+            return found;
+    }
+    return found;
 }
 
 editor::VornEditorDiagnostic editorDiagnostic(const EditorDiagnostic& diagnostic)

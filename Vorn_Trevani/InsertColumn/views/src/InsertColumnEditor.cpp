@@ -19,7 +19,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 namespace vorn {
 
@@ -132,26 +131,8 @@ void InsertColumnEditor::updateColumnCompletions(const VornEditorSchema& schema)
 
 void InsertColumnEditor::updateValueCompletions(const QString& text)
 {
-    const FrameStatePtr state = dataFrame().state();
-    if (!state->schema) {
-        m_editor->setValueCompletions({});
-        return;
-    }
-    const ValueCompletionContext context = VornColumnExpression::analyzeValueContext(
-        text.toStdString(), m_editor->rawCursorPosition(), *state->schema);
-    const auto& columns = state->distributions->columns;
-    if (!context.isInValuePosition || context.targetColumn.empty() || !columns) {
-        m_editor->setValueCompletions({});
-        return;
-    }
-    const auto found = std::find_if(columns->begin(), columns->end(),
-        [&](const ValueCountsColumnPtr& counts) { return counts && counts->name() == context.targetColumn; });
-    if (found == columns->end()) {
-        m_editor->setValueCompletions({});
-        return;
-    }
-    const auto type = valueTypeOf(state->schema.get(), context.targetColumn, context.expectedTypeName);
-    m_editor->setValueCompletions(valueEntities(*found, context.targetColumn, type));
+    m_editor->setValueCompletions(
+        valueCompletionsAt(text.toStdString(), m_editor->rawCursorPosition(), dataFrame()).values);
 }
 
 void InsertColumnEditor::scheduleExpressionUpdate(const QString& text)

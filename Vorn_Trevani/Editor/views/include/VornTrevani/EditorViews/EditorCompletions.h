@@ -15,12 +15,17 @@
 #include <VornEditor/Diagnostics/VornEditorDiagnostic.h>
 #include <VornEditor/Pills/PillDetectors.h>
 
+#include <QtGlobal>
+
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace vorn {
+
+class DataFrame;
 
 // One entity per column of the schema, in its order: its name, the frame's
 // name, the engine's name of its type, and its dictionary description.
@@ -46,6 +51,18 @@ struct SchemaCompletions {
 // One entity per non-null value of the counts, in their order.
 [[nodiscard]] std::vector<editor::ColumnValueEntity> valueEntities(const ValueCountsColumnPtr& counts,
     const std::string& column, editor::ColumnValueEntity::ValueType type);
+
+// What an editor offers at the caret inside a literal compared with a
+// column: that column (none when the caret is in no value position) and the
+// distinct values of its counts, found first among `frame`'s value counts,
+// then among those of `others` in order (the first match wins; its frame's
+// schema tells the values' type).
+struct ValueCompletions {
+    std::optional<std::string> column;
+    std::vector<editor::ColumnValueEntity> values;
+};
+[[nodiscard]] ValueCompletions valueCompletionsAt(const std::string& rawText, qsizetype rawCursor,
+    const DataFrame& frame, const std::vector<std::shared_ptr<DataFrame>>& others = {});
 
 // A finding of the engine's check, as the editor shows it (a hint is shown
 // as information).
