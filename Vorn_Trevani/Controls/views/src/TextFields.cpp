@@ -32,7 +32,8 @@ CustomTextField::CustomTextField(std::function<bool()> isEditing, std::function<
     : NonFocusableTextField(std::move(isEditing), parent)
     , m_writeText(std::move(writeText))
 {
-    connect(this, &QLineEdit::returnPressed, this, &CustomTextField::commit);
+    // Return and the end of editing both end here (Return emits both
+    // returnPressed and editingFinished: one commit, not two).
     connect(this, &QLineEdit::editingFinished, this, &CustomTextField::commit);
 }
 
