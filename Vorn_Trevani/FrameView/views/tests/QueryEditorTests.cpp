@@ -10,6 +10,7 @@
 #include "VornTrevani/DocumentActions/FrameRequests.h"
 #include "VornTrevani/FrameViewViews/DataFrameCollapsableArea.h"
 #include "VornTrevani/FrameViewViews/PreviewResultsBar.h"
+#include "VornTrevani/Pipeline/DataFrameController.h"
 #include "VornTrevani/Pipeline/FrameQueryPreview.h"
 
 #include <VornCore/Sources/UserProvidedQueryFlowSource.h>
@@ -237,6 +238,56 @@ TEST_F(QueryEditor, FramesAreOfferedAsCompletionsAndReferencesShowAsPills)
         << "the reference is one pill";
     EXPECT_EQ(body().editor()->rawText(), QStringLiteral("SELECT * FROM %1").arg(reference(*other)));
 }
+
+// What a previewed result looks like from the footer: the title by kind
+// and size, the filters warning with Run Query off, View results alone
+// while the distributions show.
+struct TitleCase {
+    const char* name;
+    PreviewType shown;
+    std::optional<FrameShape> shape;
+    const char* title;
+};
+
+void PrintTo(const TitleCase& row, std::ostream* out) { *out << row.name; }
+
+class ResultsBar : public QueryEditor, public ::testing::WithParamInterface<TitleCase> { };
+
+TEST_P(ResultsBar, TitlesTheResultAndTheFooterFollowsTheKind)
+{
+    ASSERT_TRUE(settled);
+    type(QStringLiteral("SELECT 1"));
+    const auto controller = DataFrameController::existing(*fixture.document, frame->id());
+    ASSERT_TRUE(controller);
+    controller->update(FrameChangeSets::previewDidUpdate | FrameChange::previewType, [&](FrameState& state) {
+        state.previewType = GetParam().shown;
+        state.shape = GetParam().shape;
+    });
+    EXPECT_EQ(previewResultsTitle(*frame, QLocale(QLocale::English, QLocale::UnitedStates)), GetParam().title);
+    const bool filters = GetParam().shown == PreviewType::Filters;
+    EXPECT_EQ(footer().runButton()->isEnabled(), !filters) << "no query runs over filter results";
+    EXPECT_EQ(!footer().warning()->isHidden(), filters);
+    if (filters)
+        EXPECT_EQ(footer().warning()->toolTip(), "Can't run queries with filters");
+    PreviewResultsBar bar(*frame);
+    EXPECT_FALSE(bar.applyButton()->isHidden());
+    controller->setView(FrameView::distributions);
+    EXPECT_TRUE(bar.applyButton()->isHidden());
+    EXPECT_TRUE(bar.clearButton()->isHidden());
+    EXPECT_FALSE(bar.viewResultsButton()->isHidden());
+    bar.viewResults();
+    EXPECT_EQ(frame->view, FrameView::preview);
+    EXPECT_FALSE(bar.applyButton()->isHidden());
+    // Back to the frame's own rows, as a clear would leave them.
+    controller->update(FrameChange::previewType, [](FrameState& state) { state.previewType = PreviewType::DataFrame; });
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ResultsBar,
+    ::testing::Values(TitleCase {"QueryWithSize", PreviewType::Query, FrameShape {1234567, 3}, "Query results: 1,234,567 rows, 3 columns"},
+        TitleCase {"QueryWithoutShape", PreviewType::Query, std::nullopt, "Query results"},
+        TitleCase {"Filters", PreviewType::Filters, FrameShape {12, 5}, "Filter results: 12 rows"},
+        TitleCase {"FiltersWithoutShape", PreviewType::Filters, std::nullopt, "Filter results"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace vorn

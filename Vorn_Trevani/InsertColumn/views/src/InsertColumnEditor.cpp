@@ -106,6 +106,9 @@ void InsertColumnEditor::applyCustomColumnError()
         message = state->customColumnError->message();
     else if (state->customColumnOutcome && !state->customColumnOutcome->isValid)
         message = state->customColumnOutcome->errorMessage;
+    // Nothing to mark in an empty expression (the footer says why).
+    if (state->customColumnExpression.empty())
+        message.reset();
     if (message == m_lastAppliedDiagnosticMessage)
         return;
     m_lastAppliedDiagnosticMessage = message;
