@@ -103,9 +103,10 @@ bool PillTextView::viewportEvent(QEvent* event)
 void PillTextView::paintBands(QPainter& painter, const QRect& clip)
 {
     const QFontMetricsF metrics(editorFont());
+    const auto [firstVisible, lastVisible] = visibleBlockNumbers();
     for (auto it = m_bands.rbegin(); it != m_bands.rend(); ++it) {
         const QTextBlock block = it->anchor.block();
-        if (!block.isValid() || !block.layout())
+        if (!block.isValid() || !block.layout() || block.blockNumber() < firstVisible || block.blockNumber() > lastVisible)
             continue;
         const QTextLine line = block.layout()->lineForTextPosition(it->anchor.positionInBlock());
         const qreal top = blockBoundingGeometry(block).translated(contentOffset()).top() + (line.isValid() ? line.y() : 0);
@@ -147,9 +148,14 @@ void PillTextView::paintQuickHelpHighlight(QPainter& painter)
 void PillTextView::paintUnderlines(QPainter& painter, const QRect& clip)
 {
     painter.save();
+    const auto [firstVisible, lastVisible] = visibleBlockNumbers();
     for (const Underline& underline : m_underlines) {
         const TextRange range{underline.range.selectionStart(), underline.range.selectionEnd() - underline.range.selectionStart()};
         if (range.length <= 0)
+            continue;
+        // Wholly above or below the view: nothing to measure.
+        if (document()->findBlock(int(range.end())).blockNumber() < firstVisible
+            || document()->findBlock(int(range.location)).blockNumber() > lastVisible)
             continue;
         const QColor colour = toQColor(severityColor(underline.severity), palette());
         for (const QRectF& rect : rangeRects(range)) {
@@ -226,16 +232,34 @@ void PillTextView::applyBlockFormats(const QTextBlock& block)
     document()->markContentsDirty(block.position(), block.length());
 }
 
+std::pair<int, int> PillTextView::visibleBlockNumbers() const
+{
+    const QTextBlock first = firstVisibleBlock();
+    const QPointF offset = contentOffset();
+    const int height = viewport()->height();
+    int last = first.blockNumber();
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        last = block.blockNumber();
+        if (blockBoundingGeometry(block).translated(offset).bottom() > height)
+            break;
+    }
+    return {first.blockNumber(), last};
+}
+
 void PillTextView::placeBadges()
 {
     const QFontMetricsF metrics(editorFont());
     const int lineHeight = int(std::ceil(metrics.height()));
     const QPointF offset = contentOffset();
     const int width = viewport()->width();
+    const int height = viewport()->height();
+    // Only the blocks in view are measured: a block's geometry lays it out,
+    // and every keystroke places the badges again.
+    const auto [firstVisible, lastVisible] = visibleBlockNumbers();
     for (size_t i = 0; i < m_lineBadges.size() && i < m_badgeAnchors.size(); ++i) {
         DiagnosticLineView* badge = m_lineBadges[i];
         const QTextBlock block = m_badgeAnchors[i].block();
-        if (!block.isValid()) {
+        if (!block.isValid() || block.blockNumber() < firstVisible || block.blockNumber() > lastVisible) {
             badge->hide();
             continue;
         }
@@ -244,7 +268,7 @@ void PillTextView::placeBadges()
         const qreal top = blockBoundingGeometry(block).translated(offset).top() + (line.isValid() ? line.y() : 0);
         const int badgeWidth = std::min(DiagnosticLineView::maximumWidth, badge->sizeHint().width());
         badge->setGeometry(width - badgeWidth, int(std::round(top)), badgeWidth, lineHeight);
-        badge->setVisible(top + lineHeight >= 0 && top <= viewport()->height());
+        badge->setVisible(top + lineHeight >= 0 && top <= height);
     }
 }
 

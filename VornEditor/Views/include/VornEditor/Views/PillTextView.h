@@ -35,6 +35,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QMenu;
@@ -239,6 +240,9 @@ private:
     void paintExtraSelections(QPainter& painter, QTextBlock block, QPointF offset);
     void applyBlockFormats(const QTextBlock& block);
     void placeBadges();
+    // The numbers of the first and last blocks in view: the painting and the
+    // badges measure only those (measuring a block lays it out).
+    [[nodiscard]] std::pair<int, int> visibleBlockNumbers() const;
 
     // Quick help and hover.
     void updateQuickHelpHover(QPoint point);
