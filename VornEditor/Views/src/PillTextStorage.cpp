@@ -3,6 +3,7 @@
 #include "VornEditor/Views/PillTextObject.h"
 
 #include <QTextBlock>
+#include <QTextCursor>
 
 #include <algorithm>
 
@@ -59,7 +60,25 @@ void PillTextStorage::rebuild() const
 
 void PillTextStorage::documentChanged(int position, int removed, int added)
 {
-    m_textIsCurrent = false;
+    // The text patched where it changed (a keystroke in a long query must
+    // not copy the whole document); read whole again when the patch does not
+    // come out at the document's length.
+    if (m_textIsCurrent && m_document) {
+        const int length = m_document->characterCount() - 1; // without the closing separator
+        const int to = std::min(position + added, length);
+        if (position >= 0 && position <= to && qsizetype(position) + removed <= m_text.size()) {
+            QTextCursor cursor(m_document);
+            cursor.setPosition(position);
+            cursor.setPosition(to, QTextCursor::KeepAnchor);
+            QString inserted = cursor.selectedText();
+            inserted.replace(QChar::ParagraphSeparator, u'\n');
+            inserted.replace(QChar::LineSeparator, u'\n');
+            m_text.replace(position, removed, inserted);
+        }
+        m_textIsCurrent = m_text.size() == length;
+    } else {
+        m_textIsCurrent = false;
+    }
     m_positions.reset();
     if (m_indexIsCurrent) {
         // Pills of the changed stretch go, those after it move, and the

@@ -327,3 +327,44 @@ TEST(PillTextView, DiagnosticsLandOnTheirLinesAcrossPills)
 
 } // namespace
 } // namespace vorn::editor
+
+namespace vorn::editor {
+namespace {
+
+// The storage patches its text where the document changed: after every kind
+// of edit it still reads as the whole document does.
+TEST(PillTextView, TheStoredTextFollowsEveryEditAsTheWholeDocumentReads)
+{
+    PilledHost host;
+    const auto whole = [&] {
+        QString text = host.view().document()->toRawText();
+        text.replace(QChar::ParagraphSeparator, u'\n');
+        text.replace(QChar::LineSeparator, u'\n');
+        return text;
+    };
+    const auto same = [&] { return host.text() == whole(); };
+    ASSERT_TRUE(same());
+    host.placeCaret(3);
+    host.type(QStringLiteral("xy"));
+    EXPECT_TRUE(same());
+    host.press(Qt::Key_Return);
+    host.type(QStringLiteral("line two"));
+    EXPECT_TRUE(same());
+    host.press(Qt::Key_Backspace);
+    host.press(Qt::Key_Up);
+    host.press(Qt::Key_Delete);
+    EXPECT_TRUE(same());
+    host.view().selectAll();
+    host.view().insertPillifiedText(QStringLiteral("a\n<P#b#>\nc"));
+    EXPECT_TRUE(same());
+    host.view().undo();
+    EXPECT_TRUE(same());
+    host.view().redo();
+    EXPECT_TRUE(same());
+    host.view().setPlainText(QString());
+    EXPECT_TRUE(same());
+    EXPECT_TRUE(host.text().isEmpty());
+}
+
+} // namespace
+} // namespace vorn::editor
