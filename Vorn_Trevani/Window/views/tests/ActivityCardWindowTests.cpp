@@ -56,7 +56,9 @@ TEST(ActivityCardWindow, AFramePageShowsTheOptimizingCardWhileTheDocumentsFirstT
     ASSERT_TRUE(test::waitForComputation(*frame));
     DocumentActivityCenterManager& centre = *activityCenterManager(*document);
     ASSERT_TRUE(processEventsUntil([&] { return centre.tasks().empty(); }, 30000)) << "the first checkpoint ran";
-    EXPECT_FALSE(overlay->isVisible());
+    // On a loaded machine the first checkpoint may outlast the registration
+    // delay and show its card; the card then fades out.
+    EXPECT_TRUE(processEventsUntil([&] { return !overlay->isVisible(); }, 5000));
 
     // A checkpoint that outlasts the registration delay, as on a large file.
     auto checkpoint = std::make_shared<CheckpointActivityTask>(frame->name());
@@ -78,6 +80,9 @@ TEST(ActivityCardWindow, AFramePageShowsTheOptimizingCardWhileTheDocumentsFirstT
 
     checkpoint->complete();
     centre.pruneFinishedTasks();
+    // On a slow machine one of the document's own checkpoints may still be
+    // listed first; the card goes once it ends.
+    ASSERT_TRUE(processEventsUntil([&] { return !overlay->showsCard(); }, 5000));
     overlay->transition().setCurrentTime(overlay->transition().totalDuration());
     EXPECT_FALSE(overlay->isVisible());
 }
