@@ -81,15 +81,15 @@ DataFrameEditorFooter::DataFrameEditorFooter(DataFrame& frame, QWidget* parent)
         if (changes & FrameChangeSets::viewStateDidChange)
             refresh();
     }, this);
-    // The results bar speaks to every footer; each editor acts for its own
-    // frame only.
+    // The results bar names its frame: another frame's Clear or Apply never
+    // reaches this one, even while both show query results.
     NotificationCenter& center = NotificationCenter::shared();
-    center.addObserver(NotificationNames::clearQueryPreview(), this, [this](const Notification&) {
-        if (onClear)
+    center.addObserver(NotificationNames::clearQueryPreview(), this, [this](const Notification& notification) {
+        if (onClear && notification.object == &dataFrame())
             onClear();
     });
-    center.addObserver(NotificationNames::applyQueryPreview(), this, [this](const Notification&) {
-        if (onApply)
+    center.addObserver(NotificationNames::applyQueryPreview(), this, [this](const Notification& notification) {
+        if (onApply && notification.object == &dataFrame())
             onApply();
     });
     if (DocumentLayoutManager* layout = document().layoutManager())

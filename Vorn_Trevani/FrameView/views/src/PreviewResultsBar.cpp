@@ -96,7 +96,10 @@ void PreviewResultsBar::apply()
         dataFrame().setFilters({});
         break;
     }
-    case PreviewType::Query: NotificationCenter::shared().post(NotificationNames::applyQueryPreview()); break;
+    case PreviewType::Query:
+        // Named by its frame: only that frame's editor applies.
+        NotificationCenter::shared().post(NotificationNames::applyQueryPreview(), &dataFrame());
+        break;
     case PreviewType::DataFrame: break;
     }
 }
@@ -105,7 +108,7 @@ void PreviewResultsBar::clear()
 {
     switch (dataFrame().state()->previewType) {
     case PreviewType::Filters: dataFrame().setFilters({}); break;
-    case PreviewType::Query: NotificationCenter::shared().post(NotificationNames::clearQueryPreview()); break;
+    case PreviewType::Query: NotificationCenter::shared().post(NotificationNames::clearQueryPreview(), &dataFrame()); break;
     case PreviewType::DataFrame: break;
     }
 }

@@ -203,11 +203,26 @@ TEST_F(QueryEditor, TheResultsBarOfAnotherFrameDoesNotApplyOrClearThisOne)
     ASSERT_TRUE(settled);
     type(QStringLiteral("SELECT id FROM %1").arg(reference(*frame)));
     ASSERT_TRUE(ran());
+    // The other frame shows query results of its own too.
+    DataFrameCollapsableArea otherArea(*other);
+    otherArea.show();
+    otherArea.editorBody()->editor()->setText(QStringLiteral("SELECT 1 AS one"));
+    ASSERT_TRUE(processEventsUntil([&] { return other->sqlQuery == "SELECT 1 AS one"; }));
+    QTest::mouseClick(otherArea.editorFooter()->runButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return other->state()->previewType == PreviewType::Query; }, 30000));
+    const Uuid otherId = other->id();
+
     PreviewResultsBar otherBar(*other);
-    otherBar.apply();
     otherBar.clear();
-    EXPECT_EQ(fixture.document->item(frame->id()), frame) << "the other frame shows its own rows: it posts nothing";
+    EXPECT_EQ(other->state()->previewType, PreviewType::DataFrame);
+    EXPECT_EQ(frame->state()->previewType, PreviewType::Query) << "another frame's Clear leaves this one's results";
+    QTest::mouseClick(otherArea.editorFooter()->runButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return other->state()->previewType == PreviewType::Query; }, 30000));
+    otherBar.apply();
+    EXPECT_NE(fixture.document->item(otherId), other) << "its own frame is applied";
+    EXPECT_EQ(fixture.document->item(frame->id()), frame) << "this one is not";
     EXPECT_EQ(frame->state()->previewType, PreviewType::Query);
+
     PreviewResultsBar ownBar(*frame);
     EXPECT_EQ(ownBar.clearButton()->text(), "Clear");
     ownBar.clear();

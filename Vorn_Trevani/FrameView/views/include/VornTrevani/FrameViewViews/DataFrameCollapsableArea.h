@@ -60,8 +60,8 @@ public:
     // two flags.
     void refresh();
 
-    // Installed by the query editor; the results bar's Clear and Apply reach
-    // every footer, each editor acting only for its own frame.
+    // Installed by the query editor; the results bar of this frame reaches
+    // them (its notifications name the frame).
     std::function<void()> onClear;
     std::function<void()> onRun;
     std::function<void()> onApply;

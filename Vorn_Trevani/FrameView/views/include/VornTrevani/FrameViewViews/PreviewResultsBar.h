@@ -4,9 +4,9 @@
 // title with the result's size, and Clear, Apply and View results.
 //
 // For filter results it acts on the frame: Apply turns the filters into a
-// filter step (one undo), Clear empties them. For query results it asks
-// every query editor footer ("clearQueryPreview", "applyQueryPreview"),
-// and only the editor whose own frame shows a query preview acts.
+// filter step (one undo), Clear empties them. For query results it posts
+// "clearQueryPreview" or "applyQueryPreview" with its frame as the object,
+// and only that frame's query editor acts.
 //
 // Main thread only. The frame must outlive the bar.
 
