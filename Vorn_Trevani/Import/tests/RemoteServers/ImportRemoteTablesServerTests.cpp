@@ -138,6 +138,9 @@ protected:
         QThreadPool::globalInstance()->waitForDone(60000);
         drainEvents();
         project.reset();
+        // The events drained may have started another computation, whose
+        // credentials loader reads this fixture's keyring: it ends first.
+        QThreadPool::globalInstance()->waitForDone(60000);
         AccountsTest::TearDown();
     }
 
