@@ -1,7 +1,8 @@
 #pragma once
 // A prepared SQLite statement that finalises itself, with the few binding and
-// reading helpers the accounts store needs. Move-only; the thread of its
-// connection.
+// reading helpers the application's SQLite stores need (the accounts store,
+// the source-usage store). Move-only; the thread of its connection. Those
+// who include it link SQLite themselves.
 
 #include <sqlite3.h>
 
