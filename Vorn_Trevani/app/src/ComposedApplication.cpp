@@ -24,6 +24,11 @@
 #include "VornTrevani/ShellViews/SettingsWindow.h"
 #include "VornTrevani/ShellViews/ShellWindows.h"
 #include "VornTrevani/SearchViews/JumpToRowPanel.h"
+#include "VornTrevani/ExportViews/ExportSheet.h"
+#include "VornTrevani/WindowViews/DocumentBodyView.h"
+#include "VornTrevani/WindowViews/DocumentViewController.h"
+#include "VornTrevani/WindowViews/DocumentWindowController.h"
+#include "VornTrevani/WindowViews/SheetPresenter.h"
 #include "VornTrevani/ShellViews/WelcomeWindow.h"
 
 #include "VornCharts/Views/ChartView.h"
@@ -128,6 +133,7 @@ AccountsServices::Options accountsOptions(bool ownsInstance)
 FileMenuTargets fileMenuTargets()
 {
     FileMenuTargets targets;
+    targets.presentsExportSheet = true;
     // A new panel each time, over the window the user works in; the number
     // goes to the frame of the current tab, whose table brings the row into view.
     targets.showJumpToRow = [](Document&, DataFrame& frame) {
@@ -265,6 +271,10 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
                   quit();
               else
                   delegate.showLaunchWindow();
+          },
+          [](DocumentWindowController& window) {
+              // The export sheet, with this window's file-export settings.
+              window.viewController()->bodyView()->sheetPresenter()->registerSheet<ExportItem>(exportSheetFactory());
           }})
     , fileCommands(appController, windowManager, fileMenuTargets())
     , menus({&appController, &windowManager, &fileCommands,
