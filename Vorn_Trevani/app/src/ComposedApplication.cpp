@@ -23,7 +23,9 @@
 #include "VornTrevani/ShellViews/MenuManager.h"
 #include "VornTrevani/ShellViews/SettingsWindow.h"
 #include "VornTrevani/ShellViews/ShellWindows.h"
+#include "VornTrevani/SearchViews/GoToColumnPanel.h"
 #include "VornTrevani/SearchViews/JumpToRowPanel.h"
+#include "VornTrevani/DocumentActions/ItemTabs.h"
 #include "VornTrevani/ExportViews/ExportSheet.h"
 #include "VornTrevani/WindowViews/DocumentBodyView.h"
 #include "VornTrevani/WindowViews/DocumentViewController.h"
@@ -134,6 +136,22 @@ FileMenuTargets fileMenuTargets()
 {
     FileMenuTargets targets;
     targets.presentsExportSheet = true;
+    // The chosen column's frame comes into its tab, whose table then scrolls
+    // to the column (the request waits a turn for the tab to show).
+    targets.showGoToColumn = [](Document& document, std::vector<FrameColumn> columns) {
+        auto* panel = new GoToColumnPanel(std::move(columns), SearchPanelConfiguration {}, QApplication::activeWindow());
+        panel->onColumnChosen = [document = QPointer<Document>(&document)](const FrameColumn& column) {
+            if (!document)
+                return;
+            if (DocumentItemPtr item = document->item(column.frameId))
+                openItemsInTabs(*document, {item}, false);
+            QTimer::singleShot(0, [frameId = column.frameId, name = QString::fromStdString(column.column.name)] {
+                postGoToColumn(frameId, name);
+            });
+        };
+        QObject::connect(panel, &AbstractSearchPanel::panelDidHide, panel, &QObject::deleteLater);
+        panel->showPanel();
+    };
     // A new panel each time, over the window the user works in; the number
     // goes to the frame of the current tab, whose table brings the row into view.
     targets.showJumpToRow = [](Document&, DataFrame& frame) {
