@@ -37,7 +37,7 @@ struct Scene {
 
     Scene()
     {
-        grid = std::make_unique<vorn::TableGrid>();
+        grid = std::make_unique<vorn::TableGrid>(nullptr, nullptr, &table);
         grid->setAnimatesScrolling(false);
         grid->resize(1400, 900);
         table.attach(*grid);

@@ -89,4 +89,15 @@ std::optional<TableGridColor> TableDiffAnnotation::cellColor(
     return std::nullopt;
 }
 
+std::vector<std::string> TableDiffAnnotation::deletedColumnsAt(int64_t column, int64_t columnCount) const
+{
+    std::vector<std::string> names;
+    for (const DeletedColumnMarker& marker : m_diff.deletedColumnMarkers) {
+        const bool here = column < columnCount ? marker.afterIndex == column : marker.afterIndex >= columnCount;
+        if (here)
+            names.insert(names.end(), marker.columnNames.begin(), marker.columnNames.end());
+    }
+    return names;
+}
+
 } // namespace vorn

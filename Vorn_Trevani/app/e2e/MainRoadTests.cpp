@@ -173,7 +173,7 @@ protected:
     {
         return processEventsUntil([&] { return frame->state()->arrowPreview && frame->state()->arrowPreview != previous; }, computeTimeoutMs)
             && processEventsUntil([&] { return !frame->state()->isLoadingPreview && frame->state()->shape; }, computeTimeoutMs)
-            && processEventsUntil([&] { return table().model().showsSameData(*PreviewTableModel::make(*frame)); }, uiTimeoutMs)
+            && processEventsUntil([&] { return table().model().showsSameData(*PreviewTableSnapshot::make(*frame)); }, uiTimeoutMs)
             && (drainEvents(), true);
     }
 

@@ -47,9 +47,7 @@ PreviewTableColumnMenu::PreviewTableColumnMenu(int64_t anchor, IndexSet target, 
     addSeparator();
 
     auto* cast = new CastMenu(types, transforms, this);
-    connect(cast, &CastMenu::typeChosen, this, [this](const CastableType& type) {
-        withDelegate([&](ColumnMenuDelegate& delegate) { delegate.columnMenuCast(*this, m_target, type); });
-    });
+    connect(cast, &CastMenu::typeChosen, this, [this](const CastableType& type) { emit castRequested(m_target, type); });
     addMenu(cast);
 
     QMenu* clean = addMenu(tr("Clean"));
@@ -100,91 +98,77 @@ QAction* PreviewTableColumnMenu::addItem(QMenu& menu, const QString& title, bool
     return action;
 }
 
-void PreviewTableColumnMenu::withDelegate(const std::function<void(ColumnMenuDelegate&)>& call)
-{
-    if (!menuDelegate) {
-        if (beep)
-            beep();
-        return;
-    }
-    call(*menuDelegate);
-}
-
 void PreviewTableColumnMenu::handleShowDetails()
 {
-    withDelegate([this](ColumnMenuDelegate& d) { d.columnMenuShowDetails(*this, m_anchor); });
+    emit showDetailsRequested(m_anchor);
 }
 void PreviewTableColumnMenu::handleTrim()
 {
-    withDelegate([this](ColumnMenuDelegate& d) { d.columnMenuTrim(*this, m_target); });
+    emit trimRequested(m_target);
 }
 void PreviewTableColumnMenu::handleUppercase()
 {
-    withDelegate([this](ColumnMenuDelegate& d) { d.columnMenuUppercase(*this, m_target); });
+    emit uppercaseRequested(m_target);
 }
 void PreviewTableColumnMenu::handleLowercase()
 {
-    withDelegate([this](ColumnMenuDelegate& d) { d.columnMenuLowercase(*this, m_target); });
+    emit lowercaseRequested(m_target);
 }
 void PreviewTableColumnMenu::handleSplit()
 {
-    withDelegate([this](ColumnMenuDelegate& d) { d.columnMenuSplit(*this, m_anchor); });
+    emit splitRequested(m_anchor);
 }
 void PreviewTableColumnMenu::handleInsert()
 {
-    withDelegate([this](ColumnMenuDelegate& d) { d.columnMenuInsert(*this, m_anchor); });
+    emit insertRequested(m_anchor);
 }
 void PreviewTableColumnMenu::handleRename()
 {
-    withDelegate([this](ColumnMenuDelegate& d) { d.columnMenuRename(*this, m_anchor); });
+    emit renameRequested(m_anchor);
 }
 void PreviewTableColumnMenu::handleDuplicate()
 {
-    withDelegate([this](ColumnMenuDelegate& d) { d.columnMenuDuplicate(*this, m_target); });
+    emit duplicateRequested(m_target);
 }
 void PreviewTableColumnMenu::handleCopy()
 {
-    withDelegate([this](ColumnMenuDelegate& d) { d.columnMenuCopy(*this); });
+    emit copyRequested();
 }
 void PreviewTableColumnMenu::handlePaste()
 {
-    withDelegate([this](ColumnMenuDelegate& d) { d.columnMenuPaste(*this); });
+    emit pasteRequested();
 }
 void PreviewTableColumnMenu::handleDelete()
 {
-    withDelegate([this](ColumnMenuDelegate& d) { d.columnMenuDelete(*this); });
+    emit deleteRequested();
 }
 void PreviewTableColumnMenu::handleProfile()
 {
-    withDelegate([this](ColumnMenuDelegate& d) { d.columnMenuProfile(*this, m_target); });
+    emit profileRequested(m_target);
 }
 void PreviewTableColumnMenu::handleSortAscending()
 {
-    withDelegate([this](ColumnMenuDelegate& d) { d.columnMenuSort(*this, m_target, ColumnMenuSortOrder::ascending); });
+    emit sortRequested(m_target, ColumnMenuSortOrder::ascending);
 }
 void PreviewTableColumnMenu::handleSortDescending()
 {
-    withDelegate([this](ColumnMenuDelegate& d) { d.columnMenuSort(*this, m_target, ColumnMenuSortOrder::descending); });
+    emit sortRequested(m_target, ColumnMenuSortOrder::descending);
 }
 void PreviewTableColumnMenu::handleSortCustom()
 {
-    withDelegate([this](ColumnMenuDelegate& d) { d.columnMenuSort(*this, m_target, ColumnMenuSortOrder::custom); });
+    emit sortRequested(m_target, ColumnMenuSortOrder::custom);
 }
 void PreviewTableColumnMenu::handleGroupBy()
 {
-    withDelegate([this](ColumnMenuDelegate& d) { d.columnMenuGroupBy(*this, m_target); });
+    emit groupByRequested(m_target);
 }
 void PreviewTableColumnMenu::handleKeepOneOccurrence()
 {
-    withDelegate([this](ColumnMenuDelegate& d) {
-        d.columnMenuDropDuplicates(*this, m_target, ColumnMenuDropDuplicatesOption::keepOne);
-    });
+    emit dropDuplicatesRequested(m_target, ColumnMenuDropDuplicatesOption::keepOne);
 }
 void PreviewTableColumnMenu::handleDropAllOccurrences()
 {
-    withDelegate([this](ColumnMenuDelegate& d) {
-        d.columnMenuDropDuplicates(*this, m_target, ColumnMenuDropDuplicatesOption::dropAll);
-    });
+    emit dropDuplicatesRequested(m_target, ColumnMenuDropDuplicatesOption::dropAll);
 }
 
 } // namespace vorn

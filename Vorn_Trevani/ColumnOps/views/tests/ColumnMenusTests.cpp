@@ -20,35 +20,34 @@
 namespace vorn {
 namespace {
 
-// Records which requirement the menu called, with its arguments.
-class RecordingDelegate : public ColumnMenuDelegate {
-public:
+// Records which request the menu made, with its arguments.
+struct RecordedRequests {
+    explicit RecordedRequests(PreviewTableColumnMenu& menu)
+    {
+        using Menu = PreviewTableColumnMenu;
+        QObject::connect(&menu, &Menu::castRequested, [this](const IndexSet& t, const CastableType& type) {
+            calls.push_back("cast " + std::to_string(t.count()) + " " + type.stringTypeRepresentation());
+        });
+        QObject::connect(&menu, &Menu::trimRequested, [this] { calls.push_back("trim"); });
+        QObject::connect(&menu, &Menu::uppercaseRequested, [this] { calls.push_back("uppercase"); });
+        QObject::connect(&menu, &Menu::lowercaseRequested, [this] { calls.push_back("lowercase"); });
+        QObject::connect(&menu, &Menu::splitRequested, [this](qint64 a) { calls.push_back("split " + std::to_string(a)); });
+        QObject::connect(&menu, &Menu::insertRequested, [this](qint64 a) { calls.push_back("insert " + std::to_string(a)); });
+        QObject::connect(&menu, &Menu::renameRequested, [this](qint64 a) { calls.push_back("rename " + std::to_string(a)); });
+        QObject::connect(&menu, &Menu::duplicateRequested, [this] { calls.push_back("duplicate"); });
+        QObject::connect(&menu, &Menu::sortRequested,
+            [this](const IndexSet&, ColumnMenuSortOrder o) { calls.push_back("sort " + std::to_string(int(o))); });
+        QObject::connect(&menu, &Menu::groupByRequested, [this] { calls.push_back("groupBy"); });
+        QObject::connect(&menu, &Menu::dropDuplicatesRequested, [this](const IndexSet&, ColumnMenuDropDuplicatesOption o) {
+            calls.push_back("dropDuplicates " + std::to_string(int(o)));
+        });
+        QObject::connect(&menu, &Menu::profileRequested, [this] { calls.push_back("profile"); });
+        QObject::connect(&menu, &Menu::showDetailsRequested, [this](qint64 a) { calls.push_back("details " + std::to_string(a)); });
+        QObject::connect(&menu, &Menu::copyRequested, [this] { calls.push_back("copy"); });
+        QObject::connect(&menu, &Menu::pasteRequested, [this] { calls.push_back("paste"); });
+        QObject::connect(&menu, &Menu::deleteRequested, [this] { calls.push_back("delete"); });
+    }
     std::vector<std::string> calls;
-    void columnMenuCast(PreviewTableColumnMenu&, const IndexSet& t, const CastableType& type) override
-    {
-        calls.push_back("cast " + std::to_string(t.count()) + " " + type.stringTypeRepresentation());
-    }
-    void columnMenuTrim(PreviewTableColumnMenu&, const IndexSet&) override { calls.push_back("trim"); }
-    void columnMenuUppercase(PreviewTableColumnMenu&, const IndexSet&) override { calls.push_back("uppercase"); }
-    void columnMenuLowercase(PreviewTableColumnMenu&, const IndexSet&) override { calls.push_back("lowercase"); }
-    void columnMenuSplit(PreviewTableColumnMenu&, int64_t a) override { calls.push_back("split " + std::to_string(a)); }
-    void columnMenuInsert(PreviewTableColumnMenu&, int64_t a) override { calls.push_back("insert " + std::to_string(a)); }
-    void columnMenuRename(PreviewTableColumnMenu&, int64_t a) override { calls.push_back("rename " + std::to_string(a)); }
-    void columnMenuDuplicate(PreviewTableColumnMenu&, const IndexSet&) override { calls.push_back("duplicate"); }
-    void columnMenuSort(PreviewTableColumnMenu&, const IndexSet&, ColumnMenuSortOrder o) override
-    {
-        calls.push_back("sort " + std::to_string(int(o)));
-    }
-    void columnMenuGroupBy(PreviewTableColumnMenu&, const IndexSet&) override { calls.push_back("groupBy"); }
-    void columnMenuDropDuplicates(PreviewTableColumnMenu&, const IndexSet&, ColumnMenuDropDuplicatesOption o) override
-    {
-        calls.push_back("dropDuplicates " + std::to_string(int(o)));
-    }
-    void columnMenuProfile(PreviewTableColumnMenu&, const IndexSet&) override { calls.push_back("profile"); }
-    void columnMenuShowDetails(PreviewTableColumnMenu&, int64_t a) override { calls.push_back("details " + std::to_string(a)); }
-    void columnMenuCopy(PreviewTableColumnMenu&) override { calls.push_back("copy"); }
-    void columnMenuPaste(PreviewTableColumnMenu&) override { calls.push_back("paste"); }
-    void columnMenuDelete(PreviewTableColumnMenu&) override { calls.push_back("delete"); }
 };
 
 constexpr int64_t allFeatures = 511;
@@ -126,20 +125,14 @@ TEST(PreviewTableColumnMenu, ReadOnlyTableKeepsOnlyCopyPasteDetailsAndProfile)
     EXPECT_EQ(enabledTitles(menu), (std::vector<std::string> {"Show Details", "Copy", "Paste", "Profile..."}));
 }
 
-TEST(PreviewTableColumnMenu, ChoicesReachTheDelegateAndBeepWithoutOne)
+TEST(PreviewTableColumnMenu, ChoicesAreRequestsWithTheColumnsTheyActOn)
 {
-    RecordingDelegate delegate;
-    int beeps = 0;
     WindowSheets sheets;
     PreviewTableColumnMenu menu(3, IndexSet {3, 4}, {CastableType::Double()}, allFeatures, &sheets.manager);
-    menu.beep = [&] { ++beeps; };
-    menu.findAction("Descending")->trigger();
-    EXPECT_EQ(beeps, 1);
-
-    menu.menuDelegate = &delegate;
+    RecordedRequests requests(menu);
     for (const char* title : {"Int[64]", "Descending", "Custom", "Drop All Occurrences", "Rename", "Delete", "Insert"})
         menu.findAction(title)->trigger();
-    EXPECT_EQ(delegate.calls, (std::vector<std::string> {"cast 2 BIGINT", "sort 1", "sort 2", "dropDuplicates 1",
+    EXPECT_EQ(requests.calls, (std::vector<std::string> {"cast 2 BIGINT", "sort 1", "sort 2", "dropDuplicates 1",
                                   "rename 3", "delete", "insert 3"}));
     EXPECT_TRUE(menu.findAction("Double")->isChecked());
 }

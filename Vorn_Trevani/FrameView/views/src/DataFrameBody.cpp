@@ -66,7 +66,7 @@ QWidget* focusTarget(QWidget* content, DataFrameTable* table)
 } // namespace
 
 DataFrameBody::DataFrameBody(DataFrame& frame, ContainerType containerType, PreviewTableFeature features,
-    bool autoFocus, QWidget* parent)
+    bool autoFocus, UndoManager& undoScope, QWidget* parent)
     : DataFrameWidget(frame, parent)
     , m_autoFocus(autoFocus)
 {
@@ -76,7 +76,7 @@ DataFrameBody::DataFrameBody(DataFrame& frame, ContainerType containerType, Prev
     setFocusPolicy(Qt::StrongFocus);
     m_currentView = frame.view;
     m_spinner = new SpinnerView(this);
-    m_table = new DataFrameTable(frame, containerType, features, this);
+    m_table = new DataFrameTable(frame, containerType, features, undoScope, this);
     m_distributions = new DataFrameDistributions(frame, this);
     for (QWidget* content : { static_cast<QWidget*>(m_spinner), static_cast<QWidget*>(m_table),
              static_cast<QWidget*>(m_distributions) })

@@ -2,8 +2,6 @@
 
 #include "VornTrevani/FrameViewViews/DataFileDrops.h"
 
-#include "InsertedColumnDataSource.h"
-
 #include "VornTrevani/ColumnOps/ColumnOperations.h"
 #include "VornTrevani/ColumnOps/FrameEdits.h"
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
@@ -14,9 +12,9 @@
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Document/FrameController.h"
 #include "VornTrevani/DocumentActions/LocalFileSources.h"
+#include "VornTrevani/FrameView/InsertedColumnModel.h"
 #include "VornTrevani/FrameView/RecordedFrameError.h"
 #include "VornTrevani/FrameViewViews/ErrorOverlayView.h"
-#include "VornTrevani/FrameViewViews/LocalUndoManagerProvider.h"
 #include "VornTrevani/InsertColumn/CustomColumnEdit.h"
 #include "VornTrevani/InsertColumnViews/InsertColumnEditor.h"
 #include "VornTrevani/InsertColumnViews/InsertColumnFooter.h"
@@ -61,10 +59,12 @@ std::optional<QFont> cellFont(const DataFrameSettings& settings)
     return font;
 }
 
-DataFrameTable::DataFrameTable(DataFrame& frame, ContainerType containerType, PreviewTableFeature features, QWidget* parent)
+DataFrameTable::DataFrameTable(DataFrame& frame, ContainerType containerType, PreviewTableFeature features,
+    UndoManager& undoScope, QWidget* parent)
     : DataFrameWidget(frame, parent)
     , m_features(features)
     , m_containerType(containerType)
+    , m_undoScope(undoScope)
 {
     setObjectName(QStringLiteral("DataFrameTable"));
     m_insertColumnFooter = new InsertColumnFooter(frame);
@@ -149,11 +149,11 @@ void DataFrameTable::frameDidChange(FrameChanges changes)
 
 DataFrameTable::~DataFrameTable()
 {
-    // The grid goes with the controller; it must not ask a source that is
+    // The grid goes with the controller; it must not read a model that is
     // gone, nor leave the find bar searching it.
     delete m_findBar;
     if (m_controller)
-        m_controller->tableGrid()->setDataSource(m_controller.get());
+        m_controller->showInsertedColumn(nullptr);
 }
 
 QString DataFrameTable::insertColumnPaneId() const
@@ -165,14 +165,27 @@ bool DataFrameTable::makeController()
 {
     if (m_controller)
         return true;
-    m_controller = PreviewTableController::make(dataFrame(), m_features);
+    m_controller = PreviewTableController::make(dataFrame(), m_features, &m_undoScope);
     if (!m_controller)
         return false;
-    m_controller->delegate = this;
+    using Relay = PreviewTableRequestRelay;
+    Relay& requests = m_controller->requests();
+    connect(&requests, &Relay::renameColumnRequested, this, &DataFrameTable::previewTableRenameColumn);
+    connect(&requests, &Relay::deleteColumnsRequested, this, &DataFrameTable::previewTableDeleteColumns);
+    connect(&requests, &Relay::reorderColumnsRequested, this, &DataFrameTable::previewTableReorderColumns);
+    connect(&requests, &Relay::castColumnsRequested, this, &DataFrameTable::previewTableCastColumns);
+    connect(&requests, &Relay::changeTextRequested, this, &DataFrameTable::previewTableChangeText);
+    connect(&requests, &Relay::duplicateColumnsRequested, this, &DataFrameTable::previewTableDuplicateColumns);
+    connect(&requests, &Relay::splitColumnRequested, this, &DataFrameTable::previewTableSplitColumn);
+    connect(&requests, &Relay::insertColumnRequested, this, [this](qint64 position) { previewTableInsertColumn(position); });
+    connect(&requests, &Relay::sortColumnsRequested, this, &DataFrameTable::previewTableSortColumns);
+    connect(&requests, &Relay::groupByRequested, this, &DataFrameTable::previewTableGroupBy);
+    connect(&requests, &Relay::dropDuplicatesRequested, this, &DataFrameTable::previewTableDropDuplicates);
+    connect(&requests, &Relay::refused, this, &DataFrameTable::previewTableBeep);
     m_split->replaceMainView(m_controller.get());
     TableGrid* grid = m_controller->tableGrid();
-    m_insertedColumn = std::make_unique<InsertedColumnDataSource>(*m_controller,
-        InsertedColumnDataSource::Column {[this] { return customColumnIndex(); },
+    m_insertedColumn = std::make_unique<InsertedColumnModel>(m_controller->model(),
+        InsertedColumnModel::Column {[this] { return customColumnIndex(); },
             [this] { return QString::fromStdString(dataFrame().state()->customColumnName); },
             [this](int64_t row) { return customColumnText(row); }});
 
@@ -183,25 +196,15 @@ bool DataFrameTable::makeController()
             m_controller->tableGrid()->setFocus(Qt::OtherFocusReason);
     });
 
-    if (m_pendingDiffAnnotation) {
-        grid->setDiffAnnotation(m_pendingDiffAnnotation);
-        grid->setNeedsDisplayEverywhere();
-    }
+    if (m_pendingDiffAnnotation)
+        m_controller->model().setDiffAnnotation(m_pendingDiffAnnotation);
     if (m_font)
         m_controller->setCellFont(m_font->first, m_font->second);
     if (dataFrame().state()->customColumnIndex)
-        grid->setDataSource(m_insertedColumn.get());
+        m_controller->showInsertedColumn(m_insertedColumn.get());
     m_dashedBorder->raise();
     m_loadingOverlay->raise();
     return true;
-}
-
-UndoManager* DataFrameTable::undoManager() const
-{
-    for (QWidget* widget = parentWidget(); widget; widget = widget->parentWidget())
-        if (const auto* page = dynamic_cast<const LocalUndoManagerProvider*>(widget))
-            return page->localUndoManager();
-    return &document().undoManager();
 }
 
 void DataFrameTable::applySettings(const DataFrameSettings& settings)
@@ -224,10 +227,8 @@ void DataFrameTable::refresh()
 void DataFrameTable::setDiffAnnotation(std::shared_ptr<const TableDiffAnnotation> annotation)
 {
     m_pendingDiffAnnotation = std::move(annotation);
-    if (m_controller) {
-        m_controller->tableGrid()->setDiffAnnotation(m_pendingDiffAnnotation);
-        m_controller->tableGrid()->setNeedsDisplayEverywhere();
-    }
+    if (m_controller)
+        m_controller->model().setDiffAnnotation(m_pendingDiffAnnotation);
 }
 
 void DataFrameTable::viewStateDidChange(FrameChanges changes)
@@ -258,15 +259,10 @@ void DataFrameTable::customColumnDidChange()
         m_split->toggle();
     if (m_controller) {
         TableGrid& grid = *m_controller->tableGrid();
-        TableGridDataSource* source = inserting ? static_cast<TableGridDataSource*>(m_insertedColumn.get()) : m_controller.get();
-        if (grid.dataSource() != source)
-            grid.setDataSource(source);
-        grid.reloadData();
-        grid.updateContentWidth();
-        if (inserting) {
-            m_controller->setSelectedColumns(grid, IndexSet {m_insertedColumn->insertedColumn().value_or(0)});
-            m_controller->setSelectedRows(grid, {});
-        }
+        m_insertedColumn->refresh();
+        m_controller->showInsertedColumn(inserting ? m_insertedColumn.get() : nullptr);
+        if (inserting)
+            grid.restoreSelection(IndexSet {m_insertedColumn->insertedColumn().value_or(0)}, {});
         grid.setNeedsDisplayEverywhere();
     }
     refresh();
@@ -351,7 +347,7 @@ void DataFrameTable::toggleInsertColumn()
         endCustomColumn(dataFrame());
         return;
     }
-    const IndexSet selected = m_controller->selectedColumns(*m_controller->tableGrid());
+    const IndexSet selected = m_controller->tableGrid()->selectedColumnIndexes();
     if (selected.isEmpty()) {
         previewTableBeep();
         return;
@@ -361,7 +357,7 @@ void DataFrameTable::toggleInsertColumn()
 
 void DataFrameTable::splitSelectedColumn()
 {
-    const IndexSet selected = m_controller ? m_controller->selectedColumns(*m_controller->tableGrid()) : IndexSet {};
+    const IndexSet selected = m_controller ? m_controller->tableGrid()->selectedColumnIndexes() : IndexSet {};
     const auto& schema = dataFrame().state()->schema;
     if (!m_controller || !schema || selected.isEmpty() || selected.ranges().front().location >= int64_t(schema->columns.size())) {
         previewTableBeep();
@@ -429,26 +425,19 @@ void DataFrameTable::dropEvent(QDropEvent* event)
     dropDataFiles(*event, document());
 }
 
-bool DataFrameTable::accepts(const PreviewTableController& controller, const Uuid& frameId)
-{
-    if (&controller == m_controller.get() && frameId == dataFrame().id())
-        return true;
-    previewTableBeep();
-    return false;
-}
-
 void DataFrameTable::withSelectionUndo(const std::function<void(UndoManager*)>& change)
 {
-    UndoManager* undo = undoManager();
-    if (!undo || !m_controller) {
-        change(undo);
+    UndoManager& undo = m_undoScope;
+    if (!m_controller) {
+        change(&undo);
         return;
     }
     // One entry: undo takes the step back, then the selection shown before it.
-    undo->beginUndoGrouping();
-    registerSelectionUndo(*undo, m_controller->viewState().current);
-    change(undo);
-    undo->endUndoGrouping();
+    undo.beginUndoGrouping();
+    const TableGrid& grid = *m_controller->tableGrid();
+    registerSelectionUndo(undo, PreviewTableState {{}, grid.selectedColumnIndexes(), grid.selectedRowIndexes()});
+    change(&undo);
+    undo.endUndoGrouping();
 }
 
 void DataFrameTable::registerSelectionUndo(UndoManager& undoManager, PreviewTableState state)
@@ -458,51 +447,37 @@ void DataFrameTable::registerSelectionUndo(UndoManager& undoManager, PreviewTabl
         if (!self || !self->m_controller)
             return;
         TableGrid& grid = *self->m_controller->tableGrid();
-        const PreviewTableState now {{}, self->m_controller->selectedColumns(grid), self->m_controller->selectedRows(grid)};
-        self->m_controller->setSelectedColumns(grid, state.selectedColumns);
-        self->m_controller->setSelectedRows(grid, state.selectedRows);
-        grid.setNeedsDisplayEverywhere();
+        const PreviewTableState now {{}, grid.selectedColumnIndexes(), grid.selectedRowIndexes()};
+        grid.restoreSelection(state.selectedColumns, state.selectedRows);
         self->registerSelectionUndo(undoManager, now);
     });
 }
 
-void DataFrameTable::previewTableRenameColumn(PreviewTableController& controller, const Uuid& frameId,
-    const std::string& oldName, const std::string& newName)
+void DataFrameTable::previewTableRenameColumn(const std::string& oldName, const std::string& newName)
 {
-    if (accepts(controller, frameId))
-        withSelectionUndo([&](UndoManager* undo) { renameColumn(dataFrame(), oldName, newName, undo); });
+    withSelectionUndo([&](UndoManager* undo) { renameColumn(dataFrame(), oldName, newName, undo); });
 }
 
-void DataFrameTable::previewTableDeleteColumns(PreviewTableController& controller, const Uuid& frameId,
-    const std::vector<std::string>& names)
+void DataFrameTable::previewTableDeleteColumns(const ColumnNames& names)
 {
-    if (accepts(controller, frameId))
-        withSelectionUndo([&](UndoManager* undo) { deleteColumns(dataFrame(), names, undo); });
+    withSelectionUndo([&](UndoManager* undo) { deleteColumns(dataFrame(), names, undo); });
 }
 
-void DataFrameTable::previewTableReorderColumns(PreviewTableController& controller, const Uuid& frameId,
-    const std::vector<std::string>& names)
+void DataFrameTable::previewTableReorderColumns(const ColumnNames& names)
 {
-    if (!accepts(controller, frameId))
-        return;
     withSelectionUndo([&](UndoManager* undo) {
         dataFrame().prioritizeColumns(names);
         addTransforms(dataFrame(), {AnyTransform(ReorderColumnsTransform(names))}, undo);
     });
 }
 
-void DataFrameTable::previewTableCastColumns(PreviewTableController& controller, const Uuid& frameId,
-    const std::vector<std::string>& names, const CastableType& type)
+void DataFrameTable::previewTableCastColumns(const ColumnNames& names, const CastableType& type)
 {
-    if (accepts(controller, frameId))
-        withSelectionUndo([&](UndoManager* undo) { castColumns(dataFrame(), names, type, undo); });
+    withSelectionUndo([&](UndoManager* undo) { castColumns(dataFrame(), names, type, undo); });
 }
 
-void DataFrameTable::previewTableChangeText(PreviewTableController& controller, const Uuid& frameId,
-    const std::vector<std::string>& names, TextChange change)
+void DataFrameTable::previewTableChangeText(const ColumnNames& names, TextChange change)
 {
-    if (!accepts(controller, frameId))
-        return;
     withSelectionUndo([&](UndoManager* undo) {
         switch (change) {
         case TextChange::trim: trimValues(dataFrame(), names, {}, undo); break;
@@ -512,11 +487,8 @@ void DataFrameTable::previewTableChangeText(PreviewTableController& controller, 
     });
 }
 
-void DataFrameTable::previewTableDuplicateColumns(PreviewTableController& controller, const Uuid& frameId,
-    const std::vector<std::string>& names)
+void DataFrameTable::previewTableDuplicateColumns(const ColumnNames& names)
 {
-    if (!accepts(controller, frameId))
-        return;
     if (!dataFrame().state()->schema) {
         previewTableBeep();
         return;
@@ -524,29 +496,25 @@ void DataFrameTable::previewTableDuplicateColumns(PreviewTableController& contro
     withSelectionUndo([&](UndoManager* undo) { duplicateColumns(dataFrame(), names, undo); });
 }
 
-void DataFrameTable::previewTableSplitColumn(PreviewTableController& controller, const Uuid& frameId, const std::string& name)
+void DataFrameTable::previewTableSplitColumn(const std::string& name)
 {
     Document* document = dataFrame().document();
-    if (!accepts(controller, frameId) || !document)
+    if (!document)
         return;
     SplitColumnItem item;
-    item.frameId = frameId;
+    item.frameId = dataFrame().id();
     item.column = name;
     document->sheetsManager()->request(std::move(item));
 }
 
-void DataFrameTable::previewTableInsertColumn(PreviewTableController& controller, const Uuid& frameId, int64_t position)
+void DataFrameTable::previewTableInsertColumn(int64_t position)
 {
-    if (accepts(controller, frameId))
-        beginCustomColumn(dataFrame(), position);
+    beginCustomColumn(dataFrame(), position);
 }
 
-void DataFrameTable::previewTableSortColumns(PreviewTableController& controller, const Uuid& frameId,
-    const std::vector<std::string>& names, std::optional<SortOrder> order)
+void DataFrameTable::previewTableSortColumns(const ColumnNames& names, std::optional<SortOrder> order)
 {
     Document* document = dataFrame().document();
-    if (!accepts(controller, frameId))
-        return;
     if (!order) {
         if (!document)
             return;
@@ -562,7 +530,7 @@ void DataFrameTable::previewTableSortColumns(PreviewTableController& controller,
     withSelectionUndo([&](UndoManager* undo) { addSort(dataFrame(), descriptors, undo); });
 }
 
-void DataFrameTable::previewTableGroupBy(PreviewTableController&, const std::vector<std::string>& names)
+void DataFrameTable::previewTableGroupBy(const ColumnNames& names)
 {
     if (Document* document = dataFrame().document()) {
         GroupByItem item;
@@ -572,11 +540,9 @@ void DataFrameTable::previewTableGroupBy(PreviewTableController&, const std::vec
     }
 }
 
-void DataFrameTable::previewTableDropDuplicates(PreviewTableController& controller, const Uuid& frameId,
-    const std::vector<std::string>& names, DropDuplicatesKeepOption keep)
+void DataFrameTable::previewTableDropDuplicates(const ColumnNames& names, DropDuplicatesKeepOption keep)
 {
-    if (accepts(controller, frameId))
-        withSelectionUndo([&](UndoManager* undo) { dropDuplicates(dataFrame(), names, keep, undo); });
+    withSelectionUndo([&](UndoManager* undo) { dropDuplicates(dataFrame(), names, keep, undo); });
 }
 
 void DataFrameTable::previewTableBeep()

@@ -32,7 +32,7 @@ int DataFrameView::headerHeight(ContainerType containerType)
 }
 
 DataFrameView::DataFrameView(DataFrame& frame, ContainerType containerType, PreviewTableFeature features,
-    bool autoFocus, QWidget* parent)
+    bool autoFocus, QWidget* parent, UndoManager* undoScope)
     : DataFrameWidget(frame, parent)
     , m_containerType(containerType)
     , m_splitId(splitIdentifier(frame, containerType))
@@ -40,7 +40,8 @@ DataFrameView::DataFrameView(DataFrame& frame, ContainerType containerType, Prev
     setObjectName(QStringLiteral("DataFrameView"));
     m_header = new DataFrameHeaderView(frame, containerType, this);
     m_header->setFixedHeight(headerHeight(containerType));
-    m_body = new DataFrameBody(frame, containerType, features, autoFocus, this);
+    m_body = new DataFrameBody(frame, containerType, features, autoFocus,
+        undoScope ? *undoScope : document().undoManager(), this);
     m_footer = new DataFrameFooterView(frame, m_splitId, this);
     connect(m_footer, &DataFrameFooterView::rowLimitChanged, this, [this] {
         if (const auto controller = DataFrameController::existing(document(), dataFrame().id()))

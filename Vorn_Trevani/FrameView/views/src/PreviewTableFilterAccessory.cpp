@@ -9,17 +9,17 @@ namespace vorn {
 
 bool PreviewTableFilterAccessory::trackClick(QPoint windowPoint, const QWidget* controlView) const
 {
-    if (!column || !delegate)
+    if (!column || !m_delegate)
         return false;
     const QPoint moved = windowPoint + QPoint(20, 0);
     const QWidget* window = controlView ? controlView->window() : nullptr;
     const QPoint screenPoint = window ? window->mapToGlobal(moved) : QPoint();
-    return delegate->showFilterPanel(this, *column, QPointF(screenPoint));
+    return m_delegate->showFilterPanel(this, *column, QPointF(screenPoint));
 }
 
 bool PreviewTableFilterAccessory::panelShowsThisColumn() const
 {
-    return column && delegate && delegate->filterPanelColumn() == column;
+    return column && m_delegate && m_delegate->filterPanelColumn() == column;
 }
 
 double PreviewTableFilterAccessory::lineWidth() const
@@ -35,7 +35,7 @@ QColor PreviewTableFilterAccessory::strokeColor(bool isOn, const QPalette& palet
         return Qt::white;
     if (!column)
         return tertiary;
-    if (delegate && delegate->isColumnFiltered(*column))
+    if (m_delegate && m_delegate->isColumnFiltered(*column))
         return palette.color(QPalette::Highlight);
     if (panelShowsThisColumn())
         return palette.color(QPalette::WindowText);

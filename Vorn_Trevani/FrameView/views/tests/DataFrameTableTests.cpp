@@ -11,7 +11,6 @@
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/FrameViewViews/DataFrameTable.h"
 #include "VornTrevani/FrameViewViews/ErrorOverlayView.h"
-#include "VornTrevani/FrameViewViews/LocalUndoManagerProvider.h"
 #include "VornTrevani/FrameViewViews/PreviewTableController.h"
 #include "VornTrevani/InsertColumn/CustomColumnEdit.h"
 #include "VornTrevani/InsertColumnViews/InsertColumnEditor.h"
@@ -23,6 +22,7 @@
 #include <VornCore/Transforms/CustomColumnTransform.h>
 #include <VornEditor/Views/PillTextView.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QDragMoveEvent>
@@ -41,10 +41,9 @@ namespace {
 using namespace vorn::test;
 
 // A page that keeps its own undo stack, as the change history does.
-class UndoPage : public QWidget, public LocalUndoManagerProvider {
+class UndoPage : public QWidget {
 public:
-    UndoManager* localUndoManager() const override { return &stack; }
-    mutable UndoManager stack;
+    UndoManager stack;
 };
 
 class DataFrameTableTest : public ::testing::Test {
@@ -79,7 +78,8 @@ protected:
     // A table over a computed frame, shown.
     std::unique_ptr<DataFrameTable> shownTable(DataFrame& frame, QWidget* parent = nullptr)
     {
-        auto table = std::make_unique<DataFrameTable>(frame, ContainerType::Tab, PreviewTableFeature::allFeatures(), parent);
+        auto table = std::make_unique<DataFrameTable>(
+            frame, ContainerType::Tab, PreviewTableFeature::allFeatures(), document->undoManager(), parent);
         QWidget* window = parent ? parent : table.get();
         window->resize(900, 500);
         window->show();
@@ -92,7 +92,7 @@ protected:
     {
         return processEventsUntil([&] { return frame.state()->arrowPreview && frame.state()->arrowPreview != previous && !frame.state()->isLoadingPreview; }, 60000)
             && processEventsUntil([&] {
-                   const auto model = PreviewTableModel::make(frame);
+                   const auto model = PreviewTableSnapshot::make(frame);
                    return table.previewTableController() && model && table.previewTableController()->model().showsSameData(*model);
                }, 60000);
     }
@@ -107,7 +107,7 @@ protected:
 
     static QString header(TableGrid& grid, int64_t column)
     {
-        return grid.dataSource()->headerString(grid, column).value_or(QString());
+        return grid.headerString(column);
     }
 
     QTemporaryDir folder;
@@ -120,26 +120,53 @@ protected:
 TEST_F(DataFrameTableTest, ATableMadeBeforeThePreviewGetsItsGridOnTheFirstPreviewWithThePendingAnnotation)
 {
     auto frame = addFrame(generatedCsv(20));
-    DataFrameTable table(*frame, ContainerType::Tab, PreviewTableFeature::allFeatures());
+    DataFrameTable table(*frame, ContainerType::Tab, PreviewTableFeature::allFeatures(), document->undoManager());
     ASSERT_EQ(table.previewTableController(), nullptr) << "no preview yet";
     const auto annotation = std::make_shared<const TableDiffAnnotation>(TableDiff {});
     table.setDiffAnnotation(annotation);
 
     ASSERT_TRUE(settledTable(*frame, table));
     TableGrid& grid = *table.previewTableController()->tableGrid();
-    EXPECT_EQ(grid.diffAnnotation(), annotation);
+    EXPECT_EQ(table.previewTableController()->model().diffAnnotation(), annotation);
     EXPECT_EQ(grid.numberOfColumns(), 5);
     EXPECT_EQ(grid.objectValue(0, 0).toString(), "1");
     EXPECT_TRUE(table.findBar()) << "the find bar comes with the grid";
+}
+
+TEST_F(DataFrameTableTest, AssistiveTechnologyReadsTheFramesFirstRowAndColumnTitles)
+{
+    auto frame = addFrame("city,amount,note\nLisbon,12.5,\nOslo,,x y\n");
+    auto table = shownTable(*frame);
+    TableGrid& grid = *table->previewTableController()->tableGrid();
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&grid);
+    ASSERT_TRUE(element);
+    EXPECT_EQ(element->role(), QAccessible::Table);
+    QAccessibleTableInterface* rows = element->tableInterface();
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->rowCount(), 2);
+    ASSERT_EQ(rows->columnCount(), 3);
+    const QStringList titles {"city", "amount", "note"};
+    const QStringList firstRow {"Lisbon", "12.5", "NULL"};
+    for (int column = 0; column < 3; ++column) {
+        QAccessibleInterface* cell = rows->cellAt(0, column);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->text(QAccessible::Name), firstRow[column]) << column;
+        const QList<QAccessibleInterface*> title = cell->tableCellInterface()->columnHeaderCells();
+        ASSERT_EQ(title.size(), 1);
+        EXPECT_EQ(title[0]->text(QAccessible::Name), titles[column]);
+        EXPECT_EQ(rows->columnDescription(column), titles[column]);
+    }
+    EXPECT_EQ(rows->cellAt(1, 2)->text(QAccessible::Name), "x y");
+    grid.selectColumns(IndexSet {1});
+    EXPECT_EQ(rows->selectedColumns(), QList<int> {1}) << "the grid's selection, as the table reads it";
 }
 
 TEST_F(DataFrameTableTest, DuplicatingAColumnSkipsTheCopyNamesTaken)
 {
     auto frame = addFrame("A,Copy of A,Copy of A (2)\n1,2,3\n");
     auto table = shownTable(*frame);
-    PreviewTableController& controller = *table->previewTableController();
 
-    table->previewTableDuplicateColumns(controller, frame->id(), {"A"});
+    table->previewTableDuplicateColumns({"A"});
     const auto& steps = frame->flowDataFrame()->transforms();
     ASSERT_EQ(steps.size(), 1u);
     const auto* step = steps[0].as<CustomColumnTransform>();
@@ -148,36 +175,38 @@ TEST_F(DataFrameTableTest, DuplicatingAColumnSkipsTheCopyNamesTaken)
     EXPECT_EQ(step->placedAfterColumn, std::optional<std::string>("A"));
 }
 
-TEST_F(DataFrameTableTest, ARequestForAnotherFrameOrTableBeepsAndChangesNothing)
+TEST_F(DataFrameTableTest, ARequestOfATableChangesOnlyItsOwnFrame)
 {
     auto frame = addFrame(generatedCsv(5));
+    auto other = addFrame(generatedCsv(5));
     auto table = shownTable(*frame);
-    PreviewTableController& controller = *table->previewTableController();
+    auto otherTable = shownTable(*other);
     const size_t undoEntries = document->undoManager().undoCount();
 
-    table->previewTableDeleteColumns(controller, Uuid::random(), {"id"});
-    table->previewTableDuplicateColumns(controller, Uuid::random(), {"id"});
-    table->previewTableInsertColumn(controller, Uuid::random(), 0);
-    EXPECT_EQ(beeps, 3);
+    // The other table's Delete on its first column, as its grid asks it.
+    TableGrid& otherGrid = *otherTable->previewTableController()->tableGrid();
+    otherGrid.selectColumns(IndexSet {0});
+    otherGrid.selectRows({});
+    otherGrid.performAction(TableGridAction::deleteSelection);
     EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());
-    EXPECT_FALSE(frame->state()->customColumnIndex);
-    EXPECT_EQ(document->undoManager().undoCount(), undoEntries);
+    ASSERT_EQ(other->flowDataFrame()->transforms().size(), 1u);
+    EXPECT_EQ(document->undoManager().undoCount(), undoEntries + 1);
+    EXPECT_EQ(beeps, 0);
 }
 
 TEST_F(DataFrameTableTest, InsertColumnAndSplitColumnNeedASelectedColumnOfTheSchema)
 {
     auto frame = addFrame(generatedCsv(5));
     auto table = shownTable(*frame);
-    PreviewTableController& controller = *table->previewTableController();
-    TableGrid& grid = *controller.tableGrid();
+    TableGrid& grid = *table->previewTableController()->tableGrid();
 
-    controller.setSelectedColumns(grid, {});
+    grid.restoreSelection({}, grid.selectedRowIndexes());
     table->toggleInsertColumn();
     table->splitSelectedColumn();
     EXPECT_EQ(beeps, 2);
     EXPECT_FALSE(frame->state()->customColumnIndex);
 
-    controller.setSelectedColumns(grid, IndexSet {1});
+    grid.restoreSelection(IndexSet {1}, grid.selectedRowIndexes());
     table->splitSelectedColumn();
     const auto split = document->sheetsManager()->openRequest<SplitColumnItem>();
     ASSERT_TRUE(split);
@@ -194,7 +223,7 @@ TEST_F(DataFrameTableTest, InsertColumnAndSplitColumnNeedASelectedColumnOfTheSch
 TEST_F(DataFrameTableTest, InsertColumnTextComesFromThePageOfTheRow)
 {
     auto frame = addFrame(generatedCsv(5));
-    DataFrameTable table(*frame, ContainerType::Tab, PreviewTableFeature::allFeatures());
+    DataFrameTable table(*frame, ContainerType::Tab, PreviewTableFeature::allFeatures(), document->undoManager());
     std::vector<std::optional<int64_t>> values {7, 8};
     editState(*frame, [&](FrameState& s) {
         s.customColumnResults[1] = std::make_shared<const AnyMaterializedColumn>(
@@ -237,7 +266,7 @@ TEST_F(DataFrameTableTest, ThePaneOpensForANewColumnShowsItsPreviewAndInsertMake
     EXPECT_EQ(grid.numberOfColumns(), 6);
     EXPECT_EQ(header(grid, 1), "New Column");
     EXPECT_EQ(header(grid, 2), "name") << "the frame's columns make room";
-    EXPECT_EQ(table->previewTableController()->selectedColumns(grid), IndexSet {1});
+    EXPECT_EQ(grid.selectedColumnIndexes(), IndexSet {1});
     EXPECT_EQ(table->insertColumnEditor()->mapTo(table.get(), QPoint(0, 0)).y(), table->findBarContainer()->height())
         << "the editor starts at the top of the table";
 
@@ -267,7 +296,7 @@ TEST_F(DataFrameTableTest, ThePaneOpensForANewColumnShowsItsPreviewAndInsertMake
     ASSERT_TRUE(settledTable(*frame, *table, before));
     EXPECT_EQ(grid.numberOfColumns(), 6);
     EXPECT_EQ(header(grid, 1), "double id");
-    EXPECT_EQ(grid.dataSource(), table->previewTableController()) << "the new column is the frame's own now";
+    EXPECT_EQ(grid.model(), &table->previewTableController()->model()) << "the new column is the frame's own now";
 
     document->undoManager().undo();
     EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());
@@ -309,7 +338,7 @@ TEST_P(DataFrameTableDismissal, ThePaneClosesWithoutAStepAndLeavesTheUndoStackAl
     EXPECT_TRUE(processEventsUntil([&] { return table->collapsibleSplitView()->isCollapsed(); }));
     EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());
     EXPECT_EQ(document->undoManager().undoCount(), undoEntries);
-    EXPECT_EQ(grid.dataSource(), table->previewTableController()) << "the frame's own columns again";
+    EXPECT_EQ(grid.model(), &table->previewTableController()->model()) << "the frame's own columns again";
     EXPECT_EQ(grid.numberOfColumns(), 5);
     EXPECT_EQ(beeps, 0);
 }
@@ -362,9 +391,8 @@ TEST_F(DataFrameTableTest, TheFindBarFindsAValueAndEscapeGivesTheKeyboardBackToT
     ASSERT_TRUE(processEventsUntil([&] { return bar.height() >= bar.sizeHint().height() && bar.searchField()->hasFocus(); }));
     EXPECT_LE(bar.mapTo(table.get(), QPoint(0, bar.height())).y(), grid.mapTo(table.get(), QPoint(0, 0)).y());
     QTest::keyClicks(bar.searchField(), "name4");
-    PreviewTableController& controller = *table->previewTableController();
-    ASSERT_TRUE(processEventsUntil([&] { return !bar.isSearching() && !controller.selectedRows(grid).isEmpty(); }));
-    EXPECT_EQ(grid.objectValue(1, controller.selectedRows(grid).positions().front()).toString(), "name4");
+    ASSERT_TRUE(processEventsUntil([&] { return !bar.isSearching() && !grid.selectedRowIndexes().isEmpty(); }));
+    EXPECT_EQ(grid.objectValue(1, grid.selectedRowIndexes().positions().front()).toString(), "name4");
     screenshot(*table, QStringLiteral("find-bar"));
 
     QTest::keyClick(bar.searchField(), Qt::Key_Escape);
@@ -376,7 +404,7 @@ TEST_F(DataFrameTableTest, TheLoadingVeilFollowsOnlyThisFrame)
 {
     auto frame = addFrame(generatedCsv(5));
     auto other = addFrame(generatedCsv(3));
-    DataFrameTable table(*frame, ContainerType::Tab, PreviewTableFeature::allFeatures());
+    DataFrameTable table(*frame, ContainerType::Tab, PreviewTableFeature::allFeatures(), document->undoManager());
     ASSERT_TRUE(settledTable(*frame, table));
     // The computation after the frame's checkpoint has ended too: from here
     // on only the test changes the loading flag.
@@ -401,12 +429,12 @@ TEST_F(DataFrameTableTest, TheLoadingVeilFollowsOnlyThisFrame)
 TEST_F(DataFrameTableTest, TheDashedBorderShowsWhileAQueryPreviewStandsIn)
 {
     auto frame = addFrame(generatedCsv(5));
-    DataFrameTable table(*frame, ContainerType::Tab, PreviewTableFeature::allFeatures());
+    DataFrameTable table(*frame, ContainerType::Tab, PreviewTableFeature::allFeatures(), document->undoManager());
     EXPECT_FALSE(table.dashedBorder()->showDashedBorder);
     ASSERT_TRUE(processEventsUntil([&] { return DataFrameController::existing(*document, frame->id()) != nullptr; }));
     DataFrameController::existing(*document, frame->id())->setPreviewType(PreviewType::Query);
     EXPECT_TRUE(table.dashedBorder()->showDashedBorder);
-    DataFrameTable later(*frame, ContainerType::Tab, PreviewTableFeature::allFeatures());
+    DataFrameTable later(*frame, ContainerType::Tab, PreviewTableFeature::allFeatures(), document->undoManager());
     EXPECT_TRUE(later.dashedBorder()->showDashedBorder) << "a table made meanwhile starts with it";
     DataFrameController::existing(*document, frame->id())->setPreviewType(PreviewType::DataFrame);
     EXPECT_FALSE(table.dashedBorder()->showDashedBorder);
@@ -423,7 +451,7 @@ class DataFrameTableDrops : public DataFrameTableTest, public ::testing::WithPar
 TEST_P(DataFrameTableDrops, DataFilesAreTakenByTheirExtensionInAnyCase)
 {
     auto frame = addFrame(generatedCsv(5));
-    DataFrameTable table(*frame, ContainerType::Tab, PreviewTableFeature::allFeatures());
+    DataFrameTable table(*frame, ContainerType::Tab, PreviewTableFeature::allFeatures(), document->undoManager());
     QMimeData payload;
     QList<QUrl> urls;
     for (const QString& file : GetParam().files)
@@ -448,7 +476,7 @@ INSTANTIATE_TEST_SUITE_P(Files, DataFrameTableDrops,
 TEST_F(DataFrameTableTest, ADroppedDataFileBecomesAFrameOfTheDocument)
 {
     auto frame = addFrame(generatedCsv(5));
-    DataFrameTable table(*frame, ContainerType::Tab, PreviewTableFeature::allFeatures());
+    DataFrameTable table(*frame, ContainerType::Tab, PreviewTableFeature::allFeatures(), document->undoManager());
     table.resize(400, 300);
     table.show();
     QMimeData payload;
@@ -475,24 +503,23 @@ TEST_F(DataFrameTableTest, ATableInAPageWithItsOwnUndoStackRecordsThere)
 {
     auto frame = addFrame(generatedCsv(5));
     UndoPage page;
-    auto* table = new DataFrameTable(*frame, ContainerType::ChangeHistoryDetail, PreviewTableFeature::allFeatures(), &page);
+    auto* table = new DataFrameTable(*frame, ContainerType::ChangeHistoryDetail, PreviewTableFeature::allFeatures(), page.stack, &page);
     page.resize(900, 500);
     page.show();
     ASSERT_TRUE(settledTable(*frame, *table));
     EXPECT_EQ(table->undoManager(), &page.stack);
-    PreviewTableController& controller = *table->previewTableController();
-    TableGrid& grid = *controller.tableGrid();
-    controller.setSelectedColumns(grid, IndexSet {2});
+    TableGrid& grid = *table->previewTableController()->tableGrid();
+    grid.restoreSelection(IndexSet {2}, grid.selectedRowIndexes());
     const size_t documentEntries = document->undoManager().undoCount();
 
-    table->previewTableDeleteColumns(controller, frame->id(), {"flag"});
+    table->previewTableDeleteColumns({"flag"});
     ASSERT_EQ(frame->flowDataFrame()->transforms().size(), 1u);
     EXPECT_EQ(document->undoManager().undoCount(), documentEntries);
     EXPECT_EQ(page.stack.undoCount(), 1u);
-    controller.setSelectedColumns(grid, IndexSet {0});
+    grid.restoreSelection(IndexSet {0}, grid.selectedRowIndexes());
     page.stack.undo();
     EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());
-    EXPECT_EQ(controller.selectedColumns(grid), IndexSet {2}) << "the selection before the delete";
+    EXPECT_EQ(grid.selectedColumnIndexes(), IndexSet {2}) << "the selection before the delete";
 }
 
 TEST_F(DataFrameTableTest, TakingTheKeyboardFollowsTheDocumentSelection)

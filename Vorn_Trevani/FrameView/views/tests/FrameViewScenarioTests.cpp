@@ -56,7 +56,7 @@ protected:
     {
         return processEventsUntil([&] { return frame->state()->arrowPreview && frame->state()->arrowPreview != previous; }, timeoutMs)
             && processEventsUntil([&] { return !frame->state()->isLoadingPreview && frame->state()->shape; }, timeoutMs) && controller()
-            && processEventsUntil([&] { return controller()->model().showsSameData(*PreviewTableModel::make(*frame)); }, timeoutMs);
+            && processEventsUntil([&] { return controller()->model().showsSameData(*PreviewTableSnapshot::make(*frame)); }, timeoutMs);
     }
     // Held while a step runs, so the next preview cannot reuse its address.
     std::shared_ptr<ArrowPreviewData> currentPreview() const { return frame->state()->arrowPreview; }
@@ -74,7 +74,7 @@ protected:
 
     void choose(int64_t column, const QString& title)
     {
-        auto menu = controller()->makeColumnMenu(column);
+        auto menu = controller()->menus().columnMenu(column);
         QAction* action = menu->findAction(title);
         ASSERT_TRUE(action) << title.toStdString();
         ASSERT_TRUE(action->isEnabled()) << title.toStdString();
@@ -104,9 +104,9 @@ TEST_F(FrameViewScenario, RenameCastSortDeleteEditThenUndoEverything)
     grid().jumpToRow(1, false, true);
 
     // Rename through the header's in-place edit.
-    const IndexSet selectionBefore = controller()->viewState().current.selectedColumns;
+    const IndexSet selectionBefore = grid().selectedColumnIndexes();
     std::shared_ptr<ArrowPreviewData> before = currentPreview();
-    controller()->renameColumn(grid(), 1, QStringLiteral("label"));
+    controller()->requests().renameColumn(1, QStringLiteral("label"));
     ASSERT_TRUE(settled(before));
     EXPECT_EQ(names()[1], "label");
     screenshot("3-renamed");
@@ -148,7 +148,7 @@ TEST_F(FrameViewScenario, RenameCastSortDeleteEditThenUndoEverything)
     EXPECT_EQ(cellText(0, 0), "1");
     EXPECT_EQ(cellText(1, 0), "name1");
     EXPECT_EQ(footer(), originalFooter);
-    EXPECT_EQ(controller()->viewState().current.selectedColumns, selectionBefore) << "the selection before the first change";
+    EXPECT_EQ(grid().selectedColumnIndexes(), selectionBefore) << "the selection before the first change";
     screenshot("8-undone");
 }
 

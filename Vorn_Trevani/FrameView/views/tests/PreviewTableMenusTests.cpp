@@ -71,7 +71,7 @@ protected:
     {
         return processEventsUntil([&] { return frame->state()->arrowPreview && frame->state()->arrowPreview != previous; }, 30000)
             && processEventsUntil([&] { return !frame->state()->isLoadingPreview && frame->state()->shape; }, 30000) && controller()
-            && processEventsUntil([&] { return controller()->model().showsSameData(*PreviewTableModel::make(*frame)); }, 30000);
+            && processEventsUntil([&] { return controller()->model().showsSameData(*PreviewTableSnapshot::make(*frame)); }, 30000);
     }
 
     // A right-click as the window system delivers it, and the menu it opened.
@@ -221,14 +221,14 @@ TEST_F(PreviewTableMenus, ConvertToNullReplacesTheValueInTheWholeColumnAsOneUndo
 
 TEST_F(PreviewTableMenus, ConvertToNullRefusesWhatItCannotConvert)
 {
-    controller()->convertCellToNull(1, 1); // already NULL
-    controller()->convertCellToNull(7, 0); // no such column
-    controller()->convertCellToNull(-1, 0);
+    controller()->requests().convertCellToNull(1, 1); // already NULL
+    controller()->requests().convertCellToNull(7, 0); // no such column
+    controller()->requests().convertCellToNull(-1, 0);
     QAction malformed;
     malformed.setData(QVariantList {0});
-    controller()->convertCellToNullMenuAction(&malformed);
+    controller()->menus().convertCellToNullMenuAction(&malformed);
     malformed.setData(QVariantList {QStringLiteral("0"), 0});
-    controller()->convertCellToNullMenuAction(&malformed);
+    controller()->menus().convertCellToNullMenuAction(&malformed);
     EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());
     EXPECT_FALSE(grid().contentView()->pendingValueReplacement());
 }
@@ -267,17 +267,17 @@ TEST_F(PreviewTableMenus, RowMenuCopiesTheRowsItActsOn)
 
 TEST_F(PreviewTableMenus, ColumnMenuOpensTheProfileAndTheSortSheet)
 {
-    choose(controller()->makeColumnMenu(1).get(), QStringLiteral("Profile..."));
+    choose(controller()->menus().columnMenu(1).get(), QStringLiteral("Profile..."));
     DocumentTabBarManager* tabs = tabBarManager(*fixture.document);
     ASSERT_TRUE(tabs && tabs->selectedTab());
     EXPECT_EQ(tabs->selectedTab()->id(), DocumentTabBarItem::profile(*frame)->id());
 
-    auto menu = controller()->makeColumnMenu(0);
+    auto menu = controller()->menus().columnMenu(0);
     QAction* custom = menu->findAction(QStringLiteral("Custom"));
     ASSERT_TRUE(custom);
     EXPECT_FALSE(custom->isEnabled()) << "the document has no window with a sort sheet";
     fixture.document->sheetsManager()->setPresentableTypes({typeid(SortByItem)});
-    menu = controller()->makeColumnMenu(0);
+    menu = controller()->menus().columnMenu(0);
     custom = menu->findAction(QStringLiteral("Custom"));
     ASSERT_TRUE(custom && custom->isEnabled());
     custom->trigger();
@@ -291,23 +291,24 @@ TEST_F(PreviewTableMenus, ColumnMenuRenameStartsTheTitleEditOnlyForItsOwnColumns
 {
     auto menu = std::make_unique<PreviewTableColumnMenu>(
         2, IndexSet {0}, std::vector<CastableType> {}, PreviewTableFeature::allFeatures().rawValue, nullptr);
-    controller()->columnMenuRename(*menu, 2);
+    controller()->requests().hear(*menu);
+    menu->findAction(QStringLiteral("Rename"))->trigger();
     EXPECT_FALSE(grid().headerEditIndex()) << "the anchor is not among the columns the menu acts on";
-    controller()->columnMenuRename(*controller()->makeColumnMenu(1), 1);
+    controller()->menus().columnMenu(1)->findAction(QStringLiteral("Rename"))->trigger();
     EXPECT_EQ(grid().headerEditIndex(), 1);
 }
 
 TEST_F(PreviewTableMenus, FilterButtonAnswersWhichColumnsAreFiltered)
 {
-    EXPECT_FALSE(controller()->isColumnFiltered(1));
+    EXPECT_FALSE(controller()->adapter().isColumnFiltered(1));
     FilterRule rule;
     rule.column = "n";
     frame->setFilters({rule});
-    EXPECT_TRUE(controller()->isColumnFiltered(1));
-    EXPECT_FALSE(controller()->isColumnFiltered(0));
-    EXPECT_FALSE(controller()->isColumnFiltered(3)) << "outside the preview";
-    EXPECT_FALSE(controller()->showFilterPanel(nullptr, 1, QPointF())) << "no panel opens yet";
-    EXPECT_FALSE(controller()->filterPanelColumn());
+    EXPECT_TRUE(controller()->adapter().isColumnFiltered(1));
+    EXPECT_FALSE(controller()->adapter().isColumnFiltered(0));
+    EXPECT_FALSE(controller()->adapter().isColumnFiltered(3)) << "outside the preview";
+    EXPECT_FALSE(controller()->adapter().showFilterPanel(nullptr, 1, QPointF())) << "no panel opens yet";
+    EXPECT_FALSE(controller()->adapter().filterPanelColumn());
 }
 
 } // namespace

@@ -5,34 +5,52 @@
 #include "VornTrevani/TableGridViews/TableGrid.h"
 
 #include "VornTrevani/TableGrid/TableGridGeometry.h"
+#include "VornTrevani/TableGrid/TableGridItemRoles.h"
+#include "VornTrevani/TableGridViews/TableGridAccessibility.h"
 #include "VornTrevani/TableGridViews/TableGridContentView.h"
-#include "VornTrevani/TableGridViews/TableGridDataSource.h"
-#include "VornTrevani/TableGridViews/TableGridDelegate.h"
 #include "VornTrevani/TableGridViews/TableGridFooterView.h"
 #include "VornTrevani/TableGridViews/TableGridHeaderView.h"
+#include "VornTrevani/TableGridViews/TableGridPolicy.h"
 
 #include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/Platform/NotificationNames.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 
+#include <QAbstractItemModel>
+#include <QAccessible>
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QScrollBar>
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 
 namespace vorn {
 
 namespace geometry = tableGridGeometry;
 
-TableGrid::TableGrid(QWidget* parent, NotificationCenter* notifications)
+namespace {
+
+// Model rows and columns are ints; the grid counts in 64 bits.
+int modelIndexOf(int64_t value)
+{
+    return value < 0 || value > std::numeric_limits<int>::max() ? -1 : int(value);
+}
+
+} // namespace
+
+TableGrid::TableGrid(QWidget* parent, NotificationCenter* notifications, TableGridPolicy* policy)
     : QAbstractScrollArea(parent)
+    , m_policy(policy)
     , m_notifications(notifications ? notifications : &NotificationCenter::shared())
 {
+    installTableGridAccessibility();
     m_contentView = new TableGridContentView(*this);
     setViewport(m_contentView);
     m_columnHeaderView = new TableGridHeaderView(*this, TableGridHeaderOrientation::horizontal);
@@ -58,7 +76,7 @@ TableGrid::TableGrid(QWidget* parent, NotificationCenter* notifications)
         [this](const QVariant& value) { setScrollPositionNow(value.toPointF()); });
 
     m_columnLayout.setWidthSource([this](int64_t column) -> std::optional<double> {
-        return m_dataSource ? m_dataSource->width(*this, column) : std::nullopt;
+        return m_policy ? m_policy->columnWidth(*this, column) : std::nullopt;
     });
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         m_isAppActive = state == Qt::ApplicationActive;
@@ -67,24 +85,80 @@ TableGrid::TableGrid(QWidget* parent, NotificationCenter* notifications)
     updateLayout();
 }
 
-TableGrid::~TableGrid() = default;
-
-// ----- data source, delegate, undo -----
-
-void TableGrid::setDataSource(TableGridDataSource* dataSource)
+TableGrid::~TableGrid()
 {
-    m_dataSource = dataSource;
-    m_columnLayout.forgetPositions();
-    // The column footer shows when the data source supplies its cells.
-    setShowsColumnFooter(m_dataSource && m_dataSource->providesColumnFooters());
+    // The views read the model while they go; they must find none.
+    setModel(nullptr);
 }
 
-void TableGrid::setDelegate(TableGridDelegate* delegate)
+// ----- model, identity, undo -----
+
+void TableGrid::setModel(QAbstractItemModel* model)
 {
-    if (!delegate)
+    if (model == m_model)
         return;
-    m_delegate = delegate;
-    setShowsColumnFooter(m_dataSource && m_dataSource->providesColumnFooters());
+    for (const QMetaObject::Connection& connection : m_modelConnections)
+        disconnect(connection);
+    m_modelConnections.clear();
+    m_model = model;
+    m_columnLayout.forgetPositions();
+    if (m_model) {
+        const auto reload = [this] { modelReloaded(); };
+        m_modelConnections = {
+            connect(m_model, &QAbstractItemModel::modelReset, this, reload),
+            connect(m_model, &QAbstractItemModel::layoutChanged, this, reload),
+            connect(m_model, &QAbstractItemModel::rowsInserted, this, reload),
+            connect(m_model, &QAbstractItemModel::rowsRemoved, this, reload),
+            connect(m_model, &QAbstractItemModel::rowsMoved, this, reload),
+            connect(m_model, &QAbstractItemModel::columnsInserted, this, reload),
+            connect(m_model, &QAbstractItemModel::columnsRemoved, this, reload),
+            connect(m_model, &QAbstractItemModel::columnsMoved, this, reload),
+            connect(m_model, &QAbstractItemModel::dataChanged, this, &TableGrid::modelDataChanged),
+            connect(m_model, &QAbstractItemModel::headerDataChanged, this, [this] { setNeedsDisplayEverywhere(); }),
+            // A model destroyed before the grid leaves nothing to read.
+            connect(m_model, &QObject::destroyed, this, [this] { modelReloaded(); }),
+        };
+    }
+    modelReloaded();
+}
+
+void TableGrid::modelReloaded()
+{
+    reloadData();
+    updateContentWidth();
+    announceModelChange();
+}
+
+void TableGrid::modelDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight)
+{
+    if (!topLeft.isValid() || !bottomRight.isValid()) {
+        m_contentView->update();
+        return;
+    }
+    // Only the changed cells that show are drawn again.
+    const QRectF first = contentRectOfColumn(topLeft.column());
+    const QRectF last = contentRectOfColumn(bottomRight.column());
+    const QRectF changed(first.left(), m_rowHeight * double(topLeft.row()), last.right() - first.left(),
+        m_rowHeight * double(bottomRight.row() - topLeft.row() + 1));
+    const QRectF shown = changed.intersected(visibleContentRect());
+    if (!shown.isEmpty())
+        m_contentView->update(shown.translated(-scrollPosition()).toAlignedRect());
+}
+
+void TableGrid::announceModelChange()
+{
+    // Without assistive technology there is no one to tell, and the table's
+    // interface is not made for nothing.
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::ModelReset);
+    QAccessible::updateAccessibility(&event);
+}
+
+void TableGrid::setDataIdentity(const Uuid& id, QObject* document)
+{
+    m_dataId = id;
+    m_document = document;
 }
 
 void TableGrid::setUndoManager(ObservableUndoManager* undoManager)
@@ -97,9 +171,14 @@ ObservableUndoManager* TableGrid::undoManager() const
     return m_undoManager.data();
 }
 
-void TableGrid::setDiffAnnotation(std::shared_ptr<const TableDiffAnnotation> annotation)
+QFont TableGrid::cellFont() const
 {
-    m_diffAnnotation = std::move(annotation);
+    return m_cellFont.value_or(font());
+}
+
+void TableGrid::setCellFont(const QFont& font)
+{
+    m_cellFont = font;
     setNeedsDisplayEverywhere();
 }
 
@@ -107,12 +186,12 @@ void TableGrid::setDiffAnnotation(std::shared_ptr<const TableDiffAnnotation> ann
 
 int64_t TableGrid::liveColumnCount() const
 {
-    return m_dataSource ? std::max<int64_t>(0, m_dataSource->numberOfColumns(*this)) : 0;
+    return m_model ? std::max(0, m_model->columnCount()) : 0;
 }
 
 int64_t TableGrid::liveRowCount() const
 {
-    return m_dataSource ? std::max<int64_t>(0, m_dataSource->numberOfRows(*this)) : 0;
+    return m_model ? std::max(0, m_model->rowCount()) : 0;
 }
 
 void TableGrid::reloadData()
@@ -120,14 +199,10 @@ void TableGrid::reloadData()
     m_numberOfColumns = liveColumnCount();
     m_numberOfRows = liveRowCount();
     m_columnLayout.setReloadedColumnCount(m_numberOfColumns);
-    if (m_delegate) {
-        const IndexSet columns = selectedColumnIndexes();
-        if (const IndexSet kept = columns.clampedTo(m_numberOfColumns); kept != columns)
-            selectColumns(kept, true);
-        const IndexSet rows = selectedRowIndexes();
-        if (const IndexSet kept = rows.clampedTo(m_numberOfRows); kept != rows)
-            selectRows(kept, true);
-    }
+    if (const IndexSet kept = m_selectedColumns.clampedTo(m_numberOfColumns); kept != m_selectedColumns)
+        selectColumns(kept, true);
+    if (const IndexSet kept = m_selectedRows.clampedTo(m_numberOfRows); kept != m_selectedRows)
+        selectRows(kept, true);
     const double width = m_numberOfColumns > 0 ? m_columnLayout.span(m_numberOfColumns - 1, m_numberOfColumns).maxX() : 0;
     m_contentSize = QSizeF(width, m_rowHeight * double(std::max<int64_t>(m_numberOfRows, 1)));
     // Row numbers are never cut: past 50 points' worth of digits the row
@@ -149,18 +224,57 @@ void TableGrid::reloadData()
 
 // ----- cells, values and titles -----
 
+QVariant TableGrid::cellData(int64_t column, int64_t row, int role) const
+{
+    if (!m_model)
+        return {};
+    const QModelIndex index = m_model->index(modelIndexOf(row), modelIndexOf(column));
+    return index.isValid() ? m_model->data(index, role) : QVariant();
+}
+
+QVariant TableGrid::headerData(int64_t section, Qt::Orientation orientation, int role) const
+{
+    if (!m_model || modelIndexOf(section) < 0)
+        return {};
+    return m_model->headerData(modelIndexOf(section), orientation, role);
+}
+
 std::optional<TableGridCell> TableGrid::cell(int64_t column, int64_t row) const
 {
-    if (!m_dataSource)
+    if (!m_model)
         return std::nullopt;
-    return m_dataSource->cell(*this, column, row);
+    const QModelIndex index = m_model->index(modelIndexOf(row), modelIndexOf(column));
+    if (!index.isValid())
+        return std::nullopt;
+    // One request for everything a cell draws with (a click asks the rest).
+    std::array<QModelRoleData, 4> roles {QModelRoleData(Qt::DisplayRole), QModelRoleData(Qt::TextAlignmentRole),
+        QModelRoleData(Qt::FontRole), QModelRoleData(TableGridRole::diffMark)};
+    m_model->multiData(index, roles);
+    // Read in place: a cell is made for every cell drawn.
+    const QVariant& text = roles[0].data();
+    const QVariant& font = roles[2].data();
+    TableGridCell made(text.metaType() == QMetaType::fromType<QString>()
+            ? std::optional(*static_cast<const QString*>(text.constData()))
+            : std::nullopt,
+        font.metaType() == QMetaType::fromType<QFont>() ? *static_cast<const QFont*>(font.constData())
+                                                        : m_cellFont.value_or(this->font()));
+    if (const QVariant& alignment = roles[1].data(); alignment.isValid())
+        made.alignment = Qt::Alignment(alignment.toInt());
+    if (const QVariant& mark = roles[3].data(); mark.metaType() == QMetaType::fromType<TableGridColor>())
+        made.diffMark = mark.value<TableGridColor>();
+    return made;
+}
+
+bool TableGrid::editsOnFirstClick(int64_t column, int64_t row) const
+{
+    const QVariant firstClick = cellData(column, row, TableGridRole::editOnFirstClick);
+    return firstClick.typeId() == QMetaType::Bool ? firstClick.toBool() : m_singleClickCellEdit;
 }
 
 QVariant TableGrid::objectValue(int64_t column, int64_t row) const
 {
-    if (!m_dataSource)
-        return {};
-    return m_dataSource->objectValue(*this, column, row);
+    const QVariant value = cellData(column, row, Qt::DisplayRole);
+    return value.typeId() == QMetaType::QString ? value : QVariant();
 }
 
 std::optional<QString> TableGrid::textValue(int64_t column, int64_t row) const
@@ -173,32 +287,64 @@ std::optional<QString> TableGrid::textValue(int64_t column, int64_t row) const
 
 void TableGrid::setObjectValue(const QVariant& value, int64_t column, int64_t row)
 {
-    if (m_dataSource && m_dataSource->canSetObjectValue())
-        m_dataSource->setObjectValue(*this, value, IndexSet{column}, IndexSet{row});
+    if (isEditableInModel(column, row))
+        emit cellEditRequested(column, row, value);
 }
 
 QString TableGrid::headerString(int64_t column) const
 {
-    if (m_dataSource) {
-        if (std::optional<QString> title = m_dataSource->headerString(*this, column))
-            return *title;
-    }
+    if (const QVariant title = headerData(column, Qt::Horizontal, Qt::DisplayRole); title.typeId() == QMetaType::QString)
+        return title.toString();
     return geometry::defaultColumnTitle(column);
 }
 
 QString TableGrid::rowHeaderString(int64_t row) const
 {
-    if (m_dataSource) {
-        if (std::optional<QString> title = m_dataSource->rowHeaderString(*this, row))
-            return *title;
-    }
+    if (const QVariant title = headerData(row, Qt::Vertical, Qt::DisplayRole); title.typeId() == QMetaType::QString)
+        return title.toString();
     return geometry::defaultRowTitle(row);
+}
+
+std::optional<TableGridColor> TableGrid::headerMark(int64_t column) const
+{
+    const QVariant mark = headerData(column, Qt::Horizontal, TableGridRole::diffMark);
+    return mark.metaType() == QMetaType::fromType<TableGridColor>() ? std::optional(mark.value<TableGridColor>()) : std::nullopt;
+}
+
+QStringList TableGrid::deletedColumnsBefore(int64_t column) const
+{
+    const int64_t count = liveColumnCount();
+    if (column < count)
+        return headerData(column, Qt::Horizontal, TableGridRole::deletedColumnsBefore).toStringList();
+    return count > 0 ? headerData(count - 1, Qt::Horizontal, TableGridRole::deletedColumnsAfter).toStringList()
+                     : QStringList();
+}
+
+TableGridDateInputMode TableGrid::dateInputMode(int64_t column) const
+{
+    const QVariant mode = headerData(column, Qt::Horizontal, TableGridRole::dateInputMode);
+    if (mode.typeId() != QMetaType::Int)
+        return TableGridDateInputMode::none;
+    return tableGridDateInputModeFromRaw(mode.toInt()).value_or(TableGridDateInputMode::none);
+}
+
+std::optional<QString> TableGrid::footerText(Qt::Orientation orientation, int64_t index) const
+{
+    const QVariant text = headerData(index, orientation, TableGridRole::footerText);
+    return text.typeId() == QMetaType::QString ? std::optional(text.toString()) : std::nullopt;
+}
+
+bool TableGrid::isEditableInModel(int64_t column, int64_t row) const
+{
+    if (!m_model)
+        return false;
+    const QModelIndex index = m_model->index(modelIndexOf(row), modelIndexOf(column));
+    return index.isValid() && (m_model->flags(index) & Qt::ItemIsEditable);
 }
 
 bool TableGrid::canEditCell(int64_t column, int64_t row) const
 {
-    return m_contentView->allowEditCellValue() && m_dataSource && m_dataSource->canSetObjectValue()
-        && (!m_delegate || m_delegate->shouldEditCell(*this, column, row));
+    return m_contentView->allowEditCellValue() && isEditableInModel(column, row);
 }
 
 // ----- geometry -----
@@ -211,8 +357,7 @@ double TableGrid::widthForColumn(int64_t column)
 void TableGrid::setWidth(double width, int64_t column)
 {
     m_columnLayout.setWidth(column, width);
-    if (m_dataSource)
-        m_dataSource->setWidth(*this, width, column);
+    emit columnWidthChanged(column, width);
 }
 
 void TableGrid::updateContentWidth()
@@ -424,10 +569,16 @@ void TableGrid::reportFirstVisibleRow()
     if (!visible.location || *visible.location == m_lastReportedFirstVisibleRow)
         return;
     m_lastReportedFirstVisibleRow = *visible.location;
-    if (m_delegate) {
-        m_delegate->didScrollToVisibleRange(*this, *visible.location, visible.length);
-        m_delegate->firstVisibleRowDidChange(*this, *visible.location);
-    }
+    emit visibleRowsChanged(*visible.location, visible.length);
+    emit firstVisibleRowChanged(*visible.location);
+}
+
+bool TableGrid::reportColumnDoubleClick(int64_t column)
+{
+    if (!isSignalConnected(QMetaMethod::fromSignal(&TableGrid::columnDoubleClicked)))
+        return false;
+    emit columnDoubleClicked(column);
+    return true;
 }
 
 void TableGrid::beep() const
@@ -455,8 +606,8 @@ void TableGrid::scrollContentsBy(int dx, int /*dy*/)
     m_columnFooterView->update();
     m_rowFooterView->update();
     reportFirstVisibleRow();
-    if (dx != 0 && m_delegate)
-        m_delegate->columnsLayoutDidChange(*this);
+    if (dx != 0)
+        emit columnsLayoutChanged();
 }
 
 void TableGrid::resizeEvent(QResizeEvent* event)
@@ -491,12 +642,10 @@ bool TableGrid::focusNextPrevChild(bool /*next*/)
 void TableGrid::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
-    if (m_dataSource) {
-        if (QObject* document = m_dataSource->document()) {
-            const QString id = QString::fromStdString(m_dataSource->dataSourceId(*this).toString());
-            m_notifications->post(NotificationNames::selectedFramesChanged(), document,
-                QVariantMap{{NotificationKeys::selectedFrameIds(), QStringList{id}}});
-        }
+    if (QObject* document = m_document.data()) {
+        const QString id = QString::fromStdString(m_dataId.toString());
+        m_notifications->post(NotificationNames::selectedFramesChanged(), document,
+            QVariantMap{{NotificationKeys::selectedFrameIds(), QStringList{id}}});
     }
     setNeedsDisplayEverywhere();
 }

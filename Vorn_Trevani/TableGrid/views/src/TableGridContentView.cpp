@@ -3,8 +3,6 @@
 #include "VornTrevani/TableGrid/TableGridFinder.h"
 #include "VornTrevani/TableGrid/TableGridGeometry.h"
 #include "VornTrevani/TableGridViews/TableGrid.h"
-#include "VornTrevani/TableGridViews/TableGridDataSource.h"
-#include "VornTrevani/TableGridViews/TableGridDelegate.h"
 
 #include <VornEditor/Views/DateInputField.h>
 
@@ -148,7 +146,7 @@ void TableGridContentView::paintEvent(QPaintEvent* event)
     const double rowHeight = m_grid.rowHeight();
     TableGridCellStyle style(palette(), &m_textPainter);
 
-    // Only the cells the dirty area shows are asked of the data source.
+    // Only the cells the dirty area shows are asked of the model.
     if (const auto columns = m_grid.columnsMeetingContent(dirty.left(), dirty.right())) {
         const RowRange rows = geometry::rowsInExtent(dirty.top(), dirty.bottom(), rowHeight, rowCount);
         for (int64_t column = columns->first; rows.location && column <= columns->second; ++column) {
@@ -222,10 +220,8 @@ void TableGridContentView::drawCell(QPainter& painter, TableGridCellStyle& style
             replaced = true;
         }
     }
-    if (!replaced && m_grid.diffAnnotation()) {
-        if (const auto mark = m_grid.diffAnnotation()->cellColor(m_grid.headerString(column), cell.value))
-            fill = tableGridColor(*mark);
-    }
+    if (!replaced && cell.diffMark)
+        fill = tableGridColor(*cell.diffMark);
     if (!fill && !m_findQuery.isEmpty() && TableGridFinder::matches(cell.value.value_or(QString()), m_findQuery))
         fill = tableGridColor({TableGridColor::Hue::yellow, 0.35});
     cell.annotationColor = fill;
@@ -329,10 +325,9 @@ void TableGridContentView::handleClick(QMouseEvent* event, int clickCount)
     const std::optional<TableGridCell> cell = m_grid.cell(hit->column, hit->row);
     if (!cell)
         return;
-    const bool editOnFirstClick = cell->editOnFirstClick.value_or(m_grid.singleClickCellEdit());
+    const bool editOnFirstClick = m_grid.editsOnFirstClick(hit->column, hit->row);
     if (clickCount == 2) {
-        if (m_grid.delegate())
-            m_grid.delegate()->didDoubleClickCell(m_grid, hit->column, hit->row);
+        emit m_grid.cellDoubleClicked(hit->column, hit->row);
         if (editOnFirstClick)
             editSelectedCell();
         return;
@@ -443,10 +438,7 @@ void TableGridContentView::contextMenuEvent(QContextMenuEvent* event)
         m_grid.selectColumns(IndexSet{hit->column}, true);
         m_grid.selectRows(IndexSet{hit->row}, true);
     }
-    if (!m_grid.delegate())
-        return;
-    m_grid.showMenu(m_grid.delegate()->menuForCell(m_grid, hit->column, hit->row), event->globalPos(), hit->column,
-        hit->row);
+    emit m_grid.cellMenuRequested(hit->column, hit->row, event->globalPos());
 }
 
 bool TableGridContentView::event(QEvent* event)
@@ -481,8 +473,7 @@ bool TableGridContentView::editSelectedCell(const std::optional<QString>& text)
     const std::optional<int64_t> column = gridIndexes::first(m_grid.selectedColumnIndexes());
     const std::optional<int64_t> row = gridIndexes::first(m_grid.selectedRowIndexes());
     const std::optional<TableGridCell> cell = column && row ? m_grid.cell(*column, *row) : std::nullopt;
-    if (!cell || !m_grid.dataSource() || !m_grid.dataSource()->canSetObjectValue()
-        || (m_grid.delegate() && !m_grid.delegate()->shouldEditCell(m_grid, *column, *row))) {
+    if (!cell || !m_grid.isEditableInModel(*column, *row)) {
         m_editedColumn.reset();
         m_editedRow.reset();
         return false;
@@ -503,7 +494,7 @@ bool TableGridContentView::editSelectedCell(const std::optional<QString>& text)
     // The text sits where the cell draws it: 2.5 points in from the leading edge.
     field->setTextMargins(1, 0, 0, 0);
     field->setText(initial);
-    const TableGridDateInputMode mode = m_grid.dataSource()->dateInputMode(m_grid, *column);
+    const TableGridDateInputMode mode = m_grid.dateInputMode(*column);
     if (mode == TableGridDateInputMode::none) {
         field->setSuggestionsEnabled(false);
     } else {

@@ -6,8 +6,7 @@
 #include "VornTrevani/TableGrid/TableGridGeometry.h"
 #include "VornTrevani/TableGrid/TableGridPasteboard.h"
 #include "VornTrevani/TableGridViews/TableGridContentView.h"
-#include "VornTrevani/TableGridViews/TableGridDataSource.h"
-#include "VornTrevani/TableGridViews/TableGridDelegate.h"
+#include "VornTrevani/TableGridViews/TableGridPolicy.h"
 
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -37,22 +36,19 @@ std::unique_ptr<QMimeData> gridPayload(const QString& type, const IndexSet& inde
 std::unique_ptr<QMimeData> TableGrid::makeColumnDragPayload()
 {
     const IndexSet columns = selectedColumnIndexes();
-    if (columns.isEmpty() || !m_dataSource)
+    if (columns.isEmpty() || !m_model)
         return nullptr;
-    auto payload = gridPayload(tableGridPasteboard::columnType, columns, m_dataSource->dataSourceId(*this));
-    if (m_delegate) {
-        m_delegate->dragColumnsStart(*this, columns, *payload);
-        m_delegate->hydratePasteboardItem(*this, *payload);
-    }
+    auto payload = gridPayload(tableGridPasteboard::columnType, columns, m_dataId);
+    emit columnDragStarting(columns, payload.get());
     return payload;
 }
 
 std::unique_ptr<QMimeData> TableGrid::makeRowDragPayload()
 {
     const IndexSet rows = selectedRowIndexes();
-    if (rows.isEmpty() || !m_dataSource)
+    if (rows.isEmpty() || !m_model)
         return nullptr;
-    return gridPayload(tableGridPasteboard::rowType, rows, m_dataSource->dataSourceId(*this));
+    return gridPayload(tableGridPasteboard::rowType, rows, m_dataId);
 }
 
 void TableGrid::startDrag(std::unique_ptr<QMimeData> payload, const QRectF& imageRect, const QPointF& imageOrigin)
@@ -126,11 +122,11 @@ Qt::DropAction TableGrid::dragEntered(const QMimeData& payload, const QPointF& p
         return Qt::IgnoreAction;
     if (payload.hasFormat(tableGridPasteboard::columnType) || payload.hasFormat(tableGridPasteboard::rowType))
         return Qt::MoveAction;
-    if (!m_dataSource)
+    if (!m_model || !m_policy)
         return Qt::IgnoreAction;
     const int64_t column = columnUnderGridPoint(point).value_or(-1);
     const int64_t row = point.y() <= barMargins().top() ? -1 : rowUnderGridPoint(point).value_or(liveRowCount());
-    const std::optional<Qt::DropAction> answer = m_dataSource->validateDrop(*this, payload, column, row);
+    const std::optional<Qt::DropAction> answer = m_policy->validateDrop(*this, payload, column, row);
     if (!answer || *answer == Qt::IgnoreAction)
         return Qt::IgnoreAction;
     m_contentView->setDropColumn(column < 0 ? std::nullopt : std::optional(column));
@@ -150,7 +146,7 @@ Qt::DropAction TableGrid::dragUpdated(const QMimeData& payload, const QPointF& p
             tableGridPasteboard::decodeIndexes(payload.data(tableGridPasteboard::columnType));
         if (!dragged)
             return Qt::IgnoreAction;
-        const bool allowed = m_dataSource && m_dataSource->canMoveColumns(*this, *dragged, dropIndex).value_or(false);
+        const bool allowed = m_model && m_columnMovesEnabled;
         m_contentView->setDraggingColumnOrRow(true);
         m_contentView->setDropColumn(allowed ? std::optional(dropIndex) : std::nullopt);
         return allowed ? Qt::MoveAction : Qt::IgnoreAction;
@@ -163,17 +159,18 @@ Qt::DropAction TableGrid::dragUpdated(const QMimeData& payload, const QPointF& p
             tableGridPasteboard::decodeIndexes(payload.data(tableGridPasteboard::rowType));
         if (!dragged)
             return Qt::IgnoreAction;
-        const bool allowed = m_dataSource && m_dataSource->canMoveRows(*this, *dragged, *dropIndex).value_or(false);
+        const bool allowed = m_model && m_rowMovesEnabled;
         m_contentView->setDraggingColumnOrRow(true);
         m_contentView->setDropRow(allowed ? dropIndex : std::nullopt);
         return allowed ? Qt::MoveAction : Qt::IgnoreAction;
     }
-    if (!m_dataSource)
+    if (!m_model)
         return Qt::IgnoreAction;
     const int64_t column = columnUnderGridPoint(point).value_or(-1);
     const int64_t row = point.y() > barMargins().top() ? rowUnderGridPoint(point).value_or(liveRowCount()) : -1;
     m_contentView->setDraggingColumnOrRow(false);
-    const std::optional<Qt::DropAction> answer = m_dataSource->validateDrop(*this, payload, column, row);
+    const std::optional<Qt::DropAction> answer =
+        m_policy ? m_policy->validateDrop(*this, payload, column, row) : std::nullopt;
     if (!answer || *answer == Qt::IgnoreAction)
         return Qt::IgnoreAction;
     m_contentView->setDropColumn(column < 0 ? std::nullopt : std::optional(column));
@@ -199,51 +196,45 @@ bool TableGrid::performDrop(const QMimeData& payload, const QPointF& point)
             *column, gridToContent(point).x(), m_columnLayout.span(*column, liveColumnCount()));
         const std::optional<Uuid> source =
             tableGridPasteboard::decodeDataSourceId(payload.data(tableGridPasteboard::dataSourceIdType));
-        const std::optional<Uuid> target = m_dataSource ? std::optional(m_dataSource->dataSourceId(*this)) : std::nullopt;
-        if (source == target && m_dataSource) {
+        if (m_model && source == m_dataId) {
             const std::optional<IndexSet> dragged =
                 tableGridPasteboard::decodeIndexes(payload.data(tableGridPasteboard::columnType));
-            if (!dragged)
+            if (!dragged || !m_columnMovesEnabled)
                 return false;
-            const std::optional<bool> moved = m_dataSource->moveColumns(*this, *dragged, dropIndex);
-            if (moved) {
-                if (!*moved)
-                    return false;
-                const IndexSet landed = geometry::movedRange(*dragged, dropIndex);
-                emit didMoveColumns(*dragged, landed);
-                if (m_delegate)
-                    m_delegate->didMoveColumns(*this, *dragged, landed);
-                return true;
-            }
+            const IndexSet landed = geometry::movedRange(*dragged, dropIndex);
+            // Columns dropped where they stand move nothing.
+            if (landed == *dragged)
+                return false;
+            emit columnsMoveRequested(*dragged, dropIndex);
+            emit didMoveColumns(*dragged, landed);
+            return true;
         }
-        if (m_delegate) {
-            if (const std::optional<bool> accepted = m_delegate->dropExternalColumns(*this, dropIndex, payload))
+        if (m_policy) {
+            if (const std::optional<bool> accepted = m_policy->dropExternalColumns(*this, dropIndex, payload))
                 return *accepted;
         }
         return false;
     }
     if (payload.hasFormat(tableGridPasteboard::rowType)) {
-        if (!m_dataSource)
+        if (!m_model || !m_rowMovesEnabled)
             return false;
         const std::optional<IndexSet> dragged = tableGridPasteboard::decodeIndexes(payload.data(tableGridPasteboard::rowType));
         const std::optional<int64_t> dropIndex = rowDropIndex(point);
         if (!dragged || !dropIndex)
             return false;
-        const std::optional<bool> moved = m_dataSource->moveRows(*this, *dragged, *dropIndex);
-        if (!moved || !*moved)
-            return false;
         const IndexSet landed = geometry::movedRange(*dragged, *dropIndex);
+        if (landed == *dragged)
+            return false;
+        emit rowsMoveRequested(*dragged, *dropIndex);
         emit didMoveRows(*dragged, landed);
-        if (m_delegate)
-            m_delegate->didMoveRows(*this, *dragged, landed);
         selectRows(landed, true);
         return true;
     }
-    if (!m_dataSource)
+    if (!m_model || !m_policy)
         return false;
     const int64_t column = columnUnderGridPoint(point).value_or(-1);
     const int64_t row = point.y() <= barMargins().top() ? -1 : rowUnderGridPoint(point).value_or(liveRowCount());
-    return m_dataSource->acceptDrop(*this, payload, column, row).value_or(false);
+    return m_policy->acceptDrop(*this, payload, column, row);
 }
 
 void TableGrid::handleDragEnter(QDragEnterEvent& event, const QPointF& point)
@@ -254,7 +245,7 @@ void TableGrid::handleDragEnter(QDragEnterEvent& event, const QPointF& point)
     // Accept the enter of any payload this grid may take, so that moves keep
     // arriving; each move decides whether a drop is possible there.
     const bool mayTake = event.mimeData()->hasFormat(tableGridPasteboard::columnType)
-        || event.mimeData()->hasFormat(tableGridPasteboard::rowType) || m_dataSource;
+        || event.mimeData()->hasFormat(tableGridPasteboard::rowType) || m_model;
     if (mayTake)
         event.acceptProposedAction();
     else

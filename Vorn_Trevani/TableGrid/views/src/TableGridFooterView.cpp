@@ -2,8 +2,7 @@
 
 #include "VornTrevani/TableGrid/TableGridGeometry.h"
 #include "VornTrevani/TableGridViews/TableGrid.h"
-#include "VornTrevani/TableGridViews/TableGridDataSource.h"
-#include "VornTrevani/TableGridViews/TableGridDelegate.h"
+#include "VornTrevani/TableGridViews/TableGridHeaderCell.h"
 
 #include <QCoreApplication>
 #include <QContextMenuEvent>
@@ -34,10 +33,13 @@ std::optional<int64_t> TableGridFooterView::indexAt(const QPointF& point)
 
 void TableGridFooterView::paintEvent(QPaintEvent* event)
 {
-    TableGridDataSource* dataSource = m_grid.dataSource();
-    if (!dataSource)
+    if (!m_grid.model())
         return;
     QPainter painter(this);
+    const auto drawFooter = [&](Qt::Orientation orientation, int64_t index, const QRectF& rect) {
+        if (const std::optional<QString> text = m_grid.footerText(orientation, index))
+            TableGridFooterTextCell {*text, std::nullopt}.draw(painter, rect, palette());
+    };
     const QRectF dirty = event->rect();
     const QPointF scroll = m_grid.scrollPosition();
     if (m_isVertical) {
@@ -47,8 +49,7 @@ void TableGridFooterView::paintEvent(QPaintEvent* event)
             const QRectF rect(0, m_grid.rowHeight() * double(row) - scroll.y(), width(), m_grid.rowHeight());
             if (!rect.intersects(dirty))
                 continue;
-            if (const auto cell = dataSource->rowFooterCell(m_grid, row))
-                cell->draw(painter, rect, palette());
+            drawFooter(Qt::Vertical, row, rect);
         }
         return;
     }
@@ -58,8 +59,7 @@ void TableGridFooterView::paintEvent(QPaintEvent* event)
         const QRectF rect(content.x() - scroll.x(), 0, content.width(), height());
         if (!rect.intersects(dirty))
             continue;
-        if (const auto cell = dataSource->columnFooterCell(m_grid, column))
-            cell->draw(painter, rect, palette());
+        drawFooter(Qt::Horizontal, column, rect);
     }
 }
 
@@ -73,13 +73,11 @@ void TableGridFooterView::mousePressEvent(QMouseEvent* event)
         m_grid.setFocus(Qt::MouseFocusReason);
     // A click over no footer cell reports nothing.
     m_editedColumn = indexAt(event->position());
-    TableGridDataSource* dataSource = m_grid.dataSource();
-    TableGridDelegate* delegate = m_grid.delegate();
-    if (m_editedColumn && dataSource && delegate) {
-        if (m_isVertical && dataSource->rowFooterCell(m_grid, *m_editedColumn))
-            delegate->footerCellClickedForRow(m_grid, *m_editedColumn);
-        else if (!m_isVertical && dataSource->columnFooterCell(m_grid, *m_editedColumn))
-            delegate->footerCellClickedForColumn(m_grid, *m_editedColumn);
+    if (m_editedColumn && m_grid.footerText(m_isVertical ? Qt::Vertical : Qt::Horizontal, *m_editedColumn)) {
+        if (m_isVertical)
+            emit m_grid.rowFooterClicked(*m_editedColumn);
+        else
+            emit m_grid.columnFooterClicked(*m_editedColumn);
     }
     update();
 }
@@ -87,12 +85,12 @@ void TableGridFooterView::mousePressEvent(QMouseEvent* event)
 void TableGridFooterView::contextMenuEvent(QContextMenuEvent* event)
 {
     const std::optional<int64_t> index = indexAt(event->pos());
-    TableGridDelegate* delegate = m_grid.delegate();
-    if (!index || !delegate)
+    if (!index)
         return;
-    m_grid.showMenu(m_isVertical ? delegate->menuForRowFooter(m_grid, *index)
-                                 : delegate->menuForColumnFooter(m_grid, *index),
-        event->globalPos(), std::nullopt, std::nullopt);
+    if (m_isVertical)
+        emit m_grid.rowFooterMenuRequested(*index, event->globalPos());
+    else
+        emit m_grid.columnFooterMenuRequested(*index, event->globalPos());
 }
 
 void TableGridFooterView::wheelEvent(QWheelEvent* event)

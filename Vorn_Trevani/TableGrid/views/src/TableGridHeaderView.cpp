@@ -3,8 +3,7 @@
 #include "VornTrevani/TableGrid/TableGridGeometry.h"
 #include "VornTrevani/TableGridViews/TableGrid.h"
 #include "VornTrevani/TableGridViews/TableGridContentView.h"
-#include "VornTrevani/TableGridViews/TableGridDataSource.h"
-#include "VornTrevani/TableGridViews/TableGridDelegate.h"
+#include "VornTrevani/TableGridViews/TableGridPolicy.h"
 
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 
@@ -114,21 +113,19 @@ TableGridHeaderCell TableGridHeaderView::headerCell(int64_t item)
     TableGridHeaderCell cell;
     cell.orientation = m_orientation;
     cell.isActiveSelection = m_grid.isActiveGrid();
-    TableGridDelegate* delegate = m_grid.delegate();
+    TableGridPolicy* policy = m_grid.policy();
     if (isColumnHeader()) {
         cell.title = m_grid.headerString(item);
         cell.selected = m_grid.selectedColumnIndexes().contains(item) && m_grid.selectedRowIndexes().isEmpty();
-        if (delegate)
-            cell.headerAccessory = delegate->headerAccessory(m_grid, item);
-        if (m_grid.diffAnnotation()) {
-            if (const auto mark = m_grid.diffAnnotation()->columnColor(cell.title))
-                cell.annotationColor = tableGridColor(*mark);
-        }
+        if (policy)
+            cell.headerAccessory = policy->headerAccessory(m_grid, item);
+        if (const auto mark = m_grid.headerMark(item))
+            cell.annotationColor = tableGridColor(*mark);
     } else {
         cell.title = m_grid.rowHeaderString(item);
         cell.selected = m_grid.selectedRowIndexes().contains(item) && m_grid.selectedColumnIndexes().isEmpty();
-        if (delegate)
-            cell.headerAccessory = delegate->rowHeaderAccessory(m_grid, item);
+        if (policy)
+            cell.headerAccessory = policy->rowHeaderAccessory(m_grid, item);
     }
     return cell;
 }
@@ -206,19 +203,27 @@ void TableGridHeaderView::paintEvent(QPaintEvent* event)
 std::vector<TableGridHeaderView::DeletedMarker> TableGridHeaderView::deletedColumnMarkers()
 {
     std::vector<DeletedMarker> markers;
-    if (!isColumnHeader() || !m_grid.diffAnnotation())
-        return markers;
     const int64_t columnCount = m_grid.liveColumnCount();
-    for (const DeletedColumnMarker& marker : m_grid.diffAnnotation()->diff().deletedColumnMarkers) {
-        double x = 0;
-        if (marker.afterIndex < columnCount)
-            x = headerRect(marker.afterIndex).left();
-        else if (columnCount > 0)
-            x = headerRect(columnCount - 1).right();
-        else
-            continue;
-        markers.push_back({QRectF(x - 10, 0, 20, height()), marker.columnNames});
-    }
+    if (!isColumnHeader() || columnCount < 1 || !m_grid.model())
+        return markers;
+    // Only the columns in view are asked: a marker stands on a column's
+    // leading edge, or after the last column, and reaches 10 points out.
+    const double scroll = m_grid.scrollPosition().x();
+    const auto shown = m_grid.columnsMeetingContent(scroll - 10, scroll + width() + 10);
+    if (!shown)
+        return markers;
+    const auto add = [&](double x, const QStringList& names) {
+        if (names.isEmpty())
+            return;
+        DeletedMarker marker {QRectF(x - 10, 0, 20, height()), {}};
+        for (const QString& name : names)
+            marker.columnNames.push_back(name.toStdString());
+        markers.push_back(std::move(marker));
+    };
+    for (int64_t column = shown->first; column <= shown->second; ++column)
+        add(headerRect(column).left(), m_grid.deletedColumnsBefore(column));
+    if (shown->second == columnCount - 1)
+        add(headerRect(columnCount - 1).right(), m_grid.deletedColumnsBefore(columnCount));
     return markers;
 }
 
@@ -265,7 +270,7 @@ void TableGridHeaderView::handlePress(QMouseEvent* event, int clickCount)
             return;
         }
         beginColumnResize(*edge, point);
-    } else if (isColumnHeader() && item && m_grid.delegate()
+    } else if (isColumnHeader() && item && m_grid.policy()
         && [&] {
                const TableGridHeaderCell cell = headerCell(*item);
                const QRectF frame = cell.accessoryRect(headerRect(*item));
@@ -288,10 +293,10 @@ void TableGridHeaderView::handlePress(QMouseEvent* event, int clickCount)
             selectSingle(item);
     } else if (clickCount == 2 && item) {
         if (isColumnHeader()) {
-            if (!m_grid.delegate() || !m_grid.delegate()->didDoubleClickColumn(m_grid, *item))
+            if (!m_grid.reportColumnDoubleClick(*item))
                 m_grid.setHeaderEditIndex(*item);
-        } else if (m_grid.delegate()) {
-            m_grid.delegate()->didDoubleClickRow(m_grid, *item);
+        } else {
+            emit m_grid.rowDoubleClicked(*item);
         }
     }
     if (item)
@@ -466,8 +471,7 @@ void TableGridHeaderView::continueColumnResize(const QPointF& point)
         m_grid.scrollToArea(m_grid.contentRectOfColumn(m_draggingColumnIndex).adjusted(0, 0, 4, 0)
                                 .intersected(QRectF(0, m_grid.scrollPosition().y(), 1e12, 1)),
             false);
-    if (m_grid.delegate())
-        m_grid.delegate()->columnsLayoutDidChange(m_grid);
+    emit m_grid.columnsLayoutChanged();
 }
 
 void TableGridHeaderView::endColumnResize()
@@ -487,8 +491,7 @@ void TableGridHeaderView::endColumnResize()
         if (!undo->isUndoing() && !undo->isRedoing())
             undo->setActionName(resizeColumnActionName());
     }
-    if (m_grid.delegate())
-        m_grid.delegate()->columnsLayoutDidChange(m_grid);
+    emit m_grid.columnsLayoutChanged();
 }
 
 // Applies `to` and registers the way back to `from` as its undo; run by undo
@@ -523,8 +526,7 @@ void TableGridHeaderView::autosizeColumns(const IndexSet& columns)
     for (const auto& [column, width] : before) {
         m_grid.setWidth(m_grid.fittingWidth(column), column);
         m_grid.updateContentWidth();
-        if (m_grid.delegate())
-            m_grid.delegate()->columnsLayoutDidChange(m_grid);
+        emit m_grid.columnsLayoutChanged();
     }
     if (ObservableUndoManager* undo = m_grid.undoManager())
         undo->registerUndo(this, [this, before] { restoreColumnWidths(before); });
@@ -559,13 +561,10 @@ void TableGridHeaderView::contextMenuEvent(QContextMenuEvent* event)
         m_grid.selectColumns({}, true);
         m_grid.selectRows(IndexSet{*item}, true);
     }
-    TableGridDelegate* delegate = m_grid.delegate();
-    if (!delegate)
-        return;
     if (isColumnHeader())
-        m_grid.showMenu(delegate->menuForColumnHeader(m_grid, *item), event->globalPos(), *item, std::nullopt);
+        emit m_grid.columnMenuRequested(*item, event->globalPos());
     else
-        m_grid.showMenu(delegate->menuForRowHeader(m_grid, *item), event->globalPos(), std::nullopt, *item);
+        emit m_grid.rowMenuRequested(*item, event->globalPos());
 }
 
 void TableGridHeaderView::showDeletedColumnsPopover(const DeletedMarker& marker)
@@ -611,7 +610,7 @@ void TableGridHeaderView::closeQuickLook()
 void TableGridHeaderView::showQuickLook(int64_t column, bool /*animated*/)
 {
     closeQuickLook();
-    QWidget* content = m_grid.delegate() ? m_grid.delegate()->quickLookView(m_grid, column) : nullptr;
+    QWidget* content = m_grid.policy() ? m_grid.policy()->quickLookView(m_grid, column) : nullptr;
     if (!content) {
         m_grid.beep();
         return;
@@ -709,9 +708,8 @@ void TableGridHeaderView::endRename(bool commit)
     m_renameColumn.reset();
     if (commit && column && m_grid.headerEditIndex()) {
         const QString text = field->text();
-        TableGridDelegate* delegate = m_grid.delegate();
-        if ((!m_renameOriginalValue || text != *m_renameOriginalValue) && delegate && delegate->supportsColumnRename())
-            delegate->renameColumn(m_grid, *column, text);
+        if ((!m_renameOriginalValue || text != *m_renameOriginalValue) && m_grid.columnRenameEnabled())
+            emit m_grid.columnRenameRequested(*column, text);
     }
     m_renameOriginalValue.reset();
     m_grid.setFocus(Qt::OtherFocusReason);

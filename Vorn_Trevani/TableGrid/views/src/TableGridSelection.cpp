@@ -5,15 +5,16 @@
 
 #include "VornTrevani/TableGrid/TableGridCopy.h"
 #include "VornTrevani/TableGrid/TableGridGeometry.h"
+#include "VornTrevani/TableGridViews/TableGridAccessibility.h"
 #include "VornTrevani/TableGridViews/TableGridContentView.h"
-#include "VornTrevani/TableGridViews/TableGridDataSource.h"
-#include "VornTrevani/TableGridViews/TableGridDelegate.h"
 #include "VornTrevani/TableGridViews/TableGridFooterView.h"
 #include "VornTrevani/TableGridViews/TableGridHeaderView.h"
+#include "VornTrevani/TableGridViews/TableGridPolicy.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QVariantAnimation>
@@ -33,16 +34,6 @@ const QString tabSeparatedValuesType = QStringLiteral("text/tab-separated-values
 } // namespace
 
 // ----- selection -----
-
-IndexSet TableGrid::selectedColumnIndexes() const
-{
-    return m_delegate ? m_delegate->selectedColumns(*this) : IndexSet();
-}
-
-IndexSet TableGrid::selectedRowIndexes() const
-{
-    return m_delegate ? m_delegate->selectedRows(*this) : IndexSet();
-}
 
 namespace {
 
@@ -73,28 +64,29 @@ void TableGrid::propose(TableGridSelectionProposal::Axis axis, const IndexSet& p
     if (proposal == (columns ? selectedColumnIndexes() : selectedRowIndexes()))
         return;
     IndexSet stored = proposal;
-    if (m_delegate) {
+    if (m_policy) {
         std::optional<IndexSet> replaced =
-            columns ? m_delegate->willSelectColumns(*this, proposal) : m_delegate->willSelectRows(*this, proposal);
+            columns ? m_policy->willSelectColumns(*this, proposal) : m_policy->willSelectRows(*this, proposal);
         if (replaced)
             stored = std::move(*replaced);
     }
     const QRect before = redrawArea(selectionRect(), scrollPosition());
-    if (m_delegate) {
-        if (columns)
-            m_delegate->setSelectedColumns(*this, stored);
-        else
-            m_delegate->setSelectedRows(*this, stored);
-    }
+    (columns ? m_selectedColumns : m_selectedRows) = std::move(stored);
     m_contentView->update(before.united(redrawArea(selectionRect(), scrollPosition())));
     m_columnHeaderView->update();
     m_rowHeaderView->update();
     m_columnFooterView->update();
     if (notify) {
         emit didChangeSelection();
-        if (m_delegate)
-            m_delegate->selectionDidChange(*this);
+        announceSelectionToAccessibility(*this);
     }
+}
+
+void TableGrid::restoreSelection(const IndexSet& columns, const IndexSet& rows)
+{
+    m_selectedColumns = columns;
+    m_selectedRows = rows;
+    setNeedsDisplayEverywhere();
 }
 
 void TableGrid::setStickyEdges(HorizontalEdge column, VerticalEdge row)
@@ -106,8 +98,8 @@ void TableGrid::setStickyEdges(HorizontalEdge column, VerticalEdge row)
 TableGridSelectionState TableGrid::selectionState() const
 {
     TableGridSelectionState state = m_state;
-    state.columns = selectedColumnIndexes();
-    state.rows = selectedRowIndexes();
+    state.columns = m_selectedColumns;
+    state.rows = m_selectedRows;
     state.columnCount = m_numberOfColumns;
     state.rowCount = m_numberOfRows;
     return state;
@@ -124,14 +116,14 @@ void TableGrid::applySelectionOutcome(const TableGridSelectionOutcome& outcome)
         return;
     }
     if (outcome.leaveHorizontally) {
-        const bool heard = m_delegate && m_delegate->leaveHorizontally(*this, *outcome.leaveHorizontally);
+        const bool heard = isSignalConnected(QMetaMethod::fromSignal(&TableGrid::leftHorizontally));
+        emit leftHorizontally(*outcome.leaveHorizontally);
         if (!heard && outcome.beepWhenLeaveUnheard)
             beep();
         return;
     }
     if (outcome.leaveVertically) {
-        if (m_delegate)
-            m_delegate->leaveVertically(*this, *outcome.leaveVertically);
+        emit leftVertically(*outcome.leaveVertically);
         return;
     }
     for (const TableGridSelectionProposal& proposal : outcome.proposals) {
@@ -238,13 +230,13 @@ void TableGrid::insertNewline(bool shift)
 {
     const IndexSet columns = selectedColumnIndexes();
     const IndexSet rows = selectedRowIndexes();
-    if (rows.isEmpty() && m_delegate && m_delegate->supportsColumnRename() && !m_headerEditIndex) {
+    if (rows.isEmpty() && m_columnRenameEnabled && !m_headerEditIndex) {
         const std::optional<int64_t> column = currentColumn(selectionState());
         if (!column) {
             beep();
             return;
         }
-        if (!m_delegate->didDoubleClickColumn(*this, *column))
+        if (!reportColumnDoubleClick(*column))
             setHeaderEditIndex(*column);
         return;
     }
@@ -261,8 +253,10 @@ void TableGrid::insertNewline(bool shift)
 void TableGrid::deleteBackward()
 {
     const IndexSet columns = selectedColumnIndexes();
-    if (selectedRowIndexes().isEmpty() && !columns.isEmpty() && m_delegate && m_delegate->deleteColumns(*this, columns))
+    if (selectedRowIndexes().isEmpty() && !columns.isEmpty() && m_columnDeletionEnabled) {
+        emit columnsDeleteRequested(columns);
         return;
+    }
     beep();
 }
 
@@ -282,14 +276,13 @@ void TableGrid::copySelection()
 {
     const IndexSet columns = selectedColumnIndexes();
     const IndexSet rows = selectedRowIndexes();
-    if (m_delegate && m_delegate->copyCells(*this, columns, rows))
+    if (m_policy && m_policy->copyCells(*this, columns, rows))
         return;
     const TableGridCopy::Result copied = TableGridCopy::tabSeparatedText(columns, rows, liveColumnCount(),
         liveRowCount(), [this](int64_t column, int64_t row) { return textValue(column, row); });
     if (!copied.text) {
         beep();
-        if (m_delegate)
-            m_delegate->gridDidFail(*this, copied.error);
+        emit failed(copied.error);
         return;
     }
     auto* payload = new QMimeData;
@@ -300,7 +293,7 @@ void TableGrid::copySelection()
 
 void TableGrid::pasteSelection()
 {
-    if (m_delegate && m_delegate->pasteCells(*this, selectedColumnIndexes(), selectedRowIndexes()))
+    if (m_policy && m_policy->pasteCells(*this, selectedColumnIndexes(), selectedRowIndexes()))
         reloadData();
 }
 

@@ -123,7 +123,7 @@ TEST_F(Columns, DroppingColumnsMovesThemAndAnnouncesWhereTheyLanded)
     EXPECT_EQ(moved[0][1].value<IndexSet>(), (IndexSet{3, 4}));
     EXPECT_EQ(table.order[3], 1);
     EXPECT_EQ(table.order[4], 2);
-    EXPECT_EQ(table.columns, (IndexSet{1, 2})) << "the grid makes no selection change";
+    EXPECT_EQ(grid->selectedColumnIndexes(), (IndexSet{1, 2})) << "the grid makes no selection change";
 }
 
 TEST_F(Columns, ColumnsFromAnotherGridAreAnExternalDropAndPayloadsWithoutAnIdAreRefused)
@@ -137,8 +137,8 @@ TEST_F(Columns, ColumnsFromAnotherGridAreAnExternalDropAndPayloadsWithoutAnIdAre
             return true;
         }
     };
-    External target(10, 6);
-    target.attach(*grid);
+    auto& target = static_cast<External&>(*others.emplace_back(std::make_unique<External>(10, 6)));
+    show(target);
     QMimeData foreign;
     foreign.setData(tableGridPasteboard::columnType, tableGridPasteboard::encodeIndexes({0}));
     const QRectF column = grid->rectOfColumn(2);
@@ -203,18 +203,21 @@ TEST_F(Columns, AClickOutsideTheRenameFieldCommitsAndStillSelects)
     QTest::mouseClick(&content(), Qt::LeftButton, Qt::NoModifier, cellPoint(4, 4));
     QApplication::processEvents();
     EXPECT_EQ(table.renames, (std::vector<std::pair<int64_t, QString>>{{1, "renamed"}}));
-    EXPECT_EQ(table.columns, IndexSet{4});
+    EXPECT_EQ(grid->selectedColumnIndexes(), IndexSet{4});
 }
 
-TEST_F(Columns, ReturnOnAWholeColumnOpensItsRenameUnlessTheDelegateHandlesIt)
+TEST_F(Columns, ReturnOnAWholeColumnOpensItsRenameUnlessSomeoneHandlesTheDoubleClick)
 {
     grid->selectColumns(IndexSet{5});
     key(Qt::Key_Return);
     EXPECT_EQ(grid->headerEditIndex(), 5);
     columnHeader().endRename(false);
-    table.handlesDoubleClickOnColumn = true;
+    std::vector<int64_t> handled;
+    QObject owner;
+    QObject::connect(grid.get(), &TableGrid::columnDoubleClicked, &owner, [&](qint64 column) { handled.push_back(column); });
     key(Qt::Key_Return);
     EXPECT_EQ(grid->headerEditIndex(), std::nullopt);
+    EXPECT_EQ(handled, std::vector<int64_t>{5});
 }
 
 } // namespace
@@ -235,7 +238,7 @@ TEST_F(HeaderMarks, DeletedColumnMarkersStandAtTheLeadingEdgeOrAfterTheLastColum
 {
     TableDiff step;
     step.deletedColumnMarkers = {{0, {"gone"}}, {9, {"x", "y"}}};
-    grid->setDiffAnnotation(std::make_shared<TableDiffAnnotation>(step));
+    table.mark(std::make_shared<TableDiffAnnotation>(step));
     const std::vector<TableGridHeaderView::DeletedMarker> markers = columnHeader().deletedColumnMarkers();
     ASSERT_EQ(markers.size(), 2u);
     const QRectF first = grid->contentRectOfColumn(0);
@@ -252,41 +255,36 @@ TEST_F(HeaderMarks, DeletedColumnMarkersStandAtTheLeadingEdgeOrAfterTheLastColum
     for (const QLabel* label : labels)
         texts << label->text();
     EXPECT_EQ(texts, (QStringList{"Deleted Columns", "x", "y"}));
-    EXPECT_TRUE(table.columns.isEmpty()) << "the click did not select";
+    EXPECT_TRUE(grid->selectedColumnIndexes().isEmpty()) << "the click did not select";
 }
 
 TEST_F(HeaderMarks, ARightClickOnATitleSelectsItAndOutlinesItWhileTheMenuIsOpen)
 {
-    struct Menus : GeneratedTable {
-        using GeneratedTable::GeneratedTable;
-        QPointer<QMenu> shown;
-        std::unique_ptr<QMenu> menuForColumnHeader(TableGrid&, int64_t) override
-        {
-            auto menu = std::make_unique<QMenu>();
-            menu->addAction("Sort");
-            shown = menu.get();
-            return menu;
-        }
-    };
-    Menus menus(10, 6);
-    menus.attach(*grid);
-    menus.columns = {0, 1};
+    // The owner answers a menu request with its menu.
+    QPointer<QMenu> shown;
+    QObject::connect(grid.get(), &TableGrid::columnMenuRequested, grid.get(), [&](qint64 column, const QPoint& at) {
+        auto menu = std::make_unique<QMenu>();
+        menu->addAction("Sort");
+        shown = menu.get();
+        grid->showMenu(std::move(menu), at, column, std::nullopt);
+    });
+    grid->selectColumns(IndexSet{0, 1}, false);
     const QPoint title = titlePoint(3);
     QContextMenuEvent click(QContextMenuEvent::Mouse, title, columnHeader().mapToGlobal(title));
     QApplication::sendEvent(&columnHeader(), &click);
-    EXPECT_EQ(menus.columns, IndexSet{3});
+    EXPECT_EQ(grid->selectedColumnIndexes(), IndexSet{3});
     EXPECT_EQ(grid->columnMenuAnchor(), 3);
     EXPECT_EQ(grid->rowMenuAnchor(), std::nullopt);
-    ASSERT_TRUE(menus.shown);
-    menus.shown->close();
+    ASSERT_TRUE(shown);
+    shown->close();
     QApplication::processEvents();
     EXPECT_EQ(grid->columnMenuAnchor(), std::nullopt);
 
     // Within a multi-column selection the selection stays.
-    menus.columns = {2, 3};
+    grid->selectColumns(IndexSet{2, 3}, false);
     QApplication::sendEvent(&columnHeader(), &click);
-    EXPECT_EQ(menus.columns, (IndexSet{2, 3}));
-    menus.shown->close();
+    EXPECT_EQ(grid->selectedColumnIndexes(), (IndexSet{2, 3}));
+    shown->close();
     QApplication::processEvents();
 }
 
@@ -294,11 +292,11 @@ TEST_F(HeaderMarks, ARightClickBelowTheLastRowOpensNoMenuAndKeepsTheSelection)
 {
     table.rowCount = 3;
     grid->reloadData();
-    table.rows = {1};
+    grid->selectRows(IndexSet{1}, false);
     const QPoint below(10, 3 * 20 + 40);
     QContextMenuEvent click(QContextMenuEvent::Mouse, below, rowHeader().mapToGlobal(below));
     QApplication::sendEvent(&rowHeader(), &click);
-    EXPECT_EQ(table.rows, IndexSet{1});
+    EXPECT_EQ(grid->selectedRowIndexes(), IndexSet{1});
     EXPECT_EQ(grid->rowMenuAnchor(), std::nullopt);
 }
 

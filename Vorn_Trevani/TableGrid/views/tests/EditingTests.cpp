@@ -30,7 +30,7 @@ TEST_F(Editing, ReturnOpensTheEditorOnOneCellWithItsText)
     EXPECT_EQ(editorField()->text(), *table.text(2, 4));
     EXPECT_EQ(content().editedColumn(), 2);
     EXPECT_EQ(content().editedRow(), 4);
-    EXPECT_EQ(table.rows, IndexSet{4}) << "starting an edit does not move the selection";
+    EXPECT_EQ(grid->selectedRowIndexes(), IndexSet{4}) << "starting an edit does not move the selection";
 }
 
 TEST_F(Editing, TypingPreviewsTheValueInTheColumnAndReturnCommitsAndMovesDown)
@@ -50,7 +50,7 @@ TEST_F(Editing, TypingPreviewsTheValueInTheColumnAndReturnCommitsAndMovesDown)
     EXPECT_EQ(table.edits[0].row, 0);
     EXPECT_TRUE(content().pendingValueReplacement()->isCommitted);
     EXPECT_EQ(content().cellEditor(), nullptr);
-    EXPECT_EQ(table.rows, IndexSet{1});
+    EXPECT_EQ(grid->selectedRowIndexes(), IndexSet{1});
     EXPECT_TRUE(grid->hasFocus());
 }
 
@@ -73,8 +73,8 @@ TEST_P(EditingMove, CommitsAndMovesTheSelection)
     ASSERT_NE(editorField(), nullptr);
     QTest::keyClick(editorField(), GetParam().key, GetParam().modifiers);
     EXPECT_EQ(table.edits.size(), 1u);
-    EXPECT_EQ(table.columns, IndexSet{GetParam().column});
-    EXPECT_EQ(table.rows, IndexSet{GetParam().row});
+    EXPECT_EQ(grid->selectedColumnIndexes(), IndexSet{GetParam().column});
+    EXPECT_EQ(grid->selectedRowIndexes(), IndexSet{GetParam().row});
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, EditingMove,
@@ -95,7 +95,7 @@ TEST_F(Editing, EscapeRestoresTheCellAndSendsNothing)
     EXPECT_TRUE(table.edits.empty());
     EXPECT_FALSE(content().pendingValueReplacement());
     EXPECT_EQ(content().cellEditor(), nullptr);
-    EXPECT_EQ(table.rows, IndexSet{0});
+    EXPECT_EQ(grid->selectedRowIndexes(), IndexSet{0});
 }
 
 TEST_F(Editing, AnUnchangedCommitStillSendsTheValueButLeavesNoPreview)
@@ -117,7 +117,7 @@ TEST_F(Editing, AClickElsewhereCommitsWithoutMoving)
     QApplication::processEvents();
     ASSERT_EQ(table.edits.size(), 1u);
     EXPECT_EQ(table.edits[0].value.toString(), "Zed");
-    EXPECT_EQ(table.rows, IndexSet{1});
+    EXPECT_EQ(grid->selectedRowIndexes(), IndexSet{1});
 }
 
 TEST_F(Editing, ASecondClickOnTheSelectedCellEditsIt)
@@ -135,19 +135,19 @@ TEST_F(Editing, NoEditorWithoutPermissionWithoutASetterOrAgainstAVeto)
     content().setAllowEditCellValue(false);
     key(Qt::Key_Return);
     EXPECT_EQ(editorField(), nullptr);
-    EXPECT_EQ(table.rows, IndexSet{3}) << "Return moves instead";
+    EXPECT_EQ(grid->selectedRowIndexes(), IndexSet{3}) << "Return moves instead";
     content().setAllowEditCellValue(true);
     table.editable = false;
     EXPECT_FALSE(content().editSelectedCell());
     table.editable = true;
     struct Veto : GeneratedTable {
         using GeneratedTable::GeneratedTable;
-        bool shouldEditCell(const TableGrid&, int64_t, int64_t) override { return false; }
+        bool cellEditable(int64_t, int64_t) const override { return false; }
     };
     Veto veto(10, 4);
     veto.attach(*grid);
-    veto.columns = {1};
-    veto.rows = {1};
+    grid->selectColumns(IndexSet{1}, false);
+    grid->selectRows(IndexSet{1}, false);
     EXPECT_FALSE(content().editSelectedCell());
     EXPECT_EQ(content().editedColumn(), std::nullopt);
 }
@@ -192,17 +192,17 @@ TEST_F(Editing, TabInSingleClickEditModeOpensTheNextCellShowingItsValue)
 namespace vorn::test {
 namespace {
 
-// A data source that turns each committed text into the steps of a typed
-// edit of a TinyInt column, as the preview table does for its frame.
+// An owner that turns each committed text into the steps of a typed edit of
+// a TinyInt column, as the preview table does for its frame.
 class TypedTable : public GeneratedTable {
 public:
     using GeneratedTable::GeneratedTable;
     std::vector<TypedCellEdit> plans;
-    void setObjectValue(TableGrid& grid, const QVariant& value, const IndexSet& columns, const IndexSet& rows) override
+    void edited(TableGrid& grid, const QVariant& value, int64_t column, int64_t row) override
     {
-        const std::optional<QString> shown = grid.textValue(*gridIndexes::first(columns), *gridIndexes::first(rows));
-        plans.push_back(planTypedCellEdit(grid.headerString(*gridIndexes::first(columns)).toStdString(),
-            CastableType::TinyInt(), cellValue(shown, CastableType::TinyInt()), value.toString(), "en_US"));
+        const std::optional<QString> shown = grid.textValue(column, row);
+        plans.push_back(planTypedCellEdit(grid.headerString(column).toStdString(), CastableType::TinyInt(),
+            cellValue(shown, CastableType::TinyInt()), value.toString(), "en_US"));
     }
 };
 
@@ -210,8 +210,8 @@ TEST_F(Editing, ATypedNumberBeyondTheColumnsRangeBecomesACastAndAReplacement)
 {
     TypedTable typed(10, 3);
     typed.attach(*grid);
-    typed.columns = {0};
-    typed.rows = {4};
+    grid->selectColumns(IndexSet{0}, false);
+    grid->selectRows(IndexSet{4}, false);
     key(Qt::Key_Return);
     ASSERT_NE(editorField(), nullptr);
     editorField()->selectAll();

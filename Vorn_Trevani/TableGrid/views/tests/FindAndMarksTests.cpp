@@ -35,12 +35,12 @@ TEST_F(FindBar, TypingSelectsTheFirstMatchAndNextWrapsAround)
     // "note 12 of column 7" is the only cell holding "note 12 ".
     bar.searchField()->setText("NOTE 12 ");
     waitForSearch(finished);
-    EXPECT_EQ(table.columns, IndexSet{7});
-    EXPECT_EQ(table.rows, IndexSet{12});
+    EXPECT_EQ(grid->selectedColumnIndexes(), IndexSet{7});
+    EXPECT_EQ(grid->selectedRowIndexes(), IndexSet{12});
     finished.clear();
     bar.findNext();
     waitForSearch(finished);
-    EXPECT_EQ(table.rows, IndexSet{12}) << "the lone match is found again after wrapping";
+    EXPECT_EQ(grid->selectedRowIndexes(), IndexSet{12}) << "the lone match is found again after wrapping";
     EXPECT_TRUE(grid->visibleContentRect().intersects(QRectF(grid->contentRectOfColumn(7).left(), 12 * 20, 10, 20)));
 }
 
@@ -54,7 +54,7 @@ TEST_F(FindBar, NothingFoundSaysSoAndLeavesTheSelection)
     waitForSearch(finished);
     EXPECT_EQ(finished[0][0].toBool(), false);
     EXPECT_EQ(bar.statusText(), "Not found");
-    EXPECT_EQ(table.columns, IndexSet{1});
+    EXPECT_EQ(grid->selectedColumnIndexes(), IndexSet{1});
 }
 
 TEST_F(FindBar, FindNextAndPreviousStepThroughTheMatchesInRowOrder)
@@ -64,17 +64,17 @@ TEST_F(FindBar, FindNextAndPreviousStepThroughTheMatchesInRowOrder)
     QSignalSpy finished(&bar, &TableGridFindBar::searchFinished);
     bar.searchField()->setText("Lisbon");
     waitForSearch(finished);
-    const IndexSet firstRow = table.rows;
-    const IndexSet firstColumn = table.columns;
+    const IndexSet firstRow = grid->selectedRowIndexes();
+    const IndexSet firstColumn = grid->selectedColumnIndexes();
     finished.clear();
     key(Qt::Key_G, Qt::ControlModifier);
     waitForSearch(finished);
-    EXPECT_TRUE(table.rows != firstRow || table.columns != firstColumn);
+    EXPECT_TRUE(grid->selectedRowIndexes() != firstRow || grid->selectedColumnIndexes() != firstColumn);
     finished.clear();
     key(Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
     waitForSearch(finished);
-    EXPECT_EQ(table.rows, firstRow);
-    EXPECT_EQ(table.columns, firstColumn);
+    EXPECT_EQ(grid->selectedRowIndexes(), firstRow);
+    EXPECT_EQ(grid->selectedColumnIndexes(), firstColumn);
 }
 
 TEST_F(FindBar, AFindOverAMillionRowsRunsInStepsWithoutBlocking)
@@ -89,7 +89,7 @@ TEST_F(FindBar, AFindOverAMillionRowsRunsInStepsWithoutBlocking)
     EXPECT_TRUE(bar.isSearching()) << "the first step returned before the search ended";
     EXPECT_LE(table.rowRequests.size(), size_t(TableGridFinder::cellsPerStep)) << "one step reads a bounded number of cells";
     ASSERT_TRUE(finished.wait(60000));
-    EXPECT_EQ(table.rows, IndexSet{999'999});
+    EXPECT_EQ(grid->selectedRowIndexes(), IndexSet{999'999});
 }
 
 TEST_F(FindBar, HidingAnimatesClosedAndGivesTheFocusBack)
@@ -125,7 +125,7 @@ TEST_F(Marks, AddedColumnsAreGreenAndRewrittenValuesBlue)
     step.columnChanges["city_2"] = ColumnChange::added();
     step.transform = AnyTransform(ReplaceValuesTransform("flag_5", {ReplaceValuesMap(AnyDatabaseValue("x"), AnyDatabaseValue("true"))}));
     const QColor plain = shown(2, 0);
-    grid->setDiffAnnotation(std::make_shared<TableDiffAnnotation>(step));
+    table.mark(std::make_shared<TableDiffAnnotation>(step));
     const QColor added = shown(2, 0);
     EXPECT_GT(added.green(), added.red()) << "a green tint";
     EXPECT_NE(added, plain);

@@ -31,8 +31,8 @@ TEST_F(GridControl, ReloadKeepsTheSelectionWithinTheCountsWithOneNotificationPer
     table.rowCount = 50;
     table.order.resize(2);
     grid->reloadData();
-    EXPECT_TRUE(table.columns.isEmpty());
-    EXPECT_TRUE(table.rows.isEmpty());
+    EXPECT_TRUE(grid->selectedColumnIndexes().isEmpty());
+    EXPECT_TRUE(grid->selectedRowIndexes().isEmpty());
     EXPECT_EQ(changes.count(), 2);
 }
 
@@ -53,11 +53,11 @@ TEST_F(GridControl, ShrinkingWhileScrolledToTheEndShowsTheLastRows)
     EXPECT_DOUBLE_EQ(visible.bottom(), 60 * 20.0);
 }
 
-TEST_F(GridControl, DefaultTitlesWithoutTheDataSourcesOwn)
+TEST_F(GridControl, DefaultTitlesWithoutTheModelsOwn)
 {
     EXPECT_EQ(grid->headerString(0), "id_0");
     EXPECT_EQ(grid->rowHeaderString(0), "1");
-    grid->setDataSource(nullptr);
+    grid->setModel(nullptr);
     EXPECT_EQ(grid->headerString(25), "Z");
     EXPECT_EQ(grid->liveRowCount(), 0);
 }
@@ -80,7 +80,7 @@ TEST_F(GridControl, PaintingAsksOnlyForTheRowsItShows)
 TEST_F(GridControl, TakingTheFocusSelectsTheFrameInItsDocument)
 {
     QObject document;
-    table.owningDocument = &document;
+    grid->setDataIdentity(table.id, &document);
     std::vector<QStringList> posted;
     notifications.addObserver(NotificationNames::selectedFramesChanged(), &document,
         [&](const Notification& notification) {
@@ -93,7 +93,7 @@ TEST_F(GridControl, TakingTheFocusSelectsTheFrameInItsDocument)
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0], QStringList{QString::fromStdString(table.id.toString())});
 
-    table.owningDocument = nullptr;
+    grid->setDataIdentity(table.id, nullptr);
     grid->clearFocus();
     grid->setFocus();
     QApplication::processEvents();
@@ -112,17 +112,15 @@ TEST_F(GridControl, ScrollingTheRowHeaderMovesTheContentVerticallyOnly)
 
 TEST_F(GridControl, FirstVisibleRowIsReportedOncePerChange)
 {
-    struct Listener : GeneratedTable {
-        using GeneratedTable::GeneratedTable;
-        std::vector<int64_t> firstRows;
-        void firstVisibleRowDidChange(TableGrid&, int64_t row) override { firstRows.push_back(row); }
-    };
-    Listener listener(100, 4);
-    listener.attach(*grid);
+    GeneratedTable narrow(100, 4);
+    narrow.attach(*grid);
+    std::vector<int64_t> firstRows;
+    QObject listener;
+    QObject::connect(grid.get(), &TableGrid::firstVisibleRowChanged, &listener, [&](qint64 row) { firstRows.push_back(row); });
     grid->scrollDistance(QPointF(0, 5), false);
     grid->scrollDistance(QPointF(0, 5), false);
     grid->scrollDistance(QPointF(0, 15), false);
-    EXPECT_EQ(listener.firstRows, (std::vector<int64_t>{0, 1}));
+    EXPECT_EQ(firstRows, (std::vector<int64_t>{0, 1}));
 }
 
 TEST_F(GridControl, ScrollToRowCentreNearTheTopNeverScrollsAboveTheContent)
@@ -145,11 +143,11 @@ TEST_F(GridControl, JumpToRowSelectsTheWholeRowAndOutOfRangeChangesNothing)
 {
     selectCell(2, 3);
     grid->jumpToRow(90, false, true);
-    EXPECT_TRUE(table.columns.isEmpty());
-    EXPECT_EQ(table.rows, IndexSet{89});
+    EXPECT_TRUE(grid->selectedColumnIndexes().isEmpty());
+    EXPECT_EQ(grid->selectedRowIndexes(), IndexSet{89});
     EXPECT_TRUE(grid->visibleContentRect().intersects(QRectF(0, 89 * 20, 10, 20)));
     grid->jumpToRow(101, false, true);
-    EXPECT_EQ(table.rows, IndexSet{89});
+    EXPECT_EQ(grid->selectedRowIndexes(), IndexSet{89});
 }
 
 TEST_F(GridControl, ManyRowsWidenTheRowHeaderSoNumbersAreNotCut)

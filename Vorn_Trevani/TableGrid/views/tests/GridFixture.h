@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace vorn::test {
 
@@ -28,10 +29,16 @@ protected:
 
     void SetUp() override
     {
-        grid = std::make_unique<TableGrid>(nullptr, &notifications);
+        show(table);
+    }
+
+    // A new grid, shown and focused, over `shown` (also its policy).
+    void show(GeneratedTable& shown)
+    {
+        grid = std::make_unique<TableGrid>(nullptr, &notifications, &shown);
         grid->setAnimatesScrolling(false);
         grid->resize(820, 424);
-        table.attach(*grid);
+        shown.attach(*grid);
         grid->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
         grid->setFocus();
@@ -41,6 +48,7 @@ protected:
     void TearDown() override
     {
         grid.reset();
+        others.clear();
         QApplication::processEvents();
     }
 
@@ -78,6 +86,8 @@ protected:
     NotificationCenter notifications;
     GeneratedTable table;
     std::unique_ptr<TableGrid> grid;
+    // Tables a test shows instead of `table` (they outlive the grid).
+    std::vector<std::unique_ptr<GeneratedTable>> others;
 };
 
 } // namespace vorn::test

@@ -13,8 +13,8 @@ class Selection : public GridFixture { };
 TEST_F(Selection, AClickSelectsOneCellAndResetsTheAnchors)
 {
     QTest::mouseClick(&content(), Qt::LeftButton, Qt::NoModifier, cellPoint(3, 2));
-    EXPECT_EQ(table.columns, IndexSet{3});
-    EXPECT_EQ(table.rows, IndexSet{2});
+    EXPECT_EQ(grid->selectedColumnIndexes(), IndexSet{3});
+    EXPECT_EQ(grid->selectedRowIndexes(), IndexSet{2});
     EXPECT_EQ(grid->stickyColumnEdge(), HorizontalEdge::left);
     EXPECT_EQ(grid->stickyRowEdge(), VerticalEdge::top);
 }
@@ -23,14 +23,14 @@ TEST_F(Selection, ShiftClickAboveAndLeftOfTheAnchorFlipsTheAnchors)
 {
     selectCell(4, 6);
     QTest::mouseClick(&content(), Qt::LeftButton, Qt::ShiftModifier, cellPoint(2, 3));
-    EXPECT_EQ(table.columns, gridIndexes::closedRange(2, 4));
-    EXPECT_EQ(table.rows, gridIndexes::closedRange(3, 6));
+    EXPECT_EQ(grid->selectedColumnIndexes(), gridIndexes::closedRange(2, 4));
+    EXPECT_EQ(grid->selectedRowIndexes(), gridIndexes::closedRange(3, 6));
     EXPECT_EQ(grid->stickyColumnEdge(), HorizontalEdge::right);
     EXPECT_EQ(grid->stickyRowEdge(), VerticalEdge::bottom);
     // The next Shift-click anchors on the last selected column and row.
     QTest::mouseClick(&content(), Qt::LeftButton, Qt::ShiftModifier, cellPoint(6, 8));
-    EXPECT_EQ(table.columns, gridIndexes::closedRange(4, 6));
-    EXPECT_EQ(table.rows, gridIndexes::closedRange(6, 8));
+    EXPECT_EQ(grid->selectedColumnIndexes(), gridIndexes::closedRange(4, 6));
+    EXPECT_EQ(grid->selectedRowIndexes(), gridIndexes::closedRange(6, 8));
 }
 
 TEST_F(Selection, DraggingSelectsTheRangeFromThePressedCell)
@@ -38,8 +38,8 @@ TEST_F(Selection, DraggingSelectsTheRangeFromThePressedCell)
     QTest::mousePress(&content(), Qt::LeftButton, Qt::NoModifier, cellPoint(5, 5));
     QTest::mouseMove(&content(), cellPoint(2, 8));
     QTest::mouseRelease(&content(), Qt::LeftButton, Qt::NoModifier, cellPoint(2, 8));
-    EXPECT_EQ(table.columns, gridIndexes::closedRange(2, 5));
-    EXPECT_EQ(table.rows, gridIndexes::closedRange(5, 8));
+    EXPECT_EQ(grid->selectedColumnIndexes(), gridIndexes::closedRange(2, 5));
+    EXPECT_EQ(grid->selectedRowIndexes(), gridIndexes::closedRange(5, 8));
 }
 
 TEST_F(Selection, AClickBesideTheCellsClearsTheSelection)
@@ -49,28 +49,28 @@ TEST_F(Selection, AClickBesideTheCellsClearsTheSelection)
     grid->updateContentWidth();
     selectCell(1, 1);
     QTest::mouseClick(&content(), Qt::LeftButton, Qt::NoModifier, QPoint(content().width() - 5, 30));
-    EXPECT_TRUE(table.columns.isEmpty());
-    EXPECT_TRUE(table.rows.isEmpty());
+    EXPECT_TRUE(grid->selectedColumnIndexes().isEmpty());
+    EXPECT_TRUE(grid->selectedRowIndexes().isEmpty());
 }
 
 TEST_F(Selection, HeaderClicksSelectWholeColumnsAndRows)
 {
     selectCell(1, 1);
     QTest::mouseClick(&columnHeader(), Qt::LeftButton, Qt::NoModifier, titlePoint(2));
-    EXPECT_EQ(table.columns, IndexSet{2});
-    EXPECT_TRUE(table.rows.isEmpty());
+    EXPECT_EQ(grid->selectedColumnIndexes(), IndexSet{2});
+    EXPECT_TRUE(grid->selectedRowIndexes().isEmpty());
     QTest::mouseClick(&columnHeader(), Qt::LeftButton, Qt::ControlModifier, titlePoint(5));
-    EXPECT_EQ(table.columns, (IndexSet{2, 5}));
+    EXPECT_EQ(grid->selectedColumnIndexes(), (IndexSet{2, 5}));
     QTest::mouseClick(&columnHeader(), Qt::LeftButton, Qt::ShiftModifier, titlePoint(7));
-    EXPECT_EQ(table.columns, (IndexSet{2, 5, 6, 7})) << "extends from the last clicked column";
+    EXPECT_EQ(grid->selectedColumnIndexes(), (IndexSet{2, 5, 6, 7})) << "extends from the last clicked column";
 
     QTest::mouseClick(&rowHeader(), Qt::LeftButton, Qt::NoModifier, rowTitlePoint(4));
-    EXPECT_TRUE(table.columns.isEmpty());
-    EXPECT_EQ(table.rows, IndexSet{4});
+    EXPECT_TRUE(grid->selectedColumnIndexes().isEmpty());
+    EXPECT_EQ(grid->selectedRowIndexes(), IndexSet{4});
     // A click on the selected whole row that does not move selects its cells.
     QTest::mouseClick(&rowHeader(), Qt::LeftButton, Qt::NoModifier, rowTitlePoint(4));
-    EXPECT_EQ(table.rows, IndexSet{4});
-    EXPECT_EQ(table.columns, gridIndexes::all(12));
+    EXPECT_EQ(grid->selectedRowIndexes(), IndexSet{4});
+    EXPECT_EQ(grid->selectedColumnIndexes(), gridIndexes::all(12));
 }
 
 TEST_F(Selection, DraggingAcrossTitlesSelectsTheColumnsBetween)
@@ -78,7 +78,7 @@ TEST_F(Selection, DraggingAcrossTitlesSelectsTheColumnsBetween)
     QTest::mousePress(&columnHeader(), Qt::LeftButton, Qt::NoModifier, titlePoint(3));
     QTest::mouseMove(&columnHeader(), titlePoint(1));
     QTest::mouseRelease(&columnHeader(), Qt::LeftButton, Qt::NoModifier, titlePoint(1));
-    EXPECT_EQ(table.columns, gridIndexes::closedRange(1, 3));
+    EXPECT_EQ(grid->selectedColumnIndexes(), gridIndexes::closedRange(1, 3));
 }
 
 struct KeyCase {
@@ -98,11 +98,11 @@ class SelectionKey : public GridFixture, public ::testing::WithParamInterface<Ke
 TEST_P(SelectionKey, MovesTheSelectionAsTheKeyTableSays)
 {
     const KeyCase& c = GetParam();
-    table.columns = c.columns;
-    table.rows = c.rows;
+    grid->selectColumns(c.columns, false);
+    grid->selectRows(c.rows, false);
     key(c.key, c.modifiers);
-    EXPECT_EQ(table.columns, c.expectedColumns);
-    EXPECT_EQ(table.rows, c.expectedRows);
+    EXPECT_EQ(grid->selectedColumnIndexes(), c.expectedColumns);
+    EXPECT_EQ(grid->selectedRowIndexes(), c.expectedRows);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, SelectionKey,
@@ -137,9 +137,9 @@ TEST_F(Selection, MovingOffAnEdgeTellsTheDelegate)
     selectCell(3, 99);
     key(Qt::Key_Down);
     EXPECT_EQ(table.verticalLeaves, std::vector<VerticalEdge>{VerticalEdge::bottom});
-    EXPECT_EQ(table.rows, IndexSet{99});
-    table.columns = {0};
-    table.rows = {};
+    EXPECT_EQ(grid->selectedRowIndexes(), IndexSet{99});
+    grid->selectColumns(IndexSet{0}, false);
+    grid->selectRows(IndexSet{}, false);
     key(Qt::Key_Left);
     EXPECT_EQ(table.horizontalLeaves, std::vector<HorizontalEdge>{HorizontalEdge::left});
 }
@@ -252,28 +252,22 @@ TEST_F(Selection, SpaceTogglesTheQuickLookOfOneWholeColumnAndItFollowsTheSelecti
 
 TEST_F(Selection, AMenuOverNoCellIsNotAsked)
 {
-    struct MenuTable : GeneratedTable {
-        using GeneratedTable::GeneratedTable;
-        int asked = 0;
-        std::unique_ptr<QMenu> menuForCell(TableGrid&, int64_t, int64_t) override
-        {
-            ++asked;
-            return nullptr;
-        }
-    };
-    MenuTable menus(2, 2);
-    menus.attach(*grid);
-    menus.columns = {1};
+    GeneratedTable small(2, 2);
+    small.attach(*grid);
+    int asked = 0;
+    QObject owner;
+    QObject::connect(grid.get(), &TableGrid::cellMenuRequested, &owner, [&] { ++asked; });
+    grid->selectColumns(IndexSet{1}, false);
     const QPoint besidePoint(content().width() - 5, content().height() - 5);
     QContextMenuEvent beside(QContextMenuEvent::Mouse, besidePoint, content().mapToGlobal(besidePoint));
     QApplication::sendEvent(&content(), &beside);
-    EXPECT_EQ(menus.asked, 0);
-    EXPECT_EQ(menus.columns, IndexSet{1});
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(grid->selectedColumnIndexes(), IndexSet{1});
     QContextMenuEvent onCell(QContextMenuEvent::Mouse, cellPoint(0, 1), content().mapToGlobal(cellPoint(0, 1)));
     QApplication::sendEvent(&content(), &onCell);
-    EXPECT_EQ(menus.asked, 1);
-    EXPECT_EQ(menus.columns, IndexSet{0}) << "a click outside the selection selects the cell first";
-    EXPECT_EQ(menus.rows, IndexSet{1});
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(grid->selectedColumnIndexes(), IndexSet{0}) << "a click outside the selection selects the cell first";
+    EXPECT_EQ(grid->selectedRowIndexes(), IndexSet{1});
 }
 
 } // namespace

@@ -42,7 +42,7 @@ int main(int argc, char** argv)
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* grid = new vorn::TableGrid(&window);
+    auto* grid = new vorn::TableGrid(&window, nullptr, &table);
     auto* findBar = new vorn::TableGridFindBar(*grid, &window);
     layout->addWidget(findBar);
     layout->addWidget(grid);
@@ -61,7 +61,7 @@ int main(int argc, char** argv)
             vorn::ColumnChange::typeChanged(vorn::CastableType::String(), vorn::CastableType::Double());
         step.deletedColumnMarkers = {{2, {"region", "zip"}}};
         step.transform = vorn::AnyTransform(vorn::TrimTransform("city_2", {}));
-        grid->setDiffAnnotation(std::make_shared<vorn::TableDiffAnnotation>(step));
+        table.mark(std::make_shared<vorn::TableDiffAnnotation>(step));
     }
     // A selected block of cells, so the selection and its header bars show.
     grid->selectColumns(vorn::gridIndexes::closedRange(1, 2));

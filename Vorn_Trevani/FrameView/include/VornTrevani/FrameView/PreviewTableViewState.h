@@ -21,7 +21,9 @@ class PreviewTableViewState {
 public:
     static constexpr double defaultColumnWidth = 100;
 
-    // The state shown now; the table reads and writes it.
+    // The state shown now: the widths the table reads and writes; the
+    // selection as the grid held it at the last change of steps (the grid
+    // keeps the live selection and gets this one back after a carry).
     PreviewTableState current {{}, IndexSet {0}, {}};
     double columnWidth = defaultColumnWidth;
 

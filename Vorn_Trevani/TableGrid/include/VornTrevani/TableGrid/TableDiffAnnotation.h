@@ -12,9 +12,11 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace vorn {
 
@@ -35,6 +37,10 @@ public:
     [[nodiscard]] std::optional<TableGridColor> columnColor(const QString& title) const;
     // The fill of a cell showing `value` (absent for a NULL cell).
     [[nodiscard]] std::optional<TableGridColor> cellColor(const QString& title, const std::optional<QString>& value) const;
+    // The names of the columns the step deleted just before display column
+    // `column` of a table of `columnCount` columns; `column` == `columnCount`
+    // gives those deleted after its last column (markers at or past the count).
+    [[nodiscard]] std::vector<std::string> deletedColumnsAt(int64_t column, int64_t columnCount) const;
 
     // What the step rewrites (read from `diff().transform` when built).
     [[nodiscard]] const std::optional<std::string>& mergeColumn() const noexcept { return m_mergeColumn; }

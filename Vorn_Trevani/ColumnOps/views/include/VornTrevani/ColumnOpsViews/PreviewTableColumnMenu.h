@@ -1,12 +1,12 @@
 #pragma once
 // The menu of a column header of a frame's preview table. It knows only
-// column indexes: every choice goes to its delegate (the preview table's
-// controller), which turns it into column operations or sheets. Items the
-// table's features do not allow show disabled, and so do the items of sheets
-// the window cannot show. Without a delegate every choice plays the alert
-// sound and does nothing.
+// column indexes: every choice is a request signal (with the columns it acts
+// on, `target`, or the clicked column, `anchor`) that the preview table's
+// request relay turns into column operations or sheets. Items the table's
+// features do not allow show disabled, and so do the items of sheets the
+// window cannot show.
 //
-// Main thread only. The delegate must outlive the menu.
+// Main thread only.
 
 #include "VornTrevani/Document/IndexSet.h"
 
@@ -15,7 +15,6 @@
 #include <QMenu>
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 namespace vorn {
@@ -25,29 +24,6 @@ class PreviewTableColumnMenu;
 
 enum class ColumnMenuSortOrder { ascending, descending, custom };
 enum class ColumnMenuDropDuplicatesOption { keepOne, dropAll };
-
-class ColumnMenuDelegate {
-public:
-    virtual ~ColumnMenuDelegate() = default;
-    virtual void columnMenuCast(PreviewTableColumnMenu& menu, const IndexSet& target, const CastableType& type) = 0;
-    virtual void columnMenuTrim(PreviewTableColumnMenu& menu, const IndexSet& target) = 0;
-    virtual void columnMenuUppercase(PreviewTableColumnMenu& menu, const IndexSet& target) = 0;
-    virtual void columnMenuLowercase(PreviewTableColumnMenu& menu, const IndexSet& target) = 0;
-    virtual void columnMenuSplit(PreviewTableColumnMenu& menu, int64_t anchor) = 0;
-    virtual void columnMenuInsert(PreviewTableColumnMenu& menu, int64_t anchor) = 0;
-    virtual void columnMenuRename(PreviewTableColumnMenu& menu, int64_t anchor) = 0;
-    virtual void columnMenuDuplicate(PreviewTableColumnMenu& menu, const IndexSet& target) = 0;
-    virtual void columnMenuSort(PreviewTableColumnMenu& menu, const IndexSet& target, ColumnMenuSortOrder order) = 0;
-    virtual void columnMenuGroupBy(PreviewTableColumnMenu& menu, const IndexSet& target) = 0;
-    virtual void columnMenuDropDuplicates(PreviewTableColumnMenu& menu, const IndexSet& target,
-        ColumnMenuDropDuplicatesOption option) = 0;
-    virtual void columnMenuProfile(PreviewTableColumnMenu& menu, const IndexSet& target) = 0;
-    virtual void columnMenuShowDetails(PreviewTableColumnMenu& menu, int64_t anchor) = 0;
-    // The standard edit commands the menu's Copy, Paste and Delete items send.
-    virtual void columnMenuCopy(PreviewTableColumnMenu& menu) = 0;
-    virtual void columnMenuPaste(PreviewTableColumnMenu& menu) = 0;
-    virtual void columnMenuDelete(PreviewTableColumnMenu& menu) = 0;
-};
 
 class PreviewTableColumnMenu : public QMenu {
     Q_OBJECT
@@ -64,17 +40,31 @@ public:
     [[nodiscard]] int64_t anchor() const noexcept { return m_anchor; }
     [[nodiscard]] const IndexSet& target() const noexcept { return m_target; }
 
-    ColumnMenuDelegate* menuDelegate = nullptr;
-    // The alert sound played when there is no delegate.
-    std::function<void()> beep;
-
     // The item with this title, searched through the submenus; for tests and
     // accessibility.
     [[nodiscard]] QAction* findAction(const QString& title) const;
 
+signals:
+    void castRequested(const vorn::IndexSet& target, const vorn::CastableType& type);
+    void trimRequested(const vorn::IndexSet& target);
+    void uppercaseRequested(const vorn::IndexSet& target);
+    void lowercaseRequested(const vorn::IndexSet& target);
+    void splitRequested(qint64 anchor);
+    void insertRequested(qint64 anchor);
+    void renameRequested(qint64 anchor);
+    void duplicateRequested(const vorn::IndexSet& target);
+    void sortRequested(const vorn::IndexSet& target, vorn::ColumnMenuSortOrder order);
+    void groupByRequested(const vorn::IndexSet& target);
+    void dropDuplicatesRequested(const vorn::IndexSet& target, vorn::ColumnMenuDropDuplicatesOption option);
+    void profileRequested(const vorn::IndexSet& target);
+    void showDetailsRequested(qint64 anchor);
+    // The standard edit commands the menu's Copy, Paste and Delete items send.
+    void copyRequested();
+    void pasteRequested();
+    void deleteRequested();
+
 private:
     QAction* addItem(QMenu& menu, const QString& title, bool enabled, void (PreviewTableColumnMenu::*handler)());
-    void withDelegate(const std::function<void(ColumnMenuDelegate&)>& call);
 
     void handleShowDetails();
     void handleTrim();

@@ -34,13 +34,15 @@ class DataFrameTable;
 class ErrorOverlayView;
 class SpinnerView;
 class TableDiffAnnotation;
+class UndoManager;
 
 class DataFrameBody : public DataFrameWidget {
     Q_OBJECT
 
 public:
+    // `undoScope` takes the steps of the frame's table and must outlive the body.
     DataFrameBody(DataFrame& frame, ContainerType containerType, PreviewTableFeature features, bool autoFocus,
-        QWidget* parent = nullptr);
+        UndoManager& undoScope, QWidget* parent = nullptr);
 
     [[nodiscard]] std::optional<FrameView> currentView() const noexcept { return m_currentView; }
     [[nodiscard]] bool hasPreview() const noexcept { return m_hasPreview; }

@@ -6,11 +6,12 @@
 // query preview stands in for the frame's own, and a loading veil while the
 // preview is computed.
 //
-// It is the owner side of the table's requests, which become undoable steps
-// of the frame (or open the sheet the request needs); the table's selection
-// is restored by undo along with the step. Steps go to the undo stack of the
-// change-history page when the table lies in one, else to the document's.
-// Data files dropped on the table become frames of the document.
+// It is the owner side of the table's requests (the relay's signals), which
+// become undoable steps of the frame (or open the sheet the request needs);
+// the table's selection is restored by undo along with the step. Steps go to
+// the undo scope whoever makes the table gives it: the change-history page's
+// own stack, or the document's. Data files dropped on the table become
+// frames of the document.
 //
 // Follows the frame's controller: a new preview reloads the table (and makes
 // it, the first time), new display settings change the cell font and column
@@ -44,7 +45,7 @@ class CollapsibleSplitView;
 class DashedBorder;
 class DataFrame;
 class InsertColumnEditor;
-class InsertedColumnDataSource;
+class InsertedColumnModel;
 class LoadingOverlayView;
 class TableDiffAnnotation;
 class TableGridFindBar;
@@ -53,13 +54,17 @@ class UndoManager;
 // The cell font of a display setting; none when the named font is missing.
 [[nodiscard]] std::optional<QFont> cellFont(const DataFrameSettings& settings);
 
-class DataFrameTable : public DataFrameWidget, public PreviewTableDelegate {
+class DataFrameTable : public DataFrameWidget {
     Q_OBJECT
 
 public:
     static constexpr int insertColumnDividerSize = InsertColumnFooter::barHeight;
+    using ColumnNames = PreviewTableRequestRelay::ColumnNames;
+    using TextChange = PreviewTableRequestRelay::TextChange;
 
-    DataFrameTable(DataFrame& frame, ContainerType containerType, PreviewTableFeature features, QWidget* parent = nullptr);
+    // `undoScope` takes the table's steps and must outlive the table.
+    DataFrameTable(DataFrame& frame, ContainerType containerType, PreviewTableFeature features, UndoManager& undoScope,
+        QWidget* parent = nullptr);
     ~DataFrameTable() override;
 
     [[nodiscard]] PreviewTableController* previewTableController() const noexcept { return m_controller.get(); }
@@ -74,9 +79,8 @@ public:
     // "<frame id>-insertColumn-<container>": the id the pane answers to.
     [[nodiscard]] QString insertColumnPaneId() const;
 
-    // The change-history page's own stack when the table lies in one, else
-    // the document's.
-    [[nodiscard]] UndoManager* undoManager() const;
+    // The undo scope the table was given.
+    [[nodiscard]] UndoManager* undoManager() const noexcept { return &m_undoScope; }
 
     void applySettings(const DataFrameSettings& settings);
     // Reloads the table from the frame.
@@ -100,24 +104,23 @@ public:
     [[nodiscard]] std::optional<int64_t> customColumnIndex() const;
     [[nodiscard]] QString customColumnText(int64_t row) const;
 
-    // --- PreviewTableDelegate.
-    void previewTableRenameColumn(PreviewTableController&, const Uuid& frameId, const std::string& oldName,
-        const std::string& newName) override;
-    void previewTableDeleteColumns(PreviewTableController&, const Uuid& frameId, const std::vector<std::string>& names) override;
-    void previewTableReorderColumns(PreviewTableController&, const Uuid& frameId, const std::vector<std::string>& names) override;
-    void previewTableCastColumns(PreviewTableController&, const Uuid& frameId, const std::vector<std::string>& names,
-        const CastableType& type) override;
-    void previewTableChangeText(PreviewTableController&, const Uuid& frameId, const std::vector<std::string>& names,
-        TextChange change) override;
-    void previewTableDuplicateColumns(PreviewTableController&, const Uuid& frameId, const std::vector<std::string>& names) override;
-    void previewTableSplitColumn(PreviewTableController&, const Uuid& frameId, const std::string& name) override;
-    void previewTableInsertColumn(PreviewTableController&, const Uuid& frameId, int64_t position) override;
-    void previewTableSortColumns(PreviewTableController&, const Uuid& frameId, const std::vector<std::string>& names,
-        std::optional<SortOrder> order) override;
-    void previewTableGroupBy(PreviewTableController&, const std::vector<std::string>& names) override;
-    void previewTableDropDuplicates(PreviewTableController&, const Uuid& frameId, const std::vector<std::string>& names,
-        DropDuplicatesKeepOption keep) override;
-    void previewTableBeep() override;
+    // --- The preview table's requests (its relay's signals), as steps of the
+    // frame in the table's undo scope, each undone with the selection shown
+    // before it.
+    void previewTableRenameColumn(const std::string& oldName, const std::string& newName);
+    void previewTableDeleteColumns(const ColumnNames& names);
+    void previewTableReorderColumns(const ColumnNames& names);
+    void previewTableCastColumns(const ColumnNames& names, const CastableType& type);
+    void previewTableChangeText(const ColumnNames& names, TextChange change);
+    void previewTableDuplicateColumns(const ColumnNames& names);
+    void previewTableSplitColumn(const std::string& name);
+    void previewTableInsertColumn(int64_t position);
+    // No order: the Sort By sheet opens with these columns.
+    void previewTableSortColumns(const ColumnNames& names, std::optional<SortOrder> order);
+    void previewTableGroupBy(const ColumnNames& names);
+    void previewTableDropDuplicates(const ColumnNames& names, DropDuplicatesKeepOption keep);
+    // The document's alert sound (a refused request).
+    void previewTableBeep();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -136,8 +139,6 @@ private:
     void insertColumnPaneDidCollapse(bool collapsed);
     void placeSplit();
     void selectFirstColumn();
-    // True when the request is this table's for this frame; beeps otherwise.
-    bool accepts(const PreviewTableController& controller, const Uuid& frameId);
     // Runs `change` as one undo entry together with the restoring of the
     // table's current selection.
     void withSelectionUndo(const std::function<void(UndoManager*)>& change);
@@ -145,11 +146,12 @@ private:
 
     PreviewTableFeature m_features;
     ContainerType m_containerType;
+    UndoManager& m_undoScope;
     InsertColumnFooter* m_insertColumnFooter = nullptr;
     InsertColumnEditor* m_insertColumnEditor = nullptr;
-    // Before the controller: the grid may ask it until the controller goes.
-    std::unique_ptr<InsertedColumnDataSource> m_insertedColumn;
     std::unique_ptr<PreviewTableController> m_controller;
+    // After the controller: it reads the controller's model, and goes first.
+    std::unique_ptr<InsertedColumnModel> m_insertedColumn;
     QWidget* m_splitHost = nullptr;
     CollapsibleSplitView* m_split = nullptr;
     QWidget* m_findBarContainer = nullptr;

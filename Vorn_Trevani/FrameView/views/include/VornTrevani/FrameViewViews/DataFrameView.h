@@ -29,13 +29,17 @@ class CollapsibleSplitView;
 class DataFrameCollapsableArea;
 class DataFrameFooterView;
 class DocumentActivityCenterManager;
+class UndoManager;
 
 class DataFrameView : public DataFrameWidget {
     Q_OBJECT
 
 public:
+    // `undoScope` takes the steps of the frame's table: a page with an undo
+    // stack of its own (the change history's) passes its stack; none: the
+    // document's.
     DataFrameView(DataFrame& frame, ContainerType containerType, PreviewTableFeature features, bool autoFocus = true,
-        QWidget* parent = nullptr);
+        QWidget* parent = nullptr, UndoManager* undoScope = nullptr);
     DataFrameView(DataFrame& frame, ContainerType containerType, PreviewTableFeature features, QWidget* parent)
         : DataFrameView(frame, containerType, features, true, parent)
     {

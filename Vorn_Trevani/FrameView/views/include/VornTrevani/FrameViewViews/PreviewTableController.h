@@ -1,185 +1,74 @@
 #pragma once
-// Shows one frame's computed preview in a TableGrid: it is the grid's data
-// source and delegate, keeps the column widths and selection (carried across
-// recomputations, restored on undo), and turns what the user does in the
-// grid and its menus into requests to its owner (PreviewTableDelegate),
-// which carries them out as undoable steps of the frame. Its own cell and
-// row menus copy values; the cell menu also changes a value in place or
-// turns every cell of the column showing that value into NULL.
+// Shows one frame's computed preview in a TableGrid, in three parts with one
+// job each: the model adapter turns the frame's preview into the model the
+// grid reads and keeps the widths and selection across recomputations
+// (PreviewTableModelAdapter); the menu builder answers the grid's menu
+// requests (PreviewTableMenuBuilder); the request relay carries what the user
+// asks to the frame and to the table's owner as request signals
+// (PreviewTableRequestRelay). The controller holds the grid and the parts,
+// and answers the application's "goToColumn" and "jumpToRow" for its frame.
 //
-// The owner calls reload() when the frame's preview changes.
+// The owner calls reload() when the frame's preview changes and connects the
+// relay's requests to the frame's column operations.
 //
-// Main thread only. The frame and the owner must outlive the controller (the
-// owner holds it).
+// Main thread only. The frame must outlive the controller.
 
-#include "VornTrevani/ColumnOpsViews/PreviewTableColumnMenu.h"
-#include "VornTrevani/FrameViewViews/FilterAccessoryDelegate.h"
 #include "VornTrevani/FrameView/PreviewTableFeature.h"
-#include "VornTrevani/FrameView/PreviewTableModel.h"
-#include "VornTrevani/FrameView/PreviewTableViewState.h"
-#include "VornTrevani/TableGridViews/TableGridDataSource.h"
-#include "VornTrevani/TableGridViews/TableGridDelegate.h"
-
-#include <VornCore/Transforms/DropDuplicatesKeepOption.h>
-#include <VornCore/Transforms/SortOrder.h>
+#include "VornTrevani/FrameViewViews/PreviewTableMenuBuilder.h"
+#include "VornTrevani/FrameViewViews/PreviewTableModelAdapter.h"
+#include "VornTrevani/FrameViewViews/PreviewTableRequestRelay.h"
 
 #include <QFont>
+#include <QVariantMap>
 #include <QWidget>
 
-#include <map>
+#include <memory>
 
 namespace vorn {
 
 class DataFrame;
-class PreviewTableController;
+class InsertedColumnModel;
 class TableGrid;
+class UndoManager;
 
-// What the owner of a preview table does with the user's requests. Names are
-// the frame's column names; every request carries the frame id the table
-// shows, and the owner acts only for its own frame.
-class PreviewTableDelegate {
-public:
-    virtual ~PreviewTableDelegate() = default;
-    virtual void previewTableRenameColumn(PreviewTableController&, const Uuid& frameId, const std::string& oldName,
-        const std::string& newName) = 0;
-    virtual void previewTableDeleteColumns(PreviewTableController&, const Uuid& frameId, const std::vector<std::string>& names) = 0;
-    virtual void previewTableReorderColumns(PreviewTableController&, const Uuid& frameId, const std::vector<std::string>& names) = 0;
-    virtual void previewTableCastColumns(PreviewTableController&, const Uuid& frameId, const std::vector<std::string>& names,
-        const CastableType& type) = 0;
-    enum class TextChange { trim, uppercase, lowercase };
-    virtual void previewTableChangeText(PreviewTableController&, const Uuid& frameId, const std::vector<std::string>& names,
-        TextChange change) = 0;
-    virtual void previewTableDuplicateColumns(PreviewTableController&, const Uuid& frameId, const std::vector<std::string>& names) = 0;
-    virtual void previewTableSplitColumn(PreviewTableController&, const Uuid& frameId, const std::string& name) = 0;
-    virtual void previewTableInsertColumn(PreviewTableController&, const Uuid& frameId, int64_t position) = 0;
-    // No order: the Sort By sheet opens with these columns.
-    virtual void previewTableSortColumns(PreviewTableController&, const Uuid& frameId, const std::vector<std::string>& names,
-        std::optional<SortOrder> order) = 0;
-    virtual void previewTableGroupBy(PreviewTableController&, const std::vector<std::string>& names) = 0;
-    virtual void previewTableDropDuplicates(PreviewTableController&, const Uuid& frameId, const std::vector<std::string>& names,
-        DropDuplicatesKeepOption keep) = 0;
-    // The owner's alert sound (a refused request).
-    virtual void previewTableBeep() = 0;
-};
-
-class PreviewTableController : public QWidget,
-                               public TableGridDataSource,
-                               public TableGridDelegate,
-                               public ColumnMenuDelegate,
-                               public FilterAccessoryDelegate {
+class PreviewTableController : public QWidget {
     Q_OBJECT
 
 public:
-    // Null when the frame has no preview yet.
+    // Null when the frame has no preview yet. `undoScope` takes the steps the
+    // table makes itself (typed cell edits); none: they are not undoable.
     static std::unique_ptr<PreviewTableController> make(DataFrame& frame, PreviewTableFeature features,
-        QWidget* parent = nullptr);
+        UndoManager* undoScope, QWidget* parent = nullptr);
     ~PreviewTableController() override;
 
-    PreviewTableDelegate* delegate = nullptr;
-
     [[nodiscard]] TableGrid* tableGrid() const noexcept { return m_grid; }
-    [[nodiscard]] const PreviewTableModel& model() const noexcept { return m_model; }
+    [[nodiscard]] PreviewTableModel& model() noexcept { return m_adapter->model(); }
+    [[nodiscard]] const PreviewTableModel& model() const noexcept { return m_adapter->model(); }
     [[nodiscard]] PreviewTableFeature features() const noexcept { return m_features; }
-    [[nodiscard]] const PreviewTableViewState& viewState() const noexcept { return m_state; }
+    [[nodiscard]] const PreviewTableViewState& viewState() const noexcept { return m_adapter->viewState(); }
+    [[nodiscard]] PreviewTableModelAdapter& adapter() const noexcept { return *m_adapter; }
+    [[nodiscard]] PreviewTableMenuBuilder& menus() const noexcept { return *m_menus; }
+    [[nodiscard]] PreviewTableRequestRelay& requests() const noexcept { return *m_requests; }
 
     // Takes the frame's new preview (nothing changes when it has none).
     void reload(DataFrame& frame);
     // The cell font and the default column width of the frame's settings.
     void setCellFont(const QFont& font, double columnWidth);
-
-    // --- TableGridDataSource.
-    [[nodiscard]] Uuid dataSourceId(const TableGrid& grid) const override;
-    [[nodiscard]] QObject* document() const override;
-    [[nodiscard]] int64_t numberOfRows(const TableGrid& grid) const override;
-    [[nodiscard]] int64_t numberOfColumns(const TableGrid& grid) const override;
-    [[nodiscard]] QVariant objectValue(const TableGrid& grid, int64_t column, int64_t row) const override;
-    [[nodiscard]] std::optional<TableGridCell> cell(const TableGrid& grid, int64_t column, int64_t row) const override;
-    [[nodiscard]] bool canSetObjectValue() const override;
-    void setObjectValue(TableGrid& grid, const QVariant& value, const IndexSet& columns, const IndexSet& rows) override;
-    [[nodiscard]] TableGridDateInputMode dateInputMode(const TableGrid& grid, int64_t column) const override;
-    void setWidth(TableGrid& grid, double width, int64_t column) override;
-    [[nodiscard]] std::optional<double> width(const TableGrid& grid, int64_t column) const override;
-    [[nodiscard]] std::optional<QString> headerString(const TableGrid& grid, int64_t column) const override;
-    [[nodiscard]] std::optional<bool> canMoveColumns(const TableGrid& grid, const IndexSet& columns, int64_t to) const override;
-    std::optional<bool> moveColumns(TableGrid& grid, const IndexSet& columns, int64_t to) override;
-
-    // --- TableGridDelegate.
-    [[nodiscard]] IndexSet selectedColumns(const TableGrid& grid) const override;
-    void setSelectedColumns(TableGrid& grid, const IndexSet& columns) override;
-    [[nodiscard]] IndexSet selectedRows(const TableGrid& grid) const override;
-    void setSelectedRows(TableGrid& grid, const IndexSet& rows) override;
-    void selectionDidChange(TableGrid& grid) override;
-    // The pages of a column being inserted follow the first visible row.
-    void firstVisibleRowDidChange(TableGrid& grid, int64_t row) override;
-    bool didDoubleClickColumn(TableGrid& grid, int64_t column) override;
-    [[nodiscard]] bool shouldEditCell(const TableGrid& grid, int64_t column, int64_t row) override;
-    bool deleteColumns(TableGrid& grid, const IndexSet& columns) override;
-    [[nodiscard]] bool supportsColumnRename() const override;
-    void renameColumn(TableGrid& grid, int64_t column, const QString& name) override;
-    std::unique_ptr<QMenu> menuForColumnHeader(TableGrid& grid, int64_t column) override;
-    std::unique_ptr<QMenu> menuForRowHeader(TableGrid& grid, int64_t row) override;
-    std::unique_ptr<QMenu> menuForCell(TableGrid& grid, int64_t column, int64_t row) override;
-
-    // The cell menu's items; `item` carries its cell as [column, row] in its
-    // data, and an item without exactly that does nothing.
-    void changeCellValueMenuAction(const QAction* item);
-    void convertCellToNullMenuAction(const QAction* item);
-    // Every cell of the column that shows this cell's value becomes NULL: one
-    // replace-values step of the frame (undoable), shown at once as NULL
-    // until the recomputed preview arrives. Nothing for a NULL cell, a
-    // column outside the preview or a table that may not edit values.
-    void convertCellToNull(int64_t column, int64_t row);
-
-    // The column menu for a header click (what the grid shows), also for tests.
-    [[nodiscard]] std::unique_ptr<PreviewTableColumnMenu> makeColumnMenu(int64_t column);
-
-    // --- ColumnMenuDelegate.
-    void columnMenuCast(PreviewTableColumnMenu& menu, const IndexSet& target, const CastableType& type) override;
-    void columnMenuTrim(PreviewTableColumnMenu& menu, const IndexSet& target) override;
-    void columnMenuUppercase(PreviewTableColumnMenu& menu, const IndexSet& target) override;
-    void columnMenuLowercase(PreviewTableColumnMenu& menu, const IndexSet& target) override;
-    void columnMenuSplit(PreviewTableColumnMenu& menu, int64_t anchor) override;
-    void columnMenuInsert(PreviewTableColumnMenu& menu, int64_t anchor) override;
-    void columnMenuRename(PreviewTableColumnMenu& menu, int64_t anchor) override;
-    void columnMenuDuplicate(PreviewTableColumnMenu& menu, const IndexSet& target) override;
-    void columnMenuSort(PreviewTableColumnMenu& menu, const IndexSet& target, ColumnMenuSortOrder order) override;
-    void columnMenuGroupBy(PreviewTableColumnMenu& menu, const IndexSet& target) override;
-    void columnMenuDropDuplicates(PreviewTableColumnMenu& menu, const IndexSet& target,
-        ColumnMenuDropDuplicatesOption option) override;
-    void columnMenuProfile(PreviewTableColumnMenu& menu, const IndexSet& target) override;
-    void columnMenuShowDetails(PreviewTableColumnMenu& menu, int64_t anchor) override;
-    void columnMenuCopy(PreviewTableColumnMenu& menu) override;
-    void columnMenuPaste(PreviewTableColumnMenu& menu) override;
-    void columnMenuDelete(PreviewTableColumnMenu& menu) override;
-
-    // --- FilterAccessoryDelegate. The column filter panel is not there yet:
-    // no panel opens, and none is open.
-    bool showFilterPanel(const PreviewTableFilterAccessory* accessory, int64_t column, const QPointF& screenPoint) override;
-    [[nodiscard]] bool isColumnFiltered(int64_t column) const override;
-    [[nodiscard]] std::optional<int64_t> filterPanelColumn() const override;
+    // While a column is being written the grid shows `inserted`; none: the preview.
+    void showInsertedColumn(InsertedColumnModel* inserted);
 
 private:
-    PreviewTableController(DataFrame& frame, PreviewTableModel model, PreviewTableFeature features, QWidget* parent);
-    [[nodiscard]] std::vector<std::string> namesOf(const IndexSet& columns) const;
-    // The owner's call; without an owner the request is refused with the beep.
-    void withOwner(const std::function<void(PreviewTableDelegate&)>& call);
-    void beep();
-    // Whether the model column of `anchor` is one of `target`'s.
-    [[nodiscard]] bool anchorInTarget(int64_t anchor, const IndexSet& target) const;
-    // The [column, row] an item of the cell menu carries.
-    [[nodiscard]] static std::optional<std::pair<int64_t, int64_t>> representedCell(const QAction* item);
+    PreviewTableController(DataFrame& frame, PreviewTableSnapshot snapshot, PreviewTableFeature features,
+        UndoManager* undoScope, QWidget* parent);
     void goToColumn(const QVariantMap& userInfo);
     void jumpToRow(const QVariantMap& userInfo);
-    void discardPendingReplacement();
 
-    DataFrame* m_frame;
-    PreviewTableModel m_model;
     PreviewTableFeature m_features;
+    // Before the grid: the grid asks it (its policy) until the grid goes.
+    PreviewTableModelAdapter* m_adapter = nullptr;
     TableGrid* m_grid = nullptr;
-    PreviewTableViewState m_state;
-    QFont m_cellFont;
-    // Titles typed by the user, shown until the frame has recomputed.
-    std::map<int64_t, QString> m_pendingHeaderRenames;
+    PreviewTableRequestRelay* m_requests = nullptr;
+    PreviewTableMenuBuilder* m_menus = nullptr;
 };
 
 } // namespace vorn

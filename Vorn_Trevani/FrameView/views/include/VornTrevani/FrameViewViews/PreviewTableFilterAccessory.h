@@ -3,8 +3,8 @@
 // shortening strokes. A click on it asks the table's delegate to open the
 // column's filter panel; its look tells whether the column is filtered
 // (accent colour) or its panel is open (label colour, thicker strokes).
-// The table sets `column` and `delegate`; without both a click is not the
-// glyph's.
+// The table gives the delegate when it makes the button and sets `column`
+// before each title draws it; without both a click is not the glyph's.
 //
 // Main thread only.
 
@@ -25,8 +25,13 @@ namespace vorn {
 
 class PreviewTableFilterAccessory {
 public:
+    // `delegate` (not owned; the table's model adapter) must outlive the button.
+    explicit PreviewTableFilterAccessory(FilterAccessoryDelegate* delegate = nullptr)
+        : m_delegate(delegate)
+    {
+    }
+
     std::optional<int64_t> column;
-    FilterAccessoryDelegate* delegate = nullptr; // not owned; the table's controller
 
     [[nodiscard]] static QSize cellSize() { return { 10, 10 }; }
 
@@ -41,6 +46,8 @@ public:
 
 private:
     [[nodiscard]] bool panelShowsThisColumn() const;
+
+    FilterAccessoryDelegate* m_delegate;
 };
 
 } // namespace vorn

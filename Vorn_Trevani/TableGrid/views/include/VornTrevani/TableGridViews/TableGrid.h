@@ -1,10 +1,15 @@
 #pragma once
 // The spreadsheet-like control that shows one frame's preview as a grid of
-// rows and columns. It owns no data: a data source supplies counts, cells,
-// values, titles and widths, and a delegate owns the selection and answers
-// for menus, moves, renames, deletions and edits. It reads rows lazily: it
-// asks only for the cells it draws, so a preview of millions of rows scrolls
-// as fast as one of a hundred.
+// rows and columns. It owns no data: it reads counts, cell texts, titles and
+// the change-history marks from a Qt item model (the roles it reads are in
+// TableGridItemRoles.h), and only for the rows and columns it draws, so a
+// preview of millions of rows scrolls as fast as one of a hundred. It keeps
+// its own selection (whole columns, whole rows or the cells at their
+// crossings, which an item selection model cannot say) and paints itself.
+// What the user asks of the data (an edit, a rename, a deletion, a move, a
+// menu) it emits as a request signal for its owner to carry out; what only
+// the owner can decide (widths, drops, quick looks) it asks of the policy it
+// was made with (TableGridPolicy).
 //
 // Shape: a scroll area whose viewport is the content view (the cells), with
 // a column header bar (24 points) above it, a row header bar (50 points) at
@@ -16,12 +21,12 @@
 // rowHeight × r … rowHeight × (r + 1); column x positions are sums of
 // widths (TableGridColumnLayout).
 //
-// Keys are read from one table (TableGridKeyBindings). Main thread only. The
-// data source and delegate are not owned and must outlive the grid or be
-// replaced first.
+// Keys are read from one table (TableGridKeyBindings). Assistive technology
+// reads the grid as a table (TableGridAccessibility.h). Main thread only. The
+// model is not owned (the grid lets go of it when it is destroyed); the
+// policy must outlive the grid.
 
 #include "VornTrevani/Platform/EditCommandResponder.h"
-#include "VornTrevani/TableGrid/TableDiffAnnotation.h"
 #include "VornTrevani/TableGrid/TableGridColumnLayout.h"
 #include "VornTrevani/TableGrid/TableGridKeyBindings.h"
 #include "VornTrevani/TableGrid/TableGridSelectionCommands.h"
@@ -29,14 +34,20 @@
 #include "VornTrevani/TableGridViews/TableGridCell.h"
 #include "VornTrevani/TableGridViews/TableGridHeaderCell.h"
 
+#include <VornCore/Foundation/Uuid.h>
+
+#include <QAbstractItemModel>
 #include <QAbstractScrollArea>
+#include <QFont>
 #include <QPointer>
+#include <QStringList>
 #include <QVariant>
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QMenu;
 class QMimeData;
@@ -47,10 +58,9 @@ namespace vorn {
 class NotificationCenter;
 class ObservableUndoManager;
 class TableGridContentView;
-class TableGridDataSource;
-class TableGridDelegate;
 class TableGridFooterView;
 class TableGridHeaderView;
+class TableGridPolicy;
 
 class TableGrid : public QAbstractScrollArea, public EditCommandResponder {
     Q_OBJECT
@@ -63,16 +73,27 @@ public:
     static constexpr double columnHeaderHeight = 24;
 
     // `notifications` carries "selectedFramesChanged" (the application's
-    // shared centre when null).
-    explicit TableGrid(QWidget* parent = nullptr, NotificationCenter* notifications = nullptr);
+    // shared centre when null); without a policy the grid answers its own
+    // questions (TableGridPolicy's defaults).
+    explicit TableGrid(QWidget* parent = nullptr, NotificationCenter* notifications = nullptr,
+        TableGridPolicy* policy = nullptr);
     ~TableGrid() override;
 
-    // ----- data source, delegate, undo -----
-    void setDataSource(TableGridDataSource* dataSource);
-    [[nodiscard]] TableGridDataSource* dataSource() const noexcept { return m_dataSource; }
-    // A null delegate is ignored (the old one stays).
-    void setDelegate(TableGridDelegate* delegate);
-    [[nodiscard]] TableGridDelegate* delegate() const noexcept { return m_delegate; }
+    // ----- model, identity, policy, undo -----
+    // The data shown, loaded at once. Resets, layout changes and inserted or
+    // removed rows and columns reload the grid (reloadData() and
+    // updateContentWidth()); a change of cells or titles redraws what it
+    // touches. Null shows nothing.
+    void setModel(QAbstractItemModel* model);
+    [[nodiscard]] QAbstractItemModel* model() const noexcept { return m_model.data(); }
+    // The identity of the data shown (a frame's id), written into drags and
+    // compared on drops to recognise a drag from the same data; and the
+    // document that owns it, the object of "selectedFramesChanged" when the
+    // grid takes the focus (none posts nothing).
+    void setDataIdentity(const Uuid& id, QObject* document);
+    [[nodiscard]] const Uuid& dataId() const noexcept { return m_dataId; }
+    [[nodiscard]] QObject* document() const noexcept { return m_document.data(); }
+    [[nodiscard]] TableGridPolicy* policy() const noexcept { return m_policy; }
     // Where column resizes register their undo; none: resizes are not undoable.
     void setUndoManager(ObservableUndoManager* undoManager);
     [[nodiscard]] ObservableUndoManager* undoManager() const;
@@ -85,13 +106,22 @@ public:
     // Scrolls glide over a quarter second unless the user prefers reduced motion.
     [[nodiscard]] bool animatesScrolling() const noexcept { return m_animatesScrolling; }
     void setAnimatesScrolling(bool animates) { m_animatesScrolling = animates; }
-
-    // ----- change-history marks -----
-    [[nodiscard]] const std::shared_ptr<const TableDiffAnnotation>& diffAnnotation() const noexcept
-    {
-        return m_diffAnnotation;
-    }
-    void setDiffAnnotation(std::shared_ptr<const TableDiffAnnotation> annotation);
+    // What the user may ask for; off, the grid neither asks nor offers it:
+    // a committed title rename (and Return on a whole column opening one),
+    // Delete with whole columns selected (off: the alert sound), moves of
+    // columns and of rows by dragging within the grid.
+    [[nodiscard]] bool columnRenameEnabled() const noexcept { return m_columnRenameEnabled; }
+    void setColumnRenameEnabled(bool enabled) { m_columnRenameEnabled = enabled; }
+    [[nodiscard]] bool columnDeletionEnabled() const noexcept { return m_columnDeletionEnabled; }
+    void setColumnDeletionEnabled(bool enabled) { m_columnDeletionEnabled = enabled; }
+    [[nodiscard]] bool columnMovesEnabled() const noexcept { return m_columnMovesEnabled; }
+    void setColumnMovesEnabled(bool enabled) { m_columnMovesEnabled = enabled; }
+    [[nodiscard]] bool rowMovesEnabled() const noexcept { return m_rowMovesEnabled; }
+    void setRowMovesEnabled(bool enabled) { m_rowMovesEnabled = enabled; }
+    // The font of cells whose model gives none (Qt::FontRole); the grid's
+    // own font until set.
+    [[nodiscard]] QFont cellFont() const;
+    void setCellFont(const QFont& font);
 
     // ----- counts and reload -----
     // Re-reads the counts, keeps the selection within them, resizes the
@@ -100,25 +130,44 @@ public:
     // The counts of the last reload.
     [[nodiscard]] int64_t numberOfColumns() const noexcept { return m_numberOfColumns; }
     [[nodiscard]] int64_t numberOfRows() const noexcept { return m_numberOfRows; }
-    // The data source's counts now (0 without one).
+    // The model's counts now (0 without one).
     [[nodiscard]] int64_t liveColumnCount() const;
     [[nodiscard]] int64_t liveRowCount() const;
 
-    // ----- cells, values and titles -----
+    // ----- cells, values and titles (read from the model) -----
+    // The cell that draws one value: its text, alignment, font and mark.
     [[nodiscard]] std::optional<TableGridCell> cell(int64_t column, int64_t row) const;
+    // Whether a first click on the cell starts editing it: the model's
+    // editOnFirstClick, else singleClickCellEdit().
+    [[nodiscard]] bool editsOnFirstClick(int64_t column, int64_t row) const;
+    // The cell's Qt::DisplayRole: a QString, or no value for NULL.
     [[nodiscard]] QVariant objectValue(int64_t column, int64_t row) const;
     // The cell's value when it is text.
     [[nodiscard]] std::optional<QString> textValue(int64_t column, int64_t row) const;
+    // Asks for a new value of an editable cell (cellEditRequested); no value
+    // clears the cell.
     void setObjectValue(const QVariant& value, int64_t column, int64_t row);
     [[nodiscard]] QString headerString(int64_t column) const;
     [[nodiscard]] QString rowHeaderString(int64_t row) const;
+    // The change-history mark of a column title.
+    [[nodiscard]] std::optional<TableGridColor> headerMark(int64_t column) const;
+    // The names of the columns deleted just before `column`; `column` ==
+    // the column count gives those deleted after the last one.
+    [[nodiscard]] QStringList deletedColumnsBefore(int64_t column) const;
+    [[nodiscard]] TableGridDateInputMode dateInputMode(int64_t column) const;
+    // A footer cell's text; none when the model gives no footer there.
+    [[nodiscard]] std::optional<QString> footerText(Qt::Orientation orientation, int64_t index) const;
+    // Whether the cell is editable in place now (the content view allows it
+    // and the model's flags say so).
     [[nodiscard]] bool canEditCell(int64_t column, int64_t row) const;
+    [[nodiscard]] bool isEditableInModel(int64_t column, int64_t row) const;
 
     // ----- geometry -----
     [[nodiscard]] double rowHeight() const noexcept { return m_rowHeight; }
     [[nodiscard]] TableGridColumnLayout& columnLayout() noexcept { return m_columnLayout; }
     [[nodiscard]] double widthForColumn(int64_t column);
-    // Stores a width and tells the data source; forgets nothing (callers do).
+    // Stores a width and reports it (columnWidthChanged); forgets nothing
+    // (callers do).
     void setWidth(double width, int64_t column);
     // Forgets the column positions and sizes the content to the sum of the widths.
     void updateContentWidth();
@@ -145,12 +194,17 @@ public:
     [[nodiscard]] QRectF contentToGrid(const QRectF& rect) const;
 
     // ----- selection -----
-    [[nodiscard]] IndexSet selectedColumnIndexes() const;
-    [[nodiscard]] IndexSet selectedRowIndexes() const;
-    // Propose a selection on one axis: the delegate may reshape it, stores it,
-    // and with `notify` hears of it (didChangeSelection() too).
+    // The selected column and row indexes (columns alone: whole columns;
+    // rows alone: whole rows; both: the cells at their crossings).
+    [[nodiscard]] const IndexSet& selectedColumnIndexes() const noexcept { return m_selectedColumns; }
+    [[nodiscard]] const IndexSet& selectedRowIndexes() const noexcept { return m_selectedRows; }
+    // Propose a selection on one axis: the policy may reshape it, the grid
+    // stores it and, with `notify`, emits didChangeSelection().
     void selectColumns(const IndexSet& columns, bool notify = true);
     void selectRows(const IndexSet& rows, bool notify = true);
+    // Puts back a selection the owner kept (undo, a recomputed preview):
+    // stored as given, redrawn, not announced.
+    void restoreSelection(const IndexSet& columns, const IndexSet& rows);
     [[nodiscard]] HorizontalEdge stickyColumnEdge() const noexcept { return m_state.stickyColumnEdge; }
     [[nodiscard]] VerticalEdge stickyRowEdge() const noexcept { return m_state.stickyRowEdge; }
     void setStickyEdges(HorizontalEdge column, VerticalEdge row);
@@ -181,9 +235,9 @@ public:
     [[nodiscard]] std::optional<int64_t> columnMenuAnchor() const noexcept { return m_columnMenuAnchor; }
     [[nodiscard]] std::optional<int64_t> rowMenuAnchor() const noexcept { return m_rowMenuAnchor; }
     void setMenuAnchors(std::optional<int64_t> column, std::optional<int64_t> row);
-    // Shows a context menu the delegate made, with the cell or header it
-    // belongs to outlined while it is open (none for footers); the grid
-    // deletes the menu when it closes.
+    // Shows a context menu the owner made on a menu request, with the cell
+    // or header it belongs to outlined while it is open (none for footers);
+    // the grid deletes the menu when it closes.
     void showMenu(std::unique_ptr<QMenu> menu, const QPoint& globalPosition, std::optional<int64_t> column,
         std::optional<int64_t> row);
     [[nodiscard]] std::optional<int64_t> headerEditIndex() const noexcept { return m_headerEditIndex; }
@@ -195,7 +249,7 @@ public:
     void beginColumnDrag();
     void beginRowDrag();
     // The payload of a column (row) drag of the current selection; null when
-    // none can start (no data source, nothing selected).
+    // none can start (no model, nothing selected).
     [[nodiscard]] std::unique_ptr<QMimeData> makeColumnDragPayload();
     [[nodiscard]] std::unique_ptr<QMimeData> makeRowDragPayload();
     // The destination side, at a grid point; `fromThisGrid` tells a drag that
@@ -223,14 +277,59 @@ public:
     [[nodiscard]] TableGridFooterView* columnFooterView() const noexcept { return m_columnFooterView; }
     [[nodiscard]] TableGridFooterView* rowFooterView() const noexcept { return m_rowFooterView; }
 
-    // Tells the delegate where the first visible row is, when it changed.
+    // Reports where the first visible row is, when it changed.
     void reportFirstVisibleRow();
     void beep() const;
 
+    // A double click on a column title (or Return on a whole column): the
+    // receivers of columnDoubleClicked handle it when there are any, else the
+    // grid opens its rename field. Answers whether someone handled it.
+    bool reportColumnDoubleClick(int64_t column);
+
 signals:
+    // ----- what happened -----
     void didChangeSelection();
     void didMoveColumns(const vorn::IndexSet& from, const vorn::IndexSet& to);
     void didMoveRows(const vorn::IndexSet& from, const vorn::IndexSet& to);
+    // The columns' horizontal layout changed (scrolled, resized, autosized).
+    void columnsLayoutChanged();
+    // The grid stored a new width for a column.
+    void columnWidthChanged(qint64 column, double width);
+    // The visible rows after the first visible row changed, then the new first row.
+    void visibleRowsChanged(qint64 first, qint64 count);
+    void firstVisibleRowChanged(qint64 row);
+    // An error the grid cannot handle itself (a refused copy); the message is
+    // for the user.
+    void failed(const QString& message);
+
+    // ----- what the user asks for -----
+    // A new value for a cell (no value: clear it to NULL).
+    void cellEditRequested(qint64 column, qint64 row, const QVariant& value);
+    void columnRenameRequested(qint64 column, const QString& name);
+    // Delete with whole columns selected (only while deletion is enabled).
+    void columnsDeleteRequested(const vorn::IndexSet& columns);
+    // Columns (rows) dragged within the grid and dropped before `to`.
+    void columnsMoveRequested(const vorn::IndexSet& columns, qint64 to);
+    void rowsMoveRequested(const vorn::IndexSet& rows, qint64 to);
+    // Context menus over a title, a row number, a cell or a footer; the
+    // receiver shows its menu with showMenu() (the selection is already
+    // adjusted to what was clicked).
+    void columnMenuRequested(qint64 column, const QPoint& globalPosition);
+    void rowMenuRequested(qint64 row, const QPoint& globalPosition);
+    void cellMenuRequested(qint64 column, qint64 row, const QPoint& globalPosition);
+    void columnFooterMenuRequested(qint64 column, const QPoint& globalPosition);
+    void rowFooterMenuRequested(qint64 row, const QPoint& globalPosition);
+    void columnDoubleClicked(qint64 column);
+    void rowDoubleClicked(qint64 row);
+    void cellDoubleClicked(qint64 column, qint64 row);
+    void columnFooterClicked(qint64 column);
+    void rowFooterClicked(qint64 row);
+    // A column drag starts: receivers may add representations to `payload`.
+    void columnDragStarting(const vorn::IndexSet& columns, QMimeData* payload);
+    // The user moved off an edge of the grid; with no receiver a move off
+    // the leading or trailing column edge plays the alert sound.
+    void leftHorizontally(vorn::HorizontalEdge edge);
+    void leftVertically(vorn::VerticalEdge edge);
     // Find commands, for the find bar that hosts the grid.
     void textFinderActionRequested(vorn::TableGridAction action);
 
@@ -251,6 +350,8 @@ protected:
 
 private:
     friend class TableGridContentView;
+    friend class TableGridHeaderView;
+    friend class TableGridFooterView;
 
     [[nodiscard]] TableGridSelectionState selectionState() const;
     void propose(TableGridSelectionProposal::Axis axis, const IndexSet& proposal, bool notify);
@@ -276,9 +377,19 @@ private:
     void handleDragEnter(QDragEnterEvent& event, const QPointF& point);
     void handleDragMove(QDragMoveEvent& event, const QPointF& point);
     void handleDrop(QDropEvent& event, const QPointF& point);
+    [[nodiscard]] QVariant cellData(int64_t column, int64_t row, int role) const;
+    [[nodiscard]] QVariant headerData(int64_t section, Qt::Orientation orientation, int role) const;
+    // What the model's changes do to the grid.
+    void modelDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
+    void modelReloaded();
+    // Tells assistive technology that the table changed shape.
+    void announceModelChange();
 
-    TableGridDataSource* m_dataSource = nullptr;
-    TableGridDelegate* m_delegate = nullptr;
+    QPointer<QAbstractItemModel> m_model;
+    std::vector<QMetaObject::Connection> m_modelConnections;
+    TableGridPolicy* m_policy = nullptr;
+    Uuid m_dataId;
+    QPointer<QObject> m_document;
     NotificationCenter* m_notifications = nullptr;
     QPointer<ObservableUndoManager> m_undoManager;
 
@@ -303,11 +414,13 @@ private:
     int64_t m_numberOfColumns = 0;
     int64_t m_numberOfRows = 0;
     QSizeF m_contentSize;
-    // Sticky edges and the last scroll edges (the selection itself is the delegate's).
+    IndexSet m_selectedColumns;
+    IndexSet m_selectedRows;
+    // Sticky edges and the last scroll edges.
     TableGridSelectionState m_state;
     int64_t m_lastReportedFirstVisibleRow = -1;
 
-    std::shared_ptr<const TableDiffAnnotation> m_diffAnnotation;
+    std::optional<QFont> m_cellFont;
     std::optional<int64_t> m_headerEditIndex;
     std::optional<int64_t> m_columnMenuAnchor;
     std::optional<int64_t> m_rowMenuAnchor;
@@ -315,6 +428,10 @@ private:
     bool m_allowsMultipleSelection = true;
     bool m_animatesScrolling = true;
     bool m_isAppActive = true;
+    bool m_columnRenameEnabled = false;
+    bool m_columnDeletionEnabled = false;
+    bool m_columnMovesEnabled = false;
+    bool m_rowMovesEnabled = false;
     // The modifiers of the key press being handled (Shift+Return moves up).
     std::optional<Qt::KeyboardModifiers> m_keyModifiers;
 };

@@ -1,9 +1,9 @@
 #pragma once
 // How one data cell of the grid is drawn: its value (absent for NULL), font
-// and alignment, the fill the grid puts behind it for change-history marks
-// or a pending edit, and whether a first click edits it.
+// and alignment, its change-history mark, and the fill the grid puts behind
+// it for that mark, a pending edit or a find match.
 //
-// A small value the data source hands out per request; the grid keeps none.
+// A small value the grid makes from its model per request and keeps none.
 // Values that need it are shown with the cell formatter's tokens (NULL,
 // EMPTY, invisible characters as symbols). Text starts 2.5 points from the
 // cell's leading edge and 15 % of its height from its top, and a text too
@@ -82,8 +82,8 @@ struct TableGridCell {
     std::optional<QString> value;
     QFont font;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    // Whether a first click on the cell starts editing; absent: the grid decides.
-    std::optional<bool> editOnFirstClick;
+    // The model's change-history mark of the cell.
+    std::optional<TableGridColor> diffMark;
     // Filled over the whole cell before its text; set by the grid before drawing.
     std::optional<QColor> annotationColor;
 

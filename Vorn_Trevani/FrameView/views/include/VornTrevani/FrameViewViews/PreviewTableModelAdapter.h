@@ -1,0 +1,86 @@
+#pragma once
+// A frame's computed preview made the model its preview table's grid reads
+// (PreviewTableModel), and what the table shows kept across recomputations:
+// the column widths (the grid asks them of this adapter, its policy) and,
+// carried with them over the frame's step list, the grid's selection —
+// restored exactly when steps are undone. While a column is being written
+// the grid reads the preview with the new column among its columns
+// (InsertedColumnModel) and the widths follow. It also answers the filter
+// button in column titles: whether a column is filtered.
+//
+// Main thread only. The frame must outlive the adapter; the grid it shows in
+// is not owned.
+
+#include "VornTrevani/FrameView/PreviewTableFeature.h"
+#include "VornTrevani/FrameView/PreviewTableModel.h"
+#include "VornTrevani/FrameView/PreviewTableViewState.h"
+#include "VornTrevani/FrameViewViews/FilterAccessoryDelegate.h"
+#include "VornTrevani/TableGridViews/TableGridPolicy.h"
+
+#include <QFont>
+#include <QObject>
+#include <QPointer>
+
+#include <optional>
+
+namespace vorn {
+
+class DataFrame;
+class InsertedColumnModel;
+class TableGrid;
+
+class PreviewTableModelAdapter : public QObject, public TableGridPolicy, public FilterAccessoryDelegate {
+    Q_OBJECT
+
+public:
+    PreviewTableModelAdapter(DataFrame& frame, PreviewTableSnapshot snapshot, PreviewTableFeature features,
+        QObject* parent = nullptr);
+    ~PreviewTableModelAdapter() override;
+
+    // Shows the preview in `grid` (made with this adapter as its policy): its
+    // model, identity, cell font, the selection to start with, and the
+    // widths it reports.
+    void show(TableGrid& grid);
+
+    [[nodiscard]] DataFrame& frame() const noexcept { return *m_frame; }
+    [[nodiscard]] PreviewTableModel& model() noexcept { return *m_model; }
+    [[nodiscard]] const PreviewTableModel& model() const noexcept { return *m_model; }
+    [[nodiscard]] const PreviewTableViewState& viewState() const noexcept { return m_state; }
+
+    // Takes the frame's new preview (nothing changes when it has none).
+    void reload(DataFrame& frame);
+    // The cell font and the default column width of the frame's settings,
+    // applied on the next turn of the event loop (a call made while the grid
+    // draws is safe).
+    void setCellFont(const QFont& font, double columnWidth);
+
+    // While a column is being written the grid shows `inserted`; none: the
+    // preview itself.
+    void showInsertedColumn(InsertedColumnModel* inserted);
+    [[nodiscard]] InsertedColumnModel* insertedColumn() const noexcept { return m_inserted; }
+    // The preview's column under a grid column; none for the column being written.
+    [[nodiscard]] std::optional<int64_t> previewColumn(int64_t gridColumn) const;
+
+    // --- TableGridPolicy.
+    [[nodiscard]] std::optional<double> columnWidth(const TableGrid& grid, int64_t column) const override;
+
+    // --- FilterAccessoryDelegate. The column filter panel is not there yet:
+    // no panel opens, and none is open.
+    bool showFilterPanel(const PreviewTableFilterAccessory* accessory, int64_t column, const QPointF& screenPoint) override;
+    [[nodiscard]] bool isColumnFiltered(int64_t column) const override;
+    [[nodiscard]] std::optional<int64_t> filterPanelColumn() const override;
+
+private:
+    void setWidth(int64_t gridColumn, double width);
+
+    DataFrame* m_frame;
+    PreviewTableFeature m_features;
+    PreviewTableModel* m_model = nullptr;
+    PreviewTableViewState m_state;
+    QPointer<TableGrid> m_grid;
+    InsertedColumnModel* m_inserted = nullptr;
+    // The width of the column being written, once resized.
+    std::optional<double> m_insertedWidth;
+};
+
+} // namespace vorn
