@@ -140,6 +140,12 @@ std::vector<FrameColumn> FileMenuCommands::goToColumnChoices(const Document& doc
     return columns;
 }
 
+void FileMenuCommands::showOpenQuickly()
+{
+    if (m_targets.showOpenQuickly)
+        m_targets.showOpenQuickly(m_appController.currentDocument());
+}
+
 void FileMenuCommands::goToColumn()
 {
     if (Document* document = m_appController.currentDocument(); document && m_targets.showGoToColumn)

@@ -3,6 +3,7 @@
 #include "VornTrevani/Accounts/AccountsServices.h"
 #include "VornTrevani/App/ApplicationStartup.h"
 #include "VornTrevani/App/DocumentFeatures.h"
+#include "VornTrevani/App/QuickOpening.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/DocumentActions/FrameRequests.h"
@@ -26,7 +27,9 @@
 #include "VornTrevani/SearchViews/GoToColumnPanel.h"
 #include "VornTrevani/SearchViews/JumpToRowPanel.h"
 #include "VornTrevani/DocumentActions/ItemTabs.h"
+#include "VornTrevani/ExportViews/DatabaseExportSheet.h"
 #include "VornTrevani/ExportViews/ExportSheet.h"
+#include "VornTrevani/Accounts/AccountsStore.h"
 #include "VornTrevani/WindowViews/DocumentBodyView.h"
 #include "VornTrevani/WindowViews/DocumentViewController.h"
 #include "VornTrevani/WindowViews/DocumentWindowController.h"
@@ -131,10 +134,30 @@ AccountsServices::Options accountsOptions(bool ownsInstance)
     return options;
 }
 
+// The cached tables of one kind of account, read afresh (a sheet opening).
+std::optional<std::vector<ExternalTableResult>> cachedTablesOfKind(const QString& storePath, const QString& rawType)
+{
+    QString problem;
+    const auto store = AccountsStore::open(storePath, AccountsStore::Access::readOnly, &problem);
+    if (!store) {
+        if (!problem.isEmpty())
+            qCInfo(lcApp).noquote() << "The cached tables cannot be read:" << problem;
+        return problem.isEmpty() ? std::optional(std::vector<ExternalTableResult>{}) : std::nullopt;
+    }
+    auto tables = store->tables(QString(), &problem);
+    if (!tables) {
+        qCInfo(lcApp).noquote() << "The cached tables cannot be read:" << problem;
+        return std::nullopt;
+    }
+    std::erase_if(*tables, [&](const ExternalTableResult& row) { return row.rawAccountType != rawType; });
+    return tables;
+}
+
 // What the File menu opens that lives in other features.
-FileMenuTargets fileMenuTargets()
+FileMenuTargets fileMenuTargets(QuickOpening& quickOpening)
 {
     FileMenuTargets targets;
+    targets.showOpenQuickly = [&quickOpening](Document* document) { quickOpening.show(document); };
     targets.presentsExportSheet = true;
     // The chosen column's frame comes into its tab, whose table then scrolls
     // to the column (the request waits a turn for the tab to show).
@@ -244,6 +267,7 @@ struct ComposedApplication::Parts {
     RecentDocuments recentDocuments;
     FileDialogSaveLocations saveLocations;
     AppController appController;
+    QuickOpening quickOpening;
     WelcomeWindowController* welcomeWindow = nullptr; // owned by the window manager
     WindowManager windowManager;
     AppDelegate delegate;
@@ -279,6 +303,7 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
     , initialised((startup.initialise(), true))
     , appController(makeControllerServices(
           makeDocumentServices(alerts, revealer), recentDocuments, saveLocations, accounts.credentialsLoader()))
+    , quickOpening({&appController, accounts.storePath(), ownsInstance, {}})
     , windowManager(makeRegisteredWindows(appController, revealer, welcomeWindow))
     , delegate({&appController, &windowManager, {}})
     , shellWindows({&appController, &windowManager, nullptr,
@@ -290,11 +315,18 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
               else
                   delegate.showLaunchWindow();
           },
-          [](DocumentWindowController& window) {
-              // The export sheet, with this window's file-export settings.
-              window.viewController()->bodyView()->sheetPresenter()->registerSheet<ExportItem>(exportSheetFactory());
+          [this](DocumentWindowController& window) {
+              // The export sheets: the destinations (with this window's
+              // file-export settings) and the database destinations over the
+              // accounts' cached listings.
+              SheetPresenter* sheets = window.viewController()->bodyView()->sheetPresenter();
+              sheets->registerSheet<ExportItem>(exportSheetFactory());
+              sheets->registerSheet<ExportToDatabaseItem>(
+                  databaseExportSheetFactory([path = accounts.storePath()](const QString& rawType) {
+                      return cachedTablesOfKind(path, rawType);
+                  }));
           }})
-    , fileCommands(appController, windowManager, fileMenuTargets())
+    , fileCommands(appController, windowManager, fileMenuTargets(quickOpening))
     , menus({&appController, &windowManager, &fileCommands,
           [this](QWidget* window) { return shellWindows.documentOfWindow(window); },
           [this] { return shellWindows.documentWindows(); },
@@ -367,6 +399,7 @@ void ComposedApplication::launch(QList<QUrl> urls)
     // their destinations; off the main thread, as it walks folders.
     QThreadPool::globalInstance()->start([] { (void)ExportEngine::removeAbandonedExports(EngineCacheFolders::locate()); });
     Parts* parts = m_parts.get();
+    parts->quickOpening.start();
     QTimer::singleShot(0, &parts->appController, [parts, urls = std::move(urls)] {
         parts->links.openURLs(urls);
         parts->delegate.applicationDidFinishLaunching();

@@ -5,6 +5,9 @@
 #include "VornTrevani/Export/FrameExportStart.h"
 #include "VornTrevani/ExportViews/ExportFileDialog.h"
 
+#include "VornTrevani/Document/DocumentSheetsManager.h"
+
+#include <VornCore/Errors/VornError.h>
 #include <VornCore/Export/LocalExportConfig.h>
 
 #include <QDialogButtonBox>
@@ -95,9 +98,18 @@ ExportSheet::ExportSheet(const ExportItem& request, Document& document, std::sha
 
 bool ExportSheet::isUsable(ExportDestination destination)
 {
-    // The S3 folder and the remote destinations' sheets are not part of this
-    // version: their tiles show, disabled.
-    return destination == ExportDestination::local;
+    // The S3 folder, Athena and BigQuery are not part of this version: their
+    // tiles show, disabled. MotherDuck answers with the engine's own refusal.
+    switch (destination) {
+    case ExportDestination::local:
+    case ExportDestination::postgres:
+    case ExportDestination::clickhouse:
+    case ExportDestination::motherduck: return true;
+    case ExportDestination::awsS3:
+    case ExportDestination::awsAthena:
+    case ExportDestination::googleBigQuery: return false;
+    }
+    return false;
 }
 
 std::shared_ptr<DataFrame> ExportSheet::frame() const
@@ -122,8 +134,37 @@ void ExportSheet::confirm(bool remember)
         return;
     if (remember)
         QSettings().setValue(lastSelectedDestinationKey(m_location), exportDestinationRawValue(*destination));
-    if (*destination == ExportDestination::local)
-        openFileDialog();
+    switch (*destination) {
+    case ExportDestination::local: openFileDialog(); return;
+    case ExportDestination::postgres:
+    case ExportDestination::clickhouse: {
+        // This sheet goes first; the destination's sheet follows it.
+        const auto database = *destination == ExportDestination::postgres ? DatabaseDestination::postgres
+                                                                          : DatabaseDestination::clickHouse;
+        QPointer<Document> document = m_document;
+        const std::optional<Uuid> frameId = m_frameId;
+        accept();
+        QTimer::singleShot(0, document, [document, database, frameId] {
+            if (document)
+                document->sheetsManager()->request(ExportToDatabaseItem(database, frameId));
+        });
+        return;
+    }
+    case ExportDestination::motherduck: {
+        QPointer<Document> document = m_document;
+        accept();
+        QTimer::singleShot(0, document, [document] {
+            if (document)
+                document->sheetsManager()->request(SheetAlertItem(
+                    tr("Export to MotherDuck").toStdString(),
+                    VornError("error.connection.motherduck_unsupported", "", "").errorDescription()));
+        });
+        return;
+    }
+    case ExportDestination::awsS3:
+    case ExportDestination::awsAthena:
+    case ExportDestination::googleBigQuery: return;
+    }
 }
 
 void ExportSheet::openFileDialog()

@@ -65,7 +65,7 @@ protected:
     QPointer<ExportSheet> sheet;
 };
 
-TEST_F(ExportSheetTest, ALocalFrameIsOfferedFilesAndMotherDuckAndOnlyTheLocalFileIsUsable)
+TEST_F(ExportSheetTest, ALocalFrameIsOfferedFilesAndMotherDuckAndTheS3FolderIsNotUsable)
 {
     QListWidget* tiles = sheet->destinationList();
     ASSERT_EQ(tiles->count(), 3);
@@ -74,7 +74,7 @@ TEST_F(ExportSheetTest, ALocalFrameIsOfferedFilesAndMotherDuckAndOnlyTheLocalFil
     EXPECT_EQ(tiles->item(2)->text(), "MotherDuck");
     EXPECT_TRUE(tiles->item(0)->flags() & Qt::ItemIsEnabled);
     EXPECT_FALSE(tiles->item(1)->flags() & Qt::ItemIsEnabled) << "the S3 folder is not part of this version";
-    EXPECT_FALSE(tiles->item(2)->flags() & Qt::ItemIsEnabled);
+    EXPECT_TRUE(tiles->item(2)->flags() & Qt::ItemIsEnabled) << "MotherDuck answers with the engine's refusal";
     EXPECT_EQ(tiles->currentItem(), tiles->item(0));
     EXPECT_TRUE(sheet->nextButton()->isEnabled());
     QDir().mkpath(QStringLiteral(VORN_SCREENSHOTS));
@@ -135,6 +135,16 @@ TEST_F(ExportSheetTest, TheFileTheFrameReadsIsRefusedAndTheDialogStaysOpen)
     QFile kept(source);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), test::generatedCsv(25));
+}
+
+TEST_F(ExportSheetTest, MotherDuckSaysThisVersionCannotReachIt)
+{
+    sheet->destinationList()->setCurrentRow(2);
+    QTest::mouseClick(sheet->nextButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return bool(fixture.document->sheetsManager()->openRequest<SheetAlertItem>()); }));
+    const auto alert = fixture.document->sheetsManager()->openRequest<SheetAlertItem>();
+    EXPECT_EQ(alert->message, "MotherDuck is not supported in this version");
+    EXPECT_FALSE(sheet && sheet->isVisible());
 }
 
 TEST_F(ExportSheetTest, CancellingTheSaveDialogClosesTheSheetToo)

@@ -33,7 +33,7 @@ std::vector<QString> GoToColumnPanel::searchResults(const AbstractSearchPanel&, 
 {
     m_listed = rankColumns(m_columns, query.trimmed());
     if (m_listed.size() > size_t(configuration().maxResults))
-        m_listed.resize(size_t(configuration().maxResults));
+        m_listed.erase(m_listed.begin() + configuration().maxResults, m_listed.end());
     std::vector<QString> rows;
     rows.reserve(m_listed.size());
     for (const ColumnSearchResult& result : m_listed)

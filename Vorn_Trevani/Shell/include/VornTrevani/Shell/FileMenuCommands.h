@@ -89,6 +89,8 @@ public:
     };
     CloseTabOutcome closeTab(const KeyWindow& keyWindow);
 
+    // The Open Quickly panel, for the current project (if any).
+    void showOpenQuickly();
     // Each does nothing without a current project or without its target.
     void goToColumn();
     void jumpToRow();

@@ -13,6 +13,7 @@
 #include "VornTrevani/Export/ExportDestinations.h"
 #include "VornTrevani/Export/ExportFormat.h"
 #include "VornTrevani/Export/ExportSheetRequests.h"
+#include "VornTrevani/ExportViews/ExportFileDialog.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -26,7 +27,6 @@ namespace vorn {
 
 class DataFrame;
 class Document;
-class ExportFileDialog;
 
 class ExportSheet final : public QDialog {
     Q_OBJECT
