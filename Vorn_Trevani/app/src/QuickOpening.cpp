@@ -168,6 +168,8 @@ void QuickOpening::show(Document* document)
         // Opening may show a window: after the panel has gone.
         QMetaObject::invokeMethod(this, [this, target, chosen] { open(chosen, target); }, Qt::QueuedConnection);
     };
+    connect(m_search.get(), &SourceSearchService::searchReplaced, panel,
+        [this, panel] { panel->setSearch(m_search->current()); });
     connect(panel, &AbstractSearchPanel::panelDidHide, panel, &QObject::deleteLater);
     panel->showPanel();
 }

@@ -39,15 +39,26 @@ OpenQuicklyPanel::OpenQuicklyPanel(std::shared_ptr<FrameSourceSearch> search, Do
     setObjectName(QStringLiteral("OpenQuicklyPanel"));
     searchField()->setAccessibleName(tr("Open Quickly"));
     searchDataSource = this;
-    m_runner.setSearch(search);
     connect(&m_runner, &OpenQuicklySearchRunner::resultsReady, this, &OpenQuicklyPanel::resultsArrived);
     connect(resultsList(), &QListWidget::itemClicked, this,
         [this](QListWidgetItem* item) { choose(resultsList()->row(item)); });
+    setSearch(std::move(search));
+}
+
+void OpenQuicklyPanel::setSearch(std::shared_ptr<FrameSourceSearch> search)
+{
+    if (const auto& previous = m_runner.search())
+        disconnect(previous.get(), nullptr, this, nullptr);
+    m_runner.setSearch(search);
     if (search) {
         connect(search.get(), &FrameSourceSearch::indexStateChanged, this, &OpenQuicklyPanel::showIndexState);
         showIndexState(search->indexState());
     } else {
         showIndexState(SearchIndexState::failed);
+    }
+    if (!searchField()->text().isEmpty()) {
+        m_askedQuery.clear();
+        performSearch();
     }
 }
 

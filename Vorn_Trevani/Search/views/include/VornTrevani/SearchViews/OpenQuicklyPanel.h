@@ -33,6 +33,10 @@ public:
 
     std::function<void(const OQSearchResultItem& chosen)> onChosen;
 
+    // The application made a new search (the file index was rewritten): the
+    // field's text is searched again in it.
+    void setSearch(std::shared_ptr<FrameSourceSearch> search);
+
     // The hits the list shows, in its order.
     [[nodiscard]] const std::vector<OQSearchResultItem>& listedResults() const noexcept { return m_results; }
     [[nodiscard]] OpenQuicklySearchRunner& runner() noexcept { return m_runner; }
