@@ -1,6 +1,6 @@
 #include "VornTrevani/Search/SourceUsageStore.h"
 
-#include "VornTrevani/Accounts/SqliteStatement.h"
+#include "VornTrevani/Platform/SqliteStatement.h"
 #include "VornTrevani/Platform/MainThread.h"
 
 #include <QDir>

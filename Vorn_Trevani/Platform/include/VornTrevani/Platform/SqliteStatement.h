@@ -1,8 +1,8 @@
 #pragma once
 // A prepared SQLite statement that finalises itself, with the few binding and
-// reading helpers the application's SQLite stores need (the accounts store,
-// the source-usage store). Move-only; the thread of its connection. Those
-// who include it link SQLite themselves.
+// reading helpers the application's stores need (the accounts, the remembered
+// descriptions, the source usage). Move-only; the thread of its connection. Header only: a
+// feature that includes it links SQLite itself.
 
 #include <sqlite3.h>
 
