@@ -9,11 +9,6 @@ namespace vorn {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("RemoteTableNames", text);
-}
-
 bool isAsciiNameCharacter(QChar c)
 {
     return c.unicode() < 128 && (c.isLetterOrNumber() || c == QLatin1Char('_'));
@@ -44,16 +39,16 @@ std::optional<TableNameError> tableNameError(DatabaseDestination destination, co
 QString tableNameErrorMessage(DatabaseDestination destination, TableNameError error)
 {
     switch (error) {
-    case TableNameError::empty: return tr("Table name cannot be empty");
+    case TableNameError::empty: return QCoreApplication::translate("RemoteTableNames", "Table name cannot be empty");
     case TableNameError::exceedsMaxLength:
-        return destination == DatabaseDestination::postgres ? tr("Table name exceeds maximum length of 63 bytes")
-                                                            : tr("Table name exceeds maximum length of 255 bytes");
-    case TableNameError::invalidFirstCharacter: return tr("Table name must start with a letter or underscore");
+        return destination == DatabaseDestination::postgres ? QCoreApplication::translate("RemoteTableNames", "Table name exceeds maximum length of 63 bytes")
+                                                            : QCoreApplication::translate("RemoteTableNames", "Table name exceeds maximum length of 255 bytes");
+    case TableNameError::invalidFirstCharacter: return QCoreApplication::translate("RemoteTableNames", "Table name must start with a letter or underscore");
     case TableNameError::invalidCharacters:
         return destination == DatabaseDestination::postgres
-            ? tr("Table name can only contain letters, digits, and underscores")
-            : tr("Table name can only contain ASCII letters, digits, and underscores");
-    case TableNameError::containsDot: return tr("Table name cannot contain dots (use unqualified table name only)");
+            ? QCoreApplication::translate("RemoteTableNames", "Table name can only contain letters, digits, and underscores")
+            : QCoreApplication::translate("RemoteTableNames", "Table name can only contain ASCII letters, digits, and underscores");
+    case TableNameError::containsDot: return QCoreApplication::translate("RemoteTableNames", "Table name cannot contain dots (use unqualified table name only)");
     }
     return {};
 }
@@ -138,14 +133,14 @@ std::optional<QString> databaseExportProblem(DatabaseDestination destination, co
     const std::optional<QString>& schema, const QString& tableName, const std::map<QString, std::vector<QString>>& tables)
 {
     if (!database)
-        return tr("A database must be selected");
+        return QCoreApplication::translate("RemoteTableNames", "A database must be selected");
     const bool postgres = destination == DatabaseDestination::postgres;
     if (postgres && !schema)
-        return tr("A schema must be selected");
+        return QCoreApplication::translate("RemoteTableNames", "A schema must be selected");
     if (tableName.isEmpty())
-        return tr("The table name cannot be empty");
+        return QCoreApplication::translate("RemoteTableNames", "The table name cannot be empty");
     if (isTableNameTaken(tables, postgres ? *schema : *database, tableName))
-        return tr("The table name \"%1\" is already taken. Please choose a different name.").arg(tableName);
+        return QCoreApplication::translate("RemoteTableNames", "The table name \"%1\" is already taken. Please choose a different name.").arg(tableName);
     if (const auto error = tableNameError(destination, tableName))
         return tableNameErrorMessage(destination, *error);
     return std::nullopt;
