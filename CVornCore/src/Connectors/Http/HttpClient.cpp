@@ -174,6 +174,8 @@ HttpResponse::HttpResponse(const HttpRequest& request, remotefailure::Server ser
     if (const char* roots = std::getenv("SSL_CERT_FILE"); roots && *roots)
         curl_easy_setopt(t.easy, CURLOPT_CAINFO, roots);
     curl_easy_setopt(t.easy, CURLOPT_CONNECTTIMEOUT, connectTimeoutSeconds);
+    if (request.timeoutSeconds > 0)
+        curl_easy_setopt(t.easy, CURLOPT_TIMEOUT, request.timeoutSeconds);
     curl_easy_setopt(t.easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(t.easy, CURLOPT_USERAGENT, "Vorn Trevani");
     curl_easy_setopt(t.easy, CURLOPT_ERRORBUFFER, t.errorText);
