@@ -25,11 +25,15 @@
 #include "VornTrevani/ShellViews/ShellWindows.h"
 #include "VornTrevani/SearchViews/JumpToRowPanel.h"
 #include "VornTrevani/ShellViews/WelcomeWindow.h"
+#include "VornTrevani/Intelligence/IntelligenceServices.h"
+#include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
 
 #include "VornCharts/Views/ChartView.h"
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QSessionManager>
 #include <QSettings>
 #include <QSocketNotifier>
@@ -124,6 +128,27 @@ AccountsServices::Options accountsOptions(bool ownsInstance)
     return options;
 }
 
+// The model runner: beside the executable when installed, else where the build made it.
+QString modelRunnerProgram()
+{
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("vorn-model-runner"));
+    if (QFileInfo(beside).isExecutable())
+        return beside;
+#ifdef VORN_MODEL_RUNNER_BUILD_PATH
+    if (QFileInfo(QStringLiteral(VORN_MODEL_RUNNER_BUILD_PATH)).isExecutable())
+        return QStringLiteral(VORN_MODEL_RUNNER_BUILD_PATH);
+#endif
+    return {};
+}
+
+IntelligenceServices::Options intelligenceOptions(AccountsServices& accounts)
+{
+    IntelligenceServices::Options options;
+    options.keyring = &accounts.keyring();
+    options.runnerProgram = modelRunnerProgram();
+    return options;
+}
+
 // What the File menu opens that lives in other features.
 FileMenuTargets fileMenuTargets()
 {
@@ -213,6 +238,8 @@ struct ComposedApplication::Parts {
     // The process-wide services first: every document's engine reads the
     // accounts, so they outlive the documents.
     AccountsServices accounts;
+    // The assistant's model: provider, local runner client, the model's download.
+    IntelligenceServices intelligence;
     ApplicationStartup startup;
     bool initialised;
     DialogAlertPresenter alerts;
@@ -251,6 +278,7 @@ WindowManager::Windows makeRegisteredWindows(AppController& appController, FileM
 
 ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
     : accounts(accountsOptions(ownsInstance))
+    , intelligence(intelligenceOptions(accounts))
     , startup(accounts)
     , initialised((startup.initialise(), true))
     , appController(makeControllerServices(
@@ -307,6 +335,8 @@ SettingsWindow& ComposedApplication::Parts::settings()
     if (!settingsWindow) {
         SettingsWindow::Services services;
         services.accounts = accounts.manager();
+        services.intelligence = &intelligence.provider();
+        services.models = &intelligence.models();
         settingsWindow = std::make_unique<SettingsWindow>(std::move(services));
         QObject::connect(settingsWindow.get(), &SettingsWindow::windowClosed, &shellWindows,
             &ShellWindows::auxiliaryWindowClosed);
@@ -343,6 +373,16 @@ void ComposedApplication::launch(QList<QUrl> urls)
         parts->links.openURLs(urls);
         parts->delegate.applicationDidFinishLaunching();
         prewarmChartPages();
+        // The model's download is listed in every open document's activity
+        // centre (its Cancel stops it); an interrupted one resumes now.
+        QObject::connect(&parts->intelligence.models(), &ModelProvisioningCoordinator::downloadTaskStarted,
+            &parts->appController, [parts](const ActivityTaskPtr& task) {
+                for (Document* document : parts->appController.documents()) {
+                    if (DocumentActivityCenterManager* centre = activityCenterManager(*document))
+                        centre->addTask(task);
+                }
+            });
+        parts->intelligence.start();
     });
 }
 

@@ -20,6 +20,8 @@
 //
 // Main thread only.
 
+#include "VornTrevani/Platform/PrivateRuntime.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -33,11 +35,6 @@ class QLocalSocket;
 class QLockFile;
 
 namespace vorn {
-
-// The user id of the process at the other end of a connected local socket;
-// none when the system cannot tell.
-[[nodiscard]] std::optional<unsigned> peerUserId(qintptr socketDescriptor);
-[[nodiscard]] bool isSameUserPeer(qintptr socketDescriptor);
 
 // $XDG_RUNTIME_DIR/vorn-trevani/instance when that folder is usable, else
 // <temp>/vorn-trevani-<uid>/instance; the folder is made (0700) when missing.
