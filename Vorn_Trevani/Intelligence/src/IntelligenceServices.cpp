@@ -78,7 +78,8 @@ void IntelligenceServices::warmUpInBackground()
         return;
     m_pool.start([this, local = m_local] {
         const IntelligenceStatus warmed = local->warmup(m_stop);
-        if (warmed)
+        // Stopped: the application is quitting.
+        if (warmed || warmed.error().kind() == IntelligenceError::Kind::cancelled)
             return;
         qCWarning(lcIntelligence).noquote() << "Local intelligence warmup failed:" << warmed.error().description();
         if (warmed.error().kind() == IntelligenceError::Kind::modelLoadFailed)

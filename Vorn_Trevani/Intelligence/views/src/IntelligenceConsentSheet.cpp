@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace vorn {
@@ -72,11 +73,12 @@ IntelligenceConsentSheet::IntelligenceConsentSheet(IntelligenceProvider& provide
 
     auto* title = new QLabel(tr("Vorn Intelligence Features"), this);
     QFont titleFont = title->font();
-    titleFont.setPointSizeF(22);
+    titleFont.setPointSizeF(20);
     titleFont.setBold(true);
     title->setFont(titleFont);
+    title->setWordWrap(true);
     QLabel* message = secondaryLabel(
-        tr("Accelerate your workflow across a variety of tasks with unified, high-quality intelligence models."), 14, this);
+        tr("Accelerate your workflow across a variety of tasks with unified, high-quality intelligence models."), 13, this);
     m_destination = secondaryLabel(destinationText(provider), 12, this);
     m_destination->setObjectName(QStringLiteral("intelligenceDestination"));
 
@@ -106,14 +108,15 @@ IntelligenceConsentSheet::IntelligenceConsentSheet(IntelligenceProvider& provide
 
     auto* actions = new QHBoxLayout;
     actions->setSpacing(12);
-    QLabel* badge = secondaryLabel(tr("Your data is never stored"), 12, this);
+    QLabel* badge = secondaryLabel(tr("Your data is never stored"), 11, this);
     badge->setWordWrap(false);
+    badge->setMinimumWidth(badge->sizeHint().width());
     m_privacyButton = new QPushButton(this);
     m_privacyButton->setObjectName(QStringLiteral("privacyButton"));
-    if (hasSymbol(QStringLiteral("info.circle")))
-        m_privacyButton->setIcon(symbolIcon(QStringLiteral("info.circle"), symbol, QSize(14, 14)));
-    else
-        m_privacyButton->setText(QStringLiteral("\u24D8"));
+    m_privacyButton->setIcon(hasSymbol(QStringLiteral("info.circle"))
+            ? symbolIcon(QStringLiteral("info.circle"), symbol, QSize(14, 14))
+            : style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    m_privacyButton->setIconSize(QSize(14, 14));
     m_privacyButton->setFlat(true);
     m_privacyButton->setFocusPolicy(Qt::NoFocus);
     m_privacyButton->setToolTip(tr("Data & Privacy"));
@@ -126,8 +129,13 @@ IntelligenceConsentSheet::IntelligenceConsentSheet(IntelligenceProvider& provide
     m_enable->setAutoDefault(true);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_enable, &QPushButton::clicked, this, &QDialog::accept);
-    actions->addWidget(badge);
-    actions->addWidget(m_privacyButton);
+    // The privacy badge on a line of its own: beside the buttons it would not fit.
+    auto* privacyRow = new QHBoxLayout;
+    privacyRow->setSpacing(6);
+    privacyRow->addWidget(badge);
+    privacyRow->addWidget(m_privacyButton);
+    privacyRow->addStretch(1);
+    column->addLayout(privacyRow);
     actions->addStretch(1);
     actions->addWidget(m_cancel);
     actions->addWidget(m_enable);
