@@ -195,21 +195,25 @@ int main(int argc, char** argv)
             }
         }
         size_t listed = 0;
-        registerComparison({"Listing/Postgres-50k",
-            "a PostgreSQL account's 50,000 tables listed, cached in one transaction and read back, vs psql listing "
-            "information_schema.tables",
-            [&] {
-                return timed([&] {
-                    ListingNotes notes;
-                    const std::vector<MonitorTableResult> rows = PostgresAccount::listTables(values, secrets, notes);
-                    QString problem;
-                    if (!accounts.store->replaceTables(accountId, QStringLiteral("Postgres"), rows, &problem))
-                        throw std::runtime_error(problem.toStdString());
-                    const auto cached = accounts.store->tables(accountId, &problem);
-                    listed = cached ? cached->size() : 0;
-                });
-            },
-            [&] { return timed([&] { psqlListing(server.port()); }); }, 7, 1.5});
+        Comparison listing;
+        listing.name = "Listing/Postgres-50k";
+        listing.label = "a PostgreSQL account's 50,000 tables listed, cached in one transaction and read back, vs psql "
+                        "listing information_schema.tables";
+        listing.ours = [&] {
+            return timed([&] {
+                ListingNotes notes;
+                const std::vector<MonitorTableResult> rows = PostgresAccount::listTables(values, secrets, notes);
+                QString problem;
+                if (!accounts.store->replaceTables(accountId, QStringLiteral("Postgres"), rows, &problem))
+                    throw std::runtime_error(problem.toStdString());
+                const auto cached = accounts.store->tables(accountId, &problem);
+                listed = cached ? cached->size() : 0;
+            });
+        };
+        listing.theirs = [&] { return timed([&] { psqlListing(server.port()); }); };
+        listing.pairs = 7;
+        listing.goal = 1.5;
+        registerComparison(std::move(listing));
         const std::string before = loadAverage();
         benchmark::RunSpecifiedBenchmarks();
         if (listed < size_t(tableCount))

@@ -2,8 +2,11 @@
 // engine and its managers:
 // - first preview rows: from a frame change (a computation with
 //   distributions, as a change of steps starts) until the frame holds its new
-//   preview and its first row reads, against the same engine calls made
-//   directly one after another (goal: at most 1.1 times);
+//   preview and its first row reads, against the engine calls those rows
+//   need (the schema, then the rows: the count of every row follows them)
+//   made directly one after another (goal: at most 1.1 times), as medians
+//   of each side's runs and paired (a run of each side per pair, the median
+//   of the pairs' ratios: the figure to trust on a shared machine);
 // - the main thread's longest stall while a 10-million-row frame recomputes,
 //   measured by a probe timer every millisecond (goal: under 50 ms);
 // - cancel latency: from the user's cancel of a running computation until
@@ -11,6 +14,7 @@
 //
 // `make bench-frame-computation` (BENCH_ARGS go to Google Benchmark).
 
+#include "Paired.h"
 #include "RatioReporter.h"
 
 #include "VornTrevani/Dictionary/DocumentAdvisoryCenterManager.h"
@@ -77,13 +81,19 @@ struct Scene {
 
     void invalidate() const { engine().invalidateFrame(*frame->flowDataFrame()); }
 
+    // Runs the main loop as the application's runs, asleep until an event
+    // comes (a loop that spins takes a core from the engine's threads); a
+    // tick every millisecond checks what no event announces (the engine's
+    // tasks).
     bool runUntil(const std::function<bool()>& done, int timeoutMs = 600000) const
     {
         const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        QTimer wake;
+        wake.start(1);
         while (!done()) {
             if (Clock::now() > deadline)
                 return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         }
         return true;
     }
@@ -102,21 +112,36 @@ struct Scene {
 constexpr int64_t previewRows = 2'000'000;
 constexpr int64_t stallRows = 10'000'000;
 
+// The engine calls of the first rows, made directly; false without a first row.
+bool engineFirstPreview(const Scene& scene, const AnalysisFrame& snapshot)
+{
+    const ExternalCredentials credentials;
+    const Schema schema = scene.engine().getSchema(snapshot, credentials);
+    auto stream = scene.engine().getPreviewAsArrow(snapshot, credentials, scene.frame->recordLimit, true);
+    ArrowPreviewData data(std::move(stream), scene.frame->recordLimit);
+    benchmark::DoNotOptimize(schema.columns.size());
+    return data.stringValue(0, 0).has_value();
+}
+
+// A computation of the frame until its new first row reads; false when it
+// never comes.
+bool pipelineFirstPreview(const Scene& scene, const std::shared_ptr<ArrowPreviewData>& before)
+{
+    scene.controller->computeFrame(true);
+    return scene.runUntil([&] {
+        return scene.frame->state()->arrowPreview != before && scene.frame->state()->arrowPreview->stringValue(0, 0).has_value();
+    });
+}
+
 void BM_EngineFirstPreview(benchmark::State& state)
 {
     Scene scene(rowsQuery(previewRows));
     const AnalysisFrame snapshot(*scene.frame->flowDataFrame());
-    const ExternalCredentials credentials;
     for (auto _ : state) {
         state.PauseTiming();
         scene.invalidate();
         state.ResumeTiming();
-        const Schema schema = scene.engine().getSchema(snapshot, credentials);
-        const FrameShape shape = scene.engine().getShape(snapshot, credentials);
-        auto stream = scene.engine().getPreviewAsArrow(snapshot, credentials, scene.frame->recordLimit, true);
-        ArrowPreviewData data(std::move(stream), int64_t(shape.nRows), scene.frame->recordLimit);
-        benchmark::DoNotOptimize(schema.columns.size());
-        if (!data.stringValue(0, 0))
+        if (!engineFirstPreview(scene, snapshot))
             state.SkipWithError("no first row");
     }
 }
@@ -129,15 +154,60 @@ void BM_PipelineFirstPreview(benchmark::State& state)
         scene.invalidate();
         const auto before = scene.frame->state()->arrowPreview;
         state.ResumeTiming();
-        scene.controller->computeFrame(true);
-        const bool arrived = scene.runUntil([&] {
-            return scene.frame->state()->arrowPreview != before && scene.frame->state()->arrowPreview->stringValue(0, 0).has_value();
-        });
+        const bool arrived = pipelineFirstPreview(scene, before);
         state.PauseTiming();
         if (!arrived || !scene.waitForIdle())
             state.SkipWithError("the computation did not end");
         state.ResumeTiming();
     }
+}
+
+// The scenes of the paired comparison: made on first use, released before
+// the application object goes.
+struct PairedScenes {
+    Scene pipeline{rowsQuery(previewRows)};
+    Scene engine{rowsQuery(previewRows)};
+    AnalysisFrame snapshot{*engine.frame->flowDataFrame()};
+};
+std::unique_ptr<PairedScenes> g_paired;
+
+// The same two sides paired (Paired.h): on a shared machine the load of
+// other processes then falls on both. The time of a side is its work alone
+// (the invalidation before it and the computation's later stages after it
+// left out).
+void registerPairedFirstPreview()
+{
+    using Sides = PairedScenes;
+    const auto scenes = []() -> Sides& {
+        if (!g_paired)
+            g_paired = std::make_unique<Sides>();
+        return *g_paired;
+    };
+    vornbench::Comparison comparison;
+    comparison.name = "FirstPreview/Paired";
+    comparison.label = "first preview rows: pipeline over engine alone";
+    comparison.pairs = 31;
+    comparison.goal = 1.1;
+    comparison.ours = [scenes] {
+        Sides& s = scenes();
+        s.pipeline.invalidate();
+        const auto before = s.pipeline.frame->state()->arrowPreview;
+        const auto start = Clock::now();
+        const bool arrived = pipelineFirstPreview(s.pipeline, before);
+        const vornbench::Sample sample{vornbench::millisecondsSince(start), std::nullopt};
+        if (!arrived || !s.pipeline.waitForIdle())
+            std::fprintf(stderr, "the computation did not end\n");
+        return sample;
+    };
+    comparison.theirs = [scenes] {
+        Sides& s = scenes();
+        s.engine.invalidate();
+        return vornbench::timed([&] {
+            if (!engineFirstPreview(s.engine, s.snapshot))
+                std::fprintf(stderr, "no first row\n");
+        });
+    };
+    vornbench::registerComparison(std::move(comparison));
 }
 
 void BM_MainThreadStallDuringRecomputation(benchmark::State& state)
@@ -211,7 +281,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     vornbench::RatioReporter reporter({{"first preview rows: pipeline over engine alone", "BM_PipelineFirstPreview",
         "BM_EngineFirstPreview", 1.1}});
+    registerPairedFirstPreview();
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    vornbench::printComparisons(vornbench::loadAverage());
+    g_paired.reset();
     benchmark::Shutdown();
     return 0;
 }

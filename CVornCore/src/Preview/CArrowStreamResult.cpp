@@ -2,9 +2,9 @@
 
 namespace cvorn {
 
-CArrowStreamResult* CreateArrowStreamResult(ArrowArrayStream* stream)
+CArrowStreamResult* CreateArrowStreamResult(ArrowArrayStream* stream, int64_t rowCount)
 {
-    auto* result = new CArrowStreamResult{*stream, 1, {1}};
+    auto* result = new CArrowStreamResult{*stream, 1, rowCount < 0 ? -1 : rowCount, {1}};
     stream->release = nullptr;
     if (!result->stream.release)
         result->valid = 0;

@@ -2,6 +2,8 @@
 
 #include "CVornCore/Duck/DuckDB.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <string>
 
@@ -74,9 +76,10 @@ void exportChunkStream(ResultChunksPtr rows, ArrowArrayStream* out)
 
 CArrowStreamResultHandle makeStreamResult(ResultChunksPtr rows)
 {
+    const auto count = static_cast<int64_t>(std::min<uint64_t>(rows->rowCount(), uint64_t(INT64_MAX)));
     ArrowArrayStream stream{};
     exportChunkStream(std::move(rows), &stream);
-    return CArrowStreamResultHandle(CreateArrowStreamResult(&stream));
+    return CArrowStreamResultHandle(CreateArrowStreamResult(&stream, count));
 }
 
 } // namespace cvorn

@@ -12,7 +12,8 @@ namespace cvorn {
 // Fills `out` with a new stream that shares `rows`; the caller owns it.
 void exportChunkStream(ResultChunksPtr rows, ArrowArrayStream* out);
 
-// A new engine stream handle over `rows`, with the caller's reference.
+// A new engine stream handle over `rows`, with the caller's reference; it
+// tells how many rows it holds.
 [[nodiscard]] CArrowStreamResultHandle makeStreamResult(ResultChunksPtr rows);
 
 } // namespace cvorn

@@ -103,6 +103,17 @@ ArrowPreviewData::ArrowPreviewData(std::shared_ptr<ArrowStreamResult> result, in
     m_nRows = std::max<int64_t>(0, std::min(rowCount, limit));
 }
 
+ArrowPreviewData::ArrowPreviewData(std::shared_ptr<ArrowStreamResult> result, int64_t limit)
+    : ArrowPreviewData(std::move(result), 0, limit)
+{
+    std::optional<int64_t> rows = m_result->rowCount();
+    if (!rows) {
+        loadAllBatches();
+        rows = m_consumedRows;
+    }
+    m_nRows = std::max<int64_t>(0, std::min(*rows, limit));
+}
+
 std::vector<std::string> ArrowPreviewData::columnNames() const
 {
     std::vector<std::string> names;

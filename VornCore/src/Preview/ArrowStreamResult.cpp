@@ -62,6 +62,13 @@ ArrowArrayStream* ArrowStreamResult::streamPointer() const noexcept
     return m_handle.get() ? &m_handle.get()->stream : nullptr;
 }
 
+std::optional<int64_t> ArrowStreamResult::rowCount() const noexcept
+{
+    if (!m_handle.get() || m_handle.get()->rowCount < 0)
+        return std::nullopt;
+    return m_handle.get()->rowCount;
+}
+
 namespace {
 
 std::string textOf(const char* bytes) { return bytes ? detail::validUtf8(bytes) : std::string(); }

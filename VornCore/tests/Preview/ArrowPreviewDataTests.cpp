@@ -16,6 +16,16 @@ std::shared_ptr<ArrowStreamResult> streamOf(const std::string& sql)
     return std::make_shared<ArrowStreamResult>(outcome.getValue());
 }
 
+// The same rows in a stream that does not say how many it holds.
+std::shared_ptr<ArrowStreamResult> untoldStreamOf(const std::string& sql)
+{
+    const std::shared_ptr<ArrowStreamResult> told = streamOf(sql);
+    ArrowArrayStream* inner = told->streamPointer();
+    ArrowArrayStream bare = *inner;
+    inner->release = nullptr; // taken over
+    return std::make_shared<ArrowStreamResult>(cvorn::CArrowStreamResultHandle(cvorn::CreateArrowStreamResult(&bare)));
+}
+
 struct CellCase {
     const char* name;
     const char* sql; // one row, one column
@@ -91,6 +101,39 @@ TEST(ArrowPreviewData, PresentsAtMostTheLimitAndNothingOutside)
     EXPECT_EQ(data.stringValue(0, -1), std::nullopt);
     EXPECT_EQ(data.stringValue(1, 0), std::nullopt);
     EXPECT_TRUE(data.isNull(1, 0));
+}
+
+TEST(ArrowPreviewData, WithoutACountPresentsTheRowsTheStreamHolds)
+{
+    const struct {
+        const char* what;
+        int64_t rows;
+        int64_t limit;
+        int64_t presented;
+    } cases[] = {
+        {"fewer rows than the limit", 5000, 50000, 5000},
+        {"more rows than the limit", 5000, 1000, 1000},
+        {"no rows", 0, 10, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string sql = "SELECT range AS n FROM range(" + std::to_string(c.rows) + ")";
+        const auto stream = streamOf(sql);
+        EXPECT_EQ(stream->rowCount(), std::optional<int64_t>(c.rows)) << "the engine's stream tells its rows";
+        ArrowPreviewData data(stream, c.limit);
+        EXPECT_EQ(data.nRows(), c.presented);
+        EXPECT_TRUE(data.batches().empty()) << "and nothing is read to know it";
+
+        // A stream that does not tell is read to its end first.
+        const auto untold = untoldStreamOf(sql);
+        EXPECT_EQ(untold->rowCount(), std::nullopt);
+        ArrowPreviewData read(untold, c.limit);
+        EXPECT_EQ(read.nRows(), c.presented);
+        EXPECT_TRUE(read.streamExhausted());
+        if (c.presented > 0) {
+            EXPECT_EQ(read.stringValue(0, c.presented - 1), std::to_string(c.presented - 1));
+        }
+    }
 }
 
 TEST(ArrowPreviewData, BulkNumbersFollowTheValidityBitmap)

@@ -6,6 +6,7 @@
 #include "VornTrevani/Document/OpenableFileTypes.h"
 #include "VornTrevani/DocumentActions/ItemTabs.h"
 #include "VornTrevani/DocumentActions/LocalFileCheck.h"
+#include "VornTrevani/Import/ImportSheetRequests.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/Platform/WorkGroup.h"
@@ -15,16 +16,22 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QList>
 #include <QPointer>
 #include <QThreadPool>
 
 #include <chrono>
 #include <memory>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace vorn {
 
 namespace {
+
+// Files that cannot be added, as (path, reason) pairs.
+using RefusedFiles = QList<std::pair<QString, QString>>;
 
 // The state shared by the files of one call; touched on the main thread only.
 struct Batch {
@@ -101,25 +108,15 @@ void apply(Batch& batch, const QString& path, FileOutcome outcome)
     else if (auto* workbook = std::get_if<Workbook>(&outcome))
         batch.workbooks.push_back({QFileInfo(path).absoluteFilePath(), std::move(workbook->sheets)});
     else if (const auto* unreadable = std::get_if<WorkbookUnreadable>(&outcome))
-        document->services().capture(QStringLiteral("The sheets of a dropped workbook could not be listed: ") + unreadable->error);
+        document->services().capture(QStringLiteral("The sheets of a workbook could not be listed: ") + unreadable->error);
     else if (const auto* refused = std::get_if<Refused>(&outcome))
         batch.refused.append({path, refused->reason});
 }
 
-// Main thread, once every file is done.
-void finish(const Batch& batch)
-{
-    Document* document = batch.document.data();
-    if (!document)
-        return;
-    RefusedFiles refused = batch.refused;
-    if (!batch.workbooks.empty())
-        requestTableImport(*document, batch.workbooks, batch.placement.topLeft(), refused);
-    alertRefusedFiles(*document, refused);
-}
-
-} // namespace
-
+// Asks the document's window for the table-import sheet of `workbooks`, whose
+// frames go to `location` on the canvas. A window without that sheet cannot
+// import them: each is added to `refused` ("Workbooks cannot be imported in
+// this version.") for the alert.
 void requestTableImport(Document& document, std::vector<ImportTablesExcelData> workbooks,
     std::optional<QPointF> location, RefusedFiles& refused)
 {
@@ -137,6 +134,7 @@ void requestTableImport(Document& document, std::vector<ImportTablesExcelData> w
     sheets.request(std::move(request));
 }
 
+// Lists `refused` in one alert of the document's window; nothing when empty.
 void alertRefusedFiles(Document& document, const RefusedFiles& refused)
 {
     if (refused.isEmpty())
@@ -144,6 +142,20 @@ void alertRefusedFiles(Document& document, const RefusedFiles& refused)
     const RefusedFilesMessage message = refusedFilesMessage(refused);
     document.sheetsManager()->request(SheetAlertItem(message.title.toStdString(), message.message.toStdString()));
 }
+
+// Main thread, once every file is done.
+void finish(const Batch& batch)
+{
+    Document* document = batch.document.data();
+    if (!document)
+        return;
+    RefusedFiles refused = batch.refused;
+    if (!batch.workbooks.empty())
+        requestTableImport(*document, batch.workbooks, batch.placement.topLeft(), refused);
+    alertRefusedFiles(*document, refused);
+}
+
+} // namespace
 
 void addLocalFileSources(Document& document, const QStringList& paths, std::optional<QPointF> location)
 {

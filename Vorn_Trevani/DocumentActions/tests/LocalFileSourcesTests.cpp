@@ -8,6 +8,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/DocumentActions/LocalFileCheck.h"
 #include "VornTrevani/DocumentActions/LocalFileSources.h"
+#include "VornTrevani/Import/ImportSheetRequests.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 
 #include <QDir>

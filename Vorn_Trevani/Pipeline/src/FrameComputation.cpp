@@ -1,6 +1,7 @@
-// The frame computation: schema first (on a worker), then preview, shape,
-// value counts and charts in parallel, each result applied on the main thread
-// while its process is current.
+// The frame computation: schema first (on a worker), then the preview, then
+// shape (the one count of the frame's rows), value counts and charts in
+// parallel, each result applied on the main thread while its process is
+// current.
 
 #include "FrameComputation.h"
 
@@ -16,8 +17,6 @@
 
 #include <QThreadPool>
 #include <QVariantList>
-
-#include <limits>
 
 namespace vorn {
 
@@ -283,15 +282,14 @@ void FrameComputation::computePreview(const ComputeRunPtr& run, const WorkGroup:
     });
 }
 
-// The controller's preview: the rows streamed as Arrow, with the frame's full
-// row count; the views are told and the connected charts signalled.
+// The controller's preview: the rows streamed as Arrow; the views are told
+// and the connected charts signalled. The rows never wait for a count of the
+// frame's rows: the stream says how many it holds, and the shape stage asks
+// for the count (once) after it.
 void FrameComputation::readStreamedPreview(const ComputeRunPtr& run)
 {
-    const FrameShape shape = run->engine->getShape(*run->frame, run->credentials);
-    const auto total
-        = static_cast<int64_t>(std::min<uint64_t>(shape.nRows, uint64_t(std::numeric_limits<int64_t>::max())));
     auto stream = run->engine->getPreviewAsArrow(*run->frame, run->credentials, run->recordLimit, true);
-    auto data = std::make_shared<ArrowPreviewData>(std::move(stream), total, run->recordLimit);
+    auto data = std::make_shared<ArrowPreviewData>(std::move(stream), run->recordLimit);
     applyIfCurrent(run, [data](DataFrameController* controller, DataFrame& frame) {
         // The schema stored when it arrived shows with these rows.
         controller->update(FrameChangeSets::previewDidUpdate | FrameChange::previewType, [&data](FrameState& state) {

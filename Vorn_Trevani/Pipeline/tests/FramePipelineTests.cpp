@@ -289,6 +289,37 @@ TEST(FramePipeline, CancellingTheTaskStopsTheEngineWorkWithoutAnError)
     EXPECT_TRUE(fixture.advisories().advisories().empty()) << "a cancel is not an error of the frame";
 }
 
+TEST(FramePipeline, TheFirstRowsNeverWaitForTheCountOfEveryRow)
+{
+    PipelineDocument fixture;
+    const auto frame = fixture.addQueryFrame("SELECT 1 AS n");
+    ASSERT_TRUE(settleFrame(fixture, *frame));
+    // Its first rows come at once; counting all of them would take hours.
+    frame->flowDataFrame()->setSource(AnyFlowSource(UserProvidedQueryFlowSource(
+        "SELECT i FROM range(2000000000000) t(i) WHERE hash(i) % 7 = 3", {}, {})));
+    frame->recordLimit = 100;
+    const auto controller = fixture.controller(*frame);
+    editState(*frame, [](FrameState& state) { state.shape.reset(); }, FrameChange::shape);
+    const auto before = frame->state()->arrowPreview;
+    const auto engine = coreEngineManager(*fixture.document)->engine();
+    controller->computeFrame(false);
+    const auto task = frame->activePreviewTask.lock();
+
+    ASSERT_TRUE(processEventsUntil([&] { return frame->state()->arrowPreview != before; }, 20000)) << "the rows came first";
+    const auto rows = frame->state()->arrowPreview;
+    EXPECT_EQ(rows->nRows(), 100) << "the rows the stream holds, at most the limit";
+    EXPECT_TRUE(rows->stringValue(0, 99).has_value());
+    EXPECT_FALSE(frame->state()->shape) << "the count has not come";
+    EXPECT_TRUE(processEventsUntil([&] { return engine->hasActiveTasks(); })) << "the count runs after the rows";
+    processEventsFor(50);
+    EXPECT_FALSE(frame->state()->shape);
+
+    task->progress()->cancel();
+    ASSERT_TRUE(processEventsUntil([&] { return !frame->state()->isLoadingPreview && !engine->hasActiveTasks(); }, 20000));
+    EXPECT_FALSE(frame->state()->shape);
+    EXPECT_TRUE(fixture.advisories().advisories().empty()) << "a cancel is not an error of the frame";
+}
+
 TEST(FramePipeline, CheckpointRequestsWhileOneRunsBecomeOneMoreJob)
 {
     PipelineDocument fixture;

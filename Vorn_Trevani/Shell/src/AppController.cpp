@@ -2,7 +2,6 @@
 
 #include "ShellLogging.h"
 
-#include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/DocumentActions/ItemTabs.h"
 #include "VornTrevani/DocumentActions/LocalFileCheck.h"
@@ -14,9 +13,7 @@
 #include "VornTrevani/Shell/RecentDocuments.h"
 #include "VornTrevani/Shell/SaveLocationChooser.h"
 
-#include <VornCore/Errors/VornError.h>
 #include <VornCore/Foundation/Json.h>
-#include <VornCore/Sources/LocalFlowSource.h>
 
 #include <QDir>
 #include <QFile>
@@ -180,7 +177,7 @@ void AppController::openDocument(const QString& path, bool display, const OpenCo
         return;
     }
     if (check.kind != OpenableFileKind::project) {
-        openDataFile(absolute, check.kind == OpenableFileKind::excel, completion);
+        openDataFile(absolute, completion);
         return;
     }
 
@@ -212,33 +209,13 @@ void AppController::openDocument(const QString& path, bool display, const OpenCo
     completion(document, false, std::nullopt);
 }
 
-void AppController::openDataFile(const QString& path, bool isWorkbook, const OpenCompletion& completion)
+void AppController::openDataFile(const QString& path, const OpenCompletion& completion)
 {
+    // The file becomes the new project's frame as a dropped file does: a
+    // workbook's sheets are listed on a worker (a large workbook takes a
+    // while), then the table-import sheet asks which to import.
     Document* document = newDocument();
-    if (isWorkbook) {
-        // The user picks the sheets to import in the table-import sheet.
-        const DocumentCoreEngineManager* engines = coreEngineManager(*document);
-        std::vector<std::string> sheets;
-        try {
-            if (engines)
-                sheets = engines->engine()->getExcelSheets(FileUrl(path.toStdString()));
-        } catch (const VornError& error) {
-            m_services.documentServices.capture(QString::fromUtf8(error.what()));
-            completion(document, true, std::nullopt);
-            return;
-        }
-        RefusedFiles refused;
-        requestTableImport(*document, {{path, std::move(sheets)}}, std::nullopt, refused);
-        alertRefusedFiles(*document, refused);
-        completion(document, true, std::nullopt);
-        return;
-    }
-    const AnyFlowSource source(LocalFlowSource(Uuid::random(), FileUrl(path.toStdString())));
-    if (const std::shared_ptr<DataFrame> frame = document->itemsManager()->createFrame(source)) {
-        document->sourcesManager()->addUsedSource(source);
-        document->itemsManager()->addItem({frame}, true);
-        openItemsInTabs(*document, {frame}, false);
-    }
+    addLocalFileSources(*document, {path});
     completion(document, true, std::nullopt);
 }
 

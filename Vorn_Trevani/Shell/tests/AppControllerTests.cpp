@@ -9,10 +9,16 @@
 #include "VornTrevani/Platform/NotificationNames.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 #include "VornTrevani/Shell/RecentDocumentsViewModel.h"
+#include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
 #include <QDir>
+#include <QSemaphore>
+#include <QThreadPool>
+#include <QTimer>
 
 #include <sys/stat.h>
+
+#include <utility>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -26,6 +32,32 @@ std::vector<std::string> frameNames(const Document& document)
         names.push_back(frame->name());
     return names;
 }
+
+// Holds every thread of the global pool on a latch until released: work
+// started meanwhile waits in the pool's queue.
+class HeldPool {
+public:
+    HeldPool()
+        : m_threads(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        for (int i = 0; i < m_threads; ++i)
+            QThreadPool::globalInstance()->start([this] {
+                m_started.release();
+                m_latch.acquire();
+            });
+        m_started.acquire(m_threads);
+    }
+    ~HeldPool() { release(); }
+    void release()
+    {
+        m_latch.release(std::exchange(m_threads, 0));
+    }
+
+private:
+    int m_threads;
+    QSemaphore m_started;
+    QSemaphore m_latch;
+};
 
 } // namespace
 
@@ -73,6 +105,58 @@ TEST_F(ShellTest, OpeningAFileDependsOnItsKind)
     EXPECT_EQ(unsupported->domain, QStringLiteral("com.vorn-trevani"));
     EXPECT_EQ(unsupported->code, -1);
     EXPECT_EQ(controller->documents().size(), 3u);
+}
+
+TEST_F(ShellTest, ADataFileIsReadOnAWorkerWhileTheMainLoopTurnsAndJoinsItsProjectAsBefore)
+{
+    QFile::copy(QStringLiteral(VORN_WORKBOOK_FIXTURE), folder.filePath("book.xlsx"));
+    windows.sheets = {typeid(ImportTablesItem), typeid(SheetAlertItem)};
+    const struct {
+        const char* what;
+        QString path;
+        std::vector<std::string> frames;
+        bool importSheet;
+    } cases[] = {
+        {"a data file", file("sales.csv"), {"Sales"}, false},
+        {"a workbook, its sheets listed", folder.filePath("book.xlsx"), {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto held = std::make_unique<HeldPool>();
+        Document* document = nullptr;
+        controller->openDocument(c.path, true, [&](Document* opened, bool, std::optional<OpenFailure> failure) {
+            EXPECT_FALSE(failure);
+            document = opened;
+        });
+        ASSERT_TRUE(document) << "the completion runs before openDocument returns";
+        EXPECT_TRUE(windows.hasWindow(*document));
+        int ticks = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+        tick.start(1);
+        EXPECT_TRUE(processEventsUntil([&] { return ticks >= 3; })) << "the main loop turns while the file waits";
+        EXPECT_TRUE(document->frames().empty());
+        EXPECT_TRUE(document->sheetsManager()->openRequests().empty());
+
+        held->release();
+        ASSERT_TRUE(processEventsUntil([&] {
+            return !document->frames().empty() || !document->sheetsManager()->openRequests().empty();
+        }));
+        processEventsFor(20);
+        EXPECT_EQ(frameNames(*document), c.frames);
+        const auto request = document->sheetsManager()->openRequest<ImportTablesItem>();
+        EXPECT_EQ(request != nullptr, c.importSheet);
+        EXPECT_FALSE(document->sheetsManager()->openRequest<SheetAlertItem>());
+        if (request) {
+            ASSERT_EQ(request->excelItems.size(), 1u);
+            EXPECT_EQ(request->excelItems.front().path, c.path);
+            EXPECT_EQ(request->excelItems.front().sheets, std::vector<std::string>{"S"});
+        } else {
+            EXPECT_EQ(tabBarManager(*document)->tabs().size(), 1) << "the frame opens in a tab";
+            EXPECT_EQ(document->sourcesManager()->usedSources().size(), 1u);
+            EXPECT_TRUE(document->isEdited()) << "added with undo";
+        }
+    }
 }
 
 TEST_F(ShellTest, AWorkbookOpenedWhereNoTableImportSheetIsBuiltIsRefusedInAnAlert)

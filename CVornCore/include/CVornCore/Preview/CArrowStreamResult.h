@@ -20,13 +20,16 @@ struct CArrowStreamResult {
     ArrowArrayStream stream;
     // 1 while the stream may be read; the engine's own flag.
     uint8_t valid;
+    // How many rows the stream holds, when the engine knew it as it made the
+    // stream (rows it had read already); -1 when only reading to the end tells.
+    int64_t rowCount;
     // Engine-private.
     std::atomic<int64_t> references;
 };
 
 // A new handle over `stream` (taken over: it is left released), with one
-// reference held by the caller.
-[[nodiscard]] CArrowStreamResult* CreateArrowStreamResult(ArrowArrayStream* stream);
+// reference held by the caller; `rowCount` as the field above.
+[[nodiscard]] CArrowStreamResult* CreateArrowStreamResult(ArrowArrayStream* stream, int64_t rowCount = -1);
 // Both accept a null handle and do nothing.
 void RetainArrowStreamResult(CArrowStreamResult* result) noexcept;
 void ReleaseArrowStreamResult(CArrowStreamResult* result) noexcept;

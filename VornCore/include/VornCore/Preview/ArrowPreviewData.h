@@ -33,6 +33,10 @@ public:
     // VornError when its schema cannot be read. Presents min(rowCount, limit)
     // rows.
     ArrowPreviewData(std::shared_ptr<ArrowStreamResult> result, int64_t rowCount, int64_t limit);
+    // Presents the stream's own rows, at most `limit`: no count of the
+    // frame's rows is needed. A stream that does not tell how many rows it
+    // holds is read to its end here (on the caller's thread).
+    ArrowPreviewData(std::shared_ptr<ArrowStreamResult> result, int64_t limit);
 
     // The column type of an Arrow format (the type id alone; a timestamp's
     // zone does not change it).

@@ -77,6 +77,9 @@ public:
     [[nodiscard]] bool isValid() const noexcept;
     // The handle's stream, for code that hands it on; null without a handle.
     [[nodiscard]] ArrowArrayStream* streamPointer() const noexcept;
+    // How many rows the stream holds, when the engine said so as it made it
+    // (rows it had read already); none when only reading to the end tells.
+    [[nodiscard]] std::optional<int64_t> rowCount() const noexcept;
 
     // The top-level columns. Throws VornError "Failed to read Arrow schema
     // (error code N)" when the stream refuses.

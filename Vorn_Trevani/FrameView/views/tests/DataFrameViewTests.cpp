@@ -678,6 +678,46 @@ TEST_F(FrameViewTest, AMissingFileShowsItsWholePathAndTheFooterSaysTheFrameFaile
     drainEvents();
 }
 
+TEST_F(FrameViewTest, TheRowsShowWhileTheFooterWaitsForTheCountAndTheCountFollowsThem)
+{
+    const auto query = fixture.addQueryFrame("SELECT 'one' AS n");
+    ASSERT_TRUE(settleFrame(fixture, *query));
+    DataFrameView view(*query, ContainerType::Tab, PreviewTableFeature::allFeatures());
+    view.resize(800, 400);
+    view.show();
+    TableGrid& grid = *view.body()->table()->previewTableController()->tableGrid();
+    const auto footer = [&] { return view.footer()->footerText()->label()->accessibleDescription(); };
+    const auto engine = coreEngineManager(*fixture.document)->engine();
+    const auto controller = fixture.controller(*query);
+    const auto computeOver = [&](const std::string& sql) {
+        query->flowDataFrame()->setSource(AnyFlowSource(UserProvidedQueryFlowSource(sql, {}, {})));
+        controller->computeFrame(false);
+    };
+
+    // Rows that come at once, and a count of them that would take hours.
+    editState(*query, [](FrameState& state) { state.shape.reset(); }, FrameChange::shape);
+    computeOver("SELECT 'many' AS n FROM range(2000000000000) t(i) WHERE hash(i) % 7 = 3");
+    const auto task = query->activePreviewTask.lock();
+    ASSERT_TRUE(processEventsUntil([&] { return grid.objectValue(0, 0).toString() == QStringLiteral("many"); }, 20000));
+    EXPECT_EQ(footer(), QStringLiteral("Loading frame..."));
+    saveScreenshot(view, QStringLiteral("rows-before-their-count"));
+    task->progress()->cancel();
+    ASSERT_TRUE(processEventsUntil([&] { return !query->state()->isLoadingPreview && !engine->hasActiveTasks(); }, 20000));
+
+    // The count comes after the rows, and the footer shows it.
+    computeOver("SELECT 'some' AS n FROM range(120000)");
+    EXPECT_TRUE(processEventsUntil(
+        [&] {
+            return footer()
+                == QLocale().toString(qlonglong(120000)) + QStringLiteral(" rows, 1 columns \u2013 showing 50,000 rows");
+        },
+        20000))
+        << footer().toStdString();
+    EXPECT_EQ(grid.objectValue(0, 0).toString(), QStringLiteral("some"));
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+    drainEvents();
+}
+
 TEST_F(FrameViewTest, AFileReadWithSettingsIsOfferedToDetectThemAgain)
 {
     const CSVSourceOption semicolons(";", "\"", "\"", true, 0, "utf-8", "", false, false, false, "", 2097152, true, false);

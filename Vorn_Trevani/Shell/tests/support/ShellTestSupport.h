@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -161,6 +162,9 @@ protected:
         bool alreadyOpen = false;
         std::optional<OpenFailure> failure;
     };
+    // Opens `path` and, for a data file, lets its frame (or a workbook's
+    // import sheet) join the new project: the file is read on a pool
+    // thread, which is waited for, and what it posted runs.
     Opened open(const QString& path)
     {
         Opened opened;
@@ -170,6 +174,10 @@ protected:
             completed = true;
         });
         EXPECT_TRUE(completed) << "the completion runs before openDocument returns";
+        if (opened.document) {
+            EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+            drainEvents();
+        }
         return opened;
     }
 

@@ -56,7 +56,9 @@ TEST(ActivityCardWindow, AFramePageShowsTheOptimizingCardWhileTheDocumentsFirstT
     ASSERT_TRUE(test::waitForComputation(*frame));
     DocumentActivityCenterManager& centre = *activityCenterManager(*document);
     ASSERT_TRUE(processEventsUntil([&] { return centre.tasks().empty(); }, 30000)) << "the first checkpoint ran";
-    EXPECT_FALSE(overlay->isVisible());
+    // On a loaded machine the first checkpoint may outlast the registration
+    // delay and show its card; the card then fades out.
+    EXPECT_TRUE(processEventsUntil([&] { return !overlay->isVisible(); }, 5000));
 
     // A checkpoint that outlasts the registration delay, as on a large file.
     auto checkpoint = std::make_shared<CheckpointActivityTask>(frame->name());

@@ -15,16 +15,11 @@
 //
 // Main thread. A document that goes away meanwhile simply gets nothing.
 
-#include "VornTrevani/Import/ImportSheetRequests.h"
-
-#include <QList>
 #include <QPointF>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
-#include <utility>
-#include <vector>
 
 namespace vorn {
 
@@ -32,19 +27,8 @@ class Document;
 
 // `location`: where the user dropped the files on the canvas; none places
 // them at the canvas's visible area (the zero rectangle without a canvas).
+// A file opened from the shell comes the same way, alone.
 void addLocalFileSources(Document& document, const QStringList& paths, std::optional<QPointF> location = std::nullopt);
-
-// Files that cannot be added, as (path, reason) pairs.
-using RefusedFiles = QList<std::pair<QString, QString>>;
-
-// Asks the document's window for the table-import sheet of `workbooks`, whose
-// frames go to `location` on the canvas. A window without that sheet cannot
-// import them: each is added to `refused` ("Workbooks cannot be imported in
-// this version.") for the caller's alert.
-void requestTableImport(Document& document, std::vector<ImportTablesExcelData> workbooks,
-    std::optional<QPointF> location, RefusedFiles& refused);
-// Lists `refused` in one alert of the document's window; nothing when empty.
-void alertRefusedFiles(Document& document, const RefusedFiles& refused);
 
 // The extensions of the files a drop onto a frame accepts, lower-case and
 // sorted: supportedDataFileExtensions() as a list. Compare a file's extension

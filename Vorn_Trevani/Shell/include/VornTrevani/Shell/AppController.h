@@ -6,9 +6,11 @@
 // Opening by kind (Document::openableFileKind): a project file opens as a
 // project window (brought forward when it is open already); a data file or a
 // workbook becomes a new untitled project (one frame for the data file, the
-// table-import sheet for the workbook); a connection file goes to the
-// external accounts; anything else fails with "Unsupported file type". Only
-// readable regular files are read at all (LocalFileCheck).
+// table-import sheet for the workbook) as addLocalFileSources adds a dropped
+// file: read on a worker, a workbook's sheets listed there, the frame or the
+// sheet joining the project on a later turn of the main loop; a connection
+// file goes to the external accounts; anything else fails with "Unsupported
+// file type". Only readable regular files are read at all (LocalFileCheck).
 //
 // Closing never loses work: after the document's own questions (change
 // history edits, running tasks), a project with a file is saved in place, and
@@ -94,7 +96,7 @@ public:
     // A new untitled project with its window, shown (File > New Project).
     Document* newDocument();
     // Opens `path` by its kind (see above); the completion runs before this
-    // returns.
+    // returns (a data file's frame follows it).
     void openDocument(const QString& path, bool display, const OpenCompletion& completion);
     // Tells the user (alert) why an open failed; nothing for a failure the
     // user has been told of already.
@@ -146,7 +148,9 @@ private:
     void addDocument(Document* document, bool display);
     // Shows the window of a document that has one, else makes it first.
     void display(Document& document);
-    void openDataFile(const QString& path, bool isWorkbook, const OpenCompletion& completion);
+    // A new untitled project that the file's frame (or a workbook's
+    // table-import sheet) joins once the file has been read on a worker.
+    void openDataFile(const QString& path, const OpenCompletion& completion);
     // Writes to `path` and makes it the project's file.
     bool writeProject(Document& document, const QString& path);
     void tellSaveFailed(const Document& document, const QString& reason) const;
