@@ -65,13 +65,6 @@ IntelligenceServices::~IntelligenceServices()
     m_pool.waitForDone();
 }
 
-void IntelligenceServices::start()
-{
-    m_models->start();
-    if (m_provider->isEnabled())
-        warmUpInBackground();
-}
-
 void IntelligenceServices::warmUpInBackground()
 {
     if (!m_provider->isModelInstalled() || m_local->isReady())

@@ -10,7 +10,7 @@
 // by range until the model is installed, verified, and the pane says so.
 // At each stage the screen under the window is saved to VORN_SCREENSHOTS.
 
-#include "FakeHttpServer.h"
+#include "IntelligenceTestSupport.h"
 #include "WindowSystemInput.h"
 
 #include "VornTrevani/App/ComposedApplication.h"
@@ -20,8 +20,6 @@
 #include "VornTrevani/ShellViews/SettingsPanes.h"
 #include "VornTrevani/ShellViews/SettingsWindow.h"
 #include "VornTrevani/ShellViews/WelcomeWindow.h"
-#include "VornTrevani/TestSupport/TestSupport.h"
-#include "VornTrevani/TestSupport/WidgetTest.h"
 
 #include <TinyGguf.h>
 

@@ -279,7 +279,7 @@ WindowManager::Windows makeRegisteredWindows(AppController& appController, FileM
 ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
     : accounts(accountsOptions(ownsInstance))
     , intelligence(intelligenceOptions(accounts))
-    , startup(accounts)
+    , startup(accounts, &intelligence)
     , initialised((startup.initialise(), true))
     , appController(makeControllerServices(
           makeDocumentServices(alerts, revealer), recentDocuments, saveLocations, accounts.credentialsLoader()))
@@ -374,7 +374,7 @@ void ComposedApplication::launch(QList<QUrl> urls)
         parts->delegate.applicationDidFinishLaunching();
         prewarmChartPages();
         // The model's download is listed in every open document's activity
-        // centre (its Cancel stops it); an interrupted one resumes now.
+        // centre (its Cancel stops it).
         QObject::connect(&parts->intelligence.models(), &ModelProvisioningCoordinator::downloadTaskStarted,
             &parts->appController, [parts](const ActivityTaskPtr& task) {
                 for (Document* document : parts->appController.documents()) {
@@ -382,7 +382,6 @@ void ComposedApplication::launch(QList<QUrl> urls)
                         centre->addTask(task);
                 }
             });
-        parts->intelligence.start();
     });
 }
 

@@ -4,9 +4,11 @@
 // the one local client (its runner started on demand) and the provider the
 // features ask for clients.
 //
-// start() resumes an interrupted download and, when intelligence is enabled
-// and the model installed, loads it in the runner off the main thread; a
-// model that fails to load is offered for a new download.
+// At start-up the application resumes an interrupted download
+// (models().start()) and, when intelligence is enabled and the model
+// installed, loads it in the runner off the main thread; a model that fails
+// to load is offered for a new download. A model installed later, or
+// intelligence enabled later, is loaded then.
 //
 // Main thread.
 
@@ -44,7 +46,6 @@ public:
     explicit IntelligenceServices(Options options, QObject* parent = nullptr);
     ~IntelligenceServices() override;
 
-    void start();
     // Loads the installed model in the runner, off the main thread.
     void warmUpInBackground();
 
