@@ -20,6 +20,7 @@ void UndoManager::registerUndo(const void* target, Handler handler)
     }
     m_redoStack.clear();
     m_undoStack.push_back(Action{{std::move(step)}, {}});
+    dropBeyondLevels();
     notifyChanged(Change::recorded);
 }
 
@@ -40,6 +41,7 @@ void UndoManager::endUndoGrouping()
         return;
     m_redoStack.clear();
     m_undoStack.push_back(std::move(action));
+    dropBeyondLevels();
     notifyChanged(Change::recorded);
 }
 
@@ -89,7 +91,20 @@ void UndoManager::perform(std::vector<Action>& from, Mode mode)
     // those must run them in reverse again, which the stored order gives.
     if (!inverse.steps.empty())
         (mode == Mode::undoing ? m_redoStack : m_undoStack).push_back(std::move(inverse));
+    dropBeyondLevels();
     notifyChanged(mode == Mode::undoing ? Change::undone : Change::redone);
+}
+
+void UndoManager::setLevelsOfUndo(size_t levels)
+{
+    m_levels = levels;
+    dropBeyondLevels();
+}
+
+void UndoManager::dropBeyondLevels()
+{
+    if (m_levels > 0 && m_undoStack.size() > m_levels)
+        m_undoStack.erase(m_undoStack.begin(), m_undoStack.begin() + long(m_undoStack.size() - m_levels));
 }
 
 void UndoManager::notifyChanged(Change change)

@@ -196,3 +196,19 @@ TEST(Signal, SlotMayDisconnectItselfWhileEmitting)
     signal.emit();
     EXPECT_EQ(calls, 1);
 }
+
+TEST(UndoManager, ALimitOfLevelsDropsTheOldestActions)
+{
+    UndoManager undo;
+    Counter counter;
+    undo.setLevelsOfUndo(2);
+    for (int i = 0; i < 3; ++i)
+        counter.add(1, &undo);
+    EXPECT_EQ(undo.undoCount(), 2u);
+    undo.undo();
+    undo.undo();
+    undo.undo();
+    EXPECT_EQ(counter.value, 1) << "the first change is no longer undone";
+    undo.redo();
+    EXPECT_EQ(undo.undoCount(), 1u);
+}

@@ -1,7 +1,7 @@
 #include "VornTrevani/Accounts/AccountsStore.h"
 
 #include "FlatJson.h"
-#include "SqliteStatement.h"
+#include "VornTrevani/Platform/SqliteStatement.h"
 
 #include <VornCore/Foundation/Json.h>
 

@@ -1,5 +1,7 @@
 #include "VornTrevani/Dictionary/DocumentAdvisoryCenterManager.h"
 
+#include "VornTrevani/ColumnOps/ColumnOperations.h"
+#include "VornTrevani/Dictionary/FrameDictionaries.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/FrameController.h"
@@ -15,6 +17,54 @@
 namespace vorn {
 
 namespace {
+
+bool hasFix(AdvisoryType type)
+{
+    switch (type) {
+    case AdvisoryType::warningTrailingCharacters:
+    case AdvisoryType::warningPotentialNulls:
+    case AdvisoryType::suggestionFloatToIntCastPotential:
+    case AdvisoryType::suggestionPotentialNumber:
+        return true;
+    case AdvisoryType::errorCompute:
+    case AdvisoryType::errorFilter:
+    case AdvisoryType::errorCustomColumn:
+    case AdvisoryType::optimizationMissingDescriptions:
+    case AdvisoryType::warningUnreadLines:
+        break;
+    }
+    return false;
+}
+
+// The column operation a user's menu runs for the advisory: one step.
+void applyFix(DataFrame& frame, const Advisory& advisory, UndoManager* undo)
+{
+    const std::string& column = advisory.columnName();
+    std::vector<AnyDatabaseValue> present;
+    for (const OptionalDatabaseValue& value : advisory.values())
+        if (value)
+            present.push_back(*value);
+    switch (advisory.type()) {
+    case AdvisoryType::warningTrailingCharacters: {
+        std::vector<std::string> texts;
+        for (const AnyDatabaseValue& value : present)
+            texts.push_back(value.toString());
+        trimValues(frame, {column}, texts, undo);
+        return;
+    }
+    case AdvisoryType::warningPotentialNulls:
+        nullifyValues(frame, column, present, undo);
+        return;
+    case AdvisoryType::suggestionFloatToIntCastPotential:
+        castColumns(frame, {column}, CastableType::Integer(), undo);
+        return;
+    case AdvisoryType::suggestionPotentialNumber:
+        castColumns(frame, {column}, CastableType::Float(), undo);
+        return;
+    default:
+        return;
+    }
+}
 
 std::optional<AdvisoryType> errorType(ErrorSource source)
 {
@@ -36,6 +86,7 @@ DocumentAdvisoryCenterManager::DocumentAdvisoryCenterManager()
 
 DocumentAdvisoryCenterManager::~DocumentAdvisoryCenterManager()
 {
+    QObject::disconnect(m_observer);
     m_updateQueue.waitForDone();
 }
 
@@ -189,9 +240,75 @@ void DocumentAdvisoryCenterManager::publishFrameError(const Uuid& frameId, bool 
     controller->update(FrameChange::error, [&shown](FrameState& state) { state.error = std::move(shown); });
 }
 
+void DocumentAdvisoryCenterManager::refreshDescriptionAdvisory(const DataFrame& frame)
+{
+    const bool missing = missingDescriptions(frame).any();
+    const auto isDescriptionAdvisory = [&](const Advisory& advisory) {
+        return advisory.frameId() == frame.id() && advisory.type() == AdvisoryType::optimizationMissingDescriptions;
+    };
+    const bool existing = std::any_of(m_advisories.begin(), m_advisories.end(), isDescriptionAdvisory);
+    if (missing == existing)
+        return;
+    std::vector<Advisory> list;
+    for (const Advisory& advisory : m_advisories)
+        if (!isDescriptionAdvisory(advisory))
+            list.push_back(advisory);
+    if (missing) {
+        const FlowDataFramePtr& flow = frame.flowDataFrame();
+        list.emplace_back(frame.id(), flow->name(), flow->source().flowSourceType(),
+            AdvisoryType::optimizationMissingDescriptions);
+    }
+    setAdvisories(std::move(list));
+}
+
+void DocumentAdvisoryCenterManager::resolveAdvisories(const std::vector<Advisory>& advisories)
+{
+    Document* document = m_document.data();
+    if (!document)
+        return;
+    QStringList refused;
+    for (const Advisory& advisory : advisories) {
+        const auto frame = std::dynamic_pointer_cast<DataFrame>(document->item(advisory.frameId()));
+        if (!frame || !hasFix(advisory.type()))
+            continue;
+        // The column the advisory names, as the frame has it now (it may have
+        // been moved; a rename or removal leaves nothing to fix).
+        const std::shared_ptr<const Schema>& schema = frame->state()->schema;
+        const bool hasColumn = schema
+            && std::any_of(schema->columns.begin(), schema->columns.end(),
+                [&](const SchemaItem& column) { return column.name == advisory.columnName(); });
+        if (!hasColumn) {
+            refused.append(tr("“%1” has no column “%2” any more.")
+                               .arg(QString::fromStdString(frame->name()), QString::fromStdString(advisory.columnName())));
+            continue;
+        }
+        applyFix(*frame, advisory, &document->undoManager());
+    }
+    if (!refused.isEmpty())
+        document->sheetsManager()->request(SheetAlertItem(
+            tr("The fix cannot be applied").toStdString(), refused.join(QLatin1Char('\n')).toStdString()));
+}
+
+void DocumentAdvisoryCenterManager::startObserving()
+{
+    if (m_observer || !m_document)
+        return;
+    QPointer<DocumentAdvisoryCenterManager> self(this);
+    QPointer<Document> document = m_document;
+    m_observer = QObject::connect(document, &Document::frameStateChanged, this, [self, document](const Uuid& frameId, FrameChanges changes) {
+        if (!self || !document || !(changes & (FrameChange::dictionary | FrameChangeSets::previewDidUpdate)))
+            return;
+        if (const auto frame = std::dynamic_pointer_cast<DataFrame>(document->item(frameId)))
+            self->refreshDescriptionAdvisory(*frame);
+    });
+}
+
 void DocumentAdvisoryCenterManager::bind(Document& document)
 {
+    QObject::disconnect(m_observer);
+    m_observer = {};
     m_document = &document;
+    startObserving();
 }
 
 Json DocumentAdvisoryCenterManager::write(SaveFindings&) const

@@ -2,9 +2,11 @@
 // advisories per frame and kind, their removal, and the engine's findings
 // about a column after its value counts.
 
+#include "AdvisoryTestSupport.h"
 #include "DocumentTestSupport.h"
 
 #include "VornTrevani/Dictionary/DocumentAdvisoryCenterManager.h"
+#include "VornTrevani/Dictionary/FrameDictionaries.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Pipeline/DataFrameController.h"
@@ -128,4 +130,119 @@ TEST(AdvisoryCenter, AFramesUnreadLinesAreOneWarningThatFollowsEachComputation)
     // A computation that reads every line removes it.
     fixture.centre.reportUnreadLines(*frame, {});
     EXPECT_EQ(types(fixture.centre), (std::vector<AdvisoryType>{AdvisoryType::errorCompute}));
+}
+
+namespace {
+
+// A document whose frames compute nothing: the test writes their schemas.
+struct ResolvingFixture {
+    RecordingEnvironment environment;
+    Document document{[this] {
+        DocumentServices services = environment.services();
+        services.makeFrameController = stubFrameControllers();
+        return services;
+    }(), DocumentFeatures{{}, {DocumentAdvisoryCenterManager::managerType()}}};
+    DocumentAdvisoryCenterManager& centre = *document.manager<DocumentAdvisoryCenterManager>();
+
+    std::shared_ptr<DataFrame> addFrame(const std::string& name, std::initializer_list<const char*> columns)
+    {
+        auto frame = DataFrame::make(&document, flowFrame(name));
+        document.itemsManager()->addItem({frame}, false);
+        auto schema = std::make_shared<Schema>();
+        for (const char* column : columns)
+            schema->columns.emplace_back(column, CastableType::String(), "VARCHAR");
+        editState(*frame, [&](FrameState& state) { state.schema = schema; }, FrameChange::schema);
+        return frame;
+    }
+};
+
+std::vector<std::string> stepTitles(const DataFrame& frame)
+{
+    std::vector<std::string> titles;
+    for (const AnyTransform& step : frame.flowDataFrame()->transforms())
+        titles.push_back(std::string(rawValue(step.transformType())));
+    return titles;
+}
+
+} // namespace
+
+TEST(AdvisoryCenter, AFrameLackingDescriptionsHasOneOptimisationAdvisoryUntilAllAreWritten)
+{
+    ResolvingFixture fixture;
+    fixture.environment.observe(AdvisoryNotifications::advisoriesDidChange());
+    const auto frame = fixture.addFrame("orders", {"total"});
+    EXPECT_EQ(types(fixture.centre), (std::vector<AdvisoryType>{AdvisoryType::optimizationMissingDescriptions}))
+        << "the frame's first schema raises it";
+    const size_t announced = fixture.environment.posted(AdvisoryNotifications::advisoriesDidChange()).size();
+    fixture.centre.refreshDescriptionAdvisory(*frame);
+    EXPECT_EQ(fixture.environment.posted(AdvisoryNotifications::advisoriesDidChange()).size(), announced)
+        << "still missing: nothing assigned, nothing announced";
+
+    setFrameDescription(*frame, DescriptionEntryType::column("total"), "Sum", DescriptionSource::user);
+    EXPECT_EQ(fixture.centre.advisories().size(), 1u) << "the frame's own description is still missing";
+    setFrameDescription(*frame, DescriptionEntryType::frame(), "Orders", DescriptionSource::user);
+    EXPECT_TRUE(fixture.centre.advisories().empty()) << "the dictionary change removed it";
+    setFrameDescription(*frame, DescriptionEntryType::frame(), "  ", DescriptionSource::user);
+    EXPECT_EQ(types(fixture.centre), (std::vector<AdvisoryType>{AdvisoryType::optimizationMissingDescriptions}));
+}
+
+struct FixCase {
+    const char* name;
+    AdvisoryType type;
+    std::vector<std::optional<std::string>> values;
+    const char* step; // the step the fix appends, "" none
+    friend void PrintTo(const FixCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class AdvisoryFixes : public ::testing::TestWithParam<FixCase> {};
+
+// Each fix is the column operation a user's menu runs: one undoable step.
+TEST_P(AdvisoryFixes, AreOneUndoableStepOfTheirColumnOperation)
+{
+    ResolvingFixture fixture;
+    const auto frame = fixture.addFrame("orders", {"amount", "other"});
+    const Advisory advisory = columnAdvisory(frame->id(), "orders", "amount", GetParam().type, GetParam().values, {3, 5, 7});
+    fixture.centre.resolveAdvisories({advisory});
+    const std::string expected = GetParam().step;
+    EXPECT_EQ(stepTitles(*frame), expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{expected});
+    if (!expected.empty()) {
+        fixture.document.undoManager().undo();
+        EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, AdvisoryFixes,
+    ::testing::Values(FixCase{"TrailingCharactersTrim", AdvisoryType::warningTrailingCharacters, {" a", std::nullopt, "b "}, "trim"},
+        FixCase{"PotentialNullsNullify", AdvisoryType::warningPotentialNulls, {"n/a", std::nullopt}, "nullify"},
+        FixCase{"WholeFloatsCastToInteger", AdvisoryType::suggestionFloatToIntCastPotential, {}, "columnCast"},
+        FixCase{"NumericTextCastsToFloat", AdvisoryType::suggestionPotentialNumber, {}, "columnCast"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(AdvisoryCenter, AFixFollowsItsFrameThroughARenameAndIsRefusedOnceItsColumnIsGone)
+{
+    ResolvingFixture fixture;
+    const auto frame = fixture.addFrame("orders", {"amount"});
+    const Advisory trim = columnAdvisory(frame->id(), "orders", "amount", AdvisoryType::warningTrailingCharacters, {" a"}, {1});
+    ASSERT_FALSE(fixture.document.itemsManager()->renameItem(frame->id(), "sales", nullptr));
+    fixture.centre.resolveAdvisories({trim});
+    ASSERT_EQ(frame->flowDataFrame()->transforms().size(), 1u) << "the renamed frame is found by its id";
+
+    // The column renamed since: nothing changes, the user is told once.
+    auto renamed = std::make_shared<Schema>();
+    renamed->columns.emplace_back("price", CastableType::String(), "VARCHAR");
+    editState(*frame, [&](FrameState& state) { state.schema = renamed; }, FrameChange::schema);
+    const Advisory cast = columnAdvisory(frame->id(), "orders", "amount", AdvisoryType::suggestionPotentialNumber);
+    fixture.centre.resolveAdvisories({trim, cast});
+    EXPECT_EQ(frame->flowDataFrame()->transforms().size(), 1u);
+    const auto alert = fixture.document.sheetsManager()->openRequest<SheetAlertItem>();
+    ASSERT_TRUE(alert);
+    ASSERT_TRUE(alert->message);
+    EXPECT_NE(alert->message->find("“sales” has no column “amount” any more."), std::string::npos) << *alert->message;
+
+    // Advisories without a fix, or of a frame that is gone, change nothing.
+    fixture.document.sheetsManager()->dismiss(alert->id);
+    const Advisory error(frame->id(), "sales", FlowSourceType::local, AdvisoryType::errorCompute, VornError("x"));
+    fixture.centre.resolveAdvisories({error, columnAdvisory(Uuid::random(), "gone", "amount", AdvisoryType::warningPotentialNulls)});
+    EXPECT_EQ(frame->flowDataFrame()->transforms().size(), 1u);
+    EXPECT_FALSE(fixture.document.sheetsManager()->openRequest<SheetAlertItem>());
 }

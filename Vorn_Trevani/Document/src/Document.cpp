@@ -12,6 +12,7 @@
 #include "VornTrevani/Document/ProjectReading.h"
 #include "VornTrevani/Document/SaveFindings.h"
 #include "VornTrevani/Platform/Logging.h"
+#include "VornTrevani/Platform/MediaTime.h"
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 #include "VornTrevani/Platform/PropertyAssignment.h"
@@ -573,6 +574,33 @@ bool Document::confirmDeletingLinkedCharts(const std::vector<DocumentItemPtr>& i
     alert.informativeText = tr("Charts built on this data will also be deleted: %1").arg(listed.join(QStringLiteral(", ")));
     alert.buttons = {tr("Delete"), Alert::cancelTitle()};
     return m_services.alert(alert) == 0;
+}
+
+std::vector<std::shared_ptr<DataFrame>> Document::duplicateItems(const std::set<Uuid>& ids, bool autoFocus)
+{
+    std::vector<std::shared_ptr<DataFrame>> copies;
+    // Copies made together stack in the order of their originals, above
+    // everything made before.
+    double zOrder = mediaTime();
+    for (const DocumentItemPtr& item : m_items) {
+        const auto frame = std::dynamic_pointer_cast<DataFrame>(item);
+        if (!frame || !ids.count(frame->id()))
+            continue;
+        auto copy = DataFrame::copying(*frame, this);
+        copy->setName(m_itemsManager->uniqueName(frame->name()));
+        QRectF base;
+        if (const DocumentCanvas* canvas = this->canvas())
+            base = canvas->elementRect(frame->id()).value_or(canvas->visibleContentRect());
+        copy->setRect(base.translated(50, 50));
+        copy->setZOrder(zOrder);
+        zOrder += 0.01;
+        copies.push_back(copy);
+    }
+    if (copies.empty())
+        return copies;
+    m_itemsManager->addItem(std::vector<DocumentItemPtr>(copies.begin(), copies.end()), autoFocus);
+    m_services.track(QStringLiteral("Duplicate Frame"));
+    return copies;
 }
 
 bool Document::changeHistoryHasUnsavedEdits() const

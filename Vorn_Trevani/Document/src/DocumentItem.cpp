@@ -6,26 +6,21 @@
 
 namespace vorn {
 
-namespace {
-
-// The frame icons by where the frame's data lives.
-QString frameIconName(FlowSourceLocation location)
+QString frameIconSymbol(FlowSourceLocation location)
 {
     switch (location) {
-    case FlowSourceLocation::athena: return QStringLiteral("Athena");
-    case FlowSourceLocation::bigQuery: return QStringLiteral("BigQuery");
-    case FlowSourceLocation::clickhouse: return QStringLiteral("clickhouse");
-    case FlowSourceLocation::motherduck: return QStringLiteral("motherduck");
+    case FlowSourceLocation::local: return QStringLiteral("internaldrive");
     case FlowSourceLocation::snowflake: return QStringLiteral("snowflake");
-    case FlowSourceLocation::postgres: return QStringLiteral("postgres");
     case FlowSourceLocation::mixedLocation: return QStringLiteral("point.3.filled.connected.trianglepath.dotted");
     case FlowSourceLocation::mixedInformation: return QStringLiteral("point.3.connected.trianglepath.dotted");
-    case FlowSourceLocation::local: break;
+    case FlowSourceLocation::athena:
+    case FlowSourceLocation::bigQuery:
+    case FlowSourceLocation::clickhouse:
+    case FlowSourceLocation::motherduck:
+    case FlowSourceLocation::postgres: break;
     }
-    return QStringLiteral("drive.harddisk");
+    return QStringLiteral("cylinder.split.1x2");
 }
-
-} // namespace
 
 DocumentItem::DocumentItem(bool isHidden)
     : m_isHidden(isHidden)
@@ -78,7 +73,7 @@ QString AnyDocumentItem::iconName() const
         FlowSourceLocation location = FlowSourceLocation::local;
         if (const auto* frame = dynamic_cast<const DataFrame*>(base.get()))
             location = frame->flowDataFrame()->source().flowSourceLocation();
-        return frameIconName(location);
+        return frameIconSymbol(location);
     }
     case DocumentItemType::Folder: return QStringLiteral("folder.fill");
     case DocumentItemType::Chart:

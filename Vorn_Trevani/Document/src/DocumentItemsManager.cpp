@@ -81,6 +81,13 @@ void DocumentItemsManager::registerUndo(const std::function<void(DocumentItemsMa
     });
 }
 
+void DocumentItemsManager::setRootOrder(std::vector<Uuid> order)
+{
+    rootOrder = std::move(order);
+    if (Document* doc = document())
+        emit doc->itemChange(DocumentItemChange::rootOrderChanged());
+}
+
 // --- Naming
 
 std::string DocumentItemsManager::uniqueName(const std::string& baseName) const

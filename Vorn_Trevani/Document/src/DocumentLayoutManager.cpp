@@ -146,6 +146,12 @@ Json DocumentLayoutManager::toJson() const
     Json out = Json::object();
     out["sidebarPanelSection"] = std::string(rawValue(m_sidebarSection));
     out["inspectorPanelSection"] = std::string(rawValue(m_inspectorSection));
+    if (const Document* owner = document(); owner && !owner->itemsManager()->rootOrder.empty()) {
+        Json order = Json::array();
+        for (const Uuid& id : owner->itemsManager()->rootOrder)
+            order.push_back(vorn::toJson(id));
+        out["sidebarRootOrder"] = std::move(order);
+    }
     return out;
 }
 
@@ -158,7 +164,23 @@ std::unique_ptr<DocumentLayoutManager> DocumentLayoutManager::fromJson(const Jso
     // An unknown section falls back to the default rather than failing the read.
     manager->m_sidebarSection = sidebarSectionFromRawValue(sidebar).value_or(SidebarSectionType::document);
     manager->m_inspectorSection = inspectorSectionFromRawValue(inspector).value_or(InspectorSectionType::columns);
+    // An order that does not read is dropped: the top level then shows in
+    // item order, as a project that never stored one does.
+    if (const Json* order = json::optionalMember(value, "sidebarRootOrder"); order && order->is_array()) {
+        std::vector<Uuid> ids;
+        for (const Json& id : *order)
+            if (const std::optional<Uuid> parsed = id.is_string() ? Uuid::fromString(id.get<std::string>()) : std::nullopt)
+                ids.push_back(*parsed);
+        manager->m_readRootOrder = std::move(ids);
+    }
     return manager;
+}
+
+void DocumentLayoutManager::bind(Document& document)
+{
+    setDocument(&document);
+    if (m_readRootOrder)
+        document.itemsManager()->rootOrder = *std::exchange(m_readRootOrder, std::nullopt);
 }
 
 Json DocumentLayoutManager::write(SaveFindings&) const

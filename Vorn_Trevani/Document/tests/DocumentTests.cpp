@@ -112,7 +112,7 @@ TEST(Document, ReadingAProjectAdoptsEveryItem)
     EXPECT_EQ(visibleItems[0].id, document.items()[0]->id());
     EXPECT_EQ(visibleItems[1].type, DocumentItemType::Folder);
     EXPECT_EQ(visibleItems[1].iconName(), QStringLiteral("folder.fill"));
-    EXPECT_EQ(visibleItems[0].iconName(), QStringLiteral("drive.harddisk"));
+    EXPECT_EQ(visibleItems[0].iconName(), QStringLiteral("internaldrive"));
 }
 
 TEST(Document, ReadingAConnectionFileFailsAsUnsupported)

@@ -9,6 +9,7 @@
 #include "VornTrevani/Import/ImportSheetRequests.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 #include "VornTrevani/Platform/MainThread.h"
+#include "VornTrevani/Platform/MediaTime.h"
 #include "VornTrevani/Platform/WorkGroup.h"
 
 #include <VornCore/Errors/VornError.h>
@@ -20,7 +21,6 @@
 #include <QPointer>
 #include <QThreadPool>
 
-#include <chrono>
 #include <memory>
 #include <utility>
 #include <variant>
@@ -56,12 +56,6 @@ struct WorkbookUnreadable {
     QString error;
 };
 using FileOutcome = std::variant<Skipped, Refused, Workbook, WorkbookUnreadable, AnyFlowSource>;
-
-// Seconds of a clock that only goes forward: later batches stack above earlier ones.
-double mediaTime()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 // Pool thread: classifies and checks one file; lists a workbook's sheets.
 FileOutcome examine(const QString& path, const std::shared_ptr<PreviewEngine>& engine)

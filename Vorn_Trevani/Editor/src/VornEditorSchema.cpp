@@ -1,6 +1,6 @@
 #include "VornTrevani/Editor/VornEditorSchema.h"
 
-#include "VornTrevani/Dictionary/FrameDictionary.h"
+#include "VornTrevani/Dictionary/FrameDictionaries.h"
 #include "VornTrevani/Document/DataFrame.h"
 
 #include <utility>
@@ -20,17 +20,10 @@ VornEditorSchema::VornEditorSchema(Uuid id, std::string name, std::optional<Sche
 
 VornEditorSchema::VornEditorSchema(const DataFrame& frame)
     : VornEditorSchema([&] {
-        std::shared_ptr<FrameDictionary> dictionary;
-        if (frame.frameDictionary) {
-            try {
-                dictionary = FrameDictionary::fromStoredRecord(*frame.frameDictionary);
-            } catch (const DecodingError&) {
-                dictionary = nullptr;
-            }
-        }
+        const std::optional<FrameDictionary> dictionary = readFrameDictionary(frame);
         return snapshot(frame.id(), frame.flowDataFrame()->name(),
             frame.state()->schema ? std::optional<Schema>(*frame.state()->schema) : std::nullopt, frame.state()->shape,
-            dictionary.get());
+            dictionary ? &*dictionary : nullptr);
     }())
 {
 }

@@ -148,8 +148,8 @@ TEST(FilteredPreview, AFailingFilterBecomesTheFramesFilterErrorAndAClosedPanelDo
 
     controller->setShowFilters(true);
     controller->computeFilteredPreview();
-    ASSERT_TRUE(processEventsUntil([&] { return !fixture.advisories().advisories().empty(); }, 20000));
-    EXPECT_EQ(fixture.advisories().advisories().front().type(), AdvisoryType::errorFilter);
+    ASSERT_TRUE(processEventsUntil([&] { return !fixture.errorAdvisories().empty(); }, 20000));
+    EXPECT_EQ(fixture.errorAdvisories().front().type(), AdvisoryType::errorFilter);
     ASSERT_TRUE(processEventsUntil([&] { return !frame->state()->isLoadingPreview; }));
     EXPECT_EQ(frame->state()->previewType, PreviewType::DataFrame) << "the previous preview stays";
 }

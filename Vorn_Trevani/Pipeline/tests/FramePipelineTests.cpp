@@ -206,7 +206,7 @@ TEST(FramePipeline, AFailedComputationBecomesTheFramesErrorAndASuccessfulOneClea
 
     EXPECT_EQ(failing->status(), ActivityTask::Status::failed);
     EXPECT_EQ(frame->state()->arrowPreview, earlier) << "the earlier results stay";
-    const auto& advisories = fixture.advisories().advisories();
+    const auto advisories = fixture.errorAdvisories();
     ASSERT_EQ(advisories.size(), 1u);
     EXPECT_EQ(advisories.front().type(), AdvisoryType::errorCompute);
     EXPECT_EQ(advisories.front().frameId(), frame->id());
@@ -286,7 +286,7 @@ TEST(FramePipeline, CancellingTheTaskStopsTheEngineWorkWithoutAnError)
     task->progress()->cancel();
     ASSERT_TRUE(processEventsUntil([&] { return !frame->state()->isLoadingPreview && !engine->hasActiveTasks(); }, 20000));
     EXPECT_EQ(task->status(), ActivityTask::Status::cancelled);
-    EXPECT_TRUE(fixture.advisories().advisories().empty()) << "a cancel is not an error of the frame";
+    EXPECT_TRUE(fixture.errorAdvisories().empty()) << "a cancel is not an error of the frame";
 }
 
 TEST(FramePipeline, TheFirstRowsNeverWaitForTheCountOfEveryRow)
@@ -317,7 +317,7 @@ TEST(FramePipeline, TheFirstRowsNeverWaitForTheCountOfEveryRow)
     task->progress()->cancel();
     ASSERT_TRUE(processEventsUntil([&] { return !frame->state()->isLoadingPreview && !engine->hasActiveTasks(); }, 20000));
     EXPECT_FALSE(frame->state()->shape);
-    EXPECT_TRUE(fixture.advisories().advisories().empty()) << "a cancel is not an error of the frame";
+    EXPECT_TRUE(fixture.errorAdvisories().empty()) << "a cancel is not an error of the frame";
 }
 
 TEST(FramePipeline, CheckpointRequestsWhileOneRunsBecomeOneMoreJob)

@@ -27,7 +27,7 @@ std::vector<std::string> frameNamesOf(const DocumentAdvisoryCenterManager& advis
 {
     std::vector<std::string> names;
     for (const Advisory& advisory : advisories.advisories())
-        if (advisory.frameId() == frameId)
+        if (advisory.frameId() == frameId && advisory.isError())
             names.push_back(advisory.frameName());
     return names;
 }

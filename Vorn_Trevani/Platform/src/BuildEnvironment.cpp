@@ -3,9 +3,13 @@
 #include "VornTrevani/Platform/ExactValue.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QtGlobal>
+
+#include <sys/stat.h>
 
 namespace vorn {
 
@@ -121,20 +125,31 @@ QUrl BuildEnvironment::defaultApiBaseURL()
     return QUrl(QStringLiteral("https://api.vorntrevani.com"));
 }
 
+std::optional<QString> BuildEnvironment::cloudStoragePath(const FileProviderDomain& domain)
+{
+    // The display name becomes one path component; a name that would add
+    // components is refused.
+    const QString& name = domain.displayName;
+    if (name.isEmpty() || name.contains(u'/') || name.contains(QChar(0)) || name == u"." || name == u"..")
+        return std::nullopt;
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty())
+        return std::nullopt;
+    return QDir(data).filePath(QStringLiteral("vorn-trevani/") + name);
+}
+
 std::optional<QUrl> BuildEnvironment::cloudStorageURL(const FileProviderDomain& domain)
 {
-    const QString home = QDir::homePath();
-    if (home.isEmpty() || home == QDir::rootPath())
+    const std::optional<QString> path = cloudStoragePath(domain);
+    if (!path)
         return std::nullopt;
-    // The display name becomes part of one path component; a name that
-    // would add components is refused.
-    const QString& name = domain.displayName;
-    if (name.isEmpty() || name.contains(u'/') || name.contains(QChar(0)))
+    // Mounted: the folder is on another file system than the one around it.
+    struct stat folder {};
+    struct stat parent {};
+    if (::stat(QFile::encodeName(*path).constData(), &folder) != 0
+        || ::stat(QFile::encodeName(QFileInfo(*path).absolutePath()).constData(), &parent) != 0 || folder.st_dev == parent.st_dev)
         return std::nullopt;
-    const QString path = home + QStringLiteral("/Library/CloudStorage/VornTrevani-") + name;
-    if (!QFileInfo::exists(path))
-        return std::nullopt;
-    return QUrl::fromLocalFile(path);
+    return QUrl::fromLocalFile(*path);
 }
 
 } // namespace vorn

@@ -159,23 +159,27 @@ TEST_F(BuildEnvironmentTest, EnvironmentVariableWinsOverTheSettingUnlessEmpty)
     }
 }
 
-TEST(BuildEnvironmentCloudStorage, AnswersTheDomainFolderOnlyWhileItExists)
+TEST(BuildEnvironmentCloudStorage, AnswersTheDomainFolderOnlyWhileSomethingIsMountedThere)
 {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    ScopedEnvironment homeVariable("HOME", home.path().toUtf8());
-    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Library/CloudStorage")));
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    ScopedEnvironment dataVariable("XDG_DATA_HOME", data.path().toUtf8());
+    const QString folder = data.filePath(QStringLiteral("vorn-trevani/S3"));
+    EXPECT_EQ(BuildEnvironment::cloudStoragePath(FileProviderDomain::s3()), std::optional<QString>(folder));
 
+    EXPECT_EQ(BuildEnvironment::cloudStorageURL(FileProviderDomain::s3()), std::nullopt) << "nothing there yet";
+    ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_EQ(BuildEnvironment::cloudStorageURL(FileProviderDomain::s3()), std::nullopt)
-        << "the Library folder exists but the domain is not mounted";
+        << "an empty folder is not a mounted folder (the old place, which nothing on Linux ever made, is gone)";
 
-    const QString mounted = home.filePath(QStringLiteral("Library/CloudStorage/VornTrevani-S3"));
-    ASSERT_TRUE(QDir().mkpath(mounted));
-    EXPECT_EQ(BuildEnvironment::cloudStorageURL(FileProviderDomain::s3()), QUrl::fromLocalFile(mounted));
+    // A file system of its own there (here /proc, reached through a link) is mounted.
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc"), folder));
+    EXPECT_EQ(BuildEnvironment::cloudStorageURL(FileProviderDomain::s3()), QUrl::fromLocalFile(folder));
 
-    ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("Library/CloudStorage/VornTrevani-x/y"))));
-    EXPECT_EQ(BuildEnvironment::cloudStorageURL({QStringLiteral("id"), QStringLiteral("x/y")}), std::nullopt)
+    EXPECT_EQ(BuildEnvironment::cloudStoragePath({QStringLiteral("id"), QStringLiteral("x/y")}), std::nullopt)
         << "a display name is never more than one path component";
+    EXPECT_EQ(BuildEnvironment::cloudStoragePath({QStringLiteral("id"), QStringLiteral("..")}), std::nullopt);
 }
 
 TEST_F(BuildEnvironmentTest, CloudEndpointsComeFromTheEnvironmentThenSettingsThenThePublicServices)

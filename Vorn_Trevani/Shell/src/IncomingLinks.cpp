@@ -48,6 +48,13 @@ bool IncomingLinks::routeURL(const QUrl& url)
         if (route.startsWith(u'/'))
             route.remove(0, 1);
     }
+    if (url.scheme() == QLatin1String(scheme) && route == u"settings"
+        && url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment) == QUrl(QLatin1String(accountSettingsLink))) {
+        if (!m_services.showAccountSettings)
+            return false;
+        m_services.showAccountSettings();
+        return true;
+    }
     if (route == u"login") {
         const QString code = QUrlQuery(url).queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded);
         if (!code.isEmpty()) {

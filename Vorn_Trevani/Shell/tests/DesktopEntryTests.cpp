@@ -40,7 +40,7 @@ TEST(DesktopEntry, OpensProjectsAndTheApplicationsLinksAndHandsThemAllToOneLaunc
     const QStringList types = entryValue(entry, "MimeType").split(u';', Qt::SkipEmptyParts);
     EXPECT_TRUE(types.contains(fileTypes::vornProject));
     EXPECT_TRUE(types.contains(QStringLiteral("x-scheme-handler/") + QLatin1String(IncomingLinks::scheme)));
-    EXPECT_TRUE(types.contains(QStringLiteral("x-scheme-handler/s3")));
+    EXPECT_FALSE(types.contains(QStringLiteral("x-scheme-handler/s3"))) << "s3:// links go to the S3 folder's tray agent";
 }
 
 TEST(DesktopEntry, TheProjectTypeIsDeclaredByItsExtensionWhateverItsCase)

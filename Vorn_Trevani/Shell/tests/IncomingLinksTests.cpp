@@ -46,6 +46,7 @@ protected:
             google.append(url.toString());
             return true;
         };
+        services.showAccountSettings = [this] { ++settingsShown; };
         return IncomingLinks(services);
     }
 
@@ -55,6 +56,7 @@ protected:
     PendingSignIn signIn;
     RecordingRevealer revealer;
     bool mounted = true;
+    int settingsShown = 0;
 };
 
 } // namespace
@@ -88,6 +90,18 @@ TEST_F(IncomingLinksTest, ASignInCodeIsTakenOnlyWhileOurSignInWaitsForIt)
     codes.clear();
     EXPECT_FALSE(links(false).routeURL(QUrl("vorntrevani://login?code=1"))) << "no sign-in in this build: refused";
     EXPECT_TRUE(codes.isEmpty());
+}
+
+TEST_F(IncomingLinksTest, TheAccountSettingsLinkShowsThemAndNothingElseDoes)
+{
+    links().openURLs({QUrl(QLatin1String(IncomingLinks::accountSettingsLink))});
+    EXPECT_EQ(settingsShown, 1);
+    for (const char* other : {"vorntrevani://settings/other", "vorntrevani://settings", "https://vorntrevani.com/settings/accounts"}) {
+        links().routeURL(QUrl(QString::fromLatin1(other)));
+        EXPECT_EQ(settingsShown, 1) << other;
+    }
+    IncomingLinks::Services none;
+    EXPECT_FALSE(IncomingLinks(none).routeURL(QUrl(QLatin1String(IncomingLinks::accountSettingsLink))));
 }
 
 TEST(IncomingLinksS3, APathIsNormalisedAndMustStayInsideItsBucket)

@@ -6,7 +6,8 @@
 // its four panes are looked at; one account of each kind is added through
 // the new account sheet and connected — PostgreSQL and ClickHouse with their
 // passwords, MotherDuck saying this version cannot reach it, AWS from a
-// profile of the user's files (the profile import sheet), Google signed in
+// profile of the user's files (the profile import sheet) — whereupon the S3
+// folder mounts and ~/s3 shows the account's bucket — Google signed in
 // through the browser (a fake browser that follows Google's redirect back);
 // a row is dragged to the top; an account is removed after its confirmation;
 // and a frame of the PostgreSQL and of the ClickHouse account previews
@@ -41,6 +42,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
+#include "VornTrevani/S3Folder/S3FolderPaths.h"
 #include "VornTrevani/Shell/AppController.h"
 #include "VornTrevani/ShellViews/SettingsPanes.h"
 #include "VornTrevani/ShellViews/SettingsWindow.h"
@@ -55,6 +57,9 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -89,6 +94,11 @@ using vorntest::RemoteServers;
 // The keyring first (AccountsTestSupport.h registers it: it sets the session
 // bus and the data folder), then the servers.
 [[maybe_unused]] const bool serversRegistered = (RemoteServers::shared(), true);
+
+// The display this program was started on, read before the keyring's set-up
+// hides it from the keyring: the programs the application starts (the S3
+// folder's tray agent) are shown there.
+const QByteArray startedDisplay = qgetenv("DISPLAY");
 
 constexpr int uiTimeoutMs = 60000;
 constexpr int serviceTimeoutMs = 120000;
@@ -173,8 +183,14 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(home.isValid());
-        for (const char* variable : {"XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
+        for (const char* variable : {"XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
             setVariable(variable, QDir(home.path()).filePath(QString::fromLatin1(variable)));
+        // A home of the test's own: the S3 folder's ~/s3 link goes there,
+        // never into the home of the user running the tests.
+        ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("home")));
+        setVariable("HOME", home.filePath(QStringLiteral("home")));
+        if (!startedDisplay.isEmpty())
+            setVariable("DISPLAY", QString::fromLocal8Bit(startedDisplay));
         aws = std::make_unique<AwsFakeServer>(awsConfiguration().dump());
         google = std::make_unique<GoogleFakeServer>(googleConfiguration().dump());
         const QString awsUrl = QString::fromStdString(aws->url());
@@ -233,16 +249,26 @@ protected:
                 widget->close();
         drainEvents();
         application.reset();
+        // The S3 folder ends with the application, and its link with it.
+        EXPECT_FALSE(s3folder::isMounted(s3folder::mountPoint())) << "the S3 folder outlived the application";
+        EXPECT_FALSE(QFileInfo(s3folder::homeLink()).isSymLink()) << "~/s3 outlived the S3 folder";
         QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-        for (const QByteArray& variable : std::as_const(setVariables))
-            qunsetenv(variable.constData());
+        for (const QByteArray& variable : std::as_const(setVariables)) {
+            if (previousValues.contains(variable))
+                qputenv(variable.constData(), previousValues.value(variable));
+            else
+                qunsetenv(variable.constData());
+        }
         google.reset();
         aws.reset();
     }
 
+    // Sets `name` for this test; TearDown puts back what was there.
     void setVariable(const char* name, const QString& value)
     {
+        if (!setVariables.contains(name) && qEnvironmentVariableIsSet(name))
+            previousValues.insert(name, qgetenv(name));
         qputenv(name, value.toUtf8());
         setVariables.append(name);
     }
@@ -334,6 +360,7 @@ protected:
 
     QTemporaryDir home;
     QList<QByteArray> setVariables;
+    QHash<QByteArray, QByteArray> previousValues;
     std::unique_ptr<AwsFakeServer> aws;
     std::unique_ptr<GoogleFakeServer> google;
     FakeBrowser browser;
@@ -459,6 +486,31 @@ TEST_F(AccountsRoad, EveryKindIsAddedConnectedReorderedAndRemovedFromTheSettings
         screenshot(sheet, "11-aws-connected");
         click(sheet->doneButton());
         closeSheet(shown);
+    }
+
+    // --- The connected AWS account brings the S3 folder: its buckets at
+    // ~/s3, served by the folder's file system, with the tray agent beside it.
+    {
+        const QString link = s3folder::homeLink();
+        const auto buckets = [&] {
+            return QFileInfo(link).isSymLink() ? QDir(link).entryList(QDir::Dirs | QDir::NoDotAndDotDot) : QStringList();
+        };
+        ASSERT_TRUE(processEventsUntil([&] { return buckets().contains(QStringLiteral("aws-athena-query-results-eu")); },
+            serviceTimeoutMs))
+            << "~/s3 did not show the account's bucket";
+        EXPECT_EQ(QFileInfo(link).symLinkTarget(), s3folder::mountPoint());
+        EXPECT_TRUE(s3folder::isMounted(s3folder::mountPoint()));
+        const QString agentLog = QDir(s3folder::logFolder()).filePath(QStringLiteral("vorn-mount-menu-agent.log"));
+        EXPECT_TRUE(processEventsUntil(
+            [&] {
+                QFile log(agentLog);
+                return log.open(QIODevice::ReadOnly) && log.readAll().contains("MountMenuAgent launched successfully");
+            },
+            uiTimeoutMs))
+            << "the tray agent did not start with the S3 folder: " << [&] {
+                   QFile log(agentLog);
+                   return log.open(QIODevice::ReadOnly) ? log.readAll().toStdString() : std::string("no log");
+               }();
     }
 
     // --- Google, signed in through the browser.

@@ -21,7 +21,9 @@
 //                  column "customer";
 //   settings       Ctrl+, in a project window opens the settings window
 //                  (titled Settings, 620 points wide), Ctrl+W closes it and
-//                  the project window is still there.
+//                  the project window is still there; a later launch with
+//                  the link vorntrevani://settings/accounts (the S3
+//                  folder's "Sign In...") opens it again.
 //
 // Usage: RealApplicationTests <vorn-trevani executable> <folder for the PNGs> <case>
 // Exit status 0 when the case holds; the reasons on standard error otherwise.
@@ -374,6 +376,11 @@ int settingsWindow(Case& test)
         QStringLiteral("Ctrl+W did not close the settings window"));
     test.expect(waitForWindow(QStringLiteral("Sales") + titleSuffix, 5000).has_value(),
         QStringLiteral("the project window went with the settings window"));
+    test.expect(test.app().launchAgain({QStringLiteral("vorntrevani://settings/accounts")}),
+        QStringLiteral("the launch with the accounts' settings link did not hand it over and end"));
+    test.expect(waitForWindow(QStringLiteral("Settings") + titleSuffix, 20000).has_value(),
+        QStringLiteral("the link vorntrevani://settings/accounts opened no settings window"));
+    test.picture(QStringLiteral("settings-accounts"));
     return test.status();
 }
 

@@ -1,6 +1,8 @@
 #include "VornTrevani/App/ComposedApplication.h"
 
+#include "VornTrevani/Accounts/AccountsContext.h"
 #include "VornTrevani/Accounts/AccountsServices.h"
+#include "VornTrevani/Accounts/ExternalAccountsManager.h"
 #include "VornTrevani/App/ApplicationStartup.h"
 #include "VornTrevani/App/DocumentFeatures.h"
 #include "VornTrevani/Document/DataFrame.h"
@@ -9,6 +11,7 @@
 #include "VornTrevani/Pipeline/DataFrameController.h"
 #include "VornTrevani/Platform/BuildEnvironment.h"
 #include "VornTrevani/Platform/Logging.h"
+#include "VornTrevani/S3Folder/FileProviderManager.h"
 #include "VornTrevani/Shell/AppController.h"
 #include "VornTrevani/Shell/AppDelegate.h"
 #include "VornTrevani/Shell/FileMenuCommands.h"
@@ -149,6 +152,18 @@ IntelligenceServices::Options intelligenceOptions(AccountsServices& accounts)
     return options;
 }
 
+// The S3 folder's programs beside this one; its sign-in prompt opens this
+// application; the usable AWS accounts are this process's.
+FileProviderManager::Services s3FolderServices(AccountsServices& accounts)
+{
+    FileProviderManager::Services services;
+    services.usableAwsAccounts = [&accounts] {
+        return accounts.context() ? FileProviderManager::usableAwsAccounts(*accounts.context()) : 0;
+    };
+    services.applicationProgram = QCoreApplication::applicationFilePath();
+    return services;
+}
+
 // What the File menu opens that lives in other features.
 FileMenuTargets fileMenuTargets()
 {
@@ -242,6 +257,8 @@ struct ComposedApplication::Parts {
     IntelligenceServices intelligence;
     ApplicationStartup startup;
     bool initialised;
+    // The S3 folder follows the AWS accounts (started, told of changes, stopped).
+    FileProviderManager fileProvider;
     DialogAlertPresenter alerts;
     FileManagerRevealer revealer;
     RecentDocuments recentDocuments;
@@ -281,6 +298,7 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
     , intelligence(intelligenceOptions(accounts))
     , startup(accounts, &intelligence)
     , initialised((startup.initialise(), true))
+    , fileProvider(s3FolderServices(accounts))
     , appController(makeControllerServices(
           makeDocumentServices(alerts, revealer), recentDocuments, saveLocations, accounts.credentialsLoader()))
     , windowManager(makeRegisteredWindows(appController, revealer, welcomeWindow))
@@ -301,8 +319,19 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
           [this](QWidget* window) { return shellWindows.undoManagerOfWindow(window); }, [this] { quit(); }, chooseFiles,
           openURL, [] { QApplication::beep(); }, [this] { settings().present(); },
           [this] { settings().showExternalAccounts(); }})
-    , links({&appController, nullptr, &revealer, {}, {}})
+    , links({&appController, nullptr, &revealer, {}, {}, [this] { settings().showExternalAccounts(); }})
 {
+    // The S3 folder follows the accounts: once they are ready, after every
+    // save, and when an AWS account goes. Only the process that writes the
+    // accounts keeps it.
+    if (ownsInstance) {
+        QObject::connect(&accounts, &AccountsServices::containerReady, &fileProvider, &FileProviderManager::refresh);
+        if (AccountsContext* context = accounts.context())
+            QObject::connect(context, &AccountsContext::didSave, &fileProvider, [this] { fileProvider.refresh(); });
+        if (ExternalAccountsManager* manager = accounts.manager())
+            QObject::connect(manager, &ExternalAccountsManager::awsAccountsChanged, &fileProvider, &FileProviderManager::refresh);
+    }
+
     shellWindows.setMenuManager(&menus);
     appController.setWindows(&shellWindows);
     welcomeWindow->window()->installMenuBar(menus.makeStandardMenuBar(welcomeWindow->window()));

@@ -2,6 +2,9 @@
 
 #include "XmlTree.h"
 
+#include "Connectors/Crypto/Base64.h"
+#include "Connectors/Crypto/Digest.h"
+
 #include <cctype>
 #include <charconv>
 #include <fstream>
@@ -37,6 +40,70 @@ uint64_t numberOf(const std::string& text)
     uint64_t value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
     return value;
+}
+
+std::optional<uint64_t> optionalNumberOf(const std::string& text)
+{
+    uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// A key of a listing asked with encoding-type=url: "+" is a space, %XY a byte.
+std::string urlDecoded(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '+') {
+            out.push_back(' ');
+        } else if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+            out.push_back(char(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2])));
+            i += 2;
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+std::string xmlEscaped(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default: out.push_back(c);
+        }
+    }
+    return out;
+}
+
+// A 200 answer that carries an S3 error instead of its result (copies and
+// completions fail this way after their status line).
+bool carriesError(const HttpAnswer& answer)
+{
+    const auto root = parseXml(answer.body);
+    return root && root->name == "Error";
 }
 
 } // namespace
@@ -91,9 +158,16 @@ EngineFailure S3Client::failureOf(const AwsCall& call, const HttpAnswer& answer,
         message = m_client.redacted(root->textAt({"Message"}));
     }
     const auto server = call.endpoint.failureServer();
-    if (answer.status == 404 || code == "NoSuchKey" || code == "NoSuchBucket")
-        return remotefailure::objectNotFound(server, object, code.empty() ? "HTTP status 404" : code + ": " + message);
-    return awsFailure(server, answer.status, code, message);
+    EngineFailure failure = (answer.status == 404 || code == "NoSuchKey" || code == "NoSuchBucket")
+        ? remotefailure::objectNotFound(server, object, code.empty() ? "HTTP status 404" : code + ": " + message)
+        : awsFailure(server, answer.status, code, message);
+    // The service's own error code ("AccessDenied"), for callers that branch on it.
+    CError error = failure.error();
+    error.detailKeys.emplace_back("aws_code");
+    error.detailValues.push_back(code);
+    error.detailKeys.emplace_back("http_status");
+    error.detailValues.push_back(std::to_string(answer.status));
+    return EngineFailure(std::move(error));
 }
 
 S3Client::Answer S3Client::send(AwsCall call, const std::string& bucket, const std::string& key,
@@ -136,7 +210,8 @@ std::vector<S3Bucket> S3Client::listBuckets(const std::string& region, size_t ma
             for (const XmlElement* bucket : all->all("Bucket")) {
                 if (buckets.size() >= maximum)
                     return buckets;
-                buckets.push_back({bucket->textAt({"Name"}), bucket->textAt({"BucketRegion"})});
+                buckets.push_back({bucket->textAt({"Name"}), bucket->textAt({"BucketRegion"}),
+                    bucket->textAt({"CreationDate"}), bucket->textAt({"BucketArn"})});
             }
         }
         token = root->textAt({"ContinuationToken"});
@@ -215,11 +290,190 @@ std::string S3Client::getRange(const std::string& region, const std::string& buc
     return std::move(answer.http.body);
 }
 
-void S3Client::putObject(const std::string& region, const std::string& bucket, const std::string& key, std::string body)
+std::string S3Client::putObject(const std::string& region, const std::string& bucket, const std::string& key, std::string body)
 {
     AwsCall put = call(region, bucket, key, "PUT");
     put.body = std::move(body);
-    (void)send(std::move(put), bucket, key, s3Uri(bucket, key));
+    return send(std::move(put), bucket, key, s3Uri(bucket, key)).http.header("etag");
+}
+
+S3ListingPage S3Client::listObjectsPage(const std::string& region, const std::string& bucket, const std::string& prefix,
+    const std::string& delimiter, const std::string& token, int maxKeys)
+{
+    AwsCall list = call(region, bucket, {}, "GET");
+    list.query = {{"list-type", "2"}, {"prefix", prefix}, {"encoding-type", "url"}};
+    if (!delimiter.empty())
+        list.query.emplace_back("delimiter", delimiter);
+    if (!token.empty())
+        list.query.emplace_back("continuation-token", token);
+    if (maxKeys > 0)
+        list.query.emplace_back("max-keys", std::to_string(maxKeys));
+    const Answer answer = send(list, bucket, {}, s3Uri(bucket, prefix));
+    const auto root = xmlOf(list, answer.http);
+    const bool encoded = root->textAt({"EncodingType"}) == "url";
+    const auto decoded = [encoded](const std::string& text) { return encoded ? urlDecoded(text) : text; };
+    S3ListingPage page;
+    for (const XmlElement* content : root->all("Contents")) {
+        if (!content->child("Key"))
+            continue;
+        page.contents.push_back({decoded(content->textAt({"Key"})),
+            content->child("Size") ? optionalNumberOf(content->textAt({"Size"})) : std::nullopt,
+            content->textAt({"ETag"}), content->textAt({"LastModified"})});
+    }
+    for (const XmlElement* common : root->all("CommonPrefixes")) {
+        if (common->child("Prefix"))
+            page.commonPrefixes.push_back(decoded(common->textAt({"Prefix"})));
+    }
+    if (root->textAt({"IsTruncated"}) == "true")
+        page.nextToken = root->textAt({"NextContinuationToken"});
+    if (page.nextToken == token && !token.empty())
+        throw remotefailure::protocolError(list.endpoint.failureServer(), "the listing repeats a page");
+    return page;
+}
+
+S3ObjectInfo S3Client::objectInfo(const std::string& region, const std::string& bucket, const std::string& key)
+{
+    const Answer answer = send(call(region, bucket, key, "HEAD"), bucket, key, s3Uri(bucket, key));
+    return {optionalNumberOf(answer.http.header("content-length")), answer.http.header("etag"),
+        answer.http.header("last-modified")};
+}
+
+S3ObjectInfo S3Client::getObject(const std::string& region, const std::string& bucket, const std::string& key,
+    std::optional<std::pair<uint64_t, uint64_t>> range, const std::string& etag,
+    const std::function<bool(std::string_view)>& sink, size_t pieceSize)
+{
+    AwsCall get = call(region, bucket, key, "GET");
+    if (range)
+        get.headers.emplace_back("Range", "bytes=" + std::to_string(range->first) + "-" + std::to_string(range->second));
+    if (!etag.empty())
+        get.headers.emplace_back("If-Match", etag);
+    const std::string object = s3Uri(bucket, key);
+    std::unique_ptr<HttpResponse> response = m_client.open(get);
+    if (response->status() == 301 || response->status() == 307 || response->status() == 400) {
+        // A bucket in another region: S3 names the right one.
+        HttpAnswer answer{response->status(), response->headers(), response->readAll(answerLimit)};
+        std::string moved = answer.header("x-amz-bucket-region");
+        if (moved.empty()) {
+            if (auto root = parseXml(answer.body))
+                moved = root->textAt({"Region"});
+        }
+        if (moved.empty() || moved == get.region)
+            throw failureOf(get, answer, object);
+        AwsCall again = call(moved, bucket, key, "GET");
+        again.headers = get.headers;
+        get = std::move(again);
+        response = m_client.open(get);
+    }
+    const long status = response->status();
+    if (status < 200 || status >= 300) {
+        const HttpAnswer answer{status, response->headers(), response->readAll(answerLimit)};
+        throw failureOf(get, answer, object);
+    }
+    if (range && status != 206 && !(range->first == 0 && status == 200))
+        throw remotefailure::protocolError(get.endpoint.failureServer(), "the object was not sent by range");
+    S3ObjectInfo info{optionalNumberOf(response->header("content-length")), response->header("etag"),
+        response->header("last-modified")};
+    std::string piece;
+    while (response->read(piece, pieceSize) > 0) {
+        if (!sink(piece))
+            break;
+        piece.clear();
+    }
+    return info;
+}
+
+std::string S3Client::createMultipartUpload(const std::string& region, const std::string& bucket, const std::string& key)
+{
+    AwsCall create = call(region, bucket, key, "POST");
+    create.query.emplace_back("uploads", "");
+    const Answer created = send(create, bucket, key, s3Uri(bucket, key));
+    return xmlOf(create, created.http)->textAt({"UploadId"});
+}
+
+std::string S3Client::uploadPart(const std::string& region, const std::string& bucket, const std::string& key,
+    const std::string& uploadId, int partNumber, std::string body)
+{
+    AwsCall part = call(region, bucket, key, "PUT");
+    part.query = {{"partNumber", std::to_string(partNumber)}, {"uploadId", uploadId}};
+    part.body = std::move(body);
+    return send(std::move(part), bucket, key, s3Uri(bucket, key)).http.header("etag");
+}
+
+std::string S3Client::completeMultipartUpload(const std::string& region, const std::string& bucket,
+    const std::string& key, const std::string& uploadId, const std::vector<std::pair<int, std::string>>& parts)
+{
+    AwsCall complete = call(region, bucket, key, "POST");
+    complete.query.emplace_back("uploadId", uploadId);
+    complete.body = "<CompleteMultipartUpload>";
+    for (const auto& [number, etag] : parts)
+        complete.body += "<Part><PartNumber>" + std::to_string(number) + "</PartNumber><ETag>" + xmlEscaped(etag)
+            + "</ETag></Part>";
+    complete.body += "</CompleteMultipartUpload>";
+    const std::string object = s3Uri(bucket, key);
+    const Answer completed = send(complete, bucket, key, object);
+    if (carriesError(completed.http))
+        throw failureOf(complete, completed.http, object);
+    const auto root = parseXml(completed.http.body);
+    return root ? root->textAt({"ETag"}) : std::string();
+}
+
+void S3Client::abortMultipartUpload(const std::string& region, const std::string& bucket, const std::string& key,
+    const std::string& uploadId)
+{
+    AwsCall abort = call(region, bucket, key, "DELETE");
+    abort.query.emplace_back("uploadId", uploadId);
+    (void)send(abort, bucket, key, s3Uri(bucket, key));
+}
+
+S3CopyResult S3Client::copyObject(const std::string& region, const std::string& bucket, const std::string& key,
+    const std::string& sourceBucket, const std::string& sourceKey, bool copyMetadata)
+{
+    checkBucketName(sourceBucket);
+    AwsCall copy = call(region, bucket, key, "PUT");
+    copy.headers.emplace_back("x-amz-copy-source", sourceBucket + "/" + sigv4::uriEncode(sourceKey, true));
+    if (copyMetadata)
+        copy.headers.emplace_back("x-amz-metadata-directive", "COPY");
+    const std::string object = s3Uri(bucket, key);
+    const Answer copied = send(copy, bucket, key, object);
+    if (carriesError(copied.http))
+        throw failureOf(copy, copied.http, object);
+    const auto root = parseXml(copied.http.body);
+    if (!root)
+        return {};
+    return {root->textAt({"ETag"}), root->textAt({"LastModified"})};
+}
+
+S3DeleteResult S3Client::deleteObjects(const std::string& region, const std::string& bucket,
+    const std::vector<std::string>& keys)
+{
+    AwsCall batch = call(region, bucket, {}, "POST");
+    batch.query.emplace_back("delete", "");
+    batch.body = "<Delete><Quiet>true</Quiet>";
+    for (const std::string& key : keys)
+        batch.body += "<Object><Key>" + xmlEscaped(key) + "</Key></Object>";
+    batch.body += "</Delete>";
+    batch.headers.emplace_back("Content-MD5", base64::encode(crypto::md5(batch.body)));
+    const Answer answer = send(batch, bucket, {}, s3Uri(bucket, {}));
+    S3DeleteResult result;
+    if (const auto root = parseXml(answer.http.body)) {
+        for (const XmlElement* deleted : root->all("Deleted"))
+            result.deleted.push_back(deleted->textAt({"Key"}));
+        for (const XmlElement* error : root->all("Error"))
+            result.errors.push_back({error->textAt({"Key"}), error->textAt({"Code"}), m_client.redacted(error->textAt({"Message"}))});
+    }
+    return result;
+}
+
+std::string S3Client::anonymousBucketRegion(const std::string& bucket) const
+{
+    try {
+        const AwsCall head = call("us-east-1", bucket, {}, "HEAD");
+        HttpRequest request = head.endpoint.request("HEAD", head.path);
+        const HttpAnswer answer = exchange(request, head.endpoint.failureServer(), Cancellation(), 0);
+        return answer.header("x-amz-bucket-region");
+    } catch (const EngineFailure&) {
+        return {};
+    }
 }
 
 void S3Client::deleteObject(const std::string& region, const std::string& bucket, const std::string& key)

@@ -11,17 +11,15 @@
 
 #include "AwsClient.h"
 
+#include "CVornCore/Connectors/S3Storage.h"
+
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace cvorn {
-
-struct S3Bucket {
-    std::string name;
-    std::string region; // empty when the listing does not say
-};
 
 struct S3Object {
     std::string key;
@@ -54,7 +52,45 @@ public:
     [[nodiscard]] std::string getRange(const std::string& region, const std::string& bucket, const std::string& key,
         uint64_t first, uint64_t last, const std::string& etag);
 
-    void putObject(const std::string& region, const std::string& bucket, const std::string& key, std::string body);
+    // One page of a listing (keys sent and answered URL-encoded, so any key
+    // arrives whole); `delimiter` and `token` may be empty, `maxKeys` 0 for
+    // the service's default.
+    [[nodiscard]] S3ListingPage listObjectsPage(const std::string& region, const std::string& bucket,
+        const std::string& prefix, const std::string& delimiter, const std::string& token, int maxKeys);
+    // The object's headers; throws error.connection.object_not_found when
+    // there is no such object.
+    [[nodiscard]] S3ObjectInfo objectInfo(const std::string& region, const std::string& bucket, const std::string& key);
+    // GET of the object (of bytes [first, last] when `range` is given; of
+    // that version only when `etag` is not empty), its body handed to
+    // `sink` piece by piece (at most `pieceSize` bytes each) as it arrives;
+    // `sink` answers false to stop. The body is never held whole.
+    [[nodiscard]] S3ObjectInfo getObject(const std::string& region, const std::string& bucket, const std::string& key,
+        std::optional<std::pair<uint64_t, uint64_t>> range, const std::string& etag,
+        const std::function<bool(std::string_view)>& sink, size_t pieceSize);
+
+    // The ETag of the stored object.
+    std::string putObject(const std::string& region, const std::string& bucket, const std::string& key, std::string body);
+    // The multipart upload's id.
+    [[nodiscard]] std::string createMultipartUpload(const std::string& region, const std::string& bucket,
+        const std::string& key);
+    // The part's ETag.
+    [[nodiscard]] std::string uploadPart(const std::string& region, const std::string& bucket, const std::string& key,
+        const std::string& uploadId, int partNumber, std::string body);
+    // `parts` are (part number, ETag) in order; the object's ETag.
+    std::string completeMultipartUpload(const std::string& region, const std::string& bucket, const std::string& key,
+        const std::string& uploadId, const std::vector<std::pair<int, std::string>>& parts);
+    void abortMultipartUpload(const std::string& region, const std::string& bucket, const std::string& key,
+        const std::string& uploadId);
+    // A copy made by the service (the source may be in another bucket);
+    // `copyMetadata` sends MetadataDirective COPY.
+    S3CopyResult copyObject(const std::string& region, const std::string& bucket, const std::string& key,
+        const std::string& sourceBucket, const std::string& sourceKey, bool copyMetadata);
+    // Quiet DeleteObjects of at most 1000 keys.
+    S3DeleteResult deleteObjects(const std::string& region, const std::string& bucket, const std::vector<std::string>& keys);
+    // The region the service names for `bucket` in the x-amz-bucket-region
+    // header of an unsigned HEAD, whatever the status; empty when it names
+    // none or cannot be reached. Never throws.
+    [[nodiscard]] std::string anonymousBucketRegion(const std::string& bucket) const;
     // Uploads the local file at `path`: one PUT up to `partSize` bytes, a
     // multipart upload in parts of `partSize` above (aborted on failure).
     void uploadFile(const std::string& region, const std::string& bucket, const std::string& key,

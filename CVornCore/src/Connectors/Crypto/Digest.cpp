@@ -16,6 +16,15 @@ std::string sha256(std::string_view data)
     return std::string(reinterpret_cast<const char*>(digest), length);
 }
 
+std::string md5(std::string_view data)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(data.data(), data.size(), digest, &length, EVP_md5(), nullptr) != 1)
+        throw std::runtime_error("MD5 failed");
+    return std::string(reinterpret_cast<const char*>(digest), length);
+}
+
 std::string hmacSha256(std::string_view key, std::string_view data)
 {
     unsigned char digest[EVP_MAX_MD_SIZE];

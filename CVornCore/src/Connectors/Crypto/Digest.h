@@ -9,6 +9,8 @@ namespace cvorn::crypto {
 
 // The 32 raw bytes of the digest.
 [[nodiscard]] std::string sha256(std::string_view data);
+// The 16 raw bytes of MD5 (S3's Content-MD5 of a batch delete; not a security use).
+[[nodiscard]] std::string md5(std::string_view data);
 [[nodiscard]] std::string hmacSha256(std::string_view key, std::string_view data);
 // Lower-case hexadecimal digits of `bytes`.
 [[nodiscard]] std::string hex(std::string_view bytes);

@@ -127,7 +127,10 @@ void BigQueryTableLoad::load(const std::string& path)
     } else {
         loadConfiguration["sourceFormat"] = "PARQUET";
     }
-    const nlohmann::json inserted = m_client.call(service, m_account.endpoints.bigQuery,
+    // The insertion is not cut short by a cancel: a job the server made while
+    // its answer was being read would keep loading with no id to cancel it by.
+    // The cancel is honoured by the first wait, which then cancels the job.
+    const nlohmann::json inserted = m_client.withCancellation(Cancellation()).call(service, m_account.endpoints.bigQuery,
         {"bigquery", "v2", "projects", m_destination.projectId, "jobs"}, {},
         nlohmann::json{{"configuration", {{"load", loadConfiguration}}}});
     const nlohmann::json reference = inserted.value("jobReference", nlohmann::json::object());

@@ -72,11 +72,54 @@ function xml(res, status, text, headers = {}) {
 const s3Error = (res, status, code, message) => xml(res, status, `<Error><Code>${code}</Code><Message>${xmlEscape(message)}</Message></Error>`);
 
 // ---- S3 ----
-const uploads = new Map();
-function objectPath(bucket, key) {
-  const full = path.join(s3root, bucket, key);
-  if (!full.startsWith(path.join(s3root, bucket) + path.sep)) throw new Error('bad key');
-  return full;
+// Two ways to keep objects. "paths" (the default): each object is the file
+// <folder>/s3/<bucket>/<key>, so a test can read what was written. "keys"
+// (config.s3Layout): each object is a file named by a counter, indexed by
+// its exact key in memory, so keys a file system cannot hold ("a//b", "x/"
+// beside "x/y", "..", 300-byte names) are kept as S3 keeps them.
+//
+// Runtime switches, read from <folder>/control.json at each request:
+//   failListing: [bucket]       ListObjectsV2 of the bucket answers 500
+//   denied: {bucket: [METHOD]}  requests of those methods answer 403 AccessDenied
+//   slowParts: ms               each UploadPart waits that long first
+//   deleteErrors: [key]         DeleteObjects reports these keys as failed
+// config: enforceRegions (a request signed for another region than its
+// bucket's answers 301 naming the right one), bucket.public (unsigned reads
+// of its listing and objects are allowed), bucket.hidden (left out of ListBuckets),
+// seed: [{bucket, prefix, count, size}].
+const md5 = (data) => crypto.createHash('md5').update(data).digest('hex');
+let controlCache = { mtime: -1, value: {} };
+function control() {
+  const file = path.join(folder, 'control.json');
+  try {
+    const mtime = fs.statSync(file).mtimeMs;
+    if (mtime !== controlCache.mtime) controlCache = { mtime, value: JSON.parse(fs.readFileSync(file, 'utf8')) };
+  } catch { controlCache = { mtime: -1, value: {} }; }
+  return controlCache.value;
+}
+
+class PathStore {
+  constructor(root) { this.root = root; }
+  file(bucket, key) {
+    const full = path.join(this.root, bucket, key);
+    if (!full.startsWith(path.join(this.root, bucket) + path.sep)) throw new Error('bad key');
+    return full;
+  }
+  keys(bucket) { return listFiles(path.join(this.root, bucket)); }
+  stat(bucket, key) {
+    let file;
+    try { file = this.file(bucket, key); } catch { return null; }
+    if (!fs.existsSync(file) || !fs.statSync(file).isFile()) return null;
+    const st = fs.statSync(file);
+    return { file, size: st.size, mtime: st.mtimeMs, etag: '"' + md5(fs.readFileSync(file)) + '"' };
+  }
+  write(bucket, key, fill, etag) {
+    const file = this.file(bucket, key);
+    fs.mkdirSync(path.dirname(file), { recursive: true });
+    fill(file);
+    return this.stat(bucket, key);
+  }
+  remove(bucket, key) { try { fs.rmSync(this.file(bucket, key), { force: true }); } catch {} }
 }
 function listFiles(dir, prefix = '') {
   if (!fs.existsSync(dir)) return [];
@@ -88,85 +131,205 @@ function listFiles(dir, prefix = '') {
   }
   return out.sort();
 }
-function handleS3(req, res, pathname, params, body) {
+
+class KeyStore {
+  constructor(root) { this.root = root; this.index = new Map(); this.sorted = new Map(); this.counter = 0; }
+  bucketIndex(bucket) {
+    if (!this.index.has(bucket)) this.index.set(bucket, new Map());
+    return this.index.get(bucket);
+  }
+  keys(bucket) {
+    if (!this.sorted.has(bucket))
+      this.sorted.set(bucket, [...this.bucketIndex(bucket).keys()].map((k) => [Buffer.from(k), k]).sort((a, b) => Buffer.compare(a[0], b[0])).map((e) => e[1]));
+    return this.sorted.get(bucket);
+  }
+  stat(bucket, key) { return this.bucketIndex(bucket).get(key) || null; }
+  write(bucket, key, fill, etag) {
+    fs.mkdirSync(this.root, { recursive: true });
+    const file = path.join(this.root, 'object-' + (++this.counter));
+    fill(file);
+    const old = this.stat(bucket, key);
+    const entry = { file, size: fs.statSync(file).size, mtime: Date.now(), etag: etag || '"' + md5(fs.readFileSync(file)) + '"' };
+    this.bucketIndex(bucket).set(key, entry);
+    if (!old) this.sorted.delete(bucket);
+    if (old) fs.rmSync(old.file, { force: true });
+    return entry;
+  }
+  remove(bucket, key) {
+    const old = this.stat(bucket, key);
+    if (old) { fs.rmSync(old.file, { force: true }); this.bucketIndex(bucket).delete(key); this.sorted.delete(bucket); }
+  }
+}
+const store = config.s3Layout === 'keys' ? new KeyStore(path.join(folder, 's3keys')) : new PathStore(s3root);
+for (const seed of config.seed || []) {
+  const body = Buffer.alloc(seed.size || 0, 'x');
+  for (let i = 0; i < seed.count; i++)
+    store.write(seed.bucket, `${seed.prefix || ''}${String(i).padStart(6, '0')}.txt`, (file) => fs.writeFileSync(file, body));
+}
+
+const uploads = new Map();
+const urlEncode = (text) => encodeURIComponent(text).replace(/[!'()*]/g, (c) => '%' + c.charCodeAt(0).toString(16).toUpperCase());
+const xmlUnescape = (t) => t.replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&quot;/g, '"').replace(/&apos;/g, "'").replace(/&amp;/g, '&');
+
+function listObjects(res, bucketName, params) {
+  const prefix = params.get('prefix') || '';
+  const delimiter = params.get('delimiter') || '';
+  const encoded = params.get('encoding-type') === 'url';
+  const enc = (t) => (encoded ? urlEncode(t) : xmlEscape(t));
+  const max = Math.min(Number(params.get('max-keys') || 1000), config.s3PageSize || 1000);
+  const after = params.has('continuation-token') ? Buffer.from(params.get('continuation-token'), 'base64').toString() : null;
+  const entries = [];
+  let last = null;
+  for (const key of store.keys(bucketName)) {
+    if (!key.startsWith(prefix)) continue;
+    const rest = key.slice(prefix.length);
+    const at = delimiter ? rest.indexOf(delimiter) : -1;
+    const entry = at >= 0 ? { prefix: prefix + rest.slice(0, at + delimiter.length) } : { key };
+    const name = entry.key ?? entry.prefix;
+    if (last !== null && entry.prefix && last === entry.prefix) continue;
+    if (after !== null && (Buffer.compare(Buffer.from(name), Buffer.from(after)) <= 0 || (after.endsWith(delimiter) && delimiter && name.startsWith(after)))) continue;
+    last = name;
+    entries.push(entry);
+    if (entries.length > max) break;
+  }
+  const truncated = entries.length > max;
+  const page = entries.slice(0, max);
+  const contents = page.filter((e) => e.key !== undefined).map((e) => {
+    const st = store.stat(bucketName, e.key);
+    return `<Contents><Key>${enc(e.key)}</Key><LastModified>${new Date(st.mtime).toISOString()}</LastModified><ETag>${xmlEscape(st.etag)}</ETag><Size>${st.size}</Size><StorageClass>STANDARD</StorageClass></Contents>`;
+  }).join('');
+  const prefixes = page.filter((e) => e.prefix !== undefined).map((e) => `<CommonPrefixes><Prefix>${enc(e.prefix)}</Prefix></CommonPrefixes>`).join('');
+  const next = truncated ? `<NextContinuationToken>${Buffer.from(page[page.length - 1].key ?? page[page.length - 1].prefix).toString('base64')}</NextContinuationToken>` : '';
+  return xml(res, 200, `<ListBucketResult><Name>${bucketName}</Name><Prefix>${enc(prefix)}</Prefix>${delimiter ? `<Delimiter>${enc(delimiter)}</Delimiter>` : ''}${encoded ? '<EncodingType>url</EncodingType>' : ''}<KeyCount>${page.length}</KeyCount><MaxKeys>${max}</MaxKeys><IsTruncated>${truncated}</IsTruncated>${next}${contents}${prefixes}</ListBucketResult>`);
+}
+
+function objectHeaders(st) {
+  return { 'Content-Length': st.size, ETag: st.etag, 'Last-Modified': new Date(st.mtime).toUTCString(), 'Accept-Ranges': 'bytes' };
+}
+
+function handleS3(req, res, pathname, params, body, signed, signingRegion) {
   const parts = pathname.split('/').slice(1).map(decodeURIComponent);
   const bucketName = parts[0];
   const key = parts.slice(1).join('/');
   if (!bucketName) {
-    const buckets = config.buckets.map((b) => `<Bucket><Name>${xmlEscape(b.name)}</Name><CreationDate>2024-01-01T00:00:00.000Z</CreationDate>${b.listed ? `<BucketRegion>${b.region}</BucketRegion>` : ''}</Bucket>`).join('');
+    if (!signed) return s3Error(res, 403, 'AccessDenied', 'Access Denied');
+    const buckets = config.buckets.filter((b) => !b.hidden).map((b) => `<Bucket><Name>${xmlEscape(b.name)}</Name><CreationDate>2024-01-01T00:00:00.000Z</CreationDate>${b.listed ? `<BucketRegion>${b.region}</BucketRegion>` : ''}</Bucket>`).join('');
     return xml(res, 200, `<ListAllMyBucketsResult><Owner><ID>1</ID></Owner><Buckets>${buckets}</Buckets></ListAllMyBucketsResult>`);
   }
   const bucket = config.buckets.find((b) => b.name === bucketName);
   if (!bucket) return s3Error(res, 404, 'NoSuchBucket', 'The specified bucket does not exist');
+  const regionHeader = { 'x-amz-bucket-region': bucket.region };
+  if (req.method === 'HEAD' && !key) {
+    res.writeHead(signed || bucket.public ? 200 : 403, regionHeader);
+    return res.end();
+  }
+  const readOnly = req.method === 'GET' || req.method === 'HEAD';
+  if (!signed && !(bucket.public && readOnly)) return s3Error(res, 403, 'AccessDenied', 'Access Denied');
+  if (signed && config.enforceRegions && signingRegion !== bucket.region && !params.has('location')) {
+    res.writeHead(301, { 'Content-Type': 'application/xml', ...regionHeader });
+    return res.end(`<?xml version="1.0" encoding="UTF-8"?>\n<Error><Code>PermanentRedirect</Code><Message>The bucket you are attempting to access must be addressed using the specified endpoint.</Message><Region>${bucket.region}</Region></Error>`);
+  }
+  const switches = control();
+  if ((switches.denied?.[bucketName] || []).includes(req.method)) return s3Error(res, 403, 'AccessDenied', 'Access Denied');
   if (params.has('location') && !key)
     return xml(res, 200, `<LocationConstraint>${bucket.region === 'us-east-1' ? '' : bucket.region}</LocationConstraint>`);
-  if (req.method === 'GET' && !key && params.get('list-type') === '2') {
-    const prefix = params.get('prefix') || '';
-    const all = listFiles(path.join(s3root, bucketName)).filter((k) => k.startsWith(prefix));
-    const start = params.has('continuation-token') ? Number(Buffer.from(params.get('continuation-token'), 'base64').toString()) : 0;
-    const max = Math.min(Number(params.get('max-keys') || 1000), config.s3PageSize || 1000);
-    const page = all.slice(start, start + max);
-    const truncated = start + max < all.length;
-    const contents = page.map((k) => `<Contents><Key>${xmlEscape(k)}</Key><Size>${fs.statSync(objectPath(bucketName, k)).size}</Size><ETag>"${sha256(k).slice(0, 32)}"</ETag></Contents>`).join('');
-    return xml(res, 200, `<ListBucketResult><Name>${bucketName}</Name><Prefix>${xmlEscape(prefix)}</Prefix><KeyCount>${page.length}</KeyCount><IsTruncated>${truncated}</IsTruncated>${truncated ? `<NextContinuationToken>${Buffer.from(String(start + max)).toString('base64')}</NextContinuationToken>` : ''}${contents}</ListBucketResult>`);
+  // A plain GET of a bucket lists it too (what an anonymous probe of a public bucket sends).
+  if (req.method === 'GET' && !key && (params.get('list-type') === '2' || [...params.keys()].length === 0)) {
+    if ((switches.failListing || []).includes(bucketName)) return s3Error(res, 500, 'InternalError', 'We encountered an internal error. Please try again.');
+    return listObjects(res, bucketName, params);
+  }
+  if (req.method === 'POST' && !key && params.has('delete')) {
+    if (!req.headers['content-md5']) return s3Error(res, 400, 'InvalidRequest', 'Missing required header for this request: Content-MD5');
+    const keys = [...body.toString().matchAll(/<Key>([\s\S]*?)<\/Key>/g)].map((m) => xmlUnescape(m[1]));
+    const failing = switches.deleteErrors || [];
+    let out = '';
+    for (const k of keys) {
+      if (failing.includes(k)) out += `<Error><Key>${xmlEscape(k)}</Key><Code>AccessDenied</Code><Message>Access Denied</Message></Error>`;
+      else store.remove(bucketName, k);
+    }
+    return xml(res, 200, `<DeleteResult>${out}</DeleteResult>`);
   }
   if (!key) return s3Error(res, 400, 'InvalidRequest', 'Unsupported bucket request');
-  const file = objectPath(bucketName, key);
   if (req.method === 'POST' && params.has('uploads')) {
     const id = crypto.randomUUID();
-    uploads.set(id, new Map());
+    const dir = path.join(folder, 'uploads', id);
+    fs.mkdirSync(dir, { recursive: true });
+    uploads.set(id, { dir, parts: new Map(), bucket: bucketName, key });
     return xml(res, 200, `<InitiateMultipartUploadResult><Bucket>${bucketName}</Bucket><Key>${xmlEscape(key)}</Key><UploadId>${id}</UploadId></InitiateMultipartUploadResult>`);
   }
   if (req.method === 'PUT' && params.has('uploadId')) {
     const upload = uploads.get(params.get('uploadId'));
     if (!upload) return s3Error(res, 404, 'NoSuchUpload', 'The specified upload does not exist.');
-    const etag = '"' + crypto.createHash('md5').update(body).digest('hex') + '"';
-    upload.set(Number(params.get('partNumber')), { body, etag });
-    res.writeHead(200, { ETag: etag });
-    return res.end();
+    const number = Number(params.get('partNumber'));
+    const file = path.join(upload.dir, String(number));
+    fs.writeFileSync(file, body);
+    const digest = md5(body);
+    upload.parts.set(number, { file, digest });
+    const answer = () => { res.writeHead(200, { ETag: '"' + digest + '"' }); res.end(); };
+    return switches.slowParts ? setTimeout(answer, switches.slowParts) : answer();
   }
   if (req.method === 'POST' && params.has('uploadId')) {
     const upload = uploads.get(params.get('uploadId'));
     if (!upload) return s3Error(res, 404, 'NoSuchUpload', 'The specified upload does not exist.');
-    const numbers = [...body.toString().matchAll(/<PartNumber>(\d+)<\/PartNumber>/g)].map((m) => Number(m[1]));
-    fs.mkdirSync(path.dirname(file), { recursive: true });
-    fs.writeFileSync(file, Buffer.concat(numbers.map((n) => upload.get(n).body)));
+    const listed = [...body.toString().matchAll(/<PartNumber>(\d+)<\/PartNumber>\s*<ETag>([^<]*)<\/ETag>/g)].map((m) => [Number(m[1]), xmlUnescape(m[2])]);
+    for (const [n, etag] of listed) {
+      const part = upload.parts.get(n);
+      if (!part || etag !== '"' + part.digest + '"') return s3Error(res, 400, 'InvalidPart', 'One or more of the specified parts could not be found.');
+    }
+    const etag = '"' + md5(Buffer.concat(listed.map(([n]) => Buffer.from(upload.parts.get(n).digest, 'hex')))) + '-' + listed.length + '"';
+    store.write(bucketName, key, (file) => {
+      fs.writeFileSync(file, '');
+      for (const [n] of listed) fs.appendFileSync(file, fs.readFileSync(upload.parts.get(n).file));
+    }, etag);
+    fs.rmSync(upload.dir, { recursive: true, force: true });
     uploads.delete(params.get('uploadId'));
-    return xml(res, 200, `<CompleteMultipartUploadResult><Key>${xmlEscape(key)}</Key></CompleteMultipartUploadResult>`);
+    return xml(res, 200, `<CompleteMultipartUploadResult><Bucket>${bucketName}</Bucket><Key>${xmlEscape(key)}</Key><ETag>${xmlEscape(etag)}</ETag></CompleteMultipartUploadResult>`);
   }
   if (req.method === 'DELETE' && params.has('uploadId')) {
+    const upload = uploads.get(params.get('uploadId'));
+    if (upload) fs.rmSync(upload.dir, { recursive: true, force: true });
     uploads.delete(params.get('uploadId'));
     res.writeHead(204);
     return res.end();
   }
+  if (req.method === 'PUT' && req.headers['x-amz-copy-source']) {
+    const source = decodeURIComponent(req.headers['x-amz-copy-source'].replace(/^\//, ''));
+    const slash = source.indexOf('/');
+    const [sourceBucket, sourceKey] = [source.slice(0, slash), source.slice(slash + 1)];
+    if (!config.buckets.find((b) => b.name === sourceBucket)) return s3Error(res, 404, 'NoSuchBucket', 'The specified bucket does not exist');
+    const from = store.stat(sourceBucket, sourceKey);
+    if (!from) return s3Error(res, 404, 'NoSuchKey', 'The specified key does not exist.');
+    const copied = store.write(bucketName, key, (file) => fs.copyFileSync(from.file, file), from.etag);
+    return xml(res, 200, `<CopyObjectResult><LastModified>${new Date(copied.mtime).toISOString()}</LastModified><ETag>${xmlEscape(copied.etag)}</ETag></CopyObjectResult>`);
+  }
   if (req.method === 'PUT') {
-    fs.mkdirSync(path.dirname(file), { recursive: true });
-    fs.writeFileSync(file, body);
-    res.writeHead(200, { ETag: '"' + crypto.createHash('md5').update(body).digest('hex') + '"' });
+    const written = store.write(bucketName, key, (file) => fs.writeFileSync(file, body));
+    res.writeHead(200, { ETag: written.etag });
     return res.end();
   }
   if (req.method === 'DELETE') {
-    fs.rmSync(file, { force: true });
+    store.remove(bucketName, key);
     res.writeHead(204);
     return res.end();
   }
-  if (!fs.existsSync(file)) return s3Error(res, 404, 'NoSuchKey', 'The specified key does not exist.');
-  const data = fs.readFileSync(file);
-  const etag = '"' + crypto.createHash('md5').update(data).digest('hex') + '"';
-  if (req.headers['if-match'] && req.headers['if-match'] !== etag) return s3Error(res, 412, 'PreconditionFailed', 'At least one of the pre-conditions you specified did not hold');
+  const st = store.stat(bucketName, key);
+  if (!st) return s3Error(res, 404, 'NoSuchKey', 'The specified key does not exist.');
+  if (req.headers['if-match'] && req.headers['if-match'] !== st.etag) return s3Error(res, 412, 'PreconditionFailed', 'At least one of the pre-conditions you specified did not hold');
   if (req.method === 'HEAD') {
-    res.writeHead(200, { 'Content-Length': data.length, ETag: etag });
+    res.writeHead(200, objectHeaders(st));
     return res.end();
   }
-  const range = /^bytes=(\d+)-(\d+)$/.exec(req.headers['range'] || '');
+  const range = /^bytes=(\d+)-(\d*)$/.exec(req.headers['range'] || '');
   if (range) {
     const first = Number(range[1]);
-    const last = Math.min(Number(range[2]), data.length - 1);
-    res.writeHead(206, { 'Content-Range': `bytes ${first}-${last}/${data.length}`, ETag: etag });
-    return res.end(data.subarray(first, last + 1));
+    if (first >= st.size) return s3Error(res, 416, 'InvalidRange', 'The requested range is not satisfiable');
+    const last = range[2] === '' ? st.size - 1 : Math.min(Number(range[2]), st.size - 1);
+    res.writeHead(206, { ...objectHeaders(st), 'Content-Length': last - first + 1, 'Content-Range': `bytes ${first}-${last}/${st.size}` });
+    return fs.createReadStream(st.file, { start: first, end: last, highWaterMark: 1 << 20 }).pipe(res);
   }
-  res.writeHead(200, { ETag: etag });
-  res.end(data);
+  res.writeHead(200, objectHeaders(st));
+  if (st.size === 0) return res.end();
+  fs.createReadStream(st.file, { highWaterMark: 1 << 20 }).pipe(res);
 }
 
 // ---- STS ----
@@ -324,8 +487,10 @@ const server = http.createServer((req, res) => {
         if (refused) return xml(res, refused[0], `<ErrorResponse><Error><Type>Sender</Type><Code>${refused[1]}</Code><Message>${xmlEscape(refused[2])}</Message></Error></ErrorResponse>`);
         return handleSts(req, res, body);
       }
-      if (refused) return s3Error(res, refused[0], refused[1] === 'InvalidClientTokenId' ? 'InvalidAccessKeyId' : refused[1], refused[2]);
-      return handleS3(req, res, pathname, new URLSearchParams(rawQuery), body);
+      const anonymous = !req.headers['authorization'];
+      if (refused && !anonymous) return s3Error(res, refused[0], refused[1] === 'InvalidClientTokenId' ? 'InvalidAccessKeyId' : refused[1], refused[2]);
+      const signingRegion = (/Credential=[^/]+\/\d{8}\/([^/]+)\//.exec(req.headers['authorization'] || '') || [])[1];
+      return handleS3(req, res, pathname, new URLSearchParams(rawQuery), body, !anonymous, signingRegion);
     } catch (error) {
       fs.appendFileSync(path.join(folder, 'requests.log'), `FAILED ${error.stack}\n`);
       res.writeHead(500);

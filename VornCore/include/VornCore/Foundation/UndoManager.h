@@ -65,6 +65,11 @@ public:
     void removeAllActions();
     void removeAllActions(const void* target);
 
+    // At most `levels` undo actions are kept (0: no limit, the default); a
+    // new one beyond the limit drops the oldest.
+    void setLevelsOfUndo(size_t levels);
+    [[nodiscard]] size_t levelsOfUndo() const noexcept { return m_levels; }
+
     // Called after every change of the stacks or of an action's name (a
     // registration outside a group, a group closed, a name set, an undo or
     // redo performed, actions removed), so the owner can publish canUndo,
@@ -88,6 +93,7 @@ private:
 
     void perform(std::vector<Action>& from, Mode mode);
     void notifyChanged(Change change);
+    void dropBeyondLevels();
 
     std::vector<Action> m_undoStack;
     std::vector<Action> m_redoStack;
@@ -99,6 +105,7 @@ private:
     Action* m_performing = nullptr;
     Handler m_changed;
     Change m_lastChange = Change::other;
+    size_t m_levels = 0;
 };
 
 } // namespace vorn

@@ -89,6 +89,16 @@ public:
 
     DocumentActivityCenterManager& activities() { return *activityCenterManager(*document); }
     DocumentAdvisoryCenterManager& advisories() { return *document->manager<DocumentAdvisoryCenterManager>(); }
+    // The advisories of failures (every computed frame also has one that
+    // says its descriptions are missing).
+    std::vector<Advisory> errorAdvisories()
+    {
+        std::vector<Advisory> errors;
+        for (const Advisory& advisory : advisories().advisories())
+            if (advisory.isError())
+                errors.push_back(advisory);
+        return errors;
+    }
     DocumentAutoRefreshCoordinator& autoRefresh() { return *autoRefreshCoordinator(*document); }
     DocumentLocalSourceMonitor& monitor() { return *localSourceMonitor(*document); }
 

@@ -10,6 +10,7 @@
 #include "VornTrevani/Window/DocumentPages.h"
 #include "VornTrevani/Window/DocumentWindowHost.h"
 #include "UnavailablePage.h"
+#include "VornTrevani/DictionaryViews/DictionaryPageView.h"
 
 #include <QStackedLayout>
 
@@ -113,6 +114,8 @@ void DocumentBodyContentView::showView(const std::optional<Uuid>& tabId)
                 QWidget* page = nullptr;
                 if (lookup.page->kind == DocumentPageKind::frame)
                     page = new DataFrameContainer(std::static_pointer_cast<DataFrame>(lookup.page->item), this);
+                else if (lookup.page->kind == DocumentPageKind::dictionary)
+                    page = new DictionaryPageView(*std::static_pointer_cast<DataFrame>(lookup.page->item), this);
                 else
                     page = new UnavailablePage(*lookup.page, this);
                 m_cachedViews[*tabId] = page;

@@ -1,6 +1,8 @@
 #include "VornTrevani/WindowViews/DocumentBodyView.h"
 
 #include "VornTrevani/ControlsViews/AlertSheet.h"
+#include "VornTrevani/Dictionary/AdvisorySheets.h"
+#include "VornTrevani/DictionaryViews/AdvisorySheetDialogs.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/TabsViews/TabBarContainer.h"
 #include "VornTrevani/WindowViews/DocumentBodyContentView.h"
@@ -21,6 +23,8 @@ DocumentBodyView::DocumentBodyView(Document& document, DocumentWindowHost* host,
     m_sheets->registerSheet<SheetAlertItem>(
         [](const SheetAlertItem& item, Document&, QWidget* window) { return makeAlertSheet(item, window); });
     m_sheets->registerSheet<SheetErrorItem>(&makeErrorSheet);
+    m_sheets->registerSheet<AdvisorySheetItem>(&makeAdvisorySheet);
+    m_sheets->registerSheet<MissingDescriptionsSheetItem>(&makeMissingDescriptionsSheet);
     QPointer<Document> guard(&document);
     m_tabBar = new TabBarContainer(document, [guard](const Uuid& id) {
         if (guard)

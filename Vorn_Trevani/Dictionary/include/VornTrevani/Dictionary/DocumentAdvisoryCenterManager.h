@@ -1,7 +1,19 @@
 #pragma once
 // The one ordered list of a document's advisories: the engine's findings about
-// columns, an error advisory per frame and kind of failed computation, and a
-// warning per frame that leaves lines of its CSV files out.
+// columns, an error advisory per frame and kind of failed computation, a
+// warning per frame that leaves lines of its CSV files out, and one
+// optimisation advisory per frame whose dictionary lacks descriptions (kept
+// current from each frame's dictionary and preview changes once the document
+// binds the centre: startObserving).
+//
+// Resolving an advisory applies its fix to the frame it names, found by id
+// (so a renamed frame is still found), as the column operation a user's
+// menu runs: one undoable step per advisory on the document's undo manager.
+// A fix whose column the frame no longer has is refused, and the user is
+// told once for all such advisories (an alert of the document's window); an
+// advisory without a fix, or of a frame that is gone, is skipped. The
+// advisory itself goes when the recomputation replaces its column's
+// findings.
 // The frame computation feeds it (FrameAdvisories); every assignment of the
 // list is announced as "DocumentAdvisoryCenterManager.advisoriesDidChange"
 // (object: the centre), and a recorded or removed frame error reaches the
@@ -56,6 +68,15 @@ public:
     void updateFrameName(const DataFrame& frame) override;
     void renameFrame(const Uuid& frameId, const std::string& name) override;
 
+    // Adds the frame's missing-descriptions advisory while its schema has
+    // columns or a frame description without one, removes it otherwise;
+    // assigns the list only when that changes it.
+    void refreshDescriptionAdvisory(const DataFrame& frame);
+    // Applies each advisory's fix, in order (see above).
+    void resolveAdvisories(const std::vector<Advisory>& advisories);
+    // Follows the frames' dictionary and preview changes; once, after bind.
+    void startObserving();
+
     // Waits for the scheduled updates' engine calls (tests, closing).
     void waitForUpdates();
 
@@ -70,6 +91,7 @@ private:
     void setFrameName(const Uuid& frameId, const std::string& name);
 
     QPointer<Document> m_document;
+    QMetaObject::Connection m_observer;
     std::vector<Advisory> m_advisories;
     // One thread: updates run one at a time in the order they were scheduled.
     QThreadPool m_updateQueue;

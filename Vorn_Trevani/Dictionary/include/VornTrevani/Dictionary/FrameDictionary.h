@@ -1,11 +1,25 @@
 #pragma once
-// A frame's data dictionary, as far as readers of its descriptions need it:
-// the frame's own description entries and the dictionary whose entries it
-// inherits. (Writing descriptions, their provenance and the stored form's
-// writer belong to the dictionary feature that edits them.)
+// A frame's data dictionary: one description of the frame as a whole and one
+// per column, each with who wrote it and where it came from, and the
+// dictionary whose entries it inherits.
 //
-// A shared, mutable reference object: holders share one dictionary. Main
-// thread only.
+// Names and texts are compared as Unicode strings: letter case matters, and
+// the composed and decomposed spellings of one accented letter are equal.
+// A dictionary holds at most one own entry per key when its writers go
+// through setDescription; where a stored one holds more, the lookups take
+// the first and collectColumnEntries the last.
+//
+// Stored form (the frame's "frameDictionary"): {"entries": [entry…],
+// "parent": dictionary (only while a parent is held)}; an entry is {"type",
+// "description"?, "origin", "source"?} in that order, absent members left
+// out; type and origin are {"<case>": {payload}}: {"frame":{}},
+// {"column":{"name":…}}, {"source":{}}, {"renamed":{"from":…}},
+// {"computed":{"from":[…]}}, {"aggregated":{}}; source is "user" or "llm".
+// A stored parent is read (it must read) and not kept.
+//
+// A plain value here: a frame keeps its dictionary as its stored record
+// (DataFrame::frameDictionary), and FrameDictionaries.h reads and writes it.
+// Main thread only.
 
 #include <VornCore/Foundation/Json.h>
 
@@ -13,9 +27,18 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace vorn {
+
+// Whether two names are the same name (canonically equivalent, case kept).
+[[nodiscard]] bool sameDescriptionName(const std::string& a, const std::string& b);
+
+// Who wrote a description.
+enum class DescriptionSource { user, llm };
+[[nodiscard]] std::string_view rawValue(DescriptionSource source) noexcept;
+[[nodiscard]] std::optional<DescriptionSource> descriptionSourceFromRawValue(std::string_view raw) noexcept;
 
 // What an entry describes: the frame as a whole, or one column by name.
 class DescriptionEntryType {
@@ -26,8 +49,10 @@ public:
     [[nodiscard]] bool isFrame() const noexcept { return !m_column; }
     // The column's name; nothing for the frame.
     [[nodiscard]] const std::optional<std::string>& columnName() const noexcept { return m_column; }
+    // The identity entries are listed by: the column's name, or "frame".
+    [[nodiscard]] std::string identity() const { return m_column.value_or("frame"); }
 
-    friend bool operator==(const DescriptionEntryType&, const DescriptionEntryType&) = default;
+    friend bool operator==(const DescriptionEntryType& a, const DescriptionEntryType& b);
 
 private:
     explicit DescriptionEntryType(std::optional<std::string> column)
@@ -37,10 +62,41 @@ private:
     std::optional<std::string> m_column;
 };
 
-struct DescriptionEntry {
-    DescriptionEntryType type;
-    std::optional<std::string> description; // absent: the key has no description
+// Where a description came from. Every writer of this application makes
+// `Source`; the others are read from stored projects and kept.
+struct DescriptionOrigin {
+    struct Source {
+        friend bool operator==(const Source&, const Source&) = default;
+    };
+    struct Renamed {
+        std::string from; // the former column name
+        friend bool operator==(const Renamed&, const Renamed&) = default;
+    };
+    struct Computed {
+        std::vector<std::string> from; // the columns it was computed from
+        friend bool operator==(const Computed&, const Computed&) = default;
+    };
+    struct Aggregated {
+        friend bool operator==(const Aggregated&, const Aggregated&) = default;
+    };
+
+    std::variant<Source, Renamed, Computed, Aggregated> value = Source{};
+
+    [[nodiscard]] bool isSource() const noexcept { return std::holds_alternative<Source>(value); }
+    friend bool operator==(const DescriptionOrigin&, const DescriptionOrigin&) = default;
 };
+
+struct DescriptionEntry {
+    DescriptionEntryType type = DescriptionEntryType::frame();
+    std::optional<std::string> description; // absent: the key has no description
+    DescriptionOrigin origin;
+    std::optional<DescriptionSource> source; // absent: not recorded
+
+    friend bool operator==(const DescriptionEntry& a, const DescriptionEntry& b);
+};
+
+// Absent, or nothing left after trimming white space and line breaks.
+[[nodiscard]] bool isBlankDescription(const std::optional<std::string>& description);
 
 class FrameDictionary {
 public:
@@ -53,16 +109,26 @@ public:
     // The first frame entry of this dictionary, else of its parent chain;
     // nothing when none has one.
     [[nodiscard]] const DescriptionEntry* frameEntry() const;
-    // Fills `entries` with the column entries of the parent chain, the most
+    // The first entry of the column `name`, else the parent chain's; an own
+    // entry wins even when its description is blank.
+    [[nodiscard]] const DescriptionEntry* entry(const std::string& name) const;
+    // Fills `byColumn` with the column entries of the parent chain, the most
     // distant dictionary first, then this one's: for every column the entry
     // of the nearest dictionary that has one, within a dictionary the last.
     void collectColumnEntries(std::map<std::string, DescriptionEntry>& byColumn) const;
 
-    // The entries of a dictionary's stored record (its "entries": each
-    // "type" {"frame":{}} or {"column":{"name":…}} and its optional
-    // "description"); a stored record names no parent. Throws DecodingError
-    // for a record that does not read so.
-    static std::shared_ptr<FrameDictionary> fromStoredRecord(const Json& record);
+    // The one rule of every writer: the first own entry of `key` is replaced
+    // in its place by {key, text, origin source, `source`}, or that entry is
+    // appended. The parent is not consulted.
+    void setDescription(const DescriptionEntryType& key, std::optional<std::string> text, DescriptionSource source);
+    // Removes every own entry of the column; the others keep their order.
+    void removeColumnEntries(const std::string& name);
+
+    [[nodiscard]] Json toJson() const;
+    // Throws DecodingError: a required member missing or mistyped, a type or
+    // origin with no case key or several ("Invalid number of keys found,
+    // expected one."), a source other than "user" and "llm".
+    static FrameDictionary fromJson(const Json& value);
 };
 
 } // namespace vorn

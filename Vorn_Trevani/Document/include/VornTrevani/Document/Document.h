@@ -73,6 +73,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace vorn {
@@ -188,6 +189,15 @@ public:
     // user (listing those charts' names once each, in ascending order) and
     // answers whether to go on; true without asking when there are none.
     bool confirmDeletingLinkedCharts(const std::vector<DocumentItemPtr>& items);
+
+    // Copies of the frames among the items with these ids, in document order:
+    // each a new frame with a new id and the name made unique, 50 points
+    // below and right of its original on the canvas, stacked above everything
+    // in the order of the originals. The copies are added with addItem (one
+    // undo step that removes them; `autoFocus` goes to the canvas) and
+    // "Duplicate Frame" is recorded. Other kinds of items are not copied here.
+    // Answers the copies (none when nothing matched: nothing is added).
+    std::vector<std::shared_ptr<DataFrame>> duplicateItems(const std::set<Uuid>& ids, bool autoFocus);
 
     // TabBarDocument: that page holds unsaved edits; the "Unsaved Changes" alert.
     [[nodiscard]] bool changeHistoryHasUnsavedEdits() const override;

@@ -15,6 +15,7 @@
 
 #include <VornCore/Foundation/Json.h>
 #include <VornCore/Foundation/Uuid.h>
+#include <VornCore/Sources/FlowSource.h>
 
 #include <QObject>
 #include <QPointer>
@@ -100,6 +101,12 @@ private:
 
 using DocumentItemPtr = std::shared_ptr<DocumentItem>;
 
+// The symbol of a frame's source location, wherever a frame is shown: a
+// drive for local files, a database cylinder for the remote services, a
+// snowflake for Snowflake, the joined points for frames of several places or
+// kinds of information.
+[[nodiscard]] QString frameIconSymbol(FlowSourceLocation location);
+
 // Wraps an item for lists and outlines with a stable identity: id and type are
 // copied when the wrapper is made; base is the item itself, so its name,
 // rectangle and hidden flag read through the wrapper are always current.
@@ -113,10 +120,9 @@ struct AnyDocumentItem {
 
     // The name of the icon the sidebar shows: for Frame, ChangeHistory,
     // Profile and Dictionary the frame icon of the frame's source location
-    // (the local disk icon, "drive.harddisk", when base is no frame);
-    // "chart.xyaxis.line" for the
-    // chart kinds; "folder.fill" for folders. Icon names are resolved by the
-    // view layer.
+    // (frameIconSymbol; the local one when base is no frame);
+    // "chart.xyaxis.line" for the chart kinds; "folder.fill" for folders.
+    // Icon names are the application's symbols, drawn by the view layer.
     [[nodiscard]] QString iconName() const;
 
     friend bool operator==(const AnyDocumentItem& a, const AnyDocumentItem& b)

@@ -15,7 +15,7 @@ struct DocumentItemChange {
         itemRenamed,           // ids = {the renamed item}
         itemsAdded,            // ids = the items inserted or shown again, in the given order
         itemsRemoved,          // ids = the items removed or hidden, in the given order
-        itemMoved,             // never sent; folder moves send folderChildrenChanged
+        itemMoved,             // ids empty: the top-level order changed (setRootOrder); folder moves send folderChildrenChanged
         folderChildrenChanged, // ids = {the folder}
     };
 
@@ -26,6 +26,7 @@ struct DocumentItemChange {
     static DocumentItemChange itemsAdded(std::vector<Uuid> ids) { return {Kind::itemsAdded, std::move(ids)}; }
     static DocumentItemChange itemsRemoved(std::vector<Uuid> ids) { return {Kind::itemsRemoved, std::move(ids)}; }
     static DocumentItemChange folderChildrenChanged(const Uuid& folderId) { return {Kind::folderChildrenChanged, {folderId}}; }
+    static DocumentItemChange rootOrderChanged() { return {Kind::itemMoved, {}}; }
 
     friend bool operator==(const DocumentItemChange&, const DocumentItemChange&) = default;
 };

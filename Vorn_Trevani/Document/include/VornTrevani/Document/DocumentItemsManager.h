@@ -49,6 +49,9 @@ public:
     void setVisibleItems(std::vector<AnyDocumentItem> items);
     // The top level of the sidebar; read and written by the sidebar.
     std::vector<Uuid> rootOrder;
+    // Replaces rootOrder and announces it (itemMoved, no ids), so that the
+    // sidebar follows an order an undo puts back.
+    void setRootOrder(std::vector<Uuid> order);
 
     // --- Naming.
     // The base name, else base + "_" + the smallest free counter from 1.

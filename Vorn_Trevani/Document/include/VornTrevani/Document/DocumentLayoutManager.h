@@ -5,12 +5,17 @@
 // preference in QSettings, "VornTrevani.editorTheme"), and weak links to the
 // window's main views, filled in by the window as it is built.
 //
-// Stored as {"sidebarPanelSection": …, "inspectorPanelSection": …}; nothing
-// else is written. Main thread only. Owned by the document.
+// Stored as {"sidebarPanelSection": …, "inspectorPanelSection": …,
+// "sidebarRootOrder": […]}: the last, the order the user gave the top level
+// of the project sidebar (DocumentItemsManager::rootOrder, written by the
+// sidebar), is written only when there is one and handed to the items
+// manager when the layout is bound, so a reopened project shows its top
+// level as it was left. Main thread only. Owned by the document.
 
 #include "VornTrevani/Document/DocumentManager.h"
 
 #include <VornCore/Foundation/Json.h>
+#include <VornCore/Foundation/Uuid.h>
 
 #include <QObject>
 #include <QPointer>
@@ -19,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace vorn {
 
@@ -124,7 +130,7 @@ public:
     // DocumentManager
     [[nodiscard]] const char* key() const override { return storageKey; }
     [[nodiscard]] Json write(SaveFindings& findings) const override;
-    void bind(Document& document) override { setDocument(&document); }
+    void bind(Document& document) override;
 
 signals:
     void firstResponderViewChanged();
@@ -141,6 +147,8 @@ private:
     InspectorSectionType m_inspectorSection = InspectorSectionType::columns;
     bool m_isCanvasFirstResponder = true;
     EditorTheme m_editorTheme = EditorTheme::system;
+    // The sidebar's top-level order as read, until the layout is bound.
+    std::optional<std::vector<Uuid>> m_readRootOrder;
 };
 
 } // namespace vorn

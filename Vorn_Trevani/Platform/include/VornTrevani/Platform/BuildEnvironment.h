@@ -83,10 +83,12 @@ public:
 
     static QUrl defaultApiBaseURL();
 
-    // The local folder of a mounted file-provider domain:
-    // <home>/Library/CloudStorage/VornTrevani-<display name>, when something
-    // exists there; none otherwise (also without a home folder, and for a
-    // display name that is not a single path component).
+    // Where the file-provider side process mounts a domain:
+    // $XDG_DATA_HOME/vorn-trevani/<display name> (the S3 folder:
+    // ~/.local/share/vorn-trevani/S3); none for a display name that is not a
+    // single path component.
+    [[nodiscard]] static std::optional<QString> cloudStoragePath(const FileProviderDomain& domain);
+    // That folder while a file system is mounted there; none otherwise.
     [[nodiscard]] static std::optional<QUrl> cloudStorageURL(const FileProviderDomain& domain);
 
 private:

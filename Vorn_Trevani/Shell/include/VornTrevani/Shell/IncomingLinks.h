@@ -7,8 +7,9 @@
 //   links whose path is /login carry sign-in codes. A code is accepted only
 //   while a sign-in that this application started is waiting for it:
 //   otherwise anyone could sign the user in to an account of their choosing
-//   by making them open a link. Other links go to the Google sign-in client
-//   (none in this build: refused).
+//   by making them open a link. "vorntrevani://settings/accounts" shows the
+//   accounts' settings (the S3 folder's sign-in prompt opens it). Other links
+//   go to the Google sign-in client (none in this build: refused).
 // - "s3://bucket/path" links are shown in the mounted S3 location: the path
 //   is normalised and must stay inside the bucket's folder there.
 // - File links are opened (openDroppedURLs). Any other link is refused: it is
@@ -40,6 +41,7 @@ public:
 class IncomingLinks {
 public:
     static constexpr const char* scheme = "vorntrevani";
+    static constexpr const char* accountSettingsLink = "vorntrevani://settings/accounts";
 
     struct Services {
         AppController* appController = nullptr; // not owned
@@ -47,10 +49,13 @@ public:
         const SignInRequests* signIn = nullptr;
         FileRevealer* revealer = nullptr;
         // The local folder of the mounted S3 location; none while it is not
-        // mounted. Empty: BuildEnvironment::cloudStorageURL of the S3 domain.
+        // mounted. Empty: BuildEnvironment::cloudStorageURL of the S3 domain
+        // ($XDG_DATA_HOME/vorn-trevani/S3, while the S3 folder is mounted).
         std::function<std::optional<QString>()> s3Location;
         // The Google sign-in client's handler; empty: links it would claim are refused.
         std::function<bool(const QUrl&)> googleSignIn;
+        // Shows the accounts' settings; empty: the link is refused.
+        std::function<void()> showAccountSettings;
     };
 
     explicit IncomingLinks(Services services);

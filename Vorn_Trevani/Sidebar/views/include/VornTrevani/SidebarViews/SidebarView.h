@@ -1,17 +1,29 @@
 #pragma once
-// The project sidebar of a document window. Until the sidebar's navigator
-// comes, it lists the document's visible items by name (read-only).
+// The left pane of a document window: a row of three section buttons over
+// the section they choose — the document navigator, the advisory centre and
+// the data dictionary's list of frames. The chosen section is the document
+// layout's sidebarSection (stored with the project), so the advisory
+// indicators, or a project opened with another section, change it here too.
+// The chosen button shows its filled symbol, the others their outlines.
 //
 // Main thread only.
 
 #include <QPointer>
 #include <QWidget>
 
-class QListWidget;
+#include <array>
+
+class QButtonGroup;
+class QStackedWidget;
+class QToolButton;
 
 namespace vorn {
 
+class AdvisoryCenterView;
+class DictionaryNavigatorView;
 class Document;
+class DocumentNavigatorView;
+enum class SidebarSectionType;
 
 class SidebarView : public QWidget {
     Q_OBJECT
@@ -19,11 +31,25 @@ class SidebarView : public QWidget {
 public:
     explicit SidebarView(Document& document, QWidget* parent = nullptr);
 
+    [[nodiscard]] DocumentNavigatorView* navigator() const noexcept { return m_navigator; }
+    [[nodiscard]] AdvisoryCenterView* advisoryCenter() const noexcept { return m_advisories; }
+    [[nodiscard]] DictionaryNavigatorView* dictionaryNavigator() const noexcept { return m_dictionary; }
+    [[nodiscard]] QToolButton* sectionButton(SidebarSectionType section) const;
+    [[nodiscard]] QWidget* currentSection() const;
+
 private:
-    void refresh();
+    void showLayoutSection();
+    void chooseSection(int index);
+    void bindLayout();
 
     QPointer<Document> m_document;
-    QListWidget* m_list = nullptr;
+    std::array<QToolButton*, 3> m_buttons{};
+    QButtonGroup* m_group = nullptr;
+    QStackedWidget* m_stack = nullptr;
+    DocumentNavigatorView* m_navigator = nullptr;
+    AdvisoryCenterView* m_advisories = nullptr;
+    DictionaryNavigatorView* m_dictionary = nullptr;
+    QMetaObject::Connection m_layoutConnection;
 };
 
 } // namespace vorn

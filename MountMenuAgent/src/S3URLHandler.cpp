@@ -1,0 +1,123 @@
+#include "S3URLHandler.h"
+
+#include "VornTrevani/S3Folder/S3FolderClient.h"
+#include "VornTrevani/S3Folder/S3FolderPaths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QThreadPool>
+
+namespace vorn::agent {
+
+bool S3URLHandler::isAcceptedScheme(const QString& scheme)
+{
+    return scheme == u"s3" || scheme == u"s3a" || scheme == u"s3d" || scheme == u"s3n";
+}
+
+S3URLHandler::S3URLHandler(Services services, QObject* parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+    , m_network(new QNetworkAccessManager(this))
+{
+    if (!m_services.addBucket)
+        m_services.addBucket = [](const QString& bucket, const QString& url) {
+            const std::optional<nlohmann::json> answer = s3folder::requestFileSystem(
+                {{"command", "addBucket"}, {"bucket", bucket.toStdString()}, {"url", url.toStdString()}}, 120000);
+            return answer && answer->value("ok", false) && answer->value("added", false);
+        };
+}
+
+std::optional<QString> S3URLHandler::localPath(const QUrl& url)
+{
+    if (!isAcceptedScheme(url.scheme()))
+        return std::nullopt;
+    QString path = url.path(QUrl::FullyDecoded);
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    if (path.isEmpty())
+        path = QStringLiteral("/");
+    const QString base = QDir(s3folder::homeLink()).filePath(url.host(QUrl::FullyDecoded));
+    if (path == u"/")
+        return base;
+    // The path stays below the bucket's folder ("/.." cannot climb out).
+    const QString local = QDir::cleanPath(base + u'/' + path.mid(1));
+    if (local != QDir::cleanPath(base) && !local.startsWith(QDir::cleanPath(base) + u'/'))
+        return std::nullopt;
+    return local;
+}
+
+std::optional<QUrl> S3URLHandler::probeAddress(const QString& bucket) const
+{
+    if (bucket.isEmpty())
+        return std::nullopt;
+    QString text = m_services.endpointTemplate;
+    text.replace(QStringLiteral("{region}"), QStringLiteral("us-east-1"));
+    const bool hostStyle = text.contains(QStringLiteral("{bucket}"));
+    text.replace(QStringLiteral("{bucket}"), bucket);
+    QUrl address(text, QUrl::StrictMode);
+    if (!address.isValid() || address.host().isEmpty() || (address.scheme() != u"https" && address.scheme() != u"http"))
+        return std::nullopt;
+    QString path = address.path();
+    if (!path.endsWith(u'/'))
+        path += u'/';
+    address.setPath(hostStyle ? path : path + bucket + u'/');
+    if (!address.isValid())
+        return std::nullopt;
+    return address;
+}
+
+void S3URLHandler::handle(const QUrl& url)
+{
+    const std::optional<QString> path = localPath(url);
+    if (!path)
+        return;
+    const QFileInfo target(*path);
+    if (target.exists()) {
+        if (m_services.reveal)
+            m_services.reveal(*path, target.isDir());
+        return;
+    }
+    const QString bucket = url.host(QUrl::FullyDecoded);
+    const std::optional<QUrl> address = probeAddress(bucket);
+    if (!address) {
+        emit probed(bucket, false);
+        return;
+    }
+    // A plain anonymous GET: no credentials, no extra headers.
+    QNetworkRequest request(*address);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    QNetworkReply* reply = m_network->get(request);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, bucket, local = *path] {
+        reply->deleteLater();
+        const bool isPublic = reply->error() == QNetworkReply::NoError
+            && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
+        emit probed(bucket, isPublic);
+        if (isPublic)
+            postAddBucket(bucket, local);
+    });
+}
+
+void S3URLHandler::postAddBucket(const QString& bucket, const QString& path)
+{
+    QPointer<S3URLHandler> self(this);
+    const auto addBucket = m_services.addBucket;
+    const QString url = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+    QThreadPool::globalInstance()->start([self, addBucket, bucket, url, path] {
+        const bool added = addBucket(bucket, url);
+        QMetaObject::invokeMethod(qApp, [self, bucket, added, path] {
+            if (!self)
+                return;
+            emit self->bucketRequested(bucket, added);
+            const QFileInfo target(path);
+            if (added && target.exists() && self->m_services.reveal)
+                self->m_services.reveal(path, target.isDir());
+        });
+    });
+}
+
+} // namespace vorn::agent

@@ -1,0 +1,169 @@
+#include "TrayAgent.h"
+
+#include "VornTrevani/S3Folder/S3FolderClient.h"
+#include "VornTrevani/S3Folder/S3FolderPaths.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace vorn::agent {
+
+namespace {
+
+constexpr int flashMs = 2000;
+
+// The tray's picture: its title drawn on a rounded tile.
+QIcon titleIcon(const QString& title)
+{
+    QPixmap pixmap(64, 64);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(0x23, 0x5a, 0x9e));
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(pixmap.rect().adjusted(2, 2, -2, -2), 12, 12);
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(title.size() > 2 ? 22 : 30);
+    painter.setFont(font);
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, title);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+TrayAgent::TrayAgent(Services services, QObject* parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+    , m_links(m_services.links, this)
+{
+    if (!m_services.runAction)
+        m_services.runAction = [](const QString& name, const QString& path) -> std::pair<bool, QString> {
+            QString error;
+            const std::optional<nlohmann::json> answer = s3folder::requestFileSystem(
+                {{"command", "action"}, {"name", name.toStdString()}, {"path", path.toStdString()}}, 120000, &error);
+            if (!answer)
+                return {false, error};
+            if (!answer->value("ok", false))
+                return {false, QString::fromStdString(answer->value("error", std::string()))};
+            return {true, QString::fromStdString(answer->value("text", std::string()))};
+        };
+    if (!m_services.chooseItem)
+        m_services.chooseItem = [](const QString& title, bool folder) {
+            const QString start = s3folder::homeLink();
+            return folder ? QFileDialog::getExistingDirectory(nullptr, title, start)
+                          : QFileDialog::getOpenFileName(nullptr, title, start);
+        };
+}
+
+TrayAgent::~TrayAgent() = default;
+
+void TrayAgent::start()
+{
+    m_menu = std::make_unique<QMenu>();
+    m_menu->setObjectName(QStringLiteral("trayMenu"));
+    QAction* active = m_menu->addAction(tr(activeEntry));
+    active->setEnabled(false);
+    m_menu->addSeparator();
+    m_folderEntries = {
+        m_menu->addAction(tr("Open S3 Folder"), this,
+            [this] {
+                if (m_services.links.reveal)
+                    m_services.links.reveal(s3folder::homeLink(), true);
+            }),
+        m_menu->addAction(tr("Refresh a Folder\u2026"), this, [this] { runAction(QStringLiteral("refresh"), tr("Refresh a Folder"), true); }),
+        m_menu->addAction(tr("Cancel a Download\u2026"), this,
+            [this] { runAction(QStringLiteral("cancel-download"), tr("Cancel a Download"), false); }),
+        m_menu->addAction(tr("Copy ARN\u2026"), this, [this] { runAction(QStringLiteral("copy-arn"), tr("Copy ARN"), false); }),
+        m_menu->addAction(tr("Copy S3 Path\u2026"), this, [this] { runAction(QStringLiteral("copy-s3-path"), tr("Copy S3 Path"), false); }),
+    };
+    enableFolderEntries();
+    connect(m_menu.get(), &QMenu::aboutToShow, this, &TrayAgent::enableFolderEntries);
+    m_menu->addSeparator();
+    m_menu->addAction(tr("Open s3:// Link from Clipboard"), this, &TrayAgent::handleClipboardURL);
+
+    m_tray = std::make_unique<QSystemTrayIcon>(titleIcon(QStringLiteral("S3")));
+    m_tray->setToolTip(tr(toolTip));
+    m_tray->setContextMenu(m_menu.get());
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        std::printf("Failed to create status bar button\n");
+    m_tray->show();
+    std::printf("MountMenuAgent launched successfully\n");
+    std::fflush(stdout);
+}
+
+void TrayAgent::enableFolderEntries()
+{
+    // Started for a link while the application (and so the folder) is not
+    // running, the agent offers no door into a folder that is not there.
+    const bool folderThere = QFileInfo(s3folder::homeLink()).isDir();
+    for (QAction* entry : std::as_const(m_folderEntries))
+        entry->setEnabled(folderThere);
+}
+
+void TrayAgent::handleS3URL(const QUrl& url)
+{
+    std::printf("Received S3 URL: %s\n", url.toString(QUrl::FullyEncoded).toUtf8().constData());
+    std::fflush(stdout);
+    flashStatusItem();
+    m_links.handle(url);
+}
+
+void TrayAgent::flashStatusItem()
+{
+    if (!m_tray)
+        return;
+    m_tray->setIcon(titleIcon(QStringLiteral("S3\u26A1")));
+    m_tray->setToolTip(QStringLiteral("S3 \u26A1"));
+    ++m_flashes;
+    // Each flash sets its own return; nothing cancels an earlier one.
+    QTimer::singleShot(flashMs, this, [this] {
+        --m_flashes;
+        if (!m_tray)
+            return;
+        m_tray->setIcon(titleIcon(QStringLiteral("S3")));
+        m_tray->setToolTip(tr(toolTip));
+    });
+}
+
+void TrayAgent::handleClipboardURL()
+{
+    const QString text = QGuiApplication::clipboard()->text();
+    const QUrl url(text, QUrl::StrictMode);
+    if (!text.isEmpty() && url.isValid() && url.scheme() == u"s3" && !text.startsWith(u' ')) {
+        handleS3URL(url);
+        return;
+    }
+    QMessageBox alert(QMessageBox::Information, tr("Invalid URL"), tr("Invalid URL"), QMessageBox::Ok);
+    alert.setInformativeText(tr("No valid s3:// URL found in clipboard"));
+    alert.exec();
+}
+
+void TrayAgent::runAction(const QString& name, const QString& title, bool folder)
+{
+    const QString path = m_services.chooseItem(title, folder);
+    if (path.isEmpty())
+        return;
+    const auto [succeeded, text] = m_services.runAction(name, path);
+    if (!succeeded) {
+        if (m_tray)
+            m_tray->showMessage(title, text, QSystemTrayIcon::Warning);
+        return;
+    }
+    if (name == u"copy-arn" || name == u"copy-s3-path")
+        QGuiApplication::clipboard()->setText(text);
+}
+
+} // namespace vorn::agent

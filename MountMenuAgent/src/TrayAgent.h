@@ -1,0 +1,72 @@
+#pragma once
+// The S3 folder's tray agent: an icon in the desktop's tray ("S3") whose
+// menu says the agent takes s3:// links, opens the folder, and runs the
+// folder's custom actions (refresh, cancel download, copy ARN, copy S3 path)
+// on an item the user chooses (these while ~/s3 leads to a folder: the
+// menu is checked each time it opens); and every s3:// link it is given goes to the
+// link handler, with a short flash of the icon ("S3 ⚡" for two seconds).
+//
+// It writes its few messages to standard output ("MountMenuAgent launched
+// successfully", "Received S3 URL: …", "MountMenuAgent terminating").
+//
+// Main thread.
+
+#include "S3URLHandler.h"
+
+#include <QList>
+#include <QObject>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QSystemTrayIcon;
+
+namespace vorn::agent {
+
+class TrayAgent : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr const char* toolTip = "S3 URL Handler - Ready to intercept s3:// links";
+    static constexpr const char* activeEntry = "S3 Handler \u2713 Active";
+
+    struct Services {
+        S3URLHandler::Services links;
+        // Runs a custom action of the folder on a path; the text it gives
+        // (copy actions), or the error (empty: the folder's control socket).
+        std::function<std::pair<bool, QString>(const QString& name, const QString& path)> runAction;
+        // Asks for an item of the folder (a folder when `folder`); empty when the user cancels.
+        std::function<QString(const QString& title, bool folder)> chooseItem;
+    };
+
+    explicit TrayAgent(Services services, QObject* parent = nullptr);
+    ~TrayAgent() override;
+
+    void start();
+    // An accepted link: printed, flashed, handled.
+    void handleS3URL(const QUrl& url);
+    // The link on the clipboard, or the "Invalid URL" alert.
+    void handleClipboardURL();
+    void runAction(const QString& name, const QString& title, bool folder);
+
+    [[nodiscard]] QSystemTrayIcon* trayIcon() const noexcept { return m_tray.get(); }
+    [[nodiscard]] QMenu* menu() const noexcept { return m_menu.get(); }
+    [[nodiscard]] bool isFlashing() const noexcept { return m_flashes > 0; }
+
+private:
+    void flashStatusItem();
+    // The entries that work on the folder are enabled while ~/s3 is a folder.
+    void enableFolderEntries();
+
+    Services m_services;
+    S3URLHandler m_links;
+    std::unique_ptr<QMenu> m_menu;
+    QList<QAction*> m_folderEntries; // owned by m_menu
+    std::unique_ptr<QSystemTrayIcon> m_tray;
+    int m_flashes = 0;
+};
+
+} // namespace vorn::agent

@@ -1,0 +1,249 @@
+// The tray agent headless: where links lead, the anonymous probe of a bucket
+// against the fake S3, the tray's menu, its flash, and the custom actions.
+
+#include "S3URLHandler.h"
+#include "TestServers.h"
+#include "TrayAgent.h"
+
+#include "VornTrevani/TestSupport/WidgetTest.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gmock/gmock.h>
+
+using namespace vorn::agent;
+using ::testing::ElementsAre;
+
+namespace {
+
+class Home {
+public:
+    Home()
+        : m_previous(qgetenv("HOME"))
+    {
+        qputenv("HOME", QFile::encodeName(m_folder.path()));
+    }
+    ~Home() { qputenv("HOME", m_previous); }
+    [[nodiscard]] QString path(const QString& relative) const { return m_folder.filePath(relative); }
+
+private:
+    QTemporaryDir m_folder;
+    QByteArray m_previous;
+};
+
+struct PathCase {
+    const char* link;
+    const char* local; // below ~/s3; nullptr: refused
+};
+
+class LinkPaths : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(LinkPaths, LeadBelowTheHomeFoldersS3Link)
+{
+    Home home;
+    const std::optional<QString> local = S3URLHandler::localPath(QUrl(QString::fromUtf8(GetParam().link)));
+    if (!GetParam().local) {
+        EXPECT_FALSE(local);
+        return;
+    }
+    ASSERT_TRUE(local);
+    EXPECT_EQ(*local, home.path(QStringLiteral("s3/") + QString::fromUtf8(GetParam().local)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LinkPaths,
+    ::testing::Values(PathCase{"s3://b", "b"}, PathCase{"s3://b/", "b"}, PathCase{"s3://b/dir/", "b/dir"},
+        PathCase{"s3://b/my%20file.csv", "b/my file.csv"}, PathCase{"s3a://b/k", "b/k"}, PathCase{"s3n://b/k", "b/k"},
+        PathCase{"https://b/k", nullptr}, PathCase{"S3X://b/k", nullptr}));
+
+TEST(Links, AnAddressOfTheProbeIsMadeForEitherStyleOfS3Address)
+{
+    S3URLHandler byPath({{}, {}, QStringLiteral("http://127.0.0.1:9000")});
+    EXPECT_EQ(byPath.probeAddress(QStringLiteral("data")), QUrl(QStringLiteral("http://127.0.0.1:9000/data/")));
+    S3URLHandler byHost({{}, {}, QStringLiteral("https://{bucket}.s3.{region}.amazonaws.com")});
+    EXPECT_EQ(byHost.probeAddress(QStringLiteral("data")), QUrl(QStringLiteral("https://data.s3.us-east-1.amazonaws.com/")));
+    EXPECT_FALSE(byHost.probeAddress({}));
+    EXPECT_FALSE(byHost.probeAddress(QStringLiteral("not a host")));
+}
+
+class Probes : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_server = std::make_unique<vorntest::AwsFakeServer>(R"({"s3Layout": "keys", "catalogs": {}, "workgroups": [],
+            "buckets": [{"name": "open-data", "region": "us-east-1", "public": true}, {"name": "closed", "region": "us-east-1"}]})");
+    }
+    static void TearDownTestSuite() { s_server.reset(); }
+
+    S3URLHandler::Services services()
+    {
+        S3URLHandler::Services made;
+        made.reveal = [this](const QString& path, bool folder) { revealed.append(folder ? path + u'/' : path); };
+        made.addBucket = [this](const QString& bucket, const QString& url) {
+            requested.append(bucket + u' ' + url);
+            return true;
+        };
+        made.endpointTemplate = QString::fromStdString(s_server->url());
+        return made;
+    }
+
+    static inline std::unique_ptr<vorntest::AwsFakeServer> s_server;
+    Home home;
+    QStringList revealed;
+    QStringList requested;
+};
+
+TEST_F(Probes, AnItemAlreadyInTheFolderIsShownWithoutAsking)
+{
+    ASSERT_TRUE(QDir().mkpath(home.path(QStringLiteral("s3/open-data/folder"))));
+    S3URLHandler handler(services());
+    handler.handle(QUrl(QStringLiteral("s3://open-data/folder/")));
+    EXPECT_THAT(revealed, ElementsAre(home.path(QStringLiteral("s3/open-data/folder/"))));
+    EXPECT_TRUE(requested.isEmpty());
+    EXPECT_EQ(s_server->requestsLog().find("GET /open-data/"), std::string::npos);
+}
+
+TEST_F(Probes, APublicBucketIsAddedAndAPrivateOneIsNot)
+{
+    S3URLHandler handler(services());
+    vorn::test::SignalRecorder<QString, bool> probed(&handler, &S3URLHandler::probed);
+    vorn::test::SignalRecorder<QString, bool> added(&handler, &S3URLHandler::bucketRequested);
+    handler.handle(QUrl(QStringLiteral("s3://open-data/readme.txt")));
+    ASSERT_TRUE(vorn::test::processEventsUntil([&] { return added.count() == 1; }, 10000));
+    EXPECT_EQ(probed.last(), std::make_tuple(QStringLiteral("open-data"), true));
+    ASSERT_EQ(requested.size(), 1);
+    EXPECT_EQ(requested.first(), QStringLiteral("open-data ") + QUrl::fromLocalFile(home.path(QStringLiteral("s3/open-data/readme.txt"))).toString());
+
+    handler.handle(QUrl(QStringLiteral("s3://closed/secret.txt")));
+    ASSERT_TRUE(vorn::test::processEventsUntil([&] { return probed.count() == 2; }, 10000));
+    EXPECT_EQ(probed.last(), std::make_tuple(QStringLiteral("closed"), false));
+    handler.handle(QUrl(QStringLiteral("s3://no-such-bucket/x")));
+    ASSERT_TRUE(vorn::test::processEventsUntil([&] { return probed.count() == 3; }, 10000));
+    vorn::test::processEventsFor(100);
+    EXPECT_EQ(requested.size(), 1);
+}
+
+class Tray : public ::testing::Test {
+protected:
+    TrayAgent::Services services()
+    {
+        TrayAgent::Services made;
+        made.links.reveal = [this](const QString& path, bool) { revealed.append(path); };
+        made.links.addBucket = [](const QString&, const QString&) { return false; };
+        made.links.endpointTemplate = QStringLiteral("http://127.0.0.1:9");
+        made.runAction = [this](const QString& name, const QString& path) -> std::pair<bool, QString> {
+            actions.append(name + u' ' + path);
+            return {true, QStringLiteral("s3://b/chosen.txt")};
+        };
+        made.chooseItem = [this](const QString&, bool folder) { return folder ? chosenFolder : chosenFile; };
+        return made;
+    }
+
+    // The offscreen platform has no tray: Qt's tray icon warns about it.
+    vorn::test::CapturedMessages noTray;
+    Home home;
+    QStringList revealed;
+    QStringList actions;
+    QString chosenFile = QStringLiteral("/home/user/s3/b/chosen.txt");
+    QString chosenFolder = QStringLiteral("/home/user/s3/b");
+};
+
+TEST_F(Tray, TheMenuSaysTheAgentIsActiveAndOffersTheFoldersActions)
+{
+    TrayAgent agent(services());
+    agent.start();
+    ASSERT_TRUE(agent.menu());
+    QStringList entries;
+    for (QAction* action : agent.menu()->actions())
+        if (!action->isSeparator())
+            entries.append(action->text());
+    EXPECT_THAT(entries, ElementsAre(QStringLiteral("S3 Handler \u2713 Active"), QStringLiteral("Open S3 Folder"),
+                             QStringLiteral("Refresh a Folder\u2026"), QStringLiteral("Cancel a Download\u2026"),
+                             QStringLiteral("Copy ARN\u2026"), QStringLiteral("Copy S3 Path\u2026"),
+                             QStringLiteral("Open s3:// Link from Clipboard")));
+    EXPECT_FALSE(agent.menu()->actions().first()->isEnabled());
+    EXPECT_EQ(agent.trayIcon()->toolTip(), QStringLiteral("S3 URL Handler - Ready to intercept s3:// links"));
+}
+
+TEST_F(Tray, TheFoldersEntriesAreOfferedOnlyWhileTheFolderIsThere)
+{
+    TrayAgent agent(services());
+    agent.start();
+    const auto enabledEntries = [&] {
+        QStringList enabled;
+        for (QAction* action : agent.menu()->actions())
+            if (!action->isSeparator() && action->isEnabled())
+                enabled.append(action->text());
+        return enabled;
+    };
+    EXPECT_THAT(enabledEntries(), ElementsAre(QStringLiteral("Open s3:// Link from Clipboard"))) << "no ~/s3: no door into it";
+
+    // The application mounts the folder and makes the link; the menu opens again.
+    ASSERT_TRUE(QDir().mkpath(home.path(QStringLiteral("mounted"))));
+    ASSERT_TRUE(QFile::link(home.path(QStringLiteral("mounted")), home.path(QStringLiteral("s3"))));
+    emit agent.menu()->aboutToShow();
+    EXPECT_THAT(enabledEntries(), ElementsAre(QStringLiteral("Open S3 Folder"), QStringLiteral("Refresh a Folder\u2026"),
+                                      QStringLiteral("Cancel a Download\u2026"), QStringLiteral("Copy ARN\u2026"),
+                                      QStringLiteral("Copy S3 Path\u2026"), QStringLiteral("Open s3:// Link from Clipboard")));
+
+    // The folder ends (its mount point is gone): the link dangles.
+    ASSERT_TRUE(QDir(home.path(QStringLiteral("mounted"))).removeRecursively());
+    emit agent.menu()->aboutToShow();
+    EXPECT_THAT(enabledEntries(), ElementsAre(QStringLiteral("Open s3:// Link from Clipboard")));
+}
+
+TEST_F(Tray, ActionsRunOnTheChosenItemAndCopiesReachTheClipboard)
+{
+    TrayAgent agent(services());
+    agent.start();
+    agent.runAction(QStringLiteral("copy-s3-path"), QStringLiteral("Copy S3 Path"), false);
+    agent.runAction(QStringLiteral("refresh"), QStringLiteral("Refresh"), true);
+    EXPECT_THAT(actions, ElementsAre(QStringLiteral("copy-s3-path /home/user/s3/b/chosen.txt"), QStringLiteral("refresh /home/user/s3/b")));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("s3://b/chosen.txt"));
+    chosenFile.clear();
+    agent.runAction(QStringLiteral("copy-arn"), QStringLiteral("Copy ARN"), false);
+    EXPECT_EQ(actions.size(), 2) << "a cancelled choice runs nothing";
+}
+
+TEST_F(Tray, ALinkFlashesTheIconForTwoSeconds)
+{
+    ASSERT_TRUE(QDir().mkpath(home.path(QStringLiteral("s3/b"))));
+    TrayAgent agent(services());
+    agent.start();
+    agent.handleS3URL(QUrl(QStringLiteral("s3://b")));
+    EXPECT_TRUE(agent.isFlashing());
+    EXPECT_THAT(revealed, ElementsAre(home.path(QStringLiteral("s3/b"))));
+    EXPECT_TRUE(vorn::test::processEventsUntil([&] { return !agent.isFlashing(); }, 4000));
+    EXPECT_EQ(agent.trayIcon()->toolTip(), QStringLiteral("S3 URL Handler - Ready to intercept s3:// links"));
+}
+
+TEST_F(Tray, AClipboardWithoutAnS3LinkBringsTheInvalidUrlAlert)
+{
+    TrayAgent agent(services());
+    agent.start();
+    QString alertText;
+    for (const QString& text : {QStringLiteral(" s3://b/x"), QStringLiteral("not a url"), QStringLiteral("s3a://b/x")}) {
+        QGuiApplication::clipboard()->setText(text);
+        QTimer::singleShot(50, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+                    alertText = box->informativeText();
+                    box->accept();
+                }
+        });
+        agent.handleClipboardURL();
+        EXPECT_EQ(alertText, QStringLiteral("No valid s3:// URL found in clipboard")) << text.toStdString();
+        alertText.clear();
+    }
+    ASSERT_TRUE(QDir().mkpath(home.path(QStringLiteral("s3/b/x"))));
+    QGuiApplication::clipboard()->setText(QStringLiteral("s3://b/x"));
+    agent.handleClipboardURL();
+    EXPECT_THAT(revealed, ElementsAre(home.path(QStringLiteral("s3/b/x"))));
+}
+
+} // namespace

@@ -1,0 +1,237 @@
+#include "Daemon.h"
+
+#include "ControlServer.h"
+#include "FuseFileSystem.h"
+#include "SignInPrompt.h"
+
+#include "VornFileProvider/AccountsSource.h"
+#include "VornFileProvider/ConnectorPool.h"
+#include "VornFileProvider/ContentCache.h"
+#include "VornFileProvider/FileProviderCache.h"
+#include "VornFileProvider/FileProviderExtension.h"
+#include "VornFileProvider/Log.h"
+#include "VornFileProvider/Watchers.h"
+
+#include "VornTrevani/Accounts/SecretServiceKeyring.h"
+#include "VornTrevani/Platform/BuildEnvironment.h"
+#include "VornTrevani/S3Folder/S3FolderPaths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QProcess>
+#include <QSocketNotifier>
+#include <QStandardPaths>
+#include <QThreadPool>
+#include <QUrl>
+
+#include <pwd.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <thread>
+
+namespace vorn::fp {
+
+namespace {
+
+int stopSockets[2] = {-1, -1};
+
+void onStopSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(stopSockets[1], &byte, 1);
+}
+
+std::string userName()
+{
+    if (const passwd* entry = ::getpwuid(::getuid())) {
+        std::string full = entry->pw_gecos ? entry->pw_gecos : "";
+        full = full.substr(0, full.find(','));
+        if (!full.empty())
+            return full;
+        if (entry->pw_name && *entry->pw_name)
+            return entry->pw_name;
+    }
+    return "User";
+}
+
+// A stale mount (a crash left it: "Transport endpoint is not connected"), or
+// any mount of ours left there, is removed before mounting again.
+bool prepareMountPoint(const QString& path, std::string* error)
+{
+    struct stat info {};
+    const QByteArray encoded = QFile::encodeName(path);
+    const bool stale = ::stat(encoded.constData(), &info) != 0 && errno == ENOTCONN;
+    if (stale || s3folder::isMounted(path)) {
+        Log::info("🔧 Removing the mount left at " + path.toStdString());
+        if (!unmountFolder(path)) {
+            *error = "the folder " + path.toStdString() + " is still mounted and cannot be unmounted";
+            return false;
+        }
+    }
+    if (!QDir().mkpath(path)) {
+        *error = "the folder " + path.toStdString() + " cannot be made";
+        return false;
+    }
+    ::chmod(encoded.constData(), 0700);
+    return true;
+}
+
+} // namespace
+
+bool unmountFolder(const QString& path)
+{
+    const QByteArray encoded = QFile::encodeName(QDir::cleanPath(path));
+    if (::geteuid() == 0) {
+        ::umount2(encoded.constData(), MNT_DETACH);
+    } else {
+        QProcess::execute(QStringLiteral("fusermount3"), {QStringLiteral("-u"), QStringLiteral("-z"), QDir::cleanPath(path)});
+    }
+    struct stat info {};
+    return ::stat(encoded.constData(), &info) == 0 && !s3folder::isMounted(path);
+}
+
+int runDaemon(const DaemonOptions& options)
+{
+    QString socketError;
+    const std::optional<QString> socketPath = s3folder::controlSocketPath(&socketError);
+    if (!socketPath) {
+        std::fprintf(stderr, "vorn-file-provider: %s\n", socketError.toUtf8().constData());
+        return 1;
+    }
+    QLockFile instance(*socketPath + QStringLiteral(".lock"));
+    instance.setStaleLockTime(0);
+    if (!instance.tryLock(0)) {
+        std::fprintf(stderr, "vorn-file-provider: the S3 folder is already running\n");
+        return 1;
+    }
+    std::string error;
+    if (!prepareMountPoint(options.mountPoint, &error)) {
+        std::fprintf(stderr, "vorn-file-provider: %s\n", error.c_str());
+        return 1;
+    }
+
+    std::unique_ptr<FileProviderCache> cache;
+    try {
+        cache = FileProviderCache::open(options.cacheStore.toStdString());
+    } catch (const ProviderFailure& failure) {
+        std::fprintf(stderr, "vorn-file-provider: %s\n", failure.what());
+        return 1;
+    }
+    const std::string endpoint = BuildEnvironment().cloudEndpoints().s3;
+    StoreAccountsSource accounts(options.accountsStore, std::make_shared<SecretServiceKeyring>());
+    ConnectorPool connectors(accounts, endpoint);
+    QThreadPool tasks;
+    tasks.setMaxThreadCount(16);
+    TimerScheduler timers;
+    WatcherServices watcherServices{cache.get(), &connectors, &tasks, &timers, options.containerInterval, options.rootInterval};
+    S3WatcherPool watchers(watcherServices);
+    const auto rootWatcher = std::make_shared<S3RootWatcher>(watcherServices);
+    std::unique_ptr<ContentCache> contents;
+    std::unique_ptr<FileProviderExtension> extension;
+    const QString cacheFolder = options.cacheFolder;
+    try {
+        contents = std::make_unique<ContentCache>(
+            ContentCache::Options{QDir(cacheFolder).filePath(QStringLiteral("contents")).toStdString(), options.cacheBytes});
+        ::chmod(QFile::encodeName(cacheFolder).constData(), 0700);
+        ExtensionServices services;
+        services.cache = cache.get();
+        services.connectors = &connectors;
+        services.watchers = &watchers;
+        services.rootWatcher = rootWatcher.get();
+        services.tasks = &tasks;
+        services.temporaryDirectory = QDir(cacheFolder).filePath(QStringLiteral("tmp")).toStdString();
+        services.userName = userName();
+        services.analytics = [](const std::string& event, const nlohmann::json& properties) {
+            // No analytics service is configured in this build: events are only traced.
+            qCDebug(lcFileProviderExtension).noquote() << "📈" << QString::fromStdString(event) << QString::fromStdString(properties.dump());
+        };
+        extension = std::make_unique<FileProviderExtension>(std::move(services));
+    } catch (const ProviderFailure& failure) {
+        std::fprintf(stderr, "vorn-file-provider: %s\n", failure.what());
+        return 1;
+    }
+
+    FuseOptions fuseOptions;
+    fuseOptions.mountPoint = QDir::cleanPath(options.mountPoint).toStdString();
+    fuseOptions.stagingFolder = QDir(cacheFolder).filePath(QStringLiteral("uploads")).toStdString();
+    FuseFileSystem fileSystem(*extension, *contents, fuseOptions);
+    cache->setChangeSignal([&fileSystem] { fileSystem.changesRecorded(); });
+    extension->setWorkingSetSignal([&fileSystem] { fileSystem.changesRecorded(); });
+
+    // The application given hands the link to its running instance; else
+    // the desktop opens it with the link's handler.
+    SignInPrompt prompt([application = options.application] {
+        const QString link = QLatin1String(SignInPrompt::accountSettingsLink);
+        if (!application.isEmpty() && QProcess::startDetached(application, {link}))
+            return;
+        QProcess::startDetached(QStringLiteral("xdg-open"), {link});
+    });
+    fileSystem.setErrorObserver([&prompt](const ProviderError& failure) {
+        if (failure.isNotAuthenticated())
+            prompt.show(failure);
+    });
+
+    if (!fileSystem.mount(&error)) {
+        std::fprintf(stderr, "vorn-file-provider: %s\n", error.c_str());
+        return 1;
+    }
+    bool stopping = false;
+    const auto stop = [&] {
+        if (std::exchange(stopping, true))
+            return;
+        Log::info("🛑 Unmounting " + fuseOptions.mountPoint);
+        fileSystem.exit();
+        unmountFolder(options.mountPoint);
+    };
+    ControlServer control(*extension, fileSystem, tasks, stop);
+    QString listenError;
+    if (!control.listen(*socketPath, &listenError))
+        Log::error("The control socket cannot listen: " + listenError.toStdString());
+
+    // Signals end the folder through the main thread.
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, stopSockets) == 0) {
+        auto* notifier = new QSocketNotifier(stopSockets[0], QSocketNotifier::Read, qApp);
+        QObject::connect(notifier, &QSocketNotifier::activated, qApp, [&stop] {
+            char byte = 0;
+            [[maybe_unused]] const ssize_t read = ::read(stopSockets[0], &byte, 1);
+            stop();
+        });
+        struct sigaction action {};
+        action.sa_handler = onStopSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+            ::sigaction(signal, &action, nullptr);
+    }
+
+    // The request loop's threads take no signal: the main thread does.
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaddset(&blocked, signal);
+    std::thread loop([&] {
+        ::pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
+        fileSystem.run();
+        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::quit(); });
+    });
+    std::printf("vorn-file-provider: the S3 folder is mounted at %s\n", fuseOptions.mountPoint.c_str());
+    std::fflush(stdout);
+    tasks.start([&fileSystem] { fileSystem.retryPendingUploads(); });
+    const int result = QCoreApplication::exec();
+    stop();
+    loop.join();
+    tasks.waitForDone();
+    rootWatcher->stop();
+    std::printf("vorn-file-provider: the S3 folder was unmounted\n");
+    return result;
+}
+
+} // namespace vorn::fp

@@ -1,0 +1,83 @@
+// Connectors per account and region: made once, shared, never for account 0.
+
+#include "VornFileProvider/ConnectorPool.h"
+#include "VornFileProvider/ErrorModel.h"
+#include "VornFileProvider/Log.h"
+
+#include "VornTrevani/TestSupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace vorn::fp;
+
+namespace {
+
+class ListedAccounts final : public AccountsSource {
+public:
+    std::vector<AwsAccountRecord> fetchAwsAccounts() override
+    {
+        ++fetches;
+        return records;
+    }
+    std::vector<AwsAccountRecord> records;
+    int fetches = 0;
+};
+
+AwsAccountRecord record(int64_t id, std::optional<std::string> key, std::optional<std::string> secret)
+{
+    return {id, std::move(key), std::move(secret), std::nullopt};
+}
+
+TEST(ConnectorPool, KeepsOneConnectorPerAccountAndRegionWithItsFirstKeys)
+{
+    ListedAccounts accounts;
+    ConnectorPool pool(accounts, "http://127.0.0.1:9");
+    const auto first = pool.connector(7, "AKIDFIRST", "secret-1", std::nullopt, AWSRegion::usEast1);
+    const auto again = pool.connector(7, "AKIDSECOND", "secret-2", std::string("token"), AWSRegion::usEast1);
+    EXPECT_EQ(first, again);
+    EXPECT_EQ(again->accessKeyId(), "AKIDFIRST");
+    EXPECT_FALSE(again->hasSessionToken());
+    const auto ireland = pool.connector(7, "AKIDFIRST", "secret-1", std::nullopt, AWSRegion::euWest1);
+    EXPECT_NE(first, ireland);
+    EXPECT_EQ(ireland->region(), AWSRegion::euWest1);
+    EXPECT_EQ(pool.connector(7, AWSRegion::euWest1), ireland) << "a cached connector needs no account fetch";
+    EXPECT_EQ(accounts.fetches, 0);
+    try {
+        (void)pool.connector(0, "AKID", "secret", std::nullopt, AWSRegion::usEast1);
+        FAIL();
+    } catch (const ProviderFailure& failure) {
+        EXPECT_EQ(failure.error().domain, domains::pool);
+        EXPECT_EQ(failure.error().code, 0);
+        EXPECT_EQ(failure.error().message, "Invalid AWS account ID");
+    }
+}
+
+TEST(ConnectorPool, FindsAnAccountsConnectorByIdUsingOnlyItsFirstRecord)
+{
+    vorn::test::CapturedMessages captured("com.vorntrevani.macos.VornFileProvider");
+    ListedAccounts accounts;
+    accounts.records = {record(5, std::string("AKID"), std::nullopt), record(5, std::string("AKID2"), std::string("s")),
+        record(6, std::string("AKID6"), std::string("secret-6"))};
+    ConnectorPool pool(accounts, "http://127.0.0.1:9");
+    EXPECT_FALSE(pool.connector(5, AWSRegion::usEast1)) << "the first record of an id lacks its secret";
+    const auto six = pool.connector(6, AWSRegion::apSouth1);
+    ASSERT_TRUE(six);
+    EXPECT_EQ(six->accountId(), 6);
+    EXPECT_EQ(six->region(), AWSRegion::apSouth1);
+    EXPECT_FALSE(pool.connector(99, AWSRegion::usEast1));
+    EXPECT_TRUE(captured.messages().join(u'\n').contains(u"AWS account not found or invalid credentials for account ID: 99"));
+    EXPECT_FALSE(captured.messages().join(u'\n').contains(u"secret-6"));
+}
+
+TEST(ConnectorPool, UsableCredentialsNeedAnIdAKeyAndASecret)
+{
+    EXPECT_TRUE(record(1, std::string("A"), std::string("s")).hasUsableCredentials());
+    EXPECT_FALSE(record(0, std::string("A"), std::string("s")).hasUsableCredentials());
+    EXPECT_FALSE(record(1, std::string(""), std::string("s")).hasUsableCredentials());
+    EXPECT_FALSE(record(1, std::string("A"), std::string("")).hasUsableCredentials());
+    EXPECT_FALSE(record(1, std::nullopt, std::string("s")).hasUsableCredentials());
+    EXPECT_EQ(maskedAccessKey("AKIDEXAMPLE123456789"), "AKID***");
+    EXPECT_EQ(maskedAccessKey("AKI"), "AKI***");
+}
+
+} // namespace

@@ -1,0 +1,91 @@
+#include "VornTrevani/Dictionary/AdvisorySheets.h"
+
+#include "VornTrevani/Dictionary/FrameDictionaries.h"
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
+#include "VornTrevani/Tabs/DocumentTabBarItem.h"
+#include "VornTrevani/Tabs/DocumentTabBarManager.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <map>
+
+namespace vorn {
+
+std::vector<AdvisoryValueRow> advisoryValueRows(const Advisory& advisory)
+{
+    std::vector<AdvisoryValueRow> rows;
+    const size_t count = std::min(advisory.values().size(), advisory.counts().size());
+    for (size_t i = 0; i < count; ++i) {
+        const OptionalDatabaseValue& value = advisory.values()[i];
+        rows.push_back({value ? QString::fromStdString(value->toString()) : QStringLiteral("NULL"), advisory.counts()[i]});
+    }
+    return rows;
+}
+
+std::vector<AdvisoryErrorLine> advisoryErrorLines(const Advisory& advisory)
+{
+    const std::optional<VornError>& error = advisory.error();
+    if (!advisory.isError() || !error || error->errorCode().empty())
+        return {};
+    std::vector<AdvisoryErrorLine> lines{
+        {QCoreApplication::translate("vorn::AdvisorySheet", "Domain"), QString::fromStdString(error->domain())},
+        {QCoreApplication::translate("vorn::AdvisorySheet", "Code"), QString::fromStdString(error->errorCode())},
+    };
+    const std::map<std::string, std::string> details(error->userInfo().begin(), error->userInfo().end());
+    for (const auto& [key, value] : details)
+        lines.push_back({QString::fromStdString(key), QString::fromStdString(value)});
+    return lines;
+}
+
+std::optional<QString> advisoryFixTitle(const Advisory& advisory)
+{
+    // Only a fix the advisory centre applies gets a button: an error's
+    // suggested action (locate the file, reconnect) is taken from its frame.
+    switch (advisory.type()) {
+    case AdvisoryType::warningTrailingCharacters:
+    case AdvisoryType::warningPotentialNulls:
+    case AdvisoryType::suggestionPotentialNumber:
+        if (const std::optional<std::string> solution = advisory.solution())
+            return QString::fromStdString(*solution);
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::vector<MissingDescriptionRow> missingDescriptionRows(const Document& document, const Advisory& advisory)
+{
+    const auto frame = std::dynamic_pointer_cast<DataFrame>(document.item(advisory.frameId()));
+    if (!frame)
+        return {};
+    const MissingDescriptions missing = missingDescriptions(*frame);
+    std::vector<MissingDescriptionRow> rows;
+    if (missing.frameMissing)
+        rows.push_back({QStringLiteral("frame"), QCoreApplication::translate("vorn::MissingDescriptionsSheet", "Dataset description"), {}});
+    const std::shared_ptr<const Schema>& schema = frame->state()->schema;
+    for (const std::string& column : missing.columns) {
+        QString type;
+        if (schema) {
+            const auto found = std::find_if(schema->columns.begin(), schema->columns.end(),
+                [&](const SchemaItem& item) { return item.name == column; });
+            if (found != schema->columns.end())
+                type = QString::fromStdString(found->type.stringTypeRepresentation());
+        }
+        rows.push_back({QStringLiteral("column-") + QString::fromStdString(column), QString::fromStdString(column), type});
+    }
+    return rows;
+}
+
+void openFrameDictionary(Document& document, const Uuid& frameId)
+{
+    const auto frame = std::dynamic_pointer_cast<DataFrame>(document.item(frameId));
+    if (!frame)
+        return;
+    if (DocumentTabBarManager* tabs = tabBarManager(document))
+        tabs->openTab(DocumentTabBarItem::dictionary(*frame), false);
+}
+
+} // namespace vorn

@@ -1,0 +1,292 @@
+#include "VornTrevani/DictionaryViews/AdvisoryCenterView.h"
+
+#include "VornTrevani/ControlsViews/SymbolIcons.h"
+#include "VornTrevani/Dictionary/AdvisoryListModel.h"
+#include "VornTrevani/Dictionary/AdvisorySheets.h"
+#include "VornTrevani/Dictionary/DocumentAdvisoryCenterManager.h"
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
+#include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
+#include "VornTrevani/Tabs/DocumentTabBarItem.h"
+#include "VornTrevani/Tabs/DocumentTabBarManager.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace vorn {
+
+namespace {
+
+struct CategorySwitch {
+    AdvisoryCategory category;
+    const char* helpText;
+};
+
+// In the filter bar's order.
+constexpr std::array<CategorySwitch, 4> categorySwitches{{
+    {AdvisoryCategory::error, QT_TRANSLATE_NOOP("vorn::AdvisoryCenterView", "Show/hide errors")},
+    {AdvisoryCategory::warning, QT_TRANSLATE_NOOP("vorn::AdvisoryCenterView", "Show/hide warnings")},
+    {AdvisoryCategory::suggestion, QT_TRANSLATE_NOOP("vorn::AdvisoryCenterView", "Show/hide suggestions")},
+    {AdvisoryCategory::optimization, QT_TRANSLATE_NOOP("vorn::AdvisoryCenterView", "Show/hide optimizations")},
+}};
+
+QColor categoryColor(AdvisoryCategory category)
+{
+    const AdvisoryCategoryLook look = advisoryCategoryLook(category);
+    return QColor(look.red, look.green, look.blue);
+}
+
+bool* switchOf(AdvisoryFilter& filter, AdvisoryCategory category)
+{
+    switch (category) {
+    case AdvisoryCategory::suggestion: return &filter.suggestions;
+    case AdvisoryCategory::warning: return &filter.warnings;
+    case AdvisoryCategory::error: return &filter.errors;
+    case AdvisoryCategory::optimization: break;
+    }
+    return &filter.optimizations;
+}
+
+// An advisory row's symbol in its category's colour; groups in bold.
+class AdvisoryRowDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QVariant category = index.data(AdvisoryListModel::CategoryRole);
+        if (!category.isValid()) {
+            option->font.setWeight(QFont::DemiBold);
+            return;
+        }
+        const QString symbol = index.data(AdvisoryListModel::IconNameRole).toString();
+        option->icon = symbolIcon(symbol, categoryColor(AdvisoryCategory(category.toInt())));
+        option->features |= QStyleOptionViewItem::HasDecoration;
+        option->decorationSize = QSize(16, 16);
+    }
+};
+
+} // namespace
+
+AdvisoryCenterView::AdvisoryCenterView(Document& document, QWidget* parent)
+    : WidgetWithSubscriber(parent)
+    , m_document(&document)
+{
+    setObjectName(QStringLiteral("AdvisoryCenter"));
+    m_model = new AdvisoryListModel(this);
+    m_list = new QTreeView(this);
+    m_list->setObjectName(QStringLiteral("AdvisoryList"));
+    m_list->setAccessibleName(tr("Advisories"));
+    m_list->setModel(m_model);
+    m_list->setHeaderHidden(true);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setWordWrap(true);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setExpandsOnDoubleClick(false);
+    m_list->setItemDelegate(new AdvisoryRowDelegate(m_list));
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_list->installEventFilter(this);
+    connect(m_model, &AdvisoryListModel::reloaded, m_list, &QTreeView::expandAll);
+    connect(m_list, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (m_model->rowCount(index) == 0)
+            showRow(index);
+    });
+    connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+        if (QMenu* menu = makeContextMenu(m_list->indexAt(position))) {
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(m_list->viewport()->mapToGlobal(position));
+        }
+    });
+
+    m_emptyLabel = new QLabel(this);
+    m_emptyLabel->setObjectName(QStringLiteral("AdvisoryCenterEmpty"));
+    m_emptyLabel->setAlignment(Qt::AlignCenter);
+    m_emptyLabel->setWordWrap(true);
+    m_emptyLabel->setForegroundRole(QPalette::PlaceholderText);
+    QFont headline = m_emptyLabel->font();
+    headline.setPointSizeF(headline.pointSizeF() * 1.15);
+    headline.setWeight(QFont::DemiBold);
+    m_emptyLabel->setFont(headline);
+
+    // The filter bar.
+    m_filterField = new QLineEdit(this);
+    m_filterField->setObjectName(QStringLiteral("AdvisoryFilter"));
+    m_filterField->setPlaceholderText(tr("Filter"));
+    m_filterField->setAccessibleName(tr("Filter"));
+    m_filterField->setClearButtonEnabled(true);
+    connect(m_filterField, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_filter.text = text;
+        refresh();
+    });
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(4, 6, 4, 6);
+    bar->setSpacing(4);
+    bar->addWidget(m_filterField, 1);
+    for (size_t i = 0; i < categorySwitches.size(); ++i) {
+        auto* button = new QToolButton(this);
+        button->setCheckable(true);
+        button->setChecked(true);
+        button->setAutoRaise(true);
+        button->setToolTip(tr(categorySwitches[i].helpText));
+        button->setAccessibleName(tr(categorySwitches[i].helpText));
+        const AdvisoryCategory category = categorySwitches[i].category;
+        connect(button, &QToolButton::toggled, this, [this, category](bool on) {
+            *switchOf(m_filter, category) = on;
+            updateSwitches();
+            refresh();
+        });
+        m_switches[i] = button;
+        bar->addWidget(button);
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_list, 1);
+    layout->addWidget(m_emptyLabel, 1);
+    layout->addLayout(bar);
+
+    // A burst of changes (a computation's findings, column by column) is one
+    // rebuild on a later turn.
+    m_refreshTimer.setSingleShot(true);
+    m_refreshTimer.setInterval(0);
+    connect(&m_refreshTimer, &QTimer::timeout, this, &AdvisoryCenterView::refresh);
+    subscribe(AdvisoryNotifications::advisoriesDidChange(), nullptr, [this](const Notification&) { scheduleRefresh(); });
+    connect(&document, &Document::itemsChanged, this, &AdvisoryCenterView::scheduleRefresh);
+    connect(&document, &Document::managersReplaced, this, &AdvisoryCenterView::scheduleRefresh);
+    updateSwitches();
+    refresh();
+}
+
+QToolButton* AdvisoryCenterView::categorySwitch(AdvisoryCategory category) const
+{
+    for (size_t i = 0; i < categorySwitches.size(); ++i)
+        if (categorySwitches[i].category == category)
+            return m_switches[i];
+    return nullptr;
+}
+
+DocumentAdvisoryCenterManager* AdvisoryCenterView::centre() const
+{
+    return m_document ? m_document->manager<DocumentAdvisoryCenterManager>() : nullptr;
+}
+
+void AdvisoryCenterView::scheduleRefresh()
+{
+    m_refreshTimer.start();
+}
+
+void AdvisoryCenterView::refresh()
+{
+    m_refreshTimer.stop();
+    DocumentAdvisoryCenterManager* manager = centre();
+    std::vector<Advisory> visible = m_document && manager ? visibleAdvisories(*m_document, manager->advisories())
+                                                          : std::vector<Advisory>{};
+    // The lower-cased texts are read once per list, not per keystroke.
+    const bool sameList = visible.size() == m_index.advisories().size()
+        && std::equal(visible.begin(), visible.end(), m_index.advisories().begin(),
+            [](const Advisory& a, const Advisory& b) { return a.id() == b.id() && a.frameName() == b.frameName(); });
+    if (!sameList)
+        m_index = AdvisoryFilterIndex(visible);
+    AdvisoryDataItem root = buildAdvisoryTree(m_index.filtered(m_filter), m_index);
+    const bool anyFrame = !root.children.empty();
+    m_model->setContent(std::move(root), std::move(visible));
+    m_list->setVisible(anyFrame);
+    m_emptyLabel->setVisible(!anyFrame);
+    m_emptyLabel->setText(m_index.advisories().empty() ? tr("No Advisories to Show") : tr("No Filter Results"));
+}
+
+void AdvisoryCenterView::updateSwitches()
+{
+    for (size_t i = 0; i < categorySwitches.size(); ++i) {
+        const AdvisoryCategory category = categorySwitches[i].category;
+        const bool on = *switchOf(m_filter, category);
+        const QColor color = on ? categoryColor(category) : palette().color(QPalette::Disabled, QPalette::Text);
+        m_switches[i]->setIcon(symbolIcon(QString::fromLatin1(advisoryCategoryLook(category).symbol), color));
+    }
+}
+
+void AdvisoryCenterView::showRow(const QModelIndex& index)
+{
+    const std::optional<Advisory> advisory = m_model->firstAdvisory(index);
+    if (!advisory || !m_document)
+        return;
+    Document& document = *m_document;
+    if (advisory->isError()) {
+        // An error is mended on its frame: go there.
+        const auto frame = std::dynamic_pointer_cast<DataFrame>(document.item(advisory->frameId()));
+        if (DocumentTabBarManager* tabs = frame ? tabBarManager(document) : nullptr)
+            tabs->openTab(DocumentTabBarItem::frame(*frame), false);
+        return;
+    }
+    DocumentSheetsManager* sheets = document.sheetsManager();
+    if (advisory->type() == AdvisoryType::optimizationMissingDescriptions) {
+        if (sheets->canPresent<MissingDescriptionsSheetItem>())
+            sheets->request(MissingDescriptionsSheetItem(*advisory));
+        return;
+    }
+    if (sheets->canPresent<AdvisorySheetItem>())
+        sheets->request(AdvisorySheetItem(*advisory));
+}
+
+void AdvisoryCenterView::resolveRow(const QModelIndex& index)
+{
+    if (DocumentAdvisoryCenterManager* manager = centre())
+        manager->resolveAdvisories(m_model->advisoriesOf(index));
+}
+
+QMenu* AdvisoryCenterView::makeContextMenu(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return nullptr;
+    const bool group = m_model->rowCount(index) > 0;
+    auto* menu = new QMenu(group ? tr("Group") : tr("Advisory"), this);
+    menu->setObjectName(QStringLiteral("AdvisoryListMenu"));
+    const QPersistentModelIndex row(index);
+    const QVariant category = index.data(AdvisoryListModel::CategoryRole);
+    const bool error = category.isValid() && AdvisoryCategory(category.toInt()) == AdvisoryCategory::error;
+    const bool optimization = category.isValid() && AdvisoryCategory(category.toInt()) == AdvisoryCategory::optimization;
+    if (group || (!error && !optimization))
+        connect(menu->addAction(tr("Resolve")), &QAction::triggered, this, [this, row] { resolveRow(row); });
+    if (!group)
+        connect(menu->addAction(error ? tr("Go to Frame") : tr("Show")), &QAction::triggered, this,
+            [this, row] { showRow(row); });
+    return menu;
+}
+
+bool AdvisoryCenterView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QModelIndex current = m_list->currentIndex();
+        if (!current.isValid())
+            return false;
+        const bool group = m_model->rowCount(current) > 0;
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (!group)
+                resolveRow(current);
+            return true;
+        }
+        if (key->key() == Qt::Key_Space) {
+            if (group)
+                m_list->setExpanded(current, !m_list->isExpanded(current));
+            else
+                showRow(current);
+            return true;
+        }
+    }
+    return WidgetWithSubscriber::eventFilter(watched, event);
+}
+
+} // namespace vorn

@@ -1,0 +1,157 @@
+#include "VornTrevani/DictionaryViews/AdvisorySheetDialogs.h"
+
+#include "VornTrevani/ControlsViews/SymbolIcons.h"
+#include "VornTrevani/Dictionary/AdvisorySheets.h"
+#include "VornTrevani/Dictionary/AdvisoryTree.h"
+#include "VornTrevani/Dictionary/DocumentAdvisoryCenterManager.h"
+#include "VornTrevani/Document/Document.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace vorn {
+
+namespace {
+
+QWidget* makeHeading(const Advisory& advisory, QWidget* parent)
+{
+    auto* heading = new QWidget(parent);
+    auto* symbol = new QLabel(heading);
+    const AdvisoryCategoryLook look = advisoryCategoryLook(advisory.category());
+    symbol->setPixmap(symbolPixmap(QString::fromLatin1(look.symbol), QSize(25, 25), QColor(look.red, look.green, look.blue),
+        parent->devicePixelRatioF()));
+    auto* title = new QLabel(QString::fromStdString(advisory.title()), heading);
+    title->setObjectName(QStringLiteral("AdvisoryTitle"));
+    QFont bold = title->font();
+    bold.setWeight(QFont::DemiBold);
+    title->setFont(bold);
+    title->setWordWrap(true);
+    auto* description = new QLabel(QString::fromStdString(advisory.description()), heading);
+    description->setWordWrap(true);
+    description->setForegroundRole(QPalette::PlaceholderText);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(title);
+    texts->addWidget(description);
+    auto* row = new QHBoxLayout(heading);
+    row->setContentsMargins(15, 15, 15, 15);
+    row->addWidget(symbol, 0, Qt::AlignVCenter);
+    row->addLayout(texts, 1);
+    return heading;
+}
+
+QTableWidget* makeTable(QWidget* parent, const QStringList& headers, int rows)
+{
+    auto* table = new QTableWidget(rows, int(headers.size()), parent);
+    table->setHorizontalHeaderLabels(headers);
+    table->verticalHeader()->hide();
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setMinimumSize(450, 200);
+    table->setMaximumHeight(500);
+    return table;
+}
+
+} // namespace
+
+QDialog* makeAdvisorySheet(const AdvisorySheetItem& item, Document& document, QWidget* window)
+{
+    const Advisory& advisory = item.advisory;
+    auto* dialog = new QDialog(window);
+    dialog->setObjectName(QStringLiteral("AdvisorySheet"));
+    dialog->setWindowTitle(QString::fromStdString(advisory.title()));
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(makeHeading(advisory, dialog));
+
+    if (advisory.isError()) {
+        const std::vector<AdvisoryErrorLine> lines = advisoryErrorLines(advisory);
+        if (!lines.empty()) {
+            auto* details = new QFormLayout;
+            details->setLabelAlignment(Qt::AlignRight | Qt::AlignTop);
+            for (const AdvisoryErrorLine& line : lines) {
+                auto* value = new QLabel(line.value, dialog);
+                value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+                value->setWordWrap(true);
+                details->addRow(line.label, value);
+            }
+            layout->addLayout(details);
+        }
+    } else if (const std::vector<AdvisoryValueRow> rows = advisoryValueRows(advisory); !rows.empty()) {
+        QTableWidget* table = makeTable(dialog, {QObject::tr("Value"), QObject::tr("Affected Rows")}, int(rows.size()));
+        table->setObjectName(QStringLiteral("AdvisoryValues"));
+        for (int i = 0; i < int(rows.size()); ++i) {
+            table->setItem(i, 0, new QTableWidgetItem(rows[size_t(i)].value));
+            auto* count = new QTableWidgetItem(QString::number(rows[size_t(i)].count));
+            count->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            table->setItem(i, 1, count);
+        }
+        layout->addWidget(table, 1);
+    }
+
+    auto* buttons = new QDialogButtonBox(dialog);
+    if (const std::optional<QString> fix = advisoryFixTitle(advisory)) {
+        buttons->addButton(QDialogButtonBox::Cancel);
+        QPushButton* apply = buttons->addButton(*fix, QDialogButtonBox::AcceptRole);
+        apply->setObjectName(QStringLiteral("AdvisoryFix"));
+        apply->setDefault(true);
+        QPointer<Document> guard(&document);
+        QObject::connect(apply, &QPushButton::clicked, dialog, [guard, advisory, dialog] {
+            if (DocumentAdvisoryCenterManager* centre = guard ? guard->manager<DocumentAdvisoryCenterManager>() : nullptr)
+                centre->resolveAdvisories({advisory});
+            dialog->accept();
+        });
+    } else {
+        buttons->addButton(QDialogButtonBox::Close);
+    }
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    return dialog;
+}
+
+QDialog* makeMissingDescriptionsSheet(const MissingDescriptionsSheetItem& item, Document& document, QWidget* window)
+{
+    const Advisory& advisory = item.advisory;
+    auto* dialog = new QDialog(window);
+    dialog->setObjectName(QStringLiteral("MissingDescriptionsSheet"));
+    dialog->setWindowTitle(QString::fromStdString(advisory.title()));
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(makeHeading(advisory, dialog));
+    const std::vector<MissingDescriptionRow> rows = missingDescriptionRows(document, advisory);
+    QTableWidget* table = makeTable(dialog, {QObject::tr("Name"), QObject::tr("Type")}, int(rows.size()));
+    table->setObjectName(QStringLiteral("MissingDescriptions"));
+    for (int i = 0; i < int(rows.size()); ++i) {
+        table->setItem(i, 0, new QTableWidgetItem(rows[size_t(i)].name));
+        table->setItem(i, 1, new QTableWidgetItem(rows[size_t(i)].type));
+    }
+    layout->addWidget(table, 1);
+
+    auto* buttons = new QDialogButtonBox(dialog);
+    buttons->addButton(QDialogButtonBox::Close);
+    // Generating descriptions comes with the assistant.
+    QPushButton* generate = buttons->addButton(QObject::tr("Generate Descriptions"), QDialogButtonBox::ActionRole);
+    generate->setEnabled(false);
+    QPushButton* edit = buttons->addButton(QObject::tr("Edit Descriptions"), QDialogButtonBox::AcceptRole);
+    edit->setObjectName(QStringLiteral("EditDescriptions"));
+    edit->setDefault(true);
+    QPointer<Document> guard(&document);
+    const Uuid frameId = advisory.frameId();
+    QObject::connect(edit, &QPushButton::clicked, dialog, [guard, frameId, dialog] {
+        dialog->accept();
+        if (guard)
+            openFrameDictionary(*guard, frameId);
+    });
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    return dialog;
+}
+
+} // namespace vorn

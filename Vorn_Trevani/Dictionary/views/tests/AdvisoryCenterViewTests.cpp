@@ -1,0 +1,190 @@
+// The advisory centre and a frame's dictionary tab as a person uses them:
+// the tree and its empty states, the filter from its fourth character and
+// the category switches, a row shown as its sheet and resolved by its fix,
+// and descriptions typed into the dictionary tab.
+
+#include "AdvisoryTestSupport.h"
+#include "DocumentTestSupport.h"
+
+#include "VornTrevani/Dictionary/AdvisoryListModel.h"
+#include "VornTrevani/Dictionary/AdvisorySheets.h"
+#include "VornTrevani/Dictionary/DictionaryPage.h"
+#include "VornTrevani/Dictionary/DocumentAdvisoryCenterManager.h"
+#include "VornTrevani/Dictionary/FrameDictionaries.h"
+#include "VornTrevani/DictionaryViews/AdvisoryCenterView.h"
+#include "VornTrevani/DictionaryViews/AdvisorySheetDialogs.h"
+#include "VornTrevani/DictionaryViews/DictionaryPageView.h"
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
+#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Platform/ObservableUndoManager.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <typeindex>
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+struct CentreFixture {
+    RecordingEnvironment environment;
+    Document document{[this] {
+        DocumentServices services = environment.services();
+        services.makeFrameController = stubFrameControllers();
+        return services;
+    }(), DocumentFeatures{{}, {DocumentCoreEngineManager::managerType(), DocumentAdvisoryCenterManager::managerType()}}};
+    DocumentAdvisoryCenterManager& centre = *document.manager<DocumentAdvisoryCenterManager>();
+    std::shared_ptr<DataFrame> orders = DataFrame::make(&document, flowFrame("orders"), QRectF(0, 0, 300, 200));
+
+    CentreFixture()
+    {
+        document.setItems({orders});
+        document.sheetsManager()->setPresentableTypes(
+            {typeid(AdvisorySheetItem), typeid(MissingDescriptionsSheetItem)});
+    }
+
+    void raise()
+    {
+        auto schema = std::make_shared<Schema>();
+        schema->columns.emplace_back("name", CastableType::String(), "VARCHAR");
+        schema->columns.emplace_back("total", CastableType::String(), "VARCHAR");
+        editState(*orders, [&](FrameState& state) { state.schema = schema; }, FrameChange::schema);
+        std::vector<Advisory> advisories{
+            columnAdvisory(orders->id(), "orders", "name", AdvisoryType::warningTrailingCharacters, {"a "}, {2}),
+            columnAdvisory(orders->id(), "orders", "total", AdvisoryType::suggestionPotentialNumber, {"1"}, {3}),
+        };
+        // The engine's findings, without the missing-descriptions advisory
+        // the schema raised.
+        centre.setAdvisories(std::move(advisories));
+        QApplication::processEvents();
+    }
+};
+
+QStringList rowTitles(const QAbstractItemModel& model, const QModelIndex& parent = {})
+{
+    QStringList titles;
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        titles << index.data().toString();
+        titles << rowTitles(model, index);
+    }
+    return titles;
+}
+
+} // namespace
+
+TEST(AdvisoryCenterView, ShowsTheTreeAndSaysWhyItIsEmpty)
+{
+    CentreFixture fixture;
+    AdvisoryCenterView view(fixture.document);
+    view.resize(280, 500);
+    view.show();
+    EXPECT_TRUE(view.emptyLabel()->isVisible());
+    EXPECT_EQ(view.emptyLabel()->text(), QStringLiteral("No Advisories to Show"));
+
+    fixture.raise();
+    EXPECT_FALSE(view.emptyLabel()->isVisible());
+    const QStringList all = rowTitles(*view.model());
+    EXPECT_EQ(all.front(), QStringLiteral("All Frames"));
+    EXPECT_TRUE(all.contains(QStringLiteral("orders")));
+    EXPECT_TRUE(all.contains(QStringLiteral("total")) && all.contains(QStringLiteral("name")));
+
+    // Typed where a person types: in the field.
+    view.activateWindow();
+    view.filterField()->setFocus();
+    QTest::keyClicks(view.filterField(), QStringLiteral("tot"));
+    EXPECT_EQ(rowTitles(*view.model()), all) << "three characters filter nothing";
+    QTest::keyClicks(view.filterField(), QStringLiteral("a"));
+    EXPECT_FALSE(rowTitles(*view.model()).contains(QStringLiteral("name")));
+    QTest::keyClicks(view.filterField(), QStringLiteral("zzz"));
+    EXPECT_TRUE(view.emptyLabel()->isVisible()) << rowTitles(*view.model()).join(u',').toStdString() << " for "
+                                                << view.filterField()->text().toStdString();
+    EXPECT_EQ(view.emptyLabel()->text(), QStringLiteral("No Filter Results"));
+    view.filterField()->clear();
+
+    QTest::mouseClick(view.categorySwitch(AdvisoryCategory::warning), Qt::LeftButton);
+    EXPECT_FALSE(rowTitles(*view.model()).contains(QStringLiteral("name"))) << "warnings hidden";
+    QTest::mouseClick(view.categorySwitch(AdvisoryCategory::warning), Qt::LeftButton);
+    EXPECT_EQ(rowTitles(*view.model()), all) << "off and on again: the same tree";
+}
+
+TEST(AdvisoryCenterView, ARowOpensItsSheetWhoseFixIsOneUndoableStep)
+{
+    CentreFixture fixture;
+    AdvisoryCenterView view(fixture.document);
+    fixture.raise();
+    // The warning's row: All Frames ▸ orders ▸ name ▸ the advisory.
+    const QModelIndex root = view.model()->index(0, 0);
+    const QModelIndex frame = view.model()->index(0, 0, root);
+    QModelIndex warning;
+    for (int row = 0; row < view.model()->rowCount(frame); ++row) {
+        const QModelIndex column = view.model()->index(row, 0, frame);
+        if (column.data().toString() == QStringLiteral("name"))
+            warning = view.model()->index(0, 0, column);
+    }
+    ASSERT_TRUE(warning.isValid());
+    std::unique_ptr<QMenu> menu(view.makeContextMenu(warning));
+    ASSERT_TRUE(menu);
+
+    view.showRow(warning);
+    const auto request = fixture.document.sheetsManager()->openRequest<AdvisorySheetItem>();
+    ASSERT_TRUE(request) << "a warning opens its advisory sheet";
+    QWidget window;
+    std::unique_ptr<QDialog> sheet(makeAdvisorySheet(*request, fixture.document, &window));
+    auto* fix = sheet->findChild<QPushButton*>(QStringLiteral("AdvisoryFix"));
+    ASSERT_NE(fix, nullptr);
+    EXPECT_EQ(fix->text(), QStringLiteral("Trim"));
+    EXPECT_NE(sheet->findChild<QTableView*>(QStringLiteral("AdvisoryValues")), nullptr);
+    fix->click();
+    EXPECT_EQ(fixture.orders->flowDataFrame()->transforms().size(), 1u) << "the fix is the frame's new step";
+    fixture.document.observableUndoManager()->undo();
+    EXPECT_TRUE(fixture.orders->flowDataFrame()->transforms().empty());
+}
+
+TEST(DictionaryPageView, TypedDescriptionsAreStoredAndTheGenerateButtonWaitsForTheAssistant)
+{
+    CentreFixture fixture;
+    auto schema = std::make_shared<Schema>();
+    schema->columns.emplace_back("name", CastableType::String(), "VARCHAR");
+    editState(*fixture.orders, [&](FrameState& state) { state.schema = schema; }, FrameChange::schema);
+    DictionaryPageView view(*fixture.orders);
+    view.resize(800, 500);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EXPECT_FALSE(view.generateButton()->isEnabled());
+
+    view.descriptionEditor()->setFocus();
+    QTest::keyClicks(view.descriptionEditor(), QStringLiteral("Orders of the shop "));
+    view.columnTable()->setFocus(); // leaving the editor stores it
+    EXPECT_EQ(view.page()->datasetDescription(), QStringLiteral("Orders of the shop"));
+
+    QTableView* table = view.columnTable();
+    const QModelIndex cell = table->model()->index(0, DictionaryColumnModel::DescriptionColumn);
+    table->setCurrentIndex(cell);
+    QTest::keyClick(table, Qt::Key_F2);
+    auto* editor = table->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("Customer"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    const std::optional<FrameDictionary> dictionary = readFrameDictionary(*fixture.orders);
+    ASSERT_TRUE(dictionary && dictionary->entry("name"));
+    EXPECT_EQ(dictionary->entry("name")->description, "Customer");
+    EXPECT_EQ(dictionary->entry("name")->source, DescriptionSource::user);
+}

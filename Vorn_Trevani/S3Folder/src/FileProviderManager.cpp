@@ -1,0 +1,315 @@
+#include "VornTrevani/S3Folder/FileProviderManager.h"
+
+#include "VornTrevani/Accounts/AccountsContext.h"
+#include "VornTrevani/Accounts/AwsAccount.h"
+#include "VornTrevani/Accounts/ExternalAccount.h"
+#include "VornTrevani/Platform/Logging.h"
+#include "VornTrevani/S3Folder/DesktopNotifications.h"
+#include "VornTrevani/S3Folder/S3FolderClient.h"
+#include "VornTrevani/S3Folder/S3FolderPaths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <cstdio>
+
+namespace vorn {
+
+namespace {
+
+VORN_LOGGING_CATEGORY(lcFileProviderManager, "FileProvider")
+
+constexpr int pollMs = 100;
+
+} // namespace
+
+FileProviderManager::FileProviderManager(Services services, QObject* parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+{
+    // One worker: the requests reach the file system in the order asked.
+    m_worker.setMaxThreadCount(1);
+    m_waiting.setInterval(pollMs);
+    connect(&m_waiting, &QTimer::timeout, this, &FileProviderManager::checkMounted);
+    connect(&m_fileSystem, &s3folder::OwnedProgram::ended, this, [this](int exitCode, QProcess::ExitStatus) {
+        if (m_waiting.isActive()) {
+            std::printf("❌ Failed to mount S3 domain: the file system ended (exit code %d)\n", exitCode);
+            failMount("the file system ended before it mounted");
+            return;
+        }
+        if (!m_linkedTo.isEmpty()) {
+            removeHomeSymlink(m_linkedTo);
+            m_linkedTo.clear();
+        }
+        emit stopped();
+    });
+    if (!m_services.isFolderRunning)
+        m_services.isFolderRunning = [] { return s3folder::isFileSystemRunning(); };
+    if (!m_services.isFolderMounted)
+        m_services.isFolderMounted = [] { return s3folder::isMounted(s3folder::mountPoint()) && s3folder::isFileSystemRunning(); };
+    if (m_services.logFolder.isEmpty())
+        m_services.logFolder = s3folder::logFolder();
+    if (!m_services.postNotification)
+        m_notifications = new s3folder::DesktopNotifications(this);
+}
+
+FileProviderManager::~FileProviderManager()
+{
+    // Nothing more is reported; the questions asked finish first.
+    m_waiting.stop();
+    disconnect(&m_fileSystem, nullptr, this, nullptr);
+    m_worker.waitForDone();
+    if (m_fileSystem.isRunning()) {
+        qCInfo(lcFileProviderManager) << "Stopping the S3 folder";
+        m_fileSystem.end();
+    }
+    m_agent.end(3000);
+    if (!m_linkedTo.isEmpty())
+        removeHomeSymlink(m_linkedTo);
+}
+
+int FileProviderManager::usableAwsAccounts(const AccountsContext& context)
+{
+    int usable = 0;
+    for (const ExternalAccount* account : context.accounts()) {
+        const AwsAccount* aws = account ? account->awsAccount() : nullptr;
+        if (!aws || aws->accountId() == 0 || !aws->accessKey())
+            continue;
+        if (aws->hasSecret(QStringLiteral("secretAccessKey_")))
+            ++usable;
+    }
+    return usable;
+}
+
+void FileProviderManager::aside(std::function<bool()> work, std::function<void(bool)> then)
+{
+    // The destructor waits for the worker, so `this` outlives the job; a
+    // queued answer to a destroyed manager is dropped with it.
+    m_worker.start([this, work = std::move(work), then = std::move(then)] {
+        const bool answer = work();
+        QMetaObject::invokeMethod(this, [then, answer] { then(answer); }, Qt::QueuedConnection);
+    });
+}
+
+void FileProviderManager::refresh()
+{
+    // One question at a time; refreshes asked meanwhile become one more.
+    if (m_probing) {
+        m_refreshAgain = true;
+        return;
+    }
+    m_probing = true;
+    aside(m_services.isFolderRunning, [this](bool folderRuns) {
+        m_probing = false;
+        decide(folderRuns);
+        if (m_refreshAgain) {
+            m_refreshAgain = false;
+            refresh();
+        }
+    });
+}
+
+void FileProviderManager::decide(bool folderRuns)
+{
+    const int usable = m_services.usableAwsAccounts ? m_services.usableAwsAccounts() : 0;
+    if (usable == 0) {
+        if (folderRuns || m_fileSystem.isRunning() || m_waiting.isActive())
+            stop();
+        return;
+    }
+    if (folderRuns) {
+        notifyExtensionAccountsChanged();
+        return;
+    }
+    // Started and not yet answering: the wait for the mount goes on.
+    if (m_waiting.isActive() || m_fileSystem.isRunning())
+        return;
+    mountS3Domain();
+}
+
+bool FileProviderManager::isRunningOwnFolder() const { return m_fileSystem.isRunning(); }
+
+QString FileProviderManager::findProgram(const QString& given, const QString& name, const QString& buildFolder)
+{
+    if (!given.isEmpty())
+        return given;
+    const QString here = QCoreApplication::applicationDirPath();
+    for (const QString& candidate : {QDir(here).filePath(name), QDir(here).filePath(QStringLiteral("../") + buildFolder + u'/' + name)}) {
+        const QFileInfo info(candidate);
+        if (info.isFile() && info.isExecutable())
+            return info.canonicalFilePath();
+    }
+    return QStandardPaths::findExecutable(name);
+}
+
+void FileProviderManager::mountS3Domain()
+{
+    const QString name = QStringLiteral("vorn-file-provider");
+    const QString program = findProgram(m_services.fileProviderProgram, name, QStringLiteral("VornFileProvider"));
+    QStringList arguments;
+    if (!m_services.applicationProgram.isEmpty())
+        arguments << QStringLiteral("--application") << m_services.applicationProgram;
+    const QDir logs(m_services.logFolder);
+    if (program.isEmpty() || !m_fileSystem.start(program, arguments, logs.filePath(name + QStringLiteral(".log")))) {
+        std::printf("❌ Failed to mount S3 domain: %s cannot be started\n", qPrintable(program.isEmpty() ? name : program));
+        failMount("the file system cannot be started");
+        return;
+    }
+    const QString agentName = QStringLiteral("vorn-mount-menu-agent");
+    const QString agent = findProgram(m_services.menuAgentProgram, agentName, QStringLiteral("MountMenuAgent"));
+    if (!agent.isEmpty() && !m_agent.isRunning())
+        m_agent.start(agent, {}, logs.filePath(agentName + QStringLiteral(".log")));
+    m_waited.start();
+    m_waiting.start();
+}
+
+void FileProviderManager::checkMounted()
+{
+    if (m_checking)
+        return;
+    m_checking = true;
+    aside(m_services.isFolderMounted, [this](bool mountedNow) {
+        m_checking = false;
+        if (!m_waiting.isActive())
+            return;
+        if (mountedNow) {
+            m_waiting.stop();
+            const QString folder = s3folder::mountPoint();
+            std::printf("✅ Successfully added S3 File Provider domain\n📂 Domain accessible at: %s\n", qPrintable(folder));
+            post(tr(mountedText));
+            if (createHomeSymlink(folder))
+                m_linkedTo = folder;
+            notifyExtensionAccountsChanged();
+            emit mounted();
+        } else if (m_waited.hasExpired(m_services.mountTimeoutMs)) {
+            std::printf("❌ Failed to mount S3 domain: %s was not mounted\n", qPrintable(s3folder::mountPoint()));
+            failMount("the folder was not mounted in time");
+            // A file system that never mounted is of no use.
+            m_fileSystem.requestEnd();
+        }
+    });
+}
+
+void FileProviderManager::failMount(const char* why)
+{
+    m_waiting.stop();
+    qCWarning(lcFileProviderManager) << "❌ Failed to mount S3 domain:" << why;
+    post(tr(failedText));
+    emit mountFailed();
+}
+
+void FileProviderManager::notifyExtensionAccountsChanged()
+{
+    aside([] { return s3folder::requestFileSystem({{"command", "accountsUpdated"}}, 5000).has_value(); }, [](bool) {});
+    std::printf("📡 Posted Darwin notification for update\n");
+}
+
+void FileProviderManager::stop()
+{
+    m_waiting.stop();
+    if (!m_linkedTo.isEmpty()) {
+        removeHomeSymlink(m_linkedTo);
+        m_linkedTo.clear();
+    }
+    if (m_fileSystem.isRunning())
+        m_fileSystem.requestEnd();
+    else
+        aside([] { return s3folder::requestFileSystem({{"command", "stop"}}, 5000).has_value(); }, [](bool) {});
+    m_agent.requestEnd();
+}
+
+void FileProviderManager::post(const QString& body)
+{
+    if (m_services.postNotification)
+        m_services.postNotification(body);
+    else if (m_notifications && !m_notifications->notify(QStringLiteral("Vorn Trevani"), body))
+        std::printf("Failed to show notification: no notification service answered\n");
+}
+
+bool FileProviderManager::createHomeSymlink(const QString& destination)
+{
+    const QString link = s3folder::homeLink();
+    const QFileInfo existing(link);
+    std::printf("Trying to create symlink at %s pointing to %s\n", qPrintable(link), qPrintable(destination));
+    if (existing.isSymLink()) {
+        if (!QFile::remove(link)) {
+            std::printf("❌ Failed to create symlink: %s cannot be removed\n", qPrintable(link));
+            return false;
+        }
+    } else if (existing.exists()) {
+        std::printf("❌ Failed to create symlink: %s is not a link\n", qPrintable(link));
+        return false;
+    }
+    if (!QFile::link(destination, link)) {
+        std::printf("❌ Failed to create symlink: %s\n", qPrintable(link));
+        return false;
+    }
+    std::printf("🔗 Created symlink at ~/s3 -> %s\n", qPrintable(destination));
+    return true;
+}
+
+void FileProviderManager::removeHomeSymlink(const QString& destination)
+{
+    const QString link = s3folder::homeLink();
+    const QFileInfo existing(link);
+    if (existing.isSymLink() && QDir::cleanPath(existing.symLinkTarget()) == QDir::cleanPath(destination))
+        QFile::remove(link);
+}
+
+// ---- files of the folder and links ----
+
+bool FileProviderManager::isInsideS3Domain(const QUrl& url)
+{
+    const QString root = s3folder::mountPoint();
+    if (root.isEmpty() || !url.isLocalFile() || !QFileInfo(root).isDir())
+        return false;
+    const QStringList rootParts = QDir::cleanPath(root).split(u'/', Qt::SkipEmptyParts);
+    const QStringList parts = QDir::cleanPath(url.toLocalFile()).split(u'/', Qt::SkipEmptyParts);
+    if (parts.size() < rootParts.size())
+        return false;
+    for (qsizetype i = 0; i < rootParts.size(); ++i)
+        if (parts[i] != rootParts[i])
+            return false;
+    return true;
+}
+
+std::optional<QUrl> FileProviderManager::s3URL(const QUrl& url)
+{
+    if (!isInsideS3Domain(url))
+        return std::nullopt;
+    const QString root = QDir::cleanPath(s3folder::mountPoint());
+    const QString path = QDir::cleanPath(url.toLocalFile());
+    const QString relative = path == root ? QString() : path.mid(root.size() + 1);
+    const QUrl link(QStringLiteral("s3://") + relative, QUrl::TolerantMode);
+    if (!link.isValid())
+        return std::nullopt;
+    return link;
+}
+
+std::optional<QUrl> FileProviderManager::s3DomainFileURL(const QUrl& url)
+{
+    const QString root = s3folder::mountPoint();
+    if (root.isEmpty() || url.scheme() != u"s3" || url.host().isEmpty() || !QFileInfo(root).isDir())
+        return std::nullopt;
+    const QString path = QDir::cleanPath(root + u'/' + url.host() + url.path(QUrl::FullyDecoded));
+    // The link's path stays inside its bucket's folder.
+    if (!path.startsWith(QDir::cleanPath(root + u'/' + url.host())))
+        return std::nullopt;
+    return QUrl::fromLocalFile(path);
+}
+
+QStringList FileProviderManager::s3PathBreadcrumb(const QUrl& url)
+{
+    if (isInsideS3Domain(url)) {
+        const QString root = QDir::cleanPath(s3folder::mountPoint());
+        const QString path = QDir::cleanPath(url.toLocalFile());
+        return QStringList{QStringLiteral("S3")} + path.mid(root.size()).split(u'/', Qt::SkipEmptyParts);
+    }
+    return url.path(QUrl::FullyDecoded).split(u'/', Qt::SkipEmptyParts);
+}
+
+} // namespace vorn

@@ -1,0 +1,141 @@
+// The outline's context menu: its entries and their targets by what was
+// right-clicked and what is selected, and what its entries do.
+
+#include "OutlineTestSupport.h"
+
+#include "VornTrevani/Sidebar/SidebarNavigationMenu.h"
+#include "VornTrevani/Tabs/DocumentTabBarManager.h"
+
+#include <VornCore/Sources/PostgresFlowSource.h>
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+// The entries as one line: "Title" for enabled, "(Title)" for disabled,
+// "|" for a separator, a submenu in brackets.
+std::string lineOf(const std::vector<SidebarMenuEntry>& entries)
+{
+    std::string out;
+    for (const SidebarMenuEntry& entry : entries) {
+        if (entry.separatorBefore)
+            out += " |";
+        const std::string title = entry.title.toStdString();
+        out += std::string(out.empty() ? "" : " ") + (entry.enabled ? title : "(" + title + ")");
+        if (!entry.submenu.empty())
+            out += " [" + lineOf(entry.submenu) + "]";
+    }
+    return out;
+}
+
+struct MenuCase {
+    const char* name;
+    std::vector<const char*> selected;
+    const char* clicked; // "" empty space
+    const char* entries;
+    std::vector<const char*> targets;
+    friend void PrintTo(const MenuCase& row, std::ostream* out) { *out << row.name; }
+};
+
+} // namespace
+
+class OutlineMenus : public ::testing::TestWithParam<MenuCase> {};
+
+TEST_P(OutlineMenus, OfferTheEntriesOfTheClickedKindForItsTargets)
+{
+    OutlineFixture fixture;
+    fixture.frame("orders");
+    fixture.frame("sales");
+    auto remote = DataFrame::make(fixture.document.get(),
+        FlowDataFrame::make(Uuid::random(), "remote",
+            AnyFlowSource(PostgresFlowSource(Uuid::random(), "db.local", 5432, "prefer", "shop", "public", "orders"))),
+        QRectF());
+    fixture.document->itemsManager()->insertItem({remote}, false);
+    fixture.byName["remote"] = remote;
+    fixture.chart("Revenue", "orders");
+    fixture.folder("F");
+    fixture.folder("G");
+    fixture.makeOutline();
+    std::vector<Uuid> selected;
+    for (const char* name : GetParam().selected)
+        selected.push_back(fixture.id(name));
+    fixture.outline->selectNodes(selected);
+
+    SidebarNavigationMenu& menu = fixture.outline->menu();
+    const std::string clicked = GetParam().clicked;
+    EXPECT_EQ(lineOf(menu.configure(clicked.empty() ? nullptr : fixture.node(clicked))), GetParam().entries);
+    if (!clicked.empty()) {
+        std::vector<Uuid> targets;
+        for (const char* name : GetParam().targets)
+            targets.push_back(fixture.id(name));
+        EXPECT_EQ(menu.targets(), targets);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OutlineMenus,
+    ::testing::Values(
+        MenuCase{"AFrameOutsideTheSelection", {"sales", "remote"}, "orders",
+            "Show in File Manager | Open in Tab Open in Canvas | Rename Duplicate New Folder with Selection (1 Item) | "
+            "(Sort By...) (Group By...) (Union) (Join) Drop Duplicates [Keep One Occurrence Drop All Occurrences] | "
+            "(Export...) | Delete",
+            {"orders"}},
+        MenuCase{"TwoFramesOfASelectionWithAChart", {"orders", "sales", "Revenue"}, "sales",
+            "Show in File Manager | Open in Tab Open in Canvas | Rename Duplicate New Folder with Selection (2 Items) | "
+            "(Sort By...) (Group By...) (Union) (Join) Drop Duplicates [(Keep One Occurrence) (Drop All Occurrences)] | "
+            "(Export...) | Delete",
+            {"orders", "sales"}},
+        MenuCase{"ARemoteFrameHasNoFile", {}, "remote",
+            "(Show in File Manager) | Open in Tab Open in Canvas | Rename Duplicate New Folder with Selection (1 Item) | "
+            "(Sort By...) (Group By...) (Union) (Join) Drop Duplicates [Keep One Occurrence Drop All Occurrences] | "
+            "(Export...) | Delete",
+            {"remote"}},
+        MenuCase{"ASelectedFolderWithThreeFrames", {"orders", "sales", "remote", "F"}, "F",
+            "Rename | New Folder New Folder with Selection (4 Items) | Delete", {"orders", "sales", "remote", "F"}},
+        MenuCase{"AnUnselectedFolder", {"orders", "sales", "remote"}, "G",
+            "Rename | New Folder New Folder with Selection (1 Item) | Delete", {"G"}},
+        MenuCase{"AChart", {}, "Revenue", "Open in Tab | Rename New Folder with Selection (1 Item) | Delete", {"Revenue"}},
+        MenuCase{"EmptySpace", {"orders"}, "", "New Folder", {}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(OutlineMenus, EntriesRunTheOutlinesCommands)
+{
+    OutlineFixture fixture;
+    fixture.frame("orders");
+    fixture.folder("F");
+    fixture.makeOutline();
+    SidebarNavigationMenu& menu = fixture.outline->menu();
+
+    (void)menu.configure(nullptr);
+    menu.perform(SidebarMenuAction::newRootFolder);
+    EXPECT_EQ(fixture.tree(), "orders F() New Folder()");
+
+    (void)menu.configure(fixture.node("F"));
+    menu.perform(SidebarMenuAction::newSubfolder);
+    EXPECT_EQ(fixture.tree(), "orders F(New Folder_1()) New Folder()");
+
+    (void)menu.configure(fixture.node("orders"));
+    menu.perform(SidebarMenuAction::showInFileManager);
+    drainEvents();
+    EXPECT_EQ(fixture.environment.revealed, (std::vector<QString>{"/data/orders.csv"}));
+    menu.perform(SidebarMenuAction::openInTab);
+    DocumentTabBarManager* tabs = tabBarManager(*fixture.document);
+    ASSERT_TRUE(tabs->selectedTab());
+    EXPECT_EQ(tabs->selectedTab()->id(), fixture.id("orders"));
+    menu.perform(SidebarMenuAction::dropDuplicatesKeepOne);
+    EXPECT_EQ(static_cast<DataFrame&>(*fixture.byName["orders"]).flowDataFrame()->transforms().size(), 1u);
+    menu.perform(SidebarMenuAction::duplicate);
+    EXPECT_EQ(fixture.tree(), "orders F(New Folder_1()) New Folder() orders_1");
+    drainEvents();
+    EXPECT_EQ(tabs->tabs().size(), 2u) << "the copy opens beside the selected tab";
+
+    fixture.environment.alerts.answer(QStringLiteral("Delete"));
+    (void)menu.configure(fixture.node("F"));
+    menu.perform(SidebarMenuAction::deleteFolder);
+    EXPECT_EQ(fixture.tree(), "orders New Folder() orders_1 New Folder_1()");
+    (void)menu.configure(fixture.named("orders_1"));
+    menu.perform(SidebarMenuAction::deleteFrames);
+    EXPECT_EQ(fixture.environment.events.back(), "Delete Frame");
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The project outline as a tree a person uses: each row an item's symbol and
+// name, folders with their contents. Return or F2 renames the current row in
+// place, Delete (or Backspace) deletes the selection, a double-click opens a
+// frame or chart in a tab, a right-click opens the outline's context menu,
+// and rows are dragged to reorder them or into folders. What each of these
+// does is the outline's (ProjectOutline); the view only reports intent and
+// follows the outline's expansion, scroll and edit requests.
+//
+// Main thread only. The outline must outlive the view.
+
+#include <QPointer>
+#include <QTreeView>
+
+namespace vorn {
+
+class ProjectOutline;
+struct SidebarMenuEntry;
+
+class ProjectOutlineView final : public QTreeView {
+    Q_OBJECT
+
+public:
+    explicit ProjectOutlineView(ProjectOutline& outline, QWidget* parent = nullptr);
+
+    // The context menu for the row at `position` (viewport coordinates),
+    // built but not shown, so that tests can read it; the caller owns it.
+    [[nodiscard]] class QMenu* makeContextMenu(const QPoint& position);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void fillMenu(class QMenu& menu, const std::vector<SidebarMenuEntry>& entries);
+
+    QPointer<ProjectOutline> m_outline;
+};
+
+} // namespace vorn

@@ -1,0 +1,170 @@
+// The sidebar as a person uses it: the section buttons and the section the
+// project stores, the navigator's empty state and add bar, and the outline
+// renamed, deleted and undone from the keyboard, with its context menu.
+
+#include "OutlineTestSupport.h"
+
+#include "VornTrevani/DictionaryViews/AdvisoryCenterView.h"
+#include "VornTrevani/DictionaryViews/DictionaryNavigatorView.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
+#include "VornTrevani/Document/DocumentLayoutManager.h"
+#include "VornTrevani/Platform/ObservableUndoManager.h"
+#include "VornTrevani/SidebarViews/DocumentNavigatorView.h"
+#include "VornTrevani/SidebarViews/ProjectOutlineView.h"
+#include "VornTrevani/SidebarViews/SidebarView.h"
+#include "VornTrevani/Tabs/DocumentTabBarItem.h"
+#include "VornTrevani/Tabs/DocumentTabBarManager.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+QStringList menuTitles(const QMenu& menu)
+{
+    QStringList titles;
+    for (const QAction* action : menu.actions())
+        if (!action->isSeparator())
+            titles << action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (off)"));
+    return titles;
+}
+
+} // namespace
+
+TEST(SidebarView, TheSectionButtonsShowAndSetTheProjectsSection)
+{
+    OutlineFixture fixture;
+    SidebarView sidebar(*fixture.document);
+    sidebar.resize(280, 500);
+    sidebar.show();
+    DocumentLayoutManager* layout = fixture.document->layoutManager();
+
+    EXPECT_EQ(sidebar.currentSection(), sidebar.navigator());
+    EXPECT_TRUE(sidebar.sectionButton(SidebarSectionType::document)->isChecked());
+    EXPECT_EQ(sidebar.sectionButton(SidebarSectionType::advisory)->objectName(), QStringLiteral("SidebarPickerAdvisories"));
+    EXPECT_EQ(sidebar.sectionButton(SidebarSectionType::dictionary)->toolTip(), QStringLiteral("Data Dictionary"));
+
+    QTest::mouseClick(sidebar.sectionButton(SidebarSectionType::dictionary), Qt::LeftButton);
+    EXPECT_EQ(layout->sidebarSection(), SidebarSectionType::dictionary) << "stored with the project";
+    EXPECT_EQ(sidebar.currentSection(), sidebar.dictionaryNavigator());
+    EXPECT_FALSE(sidebar.sectionButton(SidebarSectionType::document)->isChecked());
+
+    // The advisory indicator, or a project read, sets it from elsewhere.
+    layout->setSidebarSection(SidebarSectionType::advisory);
+    EXPECT_EQ(sidebar.currentSection(), sidebar.advisoryCenter());
+    EXPECT_TRUE(sidebar.sectionButton(SidebarSectionType::advisory)->isChecked());
+}
+
+TEST(DocumentNavigatorView, TheEmptyStateShowsWhileNothingIsVisibleAndNewFolderGoesToTheTop)
+{
+    OutlineFixture fixture;
+    DocumentNavigatorView navigator(*fixture.document, {});
+    navigator.resize(280, 500);
+    navigator.show();
+    EXPECT_TRUE(navigator.emptyState()->isVisible());
+    EXPECT_EQ(navigator.addButton()->accessibleName(), QStringLiteral("Add"));
+
+    fixture.frame("orders");
+    EXPECT_FALSE(navigator.emptyState()->isVisible());
+    fixture.folder("Reports");
+    navigator.outline()->selectNodes({fixture.id("Reports")});
+
+    ASSERT_TRUE(navigator.addButton()->menu());
+    const QStringList entries = menuTitles(*navigator.addButton()->menu());
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("New Frame (off)"), QStringLiteral("New Folder")}))
+        << "no source import sheet in this window";
+    navigator.newFolder();
+    QApplication::processEvents();
+    const auto newFolder = [&]() -> ProjectNavigationNode* {
+        for (const ProjectNavigationNodePtr& node : navigator.outline()->rootNodes())
+            if (node->item.base->name() == "New Folder")
+                return node.get();
+        return nullptr;
+    };
+    ASSERT_NE(newFolder(), nullptr) << "at the top level, whatever is selected";
+    // The new folder's name is being edited: Escape leaves it.
+    QTest::keyClick(navigator.outlineView()->focusWidget() ? navigator.outlineView()->focusWidget() : navigator.outlineView(),
+        Qt::Key_Escape);
+    fixture.document->observableUndoManager()->undo();
+    QApplication::processEvents();
+    EXPECT_EQ(newFolder(), nullptr);
+}
+
+TEST(ProjectOutlineView, RenameDeleteAndUndoFromTheKeyboard)
+{
+    OutlineFixture fixture;
+    fixture.frame("orders");
+    fixture.frame("costs");
+    DocumentNavigatorView navigator(*fixture.document, {});
+    navigator.resize(280, 500);
+    navigator.show();
+    fixture.outline = nullptr; // the navigator's own outline is the one shown
+    ProjectOutline* outline = navigator.outline();
+    ProjectOutlineView* view = navigator.outlineView();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&navigator));
+
+    const QModelIndex orders = outline->model()->indexOf(outline->node(fixture.id("orders")));
+    view->setFocus();
+    view->setCurrentIndex(orders);
+    QTest::keyClick(view, Qt::Key_Return);
+    auto* editor = view->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr) << "Return renames in place";
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("  sales "));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(fixture.byName["orders"]->name(), "sales") << "trimmed";
+
+    view->setCurrentIndex(outline->model()->indexOf(outline->node(fixture.id("orders"))));
+    QTest::keyClick(view, Qt::Key_Delete);
+    EXPECT_EQ(fixture.document->item(fixture.id("orders")), nullptr);
+    fixture.document->observableUndoManager()->undo();
+    ASSERT_NE(fixture.document->item(fixture.id("orders")), nullptr) << "Delete is one undo step";
+    QApplication::processEvents();
+    EXPECT_NE(outline->node(fixture.id("orders")), nullptr);
+}
+
+TEST(ProjectOutlineView, TheContextMenuFitsWhatWasClickedAndADoubleClickOpensATab)
+{
+    OutlineFixture fixture;
+    fixture.frame("orders");
+    fixture.folder("Reports");
+    DocumentNavigatorView navigator(*fixture.document, {});
+    navigator.resize(280, 500);
+    navigator.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&navigator));
+    ProjectOutline* outline = navigator.outline();
+    ProjectOutlineView* view = navigator.outlineView();
+    const QRect ordersRow = view->visualRect(outline->model()->indexOf(outline->node(fixture.id("orders"))));
+    const QRect folderRow = view->visualRect(outline->model()->indexOf(outline->node(fixture.id("Reports"))));
+
+    std::unique_ptr<QMenu> frameMenu(view->makeContextMenu(ordersRow.center()));
+    const QStringList frameEntries = menuTitles(*frameMenu);
+    EXPECT_TRUE(frameEntries.contains(QStringLiteral("Rename")));
+    EXPECT_TRUE(frameEntries.contains(QStringLiteral("Delete")));
+    EXPECT_TRUE(frameEntries.contains(QStringLiteral("Export... (off)")));
+    std::unique_ptr<QMenu> folderMenu(view->makeContextMenu(folderRow.center()));
+    EXPECT_TRUE(menuTitles(*folderMenu).contains(QStringLiteral("New Folder")));
+    EXPECT_FALSE(menuTitles(*folderMenu).contains(QStringLiteral("Open in Tab")));
+    std::unique_ptr<QMenu> emptyMenu(view->makeContextMenu(QPoint(10, view->viewport()->height() - 5)));
+    EXPECT_EQ(menuTitles(*emptyMenu), QStringList{QStringLiteral("New Folder")});
+
+    QSignalSpy doubleClicks(view, &QAbstractItemView::doubleClicked);
+    // A double-click is a press, a release and a second press that doubles it.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, ordersRow.center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, ordersRow.center());
+    QApplication::processEvents();
+    ASSERT_EQ(doubleClicks.count(), 1);
+    DocumentTabBarManager* tabs = tabBarManager(*fixture.document);
+    ASSERT_TRUE(tabs->selectedTab());
+    EXPECT_EQ(tabs->selectedTab()->id(), fixture.id("orders"));
+}
