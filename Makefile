@@ -15,7 +15,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_DIR ?= $(CURDIR)/.cache/ccache
 export CCACHE_NOHASHDIR := true
 
-.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-frame-computation bench-language bench-accounts bench-charts bench-s3-folder clean
+.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-frame-computation bench-language bench-accounts bench-charts bench-s3-folder bench-inspector clean
 
 all: build
 
@@ -91,6 +91,12 @@ bench-accounts: bench-configure
 bench-charts: bench-configure
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-chart-bench
 	@$(BENCH_DIR)/bench/vorn-chart-bench $(BENCH_ARGS)
+
+# The inspector's column list: 10,000 columns shown and a token added,
+# against a plain QListView (offscreen; no data set to generate).
+bench-inspector: bench-configure
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-inspector-bench
+	@$(BENCH_DIR)/bench/vorn-inspector-bench $(BENCH_ARGS)
 
 # Frames of 10 to 10,000 steps over one small file (no data set to generate).
 bench-pipelines: bench-configure

@@ -8,6 +8,7 @@
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/ControlsViews/CollapsibleSplitView.h"
 #include "VornTrevani/ControlsViews/DecorativeViews.h"
+#include "VornTrevani/Document/DataFrameSettings.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/FrameViewViews/DataFrameTable.h"
 #include "VornTrevani/FrameViewViews/ErrorOverlayView.h"
@@ -131,6 +132,26 @@ TEST_F(DataFrameTableTest, ATableMadeBeforeThePreviewGetsItsGridOnTheFirstPrevie
     EXPECT_EQ(grid.numberOfColumns(), 5);
     EXPECT_EQ(grid.objectValue(0, 0).toString(), "1");
     EXPECT_TRUE(table.findBar()) << "the find bar comes with the grid";
+}
+
+TEST_F(DataFrameTableTest, TheFramesTextStyleResizesTheColumnsNotSizedByHand)
+{
+    auto frame = addFrame(generatedCsv(20));
+    auto table = shownTable(*frame);
+    TableGrid& grid = *table->previewTableController()->tableGrid();
+    ASSERT_EQ(grid.widthForColumn(0), 100);
+    grid.setWidth(180, 1);
+    const double cellSize = grid.cellFont().pointSizeF();
+
+    DataFrameSettings settings;
+    settings.fontSize = 16;
+    settings.columnsWidth = 150;
+    table->applySettings(settings);
+    drainEvents();
+    EXPECT_EQ(grid.widthForColumn(0), 150) << "a column at the default follows it";
+    EXPECT_EQ(grid.widthForColumn(1), 180) << "a column sized by hand keeps its width";
+    EXPECT_EQ(grid.widthForColumn(4), 150);
+    EXPECT_GT(grid.cellFont().pointSizeF(), cellSize);
 }
 
 TEST_F(DataFrameTableTest, AssistiveTechnologyReadsTheFramesFirstRowAndColumnTitles)
