@@ -15,7 +15,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_DIR ?= $(CURDIR)/.cache/ccache
 export CCACHE_NOHASHDIR := true
 
-.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-frame-computation bench-language bench-accounts bench-charts bench-s3-folder bench-inspector clean
+.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-frame-computation bench-language bench-accounts bench-charts bench-editor bench-s3-folder bench-inspector clean
 
 all: build
 
@@ -107,6 +107,12 @@ bench-pipelines: bench-configure
 bench-language: bench-configure
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-bench-language
 	@$(BENCH_DIR)/bench/vorn-bench-language $(BENCH_ARGS)
+
+# The code editor under a long query: a keystroke against a bare text view,
+# and refiltering 50,000 value completions, painted offscreen.
+bench-editor: bench-configure
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-editor-bench
+	@$(BENCH_DIR)/bench/vorn-editor-bench $(BENCH_ARGS)
 
 # The S3 folder mounted over the fake S3: 1 GB read and written through it
 # against the S3 client alone, and a folder of 10,000 objects listed.
