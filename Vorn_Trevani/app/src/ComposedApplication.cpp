@@ -38,11 +38,15 @@
 #include "VornTrevani/WindowViews/DocumentWindowController.h"
 #include "VornTrevani/WindowViews/SheetPresenter.h"
 #include "VornTrevani/ShellViews/WelcomeWindow.h"
+#include "VornTrevani/Intelligence/IntelligenceServices.h"
+#include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
 
 #include "VornCharts/Views/ChartView.h"
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QSessionManager>
 #include <QSettings>
 #include <QSocketNotifier>
@@ -154,6 +158,27 @@ std::optional<std::vector<ExternalTableResult>> cachedTablesOfKind(const QString
     }
     std::erase_if(*tables, [&](const ExternalTableResult& row) { return row.rawAccountType != rawType; });
     return tables;
+}
+
+// The model runner: beside the executable when installed, else where the build made it.
+QString modelRunnerProgram()
+{
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("vorn-model-runner"));
+    if (QFileInfo(beside).isExecutable())
+        return beside;
+#ifdef VORN_MODEL_RUNNER_BUILD_PATH
+    if (QFileInfo(QStringLiteral(VORN_MODEL_RUNNER_BUILD_PATH)).isExecutable())
+        return QStringLiteral(VORN_MODEL_RUNNER_BUILD_PATH);
+#endif
+    return {};
+}
+
+IntelligenceServices::Options intelligenceOptions(AccountsServices& accounts)
+{
+    IntelligenceServices::Options options;
+    options.keyring = &accounts.keyring();
+    options.runnerProgram = modelRunnerProgram();
+    return options;
 }
 
 // The S3 folder's programs beside this one; its sign-in prompt opens this
@@ -275,6 +300,8 @@ struct ComposedApplication::Parts {
     // The process-wide services first: every document's engine reads the
     // accounts, so they outlive the documents.
     AccountsServices accounts;
+    // The assistant's model: provider, local runner client, the model's download.
+    IntelligenceServices intelligence;
     ApplicationStartup startup;
     bool initialised;
     // The S3 folder follows the AWS accounts (started, told of changes, stopped).
@@ -316,7 +343,8 @@ WindowManager::Windows makeRegisteredWindows(AppController& appController, FileM
 
 ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
     : accounts(accountsOptions(ownsInstance))
-    , startup(accounts)
+    , intelligence(intelligenceOptions(accounts))
+    , startup(accounts, &intelligence)
     , initialised((startup.initialise(), true))
     , fileProvider(s3FolderServices(accounts))
     , appController(makeControllerServices(
@@ -396,6 +424,8 @@ SettingsWindow& ComposedApplication::Parts::settings()
     if (!settingsWindow) {
         SettingsWindow::Services services;
         services.accounts = accounts.manager();
+        services.intelligence = &intelligence.provider();
+        services.models = &intelligence.models();
         settingsWindow = std::make_unique<SettingsWindow>(std::move(services));
         QObject::connect(settingsWindow.get(), &SettingsWindow::windowClosed, &shellWindows,
             &ShellWindows::auxiliaryWindowClosed);
@@ -433,6 +463,15 @@ void ComposedApplication::launch(QList<QUrl> urls)
         parts->links.openURLs(urls);
         parts->delegate.applicationDidFinishLaunching();
         prewarmChartPages();
+        // The model's download is listed in every open document's activity
+        // centre (its Cancel stops it).
+        QObject::connect(&parts->intelligence.models(), &ModelProvisioningCoordinator::downloadTaskStarted,
+            &parts->appController, [parts](const ActivityTaskPtr& task) {
+                for (Document* document : parts->appController.documents()) {
+                    if (DocumentActivityCenterManager* centre = activityCenterManager(*document))
+                        centre->addTask(task);
+                }
+            });
     });
 }
 
