@@ -5,7 +5,6 @@
 #include "VornTrevani/DictionaryViews/AdvisorySheetDialogs.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/TabsViews/TabBarContainer.h"
-#include "VornTrevani/Window/DocumentWindowHost.h"
 #include "VornTrevani/WindowViews/DocumentBodyContentView.h"
 #include "VornTrevani/WindowViews/ErrorSheets.h"
 #include "VornTrevani/WindowViews/RenameFramePrompt.h"
@@ -26,8 +25,6 @@ DocumentBodyView::DocumentBodyView(Document& document, DocumentWindowHost* host,
     m_sheets->registerSheet<SheetErrorItem>(&makeErrorSheet);
     m_sheets->registerSheet<AdvisorySheetItem>(&makeAdvisorySheet);
     m_sheets->registerSheet<MissingDescriptionsSheetItem>(&makeMissingDescriptionsSheet);
-    if (host)
-        host->registerSheets(*m_sheets);
     QPointer<Document> guard(&document);
     m_tabBar = new TabBarContainer(document, [guard](const Uuid& id) {
         if (guard)

@@ -12,8 +12,6 @@
 
 namespace vorn {
 
-class SheetPresenter;
-
 class Document;
 
 class DocumentWindowHost {
@@ -42,10 +40,6 @@ public:
         (void)document;
         (void)paths;
     }
-    // The window's sheet presenter was made: the sheets of the features the
-    // application composes are registered with it (the import's), so that
-    // the entries that post their requests are enabled.
-    virtual void registerSheets(SheetPresenter& presenter) { (void)presenter; }
 };
 
 } // namespace vorn

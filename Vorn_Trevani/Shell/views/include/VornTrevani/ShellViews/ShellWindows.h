@@ -46,8 +46,9 @@ public:
         // When no window is left: after a project window (false), or after
         // another window (true, the application should end).
         std::function<void(bool quit)> noWindowLeft;
-        // Registers the composed features' sheets with each new window.
-        std::function<void(SheetPresenter& presenter)> registerSheets;
+        // Each new window, before it shows: the features that present sheets
+        // on every window register them here.
+        std::function<void(DocumentWindowController& window)> windowMade;
     };
 
     explicit ShellWindows(Services services, QObject* parent = nullptr);
@@ -67,11 +68,6 @@ public:
     void updateMenus() override;
     bool windowShouldClose(Document& document) override;
     void addLocalFileSources(Document& document, const QStringList& paths) override;
-    void registerSheets(SheetPresenter& presenter) override;
-    void setSheetRegistration(std::function<void(SheetPresenter&)> registerSheets)
-    {
-        m_services.registerSheets = std::move(registerSheets);
-    }
 
     // The project shown by a window; none for another window.
     [[nodiscard]] Document* documentOfWindow(QWidget* window) const;
