@@ -15,7 +15,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_DIR ?= $(CURDIR)/.cache/ccache
 export CCACHE_NOHASHDIR := true
 
-.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-frame-computation bench-language bench-accounts bench-charts bench-editor bench-s3-folder bench-inspector clean
+.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-frame-computation bench-language bench-accounts bench-charts bench-editor bench-s3-folder bench-inspector bench-import clean
 
 all: build
 
@@ -84,6 +84,12 @@ bench-remote: bench-configure
 bench-accounts: bench-configure
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-accounts-bench
 	@$(BENCH_DIR)/bench/vorn-accounts-bench $(BENCH_ARGS)
+
+# The import's sheets: a 40-sheet workbook's first preview and a 1 GB CSV's
+# discovery against the engine alone, and the main thread's longest stall.
+bench-import: bench-configure
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-import-bench
+	@$(BENCH_DIR)/bench/vorn-import-bench $(BENCH_ARGS)
 
 # The chart view in offscreen WebEngine against its page's own parse and
 # draw (a million Arrow points, 10,000 JSON rows, remounts keeping the data),

@@ -251,7 +251,11 @@ private:
             const SourceCopy* copy = m_copies ? m_copies->find(*local) : nullptr;
             const LocalFileReader reader = localFileReader(*local, copy);
             const std::string& readPath = copy ? copy->path : local->path();
-            addPath(readPath);
+            if (copy)
+                addPath(readPath);
+            else
+                for (const std::string& file : localSourceFiles(*local))
+                    addPath(file);
             // With the layout written out DuckDB does not detect it again at
             // every bind of the query.
             const CLocalFlowSource readSource = copy ? CLocalFlowSource(local->id(), copy->path) : *local;
@@ -498,9 +502,18 @@ std::vector<std::string> frameSourcePaths(const CFlowDataFrame& frame, const Sou
     walkFrameTree(frame, [&](const CFlowDataFrame& each) {
         if (const auto* local = each.source().as<CLocalFlowSource>()) {
             const SourceCopy* copy = copies ? copies->find(*local) : nullptr;
-            const std::string& path = copy ? copy->path : local->path();
-            if (std::find(paths.begin(), paths.end(), path) == paths.end())
-                paths.push_back(path);
+            std::vector<std::string> files{copy ? copy->path : local->path()};
+            // A folder is read part by part: the database may read each part.
+            if (!copy && sqlcompile::isFolderSource(*local)) {
+                try {
+                    files = sqlcompile::localSourceFiles(*local);
+                } catch (const EngineFailure&) {
+                    // The compile of the frame says what is wrong.
+                }
+            }
+            for (const std::string& path : files)
+                if (std::find(paths.begin(), paths.end(), path) == paths.end())
+                    paths.push_back(path);
         }
     });
     return paths;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <mutex>
 #include <unordered_set>
@@ -200,7 +201,67 @@ void requireReadableNesting(const CLocalFlowSource& source)
         readableJsonVersions().insert(*version);
 }
 
+constexpr size_t maximumFolderFiles = 100000;
+
+bool isFolder(const std::string& path)
+{
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_directory(std::filesystem::path(path), error);
+}
+
+// A folder of Parquet files (a data set written in parts, partitioned into
+// sub-folders or not): its parts in name order.
+std::vector<std::string> parquetFilesUnder(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> files;
+    std::error_code error;
+    fs::recursive_directory_iterator walk(fs::path(folder), fs::directory_options::skip_permission_denied, error);
+    if (error) {
+        throw EngineFailure(errorcode::fileUnreadable, "The folder \"" + folder + "\" cannot be read: " + error.message(),
+            Details{{"path", folder}, {"reason", error.message()}});
+    }
+    for (const fs::recursive_directory_iterator end; walk != end; walk.increment(error)) {
+        if (error)
+            break;
+        const std::string name = walk->path().filename().string();
+        // Hidden entries and the writers' markers ("_SUCCESS", "_metadata").
+        if (name.starts_with(".") || name.starts_with("_")) {
+            if (walk->is_directory(error))
+                walk.disable_recursion_pending();
+            continue;
+        }
+        if (!walk->is_regular_file(error))
+            continue;
+        const auto format = formatOfExtension(walk->path().string());
+        if (format == LocalFileFormat::parquet)
+            files.push_back(walk->path().string());
+        if (files.size() > maximumFolderFiles)
+            throw EngineFailure(errorcode::fileUnsupportedFormat,
+                "The folder \"" + folder + "\" holds more than " + std::to_string(maximumFolderFiles) + " Parquet files",
+                Details{{"path", folder}});
+    }
+    if (files.empty())
+        throw EngineFailure(errorcode::fileUnsupportedFormat,
+            "The folder \"" + folder + "\" holds no Parquet files (a folder is read as one data set of Parquet files)",
+            Details{{"path", folder}, {"format", "folder"}});
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 } // namespace
+
+bool isFolderSource(const CLocalFlowSource& source)
+{
+    return isFolder(source.path());
+}
+
+std::vector<std::string> localSourceFiles(const CLocalFlowSource& source)
+{
+    if (isFolder(source.path()))
+        return parquetFilesUnder(source.path());
+    return {source.path()};
+}
 
 bool isUtf8EncodingName(const std::string& encoding)
 {
@@ -210,6 +271,8 @@ bool isUtf8EncodingName(const std::string& encoding)
 
 LocalFileFormat localFileFormat(const CLocalFlowSource& source)
 {
+    if (isFolder(source.path()))
+        return LocalFileFormat::parquet;
     const auto& option = source.sourceOption();
     if (option)
         return std::holds_alternative<CCSVSourceOption>(*option) ? LocalFileFormat::csv : LocalFileFormat::excel;
@@ -221,6 +284,14 @@ LocalFileFormat localFileFormat(const CLocalFlowSource& source)
 LocalFileReader localFileReader(const CLocalFlowSource& source, const SourceCopy* copy)
 {
     const std::string& path = source.path();
+    if (isFolder(path)) {
+        // Every part by its own name; the union of their columns, so that a
+        // part written later with one more column still reads.
+        std::string list;
+        for (const std::string& file : parquetFilesUnder(path))
+            list += (list.empty() ? "" : ", ") + quoteFilePath(file);
+        return {LocalFileFormat::parquet, "read_parquet([" + list + "], union_by_name = true)"};
+    }
     (void)checkAndReadHead(path);
     const auto& option = source.sourceOption();
     const CCSVSourceOption* csvOption = option ? std::get_if<CCSVSourceOption>(&*option) : nullptr;
@@ -293,6 +364,9 @@ std::optional<SourceCopyPlan> sourceCopyPlan(const CLocalFlowSource& source)
 {
     using namespace sqlcompile;
     using Reader = SourceCopyPlan::Reader;
+    // A folder's parts are read in place, each by its own name.
+    if (isFolder(source.path()))
+        return std::nullopt;
     // DuckDB reads the file itself: under its own name when it can be given one.
     const auto direct = [&]() -> std::optional<SourceCopyPlan> {
         if (literalFilePath(source.path()))

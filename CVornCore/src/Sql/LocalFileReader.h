@@ -6,6 +6,7 @@
 #include "CVornCore/Sql/CsvLayoutCache.h"
 
 #include <string>
+#include <vector>
 
 namespace cvorn::sqlcompile {
 
@@ -26,6 +27,14 @@ struct LocalFileReader {
     // CSV only: the source's options, which tableFunction passes too.
     CsvArguments csvArguments;
 };
+
+// The files a local source reads: the file itself, or, for a folder, every
+// Parquet file under it (sub-folders included, hidden and "_"-prefixed
+// entries such as "_SUCCESS" left out), in name order. Throws EngineFailure
+// (error.file.unsupported_format) for a folder that holds none, or more than
+// a reader is given (100,000).
+[[nodiscard]] std::vector<std::string> localSourceFiles(const CLocalFlowSource& source);
+[[nodiscard]] bool isFolderSource(const CLocalFlowSource& source);
 
 // Checks the file (present, a regular file, readable), picks its format
 // (localFileFormat) and writes the reader call with the path and the options

@@ -95,6 +95,27 @@ TEST_F(LocalSource, ReadsEachFormatByItsExtensionOrItsContent)
     }
 }
 
+TEST_F(LocalSource, AFolderOfParquetPartsReadsAsOneDataSet)
+{
+    std::filesystem::create_directories(path("sales/year=2024"));
+    std::filesystem::create_directories(path("sales/.hidden"));
+    (void)write("sales/part-0.parquet", "SELECT * FROM (VALUES (1, 'a')) AS t(id, word)");
+    (void)write("sales/year=2024/part-1.parquet", "SELECT * FROM (VALUES (2, 'b')) AS t(id, word)");
+    (void)write("sales/.hidden/skip.parquet", "SELECT * FROM (VALUES (9, 'z')) AS t(id, word)");
+    (void)writeText("sales/_SUCCESS", "");
+    Table rows = runFrame(*localFrame(path("sales")));
+    std::sort(rows.rows.begin(), rows.rows.end());
+    ASSERT_EQ(rows.rows.size(), 2u) << "hidden and marker entries are left out";
+    EXPECT_EQ(rows.rows[0][0], "1");
+    EXPECT_EQ(rows.rows[1][0], "2");
+
+    std::filesystem::create_directories(path("notes"));
+    (void)writeText("notes/a.txt", "hello");
+    const EngineFailure empty = failureOf(*localFrame(path("notes")));
+    EXPECT_EQ(empty.error().code, "error.file.unsupported_format");
+    EXPECT_NE(empty.error().message.find("holds no Parquet files"), std::string::npos) << empty.error().message;
+}
+
 TEST_F(LocalSource, CsvOptionsDecideHowTheFileIsRead)
 {
     struct OptionCase {
@@ -158,12 +179,13 @@ TEST_F(LocalSource, FilesThatCannotBeReadFailWithTheirOwnCode)
     const std::string zipWithoutExtension = writeText("book", "PK\x03\x04 zipped sheets");
     const std::string arrow = writeText("table.arrow", "ARROW1");
     const std::string good = writeText("good.csv", "a\n1\n");
-    const std::string folder = path("");
+    const std::string folder = path("no-parquet-inside");
+    std::filesystem::create_directories(folder);
 
     const std::vector<FailureCase> cases = {
         {"MissingFile", [&] { return localFrame(path("no-such-file.csv")); }, errorcode::fileNotFound},
         {"EmptyPath", [&] { return localFrame(""); }, errorcode::fileNotFound},
-        {"AFolder", [&] { return localFrame(folder); }, errorcode::fileUnreadable},
+        {"AFolderWithoutParquetParts", [&] { return localFrame(folder); }, errorcode::fileUnsupportedFormat},
         {"GlobPatternIsNotAFile", [&] { return localFrame(path("*.csv")); }, errorcode::fileNotFound},
         {"CorruptCsvWithOptions", [&] { return csvFrame(garbage, csvOption()); }, errorcode::csvParseFailed},
         {"CorruptCsvDetected", [&] { return localFrame(garbage); }, errorcode::csvParseFailed},

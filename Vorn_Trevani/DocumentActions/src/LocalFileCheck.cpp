@@ -46,6 +46,14 @@ std::optional<QString> refusalOfFile(const QString& path)
 LocalFileCheck checkLocalFile(const QString& path)
 {
     LocalFileCheck check;
+    // A folder is a data set of its parts (the engine reads the Parquet
+    // files inside and says so when it holds none).
+    if (const QFileInfo info(path); info.isDir()) {
+        check.kind = OpenableFileKind::dataFile;
+        if (!info.isReadable() || !info.isExecutable())
+            check.refusal = QStringLiteral("The folder cannot be read.");
+        return check;
+    }
     check.kind = openableFileKind(path);
     if (check.kind == OpenableFileKind::unsupported) {
         check.refusal = FileCheckTexts::tr("Vorn Trevani cannot open files of this kind.");

@@ -137,7 +137,7 @@ TEST_F(LocalFileSourcesTest, AWindowWithoutATableImportSheetRefusesWorkbooksInTh
                          "notes.txt: Vorn Trevani cannot open files of this kind."}));
 }
 
-TEST_F(LocalFileSourcesTest, OnlyReadableRegularFilesReachTheEngineTheOthersAreListedInOneAlert)
+TEST_F(LocalFileSourcesTest, OnlyReadableRegularFilesAndFoldersReachTheEngineTheOthersAreListedInOneAlert)
 {
     const QString pipe = folder.filePath("stream.csv");
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
@@ -150,14 +150,14 @@ TEST_F(LocalFileSourcesTest, OnlyReadableRegularFilesReachTheEngineTheOthersAreL
 
     QStringList paths{file("good.csv"), pipe, folder.filePath("partitioned.parquet"), folder.filePath("missing.csv"),
         file("notes.txt"), file("project.vornproj", "{}"), link, unreadable};
-    add(paths, std::nullopt, canReadAnyway ? 3 : 2, true);
+    add(paths, std::nullopt, canReadAnyway ? 4 : 3, true);
 
     QStringList added;
     for (const auto& frame : document->frames())
         added.append(QString::fromStdString(frame->name()));
     added.sort();
-    EXPECT_EQ(added, canReadAnyway ? QStringList({"Good", "Link", "Secret"}) : QStringList({"Good", "Link"}))
-        << "a link to a regular file is that file; a project file is skipped without a word";
+    EXPECT_EQ(added, canReadAnyway ? QStringList({"Good", "Link", "Partitioned", "Secret"}) : QStringList({"Good", "Link", "Partitioned"}))
+        << "a link to a regular file is that file; a folder is a data set; a project file is skipped without a word";
 
     const std::shared_ptr<const SheetAlertItem> alert = document->sheetsManager()->openRequest<SheetAlertItem>();
     ASSERT_TRUE(alert);
@@ -165,7 +165,7 @@ TEST_F(LocalFileSourcesTest, OnlyReadableRegularFilesReachTheEngineTheOthersAreL
     QStringList lines = QString::fromStdString(*alert->message).split(u'\n');
     lines.sort();
     QStringList expected{"missing.csv: The file does not exist.", "notes.txt: Vorn Trevani cannot open files of this kind.",
-        "partitioned.parquet: It is a folder, not a file.", "stream.csv: It is not a regular file."};
+        "stream.csv: It is not a regular file."};
     if (!canReadAnyway)
         expected.append("secret.csv: The file cannot be read.");
     expected.sort();
@@ -192,6 +192,7 @@ TEST(LocalFileCheck, ClassifiesByNameAndRefusesWhatIsNotAReadableRegularFile)
         {write("readme.md"), OpenableFileKind::unsupported, false},
         {folder.filePath("absent.tsv"), OpenableFileKind::dataFile, false},
         {QStringLiteral("/dev/null"), OpenableFileKind::unsupported, false},
+        {folder.path(), OpenableFileKind::dataFile, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());

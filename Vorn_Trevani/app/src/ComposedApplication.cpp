@@ -29,6 +29,7 @@
 #include "VornTrevani/ShellViews/ShellWindows.h"
 #include "VornTrevani/SearchViews/GoToColumnPanel.h"
 #include "VornTrevani/SearchViews/JumpToRowPanel.h"
+#include "VornTrevani/ImportViews/ImportSheets.h"
 #include "VornTrevani/DocumentActions/ItemTabs.h"
 #include "VornTrevani/ExportViews/DatabaseExportSheet.h"
 #include "VornTrevani/ExportViews/ExportSheet.h"
@@ -46,6 +47,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QSessionManager>
 #include <QSettings>
@@ -197,6 +199,9 @@ FileProviderManager::Services s3FolderServices(AccountsServices& accounts)
 FileMenuTargets fileMenuTargets(QuickOpening& quickOpening)
 {
     FileMenuTargets targets;
+    // Every document window registers the import's sheets (windowMade).
+    targets.presentsSourcePicker = true;
+    targets.presentsImportFileSheet = true;
     targets.showOpenQuickly = [&quickOpening](Document* document) { quickOpening.show(document); };
     targets.presentsExportSheet = true;
     // The chosen column's frame comes into its tab, whose table then scrolls
@@ -324,6 +329,8 @@ struct ComposedApplication::Parts {
     std::unique_ptr<SettingsWindow> settingsWindow;
 
     SettingsWindow& settings();
+    // What the import's sheets reach of the application.
+    ImportServices importServices();
 };
 
 namespace {
@@ -371,6 +378,9 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
                   databaseExportSheetFactory([path = accounts.storePath()](const QString& rawType) {
                       return cachedTablesOfKind(path, rawType);
                   }));
+              // The import's sheets: the source picker, files, workbooks,
+              // remote tables and discovery.
+              registerImportSheets(*sheets, importServices());
           }})
     , fileCommands(appController, windowManager, fileMenuTargets(quickOpening))
     , menus({&appController, &windowManager, &fileCommands,
@@ -417,6 +427,29 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
         }
         startup.terminate();
     });
+}
+
+ImportServices ComposedApplication::Parts::importServices()
+{
+    ImportServices services;
+    services.accounts = accounts.context();
+    services.accountsManager = accounts.manager();
+    services.tableMonitor = accounts.monitor();
+    services.accountsStorePath = accounts.storePath();
+    services.s3Folder = []() -> std::optional<QString> {
+        const std::optional<QUrl> mounted = BuildEnvironment::cloudStorageURL(FileProviderDomain::s3());
+        return mounted ? std::optional<QString>(mounted->toLocalFile()) : std::nullopt;
+    };
+    services.showExternalAccounts = [this](const ConnectAccountRequest& request) {
+        std::optional<ExternalAccountsAction> action;
+        if (request.accountId || request.createKind)
+            action = ExternalAccountsAction{request.accountId.value_or(QString()), request.createKind};
+        settings().showExternalAccounts(action);
+    };
+    services.chooseFolder = [](QWidget* parent, const QString& title) {
+        return QFileDialog::getExistingDirectory(parent, title, QDir::homePath(), QFileDialog::DontUseNativeDialog);
+    };
+    return services;
 }
 
 SettingsWindow& ComposedApplication::Parts::settings()

@@ -1,5 +1,6 @@
 #include "VornTrevani/CanvasViews/CanvasViewController.h"
 
+#include "VornTrevani/CanvasViews/EmptyCanvasMessage.h"
 #include "VornTrevani/Document/Document.h"
 
 #include <QPainter>
@@ -13,10 +14,26 @@ CanvasView::CanvasView(Document& document, QWidget* parent)
     , m_document(&document)
 {
     setObjectName(QStringLiteral("CanvasView"));
+    setAccessibleName(tr("Canvas"));
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
     connect(&document, &Document::itemsChanged, this, qOverload<>(&QWidget::update));
+    m_emptyMessage = new EmptyCanvasMessage(document, this);
+    connect(&document, &Document::itemsChanged, this, &CanvasView::placeEmptyMessage);
+}
+
+void CanvasView::placeEmptyMessage()
+{
+    // Centred on the canvas, as large as its content asks.
+    const QSize size = m_emptyMessage->sizeHint();
+    m_emptyMessage->setGeometry((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height());
+}
+
+void CanvasView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeEmptyMessage();
 }
 
 void CanvasView::paintEvent(QPaintEvent*)

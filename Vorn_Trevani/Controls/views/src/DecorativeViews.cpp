@@ -167,4 +167,25 @@ void MouseBlockingView::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
 }
 
+BlurView::BlurView(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("BlurView"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+QColor BlurView::materialColor(const QPalette& palette)
+{
+    QColor material = palette.color(QPalette::Window);
+    material.setAlphaF(materialOpacity);
+    return material;
+}
+
+void BlurView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), materialColor(palette()));
+}
+
 } // namespace vorn

@@ -1,11 +1,15 @@
 #include "VornTrevani/Controls/AppIcons.h"
 #include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
 #include "VornTrevani/ControlsViews/DecorativeViews.h"
+#include "VornTrevani/ControlsViews/DisclosureDetailView.h"
 #include "VornTrevani/ControlsViews/EditableLabel.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
 
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -154,6 +158,64 @@ TEST(DecorativeViews, DashedBorderLetsClicksThroughAndMarchesOnePointPerTick)
     unknown.show();
     EXPECT_EQ(test::distinctColours(unknown.grab().toImage()), 1) << "an unknown symbol shows nothing";
     EXPECT_TRUE(unknown.isSweeping());
+}
+
+TEST(DecorativeViews, BlurViewLaysTheMaterialOverWhatIsBehindAndLetsClicksThrough)
+{
+    QWidget window;
+    window.setAutoFillBackground(true);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    window.setPalette(palette);
+    window.resize(40, 40);
+    auto* behind = new QWidget(&window);
+    behind->setAutoFillBackground(true);
+    QPalette dark = behind->palette();
+    dark.setColor(QPalette::Window, Qt::black);
+    behind->setPalette(dark);
+    behind->setGeometry(0, 0, 40, 40);
+    auto* blur = new BlurView(&window);
+    blur->setGeometry(0, 0, 40, 40);
+    window.show();
+    EXPECT_TRUE(blur->testAttribute(Qt::WA_TransparentForMouseEvents));
+    const QColor seen = window.grab().toImage().pixelColor(20, 20);
+    EXPECT_GT(seen.lightness(), 180) << "the rows behind recede under the material";
+    EXPECT_LT(seen.lightness(), 255) << "but still show through a little";
+}
+
+TEST(DisclosureDetailView, ClicksExpandAndCollapseAtTheFixedHeightAndTellTheOwner)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* view = new DisclosureDetailView(QStringLiteral("Show Details"), QStringLiteral("Hide Details"), 150, &window);
+    layout->addWidget(view);
+    std::vector<bool> told;
+    view->onToggleExpanded = [&](bool expanded) { told.push_back(expanded); };
+    QString longText;
+    for (int i = 0; i < 80; ++i)
+        longText += QStringLiteral("line %1 of an engine message that is long enough to wrap somewhere\n").arg(i);
+    view->setText(longText);
+    window.resize(360, 400);
+    window.show();
+    EXPECT_EQ(view->toggleButton()->text(), QStringLiteral("Show Details"));
+    EXPECT_FALSE(view->textView()->isVisible()) << "no text area while collapsed";
+
+    QTest::mouseClick(view->toggleButton(), Qt::LeftButton);
+    EXPECT_TRUE(view->isExpanded());
+    EXPECT_TRUE(view->textView()->isVisible());
+    EXPECT_EQ(view->textView()->height(), 150);
+    EXPECT_EQ(view->toggleButton()->text(), QStringLiteral("Hide Details"));
+    EXPECT_EQ(told, std::vector<bool>{true});
+    EXPECT_GT(view->textView()->verticalScrollBar()->maximum(), 0) << "long text scrolls inside the area";
+    EXPECT_EQ(view->textView()->horizontalScrollBar()->maximum(), 0) << "lines wrap; nothing scrolls sideways";
+    EXPECT_TRUE(view->textView()->isReadOnly());
+
+    QTest::mouseClick(view->toggleButton(), Qt::LeftButton);
+    EXPECT_FALSE(view->textView()->isVisible());
+    EXPECT_EQ(told, (std::vector<bool>{true, false}));
+    view->setExpanded(true, false);
+    EXPECT_TRUE(view->textView()->isVisible());
+    EXPECT_EQ(told.size(), 2u) << "a change without notice tells nobody";
 }
 
 } // namespace

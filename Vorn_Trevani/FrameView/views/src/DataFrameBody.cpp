@@ -13,6 +13,8 @@
 #include "VornTrevani/FrameViewViews/AutoRefreshPausedPill.h"
 #include "VornTrevani/FrameViewViews/DataFrameTable.h"
 #include "VornTrevani/FrameViewViews/ErrorOverlayView.h"
+#include "VornTrevani/Import/ImportDiscovery.h"
+#include "VornTrevani/Import/ImportSheetRequests.h"
 #include "VornTrevani/Pipeline/DataFrameController.h"
 #include "VornTrevani/Pipeline/DocumentAutoRefreshCoordinator.h"
 #include "VornTrevani/Pipeline/FramePipeline.h"
@@ -87,8 +89,7 @@ DataFrameBody::DataFrameBody(DataFrame& frame, ContainerType containerType, Prev
     m_errorOverlay->hide();
     connect(m_errorOverlay, &ErrorOverlayView::retryRequested, this, &DataFrameBody::retry);
     connect(m_errorOverlay, &ErrorOverlayView::locateFileRequested, this, [this] { locateFile(); });
-    connect(m_errorOverlay, &ErrorOverlayView::autoDiscoverImportRequested, this,
-        [this](const VornError&) { autoDiscoverImport(); });
+    connect(m_errorOverlay, &ErrorOverlayView::autoDiscoverImportRequested, this, &DataFrameBody::autoDiscoverImport);
     m_pausedPill = new AutoRefreshPausedPill(this);
     m_pausedPill->hide();
     connect(m_pausedPill, &AutoRefreshPausedPill::resumeRequested, this, &DataFrameBody::resume);
@@ -248,18 +249,19 @@ void DataFrameBody::showDiffAnnotation(std::shared_ptr<const TableDiffAnnotation
     m_table->setDiffAnnotation(std::move(annotation));
 }
 
-bool DataFrameBody::canAutoDiscoverImport() const
+bool DataFrameBody::canAutoDiscoverImport(const VornError& error) const
 {
-    // Detection starts again from the file when the frame reads delimited
-    // text with settings that may be wrong.
-    const LocalFlowSource* source = localSource(dataFrame());
-    return DataFrameController::existing(document(), dataFrame().id()) && source && source->sourceOption()
-        && source->sourceOption()->csvOption();
+    // Any local CSV or TSV file whose read failed as discovery can retry,
+    // a fresh one as much as one read with options, while the window can
+    // show the discovery sheet.
+    return DataFrameController::existing(document(), dataFrame().id())
+        && document().sheetsManager()->canPresent<ImportDiscoveryItem>()
+        && importDiscoveryCandidate(dataFrame(), error).has_value();
 }
 
 void DataFrameBody::showError(const VornError& error)
 {
-    m_errorOverlay->show(error, QString::fromStdString(dataFrame().name()), canAutoDiscoverImport());
+    m_errorOverlay->show(error, QString::fromStdString(dataFrame().name()), canAutoDiscoverImport(error));
     placeOverlays();
 }
 
@@ -306,13 +308,17 @@ QFileDialog* DataFrameBody::locateFile()
     return dialog;
 }
 
-void DataFrameBody::autoDiscoverImport()
+void DataFrameBody::autoDiscoverImport(const VornError& error)
 {
-    if (!window() || !canAutoDiscoverImport())
+    // The card's error is asked again: the frame may have changed meanwhile.
+    if (!window() || !canAutoDiscoverImport(error))
         return;
-    const LocalFlowSource* source = localSource(dataFrame());
-    hideError();
-    replaceLocalSource(dataFrame(), *source, source->url(), std::nullopt);
+    const std::optional<ImportDiscoveryCandidate> candidate = importDiscoveryCandidate(dataFrame(), error);
+    ImportDiscoveryItem request;
+    request.frameId = dataFrame().id();
+    request.path = candidate->path;
+    request.error = candidate->error;
+    document().sheetsManager()->request(std::move(request));
 }
 
 void DataFrameBody::resume()

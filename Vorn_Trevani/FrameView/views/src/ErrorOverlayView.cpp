@@ -2,17 +2,16 @@
 
 #include "VornTrevani/ControlsViews/Appearance.h"
 #include "VornTrevani/ControlsViews/DecorativeViews.h"
+#include "VornTrevani/ControlsViews/DisclosureDetailView.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTextEdit>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <VornCore/Errors/LocalizedString.h>
@@ -77,19 +76,10 @@ ErrorOverlayView::ErrorOverlayView(QWidget* parent)
     descriptionPalette.setColor(QPalette::Base, Qt::transparent);
     m_description->setPalette(descriptionPalette);
 
-    m_details = new QWidget(m_card);
+    // The full error text behind its disclosure, 150 high when shown.
+    m_details = new DisclosureDetailView(
+        localized("error_overlay.details.show"), localized("error_overlay.details.hide"), 150, m_card);
     m_details->setFixedWidth(360);
-    m_detailsToggle = new QToolButton(m_details);
-    m_detailsToggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_detailsToggle->setAutoRaise(true);
-    m_detailsText = new QPlainTextEdit(m_details);
-    m_detailsText->setReadOnly(true);
-    m_detailsText->setMaximumHeight(150);
-    auto* detailsLayout = new QVBoxLayout(m_details);
-    detailsLayout->setContentsMargins(0, 0, 0, 0);
-    detailsLayout->addWidget(m_detailsToggle, 0, Qt::AlignHCenter);
-    detailsLayout->addWidget(m_detailsText);
-    connect(m_detailsToggle, &QToolButton::clicked, this, [this] { setDetailsExpanded(m_detailsText->isHidden()); });
     m_details->hide();
 
     m_actions = new QHBoxLayout;
@@ -123,9 +113,8 @@ void ErrorOverlayView::show(const VornError& error, const std::optional<QString>
     m_description->setPlainText(m_content.description);
     fitDescription();
     if (m_content.details) {
-        m_detailsText->setPlainText(*m_content.details);
-        m_detailsText->moveCursor(QTextCursor::Start);
-        setDetailsExpanded(false);
+        m_details->setText(*m_content.details);
+        m_details->setExpanded(false, false);
         m_details->show();
     } else {
         m_details->hide();
@@ -215,14 +204,6 @@ void ErrorOverlayView::updateIcon()
             dark ? QColor(Qt::white) : failureRed, devicePixelRatioF()));
     else
         m_icon->setPixmap(symbolPixmap(QStringLiteral("xmark.octagon.fill"), QSize(40, 40), failureRed, devicePixelRatioF()));
-}
-
-void ErrorOverlayView::setDetailsExpanded(bool expanded)
-{
-    m_detailsText->setVisible(expanded);
-    m_detailsToggle->setText(localized(expanded ? "error_overlay.details.hide" : "error_overlay.details.show"));
-    m_detailsToggle->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
-    updateGeometry();
 }
 
 void ErrorOverlayView::paintEvent(QPaintEvent*)

@@ -23,6 +23,8 @@
 #include "VornTrevani/FrameViewViews/DataFrameTable.h"
 #include "VornTrevani/FrameViewViews/DataFrameView.h"
 #include "VornTrevani/FrameViewViews/ErrorOverlayView.h"
+#include "VornTrevani/ControlsViews/DisclosureDetailView.h"
+#include "VornTrevani/Import/ImportSheetRequests.h"
 #include "VornTrevani/FrameViewViews/PreviewTableFilterAccessory.h"
 #include "VornTrevani/FrameView/PreviewTableModel.h"
 #include "VornTrevani/Platform/NotificationNames.h"
@@ -718,27 +720,36 @@ TEST_F(FrameViewTest, TheRowsShowWhileTheFooterWaitsForTheCountAndTheCountFollow
     drainEvents();
 }
 
-TEST_F(FrameViewTest, AFileReadWithSettingsIsOfferedToDetectThemAgain)
+TEST_F(FrameViewTest, AFreshCsvThatFailsIsOfferedDiscoveryWhichTheWindowShows)
 {
-    const CSVSourceOption semicolons(";", "\"", "\"", true, 0, "utf-8", "", false, false, false, "", 2097152, true, false);
-    auto guessed = fixture.addFrame(FlowDataFrame::make(Uuid::random(), "guessed",
-        AnyFlowSource(LocalFlowSource(FileUrl(fixture.writeFile("guessed.csv", generatedCsv(5)).toStdString()),
-            AnySourceOption(semicolons)))));
-    ASSERT_TRUE(settleFrame(fixture, *guessed));
-    DataFrameView view(*guessed, ContainerType::Tab, PreviewTableFeature::allFeatures());
+    // Semicolons in Latin-1: the default read fails, and the frame has no
+    // import options of its own yet.
+    QByteArray latin1 = "id;city\n";
+    for (int i = 0; i < 5; ++i)
+        latin1 += QByteArray::number(i) + ";Z\xfcrich\n";
+    auto fresh = fixture.addFileFrame(fixture.writeFile("europe.csv", latin1), "europe");
+    ASSERT_TRUE(settleFrame(fixture, *fresh));
+    ASSERT_TRUE(fresh->state()->error);
+    DataFrameView view(*fresh, ContainerType::Tab, PreviewTableFeature::allFeatures());
     view.show();
-    editState(*guessed, [](FrameState& s) { s.error = VornError("could not read"); }, FrameChange::error);
+    drainEvents();
     ErrorOverlayView* card = view.body()->errorOverlay();
+    ASSERT_TRUE(card->currentError());
+    EXPECT_EQ(card->content().resolution, ErrorOverlayContent::Resolution::none)
+        << "without a window that shows the discovery sheet, no door to it";
+
+    fixture.document->sheetsManager()->setPresentableTypes({typeid(ImportDiscoveryItem)});
+    editState(*fresh, [error = *fresh->state()->error](FrameState& s) { s.error = error; }, FrameChange::error);
     ASSERT_EQ(card->content().resolution, ErrorOverlayContent::Resolution::autoDiscoverImport);
     ASSERT_EQ(card->actionButtons().size(), 2);
+    EXPECT_TRUE(card->detailsBlock()->isVisibleTo(card)) << "the engine's text behind its disclosure";
     card->actionButtons().at(1)->click();
-    EXPECT_FALSE(card->currentError());
-    const auto* source = guessed->flowDataFrame()->source().as<LocalFlowSource>();
-    ASSERT_TRUE(source);
-    EXPECT_FALSE(source->sourceOption()) << "the reader detects the settings again";
-    EXPECT_TRUE(processEventsUntil([&] { return guessed->state()->shape && guessed->state()->shape->nColumns == 5u; }, 30000))
-        << "the comma-separated columns are found";
-    EXPECT_TRUE(settleFrame(fixture, *guessed));
+    const auto request = fixture.document->sheetsManager()->openRequest<ImportDiscoveryItem>();
+    ASSERT_TRUE(request) << "the discovery sheet is asked for";
+    EXPECT_EQ(request->frameId, fresh->id());
+    EXPECT_TRUE(request->path.endsWith(QStringLiteral("europe.csv")));
+    EXPECT_FALSE(fresh->flowDataFrame()->source().as<LocalFlowSource>()->sourceOption())
+        << "nothing changes before the sheet imports";
 }
 
 TEST_F(FrameViewTest, ASignInErrorIsRetriedWhenTheWindowComesBackOthersStay)

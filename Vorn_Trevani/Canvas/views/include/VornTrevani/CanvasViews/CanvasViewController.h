@@ -16,19 +16,27 @@
 namespace vorn {
 
 class Document;
+class EmptyCanvasMessage;
 
 // The canvas surface; the layout manager recognises it by this class name.
+// While nothing is on it, it shows the empty canvas's card in its middle.
 class CanvasView : public QWidget {
     Q_OBJECT
 
 public:
     explicit CanvasView(Document& document, QWidget* parent = nullptr);
 
+    [[nodiscard]] EmptyCanvasMessage* emptyMessage() const noexcept { return m_emptyMessage; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void placeEmptyMessage();
+
     QPointer<Document> m_document;
+    EmptyCanvasMessage* m_emptyMessage = nullptr;
 };
 
 class CanvasViewController : public DocumentCanvas {

@@ -9,6 +9,11 @@
 //   other views while showDashedBorder, marching one point per 50 ms when
 //   animated; clicks pass through it.
 // - MouseBlockingView: swallows presses and drags, shows the arrow cursor.
+// - BlurView: the popover material behind a notice laid over other content
+//   (the import-tables viewer's "Loading..." and "Sheet is empty"). Qt cannot
+//   blur what lies behind a widget, so the material is the palette's window
+//   colour, mostly opaque, so that the rows under it recede; it fills its
+//   whole rectangle (its owner clips it) and lets clicks through.
 //
 // Main thread only.
 
@@ -98,6 +103,21 @@ private:
     double m_lineWidth = 2;
     double m_dashPhase = 0;
     QTimer m_timer;
+};
+
+class BlurView : public QWidget {
+    Q_OBJECT
+
+public:
+    // The share of the window colour in the material (0.88).
+    static constexpr double materialOpacity = 0.88;
+
+    explicit BlurView(QWidget* parent = nullptr);
+    // The material over `behind`: what the view paints over that colour.
+    [[nodiscard]] static QColor materialColor(const QPalette& palette);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 class MouseBlockingView : public QWidget {

@@ -6,8 +6,8 @@
 // It takes data files dropped onto it (each becomes a new frame), hands the
 // change history's diff annotation to the table, passes the keyboard focus
 // on to the content, and carries out the card's requests (retry, locate the
-// missing file, read the file again with detected settings) and the pill's
-// (resume).
+// missing file, find the settings that read a CSV file through the import
+// discovery sheet) and the pill's (resume).
 //
 // Main thread only. The frame (owned by the document) must outlive it.
 
@@ -72,7 +72,9 @@ public:
     // a file error; none unless the frame reads a local file and the body
     // has a window. Choosing a file points the frame's source at it.
     QFileDialog* locateFile();
-    void autoDiscoverImport();
+    // Asks the window for the discovery sheet of the frame's file (when the
+    // failure `error` is one discovery can retry).
+    void autoDiscoverImport(const VornError& error);
     void resume();
 
 protected:
@@ -96,9 +98,8 @@ private:
     // error advisory or that one carries no error).
     [[nodiscard]] std::optional<VornError> recordedError() const;
     void applyPendingFirstResponder();
-    // The flow to read the frame's file again with detected settings; none
-    // when there is nothing to detect.
-    [[nodiscard]] bool canAutoDiscoverImport() const;
+    // Whether the card offers discovery for `error` (importDiscoveryCandidate).
+    [[nodiscard]] bool canAutoDiscoverImport(const VornError& error) const;
 
     std::optional<FrameView> m_currentView;
     bool m_hasPreview = false;

@@ -1,7 +1,7 @@
 #pragma once
 // The card that covers a frame's body when its computation failed: icon,
-// title, description, an expandable block with the full error text when it
-// is long, and "Retry" plus a fix chosen by the error's category. The owner
+// title, description, the full error text behind a disclosure
+// (DisclosureDetailView, 150 high) when it is long, and "Retry" plus a fix chosen by the error's category. The owner
 // (the frame's body) shows it with show() and acts on its signals; the
 // overlay only presents (ErrorOverlayContent decides what).
 //
@@ -18,13 +18,13 @@
 #include <optional>
 
 class QLabel;
-class QPlainTextEdit;
 class QTextEdit;
 class QPushButton;
 class QHBoxLayout;
-class QToolButton;
 
 namespace vorn {
+
+class DisclosureDetailView;
 
 class ErrorOverlayView : public QWidget {
     Q_OBJECT
@@ -40,9 +40,7 @@ public:
     [[nodiscard]] const ErrorOverlayContent& content() const noexcept { return m_content; }
     [[nodiscard]] QLabel* titleLabel() const noexcept { return m_title; }
     [[nodiscard]] QTextEdit* descriptionLabel() const noexcept { return m_description; }
-    [[nodiscard]] QWidget* detailsBlock() const noexcept { return m_details; }
-    [[nodiscard]] QPlainTextEdit* detailsText() const noexcept { return m_detailsText; }
-    [[nodiscard]] QToolButton* detailsToggle() const noexcept { return m_detailsToggle; }
+    [[nodiscard]] DisclosureDetailView* detailsBlock() const noexcept { return m_details; }
     // The action row's buttons in order: Retry, then the fix if any.
     [[nodiscard]] QList<QPushButton*> actionButtons() const;
 
@@ -62,16 +60,13 @@ private:
     void fitDescription();
     void rebuildActions();
     void updateIcon();
-    void setDetailsExpanded(bool expanded);
     void performResolution();
 
     QWidget* m_card = nullptr;
     QLabel* m_icon = nullptr;
     QLabel* m_title = nullptr;
     QTextEdit* m_description = nullptr;
-    QWidget* m_details = nullptr;
-    QToolButton* m_detailsToggle = nullptr;
-    QPlainTextEdit* m_detailsText = nullptr;
+    DisclosureDetailView* m_details = nullptr;
     QHBoxLayout* m_actions = nullptr;
     std::optional<VornError> m_currentError;
     ErrorOverlayContent m_content;

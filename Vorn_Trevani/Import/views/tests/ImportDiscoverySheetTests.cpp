@@ -1,0 +1,142 @@
+// The "Import Settings" sheet over a frame whose CSV failed: the phases as
+// discovery goes, the options found and Import repairing the frame, a
+// failure with its details growing the window, its report saved as a folder
+// where the user says, and Cancel leaving the frame as it was.
+
+#include "ImportTestSupport.h"
+#include "ImportViewsTestSupport.h"
+#include "PipelineTestSupport.h"
+
+#include "VornTrevani/ControlsViews/DisclosureDetailView.h"
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
+#include "VornTrevani/ImportViews/ImportDiscoverySheet.h"
+#include "VornTrevani/ImportViews/ImportSheets.h"
+
+#include <VornCore/Sources/LocalFlowSource.h>
+
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QThreadPool>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+using namespace vorn::test;
+
+class ImportDiscoverySheetTest : public ::testing::Test {
+protected:
+    ~ImportDiscoverySheetTest() override
+    {
+        QThreadPool::globalInstance()->waitForDone(30000);
+        drainEvents();
+    }
+
+    ImportDiscoverySheet* open(DataFrame& frame, const QString& path)
+    {
+        auto* sheet = new ImportDiscoverySheet(*fixture.document, &frame, path,
+            [this](Document& document, const QString& file, const QString& code, const QStringList& attempts) {
+                ImportServices services;
+                services.chooseFolder = [this](QWidget*, const QString&) { return reports.path(); };
+                reportImportFailure(document, file, code, attempts, services, &window);
+            },
+            &window);
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        window.show();
+        sheet->open();
+        return sheet;
+    }
+    bool ended(ImportDiscoverySheet& sheet)
+    {
+        return processEventsUntil([&] { return !sheet.controller().isDiscovering(); }, 60000) && (drainEvents(), true);
+    }
+
+    PipelineDocument fixture;
+    QWidget window;
+    QTemporaryDir reports;
+};
+
+} // namespace
+
+TEST_F(ImportDiscoverySheetTest, TheSettingsFoundAreListedAndImportRepairsTheFrame)
+{
+    const QString path = fixture.writeFile(QStringLiteral("europe.csv"), latin1Semicolons(30));
+    const auto frame = fixture.addFileFrame(path);
+    QPointer<ImportDiscoverySheet> sheet = open(*frame, path);
+    EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Import Settings"));
+    EXPECT_EQ(sheet->titleLabel()->text(), QStringLiteral("Finding import settings…"));
+    EXPECT_EQ(sheet->size(), QSize(460, 200));
+    EXPECT_FALSE(sheet->primaryButton()->isVisible());
+    ASSERT_TRUE(ended(*sheet));
+    EXPECT_EQ(sheet->titleLabel()->text(), QStringLiteral("Ready to import"));
+    EXPECT_EQ(sheet->size(), QSize(580, 460));
+    EXPECT_EQ(sheet->primaryButton()->text(), QStringLiteral("Import"));
+    EXPECT_TRUE(sheet->primaryButton()->isDefault());
+    EXPECT_FALSE(sheet->lenientBanner()->isVisible());
+    QAbstractItemModel* rows = sheet->optionsTable()->tableView()->model();
+    EXPECT_EQ(rows->index(0, 1).data().toString(), QStringLiteral("Semicolon"));
+    saveScreenshot(*sheet, QStringLiteral("import-discovery-success"));
+    expectWalkable(*sheet);
+
+    QTest::mouseClick(sheet->primaryButton(), Qt::LeftButton);
+    EXPECT_TRUE(processEventsUntil([&] { return !sheet; }));
+    const auto* source = frame->flowDataFrame()->source().as<LocalFlowSource>();
+    ASSERT_TRUE(source->sourceOption() && source->sourceOption()->csvOption());
+    EXPECT_EQ(source->sourceOption()->csvOption()->delimiter, ";");
+    ASSERT_TRUE(processEventsUntil([&] { return frame->state()->shape && frame->state()->shape->nRows == 30u; }, 30000));
+}
+
+TEST_F(ImportDiscoverySheetTest, AFailureShowsItsDetailsAndItsReportIsSavedWhereTheUserSays)
+{
+    const QString path = fixture.writeFile(QStringLiteral("empty.csv"), QByteArray());
+    const auto frame = fixture.addFileFrame(path);
+    QPointer<ImportDiscoverySheet> sheet = open(*frame, path);
+    ASSERT_TRUE(ended(*sheet));
+    EXPECT_EQ(sheet->titleLabel()->text(), QStringLiteral("Couldn't Import Dataset"));
+    EXPECT_EQ(sheet->cancelButton()->text(), QStringLiteral("Close"));
+    EXPECT_EQ(sheet->primaryButton()->text(), QStringLiteral("Report to Vorn Trevani"));
+    EXPECT_EQ(sheet->size(), QSize(480, 224));
+    ASSERT_TRUE(sheet->failureDetails()->isVisible());
+    QTest::mouseClick(sheet->failureDetails()->toggleButton(), Qt::LeftButton);
+    EXPECT_EQ(sheet->size(), QSize(580, 480));
+    EXPECT_FALSE(sheet->failureDetails()->textView()->toPlainText().isEmpty());
+    saveScreenshot(*sheet, QStringLiteral("import-discovery-failure"));
+    expectWalkable(*sheet);
+    QTest::mouseClick(sheet->failureDetails()->toggleButton(), Qt::LeftButton);
+    EXPECT_EQ(sheet->size(), QSize(480, 224));
+
+    fixture.environment.alerts.answer(QStringLiteral("Report with Data"));
+    QTest::mouseClick(sheet->primaryButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return fixture.document->sheetsManager()->openRequest<SheetAlertItem>() != nullptr; }));
+    EXPECT_FALSE(sheet);
+    const auto alert = fixture.document->sheetsManager()->openRequest<SheetAlertItem>();
+    EXPECT_EQ(alert->title, "The report was saved");
+    const QStringList folders = QDir(reports.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(folders.size(), 1);
+    EXPECT_EQ(QDir(reports.filePath(folders.first())).entryList(QDir::Files), (QStringList{"empty.csv", "report.txt"}));
+    EXPECT_NE(alert->message->find(folders.first().toStdString()), std::string::npos) << "it says where";
+}
+
+TEST_F(ImportDiscoverySheetTest, CancelClosesAtOnceAndLeavesTheFrameAsItWas)
+{
+    QByteArray big = "a|b\n";
+    for (int i = 0; i < 200000; ++i)
+        big += QByteArray::number(i) + "|text " + QByteArray::number(i % 13) + "\n";
+    const QString path = fixture.writeFile(QStringLiteral("big.csv"), big);
+    const auto frame = fixture.addFileFrame(path);
+    const FlowDataFramePtr before = frame->flowDataFrame();
+    QPointer<ImportDiscoverySheet> sheet = open(*frame, path);
+    drainEvents();
+    QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
+    EXPECT_TRUE(processEventsUntil([&] { return !sheet; }));
+    EXPECT_EQ(frame->flowDataFrame(), before);
+}
+
+} // namespace vorn

@@ -1,0 +1,149 @@
+// A remote service's import sheet over a store of its own (no service is
+// asked): the listing read off the main thread into the catalog columns,
+// PostgreSQL's databases, schemas and tables, the search, Open making the
+// frame and closing, a row that cannot be opened, and MotherDuck's sheet.
+
+#include "AccountsTestSupport.h"
+#include "ImportViewsTestSupport.h"
+#include "PipelineTestSupport.h"
+
+#include "VornTrevani/Accounts/DatabaseAccounts.h"
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/ImportViews/ImportTableSelectionView.h"
+#include "VornTrevani/ImportViews/RemoteImportSheet.h"
+
+#include <VornCore/Sources/PostgresFlowSource.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+using namespace vorn::test;
+
+MonitorTableResult pgTable(const QString& database, const QString& schema, const QString& table)
+{
+    return {database + schema + table, table,
+        {{QStringLiteral("host"), QStringLiteral("db.example")}, {QStringLiteral("port"), QStringLiteral("5432")},
+            {QStringLiteral("database"), database}, {QStringLiteral("schema"), schema}, {QStringLiteral("table"), table}}};
+}
+
+class RemoteImportSheetTest : public AccountsTest {
+protected:
+    // A PostgreSQL account with a host, and its cached tables.
+    QString postgresAccount(const QString& name, const std::vector<MonitorTableResult>& tables)
+    {
+        const QString id = manager->createAccount(AccountType::postgres);
+        waitForBackgroundWork();
+        ExternalAccount* account = context->account(id);
+        account->setName(name);
+        account->postgresAccount()->setValue(QStringLiteral("host"), QStringLiteral("db.example"));
+        account->postgresAccount()->setValue(QStringLiteral("port"), qint64(5432));
+        EXPECT_TRUE(context->save());
+        waitForBackgroundWork();
+        QString problem;
+        EXPECT_TRUE(store->replaceTables(id, QStringLiteral("Postgres"), tables, &problem)) << problem.toStdString();
+        return id;
+    }
+
+    RemoteImportSheet* open(SourceCategory category)
+    {
+        RemoteImportServices services;
+        services.context = context.get();
+        services.storePath = storePath;
+        services.settings = &settings;
+        services.openInTabs = [this](Document&, const std::shared_ptr<DataFrame>&) { ++opened; };
+        auto* sheet = new RemoteImportSheet(*document.document, category, services, &window);
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        window.show();
+        sheet->open();
+        EXPECT_TRUE(processEventsUntil([&] { return category == SourceCategory::motherduck || sheet->chooserView(); }, 30000));
+        drainEvents();
+        return sheet;
+    }
+
+    PipelineDocument document;
+    QWidget window;
+    int opened = 0;
+};
+
+} // namespace
+
+TEST_F(RemoteImportSheetTest, APostgresTableIsChosenThroughItsDatabaseAndSchemaAndOpensAsAFrame)
+{
+    postgresAccount(QStringLiteral("Warehouse"),
+        {pgTable("analytics", "", ""), pgTable("main", "sales", "orders"), pgTable("main", "sales", "items"),
+            pgTable("main", "web", "visits")});
+    QPointer<RemoteImportSheet> sheet = open(SourceCategory::postgres);
+    ImportTableSelectionView* chooser = sheet->chooserView();
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Open from Postgres"));
+    EXPECT_FALSE(chooser->accountPicker()->isVisible()) << "one account: no pop-up";
+    EXPECT_EQ(chooser->databaseList()->titleLabel()->text(), QStringLiteral("Databases (2)"));
+    ASSERT_TRUE(chooser->schemaList());
+    EXPECT_EQ(chooser->schemaList()->titleLabel()->text(), QStringLiteral("Schemas (2)"));
+    EXPECT_EQ(chooser->databaseList()->listView()->currentIndex().data().toString(), QStringLiteral("main"));
+    EXPECT_EQ(chooser->tableList()->titleLabel()->text(), QStringLiteral("Tables (2)"));
+    EXPECT_FALSE(chooser->openButton()->isEnabled());
+    saveScreenshot(*sheet, QStringLiteral("import-remote-postgres"));
+    expectWalkable(*sheet);
+
+    // Search narrows the tables and picks the first match.
+    QTest::keyClicks(chooser->tableList()->searchField(), QStringLiteral("ORD"));
+    EXPECT_EQ(chooser->tableList()->titleLabel()->text(), QStringLiteral("Tables (1)"));
+    EXPECT_TRUE(chooser->openButton()->isEnabled());
+    EXPECT_EQ(chooser->chooser().currentTable(), QStringLiteral("orders"));
+
+    QTest::mouseClick(chooser->openButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !sheet; }));
+    ASSERT_EQ(document.document->frames().size(), 1u);
+    const auto frame = document.document->frames().front();
+    const auto* source = frame->flowDataFrame()->source().as<PostgresFlowSource>();
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->host(), "db.example");
+    EXPECT_EQ(source->port(), 5432);
+    EXPECT_EQ(source->database(), "main");
+    EXPECT_EQ(source->schema(), "sales");
+    EXPECT_EQ(source->table(), "orders");
+    EXPECT_EQ(frame->name(), "orders");
+    EXPECT_TRUE(processEventsUntil([&] { return opened == 1; })) << "the tab opens after the sheet closed";
+    EXPECT_EQ(settings.value(QStringLiteral("lastSelectedTableSource.Postgres")).toMap().value("table"), QStringLiteral("orders"));
+}
+
+TEST_F(RemoteImportSheetTest, NoCachedTablesShowEmptyColumnsAndOnlyCancelLeads)
+{
+    QPointer<RemoteImportSheet> sheet = open(SourceCategory::clickhouse);
+    ImportTableSelectionView* chooser = sheet->chooserView();
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(chooser->databaseList()->titleLabel()->text(), QStringLiteral("Databases (0)"));
+    EXPECT_EQ(chooser->tableList()->titleLabel()->text(), QStringLiteral("Tables"));
+    EXPECT_TRUE(chooser->tableList()->emptyState()->isVisible());
+    EXPECT_FALSE(chooser->openButton()->isEnabled());
+    QTest::mouseClick(chooser->cancelButton(), Qt::LeftButton);
+    EXPECT_TRUE(processEventsUntil([&] { return !sheet; }));
+    EXPECT_TRUE(document.document->frames().empty());
+}
+
+TEST_F(RemoteImportSheetTest, TheMotherDuckSheetSaysThisVersionCannotReachIt)
+{
+    const QString id = manager->createAccount(AccountType::motherDuck);
+    waitForBackgroundWork();
+    RemoteImportSheet* sheet = open(SourceCategory::motherduck);
+    EXPECT_EQ(sheet->messageLabel()->text(), QStringLiteral("MotherDuck is not supported in this version"));
+    EXPECT_TRUE(sheet->messageLabel()->isVisible());
+    EXPECT_EQ(sheet->motherDuckAccounts()->count(), 1);
+    EXPECT_EQ(sheet->motherDuckAccounts()->itemText(0), context->account(id)->displayName());
+    EXPECT_FALSE(sheet->refreshButton()->isEnabled());
+    saveScreenshot(*sheet, QStringLiteral("import-remote-motherduck"));
+    expectWalkable(*sheet);
+    sheet->close();
+}
+
+} // namespace vorn

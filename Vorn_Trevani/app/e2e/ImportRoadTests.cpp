@@ -1,0 +1,447 @@
+// The import's road through the whole application, as a person walks it, on
+// a virtual X display (run under xvfb-run with QT_QPA_PLATFORM=xcb): the
+// application composed exactly as main() composes it, over a keyring of its
+// own, with a PostgreSQL account stored and connected against the real
+// server before it starts. From the welcome window:
+//
+//   Ctrl+N (File › New Source) opens a project and the source picker;
+//   Escape closes it and the empty project's Import Frame opens it again;
+//   Return on Local opens the file panel; a CSV typed there becomes a frame;
+//   the toolbar's "+" and the panel take a folder of Parquet parts;
+//   Ctrl+Shift+I (File › Import File...) takes a workbook of three sheets,
+//   two of which are ticked and imported;
+//   the picker filtered to "post" opens the PostgreSQL sheet, where a
+//   database, a schema and a table are chosen and opened;
+//   a semicolon-separated Latin-1 CSV fails to load, its error card offers
+//   discovery, the sheet finds the settings, Import repairs the frame and
+//   Ctrl+Z takes the repair back;
+//   a UTF-16 CSV of blank lines (an empty sheet saved as Unicode text) fails
+//   to load and its discovery fails, showing the engine's explanation.
+//
+// Every gesture is an input event sent to the windows (mouse and keys
+// through the window system interface, as X delivers them). The screen
+// under the window is saved to VORN_SCREENSHOTS at each stage.
+
+#include "AccountsTestSupport.h"
+#include "ImportTestSupport.h"
+#include "PipelineTestSupport.h"
+#include "RemoteServersEnvironment.h"
+#include "WindowSystemInput.h"
+
+#include "VornTrevani/Accounts/AccountsServices.h"
+#include "VornTrevani/Accounts/DatabaseAccounts.h"
+#include "VornTrevani/Accounts/ExternalAccountsManager.h"
+#include "VornTrevani/Accounts/ExternalTableMonitor.h"
+#include "VornTrevani/App/ComposedApplication.h"
+#include "VornTrevani/ControlsViews/DisclosureDetailView.h"
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/FrameViewViews/ErrorOverlayView.h"
+#include "VornTrevani/Import/ImportTables.h"
+#include "VornTrevani/ImportViews/ImportDiscoverySheet.h"
+#include "VornTrevani/ImportViews/ImportFileDialog.h"
+#include "VornTrevani/ImportViews/ImportTableSelectionView.h"
+#include "VornTrevani/ImportViews/ImportTablesSheet.h"
+#include "VornTrevani/ImportViews/ImportTablesViewer.h"
+#include "VornTrevani/ImportViews/RemoteImportSheet.h"
+#include "VornTrevani/ImportViews/SourceImportSheet.h"
+#include "VornTrevani/Shell/AppController.h"
+#include "VornTrevani/ShellViews/WelcomeWindow.h"
+#include "VornTrevani/Window/ToolbarItems.h"
+#include "VornTrevani/WindowViews/Toolbar.h"
+
+#include <VornCore/Export/ExportEngine.h>
+#include <VornCore/Export/LocalExportConfig.h>
+#include <VornCore/Sources/LocalFlowSource.h>
+#include <VornCore/Sources/PostgresFlowSource.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QListView>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+using namespace vorn::test;
+using vorntest::PostgresTestServer;
+using vorntest::RemoteServers;
+
+[[maybe_unused]] const bool serversRegistered = (RemoteServers::shared(), true);
+
+constexpr int uiTimeoutMs = 60000;
+constexpr int computeTimeoutMs = 180000;
+
+class ImportRoad : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        RemoteServers::shared().postgres().execute("CREATE DATABASE road_import");
+        RemoteServers::shared().postgres().execute(
+            "CREATE SCHEMA shop; CREATE TABLE shop.orders (id integer, city text); INSERT INTO shop.orders VALUES "
+            "(1, 'Lyon'), (2, 'Oslo'), (3, 'Pune')",
+            "road_import");
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        for (const char* variable : {"XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
+            qputenv(variable, QDir(home.path()).filePath(QString::fromLatin1(variable)).toLocal8Bit());
+        storeWarehouseAccount();
+        setApplicationIdentity(QStringLiteral("test"));
+        application = std::make_unique<ComposedApplication>(*qApp);
+        QObject::connect(&unexpectedAlerts, &QTimer::timeout, [] {
+            if (auto* alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); alert && alert->isVisible()) {
+                ADD_FAILURE() << "unexpected alert: " << alert->text().toStdString() << " " << alert->informativeText().toStdString();
+                alert->reject();
+            }
+        });
+        unexpectedAlerts.start(200);
+    }
+
+    void TearDown() override
+    {
+        unexpectedAlerts.stop();
+        if (application)
+            application->appController().closeAllDocuments();
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (qobject_cast<QDialog*>(widget) && widget->isVisible())
+                widget->close();
+        drainEvents();
+        application.reset();
+    }
+
+    // The account the user connected in an earlier run: stored, its
+    // password in the keyring, its tables listed.
+    void storeWarehouseAccount()
+    {
+        AccountsServices::Options options;
+        AccountsServices accounts(options);
+        accounts.openStore();
+        ExternalAccountsManager& manager = accounts.createManager();
+        accounts.startTableMonitor();
+        ASSERT_TRUE(processEventsUntil([&] { return accounts.isReady(); }, uiTimeoutMs));
+        const QString id = manager.createAccount(AccountType::postgres);
+        ASSERT_FALSE(id.isEmpty()) << manager.lastProblem().toStdString();
+        manager.accounts().back()->setName(QStringLiteral("Warehouse"));
+        PostgresAccount* postgres = manager.accounts().back()->postgresAccount();
+        std::optional<QString> outcome;
+        postgres->testConnection(QStringLiteral("127.0.0.1"), RemoteServers::shared().postgres().port(),
+            QLatin1String(PostgresTestServer::user), QLatin1String(PostgresTestServer::password), QStringLiteral("prefer"),
+            QString(), [&](const QString& problem) { outcome = problem; });
+        ASSERT_TRUE(processEventsUntil([&] { return outcome.has_value(); }, uiTimeoutMs));
+        ASSERT_EQ(*outcome, QString());
+        ASSERT_TRUE(processEventsUntil([&] { return accounts.monitor()->isIdle(); }, computeTimeoutMs));
+        accounts.stop();
+        drainEvents();
+    }
+
+    void screenshot(QWidget* widget, const char* stage)
+    {
+        const QString folder = qEnvironmentVariable("VORN_SCREENSHOTS");
+        if (folder.isEmpty() || !widget)
+            return;
+        drainEvents();
+        QTest::qWait(300);
+        QDir().mkpath(folder);
+        const QRect area = widget->window()->frameGeometry();
+        const QPixmap picture = widget->window()->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+        EXPECT_TRUE(picture.save(folder + QStringLiteral("/import-road-%1.png").arg(QString::fromUtf8(stage))));
+    }
+
+    template <class Dialog>
+    Dialog* shown()
+    {
+        Dialog* dialog = nullptr;
+        processEventsUntil([&] {
+            dialog = visibleTopLevel<Dialog>();
+            return dialog && dialog->windowHandle() && dialog->windowHandle()->isExposed();
+        },
+            uiTimeoutMs);
+        return dialog;
+    }
+
+    // Types `path` into the open file panel and presses Return until it closes.
+    void answerFilePanel(const QString& path, const char* stage = nullptr)
+    {
+        ImportFileDialog* panel = shown<ImportFileDialog>();
+        ASSERT_TRUE(panel) << "no file panel";
+        const QPointer<ImportFileDialog> alive(panel);
+        auto* name = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(name);
+        click(name);
+        QTest::keyClicks(name, path);
+        if (stage)
+            screenshot(panel, stage);
+        for (int i = 0; i < 20 && alive && alive->isVisible(); ++i) {
+            press(name, Qt::Key_Return);
+            QTest::qWait(150);
+        }
+        ASSERT_TRUE(!alive || !alive->isVisible()) << "the panel did not take " << path.toStdString();
+    }
+
+    // The frame a new source became, once it showed its rows.
+    std::shared_ptr<DataFrame> newFrameNamed(const std::string& name)
+    {
+        std::shared_ptr<DataFrame> found;
+        processEventsUntil(
+            [&] {
+                for (const auto& frame : document()->frames())
+                    if (frame->name() == name && (frame->state()->shape || frame->state()->error))
+                        found = frame;
+                return found != nullptr;
+            },
+            computeTimeoutMs);
+        return found;
+    }
+
+    Document* document() const
+    {
+        const auto& documents = application->appController().documents();
+        return documents.empty() ? nullptr : documents.front();
+    }
+    // The project window, given the keyboard as a person's click (or the
+    // window manager, after a sheet closed) gives it.
+    QMainWindow* activeProjectWindow() const
+    {
+        QMainWindow* window = projectWindow();
+        if (window && !window->isActiveWindow()) {
+            window->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(window, uiTimeoutMs));
+        }
+        return window;
+    }
+    QMainWindow* projectWindow() const
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* main = qobject_cast<QMainWindow*>(widget); main && main->isVisible() && main->findChild<Toolbar*>())
+                return main;
+        return nullptr;
+    }
+
+    QTemporaryDir home;
+    std::unique_ptr<ComposedApplication> application;
+    QTimer unexpectedAlerts;
+};
+
+TEST_F(ImportRoad, FilesAFolderAWorkbookAPostgresTableAndARepairedCsvBecomeFrames)
+{
+    // The data a user has: a CSV, a folder of Parquet parts, a workbook of
+    // three sheets, a Latin-1 CSV and an empty sheet saved as UTF-16 text.
+    const QString csv = writeTestFile(home, QStringLiteral("orders.csv"), generatedCsv(50));
+    const QString folder = home.filePath(QStringLiteral("sales-parts"));
+    {
+        PreviewEngine engine(EngineCacheFolders::inside(home.filePath(QStringLiteral("export-cache")).toStdString()));
+        ExportEngine exporter(engine);
+        const auto source = FlowDataFrame::make(Uuid::random(), "s", AnyFlowSource(LocalFlowSource(FileUrl(csv.toStdString()))));
+        ParquetExportOptions parts;
+        parts.partitionKeys = {"flag"};
+        exporter.exportFrame(*source, LocalExportConfig(FileUrl(folder.toStdString()), parts), {});
+    }
+    ASSERT_TRUE(QFileInfo(folder).isDir()) << "the parts were written";
+    const QString book = writeWorkbook(home, QStringLiteral("quarterly-sales.xlsx"), {{"Q1", 4}, {"Q2", 6}, {"Q3", 8}});
+    const QString europe = writeTestFile(home, QStringLiteral("europe.csv"), latin1Semicolons(12));
+    const QString blank = writeTestFile(
+        home, QStringLiteral("blank.csv"), QByteArray("\xff\xfe", 2) + QByteArray(" \0\t\0\r\0\n\0", 8).repeated(40));
+
+    application->launch({});
+    WelcomeWindow* welcome = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (welcome = visibleTopLevel<WelcomeWindow>()); }, uiTimeoutMs));
+    welcome->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(welcome, uiTimeoutMs));
+
+    // --- Ctrl+N: a project and the source picker, Local selected.
+    press(welcome, Qt::Key_N, Qt::ControlModifier);
+    SourceImportSheet* picker = shown<SourceImportSheet>();
+    ASSERT_TRUE(picker) << "File › New Source showed no picker";
+    ASSERT_TRUE(processEventsUntil([&] { return picker->pickerView()->picker().selectedIndex() == 0; }, uiTimeoutMs));
+    screenshot(picker, "1-picker");
+    // Escape: the empty project's own button brings the picker back.
+    const QPointer<SourceImportSheet> firstPicker(picker);
+    press(picker->pickerView()->filterField(), Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([&] { return !firstPicker || !firstPicker->isVisible(); }, uiTimeoutMs));
+    // The button the empty project shows under "Drag a .parquet, .xlsx, .csv,
+    // or .tsv onto this screen".
+    QPushButton* importFrame = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            importFrame = nullptr;
+            if (QMainWindow* window = projectWindow())
+                for (QPushButton* button : window->findChildren<QPushButton*>())
+                    if (button->isVisible() && button->isEnabled() && button->text() == QStringLiteral("Import Frame"))
+                        importFrame = button;
+            return importFrame != nullptr;
+        },
+        uiTimeoutMs))
+        << "the empty project offers Import Frame";
+    screenshot(importFrame, "1b-empty-project");
+    click(importFrame);
+    picker = shown<SourceImportSheet>();
+    ASSERT_TRUE(picker) << "the empty project's Import Frame showed no picker";
+    ASSERT_TRUE(processEventsUntil([&] { return picker->pickerView()->picker().selectedIndex() == 0; }, uiTimeoutMs));
+    press(picker->pickerView()->filterField(), Qt::Key_Return);
+
+    // --- The file panel: the CSV.
+    answerFilePanel(csv, "2-file-panel");
+    std::shared_ptr<DataFrame> orders = newFrameNamed("Orders");
+    ASSERT_TRUE(orders);
+    EXPECT_EQ(orders->state()->shape->nRows, 50u);
+    screenshot(projectWindow(), "3-csv-frame");
+
+    // --- The toolbar's "+": a folder of Parquet parts.
+    QWidget* add = projectWindow()->findChild<Toolbar*>()->itemWidget(QString::fromLatin1(ToolbarItemIdentifier::addSource));
+    ASSERT_TRUE(add && add->isEnabled()) << "the toolbar's add-source item is enabled";
+    click(add);
+    picker = shown<SourceImportSheet>();
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(processEventsUntil([&] { return picker->pickerView()->nextButton()->isEnabled(); }, uiTimeoutMs));
+    click(picker->pickerView()->nextButton());
+    answerFilePanel(folder);
+    std::shared_ptr<DataFrame> parts = newFrameNamed("SalesParts");
+    ASSERT_TRUE(parts);
+    ASSERT_FALSE(parts->state()->error) << parts->state()->error->message();
+    EXPECT_EQ(parts->state()->shape->nRows, 50u) << "every part of the folder";
+    screenshot(projectWindow(), "4-parquet-folder-frame");
+
+    // --- Ctrl+Shift+I: a workbook; Q1 is ticked, Q3 ticked by Space, Import.
+    press(activeProjectWindow(), Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+    answerFilePanel(book);
+    ImportTablesSheet* sheets = shown<ImportTablesSheet>();
+    ASSERT_TRUE(sheets) << "the workbook opened no import-tables sheet";
+    ASSERT_TRUE(processEventsUntil([&] { return !sheets->viewer()->loader().isLoading() && sheets->picker()->hasFocus(); },
+        computeTimeoutMs));
+    press(sheets->picker(), Qt::Key_Down);
+    press(sheets->picker(), Qt::Key_Down);
+    press(sheets->picker(), Qt::Key_Space);
+    ASSERT_TRUE(processEventsUntil([&] { return !sheets->viewer()->loader().isLoading(); }, computeTimeoutMs));
+    EXPECT_EQ(sheets->importButton()->text(), QStringLiteral("Import 2 Frames"));
+    screenshot(sheets, "5-import-tables");
+    const QPointer<ImportTablesSheet> sheetsAlive(sheets);
+    press(sheets->picker(), Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil([&] { return !sheetsAlive; }, computeTimeoutMs)) << "Return imports";
+    ASSERT_TRUE(newFrameNamed("QuarterlySales - Q1"));
+    const auto q3 = newFrameNamed("QuarterlySales - Q3");
+    ASSERT_TRUE(q3);
+    EXPECT_EQ(q3->state()->shape->nRows, 9u) << "without a header row the header is a row";
+    for (const auto& frame : document()->frames())
+        EXPECT_NE(frame->name(), "QuarterlySales - Q2") << "Q2 was not ticked";
+
+    // --- The PostgreSQL account's table, through the picker's filter.
+    press(activeProjectWindow(), Qt::Key_N, Qt::ControlModifier);
+    picker = shown<SourceImportSheet>();
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(processEventsUntil([&] { return picker->pickerView()->picker().selectedIndex().has_value(); }, uiTimeoutMs));
+    click(picker->pickerView()->filterField());
+    type(picker->pickerView()->filterField(), QStringLiteral("post"));
+    ASSERT_TRUE(processEventsUntil([&] { return picker->pickerView()->nextButton()->isEnabled(); }, uiTimeoutMs))
+        << "the stored PostgreSQL account is connected";
+    press(picker->pickerView()->filterField(), Qt::Key_Return);
+    RemoteImportSheet* remote = shown<RemoteImportSheet>();
+    ASSERT_TRUE(remote);
+    ASSERT_TRUE(processEventsUntil([&] { return remote->chooserView() != nullptr; }, computeTimeoutMs));
+    ImportTableSelectionView* chooser = remote->chooserView();
+    const auto clickRow = [&](QListView* list, const QString& name) {
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            if (list->model()->index(row, 0).data().toString() == name) {
+                click(list->viewport(), list->visualRect(list->model()->index(row, 0)).center());
+                return true;
+            }
+        return false;
+    };
+    ASSERT_TRUE(clickRow(chooser->databaseList()->listView(), QStringLiteral("road_import")));
+    ASSERT_TRUE(clickRow(chooser->schemaList()->listView(), QStringLiteral("shop")));
+    ASSERT_TRUE(clickRow(chooser->tableList()->listView(), QStringLiteral("orders")));
+    ASSERT_TRUE(chooser->openButton()->isEnabled());
+    screenshot(remote, "6-postgres-sheet");
+    click(chooser->openButton());
+    std::shared_ptr<DataFrame> table;
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            for (const auto& frame : document()->frames())
+                if (frame->flowDataFrame()->source().as<PostgresFlowSource>() && frame->state()->shape)
+                    table = frame;
+            return table != nullptr;
+        },
+        computeTimeoutMs));
+    EXPECT_EQ(table->state()->shape->nRows, 3u);
+    screenshot(projectWindow(), "7-postgres-frame");
+
+    // --- A Latin-1 CSV with semicolons: the error card offers discovery.
+    press(activeProjectWindow(), Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+    answerFilePanel(europe);
+    std::shared_ptr<DataFrame> broken = newFrameNamed("Europe");
+    ASSERT_TRUE(broken);
+    ASSERT_TRUE(broken->state()->error) << "the engine's defaults cannot read it";
+    ErrorOverlayView* card = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            for (ErrorOverlayView* overlay : projectWindow()->findChildren<ErrorOverlayView*>())
+                if (overlay->isVisible() && overlay->content().resolution == ErrorOverlayContent::Resolution::autoDiscoverImport)
+                    card = overlay;
+            return card != nullptr;
+        },
+        uiTimeoutMs));
+    screenshot(card, "8-error-card");
+    click(card->actionButtons().at(1));
+    ImportDiscoverySheet* discovery = shown<ImportDiscoverySheet>();
+    ASSERT_TRUE(discovery);
+    ASSERT_TRUE(processEventsUntil([&] { return !discovery->controller().isDiscovering(); }, computeTimeoutMs));
+    ASSERT_TRUE(std::holds_alternative<ImportDiscoverySuccess>(discovery->controller().state()));
+    QTest::qWait(500);
+    screenshot(discovery, "9-discovery-found");
+    const QPointer<ImportDiscoverySheet> discoveryAlive(discovery);
+    click(discovery->primaryButton());
+    ASSERT_TRUE(processEventsUntil([&] { return !discoveryAlive; }, uiTimeoutMs));
+    ASSERT_TRUE(processEventsUntil([&] { return broken->state()->shape && !broken->state()->error; }, computeTimeoutMs));
+    EXPECT_EQ(broken->state()->shape->nColumns, 3u);
+    EXPECT_EQ(broken->state()->shape->nRows, 12u);
+    screenshot(projectWindow(), "10-repaired");
+    // One undo takes the repair back.
+    press(activeProjectWindow(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(processEventsUntil([&] { return broken->state()->error.has_value(); }, computeTimeoutMs));
+    EXPECT_FALSE(broken->flowDataFrame()->source().as<LocalFlowSource>()->sourceOption());
+    screenshot(projectWindow(), "11-repair-undone");
+
+    // --- A UTF-16 file of blank lines: discovery gives up and says why.
+    press(activeProjectWindow(), Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+    answerFilePanel(blank);
+    std::shared_ptr<DataFrame> nothing = newFrameNamed("Blank");
+    ASSERT_TRUE(nothing && nothing->state()->error);
+    card = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            for (ErrorOverlayView* overlay : projectWindow()->findChildren<ErrorOverlayView*>())
+                if (overlay->isVisible() && overlay->currentError() && overlay->currentError()->errorCode() == nothing->state()->error->errorCode()
+                    && overlay->content().resolution == ErrorOverlayContent::Resolution::autoDiscoverImport)
+                    card = overlay;
+            return card != nullptr;
+        },
+        uiTimeoutMs))
+        << "the failure is offered discovery: " << nothing->state()->error->errorCode();
+    screenshot(card, "12-blank-error-card");
+    click(card->actionButtons().at(1));
+    discovery = shown<ImportDiscoverySheet>();
+    ASSERT_TRUE(discovery);
+    ASSERT_TRUE(processEventsUntil([&] { return !discovery->controller().isDiscovering(); }, computeTimeoutMs));
+    ASSERT_TRUE(std::holds_alternative<ImportDiscoveryFailure>(discovery->controller().state()));
+    click(discovery->failureDetails()->toggleButton());
+    ASSERT_TRUE(processEventsUntil([&] { return discovery->failureDetails()->isExpanded(); }, uiTimeoutMs));
+    QTest::qWait(500);
+    screenshot(discovery, "13-discovery-failed");
+    const QPointer<ImportDiscoverySheet> failedAlive(discovery);
+    click(discovery->cancelButton());
+    ASSERT_TRUE(processEventsUntil([&] { return !failedAlive; }, uiTimeoutMs));
+}
+
+} // namespace
+} // namespace vorn
