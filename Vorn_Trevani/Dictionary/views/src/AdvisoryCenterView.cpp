@@ -127,7 +127,7 @@ AdvisoryCenterView::AdvisoryCenterView(Document& document, QWidget* parent)
     m_filterField->setClearButtonEnabled(true);
     connect(m_filterField, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_filter.text = text;
-        refresh();
+        showFiltered();
     });
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(4, 6, 4, 6);
@@ -144,7 +144,7 @@ AdvisoryCenterView::AdvisoryCenterView(Document& document, QWidget* parent)
         connect(button, &QToolButton::toggled, this, [this, category](bool on) {
             *switchOf(m_filter, category) = on;
             updateSwitches();
-            refresh();
+            showFiltered();
         });
         m_switches[i] = button;
         bar->addWidget(button);
@@ -199,9 +199,35 @@ void AdvisoryCenterView::refresh()
             [](const Advisory& a, const Advisory& b) { return a.id() == b.id() && a.frameName() == b.frameName(); });
     if (!sameList)
         m_index = AdvisoryFilterIndex(visible);
-    AdvisoryDataItem root = buildAdvisoryTree(m_index.filtered(m_filter), m_index);
+    m_shown = m_index.filtered(m_filter);
+    AdvisoryDataItem root = buildAdvisoryTree(m_shown, m_index);
     const bool anyFrame = !root.children.empty();
     m_model->setContent(std::move(root), std::move(visible));
+    showEmptyState(anyFrame);
+}
+
+void AdvisoryCenterView::showFiltered()
+{
+    // A keystroke filters the list already read: the document is not asked
+    // again, so typing stays quick over tens of thousands of advisories.
+    if (m_refreshTimer.isActive()) {
+        refresh();
+        return;
+    }
+    std::vector<const Advisory*> shown = m_index.filtered(m_filter);
+    // Most keys of a word change nothing ("colu" keeps every "column"):
+    // the same advisories keep their tree.
+    if (shown == m_shown)
+        return;
+    m_shown = std::move(shown);
+    AdvisoryDataItem root = buildAdvisoryTree(m_shown, m_index);
+    const bool anyFrame = !root.children.empty();
+    m_model->setTree(std::move(root));
+    showEmptyState(anyFrame);
+}
+
+void AdvisoryCenterView::showEmptyState(bool anyFrame)
+{
     m_list->setVisible(anyFrame);
     m_emptyLabel->setVisible(!anyFrame);
     m_emptyLabel->setText(m_index.advisories().empty() ? tr("No Advisories to Show") : tr("No Filter Results"));
