@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QResizeEvent>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QTreeView>
@@ -74,6 +75,28 @@ protected:
         option->icon = symbolIcon(symbol, categoryColor(AdvisoryCategory(category.toInt())));
         option->features |= QStyleOptionViewItem::HasDecoration;
         option->decorationSize = QSize(16, 16);
+    }
+
+    // A title longer than the pane is as wide wraps onto more lines (the
+    // base class measures one line, which the paint then cuts off).
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        const auto* view = qobject_cast<const QTreeView*>(parent());
+        if (!view)
+            return size;
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        int depth = view->rootIsDecorated() ? 1 : 0;
+        for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
+            ++depth;
+        const int decoration = (item.features & QStyleOptionViewItem::HasDecoration) ? item.decorationSize.width() + 8 : 0;
+        const int width = view->viewport()->width() - depth * view->indentation() - decoration - 12;
+        if (width <= 0)
+            return size;
+        const QRect text = QFontMetrics(item.font).boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, item.text);
+        size.setHeight(std::max(size.height(), text.height() + 6));
+        return size;
     }
 };
 
@@ -293,6 +316,13 @@ QMenu* AdvisoryCenterView::makeContextMenu(const QModelIndex& index)
 
 bool AdvisoryCenterView::eventFilter(QObject* watched, QEvent* event)
 {
+    // Wrapped titles take other heights at another width.
+    if (watched == m_list && event->type() == QEvent::Resize
+        && static_cast<QResizeEvent*>(event)->size().width() != static_cast<QResizeEvent*>(event)->oldSize().width())
+        QTimer::singleShot(0, m_list, [list = QPointer<QTreeView>(m_list)] {
+            if (list)
+                list->doItemsLayout();
+        });
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QModelIndex current = m_list->currentIndex();
