@@ -73,35 +73,6 @@ using namespace vorn::test;
 constexpr int computeTimeoutMs = 120000;
 constexpr int uiTimeoutMs = 60000;
 
-QMenu* openedPopup(const QMenu* previous = nullptr)
-{
-    QMenu* menu = nullptr;
-    processEventsUntil(
-        [&] {
-            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            return menu && menu != previous && menu->isVisible();
-        },
-        uiTimeoutMs);
-    return menu && menu != previous ? menu : nullptr;
-}
-
-// Walks the open menu with the arrow keys to the first enabled entry whose
-// title starts with `title`, then chooses it with Return.
-bool chooseWithKeys(QMenu* menu, const QString& title)
-{
-    const QList<QAction*> actions = menu->actions();
-    for (qsizetype step = 0; step <= actions.size(); ++step) {
-        if (QAction* active = menu->activeAction(); active && active->text().startsWith(title)) {
-            if (!active->isEnabled())
-                return false;
-            press(menu, Qt::Key_Return);
-            return true;
-        }
-        press(menu, Qt::Key_Down);
-    }
-    return false;
-}
-
 class SidebarRoad : public ::testing::Test {
 protected:
     void SetUp() override
@@ -393,7 +364,7 @@ TEST_F(SidebarRoad, OutlineAdvisoryFixAndDictionaryKeptAcrossSaveAndReopen)
             return;
         chosen = true;
         screenshot("3-add-menu");
-        EXPECT_TRUE(chooseWithKeys(menu, QStringLiteral("New Folder")));
+        EXPECT_TRUE(chooseWithKeys(menu, QStringLiteral("New Folder"), TitleMatch::exact));
     });
     pick.start();
     click(sidebar()->navigator()->addButton());
@@ -406,10 +377,10 @@ TEST_F(SidebarRoad, OutlineAdvisoryFixAndDictionaryKeptAcrossSaveAndReopen)
     // --- A folder around "Products" from its context menu, then named.
     clickRow(QStringLiteral("Products"));
     click(outlineView().viewport(), rowPoint(QStringLiteral("Products")), Qt::RightButton);
-    QMenu* context = openedPopup();
+    QMenu* context = openedPopup(uiTimeoutMs);
     ASSERT_TRUE(context) << "no context menu on a frame";
     screenshot("5-context-menu");
-    ASSERT_TRUE(chooseWithKeys(context, QStringLiteral("New Folder with Selection")));
+    ASSERT_TRUE(chooseWithKeys(context, QStringLiteral("New Folder with Selection"), TitleMatch::prefix));
     ASSERT_NO_FATAL_FAILURE(typeName(QStringLiteral("Catalogue"), "6-naming-folder-with-selection"));
     const QString arranged = tree();
     EXPECT_TRUE(arranged.contains(QStringLiteral("Catalogue(Products)"))) << arranged.toStdString();
@@ -434,7 +405,7 @@ TEST_F(SidebarRoad, OutlineAdvisoryFixAndDictionaryKeptAcrossSaveAndReopen)
             editMenu = action;
     ASSERT_TRUE(editMenu);
     click(bar, bar->actionGeometry(editMenu).center());
-    QMenu* edit = openedPopup();
+    QMenu* edit = openedPopup(uiTimeoutMs);
     ASSERT_TRUE(edit) << "the Edit menu did not open";
     QAction* undo = edit->actions().value(0);
     ASSERT_TRUE(undo);

@@ -2,11 +2,15 @@
 // A person's hands in the end-to-end roads: input as the window system
 // delivers it — to the window under the widget, at the widget's point — so
 // that grabs, popups, shortcuts, drags and context menus behave as they do
-// for a person; and the visible top-level window of a type.
+// for a person; the visible top-level window of a type; and menus walked
+// with the keys.
 //
 // Main thread of the composed application, on a virtual display.
 
+#include "VornTrevani/TestSupport/TestSupport.h"
+
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -57,6 +61,41 @@ inline void type(QWidget* widget, const QString& text)
 {
     for (const QChar character : text)
         QTest::keyClick(windowOf(widget), character.toLatin1());
+}
+
+// The menu a click or key opened (not `previous`), once it shows; none
+// after `timeoutMs`.
+inline QMenu* openedPopup(int timeoutMs, const QMenu* previous = nullptr)
+{
+    QMenu* menu = nullptr;
+    processEventsUntil(
+        [&] {
+            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return menu && menu != previous && menu->isVisible();
+        },
+        timeoutMs);
+    return menu && menu != previous ? menu : nullptr;
+}
+
+enum class TitleMatch { exact, prefix };
+
+// Walks the open menu with the arrow keys to the entry titled `title` (a
+// person reads the highlight), then enters it: Right opens a submenu,
+// Return chooses an entry. False when no enabled entry has that title.
+inline bool chooseWithKeys(QMenu* menu, const QString& title, TitleMatch match = TitleMatch::exact)
+{
+    const QList<QAction*> actions = menu->actions();
+    for (qsizetype step = 0; step <= actions.size(); ++step) {
+        if (QAction* active = menu->activeAction();
+            active && (match == TitleMatch::exact ? active->text() == title : active->text().startsWith(title))) {
+            if (!active->isEnabled())
+                return false;
+            press(menu, active->menu() ? Qt::Key_Right : Qt::Key_Return);
+            return true;
+        }
+        press(menu, Qt::Key_Down);
+    }
+    return false;
 }
 
 } // namespace vorn::test
