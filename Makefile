@@ -15,7 +15,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_DIR ?= $(CURDIR)/.cache/ccache
 export CCACHE_NOHASHDIR := true
 
-.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-frame-computation bench-language bench-accounts bench-charts bench-s3-folder bench-sidebar clean
+.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-frame-computation bench-language bench-accounts bench-charts bench-editor bench-s3-folder bench-inspector bench-sidebar clean
 
 all: build
 
@@ -92,6 +92,12 @@ bench-charts: bench-configure
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-chart-bench
 	@$(BENCH_DIR)/bench/vorn-chart-bench $(BENCH_ARGS)
 
+# The inspector's column list: 10,000 columns shown and a token added,
+# against a plain QListView (offscreen; no data set to generate).
+bench-inspector: bench-configure
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-inspector-bench
+	@$(BENCH_DIR)/bench/vorn-inspector-bench $(BENCH_ARGS)
+
 # Frames of 10 to 10,000 steps over one small file (no data set to generate).
 bench-pipelines: bench-configure
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-bench-pipelines
@@ -101,6 +107,12 @@ bench-pipelines: bench-configure
 bench-language: bench-configure
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-bench-language
 	@$(BENCH_DIR)/bench/vorn-bench-language $(BENCH_ARGS)
+
+# The code editor under a long query: a keystroke against a bare text view,
+# and refiltering 50,000 value completions, painted offscreen.
+bench-editor: bench-configure
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-editor-bench
+	@$(BENCH_DIR)/bench/vorn-editor-bench $(BENCH_ARGS)
 
 # The S3 folder mounted over the fake S3: 1 GB read and written through it
 # against the S3 client alone, and a folder of 10,000 objects listed.

@@ -285,8 +285,48 @@ TEST_F(Postgres, ListingsStopAtTheirBound)
 {
     const PostgresServer server{"127.0.0.1", m_port, PostgresSslMode::prefer, "shop", PostgresTestServer::user,
         PostgresTestServer::password};
-    EXPECT_EQ(postgrescatalog::listTables(server, 3, Cancellation()).size(), 3u);
+    // The bound keeps the first tables by schema and name.
+    const auto names = [](const std::vector<CPostgresTableResult>& tables) {
+        std::vector<std::string> listed;
+        for (const auto& table : tables)
+            listed.push_back(table.schema_name + "|" + table.table + "|" + table.table_type);
+        return listed;
+    };
+    const std::vector<std::string> every = names(postgrescatalog::listTables(server, 100, Cancellation()));
+    ASSERT_GT(every.size(), 3u);
+    EXPECT_EQ(names(postgrescatalog::listTables(server, 3, Cancellation())),
+        std::vector<std::string>(every.begin(), every.begin() + 3));
     EXPECT_EQ(postgrescatalog::listDatabases(server, 1, Cancellation()).size(), 1u);
+}
+
+TEST_F(Postgres, ARoleListsTheTablesItMayRead)
+{
+    // Tables with and without privileges of their own, owned by the role, by
+    // a role it belongs to and by others, in a schema it may and one it may
+    // not use.
+    const PostgresTestServer& postgres = RemoteServers::shared().postgres();
+    postgres.execute("CREATE ROLE lister LOGIN PASSWORD 'lister-pw'; CREATE ROLE team; GRANT team TO lister");
+    postgres.execute("CREATE DATABASE grants");
+    postgres.execute(R"(
+        CREATE TABLE public.granted (id integer); GRANT SELECT ON public.granted TO lister;
+        CREATE TABLE public.hidden (id integer);
+        CREATE TABLE public.inserts_only (id integer); GRANT INSERT ON public.inserts_only TO lister;
+        CREATE TABLE public.to_everyone (id integer); GRANT SELECT ON public.to_everyone TO PUBLIC;
+        CREATE TABLE public.of_the_team (id integer); ALTER TABLE public.of_the_team OWNER TO team;
+        CREATE TABLE public.own (id integer); ALTER TABLE public.own OWNER TO lister;
+        CREATE TABLE public.own_revoked (id integer); ALTER TABLE public.own_revoked OWNER TO lister;
+        REVOKE SELECT ON public.own_revoked FROM lister;
+        CREATE VIEW public.team_view AS SELECT 1 AS one; ALTER VIEW public.team_view OWNER TO team;
+        CREATE SCHEMA closed; CREATE TABLE closed.inside (id integer); GRANT SELECT ON closed.inside TO lister;
+    )",
+        "grants");
+    const PostgresServer server{"127.0.0.1", m_port, PostgresSslMode::prefer, "grants", "lister", "lister-pw"};
+    std::vector<std::string> listed;
+    for (const auto& table : postgrescatalog::listTables(server, 100, Cancellation()))
+        listed.push_back(table.catalog + "|" + table.schema_name + "|" + table.table + "|" + table.table_type);
+    EXPECT_EQ(listed,
+        (std::vector<std::string>{"grants|public|granted|BASE TABLE", "grants|public|of_the_team|BASE TABLE",
+            "grants|public|own|BASE TABLE", "grants|public|team_view|VIEW", "grants|public|to_everyone|BASE TABLE"}));
 }
 
 TEST_F(Postgres, APreviewAsksTheServerForItsRowsOnlyWhenStepsKeepThemInPlace)

@@ -4,6 +4,20 @@ namespace vorn::detail {
 
 std::string validUtf8(std::string_view bytes)
 {
+    // Most texts (names in a listing of tens of thousands) are valid: one copy.
+    const auto* units = reinterpret_cast<const uint8_t*>(bytes.data());
+    const auto length = static_cast<int32_t>(bytes.size());
+    int32_t index = 0;
+    while (index < length && units[index] < 0x80)
+        ++index;
+    bool valid = true;
+    while (valid && index < length) {
+        UChar32 scalar = 0;
+        U8_NEXT(units, index, length, scalar);
+        valid = scalar >= 0;
+    }
+    if (valid)
+        return std::string(bytes);
     std::string out;
     out.reserve(bytes.size());
     // A valid U+FFFD keeps its own bytes, which are the replacement's bytes.

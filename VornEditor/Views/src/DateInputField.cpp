@@ -74,7 +74,7 @@ void DateInputField::updateSuggestions()
         m_panel = new DateSuggestionPanel(this);
         connect(m_panel, &DateSuggestionPanel::suggestionChosen, this, &DateInputField::acceptSuggestion);
     }
-    m_panel->show(suggestions);
+    m_panel->update(suggestions, this);
 }
 
 void DateInputField::acceptSuggestion(const DateInputSuggestion& suggestion)
@@ -88,15 +88,15 @@ void DateInputField::acceptSuggestion(const DateInputSuggestion& suggestion)
 void DateInputField::hidePanel()
 {
     if (m_panel)
-        m_panel->hidePanel();
+        m_panel->hide();
 }
 
 void DateInputField::keyPressEvent(QKeyEvent* event)
 {
     if (isSuggestionPanelVisible()) {
         switch (event->key()) {
-        case Qt::Key_Down: m_panel->selectNext(); return;
-        case Qt::Key_Up: m_panel->selectPrevious(); return;
+        case Qt::Key_Down: m_panel->moveSelectionDown(); return;
+        case Qt::Key_Up: m_panel->moveSelectionUp(); return;
         case Qt::Key_Return:
         case Qt::Key_Enter: m_panel->confirmSelection(); return;
         case Qt::Key_Escape: hidePanel(); return;

@@ -1,61 +1,152 @@
 #include "VornEditor/Views/DateSuggestionPanel.h"
 
+#include "VornEditor/Views/PanelDismissal.h"
+
+#include <QApplication>
+#include <QFontDatabase>
 #include <QListWidget>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace vorn::editor {
+
+namespace {
+
+constexpr int valueRole = Qt::UserRole + 1;
+
+// A row: the display text (13 points, cut at its end) and, 8 points after
+// it, the canonical value (11 points, secondary, cut at its start), 12
+// points inside the row; a rounded selection.
+class DateSuggestionRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        return {DateSuggestionPanel::minimumWidth, DateSuggestionPanel::rowHeight};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const QPalette& colours = option.palette;
+        if (option.state & QStyle::State_Selected) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(colours.brush(QPalette::Highlight));
+            painter->drawRoundedRect(QRectF(option.rect).adjusted(4, 1, -4, -1), 5, 5);
+        }
+        const QRect inner = option.rect.adjusted(12, 0, -12, 0);
+        QFont valueFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        valueFont.setPointSize(11);
+        const QString value = index.data(valueRole).toString();
+        const QFontMetrics valueMetrics(valueFont);
+        QFont titleFont = QApplication::font();
+        titleFont.setPointSize(13);
+        const QFontMetrics titleMetrics(titleFont);
+        // The title gives way first: the value keeps up to half the row.
+        const int valueWidth = std::min(valueMetrics.horizontalAdvance(value), inner.width() / 2);
+        const int titleWidth = std::max(0, inner.width() - valueWidth - 8);
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->setFont(titleFont);
+        painter->setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(QRect(inner.left(), inner.top(), titleWidth, inner.height()), Qt::AlignVCenter | Qt::AlignLeft,
+            titleMetrics.elidedText(index.data().toString(), Qt::ElideRight, titleWidth));
+        painter->setFont(valueFont);
+        QColor secondary = colours.color(selected ? QPalette::HighlightedText : QPalette::Text);
+        secondary.setAlphaF(0.6f);
+        painter->setPen(secondary);
+        painter->drawText(QRect(inner.right() - valueWidth, inner.top(), valueWidth, inner.height()),
+            Qt::AlignVCenter | Qt::AlignRight, valueMetrics.elidedText(value, Qt::ElideLeft, valueWidth));
+        painter->restore();
+    }
+};
+
+} // namespace
 
 DateSuggestionPanel::DateSuggestionPanel(QWidget* field)
     : QFrame(field, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
     , m_field(field)
     , m_list(new QListWidget(this))
 {
+    setObjectName(QStringLiteral("DateSuggestionPanel"));
+    setAccessibleName(tr("Date suggestions"));
     // A window that never takes the focus from the field being typed in.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFrameShape(QFrame::StyledPanel);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setContentsMargins(1, contentPadding, 1, contentPadding);
     layout->addWidget(m_list);
+    m_list->setAccessibleName(tr("Date suggestions"));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setItemDelegate(new DateSuggestionRowDelegate(m_list));
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    m_list->setUniformItemSizes(true);
+    // A click chooses at once, also in an inactive window.
+    connect(m_list, &QListWidget::itemPressed, this, [this](QListWidgetItem* item) {
         m_list->setCurrentItem(item);
         confirmSelection();
     });
+    m_dismissal = std::make_unique<PanelDismissal>(*this, [this] { hide(); });
+    if (field)
+        m_dismissal->setInsiders({QPointer<QWidget>(field)});
 }
 
-void DateSuggestionPanel::show(const std::vector<DateInputSuggestion>& suggestions)
+DateSuggestionPanel::~DateSuggestionPanel() = default;
+
+int DateSuggestionPanel::panelHeight(size_t rows)
 {
+    return int(std::min(rows, size_t(maximumVisibleRows))) * rowHeight + 2 * contentPadding;
+}
+
+void DateSuggestionPanel::update(const std::vector<DateInputSuggestion>& suggestions, QWidget* field)
+{
+    if (!field || !field->window() || !field->isVisible())
+        return;
+    if (suggestions.empty()) {
+        hide();
+        return;
+    }
     m_suggestions = suggestions;
     m_list->clear();
     for (const DateInputSuggestion& suggestion : suggestions) {
-        auto* item = new QListWidgetItem(suggestion.displayString + QStringLiteral("  —  ") + suggestion.canonicalValue);
+        auto* item = new QListWidgetItem(suggestion.displayString, m_list);
+        item->setData(valueRole, suggestion.canonicalValue);
         item->setToolTip(suggestion.canonicalValue);
-        m_list->addItem(item);
     }
-    if (!suggestions.empty())
-        m_list->setCurrentRow(0);
-    const int rowHeight = m_list->sizeHintForRow(0) > 0 ? m_list->sizeHintForRow(0) : 20;
-    resize(std::max(m_field->width(), 260), rowHeight * int(suggestions.size()) + 4);
-    move(m_field->mapToGlobal(QPoint(0, m_field->height())));
+    m_list->setCurrentRow(0);
+    const QPoint below = field->mapToGlobal(QPoint(0, field->height() + 4));
+    setGeometry(QRect(below, QSize(std::max(minimumWidth, field->width()), panelHeight(suggestions.size()))));
+    m_dismissal->setOwnerWindow(field->window());
+    m_dismissal->start();
     QFrame::show();
+    raise();
 }
 
-void DateSuggestionPanel::hidePanel()
+void DateSuggestionPanel::hide()
 {
+    m_dismissal->stop();
     QFrame::hide();
 }
 
-void DateSuggestionPanel::selectNext()
+void DateSuggestionPanel::moveSelectionDown()
 {
-    if (m_list->currentRow() + 1 < m_list->count())
-        m_list->setCurrentRow(m_list->currentRow() + 1);
+    const int row = m_list->currentRow();
+    if (row + 1 >= m_list->count())
+        return;
+    m_list->setCurrentRow(row + 1);
+    m_list->scrollToItem(m_list->currentItem());
 }
 
-void DateSuggestionPanel::selectPrevious()
+void DateSuggestionPanel::moveSelectionUp()
 {
-    if (m_list->currentRow() > 0)
-        m_list->setCurrentRow(m_list->currentRow() - 1);
+    const int row = m_list->currentRow();
+    if (row <= 0)
+        return;
+    m_list->setCurrentRow(row - 1);
+    m_list->scrollToItem(m_list->currentItem());
 }
 
 void DateSuggestionPanel::confirmSelection()
@@ -64,8 +155,9 @@ void DateSuggestionPanel::confirmSelection()
     if (row < 0 || row >= int(m_suggestions.size()))
         return;
     const DateInputSuggestion chosen = m_suggestions[size_t(row)];
-    hidePanel();
+    // The owner learns the choice before the panel goes.
     emit suggestionChosen(chosen);
+    hide();
 }
 
 int DateSuggestionPanel::selectedRow() const

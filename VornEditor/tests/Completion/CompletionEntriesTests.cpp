@@ -143,8 +143,9 @@ TEST(CompletionEntries, AColumnShowsItsTypeAndIsInsertedQuotedAsWritten)
     EXPECT_EQ(price.searchText(), u"price");
     EXPECT_EQ(price.entity->attributedDescription(theme)->plainText(), u"A column");
     EXPECT_EQ(price.entity->iconColor(&theme), EditorColor::named(EditorColor::System::green));
-    // Nothing inside the quotes is escaped.
-    EXPECT_EQ(items[1].insertionText(), u"\"say \"hi\"\"");
+    // A quote inside the name is doubled, so the identifier reads back as the
+    // column's name (left as it was, it would end the identifier early).
+    EXPECT_EQ(items[1].insertionText(), u"\"say \"\"hi\"\"\"");
     EXPECT_EQ(items[1].entity->attributedDescription(theme)->plainText(), u"Greeting");
 }
 

@@ -41,5 +41,16 @@ TEST(VornEditorDiagnostic, ARangeBeyondAnyTextIsKept)
     EXPECT_EQ(sortedBySeverity({beyond}).front(), beyond);
 }
 
+TEST(DiagnosticSeverity, BadgesAndColoursBySeverity)
+{
+    EXPECT_EQ(badgeAppearance(DiagnosticSeverity::error),
+        (DiagnosticBadgeAppearance {QStringLiteral("xmark.octagon.fill"), EditorFont::Weight::regular,
+            EditorColor::rgb255(237, 34, 57)}));
+    EXPECT_EQ(badgeAppearance(DiagnosticSeverity::warning).symbolName, u"exclamationmark.triangle.fill");
+    EXPECT_EQ(badgeAppearance(DiagnosticSeverity::info).weight, EditorFont::Weight::medium);
+    EXPECT_EQ(severityColor(DiagnosticSeverity::warning), EditorColor::named(EditorColor::System::yellow));
+    EXPECT_EQ(severityColor(DiagnosticSeverity::info), EditorColor::named(EditorColor::System::blue));
+}
+
 } // namespace
 } // namespace vorn::editor

@@ -57,7 +57,9 @@ std::vector<QString> p(std::initializer_list<QString> values)
 
 INSTANTIATE_TEST_SUITE_P(Cases, CombinedDetection,
     testing::Values(DetectionCase {"KnownFrame", QStringLiteral("frame_reference('abc')"), p({"[frame:abc|Sales]"})},
-        DetectionCase {"SecondArgumentDropped", QStringLiteral("frame_reference('abc', 'Old name')"), p({"[frame:abc|Sales]"})},
+        // A pill would write it back without its second argument: text.
+        DetectionCase {"SecondArgumentStaysText", QStringLiteral("frame_reference('abc', 'Old name')"),
+            p({"frame_reference('abc', 'Old name')"})},
         DetectionCase {"UnknownFrameShowsItsId", QStringLiteral("frame_reference('zz')"), p({"[frame:zz|zz]"})},
         DetectionCase {"EmptyId", QStringLiteral("frame_reference('')"), p({"[frame:|]"})},
         DetectionCase {"QuoteInsideIdKept", QStringLiteral("frame_reference('a'b')"), p({"[frame:a'b|a'b]"})},
@@ -83,12 +85,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, CombinedDetection,
         DetectionCase {"Empty", QString(), p({})}),
     [](const testing::TestParamInfo<DetectionCase>& row) { return std::string(row.param.name); });
 
-TEST(PillDetection, RawTextWritesFrameReferencesWithoutTheirSecondArgumentAndPlaceholdersBare)
+TEST(PillDetection, RawTextWritesFrameReferencesAsReadAndPlaceholdersBare)
 {
     const PillText text = CombinedPillDetector::pillify(
-        QStringLiteral("SELECT <P#arg#> FROM frame_reference('abc', 'Sales')"), FrameNameLookup {});
-    EXPECT_EQ(text.string(), QStringLiteral("SELECT \uFFFC FROM \uFFFC"));
-    EXPECT_EQ(text.rawText(), u"SELECT arg FROM frame_reference('abc')");
+        QStringLiteral("SELECT <P#arg#> FROM frame_reference('abc') JOIN frame_reference('d', 'Sales')"),
+        FrameNameLookup {});
+    EXPECT_EQ(text.string(), QStringLiteral("SELECT \uFFFC FROM \uFFFC JOIN frame_reference('d', 'Sales')"));
+    EXPECT_EQ(text.rawText(), u"SELECT arg FROM frame_reference('abc') JOIN frame_reference('d', 'Sales')");
     ASSERT_TRUE(text.pillAt(7));
     EXPECT_FALSE(text.pillAt(8));
     EXPECT_TRUE(text.pillAt(14));

@@ -90,3 +90,33 @@ TEST(LanguageTokenizer, ANameInSeveralListsTakesTheFirstKindAndNamesWithBlanksNe
 
 } // namespace
 } // namespace vorn::editor
+
+namespace vorn::editor {
+namespace {
+
+TEST(LanguageTokenizerScan, AStretchReadsAsIfItStoodAloneAndStopsOnRequest)
+{
+    const LanguageTokenizer tokenizer(VornEditorLanguage::exampleVornSQL());
+    const QString text = QStringLiteral("x 'a\uFFFC b' SELECT /* c */ 12");
+    // The stretch after the pill: its quote has no partner there.
+    const qsizetype begin = text.indexOf(QChar(0xFFFC)) + 1;
+    std::vector<Token> scanned;
+    tokenizer.scan(text, begin, text.size(), [&](const Token& token) {
+        scanned.push_back(token);
+        return true;
+    });
+    std::vector<Token> alone = tokenizer.tokenize(text.mid(begin));
+    for (Token& token : alone)
+        token.range.location += begin;
+    EXPECT_EQ(scanned, alone);
+    ASSERT_FALSE(scanned.empty());
+    std::vector<Token> first;
+    tokenizer.scan(text, begin, text.size(), [&](const Token& token) {
+        first.push_back(token);
+        return false;
+    });
+    EXPECT_EQ(first.size(), 1u);
+}
+
+} // namespace
+} // namespace vorn::editor

@@ -1,6 +1,8 @@
 #include "VornTrevani/Accounts/AccountsStore.h"
 
 #include "FlatJson.h"
+#include "ListingChanges.h"
+
 #include "VornTrevani/Platform/SqliteStatement.h"
 
 #include <VornCore/Foundation/Json.h>
@@ -13,6 +15,12 @@
 #include <QStandardPaths>
 
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <string_view>
 
 namespace vorn {
 
@@ -137,6 +145,173 @@ TableFields decodedData(const QString& text)
     return data;
 }
 
+// A cached row's cells are encoded one after another, each as its byte
+// count (four bytes; all ones for NULL) and its UTF-8, so that two rows are
+// equal exactly when their encodings are.
+constexpr uint32_t nullCell = 0xFFFFFFFF;
+
+void appendLength(std::string& out, uint32_t length)
+{
+    char bytes[4];
+    std::memcpy(bytes, &length, 4);
+    out.append(bytes, 4);
+}
+
+template <typename Write>
+void appendCell(std::string& out, Write&& write)
+{
+    const size_t at = out.size();
+    appendLength(out, 0);
+    write();
+    const auto length = uint32_t(out.size() - at - 4);
+    std::memcpy(out.data() + at, &length, 4);
+}
+
+void appendStoredCell(std::string& out, const Statement& statement, int column)
+{
+    if (statement.columnType(column) == SQLITE_NULL) {
+        appendLength(out, nullCell);
+        return;
+    }
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), column));
+    const auto size = uint32_t(sqlite3_column_bytes(statement.get(), column));
+    appendLength(out, size);
+    out.append(bytes ? bytes : "", size);
+}
+
+// Binds the encoded row's cells to the parameters from `first` on; the row
+// must live until the statement has stepped.
+void bindCells(Statement& statement, int first, std::string_view row)
+{
+    for (int index = first; !row.empty(); ++index) {
+        uint32_t length = 0;
+        std::memcpy(&length, row.data(), 4);
+        row.remove_prefix(4);
+        if (length == nullCell) {
+            statement.bindNull(index);
+            continue;
+        }
+        sqlite3_bind_text(statement.get(), index, row.data(), int(length), SQLITE_STATIC);
+        row.remove_prefix(length);
+    }
+}
+
+// Whether the columns from `first` on hold the encoded row's cells.
+bool sameCells(const Statement& statement, int first, std::string_view row)
+{
+    for (int column = first; !row.empty(); ++column) {
+        uint32_t length = 0;
+        std::memcpy(&length, row.data(), 4);
+        row.remove_prefix(4);
+        if (statement.columnType(column) == SQLITE_NULL) {
+            if (length != nullCell)
+                return false;
+            continue;
+        }
+        if (length == nullCell)
+            return false;
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), column));
+        if (size_t(sqlite3_column_bytes(statement.get(), column)) != length
+            || (length != 0 && std::memcmp(bytes, row.data(), length) != 0))
+            return false;
+        row.remove_prefix(length);
+    }
+    return true;
+}
+
+void bindCell(Statement& statement, int index, const QByteArray& utf8)
+{
+    sqlite3_bind_text(statement.get(), index, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
+}
+
+std::optional<qint64> highestRowNumber(sqlite3* database)
+{
+    Statement statement(database, QStringLiteral("SELECT coalesce(max(rowNumber), 0) FROM ExternalTableResult"));
+    if (!statement.isValid() || statement.step() != SQLITE_ROW)
+        return std::nullopt;
+    return statement.integer(0);
+}
+
+// The account's rows in row order, `columns` of each. An account's rows lie
+// in a range of row numbers of their own (replaceTables keeps them so): read
+// through that range, SQLite walks the table once instead of looking each
+// row up from the account's index. A statement that is not valid on failure.
+Statement accountRows(sqlite3* database, const QString& columns, const QByteArray& account)
+{
+    Statement range(database, QStringLiteral("SELECT (SELECT min(rowNumber) FROM ExternalTableResult WHERE account = ?1), "
+                                             "(SELECT max(rowNumber) FROM ExternalTableResult WHERE account = ?1)"));
+    if (!range.isValid())
+        return range;
+    bindCell(range, 1, account);
+    if (range.step() != SQLITE_ROW)
+        return Statement(database, QString());
+    const qint64 first = range.integer(0);
+    const qint64 last = range.columnType(1) == SQLITE_NULL ? first - 1 : range.integer(1);
+    // "+account": the account's index must not be used for these rows.
+    Statement rows(database, QStringLiteral("SELECT %1 FROM ExternalTableResult WHERE rowNumber BETWEEN ?2 AND ?3 "
+                                            "AND +account = ?1 ORDER BY rowNumber")
+                                 .arg(columns));
+    if (!rows.isValid())
+        return rows;
+    // The account's text is copied: the statement outlives the caller's.
+    rows.bindText(1, QString::fromUtf8(account));
+    rows.bindInteger(2, first);
+    rows.bindInteger(3, last);
+    return rows;
+}
+
+// Rows of every account, read by row number, grouped account by account in
+// the order of each one's first row (each keeps its order).
+void groupByAccount(std::vector<ExternalTableResult>& rows)
+{
+    const bool oneAccount = std::all_of(rows.begin(), rows.end(),
+        [&](const ExternalTableResult& row) { return row.accountId == rows.front().accountId; });
+    if (oneAccount)
+        return;
+    QHash<QString, size_t> groupOf;
+    std::vector<std::vector<ExternalTableResult>> groups;
+    for (ExternalTableResult& row : rows) {
+        auto at = groupOf.constFind(row.accountId);
+        if (at == groupOf.constEnd()) {
+            at = groupOf.insert(row.accountId, groups.size());
+            groups.emplace_back();
+        }
+        groups[*at].push_back(std::move(row));
+    }
+    rows.clear();
+    for (std::vector<ExternalTableResult>& group : groups)
+        std::move(group.begin(), group.end(), std::back_inserter(rows));
+}
+
+// A column's UTF-8, valid until the statement steps again.
+std::string_view utf8Of(const Statement& statement, int column)
+{
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), column));
+    return bytes ? std::string_view(bytes, size_t(sqlite3_column_bytes(statement.get(), column))) : std::string_view();
+}
+
+QString textOf(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
+
+// The text of a column that mostly repeats the row before: made once per run.
+class RepeatedText {
+public:
+    const QString& operator()(std::string_view utf8)
+    {
+        if (m_text.isNull() || utf8 != m_utf8) {
+            m_utf8.assign(utf8);
+            m_text = textOf(utf8);
+        }
+        return m_text;
+    }
+
+private:
+    std::string m_utf8;
+    QString m_text;
+};
+
 std::optional<qint64> pragmaNumber(sqlite3* database, const char* pragma, QString* problem)
 {
     Statement statement(database, QStringLiteral("PRAGMA %1").arg(QLatin1String(pragma)));
@@ -199,7 +374,11 @@ std::unique_ptr<AccountsStore> AccountsStore::open(const QString& path, Access a
     sqlite3_extended_result_codes(database, 1);
     QString why;
     bool readOnlyFromNowOn = false;
+    // A cache of listed tables holds tens of thousands of rows: pages enough
+    // to keep one in memory (SQLite's default, 2 MiB, rereads it from the
+    // file on every read), used only as the file grows.
     if (!sqlite::execute(database, QStringLiteral("PRAGMA foreign_keys = ON"), &why)
+        || !sqlite::execute(database, QStringLiteral("PRAGMA cache_size = -32768"), &why)
         || !store->prepareSchema(&why, &readOnlyFromNowOn)) {
         reason = QStringLiteral("The accounts store %1 cannot be used: %2").arg(path, why);
         return nullptr;
@@ -374,37 +553,133 @@ bool AccountsStore::replaceTables(const QString& accountId, const QString& rawAc
 {
     if (!isWritable(problem))
         return false;
+    const auto failed = [&] {
+        if (problem)
+            *problem = sqlite::errorOf(m_database);
+        return false;
+    };
     sqlite::Transaction transaction(m_database, problem);
     if (!transaction.isOpen())
         return false;
-    Statement remove(m_database, QStringLiteral("DELETE FROM ExternalTableResult WHERE account = ?1"));
-    Statement insert(m_database, QStringLiteral("INSERT INTO ExternalTableResult (account, id, rawAccountType, \"table\", "
-                                                "rawData) VALUES (?1, ?2, ?3, ?4, ?5)"));
-    if (!remove.isValid() || !insert.isValid()) {
-        if (problem)
-            *problem = sqlite::errorOf(m_database);
-        return false;
+    const QByteArray account = accountId.toUtf8();
+
+    // A new row encoded as the stored ones are, to compare them whole.
+    std::string kind;
+    flatjson::appendUtf8(kind, rawAccountType);
+    const auto encode = [&kind](std::string& encoded, const MonitorTableResult& row) {
+        encoded.clear();
+        encoded.reserve(size_t(row.id.size() + row.table.size()) + 40 * size_t(row.data.size()) + kind.size() + 32);
+        appendCell(encoded, [&] { flatjson::appendUtf8(encoded, row.id); });
+        appendCell(encoded, [&] { encoded += kind; });
+        appendCell(encoded, [&] { flatjson::appendUtf8(encoded, row.table); });
+        appendCell(encoded, [&] { flatjson::appendUtf8(encoded, row.data); });
+    };
+
+    // The stored rows, compared with the listing as they are read: while they
+    // agree, only their numbers are kept (a refresh that found what is
+    // stored writes nothing and keeps no copy of either).
+    std::vector<qint64> numbers;
+    std::deque<std::string> differing; // the stored rows from the first that differs
+    {
+        Statement select = accountRows(m_database, QStringLiteral("rowNumber, id, rawAccountType, \"table\", rawData"), account);
+        if (!select.isValid())
+            return failed();
+        std::string encoded;
+        int result = SQLITE_ROW;
+        while ((result = select.step()) == SQLITE_ROW) {
+            const size_t at = numbers.size();
+            numbers.push_back(select.integer(0));
+            if (differing.empty() && at < rows.size()) {
+                encode(encoded, rows[at]);
+                if (sameCells(select, 1, encoded))
+                    continue;
+            }
+            std::string& stored = differing.emplace_back();
+            for (int column = 1; column <= 4; ++column)
+                appendStoredCell(stored, select, column);
+        }
+        if (result != SQLITE_DONE)
+            return failed();
     }
-    remove.bindText(1, accountId);
-    if (remove.step() != SQLITE_DONE) {
-        if (problem)
-            *problem = sqlite::errorOf(m_database);
-        return false;
-    }
-    for (const MonitorTableResult& row : rows) {
-        const QString data = flatjson::write(row.data);
-        insert.bindTextInPlace(1, accountId);
-        insert.bindTextInPlace(2, row.id);
-        insert.bindTextInPlace(3, rawAccountType);
-        insert.bindTextInPlace(4, row.table);
-        insert.bindTextInPlace(5, data);
-        if (insert.step() != SQLITE_DONE) {
+    // A refresh that found what is stored writes nothing.
+    if (differing.empty() && numbers.size() == rows.size())
+        return transaction.commit(problem);
+    std::vector<std::string> listing(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        encode(listing[i], rows[i]);
+    std::vector<listingchanges::StoredRow> stored;
+    stored.reserve(numbers.size());
+    const size_t agreeing = numbers.size() - differing.size();
+    for (size_t i = 0; i < numbers.size(); ++i)
+        stored.push_back({numbers[i], i < agreeing ? std::string_view(listing[i]) : differing[i - agreeing]});
+
+    const std::optional<qint64> highest = highestRowNumber(m_database);
+    if (!highest)
+        return failed();
+    Statement othersIn(m_database, QStringLiteral("SELECT 1 FROM ExternalTableResult WHERE rowNumber > ?1 "
+                                                  "AND rowNumber < ?2 AND account <> ?3 LIMIT 1"));
+    if (!othersIn.isValid())
+        return failed();
+    bool unreadable = false;
+    listingchanges::Plan plan = listingchanges::plan(stored, listing, *highest, [&](qint64 low, qint64 high) {
+        othersIn.reset();
+        othersIn.bindInteger(1, low);
+        othersIn.bindInteger(2, high);
+        bindCell(othersIn, 3, account);
+        const int found = othersIn.step();
+        unreadable = unreadable || (found != SQLITE_ROW && found != SQLITE_DONE);
+        return found != SQLITE_DONE;
+    });
+    if (unreadable)
+        return failed();
+
+    Statement remove(m_database, QStringLiteral("DELETE FROM ExternalTableResult WHERE rowNumber = ?1"));
+    Statement update(m_database, QStringLiteral("UPDATE ExternalTableResult SET id = ?2, rawAccountType = ?3, "
+                                                "\"table\" = ?4, rawData = ?5 WHERE rowNumber = ?1"));
+    Statement insert(m_database, QStringLiteral("INSERT INTO ExternalTableResult (rowNumber, id, rawAccountType, "
+                                                "\"table\", rawData, account) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"));
+    if (!remove.isValid() || !update.isValid() || !insert.isValid())
+        return failed();
+    if (plan.rewrite) {
+        Statement removeAll(m_database, QStringLiteral("DELETE FROM ExternalTableResult WHERE account = ?1"));
+        if (!removeAll.isValid())
+            return failed();
+        bindCell(removeAll, 1, account);
+        if (removeAll.step() != SQLITE_DONE)
+            return failed();
+        const std::optional<qint64> after = highestRowNumber(m_database);
+        if (!after)
+            return failed();
+        const auto spread = listingchanges::rewriteNumbers(*after, listing.size());
+        if (!spread) {
             if (problem)
-                *problem = sqlite::errorOf(m_database);
+                *problem = QStringLiteral("The cache of listed tables has no row numbers left.");
             return false;
         }
-        insert.reset();
+        for (size_t i = 0; i < listing.size(); ++i)
+            plan.inserts.push_back({spread->first + qint64(i) * spread->second, i});
     }
+    // Row by row: deletions first, so that every number written is free.
+    for (const qint64 number : plan.deletes) {
+        remove.reset();
+        remove.bindInteger(1, number);
+        if (remove.step() != SQLITE_DONE)
+            return failed();
+    }
+    const auto writeRow = [&](Statement& statement, qint64 number, const std::string& row, bool withAccount) {
+        statement.reset();
+        statement.bindInteger(1, number);
+        bindCells(statement, 2, row);
+        if (withAccount)
+            bindCell(statement, 6, account);
+        return statement.step() == SQLITE_DONE;
+    };
+    for (const auto& [number, index] : plan.updates)
+        if (!writeRow(update, number, listing[index], false))
+            return failed();
+    for (const auto& [number, index] : plan.inserts)
+        if (!writeRow(insert, number, listing[index], true))
+            return failed();
     return transaction.commit(problem);
 }
 
@@ -415,35 +690,39 @@ bool AccountsStore::deleteTables(const QString& accountId, QString* problem)
 
 std::optional<std::vector<ExternalTableResult>> AccountsStore::tables(const QString& accountId, QString* problem) const
 {
-    const QString select = QStringLiteral("SELECT account, id, rawAccountType, \"table\", rawData FROM ExternalTableResult");
-    Statement statement(m_database,
-        accountId.isEmpty() ? select + QStringLiteral(" ORDER BY rowNumber")
-                            : select + QStringLiteral(" WHERE account = ?1 ORDER BY rowNumber"));
+    const QString columns = QStringLiteral("account, id, rawAccountType, \"table\", rawData");
+    Statement statement = accountId.isEmpty()
+        ? Statement(m_database, QStringLiteral("SELECT %1 FROM ExternalTableResult ORDER BY rowNumber").arg(columns))
+        : accountRows(m_database, columns, accountId.toUtf8());
     if (!statement.isValid()) {
         if (problem)
             *problem = sqlite::errorOf(m_database);
         return std::nullopt;
     }
-    if (!accountId.isEmpty())
-        statement.bindText(1, accountId);
     std::vector<ExternalTableResult> rows;
     int result = SQLITE_ROW;
-    // Account and kind repeat on every row: one shared text each.
-    QString account;
-    QString kind;
+    // Account and kind repeat on every row, and most fields from row to row:
+    // one shared text each.
+    RepeatedText account;
+    RepeatedText kind;
+    flatjson::SharingReader fields;
     while ((result = statement.step()) == SQLITE_ROW) {
-        if (QString each = statement.text16(0); each != account)
-            account = std::move(each);
-        if (QString each = statement.text16(2); each != kind)
-            kind = std::move(each);
-        rows.push_back(
-            {account, kind, MonitorTableResult{statement.text16(1), statement.text16(3), decodedData(statement.text16(4))}});
+        const std::string_view table = utf8Of(statement, 3);
+        const QString name = textOf(table);
+        fields.offer(table, name);
+        const std::string_view data = utf8Of(statement, 4);
+        std::optional<TableFields> flat = fields.read(data);
+        rows.push_back({account(utf8Of(statement, 0)), kind(utf8Of(statement, 2)),
+            MonitorTableResult{textOf(utf8Of(statement, 1)), name,
+                flat ? std::move(*flat) : decodedData(textOf(data))}});
     }
     if (result != SQLITE_DONE) {
         if (problem)
             *problem = sqlite::errorOf(m_database);
         return std::nullopt;
     }
+    if (accountId.isEmpty())
+        groupByAccount(rows);
     return rows;
 }
 

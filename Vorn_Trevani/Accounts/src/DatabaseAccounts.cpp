@@ -14,6 +14,12 @@
 #include <QCoreApplication>
 #include <QPointer>
 
+#include <array>
+#include <atomic>
+#include <exception>
+#include <future>
+#include <thread>
+#include <string_view>
 #include <unordered_map>
 
 namespace vorn {
@@ -37,19 +43,29 @@ QString storeSecrets(AccountKindObject& kind, const QString& user, const QString
     return written.problem;
 }
 
-// One shared QString per distinct text.
+// One shared QString per distinct text of one field. A listing comes by
+// schema and name, so a text mostly repeats the row before: that one is
+// compared first, the table of every text seen only when it differs.
 class Interned {
 public:
-    const QString& operator()(const std::string& text)
+    const QString& operator()(std::string_view text)
     {
+        if (m_last && m_last->first == text)
+            return m_last->second;
         auto found = m_texts.find(text);
         if (found == m_texts.end())
-            found = m_texts.emplace(text, QString::fromStdString(text)).first;
+            found = m_texts.emplace(std::string(text), QString::fromUtf8(text.data(), qsizetype(text.size()))).first;
+        m_last = &*found;
         return found->second;
     }
 
 private:
-    std::unordered_map<std::string, QString> m_texts;
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>()(text); }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
+    const std::pair<const std::string, QString>* m_last = nullptr;
 };
 
 // Stores what a passed test used: the settings, then the two secrets, and
@@ -209,10 +225,29 @@ std::vector<MonitorTableResult> PostgresAccount::listTables(
         throw VornError(("The PostgreSQL port " + QString::number(port) + " is outside 0 to 65535.").toStdString());
     qCInfo(lcAccounts).noquote() << "[PostgresMonitor] bootstrap database =" << database;
     const std::string hostText = host->toStdString();
+    const std::string modeText = sslMode.toStdString();
+    // Each database is listed over a connection of its own, a few at once: a
+    // server of several databases is listed in about the time of its largest.
+    struct Listing {
+        std::vector<PostgresTableResult> tables;
+        std::exception_ptr failure;
+    };
+    const auto listOne = [&](const std::string& name) {
+        Listing listing;
+        try {
+            listing.tables = listPostgresTables(hostText, uint16_t(port), *user, *password, modeText, name);
+        } catch (...) {
+            listing.failure = std::current_exception();
+        }
+        return listing;
+    };
+    // The bootstrap database is nearly always one of those listed: its tables
+    // are listed while the databases are (and left unused when it is not).
+    const std::string bootstrap = database.toStdString();
+    std::future<Listing> early = std::async(std::launch::async, listOne, bootstrap);
     std::vector<std::string> databases;
     try {
-        databases = listPostgresDatabases(hostText, uint16_t(port), *user, *password, sslMode.toStdString(),
-            database.toStdString());
+        databases = listPostgresDatabases(hostText, uint16_t(port), *user, *password, modeText, bootstrap);
     } catch (const std::exception& failure) {
         qCInfo(lcAccounts).noquote() << "[PostgresMonitor] listPostgresDatabases THREW:"
                                      << failureText(failure, notes.secrets);
@@ -229,11 +264,33 @@ std::vector<MonitorTableResult> PostgresAccount::listTables(
                 {QStringLiteral("catalog"), listed}, {QStringLiteral("schema"), QString()},
                 {QStringLiteral("table"), QString()}, {QStringLiteral("tableType"), QString()}}});
     };
-    for (const std::string& each : databases) {
-        const QString listed = QString::fromStdString(each);
-        std::vector<PostgresTableResult> tables;
+    std::vector<Listing> listings(databases.size());
+    {
+        std::vector<size_t> others;
+        for (size_t at = 0; at < databases.size(); ++at)
+            if (databases[at] != bootstrap)
+                others.push_back(at);
+        std::atomic<size_t> next = 0;
+        const auto listSome = [&] {
+            for (size_t each = next++; each < others.size(); each = next++)
+                listings[others[each]] = listOne(databases[others[each]]);
+        };
+        std::vector<std::jthread> helpers;
+        for (size_t helper = 1; helper < std::min<size_t>(others.size(), 3); ++helper)
+            helpers.emplace_back(listSome);
+        listSome();
+        helpers.clear();
+        Listing bootstrapListing = early.get();
+        for (size_t at = 0; at < databases.size(); ++at)
+            if (databases[at] == bootstrap)
+                listings[at] = std::move(bootstrapListing);
+    }
+    for (size_t at = 0; at < databases.size(); ++at) {
+        const QString listed = QString::fromStdString(databases[at]);
+        const std::vector<PostgresTableResult>& tables = listings[at].tables;
         try {
-            tables = listPostgresTables(hostText, uint16_t(port), *user, *password, sslMode.toStdString(), each);
+            if (listings[at].failure)
+                std::rethrow_exception(listings[at].failure);
         } catch (const std::exception& failure) {
             const QString text = failureText(failure, notes.secrets);
             qCInfo(lcAccounts).noquote() << "[PostgresMonitor] [" + listed + "] listPostgresTables THREW:" << text
@@ -250,17 +307,32 @@ std::vector<MonitorTableResult> PostgresAccount::listTables(
         qCInfo(lcAccounts).noquote() << "[PostgresMonitor] [" + listed + "] listPostgresTables returned" << tables.size()
                                      << "tables";
         // A server lists tens of thousands of tables: texts that repeat from
-        // row to row (server, catalog, schema, kind) are made once and shared.
-        Interned interned;
+        // row to row (server, catalog, schema, kind) are made once and shared,
+        // and each identifier is its schema's shared prefix and the name.
+        Interned hosts;
+        Interned ports;
+        Interned catalogs;
+        Interned schemas;
+        Interned kinds;
+        std::array<const QString*, 4> prefixOf{};
+        QString prefix;
         rows.reserve(rows.size() + tables.size());
         for (const PostgresTableResult& table : tables) {
-            const QString name = QString::fromStdString(table.table);
-            rows.push_back({QString::fromStdString(table.id()), name,
-                {{QStringLiteral("host"), interned(table.host)}, {QStringLiteral("port"), interned(std::to_string(table.port))},
+            const QString& tableHost = hosts(table.host);
+            const QString& tablePort = ports(std::to_string(table.port));
+            const QString& catalog = catalogs(table.catalog);
+            const QString& schema = schemas(table.schemaName);
+            if (const std::array<const QString*, 4> parts{&tableHost, &tablePort, &catalog, &schema}; parts != prefixOf) {
+                // The identifier's parts as PostgresTableResult::id joins them.
+                prefix = tableHost + u'-' + tablePort + u'-' + catalog + u'-' + schema + u'-';
+                prefixOf = parts;
+            }
+            const QString name = QString::fromUtf8(table.table.data(), qsizetype(table.table.size()));
+            rows.push_back({prefix + name, name,
+                {{QStringLiteral("host"), tableHost}, {QStringLiteral("port"), tablePort},
                     {QStringLiteral("sslMode"), sslMode}, {QStringLiteral("database"), listed},
-                    {QStringLiteral("catalog"), interned(table.catalog)},
-                    {QStringLiteral("schema"), interned(table.schemaName)}, {QStringLiteral("table"), name},
-                    {QStringLiteral("tableType"), interned(table.tableType)}}});
+                    {QStringLiteral("catalog"), catalog}, {QStringLiteral("schema"), schema},
+                    {QStringLiteral("table"), name}, {QStringLiteral("tableType"), kinds(table.tableType)}}});
         }
     }
     qCInfo(lcAccounts).noquote() << "[PostgresMonitor] DONE — total results=" << rows.size()

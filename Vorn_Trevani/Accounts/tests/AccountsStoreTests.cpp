@@ -61,6 +61,61 @@ public:
                 {QStringLiteral("sortOrder"), qint64(0)}}};
     }
 
+    // One number the file's own SQL gives (as another program would read it).
+    [[nodiscard]] qint64 scalar(const QString& sql) const
+    {
+        sqlite3* database = nullptr;
+        EXPECT_EQ(sqlite3_open(QFile::encodeName(path()).constData(), &database), SQLITE_OK);
+        sqlite3_stmt* statement = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(database, sql.toUtf8().constData(), -1, &statement, nullptr), SQLITE_OK);
+        const qint64 value = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
+        sqlite3_finalize(statement);
+        sqlite3_close(database);
+        return value;
+    }
+
+    // Counts every row the cache of listed tables gets written (inserted,
+    // updated or deleted) from now on, in the file itself.
+    void countWrittenRows()
+    {
+        execute(QStringLiteral("CREATE TABLE Written (n INTEGER NOT NULL); INSERT INTO Written VALUES (0);"
+                               "CREATE TRIGGER WrittenInsert AFTER INSERT ON ExternalTableResult "
+                               "BEGIN UPDATE Written SET n = n + 1; END;"
+                               "CREATE TRIGGER WrittenUpdate AFTER UPDATE ON ExternalTableResult "
+                               "BEGIN UPDATE Written SET n = n + 1; END;"
+                               "CREATE TRIGGER WrittenDelete AFTER DELETE ON ExternalTableResult "
+                               "BEGIN UPDATE Written SET n = n + 1; END;"));
+    }
+    [[nodiscard]] qint64 writtenRows() const { return scalar(QStringLiteral("SELECT n FROM Written")); }
+    void resetWrittenRows() { execute(QStringLiteral("UPDATE Written SET n = 0")); }
+
+    // A listed table named `name`, of `kind`.
+    static MonitorTableResult listed(const QString& name, const QString& kind = QStringLiteral("BASE TABLE"))
+    {
+        return {QStringLiteral("db-public-") + name, name,
+            {{QStringLiteral("schema"), QStringLiteral("public")}, {QStringLiteral("table"), name},
+                {QStringLiteral("tableType"), kind}}};
+    }
+    static std::vector<MonitorTableResult> listing(const QString& names)
+    {
+        std::vector<MonitorTableResult> rows;
+        for (const QChar name : names)
+            rows.push_back(listed(name));
+        return rows;
+    }
+    [[nodiscard]] static std::vector<MonitorTableResult> cached(AccountsStore& store, const QString& account)
+    {
+        QString problem;
+        std::vector<MonitorTableResult> rows;
+        const auto stored = store.tables(account, &problem);
+        EXPECT_TRUE(stored) << problem.toStdString();
+        for (const ExternalTableResult& row : stored.value_or(std::vector<ExternalTableResult>{})) {
+            EXPECT_EQ(row.accountId, account);
+            rows.push_back(row.result);
+        }
+        return rows;
+    }
+
     QTemporaryDir folder;
 };
 
@@ -217,6 +272,112 @@ TEST_F(AccountsStoreFile, ListedTablesAreReplacedWholeAndGoWithTheirAccount)
     ASSERT_TRUE(store->write({{RowChange::Kind::remove, &externalAccountEntity(), QStringLiteral("A"), {}, {}}}, &problem));
     EXPECT_TRUE(store->tables(QStringLiteral("A"), &problem)->empty());
     EXPECT_TRUE(store->fetchRows(kindEntity(AccountType::postgres), &problem)->empty());
+    EXPECT_EQ(store->tables(QStringLiteral("B"), &problem)->size(), 1u);
+}
+
+TEST_F(AccountsStoreFile, ARefreshWritesOnlyTheRowsThatDifferAndKeepsTheListingsOrder)
+{
+    std::unique_ptr<AccountsStore> store = openWriter();
+    ASSERT_TRUE(store);
+    countWrittenRows();
+    struct Case {
+        const char* name;
+        std::vector<MonitorTableResult> before;
+        std::vector<MonitorTableResult> after;
+        qint64 written; // rows inserted, updated or deleted
+    };
+    std::vector<MonitorTableResult> retyped = listing(QStringLiteral("abcdef"));
+    retyped[2] = listed(QStringLiteral("c"), QStringLiteral("VIEW"));
+    const std::vector<Case> cases = {
+        {"unchanged", listing(QStringLiteral("abcdef")), listing(QStringLiteral("abcdef")), 0},
+        {"a table added between two", listing(QStringLiteral("abcdef")), listing(QStringLiteral("abcXdef")), 1},
+        {"a table added first", listing(QStringLiteral("abcdef")), listing(QStringLiteral("Xabcdef")), 1},
+        {"a table added last", listing(QStringLiteral("abcdef")), listing(QStringLiteral("abcdefX")), 1},
+        {"tables added in several places", listing(QStringLiteral("abcdef")), listing(QStringLiteral("XaYbcdefZ")), 3},
+        {"a table gone", listing(QStringLiteral("abcdef")), listing(QStringLiteral("abdef")), 1},
+        {"a table's kind changed", listing(QStringLiteral("abcdef")), retyped, 1},
+        {"a table renamed", listing(QStringLiteral("abcdef")), listing(QStringLiteral("abXdef")), 1},
+        {"a table moved", listing(QStringLiteral("abcdef")), listing(QStringLiteral("acdebf")), 2},
+        {"every table replaced", listing(QStringLiteral("abcdef")), listing(QStringLiteral("uvwxyz")), 12},
+        {"every table gone", listing(QStringLiteral("abcdef")), {}, 6},
+        {"the first listing", {}, listing(QStringLiteral("abc")), 3},
+        {"equal rows swapped with others", listing(QStringLiteral("aab")), listing(QStringLiteral("aba")), 2},
+    };
+    int number = 0;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        const QString account = QStringLiteral("account %1").arg(++number);
+        QString problem;
+        ASSERT_TRUE(store->write({insertAccount(account, account)}, &problem)) << problem.toStdString();
+        ASSERT_TRUE(store->replaceTables(account, QStringLiteral("Postgres"), each.before, &problem))
+            << problem.toStdString();
+        resetWrittenRows();
+        ASSERT_TRUE(store->replaceTables(account, QStringLiteral("Postgres"), each.after, &problem))
+            << problem.toStdString();
+        EXPECT_EQ(cached(*store, account), each.after);
+        EXPECT_EQ(writtenRows(), each.written);
+        // Read afresh by another connection, the rows are the same.
+        QString why;
+        std::unique_ptr<AccountsStore> reader = AccountsStore::open(path(), AccountsStore::Access::readOnly, &why);
+        ASSERT_TRUE(reader) << why.toStdString();
+        EXPECT_EQ(cached(*reader, account), each.after);
+    }
+}
+
+TEST_F(AccountsStoreFile, RefreshesKeepTheirOrderWhereverTheirRowsHaveNoRoomLeft)
+{
+    std::unique_ptr<AccountsStore> store = openWriter();
+    ASSERT_TRUE(store);
+    QString problem;
+    ASSERT_TRUE(store->write({insertAccount(QStringLiteral("A"), QStringLiteral("A")),
+                                 insertAccount(QStringLiteral("B"), QStringLiteral("B"))},
+        &problem));
+    // Tables added again and again between the same two, first and last,
+    // while another account's rows follow this one's.
+    std::vector<MonitorTableResult> rows = listing(QStringLiteral("ab"));
+    ASSERT_TRUE(store->replaceTables(QStringLiteral("A"), QStringLiteral("Postgres"), rows, &problem));
+    ASSERT_TRUE(store->replaceTables(QStringLiteral("B"), QStringLiteral("Postgres"), listing(QStringLiteral("xyz")), &problem));
+    for (int i = 0; i < 40; ++i) {
+        SCOPED_TRACE(i);
+        const MonitorTableResult added = listed(QStringLiteral("n%1").arg(i));
+        if (i % 4 == 3)
+            rows.insert(rows.begin(), added);
+        else if (i % 4 == 2)
+            rows.push_back(added);
+        else
+            rows.insert(rows.begin() + 1 + (i % 4), added);
+        ASSERT_TRUE(store->replaceTables(QStringLiteral("A"), QStringLiteral("Postgres"), rows, &problem))
+            << problem.toStdString();
+        ASSERT_EQ(cached(*store, QStringLiteral("A")), rows);
+    }
+    EXPECT_EQ(cached(*store, QStringLiteral("B")), listing(QStringLiteral("xyz")));
+    // Every account's rows read together: account by account, each in order.
+    const auto every = store->tables({}, &problem);
+    ASSERT_TRUE(every);
+    ASSERT_EQ(every->size(), rows.size() + 3);
+    QStringList together;
+    for (const ExternalTableResult& row : *every)
+        together.append(row.accountId);
+    together.removeDuplicates();
+    EXPECT_EQ(together, QStringList({QStringLiteral("A"), QStringLiteral("B")}));
+    std::vector<MonitorTableResult> ofA;
+    for (size_t i = 0; i < rows.size(); ++i)
+        ofA.push_back((*every)[i].result);
+    EXPECT_EQ(ofA, rows);
+
+    // A store whose rows are numbered one after another (as an earlier
+    // version wrote them) takes an addition between two in order too.
+    execute(QStringLiteral("DELETE FROM ExternalTableResult"));
+    execute(QStringLiteral(
+        "INSERT INTO ExternalTableResult (rowNumber, account, id, rawAccountType, \"table\", rawData) VALUES "
+        "(1, 'A', 'db-public-a', 'Postgres', 'a', '{\"schema\":\"public\",\"table\":\"a\",\"tableType\":\"BASE TABLE\"}'),"
+        "(2, 'A', 'db-public-b', 'Postgres', 'b', '{\"schema\":\"public\",\"table\":\"b\",\"tableType\":\"BASE TABLE\"}'),"
+        "(3, 'B', 'db-public-x', 'Postgres', 'x', '{}')"));
+    countWrittenRows();
+    ASSERT_TRUE(store->replaceTables(QStringLiteral("A"), QStringLiteral("Postgres"), listing(QStringLiteral("ab")), &problem));
+    EXPECT_EQ(writtenRows(), 0);
+    ASSERT_TRUE(store->replaceTables(QStringLiteral("A"), QStringLiteral("Postgres"), listing(QStringLiteral("aXb")), &problem));
+    EXPECT_EQ(cached(*store, QStringLiteral("A")), listing(QStringLiteral("aXb")));
     EXPECT_EQ(store->tables(QStringLiteral("B"), &problem)->size(), 1u);
 }
 

@@ -11,9 +11,11 @@
 #include <VornCore/Transforms/DeleteColumnsTransform.h>
 #include <VornCore/Transforms/DropDuplicatesTransform.h>
 #include <VornCore/Transforms/FilterTransform.h>
+#include <VornCore/Transforms/KeepColumnsTransform.h>
 #include <VornCore/Transforms/LowercaseTransform.h>
 #include <VornCore/Transforms/NullifyTransform.h>
 #include <VornCore/Transforms/RenameColumnTransform.h>
+#include <VornCore/Transforms/ReorderColumnsTransform.h>
 #include <VornCore/Transforms/ReplaceValuesTransform.h>
 #include <VornCore/Transforms/SortTransform.h>
 #include <VornCore/Transforms/TrimTransform.h>
@@ -80,6 +82,18 @@ void deleteColumns(DataFrame& frame, const std::vector<std::string>& columns, Un
     frame.prioritizeColumns({});
     addTransforms(frame, {AnyTransform(DeleteColumnsTransform(columns))}, undoManager);
     track(frame, "Delete Columns", {{"columns_deleted", qlonglong(columns.size())}});
+}
+
+void reorderColumns(DataFrame& frame, const std::vector<std::string>& columns, UndoManager* undoManager)
+{
+    frame.prioritizeColumns(columns);
+    addTransforms(frame, {AnyTransform(ReorderColumnsTransform(columns))}, undoManager);
+}
+
+void keepColumns(DataFrame& frame, const std::vector<std::string>& columns, UndoManager* undoManager)
+{
+    frame.prioritizeColumns(columns);
+    addTransforms(frame, {AnyTransform(KeepColumnsTransform(columns))}, undoManager);
 }
 
 void nullifyValues(DataFrame& frame, const std::string& column, const std::vector<AnyDatabaseValue>& values,

@@ -8,6 +8,8 @@
 #include <VornCore/Language/VornColumnExpression.h>
 #include <VornCore/Transforms/CustomColumnTransform.h>
 
+#include <VornSupport/Graphemes.h>
+
 #include <QCoreApplication>
 
 namespace vorn {
@@ -129,6 +131,33 @@ std::optional<QString> finishCustomColumn(DataFrame& frame)
         manager.selectColumns(id, {name});
     });
     track(*document, "Finish Adding Custom Column");
+    return std::nullopt;
+}
+
+std::optional<QString> customColumnBlocker(const FrameState& state)
+{
+    if (state.customColumnExpression.empty())
+        return CustomColumnTexts::tr("The expression cannot be empty");
+    if (state.customColumnOutcome && !state.customColumnOutcome->isValid)
+        return CustomColumnTexts::tr("The expression contains errors");
+    if (state.customColumnError)
+        return QString::fromStdString(state.customColumnError->message());
+    if (state.customColumnHasAggregates)
+        return CustomColumnTexts::tr("Preview is paused. Expression contains aggregates");
+    const QString name = QString::fromStdString(state.customColumnName);
+    if (name.isEmpty())
+        return CustomColumnTexts::tr("The column name cannot be empty");
+    if (graphemeClusters(name).size() > 256)
+        return CustomColumnTexts::tr("The column name is too long");
+    if (state.schema) {
+        const QByteArray wanted = QByteArray::fromStdString(state.customColumnName).toLower();
+        for (const SchemaItem& column : state.schema->columns) {
+            // The engine binds names without regard to ASCII letter case:
+            // «Amount» would stand for the existing «amount».
+            if (QByteArray::fromStdString(column.name).toLower() == wanted)
+                return CustomColumnTexts::tr("The column name is already used");
+        }
+    }
     return std::nullopt;
 }
 

@@ -156,3 +156,66 @@ TEST_F(CustomColumnEdit, EndClosesTheEditWithoutAStep)
 
 } // namespace
 } // namespace vorn
+
+namespace vorn {
+namespace {
+
+// The footer's reasons, in order: the first that holds is the one shown.
+struct BlockerCase {
+    const char* name;
+    std::function<void(FrameState&)> edit;
+    std::optional<QString> reason;
+};
+
+void PrintTo(const BlockerCase& row, std::ostream* out) { *out << row.name; }
+
+class CustomColumnBlocker : public ::testing::TestWithParam<BlockerCase> { };
+
+TEST_P(CustomColumnBlocker, GivesTheFirstReasonWhyTheColumnCannotBeApplied)
+{
+    FrameState state;
+    state.customColumnExpression = "amount * 2";
+    state.customColumnName = "Doubled";
+    state.schema = std::make_shared<const Schema>(schemaOf({"amount", "id"}));
+    GetParam().edit(state);
+    EXPECT_EQ(customColumnBlocker(state), GetParam().reason);
+}
+
+const QString name256 = QString(256, u'x');
+// 256 characters of two code points each (e + combining acute).
+const QString composed256 = QString(QStringLiteral("e\u0301")).repeated(256);
+
+INSTANTIATE_TEST_SUITE_P(Cases, CustomColumnBlocker,
+    ::testing::Values(BlockerCase {"Applicable", [](FrameState&) {}, std::nullopt},
+        BlockerCase {"EmptyExpressionWhateverTheName", [](FrameState& s) {
+                         s.customColumnExpression.clear();
+                         s.customColumnName.clear();
+                     }, QStringLiteral("The expression cannot be empty")},
+        BlockerCase {"InvalidExpression", [](FrameState& s) { s.customColumnOutcome = VornParserOutcome {false, "bad", 0}; },
+            QStringLiteral("The expression contains errors")},
+        BlockerCase {"NoOutcomeYetPasses", [](FrameState& s) { s.customColumnOutcome.reset(); }, std::nullopt},
+        BlockerCase {"PreviewErrorWinsOverABadName", [](FrameState& s) {
+                         s.customColumnError = VornError(std::string("Binder Error: no column x"));
+                         s.customColumnName = "amount";
+                     }, QStringLiteral("Binder Error: no column x")},
+        BlockerCase {"Aggregates", [](FrameState& s) { s.customColumnHasAggregates = true; },
+            QStringLiteral("Preview is paused. Expression contains aggregates")},
+        BlockerCase {"EmptyName", [](FrameState& s) { s.customColumnName.clear(); },
+            QStringLiteral("The column name cannot be empty")},
+        BlockerCase {"TwoHundredFiftySixCharacters", [](FrameState& s) { s.customColumnName = name256.toStdString(); }, std::nullopt},
+        BlockerCase {"TwoHundredFiftySevenCharacters", [](FrameState& s) { s.customColumnName = (name256 + u'x').toStdString(); },
+            QStringLiteral("The column name is too long")},
+        BlockerCase {"ComposedCharactersCountOnce", [](FrameState& s) { s.customColumnName = composed256.toStdString(); }, std::nullopt},
+        BlockerCase {"ExactNameIsUsed", [](FrameState& s) { s.customColumnName = "amount"; },
+            QStringLiteral("The column name is already used")},
+        // The engine binds «Amount» to «amount»: applied, it would clash.
+        BlockerCase {"OtherCaseIsUsedToo", [](FrameState& s) { s.customColumnName = "AMOUNT"; },
+            QStringLiteral("The column name is already used")},
+        BlockerCase {"NoSchemaNoClash", [](FrameState& s) {
+                         s.schema.reset();
+                         s.customColumnName = "amount";
+                     }, std::nullopt}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
+} // namespace vorn

@@ -193,8 +193,7 @@ void DataFrameController::computeFilteredPreview()
 void startFilteredPreview(DataFrame& frame, DataFrameController* controller, const std::shared_ptr<ProcessManager>& manager)
 {
     Document* owner = frame.document();
-    auto* engines = owner ? coreEngineManager(*owner) : nullptr;
-    if (!engines)
+    if (!owner || !coreEngineManager(*owner))
         return;
     std::shared_ptr<const AnalysisFrame> snapshot;
     try {
@@ -204,13 +203,34 @@ void startFilteredPreview(DataFrame& frame, DataFrameController* controller, con
             advisories->reportFrameError(frame, currentErrorAsVornError(), ErrorSource::computeFilters);
         return;
     }
+    PreviewJob job;
+    job.snapshot = std::move(snapshot);
+    job.type = PreviewType::Filters;
+    job.taskTitle = QCoreApplication::translate("vorn::ActivityTask", "Filtering | %1")
+                        .arg(QString::fromStdString(frame.flowDataFrame()->name()))
+                        .toStdString();
+    job.finished = [document = QPointer<Document>(owner)](DataFrame& target, const std::optional<VornError>& error) {
+        auto* advisories = frameAdvisories(document.data());
+        if (!advisories)
+            return;
+        if (error)
+            advisories->reportFrameError(target, *error, ErrorSource::computeFilters);
+        else
+            advisories->removeFrameError(target.id(), ErrorSource::computeFilters);
+    };
+    startPreviewJob(frame, controller, manager, std::move(job));
+}
+
+void startPreviewJob(DataFrame& frame, DataFrameController* controller, const std::shared_ptr<ProcessManager>& manager,
+    PreviewJob job)
+{
+    Document* owner = frame.document();
+    auto* engines = owner ? coreEngineManager(*owner) : nullptr;
+    if (!engines)
+        return;
     publishFrameState(controller, frame, FrameChange::loading, [](FrameState& state) { state.isLoadingPreview = true; });
 
-    auto task = std::make_shared<ActivityTask>(
-        QCoreApplication::translate("vorn::ActivityTask", "Filtering | %1")
-            .arg(QString::fromStdString(frame.flowDataFrame()->name()))
-            .toStdString(),
-        1, false);
+    auto task = std::make_shared<ActivityTask>(job.taskTitle, 1, false);
     WorkItem::Ptr registration;
     if (auto* centre = activityCenterManager(*owner))
         registration = centre->addTaskAfterDelay(task);
@@ -225,7 +245,8 @@ void startFilteredPreview(DataFrame& frame, DataFrameController* controller, con
     };
     // Ends the job on the main thread: the newest request owns the frame's
     // flag and preview; a superseded one only closes its task.
-    const auto end = [jobOwner, weakDocument, manager, processId](std::optional<Results> results, std::optional<VornError> error) {
+    const auto end = [jobOwner, weakDocument, manager, processId, type = job.type, finished = job.finished](
+                         std::optional<Results> results, std::optional<VornError> error) {
         postToMain([=] {
             pruneActivities(weakDocument.data());
             const FrameJobOwner::Locked locked = jobOwner.lock();
@@ -235,35 +256,38 @@ void startFilteredPreview(DataFrame& frame, DataFrameController* controller, con
                 return;
             if (error) {
                 storeFrameState(self, *target, [](FrameState& state) { state.isLoadingPreview = false; });
-                if (auto* advisories = frameAdvisories(weakDocument.data()))
-                    advisories->reportFrameError(*target, *error, ErrorSource::computeFilters);
                 if (self)
                     self->announce(FrameChange::loading);
+                if (finished)
+                    finished(*target, error);
                 return;
             }
             publishFrameState(self, *target,
                 FrameChangeSets::previewDidUpdate | FrameChange::previewType | FrameChange::loading,
-                [&results, streamed = self != nullptr](FrameState& state) {
+                [&results, type, streamed = self != nullptr](FrameState& state) {
+                    // The frame's own rows are kept once, whatever was
+                    // previewed over them since.
                     if (state.previewType == PreviewType::DataFrame) {
                         state.originalPreview = state.preview;
                         state.originalArrowPreview = state.arrowPreview;
                         state.originalShape = state.shape;
+                        state.originalSchema = state.schema;
                     }
                     state.schema = std::make_shared<const Schema>(std::move(results->schema));
                     state.shape = results->shape;
                     state.preview = results->preview;
-                    state.previewType = PreviewType::Filters;
+                    state.previewType = type;
                     state.isLoadingPreview = false;
-                    // The views read the filtered rows from `preview`; the
+                    // The views read the previewed rows from `preview`; the
                     // frame's own computation keeps its streamed preview.
                     if (streamed)
                         state.arrowPreview = nullptr;
                 });
-            if (auto* advisories = frameAdvisories(weakDocument.data()))
-                advisories->removeFrameError(target->id(), ErrorSource::computeFilters);
+            if (finished)
+                finished(*target, std::nullopt);
         });
     };
-    auto item = WorkItem::create([=, limit = frame.recordLimit, engine = engines->engine(),
+    auto item = WorkItem::create([=, snapshot = job.snapshot, limit = frame.recordLimit, engine = engines->engine(),
                                      credentials = engines->sharedCredentials()](const WorkItem&) {
         const auto finishTask = [&](bool failed) {
             if (registration)

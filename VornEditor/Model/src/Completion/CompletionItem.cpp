@@ -51,8 +51,11 @@ CompletionSymbol CompletionItem::symbolAndKindName() const
 
 QString CompletionItem::insertionText() const
 {
-    if (type == CompletionType::columnName)
-        return u'"' + title + u'"';
+    if (type == CompletionType::columnName) {
+        QString escaped = title;
+        escaped.replace(u'"', QStringLiteral("\"\""));
+        return u'"' + escaped + u'"';
+    }
     if (const LanguageFunction* function = dotChainFunction(*this))
         return function->insertionText(true);
     if (entity) {

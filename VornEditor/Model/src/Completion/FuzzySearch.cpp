@@ -29,6 +29,17 @@ int64_t nextRunWeight(int64_t run)
     return run > (kMaximumWeight - 1) / 2 ? kMaximumWeight : 2 * run + 1;
 }
 
+// ASCII without a carriage return (which joins a following line feed into
+// one character).
+bool isSimpleText(const QString& text)
+{
+    for (const QChar unit : text) {
+        if (unit.unicode() >= 0x80 || unit == u'\r')
+            return false;
+    }
+    return true;
+}
+
 // Lower case, separators split off, empty pieces dropped, joined by single
 // spaces: «Order__ date» → «order date».
 QString normalizedQuery(const QString& query)
@@ -74,6 +85,34 @@ FuzzySearchString FuzzySearchString::tokenizing(const QString& text)
     if (!result.characters.empty() && result.characters.back().normalizedContent == u" ")
         result.characters.pop_back();
     return result;
+}
+
+std::vector<TextRange> fuzzyCharacterRanges(const QString& text)
+{
+    // The same walk as tokenizing, keeping each character's place.
+    const Graphemes written = writtenGraphemes(text);
+    const Graphemes lowered = writtenGraphemes(text.toLower());
+    std::vector<TextRange> ranges;
+    ranges.reserve(written.size());
+    bool previousWasSeparator = false;
+    qsizetype offset = 0;
+    for (size_t i = 0; i < written.size() && i < lowered.size(); ++i) {
+        const TextRange here{offset, written[i].size()};
+        offset += written[i].size();
+        if (isSeparator(lowered[i])) {
+            if (previousWasSeparator)
+                ranges.back().length = here.end() - ranges.back().location;
+            else
+                ranges.push_back(here);
+            previousWasSeparator = true;
+        } else {
+            ranges.push_back(here);
+            previousWasSeparator = false;
+        }
+    }
+    if (previousWasSeparator && !ranges.empty())
+        ranges.pop_back();
+    return ranges;
 }
 
 FuzzySearchMatchResult FuzzySearchString::fuzzyMatch(const QString& query) const
@@ -190,19 +229,34 @@ std::vector<ScoredCompletion> prefixFilter(
     const Graphemes typed = graphemes(query);
     const Graphemes lowered = graphemes(query.toLower());
     const qsizetype queryLength = qsizetype(typed.size());
+    const bool simpleQuery = isSimpleText(query);
+    const QString lowerQuery = query.toLower();
     std::vector<ScoredCompletion> exact;
     std::vector<ScoredCompletion> caseless;
     std::vector<ScoredCompletion> containing;
     const size_t enough = size_t(3 * limit);
     for (const CompletionItem& item : items) {
         const QString text = item.searchText();
-        const Graphemes lowerText = graphemes(text.toLower());
-        if (startsWith(graphemes(text), typed)) {
-            exact.push_back({{1000, {{0, queryLength}}}, item});
-        } else if (startsWith(lowerText, lowered)) {
-            caseless.push_back({{500, {{0, queryLength}}}, item});
-        } else if (const qsizetype offset = indexOf(lowerText, lowered); offset >= 0) {
-            containing.push_back({{100, {{offset, queryLength}}}, item});
+        if (simpleQuery && isSimpleText(text)) {
+            // Plain ASCII (no carriage return): every unit is one character,
+            // composed and lower-cased in place, so QString's own tests agree
+            // with the character-wise ones below, at a fraction of the cost.
+            if (text.startsWith(query, Qt::CaseSensitive)) {
+                exact.push_back({{1000, {{0, queryLength}}}, item});
+            } else if (text.startsWith(lowerQuery, Qt::CaseInsensitive)) {
+                caseless.push_back({{500, {{0, queryLength}}}, item});
+            } else if (const qsizetype offset = text.indexOf(lowerQuery, 0, Qt::CaseInsensitive); offset >= 0) {
+                containing.push_back({{100, {{offset, queryLength}}}, item});
+            }
+        } else {
+            const Graphemes lowerText = graphemes(text.toLower());
+            if (startsWith(graphemes(text), typed)) {
+                exact.push_back({{1000, {{0, queryLength}}}, item});
+            } else if (startsWith(lowerText, lowered)) {
+                caseless.push_back({{500, {{0, queryLength}}}, item});
+            } else if (const qsizetype offset = indexOf(lowerText, lowered); offset >= 0) {
+                containing.push_back({{100, {{offset, queryLength}}}, item});
+            }
         }
         if (exact.size() + caseless.size() + containing.size() >= enough)
             break;

@@ -10,14 +10,18 @@ namespace {
 
 // The text with every match of `regex` replaced by the pill `makePill`
 // builds from it; the text between matches is kept as it is.
+// A match for which `makePill` gives none stays text.
 template <typename MakePill>
 PillText replaceMatches(const IcuRegex& regex, const QString& text, MakePill makePill)
 {
     PillText result;
     qsizetype start = 0;
     for (const IcuRegex::Match& match : regex.allMatches(text)) {
+        std::shared_ptr<Pill> pill = makePill(match);
+        if (!pill)
+            continue;
         result.append(text.mid(start, match.range.location - start));
-        result.append(makePill(match));
+        result.append(std::move(pill));
         start = match.range.end();
     }
     result.append(text.mid(start));
@@ -66,9 +70,15 @@ const FrameReferencePillDataDetector& FrameReferencePillDataDetector::shared()
 
 PillText FrameReferencePillDataDetector::pillify(const QString& text, const FrameNameLookup& frameNameLookup) const
 {
-    return replaceMatches(*m_regex, text, [&](const IcuRegex::Match& match) {
+    return replaceMatches(*m_regex, text, [&](const IcuRegex::Match& match) -> std::shared_ptr<Pill> {
         const QString frameId = match.group(text, 1);
-        return std::make_shared<FrameReferencePill>(frameId, frameNameLookup.value(frameId, frameId));
+        auto pill = std::make_shared<FrameReferencePill>(frameId, frameNameLookup.value(frameId, frameId));
+        // A pill stands for its text exactly: a reference that would read
+        // back otherwise (a second argument) stays text, so that turning text
+        // into pills never changes what the host receives.
+        if (pill->textualRepresentation() != QStringView(text).mid(match.range.location, match.range.length))
+            return nullptr;
+        return pill;
     });
 }
 

@@ -93,6 +93,25 @@ std::vector<IcuRegex::Match> IcuRegex::allMatches(const QString& text) const
     return matches;
 }
 
+void IcuRegex::forEachMatchImpl(const QString& text, qsizetype begin, qsizetype end,
+    const std::function<bool(const Match&)>& visit) const
+{
+    if (begin < 0 || end > text.size() || begin >= end)
+        return;
+    const icu::UnicodeString input = view(text);
+    const auto matcher = matcherFor(text, input);
+    if (!matcher)
+        return;
+    UErrorCode status = U_ZERO_ERROR;
+    matcher->region(int32_t(begin), int32_t(end), status);
+    if (U_FAILURE(status))
+        return;
+    while (matcher->find(status) && U_SUCCESS(status)) {
+        if (!visit(currentMatch(*matcher)))
+            return;
+    }
+}
+
 std::optional<IcuRegex::Match> IcuRegex::wholeMatch(const QString& text) const
 {
     const icu::UnicodeString input = view(text);

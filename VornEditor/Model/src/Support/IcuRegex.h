@@ -14,6 +14,7 @@
 #include <unicode/regex.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -41,12 +42,22 @@ public:
 
     // Leftmost, non-overlapping matches over the whole text, in order.
     [[nodiscard]] std::vector<Match> allMatches(const QString& text) const;
+    // The matches inside [begin, end) of `text` (the rest of the text unseen,
+    // as if the stretch stood alone), in order, with positions in `text`;
+    // stops when `visit` returns false.
+    template <typename Visit>
+    void forEachMatch(const QString& text, qsizetype begin, qsizetype end, Visit visit) const
+    {
+        forEachMatchImpl(text, begin, end, [&](const Match& match) { return visit(match); });
+    }
     // The match when the pattern matches the whole text, none otherwise.
     [[nodiscard]] std::optional<Match> wholeMatch(const QString& text) const;
     // Every match replaced by `replacement` (ICU's "$1" syntax).
     [[nodiscard]] QString replaceAll(const QString& text, const QString& replacement) const;
 
 private:
+    void forEachMatchImpl(const QString& text, qsizetype begin, qsizetype end,
+        const std::function<bool(const Match&)>& visit) const;
     // A matcher over `input`, ICU's view of `text`; both must outlive it.
     // Null when the text is too long for ICU or no matcher can be made.
     [[nodiscard]] std::unique_ptr<icu::RegexMatcher> matcherFor(const QString& text, const icu::UnicodeString& input) const;

@@ -110,4 +110,16 @@ std::vector<Token> LanguageTokenizer::tokenize(const QString& text) const
     return tokens;
 }
 
+void LanguageTokenizer::scan(const QString& text, qsizetype begin, qsizetype end,
+    const std::function<bool(const Token&)>& sink) const
+{
+    const IcuRegex* regex = scanner();
+    if (!regex)
+        return;
+    regex->forEachMatch(text, begin, end, [&](const IcuRegex::Match& match) {
+        const QStringView word = QStringView(text).mid(match.range.location, match.range.length);
+        return sink(Token{classify(word.toString()), match.range});
+    });
+}
+
 } // namespace vorn::editor

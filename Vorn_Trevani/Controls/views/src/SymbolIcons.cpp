@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QHash>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 
 #include <memory>
@@ -53,7 +54,18 @@ QPixmap symbolPixmap(const QString& name, QSize size, const QColor& color, qreal
     QSvgRenderer* svg = renderer(name);
     if (!svg || size.isEmpty())
         return {};
-    QPixmap pixmap(size * dpr);
+    // Views ask again at every update (a tinted button, a rebuilt token):
+    // the rendering is kept in the application's pixmap cache.
+    const QString key = QStringLiteral("vorn-symbol:%1:%2x%3:%4:%5")
+                            .arg(name)
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(color.rgba(), 0, 16)
+                            .arg(dpr);
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    pixmap = QPixmap(size * dpr);
     pixmap.setDevicePixelRatio(dpr);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -62,6 +74,8 @@ QPixmap symbolPixmap(const QString& name, QSize size, const QColor& color, qreal
     // A template image: the symbol's shape in the caller's colour.
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
     painter.fillRect(QRectF(QPointF(0, 0), QSizeF(size)), color);
+    painter.end();
+    QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
 

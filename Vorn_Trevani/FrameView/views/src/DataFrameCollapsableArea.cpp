@@ -1,51 +1,373 @@
 #include "VornTrevani/FrameViewViews/DataFrameCollapsableArea.h"
 
+#include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
 #include "VornTrevani/ControlsViews/DecorativeViews.h"
+#include "VornTrevani/ControlsViews/SymbolIcons.h"
 #include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentLayoutManager.h"
+#include "VornTrevani/Document/DocumentServices.h"
+#include "VornTrevani/EditorViews/EditorAppearance.h"
+#include "VornTrevani/EditorViews/EditorCompletions.h"
+#include "VornTrevani/EditorViews/EditorThemePicker.h"
+#include "VornTrevani/EditorViews/FrameControllerFollower.h"
+#include "VornTrevani/Platform/MainThread.h"
+#include "VornTrevani/Platform/NotificationCenter.h"
+#include "VornTrevani/Platform/NotificationNames.h"
+#include "VornTrevani/Tabs/DocumentTabBarItem.h"
+#include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
-#include "VornEditor/Views/PillTextView.h"
+#include <VornCore/Language/VornEditorLanguage.h>
+#include <VornEditor/Views/VornEditorView.h>
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 namespace vorn {
 
-DataFrameEditorBody::DataFrameEditorBody(DataFrame& frame, QWidget* parent)
-    : DataFrameWidget(frame, parent)
+namespace {
+
+bool isBlank(const std::string& text)
 {
-    setObjectName(QStringLiteral("DataFrameEditorBody"));
-    m_textView = new editor::PillTextView(QString::fromStdString(frame.sqlQuery), this);
-    m_textView->setFrameShape(QFrame::NoFrame);
-    m_textView->setPlaceholderText(tr("SELECT * FROM …"));
-    // The frame keeps its query text: the editor is closed and reopened, and
-    // the project stores it.
-    connect(m_textView, &QPlainTextEdit::textChanged, this,
-        [this] { dataFrame().sqlQuery = m_textView->toPlainText().toStdString(); });
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_textView);
+    return QString::fromStdString(text).trimmed().isEmpty();
 }
+
+} // namespace
+
+// --- Footer
 
 DataFrameEditorFooter::DataFrameEditorFooter(DataFrame& frame, QWidget* parent)
     : DataFrameWidget(frame, parent)
 {
     setObjectName(QStringLiteral("DataFrameEditorFooter"));
     setFixedHeight(height);
-    auto* language = new QLabel(tr("VornSQL"), this);
-    language->setForegroundRole(QPalette::PlaceholderText);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(9, 0, 9, 0);
-    layout->addWidget(language);
-    layout->addStretch(1);
+    setAutoFillBackground(true);
+
+    m_picker = new EditorThemePicker(document(), this);
+    m_warning = new QLabel(this);
+    m_warning->setObjectName(QStringLiteral("DataFrameEditorFiltersWarning"));
+    m_warning->setAccessibleName(tr("Warning"));
+    m_warning->setPixmap(symbolIcon(QStringLiteral("exclamationmark.triangle.fill"), QColor(220, 174, 55)).pixmap(16, 16));
+    m_warning->setToolTip(tr("Can't run queries with filters"));
+    m_warning->hide();
+    m_warningDivider = new VerticalDivider(this);
+    m_warningDivider->setFixedHeight(12);
+    m_warningDivider->hide();
+    m_run = new AccessoryBarTextButton(tr("Run Query"), this);
+    m_run->setObjectName(QStringLiteral("DataFrameRunQueryButton"));
+    m_run->setToolTip(tr("Run Query (%1)").arg(QKeySequence(Qt::CTRL | Qt::Key_Return).toString(QKeySequence::NativeText)));
+    m_run->setEnabled(false);
+    connect(m_run, &QPushButton::clicked, this, [this] {
+        if (onRun)
+            onRun();
+    });
+
+    auto* bar = new QHBoxLayout(this);
+    bar->setContentsMargins(8, 0, 8, 0);
+    bar->setSpacing(8);
+    bar->addWidget(m_picker, 0, Qt::AlignVCenter);
+    bar->addStretch(1);
+    bar->addWidget(m_warning, 0, Qt::AlignVCenter);
+    bar->addWidget(m_warningDivider, 0, Qt::AlignVCenter);
+    bar->addWidget(m_run, 0, Qt::AlignVCenter);
+
+    m_follower = new FrameControllerFollower(frame, [this](FrameChanges changes) {
+        if (changes & FrameChangeSets::viewStateDidChange)
+            refresh();
+    }, this);
+    // The results bar names its frame: another frame's Clear or Apply never
+    // reaches this one, even while both show query results.
+    NotificationCenter& center = NotificationCenter::shared();
+    center.addObserver(NotificationNames::clearQueryPreview(), this, [this](const Notification& notification) {
+        if (onClear && notification.object == &dataFrame())
+            onClear();
+    });
+    center.addObserver(NotificationNames::applyQueryPreview(), this, [this](const Notification& notification) {
+        if (onApply && notification.object == &dataFrame())
+            onApply();
+    });
+    if (DocumentLayoutManager* layout = document().layoutManager())
+        connect(layout, &DocumentLayoutManager::editorThemeChanged, this, &DataFrameEditorFooter::applyAppearance);
+    applyAppearance();
+    refresh();
 }
+
+void DataFrameEditorFooter::refresh()
+{
+    const bool filters = dataFrame().state()->previewType == PreviewType::Filters;
+    m_run->setEnabled(!filters && !m_isRunningQuery && m_isRunButtonEnabled);
+    m_warning->setVisible(filters);
+    m_warningDivider->setVisible(filters);
+}
+
+void DataFrameEditorFooter::applyAppearance()
+{
+    setPalette(editorBarPalette(editorThemeIsDark(document().layoutManager(), QApplication::palette())));
+}
+
+void DataFrameEditorFooter::changeEvent(QEvent* event)
+{
+    DataFrameWidget::changeEvent(event);
+    if (event->type() == QEvent::ApplicationPaletteChange)
+        applyAppearance();
+}
+
+// --- Body
+
+DataFrameEditorBody::DataFrameEditorBody(DataFrame& frame, DataFrameEditorFooter& footer, QWidget* parent)
+    : DataFrameWidget(frame, parent)
+    , m_footer(footer)
+{
+    setObjectName(QStringLiteral("DataFrameEditorBody"));
+    m_editor = new editor::VornEditorView(QString::fromStdString(frame.sqlQuery),
+        editorThemeFor(document().layoutManager(), *this), editorLanguage(LanguageType::VornSQL), this);
+    m_editor->setObjectName(QStringLiteral("DataFrameVornSqlEditor"));
+    m_editor->textView()->setAccessibleName(tr("Query"));
+    m_editor->textView()->setPlaceholderText(tr("SELECT * FROM …"));
+    m_editor->textView()->setPillTextViewDelegate(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_editor);
+    setFocusProxy(m_editor);
+
+    m_footer.onClear = [this] { clearQueryResults(); };
+    m_footer.onRun = [this] { requestRun(); };
+    m_footer.onApply = [this] { requestApply(); };
+
+    connect(m_editor, &editor::VornEditorView::contentChanged, this, [this](const QString& text) {
+        dataFrame().sqlQuery = text.toStdString();
+        updateFooter();
+        updateValueCompletions(text);
+    });
+    connect(m_editor, &editor::VornEditorView::validationRequested, this, [this](const QString& text) {
+        dataFrame().sqlQuery = text.toStdString();
+        validateQuery();
+    });
+    connect(m_editor, &editor::VornEditorView::queryExecutionRequested, this, &DataFrameEditorBody::requestRun);
+    connect(m_editor, &editor::VornEditorView::queryApplyRequested, this, &DataFrameEditorBody::requestApply);
+    connect(m_editor, &editor::VornEditorView::clearResultsRequested, this, &DataFrameEditorBody::requestClear);
+    connect(m_editor->textView(), &editor::PillTextView::jumpToFrameRequested, this, &DataFrameEditorBody::jumpToFrame);
+
+    m_follower = new FrameControllerFollower(frame, [this](FrameChanges changes) {
+        if (changes & FrameChange::previewType)
+            updateFooter();
+    }, this);
+    if (DocumentLayoutManager* layoutManager = document().layoutManager())
+        connect(layoutManager, &DocumentLayoutManager::editorThemeChanged, this, &DataFrameEditorBody::applyTheme);
+
+    VornEditorSchemaList schemas;
+    for (const std::shared_ptr<DataFrame>& each : document().frames())
+        schemas.emplace_back(*each);
+    updateSchemas(schemas);
+
+    NotificationCenter& center = NotificationCenter::shared();
+    center.addObserver(NotificationNames::updateVornEditorSchemas(), this, [this](const Notification& notification) {
+        if (const auto list = notification.value<VornEditorSchemaList>(NotificationKeys::vornEditorSchemas()))
+            updateSchemas(*list);
+    });
+    center.addObserver(NotificationNames::setEditorQuery(), this, [this](const Notification& notification) {
+        if (notification.object != &dataFrame())
+            return;
+        const auto query = notification.value<QString>(NotificationKeys::query());
+        if (!query)
+            return;
+        m_editor->setText(*query);
+        dataFrame().sqlQuery = query->toStdString();
+        updateFooter();
+    });
+    updateFooter();
+}
+
+editor::PillTextView* DataFrameEditorBody::textView() const
+{
+    return m_editor->textView();
+}
+
+bool DataFrameEditorBody::canRunQuery() const
+{
+    return vorn::canRunQuery(dataFrame().sqlQuery, dataFrame().state()->previewType, m_gate);
+}
+
+bool DataFrameEditorBody::canApplyQuery() const
+{
+    return vorn::canApplyQuery(dataFrame().sqlQuery, dataFrame().state()->previewType, m_gate);
+}
+
+void DataFrameEditorBody::updateFooter()
+{
+    m_footer.setRunButtonEnabled(!isBlank(dataFrame().sqlQuery));
+    m_footer.setRunningQuery(m_gate.isRunningQuery);
+    m_footer.refresh();
+}
+
+void DataFrameEditorBody::applyTheme()
+{
+    const editor::VornEditorTheme theme = editorThemeFor(document().layoutManager(), *this);
+    if (!(theme == m_editor->theme()))
+        m_editor->setTheme(theme);
+}
+
+void DataFrameEditorBody::changeEvent(QEvent* event)
+{
+    DataFrameWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+        applyTheme();
+}
+
+void DataFrameEditorBody::updateSchemas(const VornEditorSchemaList& schemas)
+{
+    SchemaCompletions completions = completionsFromSchemas(schemas);
+    m_editor->setColumnCompletions(std::move(completions.columns));
+    m_editor->setFrameCompletions(std::move(completions.frames));
+    m_editor->setFrameNameLookup(std::move(completions.frameNames));
+}
+
+void DataFrameEditorBody::updateValueCompletions(const QString& text)
+{
+    // Rebuilt only when the compared column changes.
+    ValueCompletions found = valueCompletionsAt(text.toStdString(), m_editor->rawCursorPosition(), dataFrame(),
+        document().frames());
+    if (!found.column || found.values.empty()) {
+        m_lastValueCompletionsColumn.reset();
+        m_editor->setValueCompletions({});
+        return;
+    }
+    if (found.column == m_lastValueCompletionsColumn)
+        return;
+    m_lastValueCompletionsColumn = found.column;
+    m_editor->setValueCompletions(std::move(found.values));
+}
+
+void DataFrameEditorBody::validateQuery(std::function<void(bool)> then)
+{
+    const uint64_t validation = ++m_validation;
+    const std::string query = dataFrame().sqlQuery;
+    QPointer<DataFrameEditorBody> self(this);
+    const auto deliver = [self, validation, then](const std::vector<EditorDiagnostic>& diagnostics) {
+        if (!self || validation != self->m_validation)
+            return; // a newer check answers instead
+        self->m_gate.hasErrors = containsError(diagnostics);
+        std::vector<editor::VornEditorDiagnostic> shown;
+        shown.reserve(diagnostics.size());
+        for (const EditorDiagnostic& diagnostic : diagnostics)
+            shown.push_back(editorDiagnostic(diagnostic));
+        self->m_editor->updateDiagnostics(std::move(shown));
+        self->updateFooter();
+        if (then)
+            then(self->m_gate.hasErrors);
+    };
+    if (isBlank(query)) {
+        QMetaObject::invokeMethod(this, [deliver] { deliver({}); }, Qt::QueuedConnection);
+        return;
+    }
+    // The engine's check reads value snapshots of the schemas, off the main
+    // thread: typing never waits for it.
+    QThreadPool::globalInstance()->start([deliver, query, schemas = frameSchemaMap(document())] {
+        std::vector<EditorDiagnostic> diagnostics = fetchQueryDiagnostics(query, schemas);
+        postToMain([deliver, diagnostics = std::move(diagnostics)] { deliver(diagnostics); });
+    });
+}
+
+void DataFrameEditorBody::requestRun()
+{
+    // The run waits for the check of the text it would run.
+    QPointer<DataFrameEditorBody> self(this);
+    validateQuery([self](bool hasErrors) {
+        if (self && !hasErrors && self->canRunQuery())
+            self->runQuery();
+    });
+}
+
+void DataFrameEditorBody::requestApply()
+{
+    if (canApplyQuery())
+        applyQuery();
+}
+
+void DataFrameEditorBody::requestClear()
+{
+    if (dataFrame().state()->previewType == PreviewType::Query)
+        clearQueryResults();
+}
+
+void DataFrameEditorBody::runQuery()
+{
+    document().services().track(QStringLiteral("Run Query Preview"));
+    const std::string query = dataFrame().sqlQuery;
+    // What the run reads and what Apply will install: the frames as they
+    // are now, the text as it is now.
+    const FlowDataFramePtr flow = queryFlow(document(), dataFrame(), query);
+    QPointer<DataFrameEditorBody> self(this);
+    const bool started = runQueryPreview(dataFrame(), flow, [self, flow, query](const std::optional<VornError>& error) {
+        if (!self)
+            return;
+        self->m_gate.isRunningQuery = false;
+        if (error) {
+            self->m_editor->updateDiagnostics({{{0, 1}, editor::DiagnosticSeverity::error,
+                QString::fromStdString(error->message()), std::nullopt}});
+        } else {
+            self->m_gate.lastQueryUsed = query;
+            self->m_lastFlowDataFrameUsed = flow;
+        }
+        self->updateFooter();
+        emit self->queryRunFinished(!error);
+    });
+    if (!started)
+        return;
+    m_gate.isRunningQuery = true;
+    updateFooter();
+}
+
+void DataFrameEditorBody::clearQueryResults()
+{
+    if (clearQueryPreview(dataFrame()))
+        document().services().track(QStringLiteral("Clear Query Preview"));
+    updateFooter();
+}
+
+void DataFrameEditorBody::applyQuery()
+{
+    if (!m_lastFlowDataFrameUsed)
+        return;
+    // This body belongs to the frame being replaced; the document outlives it.
+    Document& owner = document();
+    if (applyQueryFlow(owner, dataFrame(), m_lastFlowDataFrameUsed))
+        owner.services().track(QStringLiteral("Apply Query Preview"));
+}
+
+editor::PillReplacementAction DataFrameEditorBody::pillInteraction(
+    editor::PillTextView&, editor::PillUserInteraction interaction, const editor::Pill&)
+{
+    return interaction == editor::PillUserInteraction::enter ? editor::PillReplacementAction::insertText
+                                                             : editor::PillReplacementAction::deletePill;
+}
+
+void DataFrameEditorBody::jumpToFrame(const QString& frameId)
+{
+    const std::optional<Uuid> id = Uuid::fromString(frameId.toStdString());
+    auto* tabs = document().manager<DocumentTabBarManager>();
+    if (!id || !tabs)
+        return;
+    if (tabs->selectedTab() && tabs->selectedTab()->id() == *id)
+        return;
+    if (const auto frame = std::dynamic_pointer_cast<DataFrame>(document().item(*id)))
+        tabs->openTab(DocumentTabBarItem::frame(*frame), false);
+}
+
+// --- Area
 
 DataFrameCollapsableArea::DataFrameCollapsableArea(DataFrame& frame, QWidget* parent)
     : DataFrameWidget(frame, parent)
 {
     setObjectName(QStringLiteral("DataFrameCollapsableArea"));
-    m_body = new DataFrameEditorBody(frame, this);
     m_footer = new DataFrameEditorFooter(frame, this);
+    m_body = new DataFrameEditorBody(frame, *m_footer, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

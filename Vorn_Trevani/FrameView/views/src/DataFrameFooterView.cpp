@@ -5,7 +5,9 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/FrameController.h"
 #include "VornTrevani/FrameView/FooterText.h"
+#include "VornTrevani/EditorViews/FrameControllerFollower.h"
 #include "VornTrevani/FrameView/RecordedFrameError.h"
+#include "VornTrevani/FrameViewViews/PreviewResultsBar.h"
 #include "VornTrevani/Platform/NotificationNames.h"
 
 #include <QHBoxLayout>
@@ -106,12 +108,14 @@ DataFrameFooterView::DataFrameFooterView(DataFrame& frame, QString id, QWidget* 
     m_toggleButton->setFixedSize(20, 20);
 
     m_footerText = new DataFrameFooterText(dataFrame(), this);
+    m_resultsBar = new PreviewResultsBar(dataFrame(), this);
 
     auto* row = new QHBoxLayout;
     row->setContentsMargins(padding, 0, padding, 0);
     row->addWidget(m_recordCountButton);
     row->addStretch(1);
     row->addWidget(m_footerText);
+    row->addWidget(m_resultsBar, 100);
     row->addStretch(1);
     row->addWidget(m_toggleButton);
     auto* column = new QVBoxLayout(this);
@@ -122,8 +126,22 @@ DataFrameFooterView::DataFrameFooterView(DataFrame& frame, QString id, QWidget* 
     column->addWidget(new HorizontalDivider(this));
     setFixedHeight(30);
 
+    // The results bar stands in for the counts while other rows are shown.
+    m_previewFollower = new FrameControllerFollower(frame, [this](FrameChanges changes) {
+        if (changes & FrameChange::previewType)
+            showResultsBarWhenPreviewing();
+    }, this);
+    showResultsBarWhenPreviewing();
+
     NotificationCenter::shared().addObserver(NotificationNames::toggleCollapsibleView(), this,
         [this](const Notification& notification) { toggleView(notification.userInfo); });
+}
+
+void DataFrameFooterView::showResultsBarWhenPreviewing()
+{
+    const bool previewing = dataFrame().state()->previewType != PreviewType::DataFrame;
+    m_resultsBar->setVisible(previewing);
+    m_footerText->setVisible(!previewing);
 }
 
 QMenu* DataFrameFooterView::makeRowLimitMenu(QWidget* parent)

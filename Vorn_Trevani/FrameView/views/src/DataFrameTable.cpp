@@ -3,7 +3,6 @@
 #include "VornTrevani/FrameViewViews/DataFileDrops.h"
 
 #include "VornTrevani/ColumnOps/ColumnOperations.h"
-#include "VornTrevani/ColumnOps/FrameEdits.h"
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/ControlsViews/CollapsibleSplitView.h"
 #include "VornTrevani/ControlsViews/DecorativeViews.h"
@@ -11,6 +10,7 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Document/FrameController.h"
+#include "VornTrevani/DocumentViews/FrameTableFont.h"
 #include "VornTrevani/DocumentActions/LocalFileSources.h"
 #include "VornTrevani/FrameView/InsertedColumnModel.h"
 #include "VornTrevani/FrameView/RecordedFrameError.h"
@@ -25,39 +25,14 @@
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
 #include <VornCore/Foundation/UndoManager.h>
-#include <VornCore/Transforms/ReorderColumnsTransform.h>
 #include <VornEditor/Views/PillTextView.h>
 
-#include <QApplication>
 #include <QDragEnterEvent>
-#include <QFontDatabase>
 #include <QLineEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace vorn {
-
-std::optional<QFont> cellFont(const DataFrameSettings& settings)
-{
-    // Qt sizes fonts in points of 1/72 inch; the settings give them at 96 dpi.
-    const double pointSize = settings.fontSize * 0.75;
-    QFont font;
-    switch (settings.font) {
-    case FontType::mono: font = QFontDatabase::systemFont(QFontDatabase::FixedFont); break;
-    case FontType::system: font = QApplication::font(); break;
-    case FontType::timesNewRoman:
-    case FontType::calibri: {
-        const QString family = settings.font == FontType::calibri ? QStringLiteral("Calibri") : QStringLiteral("Times New Roman");
-        if (!QFontDatabase::hasFamily(family))
-            return std::nullopt;
-        font = QFont(family);
-        break;
-    }
-    }
-    if (pointSize > 0)
-        font.setPointSizeF(pointSize);
-    return font;
-}
 
 DataFrameTable::DataFrameTable(DataFrame& frame, ContainerType containerType, PreviewTableFeature features,
     UndoManager& undoScope, QWidget* parent)
@@ -209,7 +184,7 @@ bool DataFrameTable::makeController()
 
 void DataFrameTable::applySettings(const DataFrameSettings& settings)
 {
-    const auto font = cellFont(settings);
+    const auto font = frameTableFont(settings);
     // A font the system lacks keeps the table as it is.
     if (!font)
         return;
@@ -465,10 +440,7 @@ void DataFrameTable::previewTableDeleteColumns(const ColumnNames& names)
 
 void DataFrameTable::previewTableReorderColumns(const ColumnNames& names)
 {
-    withSelectionUndo([&](UndoManager* undo) {
-        dataFrame().prioritizeColumns(names);
-        addTransforms(dataFrame(), {AnyTransform(ReorderColumnsTransform(names))}, undo);
-    });
+    withSelectionUndo([&](UndoManager* undo) { reorderColumns(dataFrame(), names, undo); });
 }
 
 void DataFrameTable::previewTableCastColumns(const ColumnNames& names, const CastableType& type)

@@ -9,6 +9,8 @@
 #include <QFontDatabase>
 #include <QTimer>
 
+#include <utility>
+
 #include <algorithm>
 
 namespace vorn {
@@ -76,9 +78,17 @@ void PreviewTableModelAdapter::setCellFont(const QFont& font, double columnWidth
         if (!m_grid)
             return;
         m_grid->setCellFont(font);
-        m_state.columnWidth = columnWidth;
-        if (int64_t(m_state.current.columnWidths.size()) != m_model->columnCount())
-            m_state.current.columnWidths.assign(size_t(m_model->columnCount()), columnWidth);
+        const double previousDefault = std::exchange(m_state.columnWidth, columnWidth);
+        auto& widths = m_state.current.columnWidths;
+        if (int64_t(widths.size()) != m_model->columnCount()) {
+            widths.assign(size_t(m_model->columnCount()), columnWidth);
+        } else {
+            // The columns still at the old default follow the new one (the
+            // frame's "Columns Width"); a column sized by hand keeps its width.
+            for (double& width : widths)
+                if (width == previousDefault)
+                    width = columnWidth;
+        }
         m_grid->updateContentWidth();
         m_grid->setNeedsDisplayEverywhere();
     });

@@ -6,8 +6,10 @@
 #include "PipelineTestSupport.h"
 
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
+#include "VornTrevani/ControlsViews/AccessoryBarTextInput.h"
 #include "VornTrevani/ControlsViews/CollapsibleSplitView.h"
 #include "VornTrevani/ControlsViews/DecorativeViews.h"
+#include "VornTrevani/Document/DataFrameSettings.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/FrameViewViews/DataFrameTable.h"
 #include "VornTrevani/FrameViewViews/ErrorOverlayView.h"
@@ -131,6 +133,26 @@ TEST_F(DataFrameTableTest, ATableMadeBeforeThePreviewGetsItsGridOnTheFirstPrevie
     EXPECT_EQ(grid.numberOfColumns(), 5);
     EXPECT_EQ(grid.objectValue(0, 0).toString(), "1");
     EXPECT_TRUE(table.findBar()) << "the find bar comes with the grid";
+}
+
+TEST_F(DataFrameTableTest, TheFramesTextStyleResizesTheColumnsNotSizedByHand)
+{
+    auto frame = addFrame(generatedCsv(20));
+    auto table = shownTable(*frame);
+    TableGrid& grid = *table->previewTableController()->tableGrid();
+    ASSERT_EQ(grid.widthForColumn(0), 100);
+    grid.setWidth(180, 1);
+    const double cellSize = grid.cellFont().pointSizeF();
+
+    DataFrameSettings settings;
+    settings.fontSize = 16;
+    settings.columnsWidth = 150;
+    table->applySettings(settings);
+    drainEvents();
+    EXPECT_EQ(grid.widthForColumn(0), 150) << "a column at the default follows it";
+    EXPECT_EQ(grid.widthForColumn(1), 180) << "a column sized by hand keeps its width";
+    EXPECT_EQ(grid.widthForColumn(4), 150);
+    EXPECT_GT(grid.cellFont().pointSizeF(), cellSize);
 }
 
 TEST_F(DataFrameTableTest, AssistiveTechnologyReadsTheFramesFirstRowAndColumnTitles)
@@ -274,11 +296,12 @@ TEST_F(DataFrameTableTest, ThePaneOpensForANewColumnShowsItsPreviewAndInsertMake
     ASSERT_TRUE(textView);
     textView->setFocus();
     QTest::keyClicks(textView, "id * 2");
-    EXPECT_EQ(frame->customColumnExpression(), "id * 2");
+    // The expression reaches the frame a turn of the loop after the edit.
+    EXPECT_TRUE(processEventsUntil([&] { return frame->customColumnExpression() == "id * 2"; }));
     ASSERT_TRUE(processEventsUntil([&] { return grid.objectValue(1, 2).toString() == "6"; }, 30000))
         << grid.objectValue(1, 2).toString().toStdString();
     EXPECT_EQ(grid.objectValue(2, 2).toString(), "name3");
-    QLineEdit* name = table->insertColumnFooter()->textField();
+    QLineEdit* name = table->insertColumnFooter()->textInput()->textField();
     name->selectAll();
     QTest::keyClicks(name, "double id");
     EXPECT_EQ(header(grid, 1), "double id");
@@ -286,7 +309,7 @@ TEST_F(DataFrameTableTest, ThePaneOpensForANewColumnShowsItsPreviewAndInsertMake
 
     QPushButton* insert = table->insertColumnFooter()->applyButton();
     ASSERT_TRUE(insert->isEnabled());
-    EXPECT_EQ(insert->text(), "Insert");
+    EXPECT_EQ(insert->text(), "Apply");
     const auto before = frame->state()->arrowPreview;
     QTest::mouseClick(insert, Qt::LeftButton);
     ASSERT_EQ(frame->flowDataFrame()->transforms().size(), 1u);
@@ -348,10 +371,6 @@ INSTANTIATE_TEST_SUITE_P(Ways, DataFrameTableDismissal,
                           [](DataFrameTable& table) {
                               QTest::mouseClick(table.insertColumnFooter()->cancelButton(), Qt::LeftButton);
                           }},
-        DismissCase {"EscapeInTheEditor",
-            [](DataFrameTable& table) {
-                QTest::keyClick(table.insertColumnEditor()->firstPillTextView(), Qt::Key_Escape);
-            }},
         DismissCase {"EscapeInTheNameField",
             [](DataFrameTable& table) { QTest::keyClick(table.insertColumnFooter()->textField(), Qt::Key_Escape); }},
         DismissCase {"InsertColumnAgain", [](DataFrameTable& table) { table.toggleInsertColumn(); }}),

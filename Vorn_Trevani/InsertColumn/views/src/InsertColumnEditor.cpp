@@ -1,66 +1,161 @@
 #include "VornTrevani/InsertColumnViews/InsertColumnEditor.h"
 
 #include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentLayoutManager.h"
 #include "VornTrevani/Document/FrameController.h"
+#include "VornTrevani/Editor/VornEditorSchema.h"
+#include "VornTrevani/EditorViews/EditorAppearance.h"
+#include "VornTrevani/EditorViews/EditorCompletions.h"
+#include "VornTrevani/EditorViews/FrameControllerFollower.h"
 #include "VornTrevani/InsertColumnViews/InsertColumnFooter.h"
+#include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
+#include <VornCore/Language/VornColumnExpression.h>
 #include <VornEditor/Views/PillTextView.h>
+#include <VornEditor/Views/VornEditorView.h>
 
-#include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
+
 
 namespace vorn {
 
 InsertColumnEditor::InsertColumnEditor(DataFrame& frame, InsertColumnFooter& footer, QWidget* parent)
     : DataFrameWidget(frame, parent)
     , m_footer(footer)
+    , m_lastSeenCustomColumnIndex(frame.state()->customColumnIndex)
 {
     setObjectName(QStringLiteral("InsertColumnEditor"));
-    m_textView = new editor::PillTextView(this);
-    m_textView->setPlaceholderText(tr("Expression, e.g. amount * 2"));
-    m_textView->setAccessibleName(tr("Column Expression"));
-    m_textView->installEventFilter(this);
+    m_editor = new editor::VornEditorView(QString::fromStdString(frame.customColumnExpression()),
+        editorThemeFor(document().layoutManager(), *this), editorLanguage(LanguageType::VornExpressions), this);
+    m_editor->setObjectName(QStringLiteral("DataFrameInsertColumnEditor"));
+    m_editor->textView()->setAccessibleName(tr("Column expression"));
+    m_editor->textView()->setPlaceholderText(tr("Expression, e.g. amount * 2"));
+    m_editor->setPreferredPanelPosition(editor::PanelPosition::below);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_textView);
+    layout->addWidget(m_editor);
+    setFocusProxy(m_editor);
 
-    connect(m_textView, &QPlainTextEdit::textChanged, this, [this] {
-        const std::string text = m_textView->toPlainText().toStdString();
-        if (text == dataFrame().customColumnExpression())
-            return;
-        dataFrame().setCustomColumnExpression(text);
-        m_footer.updateState();
+    connect(m_editor, &editor::VornEditorView::contentChanged, this, [this](const QString& text) {
+        scheduleExpressionUpdate(text);
+        updateValueCompletions(text);
     });
-    // A new edit starts from an empty expression: the text view follows.
-    if (FrameController* controller = this->controller())
-        connect(controller, &FrameController::stateChanged, this, [this](FrameChanges changes) {
-            if (!(changes & FrameChange::customColumn))
-                return;
-            const QString expression = QString::fromStdString(dataFrame().customColumnExpression());
-            if (m_textView->toPlainText() != expression)
-                m_textView->setPlainText(expression);
-        });
+    // Ctrl+Return: on to the name; Ctrl+Shift+Return: apply, as the footer does.
+    connect(m_editor, &editor::VornEditorView::queryExecutionRequested, this, [this] {
+        if (m_footer.window())
+            m_footer.textField()->setFocus(Qt::ShortcutFocusReason);
+    });
+    connect(m_editor, &editor::VornEditorView::queryApplyRequested, this, [this] { m_footer.apply(); });
+
+    if (DocumentLayoutManager* layoutManager = document().layoutManager())
+        connect(layoutManager, &DocumentLayoutManager::editorThemeChanged, this, &InsertColumnEditor::syncEditorWithFrame);
+    if (auto* tabs = document().manager<DocumentTabBarManager>())
+        connect(tabs, &DocumentTabBarManager::selectedTabChanged, this, &InsertColumnEditor::syncEditorWithFrame);
+    m_follower = new FrameControllerFollower(frame, [this](FrameChanges changes) { frameChanged(changes); }, this);
+    updateColumnCompletions(VornEditorSchema(frame));
 }
 
 editor::PillTextView* InsertColumnEditor::firstPillTextView() const
 {
-    return findChild<editor::PillTextView*>();
+    return m_editor ? m_editor->textView() : nullptr;
 }
 
-bool InsertColumnEditor::eventFilter(QObject* watched, QEvent* event)
+void InsertColumnEditor::frameChanged(FrameChanges changes)
 {
-    if (watched == m_textView && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->matches(QKeySequence::Cancel)) {
-            m_footer.cancel();
-            return true;
+    if (changes & FrameChange::customColumn) {
+        // A new insert (another index): its expression comes into the editor.
+        const std::optional<int64_t> index = dataFrame().state()->customColumnIndex;
+        if (index != m_lastSeenCustomColumnIndex) {
+            m_lastSeenCustomColumnIndex = index;
+            syncEditorWithFrame();
         }
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers().testFlag(Qt::ShiftModifier)) {
-            m_footer.apply();
-            return true;
-        }
+        applyCustomColumnError();
     }
-    return DataFrameWidget::eventFilter(watched, event);
+    if (changes & (FrameChangeSets::previewDidUpdate | FrameChange::name | FrameChange::dictionary))
+        updateColumnCompletions(VornEditorSchema(dataFrame()));
+}
+
+void InsertColumnEditor::syncEditorWithFrame()
+{
+    const QString expression = QString::fromStdString(dataFrame().customColumnExpression());
+    if (m_editor->rawText() != expression)
+        m_editor->setText(expression);
+    const editor::VornEditorTheme theme = editorThemeFor(document().layoutManager(), *this);
+    if (!(theme == m_editor->theme()))
+        m_editor->setTheme(theme);
+}
+
+void InsertColumnEditor::changeEvent(QEvent* event)
+{
+    DataFrameWidget::changeEvent(event);
+    // The appearance changed: "system" follows it.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+        m_editor->setTheme(editorThemeFor(document().layoutManager(), *this));
+}
+
+void InsertColumnEditor::applyCustomColumnError()
+{
+    // The preview's error; an expression the engine refused before previewing
+    // it (its outcome) reports its reason the same way.
+    const FrameStatePtr state = dataFrame().state();
+    std::optional<std::string> message;
+    if (state->customColumnError)
+        message = state->customColumnError->message();
+    else if (state->customColumnOutcome && !state->customColumnOutcome->isValid)
+        message = state->customColumnOutcome->errorMessage;
+    // Nothing to mark in an empty expression (the footer says why).
+    if (state->customColumnExpression.empty())
+        message.reset();
+    if (message == m_lastAppliedDiagnosticMessage)
+        return;
+    m_lastAppliedDiagnosticMessage = message;
+    if (!message) {
+        m_editor->updateDiagnostics({});
+        return;
+    }
+    // The preview's error is marked on the first character: the engine's
+    // position is not the editor's.
+    m_editor->updateDiagnostics(
+        {{{0, 1}, editor::DiagnosticSeverity::error, QString::fromStdString(*message), std::nullopt}});
+}
+
+void InsertColumnEditor::updateColumnCompletions(const VornEditorSchema& schema)
+{
+    if (schema.id != dataFrame().id() || !schema.schema) {
+        m_editor->setColumnCompletions({});
+        return;
+    }
+    // The frame's name read anew, not the snapshot's.
+    m_editor->setColumnCompletions(columnEntities(*schema.schema, dataFrame().name(), schema.columnDescriptions));
+}
+
+void InsertColumnEditor::updateValueCompletions(const QString& text)
+{
+    m_editor->setValueCompletions(
+        valueCompletionsAt(text.toStdString(), m_editor->rawCursorPosition(), dataFrame()).values);
+}
+
+void InsertColumnEditor::scheduleExpressionUpdate(const QString& text)
+{
+    if (text.toStdString() == dataFrame().customColumnExpression())
+        return;
+    // After the event that changed the text (no delay, no debounce); a newer
+    // preview replaces an older one still running.
+    QPointer<InsertColumnEditor> self(this);
+    const std::string expression = text.toStdString();
+    QTimer::singleShot(0, this, [self, expression] {
+        if (!self)
+            return;
+        DataFrame& frame = self->dataFrame();
+        frame.setCustomColumnExpression(expression);
+        const bool aggregates = VornColumnExpression::expressionContainsAggregates(expression);
+        if (FrameController* controller = frame.controller())
+            controller->update(FrameChange::customColumn,
+                [aggregates](FrameState& state) { state.customColumnHasAggregates = aggregates; });
+    });
 }
 
 } // namespace vorn

@@ -1,27 +1,33 @@
 // Writing a new column as a person does, on a computed frame: the
-// expression typed into the editor is previewed, the footer's name and
-// "Insert" follow it, Shift+Return or Return commits one step, Escape ends
-// the edit without one, and a broken expression shows its reason.
+// expression typed into the code editor is previewed, the footer's name,
+// warning and Apply follow the frame's state, Ctrl+Shift+Return applies one
+// undoable step from the editor or the name field, a failing preview shows
+// its message on the first character and as the warning's reason, the
+// column's values are offered inside a literal, and a new insert brings its
+// own expression.
 
 #include "PipelineTestSupport.h"
 
+#include "VornTrevani/ControlsViews/AccessoryBarTextInput.h"
 #include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
 #include "VornTrevani/InsertColumn/CustomColumnEdit.h"
 #include "VornTrevani/InsertColumnViews/InsertColumnEditor.h"
 #include "VornTrevani/InsertColumnViews/InsertColumnFooter.h"
 
-#include "VornEditor/Views/PillTextView.h"
-
 #include <VornCore/Transforms/CustomColumnTransform.h>
+#include <VornEditor/Views/DiagnosticLineView.h>
+#include <VornEditor/Views/PillTextStorage.h>
+#include <VornEditor/Views/PillTextView.h>
+#include <VornEditor/Views/VornEditorView.h>
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QThreadPool>
 #include <QVBoxLayout>
 #include <QWidget>
-
-#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -44,8 +50,10 @@ protected:
         auto* layout = new QVBoxLayout(&pane);
         layout->addWidget(editor);
         layout->addWidget(footer);
-        pane.resize(600, 200);
+        pane.resize(700, 240);
         pane.show();
+        textView().setFocus();
+        drainEvents();
     }
 
     // Nothing the test started is still running when the application goes.
@@ -57,15 +65,28 @@ protected:
     }
 
     editor::PillTextView& textView() { return *editor->firstPillTextView(); }
+    QLineEdit& nameField() { return *footer->textInput()->textField(); }
     const CustomColumnTransform* addedStep() const
     {
         const auto& steps = frame->flowDataFrame()->transforms();
         return steps.size() == 1 ? steps[0].as<CustomColumnTransform>() : nullptr;
     }
-    // The preview of the expression typed has arrived.
-    bool previewed()
+    // The expression reached the frame (a turn of the loop later) and its
+    // preview has arrived.
+    bool previewed(const std::string& expression)
     {
-        return processEventsUntil([&] { return !frame->state()->customColumnResults.empty() || frame->state()->customColumnError; }, 30000);
+        return processEventsUntil([&] {
+            const auto state = frame->state();
+            return state->customColumnExpression == expression
+                && (!state->customColumnResults.empty() || state->customColumnError);
+        }, 30000);
+    }
+    void typeName(const QString& name)
+    {
+        nameField().selectAll();
+        QTest::keyClick(&nameField(), Qt::Key_Backspace);
+        QTest::keyClicks(&nameField(), name);
+        drainEvents();
     }
 
     PipelineDocument fixture;
@@ -76,89 +97,142 @@ protected:
     InsertColumnEditor* editor = nullptr;
 };
 
-TEST_F(InsertColumnViews, AnExpressionAndANameEnableInsertAndShiftReturnAddsTheColumn)
+TEST_F(InsertColumnViews, AnExpressionAndANameEnableApplyAndCtrlShiftReturnAddsOneUndoableStep)
 {
     ASSERT_TRUE(settled);
-    EXPECT_EQ(footer->textField()->text(), "New Column") << "the name a new edit starts with";
-    EXPECT_FALSE(footer->applyButton()->isEnabled()) << "no expression yet";
+    EXPECT_EQ(nameField().text(), "New Column") << "the name a new edit starts with";
+    EXPECT_FALSE(footer->applyButton()->isEnabled());
+    EXPECT_EQ(footer->warningImage()->toolTip(), "The expression cannot be empty");
+    EXPECT_EQ(footer->applyButton()->text(), "Apply");
 
     QTest::keyClicks(&textView(), "id * 2");
-    EXPECT_EQ(frame->customColumnExpression(), "id * 2");
+    ASSERT_TRUE(previewed("id * 2"));
     EXPECT_TRUE(footer->applyButton()->isEnabled());
-    ASSERT_TRUE(previewed());
-    EXPECT_FALSE(footer->warningImage()->isVisible());
+    EXPECT_TRUE(footer->warningImage()->isHidden());
 
-    QTest::keyClick(&textView(), Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClick(&textView(), Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
     const CustomColumnTransform* step = addedStep();
-    ASSERT_TRUE(step) << "Shift+Return commits one step";
+    ASSERT_TRUE(step) << "Ctrl+Shift+Return applies";
     EXPECT_EQ(step->expression, "id * 2");
     EXPECT_EQ(step->name, "New Column");
     EXPECT_FALSE(frame->state()->customColumnIndex) << "the edit is over";
+    fixture.document->undoManager().undo();
+    EXPECT_TRUE(frame->flowDataFrame()->transforms().empty()) << "one step, one undo";
 }
 
-TEST_F(InsertColumnViews, TheNameFieldNamesTheColumnAndReturnCommits)
+TEST_F(InsertColumnViews, TheNameFieldNamesTheColumnAndSubmitsWithCtrlShiftReturnOnly)
 {
     ASSERT_TRUE(settled);
     QTest::keyClicks(&textView(), "amount + 1");
-    footer->textField()->selectAll();
-    QTest::keyClicks(footer->textField(), "next amount");
+    typeName("next amount");
     EXPECT_EQ(frame->state()->customColumnName, "next amount");
-    ASSERT_TRUE(previewed());
-
-    QTest::keyClick(footer->textField(), Qt::Key_Return);
+    ASSERT_TRUE(previewed("amount + 1"));
+    QTest::keyClick(&nameField(), Qt::Key_Return);
+    QTest::keyClick(&nameField(), Qt::Key_Enter, Qt::ControlModifier | Qt::ShiftModifier | Qt::KeypadModifier);
+    EXPECT_FALSE(addedStep()) << "Return, and the keypad's Enter, do not apply";
+    QTest::keyClick(&nameField(), Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
     const CustomColumnTransform* step = addedStep();
     ASSERT_TRUE(step);
     EXPECT_EQ(step->name, "next amount");
     EXPECT_EQ(step->expression, "amount + 1");
 }
 
-TEST_F(InsertColumnViews, ABlankNameKeepsInsertOff)
+TEST_F(InsertColumnViews, ANameTheFrameHasInAnyCaseIsRefusedWithItsReason)
 {
     ASSERT_TRUE(settled);
     QTest::keyClicks(&textView(), "id");
-    footer->textField()->selectAll();
-    QTest::keyClicks(footer->textField(), "   ");
+    ASSERT_TRUE(previewed("id"));
+    typeName("AMOUNT");
     EXPECT_FALSE(footer->applyButton()->isEnabled());
-    QTest::keyClick(footer->textField(), Qt::Key_Return);
-    EXPECT_FALSE(addedStep()) << "a refused commit adds nothing";
+    EXPECT_FALSE(footer->warningImage()->isHidden());
+    EXPECT_EQ(footer->warningImage()->toolTip(), "The column name is already used");
+    QTest::keyClick(&textView(), Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(addedStep()) << "a refused apply adds nothing";
     EXPECT_TRUE(frame->state()->customColumnIndex) << "and leaves the edit open";
+    typeName("");
+    EXPECT_EQ(footer->warningImage()->toolTip(), "The column name cannot be empty");
 }
 
-TEST_F(InsertColumnViews, ABrokenExpressionShowsWhyAndCannotBeInserted)
+struct FailureCase {
+    const char* name;
+    const char* expression;
+    bool refusedBeforePreview; // the engine's check refused it: its outcome
+};
+
+void PrintTo(const FailureCase& row, std::ostream* out) { *out << row.name; }
+
+class FailingExpression : public InsertColumnViews, public ::testing::WithParamInterface<FailureCase> { };
+
+TEST_P(FailingExpression, IsMarkedOnTheFirstCharacterAndCannotBeApplied)
 {
     ASSERT_TRUE(settled);
-    QTest::keyClicks(&textView(), "no_such_column * 2");
-    ASSERT_TRUE(processEventsUntil([&] { return footer->warningImage()->isVisible(); }, 30000))
-        << "the preview's failure shows the warning sign";
-    EXPECT_FALSE(footer->warningImage()->toolTip().isEmpty()) << "its tool tip says why";
-    EXPECT_FALSE(footer->applyButton()->isEnabled());
-    QTest::keyClick(&textView(), Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(&textView(), GetParam().expression);
+    // The newest preview, of the whole expression, has answered (every
+    // shorter text typed on the way was previewed and replaced).
+    ASSERT_TRUE(processEventsUntil([&] {
+        const auto state = frame->state();
+        const bool refused = state->customColumnOutcome && !state->customColumnOutcome->isValid;
+        return state->customColumnExpression == GetParam().expression && state->customColumnPagesInProgress.empty()
+            && (GetParam().refusedBeforePreview ? refused : state->customColumnError.has_value());
+    }, 30000));
+    QThreadPool::globalInstance()->waitForDone(30000);
+    drainEvents();
+    const auto state = frame->state();
+    const QString message = QString::fromStdString(
+        state->customColumnError ? state->customColumnError->message() : *state->customColumnOutcome->errorMessage);
+    EXPECT_EQ(footer->warningImage()->toolTip(),
+        GetParam().refusedBeforePreview ? QStringLiteral("The expression contains errors") : message);
+    const auto& diagnostics = textView().diagnostics();
+    ASSERT_EQ(diagnostics.size(), 1u);
+    EXPECT_EQ(diagnostics[0].range, (editor::TextRange {0, 1}));
+    EXPECT_EQ(diagnostics[0].message, message);
+    ASSERT_EQ(textView().lineDiagnosticViews().size(), 1u) << "its badge on the first line";
+    QTest::keyClick(&textView(), Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_FALSE(addedStep());
 }
 
-class EscapeEndsTheEdit : public InsertColumnViews, public ::testing::WithParamInterface<bool> { };
+INSTANTIATE_TEST_SUITE_P(Cases, FailingExpression,
+    ::testing::Values(FailureCase {"UnknownColumn", "no_such_column * 2", true},
+        FailureCase {"FailsWhileComputed", "CAST(name AS INTEGER)", false}),
+    [](const auto& row) { return std::string(row.param.name); });
 
-TEST_P(EscapeEndsTheEdit, FromTheEditorOrTheNameField)
+TEST_F(InsertColumnViews, CtrlReturnMovesToTheNameAndEscapeThereEndsTheEdit)
 {
     ASSERT_TRUE(settled);
     QTest::keyClicks(&textView(), "id");
-    QWidget* target = GetParam() ? static_cast<QWidget*>(&textView()) : footer->textField();
-    QTest::keyClick(target, Qt::Key_Escape);
+    QTest::keyClick(&textView(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(nameField().hasFocus());
+    QTest::keyClick(&textView(), Qt::Key_Escape);
+    EXPECT_TRUE(frame->state()->customColumnIndex) << "Escape in the editor opens completion, it ends nothing";
+    QTest::keyClick(&nameField(), Qt::Key_Escape);
     EXPECT_FALSE(frame->state()->customColumnIndex);
     EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Where, EscapeEndsTheEdit, ::testing::Bool(),
-    [](const ::testing::TestParamInfo<bool>& where) { return where.param ? "Editor" : "NameField"; });
+TEST_F(InsertColumnViews, ValuesOfTheComparedColumnAreOfferedInsideALiteral)
+{
+    ASSERT_TRUE(settled);
+    ASSERT_TRUE(frame->state()->distributions->columns) << "the frame's value counts were computed";
+    QTest::keyClicks(&textView(), "name = 'n");
+    drainEvents();
+    const auto& values = editor->editor()->valueCompletions();
+    ASSERT_EQ(values.size(), 7u) << "the seven distinct names";
+    EXPECT_EQ(values.front().columnName, u"name");
+    EXPECT_EQ(values.front().valueType, editor::ColumnValueEntity::ValueType::string);
+    ASSERT_TRUE(editor->editor()->isCompletionPanelVisible());
+}
 
-TEST_F(InsertColumnViews, ANewEditStartsFromAnEmptyExpression)
+TEST_F(InsertColumnViews, ANewInsertBringsItsExpressionAndTheSameOneKeepsWhatWasTyped)
 {
     ASSERT_TRUE(settled);
     QTest::keyClicks(&textView(), "id * 3");
+    ASSERT_TRUE(previewed("id * 3"));
+    typeName("x");
+    EXPECT_EQ(editor->editor()->rawText(), u"id * 3") << "a change of the same insert leaves the text";
     footer->cancel();
     beginCustomColumn(*frame, 0);
-    EXPECT_TRUE(processEventsUntil([&] { return textView().toPlainText().isEmpty(); }));
-    EXPECT_EQ(footer->textField()->text(), "New Column");
+    EXPECT_TRUE(processEventsUntil([&] { return editor->editor()->rawText().isEmpty(); }));
+    EXPECT_EQ(nameField().text(), "New Column");
 }
 
 } // namespace

@@ -1,17 +1,14 @@
 #include "VornTrevani/SidebarViews/SidebarView.h"
 
-#include "VornTrevani/ControlsViews/SymbolIcons.h"
+#include "VornTrevani/ControlsViews/CustomPicker.h"
 #include "VornTrevani/DictionaryViews/AdvisoryCenterView.h"
 #include "VornTrevani/DictionaryViews/DictionaryNavigatorView.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentLayoutManager.h"
 #include "VornTrevani/SidebarViews/DocumentNavigatorView.h"
 
-#include <QButtonGroup>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QStackedWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace vorn {
@@ -50,26 +47,15 @@ SidebarView::SidebarView(Document& document, QWidget* parent)
     , m_document(&document)
 {
     setObjectName(QStringLiteral("Sidebar"));
-    m_group = new QButtonGroup(this);
-    m_group->setExclusive(true);
-    auto* picker = new QHBoxLayout;
-    picker->setContentsMargins(0, 1, 0, 1);
-    picker->setSpacing(10);
-    picker->addStretch(1);
-    for (size_t i = 0; i < sectionButtons.size(); ++i) {
-        const SectionButton& entry = sectionButtons[i];
-        auto* button = new QToolButton(this);
-        button->setObjectName(QString::fromLatin1(entry.objectName));
-        button->setCheckable(true);
-        button->setAutoRaise(true);
-        button->setFixedSize(24, 24);
-        button->setToolTip(tr(entry.helpText));
-        button->setAccessibleName(tr(entry.helpText));
-        m_group->addButton(button, int(i));
-        m_buttons[i] = button;
-        picker->addWidget(button);
-    }
-    picker->addStretch(1);
+    // The section picker: 10 points between its buttons, in a row 26 high.
+    m_picker = new CustomPicker(10, this);
+    m_picker->setObjectName(QStringLiteral("SidebarPicker"));
+    m_picker->setFixedHeight(26);
+    QList<CustomPickerItem> items;
+    for (const SectionButton& entry : sectionButtons)
+        items.append({int(entry.section), QString::fromLatin1(entry.iconOn), QString::fromLatin1(entry.iconOff),
+            tr(entry.helpText), QString::fromLatin1(entry.objectName)});
+    m_picker->setItems(items);
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Sunken);
@@ -85,18 +71,24 @@ SidebarView::SidebarView(Document& document, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addLayout(picker);
+    layout->addWidget(m_picker);
     layout->addWidget(divider);
     layout->addWidget(m_stack, 1);
 
-    connect(m_group, &QButtonGroup::idClicked, this, &SidebarView::chooseSection);
+    connect(m_picker, &CustomPicker::chosen, this,
+        [this](const QVariant& key) { chooseSection(indexOf(SidebarSectionType(key.toInt()))); });
     connect(&document, &Document::managersReplaced, this, &SidebarView::bindLayout);
     bindLayout();
 }
 
 QToolButton* SidebarView::sectionButton(SidebarSectionType section) const
 {
-    return m_buttons[size_t(indexOf(section))];
+    return m_picker->button(indexOf(section));
+}
+
+bool SidebarView::isSectionShownSelected(SidebarSectionType section) const
+{
+    return m_picker->isShownSelected(indexOf(section));
 }
 
 QWidget* SidebarView::currentSection() const
@@ -118,12 +110,7 @@ void SidebarView::showLayoutSection()
     DocumentLayoutManager* layout = m_document ? m_document->layoutManager() : nullptr;
     const int shown = indexOf(layout ? layout->sidebarSection() : SidebarSectionType::document);
     m_stack->setCurrentIndex(shown);
-    const QColor color = palette().color(QPalette::ButtonText);
-    for (size_t i = 0; i < m_buttons.size(); ++i) {
-        const bool on = int(i) == shown;
-        m_buttons[i]->setChecked(on);
-        m_buttons[i]->setIcon(symbolIcon(QString::fromLatin1(on ? sectionButtons[i].iconOn : sectionButtons[i].iconOff), color));
-    }
+    m_picker->setSelection(int(sectionButtons[size_t(shown)].section));
 }
 
 void SidebarView::chooseSection(int index)

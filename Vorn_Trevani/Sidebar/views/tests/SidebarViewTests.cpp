@@ -51,19 +51,19 @@ TEST(SidebarView, TheSectionButtonsShowAndSetTheProjectsSection)
     DocumentLayoutManager* layout = fixture.document->layoutManager();
 
     EXPECT_EQ(sidebar.currentSection(), sidebar.navigator());
-    EXPECT_TRUE(sidebar.sectionButton(SidebarSectionType::document)->isChecked());
+    EXPECT_TRUE(sidebar.isSectionShownSelected(SidebarSectionType::document));
     EXPECT_EQ(sidebar.sectionButton(SidebarSectionType::advisory)->objectName(), QStringLiteral("SidebarPickerAdvisories"));
     EXPECT_EQ(sidebar.sectionButton(SidebarSectionType::dictionary)->toolTip(), QStringLiteral("Data Dictionary"));
 
     QTest::mouseClick(sidebar.sectionButton(SidebarSectionType::dictionary), Qt::LeftButton);
     EXPECT_EQ(layout->sidebarSection(), SidebarSectionType::dictionary) << "stored with the project";
     EXPECT_EQ(sidebar.currentSection(), sidebar.dictionaryNavigator());
-    EXPECT_FALSE(sidebar.sectionButton(SidebarSectionType::document)->isChecked());
+    EXPECT_FALSE(sidebar.isSectionShownSelected(SidebarSectionType::document));
 
     // The advisory indicator, or a project read, sets it from elsewhere.
     layout->setSidebarSection(SidebarSectionType::advisory);
     EXPECT_EQ(sidebar.currentSection(), sidebar.advisoryCenter());
-    EXPECT_TRUE(sidebar.sectionButton(SidebarSectionType::advisory)->isChecked());
+    EXPECT_TRUE(sidebar.isSectionShownSelected(SidebarSectionType::advisory));
 }
 
 TEST(DocumentNavigatorView, TheEmptyStateShowsWhileNothingIsVisibleAndNewFolderGoesToTheTop)

@@ -3,6 +3,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Editor/VornEditorSchema.h"
+#include "VornTrevani/InspectorViews/Inspector.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/Platform/NotificationNames.h"
 #include "VornTrevani/SidebarViews/SidebarView.h"
@@ -10,31 +11,12 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QSettings>
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
 namespace vorn {
-
-namespace {
-
-// The inspector pane: its sections come with the inspector's own work.
-QWidget* makeInspector(QWidget* parent)
-{
-    auto* inspector = new QWidget(parent);
-    inspector->setObjectName(QStringLiteral("Inspector"));
-    auto* label = new QLabel(QObject::tr("No Selection"), inspector);
-    label->setForegroundRole(QPalette::PlaceholderText);
-    auto* layout = new QVBoxLayout(inspector);
-    layout->addStretch(1);
-    layout->addWidget(label, 0, Qt::AlignHCenter);
-    layout->addStretch(1);
-    return inspector;
-}
-
-} // namespace
 
 SplitViewItem::SplitViewItem(QSplitter& splitter, QWidget& pane, int preferredWidth, QObject* parent)
     : CollapsiblePane(parent)
@@ -126,7 +108,10 @@ DocumentViewController::DocumentViewController(Document& document, DocumentWindo
     auto* sidebar = new SidebarView(document, m_splitter);
     sidebar->setMaximumWidth(paneMaximumWidth);
     m_body = new DocumentBodyView(document, host, m_splitter);
-    QWidget* inspector = makeInspector(m_splitter);
+    // The inspector pane, its default content the frame inspector (another
+    // view may stand in its place, DocumentInspectorViewController).
+    auto* inspector = new DocumentInspectorViewController(new Inspector(document), m_splitter);
+    m_inspector = inspector;
     inspector->setMaximumWidth(paneMaximumWidth);
     m_splitter->addWidget(sidebar);
     m_splitter->addWidget(m_body);

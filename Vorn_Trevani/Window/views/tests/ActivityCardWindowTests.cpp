@@ -80,6 +80,9 @@ TEST(ActivityCardWindow, AFramePageShowsTheOptimizingCardWhileTheDocumentsFirstT
 
     checkpoint->complete();
     centre.pruneFinishedTasks();
+    // On a slow machine one of the document's own checkpoints may still be
+    // listed first; the card goes once it ends.
+    ASSERT_TRUE(processEventsUntil([&] { return !overlay->showsCard(); }, 5000));
     overlay->transition().setCurrentTime(overlay->transition().totalDuration());
     EXPECT_FALSE(overlay->isVisible());
 }

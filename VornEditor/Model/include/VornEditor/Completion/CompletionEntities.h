@@ -56,7 +56,7 @@ struct FrameReferenceEntity final : CompletionItemEntity {
     [[nodiscard]] EditorColor iconColor(const VornEditorTheme* theme) const override;
 };
 
-struct ColumnValueEntity final : CompletionItemEntity {
+struct ColumnValueEntity final : CompletionItemEntity, StringLiteralValueProviding {
     // How the value is to be read; the host takes it from the column's type.
     enum class ValueType {
         string,
@@ -88,6 +88,8 @@ struct ColumnValueEntity final : CompletionItemEntity {
     [[nodiscard]] std::optional<QString> insertionText() const override;
     [[nodiscard]] QString searchText() const override;
     [[nodiscard]] EditorColor iconColor(const VornEditorTheme* theme) const override;
+    // The value itself, written into the literal being typed.
+    [[nodiscard]] QString stringLiteralValue() const override { return value; }
 };
 
 // The host's entities as completion candidates, in the given order: columns

@@ -44,7 +44,8 @@ struct CompletionItem {
     // an entity.
     [[nodiscard]] StyledText attributedTitle(const VornEditorTheme& theme) const;
     [[nodiscard]] CompletionSymbol symbolAndKindName() const;
-    // A column's title in double quotation marks (nothing inside escaped); a
+    // A column's title as a quoted identifier (in double quotation marks,
+    // each one inside doubled, so «say "hi"» reads back as that name); a
     // dot-chain function's call without its receiver; else the entity's
     // insertion text, else the title.
     [[nodiscard]] QString insertionText() const;

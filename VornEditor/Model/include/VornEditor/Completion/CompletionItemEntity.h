@@ -36,4 +36,18 @@ protected:
     CompletionItemEntity& operator=(CompletionItemEntity&&) = default;
 };
 
+// An entity whose accepted value is written into a quoted literal: the
+// editor puts its value (quotes doubled) between the literal's quotes
+// instead of its insertion text. Column values and interpreted dates.
+class StringLiteralValueProviding {
+public:
+    virtual ~StringLiteralValueProviding() = default;
+    [[nodiscard]] virtual QString stringLiteralValue() const = 0;
+
+protected:
+    StringLiteralValueProviding() = default;
+    StringLiteralValueProviding(const StringLiteralValueProviding&) = default;
+    StringLiteralValueProviding& operator=(const StringLiteralValueProviding&) = default;
+};
+
 } // namespace vorn::editor

@@ -62,6 +62,11 @@ struct FuzzySearchString {
     friend bool operator==(const FuzzySearchString&, const FuzzySearchString&) = default;
 };
 
+// Where each character of FuzzySearchString::tokenizing(text) lies in `text`,
+// in UTF-16 units (a folded run of separators: the whole run), so matched
+// parts can be shown on the text itself.
+[[nodiscard]] std::vector<TextRange> fuzzyCharacterRanges(const QString& text);
+
 struct ScoredCompletion {
     FuzzySearchMatchResult result;
     CompletionItem item;

@@ -1,18 +1,23 @@
 #pragma once
 // What a date, timestamp or time field makes of the text typed into it: a
 // short ordered list of concrete values, each with its canonical text (what
-// the field stores) and a display text in the user's locale.
+// the field stores or an expression receives) and a display text in the
+// user's locale.
 //
-// Dates and timestamps are read first as the engine reads them
-// (TemporalStringParser: "2024-05-01", "2024-05-01 10:30", "…T10:30:00.25Z");
-// text it does not read goes to the natural-language parser ("tomorrow",
-// "next friday"), which gives days. Times are "H:mm", "H:mm:ss" or
-// "H:mm:ss.fraction" on a 24-hour clock; with an offset, also followed by
-// "Z" or "±HH[:MM]" (without one, the calendar zone's offset at the
-// reference instant is used).
+// Read structurally first: numeric dates year-first ("2024-03-05",
+// "2024/3/5", "2024.3.5", "2024", "2024-7"), month-first and day-first
+// ("3/4" gives 4 March, then 3 April; "31/12/24"; "15" is this month's day),
+// "T" between a date and a time, and 12- or 24-hour times with seconds and
+// their fraction ("7pm", "12am", "10:15:30.5"), a zone as "Z", a numeric
+// offset ("+0530", "-8") or an abbreviation of a fixed table ("PST",
+// "GMT-3"). Only when the structured reading gives nothing do dates go to
+// the natural-language parser ("next friday", "thanksgiving"). The time
+// modes also take the words noon and midnight (English and Spanish).
 //
 // Canonical texts never depend on the locale: "yyyy-MM-dd", "yyyy-MM-dd
-// HH:mm:ss" (plus the fraction typed), "HH:mm:ss" and "HH:mm:ss±HH:MM".
+// HH:mm:ss" (plus the fraction typed), "HH:mm:ss" (a time typed with another
+// zone converted into the calendar's), and "HH:mm:ss±HH:MM" as typed. Display
+// texts are the medium date and short or medium time of the user's locale.
 // A value; main thread (the natural-language parser is the caller's).
 
 #include "VornEditor/Dates/GregorianCalendar.h"
@@ -23,6 +28,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vorn::editor {
@@ -45,12 +51,31 @@ public:
     [[nodiscard]] Mode mode() const noexcept { return m_mode; }
 
     // At most six suggestions, no two with the same canonical value; empty
-    // when nothing can be read. `now` supplies the day of a bare time and
-    // the offset of a time typed without one.
+    // when nothing can be read. `now` supplies the missing year, month or
+    // day, the day of a bare time and the offset of a time typed without one.
     [[nodiscard]] std::vector<DateInputSuggestion> suggestions(const QString& text, const QDateTime& now) const;
+    // The canonical text of an instant in the calendar's zone (a time with
+    // offset without its offset).
+    [[nodiscard]] QString canonicalString(const QDateTime& instant) const;
+
+    // A time of day as typed: hour 0–23, and the zone when one was typed
+    // (seconds east of GMT).
+    struct ParsedTime {
+        int hour = 0;
+        int minute = 0;
+        int second = 0;
+        QString fraction; // the digits after the seconds' point, as typed
+        std::optional<int> offset;
+    };
+    [[nodiscard]] static std::optional<ParsedTime> parseTime(const QString& text);
+    // "+5", "+05", "+0530", "+05:30", "-8": seconds east of GMT (hours up to 14).
+    [[nodiscard]] static std::optional<int> parseOffset(const QString& text);
 
 private:
-    [[nodiscard]] std::vector<DateInputSuggestion> dateSuggestions(const QString& text) const;
+    struct Candidate;
+    [[nodiscard]] std::vector<Candidate> structuredCandidates(const QString& text, const QDateTime& now) const;
+    [[nodiscard]] std::vector<Candidate> naturalLanguageCandidates(const QString& text) const;
+    [[nodiscard]] std::optional<DateInputSuggestion> suggestion(const Candidate& candidate) const;
     [[nodiscard]] std::vector<DateInputSuggestion> timeSuggestions(const QString& text, const QDateTime& now) const;
 
     Mode m_mode;

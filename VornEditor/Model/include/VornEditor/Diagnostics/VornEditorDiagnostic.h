@@ -5,6 +5,8 @@
 // hands back a list, which replaces the previous one whole.
 
 #include "VornEditor/TextRange.h"
+#include "VornEditor/Theme/EditorColor.h"
+#include "VornEditor/Theme/EditorFont.h"
 
 #include <QString>
 
@@ -30,6 +32,21 @@ struct VornEditorDiagnostic {
 
     friend bool operator==(const VornEditorDiagnostic&, const VornEditorDiagnostic&) = default;
 };
+
+// The symbol of a severity in line badges and their panel: a white glyph on
+// the severity's colour, 12 points.
+struct DiagnosticBadgeAppearance {
+    QString symbolName;
+    EditorFont::Weight weight = EditorFont::Weight::regular;
+    EditorColor color;
+    friend bool operator==(const DiagnosticBadgeAppearance&, const DiagnosticBadgeAppearance&) = default;
+};
+
+// "xmark.octagon.fill" in (237, 34, 57), "exclamationmark.triangle.fill" in
+// system yellow, "info.circle.fill" (medium) in system blue.
+[[nodiscard]] DiagnosticBadgeAppearance badgeAppearance(DiagnosticSeverity severity);
+// The colour of underlines, line bands and badge tints: system red, yellow, blue.
+[[nodiscard]] EditorColor severityColor(DiagnosticSeverity severity);
 
 // Errors, then warnings, then information; equal severities keep the host's
 // order, so the first diagnostic of a line is its most severe.

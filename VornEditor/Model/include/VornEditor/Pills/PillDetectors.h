@@ -46,8 +46,9 @@ private:
 
 class FrameReferencePillDataDetector {
 public:
-    // Group 1 is the frame id, taken verbatim (quotes are not unescaped); an
-    // optional second quoted argument is accepted and dropped.
+    // Group 1 is the frame id, taken verbatim (quotes are not unescaped); a
+    // match with the optional second quoted argument is found but left as
+    // text (see pillify).
     static constexpr char16_t frameReferenceRegex[] = u"frame_reference\\('(.*?)'(?:,\\s*'(.*?)')?\\)";
 
     FrameReferencePillDataDetector();
@@ -57,7 +58,9 @@ public:
     [[nodiscard]] static const FrameReferencePillDataDetector& shared();
 
     // Each match becomes a FrameReferencePill; its display name comes from
-    // `frameNameLookup`, or is the id when the lookup lacks it.
+    // `frameNameLookup`, or is the id when the lookup lacks it. A match that
+    // its pill would not write back identically (one with a second
+    // argument) stays text: pills never change the raw text.
     [[nodiscard]] PillText pillify(const QString& text, const FrameNameLookup& frameNameLookup) const;
 
 private:

@@ -17,6 +17,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -62,6 +63,11 @@ public:
     // points, double quotes, non-ASCII letters, pill characters, an
     // unterminated string's quote and an unterminated comment's «/*».
     [[nodiscard]] std::vector<Token> tokenize(const QString& text) const;
+    // The tokens of the stretch [begin, end) of `text` as tokenize() gives
+    // them for that stretch alone, positioned in `text`, handed to `sink` in
+    // order until it returns false: what an editor re-reads after an edit,
+    // stopping once the tokens agree with those it had.
+    void scan(const QString& text, qsizetype begin, qsizetype end, const std::function<bool(const Token&)>& sink) const;
 
 private:
     [[nodiscard]] TokenType classify(const QString& word) const;

@@ -1,7 +1,14 @@
 #pragma once
 // The small window under a date input field that lists what the typed text
-// could mean. It never takes the keyboard focus: the field keeps typing and
-// drives the panel (next, previous, confirm); a click on a row chooses it.
+// could mean: each reading's display text, and its canonical value at the
+// right (cut at its start when long). It never takes the keyboard focus:
+// the field keeps typing and drives it (moveSelectionDown, moveSelectionUp,
+// confirmSelection, hide); a click on a row chooses it, also while the
+// field's window is inactive. A press outside, or the window or application
+// losing activation, closes it.
+//
+// 26 points a row, at most six rows in view, 4 points of padding above and
+// below, at least 240 points wide, 4 points under its field.
 //
 // Owned by its field (a child window of the field). Main thread only.
 
@@ -9,29 +16,43 @@
 
 #include <QFrame>
 
+#include <memory>
 #include <vector>
 
 class QListWidget;
 
 namespace vorn::editor {
 
+class PanelDismissal;
+
 class DateSuggestionPanel : public QFrame {
     Q_OBJECT
 
 public:
+    static constexpr int rowHeight = 26;
+    static constexpr int contentPadding = 4;
+    static constexpr int minimumWidth = 240;
+    static constexpr int maximumVisibleRows = 6;
+
     explicit DateSuggestionPanel(QWidget* field);
+    ~DateSuggestionPanel() override;
 
-    // Lists the suggestions (the first selected) and shows the panel under the field.
-    void show(const std::vector<DateInputSuggestion>& suggestions);
-    void hidePanel();
+    // Lists the suggestions (the first selected) under `field`; hides with an
+    // empty list; nothing while the field is in no window.
+    void update(const std::vector<DateInputSuggestion>& suggestions, QWidget* field);
+    void hide();
 
-    void selectNext();
-    void selectPrevious();
-    // Chooses the selected row: suggestionChosen() with it, then hides.
+    void moveSelectionDown();
+    void moveSelectionUp();
+    // Hands the selected row on (suggestionChosen) before hiding; nothing
+    // without a selected row.
     void confirmSelection();
 
     [[nodiscard]] int selectedRow() const;
     [[nodiscard]] const std::vector<DateInputSuggestion>& suggestions() const noexcept { return m_suggestions; }
+    [[nodiscard]] QListWidget* list() const noexcept { return m_list; }
+    // min(rows, 6) × 26 + 8.
+    [[nodiscard]] static int panelHeight(size_t rows);
 
 signals:
     void suggestionChosen(const vorn::editor::DateInputSuggestion& suggestion);
@@ -40,6 +61,7 @@ private:
     QWidget* m_field;
     QListWidget* m_list;
     std::vector<DateInputSuggestion> m_suggestions;
+    std::unique_ptr<PanelDismissal> m_dismissal;
 };
 
 } // namespace vorn::editor

@@ -36,6 +36,13 @@ struct SplitColumnExpression;
 void dropDuplicates(DataFrame& frame, const std::vector<std::string>& columns, DropDuplicatesKeepOption keep,
     UndoManager* undoManager);
 void deleteColumns(DataFrame& frame, const std::vector<std::string>& columns, UndoManager* undoManager);
+// One step that puts the frame's columns in the order of `columns` (every
+// column of the frame, in its new order); the columns lead the next
+// distribution work.
+void reorderColumns(DataFrame& frame, const std::vector<std::string>& columns, UndoManager* undoManager);
+// One step that keeps exactly `columns`, in their order; they lead the next
+// distribution work.
+void keepColumns(DataFrame& frame, const std::vector<std::string>& columns, UndoManager* undoManager);
 void nullifyValues(DataFrame& frame, const std::string& column, const std::vector<AnyDatabaseValue>& values,
     UndoManager* undoManager);
 void nullifyRange(DataFrame& frame, const std::string& column, const ValueRange& range, UndoManager* undoManager);

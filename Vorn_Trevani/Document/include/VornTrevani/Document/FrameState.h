@@ -124,8 +124,9 @@ struct FrameState {
     std::shared_ptr<MaterializedFrame> preview;
     std::shared_ptr<ArrowPreviewData> arrowPreview;
     PreviewType previewType = PreviewType::DataFrame;
-    // The frame's own preview, Arrow preview and shape, kept while a Filters
-    // or Query preview is shown in their place.
+    // The frame's own preview, Arrow preview, shape and schema, kept while a
+    // Filters or Query preview is shown in their place.
+    std::shared_ptr<const Schema> originalSchema;
     std::shared_ptr<MaterializedFrame> originalPreview;
     std::shared_ptr<ArrowPreviewData> originalArrowPreview;
     std::optional<FrameShape> originalShape;

@@ -16,6 +16,7 @@
 namespace vorn {
 
 class DataFrame;
+struct FrameState;
 
 // Opens the edit at `position` (ignored when negative or without a
 // document): the frame becomes the selection, the name "New Column", the
@@ -30,6 +31,14 @@ void endCustomColumn(DataFrame& frame);
 // user is told in an alert) without a preview page, a schema or a position
 // inside the schema; the refusal's text is returned.
 std::optional<QString> finishCustomColumn(DataFrame& frame);
+
+// Why the column being written cannot be applied yet, the first of: no
+// expression, an invalid expression, the preview's error (its message), an
+// aggregating expression (its preview is paused), no name, a name of more
+// than 256 characters (as a person counts them), a name the frame already
+// has (letter case ignored for ASCII, as the engine binds names). None when
+// it can be applied.
+[[nodiscard]] std::optional<QString> customColumnBlocker(const FrameState& state);
 
 // The preview text of the column being written at `row`, read from the page
 // (DataFrame::customColumnPreviewPageSize rows) that holds it: "###" while

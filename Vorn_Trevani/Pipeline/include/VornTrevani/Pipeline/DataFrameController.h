@@ -90,6 +90,12 @@ public:
     {
         return m_customColumnProcessManager;
     }
+    // The runs of the frame's query previews (latest wins; a clear begins a
+    // process so a run still under way is dropped).
+    [[nodiscard]] const std::shared_ptr<ProcessManager>& queryProcessManager() const noexcept
+    {
+        return m_queryProcessManager;
+    }
     [[nodiscard]] bool isCheckpointing() const noexcept { return m_isCheckpointing; }
     [[nodiscard]] bool checkpointPending() const noexcept { return m_checkpointPending; }
 
@@ -127,6 +133,7 @@ private:
     std::shared_ptr<ProcessManager> m_customColumnProcessManager = std::make_shared<ProcessManager>();
     // The filtered preview's own runner: filter jobs are latest-wins too.
     std::shared_ptr<ProcessManager> m_filterProcessManager = std::make_shared<ProcessManager>();
+    std::shared_ptr<ProcessManager> m_queryProcessManager = std::make_shared<ProcessManager>();
     bool m_isCheckpointing = false;
     bool m_checkpointPending = false;
     bool m_suppressNextFlowPost = false;

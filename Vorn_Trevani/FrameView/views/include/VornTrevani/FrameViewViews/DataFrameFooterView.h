@@ -26,6 +26,8 @@ namespace vorn {
 class AccessoryBarIconButton;
 class AccessoryBarSwitchButton;
 class DataFrame;
+class FrameControllerFollower;
+class PreviewResultsBar;
 
 class DataFrameFooterText : public DataFrameWidget {
     Q_OBJECT
@@ -53,6 +55,7 @@ public:
     DataFrameFooterView(DataFrame& frame, QString id, QWidget* parent = nullptr);
 
     [[nodiscard]] DataFrameFooterText* footerText() const noexcept { return m_footerText; }
+    [[nodiscard]] PreviewResultsBar* resultsBar() const noexcept { return m_resultsBar; }
     [[nodiscard]] AccessoryBarSwitchButton* editorSwitch() const noexcept { return m_toggleButton; }
     [[nodiscard]] AccessoryBarIconButton* rowLimitButton() const noexcept { return m_recordCountButton; }
 
@@ -67,11 +70,14 @@ signals:
 private:
     void showRowLimitMenu();
     void toggleView(const QVariantMap& userInfo);
+    void showResultsBarWhenPreviewing();
 
     QString m_id;
     AccessoryBarIconButton* m_recordCountButton = nullptr;
     AccessoryBarSwitchButton* m_toggleButton = nullptr;
     DataFrameFooterText* m_footerText = nullptr;
+    PreviewResultsBar* m_resultsBar = nullptr;
+    FrameControllerFollower* m_previewFollower = nullptr;
 };
 
 } // namespace vorn

@@ -51,9 +51,6 @@ class TableDiffAnnotation;
 class TableGridFindBar;
 class UndoManager;
 
-// The cell font of a display setting; none when the named font is missing.
-[[nodiscard]] std::optional<QFont> cellFont(const DataFrameSettings& settings);
-
 class DataFrameTable : public DataFrameWidget {
     Q_OBJECT
 

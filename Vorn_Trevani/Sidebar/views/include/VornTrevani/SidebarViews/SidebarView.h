@@ -11,15 +11,13 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <array>
-
-class QButtonGroup;
 class QStackedWidget;
 class QToolButton;
 
 namespace vorn {
 
 class AdvisoryCenterView;
+class CustomPicker;
 class DictionaryNavigatorView;
 class Document;
 class DocumentNavigatorView;
@@ -35,6 +33,8 @@ public:
     [[nodiscard]] AdvisoryCenterView* advisoryCenter() const noexcept { return m_advisories; }
     [[nodiscard]] DictionaryNavigatorView* dictionaryNavigator() const noexcept { return m_dictionary; }
     [[nodiscard]] QToolButton* sectionButton(SidebarSectionType section) const;
+    // Whether the section's button shows as the chosen one.
+    [[nodiscard]] bool isSectionShownSelected(SidebarSectionType section) const;
     [[nodiscard]] QWidget* currentSection() const;
 
 private:
@@ -43,8 +43,7 @@ private:
     void bindLayout();
 
     QPointer<Document> m_document;
-    std::array<QToolButton*, 3> m_buttons{};
-    QButtonGroup* m_group = nullptr;
+    CustomPicker* m_picker = nullptr;
     QStackedWidget* m_stack = nullptr;
     DocumentNavigatorView* m_navigator = nullptr;
     AdvisoryCenterView* m_advisories = nullptr;

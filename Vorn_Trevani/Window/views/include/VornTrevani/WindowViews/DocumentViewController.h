@@ -32,6 +32,7 @@ namespace vorn {
 
 class Document;
 class DocumentBodyView;
+class DocumentInspectorViewController;
 class DocumentWindowHost;
 class SplitViewItem;
 
@@ -51,6 +52,8 @@ public:
     [[nodiscard]] DocumentBodyView* bodyView() const noexcept { return m_body; }
     [[nodiscard]] SplitViewItem* sidebarItem() const noexcept { return m_sidebarItem; }
     [[nodiscard]] SplitViewItem* inspectorItem() const noexcept { return m_inspectorItem; }
+    // The inspector pane (its default content the frame inspector).
+    [[nodiscard]] DocumentInspectorViewController* inspector() const noexcept { return m_inspector; }
     [[nodiscard]] QSplitter* splitter() const noexcept { return m_splitter; }
 
     // The settings key of the pane layout; empty when layout is not kept.
@@ -68,6 +71,7 @@ private:
     DocumentBodyView* m_body = nullptr;
     SplitViewItem* m_sidebarItem = nullptr;
     SplitViewItem* m_inspectorItem = nullptr;
+    DocumentInspectorViewController* m_inspector = nullptr;
     QTimer m_updateSchemasTimer;
 };
 

@@ -1,0 +1,95 @@
+#pragma once
+// The badge at the right end of a line that carries diagnostics: a capsule
+// tinted in the most severe one's colour with the count (two or more), its
+// symbol and its message cut at the end. A click opens a panel under it that
+// lists every diagnostic of the line with its symbol and whole, wrapped
+// message; a second click, a press anywhere else, another window or another
+// application closes it, and so does removing the badge.
+//
+// The text view makes one per line on every diagnostics update and places it
+// (children of its viewport). The panel floats in the badge's window.
+// Main thread only.
+
+#include "VornEditor/Diagnostics/VornEditorDiagnostic.h"
+#include "VornEditor/Theme/VornEditorTheme.h"
+
+#include <QFrame>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QListWidget;
+class QVariantAnimation;
+
+namespace vorn::editor {
+
+class PanelDismissal;
+
+// The panel of a badge: one row per diagnostic, always light.
+class ExpandedDiagnosticView : public QFrame {
+    Q_OBJECT
+
+public:
+    static constexpr int maxHeight = 300;
+
+    ExpandedDiagnosticView(VornEditorTheme theme, std::vector<VornEditorDiagnostic> diagnostics, QWidget* parent);
+
+    void updateDiagnostics(std::vector<VornEditorDiagnostic> diagnostics);
+    [[nodiscard]] const std::vector<VornEditorDiagnostic>& diagnostics() const noexcept { return m_diagnostics; }
+    // min(300, max(45, rows) + 4); the scroller shows once the rows pass 300.
+    [[nodiscard]] int panelHeight() const noexcept { return m_panelHeight; }
+    [[nodiscard]] QListWidget* list() const noexcept { return m_list; }
+    // max(16, the message's wrapped height) + 16 for a row of this width.
+    [[nodiscard]] static int rowHeight(const QString& message, int listWidth);
+
+    void setPanelWidth(int width);
+
+private:
+    void updateTableHeight();
+
+    VornEditorTheme m_theme;
+    std::vector<VornEditorDiagnostic> m_diagnostics;
+    QListWidget* m_list = nullptr;
+    int m_panelHeight = 0;
+};
+
+class DiagnosticLineView : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int maximumWidth = 400;
+    static constexpr int preferredWidth = 250;
+
+    // `diagnostics`: the line's, most severe first; never empty.
+    DiagnosticLineView(std::vector<VornEditorDiagnostic> diagnostics, VornEditorTheme theme, QWidget* parent);
+    ~DiagnosticLineView() override;
+
+    [[nodiscard]] const std::vector<VornEditorDiagnostic>& diagnostics() const noexcept { return m_diagnostics; }
+    // The count shown ("" with one diagnostic), the message shown.
+    [[nodiscard]] QString countText() const;
+    [[nodiscard]] QString messageText() const;
+    [[nodiscard]] QColor tint() const;
+
+    void toggleExpandedDiagnostics();
+    void hideExpandedDiagnostics();
+    [[nodiscard]] bool isExpanded() const;
+    [[nodiscard]] ExpandedDiagnosticView* expandedDiagnosticView() const { return m_panel; }
+
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    std::vector<VornEditorDiagnostic> m_diagnostics;
+    VornEditorTheme m_theme;
+    QPointer<ExpandedDiagnosticView> m_panel;
+    std::unique_ptr<PanelDismissal> m_dismissal;
+    QVariantAnimation* m_slide = nullptr; // 0 closed … 1 open
+    qreal m_slideProgress = 0;
+};
+
+} // namespace vorn::editor

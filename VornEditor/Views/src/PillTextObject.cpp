@@ -1,0 +1,137 @@
+#include "VornEditor/Views/PillTextObject.h"
+
+#include "VornEditor/Views/EditorPalette.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextDocument>
+
+Q_DECLARE_METATYPE(std::shared_ptr<vorn::editor::Pill>)
+
+namespace vorn::editor {
+
+namespace {
+
+struct SharedGeometry {
+    std::optional<QFont> font;
+    std::optional<double> cornerRadius;
+};
+
+SharedGeometry& shared()
+{
+    static SharedGeometry geometry;
+    return geometry;
+}
+
+} // namespace
+
+PillTextObject::PillTextObject(QObject* parent)
+    : QObject(parent)
+{
+}
+
+QTextCharFormat PillTextObject::format(const std::shared_ptr<Pill>& pill)
+{
+    QTextCharFormat format;
+    format.setObjectType(objectType);
+    format.setProperty(pillProperty, QVariant::fromValue(pill));
+    return format;
+}
+
+std::shared_ptr<Pill> PillTextObject::pill(const QTextFormat& format)
+{
+    if (!isPill(format))
+        return nullptr;
+    return format.property(pillProperty).value<std::shared_ptr<Pill>>();
+}
+
+QFont PillTextObject::sharedFont()
+{
+    if (!shared().font)
+        shared().font = QFont();
+    return *shared().font;
+}
+
+void PillTextObject::setSharedFont(const QFont& font)
+{
+    shared().font = font;
+}
+
+std::optional<double> PillTextObject::cornerRadius()
+{
+    return shared().cornerRadius;
+}
+
+void PillTextObject::setCornerRadius(std::optional<double> radius)
+{
+    shared().cornerRadius = radius;
+}
+
+double PillTextObject::width(const Pill& pill)
+{
+    const QFontMetricsF metrics(sharedFont());
+    double width = metrics.horizontalAdvance(pill.contentStringValue()) + 2 * textWidthPadding;
+    if (dynamic_cast<const FrameReferencePill*>(&pill))
+        width += framePillExtraWidth;
+    return width;
+}
+
+void PillTextObject::draw(QPainter& painter, const QRectF& rect, const Pill& pill)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = rect.adjusted(0, 1, 0, -1);
+    const double radius = cornerRadius().value_or(box.height() / 5);
+    QPainterPath path;
+    path.addRoundedRect(box, radius, radius);
+    painter.fillPath(path, toQColor(pill.isSelected() ? pill.highlightColor : pill.backgroundColor));
+    if (pill.borderColor) {
+        painter.setPen(QPen(toQColor(*pill.borderColor), pill.borderWidth));
+        painter.drawPath(path);
+    }
+    painter.setFont(sharedFont());
+    painter.setPen(toQColor(pill.textColor));
+    painter.drawText(box, Qt::AlignCenter, pill.contentStringValue());
+    painter.restore();
+}
+
+void PillTextObject::install(QTextDocument& document)
+{
+    auto* handler = new PillTextObject(&document);
+    document.documentLayout()->registerHandler(objectType, handler);
+}
+
+QSizeF PillTextObject::intrinsicSize(QTextDocument* document, int, const QTextFormat& format)
+{
+    const std::shared_ptr<Pill> shown = pill(format);
+    const QFontMetricsF metrics(document ? document->defaultFont() : QFont());
+    return {shown ? width(*shown) : 0.0, metrics.height()};
+}
+
+void PillTextObject::drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat& format)
+{
+    if (const std::shared_ptr<Pill> shown = pill(format))
+        draw(*painter, rect, *shown);
+}
+
+PillDocumentLayout::PillDocumentLayout(QTextDocument* document)
+    : QPlainTextDocumentLayout(document)
+{
+}
+
+void PillDocumentLayout::resizeInlineObject(QTextInlineObject item, int positionInDocument, const QTextFormat& format)
+{
+    if (!PillTextObject::isPill(format)) {
+        QPlainTextDocumentLayout::resizeInlineObject(item, positionInDocument, format);
+        return;
+    }
+    QTextObjectInterface* handler = handlerForObject(PillTextObject::objectType);
+    const QSizeF size = handler ? handler->intrinsicSize(document(), positionInDocument, format) : QSizeF();
+    const QFontMetricsF metrics(document()->defaultFont());
+    item.setWidth(size.width());
+    item.setAscent(metrics.ascent());
+    item.setDescent(metrics.descent());
+}
+
+} // namespace vorn::editor

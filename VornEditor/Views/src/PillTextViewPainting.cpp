@@ -1,0 +1,275 @@
+// The text view's drawing, in this order: background, the faint bands of the
+// lines that carry diagnostics, the quick-help boxes under a hovered call,
+// the text with its selections and carets (a selected pill shows its own
+// highlight, no selection colour), the diagnostics' underlines, then the
+// Ctrl-hover capsule of a frame pill over everything.
+
+#include "VornEditor/Views/PillTextView.h"
+
+#include "VornEditor/Views/DiagnosticLineView.h"
+#include "VornEditor/Views/EditorPalette.h"
+#include "VornEditor/Views/PillTextObject.h"
+#include "VornEditor/Views/PillTextStorage.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextBlock>
+
+namespace vorn::editor {
+
+namespace {
+
+const QColor systemBlue(0x00, 0x7A, 0xFF);
+
+void addSelection(QList<QTextLayout::FormatRange>& selections, const QTextBlock& block, int start, int end,
+    const QBrush& background)
+{
+    const int blockStart = block.position();
+    const int blockEnd = blockStart + block.length();
+    const int from = std::max(start, blockStart);
+    const int to = std::min(end, blockEnd);
+    if (to <= from)
+        return;
+    QTextLayout::FormatRange range;
+    range.start = from - blockStart;
+    range.length = to - from;
+    range.format.setBackground(background);
+    selections.append(range);
+}
+
+} // namespace
+
+void PillTextView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    const QRect clip = event->rect();
+    painter.fillRect(clip, palette().color(QPalette::Base));
+    paintBands(painter, clip);
+    paintQuickHelpHighlight(painter);
+
+    const QTextCursor cursor = textCursor();
+    const QBrush selectionBrush = palette().brush(QPalette::Highlight);
+    // A selection that is the selected pill shows the pill's own highlight.
+    const bool pillSelection = hasSelectedPill() && cursor.selectionEnd() - cursor.selectionStart() == 1;
+    const bool drawCarets = hasFocus() && m_caretVisible && !isReadOnly();
+    painter.setPen(toQColor(m_theme.cursorColor, palette()));
+
+    QPointF offset = contentOffset();
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        const QRectF rect = blockBoundingRect(block).translated(offset);
+        if (rect.top() > clip.bottom())
+            break;
+        if (block.isVisible() && rect.bottom() >= clip.top()) {
+            QTextLayout* layout = block.layout();
+            QList<QTextLayout::FormatRange> selections;
+            if (cursor.hasSelection() && !pillSelection)
+                addSelection(selections, block, cursor.selectionStart(), cursor.selectionEnd(), selectionBrush);
+            for (const QTextCursor& extra : m_extraCursors) {
+                if (extra.hasSelection())
+                    addSelection(selections, block, extra.selectionStart(), extra.selectionEnd(), selectionBrush);
+            }
+            painter.save();
+            layout->draw(&painter, offset, selections, clip);
+            painter.restore();
+            if (drawCarets) {
+                const auto drawCaret = [&](const QTextCursor& caret) {
+                    if (caret.block() == block && !caret.hasSelection())
+                        layout->drawCursor(&painter, offset, caret.positionInBlock(), cursorWidth());
+                };
+                drawCaret(cursor);
+                for (const QTextCursor& extra : m_extraCursors)
+                    drawCaret(extra);
+            }
+        }
+        offset.ry() += rect.height();
+    }
+
+    if (document()->isEmpty() && !placeholderText().isEmpty()) {
+        painter.setPen(palette().color(QPalette::PlaceholderText));
+        const QRectF first = blockBoundingGeometry(document()->firstBlock()).translated(contentOffset());
+        painter.drawText(first.adjusted(document()->documentMargin(), 0, 0, 0),
+            Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, placeholderText());
+    }
+    paintUnderlines(painter, clip);
+    paintHoveredFramePill(painter);
+}
+
+bool PillTextView::viewportEvent(QEvent* event)
+{
+    return QPlainTextEdit::viewportEvent(event);
+}
+
+void PillTextView::paintBands(QPainter& painter, const QRect& clip)
+{
+    const QFontMetricsF metrics(editorFont());
+    const auto [firstVisible, lastVisible] = visibleBlockNumbers();
+    for (auto it = m_bands.rbegin(); it != m_bands.rend(); ++it) {
+        const QTextBlock block = it->anchor.block();
+        if (!block.isValid() || !block.layout() || block.blockNumber() < firstVisible || block.blockNumber() > lastVisible)
+            continue;
+        const QTextLine line = block.layout()->lineForTextPosition(it->anchor.positionInBlock());
+        const qreal top = blockBoundingGeometry(block).translated(contentOffset()).top() + (line.isValid() ? line.y() : 0);
+        const QRectF band(0, top, clip.right() + 1, line.isValid() ? line.height() : metrics.height());
+        if (!band.intersects(clip))
+            continue;
+        QColor colour = toQColor(severityColor(it->severity), palette());
+        colour.setAlphaF(0.05f);
+        painter.fillRect(band, colour);
+    }
+}
+
+void PillTextView::paintQuickHelpHighlight(QPainter& painter)
+{
+    if (!m_quickHelp.isOptionHeld)
+        return;
+    const std::optional<TextRange> range = m_quickHelp.highlightRange ? m_quickHelp.highlightRange : m_quickHelp.hoveredRange;
+    if (!range || range->length <= 0)
+        return;
+    const QString& text = m_storage->text();
+    const TextRange head = CallRanges::throughOpeningParenthesis(*range, text);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(systemBlue);
+    for (const QRectF& rect : rangeRects(head)) {
+        // One point wider on each side, one shorter at top and bottom.
+        painter.drawRoundedRect(rect.adjusted(-1, 1, 1, -1), 4, 4);
+    }
+    for (const TextRange& argument : CallRanges::argumentRanges(*range, head.end(), text)) {
+        if (argument.length <= 0)
+            continue;
+        for (const QRectF& rect : rangeRects(argument))
+            painter.drawRect(QRectF(rect.left(), rect.bottom() - 2, rect.width(), 1.5));
+    }
+    painter.restore();
+}
+
+void PillTextView::paintUnderlines(QPainter& painter, const QRect& clip)
+{
+    painter.save();
+    const auto [firstVisible, lastVisible] = visibleBlockNumbers();
+    for (const Underline& underline : m_underlines) {
+        const TextRange range{underline.range.selectionStart(), underline.range.selectionEnd() - underline.range.selectionStart()};
+        if (range.length <= 0)
+            continue;
+        // Wholly above or below the view: nothing to measure.
+        if (document()->findBlock(int(range.end())).blockNumber() < firstVisible
+            || document()->findBlock(int(range.location)).blockNumber() > lastVisible)
+            continue;
+        const QColor colour = toQColor(severityColor(underline.severity), palette());
+        for (const QRectF& rect : rangeRects(range)) {
+            if (rect.bottom() < clip.top() || rect.top() > clip.bottom())
+                continue;
+            // A thick underline: two points on the line's descent.
+            painter.fillRect(QRectF(rect.left(), rect.bottom() - 2.5, rect.width(), 2), colour);
+        }
+    }
+    painter.restore();
+}
+
+void PillTextView::paintHoveredFramePill(QPainter& painter)
+{
+    if (!m_quickHelp.isCommandHeld && !m_quickHelp.isFramePillMenuOpen)
+        return;
+    const std::shared_ptr<FrameReferencePill> hovered = m_quickHelp.hoveredFramePill.lock();
+    if (!hovered || !m_quickHelp.hoveredFrameRange)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QFont font = PillTextObject::sharedFont();
+    painter.setFont(font);
+    for (const QRectF& rect : rangeRects(*m_quickHelp.hoveredFrameRange)) {
+        const QRectF capsule = rect.adjusted(0, 1, 0, -1);
+        const double radius = PillTextObject::cornerRadius().value_or(capsule.height() / 5);
+        QPainterPath path;
+        path.addRoundedRect(capsule, radius, radius);
+        painter.fillPath(path, systemBlue);
+        painter.setPen(Qt::white);
+        painter.drawText(capsule, Qt::AlignCenter, hovered->displayName());
+    }
+    painter.restore();
+}
+
+void PillTextView::refreshBlockFormats(int firstBlock, int lastBlock)
+{
+    if (m_applyingFormats)
+        return;
+    m_applyingFormats = true;
+    for (QTextBlock block = document()->findBlockByNumber(firstBlock); block.isValid() && block.blockNumber() <= lastBlock;
+         block = block.next())
+        applyBlockFormats(block);
+    m_applyingFormats = false;
+}
+
+void PillTextView::applyBlockFormats(const QTextBlock& block)
+{
+    QTextLayout* layout = block.layout();
+    if (!layout)
+        return;
+    QList<QTextLayout::FormatRange> ranges = m_blockFormats ? m_blockFormats->blockFormats(block)
+                                                            : QList<QTextLayout::FormatRange>();
+    // The head of a hovered call reads white on its blue box (a layout
+    // colour, not stored in the text).
+    if (m_quickHelp.isOptionHeld) {
+        const std::optional<TextRange> range = m_quickHelp.highlightRange ? m_quickHelp.highlightRange : m_quickHelp.hoveredRange;
+        if (range && range->length > 0) {
+            const TextRange head = CallRanges::throughOpeningParenthesis(*range, m_storage->text());
+            const int from = std::max<int>(int(head.location), block.position());
+            const int to = std::min<int>(int(head.end()), block.position() + block.length() - 1);
+            if (to > from) {
+                QTextLayout::FormatRange white;
+                white.start = from - block.position();
+                white.length = to - from;
+                white.format.setForeground(Qt::white);
+                ranges.append(white);
+            }
+        }
+    }
+    if (ranges == layout->formats())
+        return;
+    layout->setFormats(ranges);
+    document()->markContentsDirty(block.position(), block.length());
+}
+
+std::pair<int, int> PillTextView::visibleBlockNumbers() const
+{
+    const QTextBlock first = firstVisibleBlock();
+    const QPointF offset = contentOffset();
+    const int height = viewport()->height();
+    int last = first.blockNumber();
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        last = block.blockNumber();
+        if (blockBoundingGeometry(block).translated(offset).bottom() > height)
+            break;
+    }
+    return {first.blockNumber(), last};
+}
+
+void PillTextView::placeBadges()
+{
+    const QFontMetricsF metrics(editorFont());
+    const int lineHeight = int(std::ceil(metrics.height()));
+    const QPointF offset = contentOffset();
+    const int width = viewport()->width();
+    const int height = viewport()->height();
+    // Only the blocks in view are measured: a block's geometry lays it out,
+    // and every keystroke places the badges again.
+    const auto [firstVisible, lastVisible] = visibleBlockNumbers();
+    for (size_t i = 0; i < m_lineBadges.size() && i < m_badgeAnchors.size(); ++i) {
+        DiagnosticLineView* badge = m_lineBadges[i];
+        const QTextBlock block = m_badgeAnchors[i].block();
+        if (!block.isValid() || block.blockNumber() < firstVisible || block.blockNumber() > lastVisible) {
+            badge->hide();
+            continue;
+        }
+        const QTextLine line = block.layout() ? block.layout()->lineForTextPosition(m_badgeAnchors[i].positionInBlock())
+                                              : QTextLine();
+        const qreal top = blockBoundingGeometry(block).translated(offset).top() + (line.isValid() ? line.y() : 0);
+        const int badgeWidth = std::min(DiagnosticLineView::maximumWidth, badge->sizeHint().width());
+        badge->setGeometry(width - badgeWidth, int(std::round(top)), badgeWidth, lineHeight);
+        badge->setVisible(top + lineHeight >= 0 && top <= height);
+    }
+}
+
+} // namespace vorn::editor

@@ -1,0 +1,129 @@
+// The completion list and its detail: what the filter keeps and in which
+// order, how tall the table is, moving and choosing, and the detail of the
+// selected entry.
+
+#include "EditorTestHost.h"
+
+#include "VornEditor/Views/AutocompletePanelDetailView.h"
+#include "VornEditor/Views/CompletionListModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QLabel>
+#include <QListView>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace vorn::editor {
+namespace {
+
+using test::drainEvents;
+
+std::vector<CompletionItem> columns(std::initializer_list<const char*> names)
+{
+    std::vector<ColumnReferenceEntity> entities;
+    for (const char* name : names)
+        entities.push_back({QString::fromUtf8(name), QStringLiteral("Sales"), QStringLiteral("STRING"), std::nullopt});
+    return columnCompletionItems(entities);
+}
+
+QStringList titles(const AutocompletePanelView& view)
+{
+    QStringList result;
+    for (const CompletionItem& item : view.suggestions())
+        result.append(item.title);
+    return result;
+}
+
+TEST(CompletionListModel, PassesTheModelTesterThroughEveryUpdate)
+{
+    CompletionListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setSuggestions(columns({"a", "b"}), {{}, {}}, QStringLiteral("x"));
+    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.data(model.index(1)).toString(), u"b");
+    EXPECT_EQ(model.data(model.index(1), Qt::AccessibleTextRole).toString(), u"Column: b");
+    model.setSuggestions({}, {}, {});
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST(AutocompletePanelView, FuzzyFilteringPutsPrefixesFirstCapitalsBeforeSmallLetters)
+{
+    AutocompletePanelView view(AutocompletePanelTheme::light, DetailPosition::bottom, VornEditorTheme::lightTheme());
+    EXPECT_TRUE(view.updateSuggestions(columns({"revenue", "col_a", "Column1"}), QStringLiteral("col")));
+    EXPECT_EQ(titles(view), (QStringList {QStringLiteral("Column1"), QStringLiteral("col_a")}));
+    EXPECT_EQ(view.selectedRow(), 0);
+    EXPECT_EQ(view.tableHeight(), 60);
+    QSignalSpy emptied(&view, &AutocompletePanelView::emptied);
+    EXPECT_FALSE(view.updateSuggestions(columns({"revenue"}), QStringLiteral("zz")));
+    EXPECT_EQ(titles(view).size(), 2) << "the list stays until the panel goes";
+    ASSERT_TRUE(emptied.wait(500)) << "a turn later";
+}
+
+TEST(AutocompletePanelView, TableHeightsAndScroller)
+{
+    AutocompletePanelView view(AutocompletePanelTheme::dark, DetailPosition::top, VornEditorTheme::darkTheme());
+    std::vector<ColumnReferenceEntity> nine;
+    for (int i = 0; i < 9; ++i)
+        nine.push_back({QStringLiteral("c%1").arg(i), {}, QStringLiteral("INTEGER"), std::nullopt});
+    view.updateSuggestions(columnCompletionItems(nine), {});
+    EXPECT_EQ(view.tableHeight(), 235);
+    EXPECT_EQ(view.listView()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    nine.push_back({QStringLiteral("c9"), {}, QStringLiteral("INTEGER"), std::nullopt});
+    view.updateSuggestions(columnCompletionItems(nine), {});
+    EXPECT_EQ(view.tableHeight(), 250);
+    EXPECT_EQ(view.listView()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    view.updateSuggestions({}, {});
+    EXPECT_EQ(view.tableHeight(), 10);
+}
+
+TEST(AutocompletePanelView, ValuesUsePrefixSearchCutAtTwoHundred)
+{
+    AutocompletePanelView view(AutocompletePanelTheme::light, DetailPosition::bottom, VornEditorTheme::lightTheme());
+    view.usePrefixSearch = true;
+    std::vector<ColumnValueEntity> values;
+    for (int i = 0; i < 500; ++i)
+        values.push_back({QStringLiteral("v%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("c"), i, ColumnValueEntity::ValueType::string});
+    view.updateSuggestions(valueCompletionItems(values), {});
+    EXPECT_EQ(view.suggestions().size(), 200u);
+    view.updateSuggestions(valueCompletionItems(values), QStringLiteral("v49"));
+    EXPECT_EQ(view.suggestions().size(), 10u) << "v490 … v499";
+}
+
+TEST(AutocompletePanelView, MovingStaysInTheListAndChoosingHandsTheEntryOnOnce)
+{
+    AutocompletePanelView view(AutocompletePanelTheme::light, DetailPosition::bottom, VornEditorTheme::lightTheme());
+    view.updateSuggestions(columns({"a", "b"}), {});
+    QSignalSpy chosen(&view, &AutocompletePanelView::itemSelected);
+    view.selectNextRow();
+    view.selectNextRow();
+    EXPECT_EQ(view.selectedRow(), 1) << "no wrap-around";
+    view.selectPreviousRow();
+    view.selectPreviousRow();
+    EXPECT_EQ(view.selectedRow(), 0);
+    view.confirmSelection();
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.front().front().value<CompletionItem>().title, u"a");
+}
+
+TEST(AutocompletePanelDetailView, ShowsTitleDetailAndDescriptionOfTheEntry)
+{
+    const std::vector<CompletionItem> values = valueCompletionItems({{QStringLiteral("Boston"), QStringLiteral("city"), 1234,
+        ColumnValueEntity::ValueType::string}});
+    AutocompletePanelDetailView detail(values.front(), VornEditorTheme::lightTheme());
+    EXPECT_TRUE(detail.titleLabel()->text().contains(QStringLiteral("&#x27;Boston&#x27;")) || detail.titleLabel()->text().contains(QStringLiteral("'Boston'")));
+    EXPECT_FALSE(detail.trailingDetailLabel()->isHidden());
+    EXPECT_TRUE(detail.trailingDetailLabel()->text().contains(QStringLiteral("1.2K")));
+    EXPECT_LE(detail.trailingDetailLabel()->maximumWidth(), AutocompletePanelDetailView::maximumDetailWidth);
+    EXPECT_FALSE(detail.descriptionLabel()->isHidden());
+
+    const CompletionItem bare{QStringLiteral("x"), {}, CompletionType::keyword, nullptr};
+    detail.update(bare, VornEditorTheme::lightTheme());
+    EXPECT_TRUE(detail.trailingDetailLabel()->isHidden());
+    EXPECT_TRUE(detail.descriptionLabel()->isHidden()) << "no entity: no description";
+}
+
+} // namespace
+} // namespace vorn::editor
+
+Q_DECLARE_METATYPE(vorn::editor::CompletionItem)

@@ -1,0 +1,88 @@
+// A line's badge and its panel: what the badge shows, the panel's height,
+// opening and closing it, and a badge removed with its panel open.
+
+#include "EditorTestHost.h"
+
+#include "VornEditor/Views/DiagnosticLineView.h"
+
+#include <QListWidget>
+
+#include <gtest/gtest.h>
+
+namespace vorn::editor {
+namespace {
+
+using test::drainEvents;
+
+VornEditorDiagnostic diagnostic(DiagnosticSeverity severity, const QString& message)
+{
+    return {{0, 1}, severity, message, std::nullopt};
+}
+
+TEST(DiagnosticLineView, ShowsTheCountAndTheMostSevereMessageTintedByItsSeverity)
+{
+    QWidget window;
+    DiagnosticLineView single({diagnostic(DiagnosticSeverity::warning, QStringLiteral("w"))}, VornEditorTheme::lightTheme(), &window);
+    EXPECT_EQ(single.countText(), QString());
+    EXPECT_EQ(single.tint(), QColor::fromRgbF(1.0f, 0.8f, 0.0f, 0.4f));
+    DiagnosticLineView several({diagnostic(DiagnosticSeverity::error, QStringLiteral("Syntax error")),
+                                   diagnostic(DiagnosticSeverity::info, QStringLiteral("i"))},
+        VornEditorTheme::lightTheme(), &window);
+    EXPECT_EQ(several.countText(), u"2");
+    EXPECT_EQ(several.messageText(), u"Syntax error");
+    EXPECT_EQ(several.accessibleName(), u"Syntax error");
+    EXPECT_LE(several.sizeHint().width(), DiagnosticLineView::maximumWidth);
+}
+
+TEST(ExpandedDiagnosticView, RowsAndPanelHeights)
+{
+    EXPECT_EQ(ExpandedDiagnosticView::rowHeight(QStringLiteral("short"), 100), QFontMetrics(QApplication::font()).height() > 16
+            ? QFontMetrics(QApplication::font()).height() + 16 : 32);
+    QWidget window;
+    ExpandedDiagnosticView one(VornEditorTheme::lightTheme(), {diagnostic(DiagnosticSeverity::error, QStringLiteral("a"))}, &window);
+    one.setPanelWidth(280);
+    EXPECT_EQ(one.panelHeight(), std::max(45, ExpandedDiagnosticView::rowHeight(QStringLiteral("a"), 280)) + 4);
+    std::vector<VornEditorDiagnostic> many;
+    for (int i = 0; i < 40; ++i)
+        many.push_back(diagnostic(DiagnosticSeverity::warning, QStringLiteral("message %1").arg(i)));
+    ExpandedDiagnosticView tall(VornEditorTheme::lightTheme(), many, &window);
+    EXPECT_EQ(tall.panelHeight(), ExpandedDiagnosticView::maxHeight);
+    EXPECT_EQ(tall.list()->count(), 40);
+}
+
+TEST(DiagnosticLineView, AClickOpensThePanelUnderItAndAPressElsewhereClosesIt)
+{
+    QWidget window;
+    window.resize(600, 400);
+    auto* elsewhere = new QWidget(&window);
+    elsewhere->setGeometry(0, 300, 100, 100);
+    auto* badge = new DiagnosticLineView({diagnostic(DiagnosticSeverity::error, QStringLiteral("Syntax error"))},
+        VornEditorTheme::lightTheme(), &window);
+    badge->setGeometry(300, 20, 250, 18);
+    window.show();
+    drainEvents();
+    QTest::mouseClick(badge, Qt::LeftButton);
+    ASSERT_TRUE(badge->isExpanded());
+    ExpandedDiagnosticView* panel = badge->expandedDiagnosticView();
+    EXPECT_EQ(panel->width(), 250 + 30);
+    EXPECT_EQ(panel->geometry().topLeft(), QPoint(300, 38)) << "directly under the badge, left-aligned";
+    EXPECT_LE(panel->geometry().right(), window.width());
+    QTest::mouseClick(panel->list()->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    drainEvents();
+    EXPECT_TRUE(badge->isExpanded()) << "a click inside keeps it";
+    QTest::mouseClick(elsewhere, Qt::LeftButton);
+    drainEvents();
+    EXPECT_FALSE(badge->isExpanded());
+    QTest::mouseClick(badge, Qt::LeftButton);
+    QTest::mouseClick(badge, Qt::LeftButton);
+    EXPECT_FALSE(badge->isExpanded()) << "a second click closes";
+
+    QTest::mouseClick(badge, Qt::LeftButton);
+    ASSERT_TRUE(badge->isExpanded());
+    QPointer<ExpandedDiagnosticView> open = badge->expandedDiagnosticView();
+    delete badge;
+    EXPECT_FALSE(open) << "removing the badge removes its panel";
+}
+
+} // namespace
+} // namespace vorn::editor

@@ -1,0 +1,130 @@
+#include "DocumentTestSupport.h"
+
+#include "VornTrevani/Distributions/ColumnClipboardCommands.h"
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/TestSupport/TestSupport.h"
+
+#include <VornCore/Foundation/UndoManager.h>
+#include <VornCore/Transforms/RenameColumnTransform.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vorn {
+namespace {
+
+using Rename = std::pair<std::string, std::string>;
+
+struct PasteCase {
+    const char* name;
+    std::optional<QByteArray> text;
+    std::optional<QByteArray> html;
+    std::vector<std::string> selected;
+    std::vector<Rename> renames;
+};
+
+void PrintTo(const PasteCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PasteColumnNames : public ::testing::TestWithParam<PasteCase> {
+protected:
+    PasteColumnNames()
+        : document(environment.services())
+    {
+        frame = DataFrame::make(&document, test::flowFrame("orders"));
+        test::editState(*frame, [](FrameState& s) {
+            s.schema = std::make_shared<const Schema>(std::vector<SchemaItem>{SchemaItem("a", CastableType::Integer(), "INTEGER"),
+                SchemaItem("b", CastableType::String(), "VARCHAR"), SchemaItem("c", CastableType::Bool(), "BOOLEAN")});
+        });
+    }
+
+    std::vector<Rename> renames() const
+    {
+        std::vector<Rename> out;
+        for (const AnyTransform& step : frame->flowDataFrame()->transforms())
+            if (const auto* rename = step.as<RenameColumnTransform>())
+                out.emplace_back(rename->oldName, rename->newName);
+        return out;
+    }
+
+    test::RecordingEnvironment environment;
+    Document document;
+    DataFramePtr frame;
+};
+
+TEST_P(PasteColumnNames, RenamesTheTargetColumnsAsThePastedTextOrTableSays)
+{
+    const PasteCase& c = GetParam();
+    std::map<QString, QByteArray> data;
+    if (c.text)
+        data[PasteTypes::plainText()] = *c.text;
+    if (c.html)
+        data[PasteTypes::html()] = *c.html;
+    pasteColumnNames(*frame, c.selected, {std::make_shared<PasteboardItem>(data)}, &document.undoManager());
+    EXPECT_TRUE(renames().empty()) << "the paste runs later, on the main thread";
+    test::processEventsFor(30);
+    EXPECT_EQ(renames(), c.renames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, PasteColumnNames,
+    ::testing::Values(
+        PasteCase{"LinesRenameTheTargetsInSchemaOrder", QByteArray("Alpha\nBeta\nGamma"), std::nullopt, {"b", "a"},
+            {{"a", "Alpha"}, {"b", "Beta"}}},
+        PasteCase{"CarriageReturnsAndLineFeedsAreOneBreak", QByteArray("Alpha\r\nBeta\r\nGamma"), std::nullopt, {"b", "a"},
+            {{"a", "Alpha"}, {"b", "Beta"}}},
+        PasteCase{"EmptyLinesAreDropped", QByteArray("\n\nAlpha\n\n"), std::nullopt, {"c"}, {{"c", "Alpha"}}},
+        PasteCase{"SelectedNamesTheSchemaLacksAreNoTargets", QByteArray("Alpha"), std::nullopt, {"gone", "c"},
+            {{"c", "Alpha"}}},
+        PasteCase{"TabPairsRenameByNameWhateverIsSelected", QByteArray("a\tx\nb\ty"), std::nullopt, {"c"},
+            {{"a", "x"}, {"b", "y"}}},
+        PasteCase{"EmptyPiecesOfAPairAreDroppedAndThreePiecesSkipped", QByteArray("a\t\tx\nb\tq\tr"), std::nullopt,
+            {"a"}, {{"a", "x"}}},
+        PasteCase{"PairsNeedASelectedColumnTheFrameHas", QByteArray("a\tx"), std::nullopt, {"gone"}, {}},
+        PasteCase{"AnHtmlTableOfOneCellRowsRenamesTheTargets", std::nullopt,
+            QByteArray("<table><tr><td>x</td></tr><tr><td>y</td></tr></table>"), {"a", "b"}, {{"a", "x"}, {"b", "y"}}},
+        PasteCase{"AnHtmlTableOfTwoCellRowsIsReadAsPairs", std::nullopt,
+            QByteArray("<table><tr><td>b</td><td>x</td></tr><tr><td>a</td><td>y</td></tr></table>"), {"c"},
+            {{"b", "x"}, {"a", "y"}}},
+        PasteCase{"TextIsPreferredToTheHtmlOfTheSameCopy", QByteArray("Alpha"),
+            QByteArray("<table><tr><td>Other</td></tr></table>"), {"a"}, {{"a", "Alpha"}}},
+        PasteCase{"TextThatIsNotUtf8IsSkipped", QByteArray("\xff\xfe"), std::nullopt, {"a"}, {}}),
+    [](const ::testing::TestParamInfo<PasteCase>& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(PasteColumnNames, EntriesWithNeitherTextNorHtmlAreSkippedAndAGoneFrameIsLeftAlone)
+{
+    pasteColumnNames(*frame, {"a"},
+        {std::make_shared<PasteboardItem>(std::map<QString, QByteArray>{{QStringLiteral("image/png"), "x"}}),
+            std::make_shared<PasteboardItem>(std::map<QString, QByteArray>{{PasteTypes::plainText(), "Alpha"}})},
+        &document.undoManager());
+    test::processEventsFor(30);
+    EXPECT_EQ(renames(), (std::vector<Rename>{{"a", "Alpha"}}));
+
+    pasteColumnNames(*frame, {"b"}, {std::make_shared<PasteboardItem>(std::map<QString, QByteArray>{{PasteTypes::plainText(), "Beta"}})},
+        &document.undoManager());
+    frame.reset();
+    test::processEventsFor(30);
+}
+
+TEST_F(PasteColumnNames, ARefusedNameShowsTheFramesAlertAndTheOthersStillApply)
+{
+    environment.alerts.answer(QStringLiteral("OK"));
+    pasteColumnNames(*frame, {"a", "b"},
+        {std::make_shared<PasteboardItem>(std::map<QString, QByteArray>{{PasteTypes::plainText(), "c\nBeta"}})},
+        &document.undoManager());
+    test::processEventsFor(30);
+    EXPECT_EQ(renames(), (std::vector<Rename>{{"b", "Beta"}})) << "c is taken";
+    ASSERT_EQ(environment.alerts.presented().size(), 1);
+    EXPECT_EQ(environment.alerts.unansweredCount(), 0);
+    document.undoManager().undo();
+    EXPECT_TRUE(renames().empty()) << "each rename is its own undoable step";
+}
+
+} // namespace
+} // namespace vorn

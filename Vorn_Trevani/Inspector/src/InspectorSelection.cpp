@@ -1,0 +1,62 @@
+#include "VornTrevani/Inspector/InspectorSelection.h"
+
+#include "VornTrevani/Document/DerivedUuid.h"
+#include "VornTrevani/Document/Document.h"
+
+namespace vorn {
+
+DocumentItemPtr itemOfTab(const Document& document, const Uuid& tabId)
+{
+    for (const DocumentItemPtr& item : document.items()) {
+        const Uuid& id = item->id();
+        if (id == tabId || derivedUuid(id, derivedUuidKeys::dictionary) == tabId
+            || derivedUuid(id, derivedUuidKeys::profile) == tabId
+            || derivedUuid(id, derivedUuidKeys::changeHistory) == tabId)
+            return item;
+    }
+    return nullptr;
+}
+
+std::vector<Uuid> refreshedSelectedFrames(const Document& document, const std::optional<Uuid>& selectedTabId,
+    std::vector<Uuid> current)
+{
+    if (selectedTabId) {
+        const DocumentItemPtr item = itemOfTab(document, *selectedTabId);
+        if (item && item->type() == DocumentItemType::Frame)
+            return {item->id()};
+        return current;
+    }
+    std::vector<Uuid> frames;
+    for (const Uuid& id : document.selectionManager().selectedItemIds()) {
+        const DocumentItemPtr item = document.item(id);
+        if (item && item->type() == DocumentItemType::Frame)
+            frames.push_back(id);
+    }
+    return frames;
+}
+
+std::vector<Uuid> framesNamed(const Document& document, const QStringList& ids)
+{
+    std::vector<Uuid> frames;
+    for (const QString& text : ids) {
+        for (const DocumentItemPtr& item : document.items()) {
+            if (QString::fromStdString(item->id().toString()) != text)
+                continue;
+            if (item->type() == DocumentItemType::Frame)
+                frames.push_back(item->id());
+            break;
+        }
+    }
+    return frames;
+}
+
+std::vector<DataFramePtr> existingFrames(const Document& document, const std::vector<Uuid>& ids)
+{
+    std::vector<DataFramePtr> frames;
+    for (const Uuid& id : ids)
+        if (auto frame = std::dynamic_pointer_cast<DataFrame>(document.item(id)))
+            frames.push_back(std::move(frame));
+    return frames;
+}
+
+} // namespace vorn
