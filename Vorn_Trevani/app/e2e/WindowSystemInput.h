@@ -7,9 +7,8 @@
 //
 // Main thread of the composed application, on a virtual display.
 
-#include "VornTrevani/TestSupport/TestSupport.h"
-
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QMenu>
 #include <QTest>
 #include <QWidget>
@@ -67,14 +66,16 @@ inline void type(QWidget* widget, const QString& text)
 // after `timeoutMs`.
 inline QMenu* openedPopup(int timeoutMs, const QMenu* previous = nullptr)
 {
-    QMenu* menu = nullptr;
-    processEventsUntil(
-        [&] {
-            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            return menu && menu != previous && menu->isVisible();
-        },
-        timeoutMs);
-    return menu && menu != previous ? menu : nullptr;
+    const QDeadlineTimer deadline(timeoutMs);
+    while (true) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu && menu != previous && menu->isVisible())
+            return menu;
+        if (deadline.hasExpired())
+            return nullptr;
+        QTest::qWait(10);
+    }
 }
 
 enum class TitleMatch { exact, prefix };
