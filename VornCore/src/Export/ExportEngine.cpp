@@ -13,7 +13,13 @@ ExportEngine::ExportEngine(const PreviewEngine& previewEngine)
 void ExportEngine::exportFrame(const FlowDataFrame& frame, const DestinationExportConfig& destination,
     const ExternalCredentials& externalCredentials) const
 {
-    cvorn::CFlowDataFrame record = frame.toCFlowDataFrame();
+    exportFrame(AnalysisFrame(frame), destination, externalCredentials);
+}
+
+void ExportEngine::exportFrame(const AnalysisFrame& frame, const DestinationExportConfig& destination,
+    const ExternalCredentials& externalCredentials) const
+{
+    cvorn::CFlowDataFrame record = frame.record;
     const auto* convertible = dynamic_cast<const CExportConfigConvertible*>(&destination);
     if (!convertible)
         throw VornError("", "", "Unsupported export destination configuration.");
@@ -26,7 +32,12 @@ void ExportEngine::exportFrame(const FlowDataFrame& frame, const DestinationExpo
 
 void ExportEngine::cancelExport(const FlowDataFrame& frame) const
 {
-    engine.CancelExportForFrame(frame.id().toString());
+    cancelExport(frame.id());
+}
+
+void ExportEngine::cancelExport(const Uuid& frameId) const
+{
+    engine.CancelExportForFrame(frameId.toString());
 }
 
 size_t ExportEngine::removeAbandonedExports(const EngineCacheFolders& folders)

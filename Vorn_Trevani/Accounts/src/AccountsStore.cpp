@@ -726,6 +726,66 @@ std::optional<std::vector<ExternalTableResult>> AccountsStore::tables(const QStr
     return rows;
 }
 
+bool AccountsStore::replaceLocalSources(const std::vector<LocalSourceResult>& rows, QString* problem)
+{
+    if (!isWritable(problem))
+        return false;
+    sqlite::Transaction transaction(m_database, problem);
+    if (!transaction.isOpen())
+        return false;
+    Statement remove(m_database, QStringLiteral("DELETE FROM LocalSourceResult"));
+    Statement insert(m_database, QStringLiteral("INSERT INTO LocalSourceResult (name, path, contentType, isFolder, size) "
+                                                "VALUES (?1, ?2, ?3, ?4, ?5)"));
+    if (!remove.isValid() || !insert.isValid() || remove.step() != SQLITE_DONE) {
+        if (problem)
+            *problem = sqlite::errorOf(m_database);
+        return false;
+    }
+    for (const LocalSourceResult& row : rows) {
+        insert.bindTextInPlace(1, row.name);
+        insert.bindTextInPlace(2, row.path);
+        insert.bindTextInPlace(3, row.contentType);
+        insert.bindInteger(4, row.isFolder ? 1 : 0);
+        if (row.size)
+            insert.bindReal(5, *row.size);
+        else
+            insert.bindNull(5);
+        if (insert.step() != SQLITE_DONE) {
+            if (problem)
+                *problem = sqlite::errorOf(m_database);
+            return false;
+        }
+        insert.reset();
+    }
+    return transaction.commit(problem);
+}
+
+std::optional<std::vector<LocalSourceResult>> AccountsStore::localSources(QString* problem) const
+{
+    Statement statement(m_database,
+        QStringLiteral("SELECT name, path, contentType, isFolder, size FROM LocalSourceResult ORDER BY rowNumber"));
+    if (!statement.isValid()) {
+        if (problem)
+            *problem = sqlite::errorOf(m_database);
+        return std::nullopt;
+    }
+    std::vector<LocalSourceResult> rows;
+    int result = SQLITE_ROW;
+    while ((result = statement.step()) == SQLITE_ROW) {
+        LocalSourceResult row{statement.text16(0), statement.text16(1), statement.text16(2), statement.integer(3) != 0,
+            std::nullopt};
+        if (statement.columnType(4) != SQLITE_NULL)
+            row.size = statement.real(4);
+        rows.push_back(std::move(row));
+    }
+    if (result != SQLITE_DONE) {
+        if (problem)
+            *problem = sqlite::errorOf(m_database);
+        return std::nullopt;
+    }
+    return rows;
+}
+
 std::optional<QSet<QString>> AccountsStore::secretKeysInUse(QString* problem) const
 {
     QSet<QString> keys;

@@ -72,10 +72,37 @@ QUrl BuildEnvironment::apiBaseURL() const
     return urlFrom(text).value_or(defaultApiBaseURL());
 }
 
-QUrl BuildEnvironment::intelligenceBaseURL() const
+std::optional<QUrl> BuildEnvironment::intelligenceBaseURL() const
 {
-    return urlFrom(infoPlistString(QStringLiteral("INTELLIGENCE_BASE_URL")).value_or(QString()))
-        .value_or(defaultIntelligenceBaseURL());
+    std::optional<QUrl> url = urlFrom(infoPlistString(QStringLiteral("INTELLIGENCE_BASE_URL")).value_or(QString()));
+    if (!url || !isAcceptableIntelligenceEndpoint(*url))
+        return std::nullopt;
+    return url;
+}
+
+bool BuildEnvironment::isAcceptableIntelligenceEndpoint(const QUrl& url)
+{
+    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == u"https")
+        return true;
+    if (scheme != u"http")
+        return false;
+    const QString host = url.host().toLower();
+    if (host == u"localhost" || host == u"::1")
+        return true;
+    // 127.0.0.0/8 in dotted form (QUrl writes an IPv4 host so).
+    const QStringList parts = host.split(u'.');
+    if (parts.size() != 4 || parts.first() != u"127")
+        return false;
+    for (const QString& part : parts) {
+        bool isNumber = false;
+        const int value = part.toInt(&isNumber);
+        if (!isNumber || value < 0 || value > 255 || part.size() > 3)
+            return false;
+    }
+    return true;
 }
 
 cvorn::CCloudEndpoints BuildEnvironment::cloudEndpoints() const
@@ -96,11 +123,6 @@ cvorn::CCloudEndpoints BuildEnvironment::cloudEndpoints() const
 QUrl BuildEnvironment::defaultApiBaseURL()
 {
     return QUrl(QStringLiteral("https://api.vorntrevani.com"));
-}
-
-QUrl BuildEnvironment::defaultIntelligenceBaseURL()
-{
-    return QUrl(QStringLiteral("http://127.0.0.1:8080/v1/intelligence"));
 }
 
 std::optional<QString> BuildEnvironment::cloudStoragePath(const FileProviderDomain& domain)

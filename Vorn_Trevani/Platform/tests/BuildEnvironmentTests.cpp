@@ -103,24 +103,33 @@ INSTANTIATE_TEST_SUITE_P(
                 BuildEnvironment::defaultApiBaseURL()}),
     [](const ::testing::TestParamInfo<UrlCase>& caseInfo) { return std::string(caseInfo.param.label); });
 
-TEST_P(IntelligenceBaseUrl, TrimsWhiteSpaceAndFallsBackToLoopback)
+TEST_P(IntelligenceBaseUrl, IsTakenWholeOnlyWhenItCannotHandTheTokenToAStranger)
 {
     if (GetParam().configured)
         configure("INTELLIGENCE_BASE_URL", *GetParam().configured);
-    EXPECT_EQ(environment().intelligenceBaseURL(), GetParam().expected);
+    EXPECT_EQ(environment().intelligenceBaseURL().value_or(QUrl()), GetParam().expected);
 }
 
+// There is no built-in endpoint: an empty QUrl stands for none here.
 INSTANTIATE_TEST_SUITE_P(
     BuildEnvironment, IntelligenceBaseUrl,
     ::testing::Values(
-        UrlCase{"Absent", std::nullopt, QUrl("http://127.0.0.1:8080/v1/intelligence")},
-        UrlCase{"OnlyWhiteSpace", QStringLiteral(" \n\t "), QUrl("http://127.0.0.1:8080/v1/intelligence")},
+        UrlCase{"AbsentIsNone", std::nullopt, QUrl()},
+        UrlCase{"OnlyWhiteSpaceIsNone", QStringLiteral(" \n\t "), QUrl()},
         UrlCase{"TrimmedButKeptWhole", QStringLiteral("\n https://ai.example.test/run/ \n"),
                 QUrl("https://ai.example.test/run/")},
-        UrlCase{"NotAString", QStringList{"https://a.example.test", "https://b.example.test"},
+        UrlCase{"NotAString", QStringList{"https://a.example.test", "https://b.example.test"}, QUrl()},
+        UrlCase{"PlainHttpToLoopback", QStringLiteral("http://127.0.0.1:8080/v1/intelligence"),
                 QUrl("http://127.0.0.1:8080/v1/intelligence")},
-        // The file keeps text: the Boolean comes back as "true", a relative URL.
-        UrlCase{"ABooleanReadsBackAsText", true, QUrl("true")}),
+        UrlCase{"PlainHttpToLocalhost", QStringLiteral("http://localhost:9/v1"), QUrl("http://localhost:9/v1")},
+        UrlCase{"PlainHttpToIPv6Loopback", QStringLiteral("http://[::1]:9/v1"), QUrl("http://[::1]:9/v1")},
+        UrlCase{"PlainHttpElsewhereIsRefused", QStringLiteral("http://ai.example.test/v1"), QUrl()},
+        UrlCase{"PlainHttpToALookalikeIsRefused", QStringLiteral("http://127.0.0.1.example.test/v1"), QUrl()},
+        UrlCase{"PlainHttpToAnotherAddressIsRefused", QStringLiteral("http://10.0.0.8:8080/v1"), QUrl()},
+        UrlCase{"UserInfoIsRefused", QStringLiteral("https://user:secret@ai.example.test/v1"), QUrl()},
+        UrlCase{"OtherSchemesAreRefused", QStringLiteral("ftp://ai.example.test/v1"), QUrl()},
+        // The file keeps text: the Boolean comes back as "true", no host.
+        UrlCase{"ABooleanReadsBackAsText", true, QUrl()}),
     [](const ::testing::TestParamInfo<UrlCase>& caseInfo) { return std::string(caseInfo.param.label); });
 
 TEST_F(BuildEnvironmentTest, InfoStringIsTrimmedAndAbsentWhenEmptyOrNotAString)

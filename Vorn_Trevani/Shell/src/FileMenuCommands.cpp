@@ -27,6 +27,21 @@ bool hasFrames(const Document* document)
     return document && !document->frames().empty();
 }
 
+// The frame an export takes: the selected tab's item, else the one selected
+// canvas item, when that is a frame.
+std::optional<Uuid> frameOfTheMoment(const Document& document)
+{
+    std::optional<Uuid> id;
+    if (const DocumentTabBarItemPtr tab = selectedTab(document))
+        id = tab->id();
+    else if (const auto* canvas = std::get_if<CanvasItemsSelection>(&document.selectionManager().selection);
+             canvas && canvas->ids.size() == 1)
+        id = *canvas->ids.begin();
+    if (id && std::dynamic_pointer_cast<DataFrame>(document.item(*id)))
+        return id;
+    return std::nullopt;
+}
+
 
 } // namespace
 
@@ -125,6 +140,12 @@ std::vector<FrameColumn> FileMenuCommands::goToColumnChoices(const Document& doc
     return columns;
 }
 
+void FileMenuCommands::showOpenQuickly()
+{
+    if (m_targets.showOpenQuickly)
+        m_targets.showOpenQuickly(m_appController.currentDocument());
+}
+
 void FileMenuCommands::goToColumn()
 {
     if (Document* document = m_appController.currentDocument(); document && m_targets.showGoToColumn)
@@ -172,7 +193,7 @@ bool FileMenuCommands::exportFile()
     }
     if (document->sheetsManager()->isPresentingSheet() || !m_targets.presentsExportSheet)
         return false;
-    document->sheetsManager()->request(ExportItem());
+    document->sheetsManager()->request(ExportItem(frameOfTheMoment(*document)));
     return true;
 }
 

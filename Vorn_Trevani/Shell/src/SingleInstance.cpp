@@ -59,8 +59,6 @@ std::optional<QStringList> decodeMessage(const QByteArray& body)
     return out;
 }
 
-// A folder only the user may enter: made when missing, refused when it is a
-// link, belongs to someone else or lets others in.
 } // namespace
 
 std::optional<QString> instanceSocketPath(QString* error)

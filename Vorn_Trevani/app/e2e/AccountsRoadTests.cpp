@@ -398,7 +398,7 @@ TEST_F(AccountsRoad, EveryKindIsAddedConnectedReorderedAndRemovedFromTheSettings
     tab(SettingsWindow::Pane::editor);
     screenshot(settings, "2-editor");
     tab(SettingsWindow::Pane::intelligence);
-    EXPECT_FALSE(static_cast<IntelligenceSettingsPane*>(settings->pane(SettingsWindow::Pane::intelligence))->routePopUp()->isEnabled());
+    EXPECT_TRUE(static_cast<IntelligenceSettingsPane*>(settings->pane(SettingsWindow::Pane::intelligence))->routePopUp()->isEnabled());
     screenshot(settings, "3-intelligence");
     tab(SettingsWindow::Pane::externalAccounts);
     EXPECT_TRUE(pane().emptyLabel()->isVisible());

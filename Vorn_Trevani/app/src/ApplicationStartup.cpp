@@ -1,6 +1,7 @@
 #include "VornTrevani/App/ApplicationStartup.h"
 
 #include "VornTrevani/Accounts/AccountsServices.h"
+#include "VornTrevani/Intelligence/IntelligenceServices.h"
 #include "VornTrevani/Platform/Logging.h"
 
 #include <VornCore/Catalogs/AwsCatalog.h>
@@ -13,14 +14,16 @@ VORN_LOGGING_CATEGORY(lcStartup, "App")
 
 } // namespace
 
-ApplicationStartup::ApplicationStartup(AccountsServices& accounts)
+ApplicationStartup::ApplicationStartup(AccountsServices& accounts, IntelligenceServices* intelligence)
     : m_accounts(accounts)
+    , m_intelligence(intelligence)
 {
 }
 
 std::vector<ApplicationStartup::Step> ApplicationStartup::initialisationSteps() const
 {
     AccountsServices& accounts = m_accounts;
+    IntelligenceServices* intelligence = m_intelligence;
     const QString fileIndex = QStringLiteral("the local file index comes with its feature");
     const QString assistant = QStringLiteral("the on-device model comes with the assistant");
     return {
@@ -39,10 +42,19 @@ std::vector<ApplicationStartup::Step> ApplicationStartup::initialisationSteps() 
         {QStringLiteral("ExternalTableMonitor.startMonitoring"), [&accounts] { accounts.startTableMonitor(); }, {}},
         {QStringLiteral("PostHogAnalytics.shared"), {}, QStringLiteral("analytics come with their service")},
         {QStringLiteral("AuthController.configure"), {}, QStringLiteral("sign-in comes with its service")},
-        {QStringLiteral("ModelProvisioningCoordinator.onModelInstalled"), {}, assistant},
-        {QStringLiteral("ModelDownloadActivityPresenter"), {}, assistant},
-        {QStringLiteral("ModelProvisioningCoordinator.refreshState"), {}, assistant},
-        {QStringLiteral("warmUpLocalModel"), {}, assistant},
+        // Made with the intelligence services: an installed model is loaded when intelligence is enabled.
+        {QStringLiteral("ModelProvisioningCoordinator.onModelInstalled"), {}, intelligence ? QString() : assistant},
+        // The composition lists the model's download in the documents' activity centres.
+        {QStringLiteral("ModelDownloadActivityPresenter"), {}, intelligence ? QString() : assistant},
+        {QStringLiteral("ModelProvisioningCoordinator.refreshState"),
+            intelligence ? std::function<void()>([intelligence] { intelligence->models().start(); }) : nullptr, assistant},
+        {QStringLiteral("warmUpLocalModel"),
+            intelligence ? std::function<void()>([intelligence] {
+                if (intelligence->provider().isEnabled())
+                    intelligence->warmUpInBackground();
+            })
+                         : nullptr,
+            assistant},
     };
 }
 

@@ -5,6 +5,7 @@
 #include "VornTrevani/Accounts/ExternalAccountsManager.h"
 #include "VornTrevani/App/ApplicationStartup.h"
 #include "VornTrevani/App/DocumentFeatures.h"
+#include "VornTrevani/App/QuickOpening.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/DocumentActions/FrameRequests.h"
@@ -26,13 +27,26 @@
 #include "VornTrevani/ShellViews/MenuManager.h"
 #include "VornTrevani/ShellViews/SettingsWindow.h"
 #include "VornTrevani/ShellViews/ShellWindows.h"
+#include "VornTrevani/SearchViews/GoToColumnPanel.h"
 #include "VornTrevani/SearchViews/JumpToRowPanel.h"
+#include "VornTrevani/DocumentActions/ItemTabs.h"
+#include "VornTrevani/ExportViews/DatabaseExportSheet.h"
+#include "VornTrevani/ExportViews/ExportSheet.h"
+#include "VornTrevani/Accounts/AccountsStore.h"
+#include "VornTrevani/WindowViews/DocumentBodyView.h"
+#include "VornTrevani/WindowViews/DocumentViewController.h"
+#include "VornTrevani/WindowViews/DocumentWindowController.h"
+#include "VornTrevani/WindowViews/SheetPresenter.h"
 #include "VornTrevani/ShellViews/WelcomeWindow.h"
+#include "VornTrevani/Intelligence/IntelligenceServices.h"
+#include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
 
 #include "VornCharts/Views/ChartView.h"
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QSessionManager>
 #include <QSettings>
 #include <QSocketNotifier>
@@ -127,6 +141,46 @@ AccountsServices::Options accountsOptions(bool ownsInstance)
     return options;
 }
 
+// The cached tables of one kind of account, read afresh (a sheet opening).
+std::optional<std::vector<ExternalTableResult>> cachedTablesOfKind(const QString& storePath, const QString& rawType)
+{
+    QString problem;
+    const auto store = AccountsStore::open(storePath, AccountsStore::Access::readOnly, &problem);
+    if (!store) {
+        if (!problem.isEmpty())
+            qCInfo(lcApp).noquote() << "The cached tables cannot be read:" << problem;
+        return problem.isEmpty() ? std::optional(std::vector<ExternalTableResult>{}) : std::nullopt;
+    }
+    auto tables = store->tables(QString(), &problem);
+    if (!tables) {
+        qCInfo(lcApp).noquote() << "The cached tables cannot be read:" << problem;
+        return std::nullopt;
+    }
+    std::erase_if(*tables, [&](const ExternalTableResult& row) { return row.rawAccountType != rawType; });
+    return tables;
+}
+
+// The model runner: beside the executable when installed, else where the build made it.
+QString modelRunnerProgram()
+{
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("vorn-model-runner"));
+    if (QFileInfo(beside).isExecutable())
+        return beside;
+#ifdef VORN_MODEL_RUNNER_BUILD_PATH
+    if (QFileInfo(QStringLiteral(VORN_MODEL_RUNNER_BUILD_PATH)).isExecutable())
+        return QStringLiteral(VORN_MODEL_RUNNER_BUILD_PATH);
+#endif
+    return {};
+}
+
+IntelligenceServices::Options intelligenceOptions(AccountsServices& accounts)
+{
+    IntelligenceServices::Options options;
+    options.keyring = &accounts.keyring();
+    options.runnerProgram = modelRunnerProgram();
+    return options;
+}
+
 // The S3 folder's programs beside this one; its sign-in prompt opens this
 // application; the usable AWS accounts are this process's.
 FileProviderManager::Services s3FolderServices(AccountsServices& accounts)
@@ -140,9 +194,27 @@ FileProviderManager::Services s3FolderServices(AccountsServices& accounts)
 }
 
 // What the File menu opens that lives in other features.
-FileMenuTargets fileMenuTargets()
+FileMenuTargets fileMenuTargets(QuickOpening& quickOpening)
 {
     FileMenuTargets targets;
+    targets.showOpenQuickly = [&quickOpening](Document* document) { quickOpening.show(document); };
+    targets.presentsExportSheet = true;
+    // The chosen column's frame comes into its tab, whose table then scrolls
+    // to the column (the request waits a turn for the tab to show).
+    targets.showGoToColumn = [](Document& document, std::vector<FrameColumn> columns) {
+        auto* panel = new GoToColumnPanel(std::move(columns), SearchPanelConfiguration {}, QApplication::activeWindow());
+        panel->onColumnChosen = [document = QPointer<Document>(&document)](const FrameColumn& column) {
+            if (!document)
+                return;
+            if (DocumentItemPtr item = document->item(column.frameId))
+                openItemsInTabs(*document, {item}, false);
+            QTimer::singleShot(0, [frameId = column.frameId, name = QString::fromStdString(column.column.name)] {
+                postGoToColumn(frameId, name);
+            });
+        };
+        QObject::connect(panel, &AbstractSearchPanel::panelDidHide, panel, &QObject::deleteLater);
+        panel->showPanel();
+    };
     // A new panel each time, over the window the user works in; the number
     // goes to the frame of the current tab, whose table brings the row into view.
     targets.showJumpToRow = [](Document&, DataFrame& frame) {
@@ -228,6 +300,8 @@ struct ComposedApplication::Parts {
     // The process-wide services first: every document's engine reads the
     // accounts, so they outlive the documents.
     AccountsServices accounts;
+    // The assistant's model: provider, local runner client, the model's download.
+    IntelligenceServices intelligence;
     ApplicationStartup startup;
     bool initialised;
     // The S3 folder follows the AWS accounts (started, told of changes, stopped).
@@ -237,6 +311,7 @@ struct ComposedApplication::Parts {
     RecentDocuments recentDocuments;
     FileDialogSaveLocations saveLocations;
     AppController appController;
+    QuickOpening quickOpening;
     WelcomeWindowController* welcomeWindow = nullptr; // owned by the window manager
     WindowManager windowManager;
     AppDelegate delegate;
@@ -268,11 +343,13 @@ WindowManager::Windows makeRegisteredWindows(AppController& appController, FileM
 
 ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
     : accounts(accountsOptions(ownsInstance))
-    , startup(accounts)
+    , intelligence(intelligenceOptions(accounts))
+    , startup(accounts, &intelligence)
     , initialised((startup.initialise(), true))
     , fileProvider(s3FolderServices(accounts))
     , appController(makeControllerServices(
           makeDocumentServices(alerts, revealer), recentDocuments, saveLocations, accounts.credentialsLoader()))
+    , quickOpening({&appController, accounts.storePath(), ownsInstance, {}})
     , windowManager(makeRegisteredWindows(appController, revealer, welcomeWindow))
     , delegate({&appController, &windowManager, {}})
     , shellWindows({&appController, &windowManager, nullptr,
@@ -283,8 +360,19 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
                   quit();
               else
                   delegate.showLaunchWindow();
+          },
+          [this](DocumentWindowController& window) {
+              // The export sheets: the destinations (with this window's
+              // file-export settings) and the database destinations over the
+              // accounts' cached listings.
+              SheetPresenter* sheets = window.viewController()->bodyView()->sheetPresenter();
+              sheets->registerSheet<ExportItem>(exportSheetFactory());
+              sheets->registerSheet<ExportToDatabaseItem>(
+                  databaseExportSheetFactory([path = accounts.storePath()](const QString& rawType) {
+                      return cachedTablesOfKind(path, rawType);
+                  }));
           }})
-    , fileCommands(appController, windowManager, fileMenuTargets())
+    , fileCommands(appController, windowManager, fileMenuTargets(quickOpening))
     , menus({&appController, &windowManager, &fileCommands,
           [this](QWidget* window) { return shellWindows.documentOfWindow(window); },
           [this] { return shellWindows.documentWindows(); },
@@ -336,6 +424,8 @@ SettingsWindow& ComposedApplication::Parts::settings()
     if (!settingsWindow) {
         SettingsWindow::Services services;
         services.accounts = accounts.manager();
+        services.intelligence = &intelligence.provider();
+        services.models = &intelligence.models();
         settingsWindow = std::make_unique<SettingsWindow>(std::move(services));
         QObject::connect(settingsWindow.get(), &SettingsWindow::windowClosed, &shellWindows,
             &ShellWindows::auxiliaryWindowClosed);
@@ -368,10 +458,20 @@ void ComposedApplication::launch(QList<QUrl> urls)
     // their destinations; off the main thread, as it walks folders.
     QThreadPool::globalInstance()->start([] { (void)ExportEngine::removeAbandonedExports(EngineCacheFolders::locate()); });
     Parts* parts = m_parts.get();
+    parts->quickOpening.start();
     QTimer::singleShot(0, &parts->appController, [parts, urls = std::move(urls)] {
         parts->links.openURLs(urls);
         parts->delegate.applicationDidFinishLaunching();
         prewarmChartPages();
+        // The model's download is listed in every open document's activity
+        // centre (its Cancel stops it).
+        QObject::connect(&parts->intelligence.models(), &ModelProvisioningCoordinator::downloadTaskStarted,
+            &parts->appController, [parts](const ActivityTaskPtr& task) {
+                for (Document* document : parts->appController.documents()) {
+                    if (DocumentActivityCenterManager* centre = activityCenterManager(*document))
+                        centre->addTask(task);
+                }
+            });
     });
 }
 

@@ -11,9 +11,12 @@
 #include "VornTrevani/Accounts/ExternalTableMonitor.h"
 #include "VornTrevani/Accounts/KeyringBackend.h"
 #include "VornTrevani/App/ApplicationStartup.h"
+#include "VornTrevani/Intelligence/IntelligenceServices.h"
 #include "VornTrevani/TestSupport/TestSupport.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -127,4 +130,34 @@ TEST(ApplicationStartup, AnInstanceThatDoesNotOwnTheLockOnlyReadsTheAccounts)
     QString problem;
     EXPECT_FALSE(second.context()->ensureWritable(&problem));
     startup.terminate();
+}
+
+TEST(ApplicationStartup, AnInterruptedModelDownloadResumesWithTheStartUp)
+{
+    QTemporaryDir folder;
+    QSettings settings(folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    // Nothing answers at this address: the resumed download fails, and says so.
+    settings.setValue(QStringLiteral("BuildEnvironment/INTELLIGENCE_MODEL_URL"), QStringLiteral("http://127.0.0.1:9/m.gguf"));
+    settings.setValue(QStringLiteral("BuildEnvironment/INTELLIGENCE_MODEL_SHA256"), QString(64, QLatin1Char('b')));
+    IntelligenceServices::Options made;
+    made.settings = &settings;
+    made.modelsDirectory = folder.filePath(QStringLiteral("Models"));
+    IntelligenceServices intelligence(made);
+    const ModelDescriptor model = *intelligence.models().descriptor();
+    ASSERT_TRUE(intelligence.store().ensureDirectories(nullptr));
+    for (const QString& path : {intelligence.store().partFilePath(model), intelligence.store().resumeFilePath(model)}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(path.endsWith(QLatin1String(".part")) ? QByteArray("GGUF")
+                                                          : QByteArray(R"({"url":"http://127.0.0.1:9/m.gguf","sha256":")")
+                + QByteArray(64, 'b') + QByteArray(R"(","etag":"","total":10})"));
+    }
+    AccountsServices accounts(options(folder, true));
+    ApplicationStartup startup(accounts, &intelligence);
+    const vorn::test::CapturedMessages failure;
+    startup.initialise();
+    EXPECT_TRUE(startup.performed().contains(QStringLiteral("ModelProvisioningCoordinator.refreshState")));
+    EXPECT_EQ(intelligence.models().state().kind, ModelInstallState::Kind::downloading);
+    EXPECT_TRUE(vorn::test::processEventsUntil([&] { return intelligence.models().state().kind == ModelInstallState::Kind::failed; }, 30000));
+    EXPECT_TRUE(intelligence.models().state().canResume) << "the part is kept for the next try";
 }

@@ -174,6 +174,8 @@ HttpResponse::HttpResponse(const HttpRequest& request, remotefailure::Server ser
     if (const char* roots = std::getenv("SSL_CERT_FILE"); roots && *roots)
         curl_easy_setopt(t.easy, CURLOPT_CAINFO, roots);
     curl_easy_setopt(t.easy, CURLOPT_CONNECTTIMEOUT, connectTimeoutSeconds);
+    if (request.timeoutSeconds > 0)
+        curl_easy_setopt(t.easy, CURLOPT_TIMEOUT, request.timeoutSeconds);
     curl_easy_setopt(t.easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(t.easy, CURLOPT_USERAGENT, "Vorn Trevani");
     curl_easy_setopt(t.easy, CURLOPT_ERRORBUFFER, t.errorText);
@@ -228,15 +230,16 @@ void HttpResponse::driveUntil(Ready&& ready)
                 t.result = message->data.result;
             }
         }
-        if (t.done && t.result != CURLE_OK) {
-            const std::string reason = t.errorText[0] ? t.errorText : curl_easy_strerror(t.result);
-            throw remotefailure::connectionFailed(m_server, reason);
-        }
         if (ready() || t.done)
             break;
         // A paused transfer has nothing to wait for but the reader.
         if (!t.paused)
             curl_multi_poll(t.multi, nullptr, 0, pollMilliseconds, nullptr);
+    }
+    // A transfer that broke hands out what it received first, then fails.
+    if (!ready() && t.done && t.result != CURLE_OK) {
+        const std::string reason = t.errorText[0] ? t.errorText : curl_easy_strerror(t.result);
+        throw remotefailure::connectionFailed(m_server, reason);
     }
 }
 

@@ -48,6 +48,8 @@ struct HttpRequest {
     std::string encodedQuery;
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
+    // The whole transfer's limit; 0: none beyond the connection's.
+    long timeoutSeconds = 0;
 };
 
 class HttpResponse {

@@ -11,6 +11,7 @@
 #include "VornCore/Credentials/ExternalCredentials.h"
 #include "VornCore/Export/DestinationExportConfig.h"
 #include "VornCore/Frame/FlowDataFrame.h"
+#include "VornCore/Preview/AnalysisFrame.h"
 #include "VornCore/Preview/EngineCacheFolders.h"
 #include "VornCore/Preview/PreviewEngine.h"
 
@@ -31,8 +32,13 @@ public:
     // destination's own conversion failures, and the engine's failures.
     void exportFrame(const FlowDataFrame& frame, const DestinationExportConfig& destination,
         const ExternalCredentials& externalCredentials) const;
+    // The same from a snapshot of the frame taken on its own thread, for an
+    // export that runs on a worker.
+    void exportFrame(const AnalysisFrame& frame, const DestinationExportConfig& destination,
+        const ExternalCredentials& externalCredentials) const;
     // Asks the engine to stop the export of this frame (and no other).
     void cancelExport(const FlowDataFrame& frame) const;
+    void cancelExport(const Uuid& frameId) const;
 
     // Removes the private folders that exports killed with an earlier run of
     // the application left beside their destinations (the engine keeps a

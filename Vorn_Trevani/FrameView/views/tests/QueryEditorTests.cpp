@@ -140,7 +140,10 @@ TEST_F(QueryEditor, RunShowsTheResultClearRestoresTheFramesRowsAndApplyReplacesT
 
     QTest::keyClick(body().textView(), Qt::Key_K, Qt::ControlModifier);
     EXPECT_EQ(frame->state()->previewType, PreviewType::DataFrame) << "Ctrl+K clears";
-    EXPECT_EQ(frame->state()->schema, ownSchema) << "the frame's own columns again";
+    // The same columns; a recomputation of the frame meanwhile may have
+    // published an equal schema of its own.
+    ASSERT_TRUE(frame->state()->schema && ownSchema);
+    EXPECT_EQ(frame->state()->schema->columns, ownSchema->columns) << "the frame's own columns again";
     ASSERT_TRUE(frame->state()->shape && ownShape);
     EXPECT_EQ(frame->state()->shape->nRows, ownShape->nRows);
     EXPECT_FALSE(body().canApplyQuery());

@@ -205,8 +205,9 @@ void fillFileMenu(ValidatedMenu& menu, QWidget* window, const MenuServices& serv
                     controller.presentError(*failure);
             });
     });
-    menu.addCommand(MenuBar::tr("Open Quickly..."), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_O), [] {},
-        when(FileCommand::showOpenQuicklyPanel));
+    menu.addCommand(MenuBar::tr("Open Quickly..."), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
+            [&commands] { commands.showOpenQuickly(); }, when(FileCommand::showOpenQuicklyPanel))
+        ->setObjectName(QStringLiteral("FileMenuOpenQuicklyMenuButton"));
     menu.addSeparator();
     menu.addCommand(MenuBar::tr("Close Tab"), standardKeys(QKeySequence::Close, QKeySequence(Qt::CTRL | Qt::Key_W)), [&commands, keyWindow, window, services] {
         switch (commands.closeTab(keyWindow())) {

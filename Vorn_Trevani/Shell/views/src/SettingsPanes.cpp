@@ -1,6 +1,9 @@
 #include "VornTrevani/ShellViews/SettingsPanes.h"
 
 #include "VornTrevani/Document/DocumentLayoutManager.h"
+#include "VornTrevani/Intelligence/IntelligenceProvider.h"
+#include "VornTrevani/Intelligence/ModelProvisioningCoordinator.h"
+#include "VornTrevani/IntelligenceViews/IntelligenceConsentSheet.h"
 #include "VornTrevani/Platform/DefaultPage.h"
 #include "VornTrevani/Platform/FileOpenBehavior.h"
 
@@ -8,7 +11,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QSettings>
 #include <QVBoxLayout>
 
@@ -149,6 +154,95 @@ IntelligenceSettingsPane::IntelligenceSettingsPane(QSettings* settings, QWidget*
     small.setPointSizeF(small.pointSizeF() * 11.0 / 13.0);
     note->setFont(small);
     makeGrid({{QString(), m_enable}, {tr("Process requests:"), m_route}, {QString(), note}});
+}
+
+IntelligenceSettingsPane::IntelligenceSettingsPane(IntelligenceProvider& provider, ModelProvisioningCoordinator& models, QWidget* parent)
+    : SettingsPane(QSize(620, 230), parent)
+    , m_provider(&provider)
+    , m_models(&models)
+    , m_enable(new QCheckBox(tr("Enable intelligence features"), this))
+    , m_route(makePopUp({{tr("On-Device"), QStringLiteral("local")}, {tr("Cloud"), QStringLiteral("remote")}},
+          QStringLiteral("intelligenceRoute"), this))
+    , m_modelState(new QLabel(this))
+    , m_download(new QPushButton(this))
+    , m_endpoint(new QLabel(this))
+{
+    setObjectName(QStringLiteral("intelligenceSettings"));
+    m_enable->setObjectName(QStringLiteral("enableIntelligence"));
+    m_enable->setChecked(provider.isEnabled());
+    m_route->setAccessibleName(tr("Process requests"));
+    selectValue(*m_route, QString::fromLatin1(rawValue(provider.storedRoute())));
+    m_modelState->setObjectName(QStringLiteral("modelState"));
+    m_download->setObjectName(QStringLiteral("downloadModel"));
+    m_endpoint->setObjectName(QStringLiteral("cloudEndpoint"));
+    m_endpoint->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    const std::optional<QUrl> endpoint = provider.endpoint();
+    m_endpoint->setText(endpoint ? endpoint->toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery)
+                                 : tr("None configured: Cloud sends nothing"));
+    auto* modelRow = new QWidget(this);
+    auto* modelLayout = new QHBoxLayout(modelRow);
+    modelLayout->setContentsMargins(0, 0, 0, 0);
+    modelLayout->addWidget(m_modelState, 1);
+    modelLayout->addWidget(m_download);
+    makeGrid({{QString(), m_enable}, {tr("Process requests:"), m_route}, {tr("On-device model:"), modelRow},
+        {tr("Cloud endpoint:"), m_endpoint}});
+
+    connect(m_enable, &QCheckBox::clicked, this, [this](bool checked) {
+        if (!checked) {
+            m_provider->setEnabled(false);
+            return;
+        }
+        // Enabling goes through the consent sheet; the box follows the answer.
+        m_enable->setChecked(false);
+        if (IntelligenceActivationGate::requireEnabled(this, *m_provider, m_models, {}))
+            m_enable->setChecked(true);
+    });
+    connect(m_provider, &IntelligenceProvider::enabledDidChange, m_enable, &QCheckBox::setChecked);
+    connect(m_route, &QComboBox::activated, this, [this] {
+        m_provider->setStoredRoute(localityRouteFromRawValue(m_route->currentData().toString().toStdString())
+                .value_or(IntelligenceLocalityRoute::local));
+    });
+    connect(m_download, &QPushButton::clicked, this, [this] {
+        if (m_models->state().kind == ModelInstallState::Kind::downloading)
+            m_models->cancelDownload();
+        else
+            m_models->download();
+    });
+    connect(m_models, &ModelProvisioningCoordinator::stateChanged, this, &IntelligenceSettingsPane::showModelState);
+    showModelState();
+}
+
+void IntelligenceSettingsPane::showModelState()
+{
+    const ModelInstallState& state = m_models->state();
+    QString text;
+    QString button = tr("Download");
+    bool buttonEnabled = true;
+    switch (state.kind) {
+    case ModelInstallState::Kind::unavailable:
+        text = tr("This build names no on-device model.");
+        buttonEnabled = false;
+        break;
+    case ModelInstallState::Kind::notInstalled:
+        text = state.message.isEmpty() ? tr("Not downloaded") : state.message;
+        break;
+    case ModelInstallState::Kind::downloading:
+        text = tr("Downloading… %1 %").arg(int(state.fraction * 100));
+        button = tr("Cancel Download");
+        break;
+    case ModelInstallState::Kind::failed:
+        text = state.message;
+        button = state.canResume ? tr("Resume Download") : tr("Download Again");
+        break;
+    case ModelInstallState::Kind::installed:
+        text = tr("Installed and verified");
+        buttonEnabled = false;
+        break;
+    }
+    m_modelState->setText(text);
+    m_download->setText(button);
+    m_download->setEnabled(buttonEnabled);
+    m_download->setVisible(state.kind != ModelInstallState::Kind::installed && state.kind != ModelInstallState::Kind::unavailable);
 }
 
 } // namespace vorn

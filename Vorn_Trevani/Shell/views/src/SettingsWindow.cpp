@@ -73,7 +73,10 @@ SettingsWindow::SettingsWindow(Services services, QWidget* parent)
         m_stack->addWidget(new QWidget);
     }
     m_stack->addWidget(new EditorSettingsPane(m_services.settings));
-    m_stack->addWidget(new IntelligenceSettingsPane(m_services.settings));
+    if (m_services.intelligence && m_services.models)
+        m_stack->addWidget(new IntelligenceSettingsPane(*m_services.intelligence, *m_services.models));
+    else
+        m_stack->addWidget(new IntelligenceSettingsPane(m_services.settings));
 
     const QColor iconColor = palette().color(QPalette::WindowText);
     for (const Tab& tab : tabs) {

@@ -35,6 +35,8 @@ void ShellWindows::makeWindowControllers(Document& document)
         return;
     auto* controller = new DocumentWindowController(document, this);
     m_controllers[&document] = controller;
+    if (m_services.windowMade)
+        m_services.windowMade(*controller);
     if (m_services.menuManager) {
         controller->installMenuBar(m_services.menuManager->makeStandardMenuBar(controller->window()));
         // The bar adds to the window's minimum size: settle it before the

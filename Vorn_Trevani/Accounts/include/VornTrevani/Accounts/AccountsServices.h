@@ -59,6 +59,8 @@ public:
     [[nodiscard]] ExternalAccountsManager* manager() const noexcept { return m_manager; }
     [[nodiscard]] ExternalTableMonitor* monitor() const noexcept { return m_monitor; }
     [[nodiscard]] SharedKeychainStore& keychain() const noexcept { return *m_keychain; }
+    // The desktop keyring itself (other features keep their own items there).
+    [[nodiscard]] KeyringBackend& keyring() const noexcept { return *m_keyring; }
     [[nodiscard]] const QString& storePath() const noexcept { return m_options.storePath; }
     [[nodiscard]] const QString& storeProblem() const noexcept { return m_storeProblem; }
     [[nodiscard]] bool isReady() const noexcept { return m_ready; }

@@ -36,6 +36,18 @@ struct sqlite3;
 
 namespace vorn {
 
+// One row of the file index: a data file, data folder or project of the
+// user's home folder.
+struct LocalSourceResult {
+    QString name;
+    QString path;
+    QString contentType; // the extension's kind, as the index names it
+    bool isFolder = false;
+    std::optional<double> size; // bytes
+
+    bool operator==(const LocalSourceResult&) const = default;
+};
+
 // One stored row of an account entity.
 struct StoredRow {
     QString id;
@@ -94,6 +106,11 @@ public:
     // The cached tables of one account (of every account when empty), in
     // listing order.
     [[nodiscard]] std::optional<std::vector<ExternalTableResult>> tables(const QString& accountId, QString* problem) const;
+
+    // The file index (LocalFileMonitor of the search): every row replaced in
+    // one transaction; false and the old rows kept on failure.
+    bool replaceLocalSources(const std::vector<LocalSourceResult>& rows, QString* problem);
+    [[nodiscard]] std::optional<std::vector<LocalSourceResult>> localSources(QString* problem) const;
 
     // Every keychain key the accounts' "…_" attributes hold.
     [[nodiscard]] std::optional<QSet<QString>> secretKeysInUse(QString* problem) const;

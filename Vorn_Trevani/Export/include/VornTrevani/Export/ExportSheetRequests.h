@@ -7,6 +7,7 @@
 // (DocumentSheetsManager::canPresent).
 
 #include "VornTrevani/Document/SheetRequests.h"
+#include "VornTrevani/Export/RemoteTableNames.h"
 
 #include <VornCore/Foundation/Uuid.h>
 
@@ -25,6 +26,19 @@ struct ExportItem final : SheetRequest {
 
     // The frame to export (a tab's "Export..."); none: the sheet exports the
     // selected tab's frame, else the single selected canvas item.
+    std::optional<Uuid> frameId;
+};
+
+// The sheet of a database destination (PostgreSQL, ClickHouse), for one
+// frame: posted by the export sheet once it has closed.
+struct ExportToDatabaseItem final : SheetRequest {
+    ExportToDatabaseItem(DatabaseDestination destination, std::optional<Uuid> frameId)
+        : destination(destination)
+        , frameId(std::move(frameId))
+    {
+    }
+
+    DatabaseDestination destination;
     std::optional<Uuid> frameId;
 };
 

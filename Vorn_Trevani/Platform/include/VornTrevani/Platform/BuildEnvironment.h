@@ -64,9 +64,15 @@ public:
     // Callers that must not contact a default service check
     // infoPlistString("API_BASE_URL") first.
     [[nodiscard]] QUrl apiBaseURL() const;
-    // Endpoint of the remote assistant model ("INTELLIGENCE_BASE_URL", trimmed);
-    // the loopback default when that is empty or not a valid URL.
-    [[nodiscard]] QUrl intelligenceBaseURL() const;
+    // Endpoint of the remote assistant model ("INTELLIGENCE_BASE_URL",
+    // trimmed), used whole; none when it is absent, empty or not a valid URL,
+    // and none for a URL that would hand the request's token to anyone on
+    // the way: only https, or plain http to this machine (localhost,
+    // 127.0.0.0/8, ::1). There is no built-in endpoint: without one, no
+    // request of the assistant leaves the machine.
+    [[nodiscard]] std::optional<QUrl> intelligenceBaseURL() const;
+    // Whether `url` may carry the assistant's requests (the rule above).
+    [[nodiscard]] static bool isAcceptableIntelligenceEndpoint(const QUrl& url);
 
     // Where the engine reaches the cloud services, each URL (trimmed) from
     // its key, else the service's public URL: "AWS_S3_URL", "AWS_ATHENA_URL",
@@ -76,7 +82,6 @@ public:
     [[nodiscard]] cvorn::CCloudEndpoints cloudEndpoints() const;
 
     static QUrl defaultApiBaseURL();
-    static QUrl defaultIntelligenceBaseURL();
 
     // Where the file-provider side process mounts a domain:
     // $XDG_DATA_HOME/vorn-trevani/<display name> (the S3 folder:

@@ -1,7 +1,7 @@
 #pragma once
 // A prepared SQLite statement that finalises itself, with the few binding and
 // reading helpers the application's stores need (the accounts, the remembered
-// descriptions). Move-only; the thread of its connection. Header only: a
+// descriptions, the source usage). Move-only; the thread of its connection. Header only: a
 // feature that includes it links SQLite itself.
 
 #include <sqlite3.h>

@@ -15,6 +15,7 @@
 #include <VornCore/Preview/Schema.h>
 
 #include "VornTrevani/Document/SelectionData.h"
+#include "VornTrevani/Search/ColumnSearch.h"
 
 #include <QString>
 
@@ -47,13 +48,6 @@ enum class FileCommand {
     showLightningFilter,
     importFile,
     exportFile,
-};
-
-// One column offered by Go to Column.
-struct FrameColumn {
-    Uuid frameId;
-    QString frameName;
-    SchemaItem column;
 };
 
 // What later features provide to the File menu.
@@ -95,6 +89,8 @@ public:
     };
     CloseTabOutcome closeTab(const KeyWindow& keyWindow);
 
+    // The Open Quickly panel, for the current project (if any).
+    void showOpenQuickly();
     // Each does nothing without a current project or without its target.
     void goToColumn();
     void jumpToRow();

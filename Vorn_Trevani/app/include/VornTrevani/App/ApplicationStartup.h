@@ -9,7 +9,7 @@
 // nor `pending` is done by its owner (the composition makes the document
 // controller itself).
 //
-// Main thread only; the accounts' services are not owned.
+// Main thread only; the accounts' and the intelligence services are not owned.
 
 #include <QString>
 #include <QStringList>
@@ -20,6 +20,7 @@
 namespace vorn {
 
 class AccountsServices;
+class IntelligenceServices;
 
 class ApplicationStartup {
 public:
@@ -29,7 +30,8 @@ public:
         QString pending; // not empty: not part of this build yet
     };
 
-    explicit ApplicationStartup(AccountsServices& accounts);
+    // Without `intelligence` (tests of other services) its steps wait.
+    explicit ApplicationStartup(AccountsServices& accounts, IntelligenceServices* intelligence = nullptr);
 
     // Before the main loop, in this order.
     [[nodiscard]] std::vector<Step> initialisationSteps() const;
@@ -47,6 +49,7 @@ private:
     void run(const std::vector<Step>& steps);
 
     AccountsServices& m_accounts;
+    IntelligenceServices* m_intelligence;
     bool m_initialised = false;
     bool m_terminated = false;
     QStringList m_performed;

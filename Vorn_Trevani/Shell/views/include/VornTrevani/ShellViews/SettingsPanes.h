@@ -9,10 +9,12 @@
 //   "Settings.FileOpenBehavior").
 // - Editor: "Editor appearance:" (System, Light, Dark → the integer
 //   "VornTrevani.editorTheme": 0, 1, 2; any other stored value shows System).
-// - Intelligence: "Enable intelligence features" ("Intelligence.Enabled")
-//   and "Process requests:" (On-Device, Cloud → "Intelligence.Route"). Both
-//   need the assistant and its model runner, which this version does not
-//   have: they show the stored values, disabled, and write nothing.
+// - Intelligence: "Enable intelligence features" ("Intelligence.Enabled";
+//   ticking it shows the consent sheet, which enables), "Process requests:"
+//   (On-Device, Cloud → "Intelligence.Route"), the on-device model's state
+//   with Download / Cancel Download, and the Cloud endpoint. Without the
+//   intelligence services (a pane made for tests of other panes) they show
+//   the stored values, disabled, and write nothing.
 //
 // SettingsPane is their base: a preferred size (the window takes it) and the
 // grid of caption and control rows (12 points between rows, 8 between the
@@ -26,9 +28,14 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
+class QPushButton;
 class QSettings;
 
 namespace vorn {
+
+class IntelligenceProvider;
+class ModelProvisioningCoordinator;
 
 class SettingsPane : public QWidget {
     Q_OBJECT
@@ -80,13 +87,24 @@ class IntelligenceSettingsPane final : public SettingsPane {
 
 public:
     explicit IntelligenceSettingsPane(QSettings* settings = nullptr, QWidget* parent = nullptr);
+    IntelligenceSettingsPane(IntelligenceProvider& provider, ModelProvisioningCoordinator& models, QWidget* parent = nullptr);
 
     [[nodiscard]] QCheckBox* enableCheckbox() const noexcept { return m_enable; }
     [[nodiscard]] QComboBox* routePopUp() const noexcept { return m_route; }
+    [[nodiscard]] QLabel* modelStateLabel() const noexcept { return m_modelState; }
+    [[nodiscard]] QPushButton* downloadButton() const noexcept { return m_download; }
+    [[nodiscard]] QLabel* endpointLabel() const noexcept { return m_endpoint; }
 
 private:
+    void showModelState();
+
+    IntelligenceProvider* m_provider = nullptr;
+    ModelProvisioningCoordinator* m_models = nullptr;
     QCheckBox* m_enable;
     QComboBox* m_route;
+    QLabel* m_modelState = nullptr;
+    QPushButton* m_download = nullptr;
+    QLabel* m_endpoint = nullptr;
 };
 
 } // namespace vorn

@@ -28,6 +28,9 @@ class QToolBar;
 
 namespace vorn {
 
+class IntelligenceProvider;
+class ModelProvisioningCoordinator;
+
 class AlertPresenter;
 class ExternalAccountsController;
 class ExternalAccountsManager;
@@ -54,6 +57,9 @@ public:
         AccountSheetServices sheets;
         // Where the form panes' values live (the application's settings when null).
         QSettings* settings = nullptr;
+        // The assistant's model services; the Intelligence pane is read-only without them.
+        IntelligenceProvider* intelligence = nullptr;
+        ModelProvisioningCoordinator* models = nullptr;
     };
 
     explicit SettingsWindow(Services services, QWidget* parent = nullptr);

@@ -46,6 +46,9 @@ public:
         // When no window is left: after a project window (false), or after
         // another window (true, the application should end).
         std::function<void(bool quit)> noWindowLeft;
+        // Each new window, before it shows: the features that present sheets
+        // on every window register them here.
+        std::function<void(DocumentWindowController& window)> windowMade;
     };
 
     explicit ShellWindows(Services services, QObject* parent = nullptr);

@@ -1,0 +1,64 @@
+#pragma once
+// One run of description writing by the model: one column ("Generate
+// Description…"), or every missing description of a frame ("Generate
+// Missing Descriptions…": each column that lacks one, then the frame's own
+// from the columns just described).
+//
+// The results arrive as signals on the main thread; the dictionary view
+// stores each one (source "llm") and keeps the run's activity. The run
+// never fails towards its caller: it ends with finished(), or with failed()
+// when it could not start (the client is not ready) or when every request
+// of it failed. After cancel() nothing more arrives — also not the reply
+// of a request that was under way — and the run ends with finished().
+//
+// Main thread for the calls and the signals; requests run on a thread of
+// the service's own.
+
+#include "VornTrevani/DictionaryDiscovery/DiscoveryRequests.h"
+#include "VornTrevani/Intelligence/IntelligenceOrchestrator.h"
+
+#include <QObject>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <thread>
+
+namespace vorn {
+
+class DictionaryDiscoveryService final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit DictionaryDiscoveryService(std::shared_ptr<IntelligenceOrchestrator> client, QObject* parent = nullptr);
+    ~DictionaryDiscoveryService() override;
+
+    void describeColumn(ColumnDiscoveryTask task);
+    // No plan: the frame has no columns; an empty plan has nothing to do.
+    void generateDescriptions(std::optional<DiscoveryPlan> plan);
+    void cancel();
+
+    [[nodiscard]] bool isRunning() const noexcept { return m_worker.has_value(); }
+
+signals:
+    void describedColumn(const QString& column, const QString& description);
+    void describedDataset(const QString& description);
+    void finished();
+    void failed();
+
+private:
+    void run(std::function<void()> job);
+    // A model request off the main thread; none when it failed or was cancelled.
+    std::optional<std::string> ask(const IntelligenceRequest& request, const std::string& what);
+    void post(std::function<void()> notice);
+
+    std::shared_ptr<IntelligenceOrchestrator> m_client;
+    std::atomic<bool> m_cancelled{false};
+    std::optional<std::thread> m_worker;
+    // Bumped by cancel(): a notice of an earlier generation is dropped.
+    std::atomic<quint64> m_generation{0};
+    // The generation the current run's notices belong to.
+    std::atomic<quint64> m_runGeneration{0};
+};
+
+} // namespace vorn

@@ -1,0 +1,170 @@
+#include "VornTrevani/DictionaryDiscovery/DictionaryDiscoveryService.h"
+
+#include "VornTrevani/Platform/Logging.h"
+
+namespace vorn {
+
+VORN_LOGGING_CATEGORY(lcDictionaryDiscovery, "DictionaryDiscovery")
+
+DictionaryDiscoveryService::DictionaryDiscoveryService(std::shared_ptr<IntelligenceOrchestrator> client, QObject* parent)
+    : QObject(parent)
+    , m_client(std::move(client))
+{
+}
+
+DictionaryDiscoveryService::~DictionaryDiscoveryService()
+{
+    m_cancelled = true;
+    ++m_generation;
+    if (m_client)
+        m_client->cancelGeneration();
+    if (m_worker)
+        m_worker->join();
+}
+
+void DictionaryDiscoveryService::post(std::function<void()> notice)
+{
+    const quint64 generation = m_runGeneration.load();
+    QMetaObject::invokeMethod(this, [this, generation, notice = std::move(notice)] {
+        if (generation == m_generation.load())
+            notice();
+    }, Qt::QueuedConnection);
+}
+
+void DictionaryDiscoveryService::run(std::function<void()> job)
+{
+    if (m_worker) {
+        m_worker->join();
+        m_worker.reset();
+    }
+    m_cancelled = false;
+    m_runGeneration = m_generation.load();
+    m_worker.emplace([this, job = std::move(job)] {
+        // The local model loads on the run's thread, not the user's.
+        const IntelligenceStatus warmed = m_client->isReady() ? IntelligenceStatus(IntelligenceDone{}) : m_client->warmup(makeIntelligenceStop());
+        if (warmed) {
+            job();
+        } else {
+            qCWarning(lcDictionaryDiscovery).noquote() << "The model is not ready:" << warmed.error().description();
+            post([this] { emit failed(); });
+        }
+        // The thread is joined on the main thread once its last notice went out.
+        QMetaObject::invokeMethod(this, [this, self = std::this_thread::get_id()] {
+            if (m_worker && m_worker->get_id() == self) {
+                m_worker->join();
+                m_worker.reset();
+            }
+        }, Qt::QueuedConnection);
+    });
+}
+
+std::optional<std::string> DictionaryDiscoveryService::ask(const IntelligenceRequest& request, const std::string& what)
+{
+    const IntelligenceResult<IntelligenceResponse> answer = m_client->generate(request);
+    if (!answer) {
+        if (answer.error().kind() != IntelligenceError::Kind::cancelled)
+            qCWarning(lcDictionaryDiscovery).noquote()
+                << QStringLiteral("%1 failed: %2").arg(QString::fromStdString(what), answer.error().description());
+        return std::nullopt;
+    }
+    if (m_cancelled)
+        return std::nullopt;
+    return cleanedDescription(answer.value().content).value_or(std::string());
+}
+
+void DictionaryDiscoveryService::describeColumn(ColumnDiscoveryTask task)
+{
+    m_cancelled = false;
+    m_runGeneration = m_generation.load();
+    if (!m_client || m_client->route() == IntelligenceLocalityRoute::hybrid) {
+        post([this] { emit failed(); });
+        return;
+    }
+    run([this, task = std::move(task)] {
+        const std::optional<std::string> text = ask(columnRequest(task), "Column discovery for " + task.columnName);
+        if (m_cancelled) {
+            post([this] { emit finished(); });
+            return;
+        }
+        if (!text) {
+            post([this] { emit failed(); });
+            return;
+        }
+        const QString column = QString::fromStdString(task.columnName);
+        const QString description = QString::fromStdString(*text);
+        post([this, column, description] {
+            if (!description.isEmpty())
+                emit describedColumn(column, description);
+            emit finished();
+        });
+    });
+}
+
+void DictionaryDiscoveryService::generateDescriptions(std::optional<DiscoveryPlan> plan)
+{
+    m_cancelled = false;
+    m_runGeneration = m_generation.load();
+    if (!m_client || m_client->route() == IntelligenceLocalityRoute::hybrid) {
+        post([this] { emit failed(); });
+        return;
+    }
+    if (!plan) {
+        qCWarning(lcDictionaryDiscovery) << "No schema available for discovery.";
+        post([this] { emit finished(); });
+        return;
+    }
+    if (plan->columns.empty() && !plan->needsFrameDescription) {
+        qCInfo(lcDictionaryDiscovery) << "All descriptions are already present — nothing to generate.";
+        post([this] { emit finished(); });
+        return;
+    }
+    run([this, plan = std::move(*plan)] {
+        DatasetDiscoveryTask dataset{plan.dataFrameName, plan.rowCount, {}};
+        int requests = 0;
+        int answered = 0;
+        for (const ColumnDiscoveryTask& task : plan.columns) {
+            if (m_cancelled)
+                break;
+            ++requests;
+            const std::optional<std::string> text = ask(columnRequest(task), "Column discovery for " + task.columnName);
+            if (!text || m_cancelled)
+                continue;
+            ++answered;
+            if (text->empty())
+                continue;
+            dataset.columns.push_back({task.columnName, task.columnType, *text});
+            post([this, column = QString::fromStdString(task.columnName), description = QString::fromStdString(*text)] {
+                emit describedColumn(column, description);
+            });
+        }
+        if (!m_cancelled && plan.needsFrameDescription) {
+            ++requests;
+            if (const std::optional<std::string> text = ask(datasetRequest(dataset), "Dataset discovery"); text && !m_cancelled) {
+                ++answered;
+                if (!text->empty())
+                    post([this, description = QString::fromStdString(*text)] { emit describedDataset(description); });
+            }
+        }
+        const bool everyRequestFailed = !m_cancelled && requests > 0 && answered == 0;
+        post([this, everyRequestFailed] {
+            if (everyRequestFailed)
+                emit failed();
+            else
+                emit finished();
+        });
+    });
+}
+
+void DictionaryDiscoveryService::cancel()
+{
+    if (!m_worker)
+        return;
+    m_cancelled = true;
+    if (m_client)
+        m_client->cancelGeneration();
+    // What the run still had on its way is dropped; the run ends now.
+    ++m_generation;
+    emit finished();
+}
+
+} // namespace vorn

@@ -1,0 +1,212 @@
+#include "VornTrevani/ExportViews/DatabaseExportSheet.h"
+
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Export/FrameExportStart.h"
+
+#include <VornCore/Export/RemoteExportConfigs.h>
+#include <VornCore/Sources/ClickHouseFlowSource.h>
+#include <VornCore/Sources/PostgresFlowSource.h>
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace vorn {
+
+namespace {
+
+void fill(QComboBox* picker, const std::vector<QString>& names, const std::optional<QString>& selected)
+{
+    const QSignalBlocker blocker(picker);
+    picker->clear();
+    for (const QString& name : names)
+        picker->addItem(name, name);
+    picker->setCurrentIndex(selected ? picker->findData(*selected) : -1);
+}
+
+} // namespace
+
+DatabaseExportSheet::DatabaseExportSheet(const ExportToDatabaseItem& request, Document& document,
+    const CachedTablesReader& readTables, QWidget* parent)
+    : QDialog(parent)
+    , m_destination(request.destination)
+    , m_document(&document)
+{
+    const bool postgres = m_destination == DatabaseDestination::postgres;
+    setObjectName(postgres ? QStringLiteral("ExportToPostgresSheet") : QStringLiteral("ExportToClickHouseSheet"));
+    setWindowTitle(postgres ? tr("Export to Postgres") : tr("Export to ClickHouse"));
+    if (request.frameId)
+        m_frame = std::dynamic_pointer_cast<DataFrame>(document.item(*request.frameId));
+    std::optional<QString> sourceDatabase;
+    if (m_frame) {
+        const auto bases = m_frame->flowDataFrame()->source().getBaseSources();
+        if (!bases.empty()) {
+            if (const auto* source = dynamic_cast<const PostgresFlowSource*>(bases.front().get()); source && postgres) {
+                m_server = DatabaseServer{QString::fromStdString(source->host()), source->port()};
+                m_sslMode = source->sslMode();
+                sourceDatabase = QString::fromStdString(source->database());
+            }
+            if (const auto* source = dynamic_cast<const ClickHouseFlowSource*>(bases.front().get()); source && !postgres) {
+                m_server = DatabaseServer{QString::fromStdString(source->host()), source->port()};
+                m_useSsl = source->useSsl();
+                sourceDatabase = QString::fromStdString(source->database());
+            }
+        }
+    }
+    if (readTables)
+        if (auto rows = readTables(postgres ? QStringLiteral("Postgres") : QStringLiteral("ClickHouse")))
+            m_rows = std::move(*rows);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(10);
+    auto* title = new QLabel(windowTitle(), this);
+    QFont titleFont = title->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
+    titleFont.setWeight(QFont::DemiBold);
+    title->setFont(titleFont);
+    auto* subtitle = new QLabel(tr("Rename the table or specify its destination."), this);
+    subtitle->setForegroundRole(QPalette::PlaceholderText);
+    layout->addWidget(title);
+    layout->addWidget(subtitle);
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    layout->addWidget(divider);
+
+    auto* form = new QFormLayout();
+    auto* destination = new QLabel(postgres ? tr("Choose a database, schema, and provide a name for your table.")
+                                            : tr("Choose a database and provide a name for your table."),
+        this);
+    destination->setForegroundRole(QPalette::PlaceholderText);
+    form->addRow(destination);
+    m_database = new QComboBox(this);
+    m_database->setAccessibleName(tr("Database"));
+    form->addRow(tr("Database"), m_database);
+    if (postgres) {
+        m_schema = new QComboBox(this);
+        m_schema->setAccessibleName(tr("Schema"));
+        form->addRow(tr("Schema"), m_schema);
+    }
+    m_tableName = new QLineEdit(this);
+    m_tableName->setAccessibleName(tr("Table Name"));
+    form->addRow(tr("Table Name"), m_tableName);
+    if (m_frame && m_frame->state() && m_frame->state()->shape)
+        form->addRow(new QLabel(tr("Exporting %1 rows").arg(m_frame->state()->shape->nRows), this));
+    layout->addLayout(form);
+    layout->addStretch();
+
+    auto* footer = new QHBoxLayout();
+    m_problemIcon = new QLabel(this);
+    m_problemIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(16, 16));
+    m_problem = new QLabel(this);
+    m_problem->setObjectName(QStringLiteral("ExportProblem"));
+    footer->addWidget(m_problemIcon);
+    footer->addWidget(m_problem, 1);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(QDialogButtonBox::Cancel);
+    m_export = buttons->addButton(tr("Export"), QDialogButtonBox::AcceptRole);
+    m_export->setDefault(true);
+    footer->addWidget(buttons);
+    layout->addLayout(footer);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_export, &QPushButton::clicked, this, &DatabaseExportSheet::exportFrame);
+
+    // The places of the frame's server; the frame's own database and name proposed.
+    std::vector<QString> databases = m_server ? cachedDatabases(m_rows, *m_server) : std::vector<QString>{};
+    if (sourceDatabase && std::find(databases.begin(), databases.end(), *sourceDatabase) == databases.end()) {
+        databases.push_back(*sourceDatabase);
+        std::sort(databases.begin(), databases.end());
+    }
+    fill(m_database, databases, sourceDatabase);
+    if (m_frame)
+        m_tableName->setText(QString::fromStdString(m_frame->flowDataFrame()->name()));
+    // The schema is the database's default one ("public" when it has it),
+    // not necessarily the source's own.
+    databaseChanged();
+
+    connect(m_database, &QComboBox::currentIndexChanged, this, &DatabaseExportSheet::databaseChanged);
+    if (m_schema)
+        connect(m_schema, &QComboBox::currentIndexChanged, this, &DatabaseExportSheet::validate);
+    connect(m_tableName, &QLineEdit::textChanged, this, &DatabaseExportSheet::validate);
+    validate();
+    resize(750, 500);
+    QTimer::singleShot(0, m_tableName, [field = m_tableName] { field->setFocus(); });
+}
+
+std::optional<QString> DatabaseExportSheet::chosen(const QComboBox* picker) const
+{
+    if (!picker || picker->currentIndex() < 0)
+        return std::nullopt;
+    return picker->currentData().toString();
+}
+
+void DatabaseExportSheet::databaseChanged()
+{
+    const auto database = chosen(m_database);
+    if (!m_server || !database) {
+        m_tables.clear();
+    } else if (m_destination == DatabaseDestination::postgres) {
+        m_tables = cachedTablesByPlace(m_rows, *m_server, database);
+    } else {
+        m_tables = cachedTablesByPlace(m_rows, *m_server, std::nullopt);
+    }
+    if (m_schema) {
+        std::vector<QString> schemas;
+        for (const auto& [schema, tables] : m_tables)
+            schemas.push_back(schema);
+        fill(m_schema, schemas, defaultSchema(m_tables));
+    }
+    validate();
+}
+
+QString DatabaseExportSheet::problem() const
+{
+    return m_problem->text();
+}
+
+void DatabaseExportSheet::validate()
+{
+    const auto problem
+        = databaseExportProblem(m_destination, chosen(m_database), chosen(m_schema), m_tableName->text(), m_tables);
+    m_problem->setText(problem.value_or(QString()));
+    m_problemIcon->setVisible(problem.has_value());
+    m_export->setEnabled(!problem && m_frame && m_server);
+}
+
+void DatabaseExportSheet::exportFrame()
+{
+    validate();
+    if (!m_export->isEnabled() || !m_document)
+        return;
+    const std::string database = chosen(m_database)->toStdString();
+    const std::string table = m_tableName->text().trimmed().toStdString();
+    DestinationExportConfigPtr destination;
+    if (m_destination == DatabaseDestination::postgres)
+        destination = std::make_shared<const PostgresExportConfig>(m_server->host.toStdString(), uint16_t(m_server->port),
+            m_sslMode, database, chosen(m_schema)->toStdString(), table);
+    else
+        destination = std::make_shared<const ClickHouseExportConfig>(
+            m_server->host.toStdString(), uint16_t(m_server->port), m_useSsl, database, table);
+    const auto frame = m_frame;
+    QPointer<Document> document = m_document;
+    accept();
+    startFrameExport(frame->flowDataFrame(), std::move(destination), *document);
+}
+
+std::function<QDialog*(const ExportToDatabaseItem&, Document&, QWidget*)> databaseExportSheetFactory(
+    CachedTablesReader readTables)
+{
+    return [readTables = std::move(readTables)](const ExportToDatabaseItem& request, Document& document, QWidget* window) -> QDialog* {
+        return new DatabaseExportSheet(request, document, readTables, window);
+    };
+}
+
+} // namespace vorn

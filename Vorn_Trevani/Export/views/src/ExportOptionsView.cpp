@@ -1,0 +1,199 @@
+#include "VornTrevani/ExportViews/ExportOptionsView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vorn {
+
+namespace {
+
+template <class Value>
+QComboBox* picker(QWidget* parent, const QString& accessibleName, const std::vector<std::pair<QString, Value>>& items,
+    Value current)
+{
+    auto* box = new QComboBox(parent);
+    box->setAccessibleName(accessibleName);
+    for (const auto& [label, value] : items) {
+        box->addItem(label, QVariant::fromValue(int(value)));
+        if (value == current)
+            box->setCurrentIndex(box->count() - 1);
+    }
+    return box;
+}
+
+template <class Value>
+Value valueOf(const QComboBox* box)
+{
+    return Value(box->currentData().toInt());
+}
+
+QStringList splitColumns(const QString& text)
+{
+    QStringList names;
+    for (const QString& piece : text.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (const QString name = piece.trimmed(); !name.isEmpty())
+            names.append(name);
+    return names;
+}
+
+} // namespace
+
+ExportOptionsView::ExportOptionsView(FileExportChoices& choices, QStringList columnNames, std::optional<uint64_t> nRows,
+    std::vector<OutputFormat> allowedFormats, QWidget* parent)
+    : QWidget(parent)
+    , m_choices(choices)
+    , m_nRows(nRows)
+    , m_columnNames(std::move(columnNames))
+{
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QFormLayout();
+    m_format = new QComboBox(this);
+    m_format->setAccessibleName(tr("Format"));
+    for (OutputFormat format : formatsInPickerOrder(allowedFormats)) {
+        m_format->addItem(outputFormatLabel(format), QVariant::fromValue(int(format)));
+        if (format == m_choices.targetFormat)
+            m_format->setCurrentIndex(m_format->count() - 1);
+    }
+    if (m_format->count() > 0)
+        m_choices.targetFormat = valueOf<OutputFormat>(m_format);
+    top->addRow(tr("Format:"), m_format);
+    layout->addLayout(top);
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(divider);
+
+    m_pages = new QStackedWidget(this);
+    m_csvPage = makeCsvPage();
+    m_parquetPage = makeParquetPage();
+    m_excelPage = makeExcelPage();
+    m_emptyPage = new QWidget(m_pages);
+    for (QWidget* page : {m_csvPage, m_parquetPage, m_excelPage, m_emptyPage})
+        m_pages->addWidget(page);
+    layout->addWidget(m_pages);
+    layout->addStretch();
+    showPageOfFormat();
+
+    connect(m_format, &QComboBox::currentIndexChanged, this, [this] {
+        const auto format = valueOf<OutputFormat>(m_format);
+        if (format == m_choices.targetFormat)
+            return;
+        m_choices.targetFormat = format;
+        showPageOfFormat();
+        emit targetFormatChanged();
+    });
+}
+
+QWidget* ExportOptionsView::makeCsvPage()
+{
+    auto* page = new QWidget(m_pages);
+    auto* form = new QFormLayout(page);
+    form->setContentsMargins(0, 0, 0, 0);
+    CSVExportOptions& options = m_choices.csvOptions;
+    auto* delimiter = picker<CSVDelimiterOption>(page, tr("Delimiter"),
+        {{tr("Comma (,)"), CSVDelimiterOption::comma}, {tr("Tab (\\t)"), CSVDelimiterOption::tab},
+            {tr("Semicolon (;)"), CSVDelimiterOption::semicolon}, {tr("Pipe (|)"), CSVDelimiterOption::pipe},
+            {tr("Space"), CSVDelimiterOption::space}, {tr("Asterisk (*)"), CSVDelimiterOption::asterisk}},
+        options.delimiter);
+    auto* compression = picker<CSVCompressionFormat>(page, tr("Compression"),
+        {{tr("None"), CSVCompressionFormat::none}, {tr("ZSTD"), CSVCompressionFormat::zstd},
+            {tr("Gzip"), CSVCompressionFormat::gzip}},
+        options.compression);
+    auto* header = new QCheckBox(tr("Include Header"), page);
+    header->setChecked(options.useHeader);
+    form->addRow(tr("Delimiter:"), delimiter);
+    form->addRow(tr("Compression:"), compression);
+    form->addRow(header);
+    connect(delimiter, &QComboBox::currentIndexChanged, this,
+        [this, delimiter] { m_choices.csvOptions.delimiter = valueOf<CSVDelimiterOption>(delimiter); });
+    connect(compression, &QComboBox::currentIndexChanged, this,
+        [this, compression] { m_choices.csvOptions.compression = valueOf<CSVCompressionFormat>(compression); });
+    connect(header, &QCheckBox::toggled, this, [this](bool on) { m_choices.csvOptions.useHeader = on; });
+    return page;
+}
+
+QWidget* ExportOptionsView::makeParquetPage()
+{
+    auto* page = new QWidget(m_pages);
+    auto* form = new QFormLayout(page);
+    form->setContentsMargins(0, 0, 0, 0);
+    ParquetExportOptions& options = m_choices.parquetOptions;
+    auto* compression = picker<ParquetCompressionFormat>(page, tr("Compression"),
+        {{tr("Snappy"), ParquetCompressionFormat::snappy}, {tr("ZSTD"), ParquetCompressionFormat::zstd},
+            {tr("Gzip"), ParquetCompressionFormat::gzip}, {tr("None"), ParquetCompressionFormat::none}},
+        options.compression);
+    // The partition columns, comma-separated, completed from the frame's columns.
+    auto* partitions = new QLineEdit(page);
+    partitions->setAccessibleName(tr("Partitioned By"));
+    partitions->setPlaceholderText(tr("Columns, comma-separated"));
+    QStringList current;
+    for (const std::string& key : options.partitionKeys)
+        current.append(QString::fromStdString(key));
+    partitions->setText(current.join(QStringLiteral(", ")));
+    if (!m_columnNames.isEmpty()) {
+        auto* completer = new QCompleter(m_columnNames, partitions);
+        completer->setCaseSensitivity(Qt::CaseInsensitive);
+        partitions->setCompleter(completer);
+    }
+    form->addRow(tr("Compression:"), compression);
+    form->addRow(tr("Partitioned By:"), partitions);
+    connect(compression, &QComboBox::currentIndexChanged, this,
+        [this, compression] { m_choices.parquetOptions.compression = valueOf<ParquetCompressionFormat>(compression); });
+    connect(partitions, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_choices.parquetOptions.partitionKeys.clear();
+        for (const QString& name : splitColumns(text))
+            m_choices.parquetOptions.partitionKeys.push_back(name.toStdString());
+    });
+    return page;
+}
+
+QWidget* ExportOptionsView::makeExcelPage()
+{
+    auto* page = new QWidget(m_pages);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* header = new QCheckBox(tr("Include Header"), page);
+    header->setChecked(m_choices.excelOptions.useHeader);
+    connect(header, &QCheckBox::toggled, this, [this](bool on) { m_choices.excelOptions.useHeader = on; });
+    layout->addWidget(header);
+    m_excelWarning = new QWidget(page);
+    auto* row = new QHBoxLayout(m_excelWarning);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* symbol = new QLabel(m_excelWarning);
+    symbol->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
+    auto* text = new QLabel(tr("Only the first 1,048,576 rows will be exported due to Excel limitations."), m_excelWarning);
+    text->setWordWrap(true);
+    QFont caption = text->font();
+    caption.setPointSizeF(caption.pointSizeF() * 0.85);
+    text->setFont(caption);
+    text->setForegroundRole(QPalette::PlaceholderText);
+    row->addWidget(symbol, 0, Qt::AlignVCenter);
+    row->addWidget(text, 1);
+    m_excelWarning->setVisible(exceedsExcelRowLimit(m_nRows));
+    layout->addWidget(m_excelWarning);
+    return page;
+}
+
+void ExportOptionsView::showPageOfFormat()
+{
+    switch (m_choices.targetFormat) {
+    case OutputFormat::csv: m_pages->setCurrentWidget(m_csvPage); break;
+    case OutputFormat::parquet: m_pages->setCurrentWidget(m_parquetPage); break;
+    case OutputFormat::excel: m_pages->setCurrentWidget(m_excelPage); break;
+    case OutputFormat::json:
+    case OutputFormat::arrowIPC: m_pages->setCurrentWidget(m_emptyPage); break;
+    }
+}
+
+} // namespace vorn

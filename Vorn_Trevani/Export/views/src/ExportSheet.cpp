@@ -1,0 +1,223 @@
+#include "VornTrevani/ExportViews/ExportSheet.h"
+
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Export/FrameExportStart.h"
+#include "VornTrevani/ExportViews/ExportFileDialog.h"
+
+#include "VornTrevani/Document/DocumentSheetsManager.h"
+
+#include <VornCore/Errors/VornError.h>
+#include <VornCore/Export/LocalExportConfig.h>
+
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSettings>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace vorn {
+
+namespace {
+
+constexpr int destinationRole = Qt::UserRole + 1;
+
+} // namespace
+
+ExportSheet::ExportSheet(const ExportItem& request, Document& document, std::shared_ptr<FileExportChoices> choices,
+    QWidget* parent)
+    : QDialog(parent)
+    , m_document(&document)
+    , m_frameId(request.frameId)
+    , m_choices(std::move(choices))
+{
+    setObjectName(QStringLiteral("ExportSheet"));
+    setWindowTitle(tr("Export"));
+    if (const auto exported = frame())
+        m_location = exported->flowDataFrame()->source().flowSourceLocation();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(tr("Choose a location to export:"), this));
+    m_tiles = new QListWidget(this);
+    m_tiles->setAccessibleName(tr("Destinations"));
+    m_tiles->setViewMode(QListView::IconMode);
+    m_tiles->setMovement(QListView::Static);
+    m_tiles->setResizeMode(QListView::Adjust);
+    m_tiles->setGridSize(QSize(140, 70));
+    m_tiles->setSpacing(6);
+    m_tiles->setWordWrap(true);
+    for (ExportDestination destination : exportDestinations(m_location)) {
+        auto* tile = new QListWidgetItem(exportDestinationTitle(destination), m_tiles);
+        tile->setData(destinationRole, int(destination));
+        tile->setTextAlignment(Qt::AlignCenter);
+        if (!isUsable(destination)) {
+            tile->setFlags(tile->flags() & ~Qt::ItemIsEnabled);
+            tile->setToolTip(tr("Not available in this version"));
+        }
+    }
+    layout->addWidget(m_tiles, 1);
+
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(QDialogButtonBox::Cancel);
+    m_next = buttons->addButton(tr("Next"), QDialogButtonBox::AcceptRole);
+    m_next->setDefault(true);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_next, &QPushButton::clicked, this, [this] { confirm(true); });
+    connect(m_tiles, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        if (item->flags() & Qt::ItemIsEnabled)
+            confirm(false);
+    });
+    connect(m_tiles, &QListWidget::currentItemChanged, this,
+        [this] { m_next->setEnabled(selectedDestination().has_value()); });
+
+    // The tile last confirmed for frames of this location, else the first usable one.
+    const auto remembered
+        = exportDestinationFromRawValue(QSettings().value(lastSelectedDestinationKey(m_location)).toString());
+    QListWidgetItem* preselected = nullptr;
+    for (int row = 0; row < m_tiles->count(); ++row) {
+        QListWidgetItem* tile = m_tiles->item(row);
+        if (!(tile->flags() & Qt::ItemIsEnabled))
+            continue;
+        if (!preselected)
+            preselected = tile;
+        if (remembered && ExportDestination(tile->data(destinationRole).toInt()) == *remembered) {
+            preselected = tile;
+            break;
+        }
+    }
+    m_tiles->setCurrentItem(preselected);
+    m_next->setEnabled(selectedDestination().has_value());
+    resize(600, 400);
+    QTimer::singleShot(0, m_tiles, qOverload<>(&QWidget::setFocus));
+}
+
+bool ExportSheet::isUsable(ExportDestination destination)
+{
+    // The S3 folder, Athena and BigQuery are not part of this version: their
+    // tiles show, disabled. MotherDuck answers with the engine's own refusal.
+    switch (destination) {
+    case ExportDestination::local:
+    case ExportDestination::postgres:
+    case ExportDestination::clickhouse:
+    case ExportDestination::motherduck: return true;
+    case ExportDestination::awsS3:
+    case ExportDestination::awsAthena:
+    case ExportDestination::googleBigQuery: return false;
+    }
+    return false;
+}
+
+std::shared_ptr<DataFrame> ExportSheet::frame() const
+{
+    if (!m_document || !m_frameId)
+        return nullptr;
+    return std::dynamic_pointer_cast<DataFrame>(m_document->item(*m_frameId));
+}
+
+std::optional<ExportDestination> ExportSheet::selectedDestination() const
+{
+    const QListWidgetItem* tile = m_tiles->currentItem();
+    if (!tile || !(tile->flags() & Qt::ItemIsEnabled))
+        return std::nullopt;
+    return ExportDestination(tile->data(destinationRole).toInt());
+}
+
+void ExportSheet::confirm(bool remember)
+{
+    const auto destination = selectedDestination();
+    if (!destination || m_fileDialog)
+        return;
+    if (remember)
+        QSettings().setValue(lastSelectedDestinationKey(m_location), exportDestinationRawValue(*destination));
+    switch (*destination) {
+    case ExportDestination::local: openFileDialog(); return;
+    case ExportDestination::postgres:
+    case ExportDestination::clickhouse: {
+        // This sheet goes first; the destination's sheet follows it.
+        const auto database = *destination == ExportDestination::postgres ? DatabaseDestination::postgres
+                                                                          : DatabaseDestination::clickHouse;
+        QPointer<Document> document = m_document;
+        const std::optional<Uuid> frameId = m_frameId;
+        accept();
+        QTimer::singleShot(0, document, [document, database, frameId] {
+            if (document)
+                document->sheetsManager()->request(ExportToDatabaseItem(database, frameId));
+        });
+        return;
+    }
+    case ExportDestination::motherduck: {
+        QPointer<Document> document = m_document;
+        accept();
+        QTimer::singleShot(0, document, [document] {
+            if (document)
+                document->sheetsManager()->request(SheetAlertItem(
+                    tr("Export to MotherDuck").toStdString(),
+                    VornError("error.connection.motherduck_unsupported", "", "").errorDescription()));
+        });
+        return;
+    }
+    case ExportDestination::awsS3:
+    case ExportDestination::awsAthena:
+    case ExportDestination::googleBigQuery: return;
+    }
+}
+
+void ExportSheet::openFileDialog()
+{
+    const auto exported = frame();
+    QStringList columns;
+    std::optional<uint64_t> nRows;
+    QString name = tr("My Data Frame");
+    if (exported) {
+        name = QString::fromStdString(exported->flowDataFrame()->name());
+        if (const auto& state = exported->state()) {
+            if (state->schema)
+                for (const SchemaItem& column : state->schema->columns)
+                    columns.append(QString::fromStdString(column.name));
+            if (state->shape)
+                nRows = state->shape->nRows;
+        }
+    }
+    std::weak_ptr<DataFrame> weak = exported;
+    m_fileDialog = new ExportFileDialog(*m_choices, name, columns, nRows,
+        [weak](const QString& path) {
+            const auto frame = weak.lock();
+            return frame && exportWouldReplaceSource(*frame->flowDataFrame(), path);
+        },
+        this);
+    m_fileDialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_fileDialog, &QDialog::finished, this, [this](int result) {
+        if (result == QDialog::Accepted && m_fileDialog)
+            exportToFile(m_fileDialog->exportPath());
+        if (result == QDialog::Accepted)
+            accept();
+        else
+            reject();
+    });
+    m_fileDialog->open();
+}
+
+void ExportSheet::exportToFile(const QString& path)
+{
+    const auto exported = frame();
+    if (!exported || !m_document || path.isEmpty())
+        return;
+    auto destination = std::make_shared<const LocalExportConfig>(
+        FileUrl(QFileInfo(path).absoluteFilePath().toStdString()), m_choices->formatOptions());
+    startFrameExport(exported->flowDataFrame(), std::move(destination), *m_document);
+}
+
+std::function<QDialog*(const ExportItem&, Document&, QWidget*)> exportSheetFactory()
+{
+    auto choices = std::make_shared<FileExportChoices>();
+    return [choices](const ExportItem& request, Document& document, QWidget* window) -> QDialog* {
+        return new ExportSheet(request, document, choices, window);
+    };
+}
+
+} // namespace vorn

@@ -1,0 +1,146 @@
+// The PostgreSQL and ClickHouse export sheets as a person uses them: the
+// frame's server's places offered, the frame's database and name proposed,
+// the first problem in the footer with Export disabled, and Export closing
+// the sheet and starting the export of the configuration shown.
+
+#include "PipelineTestSupport.h"
+
+#include "VornTrevani/ExportViews/DatabaseExportSheet.h"
+#include "VornTrevani/ExportViews/ExportSheet.h"
+#include "VornTrevani/TestSupport/WidgetTest.h"
+
+#include <VornCore/Sources/ClickHouseFlowSource.h>
+#include <VornCore/Sources/PostgresFlowSource.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+using test::processEventsUntil;
+
+ExternalTableResult row(const char* rawType, const char* database, const char* schema, const char* table)
+{
+    TableFields data{{"host", "db.example"}, {"port", "5432"}, {"database", database}};
+    if (schema)
+        data.append(QPair<QString, QString>(QStringLiteral("schema"), QString::fromUtf8(schema)));
+    return {"account", rawType, {QString("id-") + table, table, data}};
+}
+
+class DatabaseExportSheetTest : public testing::Test {
+protected:
+    DatabaseExportSheetTest()
+    {
+        window.resize(900, 600);
+        window.show();
+    }
+
+    std::shared_ptr<DataFrame> postgresFrame(const std::string& name)
+    {
+        return fixture.addFrame(FlowDataFrame::make(Uuid::random(), name,
+            AnyFlowSource(PostgresFlowSource(Uuid::random(), "db.example", 5432, "require", "sales", "staging", "orders"))));
+    }
+
+    CachedTablesReader reader()
+    {
+        return [this](const QString& rawType) {
+            ++reads;
+            std::vector<ExternalTableResult> found;
+            for (const ExternalTableResult& r : rows)
+                if (r.rawAccountType == rawType)
+                    found.push_back(r);
+            return std::optional(found);
+        };
+    }
+
+    test::PipelineDocument fixture{false};
+    QWidget window;
+    std::vector<ExternalTableResult> rows{row("Postgres", "sales", "public", "Orders"),
+        row("Postgres", "sales", "staging", "orders"), row("Postgres", "crm", "public", "people"),
+        row("ClickHouse", "events", nullptr, "clicks")};
+    int reads = 0;
+};
+
+TEST_F(DatabaseExportSheetTest, PostgresProposesTheFramesDatabaseItsDefaultSchemaAndTheFramesName)
+{
+    const auto frame = postgresFrame("Orders");
+    DatabaseExportSheet sheet(ExportToDatabaseItem(DatabaseDestination::postgres, frame->id()), *fixture.document,
+        reader(), &window);
+    sheet.show();
+    EXPECT_EQ(sheet.windowTitle(), "Export to Postgres");
+    ASSERT_EQ(sheet.databasePicker()->count(), 2);
+    EXPECT_EQ(sheet.databasePicker()->itemText(0), "crm");
+    EXPECT_EQ(sheet.databasePicker()->currentText(), "sales");
+    EXPECT_EQ(sheet.schemaPicker()->currentText(), "public") << "the database's default schema, not the source's";
+    EXPECT_EQ(sheet.tableNameField()->text(), "Orders");
+    EXPECT_EQ(sheet.problem(), "The table name \"Orders\" is already taken. Please choose a different name.");
+    EXPECT_FALSE(sheet.exportButton()->isEnabled());
+
+    sheet.schemaPicker()->setCurrentIndex(sheet.schemaPicker()->findText("staging"));
+    EXPECT_FALSE(sheet.exportButton()->isEnabled()) << "orders is taken in staging too, letter case aside";
+    sheet.tableNameField()->setText("Sales 2024");
+    EXPECT_EQ(sheet.problem(), "Table name can only contain letters, digits, and underscores");
+    EXPECT_FALSE(sheet.exportButton()->isEnabled()) << "a name the server would refuse never reaches it";
+    sheet.tableNameField()->setText("orders_copy");
+    EXPECT_TRUE(sheet.problem().isEmpty());
+    EXPECT_TRUE(sheet.exportButton()->isEnabled());
+    QDir().mkpath(QStringLiteral(VORN_SCREENSHOTS));
+    EXPECT_TRUE(sheet.grab().save(QStringLiteral(VORN_SCREENSHOTS "/export-to-postgres-sheet.png")));
+
+    sheet.databasePicker()->setCurrentIndex(sheet.databasePicker()->findText("crm"));
+    EXPECT_EQ(sheet.schemaPicker()->currentText(), "public");
+    EXPECT_EQ(sheet.schemaPicker()->count(), 1);
+
+    // Export closes the sheet and starts the export (the server is not
+    // reachable here: the export's failure comes back as the error sheet).
+    QTest::mouseClick(sheet.exportButton(), Qt::LeftButton);
+    EXPECT_FALSE(sheet.isVisible());
+    EXPECT_TRUE(processEventsUntil([&] { return bool(fixture.document->sheetsManager()->openRequest<SheetErrorItem>()); }, 60000));
+    EXPECT_EQ(fixture.document->sheetsManager()->openRequest<SheetErrorItem>()->source, ErrorSource::exportToFile);
+}
+
+TEST_F(DatabaseExportSheetTest, AFrameOfAnotherKindHasNoPlaceToGo)
+{
+    const auto frame = fixture.addQueryFrame("SELECT 1 AS x", "local");
+    DatabaseExportSheet sheet(ExportToDatabaseItem(DatabaseDestination::postgres, frame->id()), *fixture.document,
+        reader(), &window);
+    EXPECT_EQ(sheet.databasePicker()->count(), 0);
+    EXPECT_EQ(sheet.problem(), "A database must be selected");
+    EXPECT_FALSE(sheet.exportButton()->isEnabled());
+}
+
+TEST_F(DatabaseExportSheetTest, ClickHouseListsTheServersDatabasesAndTheExportSheetLeadsThere)
+{
+    const auto frame = fixture.addFrame(FlowDataFrame::make(Uuid::random(), "clicks",
+        AnyFlowSource(ClickHouseFlowSource(Uuid::random(), "db.example", 5432, false, "events", "clicks"))));
+    auto* picker = new ExportSheet(ExportItem(frame->id()), *fixture.document, std::make_shared<FileExportChoices>(), &window);
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    picker->open();
+    QListWidget* tiles = picker->destinationList();
+    ASSERT_EQ(tiles->count(), 3);
+    EXPECT_EQ(tiles->item(2)->text(), "ClickHouse");
+    tiles->setCurrentRow(2);
+    QTest::mouseClick(picker->nextButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return bool(fixture.document->sheetsManager()->openRequest<ExportToDatabaseItem>()); }));
+    const auto request = fixture.document->sheetsManager()->openRequest<ExportToDatabaseItem>();
+    EXPECT_EQ(request->destination, DatabaseDestination::clickHouse);
+    EXPECT_EQ(request->frameId, frame->id());
+
+    DatabaseExportSheet sheet(*request, *fixture.document, reader(), &window);
+    EXPECT_EQ(sheet.windowTitle(), "Export to ClickHouse");
+    EXPECT_EQ(sheet.schemaPicker(), nullptr);
+    EXPECT_EQ(sheet.databasePicker()->currentText(), "events");
+    EXPECT_EQ(sheet.problem(), "The table name \"clicks\" is already taken. Please choose a different name.");
+    sheet.tableNameField()->setText("clicks_2024");
+    EXPECT_TRUE(sheet.exportButton()->isEnabled());
+}
+
+} // namespace
+} // namespace vorn

@@ -1,0 +1,192 @@
+// The export sheet, the save dialog and its format options as a person uses
+// them: the destinations offered for a local frame, "Next" opening the save
+// dialog, a format chosen and a name typed, the file written by the real
+// engine; the source file refused; cancelling the dialog closing the sheet.
+
+#include "PipelineTestSupport.h"
+
+#include "VornTrevani/ExportViews/ExportFileDialog.h"
+#include "VornTrevani/ExportViews/ExportOptionsView.h"
+#include "VornTrevani/ExportViews/ExportSheet.h"
+#include "VornTrevani/Platform/ActivityTask.h"
+#include "VornTrevani/TestSupport/WidgetTest.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+using test::processEventsUntil;
+
+void chooseFormat(ExportOptionsView& view, OutputFormat format)
+{
+    QComboBox* picker = view.formatPicker();
+    picker->setCurrentIndex(picker->findData(int(format)));
+}
+
+class ExportSheetTest : public testing::Test {
+protected:
+    ExportSheetTest()
+    {
+        QSettings().remove(lastSelectedDestinationKey(FlowSourceLocation::local));
+        window.resize(900, 600);
+        window.show();
+        source = fixture.writeFile("orders.csv", test::generatedCsv(25));
+        frame = fixture.addFileFrame(source, "orders");
+        EXPECT_TRUE(test::settleFrame(fixture, *frame));
+        sheet = new ExportSheet(ExportItem(frame->id()), *fixture.document, choices, &window);
+        sheet->open();
+        test::drainEvents();
+    }
+
+    ExportFileDialog* next()
+    {
+        QTest::mouseClick(sheet->nextButton(), Qt::LeftButton);
+        processEventsUntil([&] { return sheet->fileDialog() && sheet->fileDialog()->isVisible(); });
+        return sheet->fileDialog();
+    }
+
+    test::PipelineDocument fixture;
+    QTemporaryDir out;
+    QWidget window;
+    QString source;
+    std::shared_ptr<DataFrame> frame;
+    std::shared_ptr<FileExportChoices> choices = std::make_shared<FileExportChoices>();
+    QPointer<ExportSheet> sheet;
+};
+
+TEST_F(ExportSheetTest, ALocalFrameIsOfferedFilesAndMotherDuckAndTheS3FolderIsNotUsable)
+{
+    QListWidget* tiles = sheet->destinationList();
+    ASSERT_EQ(tiles->count(), 3);
+    EXPECT_EQ(tiles->item(0)->text(), "Local File");
+    EXPECT_EQ(tiles->item(1)->text(), "Amazon S3");
+    EXPECT_EQ(tiles->item(2)->text(), "MotherDuck");
+    EXPECT_TRUE(tiles->item(0)->flags() & Qt::ItemIsEnabled);
+    EXPECT_FALSE(tiles->item(1)->flags() & Qt::ItemIsEnabled) << "the S3 folder is not part of this version";
+    EXPECT_TRUE(tiles->item(2)->flags() & Qt::ItemIsEnabled) << "MotherDuck answers with the engine's refusal";
+    EXPECT_EQ(tiles->currentItem(), tiles->item(0));
+    EXPECT_TRUE(sheet->nextButton()->isEnabled());
+    QDir().mkpath(QStringLiteral(VORN_SCREENSHOTS));
+    EXPECT_TRUE(sheet->grab().save(QStringLiteral(VORN_SCREENSHOTS "/export-sheet.png")));
+}
+
+TEST_F(ExportSheetTest, NextOpensTheSaveDialogAndAnAcceptedNameIsExportedInTheChosenFormat)
+{
+    ExportFileDialog* dialog = next();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->windowTitle(), "Export Data Frame");
+    EXPECT_EQ(QSettings().value(lastSelectedDestinationKey(FlowSourceLocation::local)).toString(), "Local");
+    EXPECT_EQ(dialog->optionsView()->formatPicker()->count(), 5);
+    EXPECT_EQ(dialog->optionsView()->formatPicker()->currentText(), "Parquet");
+    chooseFormat(*dialog->optionsView(), OutputFormat::csv);
+    EXPECT_EQ(choices->targetFormat, OutputFormat::csv);
+    EXPECT_TRUE(dialog->nameFilters().first().contains("*.csv")) << dialog->nameFilters().first().toStdString();
+    QCheckBox* header = nullptr;
+    for (QCheckBox* box : dialog->optionsView()->findChildren<QCheckBox*>())
+        if (box->isVisible())
+            header = box;
+    ASSERT_TRUE(header);
+    header->setChecked(false);
+    EXPECT_TRUE(dialog->grab().save(QStringLiteral(VORN_SCREENSHOTS "/export-file-dialog.png")));
+
+    dialog->setDirectory(out.path());
+    dialog->selectFile(out.filePath("orders-out"));
+    dialog->accept();
+    const QString written = out.filePath("orders-out.csv");
+    EXPECT_TRUE(processEventsUntil([&] { return !sheet || !sheet->isVisible(); }));
+    EXPECT_TRUE(processEventsUntil([&] { return fixture.activities().tasks().empty() && QFile::exists(written); }, 30000));
+    QFile file(written);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_EQ(text.count('\n'), 25) << "no header line";
+    EXPECT_TRUE(text.startsWith("1,name1,false,2024-01-02,1.5")) << text.left(60).toStdString();
+}
+
+TEST_F(ExportSheetTest, TheFileTheFrameReadsIsRefusedAndTheDialogStaysOpen)
+{
+    ExportFileDialog* dialog = next();
+    ASSERT_TRUE(dialog);
+    chooseFormat(*dialog->optionsView(), OutputFormat::csv);
+    dialog->selectFile(source);
+    bool refused = false;
+    QTimer::singleShot(0, [&] {
+        processEventsUntil([&] { return test::openDialog<QMessageBox>(dialog) != nullptr; });
+        if (auto* refusal = test::openDialog<QMessageBox>(dialog)) {
+            refused = refusal->text().contains("is a file this frame reads");
+            refusal->accept();
+        }
+    });
+    dialog->accept();
+    EXPECT_TRUE(refused);
+    test::drainEvents();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(fixture.activities().tasks().empty()) << "nothing was exported";
+    QFile kept(source);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), test::generatedCsv(25));
+}
+
+TEST_F(ExportSheetTest, MotherDuckSaysThisVersionCannotReachIt)
+{
+    sheet->destinationList()->setCurrentRow(2);
+    QTest::mouseClick(sheet->nextButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return bool(fixture.document->sheetsManager()->openRequest<SheetAlertItem>()); }));
+    const auto alert = fixture.document->sheetsManager()->openRequest<SheetAlertItem>();
+    EXPECT_EQ(alert->message, "MotherDuck is not supported in this version");
+    EXPECT_FALSE(sheet && sheet->isVisible());
+}
+
+TEST_F(ExportSheetTest, CancellingTheSaveDialogClosesTheSheetToo)
+{
+    ExportFileDialog* dialog = next();
+    ASSERT_TRUE(dialog);
+    dialog->reject();
+    EXPECT_TRUE(processEventsUntil([&] { return !sheet || !sheet->isVisible(); }));
+    EXPECT_TRUE(fixture.activities().tasks().empty());
+}
+
+TEST(ExportOptions, EachFormatShowsItsControlsAndKeepsItsSettings)
+{
+    FileExportChoices choices;
+    ExportOptionsView view(choices, {"id", "name"}, 1048576, {OutputFormat::csv, OutputFormat::parquet});
+    ASSERT_EQ(view.formatPicker()->count(), 2);
+    EXPECT_EQ(view.formatPicker()->itemText(0), "Parquet");
+    EXPECT_EQ(view.formatPicker()->itemText(1), "Comma Separated Values (CSV)");
+
+    FileExportChoices all;
+    int changes = 0;
+    ExportOptionsView excel(all, {}, 1048576, allFileFormats());
+    QObject::connect(&excel, &ExportOptionsView::targetFormatChanged, [&] { ++changes; });
+    excel.show();
+    chooseFormat(excel, OutputFormat::excel);
+    EXPECT_EQ(changes, 1);
+    chooseFormat(excel, OutputFormat::excel);
+    EXPECT_EQ(changes, 1) << "the same format again changes nothing";
+    EXPECT_TRUE(excel.excelRowLimitWarning()->isHidden()) << "exactly 1,048,576 rows fit";
+    ExportOptionsView over(all, {}, 1048577, allFileFormats());
+    EXPECT_FALSE(over.excelRowLimitWarning()->isHidden());
+    ExportOptionsView unknown(all, {}, std::nullopt, allFileFormats());
+    EXPECT_FALSE(unknown.excelRowLimitWarning()->isHidden());
+
+    auto* partitions = view.findChild<QLineEdit*>();
+    ASSERT_TRUE(partitions);
+    QTest::keyClicks(partitions, "name, id");
+    EXPECT_EQ(choices.parquetOptions.partitionKeys, (std::vector<std::string>{"name", "id"}));
+    chooseFormat(view, OutputFormat::csv);
+    chooseFormat(view, OutputFormat::parquet);
+    EXPECT_EQ(choices.parquetOptions.partitionKeys, (std::vector<std::string>{"name", "id"}));
+}
+
+} // namespace
+} // namespace vorn

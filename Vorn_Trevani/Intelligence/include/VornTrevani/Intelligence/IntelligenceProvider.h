@@ -1,0 +1,100 @@
+#pragma once
+// The one place where assistant features obtain a model client.
+//
+// It owns the user's choices — whether intelligence is enabled at all
+// ("Intelligence.Enabled", set by the consent sheet and the settings pane)
+// and where generation runs ("Intelligence.Route": "local" On-Device,
+// "remote" Cloud, read exactly; anything else is local) — and makes each
+// feature an orchestrator over the application's one local client and the
+// remote client of the configured endpoint.
+//
+// Routing, first rule that applies:
+//   - the dictionary's descriptions with the model installed: local;
+//   - the stored route (local or remote, hybrid).
+// A local route without an installed model stays local and fails with
+// `modelNotFound`: data leaves the machine only when the user chose Cloud.
+// Without an endpoint the remote route fails before anything is sent.
+//
+// The remote client is cached per endpoint. Its credential is the
+// signed-in identity's token when there is one, else the endpoint token
+// kept in the keyring, else nothing is sent ("no_credential").
+//
+// Main thread for the settings and makeClient(); the clients themselves are
+// used from worker threads.
+
+#include "VornTrevani/Intelligence/IntelligenceClient.h"
+#include "VornTrevani/Intelligence/IntelligenceOrchestrator.h"
+#include "VornTrevani/Intelligence/LocalIntelligenceClient.h"
+#include "VornTrevani/Intelligence/ModelStore.h"
+#include "VornTrevani/Intelligence/RemoteIntelligenceClient.h"
+
+#include <QObject>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+class QSettings;
+
+namespace vorn {
+
+class BuildEnvironment;
+class KeyringBackend;
+
+inline constexpr const char* intelligenceEnabledKey = "Intelligence.Enabled";
+inline constexpr const char* intelligenceRouteKey = "Intelligence.Route";
+// The keyring item of the endpoint token: this service, the endpoint's host as account.
+inline constexpr const char* intelligenceKeyringService = "vorn-trevani.intelligence-endpoint";
+
+struct IntelligenceProviderServices {
+    QSettings* settings = nullptr;
+    const BuildEnvironment* environment = nullptr;
+    ModelStore* store = nullptr;
+    std::shared_ptr<LocalIntelligenceClient> local;
+    // May be null (no keyring): then only a signed-in identity is a credential.
+    KeyringBackend* keyring = nullptr;
+    // The signed-in user's identity token; none when nobody is signed in.
+    std::function<std::optional<std::string>()> identityToken;
+};
+
+class IntelligenceProvider final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit IntelligenceProvider(IntelligenceProviderServices services, QObject* parent = nullptr);
+
+    [[nodiscard]] bool isEnabled() const;
+    void setEnabled(bool enabled);
+    [[nodiscard]] IntelligenceLocalityRoute storedRoute() const;
+    // Stores the route and says routeDidChange (also when it is the same).
+    void setStoredRoute(IntelligenceLocalityRoute route);
+
+    [[nodiscard]] std::optional<ModelDescriptor> configuredModel() const;
+    [[nodiscard]] bool isModelInstalled() const;
+    [[nodiscard]] std::optional<QUrl> endpoint() const;
+
+    [[nodiscard]] IntelligenceLocalityRoute routeFor(IntelligenceFeature feature) const;
+    [[nodiscard]] std::shared_ptr<IntelligenceOrchestrator> makeClient(IntelligenceFeature feature);
+    // The client of the current endpoint (the same object while it stays); none without one.
+    [[nodiscard]] std::shared_ptr<RemoteIntelligenceClient> remoteClient();
+    [[nodiscard]] const std::shared_ptr<LocalIntelligenceClient>& localClient() const noexcept { return m_services.local; }
+    // The token a remote request is sent with, or why there is none.
+    [[nodiscard]] IntelligenceResult<std::string> credentials(const QUrl& endpoint) const;
+
+    // Loads the installed model in the runner (worker thread); logs a failure.
+    void warmUpLocalModel();
+
+signals:
+    void routeDidChange();
+    void enabledDidChange(bool enabled);
+
+private:
+    IntelligenceProviderServices m_services;
+    std::mutex m_remoteLock;
+    std::optional<QUrl> m_remoteEndpoint;
+    std::shared_ptr<RemoteIntelligenceClient> m_remote;
+};
+
+} // namespace vorn

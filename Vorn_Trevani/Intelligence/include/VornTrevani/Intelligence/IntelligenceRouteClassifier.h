@@ -1,0 +1,70 @@
+#pragma once
+// Which kind of task a request to the assistant is, offline and in
+// milliseconds: the text split into word pieces, embedded with the route
+// model and compared with one centroid per route, among the routes that fit
+// where the user works (a dataset table, a chart, or neither).
+//
+// Immutable; any thread.
+
+#include "VornTrevani/Intelligence/IntelligenceRouteModel.h"
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorn {
+
+enum class IntelligenceTaskRoute { lightningFilter, chartChanges, expectations, genericQuestion };
+[[nodiscard]] std::string_view routeName(IntelligenceTaskRoute route) noexcept;
+
+enum class IntelligenceRouteSurface { dataset, chart, unknown };
+
+// What a data frame offers to ground a request: its normalised words and
+// the embeddings of its names and values.
+struct IntelligenceRouteGrounding {
+    std::set<std::string> terms;
+    std::vector<std::vector<float>> termVectors;
+};
+
+class IntelligenceWordPieceTokenizer {
+public:
+    IntelligenceWordPieceTokenizer(const std::map<std::string, int64_t>& vocabulary, int64_t unkIndex)
+        : m_vocabulary(vocabulary)
+        , m_unkIndex(unkIndex)
+    {
+    }
+
+    // Lower case, marks removed ("Año" → "ano"), split at white space;
+    // punctuation and symbols are words of their own.
+    [[nodiscard]] static std::vector<std::string> basicWords(std::string_view text);
+    [[nodiscard]] std::vector<int64_t> tokenize(std::string_view text) const;
+
+private:
+    const std::map<std::string, int64_t>& m_vocabulary;
+    int64_t m_unkIndex;
+};
+
+class IntelligenceRouteClassifier {
+public:
+    explicit IntelligenceRouteClassifier(IntelligenceRouteModel model);
+
+    // The classifier of the route model at `path`; none when the file is
+    // missing or does not read (nothing is logged).
+    [[nodiscard]] static std::unique_ptr<IntelligenceRouteClassifier> fromFile(const std::string& path);
+
+    [[nodiscard]] std::optional<IntelligenceTaskRoute> classify(std::string_view text, IntelligenceRouteSurface surface,
+        const IntelligenceRouteGrounding* grounding) const;
+    [[nodiscard]] IntelligenceRouteGrounding grounding(const std::vector<std::string>& texts) const;
+
+    [[nodiscard]] const IntelligenceRouteModel& model() const noexcept { return m_model; }
+    [[nodiscard]] static const std::set<std::string>& fillerWords();
+
+private:
+    IntelligenceRouteModel m_model;
+    IntelligenceWordPieceTokenizer m_tokenizer;
+};
+
+} // namespace vorn

@@ -1,0 +1,6 @@
+#pragma once
+#include <QLoggingCategory>
+
+namespace vorn {
+Q_DECLARE_LOGGING_CATEGORY(lcIntelligence)
+}

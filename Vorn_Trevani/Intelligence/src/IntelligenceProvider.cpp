@@ -1,0 +1,126 @@
+#include "VornTrevani/Intelligence/IntelligenceProvider.h"
+
+#include "IntelligenceLogging.h"
+
+#include "VornTrevani/Accounts/KeyringBackend.h"
+#include "VornTrevani/Platform/BuildEnvironment.h"
+
+#include <QSettings>
+
+namespace vorn {
+
+IntelligenceProvider::IntelligenceProvider(IntelligenceProviderServices services, QObject* parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+{
+}
+
+bool IntelligenceProvider::isEnabled() const
+{
+    return m_services.settings->value(QLatin1String(intelligenceEnabledKey), false).toBool();
+}
+
+void IntelligenceProvider::setEnabled(bool enabled)
+{
+    m_services.settings->setValue(QLatin1String(intelligenceEnabledKey), enabled);
+    m_services.settings->sync();
+    emit enabledDidChange(enabled);
+}
+
+IntelligenceLocalityRoute IntelligenceProvider::storedRoute() const
+{
+    const QVariant stored = m_services.settings->value(QLatin1String(intelligenceRouteKey));
+    if (stored.typeId() != QMetaType::QString)
+        return IntelligenceLocalityRoute::local;
+    return localityRouteFromRawValue(stored.toString().toStdString()).value_or(IntelligenceLocalityRoute::local);
+}
+
+void IntelligenceProvider::setStoredRoute(IntelligenceLocalityRoute route)
+{
+    m_services.settings->setValue(QLatin1String(intelligenceRouteKey), QString::fromLatin1(rawValue(route)));
+    m_services.settings->sync();
+    emit routeDidChange();
+}
+
+std::optional<ModelDescriptor> IntelligenceProvider::configuredModel() const
+{
+    return ModelDescriptor::configured(*m_services.environment);
+}
+
+bool IntelligenceProvider::isModelInstalled() const
+{
+    const std::optional<ModelDescriptor> model = configuredModel();
+    return model && m_services.store->isInstalled(*model);
+}
+
+std::optional<QUrl> IntelligenceProvider::endpoint() const { return m_services.environment->intelligenceBaseURL(); }
+
+IntelligenceLocalityRoute IntelligenceProvider::routeFor(IntelligenceFeature feature) const
+{
+    const bool describing = feature == IntelligenceFeature::columnDescription || feature == IntelligenceFeature::missingDescriptions;
+    if (describing && isModelInstalled())
+        return IntelligenceLocalityRoute::local;
+    // A local route without its model stays local (and says so): requests
+    // leave the machine only when the user chose Cloud.
+    return storedRoute();
+}
+
+std::shared_ptr<IntelligenceOrchestrator> IntelligenceProvider::makeClient(IntelligenceFeature feature)
+{
+    const IntelligenceLocalityRoute route = routeFor(feature);
+    std::shared_ptr<IntelligenceClient> local = m_services.local;
+    std::shared_ptr<IntelligenceClient> remote = route == IntelligenceLocalityRoute::remote ? remoteClient() : nullptr;
+    return std::make_shared<IntelligenceOrchestrator>(route, std::move(local), std::move(remote));
+}
+
+std::shared_ptr<RemoteIntelligenceClient> IntelligenceProvider::remoteClient()
+{
+    const std::optional<QUrl> url = endpoint();
+    std::lock_guard lock(m_remoteLock);
+    if (!url) {
+        m_remoteEndpoint.reset();
+        m_remote.reset();
+        return nullptr;
+    }
+    if (m_remote && m_remoteEndpoint == url)
+        return m_remote;
+    RemoteEndpointSettings settings;
+    settings.endpoint = *url;
+    settings.timeoutSeconds = 125;
+    settings.credentials = [this, endpoint = *url] { return credentials(endpoint); };
+    m_remote = std::make_shared<RemoteIntelligenceClient>(std::move(settings));
+    m_remoteEndpoint = url;
+    return m_remote;
+}
+
+IntelligenceResult<std::string> IntelligenceProvider::credentials(const QUrl& endpoint) const
+{
+    if (m_services.identityToken) {
+        if (std::optional<std::string> token = m_services.identityToken(); token && !token->empty())
+            return *token;
+    }
+    if (m_services.keyring) {
+        const KeyringAnswer answer = m_services.keyring->read(
+            {intelligenceKeyringService, endpoint.host().toStdString(), KeyringPlace::current});
+        if (answer.value && !answer.value->empty())
+            return *answer.value;
+        if (!answer.problem.empty())
+            qCWarning(lcIntelligence).noquote() << "The endpoint token could not be read:" << QString::fromStdString(answer.problem);
+    }
+    return IntelligenceError::noCredential();
+}
+
+void IntelligenceProvider::warmUpLocalModel()
+{
+    if (m_services.local->isReady())
+        return;
+    if (!isModelInstalled()) {
+        qCInfo(lcIntelligence) << "On-device model not installed; skipping warmup.";
+        return;
+    }
+    const IntelligenceStatus warmed = m_services.local->warmup(makeIntelligenceStop());
+    if (!warmed)
+        qCWarning(lcIntelligence).noquote() << "Local intelligence warmup failed:" << warmed.error().description();
+}
+
+} // namespace vorn

@@ -1,0 +1,255 @@
+// The model's download against a fake server: only the configured checksum
+// installs, a part resumes by range (and starts over when the server's file
+// changed), statuses and lengths that do not add up fail, and the
+// coordinator's states and activity task follow, Cancel included.
+
+#include "FakeHttpServer.h"
+
+#include "VornTrevani/Intelligence/ModelProvisioningCoordinator.h"
+#include "VornTrevani/TestSupport/TestSupport.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+using namespace vorn;
+
+namespace {
+
+std::string modelBytes(size_t size, char seed = 'a')
+{
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = char(seed + (i * 7 + i / 13) % 23);
+    return bytes;
+}
+
+QString sha256Of(const std::string& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha256).toHex());
+}
+
+// Serves `file` at /model.gguf with ranges and an ETag; the test may change both.
+struct ModelServer {
+    std::string file = modelBytes(300000);
+    std::string etag = "\"v1\"";
+    bool announceLength = true;
+    bool ignoreRanges = false;
+    std::optional<int> status;
+    // Cut the body after this many bytes (the connection drops).
+    std::optional<size_t> cutAfter;
+    // Answer a fresh request with this 206 range start.
+    std::optional<size_t> strayRangeStart;
+    // Pause between pieces of the body (a download that is still running when the test acts).
+    bool slow = false;
+
+    test::FakeHttpReply answer(const test::FakeHttpRequest& request) const
+    {
+        test::FakeHttpReply reply;
+        if (status) {
+            reply.status = *status;
+            return reply;
+        }
+        size_t start = 0;
+        const std::string range = request.header("range");
+        const std::string ifRange = request.header("if-range");
+        if (!range.empty() && !ignoreRanges && (ifRange.empty() || ifRange == etag))
+            start = std::stoul(range.substr(6));
+        if (range.empty() && strayRangeStart)
+            start = *strayRangeStart;
+        reply.status = start > 0 ? 206 : 200;
+        reply.headers.emplace_back("ETag", etag);
+        if (start > 0)
+            reply.headers.emplace_back("Content-Range",
+                "bytes " + std::to_string(start) + "-" + std::to_string(file.size() - 1) + "/" + std::to_string(file.size()));
+        const std::string body = file.substr(start);
+        if (announceLength || cutAfter)
+            reply.headers.emplace_back("Content-Length", std::to_string(body.size()));
+        const std::optional<size_t> cut = cutAfter;
+        reply.stream = [body, cut, pause = slow](const std::function<bool(const std::string&)>& send) {
+            const size_t end = cut ? std::min(*cut, body.size()) : body.size();
+            for (size_t at = 0; at < end; at += 65536) {
+                if (!send(body.substr(at, std::min<size_t>(65536, end - at))))
+                    return;
+                if (pause)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            }
+        };
+        return reply;
+    }
+};
+
+class ModelDownloadTest : public ::testing::Test {
+protected:
+    ModelDownloadTest()
+        : m_store(m_folder.filePath(QStringLiteral("Models")))
+        , m_server([this](const test::FakeHttpRequest& request) {
+            std::lock_guard lock(m_mutex);
+            return m_model.answer(request);
+        })
+    {
+    }
+
+    ModelDescriptor descriptor()
+    {
+        std::lock_guard lock(m_mutex);
+        return {QStringLiteral("tiny"), QStringLiteral("tiny.gguf"), QUrl(QString::fromStdString(m_server.url("/model.gguf"))),
+            sha256Of(m_model.file)};
+    }
+    ModelDownloadOutcome run(const ModelDescriptor& model, std::shared_ptr<std::atomic<bool>> stop = nullptr)
+    {
+        if (!stop)
+            stop = std::make_shared<std::atomic<bool>>(false);
+        return runModelDownload(model, m_store, stop, [](qint64, qint64) {});
+    }
+    std::string installedBytes(const ModelDescriptor& model)
+    {
+        QFile file(m_store.modelFilePath(model));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+    }
+
+    QTemporaryDir m_folder;
+    ModelStore m_store;
+    std::mutex m_mutex;
+    ModelServer m_model;
+    test::FakeHttpServer m_server;
+};
+
+} // namespace
+
+TEST_F(ModelDownloadTest, AFileWithTheConfiguredChecksumIsInstalled)
+{
+    const ModelDescriptor model = descriptor();
+    EXPECT_FALSE(m_store.isInstalled(model));
+    const ModelDownloadOutcome outcome = run(model);
+    ASSERT_EQ(outcome.kind, ModelDownloadOutcome::Kind::installed) << outcome.failure.description().toStdString();
+    EXPECT_TRUE(m_store.isInstalled(model));
+    EXPECT_EQ(installedBytes(model), m_model.file);
+    EXPECT_FALSE(QFile::exists(m_store.partFilePath(model)));
+    EXPECT_FALSE(QFile::exists(m_store.resumeFilePath(model)));
+}
+
+TEST_F(ModelDownloadTest, WithoutALengthTheChecksumStillDecides)
+{
+    m_model.announceLength = false;
+    EXPECT_EQ(run(descriptor()).kind, ModelDownloadOutcome::Kind::installed);
+    ModelDescriptor wrong = descriptor();
+    wrong.fileName = QStringLiteral("wrong.gguf");
+    wrong.sha256 = sha256Of("another file");
+    const test::CapturedMessages logged;
+    const ModelDownloadOutcome outcome = run(wrong);
+    EXPECT_EQ(outcome.failure.kind, ModelDownloadFailure::Kind::checksumMismatch);
+    EXPECT_FALSE(m_store.isInstalled(wrong));
+    EXPECT_FALSE(QFile::exists(m_store.modelFilePath(wrong)));
+    EXPECT_FALSE(QFile::exists(m_store.partFilePath(wrong)));
+}
+
+TEST_F(ModelDownloadTest, AnErrorStatusInstallsNothing)
+{
+    m_model.status = 404;
+    const test::CapturedMessages logged;
+    const ModelDownloadOutcome outcome = run(descriptor());
+    EXPECT_EQ(outcome.failure.kind, ModelDownloadFailure::Kind::httpError);
+    EXPECT_EQ(outcome.failure.status, 404);
+    EXPECT_FALSE(m_store.isInstalled(descriptor()));
+}
+
+TEST_F(ModelDownloadTest, AStoppedDownloadResumesByRangeWhereItsPartEnds)
+{
+    const ModelDescriptor model = descriptor();
+    m_model.cutAfter = 100000;
+    const ModelDownloadOutcome broken = run(model);
+    EXPECT_EQ(broken.kind, ModelDownloadOutcome::Kind::failed);
+    EXPECT_EQ(broken.failure.kind, ModelDownloadFailure::Kind::transportFailed);
+    const qint64 kept = QFileInfo(m_store.partFilePath(model)).size();
+    EXPECT_GT(kept, 0);
+
+    m_model.cutAfter.reset();
+    const ModelDownloadOutcome resumed = run(model);
+    ASSERT_EQ(resumed.kind, ModelDownloadOutcome::Kind::installed) << resumed.failure.description().toStdString();
+    EXPECT_EQ(installedBytes(model), m_model.file);
+    const test::FakeHttpRequest last = m_server.requests().back();
+    EXPECT_EQ(last.header("range"), "bytes=" + std::to_string(kept) + "-");
+    EXPECT_EQ(last.header("if-range"), "\"v1\"");
+}
+
+TEST_F(ModelDownloadTest, AFileChangedOnTheServerStartsOverAndOnlyTheRightOneInstalls)
+{
+    const ModelDescriptor first = descriptor();
+    m_model.cutAfter = 100000;
+    (void)run(first);
+    // The server now has another file under another ETag: the part of the old one is no use.
+    m_model.cutAfter.reset();
+    m_model.file = modelBytes(250000, 'b');
+    m_model.etag = "\"v2\"";
+    const test::CapturedMessages logged;
+    const ModelDownloadOutcome stale = run(first);
+    EXPECT_EQ(stale.failure.kind, ModelDownloadFailure::Kind::checksumMismatch);
+    // Configured for the new file, it installs that file whole.
+    const ModelDescriptor second = descriptor();
+    const ModelDownloadOutcome fresh = run(second);
+    ASSERT_EQ(fresh.kind, ModelDownloadOutcome::Kind::installed);
+    EXPECT_EQ(installedBytes(second), m_model.file);
+}
+
+TEST_F(ModelDownloadTest, ARangeThatDoesNotFitIsNeverAppended)
+{
+    // A 206 to a fresh request, starting in the middle.
+    m_model.strayRangeStart = 5000;
+    const ModelDownloadOutcome outcome = run(descriptor());
+    EXPECT_EQ(outcome.kind, ModelDownloadOutcome::Kind::failed);
+    EXPECT_FALSE(m_store.isInstalled(descriptor()));
+
+    // A server that ignores ranges sends the whole file again: it replaces the part.
+    m_model.strayRangeStart.reset();
+    m_model.cutAfter = 120000;
+    (void)run(descriptor());
+    m_model.cutAfter.reset();
+    m_model.ignoreRanges = true;
+    ASSERT_EQ(run(descriptor()).kind, ModelDownloadOutcome::Kind::installed);
+    EXPECT_EQ(installedBytes(descriptor()), m_model.file);
+}
+
+TEST_F(ModelDownloadTest, TheCoordinatorResumesAtStartAndCancelForgetsThePart)
+{
+    const ModelDescriptor model = descriptor();
+    m_model.cutAfter = 100000;
+    (void)run(model);
+    m_model.cutAfter.reset();
+
+    // The next launch finds the interrupted download and resumes it.
+    ModelProvisioningCoordinator coordinator(model, m_store);
+    EXPECT_EQ(coordinator.state().kind, ModelInstallState::Kind::notInstalled);
+    test::SignalRecorder<ActivityTaskPtr> tasks(&coordinator, &ModelProvisioningCoordinator::downloadTaskStarted);
+    coordinator.start();
+    EXPECT_EQ(coordinator.state().kind, ModelInstallState::Kind::downloading);
+    ASSERT_EQ(tasks.count(), 1);
+    const ActivityTaskPtr task = coordinator.downloadTask();
+    ASSERT_TRUE(test::processEventsUntil([&] { return coordinator.state().kind == ModelInstallState::Kind::installed; }));
+    EXPECT_EQ(task->status(), ActivityTask::Status::completed);
+    EXPECT_TRUE(m_store.isInstalled(model));
+
+    // A model that fails to load is forgotten and offered again.
+    coordinator.modelFailedToLoad();
+    EXPECT_EQ(coordinator.state().kind, ModelInstallState::Kind::notInstalled);
+    EXPECT_FALSE(QFile::exists(m_store.modelFilePath(model)));
+
+    // Cancel from the activity centre stops the download and forgets its part.
+    m_model.cutAfter.reset();
+    {
+        std::lock_guard lock(m_mutex);
+        m_model.file = modelBytes(300000);
+        m_model.slow = true;
+    }
+    coordinator.download();
+    ASSERT_TRUE(coordinator.downloadTask());
+    coordinator.downloadTask()->progress()->cancel();
+    ASSERT_TRUE(test::processEventsUntil([&] { return coordinator.state().kind == ModelInstallState::Kind::notInstalled; }));
+    test::processEventsFor(50);
+    EXPECT_FALSE(QFile::exists(m_store.partFilePath(model)));
+    EXPECT_FALSE(m_store.isInstalled(model));
+}

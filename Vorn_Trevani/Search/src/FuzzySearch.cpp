@@ -1,0 +1,146 @@
+#include "VornTrevani/Search/FuzzySearch.h"
+
+#include "VornTrevani/Platform/SearchWords.h"
+
+#include "VornSupport/Graphemes.h"
+
+#include <limits>
+
+namespace vorn {
+
+namespace {
+
+// Text below U+0300 has no combining marks and needs no composition.
+bool isPlain(const QString& text)
+{
+    for (const QChar unit : text)
+        if (unit.unicode() >= 0x0300)
+            return false;
+    return true;
+}
+
+int64_t saturatedAdd(int64_t a, int64_t b)
+{
+    return a > std::numeric_limits<int64_t>::max() - b ? std::numeric_limits<int64_t>::max() : a + b;
+}
+
+// The query in its characters, with the UTF-16 offset where each begins:
+// matching compares code units and then checks that a match ends on a
+// character boundary (so "e" never takes the "e" of "é" written as "e" and
+// an accent).
+struct QueryCharacters {
+    QString text;
+    std::vector<qsizetype> starts; // one per character, plus the end
+
+    explicit QueryCharacters(const QString& query)
+        : text(query)
+    {
+        qsizetype at = 0;
+        if (isPlain(text)) {
+            starts.reserve(size_t(text.size()) + 1);
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                starts.push_back(i);
+                if (text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                    ++i;
+            }
+            starts.push_back(text.size());
+            return;
+        }
+        for (const QString& character : graphemeClusters(text)) {
+            starts.push_back(at);
+            at += character.size();
+        }
+        starts.push_back(at);
+    }
+
+    [[nodiscard]] size_t count() const { return starts.size() - 1; }
+
+    // How many characters `part` covers when it begins character `index`
+    // exactly; 0 when it does not.
+    [[nodiscard]] size_t matchAt(size_t index, const QString& part) const
+    {
+        if (part.isEmpty() || index >= count())
+            return 0;
+        const qsizetype from = starts[index];
+        if (!QStringView(text).sliced(from).startsWith(part))
+            return 0;
+        const qsizetype end = from + part.size();
+        for (size_t next = index + 1; next < starts.size(); ++next) {
+            if (starts[next] == end)
+                return next - index;
+            if (starts[next] > end)
+                return 0;
+        }
+        return 0;
+    }
+};
+
+} // namespace
+
+QString normalizedQuery(const QString& query)
+{
+    const QString lowered = query.toLower();
+    return isPlain(lowered) ? lowered : lowered.normalized(QString::NormalizationForm_C);
+}
+
+qsizetype characterCount(const QString& text)
+{
+    if (isPlain(text)) {
+        qsizetype count = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            ++count;
+            if (text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+        }
+        return count;
+    }
+    return qsizetype(graphemeClusters(text).size());
+}
+
+FuzzySearchString FuzzySearchString::of(const QString& name)
+{
+    const QString composed = isPlain(name) ? name : name.normalized(QString::NormalizationForm_C);
+    std::vector<FuzzySearchCharacter> characters;
+    for (SearchCharacter& character : searchWords(composed))
+        characters.push_back({std::move(character.written), std::move(character.normalised)});
+    return FuzzySearchString(std::move(characters));
+}
+
+FuzzySearchMatchResult FuzzySearchString::fuzzyMatch(const QString& query) const
+{
+    const QueryCharacters q(normalizedQuery(query));
+    size_t consumed = 0;
+    int64_t weight = 0;
+    int64_t bonus = 0;
+    int64_t runStart = 0;
+    int64_t runLength = 0;
+    std::vector<FuzzyMatchedRange> ranges;
+    for (size_t position = 0; position < m_characters.size(); ++position) {
+        const FuzzySearchCharacter& character = m_characters[position];
+        size_t matched = q.matchAt(consumed, character.content);
+        if (matched == 0)
+            matched = q.matchAt(consumed, character.normalizedContent);
+        if (matched > 0) {
+            consumed += matched;
+            bonus = bonus > (std::numeric_limits<int64_t>::max() - 1) / 2 ? std::numeric_limits<int64_t>::max()
+                                                                          : 2 * bonus + 1;
+            weight = saturatedAdd(weight, bonus);
+            ++runLength;
+        } else {
+            if (runLength > 0)
+                ranges.push_back({runStart, runLength});
+            runStart = int64_t(position) + 1;
+            bonus = 0;
+            runLength = 0;
+        }
+    }
+    if (runLength > 0)
+        ranges.push_back({runStart, runLength});
+    // Every character of the query was taken (a run counts one position per
+    // character of the name, and each took at least one of the query's).
+    if (q.count() == 0 || consumed != q.count())
+        return {};
+    return {weight, std::move(ranges)};
+}
+
+} // namespace vorn

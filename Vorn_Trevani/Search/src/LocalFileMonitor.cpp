@@ -1,0 +1,343 @@
+#include "VornTrevani/Search/LocalFileMonitor.h"
+
+#include "SearchLogging.h"
+
+#include "VornTrevani/Platform/MainThread.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vorn {
+
+namespace {
+
+// Folders of tools' caches and packages: many files, none a user opens.
+bool isSkippedFolderName(const char* name)
+{
+    static const char* const skipped[] = {"node_modules", "__pycache__", "site-packages", "snap", "Trash"};
+    for (const char* each : skipped)
+        if (std::strcmp(name, each) == 0)
+            return true;
+    return false;
+}
+
+QString kindOf(const QString& name, bool isFolder)
+{
+    if (isFolder && name.endsWith(QLatin1String(".parquet"), Qt::CaseInsensitive))
+        return QStringLiteral("folder");
+    return QFileInfo(name).suffix().toLower();
+}
+
+std::optional<LocalSourceResult> rowOf(const QString& folder, const char* entryName, const struct stat& info)
+{
+    const QString name = QString::fromLocal8Bit(entryName);
+    if (!LocalFileMonitor::isIndexedName(name))
+        return std::nullopt;
+    const bool isFolder = S_ISDIR(info.st_mode);
+    if (!isFolder && !S_ISREG(info.st_mode))
+        return std::nullopt;
+    LocalSourceResult row;
+    row.name = name;
+    row.path = folder + QLatin1Char('/') + name;
+    row.isFolder = isFolder;
+    row.contentType = kindOf(name, isFolder);
+    if (!isFolder)
+        row.size = double(info.st_size);
+    return row;
+}
+
+// The matches directly in `folder` (not below); none when it cannot be read.
+std::optional<std::vector<LocalSourceResult>> matchesIn(const QString& folder)
+{
+    const QByteArray native = QFile::encodeName(folder);
+    DIR* directory = ::opendir(native.constData());
+    if (!directory)
+        return std::nullopt;
+    std::vector<LocalSourceResult> rows;
+    while (const dirent* entry = ::readdir(directory)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        struct stat info {};
+        if (::fstatat(::dirfd(directory), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(info.st_mode))
+            continue;
+        if (std::optional<LocalSourceResult> row = rowOf(folder, entry->d_name, info))
+            rows.push_back(std::move(*row));
+    }
+    ::closedir(directory);
+    return rows;
+}
+
+} // namespace
+
+// The monitor's thread: the walks, the watches and the writes.
+class LocalFileMonitorWorker : public QObject {
+    Q_OBJECT
+
+public:
+    explicit LocalFileMonitorWorker(LocalFileMonitorOptions options)
+        : m_options(std::move(options))
+    {
+    }
+
+    ~LocalFileMonitorWorker() override { closeWatches(); }
+
+    std::atomic<bool> cancelled{false};
+
+    void begin()
+    {
+        m_rewalk = new QTimer(this);
+        m_rewalk->setInterval(m_options.rewalkIntervalMs);
+        connect(m_rewalk, &QTimer::timeout, this, &LocalFileMonitorWorker::walkNow);
+        m_rewalk->start();
+        m_debounce = new QTimer(this);
+        m_debounce->setSingleShot(true);
+        m_debounce->setInterval(m_options.debounceMs);
+        connect(m_debounce, &QTimer::timeout, this, &LocalFileMonitorWorker::rescanChangedFolders);
+        walkNow();
+    }
+
+    void walkNow()
+    {
+        std::optional<QString> skipped = m_options.s3Folder ? m_options.s3Folder() : std::nullopt;
+        std::set<QString> folders;
+        std::vector<LocalSourceResult> rows
+            = LocalFileMonitor::walk(m_options.homePath, skipped, m_options.maximumEntries, &folders, &cancelled);
+        if (cancelled)
+            return;
+        m_rows.clear();
+        for (LocalSourceResult& row : rows)
+            m_rows[QFileInfo(row.path).path()].push_back(std::move(row));
+        watch(folders);
+        store();
+    }
+
+signals:
+    void stored(int rows);
+
+private:
+    void watch(const std::set<QString>& folders)
+    {
+        closeWatches();
+        m_inotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (m_inotify < 0) {
+            report(QStringLiteral("The file index cannot watch folders: ") + QString::fromLocal8Bit(std::strerror(errno)));
+            return;
+        }
+        for (const QString& folder : folders) {
+            if (size_t(m_watches.size()) >= m_options.maximumWatches)
+                break;
+            const int watch = ::inotify_add_watch(m_inotify, QFile::encodeName(folder).constData(),
+                IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE | IN_ONLYDIR | IN_DONT_FOLLOW);
+            if (watch >= 0)
+                m_watches.insert(watch, folder);
+        }
+        m_notifier = new QSocketNotifier(m_inotify, QSocketNotifier::Read, this);
+        connect(m_notifier, &QSocketNotifier::activated, this, &LocalFileMonitorWorker::readEvents);
+    }
+
+    void closeWatches()
+    {
+        delete m_notifier;
+        m_notifier = nullptr;
+        if (m_inotify >= 0)
+            ::close(m_inotify);
+        m_inotify = -1;
+        m_watches.clear();
+    }
+
+    void readEvents()
+    {
+        alignas(inotify_event) char buffer[16384];
+        for (;;) {
+            const ssize_t length = ::read(m_inotify, buffer, sizeof buffer);
+            if (length <= 0)
+                break;
+            for (ssize_t at = 0; at < length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+                const auto folder = m_watches.constFind(event->wd);
+                if (folder == m_watches.cend())
+                    continue;
+                if (event->len > 0 && !LocalFileMonitor::isIndexedName(QString::fromLocal8Bit(event->name)))
+                    continue;
+                m_changed.insert(*folder);
+            }
+        }
+        if (!m_changed.empty())
+            m_debounce->start();
+    }
+
+    void rescanChangedFolders()
+    {
+        for (const QString& folder : std::exchange(m_changed, {})) {
+            std::optional<std::vector<LocalSourceResult>> rows = matchesIn(folder);
+            if (rows && !rows->empty())
+                m_rows[folder] = std::move(*rows);
+            else
+                m_rows.remove(folder);
+        }
+        store();
+    }
+
+    void store()
+    {
+        std::vector<LocalSourceResult> rows;
+        for (const auto& folder : std::as_const(m_rows))
+            for (const LocalSourceResult& row : folder) {
+                if (rows.size() >= m_options.maximumEntries)
+                    break;
+                rows.push_back(row);
+            }
+        QString problem;
+        if (m_options.storeRows && !m_options.storeRows(rows, &problem)) {
+            report(QStringLiteral("The file index could not be written: ") + problem);
+            return;
+        }
+        qCDebug(lcSearch) << "File index:" << rows.size() << "entries," << m_watches.size() << "folders watched";
+        emit stored(int(rows.size()));
+    }
+
+    void report(const QString& message) const
+    {
+        if (m_options.report)
+            m_options.report(message);
+    }
+
+    LocalFileMonitorOptions m_options;
+    QTimer* m_rewalk = nullptr;
+    QTimer* m_debounce = nullptr;
+    int m_inotify = -1;
+    QSocketNotifier* m_notifier = nullptr;
+    QHash<int, QString> m_watches;
+    std::set<QString> m_changed;
+    // By folder, so that a changed folder's rows are replaced alone.
+    QHash<QString, std::vector<LocalSourceResult>> m_rows;
+};
+
+const std::vector<QString>& LocalFileMonitor::suffixes()
+{
+    static const std::vector<QString> list = {QStringLiteral("arrow"), QStringLiteral("arrows"), QStringLiteral("csv"),
+        QStringLiteral("feather"), QStringLiteral("jsonl"), QStringLiteral("parquet"), QStringLiteral("pq"),
+        QStringLiteral("tsv"), QStringLiteral("vornproj"), QStringLiteral("xlsx")};
+    return list;
+}
+
+bool LocalFileMonitor::isIndexedName(const QString& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return false;
+    const QString suffix = fileName.mid(dot + 1).toLower();
+    const auto& list = suffixes();
+    return std::binary_search(list.begin(), list.end(), suffix);
+}
+
+std::vector<LocalSourceResult> LocalFileMonitor::walk(const QString& home, const std::optional<QString>& skipped,
+    size_t maximumEntries, std::set<QString>* folders, const std::atomic<bool>* cancelled)
+{
+    std::vector<LocalSourceResult> rows;
+    const QString root = QDir::cleanPath(home.isEmpty() ? QDir::homePath() : home);
+    struct stat rootInfo {};
+    if (::stat(QFile::encodeName(root).constData(), &rootInfo) != 0 || !S_ISDIR(rootInfo.st_mode))
+        return rows;
+    const QString skippedPath = skipped ? QDir::cleanPath(*skipped) : QString();
+    std::vector<QString> pending{root};
+    while (!pending.empty() && rows.size() < maximumEntries) {
+        if (cancelled && *cancelled)
+            break;
+        const QString folder = std::move(pending.back());
+        pending.pop_back();
+        DIR* directory = ::opendir(QFile::encodeName(folder).constData());
+        if (!directory)
+            continue;
+        bool holdsMatches = false;
+        while (const dirent* entry = ::readdir(directory)) {
+            if (entry->d_name[0] == '.')
+                continue;
+            struct stat info {};
+            if (::fstatat(::dirfd(directory), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(info.st_mode))
+                continue;
+            if (std::optional<LocalSourceResult> row = rowOf(folder, entry->d_name, info)) {
+                rows.push_back(std::move(*row));
+                holdsMatches = true;
+                if (rows.size() >= maximumEntries)
+                    break;
+                continue;
+            }
+            if (!S_ISDIR(info.st_mode) || info.st_dev != rootInfo.st_dev || isSkippedFolderName(entry->d_name))
+                continue;
+            QString child = folder + QLatin1Char('/') + QString::fromLocal8Bit(entry->d_name);
+            if (!skippedPath.isEmpty() && child == skippedPath)
+                continue;
+            pending.push_back(std::move(child));
+        }
+        ::closedir(directory);
+        if (holdsMatches && folders)
+            folders->insert(folder);
+    }
+    return rows;
+}
+
+LocalFileMonitor::LocalFileMonitor(LocalFileMonitorOptions options, QObject* parent)
+    : QObject(parent)
+    , m_options(std::move(options))
+{
+    if (m_options.homePath.isEmpty())
+        m_options.homePath = QDir::homePath();
+    m_thread.setObjectName(QStringLiteral("LocalFileMonitor"));
+}
+
+LocalFileMonitor::~LocalFileMonitor()
+{
+    stop();
+}
+
+void LocalFileMonitor::start()
+{
+    if (std::exchange(m_started, true))
+        return;
+    m_worker = new LocalFileMonitorWorker(m_options);
+    m_worker->moveToThread(&m_thread);
+    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    QPointer<LocalFileMonitor> self(this);
+    connect(m_worker, &LocalFileMonitorWorker::stored, this, [self](int rows) {
+        if (self)
+            emit self->tableRewritten(rows);
+    }, Qt::QueuedConnection);
+    m_thread.start(QThread::LowestPriority);
+    QMetaObject::invokeMethod(m_worker, &LocalFileMonitorWorker::begin, Qt::QueuedConnection);
+}
+
+void LocalFileMonitor::walkNow()
+{
+    if (m_worker)
+        QMetaObject::invokeMethod(m_worker, &LocalFileMonitorWorker::walkNow, Qt::QueuedConnection);
+}
+
+void LocalFileMonitor::stop()
+{
+    if (!m_thread.isRunning())
+        return;
+    if (m_worker)
+        m_worker->cancelled = true;
+    m_thread.quit();
+    m_thread.wait();
+    m_worker = nullptr;
+}
+
+} // namespace vorn
+
+#include "LocalFileMonitor.moc"

@@ -1,0 +1,3 @@
+#include "SearchLogging.h"
+
+VORN_LOGGING_CATEGORY(lcSearch, "Search")

@@ -1,0 +1,56 @@
+#pragma once
+// Open Quickly as the application composes it: the home folder's file index
+// (LocalFileMonitor, written into the accounts store by the process that
+// owns the single instance), the one source search over that index, the
+// accounts' cached tables and the current project, the source-usage store
+// that ranks it, and what a chosen hit opens: a project or data file as when
+// dropped, a table as a new frame, a project item in its tab.
+//
+// Owned by the composed application; main thread only.
+
+#include "VornTrevani/Search/OpenQuicklyResults.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace vorn {
+
+class AppController;
+class Document;
+class LocalFileMonitor;
+class SourceSearchService;
+class SourceUsageStore;
+
+class QuickOpening final : public QObject {
+    Q_OBJECT
+
+public:
+    struct Services {
+        AppController* appController = nullptr;
+        QString accountsStorePath;
+        bool ownsInstance = false; // only the owner walks the disk and writes the index
+        QString usageStorePath;    // SourceUsageStore::defaultPath() when empty
+    };
+
+    explicit QuickOpening(Services services, QObject* parent = nullptr);
+    ~QuickOpening() override;
+
+    // The file monitor's first walk and the search's indexing, off the main thread.
+    void start();
+    // A new panel over the window the user works in, for `document` (may be null).
+    void show(Document* document);
+    // What a chosen hit does (also the tests' road).
+    void open(const OQSearchResultItem& chosen, Document* document);
+
+    [[nodiscard]] SourceSearchService& search() const noexcept { return *m_search; }
+
+private:
+    Services m_services;
+    std::unique_ptr<SourceSearchService> m_search;
+    std::unique_ptr<SourceUsageStore> m_usage;
+    std::unique_ptr<LocalFileMonitor> m_monitor;
+};
+
+} // namespace vorn
