@@ -15,7 +15,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_DIR ?= $(CURDIR)/.cache/ccache
 export CCACHE_NOHASHDIR := true
 
-.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-frame-computation bench-language bench-accounts bench-charts bench-editor bench-s3-folder bench-inspector bench-import clean
+.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-frame-computation bench-language bench-accounts bench-charts bench-editor bench-s3-folder bench-inspector bench-import bench-sidebar clean
 
 all: build
 
@@ -128,3 +128,8 @@ bench-s3-folder: bench-configure
 
 clean:
 	@rm -rf $(BUILD_DIR)
+
+# The sidebar's outline and advisory centre over a large project, offscreen.
+bench-sidebar: bench-configure
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-sidebar-bench
+	@$(BENCH_DIR)/bench/vorn-sidebar-bench $(BENCH_ARGS)

@@ -36,14 +36,26 @@ void AdvisoryListModel::setContent(AdvisoryDataItem root, std::vector<Advisory> 
         m_advisories = std::move(advisories); // the same ids; their names may be newer
         return;
     }
+    m_advisories = std::move(advisories);
+    m_advisoryIds = std::move(ids);
+    replaceTree(std::move(root));
+}
+
+void AdvisoryListModel::setTree(AdvisoryDataItem root)
+{
+    if (m_hasContent && *m_root == root)
+        return;
+    replaceTree(std::move(root));
+}
+
+void AdvisoryListModel::replaceTree(AdvisoryDataItem root)
+{
     beginResetModel();
     m_root = std::make_unique<AdvisoryDataItem>(std::move(root));
     // The invisible top: its one child is the root item.
     m_nodes = std::make_unique<Node>();
     m_nodes->children.resize(1);
     m_nodes->children[0].build(*m_root, m_nodes.get(), 0);
-    m_advisories = std::move(advisories);
-    m_advisoryIds = std::move(ids);
     m_hasContent = true;
     endResetModel();
     emit reloaded();

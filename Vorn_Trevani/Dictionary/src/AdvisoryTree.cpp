@@ -66,7 +66,8 @@ AdvisoryFilterIndex::AdvisoryFilterIndex(std::vector<Advisory> advisories)
     m_texts.reserve(m_advisories.size());
     for (const Advisory& advisory : m_advisories) {
         const QString title = text(advisory.title());
-        m_texts.push_back({text(advisory.frameName()).toLower(), text(advisory.columnName()).toLower(), title.toLower(), title});
+        m_texts.push_back({text(advisory.frameName()).toLower(), text(advisory.columnName()).toLower(), title.toLower(), title,
+            text(advisory.id()), frameText(advisory.frameId())});
     }
 }
 
@@ -86,9 +87,24 @@ std::vector<const Advisory*> AdvisoryFilterIndex::filtered(const AdvisoryFilter&
     return passed;
 }
 
+const AdvisoryFilterIndex::Texts& AdvisoryFilterIndex::textsOf(const Advisory& advisory) const
+{
+    return m_texts[size_t(&advisory - m_advisories.data())];
+}
+
 const QString& AdvisoryFilterIndex::title(const Advisory& advisory) const
 {
-    return m_texts[size_t(&advisory - m_advisories.data())].shownTitle;
+    return textsOf(advisory).shownTitle;
+}
+
+const QString& AdvisoryFilterIndex::rowId(const Advisory& advisory) const
+{
+    return textsOf(advisory).rowId;
+}
+
+const QString& AdvisoryFilterIndex::frameKey(const Advisory& advisory) const
+{
+    return textsOf(advisory).frameKey;
 }
 
 AdvisoryDataItem buildAdvisoryTree(const std::vector<const Advisory*>& advisories, const AdvisoryFilterIndex& index)
@@ -98,9 +114,9 @@ AdvisoryDataItem buildAdvisoryTree(const std::vector<const Advisory*>& advisorie
     // By frame id text, descending; each frame's advisories in list order.
     std::map<QString, std::vector<const Advisory*>, std::greater<>> byFrame;
     for (const Advisory* advisory : advisories)
-        byFrame[frameText(advisory->frameId())].push_back(advisory);
+        byFrame[index.frameKey(*advisory)].push_back(advisory);
     const auto row = [&](const Advisory& advisory) {
-        return AdvisoryDataItem{text(advisory.id()), QString::fromLatin1(advisoryCategoryLook(advisory.category()).symbol),
+        return AdvisoryDataItem{index.rowId(advisory), QString::fromLatin1(advisoryCategoryLook(advisory.category()).symbol),
             advisory.category(), index.title(advisory), std::nullopt, {}};
     };
     root.children.reserve(byFrame.size());

@@ -6,6 +6,7 @@
 #include "VornTrevani/DocumentActions/SelectedFrames.h"
 #include "VornTrevani/Pipeline/DataFrameController.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
+#include "VornTrevani/Tabs/DocumentTabBarItem.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
 #include <algorithm>
@@ -71,6 +72,16 @@ std::optional<Uuid> frameToRename(const Document& document)
 {
     const auto targets = frameMenuTargets(document);
     return targets.size() == 1 ? std::optional<Uuid>(targets.front()->id()) : std::nullopt;
+}
+
+bool showFrameDictionary(Document& document)
+{
+    const auto targets = frameMenuTargets(document);
+    DocumentTabBarManager* tabs = tabBarManager(document);
+    if (targets.size() != 1 || !tabs)
+        return false;
+    tabs->openTab(DocumentTabBarItem::dictionary(*targets.front()), false);
+    return true;
 }
 
 bool everyTargetHasRecordLimit(const Document& document, int64_t limit)

@@ -57,6 +57,10 @@ TEST_F(MenuCommandsTest, TheFrameMenuActsOnTheTabsFrameElseOnTheCanvasSelection)
     tabs().addTab(DocumentTabBarItem::frame(*frames[1]));
     EXPECT_EQ(targetNames(), std::vector<std::string>{"customers"}) << "the tab wins over the canvas selection";
     EXPECT_EQ(frameToRename(*document), frames[1]->id());
+    ASSERT_TRUE(showFrameDictionary(*document)) << "Show Dictionary opens the tab's frame's dictionary";
+    ASSERT_TRUE(tabs().selectedTab());
+    EXPECT_EQ(tabs().selectedTab()->itemType(), DocumentItemType::Dictionary);
+    EXPECT_FALSE(showFrameDictionary(*document)) << "the dictionary tab shows no frame to act on";
 
     tabs().addTab(DocumentTabBarItem::changeHistory(*frames[1]));
     EXPECT_TRUE(targetNames().empty()) << "a tab of another kind: nothing";

@@ -83,37 +83,6 @@ std::vector<std::string> stepsOf(const DataFrame& frame)
     return steps;
 }
 
-// The menu a click or key opened, once it shows.
-QMenu* openedPopup(const QMenu* previous = nullptr)
-{
-    QMenu* menu = nullptr;
-    processEventsUntil(
-        [&] {
-            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            return menu && menu != previous && menu->isVisible();
-        },
-        uiTimeoutMs);
-    return menu && menu != previous ? menu : nullptr;
-}
-
-// Walks the open menu with the arrow keys to the entry titled `title` (a
-// person reads the highlight), then enters it: Right opens a submenu,
-// Return chooses an entry. False when no enabled entry has that title.
-bool chooseWithKeys(QMenu* menu, const QString& title)
-{
-    const QList<QAction*> actions = menu->actions();
-    for (qsizetype step = 0; step <= actions.size(); ++step) {
-        if (QAction* active = menu->activeAction(); active && active->text() == title) {
-            if (!active->isEnabled())
-                return false;
-            press(menu, active->menu() ? Qt::Key_Right : Qt::Key_Return);
-            return true;
-        }
-        press(menu, Qt::Key_Down);
-    }
-    return false;
-}
-
 class MainRoad : public ::testing::Test {
 protected:
     void SetUp() override
@@ -205,14 +174,14 @@ protected:
     void chooseInColumnMenu(int64_t column, const QStringList& path, const char* stage = nullptr)
     {
         click(grid().columnHeaderView(), headerPoint(column), Qt::RightButton);
-        QMenu* menu = openedPopup();
+        QMenu* menu = openedPopup(uiTimeoutMs);
         ASSERT_TRUE(menu) << "no column menu opened";
         for (const QString& title : path) {
             if (stage && title == path.back())
                 screenshot(stage);
             ASSERT_TRUE(chooseWithKeys(menu, title)) << title.toStdString();
             if (title != path.back()) {
-                menu = openedPopup(menu);
+                menu = openedPopup(uiTimeoutMs, menu);
                 ASSERT_TRUE(menu) << "no submenu for " << title.toStdString();
             }
         }
@@ -473,7 +442,7 @@ TEST_F(MainRoad, OpenScrollRenameCastSortDeleteEditThenUndoEverything)
     ASSERT_TRUE(editMenu);
     before = frame->state()->arrowPreview;
     click(bar, bar->actionGeometry(editMenu).center());
-    QMenu* edit = openedPopup();
+    QMenu* edit = openedPopup(uiTimeoutMs);
     ASSERT_TRUE(edit) << "the Edit menu did not open";
     QAction* undo = edit->actions().value(0);
     ASSERT_TRUE(undo && undo->isEnabled() && undo->text().startsWith(QStringLiteral("Undo")));
@@ -529,7 +498,7 @@ TEST_F(MainRoad, OpenScrollRenameCastSortDeleteEditThenUndoEverything)
     DataFrameFooterView* footerView = window->findChild<DataFrameFooterView*>();
     ASSERT_TRUE(footerView && footerView->rowLimitButton());
     click(footerView->rowLimitButton(), footerView->rowLimitButton()->rect().center());
-    QMenu* limits = openedPopup();
+    QMenu* limits = openedPopup(uiTimeoutMs);
     ASSERT_TRUE(limits) << "the row-limit menu did not open";
     ASSERT_FALSE(limits->actions().isEmpty());
     EXPECT_EQ(limits->actions().front()->text(), "Record Limit");

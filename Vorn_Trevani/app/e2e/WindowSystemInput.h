@@ -2,11 +2,14 @@
 // A person's hands in the end-to-end roads: input as the window system
 // delivers it — to the window under the widget, at the widget's point — so
 // that grabs, popups, shortcuts, drags and context menus behave as they do
-// for a person; and the visible top-level window of a type.
+// for a person; the visible top-level window of a type; and menus walked
+// with the keys.
 //
 // Main thread of the composed application, on a virtual display.
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QMenu>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -57,6 +60,43 @@ inline void type(QWidget* widget, const QString& text)
 {
     for (const QChar character : text)
         QTest::keyClick(windowOf(widget), character.toLatin1());
+}
+
+// The menu a click or key opened (not `previous`), once it shows; none
+// after `timeoutMs`.
+inline QMenu* openedPopup(int timeoutMs, const QMenu* previous = nullptr)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (true) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu && menu != previous && menu->isVisible())
+            return menu;
+        if (deadline.hasExpired())
+            return nullptr;
+        QTest::qWait(10);
+    }
+}
+
+enum class TitleMatch { exact, prefix };
+
+// Walks the open menu with the arrow keys to the entry titled `title` (a
+// person reads the highlight), then enters it: Right opens a submenu,
+// Return chooses an entry. False when no enabled entry has that title.
+inline bool chooseWithKeys(QMenu* menu, const QString& title, TitleMatch match = TitleMatch::exact)
+{
+    const QList<QAction*> actions = menu->actions();
+    for (qsizetype step = 0; step <= actions.size(); ++step) {
+        if (QAction* active = menu->activeAction();
+            active && (match == TitleMatch::exact ? active->text() == title : active->text().startsWith(title))) {
+            if (!active->isEnabled())
+                return false;
+            press(menu, active->menu() ? Qt::Key_Right : Qt::Key_Return);
+            return true;
+        }
+        press(menu, Qt::Key_Down);
+    }
+    return false;
 }
 
 } // namespace vorn::test

@@ -32,42 +32,51 @@ void FloatingScrollBar::paintEvent(QPaintEvent*)
     painter.fillPath(path, color);
 }
 
+OverlayScroller::OverlayScroller(QAbstractScrollArea& area)
+    : QObject(&area)
+    , m_area(area)
+{
+    area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroller = new FloatingScrollBar(Qt::Vertical, &area);
+    m_scroller->setFixedWidth(8);
+    QScrollBar* own = area.verticalScrollBar();
+    // The floating scroller drives the area's own (hidden) vertical bar.
+    connect(own, &QScrollBar::rangeChanged, m_scroller, &QScrollBar::setRange);
+    connect(own, &QScrollBar::valueChanged, m_scroller, &QScrollBar::setValue);
+    connect(m_scroller, &QScrollBar::valueChanged, own, &QScrollBar::setValue);
+    connect(own, &QScrollBar::rangeChanged, this, &OverlayScroller::place);
+    area.installEventFilter(this);
+    area.viewport()->installEventFilter(this);
+    m_scroller->setRange(own->minimum(), own->maximum());
+    m_scroller->setValue(own->value());
+    place();
+}
+
+bool OverlayScroller::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == &m_area || watched == m_area.viewport()) && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        place();
+    return QObject::eventFilter(watched, event);
+}
+
+void OverlayScroller::place()
+{
+    const QScrollBar* own = m_area.verticalScrollBar();
+    m_scroller->setPageStep(own->pageStep());
+    m_scroller->setSingleStep(own->singleStep());
+    // Over the viewport only: a table's header stays clear.
+    const QRect viewport = m_area.viewport()->geometry();
+    m_scroller->setGeometry(viewport.right() + 1 - m_scroller->width(), viewport.top(), m_scroller->width(), viewport.height());
+    m_scroller->setVisible(own->maximum() > own->minimum());
+    m_scroller->raise();
+}
+
 OverlayScrollArea::OverlayScrollArea(QWidget* parent)
     : QScrollArea(parent)
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroller = new FloatingScrollBar(Qt::Vertical, this);
-    m_scroller->setFixedWidth(8);
-    // The floating scroller drives the area's own (hidden) vertical bar.
-    connect(verticalScrollBar(), &QScrollBar::rangeChanged, m_scroller, &QScrollBar::setRange);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, m_scroller, &QScrollBar::setValue);
-    connect(m_scroller, &QScrollBar::valueChanged, verticalScrollBar(), &QScrollBar::setValue);
-    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &OverlayScrollArea::placeScroller);
-}
-
-void OverlayScrollArea::placeScroller()
-{
-    m_scroller->setPageStep(verticalScrollBar()->pageStep());
-    m_scroller->setSingleStep(verticalScrollBar()->singleStep());
-    m_scroller->setGeometry(width() - m_scroller->width(), 0, m_scroller->width(), height());
-    m_scroller->setVisible(verticalScrollBar()->maximum() > verticalScrollBar()->minimum());
-    m_scroller->raise();
-}
-
-void OverlayScrollArea::resizeEvent(QResizeEvent* event)
-{
-    QScrollArea::resizeEvent(event);
-    placeScroller();
-}
-
-bool OverlayScrollArea::viewportEvent(QEvent* event)
-{
-    const bool handled = QScrollArea::viewportEvent(event);
-    if (event->type() == QEvent::Resize)
-        placeScroller();
-    return handled;
+    m_overlay = new OverlayScroller(*this);
 }
 
 TrackableScrollArea::TrackableScrollArea(Qt::Orientation axis, QWidget* parent)

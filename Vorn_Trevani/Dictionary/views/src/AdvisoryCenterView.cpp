@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QResizeEvent>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QTreeView>
@@ -75,6 +76,28 @@ protected:
         option->features |= QStyleOptionViewItem::HasDecoration;
         option->decorationSize = QSize(16, 16);
     }
+
+    // A title longer than the pane is as wide wraps onto more lines (the
+    // base class measures one line, which the paint then cuts off).
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        const auto* view = qobject_cast<const QTreeView*>(parent());
+        if (!view)
+            return size;
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        int depth = view->rootIsDecorated() ? 1 : 0;
+        for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
+            ++depth;
+        const int decoration = (item.features & QStyleOptionViewItem::HasDecoration) ? item.decorationSize.width() + 8 : 0;
+        const int width = view->viewport()->width() - depth * view->indentation() - decoration - 12;
+        if (width <= 0)
+            return size;
+        const QRect text = QFontMetrics(item.font).boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, item.text);
+        size.setHeight(std::max(size.height(), text.height() + 6));
+        return size;
+    }
 };
 
 } // namespace
@@ -127,7 +150,7 @@ AdvisoryCenterView::AdvisoryCenterView(Document& document, QWidget* parent)
     m_filterField->setClearButtonEnabled(true);
     connect(m_filterField, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_filter.text = text;
-        refresh();
+        showFiltered();
     });
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(4, 6, 4, 6);
@@ -144,7 +167,7 @@ AdvisoryCenterView::AdvisoryCenterView(Document& document, QWidget* parent)
         connect(button, &QToolButton::toggled, this, [this, category](bool on) {
             *switchOf(m_filter, category) = on;
             updateSwitches();
-            refresh();
+            showFiltered();
         });
         m_switches[i] = button;
         bar->addWidget(button);
@@ -199,9 +222,35 @@ void AdvisoryCenterView::refresh()
             [](const Advisory& a, const Advisory& b) { return a.id() == b.id() && a.frameName() == b.frameName(); });
     if (!sameList)
         m_index = AdvisoryFilterIndex(visible);
-    AdvisoryDataItem root = buildAdvisoryTree(m_index.filtered(m_filter), m_index);
+    m_shown = m_index.filtered(m_filter);
+    AdvisoryDataItem root = buildAdvisoryTree(m_shown, m_index);
     const bool anyFrame = !root.children.empty();
     m_model->setContent(std::move(root), std::move(visible));
+    showEmptyState(anyFrame);
+}
+
+void AdvisoryCenterView::showFiltered()
+{
+    // A keystroke filters the list already read: the document is not asked
+    // again, so typing stays quick over tens of thousands of advisories.
+    if (m_refreshTimer.isActive()) {
+        refresh();
+        return;
+    }
+    std::vector<const Advisory*> shown = m_index.filtered(m_filter);
+    // Most keys of a word change nothing ("colu" keeps every "column"):
+    // the same advisories keep their tree.
+    if (shown == m_shown)
+        return;
+    m_shown = std::move(shown);
+    AdvisoryDataItem root = buildAdvisoryTree(m_shown, m_index);
+    const bool anyFrame = !root.children.empty();
+    m_model->setTree(std::move(root));
+    showEmptyState(anyFrame);
+}
+
+void AdvisoryCenterView::showEmptyState(bool anyFrame)
+{
     m_list->setVisible(anyFrame);
     m_emptyLabel->setVisible(!anyFrame);
     m_emptyLabel->setText(m_index.advisories().empty() ? tr("No Advisories to Show") : tr("No Filter Results"));
@@ -267,6 +316,13 @@ QMenu* AdvisoryCenterView::makeContextMenu(const QModelIndex& index)
 
 bool AdvisoryCenterView::eventFilter(QObject* watched, QEvent* event)
 {
+    // Wrapped titles take other heights at another width.
+    if (watched == m_list && event->type() == QEvent::Resize
+        && static_cast<QResizeEvent*>(event)->size().width() != static_cast<QResizeEvent*>(event)->oldSize().width())
+        QTimer::singleShot(0, m_list, [list = QPointer<QTreeView>(m_list)] {
+            if (list)
+                list->doItemsLayout();
+        });
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QModelIndex current = m_list->currentIndex();

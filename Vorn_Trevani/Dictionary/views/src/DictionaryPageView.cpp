@@ -1,5 +1,6 @@
 #include "VornTrevani/DictionaryViews/DictionaryPageView.h"
 
+#include "VornTrevani/ControlsViews/ScrollViews.h"
 #include "VornTrevani/Dictionary/DictionaryPage.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/FrameController.h"
@@ -87,6 +88,7 @@ DictionaryPageView::DictionaryPageView(DataFrame& frame, QWidget* parent)
     m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
         | QAbstractItemView::AnyKeyPressed);
     m_table->setWordWrap(true);
+    new OverlayScroller(*m_table);
     QHeaderView* columns = m_table->horizontalHeader();
     columns->setSectionResizeMode(DictionaryColumnModel::NameColumn, QHeaderView::Interactive);
     columns->setSectionResizeMode(DictionaryColumnModel::TypeColumn, QHeaderView::ResizeToContents);

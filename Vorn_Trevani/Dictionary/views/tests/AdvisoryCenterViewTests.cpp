@@ -35,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <typeindex>
 
 using namespace vorn;
@@ -122,6 +123,37 @@ TEST(AdvisoryCenterView, ShowsTheTreeAndSaysWhyItIsEmpty)
     EXPECT_FALSE(rowTitles(*view.model()).contains(QStringLiteral("name"))) << "warnings hidden";
     QTest::mouseClick(view.categorySwitch(AdvisoryCategory::warning), Qt::LeftButton);
     EXPECT_EQ(rowTitles(*view.model()), all) << "off and on again: the same tree";
+}
+
+TEST(AdvisoryCenterView, ALongTitleWrapsInANarrowPaneInsteadOfBeingCutOff)
+{
+    CentreFixture fixture;
+    AdvisoryCenterView view(fixture.document);
+    view.resize(140, 500);
+    view.show();
+    fixture.raise();
+    QApplication::processEvents();
+    QTreeView* list = view.list();
+    QModelIndex advisory;
+    std::function<void(const QModelIndex&)> find = [&](const QModelIndex& parent) {
+        for (int row = 0; row < view.model()->rowCount(parent); ++row) {
+            const QModelIndex index = view.model()->index(row, 0, parent);
+            if (index.data(AdvisoryListModel::CategoryRole).isValid() && !advisory.isValid())
+                advisory = index;
+            find(index);
+        }
+    };
+    find({});
+    ASSERT_TRUE(advisory.isValid());
+    const int line = list->fontMetrics().height();
+    const int narrow = list->visualRect(advisory).height();
+    EXPECT_GT(narrow, line * 2) << "the title takes several lines: " << advisory.data().toString().toStdString();
+
+    // Wider, the same title needs fewer lines.
+    view.resize(900, 500);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_LT(list->visualRect(advisory).height(), narrow);
 }
 
 TEST(AdvisoryCenterView, ARowOpensItsSheetWhoseFixIsOneUndoableStep)

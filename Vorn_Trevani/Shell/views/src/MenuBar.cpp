@@ -363,6 +363,11 @@ const std::map<QString, EntryBuilder>& builtEntries()
                                                                          : MenuBar::tr("Show SQL Editor"));
                 });
             }},
+        {QStringLiteral("Show Dictionary"),
+            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
+                addProjectCommand(menu, MenuBar::tr("Show Dictionary"), {}, window, services, showFrameDictionary,
+                    [](const Document& document) { return frameToRename(document).has_value(); });
+            }},
         {QStringLiteral("Rename Frame..."),
             [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
                 // Command-Control-R of the other platform.

@@ -1,5 +1,6 @@
 #include "VornTrevani/SidebarViews/ProjectOutlineView.h"
 
+#include "VornTrevani/ControlsViews/ScrollViews.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 #include "VornTrevani/Sidebar/ProjectOutline.h"
 #include "VornTrevani/Sidebar/ProjectOutlineModel.h"
@@ -74,6 +75,9 @@ ProjectOutlineView::ProjectOutlineView(ProjectOutline& outline, QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     setUniformRowHeights(true);
     setIndentation(14);
+    // The thin scroller floats over the rows: the narrow pane keeps its width
+    // for names.
+    new OverlayScroller(*this);
     setModel(outline.model());
     setSelectionModel(outline.selectionModel());
     setSelectionMode(QAbstractItemView::ExtendedSelection);

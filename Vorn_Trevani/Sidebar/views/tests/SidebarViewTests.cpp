@@ -4,6 +4,7 @@
 
 #include "OutlineTestSupport.h"
 
+#include "VornTrevani/ControlsViews/ScrollViews.h"
 #include "VornTrevani/DictionaryViews/AdvisoryCenterView.h"
 #include "VornTrevani/DictionaryViews/DictionaryNavigatorView.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -167,4 +169,27 @@ TEST(ProjectOutlineView, TheContextMenuFitsWhatWasClickedAndADoubleClickOpensATa
     DocumentTabBarManager* tabs = tabBarManager(*fixture.document);
     ASSERT_TRUE(tabs->selectedTab());
     EXPECT_EQ(tabs->selectedTab()->id(), fixture.id("orders"));
+}
+
+TEST(ProjectOutlineView, ALongOutlineScrollsWithTheFloatingScroller)
+{
+    OutlineFixture fixture;
+    fixture.makeOutline();
+    ProjectOutlineView view(*fixture.outline);
+    view.resize(240, 120);
+    view.show();
+    auto* scroller = view.findChild<FloatingScrollBar*>();
+    ASSERT_TRUE(scroller);
+    EXPECT_FALSE(scroller->isVisible()) << "nothing to scroll yet";
+    for (int each = 0; each < 40; ++each)
+        fixture.frame("frame " + std::to_string(each));
+    QApplication::processEvents();
+    EXPECT_TRUE(scroller->isVisible());
+    EXPECT_FALSE(view.verticalScrollBar()->isVisible()) << "the tree's own bar stays hidden";
+    EXPECT_LE(scroller->geometry().right(), view.viewport()->geometry().right());
+
+    scroller->setValue(scroller->maximum());
+    EXPECT_EQ(view.verticalScrollBar()->value(), view.verticalScrollBar()->maximum()) << "the scroller scrolls the rows";
+    view.verticalScrollBar()->setValue(0);
+    EXPECT_EQ(scroller->value(), 0) << "and follows the rows";
 }

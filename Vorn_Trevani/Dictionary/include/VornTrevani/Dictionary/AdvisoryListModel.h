@@ -32,6 +32,8 @@ public:
     ~AdvisoryListModel() override;
 
     void setContent(AdvisoryDataItem root, std::vector<Advisory> advisories);
+    // Another tree over the same advisories (a filter changed).
+    void setTree(AdvisoryDataItem root);
     [[nodiscard]] const std::vector<Advisory>& advisories() const noexcept { return m_advisories; }
     [[nodiscard]] const AdvisoryDataItem* item(const QModelIndex& index) const;
     // The advisories a row stands for (a group: all of its own; the root: all).
@@ -51,6 +53,7 @@ signals:
 private:
     struct Node;
     [[nodiscard]] const Node* nodeOf(const QModelIndex& index) const;
+    void replaceTree(AdvisoryDataItem root);
 
     std::unique_ptr<AdvisoryDataItem> m_root;
     std::unique_ptr<Node> m_nodes;

@@ -75,14 +75,19 @@ public:
     [[nodiscard]] const std::vector<Advisory>& advisories() const noexcept { return m_advisories; }
     // The advisories that pass, in list order.
     [[nodiscard]] std::vector<const Advisory*> filtered(const AdvisoryFilter& filter) const;
-    // Their titles, read once with the list.
+    // Their titles, row ids and frame keys, read once with the list (an
+    // advisory of this index only).
     [[nodiscard]] const QString& title(const Advisory& advisory) const;
+    [[nodiscard]] const QString& rowId(const Advisory& advisory) const;
+    [[nodiscard]] const QString& frameKey(const Advisory& advisory) const;
 
 private:
     struct Texts {
         QString frameName, columnName, title; // lower-cased
         QString shownTitle;
+        QString rowId, frameKey;
     };
+    [[nodiscard]] const Texts& textsOf(const Advisory& advisory) const;
     std::vector<Advisory> m_advisories;
     std::vector<Texts> m_texts;
 };

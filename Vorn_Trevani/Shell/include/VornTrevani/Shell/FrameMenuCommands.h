@@ -47,6 +47,10 @@ bool toggleFrameEditor(Document& document);
 // The frame "Rename Frame..." renames: the one target frame.
 [[nodiscard]] std::optional<Uuid> frameToRename(const Document& document);
 
+// "Show Dictionary": opens the one target frame's dictionary tab, as the
+// frame header's button does; false (nothing opened) for none or several.
+bool showFrameDictionary(Document& document);
+
 // Record Limit: the item of `limit` is checked when every target frame
 // previews that many rows; choosing it sets the limit of each target and
 // computes the frame again, as the footer's row-limit menu does.

@@ -1,8 +1,11 @@
 #pragma once
 // Scroll views shared by several panels:
-// - OverlayScrollArea: its content takes the whole area and a thin
-//   scroller (FloatingScrollBar: the knob only, no track) floats over it,
-//   shown while scrolling is possible.
+// - OverlayScroller: over any scroll area (a tree, a table, a scroll area)
+//   a thin scroller (FloatingScrollBar: the knob only, no track) floats at
+//   the trailing edge of its viewport, driving the area's own vertical bar,
+//   which is hidden; it shows while scrolling is possible.
+// - OverlayScrollArea: a scroll area whose content takes the whole area,
+//   with an OverlayScroller.
 // - TrackableScrollArea: reports how far its content is scrolled from the
 //   leading edge (0 at rest, negative when scrolled) and how far it reaches
 //   past the trailing edge (positive while content is hidden there), along
@@ -25,22 +28,35 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
+// Owned by the area it is made for.
+class OverlayScroller final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit OverlayScroller(QAbstractScrollArea& area);
+
+    [[nodiscard]] FloatingScrollBar* scrollBar() const noexcept { return m_scroller; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void place();
+
+    QAbstractScrollArea& m_area;
+    FloatingScrollBar* m_scroller = nullptr;
+};
+
 class OverlayScrollArea : public QScrollArea {
     Q_OBJECT
 
 public:
     explicit OverlayScrollArea(QWidget* parent = nullptr);
 
-    [[nodiscard]] FloatingScrollBar* floatingScrollBar() const noexcept { return m_scroller; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    bool viewportEvent(QEvent* event) override;
+    [[nodiscard]] FloatingScrollBar* floatingScrollBar() const noexcept { return m_overlay->scrollBar(); }
 
 private:
-    void placeScroller();
-
-    FloatingScrollBar* m_scroller = nullptr;
+    OverlayScroller* m_overlay = nullptr;
 };
 
 class TrackableScrollArea : public QScrollArea {

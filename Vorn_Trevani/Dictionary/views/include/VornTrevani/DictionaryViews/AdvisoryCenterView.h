@@ -65,12 +65,16 @@ protected:
 
 private:
     void scheduleRefresh();
+    // The tree of the list already read, under the filter as it is now.
+    void showFiltered();
+    void showEmptyState(bool anyFrame);
     [[nodiscard]] DocumentAdvisoryCenterManager* centre() const;
     void updateSwitches();
 
     QPointer<Document> m_document;
     AdvisoryFilter m_filter;
     AdvisoryFilterIndex m_index;
+    std::vector<const Advisory*> m_shown; // of m_index, as the tree shows them
     QTreeView* m_list = nullptr;
     AdvisoryListModel* m_model = nullptr;
     QLabel* m_emptyLabel = nullptr;
