@@ -309,7 +309,7 @@ void DocumentTabBarManager::navigate()
 
 void DocumentTabBarManager::addTab(const DocumentTabBarItemPtr& item, std::optional<int> position, bool skipHistory)
 {
-    if (!item)
+    if (!item || !hasPage(item->itemType()))
         return;
     if (!skipHistory)
         dropForwardHistory();
@@ -330,9 +330,14 @@ void DocumentTabBarManager::addTab(const DocumentTabBarItemPtr& item, std::optio
         recordHistory(item);
 }
 
+bool DocumentTabBarManager::hasPage(DocumentItemType type) const
+{
+    return std::find(m_typesWithoutPage.begin(), m_typesWithoutPage.end(), type) == m_typesWithoutPage.end();
+}
+
 void DocumentTabBarManager::openTab(const DocumentTabBarItemPtr& item, bool asTemporary)
 {
-    if (!item)
+    if (!item || !hasPage(item->itemType()))
         return;
     if (asTemporary && isOpen(item)) {
         select(item);

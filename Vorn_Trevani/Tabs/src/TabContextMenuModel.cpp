@@ -113,14 +113,15 @@ std::vector<TabMenuEntry> tabMenuEntries(const DocumentTabBarManager& manager, c
 
     entries.push_back(entry(TabMenuAction::showInFinder, TabMenuTexts::tr("Show in Finder"),
                             item->sourceLocation() == FlowSourceLocation::local, true));
-    entries.push_back(entry(TabMenuAction::showChangeHistory, TabMenuTexts::tr("Show Change History"), true, true));
+    entries.push_back(entry(TabMenuAction::showChangeHistory, TabMenuTexts::tr("Show Change History"),
+                                manager.hasPage(DocumentItemType::ChangeHistory), true));
     entries.push_back(entry(TabMenuAction::showDictionary, TabMenuTexts::tr("Show Dictionary")));
     entries.push_back(entry(TabMenuAction::openInTab, TabMenuTexts::tr("Open in Tab"), false, true));
     entries.push_back(entry(TabMenuAction::openInCanvas, TabMenuTexts::tr("Open in Canvas")));
     entries.push_back(entry(TabMenuAction::copy, TabMenuTexts::tr("Copy"), false, true));
     entries.push_back(entry(TabMenuAction::rename, TabMenuTexts::tr("Rename")));
     entries.push_back(entry(TabMenuAction::duplicate, TabMenuTexts::tr("Duplicate"), false));
-    entries.push_back(entry(TabMenuAction::profile, TabMenuTexts::tr("Profile..."), true, true));
+    entries.push_back(entry(TabMenuAction::profile, TabMenuTexts::tr("Profile..."), manager.hasPage(DocumentItemType::Profile), true));
     entries.push_back(entry(TabMenuAction::newChart, TabMenuTexts::tr("New Chart"), false));
     entries.push_back(entry(TabMenuAction::sortBy, TabMenuTexts::tr("Sort By..."), canRequest<SortByItem>(manager), true));
     entries.push_back(entry(TabMenuAction::groupBy, TabMenuTexts::tr("Group By..."), canRequest<GroupByItem>(manager)));

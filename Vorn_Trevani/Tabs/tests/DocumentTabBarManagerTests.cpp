@@ -209,6 +209,19 @@ TEST_F(TabBarTest, AddingATabSelectsAndAnnouncesIt)
     EXPECT_EQ(posted, QStringList{"D"});
 }
 
+TEST_F(TabBarTest, AKindOfTabWithoutAPageIsNeverOpened)
+{
+    openTabs({"A"}, "A");
+    manager.setTypesWithoutPage({DocumentItemType::Profile});
+    EXPECT_FALSE(manager.hasPage(DocumentItemType::Profile));
+    EXPECT_TRUE(manager.hasPage(DocumentItemType::Frame));
+    const auto profile = DocumentTabBarItem::profile(item("A")->id(), "A", FlowSourceLocation::local);
+    manager.openTab(profile, false);
+    manager.addTab(profile);
+    EXPECT_FALSE(manager.isOpen(profile));
+    EXPECT_EQ(selected(), "A");
+}
+
 TEST_F(TabBarTest, WritingTabsKeepsTheFirstOfEachId)
 {
     manager.setTabs({item("A"), item("B"), copyOf("A")});

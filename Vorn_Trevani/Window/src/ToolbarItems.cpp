@@ -3,6 +3,8 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/DocumentActions/SelectedFrames.h"
 #include "VornTrevani/Import/ImportSheetRequests.h"
+#include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
+#include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
 #include <QCoreApplication>
 
@@ -128,8 +130,13 @@ QString advisoryIndicatorIdentifier(AdvisoryCategory category)
 
 bool isToolbarItemEnabled(const QString& identifier, const Document& document)
 {
-    if (identifier == QLatin1String(Id::exploreFrame) || identifier == QLatin1String(Id::profileFrame))
-        return selectedDataFrames(document).size() == 1;
+    if (identifier == QLatin1String(Id::exploreFrame) || identifier == QLatin1String(Id::profileFrame)) {
+        // The tab each opens must have a page in this window.
+        const DocumentTabBarManager* tabs = tabBarManager(document);
+        const DocumentItemType page
+            = identifier == QLatin1String(Id::exploreFrame) ? DocumentItemType::Exploration : DocumentItemType::Profile;
+        return selectedDataFrames(document).size() == 1 && tabs && tabs->hasPage(page);
+    }
     if (identifier == QLatin1String(Id::addSource))
         return document.sheetsManager()->canPresent<SourceImportItem>();
     return true;

@@ -44,6 +44,8 @@ FrameContextMenu::FrameContextMenu(Document& document, DataFrame& targetFrame, s
     });
     for (QAction* action : { m_changeHistory, m_dictionary, m_openInTab, m_openInCanvas })
         action->setEnabled(hasTabs);
+    if (hasTabs && !tabBarManager(document)->hasPage(DocumentItemType::ChangeHistory))
+        m_changeHistory->setEnabled(false);
     if (isCanvas)
         m_openInCanvas->setEnabled(false);
     addSeparator();

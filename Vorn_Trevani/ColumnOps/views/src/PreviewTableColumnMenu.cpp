@@ -3,6 +3,8 @@
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/ColumnOpsViews/CastMenu.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
+#include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
+#include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
 namespace vorn {
 
@@ -64,7 +66,10 @@ PreviewTableColumnMenu::PreviewTableColumnMenu(int64_t anchor, IndexSet target, 
     addItem(*this, tr("Copy"), true, &PreviewTableColumnMenu::handleCopy);
     addItem(*this, tr("Paste"), true, &PreviewTableColumnMenu::handlePaste);
     addSeparator();
-    addItem(*this, tr("Profile..."), true, &PreviewTableColumnMenu::handleProfile);
+    const Document* document = sheets ? sheets->document() : nullptr;
+    const DocumentTabBarManager* tabs = document ? tabBarManager(*document) : nullptr;
+    addItem(*this, tr("Profile..."), tabs && tabs->hasPage(DocumentItemType::Profile),
+        &PreviewTableColumnMenu::handleProfile);
     addSeparator();
 
     QMenu* sort = addMenu(tr("Sort"));

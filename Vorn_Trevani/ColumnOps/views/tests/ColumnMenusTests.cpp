@@ -85,7 +85,7 @@ TEST(PreviewTableColumnMenu, TextColumnAloneOffersCleanAndSplit)
     PreviewTableColumnMenu menu(2, IndexSet {2}, {CastableType::String()}, allFeatures, &sheets.manager);
     const auto enabled = enabledTitles(menu);
     for (const char* title : {"Show Details", "Clean/Trim", "Clean/Uppercase", "Clean/Lowercase", "Split...", "Insert",
-             "Rename", "Duplicate", "Copy", "Paste", "Profile...", "Sort/Ascending", "Sort/Custom", "Group By...",
+             "Rename", "Duplicate", "Copy", "Paste", "Sort/Ascending", "Sort/Custom", "Group By...",
              "Drop Duplicates/Keep One Occurrence", "Delete", "Cast To/Integer"})
         EXPECT_TRUE(has(enabled, title)) << title;
     EXPECT_FALSE(has(enabled, "Pivot"));
@@ -118,11 +118,12 @@ TEST(PreviewTableColumnMenu, MixedTypesDisableCleanSplitDetailsAndTheCheckmark)
         EXPECT_FALSE(action->isChecked()) << action->text().toStdString();
 }
 
-TEST(PreviewTableColumnMenu, ReadOnlyTableKeepsOnlyCopyPasteDetailsAndProfile)
+// Profile... waits for a window whose tabs have a profile page.
+TEST(PreviewTableColumnMenu, ReadOnlyTableKeepsOnlyCopyPasteAndDetails)
 {
     WindowSheets sheets;
     PreviewTableColumnMenu menu(0, IndexSet {0}, {CastableType::String()}, 0, &sheets.manager);
-    EXPECT_EQ(enabledTitles(menu), (std::vector<std::string> {"Show Details", "Copy", "Paste", "Profile..."}));
+    EXPECT_EQ(enabledTitles(menu), (std::vector<std::string> {"Show Details", "Copy", "Paste"}));
 }
 
 TEST(PreviewTableColumnMenu, ChoicesAreRequestsWithTheColumnsTheyActOn)

@@ -228,6 +228,8 @@ void DataFrameHeaderView::buildToolLine()
         button->setFixedSize(20, 20);
         button->setEnabled(canOpen);
     }
+    if (canOpen && !tabBarManager(document())->hasPage(DocumentItemType::ChangeHistory))
+        m_openChangeHistoryButton->setEnabled(false);
 
     m_viewPicker = new DataFrameHeaderViewPicker(dataFrame(), 4, m_headerLine2);
 

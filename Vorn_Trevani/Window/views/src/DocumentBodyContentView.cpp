@@ -9,7 +9,6 @@
 #include "VornTrevani/TabsViews/EmptyTabPageView.h"
 #include "VornTrevani/Window/DocumentPages.h"
 #include "VornTrevani/Window/DocumentWindowHost.h"
-#include "UnavailablePage.h"
 #include "VornTrevani/DictionaryViews/DictionaryPageView.h"
 
 #include <QStackedLayout>
@@ -58,6 +57,8 @@ void DocumentBodyContentView::rebind()
         showView(std::nullopt);
         return;
     }
+    // The pages this body has no view for yet: their entries stay disabled.
+    tabs->setTypesWithoutPage({DocumentItemType::ChangeHistory, DocumentItemType::Profile, DocumentItemType::Exploration});
     // Delivered on a later turn, as the tab bar's own reactions are.
     connect(tabs, &DocumentTabBarManager::selectedTabChanged, &m_managerConnections,
             [this] { selectedTabDidChange(); }, Qt::QueuedConnection);
@@ -110,19 +111,19 @@ void DocumentBodyContentView::showView(const std::optional<Uuid>& tabId)
                 show(cached);
                 return;
             }
-            if (lookup.page) {
-                QWidget* page = nullptr;
-                if (lookup.page->kind == DocumentPageKind::frame)
-                    page = new DataFrameContainer(std::static_pointer_cast<DataFrame>(lookup.page->item), this);
-                else if (lookup.page->kind == DocumentPageKind::dictionary)
-                    page = new DictionaryPageView(*std::static_pointer_cast<DataFrame>(lookup.page->item), this);
-                else
-                    page = new UnavailablePage(*lookup.page, this);
+            QWidget* page = nullptr;
+            if (lookup.page && lookup.page->kind == DocumentPageKind::frame)
+                page = new DataFrameContainer(std::static_pointer_cast<DataFrame>(lookup.page->item), this);
+            else if (lookup.page && lookup.page->kind == DocumentPageKind::dictionary)
+                page = new DictionaryPageView(*std::static_pointer_cast<DataFrame>(lookup.page->item), this);
+            if (page) {
                 m_cachedViews[*tabId] = page;
                 show(page);
                 return;
             }
-            // An item without a page (a folder, …): the canvas, no tab selected.
+            // An item without a page of this body (a folder; a stored tab of a
+            // page not built yet, which the project keeps): the canvas, no tab
+            // selected.
             showCanvas();
             if (tabs)
                 tabs->setSelectedTab(nullptr);

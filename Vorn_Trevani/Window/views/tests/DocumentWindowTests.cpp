@@ -205,9 +205,12 @@ TEST_F(DocumentWindowTest, PagesAreBuiltOnceKeptWhileTheirTabIsOpenAndDiscardedW
     EXPECT_EQ(content().visibleView(), framePage);
     EXPECT_NE(qobject_cast<DataFrameContainer*>(framePage), nullptr);
 
+    // A page this window has no view for yet is never opened.
     tabs().openTab(DocumentTabBarItem::changeHistory(*orders), false);
-    const Uuid historyId = derivedUuid(orders->id(), "ChangeHistory");
-    ASSERT_TRUE(processEventsUntil([&] { return content().visibleView() == content().cachedView(historyId); }));
+    EXPECT_FALSE(tabs().isOpen(derivedUuid(orders->id(), "ChangeHistory")));
+    tabs().openTab(DocumentTabBarItem::dictionary(*orders), false);
+    const Uuid dictionaryId = derivedUuid(orders->id(), "Dictionary");
+    ASSERT_TRUE(processEventsUntil([&] { return content().visibleView() == content().cachedView(dictionaryId); }));
     tabs().setSelectedTab(tabs().openTabWithId(orders->id()));
     ASSERT_TRUE(processEventsUntil([&] { return content().visibleView() == framePage; }))
         << "the first page again, from the cache";

@@ -137,23 +137,16 @@ TEST_F(ToolbarTest, AnIndicatorAppearsWithTheFirstAdvisoryOfAVisibleFrame)
     EXPECT_FALSE(shown(Id::errorAdvisoryIndicator));
 }
 
-TEST_F(ToolbarTest, FrameButtonsFollowTheSelectedTab)
+// New Chart and Profile... open pages this window has no view for yet: they
+// stay disabled, a frame selected or not.
+TEST_F(ToolbarTest, TheChartAndProfileButtonsWaitForTheirPages)
 {
     controller->showWindow();
     const auto orders = addFrame(*document, "orders");
-    auto* newChart = static_cast<QToolButton*>(item(Id::exploreFrame));
-    EXPECT_FALSE(newChart->isEnabled());
-    EXPECT_FALSE(item(Id::profileFrame)->isEnabled());
     tabBarManager(*document)->openTab(DocumentTabBarItem::forItem(*orders), false);
-    ASSERT_TRUE(newChart->isEnabled());
-    EXPECT_TRUE(item(Id::profileFrame)->isEnabled());
-
-    newChart->click();
-    const DocumentTabBarItemPtr selected = tabBarManager(*document)->selectedTab();
-    ASSERT_TRUE(selected);
-    EXPECT_EQ(selected->itemType(), DocumentItemType::Exploration);
-    EXPECT_EQ(selected->name(), QStringLiteral("orders Chart"));
-    EXPECT_FALSE(newChart->isEnabled()) << "a chart tab is no frame";
+    ASSERT_EQ(tabBarManager(*document)->selectedTab()->itemType(), DocumentItemType::Frame);
+    EXPECT_FALSE(item(Id::exploreFrame)->isEnabled());
+    EXPECT_FALSE(item(Id::profileFrame)->isEnabled());
 }
 
 TEST_F(ToolbarTest, ThePaneTogglesSlideThePanesAndRecordTheirEvents)

@@ -36,6 +36,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace vorn {
 
@@ -102,6 +103,12 @@ public:
     // The open tab with that id, or nullptr.
     [[nodiscard]] DocumentTabBarItemPtr openTabWithId(const Uuid& id) const;
 
+    // The kinds of tab the window has no page for yet (every kind has one
+    // until the window says otherwise). openTab refuses them, and the
+    // entries that would open one ask hasPage() and stay disabled.
+    void setTypesWithoutPage(std::vector<DocumentItemType> types) { m_typesWithoutPage = std::move(types); }
+    [[nodiscard]] bool hasPage(DocumentItemType type) const;
+
     // Shows `item`: opens it after the selected tab and selects it, or
     // selects it when open. As temporary, it takes the place of the current
     // temporary tab; opened again as permanent, the temporary tab stays open
@@ -152,6 +159,7 @@ signals:
     void showsEmptyTabPageChanged();
 
 private:
+    std::vector<DocumentItemType> m_typesWithoutPage;
     struct Decoding {};
     DocumentTabBarManager(Decoding, NotificationCenter* center, QObject* parent);
 
