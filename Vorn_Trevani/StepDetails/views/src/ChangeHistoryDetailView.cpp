@@ -17,6 +17,7 @@ ChangeHistoryDetailView::ChangeHistoryDetailView(std::unique_ptr<StepDetailViewM
     setObjectName(QStringLiteral("ChangeHistoryDetailView"));
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setAccessibleName(tr("Details of the selected step"));
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_content = new QWidget(m_scroll);

@@ -50,7 +50,7 @@ CustomColumnDetailView::CustomColumnDetailView(QWidget* parent)
     m_name = new QStackedWidget(nameBox);
     m_nameLabel = new QLabel(m_name);
     m_nameLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_nameLabel->setAccessibleName(tr("Column name"));
+    m_nameLabel->setFocusPolicy(Qt::NoFocus);
     m_nameField = new QLineEdit(m_name);
     m_nameField->setAccessibleName(tr("Column name"));
     m_name->addWidget(m_nameLabel);
@@ -60,7 +60,7 @@ CustomColumnDetailView::CustomColumnDetailView(QWidget* parent)
 
     column->insertWidget(0, expressionBox);
     column->insertWidget(1, nameBox);
-    formView()->layout()->setContentsMargins(12, 0, 12, 12);
+    formView()->layout()->setContentsMargins(0, 0, 0, 12);
     column->setContentsMargins(12, 12, 12, 0);
 
     connect(m_editor, &editor::VornEditorView::contentChanged, this, [this](const QString& text) {

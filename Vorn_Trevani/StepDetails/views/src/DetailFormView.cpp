@@ -23,8 +23,10 @@ QLabel* valueLabel(const DetailText& text, QWidget* parent)
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::RichText);
     label->setText(DetailFormView::html(text));
+    // Selectable with the mouse (and copied from its menu) without taking
+    // the keyboard: the form is read, not tabbed through.
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label->setAccessibleName(text.plain());
+    label->setFocusPolicy(Qt::NoFocus);
     return label;
 }
 
@@ -70,13 +72,20 @@ QWidget* lineWidget(const DetailRow& row, QWidget* parent)
     auto* layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    for (const DetailPart& part : row.parts) {
-        QLabel* label = valueLabel(part.text, line);
-        style(label, part.tone);
-        layout->addWidget(label);
+    for (size_t i = 0; i < row.parts.size(); ++i) {
+        QLabel* label = valueLabel(row.parts[i].text, line);
+        style(label, row.parts[i].tone);
+        // A long last part (a list of values) is cut at the end of the line
+        // instead of widening the form.
+        const bool last = i + 1 == row.parts.size();
+        if (last && row.parts[i].tone != DetailTone::badge) {
+            label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+            label->setMinimumWidth(1);
+        }
+        layout->addWidget(label, last ? 1 : 0);
     }
-    layout->addStretch(1);
-    line->setAccessibleName(row.plain());
+    if (row.parts.empty() || row.parts.back().tone == DetailTone::badge)
+        layout->addStretch(1);
     return line;
 }
 
@@ -118,6 +127,15 @@ void DetailFormView::setForm(const DetailForm& form)
     }
     int index = 0;
     for (const DetailSection& section : form) {
+        if (section.rows.empty()) {
+            // A heading alone: no empty box under it.
+            auto* heading = new QLabel(section.title, this);
+            QFont font = heading->font();
+            font.setWeight(QFont::DemiBold);
+            heading->setFont(font);
+            m_layout->insertWidget(index++, heading);
+            continue;
+        }
         auto* box = new QGroupBox(section.title, this);
         box->setObjectName(QStringLiteral("DetailSection"));
         auto* rows = new QFormLayout(box);
@@ -126,14 +144,19 @@ void DetailFormView::setForm(const DetailForm& form)
         for (const DetailRow& row : section.rows) {
             switch (row.kind) {
             case DetailRow::Kind::labelled: {
-                QLabel* value = valueLabel(row.parts.empty() ? DetailText() : row.parts.front().text, box);
-                value->setToolTip(row.help);
+                const DetailText shown = row.parts.empty() ? DetailText() : row.parts.front().text;
+                QLabel* value = valueLabel(shown, box);
+                // A long value (a file's reading options) is cut at the end
+                // of the row rather than widening the form; the pointer
+                // resting on it shows it whole.
+                value->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+                value->setMinimumWidth(1);
+                value->setToolTip(row.help.isEmpty() && shown.plain().size() > 40 ? shown.plain() : row.help);
                 auto* title = new QLabel(row.title, box);
                 QPalette palette = title->palette();
                 palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
                 title->setPalette(palette);
                 title->setBuddy(value);
-                value->setAccessibleName(row.plain());
                 rows->addRow(title, value);
                 break;
             }

@@ -23,7 +23,7 @@ RenameColumnDetailView::RenameColumnDetailView(QWidget* parent)
     rows->setLabelAlignment(Qt::AlignRight);
     m_original = new QLabel(box);
     m_original->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_original->setAccessibleName(tr("Original name"));
+    m_original->setFocusPolicy(Qt::NoFocus);
     m_newName = new QLineEdit(box);
     m_newName->setAccessibleName(tr("New name"));
     m_newName->setMinimumWidth(160);
@@ -72,6 +72,11 @@ void RenameColumnDetailView::showEditing(bool editing)
     m_newName->setReadOnly(!editing);
     m_newName->setFrame(editing);
     m_newName->setFocusPolicy(editing ? Qt::StrongFocus : Qt::NoFocus);
+    // Out of editing the name reads like the label above it.
+    QPalette palette = this->palette();
+    if (!editing)
+        palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    m_newName->setPalette(palette);
     if (editing)
         m_newName->setFocus(Qt::OtherFocusReason);
     showRefusal();

@@ -49,6 +49,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTextDocumentFragment>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -85,7 +87,7 @@ QStringList labelTexts(const QWidget& view)
     QStringList texts;
     for (const QLabel* label : view.findChildren<QLabel*>())
         if (label->isVisibleTo(&view) && !label->text().isEmpty())
-            texts << (label->textFormat() == Qt::RichText ? label->accessibleName() : label->text());
+            texts << (label->textFormat() == Qt::RichText ? QTextDocumentFragment::fromHtml(label->text()).toPlainText() : label->text());
     return texts;
 }
 
@@ -114,7 +116,9 @@ TEST_F(DetailViews, AStepShowsItsSectionsAsGroupBoxesOverForms)
     const auto sorted = FlowDataFrame::make(Uuid::random(), "s", source,
         {AnyTransform(SortTransform({{"price", SortOrder::reverse}}))});
     auto view = ChangeHistoryDetailView::make(TransformType::sort);
-    EXPECT_EQ(groupTitles(*view), QStringList{QStringLiteral("Sort")}) << "the empty state";
+    // The empty state: the heading alone, no empty box under it.
+    EXPECT_TRUE(groupTitles(*view).isEmpty());
+    EXPECT_TRUE(labelTexts(*view).contains(QStringLiteral("Sort")));
     view->configure(sorted, 0, fixture.document.get());
     EXPECT_EQ(groupTitles(*view), QStringList{QStringLiteral("Sort")});
     EXPECT_TRUE(labelTexts(*view).contains(QStringLiteral("\u2193 Descending")));
@@ -182,8 +186,9 @@ TEST_F(DetailViews, TheCustomColumnShowsASpinnerThenCompletesTheColumnsBeforeIts
     view.resize(600, 400);
     view.show();
     view.configure(frame, 2, fixture.document.get());
-    EXPECT_EQ(view.editorView()->rawText(), QStringLiteral("\"cost2\" * 2 + LENGTH(\"name\")"));
     EXPECT_TRUE(view.spinner()->isVisible()) << "while the columns are read";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.editorView()->rawText(), QStringLiteral("\"cost2\" * 2 + LENGTH(\"name\")"));
     EXPECT_TRUE(view.editorView()->textView()->isReadOnly());
     EXPECT_EQ(view.nameLabel()->text(), QStringLiteral("double"));
     ASSERT_TRUE(processEventsUntil([&] { return !view.spinner()->isVisible(); }, 30000));
@@ -202,8 +207,6 @@ TEST_F(DetailViews, TheCustomColumnShowsASpinnerThenCompletesTheColumnsBeforeIts
 }
 
 // Every detail view, configured with a representative node, in a window.
-TEST_F(DetailViews, StepDetailsGalleryIsDrawn) {}
-
 class StepDetailsGallery : public DetailViews {};
 
 TEST_F(StepDetailsGallery, EveryDetailViewInAWindow)
@@ -264,7 +267,8 @@ TEST_F(StepDetailsGallery, EveryDetailViewInAWindow)
         QThreadPool::globalInstance()->waitForDone(30000);
         test::drainEvents();
         EXPECT_FALSE(groupTitles(*view).isEmpty() && name != QStringLiteral("groupBy-empty")) << name.toStdString();
-        EXPECT_TRUE(test::controlsWithoutHumanNames({view.get()}).isEmpty()) << name.toStdString();
+        EXPECT_TRUE(test::controlsWithoutHumanNames({view.get()}).isEmpty())
+            << name.toStdString() << ": " << test::controlsWithoutHumanNames({view.get()}).join(QLatin1Char(',')).toStdString();
         if (!folder.isEmpty())
             EXPECT_TRUE(window.grab().save(folder + QStringLiteral("/step-detail-%1.png").arg(name)));
         layout->removeWidget(view.get());
