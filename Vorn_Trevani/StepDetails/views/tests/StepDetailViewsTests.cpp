@@ -128,6 +128,30 @@ TEST_F(DetailViews, AStepShowsItsSectionsAsGroupBoxesOverForms)
     EXPECT_FALSE(view->editedReplacement());
 }
 
+TEST_F(DetailViews, TheFactoriesMakeAViewForEveryKind)
+{
+    for (const TransformType kind : allTransformTypes) {
+        const auto view = ChangeHistoryDetailView::make(kind);
+        ASSERT_TRUE(view);
+        EXPECT_EQ(dynamic_cast<RenameColumnDetailView*>(view.get()) != nullptr, kind == TransformType::renameColumn);
+        EXPECT_EQ(dynamic_cast<CustomColumnDetailView*>(view.get()) != nullptr, kind == TransformType::customColumn);
+        EXPECT_EQ(view->supportsEditing(), kind == TransformType::renameColumn);
+        EXPECT_FALSE(view->isEditing());
+        EXPECT_FALSE(view->editedReplacement());
+    }
+    for (const FlowSourceType kind : {FlowSourceType::local, FlowSourceType::athena, FlowSourceType::bigQuery,
+             FlowSourceType::clickhouse, FlowSourceType::motherduck, FlowSourceType::snowflake, FlowSourceType::postgres,
+             FlowSourceType::union_, FlowSourceType::join, FlowSourceType::userProvidedQuery}) {
+        const auto view = ChangeHistoryDetailView::makeForSource(kind);
+        ASSERT_TRUE(view);
+        EXPECT_FALSE(view->supportsEditing());
+        // Source rows never become editable, even in editing mode.
+        view->setEditing(true);
+        for (const QLineEdit* field : view->findChildren<QLineEdit*>())
+            EXPECT_TRUE(field->isReadOnly());
+    }
+}
+
 TEST_F(DetailViews, TokensAreDrawnAsTheGridDrawsThem)
 {
     const QString html = DetailFormView::html(cellValueText(std::nullopt));
