@@ -5,7 +5,6 @@
 
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -34,13 +33,11 @@ RenameColumnDetailView::RenameColumnDetailView(QWidget* parent)
     palette.setColor(QPalette::WindowText, QColor(0xC0, 0x39, 0x2B));
     m_refusal->setPalette(palette);
     m_refusal->hide();
-    auto* field = new QWidget(box);
-    auto* fieldLayout = new QHBoxLayout(field);
-    fieldLayout->setContentsMargins(0, 0, 0, 0);
-    fieldLayout->addWidget(m_newName, 1);
-    fieldLayout->addWidget(m_refusal, 1);
     rows->addRow(tr("Original Name"), m_original);
-    rows->addRow(tr("New Name"), field);
+    rows->addRow(tr("New Name"), m_newName);
+    // The reason sits right under the field, in the field's column, so a
+    // long reason wraps instead of being cut.
+    rows->addRow(QString(), m_refusal);
     auto* column = static_cast<QVBoxLayout*>(content()->layout());
     column->insertWidget(0, box);
     column->setContentsMargins(16, 16, 16, 16);

@@ -1,7 +1,7 @@
 #pragma once
 // The detail view of a rename step, the one detail a user edits in place:
 // "Original Name" and "New Name" under "Rename Column". In editing mode the
-// new name becomes a text field; beside it the reason a typed name cannot
+// new name becomes a text field; right under it the reason a typed name cannot
 // be saved (taken by a column before the step, empty, with a line break, a
 // reserved word), as the column menu gives it.
 //
