@@ -3,6 +3,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Export/FrameExportStart.h"
+#include "VornTrevani/ExportViews/FramePreviewTable.h"
 
 #include <VornCore/Export/RemoteExportConfigs.h>
 #include <VornCore/Sources/ClickHouseFlowSource.h>
@@ -98,10 +99,27 @@ DatabaseExportSheet::DatabaseExportSheet(const ExportToDatabaseItem& request, Do
     m_tableName = new QLineEdit(this);
     m_tableName->setAccessibleName(tr("Table Name"));
     form->addRow(tr("Table Name"), m_tableName);
-    if (m_frame && m_frame->state() && m_frame->state()->shape)
-        form->addRow(new QLabel(tr("Exporting %1 rows").arg(m_frame->state()->shape->nRows), this));
     layout->addLayout(form);
-    layout->addStretch();
+
+    if (m_frame) {
+        auto* caption = new QLabel(tr("Record Preview"), this);
+        QFont captionFont = caption->font();
+        captionFont.setWeight(QFont::DemiBold);
+        caption->setFont(captionFont);
+        layout->addWidget(caption);
+        m_preview = makeFramePreviewTable(*m_frame, ResultPreviewForm::wholeResult, this);
+        if (m_preview) {
+            m_preview->setMinimumHeight(250);
+            layout->addWidget(m_preview, 1);
+        }
+        if (m_frame->state() && m_frame->state()->shape) {
+            auto* rows = new QLabel(tr("Exporting %1 rows").arg(m_frame->state()->shape->nRows), this);
+            rows->setForegroundRole(QPalette::PlaceholderText);
+            layout->addWidget(rows);
+        }
+    }
+    if (!m_preview)
+        layout->addStretch();
 
     auto* footer = new QHBoxLayout();
     m_problemIcon = new QLabel(this);

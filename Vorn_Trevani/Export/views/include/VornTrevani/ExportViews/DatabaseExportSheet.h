@@ -45,6 +45,8 @@ public:
     [[nodiscard]] QComboBox* schemaPicker() const noexcept { return m_schema; }
     [[nodiscard]] QLineEdit* tableNameField() const noexcept { return m_tableName; }
     [[nodiscard]] QPushButton* exportButton() const noexcept { return m_export; }
+    // The frame's record preview; none when the frame has no preview yet.
+    [[nodiscard]] QWidget* previewTable() const noexcept { return m_preview; }
     // The footer's message; empty when there is none.
     [[nodiscard]] QString problem() const;
 
@@ -68,6 +70,7 @@ private:
     QLabel* m_problemIcon = nullptr;
     QLabel* m_problem = nullptr;
     QPushButton* m_export = nullptr;
+    QWidget* m_preview = nullptr;
 };
 
 // The sheet presenter's factory for ExportToDatabaseItem requests.
