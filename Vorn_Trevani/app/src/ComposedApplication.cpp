@@ -33,6 +33,7 @@
 #include "VornTrevani/ImportViews/ImportSheets.h"
 #include "VornTrevani/DocumentActions/ItemTabs.h"
 #include "VornTrevani/Export/FrameExportStart.h"
+#include "VornTrevani/ExportViews/CloudExportServices.h"
 #include "VornTrevani/ExportViews/DatabaseExportSheet.h"
 #include "VornTrevani/ExportViews/ExportSheet.h"
 #include "VornTrevani/Accounts/AccountsStore.h"
@@ -382,6 +383,12 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
                   databaseExportSheetFactory([path = accounts.storePath()](const QString& rawType) {
                       return cachedTablesOfKind(path, rawType);
                   }));
+              CloudExportServices cloud;
+              cloud.readTables = [path = accounts.storePath()](const QString& rawType) {
+                  return cachedTablesOfKind(path, rawType);
+              };
+              cloud.s3Folder = importServices().s3Folder;
+              sheets->registerSheet<ExportToCloudItem>(cloudExportSheetFactory(std::move(cloud)));
               // The import's sheets: the source picker, files, workbooks,
               // remote tables and discovery.
               registerImportSheets(*sheets, importServices());

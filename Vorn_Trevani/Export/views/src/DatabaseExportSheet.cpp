@@ -3,6 +3,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Export/FrameExportStart.h"
+#include "VornTrevani/ExportViews/DestinationSheetParts.h"
 #include "VornTrevani/ExportViews/FramePreviewTable.h"
 
 #include <VornCore/Export/RemoteExportConfigs.h>
@@ -69,18 +70,7 @@ DatabaseExportSheet::DatabaseExportSheet(const ExportToDatabaseItem& request, Do
 
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(10);
-    auto* title = new QLabel(windowTitle(), this);
-    QFont titleFont = title->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
-    titleFont.setWeight(QFont::DemiBold);
-    title->setFont(titleFont);
-    auto* subtitle = new QLabel(tr("Rename the table or specify its destination."), this);
-    subtitle->setForegroundRole(QPalette::PlaceholderText);
-    layout->addWidget(title);
-    layout->addWidget(subtitle);
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    layout->addWidget(divider);
+    addDestinationSheetHeader(*layout, windowTitle(), *this);
 
     auto* form = new QFormLayout();
     auto* destination = new QLabel(postgres ? tr("Choose a database, schema, and provide a name for your table.")
@@ -102,11 +92,7 @@ DatabaseExportSheet::DatabaseExportSheet(const ExportToDatabaseItem& request, Do
     layout->addLayout(form);
 
     if (m_frame) {
-        auto* caption = new QLabel(tr("Record Preview"), this);
-        QFont captionFont = caption->font();
-        captionFont.setWeight(QFont::DemiBold);
-        caption->setFont(captionFont);
-        layout->addWidget(caption);
+        layout->addWidget(makeCaption(tr("Record Preview"), *this));
         m_preview = makeFramePreviewTable(*m_frame, ResultPreviewForm::wholeResult, this);
         if (m_preview) {
             m_preview->setMinimumHeight(250);
@@ -121,21 +107,8 @@ DatabaseExportSheet::DatabaseExportSheet(const ExportToDatabaseItem& request, Do
     if (!m_preview)
         layout->addStretch();
 
-    auto* footer = new QHBoxLayout();
-    m_problemIcon = new QLabel(this);
-    m_problemIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(16, 16));
-    m_problem = new QLabel(this);
-    m_problem->setObjectName(QStringLiteral("ExportProblem"));
-    footer->addWidget(m_problemIcon);
-    footer->addWidget(m_problem, 1);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QDialogButtonBox::Cancel);
-    m_export = buttons->addButton(tr("Export"), QDialogButtonBox::AcceptRole);
-    m_export->setDefault(true);
-    footer->addWidget(buttons);
-    layout->addLayout(footer);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_export, &QPushButton::clicked, this, &DatabaseExportSheet::exportFrame);
+    m_footer = addDestinationSheetFooter(*layout, *this);
+    connect(m_footer.exportButton, &QPushButton::clicked, this, &DatabaseExportSheet::exportFrame);
 
     // The places of the frame's server; the frame's own database and name proposed.
     std::vector<QString> databases = m_server ? cachedDatabases(m_rows, *m_server) : std::vector<QString>{};
@@ -187,22 +160,20 @@ void DatabaseExportSheet::databaseChanged()
 
 QString DatabaseExportSheet::problem() const
 {
-    return m_problem->text();
+    return m_footer.problem->text();
 }
 
 void DatabaseExportSheet::validate()
 {
     const auto problem
         = databaseExportProblem(m_destination, chosen(m_database), chosen(m_schema), m_tableName->text(), m_tables);
-    m_problem->setText(problem.value_or(QString()));
-    m_problemIcon->setVisible(problem.has_value());
-    m_export->setEnabled(!problem && m_frame && m_server);
+    m_footer.show(problem, m_frame && m_server);
 }
 
 void DatabaseExportSheet::exportFrame()
 {
     validate();
-    if (!m_export->isEnabled() || !m_document)
+    if (!m_footer.exportButton->isEnabled() || !m_document)
         return;
     const std::string database = chosen(m_database)->toStdString();
     const std::string table = m_tableName->text().trimmed().toStdString();

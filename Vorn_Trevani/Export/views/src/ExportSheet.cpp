@@ -100,16 +100,16 @@ ExportSheet::ExportSheet(const ExportItem& request, Document& document, std::sha
 
 bool ExportSheet::isUsable(ExportDestination destination)
 {
-    // Athena and BigQuery are not part of this version: their tiles show,
-    // disabled. MotherDuck answers with the engine's own refusal.
+    // Every destination has its sheet; MotherDuck answers with the engine's
+    // own refusal.
     switch (destination) {
     case ExportDestination::local:
     case ExportDestination::awsS3:
+    case ExportDestination::awsAthena:
+    case ExportDestination::googleBigQuery:
     case ExportDestination::postgres:
     case ExportDestination::clickhouse:
     case ExportDestination::motherduck: return true;
-    case ExportDestination::awsAthena:
-    case ExportDestination::googleBigQuery: return false;
     }
     return false;
 }
@@ -178,7 +178,18 @@ void ExportSheet::confirm(bool remember)
         return;
     }
     case ExportDestination::awsAthena:
-    case ExportDestination::googleBigQuery: return;
+    case ExportDestination::googleBigQuery: {
+        const auto cloud = *destination == ExportDestination::awsAthena ? CloudDestination::athena
+                                                                        : CloudDestination::bigQuery;
+        QPointer<Document> document = m_document;
+        const std::optional<Uuid> frameId = m_frameId;
+        accept();
+        QTimer::singleShot(0, document, [document, cloud, frameId] {
+            if (document)
+                document->sheetsManager()->request(ExportToCloudItem(cloud, frameId));
+        });
+        return;
+    }
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include "VornTrevani/Export/ExportSheetRequests.h"
 #include "VornTrevani/Export/RemoteTableNames.h"
+#include "VornTrevani/ExportViews/DestinationSheetParts.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -44,7 +45,7 @@ public:
     [[nodiscard]] QComboBox* databasePicker() const noexcept { return m_database; }
     [[nodiscard]] QComboBox* schemaPicker() const noexcept { return m_schema; }
     [[nodiscard]] QLineEdit* tableNameField() const noexcept { return m_tableName; }
-    [[nodiscard]] QPushButton* exportButton() const noexcept { return m_export; }
+    [[nodiscard]] QPushButton* exportButton() const noexcept { return m_footer.exportButton; }
     // The frame's record preview; none when the frame has no preview yet.
     [[nodiscard]] QWidget* previewTable() const noexcept { return m_preview; }
     // The footer's message; empty when there is none.
@@ -67,9 +68,7 @@ private:
     QComboBox* m_database = nullptr;
     QComboBox* m_schema = nullptr;
     QLineEdit* m_tableName = nullptr;
-    QLabel* m_problemIcon = nullptr;
-    QLabel* m_problem = nullptr;
-    QPushButton* m_export = nullptr;
+    DestinationSheetFooter m_footer;
     QWidget* m_preview = nullptr;
 };
 
