@@ -12,8 +12,6 @@ namespace vorn {
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("CloudDestinations", text); }
-
 std::optional<QString> field(const ExternalTableResult& row, QStringView name)
 {
     QString value = fieldValue(row.result.data, name);
@@ -46,7 +44,7 @@ const ExternalTableResult* firstIn(const std::vector<ExternalTableResult>& rows,
 
 QString takenMessage(const QString& name)
 {
-    return tr("The table name “%1” is already taken. Please choose a different name.").arg(name);
+    return QCoreApplication::translate("CloudDestinations", "The table name “%1” is already taken. Please choose a different name.").arg(name);
 }
 
 std::optional<int64_t> parseInteger(const QString& text)
@@ -157,30 +155,30 @@ std::optional<QString> athenaExportProblem(const std::optional<AthenaDestination
     if (!destination)
         return std::nullopt;
     if (!destination->catalog)
-        return tr("A catalog must be selected");
+        return QCoreApplication::translate("CloudDestinations", "A catalog must be selected");
     if (!destination->database)
-        return tr("A database must be selected");
+        return QCoreApplication::translate("CloudDestinations", "A database must be selected");
     if (destination->isDuplicatedName)
         return takenMessage(destination->tableName);
     if (const auto error = athenaTableNameError(destination->tableName)) {
         switch (*error) {
-        case AthenaTableNameError::exceedsMaxLength: return tr("The table name exceeds maximum length of 255 characters");
+        case AthenaTableNameError::exceedsMaxLength: return QCoreApplication::translate("CloudDestinations", "The table name exceeds maximum length of 255 characters");
         case AthenaTableNameError::invalidCharacters:
-            return tr("The table name can only contain alphanumeric characters and underscores");
-        case AthenaTableNameError::invalidStart: return tr("The table name must start with a letter or underscore");
-        case AthenaTableNameError::empty: return tr("The table name cannot be empty");
+            return QCoreApplication::translate("CloudDestinations", "The table name can only contain alphanumeric characters and underscores");
+        case AthenaTableNameError::invalidStart: return QCoreApplication::translate("CloudDestinations", "The table name must start with a letter or underscore");
+        case AthenaTableNameError::empty: return QCoreApplication::translate("CloudDestinations", "The table name cannot be empty");
         case AthenaTableNameError::upperCase:
-            return tr("Athena keeps table names in lower case: name the table “%1”")
+            return QCoreApplication::translate("CloudDestinations", "Athena keeps table names in lower case: name the table “%1”")
                 .arg(destination->tableName.trimmed().toLower());
         }
     }
     if (const auto error = s3PathError(destination->s3Location)) {
         switch (*error) {
-        case S3PathError::emptyPath: return tr("The S3 path cannot be empty");
-        case S3PathError::invalidPrefix: return tr("The S3 path must start with “s3://“");
-        case S3PathError::missingBucket: return tr("The S3 path must provide a bucket name");
-        case S3PathError::missingSubPath: return tr("The S3 path must have a sub-path provided");
-        case S3PathError::emptyFolders: return tr("The S3 path cannot have an empty folder reference “//“");
+        case S3PathError::emptyPath: return QCoreApplication::translate("CloudDestinations", "The S3 path cannot be empty");
+        case S3PathError::invalidPrefix: return QCoreApplication::translate("CloudDestinations", "The S3 path must start with “s3://“");
+        case S3PathError::missingBucket: return QCoreApplication::translate("CloudDestinations", "The S3 path must provide a bucket name");
+        case S3PathError::missingSubPath: return QCoreApplication::translate("CloudDestinations", "The S3 path must have a sub-path provided");
+        case S3PathError::emptyFolders: return QCoreApplication::translate("CloudDestinations", "The S3 path cannot have an empty folder reference “//“");
         }
     }
     return std::nullopt;
@@ -259,17 +257,17 @@ std::optional<QString> bigQueryExportProblem(const std::optional<BigQueryDestina
     if (!destination)
         return std::nullopt;
     if (!destination->projectId)
-        return tr("A project must be selected");
+        return QCoreApplication::translate("CloudDestinations", "A project must be selected");
     if (!destination->dataset)
-        return tr("A dataset must be selected");
+        return QCoreApplication::translate("CloudDestinations", "A dataset must be selected");
     if (destination->isDuplicatedName)
         return takenMessage(destination->tableName);
     if (const auto error = bigQueryTableNameError(destination->tableName)) {
         switch (*error) {
-        case BigQueryTableNameError::empty: return tr("The table name cannot be empty");
+        case BigQueryTableNameError::empty: return QCoreApplication::translate("CloudDestinations", "The table name cannot be empty");
         case BigQueryTableNameError::exceedsMaxLength:
-            return tr("The table name exceeds maximum length of 1024 UTF-8 bytes");
-        case BigQueryTableNameError::invalidCharacters: return tr("The table name contains invalid characters");
+            return QCoreApplication::translate("CloudDestinations", "The table name exceeds maximum length of 1024 UTF-8 bytes");
+        case BigQueryTableNameError::invalidCharacters: return QCoreApplication::translate("CloudDestinations", "The table name contains invalid characters");
         }
     }
     return std::nullopt;

@@ -94,7 +94,7 @@ AthenaExportSheet::AthenaExportSheet(const ExportToCloudItem& request, Document&
     auto* base = new QHBoxLayout();
     m_s3Base = new QLineEdit(this);
     m_s3Base->setAccessibleName(tr("S3 Base Path"));
-    m_s3Base->setPlaceholderText(QStringLiteral("s3://some-bucket/"));
+    m_s3Base->setPlaceholderText(tr("s3://some-bucket/"));
     m_chooseLocation = new QPushButton(tr("Choose location"), this);
     m_chooseLocation->setAutoDefault(false);
     base->addWidget(m_s3Base, 1);

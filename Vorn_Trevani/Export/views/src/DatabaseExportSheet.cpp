@@ -8,6 +8,7 @@
 
 #include <VornCore/Export/RemoteExportConfigs.h>
 #include <VornCore/Sources/ClickHouseFlowSource.h>
+#include <VornCore/Sources/MotherDuckFlowSource.h>
 #include <VornCore/Sources/PostgresFlowSource.h>
 
 #include <QComboBox>
@@ -44,8 +45,15 @@ DatabaseExportSheet::DatabaseExportSheet(const ExportToDatabaseItem& request, Do
     , m_document(&document)
 {
     const bool postgres = m_destination == DatabaseDestination::postgres;
-    setObjectName(postgres ? QStringLiteral("ExportToPostgresSheet") : QStringLiteral("ExportToClickHouseSheet"));
-    setWindowTitle(postgres ? tr("Export to Postgres") : tr("Export to ClickHouse"));
+    const bool motherDuck = m_destination == DatabaseDestination::motherDuck;
+    const bool hasSchemas = !(m_destination == DatabaseDestination::clickHouse);
+    setObjectName(postgres ? QStringLiteral("ExportToPostgresSheet")
+            : motherDuck   ? QStringLiteral("ExportToMotherDuckSheet")
+                           : QStringLiteral("ExportToClickHouseSheet"));
+    setWindowTitle(postgres ? tr("Export to Postgres") : motherDuck ? tr("Export to MotherDuck") : tr("Export to ClickHouse"));
+    // MotherDuck is a service: every account's databases are offered.
+    if (motherDuck)
+        m_server = DatabaseServer{};
     if (request.frameId)
         m_frame = std::dynamic_pointer_cast<DataFrame>(document.item(*request.frameId));
     std::optional<QString> sourceDatabase;
@@ -57,7 +65,10 @@ DatabaseExportSheet::DatabaseExportSheet(const ExportToDatabaseItem& request, Do
                 m_sslMode = source->sslMode();
                 sourceDatabase = QString::fromStdString(source->database());
             }
-            if (const auto* source = dynamic_cast<const ClickHouseFlowSource*>(bases.front().get()); source && !postgres) {
+            if (const auto* source = dynamic_cast<const MotherDuckFlowSource*>(bases.front().get()); source && motherDuck)
+                sourceDatabase = QString::fromStdString(source->database());
+            if (const auto* source = dynamic_cast<const ClickHouseFlowSource*>(bases.front().get());
+                source && m_destination == DatabaseDestination::clickHouse) {
                 m_server = DatabaseServer{QString::fromStdString(source->host()), source->port()};
                 m_useSsl = source->useSsl();
                 sourceDatabase = QString::fromStdString(source->database());
@@ -65,7 +76,9 @@ DatabaseExportSheet::DatabaseExportSheet(const ExportToDatabaseItem& request, Do
         }
     }
     if (readTables)
-        if (auto rows = readTables(postgres ? QStringLiteral("Postgres") : QStringLiteral("ClickHouse")))
+        if (auto rows = readTables(postgres ? QStringLiteral("Postgres")
+                    : motherDuck            ? QStringLiteral("MotherDuck")
+                                            : QStringLiteral("ClickHouse")))
             m_rows = std::move(*rows);
 
     auto* layout = new QVBoxLayout(this);
@@ -73,7 +86,7 @@ DatabaseExportSheet::DatabaseExportSheet(const ExportToDatabaseItem& request, Do
     addDestinationSheetHeader(*layout, windowTitle(), *this);
 
     auto* form = new QFormLayout();
-    auto* destination = new QLabel(postgres ? tr("Choose a database, schema, and provide a name for your table.")
+    auto* destination = new QLabel(hasSchemas ? tr("Choose a database, schema, and provide a name for your table.")
                                             : tr("Choose a database and provide a name for your table."),
         this);
     destination->setForegroundRole(QPalette::PlaceholderText);
@@ -81,7 +94,7 @@ DatabaseExportSheet::DatabaseExportSheet(const ExportToDatabaseItem& request, Do
     m_database = new QComboBox(this);
     m_database->setAccessibleName(tr("Database"));
     form->addRow(tr("Database"), m_database);
-    if (postgres) {
+    if (hasSchemas) {
         m_schema = new QComboBox(this);
         m_schema->setAccessibleName(tr("Schema"));
         form->addRow(tr("Schema"), m_schema);
@@ -116,6 +129,9 @@ DatabaseExportSheet::DatabaseExportSheet(const ExportToDatabaseItem& request, Do
         databases.push_back(*sourceDatabase);
         std::sort(databases.begin(), databases.end());
     }
+    // A frame from elsewhere starts MotherDuck's choice at the first database.
+    if (motherDuck && !sourceDatabase && !databases.empty())
+        sourceDatabase = databases.front();
     fill(m_database, databases, sourceDatabase);
     if (m_frame)
         m_tableName->setText(QString::fromStdString(m_frame->flowDataFrame()->name()));
@@ -144,7 +160,7 @@ void DatabaseExportSheet::databaseChanged()
     const auto database = chosen(m_database);
     if (!m_server || !database) {
         m_tables.clear();
-    } else if (m_destination == DatabaseDestination::postgres) {
+    } else if (m_destination != DatabaseDestination::clickHouse) {
         m_tables = cachedTablesByPlace(m_rows, *m_server, database);
     } else {
         m_tables = cachedTablesByPlace(m_rows, *m_server, std::nullopt);
@@ -181,6 +197,10 @@ void DatabaseExportSheet::exportFrame()
     if (m_destination == DatabaseDestination::postgres)
         destination = std::make_shared<const PostgresExportConfig>(m_server->host.toStdString(), uint16_t(m_server->port),
             m_sslMode, database, chosen(m_schema)->toStdString(), table);
+    else if (m_destination == DatabaseDestination::motherDuck)
+        // This version's engine has no MotherDuck: it answers with its own
+        // "MotherDuck is not supported in this version", shown as the error sheet.
+        destination = std::make_shared<const MotherDuckExportConfig>(database, chosen(m_schema)->toStdString(), table);
     else
         destination = std::make_shared<const ClickHouseExportConfig>(
             m_server->host.toStdString(), uint16_t(m_server->port), m_useSsl, database, table);

@@ -153,27 +153,18 @@ void ExportSheet::confirm(bool remember)
     case ExportDestination::local: openFileDialog(std::nullopt); return;
     case ExportDestination::awsS3: openFileDialog(s3Folder()); return;
     case ExportDestination::postgres:
-    case ExportDestination::clickhouse: {
+    case ExportDestination::clickhouse:
+    case ExportDestination::motherduck: {
         // This sheet goes first; the destination's sheet follows it.
         const auto database = *destination == ExportDestination::postgres ? DatabaseDestination::postgres
-                                                                          : DatabaseDestination::clickHouse;
+            : *destination == ExportDestination::clickhouse                 ? DatabaseDestination::clickHouse
+                                                                            : DatabaseDestination::motherDuck;
         QPointer<Document> document = m_document;
         const std::optional<Uuid> frameId = m_frameId;
         accept();
         QTimer::singleShot(0, document, [document, database, frameId] {
             if (document)
                 document->sheetsManager()->request(ExportToDatabaseItem(database, frameId));
-        });
-        return;
-    }
-    case ExportDestination::motherduck: {
-        QPointer<Document> document = m_document;
-        accept();
-        QTimer::singleShot(0, document, [document] {
-            if (document)
-                document->sheetsManager()->request(SheetAlertItem(
-                    tr("Export to MotherDuck").toStdString(),
-                    VornError("error.connection.motherduck_unsupported", "", "").errorDescription()));
         });
         return;
     }

@@ -5,6 +5,7 @@
 
 #include "PipelineTestSupport.h"
 
+#include "VornTrevani/ExportViews/DatabaseExportSheet.h"
 #include "VornTrevani/ExportViews/ExportFileDialog.h"
 #include "VornTrevani/ExportViews/ExportOptionsView.h"
 #include "VornTrevani/ExportViews/ExportSheet.h"
@@ -211,14 +212,34 @@ TEST_F(ExportSheetTest, TheFileTheFrameReadsIsRefusedAndTheDialogStaysOpen)
     EXPECT_EQ(kept.readAll(), test::generatedCsv(25));
 }
 
-TEST_F(ExportSheetTest, MotherDuckSaysThisVersionCannotReachIt)
+TEST_F(ExportSheetTest, MotherDuckLeadsToItsSheetWhichSaysThisVersionCannotReachIt)
 {
     sheet->destinationList()->setCurrentRow(2);
     QTest::mouseClick(sheet->nextButton(), Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] { return bool(fixture.document->sheetsManager()->openRequest<SheetAlertItem>()); }));
-    const auto alert = fixture.document->sheetsManager()->openRequest<SheetAlertItem>();
-    EXPECT_EQ(alert->message, "MotherDuck is not supported in this version");
+    ASSERT_TRUE(processEventsUntil([&] { return bool(fixture.document->sheetsManager()->openRequest<ExportToDatabaseItem>()); }));
+    const auto request = fixture.document->sheetsManager()->openRequest<ExportToDatabaseItem>();
+    EXPECT_EQ(request->destination, DatabaseDestination::motherDuck);
     EXPECT_FALSE(sheet && sheet->isVisible());
+
+    TableFields place{{"database", "lake"}, {"schema", "main"}};
+    const std::vector<ExternalTableResult> rows{{"duck", "MotherDuck", {"id-t", "taken", place}}};
+    DatabaseExportSheet duck(*request, *fixture.document,
+        [&](const QString& rawType) {
+            return std::optional(rawType == "MotherDuck" ? rows : std::vector<ExternalTableResult>{});
+        },
+        &window);
+    duck.show();
+    EXPECT_EQ(duck.windowTitle(), "Export to MotherDuck");
+    EXPECT_EQ(duck.databasePicker()->currentText(), "lake") << "every MotherDuck account's databases";
+    EXPECT_EQ(duck.schemaPicker()->currentText(), "main");
+    duck.tableNameField()->setText("Taken");
+    EXPECT_EQ(duck.problem(), "The table name \"Taken\" is already taken. Please choose a different name.");
+    duck.tableNameField()->setText("orders_copy");
+    ASSERT_TRUE(duck.exportButton()->isEnabled());
+    QTest::mouseClick(duck.exportButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return bool(fixture.document->sheetsManager()->openRequest<SheetErrorItem>()); }, 30000));
+    EXPECT_EQ(fixture.document->sheetsManager()->openRequest<SheetErrorItem>()->error.message,
+        "MotherDuck is not supported in this version");
 }
 
 TEST_F(ExportSheetTest, CancellingTheSaveDialogClosesTheSheetToo)

@@ -4,7 +4,9 @@
 // table): "Export to Postgres" chooses a database, a schema and a table name,
 // "Export to ClickHouse" a database and a table name. The places offered and
 // the names already taken come from the accounts' cached listings of that
-// server. The footer shows the first problem (RemoteTableNames); Export, the
+// server. "Export to MotherDuck" offers the databases and schemas of every
+// MotherDuck account (this build's engine then refuses the export with its
+// "MotherDuck is not supported in this version"). The footer shows the first problem (RemoteTableNames); Export, the
 // default button, is enabled exactly while there is none: a name the
 // service would refuse never reaches it. Export closes the sheet and starts
 // the export (startFrameExport) with the trimmed name.
