@@ -15,10 +15,7 @@
 #include <QPointer>
 #include <QThreadPool>
 
-#include <atomic>
-#include <chrono>
 #include <mutex>
-#include <thread>
 
 namespace vorn {
 
@@ -85,21 +82,8 @@ std::shared_ptr<ActivityTask> startFrameExport(const FlowDataFramePtr& frame, De
     const std::shared_ptr<const ExportEngine> engine = engines->exportEngine();
     const Uuid frameId = frame->id();
     // The engine's cancel is safe from any thread: the handler calls it where
-    // the user's cancel comes from. The engine cancels only an export it has
-    // already begun, so a cancel that comes before that is said again until
-    // this export has ended.
-    const auto ended = std::make_shared<std::atomic<bool>>(false);
-    task->progress()->setCancellationHandler([engine, frameId, ended] {
-        engine->cancelExport(frameId);
-        std::thread([engine, frameId, ended] {
-            using namespace std::chrono_literals;
-            for (int attempt = 0; attempt < 600 && !ended->load(); ++attempt) {
-                std::this_thread::sleep_for(50ms);
-                if (!ended->load())
-                    engine->cancelExport(frameId);
-            }
-        }).detach();
-    });
+    // the user's cancel comes from.
+    task->progress()->setCancellationHandler([engine, frameId] { engine->cancelExport(frameId); });
     if (auto* centre = activityCenterManager(document))
         centre->addTask(task);
 
@@ -111,7 +95,6 @@ std::shared_ptr<ActivityTask> startFrameExport(const FlowDataFramePtr& frame, De
     try {
         snapshot = std::make_shared<const AnalysisFrame>(*frame);
     } catch (const VornError& error) {
-        ended->store(true);
         task->setHasFailed(true);
         task->complete();
         postToMain([owner, error, weak = std::weak_ptr<FlowDataFrame>(frame), frameId, destination] {
@@ -121,16 +104,12 @@ std::shared_ptr<ActivityTask> startFrameExport(const FlowDataFramePtr& frame, De
     }
 
     QThreadPool::globalInstance()->start([task, engine, snapshot, credentials, owner,
-                                             weak = std::weak_ptr<FlowDataFrame>(frame), frameId, destination, ended] {
-        if (task->progress()->isCancelled()) {
-            ended->store(true);
+                                             weak = std::weak_ptr<FlowDataFrame>(frame), frameId, destination] {
+        if (task->progress()->isCancelled())
             return;
-        }
         try {
             engine->exportFrame(*snapshot, *destination, credentials->copy());
-            ended->store(true);
         } catch (const std::exception& thrown) {
-            ended->store(true);
             if (task->progress()->isCancelled()) {
                 // The user stopped it: the engine left the destination as it
                 // was, and there is nothing to retry or explain.
