@@ -3,7 +3,10 @@
 #include "VornTrevani/Dictionary/FrameDictionaries.h"
 #include "VornTrevani/Document/DataFrame.h"
 
+#include <VornCore/Preview/ArrowPreviewData.h>
 #include <VornCore/Preview/MaterializedFrame.h>
+
+#include <algorithm>
 
 namespace vorn {
 
@@ -12,7 +15,9 @@ namespace {
 // The frame's own schema, preview and shape, also while a temporary preview is shown.
 struct OwnPreview {
     std::shared_ptr<const Schema> schema;
+    // The materialized rows, else the streamed ones the frame's view shows.
     std::shared_ptr<MaterializedFrame> rows;
+    std::shared_ptr<ArrowPreviewData> streamed;
     std::optional<uint64_t> rowCount;
 };
 
@@ -23,25 +28,33 @@ OwnPreview ownPreview(const DataFrame& frame)
     OwnPreview own;
     own.schema = temporary ? state.originalSchema : state.schema;
     own.rows = temporary ? state.originalPreview : state.preview;
+    own.streamed = temporary ? state.originalArrowPreview : state.arrowPreview;
     const std::optional<FrameShape>& shape = temporary ? state.originalShape : state.shape;
     if (shape)
         own.rowCount = shape->nRows;
     return own;
 }
 
-std::vector<std::string> samplesOf(const MaterializedFrame* rows, const std::string& column)
+// The rows of the preview read for samples (the streamed preview reads its
+// batches up to there on this thread, as the grid does).
+constexpr int64_t sampledRows = 1000;
+
+std::vector<std::string> samplesOf(const OwnPreview& own, const std::string& column)
 {
-    if (!rows)
-        return {};
-    const std::vector<std::string>& names = rows->columnNames();
-    const auto found = std::find(names.begin(), names.end(), column);
-    if (found == names.end())
-        return {};
-    const int64_t index = found - names.begin();
     std::vector<std::optional<std::string>> cells;
-    cells.reserve(size_t(std::max<int64_t>(rows->nRows(), 0)));
-    for (int64_t row = 0; row < rows->nRows(); ++row)
-        cells.push_back(rows->getStringAt(index, row).second);
+    const auto indexIn = [&](const std::vector<std::string>& names) -> std::optional<int64_t> {
+        const auto found = std::find(names.begin(), names.end(), column);
+        return found == names.end() ? std::nullopt : std::optional<int64_t>(found - names.begin());
+    };
+    if (own.rows) {
+        const std::optional<int64_t> index = indexIn(own.rows->columnNames());
+        for (int64_t row = 0; index && row < std::min(own.rows->nRows(), sampledRows); ++row)
+            cells.push_back(own.rows->getStringAt(*index, row).second);
+    } else if (own.streamed) {
+        const std::optional<int64_t> index = indexIn(own.streamed->columnNames());
+        for (int64_t row = 0; index && row < std::min(own.streamed->nRows(), sampledRows); ++row)
+            cells.push_back(own.streamed->stringValue(*index, row));
+    }
     return distinctSamples(cells);
 }
 
@@ -51,7 +64,7 @@ ColumnDiscoveryTask taskOf(const DataFrame& frame, const OwnPreview& own, const 
     ColumnDiscoveryTask task;
     task.columnName = column.name;
     task.columnType = column.type.stringTypeRepresentation();
-    task.sampleValues = samplesOf(own.rows.get(), column.name);
+    task.sampleValues = samplesOf(own, column.name);
     task.otherColumns = columnWindow(names, column.name);
     task.totalColumnCount = int64_t(names.size());
     task.dataFrameName = frame.name();

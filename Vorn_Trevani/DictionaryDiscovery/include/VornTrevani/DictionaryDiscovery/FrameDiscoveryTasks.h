@@ -1,8 +1,9 @@
 #pragma once
 // What a description run of a frame is made of, copied out of the frame on
 // the main thread: its name, row count and schema, and for each column a few
-// distinct texts of the frame's own preview (a filter or query preview shown
-// in its place is not the frame's data) and its neighbours' names.
+// distinct texts of the frame's own preview (its first thousand rows; a
+// filter or query preview shown in its place is not the frame's data) and
+// its neighbours' names.
 //
 // Main thread (the frame's state is read).
 
