@@ -7,7 +7,8 @@
 // intelligence features" shows the consent sheet, whose Enable starts the
 // download; Cancel Download stops it and forgets it; Download starts it
 // again; the application quits mid-download and the next launch resumes it
-// by range until the model is installed, verified, and the pane says so.
+// by range (listed in the activity centre of a project opened meanwhile)
+// until the model is installed, verified, and the pane says so.
 // A second road starts with the model on the disk: a CSV's frame, its
 // dictionary tab from the sidebar, "Generate Description…" from a column's
 // menu (the consent sheet first), "Generate Missing Descriptions…" for the
@@ -248,9 +249,20 @@ TEST_F(IntelligenceRoad, ConsentThenADownloadCancelledStartedAgainAndResumedAfte
     // --- Quit mid-download: the part stays; the next launch resumes it by range.
     quitApplication();
     EXPECT_GT(QFileInfo(part).size(), 0);
-    server.held = false;
+    server.reachedHold = false;
+    server.holdAfter = server.model.size() * 3 / 4;
     ASSERT_NO_FATAL_FAILURE(launch());
     EXPECT_TRUE(pane->enableCheckbox()->isChecked());
+    // A project opened while the resumed download runs lists it in its activity centre.
+    ASSERT_TRUE(stateIs(QStringLiteral("Downloading")));
+    Document* project = application->appController().newDocument();
+    ASSERT_TRUE(project);
+    DocumentActivityCenterManager* centre = activityCenterManager(*project);
+    ASSERT_TRUE(centre);
+    EXPECT_TRUE(std::ranges::any_of(centre->tasks(), [](const ActivityTaskPtr& task) {
+        return task->title() == "Downloading the model\u2026";
+    })) << "the resumed download is not in a later project's activity centre";
+    server.held = false;
     ASSERT_TRUE(stateIs(QStringLiteral("Installed")));
     screenshot(pane, "4-installed");
     const std::vector<FakeHttpRequest> requests = fake->requests();
