@@ -3,9 +3,12 @@
 #include "SheetLayout.h"
 
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/ExportViews/ExportDataFramePreview.h"
 #include "VornTrevani/TransformSheets/SplitColumnSheetModel.h"
 
 #include <QCheckBox>
+
+#include <algorithm>
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -71,6 +74,11 @@ SplitColumnSheet::SplitColumnSheet(Document& document, SplitColumnItem item, QWi
     m_noPreview->setFrameShape(QFrame::StyledPanel);
     m_noPreview->setForegroundRole(QPalette::PlaceholderText);
     layout->addWidget(m_noPreview);
+    m_previewTable = new ExportDataFramePreview(nullptr, SplitColumnSheetModel::maxPreviewRows, this);
+    m_previewTable->setAccessibleName(tr("Preview"));
+    m_previewTable->setMinimumHeight(150);
+    m_previewTable->setVisible(false);
+    layout->addWidget(m_previewTable, 1);
 
     auto* bottom = new QHBoxLayout;
     m_trim = new QCheckBox(tr("Trim whitespace after split"), this);
@@ -111,9 +119,11 @@ void SplitColumnSheet::showEvent(QShowEvent* event)
 
 void SplitColumnSheet::showPreview()
 {
-    // The record preview of the export's table comes here once it exists;
-    // until then the sheet says there is nothing to show.
-    m_noPreview->setVisible(true);
+    const std::shared_ptr<const OldMaterializedFrame>& preview = m_model->preview();
+    m_previewTable->setPreview(preview,
+        preview ? int(std::min<int64_t>(preview->nRows(), SplitColumnSheetModel::maxPreviewRows)) : 0);
+    m_previewTable->setVisible(preview != nullptr);
+    m_noPreview->setVisible(preview == nullptr);
 }
 
 } // namespace vorn

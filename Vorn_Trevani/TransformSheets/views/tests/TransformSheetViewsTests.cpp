@@ -6,6 +6,7 @@
 #include "PipelineTestSupport.h"
 
 #include "VornTrevani/ControlsViews/DatabaseValueInput.h"
+#include "VornTrevani/ExportViews/ExportDataFramePreview.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
 #include "VornTrevani/TransformSheets/SplitColumnSheetModel.h"
 #include "VornTrevani/TransformSheetsViews/GroupByList.h"
@@ -229,10 +230,15 @@ TEST_F(SheetTest, SplitSheetShowsItsSpinnerAndSplits)
     EXPECT_FALSE(sheet.spinner()->isHidden()) << "a spinner while the preview is computed";
     ASSERT_TRUE(test::processEventsUntil([&] { return !sheet.model().isLoading(); }, 20000));
     EXPECT_TRUE(sheet.spinner()->isHidden());
+    EXPECT_FALSE(sheet.previewTable()->isHidden());
+    EXPECT_TRUE(sheet.noPreviewBox()->isHidden());
+    EXPECT_EQ(sheet.previewTable()->model()->columnCount(), 2);
     sheet.separatorField()->clear();
     EXPECT_FALSE(sheet.splitButton()->isEnabled());
     QTest::keyClicks(sheet.separatorField(), ",");
     sheet.countField()->setValue(3);
+    ASSERT_TRUE(test::processEventsUntil([&] { return !sheet.model().isLoading(); }, 20000));
+    EXPECT_EQ(sheet.previewTable()->model()->columnCount(), 3) << "a third preview column";
     save(sheet, QStringLiteral("split-column-sheet"));
     sheet.splitButton()->click();
     EXPECT_EQ(steps(), 3u);

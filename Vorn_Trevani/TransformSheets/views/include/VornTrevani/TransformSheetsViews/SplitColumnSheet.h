@@ -24,6 +24,7 @@ class QTableWidget;
 namespace vorn {
 
 class Document;
+class ExportDataFramePreview;
 class SplitColumnSheetModel;
 
 class SplitColumnSheet : public QDialog {
@@ -38,7 +39,9 @@ public:
     [[nodiscard]] QCheckBox* trimToggle() const noexcept { return m_trim; }
     [[nodiscard]] QPushButton* splitButton() const noexcept { return m_split; }
     [[nodiscard]] QProgressBar* spinner() const noexcept { return m_spinner; }
-    // The box shown while there is no preview to show.
+    // The new columns over the first rows, and the box shown in its place
+    // while there is no preview to show.
+    [[nodiscard]] ExportDataFramePreview* previewTable() const noexcept { return m_previewTable; }
     [[nodiscard]] QLabel* noPreviewBox() const noexcept { return m_noPreview; }
 
 protected:
@@ -55,6 +58,7 @@ private:
     QPushButton* m_split = nullptr;
     QProgressBar* m_spinner = nullptr;
     QLabel* m_noPreview = nullptr;
+    ExportDataFramePreview* m_previewTable = nullptr;
     bool m_shown = false;
 };
 
