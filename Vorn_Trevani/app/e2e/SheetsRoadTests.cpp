@@ -38,6 +38,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -201,7 +202,25 @@ TEST_F(SheetsRoad, EverySheetFromItsMenuClosesWithEscapeAndActsAsOneUndoableStep
     ASSERT_TRUE(split);
     press(split, Qt::Key_Escape);
     ASSERT_TRUE(processEventsUntil([&] { return !openDialog<SplitColumnSheet>(window); }, uiTimeoutMs)) << "Escape closes";
-    chooseInColumnMenu(name, {QStringLiteral("Split...")});
+    // Column > Split... splits the table's selected column.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, uiTimeoutMs));
+    click(grid().columnHeaderView(), headerPoint(name));
+    ASSERT_TRUE(processEventsUntil([&] { return grid().selectedColumnIndexes() == IndexSet {name}; }, uiTimeoutMs));
+    QAction* columnSplit = nullptr;
+    for (QAction* top : window->menuBar()->actions())
+        if (top->menu() && top->text() == QStringLiteral("Column"))
+            for (QAction* item : top->menu()->actions())
+                if (item->text() == QStringLiteral("Split..."))
+                    columnSplit = item;
+    ASSERT_TRUE(columnSplit);
+    // The person opens the Column menu (which validates its entries) and
+    // chooses Split....
+    QMenu* columnMenu = qobject_cast<QMenu*>(columnSplit->parent());
+    ASSERT_TRUE(columnMenu);
+    emit columnMenu->aboutToShow();
+    ASSERT_TRUE(columnSplit->isEnabled()) << "the table is focused and the window shows the split sheet";
+    columnSplit->trigger();
     split = sheetOnScreen<SplitColumnSheet>();
     ASSERT_TRUE(split);
     split->separatorField()->selectAll();
