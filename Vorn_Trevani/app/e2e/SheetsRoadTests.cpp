@@ -20,7 +20,6 @@
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/FrameViewViews/DataFrameView.h"
 #include "VornTrevani/Shell/AppController.h"
-#include "VornTrevani/TestSupport/WidgetTest.h"
 #include "VornTrevani/TableGridViews/TableGrid.h"
 #include "VornTrevani/TableGridViews/TableGridContentView.h"
 #include "VornTrevani/TableGridViews/TableGridHeaderView.h"
@@ -57,6 +56,18 @@ namespace {
 using namespace vorn::test;
 
 constexpr int timeoutMs = 120000;
+
+// The visible sheet of type T over `window`, if any.
+template <class T>
+T* openDialog(QWidget* window)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<T*>(widget);
+        if (dialog && dialog->isVisible() && dialog->parentWidget() && dialog->parentWidget()->window() == window)
+            return dialog;
+    }
+    return nullptr;
+}
 constexpr int uiTimeoutMs = 10000;
 
 class SheetsRoad : public ::testing::Test {
