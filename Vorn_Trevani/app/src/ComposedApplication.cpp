@@ -31,6 +31,7 @@
 #include "VornTrevani/SearchViews/GoToColumnPanel.h"
 #include "VornTrevani/SearchViews/JumpToRowPanel.h"
 #include "VornTrevani/ImportViews/ImportSheets.h"
+#include "VornTrevani/TransformSheetsViews/TransformSheetRegistration.h"
 #include "VornTrevani/DocumentActions/ItemTabs.h"
 #include "VornTrevani/Export/FrameExportStart.h"
 #include "VornTrevani/ExportViews/CloudExportServices.h"
@@ -397,6 +398,8 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
               // The import's sheets: the source picker, files, workbooks,
               // remote tables and discovery.
               registerImportSheets(*sheets, importServices());
+              // The transform sheets: sort by, group by, split, impute, merge.
+              registerTransformSheets(*sheets);
           }})
     , fileCommands(appController, windowManager, fileMenuTargets(quickOpening))
     , menus({&appController, &windowManager, &fileCommands,
