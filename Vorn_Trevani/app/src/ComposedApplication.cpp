@@ -30,6 +30,7 @@
 #include "VornTrevani/SearchViews/GoToColumnPanel.h"
 #include "VornTrevani/SearchViews/JumpToRowPanel.h"
 #include "VornTrevani/ImportViews/ImportSheets.h"
+#include "VornTrevani/MergeFramesViews/MergeFramesSheets.h"
 #include "VornTrevani/DocumentActions/ItemTabs.h"
 #include "VornTrevani/ExportViews/DatabaseExportSheet.h"
 #include "VornTrevani/ExportViews/ExportSheet.h"
@@ -381,6 +382,8 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
               // The import's sheets: the source picker, files, workbooks,
               // remote tables and discovery.
               registerImportSheets(*sheets, importServices());
+              // Two frames made one: join, union, columns brought in.
+              registerMergeFramesSheets(*sheets);
           }})
     , fileCommands(appController, windowManager, fileMenuTargets(quickOpening))
     , menus({&appController, &windowManager, &fileCommands,
