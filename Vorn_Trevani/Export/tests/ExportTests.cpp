@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 namespace vorn {
 namespace {
 
@@ -184,6 +186,20 @@ TEST_F(FrameExport, AFailureShowsTheErrorSheetWithRetryAndKeepsTheExistingFile)
     fixture.document->sheetsManager()->dismiss(error->id);
     error->retry();
     EXPECT_TRUE(processEventsUntil([&] { return bool(fixture.document->sheetsManager()->openRequest<SheetErrorItem>()); }, 30000));
+}
+
+TEST_F(FrameExport, OnlyASuccessfulExportAsksForTheCachedListingsToBeRefreshed)
+{
+    std::atomic<int> refreshes = 0;
+    setAfterSuccessfulExport([&] { ++refreshes; });
+    const auto good = fixture.addQueryFrame("SELECT 1 AS x", "good");
+    EXPECT_EQ(exportTo(good, out.filePath("good.csv"), CSVExportOptions{})->status(), ActivityTask::Status::completed);
+    EXPECT_TRUE(processEventsUntil([&] { return refreshes == 1; }));
+    const auto broken = fixture.addQueryFrame("SELECT error('no') AS x", "broken");
+    EXPECT_EQ(exportTo(broken, out.filePath("broken.csv"), CSVExportOptions{})->status(), ActivityTask::Status::failed);
+    test::processEventsFor(100);
+    EXPECT_EQ(refreshes, 1);
+    setAfterSuccessfulExport({});
 }
 
 TEST_F(FrameExport, ACancelledExportLeavesNoFileAndNoErrorSheet)
