@@ -141,9 +141,15 @@ std::vector<Advisory> PreviewEngine::getAdvisories(const AnalysisFrame& frame, c
 std::vector<UnionColumnMatchSuggestion> PreviewEngine::getUnionColumnMappingSuggestions(const FlowDataFrame& frame1,
     const FlowDataFrame& frame2, const ExternalCredentials& externalCredentials) const
 {
+    return getUnionColumnMappingSuggestions(AnalysisFrame(frame1), AnalysisFrame(frame2), externalCredentials);
+}
+
+std::vector<UnionColumnMatchSuggestion> PreviewEngine::getUnionColumnMappingSuggestions(const AnalysisFrame& frame1,
+    const AnalysisFrame& frame2, const ExternalCredentials& externalCredentials) const
+{
     std::vector<UnionColumnMatchSuggestion> suggestions;
     for (const cvorn::ColumnMatchResult& match : valueOf(engine.getUnionColumnMappingSuggestions(
-             frame1.toCFlowDataFrame(), frame2.toCFlowDataFrame(), externalCredentials.toCExternalCredentials())))
+             frame1.record, frame2.record, externalCredentials.toCExternalCredentials())))
         suggestions.emplace_back(match.dataset1Column, match.dataset2Column, CastableType(match.finalType));
     return suggestions;
 }
@@ -151,8 +157,14 @@ std::vector<UnionColumnMatchSuggestion> PreviewEngine::getUnionColumnMappingSugg
 CastableType PreviewEngine::getFinalUnionType(const FlowDataFrame& frame1, const FlowDataFrame& frame2,
     const std::string& column1, const std::string& column2, const ExternalCredentials& externalCredentials) const
 {
-    return CastableType(valueOf(engine.getFinalUnionType(frame1.toCFlowDataFrame(), frame2.toCFlowDataFrame(), column1,
-        column2, externalCredentials.toCExternalCredentials())));
+    return getFinalUnionType(AnalysisFrame(frame1), AnalysisFrame(frame2), column1, column2, externalCredentials);
+}
+
+CastableType PreviewEngine::getFinalUnionType(const AnalysisFrame& frame1, const AnalysisFrame& frame2,
+    const std::string& column1, const std::string& column2, const ExternalCredentials& externalCredentials) const
+{
+    return CastableType(valueOf(engine.getFinalUnionType(frame1.record, frame2.record, column1, column2,
+        externalCredentials.toCExternalCredentials())));
 }
 
 } // namespace vorn

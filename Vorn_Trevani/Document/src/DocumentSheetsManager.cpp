@@ -34,7 +34,16 @@ Document* DocumentSheetsManager::document() const
 
 void DocumentSheetsManager::setDocument(Document* document)
 {
+    NotificationCenter& center = NotificationCenter::shared();
+    if (m_alertObserver)
+        center.removeObserver(*m_alertObserver);
+    m_alertObserver.reset();
     m_document = document;
+    // Only alerts posted from inside this document: with two projects open,
+    // a sheet's refusal shows in its own window alone.
+    if (document)
+        m_alertObserver = center.addObserver(
+            NotificationNames::showAlert(), this, [this](const Notification& n) { showAlert(n.userInfo); }, document);
 }
 
 void DocumentSheetsManager::request(SheetRequestPtr request)

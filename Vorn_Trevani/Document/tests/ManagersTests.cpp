@@ -6,6 +6,8 @@
 #include "VornTrevani/Document/DocumentLayoutManager.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Document/DocumentSourcesManager.h"
+#include "VornTrevani/Platform/NotificationCenter.h"
+#include "VornTrevani/Platform/NotificationNames.h"
 
 #include <VornCore/Sources/AnyFlowSource.h>
 #include <VornCore/Sources/PostgresFlowSource.h>
@@ -195,6 +197,25 @@ TEST(DocumentSheetsManager, ShowAlertNeedsAStringTitleAndKeepsTheLatest)
     EXPECT_EQ(manager.openRequest<SheetAlertItem>()->message,
         std::optional<std::string>("Joins from different sources is not supported yet."));
     EXPECT_EQ(manager.openRequests().size(), 1u) << "the second alert replaced the first";
+}
+
+// Two projects open: a sheet of one posts "ShowAlert" from inside its
+// document; only that document's window shows the alert.
+TEST(DocumentSheetsManager, ShowAlertReachesOnlyThePostersDocument)
+{
+    Document first;
+    Document second;
+    const QVariantMap info{{QStringLiteral("title"), QStringLiteral("Cannot perform union")},
+        {QStringLiteral("message"), QStringLiteral("Unions from different sources is not supported yet.")}};
+    NotificationCenter::shared().post(NotificationNames::showAlert(), &first, info);
+    ASSERT_TRUE(processEventsUntil([&] { return first.sheetsManager()->openRequest<SheetAlertItem>() != nullptr; }));
+    processEventsFor(20);
+    EXPECT_EQ(first.sheetsManager()->openRequest<SheetAlertItem>()->title, "Cannot perform union");
+    EXPECT_FALSE(second.sheetsManager()->openRequest<SheetAlertItem>());
+
+    NotificationCenter::shared().post(NotificationNames::showAlert(), nullptr, info);
+    processEventsFor(20);
+    EXPECT_FALSE(second.sheetsManager()->openRequest<SheetAlertItem>()) << "a poster outside every document is dropped";
 }
 
 TEST(DocumentSourcesManager, AddsLaterAndDropsRepeatsByDescription)

@@ -1,5 +1,7 @@
 #include "VornTrevani/Shell/FrameMenuCommands.h"
 
+#include "VornTrevani/ColumnOps/ColumnOperations.h"
+#include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/DocumentActions/FrameRequests.h"
@@ -101,6 +103,97 @@ bool setTargetsRecordLimit(Document& document, int64_t limit)
         if (const auto controller = DataFrameController::existing(document, frame->id()))
             controller->computeFrame(true);
     }
+    return true;
+}
+
+namespace {
+
+// The selected columns of the frame, in its schema's order where it has one.
+std::vector<std::string> selectedColumnsOf(const Document& document, const Uuid& frameId)
+{
+    std::vector<std::string> columns;
+    if (const auto* selection = std::get_if<ColumnsSelection>(&document.selectionManager().selection))
+        if (selection->frameId == frameId)
+            columns.assign(selection->values.begin(), selection->values.end());
+    return columns;
+}
+
+std::optional<std::pair<Uuid, Uuid>> mergePair(const Document& document)
+{
+    const auto frames = selectedDataFrames(document);
+    if (frames.size() != 2)
+        return std::nullopt;
+    std::pair<Uuid, Uuid> pair{frames[0]->id(), frames[1]->id()};
+    if (const DocumentTabBarItemPtr tab = selectedTab(document); tab && tab->id() == pair.second)
+        std::swap(pair.first, pair.second);
+    return pair;
+}
+
+template <class Request>
+bool openFrameSheet(Document& document)
+{
+    const auto targets = frameMenuTargets(document);
+    if (targets.size() != 1 || !document.sheetsManager()->canPresent<Request>())
+        return false;
+    Request request;
+    request.frameId = targets.front()->id();
+    request.columns = selectedColumnsOf(document, request.frameId);
+    document.sheetsManager()->request(std::move(request));
+    return true;
+}
+
+template <class Request>
+bool openMergeSheet(Document& document)
+{
+    const auto pair = mergePair(document);
+    if (!pair || !document.sheetsManager()->canPresent<Request>())
+        return false;
+    Request request;
+    request.frameIdA = pair->first;
+    request.frameIdB = pair->second;
+    document.sheetsManager()->request(std::move(request));
+    return true;
+}
+
+} // namespace
+
+bool canOpenFrameSheet(const Document& document, std::type_index request)
+{
+    return frameMenuTargets(document).size() == 1 && document.sheetsManager()->canPresent(request);
+}
+
+bool openSortBy(Document& document)
+{
+    return openFrameSheet<SortByItem>(document);
+}
+
+bool openGroupBy(Document& document)
+{
+    return openFrameSheet<GroupByItem>(document);
+}
+
+bool canOpenMergeSheet(const Document& document, std::type_index request)
+{
+    return mergePair(document).has_value() && document.sheetsManager()->canPresent(request);
+}
+
+bool openUnion(Document& document)
+{
+    return openMergeSheet<UnionItem>(document);
+}
+
+bool openJoin(Document& document)
+{
+    return openMergeSheet<JoinItem>(document);
+}
+
+bool dropTargetDuplicates(Document& document, DropDuplicatesKeepOption keep)
+{
+    const auto targets = frameMenuTargets(document);
+    if (targets.empty())
+        return false;
+    for (const auto& frame : targets)
+        dropDuplicates(*frame, selectedColumnsOf(document, frame->id()), keep, &document.undoManager());
     return true;
 }
 

@@ -211,16 +211,18 @@ void SidebarNavigationMenu::perform(SidebarMenuAction action)
     case SidebarMenuAction::joinFrames: {
         if (m_targets.size() < 2)
             return;
-        // The two frames in row order.
+        // Frame 1 is the frame whose menu was opened, the other frame 2.
+        const Uuid first = m_clickedId;
+        const Uuid second = m_targets[0] == m_clickedId ? m_targets[1] : m_targets[0];
         if (action == SidebarMenuAction::unionFrames) {
             UnionItem request;
-            request.frameIdA = m_targets[0];
-            request.frameIdB = m_targets[1];
+            request.frameIdA = first;
+            request.frameIdB = second;
             document->sheetsManager()->request(std::move(request));
         } else {
             JoinItem request;
-            request.frameIdA = m_targets[0];
-            request.frameIdB = m_targets[1];
+            request.frameIdA = first;
+            request.frameIdB = second;
             document->sheetsManager()->request(std::move(request));
         }
         return;

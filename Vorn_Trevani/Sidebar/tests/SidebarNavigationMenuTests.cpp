@@ -3,6 +3,7 @@
 
 #include "OutlineTestSupport.h"
 
+#include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/Sidebar/SidebarNavigationMenu.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
@@ -138,4 +139,27 @@ TEST(OutlineMenus, EntriesRunTheOutlinesCommands)
     (void)menu.configure(fixture.named("orders_1"));
     menu.perform(SidebarMenuAction::deleteFrames);
     EXPECT_EQ(fixture.environment.events.back(), "Delete Frame");
+}
+
+// Two frames selected: the one whose menu was opened is frame 1 of the
+// union or join, whatever their order in the outline.
+TEST(OutlineMenus, UnionAndJoinTakeTheClickedFrameFirst)
+{
+    OutlineFixture fixture;
+    fixture.frame("orders");
+    fixture.frame("sales");
+    fixture.makeOutline();
+    fixture.document->sheetsManager()->setPresentableTypes({typeid(UnionItem), typeid(JoinItem)});
+    fixture.select({"orders", "sales"});
+    SidebarNavigationMenu& menu = fixture.outline->menu();
+    for (const char* clicked : {"sales", "orders"}) {
+        (void)menu.configure(fixture.node(clicked));
+        menu.perform(SidebarMenuAction::joinFrames);
+        const auto join = fixture.document->sheetsManager()->openRequest<JoinItem>();
+        ASSERT_TRUE(join);
+        EXPECT_EQ(join->frameIdA, fixture.id(clicked));
+        EXPECT_NE(join->frameIdB, fixture.id(clicked));
+        menu.perform(SidebarMenuAction::unionFrames);
+        EXPECT_EQ(fixture.document->sheetsManager()->openRequest<UnionItem>()->frameIdA, fixture.id(clicked));
+    }
 }

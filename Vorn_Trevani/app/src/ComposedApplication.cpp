@@ -32,6 +32,7 @@
 #include "VornTrevani/SearchViews/JumpToRowPanel.h"
 #include "VornTrevani/ImportViews/ImportSheets.h"
 #include "VornTrevani/TransformSheetsViews/TransformSheetRegistration.h"
+#include "VornTrevani/MergeFramesViews/MergeFramesSheets.h"
 #include "VornTrevani/DocumentActions/ItemTabs.h"
 #include "VornTrevani/Export/FrameExportStart.h"
 #include "VornTrevani/ExportViews/CloudExportServices.h"
@@ -400,6 +401,8 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
               registerImportSheets(*sheets, importServices());
               // The transform sheets: sort by, group by, split, impute, merge.
               registerTransformSheets(*sheets);
+              // Two frames made one: join, union, columns brought in.
+              registerMergeFramesSheets(*sheets);
           }})
     , fileCommands(appController, windowManager, fileMenuTargets(quickOpening))
     , menus({&appController, &windowManager, &fileCommands,

@@ -138,6 +138,11 @@ public:
         const FlowDataFrame& frame2, const ExternalCredentials& externalCredentials) const;
     [[nodiscard]] CastableType getFinalUnionType(const FlowDataFrame& frame1, const FlowDataFrame& frame2,
         const std::string& column1, const std::string& column2, const ExternalCredentials& externalCredentials) const;
+    // The same over snapshots, for the union sheet's worker.
+    [[nodiscard]] std::vector<UnionColumnMatchSuggestion> getUnionColumnMappingSuggestions(const AnalysisFrame& frame1,
+        const AnalysisFrame& frame2, const ExternalCredentials& externalCredentials) const;
+    [[nodiscard]] CastableType getFinalUnionType(const AnalysisFrame& frame1, const AnalysisFrame& frame2,
+        const std::string& column1, const std::string& column2, const ExternalCredentials& externalCredentials) const;
 
     // --- The same previews over a snapshot taken on the frame's thread
     // (AnalysisFrame), for jobs that run on a worker and must not read the

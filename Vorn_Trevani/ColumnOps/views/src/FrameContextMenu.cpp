@@ -1,11 +1,17 @@
 #include "VornTrevani/ColumnOpsViews/FrameContextMenu.h"
 
+#include "VornTrevani/ColumnOps/ColumnOperations.h"
+#include "VornTrevani/ColumnOps/TransformSheetRequests.h"
+#include "VornTrevani/Distributions/FrameCommands.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Export/ExportSheetRequests.h"
+#include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
+#include <QApplication>
 #include <QPointer>
 
 namespace vorn {
@@ -19,6 +25,18 @@ FrameContextMenu::FrameContextMenu(Document& document, DataFrame& targetFrame, s
     setObjectName(QStringLiteral("FrameContextMenu"));
     QPointer<Document> guard(&document);
     QPointer<DataFrame> frame(&targetFrame);
+    const std::set<Uuid> targets = targetFrameIds();
+    m_showInFileManager = addAction(tr("Show in File Manager"));
+    bool anyLocal = false;
+    for (const Uuid& id : targets)
+        if (const auto item = std::dynamic_pointer_cast<DataFrame>(document.item(id)))
+            anyLocal = anyLocal || item->flowDataFrame()->source().flowSourceType() == FlowSourceType::local;
+    m_showInFileManager->setEnabled(anyLocal);
+    connect(m_showInFileManager, &QAction::triggered, this, [guard, targets] {
+        if (guard)
+            guard->itemsManager()->showInFinder(std::vector<Uuid>(targets.begin(), targets.end()));
+    });
+    addSeparator();
     auto open = [guard, frame](auto make) {
         if (!guard || !frame)
             return;
@@ -49,12 +67,132 @@ FrameContextMenu::FrameContextMenu(Document& document, DataFrame& targetFrame, s
     if (isCanvas)
         m_openInCanvas->setEnabled(false);
     addSeparator();
-    m_rename = addAction(tr("Rename…"));
+    m_rename = addAction(tr("Rename"));
     connect(m_rename, &QAction::triggered, this, [rename] {
         if (rename)
             rename();
     });
     m_rename->setEnabled(static_cast<bool>(rename));
+    m_duplicate = addAction(tr("Duplicate"));
+    connect(m_duplicate, &QAction::triggered, this, [guard, targets] {
+        if (!guard)
+            return;
+        const auto copies = guard->duplicateItems(targets, true);
+        // With a tab showing, each copy opens in a tab of its own once the
+        // menu has closed.
+        DocumentTabBarManager* tabs = tabBarManager(*guard);
+        if (!tabs || !tabs->selectedTab())
+            return;
+        QPointer<Document> later = guard;
+        postToMain(guard, [later, copies] {
+            if (!later)
+                return;
+            if (DocumentTabBarManager* bar = tabBarManager(*later))
+                for (const auto& copy : copies)
+                    bar->openTab(DocumentTabBarItem::frame(*copy), false);
+        });
+    });
+    addSeparator();
+    // The chart editor and the profile come with their features.
+    addAction(tr("New Chart"))->setEnabled(false);
+    addAction(tr("Profile..."))->setEnabled(false);
+    addSeparator();
+    addSheetEntries(document);
+    addSeparator();
+    m_export = addAction(tr("Export..."));
+    m_export->setEnabled(document.sheetsManager()->canPresent<ExportItem>());
+    connect(m_export, &QAction::triggered, this, [guard, frame] {
+        if (!guard || !frame)
+            return;
+        DocumentSheetsManager& sheets = *guard->sheetsManager();
+        if (sheets.isPresentingSheet()) {
+            QApplication::beep();
+            return;
+        }
+        sheets.request(ExportItem(frame->id()));
+    });
+    addSeparator();
+    if (isCanvas)
+        addAction(tr("Resize"))->setEnabled(false); // the canvas's sizes come with the canvas
+    m_delete = addAction(tr("Delete"));
+    connect(m_delete, &QAction::triggered, this, [guard, targets] {
+        if (guard)
+            deleteFrames(*guard, targets);
+    });
+}
+
+void FrameContextMenu::addSheetEntries(Document& document)
+{
+    const DocumentSheetsManager& sheets = *document.sheetsManager();
+    const std::set<Uuid> targets = targetFrameIds();
+    QPointer<Document> guard(&document);
+    const Uuid target = m_frame.id();
+    // The selected columns of this frame, for the sort and group-by sheets.
+    const auto selectedColumns = [guard, target] {
+        std::vector<std::string> columns;
+        if (guard)
+            if (const auto* selection = std::get_if<ColumnsSelection>(&guard->selectionManager().selection))
+                if (selection->frameId == target)
+                    columns.assign(selection->values.begin(), selection->values.end());
+        return columns;
+    };
+    m_sortBy = addAction(tr("Sort By..."));
+    m_sortBy->setEnabled(sheets.canPresent<SortByItem>());
+    connect(m_sortBy, &QAction::triggered, this, [guard, target, selectedColumns] {
+        if (!guard)
+            return;
+        SortByItem request;
+        request.frameId = target;
+        request.columns = selectedColumns();
+        guard->sheetsManager()->request(std::move(request));
+    });
+    m_groupBy = addAction(tr("Group By..."));
+    m_groupBy->setEnabled(sheets.canPresent<GroupByItem>());
+    connect(m_groupBy, &QAction::triggered, this, [guard, target, selectedColumns] {
+        if (!guard)
+            return;
+        GroupByItem request;
+        request.frameId = target;
+        request.columns = selectedColumns();
+        guard->sheetsManager()->request(std::move(request));
+    });
+    // Frame 1 is the frame whose menu was opened, the other one frame 2.
+    std::optional<Uuid> other;
+    if (targets.size() == 2)
+        for (const Uuid& id : targets)
+            if (id != target)
+                other = id;
+    m_union = addAction(tr("Union"));
+    m_union->setEnabled(other && sheets.canPresent<UnionItem>());
+    connect(m_union, &QAction::triggered, this, [guard, target, other] {
+        if (!guard || !other)
+            return;
+        UnionItem request;
+        request.frameIdA = target;
+        request.frameIdB = *other;
+        guard->sheetsManager()->request(std::move(request));
+    });
+    m_join = addAction(tr("Join"));
+    m_join->setEnabled(other && sheets.canPresent<JoinItem>());
+    connect(m_join, &QAction::triggered, this, [guard, target, other] {
+        if (!guard || !other)
+            return;
+        JoinItem request;
+        request.frameIdA = target;
+        request.frameIdB = *other;
+        guard->sheetsManager()->request(std::move(request));
+    });
+    QMenu* duplicates = addMenu(tr("Drop Duplicates"));
+    m_keepOne = duplicates->addAction(tr("Keep One Occurrence"));
+    m_dropAll = duplicates->addAction(tr("Drop All Occurrences"));
+    QPointer<DataFrame> frame(&m_frame);
+    for (auto [action, keep] : {std::pair{m_keepOne, DropDuplicatesKeepOption::ANY}, std::pair{m_dropAll, DropDuplicatesKeepOption::NONE}}) {
+        action->setEnabled(targets.size() == 1);
+        connect(action, &QAction::triggered, this, [guard, frame, keep] {
+            if (guard && frame)
+                dropDuplicates(*frame, {}, keep, &guard->undoManager());
+        });
+    }
 }
 
 std::set<Uuid> FrameContextMenu::targetFrameIds() const

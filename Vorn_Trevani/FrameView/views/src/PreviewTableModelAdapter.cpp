@@ -1,12 +1,19 @@
 #include "VornTrevani/FrameViewViews/PreviewTableModelAdapter.h"
 
+#include "VornTrevani/ColumnOps/TransformSheetRequests.h"
+#include "VornTrevani/Distributions/ColumnsPasteboard.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/FrameView/InsertedColumnModel.h"
+#include "VornTrevani/Pasteboard/PasteboardTypes.h"
+#include "VornTrevani/TableGrid/TableGridCopy.h"
 #include "VornTrevani/TableGridViews/TableGrid.h"
 #include "VornTrevani/TableGridViews/TableGridContentView.h"
 
+#include <QClipboard>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QTimer>
 
 #include <utility>
@@ -45,6 +52,107 @@ void PreviewTableModelAdapter::show(TableGrid& grid)
     grid.restoreSelection(m_state.current.selectedColumns, m_state.current.selectedRows);
     grid.setModel(m_model);
     connect(&grid, &TableGrid::columnWidthChanged, this, [this](qint64 column, double width) { setWidth(column, width); });
+    connect(&grid, &TableGrid::columnDragStarting, this,
+        [this](const IndexSet& columns, QMimeData* payload) { writeColumnDragPayload(columns, *payload); });
+}
+
+// ----- columns between frames -----
+
+std::vector<std::string> PreviewTableModelAdapter::previewColumnNames(const IndexSet& gridColumns) const
+{
+    std::vector<std::string> names;
+    const auto& all = m_model->columnNames();
+    for (const int64_t gridColumn : gridColumns.clampedTo(m_grid ? m_grid->liveColumnCount() : 0).positions())
+        if (const std::optional<int64_t> column = previewColumn(gridColumn); column && *column >= 0 && *column < int64_t(all.size()))
+            names.push_back(all[size_t(*column)]);
+    return names;
+}
+
+void PreviewTableModelAdapter::writeColumnDragPayload(const IndexSet& columns, QMimeData& payload) const
+{
+    if (!m_features.contains(PreviewTableFeature::columnDragPayload) || !m_grid || !m_grid->selectedRowIndexes().isEmpty())
+        return;
+    const std::vector<std::string> names = previewColumnNames(columns);
+    if (names.empty())
+        return;
+    payload.setData(PasteboardTypes::frameId(), QByteArray::fromStdString(m_model->id().toString()));
+    payload.setData(PasteboardTypes::columns(), QByteArray::fromStdString(Json(names).dump()));
+}
+
+std::optional<bool> PreviewTableModelAdapter::dropExternalColumns(TableGrid&, int64_t dropColumn, const QMimeData& payload)
+{
+    Document* document = m_frame->document();
+    if (!m_features.contains(PreviewTableFeature::acceptColumnDrops) || !document)
+        return false;
+    const auto source = Uuid::fromString(payload.data(PasteboardTypes::frameId()).toStdString());
+    std::vector<std::string> names;
+    try {
+        const Json list = Json::parse(payload.data(PasteboardTypes::columns()).toStdString());
+        if (!list.is_array())
+            return false;
+        for (const Json& name : list) {
+            if (!name.is_string())
+                return false;
+            names.push_back(name.get<std::string>());
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (!source || names.empty() || *source == m_model->id()
+        || !document->sheetsManager()->canPresent<InsertColumnsItem>())
+        return false;
+    InsertColumnsItem request;
+    request.sourceFrameId = *source;
+    request.sourceColumns = std::move(names);
+    request.destinationFrameId = m_model->id();
+    // Dropped after the last column: the end of the frame's columns.
+    const int64_t count = int64_t(m_model->columnNames().size());
+    const std::optional<int64_t> column = dropColumn >= int64_t(m_grid ? m_grid->liveColumnCount() : count)
+        ? std::optional<int64_t>(count)
+        : previewColumn(dropColumn);
+    request.atPosition = column.value_or(count);
+    document->sheetsManager()->request(std::move(request));
+    return true;
+}
+
+bool PreviewTableModelAdapter::copyCells(TableGrid& grid, const IndexSet& columns, const IndexSet& rows)
+{
+    Document* document = m_frame->document();
+    if (columns.isEmpty() || !rows.isEmpty() || !document)
+        return false;
+    const std::optional<QByteArray> payload = columnsPayload(*document, m_model->id(), previewColumnNames(columns));
+    if (!payload)
+        return false;
+    const TableGridCopy::Result copied = TableGridCopy::tabSeparatedText(columns, rows, grid.liveColumnCount(),
+        grid.liveRowCount(), [&grid](int64_t column, int64_t row) { return grid.textValue(column, row); });
+    if (!copied.text)
+        return false; // the grid refuses and says why
+    auto* data = new QMimeData;
+    data->setText(*copied.text);
+    data->setData(PasteboardTypes::columns(), *payload);
+    QGuiApplication::clipboard()->setMimeData(data);
+    return true;
+}
+
+bool PreviewTableModelAdapter::canPaste(const TableGrid&) const
+{
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    return m_features.contains(PreviewTableFeature::acceptColumnDrops) && clipboard
+        && clipboard->hasFormat(PasteboardTypes::columns()) && m_frame->document();
+}
+
+bool PreviewTableModelAdapter::pasteCells(TableGrid&, const IndexSet& columns, const IndexSet& rows)
+{
+    Document* document = m_frame->document();
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    if (!canPaste(*m_grid) || !document || !clipboard)
+        return false;
+    // One selected column: the pasted columns go before it.
+    std::optional<long long> position;
+    if (columns.count() == 1 && rows.isEmpty())
+        if (const auto column = previewColumn(columns.positions().front()))
+            position = *column;
+    return pasteColumnsIntoFrame(*document, m_model->id(), position, *clipboard);
 }
 
 void PreviewTableModelAdapter::reload(DataFrame& frame)

@@ -414,6 +414,42 @@ const std::map<QString, EntryBuilder>& builtEntries()
                             && document->sheetsManager()->canPresent<SplitColumnItem>();
                     });
             }},
+        {QStringLiteral("Sort..."),
+            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
+                addProjectCommand(menu, MenuBar::tr("Sort..."), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_R), window, services,
+                    openSortBy, [](const Document& d) { return canOpenFrameSheet(d, typeid(SortByItem)); });
+            }},
+        {QStringLiteral("Group By..."),
+            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
+                addProjectCommand(menu, MenuBar::tr("Group By..."), {}, window, services, // Ctrl+G finds the next match
+                    openGroupBy, [](const Document& d) { return canOpenFrameSheet(d, typeid(GroupByItem)); });
+            }},
+        {QStringLiteral("Union..."),
+            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
+                addProjectCommand(menu, MenuBar::tr("Union..."), keys(Qt::CTRL | Qt::Key_U), window, services, openUnion,
+                    [](const Document& d) { return canOpenMergeSheet(d, typeid(UnionItem)); })
+                    ->setObjectName(QStringLiteral("FrameMenuUnionMenuButton"));
+            }},
+        {QStringLiteral("Join..."),
+            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
+                addProjectCommand(menu, MenuBar::tr("Join..."), keys(Qt::CTRL | Qt::Key_J), window, services, openJoin,
+                    [](const Document& d) { return canOpenMergeSheet(d, typeid(JoinItem)); })
+                    ->setObjectName(QStringLiteral("FrameMenuJoinMenuButton"));
+            }},
+        {QStringLiteral("Drop Duplicates"),
+            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
+                auto* duplicates = new ValidatedMenu(MenuBar::tr("Drop Duplicates"), window, &menu);
+                menu.addMenu(duplicates);
+                menu.addRefresh([duplicates, window, services] {
+                    const Document* document = documentOf(window, services);
+                    duplicates->menuAction()->setEnabled(document && hasTargets(*document));
+                });
+                addProjectCommand(*duplicates, MenuBar::tr("Keep One Occurrence"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_D),
+                    window, services,
+                    [](Document& d) { return dropTargetDuplicates(d, DropDuplicatesKeepOption::ANY); }, hasTargets);
+                addProjectCommand(*duplicates, MenuBar::tr("Drop All Occurrences"), {}, window, services,
+                    [](Document& d) { return dropTargetDuplicates(d, DropDuplicatesKeepOption::NONE); }, hasTargets);
+            }},
         {QStringLiteral("Record Limit"), addRecordLimitMenu},
     };
     return entries;

@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <VornCore/Transforms/DropDuplicatesTransform.h>
 #include <QThreadPool>
 
 using namespace vorn;
@@ -135,6 +136,19 @@ TEST_F(FrameMenuTest, RecordLimitRenameAndInsertColumnWorkOnTheFrameOfTheTab)
     EXPECT_TRUE(frame->state()->customColumnIndex.has_value()) << "a column is being inserted";
     frameItem("Insert Column")->trigger();
     EXPECT_FALSE(frame->state()->customColumnIndex.has_value()) << "the second time it stops";
+}
+
+TEST_F(FrameMenuTest, DropDuplicatesActsOnTheFrameOfTheTabAndUnionNeedsTwoFrames)
+{
+    openCsv();
+    EXPECT_FALSE(frameItem("Union...")->isEnabled()) << "one frame";
+    EXPECT_FALSE(frameItem("Join...")->isEnabled());
+    ASSERT_TRUE(frameItem("Keep One Occurrence")->isEnabled());
+    frameItem("Keep One Occurrence")->trigger();
+    ASSERT_EQ(frame->flowDataFrame()->transforms().size(), 1u);
+    EXPECT_EQ(frame->flowDataFrame()->transforms()[0].as<DropDuplicatesTransform>()->keep, DropDuplicatesKeepOption::ANY);
+    document->undoManager().undo();
+    EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());
 }
 
 TEST_F(FrameMenuTest, PreviousAndNextTabMoveBetweenTheTabAndTheCanvas)

@@ -175,7 +175,7 @@ void TableGrid::performAction(TableGridAction action)
 bool TableGrid::validateAction(TableGridAction action) const
 {
     switch (action) {
-    case TableGridAction::paste: return false;
+    case TableGridAction::paste: return m_policy && m_policy->canPaste(*this);
     case TableGridAction::copy: return !selectedColumnIndexes().isEmpty() || !selectedRowIndexes().isEmpty();
     case TableGridAction::deleteSelection:
         return !selectedColumnIndexes().isEmpty() && selectedRowIndexes().isEmpty();

@@ -26,6 +26,7 @@
 
 #include <concepts>
 #include <memory>
+#include <optional>
 #include <set>
 #include <typeindex>
 #include <typeinfo>
@@ -43,6 +44,8 @@ public:
     ~DocumentSheetsManager() override;
 
     [[nodiscard]] Document* document() const;
+    // Also observes "ShowAlert" notifications whose object is `document`
+    // (posters elsewhere are another document's business).
     void setDocument(Document* document);
 
     // Opens a request, replacing the open request of the same type if there
@@ -98,6 +101,7 @@ private:
     [[nodiscard]] SheetRequestPtr openRequestOfType(std::type_index type) const;
 
     QPointer<QObject> m_document;
+    std::optional<uint64_t> m_alertObserver;
     std::vector<SheetRequestPtr> m_open;
     std::set<std::type_index> m_presentable;
 };

@@ -14,10 +14,12 @@
 // Main thread only.
 
 #include <VornCore/Foundation/Uuid.h>
+#include <VornCore/Transforms/DropDuplicatesKeepOption.h>
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <typeindex>
 #include <vector>
 
 namespace vorn {
@@ -56,5 +58,23 @@ bool showFrameDictionary(Document& document);
 // computes the frame again, as the footer's row-limit menu does.
 [[nodiscard]] bool everyTargetHasRecordLimit(const Document& document, int64_t limit);
 bool setTargetsRecordLimit(Document& document, int64_t limit);
+
+// Sort... and Group By...: the sheet for the one target frame, starting
+// with the frame's selected columns. Enabled while there is one target and
+// the window shows the sheet.
+[[nodiscard]] bool canOpenFrameSheet(const Document& document, std::type_index request);
+bool openSortBy(Document& document);
+bool openGroupBy(Document& document);
+
+// Union... and Join...: the sheet for the two selected frames, the frame of
+// the selected tab first when it is one of them, else in the document's
+// order. Enabled while two frames are selected and the window shows it.
+[[nodiscard]] bool canOpenMergeSheet(const Document& document, std::type_index request);
+bool openUnion(Document& document);
+bool openJoin(Document& document);
+
+// Drop Duplicates: a step over all columns (or the selected ones) of each
+// target frame, keeping one occurrence or none; one undo entry per frame.
+bool dropTargetDuplicates(Document& document, DropDuplicatesKeepOption keep);
 
 } // namespace vorn

@@ -1,8 +1,13 @@
 #pragma once
-// The menu of one frame as a whole, titled "Frame": the frame's companion
-// tabs (change history, dictionary), the frame in a tab or on the canvas,
-// and renaming. It acts on the target frame, or on the selected frames when
-// the target is among them (targetFrameIds).
+// The menu of one frame as a whole, titled "Frame": the frame's file in the
+// file manager, its companion tabs (change history, dictionary), the frame
+// in a tab or on the canvas, renaming, duplicating, the frame-level sheets
+// (sort by, group by, union, join, export), dropping duplicate rows, and
+// deleting. It acts on the target frame, or on the selected frames when the
+// target is among them (targetFrameIds); Union and Join need exactly two,
+// with the target as frame 1. Entries whose sheet or view this build lacks
+// (New Chart, Profile..., Resize; a sheet no window registered) are shown
+// disabled.
 //
 // Main thread only. Document and frame must outlive the menu.
 
@@ -23,27 +28,50 @@ class FrameContextMenu : public QMenu {
 
 public:
     // `rename`: how the host renames the frame (none disables "Rename…").
-    // `isCanvas`: the menu of a frame header, where "Open in Canvas" is off.
+    // `isCanvas`: the menu of a frame header, where "Open in Canvas" is off
+    // and "Resize" is shown.
     FrameContextMenu(Document& document, DataFrame& targetFrame, std::set<Uuid> selectedFrames,
         std::function<void()> rename, bool isCanvas, QWidget* parent = nullptr);
 
     // The selection when it holds the target, else the target alone.
     [[nodiscard]] std::set<Uuid> targetFrameIds() const;
 
+    [[nodiscard]] QAction* showInFileManagerAction() const noexcept { return m_showInFileManager; }
     [[nodiscard]] QAction* showChangeHistoryAction() const noexcept { return m_changeHistory; }
     [[nodiscard]] QAction* showDictionaryAction() const noexcept { return m_dictionary; }
     [[nodiscard]] QAction* openInTabAction() const noexcept { return m_openInTab; }
     [[nodiscard]] QAction* openInCanvasAction() const noexcept { return m_openInCanvas; }
     [[nodiscard]] QAction* renameAction() const noexcept { return m_rename; }
+    [[nodiscard]] QAction* duplicateAction() const noexcept { return m_duplicate; }
+    [[nodiscard]] QAction* sortByAction() const noexcept { return m_sortBy; }
+    [[nodiscard]] QAction* groupByAction() const noexcept { return m_groupBy; }
+    [[nodiscard]] QAction* unionAction() const noexcept { return m_union; }
+    [[nodiscard]] QAction* joinAction() const noexcept { return m_join; }
+    [[nodiscard]] QAction* keepOneOccurrenceAction() const noexcept { return m_keepOne; }
+    [[nodiscard]] QAction* dropAllOccurrencesAction() const noexcept { return m_dropAll; }
+    [[nodiscard]] QAction* exportAction() const noexcept { return m_export; }
+    [[nodiscard]] QAction* deleteAction() const noexcept { return m_delete; }
 
 private:
+    void addSheetEntries(Document& document);
+
     DataFrame& m_frame;
     std::set<Uuid> m_selectedFrames;
+    QAction* m_showInFileManager = nullptr;
     QAction* m_changeHistory = nullptr;
     QAction* m_dictionary = nullptr;
     QAction* m_openInTab = nullptr;
     QAction* m_openInCanvas = nullptr;
     QAction* m_rename = nullptr;
+    QAction* m_duplicate = nullptr;
+    QAction* m_sortBy = nullptr;
+    QAction* m_groupBy = nullptr;
+    QAction* m_union = nullptr;
+    QAction* m_join = nullptr;
+    QAction* m_keepOne = nullptr;
+    QAction* m_dropAll = nullptr;
+    QAction* m_export = nullptr;
+    QAction* m_delete = nullptr;
 };
 
 } // namespace vorn

@@ -63,6 +63,16 @@ public:
 
     // --- TableGridPolicy.
     [[nodiscard]] std::optional<double> columnWidth(const TableGrid& grid, int64_t column) const override;
+    // Whole columns copy as the columns payload (a paste rebuilds them in
+    // another frame) beside their tab-separated cells.
+    bool copyCells(TableGrid& grid, const IndexSet& columns, const IndexSet& rows) override;
+    // A columns payload pastes into this frame: the insert-columns sheet
+    // (before the one selected column, if any), or a new frame of them.
+    [[nodiscard]] bool canPaste(const TableGrid& grid) const override;
+    bool pasteCells(TableGrid& grid, const IndexSet& columns, const IndexSet& rows) override;
+    // Columns of another frame dropped here open the insert-columns sheet
+    // with the drop's place; this frame's own are refused.
+    std::optional<bool> dropExternalColumns(TableGrid& grid, int64_t dropColumn, const QMimeData& payload) override;
 
     // --- FilterAccessoryDelegate. The column filter panel is not there yet:
     // no panel opens, and none is open.
@@ -72,6 +82,9 @@ public:
 
 private:
     void setWidth(int64_t gridColumn, double width);
+    // The frame and column names of a drag of whole columns.
+    void writeColumnDragPayload(const IndexSet& columns, QMimeData& payload) const;
+    [[nodiscard]] std::vector<std::string> previewColumnNames(const IndexSet& gridColumns) const;
 
     DataFrame* m_frame;
     PreviewTableFeature m_features;

@@ -47,6 +47,8 @@ public:
     // itself, and pastes nothing.
     virtual bool copyCells(TableGrid&, const IndexSet& /*columns*/, const IndexSet& /*rows*/) { return false; }
     virtual bool pasteCells(TableGrid&, const IndexSet& /*columns*/, const IndexSet& /*rows*/) { return false; }
+    // Whether Paste is enabled (the clipboard holds what pasteCells takes).
+    [[nodiscard]] virtual bool canPaste(const TableGrid&) const { return false; }
 
     // Drops of other content onto a cell (column or row −1 when none):
     // asked while dragging, then told on drop. No answer refuses.

@@ -1,0 +1,125 @@
+#include "DocumentTestSupport.h"
+
+#include "VornTrevani/ColumnOps/TransformSheetRequests.h"
+#include "VornTrevani/ColumnOpsViews/FrameContextMenu.h"
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
+
+#include <VornCore/Foundation/UndoManager.h>
+#include <VornCore/Transforms/DropDuplicatesTransform.h>
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+class FrameContextMenuTest : public ::testing::Test {
+protected:
+    FrameContextMenuTest()
+        : document(environment.services())
+    {
+        for (const char* name : {"a", "b", "c"}) {
+            auto frame = DataFrame::make(&document, test::flowFrame(name), QRectF(0, 0, 100, 100));
+            frames.push_back(frame);
+        }
+        document.itemsManager()->addItem({frames[0], frames[1], frames[2]}, false);
+        document.sheetsManager()->setPresentableTypes(
+            {typeid(UnionItem), typeid(JoinItem), typeid(SortByItem), typeid(GroupByItem)});
+    }
+
+    std::unique_ptr<FrameContextMenu> menuOn(size_t target, std::set<Uuid> selected)
+    {
+        return std::make_unique<FrameContextMenu>(document, *frames[target], std::move(selected), nullptr, true);
+    }
+    Uuid id(size_t i) const { return frames[i]->id(); }
+
+    test::RecordingEnvironment environment;
+    Document document;
+    std::vector<DataFramePtr> frames;
+};
+
+struct SelectionCase {
+    const char* name;
+    size_t target;
+    std::vector<size_t> selected;
+    bool mergeEnabled;
+    bool dropDuplicatesEnabled;
+};
+
+class FrameContextMenuSelection : public FrameContextMenuTest, public ::testing::WithParamInterface<SelectionCase> {};
+
+TEST_P(FrameContextMenuSelection, EnablesUnionJoinAndDropDuplicatesByTheTargets)
+{
+    const SelectionCase& c = GetParam();
+    std::set<Uuid> selected;
+    for (size_t i : c.selected)
+        selected.insert(id(i));
+    const auto menu = menuOn(c.target, selected);
+    EXPECT_EQ(menu->unionAction()->isEnabled(), c.mergeEnabled);
+    EXPECT_EQ(menu->joinAction()->isEnabled(), c.mergeEnabled);
+    EXPECT_EQ(menu->keepOneOccurrenceAction()->isEnabled(), c.dropDuplicatesEnabled);
+    EXPECT_EQ(menu->dropAllOccurrencesAction()->isEnabled(), c.dropDuplicatesEnabled);
+    EXPECT_FALSE(menu->openInCanvasAction()->isEnabled()) << "the header's menu";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FrameContextMenuSelection,
+    ::testing::Values(SelectionCase{"NothingSelected", 0, {}, false, true},
+        SelectionCase{"TargetOutsideTheSelection", 0, {1, 2}, false, true},
+        SelectionCase{"TwoWithTheTarget", 1, {0, 1}, true, false},
+        SelectionCase{"ThreeSelected", 0, {0, 1, 2}, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FrameContextMenuTest, UnionAndJoinMakeTheTargetFrameOne)
+{
+    // Whatever order the set keeps, the frame whose menu was opened is frame 1.
+    for (size_t target : {size_t(0), size_t(1)}) {
+        const auto menu = menuOn(target, {id(0), id(1)});
+        menu->joinAction()->trigger();
+        const auto join = document.sheetsManager()->openRequest<JoinItem>();
+        ASSERT_TRUE(join);
+        EXPECT_EQ(join->frameIdA, id(target));
+        EXPECT_EQ(join->frameIdB, id(1 - target));
+        menu->unionAction()->trigger();
+        EXPECT_EQ(document.sheetsManager()->openRequest<UnionItem>()->frameIdA, id(target));
+    }
+}
+
+TEST_F(FrameContextMenuTest, SortByTakesOnlyThisFramesSelectedColumns)
+{
+    document.updateSelectionManager([&](DocumentSelectionManager& s) { s.selectColumns(id(1), {"x"}); });
+    menuOn(0, {})->sortByAction()->trigger();
+    ASSERT_TRUE(document.sheetsManager()->openRequest<SortByItem>());
+    EXPECT_TRUE(document.sheetsManager()->openRequest<SortByItem>()->columns.empty());
+    menuOn(1, {})->groupByAction()->trigger();
+    EXPECT_EQ(document.sheetsManager()->openRequest<GroupByItem>()->columns, std::vector<std::string>{"x"});
+}
+
+TEST_F(FrameContextMenuTest, DropDuplicatesAndDeleteAreOneUndoEach)
+{
+    menuOn(0, {})->keepOneOccurrenceAction()->trigger();
+    const auto& steps = frames[0]->flowDataFrame()->transforms();
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].as<DropDuplicatesTransform>()->keep, DropDuplicatesKeepOption::ANY);
+    EXPECT_TRUE(steps[0].as<DropDuplicatesTransform>()->columns.empty());
+
+    menuOn(1, {id(1), id(2)})->deleteAction()->trigger();
+    EXPECT_EQ(document.frames().size(), 1u);
+    EXPECT_EQ(environment.events.back(), "Delete Frame");
+    document.undoManager().undo();
+    EXPECT_EQ(document.frames().size(), 3u);
+}
+
+TEST_F(FrameContextMenuTest, DuplicateCopiesTheTargetsAndLaterViewsStayOff)
+{
+    const auto menu = menuOn(0, {});
+    menu->duplicateAction()->trigger();
+    EXPECT_EQ(document.frames().size(), 4u);
+    for (QAction* action : menu->actions())
+        if (action->text() == "New Chart" || action->text() == "Profile..." || action->text() == "Resize")
+            EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+    EXPECT_FALSE(menu->exportAction()->isEnabled()) << "no window registered the export sheet";
+}
+
+} // namespace
+} // namespace vorn
