@@ -121,6 +121,8 @@ ProjectOutline::ProjectOutline(Document& document, AddFiles addFiles, QObject* p
         },
     });
     connect(&document, &Document::itemChange, this, &ProjectOutline::handleItemChange);
+    // The folders open when the project was saved.
+    m_expanded = document.itemsManager()->expandedFolderIds;
     reloadTree();
 }
 
@@ -168,6 +170,7 @@ void ProjectOutline::reloadTree()
         if (node(id))
             expanded.insert(id);
     m_expanded = std::move(expanded);
+    storeExpansion();
     for (const ProjectNavigationNodePtr& root : m_model->rootNodes())
         restoreExpansion(*root);
     std::vector<Uuid> shown;
@@ -288,11 +291,25 @@ void ProjectOutline::setExpanded(const Uuid& id, bool expanded)
         m_expanded.insert(id);
     else
         m_expanded.erase(id);
+    storeExpansion();
+}
+
+void ProjectOutline::storeExpansion()
+{
+    // Folders only: what the project stores is which folders are open.
+    if (!m_document)
+        return;
+    std::set<Uuid> folders;
+    for (const Uuid& id : m_expanded)
+        if (const ProjectNavigationNode* found = node(id); found && found->isFolder())
+            folders.insert(id);
+    m_document->itemsManager()->expandedFolderIds = std::move(folders);
 }
 
 void ProjectOutline::expand(const Uuid& id)
 {
     m_expanded.insert(id);
+    storeExpansion();
     if (ProjectNavigationNode* found = node(id))
         emit expansionRequested(m_model->indexOf(found), true);
 }
