@@ -325,11 +325,24 @@ TEST_F(ImportRoad, FilesAFolderAWorkbookAPostgresTableAndARepairedCsvBecomeFrame
 
     // --- The outline's add bar: "+" › New Frame brings the picker too.
     EXPECT_FALSE(navigator->emptyState()->isVisible()) << "the outline lists the frame";
+    // The button's menu runs its own loop inside the click: a timer picks
+    // the entry once the menu shows.
+    bool chosen = false;
+    QTimer pick;
+    pick.setInterval(100);
+    QObject::connect(&pick, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible() || chosen)
+            return;
+        chosen = true;
+        screenshot(menu, "3a-add-bar-menu");
+        EXPECT_TRUE(chooseWithKeys(menu, QStringLiteral("New Frame")));
+    });
+    pick.start();
     click(navigator->addButton());
-    QMenu* addMenu = openedPopup(uiTimeoutMs);
-    ASSERT_TRUE(addMenu) << "the add bar's plus opened no menu";
-    screenshot(addMenu, "3a-add-bar-menu");
-    ASSERT_TRUE(chooseWithKeys(addMenu, QStringLiteral("New Frame")));
+    ASSERT_TRUE(processEventsUntil([&] { return chosen && !QApplication::activePopupWidget(); }, uiTimeoutMs))
+        << "the add bar's menu did not open";
+    pick.stop();
     picker = shown<SourceImportSheet>();
     ASSERT_TRUE(picker) << "the outline's New Frame showed no picker";
     const QPointer<SourceImportSheet> newFramePicker(picker);
