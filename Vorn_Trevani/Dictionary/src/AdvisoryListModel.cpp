@@ -78,37 +78,63 @@ void AdvisoryListModel::setTree(AdvisoryDataItem root)
     m_root = std::move(taken);
 }
 
+namespace {
+
+// The ids of a level, to ask whether one is among them: a plain scan for the
+// short lists of most groups, a hash for long ones.
+class IdsOf {
+public:
+    explicit IdsOf(const std::vector<AdvisoryDataItem>& items)
+        : m_items(items)
+    {
+        if (items.size() > 16) {
+            m_hashed.reserve(qsizetype(items.size()));
+            for (size_t i = 0; i < items.size(); ++i)
+                m_hashed.insert(items[i].id, i);
+        }
+    }
+    // The position of `id`, or -1.
+    [[nodiscard]] long find(const QString& id) const
+    {
+        if (m_items.size() > 16) {
+            const auto found = m_hashed.constFind(id);
+            return found == m_hashed.constEnd() ? -1 : long(*found);
+        }
+        for (size_t i = 0; i < m_items.size(); ++i)
+            if (m_items[i].id == id)
+                return long(i);
+        return -1;
+    }
+
+private:
+    const std::vector<AdvisoryDataItem>& m_items;
+    QHash<QString, size_t> m_hashed;
+};
+
+} // namespace
+
 // Both trees list their rows in the same order (frames by id, columns by
-// name), so the rows both have come in the same order: checked here, for
-// the node and every group both keep.
+// name, advisories in list order), so the rows both have come in the same
+// order: checked here, for the node and every group both keep, before any
+// row moves.
 bool AdvisoryListModel::canMerge(const Node& node, const AdvisoryDataItem& into) const
 {
     if (node.item->id != into.id)
         return false;
-    QHash<QString, const AdvisoryDataItem*> wanted;
-    wanted.reserve(qsizetype(into.children.size()));
-    for (const AdvisoryDataItem& child : into.children) {
-        if (wanted.contains(child.id))
-            return false; // a repeated id: rows could not be told apart
-        wanted.insert(child.id, &child);
-    }
-    QHash<QString, size_t> kept;
+    if (node.children.empty() || into.children.empty())
+        return true;
+    const IdsOf wanted(into.children);
+    long last = -1;
     for (const std::unique_ptr<Node>& child : node.children) {
-        if (!wanted.contains(child->item->id))
+        const long at = wanted.find(child->item->id);
+        if (at < 0)
             continue;
-        if (kept.contains(child->item->id))
-            return false;
-        kept.insert(child->item->id, size_t(kept.size()));
-    }
-    size_t next = 0;
-    for (const AdvisoryDataItem& child : into.children) {
-        const auto found = kept.constFind(child.id);
-        if (found != kept.constEnd() && *found != next++)
+        if (at <= last)
+            return false; // out of order, or one id twice
+        last = at;
+        if (!child->children.empty() && !canMerge(*child, into.children[size_t(at)]))
             return false;
     }
-    for (const std::unique_ptr<Node>& child : node.children)
-        if (const auto found = wanted.constFind(child->item->id); found != wanted.constEnd() && !canMerge(*child, **found))
-            return false;
     return true;
 }
 
@@ -118,19 +144,18 @@ void AdvisoryListModel::merge(Node& node, const AdvisoryDataItem& into, const QM
     node.item = &into;
     if (changed && index.isValid())
         emit dataChanged(index, index);
+    if (node.children.empty() && into.children.empty())
+        return;
 
-    QSet<QString> wanted;
-    wanted.reserve(qsizetype(into.children.size()));
-    for (const AdvisoryDataItem& child : into.children)
-        wanted.insert(child.id);
+    const IdsOf wanted(into.children);
     // The rows that go, a run at a time, from the last.
     for (size_t end = node.children.size(); end > 0;) {
-        if (wanted.contains(node.children[end - 1]->item->id)) {
+        if (wanted.find(node.children[end - 1]->item->id) >= 0) {
             --end;
             continue;
         }
         size_t first = end - 1;
-        while (first > 0 && !wanted.contains(node.children[first - 1]->item->id))
+        while (first > 0 && wanted.find(node.children[first - 1]->item->id) < 0)
             --first;
         beginRemoveRows(index, int(first), int(end - 1));
         node.children.erase(node.children.begin() + qsizetype(first), node.children.begin() + qsizetype(end));
@@ -142,7 +167,18 @@ void AdvisoryListModel::merge(Node& node, const AdvisoryDataItem& into, const QM
     size_t at = 0;
     for (size_t next = 0; next < into.children.size();) {
         if (at < node.children.size() && node.children[at]->item->id == into.children[next].id) {
-            merge(*node.children[at], into.children[next], this->index(int(at), 0, index));
+            Node& kept = *node.children[at];
+            if (kept.children.empty() && into.children[next].children.empty()) {
+                // A row without rows of its own: only what it shows.
+                const bool rowChanged = !sameRow(*kept.item, into.children[next]);
+                kept.item = &into.children[next];
+                if (rowChanged) {
+                    const QModelIndex row = createIndex(int(at), 0, &kept);
+                    emit dataChanged(row, row);
+                }
+            } else {
+                merge(kept, into.children[next], createIndex(int(at), 0, &kept));
+            }
             ++at;
             ++next;
             continue;

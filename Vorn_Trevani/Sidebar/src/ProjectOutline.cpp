@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 namespace vorn {
@@ -291,7 +292,7 @@ void ProjectOutline::setExpanded(const Uuid& id, bool expanded)
         m_expanded.insert(id);
     else
         m_expanded.erase(id);
-    storeExpansion();
+    storeExpansion(id, expanded);
 }
 
 void ProjectOutline::storeExpansion()
@@ -300,16 +301,34 @@ void ProjectOutline::storeExpansion()
     if (!m_document)
         return;
     std::set<Uuid> folders;
-    for (const Uuid& id : m_expanded)
-        if (const ProjectNavigationNode* found = node(id); found && found->isFolder())
-            folders.insert(id);
+    const std::function<void(const std::vector<ProjectNavigationNodePtr>&)> walk
+        = [&](const std::vector<ProjectNavigationNodePtr>& level) {
+              for (const ProjectNavigationNodePtr& each : level) {
+                  if (each->isFolder() && m_expanded.count(each->id()))
+                      folders.insert(each->id());
+                  walk(each->children());
+              }
+          };
+    walk(m_model->rootNodes());
     m_document->itemsManager()->expandedFolderIds = std::move(folders);
+}
+
+void ProjectOutline::storeExpansion(const Uuid& id, bool expanded)
+{
+    if (!m_document)
+        return;
+    std::set<Uuid>& folders = m_document->itemsManager()->expandedFolderIds;
+    const ProjectNavigationNode* found = expanded ? node(id) : nullptr;
+    if (found && found->isFolder())
+        folders.insert(id);
+    else
+        folders.erase(id);
 }
 
 void ProjectOutline::expand(const Uuid& id)
 {
     m_expanded.insert(id);
-    storeExpansion();
+    storeExpansion(id, true);
     if (ProjectNavigationNode* found = node(id))
         emit expansionRequested(m_model->indexOf(found), true);
 }

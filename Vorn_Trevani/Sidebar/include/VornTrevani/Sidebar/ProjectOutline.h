@@ -148,8 +148,11 @@ private:
     void insertNodes(const std::vector<Uuid>& ids);
     void removeNodes(const std::vector<Uuid>& ids);
     void restoreExpansion(const ProjectNavigationNode& node);
-    // The open folders become the items manager's, stored with the project.
+    // The open folders become the items manager's, stored with the project:
+    // all of them (also those inside a shut folder, which open again with
+    // it), or the one whose row opened or shut.
     void storeExpansion();
+    void storeExpansion(const Uuid& id, bool expanded);
     [[nodiscard]] std::vector<Uuid> rootIds() const;
     [[nodiscard]] std::vector<Uuid> draggedIds(const QMimeData* data) const;
     [[nodiscard]] std::vector<ProjectNavigationNode*> draggedNodes(const QMimeData* data) const;
