@@ -269,6 +269,14 @@ void advisoryFilter()
             }));
         }
     }
+    // Where the time goes: each key of the word, its median and longest.
+    for (qsizetype key = 0; key < word.size(); ++key) {
+        std::vector<double> times;
+        for (size_t at = size_t(key); at < keystrokes.size(); at += size_t(word.size()))
+            times.push_back(keystrokes[at]);
+        std::printf("  after \"%s\": median %6.2f ms  longest %6.2f ms\n", word.left(key + 1).toUtf8().constData(),
+            median(times), *std::max_element(times.begin(), times.end()));
+    }
     const auto over = std::count_if(keystrokes.begin(), keystrokes.end(), [](double ms) { return ms >= 16.0; });
     std::printf("%-32s median %6.2f ms  longest %6.2f ms  %td of %zu keystrokes at 16 ms or more  goal: < 16 ms per keystroke\n",
         "AdvisoryCentre/FilterKeystroke", median(keystrokes), *std::max_element(keystrokes.begin(), keystrokes.end()),

@@ -7,6 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace cvorn::sqlcompile {
 
@@ -28,6 +32,33 @@ std::optional<CsvLayout> detect(const DuckConnection& connection, const std::str
             return repaired;
     }
     return layout;
+}
+
+// The layout pins every column by name, and DuckDB takes no empty or
+// repeated name there: a name cut to nothing at a NUL byte becomes
+// "column<position>" and a repeated one gets "_<n>", as DuckDB names a
+// header's missing and repeated names (the position zero-padded to the
+// width of the last one).
+void nameEveryColumn(std::vector<std::pair<std::string, std::string>>& columns)
+{
+    const size_t width = std::to_string(columns.empty() ? 0 : columns.size() - 1).size();
+    std::set<std::string> taken;
+    for (const auto& column : columns)
+        taken.insert(column.first);
+    std::set<std::string> used;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        std::string& name = columns[i].first;
+        if (name.empty()) {
+            const std::string position = std::to_string(i);
+            name = "column" + std::string(width - position.size(), '0') + position;
+        }
+        if (used.count(name)) {
+            std::string base = name;
+            for (size_t n = 1; used.count(name) || taken.count(name); ++n)
+                name = base + "_" + std::to_string(n);
+        }
+        used.insert(name);
+    }
 }
 
 } // namespace
@@ -74,6 +105,7 @@ std::optional<CsvLayout> sniffCsvLayout(const DuckConnection& connection, const 
         name.resize(std::min(name.size(), name.find('\0')));
         layout.columns.emplace_back(std::move(name), column["type"].get<std::string>());
     }
+    nameEveryColumn(layout.columns);
     layout.dateFormat = character(result.text(8, 0));
     layout.timestampFormat = character(result.text(9, 0));
     return layout;

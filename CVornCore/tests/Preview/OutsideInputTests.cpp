@@ -204,6 +204,38 @@ TEST_F(OutsideInput, ACsvHeaderWithANulByteReadsAsDuckDBReadsIt)
     EXPECT_EQ(previewTable(engine, frameOf(localFrame(file))), (Table{{"a", "c"}, {{"1", "2"}}}));
 }
 
+// A header whose names are cut at a NUL byte to nothing, or to a name
+// another column has, under a frame with a step (its query names every
+// column of the file): each column gets a name of its own, as DuckDB names
+// a header's missing and repeated names, and the frame reads.
+struct NulHeader {
+    const char* name;
+    std::string header;
+    std::vector<std::string> columns;
+};
+
+class CsvHeadersWithNulBytes : public OutsideInput, public ::testing::WithParamInterface<NulHeader> {};
+
+TEST_P(CsvHeadersWithNulBytes, ReadWithANameForEveryColumn)
+{
+    const std::string file = writeText("nul.csv", GetParam().header + "\n1,2\n");
+    std::string failure;
+    const Table table = previewTable(engine,
+        frameOf(localFrame(file, {CAnyTransform(CCustomColumnTransform("n", CCastableType(), "7", {}, std::nullopt))})),
+        &failure);
+    EXPECT_EQ(failure, "");
+    std::vector<std::string> columns{"n"}; // the new column comes first
+    columns.insert(columns.end(), GetParam().columns.begin(), GetParam().columns.end());
+    EXPECT_EQ(table, (Table{columns, {{"7", "1", "2"}}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CsvHeadersWithNulBytes,
+    ::testing::Values(NulHeader{"OnlyNulBytes", std::string("\0\0,c", 4), {"column0", "c"}},
+        NulHeader{"SecondOnlyNulBytes", std::string("c,\0", 3), {"c", "column1"}},
+        NulHeader{"CutToTheSameName", std::string("a\0b,a\0c", 7), {"a", "a_1"}},
+        NulHeader{"CutToAnotherColumnsName", std::string("a,a\0b", 5), {"a", "a_1"}}),
+    [](const ::testing::TestParamInfo<NulHeader>& row) { return std::string(row.param.name); });
+
 TEST_F(OutsideInput, AFilterValueThatIsNotUtf8FailsWithTheEnginesError)
 {
     const std::string file = writeText("names.csv", "name\nanna\n");

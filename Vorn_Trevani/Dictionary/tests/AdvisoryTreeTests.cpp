@@ -145,6 +145,61 @@ TEST(AdvisoryListModel, ResetsOnlyWhenTheTreeOrTheAdvisoriesChange)
     EXPECT_EQ(model.advisoriesOf(root).size(), 5u);
 }
 
+// The model's rows as one line, as lineOf writes a tree.
+std::string lineOf(const AdvisoryListModel& model, const QModelIndex& parent)
+{
+    std::string out;
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        out += (row ? ", " : "") + model.data(index).toString().toStdString();
+        if (const QVariant subtitle = model.data(index, AdvisoryListModel::SubtitleRole); subtitle.isValid())
+            out += " <" + subtitle.toString().toStdString() + ">";
+        if (model.rowCount(index) > 0)
+            out += " [" + lineOf(model, index) + "]";
+    }
+    return out;
+}
+
+TEST(AdvisoryListModel, AFilterMovesOnlyTheRowsItChangesAndKeepsTheOthers)
+{
+    AdvisoryListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    SignalRecorder<> reloads(&model, &AdvisoryListModel::reloaded);
+    const AdvisoryFilterIndex index(sample());
+    model.setContent(buildAdvisoryTree(index.filtered({}), index), sample());
+    const QModelIndex root = model.index(0, 0);
+    const QPersistentModelIndex customers = model.index(0, 0, root);
+    ASSERT_EQ(model.data(customers).toString(), "customers");
+    const QPersistentModelIndex zip = model.index(1, 0, model.index(1, 0, root));
+    ASSERT_EQ(model.data(zip).toString(), "zip");
+
+    // Filters one after another, as keys and switches change them: each
+    // shows exactly its tree, and the kept rows are the same rows.
+    const std::vector<AdvisoryFilter> filters{
+        {QStringLiteral("price"), true, true, true, true},      // customers' columns only
+        {QStringLiteral("price_usd"), true, true, true, true},  // one of them
+        {QString(), true, false, true, true},                   // all but the warnings
+        {QStringLiteral("nothing at all"), true, true, true, true}, // nothing
+        {QString(), false, true, true, false},                  // warnings and errors
+        {QString(), true, true, true, true},                    // everything again
+    };
+    for (size_t step = 0; step < filters.size(); ++step) {
+        SCOPED_TRACE(filters[step].text.toStdString());
+        const AdvisoryDataItem tree = buildAdvisoryTree(index.filtered(filters[step]), index);
+        model.setTree(tree);
+        EXPECT_EQ(lineOf(model, QModelIndex()), lineOf(tree));
+        if (step == 0)
+            EXPECT_FALSE(zip.isValid()) << "a row a filter dropped went";
+        if (step == 2) {
+            EXPECT_EQ(model.data(customers).toString(), "customers") << "the first three filters keep the same row";
+            EXPECT_EQ(model.data(customers, AdvisoryListModel::SubtitleRole).toString(), "1 issues") << "its count follows";
+        }
+    }
+    EXPECT_EQ(reloads.count(), 1) << "no filter resets the rows";
+    EXPECT_EQ(model.advisoriesOf(model.index(1, 0, model.index(1, 0, root))).size(), 1u)
+        << "a row that came back stands for its advisory";
+}
+
 TEST(AdvisorySheets, ValueRowsPairValuesWithCountsAndErrorsListTheirDetailsByKey)
 {
     const Advisory values = columnAdvisory(first, "orders", "name", AdvisoryType::warningTrailingCharacters,

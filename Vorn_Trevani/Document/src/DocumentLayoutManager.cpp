@@ -146,11 +146,17 @@ Json DocumentLayoutManager::toJson() const
     Json out = Json::object();
     out["sidebarPanelSection"] = std::string(rawValue(m_sidebarSection));
     out["inspectorPanelSection"] = std::string(rawValue(m_inspectorSection));
-    if (const Document* owner = document(); owner && !owner->itemsManager()->rootOrder.empty()) {
-        Json order = Json::array();
-        for (const Uuid& id : owner->itemsManager()->rootOrder)
-            order.push_back(vorn::toJson(id));
-        out["sidebarRootOrder"] = std::move(order);
+    const auto writeIds = [&out](const char* key, const auto& ids) {
+        if (ids.empty())
+            return;
+        Json list = Json::array();
+        for (const Uuid& id : ids)
+            list.push_back(vorn::toJson(id));
+        out[key] = std::move(list);
+    };
+    if (const Document* owner = document()) {
+        writeIds("sidebarRootOrder", owner->itemsManager()->rootOrder);
+        writeIds("sidebarExpandedFolders", owner->itemsManager()->expandedFolderIds);
     }
     return out;
 }
@@ -164,15 +170,21 @@ std::unique_ptr<DocumentLayoutManager> DocumentLayoutManager::fromJson(const Jso
     // An unknown section falls back to the default rather than failing the read.
     manager->m_sidebarSection = sidebarSectionFromRawValue(sidebar).value_or(SidebarSectionType::document);
     manager->m_inspectorSection = inspectorSectionFromRawValue(inspector).value_or(InspectorSectionType::columns);
-    // An order that does not read is dropped: the top level then shows in
-    // item order, as a project that never stored one does.
-    if (const Json* order = json::optionalMember(value, "sidebarRootOrder"); order && order->is_array()) {
+    // A list that does not read is dropped (and an id in it that does not
+    // read): the top level then shows in item order and the folders shut, as
+    // in a project that never stored them.
+    const auto readIds = [&value](const char* key) -> std::optional<std::vector<Uuid>> {
+        const Json* list = json::optionalMember(value, key);
+        if (!list || !list->is_array())
+            return std::nullopt;
         std::vector<Uuid> ids;
-        for (const Json& id : *order)
+        for (const Json& id : *list)
             if (const std::optional<Uuid> parsed = id.is_string() ? Uuid::fromString(id.get<std::string>()) : std::nullopt)
                 ids.push_back(*parsed);
-        manager->m_readRootOrder = std::move(ids);
-    }
+        return ids;
+    };
+    manager->m_readRootOrder = readIds("sidebarRootOrder");
+    manager->m_readExpandedFolders = readIds("sidebarExpandedFolders");
     return manager;
 }
 
@@ -181,6 +193,10 @@ void DocumentLayoutManager::bind(Document& document)
     setDocument(&document);
     if (m_readRootOrder)
         document.itemsManager()->rootOrder = *std::exchange(m_readRootOrder, std::nullopt);
+    if (m_readExpandedFolders) {
+        const std::vector<Uuid> ids = *std::exchange(m_readExpandedFolders, std::nullopt);
+        document.itemsManager()->expandedFolderIds = std::set<Uuid>(ids.begin(), ids.end());
+    }
 }
 
 Json DocumentLayoutManager::write(SaveFindings&) const

@@ -1,6 +1,7 @@
 #include "VornTrevani/Shell/ViewMenuCommands.h"
 
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Window/ToolbarActions.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
@@ -46,6 +47,45 @@ bool showPreviousTab(Document& document)
 bool showNextTab(Document& document)
 {
     return stepThroughTabs(document, true);
+}
+
+namespace {
+
+CollapsiblePane* sidebarOf(const Document& document)
+{
+    const DocumentLayoutManager* layout = document.layoutManager();
+    return layout ? layout->sidebarPane() : nullptr;
+}
+
+} // namespace
+
+bool isSidebarShown(const Document& document)
+{
+    const CollapsiblePane* pane = sidebarOf(document);
+    return pane && !pane->isCollapsed();
+}
+
+bool toggleSidebarPane(Document& document)
+{
+    if (!sidebarOf(document))
+        return false;
+    toggleSidebar(document);
+    return true;
+}
+
+bool showSidebarSection(Document& document, SidebarSectionType section)
+{
+    DocumentLayoutManager* layout = document.layoutManager();
+    if (!sidebarOf(document))
+        return false;
+    layout->expandSidebar(true);
+    layout->setSidebarSection(section);
+    return true;
+}
+
+bool isSidebarSectionShown(const Document& document, SidebarSectionType section)
+{
+    return isSidebarShown(document) && document.layoutManager()->sidebarSection() == section;
 }
 
 } // namespace vorn

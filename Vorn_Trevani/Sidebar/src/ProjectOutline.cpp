@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 namespace vorn {
@@ -121,6 +122,8 @@ ProjectOutline::ProjectOutline(Document& document, AddFiles addFiles, QObject* p
         },
     });
     connect(&document, &Document::itemChange, this, &ProjectOutline::handleItemChange);
+    // The folders open when the project was saved.
+    m_expanded = document.itemsManager()->expandedFolderIds;
     reloadTree();
 }
 
@@ -168,6 +171,7 @@ void ProjectOutline::reloadTree()
         if (node(id))
             expanded.insert(id);
     m_expanded = std::move(expanded);
+    storeExpansion();
     for (const ProjectNavigationNodePtr& root : m_model->rootNodes())
         restoreExpansion(*root);
     std::vector<Uuid> shown;
@@ -288,11 +292,43 @@ void ProjectOutline::setExpanded(const Uuid& id, bool expanded)
         m_expanded.insert(id);
     else
         m_expanded.erase(id);
+    storeExpansion(id, expanded);
+}
+
+void ProjectOutline::storeExpansion()
+{
+    // Folders only: what the project stores is which folders are open.
+    if (!m_document)
+        return;
+    std::set<Uuid> folders;
+    const std::function<void(const std::vector<ProjectNavigationNodePtr>&)> walk
+        = [&](const std::vector<ProjectNavigationNodePtr>& level) {
+              for (const ProjectNavigationNodePtr& each : level) {
+                  if (each->isFolder() && m_expanded.count(each->id()))
+                      folders.insert(each->id());
+                  walk(each->children());
+              }
+          };
+    walk(m_model->rootNodes());
+    m_document->itemsManager()->expandedFolderIds = std::move(folders);
+}
+
+void ProjectOutline::storeExpansion(const Uuid& id, bool expanded)
+{
+    if (!m_document)
+        return;
+    std::set<Uuid>& folders = m_document->itemsManager()->expandedFolderIds;
+    const ProjectNavigationNode* found = expanded ? node(id) : nullptr;
+    if (found && found->isFolder())
+        folders.insert(id);
+    else
+        folders.erase(id);
 }
 
 void ProjectOutline::expand(const Uuid& id)
 {
     m_expanded.insert(id);
+    storeExpansion(id, true);
     if (ProjectNavigationNode* found = node(id))
         emit expansionRequested(m_model->indexOf(found), true);
 }

@@ -86,6 +86,47 @@ TEST(ProjectOutline, FollowsTheDocumentAndKeepsExpansionAndSelectionAcrossReload
     EXPECT_EQ(fixture.tree(), "Alpha G(z) x y") << "a folder change reloads; x and y lost their folder";
 }
 
+TEST(ProjectOutline, TheOpenFoldersAreStoredWithTheProjectAndOpenAgainWhenItIsRead)
+{
+    OutlineFixture fixture;
+    fixture.frame("x");
+    fixture.frame("y");
+    fixture.frame("z");
+    fixture.folder("Inner", {"y"});
+    fixture.folder("F", {"x", "Inner"});
+    fixture.folder("G", {"z"});
+    fixture.folder("Shut");
+    fixture.makeOutline();
+    fixture.outline->setExpanded(fixture.id("F"), true);
+    fixture.outline->setExpanded(fixture.id("Inner"), true);
+    fixture.outline->setExpanded(fixture.id("G"), true);
+    fixture.outline->setExpanded(fixture.id("G"), false);
+    fixture.outline->setExpanded(fixture.id("x"), true); // a frame: nothing to store
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("project.vornproj"));
+    ASSERT_TRUE(fixture.document->writeToFile(path));
+    fixture.outline.reset();
+    fixture.tester.reset();
+    fixture.document = fixture.makeDocument();
+    fixture.document->readURL(path, QString::fromLatin1(Document::projectTypeName));
+    EXPECT_EQ(fixture.document->itemsManager()->expandedFolderIds, fixture.ids({"F", "Inner"}));
+    fixture.makeOutline();
+    for (const char* name : {"F", "Inner"})
+        EXPECT_TRUE(fixture.outline->isExpanded(fixture.id(name))) << name << " opens again";
+    for (const char* name : {"G", "Shut", "x"})
+        EXPECT_FALSE(fixture.outline->isExpanded(fixture.id(name))) << name << " stays shut";
+    std::vector<std::string> shown;
+    for (const ProjectNavigationNode* node : fixture.outline->displayedNodes())
+        shown.push_back(node->item.base->name());
+    EXPECT_EQ(shown, (std::vector<std::string>{"F", "x", "Inner", "y", "G", "Shut"}));
+
+    // A folder deleted since is forgotten.
+    fixture.environment.alerts.answer(QStringLiteral("Delete"));
+    ASSERT_TRUE(fixture.outline->deleteItems(fixture.ids({"Inner"})));
+    EXPECT_EQ(fixture.document->itemsManager()->expandedFolderIds, fixture.ids({"F"}));
+}
+
 TEST(ProjectOutline, AChangeDuringARenameWaitsForTheRenameToEnd)
 {
     OutlineFixture fixture;

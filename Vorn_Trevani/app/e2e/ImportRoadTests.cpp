@@ -5,8 +5,11 @@
 // server before it starts. From the welcome window:
 //
 //   Ctrl+N (File › New Source) opens a project and the source picker;
-//   Escape closes it and the empty project's Import Frame opens it again;
+//   Escape closes it; View › Show Sidebar (Ctrl+Alt+S) opens the sidebar,
+//   whose empty outline's Import Data opens the picker, and Escape again;
+//   the empty project's Import Frame opens it again;
 //   Return on Local opens the file panel; a CSV typed there becomes a frame;
+//   the outline's add bar, "+" › New Frame, opens the picker (Escape);
 //   the toolbar's "+" and the panel take a folder of Parquet parts;
 //   Ctrl+Shift+I (File › Import File...) takes a workbook of three sheets,
 //   two of which are ticked and imported;
@@ -47,6 +50,7 @@
 #include "VornTrevani/ImportViews/SourceImportSheet.h"
 #include "VornTrevani/Shell/AppController.h"
 #include "VornTrevani/ShellViews/WelcomeWindow.h"
+#include "VornTrevani/SidebarViews/DocumentNavigatorView.h"
 #include "VornTrevani/Window/ToolbarItems.h"
 #include "VornTrevani/WindowViews/Toolbar.h"
 
@@ -59,6 +63,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -270,6 +275,26 @@ TEST_F(ImportRoad, FilesAFolderAWorkbookAPostgresTableAndARepairedCsvBecomeFrame
     const QPointer<SourceImportSheet> firstPicker(picker);
     press(picker->pickerView()->filterField(), Qt::Key_Escape);
     ASSERT_TRUE(processEventsUntil([&] { return !firstPicker || !firstPicker->isVisible(); }, uiTimeoutMs));
+    // View › Show Sidebar (Ctrl+Alt+S): the empty outline's "Import Data"
+    // brings the picker; Escape again.
+    press(activeProjectWindow(), Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+    DocumentNavigatorView* navigator = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            navigator = projectWindow() ? projectWindow()->findChild<DocumentNavigatorView*>() : nullptr;
+            return navigator && navigator->isVisible() && navigator->emptyState()->isVisible() && navigator->width() > 100;
+        },
+        uiTimeoutMs))
+        << "the sidebar opened on the empty outline";
+    auto* importData = navigator->emptyState()->findChild<QPushButton*>(QStringLiteral("NavigatorImportData"));
+    ASSERT_TRUE(importData && importData->isEnabled()) << "the empty outline offers Import Data";
+    screenshot(importData, "1a-empty-outline");
+    click(importData);
+    picker = shown<SourceImportSheet>();
+    ASSERT_TRUE(picker) << "the outline's Import Data showed no picker";
+    const QPointer<SourceImportSheet> outlinePicker(picker);
+    press(picker->pickerView()->filterField(), Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([&] { return !outlinePicker || !outlinePicker->isVisible(); }, uiTimeoutMs));
     // The button the empty project shows under "Drag a .parquet, .xlsx, .csv,
     // or .tsv onto this screen".
     QPushButton* importFrame = nullptr;
@@ -297,6 +322,32 @@ TEST_F(ImportRoad, FilesAFolderAWorkbookAPostgresTableAndARepairedCsvBecomeFrame
     ASSERT_TRUE(orders);
     EXPECT_EQ(orders->state()->shape->nRows, 50u);
     screenshot(projectWindow(), "3-csv-frame");
+
+    // --- The outline's add bar: "+" › New Frame brings the picker too.
+    EXPECT_FALSE(navigator->emptyState()->isVisible()) << "the outline lists the frame";
+    // The button's menu runs its own loop inside the click: a timer picks
+    // the entry once the menu shows.
+    bool chosen = false;
+    QTimer pick;
+    pick.setInterval(100);
+    QObject::connect(&pick, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible() || chosen)
+            return;
+        chosen = true;
+        screenshot(menu, "3a-add-bar-menu");
+        EXPECT_TRUE(chooseWithKeys(menu, QStringLiteral("New Frame")));
+    });
+    pick.start();
+    click(navigator->addButton());
+    ASSERT_TRUE(processEventsUntil([&] { return chosen && !QApplication::activePopupWidget(); }, uiTimeoutMs))
+        << "the add bar's menu did not open";
+    pick.stop();
+    picker = shown<SourceImportSheet>();
+    ASSERT_TRUE(picker) << "the outline's New Frame showed no picker";
+    const QPointer<SourceImportSheet> newFramePicker(picker);
+    press(picker->pickerView()->filterField(), Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([&] { return !newFramePicker || !newFramePicker->isVisible(); }, uiTimeoutMs));
 
     // --- The toolbar's "+": a folder of Parquet parts.
     QWidget* add = projectWindow()->findChild<Toolbar*>()->itemWidget(QString::fromLatin1(ToolbarItemIdentifier::addSource));

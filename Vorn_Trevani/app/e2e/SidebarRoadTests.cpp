@@ -4,7 +4,8 @@
 // shows the sidebar; in the outline a frame is renamed in place (F2), a new
 // folder is made from the add bar and named, a folder is made around a frame
 // from its context menu, deleted (one question) and brought back with
-// Ctrl+Z exactly where it was; the warning indicator opens the advisory
+// Ctrl+Z exactly where it was; a frame is dragged onto a folder and Edit ›
+// Undo takes the move back; the warning indicator opens the advisory
 // centre, whose row opens its sheet and the sheet's fix becomes one step of
 // the frame; the dictionary section opens a frame's dictionary tab, whose
 // frame and column descriptions are typed; the project is saved with Ctrl+S
@@ -415,6 +416,53 @@ TEST_F(SidebarRoad, OutlineAdvisoryFixAndDictionaryKeptAcrossSaveAndReopen)
     ASSERT_TRUE(processEventsUntil([&] { return tree() == arranged; }, uiTimeoutMs))
         << tree().toStdString() << " instead of " << arranged.toStdString();
     screenshot("9-delete-undone");
+
+    // --- Drag "Clients" onto the folder "Reports": the press, moves past
+    // the drag distance, the release over the folder's row. The drag runs
+    // its own loop from the first move on: a timer moves the pointer there
+    // in steps and lets go. Edit › Undo puts the frame back at the top level.
+    {
+        QWidget* viewport = outlineView().viewport();
+        const QPoint from = rowPoint(QStringLiteral("Clients"));
+        const QPoint to = rowPoint(QStringLiteral("Reports"));
+        int step = 0;
+        bool released = false;
+        QTimer hand;
+        hand.setInterval(60);
+        QObject::connect(&hand, &QTimer::timeout, [&] {
+            constexpr int steps = 8;
+            if (++step <= steps) {
+                QTest::mouseMove(windowOf(viewport), inWindow(viewport, from + (to - from) * step / steps));
+                if (step == steps)
+                    screenshot("9a-dragging");
+                return;
+            }
+            if (!released) {
+                released = true;
+                QTest::mouseRelease(windowOf(viewport), Qt::LeftButton, {}, inWindow(viewport, to));
+            }
+        });
+        QTest::mousePress(windowOf(viewport), Qt::LeftButton, {}, inWindow(viewport, from));
+        hand.start();
+        for (int each = 1; each <= 3 && !released; ++each)
+            QTest::mouseMove(windowOf(viewport), inWindow(viewport, from + QPoint(0, 4 * each)));
+        ASSERT_TRUE(processEventsUntil([&] { return released; }, uiTimeoutMs)) << "the drag did not end";
+        hand.stop();
+    }
+    ASSERT_TRUE(processEventsUntil([&] { return tree().contains(QStringLiteral("Reports(Clients)")); }, uiTimeoutMs))
+        << tree().toStdString();
+    EXPECT_EQ(document()->frames().size(), 3u) << "a move, not a copy";
+    screenshot("9b-dropped-into-folder");
+    click(bar, bar->actionGeometry(editMenu).center());
+    edit = openedPopup(uiTimeoutMs);
+    ASSERT_TRUE(edit) << "the Edit menu did not open";
+    undo = edit->actions().value(0);
+    ASSERT_TRUE(undo && undo->isEnabled());
+    EXPECT_TRUE(undo->text().startsWith(QStringLiteral("Undo "))) << undo->text().toStdString();
+    screenshot("9c-edit-menu-after-drop");
+    ASSERT_TRUE(chooseWithKeys(edit, undo->text()));
+    ASSERT_TRUE(processEventsUntil([&] { return tree() == arranged; }, uiTimeoutMs))
+        << tree().toStdString() << " instead of " << arranged.toStdString() << " after undoing the drop";
 
     // --- The warning indicator opens the advisory centre.
     const std::shared_ptr<DataFrame> orders = frameNamed("Orders");

@@ -121,6 +121,11 @@ AdvisoryCenterView::AdvisoryCenterView(Document& document, QWidget* parent)
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->installEventFilter(this);
     connect(m_model, &AdvisoryListModel::reloaded, m_list, &QTreeView::expandAll);
+    // Groups a filter brings back come open, as every group does after a reload.
+    connect(m_model, &QAbstractItemModel::rowsInserted, m_list, [this](const QModelIndex& parent, int first, int last) {
+        for (int row = first; row <= last; ++row)
+            m_list->expandRecursively(m_model->index(row, 0, parent));
+    });
     connect(m_list, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (m_model->rowCount(index) == 0)
             showRow(index);

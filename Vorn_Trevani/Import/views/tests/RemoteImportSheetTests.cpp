@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace vorn {
 namespace {
 
@@ -114,8 +116,55 @@ TEST_F(RemoteImportSheetTest, APostgresTableIsChosenThroughItsDatabaseAndSchemaA
     EXPECT_EQ(source->table(), "orders");
     EXPECT_EQ(frame->name(), "orders");
     EXPECT_TRUE(processEventsUntil([&] { return opened == 1; })) << "the tab opens after the sheet closed";
+    const std::vector<QString>& events = document.environment.events;
+    EXPECT_EQ(std::count(events.begin(), events.end(), QStringLiteral("Source Imported")), 1)
+        << "the import is recorded once";
     EXPECT_EQ(settings.value(QStringLiteral("lastSelectedTableSource.Postgres")).toMap().value("table"), QStringLiteral("orders"));
 }
+
+// Each service's sheet, as it appears: its own title and prompt over the
+// catalog, and its own analytics screen recorded.
+struct SheetHeader {
+    const char* name;
+    SourceCategory category;
+    const char* title;
+    const char* prompt;
+    const char* screen;
+};
+
+class RemoteImportSheetHeaders : public RemoteImportSheetTest, public ::testing::WithParamInterface<SheetHeader> {};
+
+TEST_P(RemoteImportSheetHeaders, NameTheirServiceAndRecordTheirScreen)
+{
+    const SheetHeader& expected = GetParam();
+    QPointer<RemoteImportSheet> sheet = open(expected.category);
+    EXPECT_EQ(sheet->windowTitle(), QString::fromUtf8(expected.title));
+    QStringList shown;
+    for (const QLabel* label : sheet->findChildren<QLabel*>())
+        if (label->isVisible())
+            shown << label->text();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8(expected.title))) << shown.join(" | ").toStdString();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8(expected.prompt))) << shown.join(" | ").toStdString();
+    const std::vector<QString>& events = document.environment.events;
+    EXPECT_EQ(std::count(events.begin(), events.end(), QString::fromUtf8(expected.screen)), 1)
+        << "the sheet's own screen, once";
+    saveScreenshot(*sheet, QStringLiteral("import-remote-header-%1").arg(QString::fromUtf8(expected.name)));
+    sheet->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Services, RemoteImportSheetHeaders,
+    ::testing::Values(
+        SheetHeader{"BigQuery", SourceCategory::googleBigQuery, "Open from Google BigQuery",
+            "Select a BigQuery table to open from the list below", "Import BigQuery Table Screen"},
+        SheetHeader{"Athena", SourceCategory::awsAthena, "Open from Amazon Athena",
+            "Select an Athena table to open from the list below", "Import Athena Table Screen"},
+        SheetHeader{"ClickHouse", SourceCategory::clickhouse, "Open from ClickHouse",
+            "Select a ClickHouse table to open from the list below", "Import ClickHouse Table Screen"},
+        SheetHeader{"MotherDuck", SourceCategory::motherduck, "Open from MotherDuck",
+            "Select a MotherDuck table to open from the list below", "Import MotherDuck Table Screen"},
+        SheetHeader{"Postgres", SourceCategory::postgres, "Open from Postgres",
+            "Select a Postgres table to open from the list below", "Import Postgres Table Screen"}),
+    [](const ::testing::TestParamInfo<SheetHeader>& row) { return std::string(row.param.name); });
 
 TEST_F(RemoteImportSheetTest, NoCachedTablesShowEmptyColumnsAndOnlyCancelLeads)
 {

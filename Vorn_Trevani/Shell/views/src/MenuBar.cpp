@@ -323,6 +323,34 @@ void addRecordLimitMenu(ValidatedMenu& menu, QWidget* window, const MenuServices
     }
 }
 
+// View > one of the sidebar's sections, checked while the sidebar shows it:
+// Ctrl+1, 2 and 3 in the section picker's order.
+std::function<void(ValidatedMenu&, QWidget*, const MenuServices&)> sidebarSectionEntry(SidebarSectionType section)
+{
+    return [section](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
+        struct Entry {
+            const char* title;
+            const char* objectName;
+            Qt::Key key;
+        };
+        static const std::map<SidebarSectionType, Entry> entries{
+            {SidebarSectionType::document, {QT_TRANSLATE_NOOP("vorn::MenuBar", "Document Navigator"), "ViewMenuNavigatorMenuButton", Qt::Key_1}},
+            {SidebarSectionType::advisory, {QT_TRANSLATE_NOOP("vorn::MenuBar", "Advisory Center"), "ViewMenuAdvisoriesMenuButton", Qt::Key_2}},
+            {SidebarSectionType::dictionary, {QT_TRANSLATE_NOOP("vorn::MenuBar", "Data Dictionary"), "ViewMenuDictionaryMenuButton", Qt::Key_3}},
+        };
+        const Entry& entry = entries.at(section);
+        QAction* item = addProjectCommand(menu, MenuBar::tr(entry.title), keys(Qt::CTRL | entry.key), window, services,
+            [section](Document& document) { return showSidebarSection(document, section); },
+            [](const Document&) { return true; });
+        item->setObjectName(QString::fromLatin1(entry.objectName));
+        item->setCheckable(true);
+        menu.addRefresh([item, section, window, services] {
+            const Document* document = documentOf(window, services);
+            item->setChecked(document && isSidebarSectionShown(*document, section));
+        });
+    };
+}
+
 // The entries of the View and Frame menus whose targets exist, by title;
 // the others are shown disabled (below). Keyed by the entries' source
 // texts, as the table below names them.
@@ -343,6 +371,21 @@ const std::map<QString, EntryBuilder>& builtEntries()
                     [](const Document&) { return true; })
                     ->setShortcuts(QKeySequence::NextChild);
             }},
+        {QStringLiteral("Show Sidebar"),
+            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
+                // Control-Command-S of the other platform.
+                QAction* item = addProjectCommand(menu, MenuBar::tr("Show Sidebar"), keys(Qt::CTRL | Qt::ALT | Qt::Key_S),
+                    window, services, toggleSidebarPane, [](const Document&) { return true; });
+                item->setObjectName(QStringLiteral("ViewMenuToggleSidebarMenuButton"));
+                menu.addRefresh([item, window, services] {
+                    const Document* document = documentOf(window, services);
+                    item->setText(document && isSidebarShown(*document) ? MenuBar::tr("Hide Sidebar")
+                                                                        : MenuBar::tr("Show Sidebar"));
+                });
+            }},
+        {QStringLiteral("Document Navigator"), sidebarSectionEntry(SidebarSectionType::document)},
+        {QStringLiteral("Advisory Center"), sidebarSectionEntry(SidebarSectionType::advisory)},
+        {QStringLiteral("Data Dictionary"), sidebarSectionEntry(SidebarSectionType::dictionary)},
         {QStringLiteral("Show Distributions"),
             [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
                 QAction* item = addProjectCommand(menu, MenuBar::tr("Show Distributions"),
@@ -479,7 +522,11 @@ const std::vector<LaterMenu>& laterMenus()
                 {QT_TRANSLATE_NOOP("vorn::MenuBar", "Zoom In")}, {QT_TRANSLATE_NOOP("vorn::MenuBar", "Zoom Out")},
                 {QT_TRANSLATE_NOOP("vorn::MenuBar", "Zoom"), LaterEntry::submenu}, separator,
                 {QT_TRANSLATE_NOOP("vorn::MenuBar", "Show Intelligence")},
-                {QT_TRANSLATE_NOOP("vorn::MenuBar", "Stop Intelligence Task")}}},
+                {QT_TRANSLATE_NOOP("vorn::MenuBar", "Stop Intelligence Task")}, separator,
+                {QT_TRANSLATE_NOOP("vorn::MenuBar", "Show Sidebar")},
+                {QT_TRANSLATE_NOOP("vorn::MenuBar", "Document Navigator")},
+                {QT_TRANSLATE_NOOP("vorn::MenuBar", "Advisory Center")},
+                {QT_TRANSLATE_NOOP("vorn::MenuBar", "Data Dictionary")}}},
         {QT_TRANSLATE_NOOP("vorn::MenuBar", "Frame"),
             {{QT_TRANSLATE_NOOP("vorn::MenuBar", "Show Distributions")}, separator,
                 {QT_TRANSLATE_NOOP("vorn::MenuBar", "Show Filters")}, {QT_TRANSLATE_NOOP("vorn::MenuBar", "Show SQL Editor")},

@@ -27,6 +27,8 @@ ShellWindows::~ShellWindows()
 {
     for (const auto& [document, controller] : m_controllers)
         delete controller;
+    for (const QPointer<DocumentWindowController>& controller : m_retired)
+        delete controller.data();
 }
 
 void ShellWindows::makeWindowControllers(Document& document)
@@ -68,6 +70,8 @@ void ShellWindows::closeWindows(Document& document)
         controller->window()->close();
     m_closing.erase(&document);
     controller->deleteLater();
+    std::erase_if(m_retired, [](const QPointer<DocumentWindowController>& gone) { return gone.isNull(); });
+    m_retired.emplace_back(controller);
     QTimer::singleShot(0, this, [this] { checkForWindowsLeft(true); });
 }
 

@@ -5,6 +5,7 @@
 #include "PipelineTestSupport.h"
 #include "ShellViewsTestSupport.h"
 
+#include "VornTrevani/Document/DocumentLayoutManager.h"
 #include "VornTrevani/FrameViewViews/DataFrameTable.h"
 #include "VornTrevani/FrameViewViews/PreviewTableController.h"
 #include "VornTrevani/TableGridViews/TableGrid.h"
@@ -168,6 +169,55 @@ TEST_F(FrameMenuTest, PreviousAndNextTabMoveBetweenTheTabAndTheCanvas)
     QTest::keyClick(window, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_TRUE(tabs.selectedTab()) << "Ctrl+Shift+Tab: back to the tab";
     EXPECT_EQ(tabs.selectedTab()->id(), frame->id());
+}
+
+TEST_F(FrameMenuTest, TheViewMenuShowsAndHidesTheSidebarAndOpensItOnEachSection)
+{
+    openCsv();
+    DocumentLayoutManager& layout = *document->layoutManager();
+    CollapsiblePane* sidebar = layout.sidebarPane();
+    ASSERT_NE(sidebar, nullptr);
+    ASSERT_TRUE(sidebar->isCollapsed()) << "the sidebar starts shut";
+    QMenu& view = *menuOf(*window->menuBar(), QStringLiteral("View"));
+    const auto entry = [&](const char* title) {
+        emit view.aboutToShow();
+        return item(view, title);
+    };
+
+    ASSERT_NE(entry("Show Sidebar"), nullptr);
+    entry("Show Sidebar")->trigger();
+    EXPECT_FALSE(sidebar->isCollapsed());
+    ASSERT_NE(entry("Hide Sidebar"), nullptr) << "the entry now offers the way back";
+    entry("Hide Sidebar")->trigger();
+    EXPECT_TRUE(sidebar->isCollapsed());
+    EXPECT_FALSE(entry("Advisory Center")->isChecked()) << "a shut sidebar shows no section";
+
+    struct Section {
+        const char* title;
+        Qt::Key key;
+        SidebarSectionType section;
+    };
+    const Section sections[] = {{"Advisory Center", Qt::Key_2, SidebarSectionType::advisory},
+        {"Data Dictionary", Qt::Key_3, SidebarSectionType::dictionary},
+        {"Document Navigator", Qt::Key_1, SidebarSectionType::document}};
+    for (const Section& each : sections) {
+        SCOPED_TRACE(each.title);
+        sidebar->setCollapsed(true, false);
+        entry(each.title)->trigger();
+        EXPECT_FALSE(sidebar->isCollapsed()) << "the entry opens the sidebar";
+        EXPECT_EQ(layout.sidebarSection(), each.section);
+        for (const Section& other : sections)
+            EXPECT_EQ(entry(other.title)->isChecked(), other.section == each.section) << other.title;
+
+        sidebar->setCollapsed(true, false);
+        layout.setSidebarSection(SidebarSectionType::document == each.section ? SidebarSectionType::advisory
+                                                                               : SidebarSectionType::document);
+        press(each.key, Qt::ControlModifier);
+        EXPECT_FALSE(sidebar->isCollapsed()) << "its key does the same";
+        EXPECT_EQ(layout.sidebarSection(), each.section);
+    }
+    press(Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_TRUE(sidebar->isCollapsed()) << "Ctrl+Alt+S shuts it";
 }
 
 // The window a person works in, read by assistive technology and walked by

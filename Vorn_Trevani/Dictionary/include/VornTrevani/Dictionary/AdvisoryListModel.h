@@ -5,6 +5,9 @@
 // both equal what it shows (the same tree, the same advisory ids in order)
 // nothing changes, so a group the user collapsed stays collapsed; otherwise
 // it resets and says so (`reloaded`: its view opens every group again).
+// Another tree over the same advisories (a filter changed) moves only the
+// rows it changes: rows it drops are removed, rows it adds inserted (their
+// view opens them), rows it keeps stay as they were.
 //
 // Main thread only.
 
@@ -54,6 +57,8 @@ private:
     struct Node;
     [[nodiscard]] const Node* nodeOf(const QModelIndex& index) const;
     void replaceTree(AdvisoryDataItem root);
+    [[nodiscard]] bool canMerge(const Node& node, const AdvisoryDataItem& into) const;
+    void merge(Node& node, const AdvisoryDataItem& into, const QModelIndex& index);
 
     std::unique_ptr<AdvisoryDataItem> m_root;
     std::unique_ptr<Node> m_nodes;

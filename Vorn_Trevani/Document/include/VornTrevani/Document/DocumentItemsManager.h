@@ -25,6 +25,7 @@
 #include <QPointer>
 
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace vorn {
@@ -49,6 +50,9 @@ public:
     void setVisibleItems(std::vector<AnyDocumentItem> items);
     // The top level of the sidebar; read and written by the sidebar.
     std::vector<Uuid> rootOrder;
+    // The folders the sidebar shows open; read and written by the sidebar,
+    // stored with the layout so that a reopened project opens them again.
+    std::set<Uuid> expandedFolderIds;
     // Replaces rootOrder and announces it (itemMoved, no ids), so that the
     // sidebar follows an order an undo puts back.
     void setRootOrder(std::vector<Uuid> order);

@@ -10,7 +10,9 @@
 // of the project sidebar (DocumentItemsManager::rootOrder, written by the
 // sidebar), is written only when there is one and handed to the items
 // manager when the layout is bound, so a reopened project shows its top
-// level as it was left. Main thread only. Owned by the document.
+// level as it was left. "sidebarExpandedFolders" (the ids of the folders
+// the sidebar shows open, DocumentItemsManager::expandedFolderIds) goes the
+// same way. Main thread only. Owned by the document.
 
 #include "VornTrevani/Document/DocumentManager.h"
 
@@ -149,6 +151,7 @@ private:
     EditorTheme m_editorTheme = EditorTheme::system;
     // The sidebar's top-level order as read, until the layout is bound.
     std::optional<std::vector<Uuid>> m_readRootOrder;
+    std::optional<std::vector<Uuid>> m_readExpandedFolders;
 };
 
 } // namespace vorn

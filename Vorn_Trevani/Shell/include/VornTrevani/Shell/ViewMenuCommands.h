@@ -8,7 +8,16 @@
 // answers false (the menu beeps) when there is no tab, or the selected tab
 // is not among the open ones.
 //
+// View > Show Sidebar / Hide Sidebar slides the window's sidebar open or
+// shut as the toolbar's toggle does (its analytics event included); the
+// three section entries open the sidebar on that section (the document
+// navigator, the advisory centre, the data dictionary), as the advisory
+// indicators do. Each answers false (the menu beeps) when the window has no
+// sidebar.
+//
 // Main thread only.
+
+#include "VornTrevani/Document/DocumentLayoutManager.h"
 
 namespace vorn {
 
@@ -16,5 +25,12 @@ class Document;
 
 bool showPreviousTab(Document& document);
 bool showNextTab(Document& document);
+
+// True when the window's sidebar is open; false without one.
+[[nodiscard]] bool isSidebarShown(const Document& document);
+bool toggleSidebarPane(Document& document);
+bool showSidebarSection(Document& document, SidebarSectionType section);
+// True when the sidebar is open on `section`.
+[[nodiscard]] bool isSidebarSectionShown(const Document& document, SidebarSectionType section);
 
 } // namespace vorn

@@ -24,7 +24,9 @@
 //
 // The expansion of a row is the outline's state; its view follows
 // expansionRequested and reports what the user expands and collapses
-// (setExpanded). Rows inside a collapsed folder are not displayed: they
+// (setExpanded). The open folders are handed to the items manager
+// (expandedFolderIds), so the project stores them and a reopened project's
+// outline opens them again. Rows inside a collapsed folder are not displayed: they
 // cannot be selected until their folder opens.
 //
 // Main thread only. Made by the document navigator for its document; the
@@ -146,6 +148,11 @@ private:
     void insertNodes(const std::vector<Uuid>& ids);
     void removeNodes(const std::vector<Uuid>& ids);
     void restoreExpansion(const ProjectNavigationNode& node);
+    // The open folders become the items manager's, stored with the project:
+    // all of them (also those inside a shut folder, which open again with
+    // it), or the one whose row opened or shut.
+    void storeExpansion();
+    void storeExpansion(const Uuid& id, bool expanded);
     [[nodiscard]] std::vector<Uuid> rootIds() const;
     [[nodiscard]] std::vector<Uuid> draggedIds(const QMimeData* data) const;
     [[nodiscard]] std::vector<ProjectNavigationNode*> draggedNodes(const QMimeData* data) const;

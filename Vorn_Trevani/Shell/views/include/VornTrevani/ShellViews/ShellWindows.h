@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <vector>
 
 class QWidget;
 class QWindow;
@@ -89,6 +90,10 @@ private:
 
     Services m_services;
     std::map<const Document*, DocumentWindowController*> m_controllers;
+    // Closed windows' controllers, deleted later: still here when this goes
+    // (before the event loop deleted them), they go with it, as they hold
+    // this as their host.
+    std::vector<QPointer<DocumentWindowController>> m_retired;
     // Projects whose window is closing on the document controller's word.
     std::set<const Document*> m_closing;
     const Document* m_askingToClose = nullptr;
