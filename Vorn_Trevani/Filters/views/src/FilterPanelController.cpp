@@ -59,6 +59,8 @@ void FilterPanelController::show(DataFrame& frame, int64_t columnIndex, const st
     window->activateWindow();
 }
 
+FilterPanelMainView* FilterPanelController::mainView() const { return m_mainView; }
+
 void FilterPanelController::close()
 {
     if (m_window)

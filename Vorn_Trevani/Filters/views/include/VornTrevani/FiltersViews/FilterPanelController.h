@@ -47,7 +47,7 @@ public:
     [[nodiscard]] std::optional<int64_t> columnIndex() const noexcept { return m_columnIndex; }
     [[nodiscard]] std::optional<std::string> columnName() const noexcept { return m_columnName; }
     [[nodiscard]] QWidget* filterPanel() const noexcept { return m_window; }
-    [[nodiscard]] FilterPanelMainView* mainView() const noexcept { return m_mainView; }
+    [[nodiscard]] FilterPanelMainView* mainView() const;
 
     std::function<void()> onClose;
 
