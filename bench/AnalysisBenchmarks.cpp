@@ -202,9 +202,9 @@ void registerAnalysisBenchmarks(const BenchData& data, const vorn::PreviewEngine
     };
     const std::string rows = data.sizeText();
     registerComparison({"ValueCounts/AllColumns", "value counts of every column, " + rows, valueCounts,
-        eachColumn(valueCountsSql), 7, 1.3, std::nullopt});
+        eachColumn(valueCountsSql), {}, 7, 1.3, std::nullopt});
     registerComparison({"ValueCounts/AllColumnsTop", "the same against DuckDB's top 50,000 per column", valueCounts,
-        eachColumn(topValueCountsSql), 7, std::nullopt, std::nullopt});
+        eachColumn(topValueCountsSql), {}, 7, std::nullopt, std::nullopt});
     registerComparison({"ProfileCases/All25", "the 25 profile cases, " + rows,
         [&engine, credentials, record] {
             return timed([&] {
@@ -213,7 +213,7 @@ void registerAnalysisBenchmarks(const BenchData& data, const vorn::PreviewEngine
                         *record, vorn::ProfileCase::ofType(*vorn::profileCaseTypeFromRawValue(kind)), credentials));
             });
         },
-        eachQuery(profile), 7, 1.3, std::nullopt});
+        eachQuery(profile), {}, 7, 1.3, std::nullopt});
     registerComparison({"Binned/NumericColumns", "binned distributions of the numeric columns",
         [&engine, credentials, record] {
             return timed([&] {
@@ -221,7 +221,7 @@ void registerAnalysisBenchmarks(const BenchData& data, const vorn::PreviewEngine
                     benchmark::DoNotOptimize(engine.getBinnedDistribution(*record, column, credentials));
             });
         },
-        eachQuery(distributions), 7, std::nullopt, std::nullopt});
+        eachQuery(distributions), {}, 7, std::nullopt, std::nullopt});
 }
 
 void explainProfileCases(const BenchData& data, const vorn::PreviewEngine& engine,

@@ -134,9 +134,9 @@ void registerFormatBenchmarks(const BenchData& data, const std::string& workFold
     const int pairs = 5;
     registerComparison({"Export/Parquet", "export " + size + " to Parquet",
         oursExport(vorn::ParquetExportOptions{}, "sales.parquet"),
-        duckCopy("sales.parquet", "(FORMAT PARQUET, COMPRESSION 'SNAPPY')"), pairs, 1.1, std::nullopt});
+        duckCopy("sales.parquet", "(FORMAT PARQUET, COMPRESSION 'SNAPPY')"), {}, pairs, 1.1, std::nullopt});
     registerComparison({"Export/CSV", "export " + size + " to CSV", oursExport(vorn::CSVExportOptions{}, "sales.csv"),
-        duckCopy("sales.csv", "(FORMAT CSV, DELIMITER ',', HEADER TRUE)"), pairs, 1.1, std::nullopt});
+        duckCopy("sales.csv", "(FORMAT CSV, DELIMITER ',', HEADER TRUE)"), {}, pairs, 1.1, std::nullopt});
 
     const auto sheetFrame = frameOver(instance.sheet,
         vorn::AnySourceOption(vorn::ExcelSourceOption("Sales", true, false, false, false, false, false)));
@@ -144,13 +144,13 @@ void registerFormatBenchmarks(const BenchData& data, const std::string& workFold
     const auto arrowFrame = frameOver(instance.arrow);
     const auto parquetFrame = frameOver(instance.parquet);
     registerComparison({"Read/Sheet100k/FirstRead", "100k-row sheet, first read (copy made), against Parquet",
-        oursCount(sheetFrame, true), oursCount(sheetParquetFrame, false), pairs, std::nullopt, std::nullopt});
+        oursCount(sheetFrame, true), oursCount(sheetParquetFrame, false), {}, pairs, std::nullopt, std::nullopt});
     registerComparison({"Read/Sheet100k", "100k-row sheet, copy made, against Parquet", oursCount(sheetFrame, false),
-        oursCount(sheetParquetFrame, false), pairs, std::nullopt, std::nullopt});
+        oursCount(sheetParquetFrame, false), {}, pairs, std::nullopt, std::nullopt});
     registerComparison({"Read/Arrow/FirstRead", size + " Arrow file, first read (copy made), against Parquet",
-        oursCount(arrowFrame, true), oursCount(parquetFrame, false), pairs, std::nullopt, std::nullopt});
+        oursCount(arrowFrame, true), oursCount(parquetFrame, false), {}, pairs, std::nullopt, std::nullopt});
     registerComparison({"Read/Arrow", size + " Arrow file, copy made, against Parquet", oursCount(arrowFrame, false),
-        oursCount(parquetFrame, false), pairs, std::nullopt, std::nullopt});
+        oursCount(parquetFrame, false), {}, pairs, std::nullopt, std::nullopt});
 }
 
 void reportCheckpointMemory(const BenchData& data, const std::string& workFolder)

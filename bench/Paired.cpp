@@ -14,6 +14,8 @@ struct Record {
     Comparison comparison;
     std::vector<Sample> ours;
     std::vector<Sample> theirs;
+    // The machine's one-minute load as the pairs ended.
+    std::string load;
 };
 
 // In registration order; records stay where they are while benchmarks run.
@@ -60,13 +62,14 @@ void run(benchmark::State& state, Record& record)
         ratios.push_back(record.ours[i].milliseconds / record.theirs[i].milliseconds);
     if (!ratios.empty())
         state.counters["ratio"] = median(ratios);
+    record.load = loadAverage();
 }
 
 } // namespace
 
 void registerComparison(Comparison comparison)
 {
-    records().push_back(std::make_unique<Record>(Record{std::move(comparison), {}, {}}));
+    records().push_back(std::make_unique<Record>(Record{std::move(comparison), {}, {}, {}}));
     Record& record = *records().back();
     benchmark::RegisterBenchmark(record.comparison.name.c_str(), [&record](benchmark::State& state) { run(state, record); })
         ->Unit(benchmark::kMillisecond)
@@ -79,7 +82,7 @@ void printComparisons(const std::string& note) { printComparisons("Ours against 
 void printComparisons(const std::string& title, const std::string& note)
 {
     std::printf("\n%s, paired (%s)\n", title.c_str(), note.c_str());
-    std::printf("ratio = median of the per-pair ratios [lowest .. highest]\n\n");
+    std::printf("ratio = median of the per-pair ratios [lowest .. highest]; of medians = the two medians' ratio\n\n");
     for (const auto& record : records()) {
         const Comparison& comparison = record->comparison;
         if (record->ours.empty()) {
@@ -105,12 +108,18 @@ void printComparisons(const std::string& title, const std::string& note)
             }
         }
         const double ratio = median(ratios);
-        std::printf("  %-62s %9.1f ms vs %9.1f ms  ratio %.3f [%.2f .. %.2f] (%zu pairs)",
+        // The per-pair ratio is fair under load that falls on both sides of
+        // a pair; the medians' ratio cannot be flattered by a few pairs whose
+        // other side was slowed. Both are printed, and each meets the goal
+        // or not on its own.
+        const double ratioOfMedians = median(ours) / median(theirs);
+        std::printf("  %-62s %9.1f ms vs %9.1f ms  ratio %.3f [%.2f .. %.2f] of medians %.3f (%zu pairs, %s)",
             comparison.label.c_str(), median(ours), median(theirs), ratio,
             *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()),
-            ratios.size());
+            ratioOfMedians, ratios.size(), record->load.c_str());
         if (comparison.goal)
-            std::printf("  goal <= %.2f: %s", *comparison.goal, ratio <= *comparison.goal ? "met" : "MISSED");
+            std::printf("  goal <= %.2f: paired %s, medians %s", *comparison.goal,
+                ratio <= *comparison.goal ? "met" : "MISSED", ratioOfMedians <= *comparison.goal ? "met" : "MISSED");
         std::printf("\n");
         if (!memoryRatios.empty()) {
             const double memoryRatio = median(memoryRatios);

@@ -42,7 +42,9 @@
 #include "VornCore/Transforms/CustomColumnTransform.h"
 #include "VornCore/Transforms/FilterTransform.h"
 #include "VornCore/Transforms/GroupByTransform.h"
+#include "VornCore/Transforms/RenameColumnTransform.h"
 #include "VornCore/Transforms/SortTransform.h"
+#include "VornCore/Sources/JoinFlowSource.h"
 
 #include <benchmark/benchmark.h>
 
@@ -69,6 +71,9 @@ namespace {
 constexpr int32_t defaultLimit = 50000;
 // The rows a first look at a file shows.
 constexpr int32_t firstRowsLimit = 1000;
+
+std::string parquetReaderOf(const std::string& path) { return "read_parquet(" + cvorn::quoteLiteral(path) + ")"; }
+std::string parquetReader(const std::string& path) { return parquetReaderOf(path); }
 
 vorn::FlowDataFramePtr fileFrame(const std::string& path, std::vector<vorn::AnyTransform> steps = {})
 {
@@ -117,6 +122,86 @@ std::string handWrittenSelective(const std::string& reader)
     return "SELECT * FROM " + reader + " WHERE region = 'Nordic' AND price > 995";
 }
 
+// Every sale above 10: about 99 rows in 100, so the limit ends the preview.
+vorn::FlowDataFramePtr broadFrame(const std::string& path)
+{
+    using namespace vorn;
+    return fileFrame(path, {AnyTransform(FilterTransform({FilterRule{"price", ComparisonOperator::GREATER_THAN, {AnyDatabaseValue(10.0)}}}))});
+}
+
+std::string handWrittenBroad(const std::string& reader)
+{
+    return "SELECT * FROM " + reader + " WHERE price > 10 LIMIT " + std::to_string(defaultLimit);
+}
+
+// The sales joined with a small frame of the eight regions' codes, then the
+// selective filter's rows of one code.
+vorn::FlowDataFramePtr joinedFrame(const std::string& path, const std::string& regionsPath)
+{
+    using namespace vorn;
+    const FlowDataFramePtr regions = fileFrame(regionsPath);
+    const JoinFlowSource join(fileFrame(path), regions, {FrameJoinComparison("region", "name", JoinComparator::equal)},
+        FrameJoinType::inner);
+    return FlowDataFrame::make(Uuid::random(), "Joined", AnyFlowSource(join),
+        {AnyTransform(FilterTransform({FilterRule{"code", ComparisonOperator::EQUALS, {AnyDatabaseValue("NO")}},
+            FilterRule{"price", ComparisonOperator::GREATER_THAN, {AnyDatabaseValue(995.0)}}}))});
+}
+
+std::string handWrittenJoin(const std::string& reader, const std::string& regionsPath)
+{
+    return "SELECT * FROM " + reader + " AS s JOIN " + parquetReaderOf(regionsPath)
+        + " AS r ON s.region = r.name WHERE r.code = 'NO' AND s.price > 995";
+}
+
+// The regions' codes, next to the data set.
+std::string writeRegions(const BenchData& data)
+{
+    const std::string path = (fs::path(data.folder) / "regions.parquet").string();
+    if (!fs::exists(path)) {
+        const BareDuckDB duck;
+        (void)duck.run("COPY (SELECT * FROM (VALUES ('North', 'NN'), ('South', 'SS'), ('East', 'EE'), ('West', 'WW'), "
+                       "('Central', 'CC'), ('Nordic', 'NO'), ('Iberia', 'IB'), ('Baltic', 'BA')) AS t(name, code)) TO "
+            + cvorn::quoteLiteral(path) + " (FORMAT parquet)");
+    }
+    return path;
+}
+
+// `count` ordinary steps over the sales, repeating a cycle of three: a
+// filter that keeps most rows, a custom column, and a rename there and
+// back; and the one SELECT that does the same work.
+vorn::FlowDataFramePtr longFrame(const std::string& path, int count)
+{
+    using namespace vorn;
+    std::vector<AnyTransform> steps;
+    for (int i = 0; int(steps.size()) < count; ++i) {
+        const std::string column = "c" + std::to_string(i);
+        const std::vector<AnyTransform> cycle = {
+            AnyTransform(FilterTransform({FilterRule{"price", ComparisonOperator::GREATER_THAN, {AnyDatabaseValue(double(i % 10))}}})),
+            AnyTransform(CustomColumnTransform("\"price\" + " + std::to_string(i), column, CastableType::Double(), {"price"}, std::nullopt)),
+            AnyTransform(RenameColumnTransform(column, "r" + std::to_string(i))),
+        };
+        for (const AnyTransform& step : cycle)
+            if (int(steps.size()) < count)
+                steps.push_back(step);
+    }
+    return fileFrame(path, std::move(steps));
+}
+
+std::string handWrittenLong(const std::string& reader, int count)
+{
+    std::string columns;
+    double threshold = 0;
+    for (int step = 0; step < count; ++step) {
+        const int i = step / 3;
+        if (step % 3 == 0)
+            threshold = std::max(threshold, double(i % 10));
+        else if (step % 3 == 1)
+            columns += ", price + " + std::to_string(i) + " AS " + (step + 1 < count ? "r" : "c") + std::to_string(i);
+    }
+    return "SELECT *" + columns + " FROM " + reader + " WHERE price > " + std::to_string(threshold) + " LIMIT "
+        + std::to_string(defaultLimit);
+}
+
 vorn::FlowDataFramePtr sortedFrame(const std::string& path)
 {
     using namespace vorn;
@@ -128,7 +213,6 @@ std::string handWrittenSorted(const std::string& reader)
     return "SELECT * FROM " + reader + " ORDER BY price DESC NULLS LAST LIMIT " + std::to_string(defaultLimit);
 }
 
-std::string parquetReader(const std::string& path) { return "read_parquet(" + cvorn::quoteLiteral(path) + ")"; }
 
 // read_csv with the layout our engine detects and writes into its queries:
 // the reader call of the compiled query of a frame over the file.
@@ -226,6 +310,11 @@ void registerPreviewComparisons(DataSetBench& bench)
     checkSameRows(engine, duck, parquetSelective, defaultLimit, handWrittenSelective(parquet), "selective filter");
     checkSameRows(engine, duck, csvSelective, defaultLimit, handWrittenSelective(csv), "selective filter");
     checkSameRows(engine, duck, parquetSorted, defaultLimit, handWrittenSorted(parquet), "sorted frame");
+    const auto parquetBroad = broadFrame(data.parquetPath);
+    checkSameRows(engine, duck, parquetBroad, defaultLimit, handWrittenBroad(parquet), "broad filter");
+    const std::string regions = writeRegions(data);
+    const auto parquetJoined = joinedFrame(data.parquetPath, regions);
+    checkSameRows(engine, duck, parquetJoined, defaultLimit, handWrittenJoin(parquet, regions), "join then filter");
 
     const auto ours = [&engine](vorn::FlowDataFramePtr frame, int32_t limit) {
         return [&engine, frame, limit] { return timed([&] { benchmark::DoNotOptimize(previewRows(engine, frame, limit)); }); };
@@ -235,20 +324,36 @@ void registerPreviewComparisons(DataSetBench& bench)
     };
 
     registerComparison({"Pipeline/Parquet/" + rows, "five-step pipeline, Parquet (" + size + ")",
-        ours(parquetPipeline, defaultLimit), theirs(handWrittenPipeline(parquet)), fastPairs, 1.15, std::nullopt});
+        ours(parquetPipeline, defaultLimit), theirs(handWrittenPipeline(parquet)), {}, fastPairs, 1.15, std::nullopt});
     registerComparison({"Pipeline/CSV/" + rows, "five-step pipeline, CSV, layout known (" + size + ")",
-        ours(csvPipeline, defaultLimit), theirs(handWrittenPipeline(csv)), slowPairs, 1.15, std::nullopt});
+        ours(csvPipeline, defaultLimit), theirs(handWrittenPipeline(csv)), {}, slowPairs, 1.15, std::nullopt});
     registerComparison({"SelectiveFilter/Parquet/" + rows,
         "selective filter, limit 50,000, Parquet (" + size + ")", ours(parquetSelective, defaultLimit),
-        theirs(handWrittenSelective(parquet)), fastPairs, 1.15, std::nullopt});
+        theirs(handWrittenSelective(parquet)), {}, fastPairs, 1.15, std::nullopt});
     registerComparison({"SelectiveFilter/CSV/" + rows,
         "selective filter, limit 50,000, CSV, layout known (" + size + ")", ours(csvSelective, defaultLimit),
-        theirs(handWrittenSelective(csv)), slowPairs, 1.15, std::nullopt});
+        theirs(handWrittenSelective(csv)), {}, slowPairs, 1.15, std::nullopt});
+    registerComparison({"BroadFilter/Parquet/" + rows,
+        "filter keeping most rows, limit 50,000, Parquet (" + size + ")", ours(parquetBroad, defaultLimit),
+        theirs(handWrittenBroad(parquet)), {}, fastPairs, 1.15, std::nullopt});
+    registerComparison({"JoinThenFilter/Parquet/" + rows,
+        "join with 8 rows, then a selective filter, Parquet (" + size + ")", ours(parquetJoined, defaultLimit),
+        theirs(handWrittenJoin(parquet, regions)), {}, slowPairs, 1.15, std::nullopt});
+    // Long frames on the smaller data sets only: the goal is about steps.
+    if (data.rowCount <= 2'000'000) {
+        for (const int count : {10, 50, 100, 1000}) {
+            const auto frame = longFrame(data.parquetPath, count);
+            checkSameRows(engine, duck, frame, defaultLimit, handWrittenLong(parquet, count), "long frame");
+            registerComparison({"LongFrame/" + std::to_string(count) + "/Parquet/" + rows,
+                "frame of " + std::to_string(count) + " steps, limit 50,000, Parquet (" + size + ")", ours(frame, defaultLimit),
+                theirs(handWrittenLong(parquet, count)), {}, count >= 1000 ? 3 : fastPairs, 1.5, std::nullopt});
+        }
+    }
     registerComparison({"SortedFrame/Parquet/" + rows, "sorted frame's first 50,000 rows, Parquet (" + size + ")",
-        ours(parquetSorted, defaultLimit), theirs(handWrittenSorted(parquet)), fastPairs, 1.15, std::nullopt});
+        ours(parquetSorted, defaultLimit), theirs(handWrittenSorted(parquet)), {}, fastPairs, 1.15, std::nullopt});
     registerComparison({"FirstRows/CSV/" + rows, "first 1,000 rows, CSV, layout known (" + size + ")",
         ours(csvPlain, firstRowsLimit), theirs("SELECT * FROM " + csv + " LIMIT " + std::to_string(firstRowsLimit)),
-        fastPairs, 1.15, std::nullopt});
+        {}, fastPairs, 1.15, std::nullopt});
 
     // A first look: a new engine against a new database, each reading the
     // file for the first time (its layout included).
@@ -275,10 +380,10 @@ void registerPreviewComparisons(DataSetBench& bench)
     const std::string detecting = csvReaderDetecting(data.csvPath);
     registerComparison({"FirstLook/FirstRows/CSV/" + rows, "first 1,000 rows of a CSV not seen yet (" + size + ")",
         firstLookOurs(csvPlain, firstRowsLimit),
-        firstLookTheirs("SELECT * FROM " + detecting + " LIMIT " + std::to_string(firstRowsLimit)), fastPairs, 1.2,
+        firstLookTheirs("SELECT * FROM " + detecting + " LIMIT " + std::to_string(firstRowsLimit)), {}, fastPairs, 1.2,
         std::nullopt});
     registerComparison({"FirstLook/Pipeline/CSV/" + rows, "five-step pipeline, CSV not seen yet (" + size + ")",
-        firstLookOurs(csvPipeline, defaultLimit), firstLookTheirs(handWrittenPipeline(detecting)), slowPairs, 1.15,
+        firstLookOurs(csvPipeline, defaultLimit), firstLookTheirs(handWrittenPipeline(detecting)), {}, slowPairs, 1.15,
         std::nullopt});
 
     // Every row, each side in a process of its own for its peak memory.
@@ -291,7 +396,7 @@ void registerPreviewComparisons(DataSetBench& bench)
             fs::remove_all(scratch / "every-row");
             return sample;
         },
-        [csv] { return measureInOwnProcess({"select-all", "SELECT * FROM " + csv}); }, 5, 1.15, 1.2});
+        [csv] { return measureInOwnProcess({"select-all", "SELECT * FROM " + csv}); }, {}, 5, 1.15, 1.2});
 }
 
 // How long a cancelled request takes to end: from the cancel to the call's

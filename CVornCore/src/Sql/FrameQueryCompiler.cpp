@@ -35,6 +35,9 @@ struct CompiledFrame {
     std::string cte;
     std::vector<std::string> columns;
     std::set<size_t> ctes;
+    // For a frame that is its source alone, one Parquet file: the reader
+    // that also gives each row's place in the file (LocalFileReader).
+    std::string positionedReader;
 };
 
 // The details a failure gets when it is raised inside a frame or one of its steps.
@@ -88,7 +91,7 @@ private:
     CompiledFrameQuery queryOf(const CompiledFrame& root) const
     {
         CompiledFrameQuery out;
-        out.sql = withClause(root.ctes) + "\nSELECT * FROM " + root.cte;
+        out.sql = queryOver(root.ctes, root.cte);
         out.parameters = m_parameters.values();
         out.sourcePaths = m_paths;
         out.remoteTables = m_remoteTables;
@@ -103,14 +106,100 @@ private:
             throw EngineFailure(errorcode::taskCancelled, "The task was cancelled.");
     }
 
-    std::string withClause(const std::set<size_t>& needed) const
+    // The query over `root`: the WITH clause of the CTEs it needs, then
+    // SELECT * FROM root.
+    std::string queryOver(const std::set<size_t>& needed, const std::string& root) const
+    {
+        return withClause(inlinedCtes(needed, root)) + "\nSELECT * FROM " + root;
+    }
+
+    static std::string withClause(const std::vector<std::pair<std::string, std::string>>& ctes)
     {
         std::string out = "WITH ";
         bool first = true;
-        for (const size_t index : needed) {
-            out += (first ? "" : ",\n") + m_ctes[index].first + " AS (\n" + m_ctes[index].second + "\n)";
+        for (const auto& [name, body] : ctes) {
+            out += (first ? "" : ",\n") + name + " AS (\n" + body + "\n)";
             first = false;
         }
+        return out;
+    }
+
+    // Whether the name that ends at `end` of `body` stands alone, as the
+    // compiler writes a table it reads: no column of it, no alias after it.
+    static bool readAsATable(const std::string& body, size_t end)
+    {
+        const size_t next = body.find_first_not_of(" \n\t", end);
+        if (next == std::string::npos)
+            return true;
+        if (body[next] == '.' || body[next] == '"')
+            return false;
+        return !sameColumnName(std::string_view(body).substr(next, 3), "AS ") && !sameColumnName(std::string_view(body).substr(next, 3), "AS\n");
+    }
+
+    // The needed CTEs, in order, with every CTE that exactly one other reads
+    // (a step read by the next one) written into that one as a subquery of
+    // the same name, up to inlinedDepth deep. DuckDB prepares a chain of
+    // CTEs in time that grows with the square of its length (400 take more
+    // than a second) and nested subqueries in about linear time, but refuses
+    // subqueries nested much more than a few hundred deep; chains of CTEs
+    // that hold up to inlinedDepth nested steps each keep both short.
+    //
+    // A name is counted wherever its quoted form appears, in SQL or in a
+    // user's text: counting too many only leaves a CTE as it is.
+    std::vector<std::pair<std::string, std::string>> inlinedCtes(const std::set<size_t>& needed, const std::string& root) const
+    {
+        constexpr size_t inlinedDepth = 100;
+        constexpr std::string_view generated = "\"__vorn_f";
+        struct Entry {
+            std::string name;
+            std::string body;
+            size_t readers = 0;
+            size_t reader = 0; // position of the last CTE that reads it
+            size_t depth = 1;  // the steps nested in its body, itself included
+            bool inlined = false;
+            bool userText = false;
+        };
+        std::vector<Entry> entries;
+        std::map<std::string, size_t, std::less<>> positions;
+        for (const size_t index : needed) {
+            positions.emplace(m_ctes[index].first, entries.size());
+            entries.push_back({m_ctes[index].first, m_ctes[index].second});
+            entries.back().userText = m_userTexts.contains(index);
+        }
+        const auto countReads = [&](const std::string& text, size_t reader) {
+            for (size_t at = text.find(generated); at != std::string::npos; at = text.find(generated, at + 1)) {
+                const size_t end = text.find('"', at + 1);
+                if (end == std::string::npos)
+                    break;
+                const auto found = positions.find(std::string_view(text).substr(at, end + 1 - at));
+                if (found != positions.end()) {
+                    ++entries[found->second].readers;
+                    entries[found->second].reader = reader;
+                }
+            }
+        };
+        for (size_t i = 0; i < entries.size(); ++i)
+            countReads(entries[i].body, i);
+        countReads(root, entries.size());
+        for (size_t i = 0; i < entries.size(); ++i) {
+            Entry& entry = entries[i];
+            if (entry.readers != 1 || entry.reader >= entries.size() || entry.reader <= i || entry.depth >= inlinedDepth)
+                continue;
+            Entry& reader = entries[entry.reader];
+            if (reader.userText)
+                continue;
+            const size_t at = reader.body.find(entry.name);
+            if (at == std::string::npos || !readAsATable(reader.body, at + entry.name.size()))
+                continue;
+            reader.body.replace(at, entry.name.size(), "(" + entry.body + "\n) AS " + entry.name);
+            reader.depth = std::max(reader.depth, entry.depth + 1);
+            entry.inlined = true;
+            entry.body.clear();
+        }
+        std::vector<std::pair<std::string, std::string>> out;
+        for (Entry& entry : entries)
+            if (!entry.inlined)
+                out.emplace_back(std::move(entry.name), std::move(entry.body));
         return out;
     }
 
@@ -124,7 +213,7 @@ private:
     // a SELECT over it; nothing runs.
     std::vector<std::string> probe(const std::set<size_t>& needed, const std::string& cte, const FailureContext& context)
     {
-        const std::string sql = withClause(needed) + "\nSELECT * FROM " + cte;
+        const std::string sql = queryOver(needed, cte);
         requirePreparableQuery(sql);
         try {
             const DuckPreparedStatement prepared(m_connection, sql);
@@ -171,6 +260,10 @@ private:
         }
         const std::string prefix = startPipeline(frame, depth, table, compiled);
         compileSteps(frame, first, steps, prefix, compiled);
+        // A step may drop, add or reorder rows: the place in the file is
+        // then no longer the frame's order.
+        if (steps > 0)
+            compiled.positionedReader.clear();
         return m_frames.emplace(key, std::move(compiled)).first->second;
     }
 
@@ -267,6 +360,7 @@ private:
             }
             const std::string table = layout ? csvReaderWithLayout(readPath, reader.csvArguments, *layout) : reader.tableFunction;
             compiled.ctes.insert(addCte(cte, "SELECT * FROM " + table));
+            compiled.positionedReader = reader.positionedTableFunction;
             if (layout) {
                 for (const auto& column : layout->columns)
                     compiled.columns.push_back(column.first);
@@ -348,6 +442,7 @@ private:
     FrameQueryCompiler::CsvDetection m_detection;
     ParameterList m_parameters;
     std::vector<std::pair<std::string, std::string>> m_ctes;
+    std::set<size_t> m_userTexts; // the CTEs that hold a user's query
     std::map<std::pair<std::string, uint64_t>, CompiledFrame> m_frames;
     std::vector<std::string> m_paths;
     std::vector<CUnreadLines> m_unreadLines;
@@ -366,6 +461,23 @@ std::string_view comparatorSql(CJoinComparator comparator)
     case CJoinComparator::greaterThanOrEqual: return ">=";
     }
     return {};
+}
+
+// The rows of `frame` with a column `rowOrder` (unquoted) that orders them
+// as the frame does and is never NULL. A frame that is one Parquet file
+// gives each row's place in the file, which DuckDB reads in parallel; any
+// other is numbered, which DuckDB does on one thread over every column (on
+// ten million rows, four times the time of the scan itself). The join's
+// ORDER BY then sorts the rows after any filter DuckDB pushes beneath it.
+std::string ordered(const CompiledFrame& frame, const std::string& rowOrder)
+{
+    constexpr std::string_view place = "file_row_number";
+    const bool placeIsFree = std::none_of(frame.columns.begin(), frame.columns.end(),
+        [&](const std::string& column) { return sameColumnName(column, place); });
+    if (frame.positionedReader.empty() || !placeIsFree)
+        return numbered(frame.cte, rowOrder);
+    return "(SELECT * EXCLUDE (" + std::string(place) + "), " + std::string(place) + " AS " + quoteIdentifier(rowOrder)
+        + " FROM " + frame.positionedReader + ")";
 }
 
 // The columns of both frames (a name the first frame already has gets "_1",
@@ -430,8 +542,8 @@ void Compilation::compileJoin(const CJoinedFrameFlowSource& source, int depth, c
         throw EngineFailure(errorcode::queryInvalidSource,
             "The join has an unknown join type (code " + std::to_string(static_cast<int32_t>(source.joinType())) + ")");
     }
-    std::string body = "SELECT " + select + " FROM " + numbered(first.cte, leftRow) + " AS " + left + " " + join + " "
-        + numbered(second.cte, rightRow) + " AS " + right + " ON " + condition;
+    std::string body = "SELECT " + select + " FROM " + ordered(first, leftRow) + " AS " + left + " " + join + " "
+        + ordered(second, rightRow) + " AS " + right + " ON " + condition;
     if (!where.empty())
         body += " WHERE " + where;
     body += " ORDER BY " + leftRowRef + " NULLS LAST, " + rightRowRef + " NULLS LAST";
@@ -458,7 +570,11 @@ void Compilation::compileUserQuery(const CUserProvidedQuerySource& source, int d
     };
     std::string body = rewriteUserQuery(source.query(), resolve, m_connection);
     // The line break ends a line comment at the end of the user's text.
-    needed.insert(addCte(cte, std::move(body) + "\n"));
+    const size_t index = addCte(cte, std::move(body) + "\n");
+    // The user's text names the frames it reads as it likes (with an
+    // alias, say): they stay CTEs.
+    m_userTexts.insert(index);
+    needed.insert(index);
     compiled.ctes = std::move(needed);
     FailureContext context;
     context.paths = m_paths;

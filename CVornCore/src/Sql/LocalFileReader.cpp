@@ -298,7 +298,9 @@ LocalFileReader localFileReader(const CLocalFlowSource& source, const SourceCopy
     const LocalFileFormat format = localFileFormat(source);
     if (copy && copy->kind == SourceCopy::Kind::parquet) {
         const std::string read = "read_parquet(" + quoteFilePath(copy->path) + ")";
-        return {LocalFileFormat::parquet, copy->select.empty() ? read : "(SELECT " + copy->select + " FROM " + read + ")"};
+        if (!copy->select.empty())
+            return {LocalFileFormat::parquet, "(SELECT " + copy->select + " FROM " + read + ")"};
+        return {LocalFileFormat::parquet, read, {}, "read_parquet(" + quoteFilePath(copy->path) + ", file_row_number = true)"};
     }
     // A UTF-8 copy or a link with a plain name stands in for the file; DuckDB
     // reads it as it would the file.
@@ -315,7 +317,8 @@ LocalFileReader localFileReader(const CLocalFlowSource& source, const SourceCopy
         return {format, std::move(call), std::move(arguments)};
     }
     case LocalFileFormat::parquet:
-        return {format, "read_parquet(" + quoteFilePath(readPath) + ")"};
+        return {format, "read_parquet(" + quoteFilePath(readPath) + ")", {},
+            "read_parquet(" + quoteFilePath(readPath) + ", file_row_number = true)"};
     case LocalFileFormat::json:
     case LocalFileFormat::jsonLines:
         requireReadableNesting(source);

@@ -26,6 +26,11 @@ struct LocalFileReader {
     std::string tableFunction;
     // CSV only: the source's options, which tableFunction passes too.
     CsvArguments csvArguments;
+    // A single Parquet file only: the same rows with their place in the file
+    // as one more column, file_row_number (DuckDB reads it in parallel,
+    // where row_number() OVER () numbers every row on one thread). Empty
+    // for every other reader.
+    std::string positionedTableFunction;
 };
 
 // The files a local source reads: the file itself, or, for a folder, every

@@ -60,6 +60,14 @@ CFlowDataFrame longFrame(const std::string& path, int rounds)
     return CFlowDataFrame(frameIdA, "Long", CAnyFlowSource(CLocalFlowSource("SOURCE", path)), std::move(steps));
 }
 
+size_t occurrences(const std::string& sql, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = sql.find(part); at != std::string::npos; at = sql.find(part, at + 1))
+        ++count;
+    return count;
+}
+
 class LongPipeline : public DataFolderTest {
 protected:
     CPreviewEngine engine{"", ""}; // replaced in SetUp, once the folder exists
@@ -131,6 +139,21 @@ TEST_F(LongPipeline, ACancelReachesAFrameWhileItCompiles)
     EXPECT_EQ(engine.GetActiveTaskCount(), 0);
 }
 
+// A long frame is one query whose steps nest as subqueries in a short chain
+// of CTEs: DuckDB prepares a long chain of CTEs in time that grows with the
+// square of its length, and refuses subqueries nested very deep.
+TEST_F(LongPipeline, ALongFrameIsOneQueryOfAShortChainOfCtes)
+{
+    const CFlowDataFrame frame = longFrame(csv, 125); // 1,002 steps
+    const RestrictedDatabase database(frameSourcePaths(frame));
+    const DuckConnection connection = database.connect();
+    const std::string sql = FrameQueryCompiler(connection).compile(frame).sql;
+    const size_t ctes = occurrences(sql, " AS (\n");
+    EXPECT_GE(ctes, 2u) << "steps nested without bound";
+    EXPECT_LE(ctes, 20u);
+    EXPECT_EQ(previewTable(engine, frame).rows.size(), 5u);
+}
+
 // Preparing cannot be interrupted, and DuckDB's time to prepare a chain of
 // conditions grows with its square (100,000 take minutes): such a query
 // fails at once with a clear error.
@@ -162,19 +185,15 @@ struct FoldCase {
     const char* name;
     std::vector<CAnyTransform> steps;
     Table expected;
-    // The CTEs of the compiled query: the source's and the steps' after folding.
-    size_t ctes;
+    // The SELECTs of the compiled query's pipeline: the source's and the
+    // steps' after folding (a CTE each, or a subquery the next step reads).
+    size_t selects;
 };
 
 class FoldedSteps : public DataFolderTest, public ::testing::WithParamInterface<FoldCase> {};
 
-size_t cteCount(const std::string& sql)
-{
-    size_t count = 0;
-    for (size_t at = sql.find(" AS (\n"); at != std::string::npos; at = sql.find(" AS (\n", at + 1))
-        ++count;
-    return count;
-}
+// Every SELECT but the query's last line, which reads the pipeline's end.
+size_t pipelineSelects(const std::string& sql) { return occurrences(sql, "SELECT ") - 1; }
 
 } // namespace
 
@@ -187,7 +206,7 @@ TEST_P(FoldedSteps, GiveTheResultsOfTheStepsInTurn)
     EXPECT_EQ(runFrame(*frame), GetParam().expected);
     const RestrictedDatabase database(frameSourcePaths(*frame));
     const DuckConnection connection = database.connect();
-    EXPECT_EQ(cteCount(FrameQueryCompiler(connection).compile(*frame).sql), GetParam().ctes);
+    EXPECT_EQ(pipelineSelects(FrameQueryCompiler(connection).compile(*frame).sql), GetParam().selects);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FoldedSteps,

@@ -74,6 +74,49 @@ TEST_F(UnionJoin, EveryJoinTypeKeepsItsRowsInFrameOrder)
     }
 }
 
+// A side that is one Parquet file is ordered by each row's place in the file,
+// any other side by numbering its rows: over many row groups, with a filter
+// after the join, both give the same rows in the same order, the first
+// frame's order first and the second's within it.
+TEST_F(UnionJoin, AJoinOverAFileOrdersItsRowsAsOverAFrameWithSteps)
+{
+    constexpr int greaterThan = 4;
+    const std::string big = write("big.parquet",
+        "SELECT (hash(range) % 1000)::INTEGER AS n, range AS id, (range % 3)::INTEGER AS k FROM range(300000)", "ROW_GROUP_SIZE 4096");
+    const std::string small = write("small.parquet", "SELECT * FROM (VALUES (2, 'z'), (0, 'x'), (1, 'y'), (2, 'w')) AS t(k, label)");
+    const CAnyTransform keepsAll(CFilterTransform({CFilterRule{"id", greaterThan, {CAnyDBValue(int64_t{-1})}}}));
+    const CAnyTransform afterJoin(CFilterTransform({CFilterRule{"n", greaterThan, {CAnyDBValue(int32_t{990})}}}));
+    const auto joined = [&](bool leftHasAStep, bool rightHasAStep) {
+        const auto left = localFrame(big, leftHasAStep ? std::vector<CAnyTransform>{keepsAll} : std::vector<CAnyTransform>{}, frameIdA);
+        const auto right = localFrame(small,
+            rightHasAStep ? std::vector<CAnyTransform>{CAnyTransform(CFilterTransform({CFilterRule{"k", greaterThan, {CAnyDBValue(int32_t{-1})}}}))}
+                          : std::vector<CAnyTransform>{},
+            frameIdB);
+        return frameOver(CAnyFlowSource(CJoinedFrameFlowSource("J", left, right, {{"k", "k", CJoinComparator::equal}}, CFrameJoinType::inner)),
+            {afterJoin}, frameIdC);
+    };
+    const Table numbered = runFrame(*joined(true, true));
+    ASSERT_GT(numbered.rows.size(), 1000u);
+    for (size_t i = 1; i < numbered.rows.size(); ++i) {
+        const int64_t before = std::stoll(numbered.rows[i - 1][1]);
+        const int64_t now = std::stoll(numbered.rows[i][1]);
+        ASSERT_LE(before, now) << "row " << i;
+        if (before == now && numbered.rows[i][2] == "2")
+            ASSERT_EQ(numbered.rows[i - 1][4] + numbered.rows[i][4], "zw") << "row " << i;
+    }
+    EXPECT_EQ(runFrame(*joined(false, false)), numbered);
+    EXPECT_EQ(runFrame(*joined(false, true)), numbered);
+    EXPECT_EQ(runFrame(*joined(true, false)), numbered);
+}
+
+// A file whose own column is named as DuckDB names a row's place keeps it.
+TEST_F(UnionJoin, AJoinKeepsAFilesColumnNamedAsTheRowsPlace)
+{
+    const auto left = localFrame(write("placed.parquet", "SELECT * FROM (VALUES (7, 1), (5, 2)) AS t(file_row_number, id)"), {}, frameIdA);
+    const auto frame = frameOver(CAnyFlowSource(CJoinedFrameFlowSource("J", left, m_right, {{"id", "id", CJoinComparator::equal}}, CFrameJoinType::left)), {}, frameIdC);
+    EXPECT_EQ(runFrame(*frame), (Table{{"file_row_number", "id", "id_1", "score"}, {{"7", "1", "NULL", "NULL"}, {"5", "2", "2", "20"}}}));
+}
+
 TEST_F(UnionJoin, EveryComparatorPairsTheRowsItDescribes)
 {
     const std::vector<std::pair<CJoinComparator, std::vector<Row>>> cases = {

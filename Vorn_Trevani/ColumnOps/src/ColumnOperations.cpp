@@ -231,14 +231,27 @@ std::optional<QString> renameRefusal(const DataFrame& frame, const std::string& 
     const std::shared_ptr<const Schema>& schema = frame.state()->schema;
     if (!schema)
         return ColumnTexts::tr("Cannot rename yet... The frame is still computing.");
+    std::vector<std::string> columns;
+    columns.reserve(schema->columns.size());
+    for (const SchemaItem& column : schema->columns)
+        columns.push_back(column.name);
+    return columnNameRefusal(columns, oldName, newName);
+}
+
+std::optional<QString> columnNameRefusal(const std::vector<std::string>& columns, const std::string& oldName,
+    const std::string& newName)
+{
     const QString shown = QString::fromStdString(newName);
     // The engine binds names without regard to ASCII case, so "B" beside "b"
     // would make the step ambiguous; the renamed column itself may change
     // the case of its own name.
-    for (const SchemaItem& column : schema->columns)
-        if (column.name != oldName && asciiEqualIgnoringCase(column.name, newName))
+    for (const std::string& column : columns)
+        if (column != oldName && asciiEqualIgnoringCase(column, newName))
             return ColumnTexts::tr("The column name \u201C%1\u201D is already taken. Please choose a different name.").arg(shown);
-    if (newName.empty() || isReservedWord(newName))
+    // A line break in a name breaks every header, list and file it is written to.
+    const bool hasLineBreak = std::ranges::any_of(newName, [](char c) { return c == '\n' || c == '\r'; })
+        || shown.contains(QChar(0x2028)) || shown.contains(QChar(0x2029));
+    if (newName.empty() || hasLineBreak || isReservedWord(newName))
         return ColumnTexts::tr("\u201C%1\u201D is not a valid column name. Please choose a different name.").arg(shown);
     return std::nullopt;
 }

@@ -206,6 +206,9 @@ INSTANTIATE_TEST_SUITE_P(Names, RenameColumnTest,
             QStringLiteral("\u201C\u201D is not a valid column name. Please choose a different name.")},
         RenameCase{"KeywordAnyCase", "a", "wHeRe", true,
             QStringLiteral("\u201CwHeRe\u201D is not a valid column name. Please choose a different name.")},
+        // A line break in a name breaks every header and file it is written to.
+        RenameCase{"LineBreak", "a", "x\ny", true,
+            QStringLiteral("\u201Cx\ny\u201D is not a valid column name. Please choose a different name.")},
         RenameCase{"NotComputedYet", "a", "z", false, QStringLiteral("Cannot rename yet... The frame is still computing.")}),
     [](const auto& testCase) { return std::string(testCase.param.label); });
 

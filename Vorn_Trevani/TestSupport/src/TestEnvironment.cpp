@@ -1,6 +1,7 @@
 #include "TestEnvironment.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtGlobal>
@@ -38,6 +39,13 @@ int runAllTestsInApplication(const QStringList& platformNotices)
         return 1;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsHome.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsHome.path());
+    // Frames computed by the tests write the engine's checkpoints and prefetch
+    // files into the cache home. Pointed at the user's own, every run would
+    // leave its files there for good; a folder of the process's own goes with it.
+    const QTemporaryDir cacheHome;
+    if (!cacheHome.isValid())
+        return 1;
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome.path()));
     QCoreApplication::setOrganizationName("VornTrevaniTests");
     QCoreApplication::setApplicationName("VornTrevaniTests");
     qInstallMessageHandler(failOnQtWarning);

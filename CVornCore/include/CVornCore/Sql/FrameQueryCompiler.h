@@ -11,15 +11,19 @@
 // whole pipeline at once.
 //
 // Long pipelines: DuckDB's cost of preparing a chain of CTEs grows with the
-// square of its length (and it refuses about a thousand), so with a
-// materializer, a frame of more than segmentedAbove steps is compiled in
-// segments of segmentSteps steps: each segment's query (a complete query of
-// its own, over the frame's source or the previous segment's table) is
-// handed to the materializer, which stores its rows as a table of the
-// connection and names it; the frame's last steps then read that table.
-// Compiling and preparing a frame thus costs in proportion to its steps.
-// Storing a segment reads all of its input's rows, where one query may stop
-// at a preview's first rows, so frames of common lengths stay one query.
+// square of its length (and it refuses about a thousand), and it refuses
+// subqueries nested a few hundred deep. A step that only the next one reads
+// is therefore written into it as a subquery, a hundred deep at most, and
+// those nests are chained as CTEs: a frame of 1,000 ordinary steps prepares
+// in about a tenth of a second, as one query that may stop at a preview's
+// first rows. Only with a materializer, and only for a frame of more than
+// segmentedAbove steps (far longer than people build them), is the frame
+// compiled in segments of segmentSteps steps: each segment's query (a
+// complete query of its own, over the frame's source or the previous
+// segment's table) is handed to the materializer, which stores its rows as a
+// table of the connection and names it; the frame's last steps then read
+// that table. Preparing stays bounded at any length, at the cost of reading
+// every row of each stored segment's input.
 //
 // Cancellation: with a cancellation callback, compiling asks it between
 // steps and segments, and ends with error.task.cancelled when it answers
@@ -87,11 +91,11 @@ public:
     // Nesting deeper than this (frames reading frames) is refused.
     static constexpr int maximumFrameDepth = 64;
     // Frames of more steps than this are compiled in segments: one query of
-    // this many prepares in a fraction of a second, where storing a segment
-    // of a large file's rows can take seconds.
-    static constexpr size_t segmentedAbove = 100;
+    // this many prepares in under half a second, where storing a segment of
+    // a large file's rows can take seconds.
+    static constexpr size_t segmentedAbove = 2000;
     // The steps of one segment of a long pipeline.
-    static constexpr size_t segmentSteps = 40;
+    static constexpr size_t segmentSteps = 1000;
 
     // Stores the rows of `segment` (run on the compiler's connection) as a
     // table of that connection and returns the table's name; throws

@@ -81,6 +81,12 @@ bool duplicateColumns(DataFrame& frame, const std::vector<std::string>& names, U
 // to case, except that a column may change the case of its own name.
 [[nodiscard]] std::optional<QString> renameRefusal(const DataFrame& frame, const std::string& oldName,
     const std::string& newName);
+// The same check against the columns a rename step reads (`columns`, the
+// schema before it): a name taken there as the engine binds it, an empty
+// name, one with a line break, or a reserved word is refused. Every place
+// that lets a user name a renamed column asks this one check.
+[[nodiscard]] std::optional<QString> columnNameRefusal(const std::vector<std::string>& columns,
+    const std::string& oldName, const std::string& newName);
 // Renames after the checks above; a refusal is shown as a critical alert with
 // "OK" and leaves the frame unchanged. Renaming to the same name does nothing.
 // Answers whether a step was appended or the name was already the same.

@@ -1,0 +1,188 @@
+#include "VornTrevani/ExportViews/ExportDataFramePreview.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vorn {
+
+namespace {
+
+constexpr int columnWidth = 100;
+constexpr int headerHeight = 40;
+constexpr int headerInset = 5;
+
+QFont headerFont(const QFont& base, int pointSize, QFont::Weight weight)
+{
+    QFont font = base;
+    font.setPointSize(pointSize);
+    font.setWeight(weight);
+    return font;
+}
+
+} // namespace
+
+ExportPreviewModel::ExportPreviewModel(QObject* parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+void ExportPreviewModel::setPreview(std::shared_ptr<const AnyMaterializedFrame> preview, int rowCount)
+{
+    beginResetModel();
+    m_preview = std::move(preview);
+    m_rows = std::max(0, rowCount);
+    endResetModel();
+}
+
+int ExportPreviewModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int ExportPreviewModel::columnCount(const QModelIndex& parent) const
+{
+    if (parent.isValid() || !m_preview)
+        return 0;
+    return int(std::clamp<int64_t>(m_preview->nColumns(), 0, int64_t(m_preview->columnNames().size())));
+}
+
+QVariant ExportPreviewModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !m_preview || !checkIndex(index, CheckIndexOption::IndexIsValid))
+        return {};
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::ForegroundRole && role != IsNullRole)
+        return {};
+    const CellText cell = m_preview->getStringAt(index.column(), index.row());
+    const bool isNull = cell.first && !cell.second;
+    switch (role) {
+    case IsNullRole:
+        return isNull;
+    case Qt::ForegroundRole:
+        // Only a real null is dimmed: a text that happens to read "NULL" is data.
+        return isNull ? QVariant(QGuiApplication::palette().color(QPalette::PlaceholderText)) : QVariant();
+    default:
+        if (!cell.first)
+            return QString();
+        return cell.second ? QString::fromStdString(*cell.second) : QStringLiteral("NULL");
+    }
+}
+
+QVariant ExportPreviewModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || !m_preview || section < 0 || section >= columnCount())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    const QString name = QString::fromStdString(m_preview->columnNames()[size_t(section)]);
+    const auto& types = m_preview->columnTypes();
+    const QString type = size_t(section) < types.size()
+        ? QString::fromStdString(types[size_t(section)].stringTypeRepresentation())
+        : QString();
+    switch (role) {
+    case Qt::DisplayRole:
+        return name;
+    case TypeRole:
+        return type;
+    case Qt::ToolTipRole:
+    case Qt::AccessibleTextRole:
+        return type.isEmpty() ? name : tr("%1, %2").arg(name, type);
+    default:
+        return {};
+    }
+}
+
+MultiLineHeaderView::MultiLineHeaderView(QWidget* parent)
+    : QHeaderView(Qt::Horizontal, parent)
+{
+    setSectionsMovable(false);
+    setSectionsClickable(false);
+    setHighlightSections(false);
+    setDefaultSectionSize(columnWidth);
+    setMinimumHeight(headerHeight);
+}
+
+QSize MultiLineHeaderView::sizeHint() const
+{
+    QSize size = QHeaderView::sizeHint();
+    size.setHeight(headerHeight);
+    return size;
+}
+
+void MultiLineHeaderView::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+{
+    if (!rect.isValid() || !model())
+        return;
+    painter->save();
+    painter->fillRect(rect, palette().color(QPalette::Button));
+    painter->setPen(palette().color(QPalette::Mid));
+    painter->drawLine(rect.topRight(), rect.bottomRight());
+    painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+
+    const QString title = model()->headerData(logicalIndex, Qt::Horizontal, Qt::DisplayRole).toString();
+    const QString subtitle = model()->headerData(logicalIndex, Qt::Horizontal, ExportPreviewModel::TypeRole).toString();
+    const QFont titleFont = headerFont(font(), 13, QFont::Bold);
+    const QFont subtitleFont = headerFont(font(), 11, QFont::Normal);
+    const int titleHeight = QFontMetrics(titleFont).height();
+    const int subtitleHeight = QFontMetrics(subtitleFont).height();
+    const int width = std::max(0, rect.width() - 2 * headerInset);
+    const QRect titleRect(rect.x() + headerInset, rect.y() + headerInset / 2, width, titleHeight);
+    const QRect subtitleRect(titleRect.x(), titleRect.bottom() + 1, width, subtitleHeight);
+
+    painter->setFont(titleFont);
+    painter->setPen(palette().color(QPalette::WindowText));
+    painter->drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetrics(titleFont).elidedText(title, Qt::ElideRight, width));
+    painter->setFont(subtitleFont);
+    painter->setPen(palette().color(QPalette::PlaceholderText));
+    painter->drawText(subtitleRect, Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetrics(subtitleFont).elidedText(subtitle, Qt::ElideRight, width));
+    painter->restore();
+}
+
+ExportDataFramePreview::ExportDataFramePreview(std::shared_ptr<const AnyMaterializedFrame> preview, int maxRowPreview,
+    QWidget* parent)
+    : QWidget(parent)
+    , m_model(new ExportPreviewModel(this))
+    , m_table(new QTableView(this))
+{
+    m_table->setAccessibleName(tr("Record preview"));
+    m_table->setHorizontalHeader(new MultiLineHeaderView(m_table));
+    m_table->verticalHeader()->hide();
+    m_table->setModel(m_model);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    m_table->setAlternatingRowColors(true);
+    m_table->setShowGrid(false);
+    m_table->setWordWrap(false);
+    m_table->setTextElideMode(Qt::ElideRight);
+    m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_table);
+
+    setPreview(std::move(preview), maxRowPreview);
+}
+
+void ExportDataFramePreview::setPreview(std::shared_ptr<const AnyMaterializedFrame> preview, int maxRowPreview)
+{
+    m_maxRowPreview = std::max(0, maxRowPreview);
+    m_model->setPreview(std::move(preview), m_maxRowPreview);
+    // A reset keeps the header's old section sizes: every column starts anew.
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        m_table->setColumnWidth(column, columnWidth);
+    if (m_model->rowCount() > 0)
+        m_table->scrollToTop();
+}
+
+const std::shared_ptr<const AnyMaterializedFrame>& ExportDataFramePreview::preview() const noexcept
+{
+    return m_model->preview();
+}
+
+} // namespace vorn
