@@ -12,12 +12,6 @@
 
 namespace vorn {
 
-namespace {
-
-QString tr(const char* text) { return QCoreApplication::translate("FilterModes", text); }
-
-} // namespace
-
 QString caseName(ColumnFilterDataType kind)
 {
     switch (kind) {
@@ -78,12 +72,12 @@ ColumnFilterDataType columnFilterDataType(const std::string& column, const Frame
 
 std::vector<FilterModeDescriptor> filterModes(ColumnFilterDataType kind)
 {
-    const FilterModeDescriptor values{tr("Values"), valuesMode};
+    const FilterModeDescriptor values{QCoreApplication::translate("FilterModes", "Values"), valuesMode};
     switch (kind) {
     case ColumnFilterDataType::int_:
-    case ColumnFilterDataType::float_: return {{tr("Range"), rangeMode}, values};
-    case ColumnFilterDataType::date: return {values, {tr("Date Range"), dateRangeMode}, {tr("Date Lookup"), dateLookupMode}};
-    case ColumnFilterDataType::time: return {values, {tr("Exact Time"), exactTimeMode}, {tr("Time Range"), timeRangeMode}};
+    case ColumnFilterDataType::float_: return {{QCoreApplication::translate("FilterModes", "Range"), rangeMode}, values};
+    case ColumnFilterDataType::date: return {values, {QCoreApplication::translate("FilterModes", "Date Range"), dateRangeMode}, {QCoreApplication::translate("FilterModes", "Date Lookup"), dateLookupMode}};
+    case ColumnFilterDataType::time: return {values, {QCoreApplication::translate("FilterModes", "Exact Time"), exactTimeMode}, {QCoreApplication::translate("FilterModes", "Time Range"), timeRangeMode}};
     case ColumnFilterDataType::string:
     case ColumnFilterDataType::bool_:
     case ColumnFilterDataType::array:

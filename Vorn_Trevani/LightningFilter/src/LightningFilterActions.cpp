@@ -17,19 +17,18 @@ namespace vorn {
 
 QString lightningFilterUnavailableReason(const IntelligenceProvider& provider)
 {
-    const auto tr = [](const char* text) { return QCoreApplication::translate("LightningFilter", text); };
     if (!provider.isEnabled())
-        return tr("Turn on intelligence features in Settings \u203a Intelligence to filter with a sentence.");
+        return QCoreApplication::translate("LightningFilter", "Turn on intelligence features in Settings \u203a Intelligence to filter with a sentence.");
     switch (provider.routeFor(IntelligenceFeature::lightningFilter)) {
     case IntelligenceLocalityRoute::local:
         if (!provider.isModelInstalled())
-            return tr("The on-device model is not installed (Settings \u203a Intelligence).");
+            return QCoreApplication::translate("LightningFilter", "The on-device model is not installed (Settings \u203a Intelligence).");
         break;
     case IntelligenceLocalityRoute::remote:
         if (!provider.endpoint())
-            return tr("No cloud endpoint is configured.");
+            return QCoreApplication::translate("LightningFilter", "No cloud endpoint is configured.");
         break;
-    case IntelligenceLocalityRoute::hybrid: return tr("The hybrid route is not available.");
+    case IntelligenceLocalityRoute::hybrid: return QCoreApplication::translate("LightningFilter", "The hybrid route is not available.");
     }
     return {};
 }

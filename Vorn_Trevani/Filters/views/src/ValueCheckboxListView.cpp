@@ -25,7 +25,7 @@ public:
         setSelectionMode(QAbstractItemView::NoSelection);
         setEditTriggers(QAbstractItemView::NoEditTriggers);
         setUniformItemSizes(true);
-        setAccessibleName(tr("Values"));
+        setAccessibleName(ValueCheckboxListView::tr("Values"));
     }
 
 protected:
