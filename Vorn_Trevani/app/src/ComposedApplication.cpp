@@ -3,6 +3,7 @@
 #include "VornTrevani/Accounts/AccountsContext.h"
 #include "VornTrevani/Accounts/AccountsServices.h"
 #include "VornTrevani/Accounts/ExternalAccountsManager.h"
+#include "VornTrevani/Accounts/ExternalTableMonitor.h"
 #include "VornTrevani/App/ApplicationStartup.h"
 #include "VornTrevani/App/DocumentFeatures.h"
 #include "VornTrevani/App/QuickOpening.h"
@@ -31,6 +32,8 @@
 #include "VornTrevani/SearchViews/JumpToRowPanel.h"
 #include "VornTrevani/ImportViews/ImportSheets.h"
 #include "VornTrevani/DocumentActions/ItemTabs.h"
+#include "VornTrevani/Export/FrameExportStart.h"
+#include "VornTrevani/ExportViews/CloudExportServices.h"
 #include "VornTrevani/ExportViews/DatabaseExportSheet.h"
 #include "VornTrevani/ExportViews/ExportSheet.h"
 #include "VornTrevani/Accounts/AccountsStore.h"
@@ -39,6 +42,7 @@
 #include "VornTrevani/WindowViews/DocumentWindowController.h"
 #include "VornTrevani/WindowViews/SheetPresenter.h"
 #include "VornTrevani/ShellViews/WelcomeWindow.h"
+#include "VornTrevani/DictionaryDiscovery/DocumentDescriptionModel.h"
 #include "VornTrevani/Intelligence/IntelligenceServices.h"
 #include "VornTrevani/LightningFilter/LightningFilterActions.h"
 #include "VornTrevani/LightningFilterViews/LightningFilterController.h"
@@ -58,6 +62,8 @@
 #include <QTimer>
 
 #include <VornCore/Export/ExportEngine.h>
+
+#include <QPointer>
 
 #include <cerrno>
 #include <csignal>
@@ -119,12 +125,16 @@ ChartAssetScheme chartAssets()
 }
 
 AppControllerServices makeControllerServices(DocumentServices documentServices, RecentDocuments& recentDocuments,
-    FileDialogSaveLocations& saveLocations, std::function<ExternalCredentials()> credentials)
+    FileDialogSaveLocations& saveLocations, std::function<ExternalCredentials()> credentials,
+    IntelligenceServices& intelligence)
 {
     AppControllerServices services;
     services.documentServices = std::move(documentServices);
-    services.documentFeatures = [credentials = std::move(credentials)] {
-        return applicationDocumentFeatures(chartAssets(), credentials);
+    // Every document's dictionary pages write descriptions with the application's model.
+    services.documentFeatures = [credentials = std::move(credentials), &intelligence] {
+        DocumentFeatures features = applicationDocumentFeatures(chartAssets(), credentials);
+        features.managers.push_back(DocumentDescriptionModel::managerType(intelligence.provider(), &intelligence.models()));
+        return features;
     };
     services.recentDocuments = &recentDocuments;
     services.saveLocationChooser = &saveLocations;
@@ -367,7 +377,7 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
     , initialised((startup.initialise(), true))
     , fileProvider(s3FolderServices(accounts))
     , appController(makeControllerServices(
-          makeDocumentServices(alerts, revealer), recentDocuments, saveLocations, accounts.credentialsLoader()))
+          makeDocumentServices(alerts, revealer), recentDocuments, saveLocations, accounts.credentialsLoader(), intelligence))
     , quickOpening({&appController, accounts.storePath(), ownsInstance, {}})
     , windowManager(makeRegisteredWindows(appController, revealer, welcomeWindow))
     , delegate({&appController, &windowManager, {}})
@@ -385,11 +395,17 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
               // file-export settings) and the database destinations over the
               // accounts' cached listings.
               SheetPresenter* sheets = window.viewController()->bodyView()->sheetPresenter();
-              sheets->registerSheet<ExportItem>(exportSheetFactory());
+              sheets->registerSheet<ExportItem>(exportSheetFactory(ExportSheetServices{importServices().s3Folder}));
               sheets->registerSheet<ExportToDatabaseItem>(
                   databaseExportSheetFactory([path = accounts.storePath()](const QString& rawType) {
                       return cachedTablesOfKind(path, rawType);
                   }));
+              CloudExportServices cloud;
+              cloud.readTables = [path = accounts.storePath()](const QString& rawType) {
+                  return cachedTablesOfKind(path, rawType);
+              };
+              cloud.s3Folder = importServices().s3Folder;
+              sheets->registerSheet<ExportToCloudItem>(cloudExportSheetFactory(std::move(cloud)));
               // The import's sheets: the source picker, files, workbooks,
               // remote tables and discovery.
               registerImportSheets(*sheets, importServices());
@@ -413,6 +429,20 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
         if (ExternalAccountsManager* manager = accounts.manager())
             QObject::connect(manager, &ExternalAccountsManager::awsAccountsChanged, &fileProvider, &FileProviderManager::refresh);
     }
+
+    // A table an export created shows up in the pickers: with table
+    // monitoring on, a successful export refreshes every account's listing
+    // (asked from the export's pool thread, run on the main thread).
+    setAfterSuccessfulExport([services = QPointer<AccountsServices>(&accounts)] {
+        QMetaObject::invokeMethod(
+            qApp,
+            [services] {
+                ExternalTableMonitor* monitor = services ? services->monitor() : nullptr;
+                if (monitor && monitor->isMonitoringEnabled())
+                    monitor->refreshAll();
+            },
+            Qt::QueuedConnection);
+    });
 
     shellWindows.setMenuManager(&menus);
     appController.setWindows(&shellWindows);
@@ -508,15 +538,22 @@ void ComposedApplication::launch(QList<QUrl> urls)
         parts->links.openURLs(urls);
         parts->delegate.applicationDidFinishLaunching();
         prewarmChartPages();
-        // The model's download is listed in every open document's activity
-        // centre (its Cancel stops it).
-        QObject::connect(&parts->intelligence.models(), &ModelProvisioningCoordinator::downloadTaskStarted,
-            &parts->appController, [parts](const ActivityTaskPtr& task) {
-                for (Document* document : parts->appController.documents()) {
-                    if (DocumentActivityCenterManager* centre = activityCenterManager(*document))
-                        centre->addTask(task);
-                }
-            });
+    });
+    // The model's download is listed in every open document's activity
+    // centre (its Cancel stops it): one begun now, and one already under way
+    // (resumed at start-up, or begun before) in each document opened later.
+    ModelProvisioningCoordinator& models = parts->intelligence.models();
+    QObject::connect(&models, &ModelProvisioningCoordinator::downloadTaskStarted, &parts->appController,
+        [parts](const ActivityTaskPtr& task) {
+            for (Document* document : parts->appController.documents()) {
+                if (DocumentActivityCenterManager* centre = activityCenterManager(*document))
+                    centre->addTask(task);
+            }
+        });
+    QObject::connect(&parts->appController, &AppController::documentAdded, &models, [&models](Document* document) {
+        if (const ActivityTaskPtr& task = models.downloadTask(); task && document)
+            if (DocumentActivityCenterManager* centre = activityCenterManager(*document))
+                centre->addTask(task);
     });
 }
 
