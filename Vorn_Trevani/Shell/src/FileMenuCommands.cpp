@@ -78,7 +78,7 @@ bool FileMenuCommands::isEnabled(FileCommand command, const KeyWindow& keyWindow
     case FileCommand::jumpToRow:
         return hasItems(document) && m_targets.showJumpToRow;
     case FileCommand::showLightningFilter:
-        return hasFrames(document) && m_targets.showLightningFilter;
+        return hasFrames(document) && m_targets.showLightningFilter && lightningFilterUnavailableReason().isEmpty();
     case FileCommand::importFile:
         return document && m_targets.presentsImportFileSheet;
     case FileCommand::exportFile:
@@ -162,6 +162,11 @@ void FileMenuCommands::jumpToRow()
         return;
     if (auto frame = std::dynamic_pointer_cast<DataFrame>(document->item(tab->id())))
         m_targets.showJumpToRow(*document, *frame);
+}
+
+QString FileMenuCommands::lightningFilterUnavailableReason() const
+{
+    return m_targets.lightningFilterUnavailableReason ? m_targets.lightningFilterUnavailableReason() : QString();
 }
 
 void FileMenuCommands::showLightningFilter()

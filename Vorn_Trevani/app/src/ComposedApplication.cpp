@@ -46,6 +46,8 @@
 #include "VornTrevani/ShellViews/WelcomeWindow.h"
 #include "VornTrevani/DictionaryDiscovery/DocumentDescriptionModel.h"
 #include "VornTrevani/Intelligence/IntelligenceServices.h"
+#include "VornTrevani/LightningFilter/LightningFilterActions.h"
+#include "VornTrevani/LightningFilterViews/LightningFilterController.h"
 #include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
 
 #include "VornCharts/Views/ChartView.h"
@@ -208,9 +210,19 @@ FileProviderManager::Services s3FolderServices(AccountsServices& accounts)
 }
 
 // What the File menu opens that lives in other features.
-FileMenuTargets fileMenuTargets(QuickOpening& quickOpening)
+FileMenuTargets fileMenuTargets(QuickOpening& quickOpening, IntelligenceProvider& intelligence)
 {
     FileMenuTargets targets;
+    // The quick filter, once the assistant's model is set up; its panel floats
+    // over the window the user works in.
+    targets.lightningFilterUnavailableReason = [&intelligence] { return lightningFilterUnavailableReason(intelligence); };
+    targets.showLightningFilter = [&intelligence](Document& document) {
+        if (!lightningFilterUnavailableReason(intelligence).isEmpty())
+            return;
+        LightningFilterController::show(document,
+            [&intelligence]() -> std::shared_ptr<IntelligenceClient> { return intelligence.makeClient(IntelligenceFeature::lightningFilter); },
+            QApplication::activeWindow());
+    };
     // Every document window registers the import's sheets (windowMade).
     targets.presentsSourcePicker = true;
     targets.presentsImportFileSheet = true;
@@ -404,7 +416,7 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
               // Two frames made one: join, union, columns brought in.
               registerMergeFramesSheets(*sheets);
           }})
-    , fileCommands(appController, windowManager, fileMenuTargets(quickOpening))
+    , fileCommands(appController, windowManager, fileMenuTargets(quickOpening, intelligence.provider()))
     , menus({&appController, &windowManager, &fileCommands,
           [this](QWidget* window) { return shellWindows.documentOfWindow(window); },
           [this] { return shellWindows.documentWindows(); },

@@ -5,12 +5,18 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/FrameView/InsertedColumnModel.h"
+#include "VornTrevani/FiltersViews/FilterPanelController.h"
+#include "VornTrevani/FrameViewViews/PreviewTableFilterAccessory.h"
 #include "VornTrevani/Pasteboard/PasteboardTypes.h"
+#include "VornTrevani/Pipeline/DataFrameController.h"
 #include "VornTrevani/TableGrid/TableGridCopy.h"
 #include "VornTrevani/TableGridViews/TableGrid.h"
 #include "VornTrevani/TableGridViews/TableGridContentView.h"
+#include "VornTrevani/TableGridViews/TableGridHeaderCell.h"
+#include "VornTrevani/TableGridViews/TableGridHeaderView.h"
 
 #include <QClipboard>
+#include <QCursor>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -28,7 +34,13 @@ PreviewTableModelAdapter::PreviewTableModelAdapter(DataFrame& frame, PreviewTabl
     , m_frame(&frame)
     , m_features(features)
     , m_model(new PreviewTableModel(this))
+    , m_filterPanel(new FilterPanelController(this))
 {
+    // Closing the panel redraws the titles: the open state leaves its button.
+    m_filterPanel->onClose = [this] {
+        if (m_grid && m_grid->columnHeaderView())
+            m_grid->columnHeaderView()->update();
+    };
     m_model->setSnapshot(std::move(snapshot));
     m_model->setEditable(m_features.contains(PreviewTableFeature::editCellValues));
 }
@@ -246,9 +258,59 @@ void PreviewTableModelAdapter::setWidth(int64_t gridColumn, double width)
 
 // ----- column filter button -----
 
-bool PreviewTableModelAdapter::showFilterPanel(const PreviewTableFilterAccessory*, int64_t, const QPointF&)
+namespace {
+
+// The title's filter button as the grid's header draws and clicks it.
+class FilterButtonAccessory final : public TableGridHeaderAccessory {
+public:
+    FilterButtonAccessory(FilterAccessoryDelegate* delegate, int64_t column, TableGrid& grid)
+        : m_accessory(delegate)
+        , m_grid(&grid)
+    {
+        m_accessory.column = column;
+    }
+    [[nodiscard]] QSizeF size() const override { return PreviewTableFilterAccessory::cellSize(); }
+    void draw(QPainter& painter, const QRectF& frame, bool headerSelected) const override
+    {
+        m_accessory.draw(painter, frame, headerSelected, m_grid ? m_grid->palette() : QPalette());
+    }
+    void click(const QPointF&) override
+    {
+        if (m_grid && m_grid->window())
+            m_accessory.trackClick(m_grid->window()->mapFromGlobal(QCursor::pos()), m_grid);
+    }
+
+private:
+    PreviewTableFilterAccessory m_accessory;
+    QPointer<TableGrid> m_grid;
+};
+
+} // namespace
+
+std::shared_ptr<TableGridHeaderAccessory> PreviewTableModelAdapter::headerAccessory(TableGrid& grid, int64_t gridColumn)
 {
-    return false;
+    const std::optional<int64_t> column = previewColumn(gridColumn);
+    if (!m_features.contains(PreviewTableFeature::columnFilters) || !column)
+        return nullptr;
+    return std::make_shared<FilterButtonAccessory>(this, *column, grid);
+}
+
+bool PreviewTableModelAdapter::showFilterPanel(const PreviewTableFilterAccessory*, int64_t column, const QPointF& screenPoint)
+{
+    const std::shared_ptr<const Schema> schema = m_frame->state()->schema;
+    if (!schema || column < 0 || column >= int64_t(schema->columns.size()))
+        return false;
+    QPointer<DataFrame> frame = m_frame;
+    // A rule the user applies shows at once: the frame's filters are turned on.
+    m_filterPanel->show(*m_frame, column, schema->columns[size_t(column)].name, screenPoint.toPoint(), m_grid, [frame] {
+        if (!frame || frame->showFilters || frame->filters().empty() || !frame->document())
+            return;
+        if (const auto controller = DataFrameController::existing(*frame->document(), frame->id()))
+            controller->setShowFilters(true);
+    });
+    if (m_grid && m_grid->columnHeaderView())
+        m_grid->columnHeaderView()->update();
+    return true;
 }
 
 bool PreviewTableModelAdapter::isColumnFiltered(int64_t column) const
@@ -266,7 +328,7 @@ bool PreviewTableModelAdapter::isColumnFiltered(int64_t column) const
 
 std::optional<int64_t> PreviewTableModelAdapter::filterPanelColumn() const
 {
-    return std::nullopt;
+    return m_filterPanel->columnIndex();
 }
 
 } // namespace vorn

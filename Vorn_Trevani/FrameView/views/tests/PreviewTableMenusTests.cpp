@@ -28,6 +28,8 @@
 #include <QTest>
 #include <QWindow>
 
+#include "VornTrevani/FiltersViews/FilterPanelController.h"
+
 #include <gtest/gtest.h>
 
 namespace vorn {
@@ -307,8 +309,13 @@ TEST_F(PreviewTableMenus, FilterButtonAnswersWhichColumnsAreFiltered)
     EXPECT_TRUE(controller()->adapter().isColumnFiltered(1));
     EXPECT_FALSE(controller()->adapter().isColumnFiltered(0));
     EXPECT_FALSE(controller()->adapter().isColumnFiltered(3)) << "outside the preview";
-    EXPECT_FALSE(controller()->adapter().showFilterPanel(nullptr, 1, QPointF())) << "no panel opens yet";
-    EXPECT_FALSE(controller()->adapter().filterPanelColumn());
+    EXPECT_FALSE(controller()->adapter().filterPanelColumn()) << "no panel is open";
+    EXPECT_FALSE(controller()->adapter().showFilterPanel(nullptr, 7, QPointF())) << "no such column";
+    EXPECT_TRUE(controller()->adapter().showFilterPanel(nullptr, 1, QPointF(40, 40)));
+    EXPECT_EQ(controller()->adapter().filterPanelColumn(), 1) << "the title shows the open panel";
+    ASSERT_TRUE(controller()->adapter().filterPanelController().filterPanel());
+    controller()->adapter().filterPanelController().filterPanel()->close();
+    EXPECT_FALSE(controller()->adapter().filterPanelColumn()) << "closing the panel clears it";
 }
 
 } // namespace

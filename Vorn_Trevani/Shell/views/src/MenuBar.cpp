@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
 #include <QUrl>
 
 #include <map>
@@ -240,8 +241,18 @@ void fillFileMenu(ValidatedMenu& menu, QWidget* window, const MenuServices& serv
     menu.addCommand(MenuBar::tr("Jump to Row..."), keys(Qt::CTRL | Qt::Key_L), [&commands] { commands.jumpToRow(); },
             when(FileCommand::jumpToRow))
         ->setObjectName(QStringLiteral("FileMenuJumpToRowMenuButton"));
-    menu.addCommand(MenuBar::tr("Lightning Filter\u2026"), keys(Qt::ALT | Qt::SHIFT | Qt::Key_F),
+    QAction* lightning = menu.addCommand(MenuBar::tr("Lightning Filter\u2026"), keys(Qt::ALT | Qt::SHIFT | Qt::Key_F),
         [&commands] { commands.showLightningFilter(); }, when(FileCommand::showLightningFilter));
+    lightning->setObjectName(QStringLiteral("FileMenuLightningFilterMenuButton"));
+    // A disabled item says why (no model set up, intelligence off).
+    menu.setToolTipsVisible(true);
+    menu.addRefresh([lightning = QPointer<QAction>(lightning), &commands] {
+        if (!lightning)
+            return;
+        const QString reason = commands.lightningFilterUnavailableReason();
+        lightning->setToolTip(reason.isEmpty() ? lightning->text() : reason);
+        lightning->setStatusTip(reason);
+    });
     menu.addSeparator();
     menu.addCommand(MenuBar::tr("Import File..."), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_I), [&commands] { commands.importFile(); },
             when(FileCommand::importFile))

@@ -18,6 +18,7 @@
 #include "VornTrevani/Document/CanvasGeometry.h"
 #include "VornTrevani/Document/DataFrameSettings.h"
 #include "VornTrevani/Document/DocumentItem.h"
+#include "VornTrevani/Document/FilterValue.h"
 #include "VornTrevani/Document/FrameState.h"
 #include "VornTrevani/Document/FrameView.h"
 #include "VornTrevani/Platform/ActivityTask.h"
@@ -101,6 +102,10 @@ public:
     std::optional<std::string> highlightColumn;
     std::vector<double> columnWidths;
     bool pendingGenerateDescriptions = false;
+    // Value lists by column name; empty whenever a frame is made, read or
+    // copied, and never written to the project file.
+    std::map<std::string, std::vector<FilterValue>> filterValues;
+    std::map<std::string, std::vector<FilterSuggestion>> filterSuggestions;
     // The time bucket the user chose for a temporal column's distribution
     // chart (day when absent).
     std::map<std::string, TimeBucketGranularity> distributionChartsGranularity;

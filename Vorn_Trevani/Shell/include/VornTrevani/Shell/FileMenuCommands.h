@@ -56,6 +56,9 @@ struct FileMenuTargets {
     std::function<void(Document& document, std::vector<FrameColumn> columns)> showGoToColumn;
     std::function<void(Document& document, DataFrame& frame)> showJumpToRow;
     std::function<void(Document& document)> showLightningFilter;
+    // Why the quick filter cannot be used now (empty: it can); the menu item
+    // stays disabled and says so.
+    std::function<QString()> lightningFilterUnavailableReason;
     std::function<void(Document& document, DataChart& chart)> showChartExportSheet;
     // The document windows present these sheet requests (SourceImportItem,
     // ImportFileItem, ExportItem): the features that register their dialogs
@@ -95,6 +98,8 @@ public:
     void goToColumn();
     void jumpToRow();
     void showLightningFilter();
+    // The reason the Lightning Filter item is disabled by its target (empty when it is not).
+    [[nodiscard]] QString lightningFilterUnavailableReason() const;
     void importFile();
     // False when the command could not act (the caller beeps).
     bool exportFile();

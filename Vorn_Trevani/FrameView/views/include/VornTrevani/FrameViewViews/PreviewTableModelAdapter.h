@@ -26,6 +26,7 @@
 namespace vorn {
 
 class DataFrame;
+class FilterPanelController;
 class InsertedColumnModel;
 class TableGrid;
 
@@ -74,11 +75,15 @@ public:
     // with the drop's place; this frame's own are refused.
     std::optional<bool> dropExternalColumns(TableGrid& grid, int64_t dropColumn, const QMimeData& payload) override;
 
-    // --- FilterAccessoryDelegate. The column filter panel is not there yet:
-    // no panel opens, and none is open.
+    // The filter button in each column title (with the column filters feature).
+    std::shared_ptr<TableGridHeaderAccessory> headerAccessory(TableGrid& grid, int64_t column) override;
+
+    // --- FilterAccessoryDelegate: the column's filter panel, in a floating
+    // window of its own (one per table).
     bool showFilterPanel(const PreviewTableFilterAccessory* accessory, int64_t column, const QPointF& screenPoint) override;
     [[nodiscard]] bool isColumnFiltered(int64_t column) const override;
     [[nodiscard]] std::optional<int64_t> filterPanelColumn() const override;
+    [[nodiscard]] FilterPanelController& filterPanelController() const noexcept { return *m_filterPanel; }
 
 private:
     void setWidth(int64_t gridColumn, double width);
@@ -94,6 +99,7 @@ private:
     InsertedColumnModel* m_inserted = nullptr;
     // The width of the column being written, once resized.
     std::optional<double> m_insertedWidth;
+    FilterPanelController* m_filterPanel;
 };
 
 } // namespace vorn

@@ -1,0 +1,220 @@
+#include "VornTrevani/Filters/TypedFilterRules.h"
+
+#include <VornCore/Analyses/DistributionReader.h>
+#include <VornCore/Types/CastableType.h>
+
+#include <QCoreApplication>
+#include <QTimeZone>
+
+#include <cerrno>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace vorn {
+
+namespace {
+
+std::optional<double> numericValue(const AnyDatabaseValue& value)
+{
+    using Kind = AnyDatabaseValue::Kind;
+    switch (value.kind()) {
+    case Kind::float64: return *value.as<double>();
+    case Kind::float32: return double(*value.as<float>());
+    case Kind::int8: return double(*value.as<int8_t>());
+    case Kind::int16: return double(*value.as<int16_t>());
+    case Kind::int32: return double(*value.as<int32_t>());
+    case Kind::int64: return double(*value.as<int64_t>());
+    case Kind::platformInt: return double(value.as<PlatformInt>()->value);
+    case Kind::uint8: return double(*value.as<uint8_t>());
+    case Kind::uint16: return double(*value.as<uint16_t>());
+    case Kind::uint32: return double(*value.as<uint32_t>());
+    case Kind::uint64: return double(*value.as<uint64_t>());
+    case Kind::decimal: return std::strtod(value.as<Decimal>()->description().c_str(), nullptr);
+    default: return std::nullopt;
+    }
+}
+
+QString trimmedSpacesAndTabs(const QString& text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && (text[start] == u' ' || text[start] == u'\t'))
+        ++start;
+    while (end > start && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
+        --end;
+    return text.mid(start, end - start);
+}
+
+} // namespace
+
+std::optional<std::pair<double, double>> numericDataRange(const DistributionReader& reader)
+{
+    double minimum = std::numeric_limits<double>::max();
+    double maximum = -std::numeric_limits<double>::max();
+    bool seen = false;
+    for (int64_t row = 0; row < reader.maxCount(); ++row) {
+        const auto [found, value] = reader.data()->getValueAt(row);
+        if (!found || !value)
+            continue;
+        const std::optional<double> number = numericValue(*value);
+        // A NaN compares false with everything and would become a bound.
+        if (!number || !std::isfinite(*number))
+            continue;
+        seen = true;
+        minimum = std::min(minimum, *number);
+        maximum = std::max(maximum, *number);
+    }
+    if (!seen)
+        return std::nullopt;
+    return std::pair(minimum, maximum);
+}
+
+std::optional<double> strictDouble(const QString& text)
+{
+    const QByteArray bytes = trimmedSpacesAndTabs(text).toUtf8();
+    if (bytes.isEmpty())
+        return std::nullopt;
+    // strtod reads the C locale's decimal mark; the application never changes LC_NUMERIC.
+    const char* begin = bytes.constData();
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(begin, &end);
+    if (end != begin + bytes.size() || errno == ERANGE || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<FilterRule> sliderRangeRule(const std::string& column, double lower, double upper, double dataMin, double dataMax)
+{
+    if (lower == dataMin && upper == dataMax)
+        return std::nullopt;
+    return FilterRule{column, ComparisonOperator::BETWEEN, {AnyDatabaseValue(lower), AnyDatabaseValue(upper)}};
+}
+
+std::optional<FilterRule> typedRangeRule(const std::string& column, const QString& from, const QString& to)
+{
+    const std::optional<double> lower = strictDouble(from);
+    const std::optional<double> upper = strictDouble(to);
+    if (!lower || !upper || *lower > *upper)
+        return std::nullopt;
+    return FilterRule{column, ComparisonOperator::BETWEEN, {AnyDatabaseValue(*lower), AnyDatabaseValue(*upper)}};
+}
+
+std::optional<FilterRule> exactNumberRule(const std::string& column, const QString& text)
+{
+    const QString trimmed = trimmedSpacesAndTabs(text);
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    return FilterRule{column, ComparisonOperator::EQUALS, {AnyDatabaseValue(trimmed.toStdString())}};
+}
+
+std::pair<double, double> sliderBoundsFromRule(const std::optional<FilterRule>& rule, double dataMin, double dataMax)
+{
+    if (!rule || rule->comparisonOperator != ComparisonOperator::BETWEEN || rule->values.size() != 2)
+        return {dataMin, dataMax};
+    const auto bound = [](const OptionalDatabaseValue& value, double fallback) {
+        const double* number = value ? value->as<double>() : nullptr;
+        return number && std::isfinite(*number) ? *number : fallback;
+    };
+    return {bound(rule->values[0], dataMin), bound(rule->values[1], dataMax)};
+}
+
+std::optional<FilterRule> stringValueRule(const std::string& column, const QString& text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    return FilterRule{column, ComparisonOperator::IS_IN, {AnyDatabaseValue(text.toStdString())}};
+}
+
+int64_t matchingValueCount(const DistributionReader& reader, const QString& text)
+{
+    if (text.isEmpty())
+        return 0;
+    const AnyDatabaseValue wanted(text.toStdString());
+    int64_t count = 0;
+    for (int64_t row = 0; row < reader.maxCount(); ++row) {
+        const auto [found, value] = reader.data()->getValueAt(row);
+        if (found && value && *value == wanted)
+            ++count;
+    }
+    return count;
+}
+
+QString matchCountText(const QString& text, int64_t count)
+{
+    if (text.isEmpty())
+        return {};
+    return count == 1 ? QCoreApplication::translate("StringFilterView", "1 matching value")
+                      : QCoreApplication::translate("StringFilterView", "%1 matching values").arg(count);
+}
+
+std::optional<FilterRule> boolRule(const std::string& column, bool trueTicked, bool falseTicked, bool nullTicked, bool hasNulls)
+{
+    std::vector<OptionalDatabaseValue> values;
+    if (trueTicked)
+        values.emplace_back(AnyDatabaseValue(true));
+    if (falseTicked)
+        values.emplace_back(AnyDatabaseValue(false));
+    if (hasNulls && nullTicked)
+        values.emplace_back(std::nullopt);
+    if (values.size() == (hasNulls ? 3u : 2u))
+        return std::nullopt;
+    return FilterRule{column, ComparisonOperator::IS_IN, std::move(values)};
+}
+
+Date startOfDay(const QDate& day)
+{
+    return Date::fromSecondsSince1970(double(QDateTime(day, QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch()));
+}
+
+Date endOfDay(const QDate& day) { return Date::fromSecondsSince1970(startOfDay(day.addDays(1)).secondsSince1970() - 1e-6); }
+
+std::optional<FilterRule> dateRangeRule(const std::string& column, const QDate& from, const QDate& to)
+{
+    if (!from.isValid() || !to.isValid() || from > to)
+        return std::nullopt;
+    return FilterRule{column, ComparisonOperator::BETWEEN, {AnyDatabaseValue(startOfDay(from)), AnyDatabaseValue(endOfDay(to))}};
+}
+
+std::optional<FilterRule> dateLookupRule(const std::string& column, CastableTypeId type, const std::optional<QDateTime>& resolved)
+{
+    if (!resolved || !resolved->isValid())
+        return std::nullopt;
+    const QDate day = resolved->date();
+    const bool timestamp = type != CastableTypeId::Date && CastableType(type).isDate() && type != CastableTypeId::Time
+        && type != CastableTypeId::TimeTZ;
+    if (!timestamp)
+        return FilterRule{column, ComparisonOperator::EQUALS, {AnyDatabaseValue(startOfDay(day))}};
+    if (resolved->time() == QTime(0, 0))
+        return FilterRule{column, ComparisonOperator::BETWEEN, {AnyDatabaseValue(startOfDay(day)), AnyDatabaseValue(endOfDay(day))}};
+    return FilterRule{column, ComparisonOperator::EQUALS,
+        {AnyDatabaseValue(Date::fromSecondsSince1970(double(resolved->toMSecsSinceEpoch()) / 1000.0))}};
+}
+
+namespace {
+
+Time timeValue(const QTime& time) { return Time(int64_t(time.msecsSinceStartOfDay()) * 1000); }
+
+} // namespace
+
+FilterRule exactTimeRule(const std::string& column, const QTime& time)
+{
+    return {column, ComparisonOperator::EQUALS, {AnyDatabaseValue(timeValue(time))}};
+}
+
+FilterRule timeRangeRule(const std::string& column, const QTime& from, const QTime& to)
+{
+    return {column, ComparisonOperator::BETWEEN, {AnyDatabaseValue(timeValue(from)), AnyDatabaseValue(timeValue(to))}};
+}
+
+FilterPanelButtons filterPanelButtons(bool hasView, const std::optional<FilterRule>& viewRule, const std::optional<FilterRule>& storedRule)
+{
+    FilterPanelButtons buttons;
+    buttons.clearEnabled = storedRule.has_value();
+    buttons.applyEnabled = hasView && viewRule && (!storedRule || !(*viewRule == *storedRule));
+    return buttons;
+}
+
+} // namespace vorn

@@ -1,0 +1,59 @@
+#pragma once
+// A computed frame of every column kind the filters know, with NULLs, a NaN
+// and a repeated value, shared by the tests of one executable.
+
+#include "PipelineTestSupport.h"
+
+#include <VornCore/Analyses/DistributionReader.h>
+
+#include <gtest/gtest.h>
+
+namespace vorn::test {
+
+inline constexpr const char* kindsQuery =
+    "SELECT unnest([1, 2, 3, 4, 5]) AS id, "
+    "unnest(['Paris', 'Rome', NULL, 'Oslo', 'Rome']) AS city, "
+    "unnest([1.5, CAST('NaN' AS DOUBLE), 3.0, NULL, -2.0]) AS amount, "
+    "unnest([DATE '2024-03-01', DATE '2024-03-02', DATE '2024-03-08', NULL, DATE '2024-03-09']) AS day, "
+    "unnest([TIMESTAMP '2024-03-01 10:00:00', TIMESTAMP '2024-03-02 23:30:00', TIMESTAMP '2024-03-08 00:00:00', NULL, "
+    "TIMESTAMP '2024-03-09 08:00:00']) AS at, "
+    "unnest([TIME '10:00:00', TIME '12:30:00', TIME '18:45:10', NULL, TIME '08:00:00']) AS clock, "
+    "unnest([true, false, NULL, true, false]) AS flag";
+
+class KindsFrame : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_fixture = new PipelineDocument;
+        s_frame = s_fixture->addQueryFrame(kindsQuery, "kinds");
+        ASSERT_TRUE(settleFrame(*s_fixture, *s_frame));
+        // The value counts, as a frame's view asks for them.
+        s_fixture->controller(*s_frame)->computeFrame(true);
+        const bool counted = processEventsUntil([] { return s_frame->state()->distributions->readers.size() == 7; }, 30000);
+        std::string names;
+        for (const auto& [name, reader] : s_frame->state()->distributions->readers)
+            names += name + " ";
+        ASSERT_TRUE(counted) << "value counts of: " << names << " shape " << s_frame->state()->shape.has_value()
+                             << " errors " << s_fixture->errorAdvisories().size() << " loading "
+                             << s_frame->state()->isLoadingDistributions;
+    }
+    static void TearDownTestSuite()
+    {
+        s_frame.reset();
+        delete s_fixture;
+        s_fixture = nullptr;
+    }
+    static std::shared_ptr<DistributionReader> reader(const std::string& column)
+    {
+        const auto& readers = s_frame->state()->distributions->readers;
+        const auto found = readers.find(column);
+        return found == readers.end() ? nullptr : std::make_shared<DistributionReader>(found->second->data());
+    }
+
+    static inline PipelineDocument* s_fixture = nullptr;
+    static inline std::shared_ptr<DataFrame> s_frame;
+};
+
+inline OptionalDatabaseValue text(const char* value) { return AnyDatabaseValue(std::string(value)); }
+
+} // namespace vorn::test

@@ -1,0 +1,65 @@
+#pragma once
+// The date filter of a date or timestamp column: rows between two days
+// picked in calendar fields (range; the calendars cannot cross), or rows on
+// the day a typed expression names (lookup: "last friday", "christmas",
+// "3 weeks ago", "2024-03-05"), read by the editor's date parser, with a
+// line under the field saying how it was understood. The mode is fixed at
+// construction; the view opens in its neutral state (no pre-fill).
+//
+// Main thread only. `now` is the reference instant of the lookup (the
+// current time unless a test gives another).
+
+#include "VornTrevani/FiltersViews/BaseFilterView.h"
+
+#include <VornEditor/Dates/DateInputParser.h>
+
+#include <QDateTime>
+
+#include <functional>
+
+class QLabel;
+
+namespace vorn {
+
+class DatePickerField;
+namespace editor {
+class DateInputField;
+}
+
+class DateFilterView : public BaseFilterView {
+    Q_OBJECT
+
+public:
+    enum class Mode { range, lookup };
+
+    DateFilterView(std::shared_ptr<DistributionReader> reader, std::optional<FilterRule> existingRule, Mode mode,
+        std::function<QDateTime()> now = {}, QWidget* parent = nullptr);
+
+    [[nodiscard]] std::optional<FilterRule> currentRule() const override;
+    void reset() override;
+    [[nodiscard]] QWidget* preferredFirstResponder() const override;
+
+    [[nodiscard]] Mode mode() const noexcept { return m_mode; }
+    [[nodiscard]] DatePickerField* fromField() const noexcept { return m_fromField; }
+    [[nodiscard]] DatePickerField* toField() const noexcept { return m_toField; }
+    [[nodiscard]] editor::DateInputField* lookupField() const noexcept { return m_lookupField; }
+    [[nodiscard]] QLabel* lookupHint() const noexcept { return m_lookupHint; }
+    // The instant the lookup's text (or its chosen suggestion) means; none
+    // when it reads as nothing.
+    [[nodiscard]] std::optional<QDateTime> resolvedLookupDate() const;
+
+private:
+    [[nodiscard]] const editor::DateInputParser& lookupParser() const;
+    void updateHint();
+    void linkRangeFields();
+
+    Mode m_mode;
+    std::function<QDateTime()> m_now;
+    DatePickerField* m_fromField;
+    DatePickerField* m_toField;
+    editor::DateInputField* m_lookupField;
+    QLabel* m_lookupHint;
+    mutable std::optional<editor::DateInputParser> m_lookupParser;
+};
+
+} // namespace vorn

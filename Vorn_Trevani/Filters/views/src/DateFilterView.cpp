@@ -1,0 +1,179 @@
+#include "VornTrevani/FiltersViews/DateFilterView.h"
+
+#include <VornTrevani/ControlsViews/DatePickerField.h>
+#include <VornTrevani/Filters/TypedFilterRules.h>
+
+#include <VornEditor/Dates/VornDateParser.h>
+#include <VornEditor/Views/DateInputField.h>
+
+#include <VornCore/Analyses/DistributionReader.h>
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace vorn {
+
+namespace {
+
+editor::DateInputParser::Mode parserMode(CastableTypeId type)
+{
+    using Mode = editor::DateInputParser::Mode;
+    switch (type) {
+    case CastableTypeId::Time: return Mode::time;
+    case CastableTypeId::TimeTZ: return Mode::timeWithOffset;
+    case CastableTypeId::Timestamp:
+    case CastableTypeId::TimestampS:
+    case CastableTypeId::TimestampMS:
+    case CastableTypeId::TimestampNS:
+    case CastableTypeId::TimestampTZ: return Mode::timestamp;
+    default: return Mode::date;
+    }
+}
+
+void setHint(QLabel* hint, const QString& text, QPalette::ColorRole role, std::optional<QColor> color = {})
+{
+    hint->setText(text);
+    QPalette palette = hint->palette();
+    palette.setColor(QPalette::WindowText, color.value_or(hint->parentWidget()->palette().color(role)));
+    hint->setPalette(palette);
+}
+
+} // namespace
+
+DateFilterView::DateFilterView(std::shared_ptr<DistributionReader> reader, std::optional<FilterRule> existingRule,
+    Mode mode, std::function<QDateTime()> now, QWidget* parent)
+    : BaseFilterView(reader, existingRule, parent)
+    , m_mode(mode)
+    , m_now(now ? std::move(now) : [] { return QDateTime::currentDateTime(); })
+    , m_fromField(new DatePickerField(this))
+    , m_toField(new DatePickerField(this))
+    , m_lookupField(new editor::DateInputField(this))
+    , m_lookupHint(new QLabel(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    m_fromField->hide();
+    m_toField->hide();
+    m_lookupField->hide();
+    m_lookupHint->hide();
+    if (mode == Mode::range) {
+        const QDate today = m_now().date();
+        m_fromField->setDate(today);
+        m_toField->setDate(today);
+        m_fromField->setAccessibleName(tr("From"));
+        m_toField->setAccessibleName(tr("To"));
+        layout->addWidget(labeledRow(tr("From"), m_fromField, this));
+        layout->addWidget(labeledRow(tr("To"), m_toField, this));
+        m_fromField->show();
+        m_toField->show();
+        linkRangeFields();
+        for (DatePickerField* field : {m_fromField, m_toField}) {
+            connect(field, &DatePickerField::dateCommitted, this, [this] {
+                linkRangeFields();
+                emit changed();
+            });
+            // Typing a day changes the rule before the edit ends.
+            connect(field, &QDateEdit::dateChanged, this, &BaseFilterView::changed);
+        }
+    } else {
+        m_lookupField->setPlaceholderText(tr("e.g. \"christmas\", \"3 weeks ago\", \"yesterday\""));
+        m_lookupField->setAccessibleName(tr("Date lookup"));
+        m_lookupField->setMode(parserMode(this->reader().type().id));
+        m_lookupField->setClock(m_now);
+        QFont small = m_lookupHint->font();
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+        m_lookupHint->setFont(small);
+        m_lookupHint->setWordWrap(true);
+        layout->addWidget(new QLabel(tr("Date lookup:"), this));
+        layout->addWidget(m_lookupField);
+        layout->addWidget(m_lookupHint);
+        m_lookupField->show();
+        m_lookupHint->show();
+        updateHint();
+        connect(m_lookupField, &QLineEdit::textEdited, this, [this] {
+            updateHint();
+            emit changed();
+        });
+        connect(m_lookupField, &editor::DateInputField::suggestionSelected, this, [this] {
+            updateHint();
+            emit changed();
+        });
+    }
+    layout->addStretch(1);
+}
+
+void DateFilterView::linkRangeFields()
+{
+    m_toField->setMinimumDate(m_fromField->date());
+    m_fromField->setMaximumDate(m_toField->date());
+}
+
+const editor::DateInputParser& DateFilterView::lookupParser() const
+{
+    if (!m_lookupParser) {
+        auto phrases = std::make_shared<const editor::VornDateParser>(editor::GregorianCalendar::current(), m_now);
+        m_lookupParser.emplace(parserMode(reader().type().id), editor::GregorianCalendar::current(), std::move(phrases));
+    }
+    return *m_lookupParser;
+}
+
+std::optional<QDateTime> DateFilterView::resolvedLookupDate() const
+{
+    if (const auto& chosen = m_lookupField->selectedSuggestion())
+        return chosen->date;
+    const QString text = m_lookupField->text();
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    const auto suggestions = lookupParser().suggestions(text, m_now());
+    if (suggestions.empty())
+        return std::nullopt;
+    return suggestions.front().date;
+}
+
+void DateFilterView::updateHint()
+{
+    const QString text = m_lookupField->text();
+    if (text.isEmpty()) {
+        setHint(m_lookupHint, tr("Type a natural date expression."), QPalette::PlaceholderText);
+        return;
+    }
+    std::vector<editor::DateInputSuggestion> suggestions;
+    if (const auto& chosen = m_lookupField->selectedSuggestion())
+        suggestions.push_back(*chosen);
+    else
+        suggestions = lookupParser().suggestions(text, m_now());
+    if (suggestions.empty())
+        setHint(m_lookupHint, tr("Could not interpret date."), QPalette::WindowText, QColor(0xff, 0x95, 0x00));
+    else
+        setHint(m_lookupHint, tr("Interpreted: %1").arg(suggestions.front().displayString), QPalette::Highlight);
+}
+
+std::optional<FilterRule> DateFilterView::currentRule() const
+{
+    const std::string& column = reader().name();
+    if (m_mode == Mode::range)
+        return dateRangeRule(column, m_fromField->date(), m_toField->date());
+    return dateLookupRule(column, reader().type().id, resolvedLookupDate());
+}
+
+void DateFilterView::reset()
+{
+    const QDate today = m_now().date();
+    m_fromField->clearMinimumDate();
+    m_fromField->clearMaximumDate();
+    m_toField->clearMinimumDate();
+    m_toField->clearMaximumDate();
+    m_fromField->setDate(today);
+    m_toField->setDate(today);
+    linkRangeFields();
+    {
+        const QSignalBlocker blocker(m_lookupField);
+        m_lookupField->clear();
+    }
+    updateHint();
+}
+
+QWidget* DateFilterView::preferredFirstResponder() const { return m_mode == Mode::lookup ? m_lookupField : nullptr; }
+
+} // namespace vorn

@@ -1,0 +1,87 @@
+#include "VornTrevani/FiltersViews/FilterPanelController.h"
+
+#include "VornTrevani/FiltersViews/FilterPanelMainView.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace vorn {
+
+FilterPanelController::FilterPanelController(QObject* parent) : QObject(parent) { }
+
+FilterPanelController::~FilterPanelController()
+{
+    onClose = nullptr;
+    if (m_window) {
+        m_window->removeEventFilter(this);
+        delete m_window;
+    }
+}
+
+void FilterPanelController::show(DataFrame& frame, int64_t columnIndex, const std::string& columnName, QPoint screenPoint,
+    QWidget* owner, std::function<void()> onRuleChanged)
+{
+    close();
+    QWidget* parentWindow = owner ? owner->window() : nullptr;
+    auto* window = new QWidget(parentWindow, Qt::Tool);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(tr("Filter"));
+    window->setAccessibleName(tr("Filter %1").arg(QString::fromStdString(columnName)));
+    window->setMinimumSize(defaultWidth, minimumHeight);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* body = new FilterPanelMainView(frame, columnName, window);
+    body->onRuleChanged = std::move(onRuleChanged);
+    layout->addWidget(body);
+    window->resize(defaultWidth, defaultHeight);
+    // Keep the whole panel on the screen that holds the click.
+    if (const QScreen* screen = QGuiApplication::screenAt(screenPoint)) {
+        const QRect available = screen->availableGeometry();
+        screenPoint.setX(std::min(screenPoint.x(), available.right() - defaultWidth));
+        screenPoint.setY(std::min(screenPoint.y(), available.bottom() - defaultHeight));
+    }
+    window->move(screenPoint);
+    window->installEventFilter(this);
+    connect(body, &FilterPanelMainView::contentSizeChanged, window, [window] {
+        // Grow to the new content, never below the minimum; the top edge stays.
+        const QSize wanted = window->sizeHint().expandedTo(window->minimumSize());
+        window->resize(std::max(window->width(), wanted.width()), std::max(wanted.height(), defaultHeight));
+    });
+    m_window = window;
+    m_mainView = body;
+    m_columnIndex = columnIndex;
+    m_columnName = columnName;
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+FilterPanelMainView* FilterPanelController::mainView() const { return m_mainView; }
+
+void FilterPanelController::close()
+{
+    if (m_window)
+        m_window->close();
+}
+
+bool FilterPanelController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window && (event->type() == QEvent::Close || event->type() == QEvent::Destroy))
+        windowClosed();
+    return QObject::eventFilter(watched, event);
+}
+
+void FilterPanelController::windowClosed()
+{
+    if (!m_columnIndex && !m_columnName)
+        return;
+    m_columnIndex.reset();
+    m_columnName.reset();
+    if (onClose)
+        onClose();
+}
+
+} // namespace vorn

@@ -1,0 +1,251 @@
+// A column's filter panel as a person uses it, offscreen over a computed
+// frame: the mode it opens in, Apply and Clear against the frame's filters,
+// the typed views (slider, value list, date lookup, time range).
+
+#include "FiltersTestSupport.h"
+
+#include "VornTrevani/ControlsViews/DatePickerField.h"
+#include "VornTrevani/ControlsViews/RangeSliderControl.h"
+#include "VornTrevani/FiltersViews/DateFilterView.h"
+#include "VornTrevani/FiltersViews/FilterPanelController.h"
+#include "VornTrevani/FiltersViews/FilterPanelMainView.h"
+#include "VornTrevani/FiltersViews/NumberFilterView.h"
+#include "VornTrevani/FiltersViews/TimeFilterView.h"
+#include "VornTrevani/FiltersViews/ValueCheckboxListView.h"
+
+#include <VornTrevani/Filters/ValueCheckboxListModel.h>
+
+#include <VornEditor/Views/DateInputField.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeEdit>
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+class FilterPanel : public KindsFrame {
+protected:
+    FilterPanel()
+    {
+        FilterPanelMainView::setSettingsFactory(
+            [path = settingsFolder.filePath("settings.ini")] { return std::make_unique<QSettings>(path, QSettings::IniFormat); });
+        s_frame->setFilters({});
+    }
+    ~FilterPanel() override
+    {
+        FilterPanelMainView::setSettingsFactory({});
+        s_frame->setFilters({});
+    }
+
+    static void save(QWidget& widget, const char* name)
+    {
+#ifdef VORN_SCREENSHOTS
+        QDir().mkpath(QStringLiteral(VORN_SCREENSHOTS));
+        EXPECT_TRUE(widget.grab().save(QStringLiteral(VORN_SCREENSHOTS "/") + QString::fromLatin1(name)));
+#else
+        (void)widget;
+        (void)name;
+#endif
+    }
+
+    QTemporaryDir settingsFolder;
+};
+
+} // namespace
+
+TEST_F(FilterPanel, AnIntegerColumnOpensInRangeAndRemembersValuesForEveryIntegerColumn)
+{
+    {
+        FilterPanelMainView panel(*s_frame, "id");
+        EXPECT_EQ(panel.currentModeTag(), 10);
+        EXPECT_TRUE(dynamic_cast<NumberFilterView*>(panel.currentFilterView()));
+        EXPECT_FALSE(panel.modePopup()->isHidden());
+        panel.chooseMode(0);
+        EXPECT_TRUE(dynamic_cast<ValueCheckboxListView*>(panel.currentFilterView()));
+    }
+    FilterPanelMainView again(*s_frame, "id");
+    EXPECT_EQ(again.currentModeTag(), 0) << "the kind's memory";
+    FilterPanelMainView floats(*s_frame, "amount");
+    EXPECT_EQ(floats.currentModeTag(), 10) << "float columns keep their own";
+    FilterPanelMainView text(*s_frame, "city");
+    EXPECT_TRUE(text.modePopup()->isHidden()) << "one mode: no menu";
+}
+
+TEST_F(FilterPanel, ApplyWritesTheSlidersRangeAndClearRemovesIt)
+{
+    FilterPanelMainView panel(*s_frame, "id");
+    panel.resize(320, 420);
+    panel.show();
+    int ruleChanges = 0;
+    panel.onRuleChanged = [&] { ++ruleChanges; };
+    auto* view = dynamic_cast<NumberFilterView*>(panel.currentFilterView());
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->rangeSlider()->minValue(), 1);
+    EXPECT_EQ(view->rangeSlider()->maxValue(), 5);
+    EXPECT_FALSE(panel.applyButton()->isEnabled()) << "the whole range yields no rule";
+    EXPECT_FALSE(panel.clearButton()->isEnabled());
+
+    // The user types 2 into the lower end and presses Return, which applies.
+    QLineEdit* lower = view->rangeSlider()->lowerField();
+    lower->selectAll();
+    QTest::keyClicks(lower, "2");
+    save(panel, "filter-panel-range.png");
+    QTest::keyClick(lower, Qt::Key_Return);
+    ASSERT_EQ(s_frame->filters().size(), 1u);
+    EXPECT_EQ(s_frame->filters()[0],
+        (FilterRule{"id", ComparisonOperator::BETWEEN, {AnyDatabaseValue(2.0), AnyDatabaseValue(5.0)}}));
+    EXPECT_FALSE(panel.applyButton()->isEnabled()) << "the view's rule is the stored one";
+    EXPECT_TRUE(panel.clearButton()->isEnabled());
+
+    QTest::mouseClick(panel.clearButton(), Qt::LeftButton);
+    EXPECT_TRUE(s_frame->filters().empty());
+    EXPECT_EQ(view->rangeSlider()->lowerValue(), 1) << "the view is reset";
+    EXPECT_FALSE(panel.clearButton()->isEnabled());
+    EXPECT_EQ(ruleChanges, 2);
+}
+
+TEST_F(FilterPanel, TheValueListTicksByClickAndReturnApplies)
+{
+    FilterPanelMainView panel(*s_frame, "city");
+    panel.resize(320, 420);
+    panel.show();
+    auto* view = dynamic_cast<ValueCheckboxListView*>(panel.currentFilterView());
+    ASSERT_TRUE(view);
+    QListView* list = view->listView();
+    ASSERT_TRUE(processEventsUntil([&] { return list->isVisible(); }, 2000));
+    // Untick "Rome" (the most frequent value, the first after select-all).
+    const QRect rome = list->visualRect(list->model()->index(1, 0));
+    EXPECT_EQ(list->model()->index(1, 0).data().toString(), QStringLiteral("Rome"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rome.center());
+    EXPECT_TRUE(panel.applyButton()->isEnabled());
+    QTest::keyClicks(view->searchField(), "Par");
+    save(panel, "filter-panel-values.png");
+    QTest::keyClick(&panel, Qt::Key_Return);
+    ASSERT_EQ(s_frame->filters().size(), 1u);
+    EXPECT_EQ(s_frame->filters()[0], (FilterRule{"city", ComparisonOperator::IS_NOT_IN, {text("Rome")}}));
+
+    view->excludeCheck()->click();
+    EXPECT_EQ(view->currentRule(), (FilterRule{"city", ComparisonOperator::IS_IN, {text("Rome")}}));
+}
+
+TEST_F(FilterPanel, ADateLookupReadsLastFridayAndSaysHowItWasUnderstood)
+{
+    // Wednesday 13 March 2024: last friday is the 8th.
+    const QDateTime now(QDate(2024, 3, 13), QTime(12, 0));
+    DateFilterView view(reader("day"), std::nullopt, DateFilterView::Mode::lookup, [now] { return now; });
+    view.resize(300, 200);
+    view.show();
+    EXPECT_EQ(view.lookupHint()->text(), QStringLiteral("Type a natural date expression."));
+    EXPECT_EQ(view.currentRule(), std::nullopt);
+    int changes = 0;
+    QObject::connect(&view, &BaseFilterView::changed, [&] { ++changes; });
+    QTest::keyClicks(view.lookupField(), "last friday");
+    EXPECT_GT(changes, 0);
+    EXPECT_TRUE(view.lookupHint()->text().startsWith(QStringLiteral("Interpreted: "))) << view.lookupHint()->text().toStdString();
+    const auto rule = view.currentRule();
+    ASSERT_TRUE(rule);
+    EXPECT_EQ(rule->comparisonOperator, ComparisonOperator::EQUALS);
+    EXPECT_EQ(rule->values[0]->toString(CastableTypeId::Date), "2024-03-08");
+
+    view.lookupField()->selectAll();
+    QTest::keyClicks(view.lookupField(), "blorp");
+    EXPECT_EQ(view.lookupHint()->text(), QStringLiteral("Could not interpret date."));
+    EXPECT_EQ(view.currentRule(), std::nullopt);
+}
+
+TEST_F(FilterPanel, ADateRangeKeepsItsCalendarsFromCrossing)
+{
+    const QDateTime now(QDate(2024, 3, 13), QTime(12, 0));
+    DateFilterView view(reader("day"), std::nullopt, DateFilterView::Mode::range, [now] { return now; });
+    ASSERT_TRUE(view.currentRule());
+    view.fromField()->setDate(QDate(2024, 3, 1));
+    emit view.fromField()->dateCommitted(QDate(2024, 3, 1));
+    EXPECT_EQ(view.toField()->minimumDate(), QDate(2024, 3, 1));
+    EXPECT_EQ(view.fromField()->maximumDate(), QDate(2024, 3, 13));
+    EXPECT_EQ(view.currentRule()->values[0]->toString(CastableTypeId::Date), "2024-03-01");
+}
+
+TEST_F(FilterPanel, TimeColumnsOfferValuesFirstAndTheirRangeComparesTimes)
+{
+    QSettings(settingsFolder.filePath("settings.ini"), QSettings::IniFormat).setValue("FilterPanel.lastModeTag.time", 20);
+    FilterPanelMainView panel(*s_frame, "clock");
+    EXPECT_EQ(panel.currentModeTag(), 0) << "a date tag under the time key";
+    panel.chooseMode(30);
+    auto* view = dynamic_cast<TimeFilterView*>(panel.currentFilterView());
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->fromPicker()->time(), QTime(0, 0, 0));
+    EXPECT_EQ(view->toPicker()->time(), QTime(23, 59, 59));
+    view->fromPicker()->setTime(QTime(9, 0));
+    panel.apply();
+    ASSERT_EQ(s_frame->filters().size(), 1u);
+    EXPECT_EQ(s_frame->filters()[0].values[0], OptionalDatabaseValue(AnyDatabaseValue(Time(int64_t(9) * 3600 * 1000000))));
+}
+
+TEST_F(FilterPanel, AColumnWithoutCountsShowsOnlyTheSpinner)
+{
+    s_frame->setFilters({FilterRule{"missing", ComparisonOperator::IS_IN, {}}});
+    FilterPanelMainView panel(*s_frame, "missing");
+    EXPECT_TRUE(panel.isWaitingForValues());
+    EXPECT_EQ(panel.currentFilterView(), nullptr);
+    EXPECT_FALSE(panel.applyButton()->isEnabled());
+    EXPECT_TRUE(panel.clearButton()->isEnabled());
+}
+
+TEST_F(FilterPanel, TheWindowOpensAtTheClickAndClosingTellsTheTable)
+{
+    FilterPanelController controller;
+    int closed = 0;
+    controller.onClose = [&] { ++closed; };
+    controller.show(*s_frame, 1, "city", QPoint(40, 50), nullptr);
+    ASSERT_TRUE(controller.filterPanel());
+    EXPECT_EQ(controller.filterPanel()->size(), QSize(320, 420));
+    EXPECT_EQ(controller.filterPanel()->minimumSize(), QSize(320, 120));
+    EXPECT_EQ(controller.columnIndex(), 1);
+    controller.show(*s_frame, 2, "amount", QPoint(40, 50), nullptr);
+    EXPECT_EQ(closed, 1) << "one panel at a time";
+    EXPECT_EQ(controller.columnName(), "amount");
+    controller.filterPanel()->close();
+    EXPECT_EQ(closed, 2);
+    EXPECT_EQ(controller.columnIndex(), std::nullopt);
+}
+
+TEST(RangeSlider, ValuesStayInsideTheRangeAndANaNIsNeverTaken)
+{
+    RangeSliderControl slider;
+    slider.resize(300, 26);
+    slider.setMinValue(0);
+    slider.setMaxValue(10);
+    slider.setValues(-5, 20);
+    EXPECT_EQ(slider.lowerValue(), 0);
+    EXPECT_EQ(slider.upperValue(), 10);
+    slider.setValues(8, 3);
+    EXPECT_EQ(slider.lowerValue(), 8);
+    EXPECT_EQ(slider.upperValue(), 8) << "upper never below lower";
+    slider.setMaxValue(std::nan(""));
+    EXPECT_EQ(slider.maxValue(), 10);
+    slider.setFloat(false);
+    EXPECT_EQ(slider.lowerField()->text(), QStringLiteral("8"));
+
+    int reports = 0;
+    QObject::connect(&slider, &RangeSliderControl::valuesChanged, [&] { ++reports; });
+    slider.setValues(5, 10);
+    EXPECT_EQ(reports, 0) << "values set in code are not reported";
+    // A press on the bare track left of the range brings the lower thumb there.
+    const double x = slider.valueToX(2);
+    QTest::mousePress(&slider, Qt::LeftButton, {}, QPoint(int(x), 13));
+    QTest::mouseRelease(&slider, Qt::LeftButton, {}, QPoint(int(x), 13));
+    EXPECT_EQ(reports, 1);
+    EXPECT_NEAR(slider.lowerValue(), 2, 0.1);
+    EXPECT_EQ(slider.upperValue(), 10);
+}

@@ -1,0 +1,157 @@
+// The quick filter's panel as a person uses it, and its requests end to end
+// with a scripted model over a computed frame.
+
+#include "FiltersTestSupport.h"
+
+#include "VornTrevani/LightningFilterViews/LightningFilterController.h"
+#include "VornTrevani/LightningFilterViews/LightningFilterPanel.h"
+
+#include <VornTrevani/Document/DocumentSelectionManager.h>
+#include <VornTrevani/Intelligence/IntelligenceClient.h>
+
+#include <QDir>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPropertyAnimation>
+#include <QTest>
+
+#include <deque>
+#include <mutex>
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+class ScriptedClient final : public IntelligenceClient {
+public:
+    explicit ScriptedClient(std::vector<std::string> answers) : m_answers(answers.begin(), answers.end()) { }
+    [[nodiscard]] bool isReady() const override { return true; }
+    IntelligenceStatus warmup(const IntelligenceStop&) override { return IntelligenceDone{}; }
+    IntelligenceStatus prefill(const IntelligenceRequest&, const IntelligenceStop&) override { return IntelligenceDone{}; }
+    IntelligenceResult<IntelligenceResponse> generate(const IntelligenceRequest&, const IntelligenceStop&) override
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_answers.empty())
+            return IntelligenceError::generationFailed("no more answers");
+        IntelligenceResponse response;
+        response.content = m_answers.front();
+        m_answers.pop_front();
+        return response;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::deque<std::string> m_answers;
+};
+
+void save(QWidget& widget, const char* name)
+{
+#ifdef VORN_SCREENSHOTS
+    QDir().mkpath(QStringLiteral(VORN_SCREENSHOTS));
+    EXPECT_TRUE(widget.grab().save(QStringLiteral(VORN_SCREENSHOTS "/") + QString::fromLatin1(name)));
+#else
+    (void)widget;
+    (void)name;
+#endif
+}
+
+class QuickFilter : public KindsFrame {
+protected:
+    QuickFilter()
+    {
+        window.resize(900, 600);
+        window.show();
+        const Uuid id = s_frame->id();
+        s_fixture->document->updateSelectionManager([id](DocumentSelectionManager& manager) { manager.select({id}); });
+        s_frame->sqlQuery.clear();
+    }
+    QWidget window;
+};
+
+} // namespace
+
+TEST(LightningFilterPanel, ReturnHandsOverTheTrimmedSentenceOnlyWhenIdle)
+{
+    QWidget window;
+    window.resize(800, 500);
+    window.show();
+    LightningFilterPanel panel(&window);
+    std::vector<QString> submitted;
+    int dismissed = 0;
+    panel.onQuerySubmitted = [&](const QString& text) { submitted.push_back(text); };
+    panel.onDismiss = [&] { ++dismissed; };
+    panel.showPanel();
+    EXPECT_EQ(panel.searchField()->placeholderText(), QStringLiteral("Filter with AI\u2026"));
+
+    QTest::keyClicks(panel.searchField(), "   ");
+    QTest::keyClick(panel.searchField(), Qt::Key_Return);
+    EXPECT_TRUE(submitted.empty()) << "only spaces";
+    panel.searchField()->setText(QStringLiteral("  rome only \n"));
+    QTest::keyClick(panel.searchField(), Qt::Key_Return);
+    EXPECT_EQ(submitted, std::vector<QString>{QStringLiteral("rome only")});
+
+    panel.setProcessing(true);
+    EXPECT_TRUE(panel.searchField()->isReadOnly());
+    EXPECT_FALSE(panel.spinner()->isHidden());
+    QTest::keyClick(panel.searchField(), Qt::Key_Return);
+    EXPECT_EQ(submitted.size(), 1u) << "Return does nothing while a request runs";
+
+    panel.shake();
+    panel.shake();
+    EXPECT_EQ(panel.shakeAnimation()->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(panel.shakeAnimation()->currentTime(), 0) << "a second shake starts again";
+
+    QTest::keyClick(panel.searchField(), Qt::Key_Escape);
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_FALSE(panel.isVisible());
+}
+
+TEST_F(QuickFilter, ARefusedAnswerShakesAndAGoodOneBecomesTheFramesQuery)
+{
+    auto client = std::make_shared<ScriptedClient>(
+        std::vector<std::string>{"1=1; DROP TABLE t", "1=1; DROP TABLE t", "1=1; DROP TABLE t", "1=1; DROP TABLE t",
+            "EXISTS (SELECT 1 FROM read_text('notes.txt'))", "\"city\" = 'Rome'"});
+    LightningFilterController* controller =
+        LightningFilterController::show(*s_fixture->document, [client] { return client; }, &window);
+    ASSERT_TRUE(controller);
+    QPointer<LightningFilterPanel> panel = controller->panel();
+    bool finished = false;
+    QObject::connect(controller, &LightningFilterController::requestFinished, [&] { finished = true; });
+
+    panel->searchField()->setText(QStringLiteral("drop everything"));
+    QTest::keyClick(panel->searchField(), Qt::Key_Return);
+    EXPECT_TRUE(panel->isProcessing());
+    save(*panel, "lightning-filter-processing.png");
+    ASSERT_TRUE(processEventsUntil([&] { return finished; }, 20000));
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->isVisible()) << "five refused answers: the panel stays";
+    EXPECT_EQ(panel->shakeAnimation()->state(), QAbstractAnimation::Running);
+    EXPECT_FALSE(panel->isProcessing());
+    EXPECT_TRUE(s_frame->sqlQuery.empty()) << "nothing refused ever reaches the frame";
+
+    finished = false;
+    QTest::keyClick(panel->searchField(), Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil([&] { return finished; }, 20000));
+    EXPECT_EQ(s_frame->sqlQuery, "SELECT * FROM frame_reference('" + s_frame->id().toString() + "') WHERE \"city\" = 'Rome'");
+    EXPECT_TRUE(processEventsUntil([&] { return !panel || !panel->isVisible(); }, 2000)) << "a success closes the panel";
+}
+
+TEST_F(QuickFilter, ClosingThePanelDropsTheLateResult)
+{
+    auto client = std::make_shared<ScriptedClient>(std::vector<std::string>{"\"id\" = 1"});
+    LightningFilterController* controller =
+        LightningFilterController::show(*s_fixture->document, [client] { return client; }, &window);
+    ASSERT_TRUE(controller);
+    QPointer<LightningFilterController> alive(controller);
+    QPointer<LightningFilterPanel> panel = controller->panel();
+    panel->searchField()->setText(QStringLiteral("first"));
+    QTest::keyClick(panel->searchField(), Qt::Key_Return);
+    EXPECT_TRUE(controller->isRunning());
+    QTest::keyClick(panel->searchField(), Qt::Key_Escape);
+    EXPECT_TRUE(!panel || !panel->isVisible());
+    EXPECT_TRUE(!alive || !alive->isRunning()) << "closing cancelled the request";
+    QThreadPool::globalInstance()->waitForDone(5000);
+    drainEvents();
+    EXPECT_TRUE(s_frame->sqlQuery.empty()) << "the answer of a closed panel is dropped";
+}
