@@ -4,6 +4,7 @@
 #include <VornCore/Sources/LocalFlowSource.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -95,6 +96,17 @@ bool exportWouldReplaceSource(const FlowDataFrame& frame, const QString& path)
             return true;
     }
     return false;
+}
+
+bool isS3LocationRoot(const QString& path, const std::optional<QString>& s3Root, bool orInIt)
+{
+    if (!s3Root || s3Root->isEmpty() || path.isEmpty())
+        return false;
+    const QString root = QDir::cleanPath(QFileInfo(*s3Root).absoluteFilePath());
+    const QString chosen = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (chosen == root)
+        return true;
+    return orInIt && QFileInfo(chosen).absolutePath() == root;
 }
 
 } // namespace vorn

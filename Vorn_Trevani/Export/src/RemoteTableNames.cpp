@@ -66,10 +66,13 @@ namespace {
 
 bool onServer(const ExternalTableResult& row, const DatabaseServer& server)
 {
+    if (fieldValue(row.result.data, u"database").isEmpty())
+        return false;
+    if (server.host.isEmpty())
+        return true;
     const QString host = fieldValue(row.result.data, u"host");
     const auto port = parsePort(fieldValue(row.result.data, u"port"));
-    return !host.isEmpty() && port && host == server.host && *port == server.port
-        && !fieldValue(row.result.data, u"database").isEmpty();
+    return !host.isEmpty() && port && host == server.host && *port == server.port;
 }
 
 } // namespace
@@ -134,12 +137,12 @@ std::optional<QString> databaseExportProblem(DatabaseDestination destination, co
 {
     if (!database)
         return QCoreApplication::translate("RemoteTableNames", "A database must be selected");
-    const bool postgres = destination == DatabaseDestination::postgres;
-    if (postgres && !schema)
+    const bool hasSchemas = destination != DatabaseDestination::clickHouse;
+    if (hasSchemas && !schema)
         return QCoreApplication::translate("RemoteTableNames", "A schema must be selected");
     if (tableName.isEmpty())
         return QCoreApplication::translate("RemoteTableNames", "The table name cannot be empty");
-    if (isTableNameTaken(tables, postgres ? *schema : *database, tableName))
+    if (isTableNameTaken(tables, hasSchemas ? *schema : *database, tableName))
         return QCoreApplication::translate("RemoteTableNames", "The table name \"%1\" is already taken. Please choose a different name.").arg(tableName);
     if (const auto error = tableNameError(destination, tableName))
         return tableNameErrorMessage(destination, *error);

@@ -9,6 +9,7 @@
 #include "VornTrevani/Export/ExportDestinations.h"
 #include "VornTrevani/Export/ExportFormat.h"
 #include "VornTrevani/Export/FrameExportStart.h"
+#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 #include "VornTrevani/Platform/ActivityTask.h"
 
 #include <VornCore/Export/LocalExportConfig.h>
@@ -17,6 +18,8 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace vorn {
 namespace {
@@ -186,6 +189,20 @@ TEST_F(FrameExport, AFailureShowsTheErrorSheetWithRetryAndKeepsTheExistingFile)
     EXPECT_TRUE(processEventsUntil([&] { return bool(fixture.document->sheetsManager()->openRequest<SheetErrorItem>()); }, 30000));
 }
 
+TEST_F(FrameExport, OnlyASuccessfulExportAsksForTheCachedListingsToBeRefreshed)
+{
+    std::atomic<int> refreshes = 0;
+    setAfterSuccessfulExport([&] { ++refreshes; });
+    const auto good = fixture.addQueryFrame("SELECT 1 AS x", "good");
+    EXPECT_EQ(exportTo(good, out.filePath("good.csv"), CSVExportOptions{})->status(), ActivityTask::Status::completed);
+    EXPECT_TRUE(processEventsUntil([&] { return refreshes == 1; }));
+    const auto broken = fixture.addQueryFrame("SELECT error('no') AS x", "broken");
+    EXPECT_EQ(exportTo(broken, out.filePath("broken.csv"), CSVExportOptions{})->status(), ActivityTask::Status::failed);
+    test::processEventsFor(100);
+    EXPECT_EQ(refreshes, 1);
+    setAfterSuccessfulExport({});
+}
+
 TEST_F(FrameExport, ACancelledExportLeavesNoFileAndNoErrorSheet)
 {
     const auto frame = fixture.addQueryFrame("SELECT range AS n FROM range(50000000)", "big");
@@ -195,12 +212,21 @@ TEST_F(FrameExport, ACancelledExportLeavesNoFileAndNoErrorSheet)
     ASSERT_TRUE(task);
     test::processEventsFor(100);
     task->progress()->cancel();
-    EXPECT_TRUE(processEventsUntil([&] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, 30000));
+    // The export's own work ends at once; the frame's computations over its
+    // fifty million rows run on in the same pool and are not waited for.
+    EXPECT_TRUE(processEventsUntil(
+        [&] { return task->status() == ActivityTask::Status::cancelled && leftovers().isEmpty(); }, 30000))
+        << leftovers().join(", ").toStdString();
     test::processEventsFor(50);
     EXPECT_EQ(task->status(), ActivityTask::Status::cancelled);
     EXPECT_FALSE(fixture.document->sheetsManager()->openRequest<SheetErrorItem>());
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(", ").toStdString();
+
+    // What the frame itself was computing ends with the test.
+    coreEngineManager(*fixture.document)->cancelAllTasks();
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+    test::processEventsFor(50);
 }
 
 TEST_F(FrameExport, AFileTheFrameReadsIsRecognisedAlsoThroughALink)

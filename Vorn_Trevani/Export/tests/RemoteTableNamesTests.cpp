@@ -25,6 +25,7 @@ TEST_P(TableNameRules, JudgeTheTrimmedName)
 
 const auto P = DatabaseDestination::postgres;
 const auto C = DatabaseDestination::clickHouse;
+const auto M = DatabaseDestination::motherDuck;
 
 INSTANTIATE_TEST_SUITE_P(Cases, TableNameRules,
     testing::Values(NameCase{"Valid", P, "orders_2024", std::nullopt},
@@ -42,7 +43,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, TableNameRules,
         NameCase{"Postgres31TwoByteLetters", P, QString(31, QChar(0xE9)), TableNameError::invalidCharacters},
         NameCase{"ClickHouse255", C, QString(255, 'a'), std::nullopt},
         NameCase{"ClickHouse256", C, QString(256, 'a'), TableNameError::exceedsMaxLength},
-        NameCase{"Hyphen", C, "daily-sales", TableNameError::invalidCharacters}),
+        NameCase{"Hyphen", C, "daily-sales", TableNameError::invalidCharacters},
+        NameCase{"MotherDuck255", M, QString(255, 'a'), std::nullopt},
+        NameCase{"MotherDuck256", M, QString(256, 'a'), TableNameError::exceedsMaxLength},
+        NameCase{"MotherDuckDigit", M, "1st", TableNameError::invalidFirstCharacter}),
     [](const auto& info) { return std::string(info.param.label); });
 
 ExternalTableResult row(const char* host, const char* port, const char* database, const char* schema, const char* table)

@@ -13,6 +13,8 @@
 #include "VornTrevani/Platform/MainThread.h"
 
 #include <VornCore/Preview/AnalysisFrame.h>
+#include <VornCore/Preview/PreviewEngine.h>
+#include <VornCore/Sources/LocalFlowSource.h>
 
 #include <QPointer>
 #include <QThreadPool>
@@ -115,6 +117,26 @@ void applyImportOptions(DataFrame& frame, FlowDataFramePtr flow, UndoManager* un
     // included); asking it again would only start the work twice.
     if (!controllerOf(frame))
         computeFrame(frame);
+}
+
+bool relinkLocalFile(DataFrame& frame, const FileUrl& url, UndoManager* undoManager)
+{
+    const FlowDataFramePtr old = frame.flowDataFrame();
+    const LocalFlowSource* source = old ? old->source().as<LocalFlowSource>() : nullptr;
+    if (!source)
+        return false;
+    const LocalFlowSource relinked(source->id(), url, source->sourceOption());
+    auto replacement = FlowDataFrame::make(old->id(), old->name(), AnyFlowSource(relinked), old->transforms());
+    Document* document = frame.document();
+    if (DocumentCoreEngineManager* engines = document ? coreEngineManager(*document) : nullptr)
+        if (const auto& engine = engines->engine()) {
+            engine->invalidateLocalSource(relinked);
+            engine->invalidateFrame(*old);
+        }
+    applyImportOptions(frame, std::move(replacement), undoManager);
+    if (DocumentSourcesManager* sources = document ? document->sourcesManager() : nullptr)
+        sources->addUsedSource(AnyFlowSource(relinked));
+    return true;
 }
 
 } // namespace vorn::FramePipeline

@@ -12,6 +12,7 @@
 
 #include <VornCore/Filters/FilterRule.h>
 #include <VornCore/Preview/EngineCacheFolders.h>
+#include <VornCore/Sources/LocalFlowSource.h>
 
 #include <QDir>
 
@@ -144,6 +145,50 @@ TEST_F(FrameOwnComputation, NewImportOptionsReplaceTheFlowClearTheErrorsAndRecom
 
     fixture.document->undoManager().undo();
     EXPECT_EQ(frame->flowDataFrame(), before);
+}
+
+TEST_F(FrameOwnComputation, RelinkingALocalFileForgetsTheOldRowsRecordsTheSourceAndUndoes)
+{
+    const QString path = fixture.writeFile("sales.csv", generatedCsv(9));
+    const auto frame = fixture.addFileFrame(path);
+    FramePipeline::computeFrame(*frame);
+    ASSERT_TRUE(waitForComputation(*frame));
+    ASSERT_EQ(frame->state()->shape->nRows, 9u);
+    const FlowDataFramePtr before = frame->flowDataFrame();
+    const Uuid sourceId = before->source().as<LocalFlowSource>()->id();
+
+    // The same path with another file behind it: the engine's kept rows of
+    // the old file must not answer.
+    fixture.writeFile("sales.csv", generatedCsv(5));
+    ASSERT_TRUE(FramePipeline::relinkLocalFile(*frame, FileUrl(path.toStdString()), &fixture.document->undoManager()));
+    ASSERT_TRUE(waitForComputation(*frame));
+    EXPECT_EQ(frame->state()->shape->nRows, 5u);
+
+    const QString moved = fixture.writeFile("moved.csv", generatedCsv(7));
+    ASSERT_TRUE(FramePipeline::relinkLocalFile(*frame, FileUrl(moved.toStdString()), &fixture.document->undoManager()));
+    ASSERT_TRUE(waitForComputation(*frame));
+    EXPECT_EQ(frame->state()->shape->nRows, 7u);
+    const auto* relinked = frame->flowDataFrame()->source().as<LocalFlowSource>();
+    ASSERT_TRUE(relinked);
+    EXPECT_EQ(relinked->id(), sourceId);
+    EXPECT_EQ(relinked->url().path(), moved.toStdString());
+    EXPECT_EQ(frame->flowDataFrame()->id(), before->id());
+    EXPECT_EQ(frame->flowDataFrame()->name(), before->name());
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (const auto& used : fixture.document->sourcesManager()->usedSources())
+            if (const auto* local = used->anyFlowSource().as<LocalFlowSource>(); local && local->url().path() == moved.toStdString())
+                return true;
+        return false;
+    })) << "the new file is among the project's used sources";
+
+    fixture.document->undoManager().undo();
+    fixture.document->undoManager().undo();
+    EXPECT_EQ(frame->flowDataFrame(), before);
+
+    const auto query = fixture.addQueryFrame("SELECT 1 AS x", "query");
+    const FlowDataFramePtr queryFlow = query->flowDataFrame();
+    EXPECT_FALSE(FramePipeline::relinkLocalFile(*query, FileUrl(moved.toStdString()), &fixture.document->undoManager()));
+    EXPECT_EQ(query->flowDataFrame(), queryFlow) << "only a local file's frame is relinked";
 }
 
 TEST(FramePipelineWithController, TheControllerComputesAFrameItServes)

@@ -32,6 +32,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -189,6 +190,27 @@ TEST_F(ExportAndSearchRoad, ExportEveryFormatThenFindAndOpenWithTheKeys)
         EXPECT_GT(QFileInfo(path).size(), 0);
     }
     screenshot("2-exported");
+
+    // --- The S3 folder waits for a mount: without an AWS account its tile can
+    // be chosen, but neither Next nor Return goes on.
+    {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window, timeoutMs));
+        grid().setFocus();
+        press(&grid(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+        ExportSheet* sheet = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] { return (sheet = visibleChild<ExportSheet>(window)); }, timeoutMs));
+        press(sheet->destinationList(), Qt::Key_Right); // the tiles run left to right
+        ASSERT_EQ(sheet->destinationList()->currentItem()->text(), "Amazon S3");
+        EXPECT_FALSE(sheet->nextButton()->isEnabled());
+        press(sheet->destinationList(), Qt::Key_Return);
+        drainEvents();
+        EXPECT_FALSE(sheet->fileDialog());
+        screenshot("2b-s3-without-account", sheet);
+        const QPointer<ExportSheet> guard = sheet;
+        press(sheet->destinationList(), Qt::Key_Escape);
+        ASSERT_TRUE(processEventsUntil([&] { return !guard || !guard->isVisible(); }, timeoutMs));
+    }
 
     // --- Open Quickly finds the exported Parquet file and opens it as a frame.
     const size_t framesBefore = document->frames().size();

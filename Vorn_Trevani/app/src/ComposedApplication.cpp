@@ -3,6 +3,7 @@
 #include "VornTrevani/Accounts/AccountsContext.h"
 #include "VornTrevani/Accounts/AccountsServices.h"
 #include "VornTrevani/Accounts/ExternalAccountsManager.h"
+#include "VornTrevani/Accounts/ExternalTableMonitor.h"
 #include "VornTrevani/App/ApplicationStartup.h"
 #include "VornTrevani/App/DocumentFeatures.h"
 #include "VornTrevani/App/QuickOpening.h"
@@ -31,6 +32,8 @@
 #include "VornTrevani/SearchViews/JumpToRowPanel.h"
 #include "VornTrevani/ImportViews/ImportSheets.h"
 #include "VornTrevani/DocumentActions/ItemTabs.h"
+#include "VornTrevani/Export/FrameExportStart.h"
+#include "VornTrevani/ExportViews/CloudExportServices.h"
 #include "VornTrevani/ExportViews/DatabaseExportSheet.h"
 #include "VornTrevani/ExportViews/ExportSheet.h"
 #include "VornTrevani/Accounts/AccountsStore.h"
@@ -56,6 +59,8 @@
 #include <QTimer>
 
 #include <VornCore/Export/ExportEngine.h>
+
+#include <QPointer>
 
 #include <cerrno>
 #include <csignal>
@@ -373,11 +378,17 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
               // file-export settings) and the database destinations over the
               // accounts' cached listings.
               SheetPresenter* sheets = window.viewController()->bodyView()->sheetPresenter();
-              sheets->registerSheet<ExportItem>(exportSheetFactory());
+              sheets->registerSheet<ExportItem>(exportSheetFactory(ExportSheetServices{importServices().s3Folder}));
               sheets->registerSheet<ExportToDatabaseItem>(
                   databaseExportSheetFactory([path = accounts.storePath()](const QString& rawType) {
                       return cachedTablesOfKind(path, rawType);
                   }));
+              CloudExportServices cloud;
+              cloud.readTables = [path = accounts.storePath()](const QString& rawType) {
+                  return cachedTablesOfKind(path, rawType);
+              };
+              cloud.s3Folder = importServices().s3Folder;
+              sheets->registerSheet<ExportToCloudItem>(cloudExportSheetFactory(std::move(cloud)));
               // The import's sheets: the source picker, files, workbooks,
               // remote tables and discovery.
               registerImportSheets(*sheets, importServices());
@@ -401,6 +412,20 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
         if (ExternalAccountsManager* manager = accounts.manager())
             QObject::connect(manager, &ExternalAccountsManager::awsAccountsChanged, &fileProvider, &FileProviderManager::refresh);
     }
+
+    // A table an export created shows up in the pickers: with table
+    // monitoring on, a successful export refreshes every account's listing
+    // (asked from the export's pool thread, run on the main thread).
+    setAfterSuccessfulExport([services = QPointer<AccountsServices>(&accounts)] {
+        QMetaObject::invokeMethod(
+            qApp,
+            [services] {
+                ExternalTableMonitor* monitor = services ? services->monitor() : nullptr;
+                if (monitor && monitor->isMonitoringEnabled())
+                    monitor->refreshAll();
+            },
+            Qt::QueuedConnection);
+    });
 
     shellWindows.setMenuManager(&menus);
     appController.setWindows(&shellWindows);

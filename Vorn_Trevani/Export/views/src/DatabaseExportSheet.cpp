@@ -3,9 +3,12 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Export/FrameExportStart.h"
+#include "VornTrevani/ExportViews/DestinationSheetParts.h"
+#include "VornTrevani/ExportViews/FramePreviewTable.h"
 
 #include <VornCore/Export/RemoteExportConfigs.h>
 #include <VornCore/Sources/ClickHouseFlowSource.h>
+#include <VornCore/Sources/MotherDuckFlowSource.h>
 #include <VornCore/Sources/PostgresFlowSource.h>
 
 #include <QComboBox>
@@ -42,8 +45,15 @@ DatabaseExportSheet::DatabaseExportSheet(const ExportToDatabaseItem& request, Do
     , m_document(&document)
 {
     const bool postgres = m_destination == DatabaseDestination::postgres;
-    setObjectName(postgres ? QStringLiteral("ExportToPostgresSheet") : QStringLiteral("ExportToClickHouseSheet"));
-    setWindowTitle(postgres ? tr("Export to Postgres") : tr("Export to ClickHouse"));
+    const bool motherDuck = m_destination == DatabaseDestination::motherDuck;
+    const bool hasSchemas = !(m_destination == DatabaseDestination::clickHouse);
+    setObjectName(postgres ? QStringLiteral("ExportToPostgresSheet")
+            : motherDuck   ? QStringLiteral("ExportToMotherDuckSheet")
+                           : QStringLiteral("ExportToClickHouseSheet"));
+    setWindowTitle(postgres ? tr("Export to Postgres") : motherDuck ? tr("Export to MotherDuck") : tr("Export to ClickHouse"));
+    // MotherDuck is a service: every account's databases are offered.
+    if (motherDuck)
+        m_server = DatabaseServer{};
     if (request.frameId)
         m_frame = std::dynamic_pointer_cast<DataFrame>(document.item(*request.frameId));
     std::optional<QString> sourceDatabase;
@@ -55,7 +65,10 @@ DatabaseExportSheet::DatabaseExportSheet(const ExportToDatabaseItem& request, Do
                 m_sslMode = source->sslMode();
                 sourceDatabase = QString::fromStdString(source->database());
             }
-            if (const auto* source = dynamic_cast<const ClickHouseFlowSource*>(bases.front().get()); source && !postgres) {
+            if (const auto* source = dynamic_cast<const MotherDuckFlowSource*>(bases.front().get()); source && motherDuck)
+                sourceDatabase = QString::fromStdString(source->database());
+            if (const auto* source = dynamic_cast<const ClickHouseFlowSource*>(bases.front().get());
+                source && m_destination == DatabaseDestination::clickHouse) {
                 m_server = DatabaseServer{QString::fromStdString(source->host()), source->port()};
                 m_useSsl = source->useSsl();
                 sourceDatabase = QString::fromStdString(source->database());
@@ -63,26 +76,17 @@ DatabaseExportSheet::DatabaseExportSheet(const ExportToDatabaseItem& request, Do
         }
     }
     if (readTables)
-        if (auto rows = readTables(postgres ? QStringLiteral("Postgres") : QStringLiteral("ClickHouse")))
+        if (auto rows = readTables(postgres ? QStringLiteral("Postgres")
+                    : motherDuck            ? QStringLiteral("MotherDuck")
+                                            : QStringLiteral("ClickHouse")))
             m_rows = std::move(*rows);
 
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(10);
-    auto* title = new QLabel(windowTitle(), this);
-    QFont titleFont = title->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
-    titleFont.setWeight(QFont::DemiBold);
-    title->setFont(titleFont);
-    auto* subtitle = new QLabel(tr("Rename the table or specify its destination."), this);
-    subtitle->setForegroundRole(QPalette::PlaceholderText);
-    layout->addWidget(title);
-    layout->addWidget(subtitle);
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    layout->addWidget(divider);
+    addDestinationSheetHeader(*layout, windowTitle(), *this);
 
     auto* form = new QFormLayout();
-    auto* destination = new QLabel(postgres ? tr("Choose a database, schema, and provide a name for your table.")
+    auto* destination = new QLabel(hasSchemas ? tr("Choose a database, schema, and provide a name for your table.")
                                             : tr("Choose a database and provide a name for your table."),
         this);
     destination->setForegroundRole(QPalette::PlaceholderText);
@@ -90,7 +94,7 @@ DatabaseExportSheet::DatabaseExportSheet(const ExportToDatabaseItem& request, Do
     m_database = new QComboBox(this);
     m_database->setAccessibleName(tr("Database"));
     form->addRow(tr("Database"), m_database);
-    if (postgres) {
+    if (hasSchemas) {
         m_schema = new QComboBox(this);
         m_schema->setAccessibleName(tr("Schema"));
         form->addRow(tr("Schema"), m_schema);
@@ -98,26 +102,26 @@ DatabaseExportSheet::DatabaseExportSheet(const ExportToDatabaseItem& request, Do
     m_tableName = new QLineEdit(this);
     m_tableName->setAccessibleName(tr("Table Name"));
     form->addRow(tr("Table Name"), m_tableName);
-    if (m_frame && m_frame->state() && m_frame->state()->shape)
-        form->addRow(new QLabel(tr("Exporting %1 rows").arg(m_frame->state()->shape->nRows), this));
     layout->addLayout(form);
-    layout->addStretch();
 
-    auto* footer = new QHBoxLayout();
-    m_problemIcon = new QLabel(this);
-    m_problemIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(16, 16));
-    m_problem = new QLabel(this);
-    m_problem->setObjectName(QStringLiteral("ExportProblem"));
-    footer->addWidget(m_problemIcon);
-    footer->addWidget(m_problem, 1);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QDialogButtonBox::Cancel);
-    m_export = buttons->addButton(tr("Export"), QDialogButtonBox::AcceptRole);
-    m_export->setDefault(true);
-    footer->addWidget(buttons);
-    layout->addLayout(footer);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_export, &QPushButton::clicked, this, &DatabaseExportSheet::exportFrame);
+    if (m_frame) {
+        layout->addWidget(makeCaption(tr("Record Preview"), *this));
+        m_preview = makeFramePreviewTable(*m_frame, ResultPreviewForm::wholeResult, this);
+        if (m_preview) {
+            m_preview->setMinimumHeight(250);
+            layout->addWidget(m_preview, 1);
+        }
+        if (m_frame->state() && m_frame->state()->shape) {
+            auto* rows = new QLabel(tr("Exporting %1 rows").arg(m_frame->state()->shape->nRows), this);
+            rows->setForegroundRole(QPalette::PlaceholderText);
+            layout->addWidget(rows);
+        }
+    }
+    if (!m_preview)
+        layout->addStretch();
+
+    m_footer = addDestinationSheetFooter(*layout, *this);
+    connect(m_footer.exportButton, &QPushButton::clicked, this, &DatabaseExportSheet::exportFrame);
 
     // The places of the frame's server; the frame's own database and name proposed.
     std::vector<QString> databases = m_server ? cachedDatabases(m_rows, *m_server) : std::vector<QString>{};
@@ -125,6 +129,9 @@ DatabaseExportSheet::DatabaseExportSheet(const ExportToDatabaseItem& request, Do
         databases.push_back(*sourceDatabase);
         std::sort(databases.begin(), databases.end());
     }
+    // A frame from elsewhere starts MotherDuck's choice at the first database.
+    if (motherDuck && !sourceDatabase && !databases.empty())
+        sourceDatabase = databases.front();
     fill(m_database, databases, sourceDatabase);
     if (m_frame)
         m_tableName->setText(QString::fromStdString(m_frame->flowDataFrame()->name()));
@@ -153,7 +160,7 @@ void DatabaseExportSheet::databaseChanged()
     const auto database = chosen(m_database);
     if (!m_server || !database) {
         m_tables.clear();
-    } else if (m_destination == DatabaseDestination::postgres) {
+    } else if (m_destination != DatabaseDestination::clickHouse) {
         m_tables = cachedTablesByPlace(m_rows, *m_server, database);
     } else {
         m_tables = cachedTablesByPlace(m_rows, *m_server, std::nullopt);
@@ -169,22 +176,20 @@ void DatabaseExportSheet::databaseChanged()
 
 QString DatabaseExportSheet::problem() const
 {
-    return m_problem->text();
+    return m_footer.problem->text();
 }
 
 void DatabaseExportSheet::validate()
 {
     const auto problem
         = databaseExportProblem(m_destination, chosen(m_database), chosen(m_schema), m_tableName->text(), m_tables);
-    m_problem->setText(problem.value_or(QString()));
-    m_problemIcon->setVisible(problem.has_value());
-    m_export->setEnabled(!problem && m_frame && m_server);
+    m_footer.show(problem, m_frame && m_server);
 }
 
 void DatabaseExportSheet::exportFrame()
 {
     validate();
-    if (!m_export->isEnabled() || !m_document)
+    if (!m_footer.exportButton->isEnabled() || !m_document)
         return;
     const std::string database = chosen(m_database)->toStdString();
     const std::string table = m_tableName->text().trimmed().toStdString();
@@ -192,6 +197,10 @@ void DatabaseExportSheet::exportFrame()
     if (m_destination == DatabaseDestination::postgres)
         destination = std::make_shared<const PostgresExportConfig>(m_server->host.toStdString(), uint16_t(m_server->port),
             m_sslMode, database, chosen(m_schema)->toStdString(), table);
+    else if (m_destination == DatabaseDestination::motherDuck)
+        // This version's engine has no MotherDuck: it answers with its own
+        // "MotherDuck is not supported in this version", shown as the error sheet.
+        destination = std::make_shared<const MotherDuckExportConfig>(database, chosen(m_schema)->toStdString(), table);
     else
         destination = std::make_shared<const ClickHouseExportConfig>(
             m_server->host.toStdString(), uint16_t(m_server->port), m_useSsl, database, table);

@@ -1,5 +1,7 @@
 #include "VornTrevani/ExportViews/ExportFileDialog.h"
 
+#include "VornTrevani/Export/ExportDestinations.h"
+
 #include "VornTrevani/ExportViews/ExportOptionsView.h"
 
 #include <QDir>
@@ -39,6 +41,12 @@ void ExportFileDialog::updateNameFilter()
     setDefaultSuffix(QString());
 }
 
+void ExportFileDialog::setS3Root(const QString& root)
+{
+    m_s3Root = root;
+    setDirectory(root);
+}
+
 void ExportFileDialog::accept()
 {
     const QStringList chosen = selectedFiles();
@@ -49,6 +57,14 @@ void ExportFileDialog::accept()
         return;
     }
     const QString path = pathWithExportExtension(chosen.first(), m_choices.targetFormat);
+    if (isS3LocationRoot(path, m_s3Root, true)) {
+        QMessageBox box(QMessageBox::Warning, tr("Export Data Frame"), tr("You cannot save to the root S3 directory."),
+            QMessageBox::Ok, this);
+        box.setInformativeText(tr("Please select a bucket, or a different location."));
+        box.exec();
+        setDirectory(*m_s3Root);
+        return;
+    }
     if (m_replacesSource && m_replacesSource(path)) {
         QMessageBox::warning(this, tr("Export Data Frame"),
             tr("“%1” is a file this frame reads. Choose another name: exporting onto it would replace the data "

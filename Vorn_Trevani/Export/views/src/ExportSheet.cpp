@@ -29,11 +29,12 @@ constexpr int destinationRole = Qt::UserRole + 1;
 } // namespace
 
 ExportSheet::ExportSheet(const ExportItem& request, Document& document, std::shared_ptr<FileExportChoices> choices,
-    QWidget* parent)
+    QWidget* parent, ExportSheetServices services)
     : QDialog(parent)
     , m_document(&document)
     , m_frameId(request.frameId)
     , m_choices(std::move(choices))
+    , m_services(std::move(services))
 {
     setObjectName(QStringLiteral("ExportSheet"));
     setWindowTitle(tr("Export"));
@@ -57,6 +58,8 @@ ExportSheet::ExportSheet(const ExportItem& request, Document& document, std::sha
         if (!isUsable(destination)) {
             tile->setFlags(tile->flags() & ~Qt::ItemIsEnabled);
             tile->setToolTip(tr("Not available in this version"));
+        } else if (destination == ExportDestination::awsS3 && !s3Folder()) {
+            tile->setToolTip(tr("Connect an Amazon Web Services account to export to S3"));
         }
     }
     layout->addWidget(m_tiles, 1);
@@ -72,8 +75,7 @@ ExportSheet::ExportSheet(const ExportItem& request, Document& document, std::sha
         if (item->flags() & Qt::ItemIsEnabled)
             confirm(false);
     });
-    connect(m_tiles, &QListWidget::currentItemChanged, this,
-        [this] { m_next->setEnabled(selectedDestination().has_value()); });
+    connect(m_tiles, &QListWidget::currentItemChanged, this, [this] { m_next->setEnabled(canConfirm()); });
 
     // The tile last confirmed for frames of this location, else the first usable one.
     const auto remembered
@@ -91,25 +93,38 @@ ExportSheet::ExportSheet(const ExportItem& request, Document& document, std::sha
         }
     }
     m_tiles->setCurrentItem(preselected);
-    m_next->setEnabled(selectedDestination().has_value());
+    m_next->setEnabled(canConfirm());
     resize(600, 400);
     QTimer::singleShot(0, m_tiles, qOverload<>(&QWidget::setFocus));
 }
 
 bool ExportSheet::isUsable(ExportDestination destination)
 {
-    // The S3 folder, Athena and BigQuery are not part of this version: their
-    // tiles show, disabled. MotherDuck answers with the engine's own refusal.
+    // Every destination has its sheet; MotherDuck answers with the engine's
+    // own refusal.
     switch (destination) {
     case ExportDestination::local:
+    case ExportDestination::awsS3:
+    case ExportDestination::awsAthena:
+    case ExportDestination::googleBigQuery:
     case ExportDestination::postgres:
     case ExportDestination::clickhouse:
     case ExportDestination::motherduck: return true;
-    case ExportDestination::awsS3:
-    case ExportDestination::awsAthena:
-    case ExportDestination::googleBigQuery: return false;
     }
     return false;
+}
+
+std::optional<QString> ExportSheet::s3Folder() const
+{
+    return m_services.s3Folder ? m_services.s3Folder() : std::nullopt;
+}
+
+bool ExportSheet::canConfirm() const
+{
+    const auto destination = selectedDestination();
+    if (!destination)
+        return false;
+    return *destination != ExportDestination::awsS3 || s3Folder().has_value();
 }
 
 std::shared_ptr<DataFrame> ExportSheet::frame() const
@@ -130,17 +145,20 @@ std::optional<ExportDestination> ExportSheet::selectedDestination() const
 void ExportSheet::confirm(bool remember)
 {
     const auto destination = selectedDestination();
-    if (!destination || m_fileDialog)
+    if (!destination || m_fileDialog || !canConfirm())
         return;
     if (remember)
         QSettings().setValue(lastSelectedDestinationKey(m_location), exportDestinationRawValue(*destination));
     switch (*destination) {
-    case ExportDestination::local: openFileDialog(); return;
+    case ExportDestination::local: openFileDialog(std::nullopt); return;
+    case ExportDestination::awsS3: openFileDialog(s3Folder()); return;
     case ExportDestination::postgres:
-    case ExportDestination::clickhouse: {
+    case ExportDestination::clickhouse:
+    case ExportDestination::motherduck: {
         // This sheet goes first; the destination's sheet follows it.
         const auto database = *destination == ExportDestination::postgres ? DatabaseDestination::postgres
-                                                                          : DatabaseDestination::clickHouse;
+            : *destination == ExportDestination::clickhouse                 ? DatabaseDestination::clickHouse
+                                                                            : DatabaseDestination::motherDuck;
         QPointer<Document> document = m_document;
         const std::optional<Uuid> frameId = m_frameId;
         accept();
@@ -150,24 +168,23 @@ void ExportSheet::confirm(bool remember)
         });
         return;
     }
-    case ExportDestination::motherduck: {
+    case ExportDestination::awsAthena:
+    case ExportDestination::googleBigQuery: {
+        const auto cloud = *destination == ExportDestination::awsAthena ? CloudDestination::athena
+                                                                        : CloudDestination::bigQuery;
         QPointer<Document> document = m_document;
+        const std::optional<Uuid> frameId = m_frameId;
         accept();
-        QTimer::singleShot(0, document, [document] {
+        QTimer::singleShot(0, document, [document, cloud, frameId] {
             if (document)
-                document->sheetsManager()->request(SheetAlertItem(
-                    tr("Export to MotherDuck").toStdString(),
-                    VornError("error.connection.motherduck_unsupported", "", "").errorDescription()));
+                document->sheetsManager()->request(ExportToCloudItem(cloud, frameId));
         });
         return;
     }
-    case ExportDestination::awsS3:
-    case ExportDestination::awsAthena:
-    case ExportDestination::googleBigQuery: return;
     }
 }
 
-void ExportSheet::openFileDialog()
+void ExportSheet::openFileDialog(const std::optional<QString>& s3Root)
 {
     const auto exported = frame();
     QStringList columns;
@@ -191,6 +208,8 @@ void ExportSheet::openFileDialog()
         },
         this);
     m_fileDialog->setAttribute(Qt::WA_DeleteOnClose);
+    if (s3Root)
+        m_fileDialog->setS3Root(*s3Root);
     connect(m_fileDialog, &QDialog::finished, this, [this](int result) {
         if (result == QDialog::Accepted && m_fileDialog)
             exportToFile(m_fileDialog->exportPath());
@@ -212,11 +231,11 @@ void ExportSheet::exportToFile(const QString& path)
     startFrameExport(exported->flowDataFrame(), std::move(destination), *m_document);
 }
 
-std::function<QDialog*(const ExportItem&, Document&, QWidget*)> exportSheetFactory()
+std::function<QDialog*(const ExportItem&, Document&, QWidget*)> exportSheetFactory(ExportSheetServices services)
 {
     auto choices = std::make_shared<FileExportChoices>();
-    return [choices](const ExportItem& request, Document& document, QWidget* window) -> QDialog* {
-        return new ExportSheet(request, document, choices, window);
+    return [choices, services](const ExportItem& request, Document& document, QWidget* window) -> QDialog* {
+        return new ExportSheet(request, document, choices, window, services);
     };
 }
 

@@ -13,6 +13,8 @@
 #include <VornCore/Sources/PostgresFlowSource.h>
 
 #include <QComboBox>
+#include <QLabel>
+#include <QTableView>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -111,9 +113,31 @@ TEST_F(DatabaseExportSheetTest, AFrameOfAnotherKindHasNoPlaceToGo)
     const auto frame = fixture.addQueryFrame("SELECT 1 AS x", "local");
     DatabaseExportSheet sheet(ExportToDatabaseItem(DatabaseDestination::postgres, frame->id()), *fixture.document,
         reader(), &window);
+    EXPECT_EQ(sheet.previewTable(), nullptr) << "nothing computed yet: no preview";
     EXPECT_EQ(sheet.databasePicker()->count(), 0);
     EXPECT_EQ(sheet.problem(), "A database must be selected");
     EXPECT_FALSE(sheet.exportButton()->isEnabled());
+}
+
+TEST_F(DatabaseExportSheetTest, ShowsTheComputedFramesRecordPreview)
+{
+    test::PipelineDocument computing;
+    const auto frame = computing.addQueryFrame("SELECT range AS id, 'row ' || range AS label FROM range(25)", "rows");
+    ASSERT_TRUE(test::settleFrame(computing, *frame));
+    DatabaseExportSheet sheet(ExportToDatabaseItem(DatabaseDestination::clickHouse, frame->id()), *computing.document,
+        reader(), &window);
+    sheet.show();
+    auto* table = qobject_cast<QTableView*>(sheet.previewTable());
+    ASSERT_TRUE(table);
+    EXPECT_GE(table->minimumHeight(), 250);
+    EXPECT_EQ(table->model()->rowCount(), 25);
+    EXPECT_EQ(table->model()->headerData(1, Qt::Horizontal).toString(), "label");
+    EXPECT_EQ(table->model()->index(3, 1).data().toString(), "row 3");
+    bool rowsLine = false;
+    for (const QLabel* label : sheet.findChildren<QLabel*>())
+        rowsLine = rowsLine || label->text() == "Exporting 25 rows";
+    EXPECT_TRUE(rowsLine);
+    EXPECT_TRUE(sheet.grab().save(QStringLiteral(VORN_SCREENSHOTS "/export-to-clickhouse-record-preview.png")));
 }
 
 TEST_F(DatabaseExportSheetTest, ClickHouseListsTheServersDatabasesAndTheExportSheetLeadsThere)

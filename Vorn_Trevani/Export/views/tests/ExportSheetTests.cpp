@@ -5,6 +5,7 @@
 
 #include "PipelineTestSupport.h"
 
+#include "VornTrevani/ExportViews/DatabaseExportSheet.h"
 #include "VornTrevani/ExportViews/ExportFileDialog.h"
 #include "VornTrevani/ExportViews/ExportOptionsView.h"
 #include "VornTrevani/ExportViews/ExportSheet.h"
@@ -65,7 +66,7 @@ protected:
     QPointer<ExportSheet> sheet;
 };
 
-TEST_F(ExportSheetTest, ALocalFrameIsOfferedFilesAndMotherDuckAndTheS3FolderIsNotUsable)
+TEST_F(ExportSheetTest, ALocalFrameIsOfferedFilesAndMotherDuckAndTheS3FolderNeedsAMount)
 {
     QListWidget* tiles = sheet->destinationList();
     ASSERT_EQ(tiles->count(), 3);
@@ -73,12 +74,86 @@ TEST_F(ExportSheetTest, ALocalFrameIsOfferedFilesAndMotherDuckAndTheS3FolderIsNo
     EXPECT_EQ(tiles->item(1)->text(), "Amazon S3");
     EXPECT_EQ(tiles->item(2)->text(), "MotherDuck");
     EXPECT_TRUE(tiles->item(0)->flags() & Qt::ItemIsEnabled);
-    EXPECT_FALSE(tiles->item(1)->flags() & Qt::ItemIsEnabled) << "the S3 folder is not part of this version";
+    EXPECT_TRUE(tiles->item(1)->flags() & Qt::ItemIsEnabled);
     EXPECT_TRUE(tiles->item(2)->flags() & Qt::ItemIsEnabled) << "MotherDuck answers with the engine's refusal";
     EXPECT_EQ(tiles->currentItem(), tiles->item(0));
     EXPECT_TRUE(sheet->nextButton()->isEnabled());
     QDir().mkpath(QStringLiteral(VORN_SCREENSHOTS));
     EXPECT_TRUE(sheet->grab().save(QStringLiteral(VORN_SCREENSHOTS "/export-sheet.png")));
+
+    // Without a mounted S3 folder (no AWS account) the tile can be chosen but
+    // neither Next, Return nor a double-click goes on.
+    tiles->setCurrentRow(1);
+    EXPECT_FALSE(sheet->nextButton()->isEnabled());
+    QTest::keyClick(tiles, Qt::Key_Return);
+    emit tiles->itemActivated(tiles->item(1));
+    test::drainEvents();
+    EXPECT_FALSE(sheet->fileDialog());
+    EXPECT_TRUE(sheet->isVisible());
+}
+
+TEST_F(ExportSheetTest, TheS3FolderKeepsFilesOutOfItsTopAndWritesInsideABucket)
+{
+    QTemporaryDir mount;
+    ASSERT_TRUE(QDir(mount.path()).mkpath("bucket/exports"));
+    sheet->reject();
+    auto* s3 = new ExportSheet(ExportItem(frame->id()), *fixture.document, choices, &window,
+        ExportSheetServices{[&] { return std::optional<QString>(mount.path()); }});
+    s3->open();
+    s3->destinationList()->setCurrentRow(1);
+    ASSERT_TRUE(s3->nextButton()->isEnabled());
+    QTest::mouseClick(s3->nextButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return s3->fileDialog() && s3->fileDialog()->isVisible(); }));
+    ExportFileDialog* dialog = s3->fileDialog();
+    EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(mount.path()).canonicalPath());
+    chooseFormat(*dialog->optionsView(), OutputFormat::csv);
+
+    // A file among the buckets is refused and the dialog stays open.
+    dialog->selectFile(QDir(mount.path()).filePath("orders"));
+    QString refusal;
+    QTimer::singleShot(0, [&] {
+        processEventsUntil([&] { return test::openDialog<QMessageBox>(dialog) != nullptr; });
+        if (auto* box = test::openDialog<QMessageBox>(dialog)) {
+            refusal = box->text() + " " + box->informativeText();
+            box->accept();
+        }
+    });
+    dialog->accept();
+    EXPECT_EQ(refusal, "You cannot save to the root S3 directory. Please select a bucket, or a different location.");
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(QFile::exists(QDir(mount.path()).filePath("orders.csv")));
+
+    const QString written = QDir(mount.path()).filePath("bucket/exports/orders.csv");
+    dialog->selectFile(written);
+    dialog->accept();
+    EXPECT_TRUE(processEventsUntil([&] { return fixture.activities().tasks().empty() && QFile::exists(written); }, 30000));
+    QFile file(written);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count('\n'), 26) << "the header and every row";
+}
+
+TEST(ExportDestinations, TheS3RootIsTheMountedFolderAndWithItsParentTheFilesInIt)
+{
+    const std::optional<QString> root = QStringLiteral("/home/u/.local/share/vorn-trevani/S3");
+    struct Case {
+        const char* path;
+        bool orInIt;
+        bool root;
+    };
+    const Case cases[] = {
+        {"/home/u/.local/share/vorn-trevani/S3", false, true},
+        {"/home/u/.local/share/vorn-trevani/S3/", false, true},
+        {"/home/u/.local/share/vorn-trevani/S3/a.csv", false, false},
+        {"/home/u/.local/share/vorn-trevani/S3/a.csv", true, true},
+        {"/home/u/.local/share/vorn-trevani/S3/bucket/a.csv", true, false},
+        {"/home/u/.local/share/vorn-trevani/S3x/a.csv", true, false},
+        {"/tmp/a.csv", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(isS3LocationRoot(QString::fromUtf8(c.path), root, c.orInIt), c.root);
+    }
+    EXPECT_FALSE(isS3LocationRoot("/home/u/.local/share/vorn-trevani/S3", std::nullopt, true)) << "nothing mounted";
 }
 
 TEST_F(ExportSheetTest, NextOpensTheSaveDialogAndAnAcceptedNameIsExportedInTheChosenFormat)
@@ -137,14 +212,34 @@ TEST_F(ExportSheetTest, TheFileTheFrameReadsIsRefusedAndTheDialogStaysOpen)
     EXPECT_EQ(kept.readAll(), test::generatedCsv(25));
 }
 
-TEST_F(ExportSheetTest, MotherDuckSaysThisVersionCannotReachIt)
+TEST_F(ExportSheetTest, MotherDuckLeadsToItsSheetWhichSaysThisVersionCannotReachIt)
 {
     sheet->destinationList()->setCurrentRow(2);
     QTest::mouseClick(sheet->nextButton(), Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] { return bool(fixture.document->sheetsManager()->openRequest<SheetAlertItem>()); }));
-    const auto alert = fixture.document->sheetsManager()->openRequest<SheetAlertItem>();
-    EXPECT_EQ(alert->message, "MotherDuck is not supported in this version");
+    ASSERT_TRUE(processEventsUntil([&] { return bool(fixture.document->sheetsManager()->openRequest<ExportToDatabaseItem>()); }));
+    const auto request = fixture.document->sheetsManager()->openRequest<ExportToDatabaseItem>();
+    EXPECT_EQ(request->destination, DatabaseDestination::motherDuck);
     EXPECT_FALSE(sheet && sheet->isVisible());
+
+    TableFields place{{"database", "lake"}, {"schema", "main"}};
+    const std::vector<ExternalTableResult> rows{{"duck", "MotherDuck", {"id-t", "taken", place}}};
+    DatabaseExportSheet duck(*request, *fixture.document,
+        [&](const QString& rawType) {
+            return std::optional(rawType == "MotherDuck" ? rows : std::vector<ExternalTableResult>{});
+        },
+        &window);
+    duck.show();
+    EXPECT_EQ(duck.windowTitle(), "Export to MotherDuck");
+    EXPECT_EQ(duck.databasePicker()->currentText(), "lake") << "every MotherDuck account's databases";
+    EXPECT_EQ(duck.schemaPicker()->currentText(), "main");
+    duck.tableNameField()->setText("Taken");
+    EXPECT_EQ(duck.problem(), "The table name \"Taken\" is already taken. Please choose a different name.");
+    duck.tableNameField()->setText("orders_copy");
+    ASSERT_TRUE(duck.exportButton()->isEnabled());
+    QTest::mouseClick(duck.exportButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return bool(fixture.document->sheetsManager()->openRequest<SheetErrorItem>()); }, 30000));
+    EXPECT_EQ(fixture.document->sheetsManager()->openRequest<SheetErrorItem>()->error.message,
+        "MotherDuck is not supported in this version");
 }
 
 TEST_F(ExportSheetTest, CancellingTheSaveDialogClosesTheSheetToo)

@@ -44,18 +44,6 @@ const LocalFlowSource* localSource(const DataFrame& frame)
     return frame.flowDataFrame() ? frame.flowDataFrame()->source().as<LocalFlowSource>() : nullptr;
 }
 
-// The frame's flow reading `url` with `option`, undoable through the frame
-// pipeline's import-options path (it clears the frame's errors and computes).
-void replaceLocalSource(DataFrame& frame, const LocalFlowSource& source, FileUrl url,
-    std::optional<AnySourceOption> option)
-{
-    const FlowDataFrame& flow = *frame.flowDataFrame();
-    auto replacement = FlowDataFrame::make(flow.id(), flow.name(),
-        AnyFlowSource(LocalFlowSource(source.id(), std::move(url), std::move(option))), flow.transforms());
-    Document* document = frame.document();
-    FramePipeline::applyImportOptions(frame, std::move(replacement), document ? &document->undoManager() : nullptr);
-}
-
 // Where the keyboard goes when `content` takes it: the table's grid once
 // the table has one.
 QWidget* focusTarget(QWidget* content, DataFrameTable* table)
@@ -301,8 +289,8 @@ QFileDialog* DataFrameBody::locateFile()
         if (path.isEmpty() || !current || current->id() != sourceId)
             return;
         hideError();
-        replaceLocalSource(dataFrame(), *current, FileUrl(QFileInfo(path).absoluteFilePath().toStdString()),
-            current->sourceOption());
+        FramePipeline::relinkLocalFile(dataFrame(), FileUrl(QFileInfo(path).absoluteFilePath().toStdString()),
+            &document().undoManager());
     });
     dialog->open();
     return dialog;

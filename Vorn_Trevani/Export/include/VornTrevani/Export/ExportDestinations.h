@@ -37,4 +37,9 @@ enum class ExportDestination { local, awsS3, awsAthena, googleBigQuery, clickhou
 // file, also through links); an export there is refused.
 [[nodiscard]] bool exportWouldReplaceSource(const FlowDataFrame& frame, const QString& path);
 
+// Whether `path` is the mounted S3 folder `s3Root` itself or, with
+// `orInIt`, a file directly in it: that folder lists the buckets, and a
+// file can only live inside one. False without a mounted folder.
+[[nodiscard]] bool isS3LocationRoot(const QString& path, const std::optional<QString>& s3Root, bool orInIt);
+
 } // namespace vorn

@@ -42,4 +42,18 @@ struct ExportToDatabaseItem final : SheetRequest {
     std::optional<Uuid> frameId;
 };
 
+// The sheet of a cloud destination (Athena, BigQuery), for one frame:
+// posted by the export sheet once it has closed.
+enum class CloudDestination { athena, bigQuery };
+struct ExportToCloudItem final : SheetRequest {
+    ExportToCloudItem(CloudDestination destination, std::optional<Uuid> frameId)
+        : destination(destination)
+        , frameId(std::move(frameId))
+    {
+    }
+
+    CloudDestination destination;
+    std::optional<Uuid> frameId;
+};
+
 } // namespace vorn

@@ -2,11 +2,13 @@
 // The table-name rules of the database destinations, and what the sheets
 // know of the tables already on the destination server: the accounts'
 // cached listings (ExternalTableResult rows), narrowed to the server the
-// frame reads from (host and port equal; TLS and SSL modes are not compared).
+// frame reads from (host and port equal; TLS and SSL modes are not compared);
+// MotherDuck, a service rather than a server, offers the rows of every
+// MotherDuck account (a DatabaseServer without host).
 //
 // The rules judge the name without its surrounding blanks: a valid name is
 // ASCII letters, digits and "_", not beginning with a digit, no dot, at most
-// 63 bytes for PostgreSQL and 255 for ClickHouse. The export writes the
+// 63 bytes for PostgreSQL and 255 for ClickHouse and MotherDuck. The export writes the
 // trimmed name, which the engine quotes; a name already cached in the chosen
 // place (compared lower-cased) is taken.
 //
@@ -24,7 +26,7 @@
 namespace vorn {
 
 enum class TableNameError { empty, exceedsMaxLength, invalidFirstCharacter, invalidCharacters, containsDot };
-enum class DatabaseDestination { postgres, clickHouse };
+enum class DatabaseDestination { postgres, clickHouse, motherDuck };
 
 // The first rule the name breaks, none for a valid name.
 [[nodiscard]] std::optional<TableNameError> tableNameError(DatabaseDestination destination, const QString& name);
@@ -34,13 +36,15 @@ enum class DatabaseDestination { postgres, clickHouse };
 // A row's port text as a base-10 integer (an optional sign); none otherwise.
 [[nodiscard]] std::optional<int64_t> parsePort(const QString& text);
 
+// An empty host stands for every server (MotherDuck).
 struct DatabaseServer {
     QString host;
     int64_t port = 0;
 };
 
 // Table names by place ("database" for ClickHouse, "schema" of `database`
-// for PostgreSQL), in the rows' order, of the rows of `server` with a table.
+// for PostgreSQL and MotherDuck), in the rows' order, of the rows of
+// `server` with a table.
 [[nodiscard]] std::map<QString, std::vector<QString>> cachedTablesByPlace(
     const std::vector<ExternalTableResult>& rows, const DatabaseServer& server, const std::optional<QString>& database);
 // The distinct databases of the server's rows, in ascending order.
@@ -51,7 +55,7 @@ struct DatabaseServer {
     const QString& name);
 
 // The footer's message, none when the destination can be exported to.
-// `schema` is read for PostgreSQL only.
+// `schema` is read for PostgreSQL and MotherDuck only.
 [[nodiscard]] std::optional<QString> databaseExportProblem(DatabaseDestination destination,
     const std::optional<QString>& database, const std::optional<QString>& schema, const QString& tableName,
     const std::map<QString, std::vector<QString>>& tables);

@@ -46,6 +46,15 @@ void computeFilteredPreview(DataFrame& frame);
 // it is computed again.
 void applyImportOptions(DataFrame& frame, FlowDataFramePtr flow, UndoManager* undoManager);
 
+// Points a frame whose local file moved at `url` (Locate File…): the frame
+// keeps its id, name and steps and its source its id and read options; the
+// engine forgets what it kept of the file and of the old frame (also for the
+// same path, whose file may have been replaced), the change is undoable with
+// `undoManager`, the source is recorded among the project's used sources,
+// and the frame is computed again. False, changing nothing, for a frame that
+// does not read a local file.
+bool relinkLocalFile(DataFrame& frame, const FileUrl& url, UndoManager* undoManager);
+
 } // namespace FramePipeline
 
 } // namespace vorn

@@ -4,7 +4,9 @@
 // table): "Export to Postgres" chooses a database, a schema and a table name,
 // "Export to ClickHouse" a database and a table name. The places offered and
 // the names already taken come from the accounts' cached listings of that
-// server. The footer shows the first problem (RemoteTableNames); Export, the
+// server. "Export to MotherDuck" offers the databases and schemas of every
+// MotherDuck account (this build's engine then refuses the export with its
+// "MotherDuck is not supported in this version"). The footer shows the first problem (RemoteTableNames); Export, the
 // default button, is enabled exactly while there is none: a name the
 // service would refuse never reaches it. Export closes the sheet and starts
 // the export (startFrameExport) with the trimmed name.
@@ -14,6 +16,7 @@
 
 #include "VornTrevani/Export/ExportSheetRequests.h"
 #include "VornTrevani/Export/RemoteTableNames.h"
+#include "VornTrevani/ExportViews/DestinationSheetParts.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -44,7 +47,9 @@ public:
     [[nodiscard]] QComboBox* databasePicker() const noexcept { return m_database; }
     [[nodiscard]] QComboBox* schemaPicker() const noexcept { return m_schema; }
     [[nodiscard]] QLineEdit* tableNameField() const noexcept { return m_tableName; }
-    [[nodiscard]] QPushButton* exportButton() const noexcept { return m_export; }
+    [[nodiscard]] QPushButton* exportButton() const noexcept { return m_footer.exportButton; }
+    // The frame's record preview; none when the frame has no preview yet.
+    [[nodiscard]] QWidget* previewTable() const noexcept { return m_preview; }
     // The footer's message; empty when there is none.
     [[nodiscard]] QString problem() const;
 
@@ -65,9 +70,8 @@ private:
     QComboBox* m_database = nullptr;
     QComboBox* m_schema = nullptr;
     QLineEdit* m_tableName = nullptr;
-    QLabel* m_problemIcon = nullptr;
-    QLabel* m_problem = nullptr;
-    QPushButton* m_export = nullptr;
+    DestinationSheetFooter m_footer;
+    QWidget* m_preview = nullptr;
 };
 
 // The sheet presenter's factory for ExportToDatabaseItem requests.

@@ -8,6 +8,10 @@
 // with a message (the source would be replaced while it is read); the
 // dialog stays open.
 //
+// For the S3 folder (setS3Root) the dialog starts in the mounted folder and
+// refuses a file directly in it, or the folder itself, with a message: only
+// a bucket can hold a file.
+//
 // Main thread only.
 
 #include "VornTrevani/Export/ExportFormat.h"
@@ -34,6 +38,9 @@ public:
     // The path to write, with its extension: valid once accepted.
     [[nodiscard]] const QString& exportPath() const noexcept { return m_exportPath; }
 
+    // Starts in the mounted S3 folder `root` and keeps files out of its top.
+    void setS3Root(const QString& root);
+
     void accept() override;
 
 private:
@@ -43,6 +50,7 @@ private:
     ExportOptionsView* m_options = nullptr;
     std::function<bool(const QString&)> m_replacesSource;
     QString m_exportPath;
+    std::optional<QString> m_s3Root;
 };
 
 } // namespace vorn

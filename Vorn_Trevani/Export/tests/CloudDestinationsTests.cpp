@@ -1,0 +1,137 @@
+// The Athena and BigQuery destinations as the sheets choose them from the
+// cached listings, and the table-name and S3-path rules with their messages.
+
+#include "VornTrevani/Export/CloudDestinations.h"
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+ExternalTableResult awsRow(const char* catalog, const char* database, const char* table, const char* accountId = "42",
+    const char* region = "eu-west-1")
+{
+    TableFields data{{"catalog", catalog}, {"database", database}, {"region", region}, {"accountId", accountId}};
+    return {"aws", athenaAccountType, {QString("id-") + table, table, data}};
+}
+
+ExternalTableResult googleRow(const char* project, const char* dataset, const char* table)
+{
+    TableFields data{{"projectId", project}, {"dataset", dataset}, {"region", "EU"}};
+    return {"google", bigQueryAccountType, {QString("id-") + table, table, data}};
+}
+
+TEST(AthenaDestination, PlacesComeFromTheCacheAndTheFirstMatchingRowGivesTheAccount)
+{
+    const std::vector<ExternalTableResult> rows{awsRow("AwsDataCatalog", "sales", "orders", "+42"),
+        awsRow("AwsDataCatalog", "crm", "people", "7"), awsRow("Other", "logs", "events", "42a")};
+    EXPECT_EQ(athenaCatalogs(rows), (std::vector<QString>{"AwsDataCatalog", "Other"}));
+    EXPECT_EQ(athenaDatabases(rows, std::nullopt), (std::vector<QString>{"crm", "logs", "sales"}));
+    EXPECT_EQ(athenaDatabases(rows, QString("Other")), (std::vector<QString>{"logs"}));
+
+    const AthenaDestination sales = athenaDestination(rows, "AwsDataCatalog", "sales", "Orders ", "s3://bucket/exports");
+    EXPECT_EQ(sales.accountId, 42);
+    EXPECT_EQ(sales.region, QString("eu-west-1"));
+    EXPECT_EQ(sales.catalog, QString("AwsDataCatalog"));
+    EXPECT_EQ(sales.tableName, "Orders ") << "as typed";
+    EXPECT_EQ(sales.s3Location, "s3://bucket/exports/Orders.parquet/");
+    EXPECT_TRUE(sales.isDuplicatedName) << "Athena folds names: Orders is the table orders";
+
+    EXPECT_EQ(athenaDestination(rows, "Other", "logs", "x", "").accountId, 0) << "42a is no number";
+    const AthenaDestination nowhere = athenaDestination(rows, "Other", "sales", "x", "s3://b/");
+    EXPECT_FALSE(nowhere.catalog);
+    EXPECT_FALSE(nowhere.database);
+    EXPECT_FALSE(nowhere.region);
+    EXPECT_EQ(nowhere.s3Location, "s3://b/x.parquet/");
+    EXPECT_EQ(athenaDestination({}, "", "", "x", "").accountId, 0);
+}
+
+TEST(AthenaDestination, AFolderInsideTheMountedS3FolderIsItsS3Link)
+{
+    const QString root = "/home/u/.local/share/vorn-trevani/S3";
+    EXPECT_EQ(s3URLOfFolder(root + "/bucket/folder", root), QString("s3://bucket/folder"));
+    EXPECT_EQ(s3URLOfFolder(root + "/bucket/", root), QString("s3://bucket"));
+    EXPECT_FALSE(s3URLOfFolder(root, root)) << "the buckets' list is no place";
+    EXPECT_FALSE(s3URLOfFolder("/tmp/folder", root));
+    EXPECT_FALSE(s3URLOfFolder(root + "x/bucket", root));
+}
+
+TEST(AthenaDestination, EveryRuleHasItsMessageInOrder)
+{
+    const std::vector<ExternalTableResult> rows{awsRow("AwsDataCatalog", "sales", "orders")};
+    const auto problem = [&](const QString& name, const QString& base) {
+        return athenaExportProblem(athenaDestination(rows, "AwsDataCatalog", "sales", name, base)).value_or("");
+    };
+    const QString base = "s3://bucket/exports";
+    struct Case {
+        QString name, base, message;
+    };
+    const Case cases[] = {
+        {"sales_2024", base, ""},
+        {"_private", base, ""},
+        {"café", base, ""},
+        {QString(255, 'a'), base, ""},
+        {"orders", base, "The table name “orders” is already taken. Please choose a different name."},
+        {"Orders", base, "The table name “Orders” is already taken. Please choose a different name."},
+        {"Sales", base, "Athena keeps table names in lower case: name the table “sales”"},
+        {"sales 2024", base, "The table name can only contain alphanumeric characters and underscores"},
+        {"2024_sales", base, "The table name must start with a letter or underscore"},
+        {QString(256, 'a'), base, "The table name exceeds maximum length of 255 characters"},
+        {"   ", base, "The table name cannot be empty"},
+        {"sales", "", "The S3 path cannot be empty"},
+        {"sales", "S3://bucket", "The S3 path must start with “s3://“"},
+        {"sales", "s3://bucket//x", "The S3 path cannot have an empty folder reference “//“"},
+        {"sales", "s3://", "The S3 path must have a sub-path provided"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.left(20).toStdString() + " in " + c.base.toStdString());
+        EXPECT_EQ(problem(c.name, c.base), c.message);
+    }
+    EXPECT_EQ(athenaExportProblem(athenaDestination(rows, "Other", "sales", "x", base)), QString("A catalog must be selected"));
+    EXPECT_FALSE(athenaExportProblem(std::nullopt));
+    EXPECT_EQ(s3PathError("s3:///"), S3PathError::missingBucket);
+}
+
+TEST(BigQueryDestination, ProjectsDatasetsAndTakenNamesComeFromTheCache)
+{
+    const std::vector<ExternalTableResult> rows{googleRow("alpha", "sales", "orders"), googleRow("beta", "sales", "x"),
+        googleRow("beta", "web", "hits")};
+    EXPECT_EQ(bigQueryProjects(rows), (std::vector<QString>{"alpha", "beta"}));
+    EXPECT_EQ(bigQueryDatasets(rows, std::nullopt), (std::vector<QString>{"sales", "web"})) << "a shared name once";
+    EXPECT_EQ(bigQueryDatasets(rows, QString("alpha")), (std::vector<QString>{"sales"}));
+
+    EXPECT_TRUE(bigQueryDestination(rows, "alpha", "sales", "orders").isDuplicatedName);
+    EXPECT_FALSE(bigQueryDestination(rows, "alpha", "sales", "Orders").isDuplicatedName) << "names are case-sensitive";
+    const BigQueryDestination mismatch = bigQueryDestination(rows, "alpha", "web", "t");
+    EXPECT_FALSE(mismatch.projectId);
+    EXPECT_EQ(bigQueryExportProblem(mismatch), QString("A project must be selected"));
+}
+
+TEST(BigQueryDestination, TableNameRules)
+{
+    const std::vector<ExternalTableResult> rows{googleRow("alpha", "sales", "orders")};
+    struct Case {
+        QString name, message;
+    };
+    const Case cases[] = {
+        {"Sales 2024-q1_final", ""},
+        {"Ventes été", ""},
+        {"売上", ""},
+        {QString(1024, 'a'), ""},
+        {QString(1025, 'a'), "The table name exceeds maximum length of 1024 UTF-8 bytes"},
+        {QString(342, QChar(0x58F2)), "The table name exceeds maximum length of 1024 UTF-8 bytes"},
+        {"sales.2024", "The table name contains invalid characters"},
+        {"a/b", "The table name contains invalid characters"},
+        {"cost$", "The table name contains invalid characters"},
+        {"  ", "The table name cannot be empty"},
+        {"", "The table name cannot be empty"},
+        {"orders", "The table name “orders” is already taken. Please choose a different name."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.left(20).toStdString());
+        EXPECT_EQ(bigQueryExportProblem(bigQueryDestination(rows, "alpha", "sales", c.name)).value_or(""), c.message);
+    }
+}
+
+} // namespace
+} // namespace vorn
