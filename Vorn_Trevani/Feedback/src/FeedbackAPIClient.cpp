@@ -3,6 +3,7 @@
 #include "VornTrevani/Platform/BuildEnvironment.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -187,6 +188,10 @@ std::variant<FeedbackUpload*, FeedbackAPIError> FeedbackAPIClient::startUpload(c
     const QUrl url(upload.uploadURL, QUrl::StrictMode);
     if (!isAcceptableUploadURL(url))
         return FeedbackAPIError{FeedbackAPIError::Kind::missingPresignedURL, attachment.filename};
+    // Gone, or shorter than announced since Submit: what was announced cannot be sent.
+    const QFileInfo now(attachment.path);
+    if (!now.isFile() || now.size() < attachment.size)
+        return FeedbackAPIError{FeedbackAPIError::Kind::attachmentFileUnreadable, attachment.filename};
     auto* body = new BoundedFile(attachment.path, attachment.size, nullptr);
     if (!body->open(QIODevice::ReadOnly)) {
         delete body;

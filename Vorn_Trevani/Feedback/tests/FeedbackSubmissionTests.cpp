@@ -248,3 +248,38 @@ TEST(FeedbackSubmissionTest, ACancelledRunSaysNothingMore)
 
 } // namespace
 } // namespace vorn
+
+namespace vorn {
+namespace {
+
+TEST(FeedbackAPIClientTest, AFileThatShrankOrWentAfterSubmitIsNotUploaded)
+{
+    FakeHttpServer storage;
+    QNetworkAccessManager network;
+    const FeedbackAPIClient client(storage.url("/"), network);
+    QTemporaryDir folder;
+    const QString path = test::writeTestFile(folder, "grow.txt", "0123456789");
+    const auto prepared = std::get<QList<PreparedAttachment>>(prepareAttachments({{path}})).at(0);
+    const PresignedUpload upload{"grow.txt", "k", storage.url("/put").toString(), 60};
+
+    test::writeTestFile(folder, "grow.txt", "0123");
+    auto shrunk = client.startUpload(prepared, upload, nullptr);
+    ASSERT_TRUE(std::holds_alternative<FeedbackAPIError>(shrunk));
+    EXPECT_EQ(std::get<FeedbackAPIError>(shrunk).kind, FeedbackAPIError::Kind::attachmentFileUnreadable);
+    QFile::remove(path);
+    EXPECT_TRUE(std::holds_alternative<FeedbackAPIError>(client.startUpload(prepared, upload, nullptr)));
+
+    // A file that grew sends exactly the bytes announced at Submit.
+    test::writeTestFile(folder, "grow.txt", "0123456789 and more written later");
+    auto started = client.startUpload(prepared, upload, nullptr);
+    ASSERT_TRUE(std::holds_alternative<FeedbackUpload*>(started));
+    std::unique_ptr<FeedbackUpload> running(std::get<FeedbackUpload*>(started));
+    std::optional<std::optional<FeedbackAPIError>> outcome;
+    QObject::connect(running.get(), &FeedbackUpload::finished, [&](auto error) { outcome = error; });
+    ASSERT_TRUE(test::processEventsUntil([&] { return outcome.has_value(); }));
+    EXPECT_FALSE(outcome->has_value());
+    EXPECT_EQ(storage.requests(1).at(0).body, "0123456789");
+}
+
+} // namespace
+} // namespace vorn

@@ -38,9 +38,9 @@ CallableFunctions::CallableFunctions(QUrl baseUrl, QNetworkAccessManager& networ
 {
 }
 
-std::optional<QUrl> CallableFunctions::baseUrlFromEnvironment(const BuildEnvironment& environment)
+std::optional<QUrl> CallableFunctions::baseUrlFromEnvironment(const BuildEnvironment& environment, const QString& key)
 {
-    const std::optional<QString> text = environment.infoPlistString(QStringLiteral("API_BASE_URL"));
+    const std::optional<QString> text = environment.infoPlistString(key);
     if (!text)
         return std::nullopt;
     QString trimmed = *text;

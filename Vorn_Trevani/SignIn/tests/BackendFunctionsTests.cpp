@@ -143,6 +143,8 @@ TEST_P(ApiBaseUrlTest, OnlyAConfiguredSafeEndpoint)
     if (*GetParam().value)
         settings.setValue("BuildEnvironment/API_BASE_URL", GetParam().value);
     const auto url = CallableFunctions::baseUrlFromEnvironment(BuildEnvironment(settings));
+    // The sign-in service's key is read the same way, and on its own.
+    EXPECT_FALSE(CallableFunctions::baseUrlFromEnvironment(BuildEnvironment(settings), "AUTH_BASE_URL"));
     if (GetParam().expected) {
         ASSERT_TRUE(url);
         EXPECT_EQ(url->toString(), GetParam().expected);

@@ -42,8 +42,10 @@ public:
     // `network` is not owned and outlives this object.
     CallableFunctions(QUrl baseUrl, QNetworkAccessManager& network);
 
-    // "API_BASE_URL" when it is a usable endpoint; none otherwise.
-    static std::optional<QUrl> baseUrlFromEnvironment(const BuildEnvironment& environment);
+    // The endpoint of `key` ("API_BASE_URL", "AUTH_BASE_URL") when it is
+    // usable; none otherwise (never a built-in default).
+    static std::optional<QUrl> baseUrlFromEnvironment(const BuildEnvironment& environment,
+                                                      const QString& key = QStringLiteral("API_BASE_URL"));
 
     void call(const QString& name, const QJsonObject& data, QObject* context,
               std::function<void(CallableOutcome)> done, const QString& bearerToken = {}) const;
