@@ -31,6 +31,7 @@
 #include "VornTrevani/SearchViews/GoToColumnPanel.h"
 #include "VornTrevani/SearchViews/JumpToRowPanel.h"
 #include "VornTrevani/ImportViews/ImportSheets.h"
+#include "VornTrevani/TransformSheetsViews/TransformSheetRegistration.h"
 #include "VornTrevani/DocumentActions/ItemTabs.h"
 #include "VornTrevani/Export/FrameExportStart.h"
 #include "VornTrevani/ExportViews/CloudExportServices.h"
@@ -42,6 +43,7 @@
 #include "VornTrevani/WindowViews/DocumentWindowController.h"
 #include "VornTrevani/WindowViews/SheetPresenter.h"
 #include "VornTrevani/ShellViews/WelcomeWindow.h"
+#include "VornTrevani/DictionaryDiscovery/DocumentDescriptionModel.h"
 #include "VornTrevani/Intelligence/IntelligenceServices.h"
 #include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
 
@@ -122,12 +124,16 @@ ChartAssetScheme chartAssets()
 }
 
 AppControllerServices makeControllerServices(DocumentServices documentServices, RecentDocuments& recentDocuments,
-    FileDialogSaveLocations& saveLocations, std::function<ExternalCredentials()> credentials)
+    FileDialogSaveLocations& saveLocations, std::function<ExternalCredentials()> credentials,
+    IntelligenceServices& intelligence)
 {
     AppControllerServices services;
     services.documentServices = std::move(documentServices);
-    services.documentFeatures = [credentials = std::move(credentials)] {
-        return applicationDocumentFeatures(chartAssets(), credentials);
+    // Every document's dictionary pages write descriptions with the application's model.
+    services.documentFeatures = [credentials = std::move(credentials), &intelligence] {
+        DocumentFeatures features = applicationDocumentFeatures(chartAssets(), credentials);
+        features.managers.push_back(DocumentDescriptionModel::managerType(intelligence.provider(), &intelligence.models()));
+        return features;
     };
     services.recentDocuments = &recentDocuments;
     services.saveLocationChooser = &saveLocations;
@@ -360,7 +366,7 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
     , initialised((startup.initialise(), true))
     , fileProvider(s3FolderServices(accounts))
     , appController(makeControllerServices(
-          makeDocumentServices(alerts, revealer), recentDocuments, saveLocations, accounts.credentialsLoader()))
+          makeDocumentServices(alerts, revealer), recentDocuments, saveLocations, accounts.credentialsLoader(), intelligence))
     , quickOpening({&appController, accounts.storePath(), ownsInstance, {}})
     , windowManager(makeRegisteredWindows(appController, revealer, welcomeWindow))
     , delegate({&appController, &windowManager, {}})
@@ -392,6 +398,8 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
               // The import's sheets: the source picker, files, workbooks,
               // remote tables and discovery.
               registerImportSheets(*sheets, importServices());
+              // The transform sheets: sort by, group by, split, impute, merge.
+              registerTransformSheets(*sheets);
           }})
     , fileCommands(appController, windowManager, fileMenuTargets(quickOpening))
     , menus({&appController, &windowManager, &fileCommands,
@@ -521,15 +529,22 @@ void ComposedApplication::launch(QList<QUrl> urls)
         parts->links.openURLs(urls);
         parts->delegate.applicationDidFinishLaunching();
         prewarmChartPages();
-        // The model's download is listed in every open document's activity
-        // centre (its Cancel stops it).
-        QObject::connect(&parts->intelligence.models(), &ModelProvisioningCoordinator::downloadTaskStarted,
-            &parts->appController, [parts](const ActivityTaskPtr& task) {
-                for (Document* document : parts->appController.documents()) {
-                    if (DocumentActivityCenterManager* centre = activityCenterManager(*document))
-                        centre->addTask(task);
-                }
-            });
+    });
+    // The model's download is listed in every open document's activity
+    // centre (its Cancel stops it): one begun now, and one already under way
+    // (resumed at start-up, or begun before) in each document opened later.
+    ModelProvisioningCoordinator& models = parts->intelligence.models();
+    QObject::connect(&models, &ModelProvisioningCoordinator::downloadTaskStarted, &parts->appController,
+        [parts](const ActivityTaskPtr& task) {
+            for (Document* document : parts->appController.documents()) {
+                if (DocumentActivityCenterManager* centre = activityCenterManager(*document))
+                    centre->addTask(task);
+            }
+        });
+    QObject::connect(&parts->appController, &AppController::documentAdded, &models, [&models](Document* document) {
+        if (const ActivityTaskPtr& task = models.downloadTask(); task && document)
+            if (DocumentActivityCenterManager* centre = activityCenterManager(*document))
+                centre->addTask(task);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/ColumnOpsViews/CastMenu.h"
 #include "VornTrevani/ColumnOpsViews/CleanSubmenu.h"
+#include "VornTrevani/ColumnOpsViews/ColumnContextMenu.h"
 #include "VornTrevani/ColumnOpsViews/PreviewTableColumnMenu.h"
 #include "VornTrevani/ColumnOpsViews/SortSubmenu.h"
 #include "VornTrevani/Document/DataFrame.h"
@@ -11,6 +12,8 @@
 
 #include <VornCore/Foundation/UndoManager.h>
 #include <VornCore/Transforms/ColumnCastTransform.h>
+#include <VornCore/Transforms/DeleteColumnsTransform.h>
+#include <VornCore/Transforms/DropDuplicatesTransform.h>
 #include <VornCore/Transforms/RenameColumnTransform.h>
 #include <VornCore/Transforms/SortTransform.h>
 #include <VornCore/Transforms/TrimTransform.h>
@@ -220,6 +223,96 @@ TEST_F(FrameMenusTest, SortSubmenuSortsByTheClickedColumnThenTheSelection)
     ASSERT_TRUE(item);
     EXPECT_EQ(item->frameId, frame->id());
     EXPECT_EQ(item->columns, (std::vector<std::string> {"c", "a", "b"}));
+}
+
+
+struct TargetCase {
+    const char* clicked;
+    std::vector<std::string> selected;
+    std::vector<std::string> deleted;    // cast, clean, copy, group by and delete act on these
+    std::vector<std::string> duplicates; // drop duplicates acts on these
+};
+
+class ColumnContextMenuTargets : public FrameMenusTest, public ::testing::WithParamInterface<TargetCase> {};
+
+TEST_P(ColumnContextMenuTargets, ActOnTheClickedColumnAndTheSelection)
+{
+    const TargetCase& c = GetParam();
+    ColumnContextMenu menu(document, *frame, 0, c.clicked, c.selected, {}, &document.undoManager());
+    EXPECT_EQ(menu.targetColumns(), c.deleted);
+    findMenuAction(menu, "Drop All Occurrences")->trigger();
+    ASSERT_EQ(steps().size(), 1u);
+    EXPECT_EQ(steps()[0].as<DropDuplicatesTransform>()->columns, c.duplicates);
+    findMenuAction(menu, "Delete")->trigger();
+    ASSERT_EQ(steps().size(), 2u);
+    EXPECT_EQ(steps()[1].as<DeleteColumnsTransform>()->columns, c.deleted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ColumnContextMenuTargets,
+    ::testing::Values(TargetCase {"c", {"a", "c", "b"}, {"c", "a", "b"}, {"a", "c", "b"}},
+        TargetCase {"c", {"x", "y"}, {"c", "x", "y"}, {"c"}}, TargetCase {"c", {}, {"c"}, {"c"}}));
+
+TEST_F(FrameMenusTest, ColumnContextMenuOffersWhatItsHostAndWindowCanDo)
+{
+    ColumnContextMenu bare(document, *frame, 0, "a b", {}, {}, &document.undoManager());
+    EXPECT_EQ(bare.title(), "Distribution column");
+    std::vector<std::string> enabled = enabledTitles(bare);
+    for (const char* off : {"Go to Column", "Rename", "Duplicate", "Copy", "Paste", "New Chart", "Profile...", "Pivot...",
+             "Melt...", "Split...", "Group By..."})
+        EXPECT_FALSE(has(enabled, off)) << off;
+    EXPECT_EQ(findMenuAction(bare, "Insert"), nullptr) << "no host to insert columns: no entry";
+    EXPECT_TRUE(has(enabled, "Clean/Make Parquet Compatible"));
+    EXPECT_TRUE(has(enabled, "Sort/Ascending"));
+
+    document.sheetsManager()->setPresentableTypes({typeid(SplitColumnItem), typeid(GroupByItem), typeid(SortByItem)});
+    std::vector<std::string> copied;
+    ColumnContextMenu::Services services;
+    services.copyColumns = [&](const std::vector<std::string>& names) { copied = names; };
+    services.insertColumn = [] {};
+    ColumnContextMenu hosted(document, *frame, 0, "a b", {"x"}, services, &document.undoManager());
+    enabled = enabledTitles(hosted);
+    EXPECT_TRUE(has(enabled, "Copy"));
+    EXPECT_TRUE(has(enabled, "Insert"));
+    EXPECT_FALSE(has(enabled, "Split...")) << "two target columns";
+    findMenuAction(hosted, "Copy")->trigger();
+    EXPECT_EQ(copied, (std::vector<std::string> {"a b", "x"}));
+    findMenuAction(hosted, "Group By...")->trigger();
+    const auto group = document.sheetsManager()->openRequest<GroupByItem>();
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->columns, (std::vector<std::string> {"a b", "x"}));
+
+    ColumnContextMenu text(document, *frame, 0, "a b", {}, {}, &document.undoManager());
+    findMenuAction(text, "Split...")->trigger();
+    ASSERT_TRUE(document.sheetsManager()->openRequest<SplitColumnItem>());
+    EXPECT_EQ(document.sheetsManager()->openRequest<SplitColumnItem>()->column, "a b");
+    ColumnContextMenu number(document, *frame, 3, "x", {}, {}, &document.undoManager());
+    EXPECT_FALSE(findMenuAction(number, "Split...")->isEnabled()) << "not a text column";
+    EXPECT_EQ(findMenuAction(number, "Sort")->objectName(), "ColumnContextMenuSortSubmenu");
+}
+
+TEST_F(FrameMenusTest, PreviewMenuTakesTheFramesCleanAndSortSubmenus)
+{
+    WindowSheets sheets;
+    PreviewTableColumnMenu menu(0, IndexSet {0, 3}, {CastableType::String(), CastableType::Integer()}, allFeatures, &sheets.manager);
+    menu.useFrameSubmenus(document, *frame, "x", {"a b", "x"}, &document.undoManager());
+    const std::vector<std::string> enabled = enabledTitles(menu);
+    EXPECT_TRUE(has(enabled, "Clean/Make Parquet Compatible"));
+    EXPECT_FALSE(has(enabled, "Clean/Trim")) << "a number among the columns";
+    // Sorting twice from the submenu leaves one sort step, the clicked column first.
+    findMenuAction(menu, "Ascending")->trigger();
+    findMenuAction(menu, "Descending")->trigger();
+    ASSERT_EQ(steps().size(), 1u);
+    EXPECT_EQ(steps()[0].as<SortTransform>()->descriptors,
+        (std::vector<FrameSortDescriptor> {{"x", SortOrder::reverse}, {"a b", SortOrder::reverse}}));
+    findMenuAction(menu, "Make Parquet Compatible")->trigger();
+    ASSERT_EQ(steps().size(), 2u);
+    EXPECT_EQ(steps()[1].as<RenameColumnTransform>()->newName, "a_b");
+
+    PreviewTableColumnMenu readOnly(0, IndexSet {0}, {CastableType::String()}, 0, &sheets.manager);
+    readOnly.useFrameSubmenus(document, *frame, "a b", {"a b"}, &document.undoManager());
+    const std::vector<std::string> none = enabledTitles(readOnly);
+    EXPECT_FALSE(has(none, "Clean/Make Parquet Compatible"));
+    EXPECT_FALSE(has(none, "Sort/Ascending"));
 }
 
 } // namespace

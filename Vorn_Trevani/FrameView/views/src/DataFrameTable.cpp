@@ -479,6 +479,22 @@ void DataFrameTable::previewTableSplitColumn(const std::string& name)
     document->sheetsManager()->request(std::move(item));
 }
 
+bool DataFrameTable::splitFirstSelectedColumn()
+{
+    if (!m_controller || !dataFrame().state()->schema)
+        return false;
+    const IndexSet& selected = m_controller->tableGrid()->selectedColumnIndexes();
+    if (selected.isEmpty())
+        return false;
+    const PreviewTableRequestRelay::ColumnNames names
+        = m_controller->requests().columnNames(IndexSet {selected.ranges().front().location});
+    const auto& schema = dataFrame().state()->schema->columns;
+    if (names.empty() || std::none_of(schema.begin(), schema.end(), [&](const SchemaItem& c) { return c.name == names.front(); }))
+        return false;
+    previewTableSplitColumn(names.front());
+    return true;
+}
+
 void DataFrameTable::previewTableInsertColumn(int64_t position)
 {
     beginCustomColumn(dataFrame(), position);

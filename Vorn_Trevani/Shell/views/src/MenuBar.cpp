@@ -1,7 +1,9 @@
 #include "MenuBar.h"
 
+#include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/ControlsViews/StandardKeys.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/DocumentActions/FrameCommands.h"
 #include "VornTrevani/FrameView/FooterText.h"
 #include "VornTrevani/FrameViewViews/DataFrameTable.h"
@@ -396,6 +398,21 @@ const std::map<QString, EntryBuilder>& builtEntries()
                             services.beep();
                     },
                     [window] { return focusedFrameTable(window) != nullptr; });
+            }},
+        {QStringLiteral("Split..."),
+            [](ValidatedMenu& menu, QWidget* menuWindow, const MenuServices& services) {
+                QPointer<QWidget> window = menuWindow;
+                menu.addCommand(MenuBar::tr("Split..."), keys(Qt::CTRL | Qt::Key_QuoteDbl),
+                    [window, services] {
+                        DataFrameTable* table = focusedFrameTable(window);
+                        if ((!table || !table->splitFirstSelectedColumn()) && services.beep)
+                            services.beep();
+                    },
+                    [window, services] {
+                        const Document* document = documentOf(window, services);
+                        return focusedFrameTable(window) && document
+                            && document->sheetsManager()->canPresent<SplitColumnItem>();
+                    });
             }},
         {QStringLiteral("Record Limit"), addRecordLimitMenu},
     };

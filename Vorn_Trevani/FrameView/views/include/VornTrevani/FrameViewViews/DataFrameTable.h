@@ -88,6 +88,10 @@ public:
     // Insert Column: ends a column being inserted, else starts one at the
     // first selected column (the alert sound without one or without a table).
     void toggleInsertColumn();
+    // Column > Split...: opens the split sheet for the first selected column
+    // of the table. False (nothing opens) with no selected column, before
+    // the frame has a schema, or when the column is not the frame's.
+    bool splitFirstSelectedColumn();
     // Split Column: the split sheet for the first selected column.
     void splitSelectedColumn();
     // The Edit menu's find items; false when the table cannot find (no table yet).

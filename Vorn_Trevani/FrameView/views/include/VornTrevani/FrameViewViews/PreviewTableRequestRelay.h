@@ -47,6 +47,11 @@ public:
     PreviewTableRequestRelay(PreviewTableModelAdapter& adapter, TableGrid& grid, PreviewTableFeature features,
         UndoManager* undoScope, QObject* parent = nullptr);
 
+    // The scope typed edits and the column menu's own submenus are undone in.
+    [[nodiscard]] UndoManager* undoScope() const noexcept { return m_undoScope; }
+    // The frame's column names of these grid columns, in order.
+    [[nodiscard]] ColumnNames columnNames(const IndexSet& gridColumns) const { return namesOf(gridColumns); }
+
     // ----- the grid's requests -----
     // A new text (a typed step of the frame) or no value (the cell's value
     // becomes NULL) for a cell.

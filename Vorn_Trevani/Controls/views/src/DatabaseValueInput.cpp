@@ -1,0 +1,138 @@
+#include "VornTrevani/ControlsViews/DatabaseValueInput.h"
+
+#include "VornTrevani/ControlsViews/TemporalValueTextField.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vorn {
+
+namespace {
+
+editor::DateInputParser::Mode temporalMode(const CastableType& type)
+{
+    using Mode = editor::DateInputParser::Mode;
+    switch (type.id) {
+    case CastableTypeId::Time: return Mode::time;
+    case CastableTypeId::TimeTZ: return Mode::timeWithOffset;
+    case CastableTypeId::Date: return Mode::date;
+    default: return Mode::timestamp;
+    }
+}
+
+} // namespace
+
+DatabaseValueInput::DatabaseValueInput(CastableType type, bool allowNulls, QWidget* parent)
+    : QWidget(parent)
+    , m_input(std::move(type), allowNulls)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    const TypedValueInputKind kind = m_input.kind();
+    if (kind == TypedValueInputKind::none)
+        return;
+    if (kind == TypedValueInputKind::boolean) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(new QLabel(tr("Value"), this));
+        m_choices = new QButtonGroup(this);
+        const auto add = [&](const QString& title, int id) {
+            auto* button = new QRadioButton(title, this);
+            m_choices->addButton(button, id);
+            row->addWidget(button);
+        };
+        add(tr("True"), 1);
+        add(tr("False"), 0);
+        if (allowNulls)
+            add(tr("Null"), 2);
+        row->addStretch();
+        layout->addLayout(row);
+        connect(m_choices, &QButtonGroup::idClicked, this, [this](int id) {
+            m_input.chooseBool(id == 2 ? std::nullopt : std::optional<bool>(id == 1));
+            emit changed();
+        });
+        return;
+    }
+    if (allowNulls) {
+        m_nullToggle = new QCheckBox(tr("Set value as NULL"), this);
+        m_nullToggle->setChecked(m_input.isNull());
+        layout->addWidget(m_nullToggle);
+        connect(m_nullToggle, &QCheckBox::toggled, this, [this](bool on) {
+            m_input.setNull(on);
+            showState();
+            emit changed();
+        });
+    }
+    if (kind == TypedValueInputKind::temporal) {
+        m_temporal = new TemporalValueTextField(temporalMode(m_input.type()), m_input.placeholder(), this);
+        layout->addWidget(m_temporal);
+        setFocusProxy(m_temporal);
+        connect(m_temporal, &TemporalValueTextField::textChanged, this, &DatabaseValueInput::textEdited);
+    } else {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(4);
+        m_line = new QLineEdit(this);
+        m_line->setPlaceholderText(m_input.placeholder());
+        m_line->setAccessibleName(tr("Value"));
+        m_line->setMinimumWidth(80);
+        row->addWidget(m_line, 1);
+        setFocusProxy(m_line);
+        connect(m_line, &QLineEdit::textEdited, this, &DatabaseValueInput::textEdited);
+        if (kind == TypedValueInputKind::wholeNumber) {
+            m_minus = new QToolButton(this);
+            m_minus->setText(QStringLiteral("−"));
+            m_minus->setAccessibleName(tr("Decrease"));
+            m_plus = new QToolButton(this);
+            m_plus->setText(QStringLiteral("+"));
+            m_plus->setAccessibleName(tr("Increase"));
+            row->addWidget(m_minus);
+            row->addWidget(m_plus);
+            connect(m_minus, &QToolButton::clicked, this, [this] { step(-1); });
+            connect(m_plus, &QToolButton::clicked, this, [this] { step(1); });
+        }
+        layout->addLayout(row);
+        if (kind != TypedValueInputKind::text) {
+            m_error = new QLabel(QStringLiteral(" "), this);
+            QFont small = m_error->font();
+            small.setPointSizeF(small.pointSizeF() * 0.85);
+            m_error->setFont(small);
+            m_error->setStyleSheet(QStringLiteral("color: #d70015;"));
+            layout->addWidget(m_error);
+        }
+    }
+    showState();
+}
+
+void DatabaseValueInput::textEdited(const QString& text)
+{
+    m_input.setText(text);
+    showState();
+    emit changed();
+}
+
+void DatabaseValueInput::step(int by)
+{
+    m_input.step(by);
+    if (m_line)
+        m_line->setText(m_input.text());
+    showState();
+    emit changed();
+}
+
+void DatabaseValueInput::showState()
+{
+    const bool editable = !m_input.isNull();
+    for (QWidget* part : std::initializer_list<QWidget*> {m_line, m_temporal, m_minus, m_plus})
+        if (part)
+            part->setEnabled(editable);
+    if (m_error)
+        m_error->setText(m_input.error().value_or(QStringLiteral(" ")));
+}
+
+} // namespace vorn

@@ -1,0 +1,62 @@
+#pragma once
+// One entry of the group-by sheet: a column of the frame, the list it was
+// made in and (for the Aggregations area) its aggregation. Every row of the
+// sheet's three lists is one, and every drag inside the sheet carries one.
+//
+// The drag payload is the entry's JSON under "com.vorn-trevani.group-by-item"
+// ({"id", "schemaItem": {"name", "type"}, "source", "aggregationType"}), with
+// the id as plain text for ordinary text targets. Only the sheet reads it.
+
+#include <VornCore/Foundation/Json.h>
+#include <VornCore/Preview/Schema.h>
+#include <VornCore/Transforms/AggregationType.h>
+
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class QMimeData;
+
+namespace vorn {
+
+enum class GroupBySourceType { Items, SelectedColumns, SelectedAggregations };
+
+[[nodiscard]] std::string_view rawValue(GroupBySourceType source);
+[[nodiscard]] std::optional<GroupBySourceType> groupBySourceTypeFromRawValue(std::string_view text);
+
+struct GroupByTransferableItem {
+    std::string id;
+    SchemaItem schemaItem;
+    GroupBySourceType source = GroupBySourceType::Items;
+    AggregationType aggregationType = AggregationType::Average;
+
+    // A fresh id (a UUID's upper-case text).
+    static GroupByTransferableItem make(SchemaItem column, GroupBySourceType source, AggregationType aggregation);
+
+    [[nodiscard]] Json toJson() const;
+    // Throws on a missing key, a wrong JSON type or an unknown text; the
+    // engine type text is read back from the decoded type.
+    static GroupByTransferableItem fromJson(const Json& value);
+
+    friend bool operator==(const GroupByTransferableItem& a, const GroupByTransferableItem& b)
+    {
+        return a.id == b.id && a.schemaItem.name == b.schemaItem.name && a.schemaItem.type == b.schemaItem.type
+            && a.schemaItem.originalTypeName == b.schemaItem.originalTypeName && a.source == b.source
+            && a.aggregationType == b.aggregationType;
+    }
+};
+
+// The pasteboard type of a dragged entry.
+[[nodiscard]] QString groupByItemMimeType();
+
+// A drag's payload: the entries, and the sheet they come from (`sheetToken`,
+// so that a drag of another sheet, or of another window, finds no target).
+[[nodiscard]] QMimeData* makeGroupByMimeData(const std::vector<GroupByTransferableItem>& items, const QString& sheetToken);
+// The entries of a payload from the sheet with this token; none for any
+// other payload or one that does not decode.
+[[nodiscard]] std::optional<std::vector<GroupByTransferableItem>> readGroupByMimeData(const QMimeData& data,
+    const QString& sheetToken);
+
+} // namespace vorn

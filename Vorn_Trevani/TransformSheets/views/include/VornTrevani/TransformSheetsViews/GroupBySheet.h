@@ -1,0 +1,68 @@
+#pragma once
+// The group-by sheet: the frame's columns on the left under a filter field,
+// and on the right the "Group By" and "Aggregations" areas that take the
+// columns dragged onto them (each aggregation with its own picker). Entries
+// are dragged between the areas, reordered inside one and deleted with
+// Delete. "Group" (both areas filled) makes the step; "Cancel" closes. The
+// rules are GroupBySheetModel's; drags carry this sheet's own payload, so a
+// drag from elsewhere finds no target here.
+//
+// Main thread only; the document must outlive the sheet.
+
+#include "VornTrevani/ColumnOps/TransformSheetRequests.h"
+#include "VornTrevani/TransformSheets/GroupBySheetModel.h"
+
+#include <QDialog>
+#include <QPointer>
+
+#include <optional>
+
+class QPushButton;
+
+namespace vorn {
+
+class Document;
+class FilterField;
+class GroupByList;
+
+class GroupBySheet : public QDialog {
+    Q_OBJECT
+
+public:
+    GroupBySheet(Document& document, GroupByItem item, QWidget* parent = nullptr);
+    ~GroupBySheet() override;
+
+    [[nodiscard]] const std::optional<GroupBySheetModel>& model() const noexcept { return m_model; }
+    // The lists: the frame's columns, "Group By", "Aggregations".
+    [[nodiscard]] GroupByList* columnList() const noexcept { return m_columns; }
+    [[nodiscard]] GroupByList* groupByList() const noexcept { return m_groupBy; }
+    [[nodiscard]] GroupByList* aggregationList() const noexcept { return m_aggregations; }
+    [[nodiscard]] FilterField* filterField() const noexcept { return m_filter; }
+    [[nodiscard]] QPushButton* groupButton() const noexcept { return m_group; }
+    // The token every drag of this sheet carries.
+    [[nodiscard]] const QString& dragToken() const noexcept { return m_token; }
+
+    // What the lists tell the sheet (public for them).
+    void dragStarted(GroupBySourceType source);
+    void dragEnded();
+    void dropped(GroupByArea area, const std::vector<GroupByTransferableItem>& items);
+    void deleteSelected(GroupByArea area, const std::set<std::string>& ids);
+    void movedWithin(GroupByArea area, size_t from, size_t to);
+    void setAggregation(const std::string& id, AggregationType aggregation);
+    [[nodiscard]] bool acceptsDrop(GroupByArea area) const;
+
+private:
+    void refresh();
+
+    QPointer<Document> m_document;
+    GroupByItem m_item;
+    std::optional<GroupBySheetModel> m_model;
+    QString m_token;
+    FilterField* m_filter = nullptr;
+    GroupByList* m_columns = nullptr;
+    GroupByList* m_groupBy = nullptr;
+    GroupByList* m_aggregations = nullptr;
+    QPushButton* m_group = nullptr;
+};
+
+} // namespace vorn

@@ -1,0 +1,143 @@
+#include "VornTrevani/TransformSheetsViews/GroupBySheet.h"
+
+#include "SheetLayout.h"
+
+#include "VornTrevani/ControlsViews/FilterField.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/TransformSheetsViews/GroupByList.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vorn {
+
+GroupBySheet::GroupBySheet(Document& document, GroupByItem item, QWidget* parent)
+    : QDialog(parent)
+    , m_document(&document)
+    , m_item(std::move(item))
+    , m_model(loadGroupBySheet(document, m_item))
+    , m_token(QString::fromStdString(Uuid::random().toString()))
+{
+    setWindowTitle(tr("Group By"));
+    setObjectName(QStringLiteral("GroupBySheet"));
+    if (!m_model) {
+        showSheetUnavailable(*this, tr("Configure Grouping and Aggregations"));
+        return;
+    }
+    resize(800, 640);
+    auto* layout = new QHBoxLayout(this);
+    layout->setSpacing(0);
+
+    auto* left = new QVBoxLayout;
+    m_filter = new FilterField(this);
+    m_filter->setFilterOptions({FilterOption {tr("Type"), {QStringLiteral("String"), QStringLiteral("Boolean"),
+                                                               QStringLiteral("Integer"), QStringLiteral("Decimal"),
+                                                               QStringLiteral("Time")}}});
+    left->addWidget(m_filter);
+    m_columns = new GroupByList(*this, GroupBySourceType::Items, std::nullopt, this);
+    m_columns->setAccessibleName(tr("Columns"));
+    m_columns->setMinimumWidth(240);
+    left->addWidget(m_columns, 1);
+    layout->addLayout(left);
+
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::VLine);
+    divider->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(divider);
+
+    auto* right = new QVBoxLayout;
+    right->setContentsMargins(12, 12, 12, 12);
+    right->setSpacing(12);
+    right->addWidget(sheetTitle(tr("Configure Grouping and Aggregations"), this));
+    right->addWidget(sheetSubtitle(tr("Drag columns to set groupping and aggregation methods"), this));
+    const auto addArea = [&](const QString& title, GroupBySourceType source, GroupByArea area) {
+        auto* label = new QLabel(title, this);
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+        right->addWidget(label);
+        auto* list = new GroupByList(*this, source, area, this);
+        list->setAccessibleName(title);
+        list->setMinimumHeight(180);
+        list->setEmptyText(tr("Drag columns here"));
+        right->addWidget(list, 1);
+        return list;
+    };
+    m_groupBy = addArea(tr("Group By"), GroupBySourceType::SelectedColumns, GroupByArea::groupBy);
+    m_aggregations = addArea(tr("Aggregations"), GroupBySourceType::SelectedAggregations, GroupByArea::aggregations);
+    m_group = addSheetButtons(*right, *this, tr("Group"));
+    layout->addLayout(right, 1);
+
+    connect(m_filter, &FilterField::filterStateChanged, this, [this] { refresh(); });
+    connect(m_group, &QPushButton::clicked, this, [this] {
+        if (m_document && m_model->canGroup())
+            applyGroupBySheet(*m_document, m_item, *m_model);
+        accept();
+    });
+    refresh();
+    if (m_document)
+        m_document->services().track(QStringLiteral("Group By Columns Screen"));
+}
+
+GroupBySheet::~GroupBySheet() = default;
+
+void GroupBySheet::refresh()
+{
+    const std::vector<GroupByTransferableItem> shown = m_model->filteredItems(m_filter->filterState());
+    m_columns->setEntries(shown);
+    m_columns->setEmptyText(m_model->items().empty() ? tr("No Columns to Show") : tr("No Filter Results"));
+    const int scrollBefore = int(m_groupBy->entries().size());
+    m_groupBy->setEntries(m_model->selectedColumns());
+    if (m_groupBy->count() > 3 && m_groupBy->count() != scrollBefore)
+        m_groupBy->scrollToBottom();
+    m_aggregations->setEntries(m_model->selectedAggregations());
+    m_group->setEnabled(m_model->canGroup());
+}
+
+void GroupBySheet::dragStarted(GroupBySourceType source)
+{
+    m_model->beginDrag(source);
+}
+
+void GroupBySheet::dragEnded()
+{
+    m_model->endDrag();
+}
+
+bool GroupBySheet::acceptsDrop(GroupByArea area) const
+{
+    return m_model && m_model->acceptsDrop(area);
+}
+
+void GroupBySheet::dropped(GroupByArea area, const std::vector<GroupByTransferableItem>& items)
+{
+    // The drop was checked against the drag's source when it was accepted;
+    // by this later turn the drag has ended.
+    if (area == GroupByArea::groupBy)
+        m_model->dropOnGroupBy(items);
+    else
+        m_model->dropOnAggregations(items);
+    refresh();
+}
+
+void GroupBySheet::deleteSelected(GroupByArea area, const std::set<std::string>& ids)
+{
+    m_model->remove(area, ids);
+    refresh();
+}
+
+void GroupBySheet::movedWithin(GroupByArea area, size_t from, size_t to)
+{
+    m_model->move(area, from, to);
+    refresh();
+}
+
+void GroupBySheet::setAggregation(const std::string& id, AggregationType aggregation)
+{
+    m_model->setAggregation(id, aggregation);
+}
+
+} // namespace vorn

@@ -1,0 +1,301 @@
+// The transform sheets as a person uses them, offscreen over the real
+// engine: each closes with Escape and Cancel (also while loading and without
+// its frame), acts from its confirming button, and the group-by areas take
+// only this sheet's drags.
+
+#include "PipelineTestSupport.h"
+
+#include "VornTrevani/ControlsViews/DatabaseValueInput.h"
+#include "VornTrevani/ExportViews/ExportDataFramePreview.h"
+#include "VornTrevani/TestSupport/WidgetTest.h"
+#include "VornTrevani/TransformSheets/SplitColumnSheetModel.h"
+#include "VornTrevani/TransformSheetsViews/GroupByList.h"
+#include "VornTrevani/TransformSheetsViews/GroupBySheet.h"
+#include "VornTrevani/TransformSheetsViews/ImputeNullValuesSheet.h"
+#include "VornTrevani/TransformSheetsViews/MergeValuesSheet.h"
+#include "VornTrevani/TransformSheetsViews/SortBySheet.h"
+#include "VornTrevani/TransformSheetsViews/SplitColumnSheet.h"
+
+#include <VornCore/Transforms/GroupByTransform.h>
+#include <VornCore/Transforms/MergeValuesTransform.h>
+#include <VornCore/Transforms/ReplaceValuesTransform.h>
+#include <VornCore/Transforms/SortTransform.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+const char* rows = "SELECT * FROM (VALUES (1, 'north, east', 10.5, 3), (2, 'south,west', NULL, NULL), "
+                   "(3, 'north, east', 4.0, 7)) t(id, region, amount, qty)";
+
+struct SheetTest : ::testing::Test {
+    SheetTest()
+        : frame(pipeline.addQueryFrame(rows, "sales"))
+    {
+        EXPECT_TRUE(test::processEventsUntil([&] { return frame->state()->schema != nullptr; }, 30000));
+        EXPECT_TRUE(test::settleFrame(pipeline, *frame));
+    }
+
+    ~SheetTest() override
+    {
+        // The recomputation a new step started, and previews still running,
+        // end before the document goes.
+        test::drainEvents();
+        EXPECT_TRUE(test::settleFrame(pipeline, *frame));
+        QThreadPool::globalInstance()->waitForDone(30000);
+        test::drainEvents();
+    }
+
+    size_t steps() const { return frame->flowDataFrame()->transforms().size(); }
+
+    static void save(QWidget& sheet, const QString& name)
+    {
+        QCoreApplication::processEvents();
+        QDir().mkpath(QStringLiteral(VORN_SCREENSHOTS));
+        const QImage picture = sheet.grab().toImage();
+        EXPECT_GT(test::distinctColours(picture), 2) << name.toStdString();
+        EXPECT_TRUE(picture.save(QStringLiteral(VORN_SCREENSHOTS "/") + name + QStringLiteral(".png")));
+    }
+
+    static void pressEscape(QDialog& sheet)
+    {
+        sheet.show();
+        QTest::keyClick(&sheet, Qt::Key_Escape);
+        EXPECT_FALSE(sheet.isVisible()) << sheet.objectName().toStdString();
+        EXPECT_EQ(sheet.result(), QDialog::Rejected);
+    }
+
+    test::PipelineDocument pipeline;
+    std::shared_ptr<DataFrame> frame;
+};
+
+TEST_F(SheetTest, EverySheetClosesWithEscapeAlsoWithoutItsFrame)
+{
+    Document& document = *pipeline.document;
+    for (const Uuid& id : {frame->id(), Uuid::random()}) {
+        SortByItem sort;
+        sort.frameId = id;
+        SortBySheet sortSheet(document, sort);
+        pressEscape(sortSheet);
+        GroupByItem group;
+        group.frameId = id;
+        GroupBySheet groupSheet(document, group);
+        pressEscape(groupSheet);
+        SplitColumnItem split;
+        split.frameId = id;
+        split.column = "region";
+        SplitColumnSheet splitSheet(document, split);
+        splitSheet.show();
+        // Escape while the preview is still being computed.
+        QTest::keyClick(&splitSheet, Qt::Key_Escape);
+        EXPECT_FALSE(splitSheet.isVisible());
+        ImputeNullValuesItem impute;
+        impute.dataFrameId = id;
+        impute.columnName = "qty";
+        impute.columnType = CastableType::Integer();
+        ImputeNullValuesSheet imputeSheet(document, impute);
+        pressEscape(imputeSheet);
+        MergeValuesItem merge;
+        merge.frameId = id;
+        merge.columnName = "region";
+        merge.values = std::vector<OptionalDatabaseValue> {AnyDatabaseValue("north, east")};
+        MergeValuesSheet mergeSheet(document, merge);
+        pressEscape(mergeSheet);
+    }
+    GroupByItem missing;
+    missing.frameId = Uuid::random();
+    GroupBySheet unavailable(document, missing);
+    unavailable.show();
+    save(unavailable, QStringLiteral("transform-sheet-unavailable"));
+    EXPECT_TRUE(test::clickButton(&unavailable, "Close"));
+    EXPECT_FALSE(unavailable.isVisible());
+    EXPECT_EQ(steps(), 0u);
+}
+
+TEST_F(SheetTest, SortSheetAddsLevelsAndSorts)
+{
+    SortByItem item;
+    item.frameId = frame->id();
+    item.columns = {"qty"};
+    SortBySheet sheet(*pipeline.document, item);
+    ASSERT_TRUE(sheet.levelList());
+    sheet.show();
+    EXPECT_FALSE(sheet.removeButton()->isEnabled()) << "nothing selected";
+    sheet.addButton()->click();
+    ASSERT_EQ(sheet.levelList()->count(), 2);
+    auto* order = sheet.levelList()->itemWidget(sheet.levelList()->item(1))->findChildren<QComboBox*>().at(1);
+    order->setCurrentIndex(1);
+    save(sheet, QStringLiteral("sort-by-sheet"));
+    sheet.levelList()->item(0)->setSelected(true);
+    sheet.removeButton()->click();
+    ASSERT_EQ(sheet.levelList()->count(), 1);
+    EXPECT_EQ(sheet.levelList()->item(0)->data(Qt::AccessibleTextRole).toString(), "Sort by") << "relabelled";
+    QTest::keyClick(sheet.levelList(), Qt::Key_Return);
+    sheet.sortButton()->click();
+    EXPECT_FALSE(sheet.isVisible());
+    ASSERT_EQ(steps(), 1u);
+    const auto* sort = frame->flowDataFrame()->transforms().back().as<SortTransform>();
+    ASSERT_TRUE(sort);
+    EXPECT_EQ(sort->descriptors, (std::vector<FrameSortDescriptor> {{"id", SortOrder::reverse}}));
+}
+
+void drop(GroupByList& list, QMimeData& data)
+{
+    const QPoint at = list.viewport()->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list.viewport(), &enter);
+    QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list.viewport(), &dropped);
+    QCoreApplication::processEvents();
+}
+
+TEST_F(SheetTest, GroupByAreasTakeOnlyThisSheetsDrags)
+{
+    GroupByItem item;
+    item.frameId = frame->id();
+    item.columns = {"region"};
+    GroupBySheet sheet(*pipeline.document, item);
+    ASSERT_TRUE(sheet.groupByList());
+    sheet.show();
+    EXPECT_EQ(sheet.groupByList()->count(), 1);
+    EXPECT_FALSE(sheet.groupButton()->isEnabled());
+
+    GroupByList& columns = *sheet.columnList();
+    const auto rowNamed = [&](const QString& name) {
+        for (int i = 0; i < columns.count(); ++i)
+            if (columns.item(i)->text() == name)
+                return columns.item(i);
+        return static_cast<QListWidgetItem*>(nullptr);
+    };
+    std::unique_ptr<QMimeData> amount(columns.payload({rowNamed("amount")}));
+    drop(*sheet.aggregationList(), *amount);
+    EXPECT_EQ(sheet.aggregationList()->count(), 0) << "no drag of this sheet in progress";
+
+    for (int i = 0; i < 2; ++i) {
+        sheet.dragStarted(GroupBySourceType::Items);
+        drop(*sheet.aggregationList(), *amount);
+        sheet.dragEnded();
+    }
+    ASSERT_EQ(sheet.aggregationList()->count(), 2);
+    auto* picker = sheet.aggregationList()->itemWidget(sheet.aggregationList()->item(1))->findChild<QComboBox*>();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->currentText(), "Geometric Average");
+    EXPECT_EQ(picker->count(), 15);
+
+    // A payload of another sheet (another token) is refused.
+    std::unique_ptr<QMimeData> foreign(makeGroupByMimeData({sheet.model()->items().front()}, "another sheet"));
+    sheet.dragStarted(GroupBySourceType::Items);
+    drop(*sheet.groupByList(), *foreign);
+    sheet.dragEnded();
+    EXPECT_EQ(sheet.groupByList()->count(), 1);
+
+    // Delete removes the selected aggregation.
+    sheet.aggregationList()->item(1)->setSelected(true);
+    sheet.aggregationList()->setFocus();
+    QTest::keyClick(sheet.aggregationList(), Qt::Key_Delete);
+    EXPECT_EQ(sheet.aggregationList()->count(), 1);
+    EXPECT_TRUE(sheet.groupButton()->isEnabled());
+    save(sheet, QStringLiteral("group-by-sheet"));
+
+    sheet.groupButton()->click();
+    ASSERT_EQ(steps(), 1u);
+    const auto* group = frame->flowDataFrame()->transforms().back().as<GroupByTransform>();
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->groupingColumns, (std::vector<std::string> {"region"}));
+    EXPECT_EQ(group->groupingAggregates, (std::vector<GroupByAggregateItem> {{"amount", AggregationType::Average}}));
+}
+
+TEST_F(SheetTest, SplitSheetShowsItsSpinnerAndSplits)
+{
+    SplitColumnItem item;
+    item.frameId = frame->id();
+    item.column = "region";
+    SplitColumnSheet sheet(*pipeline.document, item);
+    sheet.show();
+    EXPECT_TRUE(sheet.model().isLoading());
+    EXPECT_FALSE(sheet.spinner()->isHidden()) << "a spinner while the preview is computed";
+    ASSERT_TRUE(test::processEventsUntil([&] { return !sheet.model().isLoading(); }, 20000));
+    EXPECT_TRUE(sheet.spinner()->isHidden());
+    EXPECT_FALSE(sheet.previewTable()->isHidden());
+    EXPECT_TRUE(sheet.noPreviewBox()->isHidden());
+    EXPECT_EQ(sheet.previewTable()->model()->columnCount(), 2);
+    sheet.separatorField()->clear();
+    EXPECT_FALSE(sheet.splitButton()->isEnabled());
+    QTest::keyClicks(sheet.separatorField(), ",");
+    sheet.countField()->setValue(3);
+    ASSERT_TRUE(test::processEventsUntil([&] { return !sheet.model().isLoading(); }, 20000));
+    EXPECT_EQ(sheet.previewTable()->model()->columnCount(), 3) << "a third preview column";
+    save(sheet, QStringLiteral("split-column-sheet"));
+    sheet.splitButton()->click();
+    EXPECT_EQ(steps(), 3u);
+    EXPECT_EQ(pipeline.environment.events.back(), "Split Columns");
+}
+
+TEST_F(SheetTest, ImputeSheetTakesATypedValue)
+{
+    ImputeNullValuesItem item;
+    item.dataFrameId = frame->id();
+    item.columnName = "qty";
+    item.columnType = CastableType::Integer();
+    ImputeNullValuesSheet sheet(*pipeline.document, item);
+    sheet.show();
+    EXPECT_FALSE(sheet.imputeButton()->isEnabled());
+    QTest::keyClicks(sheet.valueInput()->lineEdit(), "99999999999");
+    EXPECT_FALSE(sheet.imputeButton()->isEnabled());
+    EXPECT_EQ(sheet.valueInput()->errorLabel()->text(), "Must be ≤ 2147483647");
+    sheet.valueInput()->lineEdit()->clear();
+    QTest::keyClicks(sheet.valueInput()->lineEdit(), "0");
+    EXPECT_TRUE(sheet.imputeButton()->isEnabled());
+    save(sheet, QStringLiteral("impute-null-values-sheet"));
+    QTest::keyClick(sheet.valueInput()->lineEdit(), Qt::Key_Return);
+    EXPECT_FALSE(sheet.isVisible()) << "Return imputes";
+    ASSERT_EQ(steps(), 1u);
+    const auto* replace = frame->flowDataFrame()->transforms().back().as<ReplaceValuesTransform>();
+    ASSERT_TRUE(replace);
+    ASSERT_EQ(replace->mappings.size(), 1u);
+    EXPECT_FALSE(replace->mappings[0].fromValue.has_value());
+    EXPECT_EQ(replace->mappings[0].toValue, OptionalDatabaseValue(AnyDatabaseValue(int32_t(0))));
+}
+
+TEST_F(SheetTest, MergeSheetSaysWhyATextCannotMerge)
+{
+    MergeValuesItem item;
+    item.frameId = frame->id();
+    item.columnName = "qty";
+    item.columnType = CastableType::Integer();
+    item.values = std::vector<OptionalDatabaseValue> {AnyDatabaseValue(int32_t(3)), std::nullopt};
+    MergeValuesSheet sheet(*pipeline.document, item);
+    sheet.show();
+    QTest::keyClicks(sheet.valueField(), "three");
+    EXPECT_FALSE(sheet.mergeButton()->isEnabled());
+    EXPECT_FALSE(sheet.refusalLabel()->isHidden());
+    save(sheet, QStringLiteral("merge-values-sheet-refused"));
+    sheet.valueList()->setCurrentRow(1);
+    EXPECT_TRUE(sheet.mergeButton()->isEnabled()) << "the NULL row merges into NULL";
+    EXPECT_TRUE(sheet.valueField()->text().isEmpty());
+    sheet.valueList()->setCurrentRow(0);
+    EXPECT_EQ(sheet.valueField()->text(), "3");
+    save(sheet, QStringLiteral("merge-values-sheet"));
+    sheet.mergeButton()->click();
+    ASSERT_EQ(steps(), 1u);
+    const auto* merge = frame->flowDataFrame()->transforms().back().as<MergeValuesTransform>();
+    ASSERT_TRUE(merge);
+    EXPECT_EQ(merge->toValue, OptionalDatabaseValue(AnyDatabaseValue(int32_t(3))));
+}
+
+} // namespace
+} // namespace vorn
