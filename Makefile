@@ -15,7 +15,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_DIR ?= $(CURDIR)/.cache/ccache
 export CCACHE_NOHASHDIR := true
 
-.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-frame-computation bench-language bench-accounts bench-charts bench-editor bench-s3-folder bench-inspector bench-import bench-sidebar clean
+.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-frame-computation bench-language bench-accounts bench-charts bench-editor bench-s3-folder bench-inspector bench-import bench-sidebar bench-first-screen clean
 
 all: build
 
@@ -63,6 +63,12 @@ bench-configure: deps
 bench: bench-configure
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-bench
 	@$(BENCH_DIR)/bench/vorn-bench $(BENCH_ARGS)
+
+# The real application's first screen on a new CSV file and its memory while
+# it analyses the file, against DuckDB and the engine alone (on a virtual display).
+bench-first-screen: bench-configure
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-first-screen-bench
+	@xvfb-run -a -s "-screen 0 1600x1000x24" $(BENCH_DIR)/bench/vorn-first-screen-bench $(BENCH_ARGS)
 
 # The table grid scrolling a million rows, painted offscreen.
 bench-grid: bench-configure

@@ -13,7 +13,15 @@
 //       every row of a frame over the file through getPreview, after a
 //       schema request (untimed) that learns the file's layout;
 //   select-all <SELECT statement>
-//       the statement on bare DuckDB, its rows materialized.
+//       the statement on bare DuckDB, its rows materialized;
+//   distributions <file> <empty folder> <milliseconds>
+//       what the application computes for a frame it opens, on the engine
+//       alone: the schema, the first 50,000 rows, then side by side the
+//       shape, every column's value counts (one after the other), the
+//       charts of its numeric and date columns (one after the other) and the
+//       checkpoint, after which those analyses start again. The
+//       peak is read <milliseconds> after the start, whatever is still
+//       running, and the process ends there.
 
 #include "VornCore/Preview/PreviewEngine.h"
 
@@ -21,11 +29,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -57,6 +67,53 @@ size_t parquetFilesIn(const std::string& folder)
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
         files += entry.path().extension() == ".parquet";
     return files;
+}
+
+// The application's analyses of a new frame, on the engine alone, until
+// `deadline`: prints the peak then and ends the process.
+[[noreturn]] void runDistributions(const std::string& path, const std::string& folder, std::chrono::milliseconds window)
+{
+    const auto deadline = std::chrono::steady_clock::now() + window;
+    // Never destroyed: the process ends while its threads still run.
+    auto* engine = new vorn::PreviewEngine(vorn::EngineCacheFolders::inside(folder));
+    const vorn::FlowDataFramePtr frame = frameOver(path);
+    const vorn::ExternalCredentials credentials;
+    const auto analysed = std::make_shared<const vorn::AnalysisFrame>(*frame);
+    const vorn::Schema schema = engine->getSchema(*analysed, credentials);
+    (void)engine->getPreview(*frame, credentials, 50000);
+    const auto before = [deadline] { return std::chrono::steady_clock::now() < deadline; };
+    // One round of the analyses, side by side as the application runs them.
+    const auto analyse = [=] {
+        std::thread([=] { (void)engine->getShape(*analysed, credentials); }).detach();
+        std::thread([=] {
+            for (const vorn::SchemaItem& column : schema.columns)
+                if (before() && !column.isUnsupportedType())
+                    (void)engine->getValueCounts(*analysed, column.name, credentials, 50000);
+        }).detach();
+        std::thread([=] {
+            for (const vorn::SchemaItem& column : schema.columns) {
+                if (!before())
+                    break;
+                if (column.type.isDate())
+                    (void)engine->getTimeDistribution(*analysed, column.name, vorn::TimeBucketGranularity::day, credentials);
+                else if (column.type.isNumeric())
+                    (void)engine->getBinnedDistribution(*analysed, column.name, credentials);
+            }
+        }).detach();
+    };
+    analyse();
+    // The application's checkpoint of a new local file runs beside them, and
+    // once written the frame's analyses start again over it (the first
+    // round's calls in flight go on).
+    std::thread([=] {
+        engine->autoCreateCheckpoints(*analysed, credentials);
+        if (before())
+            analyse();
+    }).detach();
+    std::this_thread::sleep_until(deadline);
+    std::printf("ms=%.3f peak_mb=%.1f\n", double(window.count()), peakMegabytes());
+    std::fflush(stdout);
+    std::quick_exit(0);
 }
 
 } // namespace
@@ -92,6 +149,10 @@ int main(int argc, char** argv)
                 start = Clock::now();
                 done = engine.getPreview(*frame, credentials, std::numeric_limits<int32_t>::max())->nRows() > 0;
             }
+        } else if (mode == "distributions") {
+            if (argc != 5)
+                return 2;
+            runDistributions(argv[2], argv[3], std::chrono::milliseconds(std::stoll(argv[4])));
         } else if (mode == "select-all") {
             const cvorn::DuckDatabase database;
             const cvorn::DuckConnection connection(database);

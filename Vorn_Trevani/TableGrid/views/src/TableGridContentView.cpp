@@ -18,6 +18,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace vorn {
 
@@ -38,6 +39,20 @@ QCursor cellCursor()
         painter.fillRect(QRectF(2, 7, 12, 2), Qt::white);
     }
     return QCursor(image, 8, 8);
+}
+
+// For the first-screen benchmark, which starts the real executable: with
+// VORN_REPORT_FIRST_ROWS set, the first paint that draws a cell holding text
+// writes one line to standard error, the moment the user sees rows.
+void reportFirstRowsDrawn()
+{
+    static const bool wanted = qEnvironmentVariableIsSet("VORN_REPORT_FIRST_ROWS");
+    static bool reported = false;
+    if (!wanted || reported)
+        return;
+    reported = true;
+    std::fputs("vorn: the grid drew rows\n", stderr);
+    std::fflush(stderr);
 }
 
 editor::DateInputParser::Mode parserMode(TableGridDateInputMode mode)
@@ -158,6 +173,8 @@ void TableGridContentView::paintEvent(QPaintEvent* event)
                 std::optional<TableGridCell> cell = m_grid.cell(column, row);
                 if (!cell)
                     continue;
+                if (cell->value && !cell->value->isEmpty())
+                    reportFirstRowsDrawn();
                 drawCell(painter, style, *cell, column, row, toViewport(frame));
             }
         }
