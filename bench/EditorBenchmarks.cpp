@@ -6,6 +6,8 @@
 //                        badges placed, and the text view repainted at once;
 //   Keystroke/PlainText  the same key in a bare QPlainTextEdit holding the same
 //                        text, repainted the same way;
+//   Repaint/…            the same windows repainted without an edit: the
+//                        share of drawing in a keystroke;
 //   RefilterValues       the completion list refiltered over 50,000 values of
 //                        a column (prefix search, what a keystroke inside a
 //                        literal costs), with the list shown.
@@ -159,6 +161,26 @@ void KeystrokePlainText(benchmark::State& state)
     recordFrames(state, [&](int64_t i) { return keystroke(view, i); });
 }
 
+// The window repainted with no edit: what drawing the text costs by itself.
+double repaintOnly(QPlainTextEdit& view)
+{
+    const auto start = std::chrono::steady_clock::now();
+    view.window()->repaint();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void RepaintEditor(benchmark::State& state)
+{
+    PillTextView& view = *scene().editor->textView();
+    recordFrames(state, [&](int64_t) { return repaintOnly(view); });
+}
+
+void RepaintPlainText(benchmark::State& state)
+{
+    QPlainTextEdit& view = *scene().plain;
+    recordFrames(state, [&](int64_t) { return repaintOnly(view); });
+}
+
 void RefilterValues(benchmark::State& state)
 {
     std::vector<ColumnValueEntity> values;
@@ -183,6 +205,8 @@ void RefilterValues(benchmark::State& state)
 
 BENCHMARK(KeystrokeEditor)->Name("Keystroke/Editor")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(400)->Repetitions(3);
 BENCHMARK(KeystrokePlainText)->Name("Keystroke/PlainText")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(400)->Repetitions(3);
+BENCHMARK(RepaintEditor)->Name("Repaint/Editor")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(RepaintPlainText)->Name("Repaint/PlainText")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(RefilterValues)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(120)->Repetitions(3);
 
 // The console report, then the goals from the medians.

@@ -126,21 +126,24 @@ void SyntaxColouring::charactersChanged(int position, int removed, int added)
     if (firstOpener != m_openers.end() && *firstOpener < position)
         restart = std::min(restart, *firstOpener);
 
-    // The old reading after the change, moved to where its text now stands:
-    // what the new reading may agree with.
-    std::vector<Token> candidates;
-    for (auto it = tokenAtOrAfter(m_tokens, oldEnd); it != m_tokens.end(); ++it)
-        candidates.push_back({it->type, {it->range.location + delta, it->range.length}});
-    std::vector<qsizetype> laterOpeners;
-    for (auto it = std::lower_bound(m_openers.begin(), m_openers.end(), oldEnd); it != m_openers.end(); ++it)
-        laterOpeners.push_back(*it + delta);
-    m_tokens.erase(tokenAtOrAfter(m_tokens, restart), m_tokens.end());
-    m_openers.erase(std::lower_bound(m_openers.begin(), m_openers.end(), restart), m_openers.end());
+    // The old reading after the change (from `firstOld` on), read where its
+    // text now stands (shifted by `delta`): what the new reading may agree
+    // with. Nothing is copied until the new reading is known.
+    const size_t firstReplaced = size_t(tokenAtOrAfter(m_tokens, restart) - m_tokens.begin());
+    const size_t firstOld = size_t(tokenAtOrAfter(m_tokens, oldEnd) - m_tokens.begin());
+    const size_t firstReplacedOpener = size_t(std::lower_bound(m_openers.begin(), m_openers.end(), restart) - m_openers.begin());
+    const size_t firstOldOpener = size_t(std::lower_bound(m_openers.begin(), m_openers.end(), oldEnd) - m_openers.begin());
+    const auto shifted = [&](size_t index) {
+        const Token& old = m_tokens[index];
+        return Token{old.type, {old.range.location + delta, old.range.length}};
+    };
 
     // Read on until a token beyond the change equals the old one at its
     // place, or a stretch beyond it begins: from there the old reading holds.
+    std::vector<Token> fresh;
+    std::vector<qsizetype> freshOpeners;
     qsizetype resync = text.size();
-    size_t next = 0;
+    size_t next = firstOld;
     qsizetype start = restart;
     for (;;) {
         const qsizetype end = stretchEnd(start);
@@ -148,23 +151,23 @@ void SyntaxColouring::charactersChanged(int position, int removed, int added)
         bool agreed = false;
         m_tokenizer->scan(text, start, end, [&](const Token& token) {
             if (token.range.location >= newEnd) {
-                while (next < candidates.size() && candidates[next].range.location < token.range.location)
+                while (next < m_tokens.size() && m_tokens[next].range.location + delta < token.range.location)
                     ++next;
-                if (next < candidates.size() && candidates[next] == token) {
-                    noteOpeners(gap, token.range.location, m_openers);
+                if (next < m_tokens.size() && shifted(next) == token) {
+                    noteOpeners(gap, token.range.location, freshOpeners);
                     resync = token.range.location;
                     agreed = true;
                     return false;
                 }
             }
-            noteOpeners(gap, token.range.location, m_openers);
-            m_tokens.push_back(token);
+            noteOpeners(gap, token.range.location, freshOpeners);
+            fresh.push_back(token);
             gap = token.range.end();
             return true;
         });
         if (agreed)
             break;
-        noteOpeners(gap, end, m_openers);
+        noteOpeners(gap, end, freshOpeners);
         if (end >= text.size())
             break;
         start = end + 1; // past the pill
@@ -173,14 +176,23 @@ void SyntaxColouring::charactersChanged(int position, int removed, int added)
             break;
         }
     }
-    for (const Token& token : candidates) {
-        if (token.range.location >= resync)
-            m_tokens.push_back(token);
-    }
-    for (const qsizetype opener : laterOpeners) {
-        if (opener >= resync)
-            m_openers.push_back(opener);
-    }
+
+    // Splice: the old tokens before the restart, the new reading, then the
+    // old ones from the resync on, moved by delta.
+    size_t kept = firstOld;
+    while (kept < m_tokens.size() && m_tokens[kept].range.location + delta < resync)
+        ++kept;
+    for (size_t i = kept; i < m_tokens.size(); ++i)
+        m_tokens[i].range.location += delta;
+    m_tokens.erase(m_tokens.begin() + qsizetype(firstReplaced), m_tokens.begin() + qsizetype(kept));
+    m_tokens.insert(m_tokens.begin() + qsizetype(firstReplaced), fresh.begin(), fresh.end());
+    size_t keptOpener = firstOldOpener;
+    while (keptOpener < m_openers.size() && m_openers[keptOpener] + delta < resync)
+        ++keptOpener;
+    for (size_t i = keptOpener; i < m_openers.size(); ++i)
+        m_openers[i] += delta;
+    m_openers.erase(m_openers.begin() + qsizetype(firstReplacedOpener), m_openers.begin() + qsizetype(keptOpener));
+    m_openers.insert(m_openers.begin() + qsizetype(firstReplacedOpener), freshOpeners.begin(), freshOpeners.end());
 
     const QTextDocument* document = m_view.document();
     const int first = document->findBlock(int(std::min(restart, qsizetype(position)))).blockNumber();

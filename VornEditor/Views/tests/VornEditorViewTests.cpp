@@ -10,6 +10,8 @@
 
 #include <QLabel>
 #include <QListView>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -306,6 +308,64 @@ TEST(VornEditorView, ThePanelIsTenRowsHighAtMostAndOpensBelowWhenAsked)
     ASSERT_LT(rows, 10);
     EXPECT_EQ(host.list().tableHeight(), 25 * rows + 10) << "25 a row and the insets";
 }
+
+// --- Colours after an edit are those a whole reading of the text gives.
+
+struct ColourEdit {
+    int position;
+    int removed;
+    const char* inserted;
+};
+
+struct RecolourCase {
+    const char* name;
+    const char* text;
+    std::vector<ColourEdit> edits;
+};
+
+class Recolouring : public ::testing::TestWithParam<RecolourCase> {};
+
+// Each block's coloured ranges, as (start, length, colour) text.
+QStringList colouredRanges(const PillTextView& view)
+{
+    QStringList out;
+    for (QTextBlock block = view.document()->firstBlock(); block.isValid(); block = block.next()) {
+        QStringList ranges;
+        for (const QTextLayout::FormatRange& range : block.layout()->formats())
+            ranges.append(QStringLiteral("%1+%2:%3").arg(range.start).arg(range.length).arg(range.format.foreground().color().name(QColor::HexArgb)));
+        out.append(QStringLiteral("%1[%2]").arg(block.blockNumber()).arg(ranges.join(u' ')));
+    }
+    return out;
+}
+
+TEST_P(Recolouring, EachEditColoursAsTheWholeTextDoes)
+{
+    const RecolourCase& row = GetParam();
+    EditorTestHost host(QString::fromUtf8(row.text));
+    for (const ColourEdit& edit : row.edits) {
+        QTextCursor cursor(host.view().document());
+        cursor.setPosition(edit.position);
+        cursor.setPosition(edit.position + edit.removed, QTextCursor::KeepAnchor);
+        cursor.insertText(QString::fromUtf8(edit.inserted));
+        drainEvents();
+        EditorTestHost whole(host.raw());
+        EXPECT_EQ(colouredRanges(host.view()), colouredRanges(whole.view()))
+            << "after inserting \"" << edit.inserted << "\" at " << edit.position << " over " << edit.removed;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Recolouring,
+    ::testing::Values(
+        RecolourCase {"AQuoteOpensAndClosesAString", "SELECT a, 1 FROM t\nWHERE b = 'x' -- note\nAND c > 2\n",
+            {{7, 0, "'"}, {7, 1, ""}, {19, 0, "'"}, {20, 0, "'"}}},
+        RecolourCase {"ABlockCommentOpensOverLines", "SELECT a\nFROM t\nWHERE count(*) > 3\n",
+            {{0, 0, "/*"}, {10, 0, "*/"}, {0, 2, ""}}},
+        RecolourCase {"AKeywordTypedAndBrokenAgain", "SELECT x FROM t WHERE y = 1\n", {{9, 4, "FRO"}, {9, 3, "FROM"}, {27, 0, " ORDER"}}},
+        RecolourCase {"ALineCommentAndAPasteOfLines", "SELECT 1\nSELECT 'a''b'\nSELECT 3\n",
+            {{9, 0, "-- "}, {9, 3, ""}, {18, 0, "\nFROM u\nWHERE 'q\n"}}},
+        RecolourCase {"AnEscapedQuoteInAString", "SELECT 'O''Hare', 2\n", {{11, 1, ""}, {11, 0, "'"}, {0, 0, "  "}}},
+        RecolourCase {"EditsAtTheEnd", "SELECT 1", {{8, 0, " + 2"}, {8, 4, ""}, {0, 8, "FROM"}}}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace vorn::editor

@@ -3,60 +3,18 @@
 // reply, and a run's notices against a scripted client (a failing request,
 // every request failing, a Cancel whose reply comes late).
 
+#include "ScriptedIntelligenceClient.h"
+
 #include "VornTrevani/DictionaryDiscovery/DictionaryDiscoveryService.h"
 #include "VornTrevani/TestSupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <deque>
-#include <mutex>
-#include <thread>
 
 using namespace vorn;
+using vorn::test::ScriptedClient;
 
 namespace {
-
-// Answers each generation with the next scripted reply (none: a failure);
-// while `held`, waits for the call's stop first.
-class ScriptedClient final : public IntelligenceClient {
-public:
-    std::mutex lock;
-    std::deque<std::optional<std::string>> replies;
-    std::vector<IntelligenceRequest> requests;
-    std::atomic<bool> held{false};
-    std::atomic<bool> waiting{false};
-    std::atomic<bool> releaseLate{false};
-
-    [[nodiscard]] bool isReady() const override { return true; }
-    IntelligenceStatus warmup(const IntelligenceStop&) override { return IntelligenceDone{}; }
-    IntelligenceStatus prefill(const IntelligenceRequest&, const IntelligenceStop&) override { return IntelligenceDone{}; }
-    IntelligenceResult<IntelligenceResponse> generate(const IntelligenceRequest& request, const IntelligenceStop& stop) override
-    {
-        std::optional<std::string> reply;
-        {
-            std::lock_guard guard(lock);
-            requests.push_back(request);
-            if (!replies.empty()) {
-                reply = replies.front();
-                replies.pop_front();
-            }
-        }
-        if (held) {
-            waiting = true;
-            while (!stop->load())
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            // A reply that arrives although the run was stopped.
-            if (!releaseLate)
-                return IntelligenceError::of(IntelligenceError::Kind::cancelled);
-        }
-        if (!reply)
-            return IntelligenceError::generationFailed("scripted");
-        IntelligenceResponse response;
-        response.content = *reply;
-        return response;
-    }
-};
 
 ColumnDiscoveryTask cityTask()
 {

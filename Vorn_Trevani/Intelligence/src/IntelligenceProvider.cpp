@@ -73,6 +73,25 @@ std::shared_ptr<IntelligenceOrchestrator> IntelligenceProvider::makeClient(Intel
     return std::make_shared<IntelligenceOrchestrator>(route, std::move(local), std::move(remote));
 }
 
+std::optional<QString> IntelligenceProvider::unavailableReason(IntelligenceFeature feature) const
+{
+    switch (routeFor(feature)) {
+    case IntelligenceLocalityRoute::local:
+        if (!configuredModel())
+            return tr("No on-device model is configured. Choose Cloud in Settings \u203a Intelligence.");
+        if (!isModelInstalled())
+            return tr("The on-device model is not downloaded yet. Download it in Settings \u203a Intelligence.");
+        return std::nullopt;
+    case IntelligenceLocalityRoute::remote:
+        if (!endpoint())
+            return tr("No Cloud endpoint is configured. Choose On-Device in Settings \u203a Intelligence.");
+        return std::nullopt;
+    case IntelligenceLocalityRoute::hybrid:
+        break;
+    }
+    return tr("This route is not available.");
+}
+
 std::shared_ptr<RemoteIntelligenceClient> IntelligenceProvider::remoteClient()
 {
     const std::optional<QUrl> url = endpoint();

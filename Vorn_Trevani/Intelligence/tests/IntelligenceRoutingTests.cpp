@@ -160,6 +160,54 @@ INSTANTIATE_TEST_SUITE_P(IntelligenceProvider, ProviderRoutes,
         RouteCase{"OtherLetterCaseIsLocal", "Remote", false, Route::local, Route::local}),
     [](const ::testing::TestParamInfo<RouteCase>& row) { return std::string(row.param.label); });
 
+namespace {
+
+struct AvailabilityCase {
+    const char* label;
+    std::optional<const char*> stored;
+    bool configured;
+    bool installed;
+    bool endpoint;
+    // A word the reason holds; none: the descriptions have a model.
+    std::optional<const char*> reason;
+};
+
+class DescriptionAvailability : public ProviderTest, public ::testing::WithParamInterface<AvailabilityCase> {};
+
+} // namespace
+
+TEST_P(DescriptionAvailability, SaysWhyTheDescriptionsHaveNoModel)
+{
+    const AvailabilityCase& row = GetParam();
+    if (row.stored)
+        m_settings.setValue(QLatin1String(intelligenceRouteKey), QString::fromLatin1(*row.stored));
+    if (row.installed)
+        installModel();
+    else if (row.configured)
+        configureModel();
+    if (row.endpoint)
+        m_settings.setValue(QStringLiteral("BuildEnvironment/INTELLIGENCE_BASE_URL"), QStringLiteral("https://assistant.example/v1"));
+    for (const IntelligenceFeature feature : {IntelligenceFeature::columnDescription, IntelligenceFeature::missingDescriptions}) {
+        const std::optional<QString> reason = provider().unavailableReason(feature);
+        if (!row.reason) {
+            EXPECT_FALSE(reason) << reason->toStdString();
+            continue;
+        }
+        ASSERT_TRUE(reason);
+        EXPECT_TRUE(reason->contains(QLatin1String(*row.reason))) << reason->toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(IntelligenceProvider, DescriptionAvailability,
+    ::testing::Values(AvailabilityCase{"NoModelConfigured", std::nullopt, false, false, true, "configured"},
+        AvailabilityCase{"ModelNotDownloaded", "local", true, false, true, "not downloaded"},
+        AvailabilityCase{"ModelInstalled", "local", true, true, false, std::nullopt},
+        AvailabilityCase{"CloudWithEndpoint", "remote", false, false, true, std::nullopt},
+        AvailabilityCase{"CloudWithoutEndpoint", "remote", false, false, false, "endpoint"},
+        AvailabilityCase{"CloudChosenButTheModelIsHere", "remote", true, true, false, std::nullopt},
+        AvailabilityCase{"Hybrid", "hybrid", false, false, true, "not available"}),
+    [](const ::testing::TestParamInfo<AvailabilityCase>& row) { return std::string(row.param.label); });
+
 TEST_F(ProviderTest, ALocalRouteWithoutItsModelFailsRatherThanGoingRemote)
 {
     m_settings.setValue(QStringLiteral("BuildEnvironment/INTELLIGENCE_BASE_URL"), QStringLiteral("https://assistant.example/v1"));

@@ -18,6 +18,7 @@
 
 #include <sys/stat.h>
 
+#include <memory>
 #include <utility>
 
 using namespace vorn;
@@ -40,23 +41,29 @@ public:
     HeldPool()
         : m_threads(QThreadPool::globalInstance()->maxThreadCount())
     {
+        // The semaphores belong to the held threads as much as to the pool's
+        // holder: a thread woken by release() is still inside acquire() when
+        // the holder may already be gone.
         for (int i = 0; i < m_threads; ++i)
-            QThreadPool::globalInstance()->start([this] {
-                m_started.release();
-                m_latch.acquire();
+            QThreadPool::globalInstance()->start([state = m_state] {
+                state->started.release();
+                state->latch.acquire();
             });
-        m_started.acquire(m_threads);
+        m_state->started.acquire(m_threads);
     }
     ~HeldPool() { release(); }
     void release()
     {
-        m_latch.release(std::exchange(m_threads, 0));
+        m_state->latch.release(std::exchange(m_threads, 0));
     }
 
 private:
+    struct State {
+        QSemaphore started;
+        QSemaphore latch;
+    };
     int m_threads;
-    QSemaphore m_started;
-    QSemaphore m_latch;
+    std::shared_ptr<State> m_state = std::make_shared<State>();
 };
 
 } // namespace

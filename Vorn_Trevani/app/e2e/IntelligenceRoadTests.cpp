@@ -7,13 +7,32 @@
 // intelligence features" shows the consent sheet, whose Enable starts the
 // download; Cancel Download stops it and forgets it; Download starts it
 // again; the application quits mid-download and the next launch resumes it
-// by range until the model is installed, verified, and the pane says so.
+// by range (listed in the activity centre of a project opened meanwhile)
+// until the model is installed, verified, and the pane says so.
+// A second road starts with the model on the disk: a CSV's frame, its
+// dictionary tab from the sidebar, "Generate Description…" from a column's
+// menu (the consent sheet first), "Generate Missing Descriptions…" for the
+// rest, the real runner answering, and Ctrl+Z taking the run back in one step.
 // At each stage the screen under the window is saved to VORN_SCREENSHOTS.
 
 #include "IntelligenceTestSupport.h"
 #include "WindowSystemInput.h"
 
 #include "VornTrevani/App/ComposedApplication.h"
+#include "VornTrevani/Dictionary/DictionaryFramesModel.h"
+#include "VornTrevani/Dictionary/DictionaryPage.h"
+#include "VornTrevani/Dictionary/FrameDictionaries.h"
+#include "VornTrevani/DictionaryDiscovery/DescriptionGenerationController.h"
+#include "VornTrevani/DictionaryViews/DictionaryNavigatorView.h"
+#include "VornTrevani/DictionaryViews/DictionaryPageView.h"
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentLayoutManager.h"
+#include "VornTrevani/Intelligence/ModelStore.h"
+#include "VornTrevani/Platform/BuildEnvironment.h"
+#include "VornTrevani/Platform/ObservableUndoManager.h"
+#include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
+#include "VornTrevani/SidebarViews/SidebarView.h"
 #include "VornTrevani/Intelligence/ModelProvisioningCoordinator.h"
 #include "VornTrevani/IntelligenceViews/IntelligenceConsentSheet.h"
 #include "VornTrevani/Shell/AppController.h"
@@ -29,6 +48,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QTableView>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -45,6 +69,7 @@ namespace {
 using namespace vorn::test;
 
 constexpr int uiTimeoutMs = 60000;
+constexpr int modelTimeoutMs = 120000;
 
 // The model's bytes, sent in pieces; `held` stops the body after `holdAfter`
 // bytes until the test lets it go (a download that is under way when the
@@ -90,7 +115,10 @@ protected:
             setVariable(variable, QDir(home.path()).filePath(QString::fromLatin1(variable)));
         setVariable("VORN_MODEL_RUNNER_SOCKET", QDir(home.path()).filePath(QStringLiteral("run/model-runner.sock")));
         const QString modelPath = home.filePath(QStringLiteral("tiny.gguf"));
-        ASSERT_EQ(writeTinyGguf(modelPath.toStdString(), scriptedDescriptionModel()), "");
+        // Room for a description's whole prompt (the tiny vocabulary spells it by characters).
+        TinyModelOptions model = scriptedDescriptionModel();
+        model.contextLength = 4096;
+        ASSERT_EQ(writeTinyGguf(modelPath.toStdString(), model), "");
         QFile file(modelPath);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         server.model = file.readAll().toStdString();
@@ -221,15 +249,150 @@ TEST_F(IntelligenceRoad, ConsentThenADownloadCancelledStartedAgainAndResumedAfte
     // --- Quit mid-download: the part stays; the next launch resumes it by range.
     quitApplication();
     EXPECT_GT(QFileInfo(part).size(), 0);
-    server.held = false;
+    server.reachedHold = false;
+    server.holdAfter = server.model.size() * 3 / 4;
     ASSERT_NO_FATAL_FAILURE(launch());
     EXPECT_TRUE(pane->enableCheckbox()->isChecked());
+    // A project opened while the resumed download runs lists it in its activity centre.
+    ASSERT_TRUE(stateIs(QStringLiteral("Downloading")));
+    Document* project = application->appController().newDocument();
+    ASSERT_TRUE(project);
+    DocumentActivityCenterManager* centre = activityCenterManager(*project);
+    ASSERT_TRUE(centre);
+    EXPECT_TRUE(std::ranges::any_of(centre->tasks(), [](const ActivityTaskPtr& task) {
+        return task->title() == "Downloading the model\u2026";
+    })) << "the resumed download is not in a later project's activity centre";
+    server.held = false;
     ASSERT_TRUE(stateIs(QStringLiteral("Installed")));
     screenshot(pane, "4-installed");
     const std::vector<FakeHttpRequest> requests = fake->requests();
     ASSERT_FALSE(requests.empty());
     EXPECT_FALSE(requests.back().header("range").empty()) << "the last request resumed the part";
     EXPECT_FALSE(QFile::exists(part));
+}
+
+TEST_F(IntelligenceRoad, ADownloadedModelDescribesAColumnAndTheRestOfAFrame)
+{
+    // The model is on the disk, verified, as a finished download leaves it.
+    {
+        const std::optional<ModelDescriptor> model = ModelDescriptor::configured(BuildEnvironment());
+        ASSERT_TRUE(model);
+        QString error;
+        const QString copy = home.filePath(QStringLiteral("verified.gguf"));
+        ASSERT_TRUE(QFile::copy(home.filePath(QStringLiteral("tiny.gguf")), copy));
+        ASSERT_TRUE(ModelStore().install(*model, copy, &error)) << error.toStdString();
+    }
+    const QString csv = home.filePath(QStringLiteral("orders.csv"));
+    {
+        QFile file(csv);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("id,city,qty\n1,Lyon,3\n2,Oslo,5\n3,Lima,1\n");
+    }
+    application = std::make_unique<ComposedApplication>(*qApp);
+    application->launch({});
+    bool opened = false;
+    application->appController().openDocument(csv, true,
+        [&](Document* made, bool, std::optional<OpenFailure> failure) { opened = made && !failure; });
+    ASSERT_TRUE(processEventsUntil([&] { return opened; }, uiTimeoutMs));
+    Document* document = application->appController().documents().front();
+    QPointer<QMainWindow> window;
+    ASSERT_TRUE(processEventsUntil([&] { return (window = visibleTopLevel<QMainWindow>()) && window->findChild<SidebarView*>(); },
+        uiTimeoutMs));
+    window->resize(1300, 800);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, uiTimeoutMs));
+    ASSERT_TRUE(processEventsUntil([&] { return !document->frames().empty(); }, uiTimeoutMs));
+    std::shared_ptr<DataFrame> frame = document->frames().front();
+    ASSERT_TRUE(processEventsUntil([&] { return frame->state()->schema && frame->state()->arrowPreview; }, uiTimeoutMs));
+
+    // --- The dictionary tab, from the sidebar's dictionary section.
+    SidebarView* sidebar = window->findChild<SidebarView*>();
+    screenshot(window, "5-frame");
+    if (CollapsiblePane* pane = document->layoutManager()->sidebarPane(); pane && pane->isCollapsed()) {
+        for (QToolButton* button : window->findChildren<QToolButton*>())
+            if (button->isVisible() && button->toolTip() == QStringLiteral("Toggle Sidebar"))
+                click(button);
+        ASSERT_TRUE(processEventsUntil([&] { return !pane->isCollapsed(); }, uiTimeoutMs));
+        processEventsFor(400); // the pane's animation ends
+    }
+    click(sidebar->sectionButton(SidebarSectionType::dictionary));
+    DictionaryNavigatorView* list = sidebar->dictionaryNavigator();
+    ASSERT_TRUE(processEventsUntil([&] { return list->isVisible(); }, uiTimeoutMs));
+    ASSERT_TRUE(processEventsUntil([&] { return list->framesModel()->rowCount() > 0; }, uiTimeoutMs));
+    click(list->viewport(), list->visualRect(list->framesModel()->index(0, 0)).center());
+    DictionaryPageView* page = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (DictionaryPageView* shown : window->findChildren<DictionaryPageView*>())
+            if (shown->isVisible())
+                page = shown;
+        return page != nullptr;
+    }, uiTimeoutMs));
+    ASSERT_TRUE(page->generation());
+    EXPECT_TRUE(page->generateButton()->isEnabled()) << page->generateButton()->toolTip().toStdString();
+    EXPECT_EQ(page->generateButton()->text(), QStringLiteral("Generate Missing Descriptions\u2026"));
+    screenshot(window, "6-dictionary");
+
+    // --- A column's menu: "Generate Description…"; the consent sheet first.
+    QTableView* table = page->columnTable();
+    const QPoint idRow = table->visualRect(table->model()->index(0, 0)).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, idRow);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, idRow, table->viewport()->mapToGlobal(idRow));
+    QApplication::sendEvent(table->viewport(), &menuEvent);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (menu = visibleTopLevel<QMenu>()); }, uiTimeoutMs));
+    QAction* describe = menu->findChild<QAction*>(QStringLiteral("GenerateColumnDescription"));
+    ASSERT_TRUE(describe && describe->isEnabled());
+    screenshot(window, "7-column-menu");
+    describe->trigger();
+    menu->close();
+    IntelligenceConsentSheet* sheet = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (sheet = IntelligenceActivationGate::presented()) && sheet->isVisible(); }, uiTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet, uiTimeoutMs));
+    screenshot(sheet, "8-consent");
+    click(sheet->enableButton());
+    const auto described = [&](const std::optional<std::string>& column) {
+        const std::optional<FrameDictionary> dictionary = readFrameDictionary(*frame);
+        const DescriptionEntry* entry = !dictionary ? nullptr : column ? dictionary->entry(*column) : dictionary->frameEntry();
+        return entry && entry->description ? *entry->description : std::string();
+    };
+    ASSERT_TRUE(processEventsUntil([&] { return !described("id").empty() && !page->generation()->isGenerating(); }, modelTimeoutMs));
+    EXPECT_EQ(described("id"), "Unique ID for the caf\xC3\xA9.") << "the character split over two tokens is whole";
+    EXPECT_TRUE(described("city").empty());
+
+    // --- The header's button for the rest; it reads Cancel while the run goes.
+    click(page->generateButton());
+    ASSERT_TRUE(processEventsUntil([&] { return page->generation()->isGenerating(); }, uiTimeoutMs));
+    EXPECT_EQ(page->generateButton()->text(), QStringLiteral("Cancel"));
+    DocumentActivityCenterManager* centre = activityCenterManager(*document);
+    ASSERT_TRUE(centre);
+    EXPECT_TRUE(std::ranges::any_of(centre->tasks(), [](const ActivityTaskPtr& task) {
+        return task->title() == "Generating Missing Descriptions\u2026" && task->totalSubtaskCount() == 3;
+    }));
+    screenshot(window, "9-generating");
+    ASSERT_TRUE(processEventsUntil([&] { return !page->generation()->isGenerating(); }, modelTimeoutMs));
+    EXPECT_FALSE(described("city").empty());
+    EXPECT_FALSE(described("qty").empty());
+    EXPECT_FALSE(described(std::nullopt).empty());
+    EXPECT_EQ(page->descriptionEditor()->toPlainText().toStdString(), described(std::nullopt));
+    screenshot(window, "10-described");
+
+    // --- Edit › Undo on the tab takes the whole run back; the column's run stays.
+    EXPECT_TRUE(page->page()->undoManager()->canUndo());
+    QAction* undo = nullptr;
+    for (QAction* action : window->findChildren<QAction*>())
+        if (action->shortcut() == QKeySequence(QKeySequence::Undo))
+            undo = action;
+    ASSERT_TRUE(undo) << "no Undo in the window's menus";
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, uiTimeoutMs));
+    page->columnTable()->setFocus();
+    press(page->columnTable(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(processEventsUntil([&] { return described("city").empty(); }, uiTimeoutMs));
+    EXPECT_TRUE(described("qty").empty());
+    EXPECT_TRUE(described(std::nullopt).empty());
+    EXPECT_FALSE(described("id").empty());
+    EXPECT_TRUE(undo->text().contains(QStringLiteral("Generate Descriptions"))) << undo->text().toStdString();
+    screenshot(window, "11-undone");
 }
 
 } // namespace

@@ -42,6 +42,7 @@
 #include "VornTrevani/WindowViews/DocumentWindowController.h"
 #include "VornTrevani/WindowViews/SheetPresenter.h"
 #include "VornTrevani/ShellViews/WelcomeWindow.h"
+#include "VornTrevani/DictionaryDiscovery/DocumentDescriptionModel.h"
 #include "VornTrevani/Intelligence/IntelligenceServices.h"
 #include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
 
@@ -122,12 +123,16 @@ ChartAssetScheme chartAssets()
 }
 
 AppControllerServices makeControllerServices(DocumentServices documentServices, RecentDocuments& recentDocuments,
-    FileDialogSaveLocations& saveLocations, std::function<ExternalCredentials()> credentials)
+    FileDialogSaveLocations& saveLocations, std::function<ExternalCredentials()> credentials,
+    IntelligenceServices& intelligence)
 {
     AppControllerServices services;
     services.documentServices = std::move(documentServices);
-    services.documentFeatures = [credentials = std::move(credentials)] {
-        return applicationDocumentFeatures(chartAssets(), credentials);
+    // Every document's dictionary pages write descriptions with the application's model.
+    services.documentFeatures = [credentials = std::move(credentials), &intelligence] {
+        DocumentFeatures features = applicationDocumentFeatures(chartAssets(), credentials);
+        features.managers.push_back(DocumentDescriptionModel::managerType(intelligence.provider(), &intelligence.models()));
+        return features;
     };
     services.recentDocuments = &recentDocuments;
     services.saveLocationChooser = &saveLocations;
@@ -360,7 +365,7 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
     , initialised((startup.initialise(), true))
     , fileProvider(s3FolderServices(accounts))
     , appController(makeControllerServices(
-          makeDocumentServices(alerts, revealer), recentDocuments, saveLocations, accounts.credentialsLoader()))
+          makeDocumentServices(alerts, revealer), recentDocuments, saveLocations, accounts.credentialsLoader(), intelligence))
     , quickOpening({&appController, accounts.storePath(), ownsInstance, {}})
     , windowManager(makeRegisteredWindows(appController, revealer, welcomeWindow))
     , delegate({&appController, &windowManager, {}})
@@ -521,15 +526,22 @@ void ComposedApplication::launch(QList<QUrl> urls)
         parts->links.openURLs(urls);
         parts->delegate.applicationDidFinishLaunching();
         prewarmChartPages();
-        // The model's download is listed in every open document's activity
-        // centre (its Cancel stops it).
-        QObject::connect(&parts->intelligence.models(), &ModelProvisioningCoordinator::downloadTaskStarted,
-            &parts->appController, [parts](const ActivityTaskPtr& task) {
-                for (Document* document : parts->appController.documents()) {
-                    if (DocumentActivityCenterManager* centre = activityCenterManager(*document))
-                        centre->addTask(task);
-                }
-            });
+    });
+    // The model's download is listed in every open document's activity
+    // centre (its Cancel stops it): one begun now, and one already under way
+    // (resumed at start-up, or begun before) in each document opened later.
+    ModelProvisioningCoordinator& models = parts->intelligence.models();
+    QObject::connect(&models, &ModelProvisioningCoordinator::downloadTaskStarted, &parts->appController,
+        [parts](const ActivityTaskPtr& task) {
+            for (Document* document : parts->appController.documents()) {
+                if (DocumentActivityCenterManager* centre = activityCenterManager(*document))
+                    centre->addTask(task);
+            }
+        });
+    QObject::connect(&parts->appController, &AppController::documentAdded, &models, [&models](Document* document) {
+        if (const ActivityTaskPtr& task = models.downloadTask(); task && document)
+            if (DocumentActivityCenterManager* centre = activityCenterManager(*document))
+                centre->addTask(task);
     });
 }
 

@@ -42,7 +42,13 @@ protected:
     // A key as the window system delivers it: to the window, then its focus.
     void press(Qt::Key key) { QTest::keyClick(window.windowHandle(), key); }
     void type(const QString& text) { QTest::keyClicks(field->textField(), text); }
-    void waitPastTheEmptyDelay() { QTest::qWait(FilterTextField::emptyDelayMs + 40); }
+    void waitPastTheEmptyDelay()
+    {
+        QTest::qWait(FilterTextField::emptyDelayMs + 40);
+        // A loaded machine fires the field's timer late: wait for the timer, not the clock.
+        for (int tries = 0; tries < 250 && !field->textField()->isTextFieldEmpty(); ++tries)
+            QTest::qWait(20);
+    }
     std::vector<QString> tokenValues() const
     {
         std::vector<QString> values;

@@ -4,7 +4,11 @@
 #include "VornTrevani/Dictionary/AdvisorySheets.h"
 #include "VornTrevani/Dictionary/AdvisoryTree.h"
 #include "VornTrevani/Dictionary/DocumentAdvisoryCenterManager.h"
+#include "VornTrevani/Dictionary/DictionaryPage.h"
+#include "VornTrevani/DictionaryDiscovery/DocumentDescriptionModel.h"
+#include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Intelligence/IntelligenceProvider.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -136,9 +140,17 @@ QDialog* makeMissingDescriptionsSheet(const MissingDescriptionsSheetItem& item, 
 
     auto* buttons = new QDialogButtonBox(dialog);
     buttons->addButton(QDialogButtonBox::Close);
-    // Generating descriptions comes with the assistant.
     QPushButton* generate = buttons->addButton(QObject::tr("Generate Descriptions"), QDialogButtonBox::ActionRole);
-    generate->setEnabled(false);
+    generate->setObjectName(QStringLiteral("GenerateDescriptions"));
+    {
+        const DocumentDescriptionModel* model = documentDescriptionModel(document);
+        const std::optional<QString> reason = model
+            ? model->provider().unavailableReason(IntelligenceFeature::missingDescriptions)
+            : std::optional<QString>(QObject::tr("Generating descriptions needs the assistant's model."));
+        generate->setEnabled(!reason);
+        if (reason)
+            generate->setToolTip(*reason);
+    }
     QPushButton* edit = buttons->addButton(QObject::tr("Edit Descriptions"), QDialogButtonBox::AcceptRole);
     edit->setObjectName(QStringLiteral("EditDescriptions"));
     edit->setDefault(true);
@@ -148,6 +160,20 @@ QDialog* makeMissingDescriptionsSheet(const MissingDescriptionsSheetItem& item, 
         dialog->accept();
         if (guard)
             openFrameDictionary(*guard, frameId);
+    });
+    // The frame's dictionary tab runs the generation: an open page at once,
+    // a page made by opening the tab from the frame's pending request.
+    QObject::connect(generate, &QPushButton::clicked, dialog, [guard, frameId, dialog] {
+        dialog->accept();
+        if (!guard)
+            return;
+        if (auto frame = std::dynamic_pointer_cast<DataFrame>(guard->item(frameId))) {
+            if (DictionaryPage* page = DictionaryPage::openPage(frameId))
+                page->requestGeneration();
+            else
+                frame->pendingGenerateDescriptions = true;
+        }
+        openFrameDictionary(*guard, frameId);
     });
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     layout->addWidget(buttons);

@@ -2,6 +2,12 @@
 
 #include "VornTrevani/ControlsViews/ScrollViews.h"
 #include "VornTrevani/Dictionary/DictionaryPage.h"
+#include "VornTrevani/DictionaryDiscovery/DescriptionGenerationController.h"
+#include "VornTrevani/DictionaryDiscovery/DocumentDescriptionModel.h"
+#include "VornTrevani/Intelligence/IntelligenceProvider.h"
+#include "VornTrevani/IntelligenceViews/IntelligenceConsentSheet.h"
+#include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
+#include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/FrameController.h"
 
@@ -9,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -56,10 +63,8 @@ DictionaryPageView::DictionaryPageView(DataFrame& frame, QWidget* parent)
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
     titleFont.setWeight(QFont::DemiBold);
     m_title->setFont(titleFont);
-    m_generate = new QPushButton(tr("Generate Descriptions"), this);
+    m_generate = new QPushButton(tr("Generate Missing Descriptions\u2026"), this);
     m_generate->setObjectName(QStringLiteral("GenerateDescriptions"));
-    m_generate->setToolTip(tr("Generating descriptions comes with the assistant."));
-    m_generate->setEnabled(DictionaryPage::canGenerateDescriptions());
     auto* header = new QHBoxLayout;
     header->addWidget(m_title, 1);
     header->addWidget(m_generate);
@@ -120,8 +125,90 @@ DictionaryPageView::DictionaryPageView(DataFrame& frame, QWidget* parent)
             if (changes & FrameChangeSets::nameDidChange)
                 showFrameName();
         });
+    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_table, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+        const QModelIndex index = m_table->indexAt(position);
+        if (!index.isValid())
+            return;
+        QMenu* menu = makeColumnMenu(index.row());
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(m_table->viewport()->mapToGlobal(position));
+    });
+    connect(m_generate, &QPushButton::clicked, this, [this] {
+        if (!m_generation)
+            return;
+        commitDescription();
+        if (m_generation->isGeneratingMissing())
+            m_generation->cancelGeneration();
+        else
+            m_generation->generateMissingDescriptions();
+    });
+
+    makeGeneration();
     showFrameName();
     showDescription();
+    showGenerationState();
+}
+
+void DictionaryPageView::makeGeneration()
+{
+    Document* document = m_frame ? m_frame->document() : nullptr;
+    DocumentDescriptionModel* model = document ? documentDescriptionModel(*document) : nullptr;
+    if (!model)
+        return;
+    DescriptionGenerationServices services;
+    IntelligenceProvider* provider = &model->provider();
+    services.unavailableReason = [provider](IntelligenceFeature feature) { return provider->unavailableReason(feature); };
+    services.makeClient = [provider](IntelligenceFeature feature) { return provider->makeClient(feature); };
+    services.requireEnabled = [this, provider, models = model->models()](std::function<void()> then) {
+        return IntelligenceActivationGate::requireEnabled(window(), *provider, models, std::move(then));
+    };
+    services.activityCenter = activityCenterManager(*document);
+    m_generation = new DescriptionGenerationController(*m_page, std::move(services), this);
+    connect(m_generation, &DescriptionGenerationController::generatingChanged, this, &DictionaryPageView::showGenerationState);
+    connect(model, &DocumentDescriptionModel::availabilityChanged, this, &DictionaryPageView::showGenerationState);
+}
+
+void DictionaryPageView::showGenerationState()
+{
+    if (!m_generation) {
+        m_generate->setEnabled(false);
+        m_generate->setToolTip(tr("Generating descriptions needs the assistant's model."));
+        return;
+    }
+    if (m_generation->isGeneratingMissing()) {
+        m_generate->setText(tr("Cancel"));
+        m_generate->setEnabled(true);
+        m_generate->setToolTip(tr("Stop generating descriptions"));
+        return;
+    }
+    m_generate->setText(tr("Generate Missing Descriptions\u2026"));
+    const std::optional<QString> reason = m_generation->unavailableReason();
+    m_generate->setEnabled(!reason && !m_generation->isGenerating());
+    m_generate->setToolTip(reason.value_or(tr("Ask the model to describe the frame and the columns without a description")));
+}
+
+QMenu* DictionaryPageView::makeColumnMenu(int row)
+{
+    auto* menu = new QMenu(this);
+    QAction* generate = menu->addAction(tr("Generate Description\u2026"));
+    generate->setObjectName(QStringLiteral("GenerateColumnDescription"));
+    const bool inRange = row >= 0 && size_t(row) < m_page->rows().size();
+    const std::optional<QString> reason = m_generation ? m_generation->unavailableReason() : std::optional<QString>(
+        tr("Generating descriptions needs the assistant's model."));
+    generate->setEnabled(inRange && !reason && !m_generation->isGenerating());
+    if (reason) {
+        generate->setToolTip(*reason);
+        menu->setToolTipsVisible(true);
+    }
+    if (inRange) {
+        const std::string column = m_page->rows()[size_t(row)].columnName;
+        connect(generate, &QAction::triggered, this, [this, column] {
+            if (m_generation)
+                m_generation->generateDescription(column);
+        });
+    }
+    return menu;
 }
 
 DictionaryPageView::~DictionaryPageView()

@@ -144,7 +144,9 @@ TEST_F(QueryEditor, RunShowsTheResultClearRestoresTheFramesRowsAndApplyReplacesT
     // published an equal schema of its own.
     ASSERT_TRUE(frame->state()->schema && ownSchema);
     EXPECT_EQ(frame->state()->schema->columns, ownSchema->columns) << "the frame's own columns again";
-    ASSERT_TRUE(frame->state()->shape && ownShape);
+    // The row count follows the rows, so a recomputation may still be counting.
+    ASSERT_TRUE(ownShape);
+    ASSERT_TRUE(processEventsUntil([&] { return frame->state()->shape.has_value(); }, 10000));
     EXPECT_EQ(frame->state()->shape->nRows, ownShape->nRows);
     EXPECT_FALSE(body().canApplyQuery());
 

@@ -15,8 +15,12 @@
 // - The frame's description is stored as it is typed, trimmed (an empty one
 //   is no description); the dictionary's change is announced each time.
 //
-// Generating descriptions with the language model comes with the assistant;
-// until then the page offers it disabled.
+// - What a run of the language model writes (DictionaryDiscovery) arrives
+//   reply by reply and shows at once, but is one undo step of the page
+//   ("Generate Descriptions"): writeGeneratedDescription() for each reply,
+//   endGeneratedChange() when the run ends. Undo puts back every former
+//   text and author together, the frame's own description included; redo
+//   writes the generated ones again.
 //
 // Main thread only. Made by the page's view for its frame; the frame must
 // outlive it.
@@ -40,6 +44,13 @@ class DataFrame;
 class ObservableUndoManager;
 
 enum class DictionaryColumnStatus { upToDate, fresh, stale };
+
+// One description to write: a column's, or the frame's own (no column).
+struct DictionaryDescriptionWrite {
+    std::optional<std::string> column;
+    std::optional<std::string> text;
+    DescriptionSource source = DescriptionSource::user;
+};
 
 struct DictionaryColumnRow {
     std::string columnName;
@@ -74,17 +85,35 @@ public:
     void reloadColumns();
     void setColumnDescription(std::optional<std::string> text, const std::string& column, DescriptionSource source);
 
-    // Description generation (with the assistant): not in this build.
-    [[nodiscard]] static bool canGenerateDescriptions() { return false; }
+    // A reply of the model (source "llm"), shown at once; the column's or
+    // the frame's former text is noted the first time the run touches it.
+    void writeGeneratedDescription(const std::optional<std::string>& column, const std::string& text);
+    // The run ended: what it wrote becomes one undo step (none when it wrote nothing).
+    void endGeneratedChange();
+
+    // Asks the page's generation controller for a run of every missing
+    // description (the missing-descriptions sheet, when the tab is open).
+    void requestGeneration() { emit generationRequested(); }
 
 signals:
     void rowsChanged();
     // Another writer changed the frame's description: the editor shows it.
     void datasetDescriptionChanged();
+    void generationRequested();
 
 private:
+    // The entry's text and author now (user when it has none).
+    [[nodiscard]] DictionaryDescriptionWrite noted(const std::optional<std::string>& column) const;
+    void write(const DictionaryDescriptionWrite& change);
+    // Writes all, as one undo step whose undo writes `formers` the same way.
+    void setDescriptions(std::vector<DictionaryDescriptionWrite> changes, std::vector<DictionaryDescriptionWrite> formers,
+        const QString& actionName);
+
     QPointer<DataFrame> m_frame;
     Uuid m_frameId;
+    // The generated run under way: what it wrote, and the former texts.
+    std::vector<DictionaryDescriptionWrite> m_generated;
+    std::vector<DictionaryDescriptionWrite> m_generatedFormers;
     ObservableUndoManager* m_undo = nullptr;
     std::vector<DictionaryColumnRow> m_rows;
     bool m_writing = false;

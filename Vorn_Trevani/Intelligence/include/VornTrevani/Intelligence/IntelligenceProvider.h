@@ -77,6 +77,11 @@ public:
 
     [[nodiscard]] IntelligenceLocalityRoute routeFor(IntelligenceFeature feature) const;
     [[nodiscard]] std::shared_ptr<IntelligenceOrchestrator> makeClient(IntelligenceFeature feature);
+    // Why the feature's route has no model to answer it (a sentence for a
+    // disabled control's tooltip), or none when it has one: On-Device
+    // without a configured or installed model, Cloud without an endpoint.
+    // Consent is not asked here: the activation gate asks for it on use.
+    [[nodiscard]] std::optional<QString> unavailableReason(IntelligenceFeature feature) const;
     // The client of the current endpoint (the same object while it stays); none without one.
     [[nodiscard]] std::shared_ptr<RemoteIntelligenceClient> remoteClient();
     [[nodiscard]] const std::shared_ptr<LocalIntelligenceClient>& localClient() const noexcept { return m_services.local; }

@@ -4,7 +4,10 @@
 // columns with their types, descriptions (edited in place) and states
 // ("NEW", "STALE", "✓"). Column edits are steps of the page's own undo
 // history, which the window's Edit menu works on while the tab is shown.
-// "Generate Descriptions" comes with the assistant and is disabled.
+// "Generate Missing Descriptions…" in the header and "Generate
+// Description…" in a column's menu ask the model (DescriptionGenerationController);
+// while the document has no model for them they are disabled and say why.
+// While a run of missing descriptions is under way the button reads "Cancel".
 //
 // Main thread only. The frame must outlive the view (its tab closes with it).
 
@@ -13,6 +16,7 @@
 #include <QWidget>
 
 class QLabel;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTableView;
@@ -21,6 +25,7 @@ namespace vorn {
 
 class DataFrame;
 class DictionaryColumnModel;
+class DescriptionGenerationController;
 class DictionaryPage;
 
 class DictionaryPageView final : public QWidget {
@@ -34,6 +39,10 @@ public:
     [[nodiscard]] QPlainTextEdit* descriptionEditor() const noexcept { return m_description; }
     [[nodiscard]] QTableView* columnTable() const noexcept { return m_table; }
     [[nodiscard]] QPushButton* generateButton() const noexcept { return m_generate; }
+    // None when the frame's document has no description model.
+    [[nodiscard]] DescriptionGenerationController* generation() const noexcept { return m_generation; }
+    // The column menu of a row ("Generate Description…"); the caller owns it.
+    [[nodiscard]] QMenu* makeColumnMenu(int row);
 
     // Stores what the description editor holds now (also done a moment
     // after typing stops, and when the editor loses focus).
@@ -45,6 +54,8 @@ protected:
 private:
     void showFrameName();
     void showDescription();
+    void makeGeneration();
+    void showGenerationState();
 
     QPointer<DataFrame> m_frame;
     DictionaryPage* m_page = nullptr;
@@ -53,6 +64,7 @@ private:
     QPlainTextEdit* m_description = nullptr;
     QTableView* m_table = nullptr;
     QPushButton* m_generate = nullptr;
+    DescriptionGenerationController* m_generation = nullptr;
     QTimer m_commitTimer;
     bool m_showing = false;
 };

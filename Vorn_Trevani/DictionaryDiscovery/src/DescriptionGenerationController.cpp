@@ -1,0 +1,170 @@
+#include "VornTrevani/DictionaryDiscovery/DescriptionGenerationController.h"
+
+#include "VornTrevani/Dictionary/DictionaryPage.h"
+#include "VornTrevani/DictionaryDiscovery/DictionaryDiscoveryService.h"
+#include "VornTrevani/DictionaryDiscovery/FrameDiscoveryTasks.h"
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
+
+#include <QCoreApplication>
+
+namespace vorn {
+
+namespace {
+
+// Counts the descriptions a run expects, as the activity centre shows them.
+class DiscoveryActivityTask final : public ActivityTask {
+public:
+    DiscoveryActivityTask(std::string title, int64_t expected)
+        : ActivityTask(std::move(title), expected, true)
+    {
+    }
+    [[nodiscard]] int64_t totalSubtaskCount() const override { return progress()->totalUnitCount(); }
+    [[nodiscard]] int64_t completedSubtaskCount() const override { return progress()->completedUnitCount(); }
+    [[nodiscard]] bool isDeterminate() const override { return true; }
+};
+
+} // namespace
+
+DescriptionGenerationController::DescriptionGenerationController(DictionaryPage& page,
+    DescriptionGenerationServices services, QObject* parent)
+    : QObject(parent)
+    , m_page(&page)
+    , m_services(std::move(services))
+{
+    connect(&page, &DictionaryPage::generationRequested, this, &DescriptionGenerationController::generateMissingDescriptions);
+    // The missing-descriptions sheet asked before the page was made.
+    if (DataFrame* frame = page.frame(); frame && std::exchange(frame->pendingGenerateDescriptions, false))
+        QMetaObject::invokeMethod(this, &DescriptionGenerationController::generateMissingDescriptions, Qt::QueuedConnection);
+}
+
+DescriptionGenerationController::~DescriptionGenerationController()
+{
+    if (m_service)
+        cancelGeneration();
+}
+
+std::optional<QString> DescriptionGenerationController::unavailableReason() const
+{
+    if (!m_services.unavailableReason)
+        return tr("Generating descriptions needs the assistant's model.");
+    return m_services.unavailableReason(IntelligenceFeature::missingDescriptions);
+}
+
+void DescriptionGenerationController::generateMissingDescriptions()
+{
+    start(RunKind::missing, {});
+}
+
+void DescriptionGenerationController::generateDescription(const std::string& column)
+{
+    start(RunKind::column, column);
+}
+
+void DescriptionGenerationController::start(RunKind kind, const std::string& column)
+{
+    if (m_service || !m_page || !m_page->frame() || !m_services.makeClient)
+        return;
+    const IntelligenceFeature feature =
+        kind == RunKind::missing ? IntelligenceFeature::missingDescriptions : IntelligenceFeature::columnDescription;
+    if (m_services.unavailableReason && m_services.unavailableReason(feature))
+        return;
+    if (m_services.requireEnabled) {
+        QPointer<DescriptionGenerationController> self(this);
+        if (!m_services.requireEnabled([self, kind, column] {
+                if (self)
+                    self->start(kind, column);
+            }))
+            return;
+    }
+    const DataFrame& frame = *m_page->frame();
+    std::optional<DiscoveryPlan> plan;
+    std::optional<ColumnDiscoveryTask> columnTask;
+    int64_t expected = 1;
+    if (kind == RunKind::missing) {
+        plan = discoveryPlan(frame);
+        expected = plan ? int64_t(plan->columns.size()) + (plan->needsFrameDescription ? 1 : 0) : 0;
+        if (expected == 0)
+            return;
+    } else {
+        columnTask = columnDiscoveryTask(frame, column);
+        if (!columnTask)
+            return;
+    }
+
+    m_service = new DictionaryDiscoveryService(m_services.makeClient(feature), this);
+    m_missingRun = kind == RunKind::missing;
+    connect(m_service, &DictionaryDiscoveryService::describedColumn, this, [this](const QString& name, const QString& text) {
+        if (m_page)
+            m_page->writeGeneratedDescription(name.toStdString(), text.toStdString());
+        advance();
+    });
+    connect(m_service, &DictionaryDiscoveryService::describedDataset, this, [this](const QString& text) {
+        if (m_page)
+            m_page->writeGeneratedDescription(std::nullopt, text.toStdString());
+        advance();
+    });
+    connect(m_service, &DictionaryDiscoveryService::finished, this, [this] { end(false); });
+    connect(m_service, &DictionaryDiscoveryService::failed, this, [this] { end(true); });
+
+    const char* title = kind == RunKind::missing ? QT_TR_NOOP("Generating Missing Descriptions\u2026")
+                                                 : QT_TR_NOOP("Generating Description\u2026");
+    m_task = std::make_shared<DiscoveryActivityTask>(tr(title).toStdString(), expected);
+    // The activity centre's Cancel (any thread) ends the run on the main thread.
+    std::weak_ptr<ActivityTask> weak = m_task;
+    QPointer<DescriptionGenerationController> self(this);
+    m_task->progress()->setCancellationHandler([self, weak] {
+        QMetaObject::invokeMethod(qApp, [self, weak] {
+            if (const auto task = weak.lock(); self && task && task == self->m_task)
+                self->cancelGeneration();
+        }, Qt::QueuedConnection);
+    });
+    if (m_services.activityCenter)
+        m_services.activityCenter->addTask(m_task);
+    emit generatingChanged();
+
+    if (kind == RunKind::missing)
+        m_service->generateDescriptions(std::move(plan));
+    else
+        m_service->describeColumn(std::move(*columnTask));
+}
+
+void DescriptionGenerationController::advance()
+{
+    if (m_task)
+        m_task->progress()->addCompletedUnitCount(1);
+}
+
+void DescriptionGenerationController::cancelGeneration()
+{
+    if (!m_service)
+        return;
+    // The task shows as cancelled (its handler finds the run gone), then the
+    // service drops what is still on its way and ends the run.
+    if (m_task)
+        m_task->progress()->cancel();
+    m_service->cancel();
+    if (m_service)
+        end(false);
+}
+
+void DescriptionGenerationController::end(bool failed)
+{
+    if (!m_service)
+        return;
+    if (m_page)
+        m_page->endGeneratedChange();
+    const ActivityTaskPtr task = std::exchange(m_task, nullptr);
+    if (task && !task->progress()->isCancelled()) {
+        task->setHasFailed(failed);
+        task->complete();
+    }
+    // Deleted once its signal has returned (the service may be the sender).
+    std::exchange(m_service, nullptr)->deleteLater();
+    m_missingRun = false;
+    if (m_services.activityCenter)
+        m_services.activityCenter->pruneFinishedTasks();
+    emit generatingChanged();
+}
+
+} // namespace vorn
