@@ -273,4 +273,21 @@ std::optional<QString> bigQueryExportProblem(const std::optional<BigQueryDestina
     return std::nullopt;
 }
 
+AthenaExportConfig athenaExportConfig(const AthenaDestination& destination, ExportFormatOptions format)
+{
+    return AthenaExportConfig(uint64_t(std::max<int64_t>(destination.accountId, 0)),
+        destination.region.value_or(QString()).toStdString(), destination.catalog.value_or(QString()).toStdString(),
+        destination.database.value_or(QString()).toStdString(), destination.tableName.trimmed().toStdString(),
+        destination.s3Location.toStdString(), std::move(format));
+}
+
+BigQueryExportConfig bigQueryExportConfig(const BigQueryDestination& destination)
+{
+    ParquetExportOptions parquet;
+    parquet.compression = ParquetCompressionFormat::snappy;
+    return BigQueryExportConfig(destination.projectId.value_or(QString()).toStdString(),
+        destination.dataset.value_or(QString()).toStdString(), destination.tableName.trimmed().toStdString(),
+        ExportFormatOptions(parquet));
+}
+
 } // namespace vorn

@@ -24,21 +24,25 @@ std::vector<ApplicationStartup::Step> ApplicationStartup::initialisationSteps() 
 {
     AccountsServices& accounts = m_accounts;
     IntelligenceServices* intelligence = m_intelligence;
-    const QString fileIndex = QStringLiteral("the local file index comes with its feature");
     const QString assistant = QStringLiteral("the on-device model comes with the assistant");
     return {
         {QStringLiteral("PersistenceController.shared"), [&accounts] { accounts.openStore(); }, {}},
-        {QStringLiteral("FileSystemMonitor(persistentContainer:)"), {}, fileIndex},
+        // The local file index and the search over it belong to Open Quickly
+        // (QuickOpening), which the composition makes after the document
+        // controller and starts at launch: the monitor's first walk and the
+        // search's indexing run off the main thread from there.
+        {QStringLiteral("FileSystemMonitor(persistentContainer:)"), {}, {}},
         // Made by the composition before the steps run.
         {QStringLiteral("AppController"), {}, {}},
-        {QStringLiteral("FrameSourceSearch.shared"), {}, QStringLiteral("the search index comes with Open Quickly")},
+        {QStringLiteral("FrameSourceSearch.shared"), {}, {}},
         {QStringLiteral("AWSConnection::InitAwsAPI"), [] { InitAWS(); }, {}},
         // The accounts context keeps this process's unsaved changes over the store's values.
         {QStringLiteral("viewContext.mergePolicy"), {}, {}},
         {QStringLiteral("ExternalAccountsManager.shared"), [&accounts] { (void)accounts.createManager(); }, {}},
         {QStringLiteral("DictionaryDefaultsStore.startObserving"), {},
             QStringLiteral("dictionary defaults come with the data dictionary's settings")},
-        {QStringLiteral("FileSystemMonitor.startMonitoring"), {}, fileIndex},
+        // QuickOpening::start() at launch.
+        {QStringLiteral("FileSystemMonitor.startMonitoring"), {}, {}},
         {QStringLiteral("ExternalTableMonitor.startMonitoring"), [&accounts] { accounts.startTableMonitor(); }, {}},
         {QStringLiteral("PostHogAnalytics.shared"), {}, QStringLiteral("analytics come with their service")},
         {QStringLiteral("AuthController.configure"), {}, QStringLiteral("sign-in comes with its service")},
@@ -63,7 +67,8 @@ std::vector<ApplicationStartup::Step> ApplicationStartup::terminationSteps() con
     AccountsServices& accounts = m_accounts;
     return {
         {QStringLiteral("crash reporting profiler stop"), {}, QStringLiteral("crash reporting comes with its service")},
-        {QStringLiteral("FileSystemMonitor.stop"), {}, QStringLiteral("the local file index comes with its feature")},
+        // QuickOpening stops its monitor when the composition ends it.
+        {QStringLiteral("FileSystemMonitor.stop"), {}, {}},
         {QStringLiteral("ExternalTableMonitor stop"), [&accounts] { accounts.stop(); }, {}},
         {QStringLiteral("AWSConnection::ShutdownAwsAPI"), [] { ShutdownAWS(); }, {}},
     };

@@ -1,6 +1,6 @@
 // The application's start-up steps: the accounts store, the AWS client, the
 // accounts manager and the table monitor come up in the order of the
-// start-up, the services not built yet keep their places as named steps,
+// start-up, the services not built yet (and only those) keep their places as named steps,
 // the manager's work follows once the store reports ready, and the end
 // stops the monitor and the AWS client.
 
@@ -81,6 +81,22 @@ TEST(ApplicationStartup, TheServicesComeUpInTheOrderOfTheStartUp)
             "ExternalTableMonitor.startMonitoring", "PostHogAnalytics.shared", "AuthController.configure",
             "ModelProvisioningCoordinator.onModelInstalled", "ModelDownloadActivityPresenter",
             "ModelProvisioningCoordinator.refreshState", "warmUpLocalModel"}));
+
+    // Only the services this build lacks wait; the file index and its search
+    // are Open Quickly's, done by their owner.
+    const auto pendingOf = [](const std::vector<ApplicationStartup::Step>& steps) {
+        QStringList pending;
+        for (const ApplicationStartup::Step& step : steps)
+            if (!step.pending.isEmpty())
+                pending.append(step.name);
+        return pending;
+    };
+    EXPECT_EQ(pendingOf(startup.initialisationSteps()),
+        (QStringList{"DictionaryDefaultsStore.startObserving", "PostHogAnalytics.shared", "AuthController.configure",
+            "ModelProvisioningCoordinator.onModelInstalled", "ModelDownloadActivityPresenter",
+            "ModelProvisioningCoordinator.refreshState", "warmUpLocalModel"}))
+        << "without the intelligence services the assistant's steps wait";
+    EXPECT_EQ(pendingOf(startup.terminationSteps()), (QStringList{"crash reporting profiler stop"}));
 
     startup.initialise();
     startup.initialise(); // once only

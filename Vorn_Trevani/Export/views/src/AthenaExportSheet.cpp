@@ -242,10 +242,7 @@ void AthenaExportSheet::exportFrame()
         return;
     }
     accept();
-    const AthenaDestination& d = *m_destination;
-    auto config = std::make_shared<const AthenaExportConfig>(uint64_t(std::max<int64_t>(d.accountId, 0)),
-        d.region->toStdString(), d.catalog->toStdString(), d.database->toStdString(),
-        d.tableName.trimmed().toStdString(), d.s3Location.toStdString(), m_choices.formatOptions());
+    auto config = std::make_shared<const AthenaExportConfig>(athenaExportConfig(*m_destination, m_choices.formatOptions()));
     startFrameExport(m_frame->flowDataFrame(), std::move(config), *m_document);
 }
 

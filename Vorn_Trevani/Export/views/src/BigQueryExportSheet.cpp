@@ -136,11 +136,7 @@ void BigQueryExportSheet::exportFrame()
         return;
     }
     accept();
-    ParquetExportOptions parquet;
-    parquet.compression = ParquetCompressionFormat::snappy;
-    auto config = std::make_shared<const BigQueryExportConfig>(m_destination->projectId->toStdString(),
-        m_destination->dataset->toStdString(), m_destination->tableName.trimmed().toStdString(),
-        ExportFormatOptions(parquet));
+    auto config = std::make_shared<const BigQueryExportConfig>(bigQueryExportConfig(*m_destination));
     startFrameExport(m_frame->flowDataFrame(), std::move(config), *m_document);
 }
 

@@ -18,6 +18,8 @@
 
 #include "VornTrevani/Accounts/MonitorTableResult.h"
 
+#include <VornCore/Export/RemoteExportConfigs.h>
+
 #include <QString>
 
 #include <cstdint>
@@ -66,6 +68,10 @@ enum class S3PathError { emptyPath, invalidPrefix, missingBucket, missingSubPath
 // The footer's first message; none when the export can start.
 [[nodiscard]] std::optional<QString> athenaExportProblem(const std::optional<AthenaDestination>& destination);
 
+// What the engine is asked to write for a destination without a problem:
+// the trimmed name, its data in `destination.s3Location`, as `format`.
+[[nodiscard]] AthenaExportConfig athenaExportConfig(const AthenaDestination& destination, ExportFormatOptions format);
+
 // --- BigQuery
 
 struct BigQueryDestination {
@@ -87,5 +93,9 @@ struct BigQueryDestination {
 enum class BigQueryTableNameError { exceedsMaxLength, invalidCharacters, empty };
 [[nodiscard]] std::optional<BigQueryTableNameError> bigQueryTableNameError(const QString& name);
 [[nodiscard]] std::optional<QString> bigQueryExportProblem(const std::optional<BigQueryDestination>& destination);
+
+// What the engine is asked to write for a destination without a problem:
+// the trimmed name, loaded from a staged Snappy-compressed Parquet file.
+[[nodiscard]] BigQueryExportConfig bigQueryExportConfig(const BigQueryDestination& destination);
 
 } // namespace vorn
