@@ -9,8 +9,6 @@
 
 #include "VornTrevani/TestSupport/TestSupport.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -64,12 +62,7 @@ public:
     }
 
 private:
-    // The script beside the headers in the source tree (include/VornTrevani/TestSupport/ → fakes/).
-    static QString scriptPath()
-    {
-        return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(
-            QStringLiteral("../../../fakes/fake-http-server.mjs"));
-    }
+    static QString scriptPath() { return QStringLiteral(VORN_FAKE_HTTP_SERVER_SCRIPT); }
 
     void readLines()
     {
