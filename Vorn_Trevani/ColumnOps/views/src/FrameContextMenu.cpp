@@ -67,6 +67,8 @@ FrameContextMenu::FrameContextMenu(Document& document, DataFrame& targetFrame, s
     if (isCanvas)
         m_openInCanvas->setEnabled(false);
     addSeparator();
+    // A copied frame is pasted onto the canvas, which is not built yet.
+    addAction(tr("Copy"))->setEnabled(false);
     m_rename = addAction(tr("Rename"));
     connect(m_rename, &QAction::triggered, this, [rename] {
         if (rename)

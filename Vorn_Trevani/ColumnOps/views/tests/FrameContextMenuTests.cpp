@@ -115,9 +115,14 @@ TEST_F(FrameContextMenuTest, DuplicateCopiesTheTargetsAndLaterViewsStayOff)
     const auto menu = menuOn(0, {});
     menu->duplicateAction()->trigger();
     EXPECT_EQ(document.frames().size(), 4u);
+    bool showsCopy = false;
     for (QAction* action : menu->actions())
-        if (action->text() == "New Chart" || action->text() == "Profile..." || action->text() == "Resize")
+        if (action->text() == "Copy" || action->text() == "New Chart" || action->text() == "Profile..."
+            || action->text() == "Resize") {
+            showsCopy = showsCopy || action->text() == "Copy";
             EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+        }
+    EXPECT_TRUE(showsCopy) << "shown disabled until the canvas takes a copied frame";
     EXPECT_FALSE(menu->exportAction()->isEnabled()) << "no window registered the export sheet";
 }
 
