@@ -343,6 +343,24 @@ TEST_F(FilterPanel, TheWindowOpensAtTheClickAndClosingTellsTheTable)
     EXPECT_EQ(controller.columnIndex(), std::nullopt);
 }
 
+TEST(FilterPanelPlacement, ThePanelStaysOnTheScreen)
+{
+    const QRect screen(0, 0, 1600, 1000);
+    const QSize panel(320, 420);
+    const std::vector<std::tuple<QPoint, QPoint, const char*>> cases{
+        {QPoint(100, 200), QPoint(100, 200), "fits: at the anchor"},
+        {QPoint(1500, 200), QPoint(1280, 200), "right edge"},
+        {QPoint(100, 900), QPoint(100, 580), "bottom edge"},
+        {QPoint(-50, -20), QPoint(0, 0), "left and top edges"},
+    };
+    for (const auto& [anchor, origin, name] : cases)
+        EXPECT_EQ(FilterPanelController::panelOrigin(anchor, panel, screen), origin) << name;
+    EXPECT_EQ(FilterPanelController::panelOrigin(QPoint(10, 10), QSize(2000, 1200), screen), QPoint(0, 0))
+        << "larger than the screen: the top-left stays visible";
+    EXPECT_EQ(FilterPanelController::panelOrigin(QPoint(1700, 50), panel, QRect(1600, 0, 1280, 800)), QPoint(1700, 50))
+        << "a second screen";
+}
+
 TEST(RangeSlider, ValuesStayInsideTheRangeAndANaNIsNeverTaken)
 {
     RangeSliderControl slider;
