@@ -63,13 +63,13 @@ DateFilterView::DateFilterView(std::shared_ptr<DistributionReader> reader, std::
         control->hide();
     if (mode == Mode::exact) {
         m_exactField->setDate(m_now().date());
-        m_exactField->setAccessibleName(tr("Date"));
+        m_exactField->setFieldName(tr("Date"));
         auto* caption = new QLabel(tr("Show rows on:"), this);
         caption->setBuddy(m_exactField);
         layout->addWidget(caption);
         layout->addWidget(m_exactField);
         m_exactField->show();
-        connect(m_exactField, &QDateEdit::dateChanged, this, &BaseFilterView::changed);
+        connect(m_exactField, &DatePickerField::dateCommitted, this, &BaseFilterView::changed);
     } else if (mode == Mode::parts) {
         m_partPopup->addItems({tr("Year"), tr("Month"), tr("Day")});
         layout->addWidget(new QLabel(tr("Match by:"), this));
@@ -88,8 +88,8 @@ DateFilterView::DateFilterView(std::shared_ptr<DistributionReader> reader, std::
         const QDate today = m_now().date();
         m_fromField->setDate(today);
         m_toField->setDate(today);
-        m_fromField->setAccessibleName(tr("From"));
-        m_toField->setAccessibleName(tr("To"));
+        m_fromField->setFieldName(tr("From"));
+        m_toField->setFieldName(tr("To"));
         layout->addWidget(labeledRow(tr("From"), m_fromField, this));
         layout->addWidget(labeledRow(tr("To"), m_toField, this));
         m_fromField->show();
@@ -100,8 +100,6 @@ DateFilterView::DateFilterView(std::shared_ptr<DistributionReader> reader, std::
                 linkRangeFields();
                 emit changed();
             });
-            // Typing a day changes the rule before the edit ends.
-            connect(field, &QDateEdit::dateChanged, this, &BaseFilterView::changed);
         }
     } else {
         m_lookupField->setPlaceholderText(tr("e.g. \"christmas\", \"3 weeks ago\", \"yesterday\""));

@@ -297,6 +297,9 @@ TEST_F(FilterPanel, ADateRangeKeepsItsCalendarsFromCrossing)
     EXPECT_EQ(view.toField()->minimumDate(), QDate(2024, 3, 1));
     EXPECT_EQ(view.fromField()->maximumDate(), QDate(2024, 3, 13));
     EXPECT_EQ(view.currentRule()->values[0]->toString(CastableTypeId::Date), "2024-03-01");
+    view.resize(300, 120);
+    view.show();
+    save(view, "filter-date-range.png");
 }
 
 TEST_F(FilterPanel, TimeColumnsOfferValuesFirstAndTheirRangeComparesTimes)
