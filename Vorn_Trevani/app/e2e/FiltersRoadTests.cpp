@@ -171,8 +171,15 @@ protected:
                 3000);
         }
         EXPECT_TRUE(panel && panel->currentFilterView()) << "the filter button opened no panel";
-        if (panel)
+        if (panel) {
             EXPECT_EQ(panel->columnName(), frame->state()->schema->columns[size_t(column)].name);
+            // The panel hangs under the button, not at the pointer.
+            const QPoint buttonBottomLeft = header->mapToGlobal(QPoint(right - 6 - 10, int(middle) + 5));
+            const QRect placed = panel->window()->geometry();
+            EXPECT_LE(std::abs(placed.left() - buttonBottomLeft.x()), 3) << placed.left() << " vs " << buttonBottomLeft.x();
+            EXPECT_GE(placed.top(), buttonBottomLeft.y()) << "below the button";
+            EXPECT_LE(placed.top(), buttonBottomLeft.y() + 12);
+        }
         return panel;
     }
 
