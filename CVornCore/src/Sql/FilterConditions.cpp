@@ -62,12 +62,38 @@ std::string betweenCondition(const std::string& quotedColumn, const CAnyDBValue&
     return "(" + quotedColumn + " BETWEEN " + low + " AND " + high + ")";
 }
 
+std::optional<RuleOperand> findRuleOperand(const std::vector<std::string>& columns, std::string_view name)
+{
+    if (const auto index = findColumn(columns, name))
+        return RuleOperand{*index, {}};
+    for (const std::string_view part : {std::string_view("year"), std::string_view("month"), std::string_view("day")}) {
+        if (name.size() <= part.size() + 1 || !name.ends_with(part) || name[name.size() - part.size() - 1] != '.')
+            continue;
+        if (const auto index = findColumn(columns, name.substr(0, name.size() - part.size() - 1)))
+            return RuleOperand{*index, part};
+    }
+    return std::nullopt;
+}
+
 namespace {
+
+// The operand a rule compares: the column itself, or the date part it names.
+std::string ruleOperandSql(const CFilterRule& rule, const std::vector<std::string>& columns)
+{
+    const std::optional<RuleOperand> operand = findRuleOperand(columns, rule.column);
+    if (!operand)
+        return quoteIdentifier(requireColumn(columns, rule.column)); // throws column_not_found
+    const std::string column = quoteIdentifier(columns[operand->column]);
+    if (operand->part.empty())
+        return column;
+    // A whole number, so an Int value of the rule compares as such.
+    return "CAST(date_part('" + std::string(operand->part) + "', " + column + ") AS BIGINT)";
+}
 
 // The condition of one rule over `columns` (the input of the step).
 std::string ruleCondition(const CFilterRule& rule, const std::vector<std::string>& columns, ParameterList& parameters)
 {
-    const std::string column = quoteIdentifier(requireColumn(columns, rule.column));
+    const std::string column = ruleOperandSql(rule, columns);
     const auto& values = rule.values;
     switch (rule.comparisonOperator) {
     case equals:

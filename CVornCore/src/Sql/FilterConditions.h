@@ -14,10 +14,22 @@
 
 #include "CVornCore/Records/CFilterRule.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cvorn::sqlcompile {
+
+// What a rule's column names: a column of `columns`, or, when no column
+// bears the name, "<column>.year", ".month" or ".day" — that part of a date
+// or timestamp column (`part` is then "year", "month" or "day"). None when
+// the name denotes neither.
+struct RuleOperand {
+    size_t column = 0;
+    std::string_view part;
+};
+[[nodiscard]] std::optional<RuleOperand> findRuleOperand(const std::vector<std::string>& columns, std::string_view name);
 
 // The conjunction of `rules`; empty for no rules.
 [[nodiscard]] std::string rulesCondition(

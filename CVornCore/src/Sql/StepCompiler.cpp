@@ -85,8 +85,8 @@ std::vector<std::string> ruleColumns(const std::vector<CFilterRule>& rules, cons
 {
     std::vector<std::string> columns;
     for (const auto& rule : rules) {
-        if (const auto index = findColumn(input, rule.column))
-            columns.push_back(input[*index]);
+        if (const auto operand = findRuleOperand(input, rule.column))
+            columns.push_back(input[operand->column]);
     }
     return columns;
 }

@@ -86,6 +86,44 @@ TEST_F(FilterRuleExecution, TextValuesCompareWithTextColumnsAndDatesWithDateColu
     EXPECT_EQ(runFrame(*frame), (Table{{"word", "day"}, {{"it's", "2024-01-01"}}}));
 }
 
+TEST_F(FilterRuleExecution, ARuleOnAPartOfADateComparesThatPart)
+{
+    const std::string file = write("days.parquet",
+        "SELECT * FROM (VALUES (1, DATE '2024-03-01', TIMESTAMP '2023-03-05 10:00:00'), (2, DATE '2023-12-25', NULL), "
+        "(3, NULL, TIMESTAMP '2024-07-05 23:59:00')) AS t(id, day, stamp)");
+    struct PartCase {
+        const char* name;
+        CFilterRule rule;
+        std::vector<std::string> kept;
+    };
+    const std::vector<PartCase> cases = {
+        {"Year", {"day.year", EQUALS, {CAnyDBValue(int64_t(2024))}}, {"1"}},
+        {"MonthOfATimestamp", {"stamp.month", EQUALS, {CAnyDBValue(int64_t(3))}}, {"1"}},
+        {"DayOfATimestamp", {"stamp.day", EQUALS, {CAnyDBValue(int64_t(5))}}, {"1", "3"}},
+        {"NoMonth13", {"day.month", EQUALS, {CAnyDBValue(int64_t(13))}}, {}},
+        {"CaseOfTheColumnIgnored", {"DAY.year", IS_IN, {CAnyDBValue(int64_t(2023)), null()}}, {"2", "3"}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const auto frame = localFrame(
+            file, {CAnyTransform(CFilterTransform({testCase.rule})), CAnyTransform(CKeepColumnsTransform({"id"}))});
+        Table expected{{"id"}, {}};
+        for (const auto& id : testCase.kept)
+            expected.rows.push_back({id});
+        EXPECT_EQ(runFrame(*frame), expected);
+    }
+}
+
+TEST_F(FilterRuleExecution, AColumnNamedLikeADatePartIsTheColumnItself)
+{
+    const std::string file = write("dotted.parquet", "SELECT * FROM (VALUES (DATE '2024-01-02', 7), (DATE '2020-01-02', 2024)) AS t(day, \"day.year\")");
+    const auto frame = localFrame(file,
+        {CAnyTransform(CFilterTransform({CFilterRule{"day.year", EQUALS, {n(2024)}}})), CAnyTransform(CKeepColumnsTransform({"day"}))});
+    EXPECT_EQ(runFrame(*frame), (Table{{"day"}, {{"2020-01-02"}}}));
+    const auto unknown = localFrame(file, {CAnyTransform(CFilterTransform({CFilterRule{"nope.year", EQUALS, {n(1)}}}))});
+    EXPECT_EQ(failureOf(*unknown).code(), "error.query.column_not_found") << "a part of no column is still an unknown column";
+}
+
 TEST_F(FilterRuleExecution, RulesOfATextStepReadOtherColumns)
 {
     const std::string file = write("x.parquet", "SELECT * FROM (VALUES ('a', 1), ('b', NULL), ('c', 3)) AS t(s, x)");

@@ -76,10 +76,11 @@ std::vector<FilterModeDescriptor> filterModes(ColumnFilterDataType kind)
     switch (kind) {
     case ColumnFilterDataType::int_:
     case ColumnFilterDataType::float_: return {{QCoreApplication::translate("FilterModes", "Range"), rangeMode}, values};
-    case ColumnFilterDataType::date: return {values, {QCoreApplication::translate("FilterModes", "Date Range"), dateRangeMode}, {QCoreApplication::translate("FilterModes", "Date Lookup"), dateLookupMode}};
+    case ColumnFilterDataType::date: return {values, {QCoreApplication::translate("FilterModes", "Date Range"), dateRangeMode}, {QCoreApplication::translate("FilterModes", "Date Lookup"), dateLookupMode},
+        {QCoreApplication::translate("FilterModes", "Exact Date"), exactDateMode}, {QCoreApplication::translate("FilterModes", "Date Part"), datePartMode}};
     case ColumnFilterDataType::time: return {values, {QCoreApplication::translate("FilterModes", "Exact Time"), exactTimeMode}, {QCoreApplication::translate("FilterModes", "Time Range"), timeRangeMode}};
-    case ColumnFilterDataType::string:
-    case ColumnFilterDataType::bool_:
+    case ColumnFilterDataType::string: return {values, {QCoreApplication::translate("FilterModes", "Text"), textMode}};
+    case ColumnFilterDataType::bool_: return {values, {QCoreApplication::translate("FilterModes", "True / False"), trueFalseMode}};
     case ColumnFilterDataType::array:
     case ColumnFilterDataType::unknown: break;
     }

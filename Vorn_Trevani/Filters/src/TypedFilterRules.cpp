@@ -193,6 +193,48 @@ std::optional<FilterRule> dateLookupRule(const std::string& column, CastableType
         {AnyDatabaseValue(Date::fromSecondsSince1970(double(resolved->toMSecsSinceEpoch()) / 1000.0))}};
 }
 
+std::optional<FilterRule> exactDateRule(const std::string& column, CastableTypeId type, const QDate& day)
+{
+    if (!day.isValid())
+        return std::nullopt;
+    return dateLookupRule(column, type, QDateTime(day, QTime(0, 0)));
+}
+
+std::optional<FilterRule> datePartRule(const std::string& column, int part, const QString& text)
+{
+    static const char* const parts[] = {"year", "month", "day"};
+    if (part < 0 || part > 2)
+        return std::nullopt;
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && (text[begin] == u' ' || text[begin] == u'\t'))
+        ++begin;
+    while (end > begin && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
+        --end;
+    const QString number = text.mid(begin, end - begin);
+    const qsizetype digitsFrom = !number.isEmpty() && (number[0] == u'+' || number[0] == u'-') ? 1 : 0;
+    if (number.size() == digitsFrom)
+        return std::nullopt;
+    for (qsizetype i = digitsFrom; i < number.size(); ++i)
+        if (number[i] < u'0' || number[i] > u'9')
+            return std::nullopt;
+    bool ok = false;
+    const qlonglong value = number.toLongLong(&ok, 10);
+    if (!ok)
+        return std::nullopt;
+    return FilterRule{column + "." + parts[part], ComparisonOperator::EQUALS, {AnyDatabaseValue(int64_t(value))}};
+}
+
+QString datePartPlaceholder(int part)
+{
+    switch (part) {
+    case 0: return QCoreApplication::translate("DateFilterView", "e.g. 2024");
+    case 1: return QCoreApplication::translate("DateFilterView", "1–12");
+    case 2: return QCoreApplication::translate("DateFilterView", "1–31");
+    default: return {};
+    }
+}
+
 namespace {
 
 Time timeValue(const QTime& time) { return Time(int64_t(time.msecsSinceStartOfDay()) * 1000); }

@@ -51,10 +51,11 @@ TEST(FilterModes, EachKindOffersItsModesInMenuOrder)
     };
     EXPECT_EQ(tags(ColumnFilterDataType::int_), (std::vector<int>{10, 0}));
     EXPECT_EQ(tags(ColumnFilterDataType::float_), (std::vector<int>{10, 0}));
-    EXPECT_EQ(tags(ColumnFilterDataType::date), (std::vector<int>{0, 20, 21}));
+    EXPECT_EQ(tags(ColumnFilterDataType::date), (std::vector<int>{0, 20, 21, 22, 23}));
     EXPECT_EQ(tags(ColumnFilterDataType::time), (std::vector<int>{0, 4, 30}));
-    for (ColumnFilterDataType kind : {ColumnFilterDataType::string, ColumnFilterDataType::bool_,
-             ColumnFilterDataType::array, ColumnFilterDataType::unknown})
+    EXPECT_EQ(tags(ColumnFilterDataType::string), (std::vector<int>{0, 40}));
+    EXPECT_EQ(tags(ColumnFilterDataType::bool_), (std::vector<int>{0, 50}));
+    for (ColumnFilterDataType kind : {ColumnFilterDataType::array, ColumnFilterDataType::unknown})
         EXPECT_EQ(tags(kind), (std::vector<int>{0}));
     EXPECT_EQ(filterModes(ColumnFilterDataType::time)[2].title, QStringLiteral("Time Range"));
     EXPECT_EQ(lastModeTagKey(ColumnFilterDataType::int_), QStringLiteral("FilterPanel.lastModeTag.int"));
@@ -88,7 +89,10 @@ INSTANTIATE_TEST_SUITE_P(Tags, ModeMemory,
         ModeMemoryCase{"DateLookupAsSettingsText", ColumnFilterDataType::date, QStringLiteral("21"), 21},
         ModeMemoryCase{"TextThatIsNoNumber", ColumnFilterDataType::float_, QStringLiteral("range"), 10},
         ModeMemoryCase{"ABoolIsNoTag", ColumnFilterDataType::time, true, 0},
-        ModeMemoryCase{"TimeRange", ColumnFilterDataType::time, 30, 30}),
+        ModeMemoryCase{"TimeRange", ColumnFilterDataType::time, 30, 30},
+        ModeMemoryCase{"TextOnText", ColumnFilterDataType::string, 40, 40},
+        ModeMemoryCase{"TextTagOnABoolColumn", ColumnFilterDataType::bool_, 40, 0},
+        ModeMemoryCase{"TrueFalse", ColumnFilterDataType::bool_, 50, 50}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ModeMemoryPerKind, ChoosingValuesOnOneIntegerColumnLeavesFloatColumnsAlone)

@@ -95,6 +95,38 @@ TEST(BoolRules, EveryChoiceTickedRestrictsNothing)
     EXPECT_EQ(boolRule("b", true, true, true, false), std::nullopt) << "NULL counts only with NULLs";
 }
 
+struct DatePartCase {
+    const char* name;
+    int part;
+    const char* text;
+    std::optional<FilterRule> rule;
+};
+
+class DateParts : public ::testing::TestWithParam<DatePartCase> { };
+
+TEST_P(DateParts, AWholeNumberOnTheColumnsPart)
+{
+    const DatePartCase& c = GetParam();
+    EXPECT_EQ(datePartRule("d", c.part, QString::fromUtf8(c.text)), c.rule);
+}
+
+FilterRule partEquals(const char* column, int64_t value)
+{
+    return {column, ComparisonOperator::EQUALS, {AnyDatabaseValue(value)}};
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, DateParts,
+    ::testing::Values(DatePartCase{"Year", 0, "2024", partEquals("d.year", 2024)},
+        DatePartCase{"MonthOutOfRangeIsPassedOn", 1, "13", partEquals("d.month", 13)},
+        DatePartCase{"SpacesAndTabsTrimmed", 2, " \t7\t ", partEquals("d.day", 7)},
+        DatePartCase{"LeadingPlus", 2, "+7", partEquals("d.day", 7)},
+        DatePartCase{"Negative", 0, "-44", partEquals("d.year", -44)},
+        DatePartCase{"Fraction", 2, "3.5", std::nullopt}, DatePartCase{"Empty", 0, "  ", std::nullopt},
+        DatePartCase{"SignAlone", 0, "+", std::nullopt}, DatePartCase{"InnerSpace", 0, "20 24", std::nullopt},
+        DatePartCase{"Beyond64Bits", 0, "9223372036854775808", std::nullopt},
+        DatePartCase{"NoSuchPart", 3, "1", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(DateRules, RangesKeepWholeDaysAndLookupsMatchTheirDay)
 {
     const QDate first(2024, 3, 1);
@@ -114,6 +146,9 @@ TEST(DateRules, RangesKeepWholeDaysAndLookupsMatchTheirDay)
     ASSERT_TRUE(onTimestamp);
     EXPECT_EQ(onTimestamp->comparisonOperator, ComparisonOperator::BETWEEN) << "the whole day of a timestamp column";
     EXPECT_EQ(dateLookupRule("d", CastableTypeId::Date, std::nullopt), std::nullopt);
+    EXPECT_EQ(exactDateRule("d", CastableTypeId::Timestamp, QDate(2024, 3, 8)), onTimestamp) << "a picked day is that day";
+    EXPECT_EQ(exactDateRule("d", CastableTypeId::Date, QDate(2024, 3, 8)), onDate);
+    EXPECT_EQ(datePartPlaceholder(1), QStringLiteral("1\u201312"));
 
     EXPECT_EQ(exactTimeRule("t", QTime(10, 0)).values[0], OptionalDatabaseValue(AnyDatabaseValue(Time(36000000000))));
 }

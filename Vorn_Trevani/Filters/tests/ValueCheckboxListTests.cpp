@@ -247,3 +247,17 @@ TEST_F(ValueList, OnDuckDBTheRowsKeptAreTheRowsTickedNullIncluded)
         EXPECT_EQ(filteredIds(*s_fixture, *frame, *made), queryIds(*s_fixture, c.where)) << c.name;
     }
 }
+
+TEST(FilterRuleOfColumn, ARuleOnADatePartBelongsToItsColumnUnlessAColumnHasThatName)
+{
+    const auto on = [](const char* column) { return FilterRule{column, ComparisonOperator::EQUALS, {}}; };
+    const std::vector<std::string> columns{"day", "day.month", "dayx"};
+    const std::vector<std::tuple<const char*, const char*, bool>> cases{{"day", "day", true}, {"day.year", "day", true},
+        {"day.day", "day", true}, {"day.month", "day", false}, {"day.week", "day", false}, {"dayx", "day", false},
+        {"day.", "day", false}, {"DAY.year", "day", false}, {"day.month", "day.month", true}};
+    for (const auto& [rule, column, belongs] : cases)
+        EXPECT_EQ(isRuleOfColumn(on(rule), column, columns), belongs) << rule << " of " << column;
+
+    const std::vector<FilterRule> replaced = replacingRule({on("day.year"), on("dayx"), on("day.month")}, on("day.day"), "day", columns);
+    EXPECT_EQ(replaced, (std::vector<FilterRule>{on("dayx"), on("day.month"), on("day.day")}));
+}

@@ -1,8 +1,9 @@
 // The filters' road through the whole application on a virtual X display
 // (run under xvfb-run with QT_QPA_PLATFORM=xcb): a generated CSV with an
-// integer, a text, a date and a time column opens; each column's filter
-// button in its title opens its filter panel, where the user slides a range,
-// ticks a value, types a date and picks a time range; each Apply shows the
+// integer, a text, a date, a time and a boolean column opens; each column's
+// filter button in its title opens its filter panel, where the user slides a
+// range, ticks a value, types a date, picks a time range, types a text
+// value, types a day of the month and unticks False and NULL; each Apply shows the
 // filtered rows with their count in the frame's footer, each Clear brings
 // all rows back; File › Lightning Filter… is disabled while no model is set
 // up, and says why. Screens are saved to VORN_SCREENSHOTS for a person to
@@ -17,9 +18,11 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Shell/IncomingLinks.h"
 #include "VornTrevani/Filters/ValueCheckboxListModel.h"
+#include "VornTrevani/FiltersViews/BoolFilterView.h"
 #include "VornTrevani/FiltersViews/DateFilterView.h"
 #include "VornTrevani/FiltersViews/FilterPanelMainView.h"
 #include "VornTrevani/FiltersViews/NumberFilterView.h"
+#include "VornTrevani/FiltersViews/StringFilterView.h"
 #include "VornTrevani/FiltersViews/TimeFilterView.h"
 #include "VornTrevani/FiltersViews/ValueCheckboxListView.h"
 #include "VornTrevani/FrameViewViews/DataFrameView.h"
@@ -33,6 +36,7 @@
 #include <VornEditor/Views/DateInputField.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -60,15 +64,19 @@ using namespace vorn::test;
 constexpr int timeoutMs = 120000;
 constexpr int rows = 500;
 
-// id, name (7 names), day (28 days of January), clock (hour i % 24).
+// id, name (7 names), day (28 days of January), clock (hour i % 24), done
+// (empty every fifth row, else true every third).
+bool isDoneNull(int i) { return i % 5 == 0; }
+bool isDone(int i) { return !isDoneNull(i) && i % 3 == 0; }
+
 QByteArray filtersCsv()
 {
-    QByteArray text = "id,name,day,clock\n";
+    QByteArray text = "id,name,day,clock,done\n";
     for (int i = 1; i <= rows; ++i)
         text += QByteArray::number(i) + ",name" + QByteArray::number(i % 7) + ",2024-01-"
             + QByteArray::number(1 + i % 28).rightJustified(2, '0') + ","
             + QByteArray::number(i % 24).rightJustified(2, '0') + ":" + QByteArray::number(i * 7 % 60).rightJustified(2, '0')
-            + ":00\n";
+            + ":00," + (isDoneNull(i) ? "" : isDone(i) ? "true" : "false") + "\n";
     return text;
 }
 
@@ -163,8 +171,15 @@ protected:
                 3000);
         }
         EXPECT_TRUE(panel && panel->currentFilterView()) << "the filter button opened no panel";
-        if (panel)
+        if (panel) {
             EXPECT_EQ(panel->columnName(), frame->state()->schema->columns[size_t(column)].name);
+            // The panel hangs under the button, not at the pointer.
+            const QPoint buttonBottomLeft = header->mapToGlobal(QPoint(right - 6 - 10, int(middle) + 5));
+            const QRect placed = panel->window()->geometry();
+            EXPECT_LE(std::abs(placed.left() - buttonBottomLeft.x()), 3) << placed.left() << " vs " << buttonBottomLeft.x();
+            EXPECT_GE(placed.top(), buttonBottomLeft.y()) << "below the button";
+            EXPECT_LE(placed.top(), buttonBottomLeft.y() + 12);
+        }
         return panel;
     }
 
@@ -227,7 +242,7 @@ TEST_F(FiltersRoad, EachColumnKindFiltersFromItsTitleAndClears)
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window, timeoutMs));
     ASSERT_TRUE(processEventsUntil(
-        [&] { return frame->state()->shape && !frame->state()->isLoadingPreview && frame->state()->distributions->readers.size() == 4; },
+        [&] { return frame->state()->shape && !frame->state()->isLoadingPreview && frame->state()->distributions->readers.size() == 5; },
         timeoutMs));
     screenshot("1-opened");
 
@@ -291,7 +306,50 @@ TEST_F(FiltersRoad, EachColumnKindFiltersFromItsTitleAndClears)
     click(panel->applyButton());
     expectFiltered(countWhere([](int i) { return i % 24 == 10 || i % 24 == 11; }), "6-time-range", panel);
     clearAndClose(panel);
-    screenshot("7-cleared");
+
+    // --- The text column in "Text": one value typed, Return applies.
+    panel = openFilter(1);
+    ASSERT_TRUE(panel);
+    panel->chooseMode(textMode);
+    auto* textView = dynamic_cast<StringFilterView*>(panel->currentFilterView());
+    ASSERT_TRUE(textView);
+    click(textView->textField());
+    type(textView->textField(), QStringLiteral("name3"));
+    press(textView->textField(), Qt::Key_Return);
+    EXPECT_EQ(textView->matchCountLabel()->text(), QStringLiteral("1 matching value"));
+    expectFiltered(countWhere([](int i) { return i % 7 == 3; }), "7-text-mode", panel);
+    clearAndClose(panel);
+
+    // --- The date column in "Date Part": the day of the month 5.
+    panel = openFilter(2);
+    ASSERT_TRUE(panel);
+    panel->chooseMode(datePartMode);
+    auto* part = dynamic_cast<DateFilterView*>(panel->currentFilterView());
+    ASSERT_TRUE(part);
+    part->partPopup()->setCurrentIndex(2);
+    click(part->partField());
+    type(part->partField(), QStringLiteral("5"));
+    ASSERT_TRUE(processEventsUntil([&] { return panel->applyButton()->isEnabled(); }, timeoutMs));
+    click(panel->applyButton());
+    expectFiltered(countWhere([](int i) { return 1 + i % 28 == 5; }), "8-date-part", panel);
+    EXPECT_TRUE(panel->clearButton()->isEnabled()) << "the part's rule is the column's";
+    clearAndClose(panel);
+
+    // --- The boolean column in "True / False": False and NULL unticked.
+    panel = openFilter(4);
+    ASSERT_TRUE(panel);
+    panel->chooseMode(trueFalseMode);
+    auto* flags = dynamic_cast<BoolFilterView*>(panel->currentFilterView());
+    ASSERT_TRUE(flags);
+    EXPECT_TRUE(flags->hasNulls());
+    // On the box itself: the row is wider than the box and its title.
+    click(flags->falseCheck(), QPoint(8, flags->falseCheck()->height() / 2));
+    click(flags->nullCheck(), QPoint(8, flags->nullCheck()->height() / 2));
+    ASSERT_FALSE(flags->falseCheck()->isChecked());
+    click(panel->applyButton());
+    expectFiltered(countWhere(isDone), "9-bool", panel);
+    clearAndClose(panel);
+    screenshot("10-cleared");
 
     // --- File › Lightning Filter… is disabled while no model is set up, and says why.
     QAction* lightning = nullptr;

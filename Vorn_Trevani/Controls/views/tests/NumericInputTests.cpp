@@ -2,6 +2,9 @@
 #include "VornTrevani/ControlsViews/NumericInputView.h"
 #include "VornTrevani/ControlsViews/StepperButtons.h"
 
+#include <VornEditor/Views/DateInputField.h>
+
+#include <QCalendarWidget>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
@@ -98,9 +101,56 @@ TEST(DatePickerField, ReportsOnlyDatesTheUserSets)
     field.setDate(QDate(2024, 2, 29));
     EXPECT_TRUE(committed.empty());
     field.setFocus();
-    QTest::keyClick(&field, Qt::Key_Up);
-    QTest::keyClick(&field, Qt::Key_Return);
-    EXPECT_EQ(committed.size(), 1u);
+    field.textField()->selectAll();
+    QTest::keyClicks(field.textField(), "2024-03-01");
+    QTest::keyClick(field.textField(), Qt::Key_Escape);
+    emit field.textField()->editingFinished();
+    EXPECT_EQ(committed, std::vector<QDate>{QDate(2024, 3, 1)});
+}
+
+TEST(DatePickerField, TypedPhrasesClampedToTheLimitsAndUnreadableTextRestored)
+{
+    // Wednesday 13 March 2024.
+    DatePickerField field(nullptr, [] { return QDateTime(QDate(2024, 3, 13), QTime(12, 0)); });
+    EXPECT_EQ(field.textField()->text(), QStringLiteral("2024-03-13")) << "today, canonically";
+    EXPECT_FALSE(field.isCalendarShown());
+    std::vector<QDate> committed;
+    QObject::connect(&field, &DatePickerField::dateCommitted, [&](const QDate& d) { committed.push_back(d); });
+
+    const auto typeAndLeave = [&](const char* text) {
+        field.textField()->setText(QString::fromUtf8(text));
+        emit field.textField()->editingFinished();
+    };
+    typeAndLeave("next friday");
+    ASSERT_EQ(committed.size(), 1u);
+    EXPECT_EQ(field.date(), committed.back());
+    EXPECT_EQ(field.textField()->text(), committed.back().toString("yyyy-MM-dd"));
+    EXPECT_GT(field.date(), QDate(2024, 3, 13));
+
+    typeAndLeave("blorp");
+    EXPECT_EQ(committed.size(), 1u) << "no reading: nothing reported";
+    EXPECT_EQ(field.textField()->text(), field.date().toString("yyyy-MM-dd")) << "the last date shows again";
+
+    field.setMaximumDate(QDate(2024, 3, 20));
+    typeAndLeave("2024-12-25");
+    EXPECT_EQ(committed.back(), QDate(2024, 3, 20)) << "clamped to the maximum";
+    field.calendar()->clicked(QDate(2024, 1, 2));
+    field.setMinimumDate(QDate(2024, 3, 1));
+    field.selectDate(QDate(2023, 1, 1));
+    EXPECT_EQ(committed.back(), QDate(2024, 3, 1)) << "clamped to the minimum";
+
+    const size_t before = committed.size();
+    field.setDate(QDate(2030, 1, 1));
+    EXPECT_EQ(field.date(), QDate(2030, 1, 1)) << "the owner's date is not clamped";
+    EXPECT_EQ(committed.size(), before) << "nor reported";
+
+    field.setDate(QDate(2024, 3, 15));
+    field.show();
+    field.calendarButton()->click();
+    EXPECT_TRUE(field.isCalendarShown());
+    EXPECT_EQ(field.calendar()->selectedDate(), QDate(2024, 3, 15)) << "the calendar opens at the date";
+    field.calendarButton()->click();
+    EXPECT_FALSE(field.isCalendarShown());
 }
 
 } // namespace

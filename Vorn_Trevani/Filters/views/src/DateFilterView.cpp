@@ -8,7 +8,9 @@
 
 #include <VornCore/Analyses/DistributionReader.h>
 
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace vorn {
@@ -45,6 +47,9 @@ DateFilterView::DateFilterView(std::shared_ptr<DistributionReader> reader, std::
     : BaseFilterView(reader, existingRule, parent)
     , m_mode(mode)
     , m_now(now ? std::move(now) : [] { return QDateTime::currentDateTime(); })
+    , m_exactField(new DatePickerField(this))
+    , m_partPopup(new QComboBox(this))
+    , m_partField(new QLineEdit(this))
     , m_fromField(new DatePickerField(this))
     , m_toField(new DatePickerField(this))
     , m_lookupField(new editor::DateInputField(this))
@@ -53,16 +58,38 @@ DateFilterView::DateFilterView(std::shared_ptr<DistributionReader> reader, std::
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    m_fromField->hide();
-    m_toField->hide();
-    m_lookupField->hide();
-    m_lookupHint->hide();
-    if (mode == Mode::range) {
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             m_exactField, m_partPopup, m_partField, m_fromField, m_toField, m_lookupField, m_lookupHint})
+        control->hide();
+    if (mode == Mode::exact) {
+        m_exactField->setDate(m_now().date());
+        m_exactField->setFieldName(tr("Date"));
+        auto* caption = new QLabel(tr("Show rows on:"), this);
+        caption->setBuddy(m_exactField);
+        layout->addWidget(caption);
+        layout->addWidget(m_exactField);
+        m_exactField->show();
+        connect(m_exactField, &DatePickerField::dateCommitted, this, &BaseFilterView::changed);
+    } else if (mode == Mode::parts) {
+        m_partPopup->addItems({tr("Year"), tr("Month"), tr("Day")});
+        layout->addWidget(new QLabel(tr("Match by:"), this));
+        layout->addWidget(labeledRow(tr("Part"), m_partPopup, this));
+        layout->addWidget(labeledRow(tr("Value"), m_partField, this));
+        m_partPopup->show();
+        m_partField->show();
+        m_partField->setPlaceholderText(datePartPlaceholder(0));
+        connect(m_partPopup, &QComboBox::currentIndexChanged, this, [this](int index) {
+            if (const QString placeholder = datePartPlaceholder(index); !placeholder.isEmpty())
+                m_partField->setPlaceholderText(placeholder);
+            emit changed();
+        });
+        connect(m_partField, &QLineEdit::textChanged, this, &BaseFilterView::changed);
+    } else if (mode == Mode::range) {
         const QDate today = m_now().date();
         m_fromField->setDate(today);
         m_toField->setDate(today);
-        m_fromField->setAccessibleName(tr("From"));
-        m_toField->setAccessibleName(tr("To"));
+        m_fromField->setFieldName(tr("From"));
+        m_toField->setFieldName(tr("To"));
         layout->addWidget(labeledRow(tr("From"), m_fromField, this));
         layout->addWidget(labeledRow(tr("To"), m_toField, this));
         m_fromField->show();
@@ -73,8 +100,6 @@ DateFilterView::DateFilterView(std::shared_ptr<DistributionReader> reader, std::
                 linkRangeFields();
                 emit changed();
             });
-            // Typing a day changes the rule before the edit ends.
-            connect(field, &QDateEdit::dateChanged, this, &BaseFilterView::changed);
         }
     } else {
         m_lookupField->setPlaceholderText(tr("e.g. \"christmas\", \"3 weeks ago\", \"yesterday\""));
@@ -152,14 +177,27 @@ void DateFilterView::updateHint()
 std::optional<FilterRule> DateFilterView::currentRule() const
 {
     const std::string& column = reader().name();
-    if (m_mode == Mode::range)
-        return dateRangeRule(column, m_fromField->date(), m_toField->date());
+    switch (m_mode) {
+    case Mode::exact: return exactDateRule(column, reader().type().id, m_exactField->date());
+    case Mode::range: return dateRangeRule(column, m_fromField->date(), m_toField->date());
+    case Mode::parts: return datePartRule(column, m_partPopup->currentIndex(), m_partField->text());
+    case Mode::lookup: break;
+    }
     return dateLookupRule(column, reader().type().id, resolvedLookupDate());
 }
 
 void DateFilterView::reset()
 {
     const QDate today = m_now().date();
+    {
+        const QSignalBlocker blocker(m_exactField);
+        m_exactField->setDate(today);
+    }
+    {
+        // The chosen part stays.
+        const QSignalBlocker blocker(m_partField);
+        m_partField->clear();
+    }
     m_fromField->clearMinimumDate();
     m_fromField->clearMaximumDate();
     m_toField->clearMinimumDate();
@@ -174,6 +212,15 @@ void DateFilterView::reset()
     updateHint();
 }
 
-QWidget* DateFilterView::preferredFirstResponder() const { return m_mode == Mode::lookup ? m_lookupField : nullptr; }
+QWidget* DateFilterView::preferredFirstResponder() const
+{
+    switch (m_mode) {
+    case Mode::lookup: return m_lookupField;
+    case Mode::parts: return m_partField;
+    case Mode::exact: return m_exactField;
+    case Mode::range: break;
+    }
+    return nullptr;
+}
 
 } // namespace vorn

@@ -37,12 +37,11 @@ void FilterPanelController::show(DataFrame& frame, int64_t columnIndex, const st
     body->onRuleChanged = std::move(onRuleChanged);
     layout->addWidget(body);
     window->resize(defaultWidth, defaultHeight);
-    // Keep the whole panel on the screen that holds the click.
-    if (const QScreen* screen = QGuiApplication::screenAt(screenPoint)) {
-        const QRect available = screen->availableGeometry();
-        screenPoint.setX(std::min(screenPoint.x(), available.right() - defaultWidth));
-        screenPoint.setY(std::min(screenPoint.y(), available.bottom() - defaultHeight));
-    }
+    const QScreen* screen = QGuiApplication::screenAt(screenPoint);
+    if (!screen && parentWindow)
+        screen = parentWindow->screen();
+    if (screen)
+        screenPoint = panelOrigin(screenPoint, window->size(), screen->availableGeometry());
     window->move(screenPoint);
     window->installEventFilter(this);
     connect(body, &FilterPanelMainView::contentSizeChanged, window, [window] {
@@ -57,6 +56,15 @@ void FilterPanelController::show(DataFrame& frame, int64_t columnIndex, const st
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+QPoint FilterPanelController::panelOrigin(QPoint anchor, QSize panel, const QRect& available)
+{
+    // Right and bottom edges first, so a panel larger than the screen keeps
+    // its top-left corner (its title and mode menu) visible.
+    const int x = std::max(available.left(), std::min(anchor.x(), available.left() + available.width() - panel.width()));
+    const int y = std::max(available.top(), std::min(anchor.y(), available.top() + available.height() - panel.height()));
+    return {x, y};
 }
 
 FilterPanelMainView* FilterPanelController::mainView() const { return m_mainView; }

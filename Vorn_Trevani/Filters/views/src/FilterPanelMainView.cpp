@@ -1,7 +1,10 @@
 #include "VornTrevani/FiltersViews/FilterPanelMainView.h"
 
+#include "VornTrevani/FiltersViews/ArrayFilterView.h"
+#include "VornTrevani/FiltersViews/BoolFilterView.h"
 #include "VornTrevani/FiltersViews/DateFilterView.h"
 #include "VornTrevani/FiltersViews/NumberFilterView.h"
+#include "VornTrevani/FiltersViews/StringFilterView.h"
 #include "VornTrevani/FiltersViews/TimeFilterView.h"
 #include "VornTrevani/FiltersViews/ValueCheckboxListView.h"
 
@@ -145,10 +148,16 @@ BaseFilterView* FilterPanelMainView::makeView(int tag, std::shared_ptr<Distribut
         return new NumberFilterView(reader, stored, NumberFilterView::Mode::rangeSlider, m_kind == ColumnFilterDataType::float_);
     case dateRangeMode: return new DateFilterView(reader, stored, DateFilterView::Mode::range);
     case dateLookupMode: return new DateFilterView(reader, stored, DateFilterView::Mode::lookup);
+    case exactDateMode: return new DateFilterView(reader, stored, DateFilterView::Mode::exact);
+    case datePartMode: return new DateFilterView(reader, stored, DateFilterView::Mode::parts);
     case exactTimeMode: return new TimeFilterView(reader, stored, TimeFilterView::Mode::exact);
     case timeRangeMode: return new TimeFilterView(reader, stored, TimeFilterView::Mode::range);
+    case textMode: return new StringFilterView(reader, stored);
+    case trueFalseMode: return new BoolFilterView(reader, stored);
     default: break;
     }
+    if (m_kind == ColumnFilterDataType::array)
+        return new ArrayFilterView(reader, stored);
     return new ValueCheckboxListView(reader, stored, isDateKind(*reader));
 }
 

@@ -6,13 +6,17 @@
 
 #include "VornTrevani/ControlsViews/DatePickerField.h"
 #include "VornTrevani/ControlsViews/RangeSliderControl.h"
+#include "VornTrevani/FiltersViews/ArrayFilterView.h"
+#include "VornTrevani/FiltersViews/BoolFilterView.h"
 #include "VornTrevani/FiltersViews/DateFilterView.h"
 #include "VornTrevani/FiltersViews/FilterPanelController.h"
 #include "VornTrevani/FiltersViews/FilterPanelMainView.h"
 #include "VornTrevani/FiltersViews/NumberFilterView.h"
+#include "VornTrevani/FiltersViews/StringFilterView.h"
 #include "VornTrevani/FiltersViews/TimeFilterView.h"
 #include "VornTrevani/FiltersViews/ValueCheckboxListView.h"
 
+#include <VornTrevani/Filters/TypedFilterRules.h>
 #include <VornTrevani/Filters/ValueCheckboxListModel.h>
 
 #include <VornEditor/Views/DateInputField.h>
@@ -79,7 +83,8 @@ TEST_F(FilterPanel, AnIntegerColumnOpensInRangeAndRemembersValuesForEveryInteger
     FilterPanelMainView floats(*s_frame, "amount");
     EXPECT_EQ(floats.currentModeTag(), 10) << "float columns keep their own";
     FilterPanelMainView text(*s_frame, "city");
-    EXPECT_TRUE(text.modePopup()->isHidden()) << "one mode: no menu";
+    EXPECT_EQ(text.currentModeTag(), 0) << "text columns open in Values";
+    EXPECT_EQ(text.modePopup()->count(), 2);
 }
 
 TEST_F(FilterPanel, ApplyWritesTheSlidersRangeAndClearRemovesIt)
@@ -139,6 +144,92 @@ TEST_F(FilterPanel, TheValueListTicksByClickAndReturnApplies)
     EXPECT_EQ(view->currentRule(), (FilterRule{"city", ComparisonOperator::IS_IN, {text("Rome")}}));
 }
 
+TEST_F(FilterPanel, TheTextModeKeepsTheTypedValueAndCountsTheValuesItKeeps)
+{
+    FilterPanelMainView panel(*s_frame, "city");
+    panel.resize(320, 420);
+    panel.show();
+    panel.chooseMode(textMode);
+    auto* view = dynamic_cast<StringFilterView*>(panel.currentFilterView());
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->matchCountLabel()->text().isEmpty());
+    EXPECT_FALSE(panel.applyButton()->isEnabled()) << "an empty text yields no rule";
+
+    // The count follows Return or leaving the field, as the rule would match.
+    const std::vector<std::pair<const char*, const char*>> counts{
+        {"Rome", "1 matching value"}, {"rome", "0 matching values"}, {"Rom", "0 matching values"}, {"", ""}};
+    for (const auto& [typed, label] : counts) {
+        view->textField()->setText(QString::fromUtf8(typed));
+        EXPECT_EQ(view->textField()->text().isEmpty(), !panel.applyButton()->isEnabled()) << typed;
+        emit view->textField()->editingFinished();
+        EXPECT_EQ(view->matchCountLabel()->text(), QString::fromUtf8(label)) << typed;
+    }
+
+    view->textField()->setFocus();
+    QTest::keyClicks(view->textField(), "Rome ");
+    save(panel, "filter-panel-text.png");
+    QTest::keyClick(view->textField(), Qt::Key_Return);
+    ASSERT_EQ(s_frame->filters().size(), 1u);
+    EXPECT_EQ(s_frame->filters()[0], (FilterRule{"city", ComparisonOperator::IS_IN, {text("Rome ")}})) << "not trimmed";
+    EXPECT_EQ(view->matchCountLabel()->text(), QStringLiteral("0 matching values"));
+
+    FilterPanelMainView reopened(*s_frame, "city");
+    EXPECT_EQ(reopened.currentModeTag(), textMode) << "the kind's memory";
+    auto* again = dynamic_cast<StringFilterView*>(reopened.currentFilterView());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->textField()->text(), QStringLiteral("Rome ")) << "pre-filled from the stored rule";
+    reopened.clear();
+    EXPECT_TRUE(again->textField()->text().isEmpty());
+    EXPECT_TRUE(again->matchCountLabel()->text().isEmpty());
+}
+
+TEST_F(FilterPanel, TheTrueFalseModeTicksTheValuesToKeepWithNullOnlyWhenTheColumnHasNulls)
+{
+    FilterPanelMainView panel(*s_frame, "flag");
+    panel.resize(320, 420);
+    panel.show();
+    EXPECT_EQ(panel.currentModeTag(), 0);
+    panel.chooseMode(trueFalseMode);
+    auto* view = dynamic_cast<BoolFilterView*>(panel.currentFilterView());
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->hasNulls());
+    EXPECT_TRUE(view->nullCheck()->isVisible());
+    EXPECT_FALSE(panel.applyButton()->isEnabled()) << "all ticked restricts nothing";
+
+    view->falseCheck()->click();
+    EXPECT_TRUE(panel.applyButton()->isEnabled());
+    save(panel, "filter-panel-bool.png");
+    QTest::mouseClick(panel.applyButton(), Qt::LeftButton);
+    ASSERT_EQ(s_frame->filters().size(), 1u);
+    EXPECT_EQ(s_frame->filters()[0],
+        (FilterRule{"flag", ComparisonOperator::IS_IN, {AnyDatabaseValue(true), OptionalDatabaseValue()}}));
+
+    FilterPanelMainView reopened(*s_frame, "flag");
+    auto* again = dynamic_cast<BoolFilterView*>(reopened.currentFilterView());
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->trueCheck()->isChecked());
+    EXPECT_FALSE(again->falseCheck()->isChecked()) << "pre-filled from the stored rule";
+    EXPECT_TRUE(again->nullCheck()->isChecked());
+    again->trueCheck()->click();
+    again->nullCheck()->click();
+    EXPECT_EQ(again->currentRule(), (FilterRule{"flag", ComparisonOperator::IS_IN, {}})) << "nothing ticked keeps no row";
+}
+
+TEST_F(FilterPanel, TheArrayViewIsItsValueList)
+{
+    ArrayFilterView view(reader("city"), FilterRule{"city", ComparisonOperator::IS_NOT_IN, {text("Rome")}});
+    ASSERT_TRUE(view.checkboxList());
+    EXPECT_EQ(view.currentRule(), view.checkboxList()->currentRule());
+    EXPECT_EQ(view.currentRule(), (FilterRule{"city", ComparisonOperator::IS_NOT_IN, {text("Rome")}}));
+    int changes = 0;
+    QObject::connect(&view, &BaseFilterView::changed, [&] { ++changes; });
+    view.reset();
+    EXPECT_EQ(view.currentRule(), std::nullopt);
+    view.checkboxList()->excludeCheck()->click();
+    EXPECT_GT(changes, 0) << "the list's changes reach the panel";
+    EXPECT_EQ(view.preferredFirstResponder(), view.checkboxList()->preferredFirstResponder());
+}
+
 TEST_F(FilterPanel, ADateLookupReadsLastFridayAndSaysHowItWasUnderstood)
 {
     // Wednesday 13 March 2024: last friday is the 8th.
@@ -164,6 +255,38 @@ TEST_F(FilterPanel, ADateLookupReadsLastFridayAndSaysHowItWasUnderstood)
     EXPECT_EQ(view.currentRule(), std::nullopt);
 }
 
+TEST_F(FilterPanel, TheDateMenuOffersAnExactDayAndADatePart)
+{
+    const QDateTime now(QDate(2024, 3, 13), QTime(12, 0));
+    DateFilterView exact(reader("at"), std::nullopt, DateFilterView::Mode::exact, [now] { return now; });
+    EXPECT_EQ(exact.currentRule(), exactDateRule("at", CastableTypeId::Timestamp, QDate(2024, 3, 13))) << "today to start with";
+    exact.exactField()->setDate(QDate(2024, 3, 2));
+    EXPECT_EQ(exact.currentRule(), exactDateRule("at", CastableTypeId::Timestamp, QDate(2024, 3, 2)));
+    exact.reset();
+    EXPECT_EQ(exact.exactField()->date(), QDate(2024, 3, 13));
+
+    FilterPanelMainView panel(*s_frame, "day");
+    panel.resize(320, 420);
+    panel.show();
+    panel.chooseMode(datePartMode);
+    auto* parts = dynamic_cast<DateFilterView*>(panel.currentFilterView());
+    ASSERT_TRUE(parts);
+    EXPECT_EQ(parts->mode(), DateFilterView::Mode::parts);
+    EXPECT_EQ(parts->partField()->placeholderText(), QStringLiteral("e.g. 2024"));
+    EXPECT_FALSE(panel.applyButton()->isEnabled()) << "no number, no rule";
+    parts->partPopup()->setCurrentIndex(1);
+    EXPECT_EQ(parts->partField()->placeholderText(), QStringLiteral("1\u201312"));
+    QTest::keyClicks(parts->partField(), "3");
+    EXPECT_TRUE(panel.applyButton()->isEnabled());
+    save(panel, "filter-panel-date-part.png");
+    QTest::keyClick(parts->partField(), Qt::Key_Return);
+    ASSERT_EQ(s_frame->filters().size(), 1u);
+    EXPECT_EQ(s_frame->filters()[0], (FilterRule{"day.month", ComparisonOperator::EQUALS, {AnyDatabaseValue(int64_t(3))}}));
+    panel.clear();
+    EXPECT_TRUE(parts->partField()->text().isEmpty());
+    EXPECT_EQ(parts->partPopup()->currentIndex(), 1) << "the part stays";
+}
+
 TEST_F(FilterPanel, ADateRangeKeepsItsCalendarsFromCrossing)
 {
     const QDateTime now(QDate(2024, 3, 13), QTime(12, 0));
@@ -174,6 +297,9 @@ TEST_F(FilterPanel, ADateRangeKeepsItsCalendarsFromCrossing)
     EXPECT_EQ(view.toField()->minimumDate(), QDate(2024, 3, 1));
     EXPECT_EQ(view.fromField()->maximumDate(), QDate(2024, 3, 13));
     EXPECT_EQ(view.currentRule()->values[0]->toString(CastableTypeId::Date), "2024-03-01");
+    view.resize(300, 120);
+    view.show();
+    save(view, "filter-date-range.png");
 }
 
 TEST_F(FilterPanel, TimeColumnsOfferValuesFirstAndTheirRangeComparesTimes)
@@ -218,6 +344,24 @@ TEST_F(FilterPanel, TheWindowOpensAtTheClickAndClosingTellsTheTable)
     controller.filterPanel()->close();
     EXPECT_EQ(closed, 2);
     EXPECT_EQ(controller.columnIndex(), std::nullopt);
+}
+
+TEST(FilterPanelPlacement, ThePanelStaysOnTheScreen)
+{
+    const QRect screen(0, 0, 1600, 1000);
+    const QSize panel(320, 420);
+    const std::vector<std::tuple<QPoint, QPoint, const char*>> cases{
+        {QPoint(100, 200), QPoint(100, 200), "fits: at the anchor"},
+        {QPoint(1500, 200), QPoint(1280, 200), "right edge"},
+        {QPoint(100, 900), QPoint(100, 580), "bottom edge"},
+        {QPoint(-50, -20), QPoint(0, 0), "left and top edges"},
+    };
+    for (const auto& [anchor, origin, name] : cases)
+        EXPECT_EQ(FilterPanelController::panelOrigin(anchor, panel, screen), origin) << name;
+    EXPECT_EQ(FilterPanelController::panelOrigin(QPoint(10, 10), QSize(2000, 1200), screen), QPoint(0, 0))
+        << "larger than the screen: the top-left stays visible";
+    EXPECT_EQ(FilterPanelController::panelOrigin(QPoint(1700, 50), panel, QRect(1600, 0, 1280, 800)), QPoint(1700, 50))
+        << "a second screen";
 }
 
 TEST(RangeSlider, ValuesStayInsideTheRangeAndANaNIsNeverTaken)

@@ -7,14 +7,16 @@
 
 namespace vorn {
 
-bool PreviewTableFilterAccessory::trackClick(QPoint windowPoint, const QWidget* controlView) const
+QPointF PreviewTableFilterAccessory::panelAnchor(const QRectF& screenFrame)
+{
+    return screenFrame.bottomLeft() + QPointF(0, 4);
+}
+
+bool PreviewTableFilterAccessory::trackClick(const QRectF& screenFrame) const
 {
     if (!column || !m_delegate)
         return false;
-    const QPoint moved = windowPoint + QPoint(20, 0);
-    const QWidget* window = controlView ? controlView->window() : nullptr;
-    const QPoint screenPoint = window ? window->mapToGlobal(moved) : QPoint();
-    return m_delegate->showFilterPanel(this, *column, QPointF(screenPoint));
+    return m_delegate->showFilterPanel(this, *column, panelAnchor(screenFrame));
 }
 
 bool PreviewTableFilterAccessory::panelShowsThisColumn() const

@@ -6,6 +6,8 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/FrameView/InsertedColumnModel.h"
 #include "VornTrevani/FiltersViews/FilterPanelController.h"
+
+#include <VornTrevani/Filters/DataFrameFilterRuleStore.h>
 #include "VornTrevani/FrameViewViews/PreviewTableFilterAccessory.h"
 #include "VornTrevani/Pasteboard/PasteboardTypes.h"
 #include "VornTrevani/Pipeline/DataFrameController.h"
@@ -274,11 +276,7 @@ public:
     {
         m_accessory.draw(painter, frame, headerSelected, m_grid ? m_grid->palette() : QPalette());
     }
-    void click(const QPointF&) override
-    {
-        if (m_grid && m_grid->window())
-            m_accessory.trackClick(m_grid->window()->mapFromGlobal(QCursor::pos()), m_grid);
-    }
+    void click(const QPointF&, const QRectF& screenFrame) override { m_accessory.trackClick(screenFrame); }
 
 private:
     PreviewTableFilterAccessory m_accessory;
@@ -323,7 +321,11 @@ bool PreviewTableModelAdapter::isColumnFiltered(int64_t column) const
         return false;
     const std::string& name = columns[size_t(column)].name;
     const auto& rules = m_frame->filters();
-    return std::any_of(rules.begin(), rules.end(), [&](const FilterRule& rule) { return rule.column == name; });
+    std::vector<std::string> names;
+    for (const SchemaItem& item : columns)
+        names.push_back(item.name);
+    // A rule on a part of the column's dates ("day.year") is the column's too.
+    return std::any_of(rules.begin(), rules.end(), [&](const FilterRule& rule) { return isRuleOfColumn(rule, name, names); });
 }
 
 std::optional<int64_t> PreviewTableModelAdapter::filterPanelColumn() const

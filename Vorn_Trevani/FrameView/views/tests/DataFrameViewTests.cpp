@@ -784,8 +784,9 @@ TEST_F(FrameViewTest, ASignInErrorIsRetriedWhenTheWindowComesBackOthersStay)
 
 class RecordingFilterDelegate : public FilterAccessoryDelegate {
 public:
-    bool showFilterPanel(const PreviewTableFilterAccessory* accessory, int64_t column, const QPointF&) override
+    bool showFilterPanel(const PreviewTableFilterAccessory* accessory, int64_t column, const QPointF& anchor) override
     {
+        anchors.push_back(anchor);
         senders.push_back(accessory);
         shown.push_back(column);
         return true;
@@ -795,6 +796,7 @@ public:
 
     std::vector<const PreviewTableFilterAccessory*> senders;
     std::vector<int64_t> shown;
+    std::vector<QPointF> anchors;
     int64_t filtered = -1;
     std::optional<int64_t> open;
 };
@@ -804,15 +806,16 @@ TEST(PreviewTableFilterAccessory, ClicksNeedAColumnAndTheLookTellsTheFilterState
     QPalette palette;
     PreviewTableFilterAccessory alone;
     alone.column = 2;
-    EXPECT_FALSE(alone.trackClick(QPoint(1, 1), nullptr)) << "a button without a table";
+    EXPECT_FALSE(alone.trackClick(QRectF(1, 1, 10, 10))) << "a button without a table";
     RecordingFilterDelegate delegate;
     PreviewTableFilterAccessory accessory(&delegate);
-    EXPECT_FALSE(accessory.trackClick(QPoint(1, 1), nullptr)) << "before the table sets the column";
+    EXPECT_FALSE(accessory.trackClick(QRectF(1, 1, 10, 10))) << "before the table sets the column";
     EXPECT_TRUE(delegate.shown.empty());
 
     accessory.column = 2;
-    EXPECT_TRUE(accessory.trackClick(QPoint(1, 1), nullptr));
+    EXPECT_TRUE(accessory.trackClick(QRectF(1, 1, 10, 10)));
     EXPECT_EQ(delegate.shown, std::vector<int64_t>{ 2 });
+    EXPECT_EQ(delegate.anchors, std::vector<QPointF>{ QPointF(1, 15) }) << "under the button, not at the pointer";
     EXPECT_EQ(delegate.senders, std::vector<const PreviewTableFilterAccessory*>{ &accessory }) << "the button names itself";
     EXPECT_EQ(accessory.lineWidth(), 1.5);
     delegate.open = 2;

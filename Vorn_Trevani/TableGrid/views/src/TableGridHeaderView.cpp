@@ -276,7 +276,7 @@ void TableGridHeaderView::handlePress(QMouseEvent* event, int clickCount)
                const QRectF frame = cell.accessoryRect(headerRect(*item));
                if (!cell.headerAccessory || !frame.contains(point))
                    return false;
-               cell.headerAccessory->click(point - frame.topLeft());
+               cell.headerAccessory->click(point - frame.topLeft(), QRectF(mapToGlobal(frame.topLeft()), frame.size()));
                return true;
            }()) {
         // The accessory took the click; the selection stays.

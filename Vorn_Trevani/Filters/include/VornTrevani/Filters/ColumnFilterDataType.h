@@ -43,7 +43,11 @@ enum FilterModeTag : int {
     rangeMode = 10,
     dateRangeMode = 20,
     dateLookupMode = 21,
+    exactDateMode = 22,
+    datePartMode = 23,
     timeRangeMode = 30,
+    textMode = 40,
+    trueFalseMode = 50,
 };
 
 struct FilterModeDescriptor {

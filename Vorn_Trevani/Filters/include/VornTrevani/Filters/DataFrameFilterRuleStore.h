@@ -27,8 +27,13 @@ private:
     QPointer<DataFrame> m_frame;
 };
 
+// Whether `rule` is the rule of `column`: on the column itself, or on a part
+// of its dates ("<column>.year", ".month", ".day") unless `columns` has a
+// column of that very name.
+[[nodiscard]] bool isRuleOfColumn(const FilterRule& rule, const std::string& column, const std::vector<std::string>& columns);
+
 // The list with every rule of `column` removed and `rule` appended.
-[[nodiscard]] std::vector<FilterRule> replacingRule(
-    std::vector<FilterRule> rules, const std::optional<FilterRule>& rule, const std::string& column);
+[[nodiscard]] std::vector<FilterRule> replacingRule(std::vector<FilterRule> rules, const std::optional<FilterRule>& rule,
+    const std::string& column, const std::vector<std::string>& columns = {});
 
 } // namespace vorn

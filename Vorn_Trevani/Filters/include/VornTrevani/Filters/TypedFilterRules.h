@@ -70,6 +70,18 @@ class DistributionReader;
 // reading names a time of day, which is then matched exactly.
 [[nodiscard]] std::optional<FilterRule> dateLookupRule(
     const std::string& column, CastableTypeId type, const std::optional<QDateTime>& resolved);
+// One day picked (exact date): the same rule as a lookup that named that day.
+[[nodiscard]] std::optional<FilterRule> exactDateRule(const std::string& column, CastableTypeId type, const QDate& day);
+// A part of the date equal to a typed whole number: part 0 year, 1 month,
+// 2 day (any other: none); the text trimmed of spaces and tabs, an optional
+// sign, then digits within 64 bits (anything else: none; no range check).
+// The rule's column is "<column>.year" (".month", ".day"), which the engine
+// reads as that part of the column.
+[[nodiscard]] std::optional<FilterRule> datePartRule(const std::string& column, int part, const QString& text);
+// The value field's placeholder for a part: "e.g. 2024", "1–12", "1–31";
+// empty for any other index (the placeholder stays).
+[[nodiscard]] QString datePartPlaceholder(int part);
+
 // Time-of-day rules over TIME values (what a TIME column compares with).
 [[nodiscard]] FilterRule exactTimeRule(const std::string& column, const QTime& time);
 [[nodiscard]] FilterRule timeRangeRule(const std::string& column, const QTime& from, const QTime& to);

@@ -1,9 +1,11 @@
 #pragma once
-// The date filter of a date or timestamp column: rows between two days
-// picked in calendar fields (range; the calendars cannot cross), or rows on
-// the day a typed expression names (lookup: "last friday", "christmas",
-// "3 weeks ago", "2024-03-05"), read by the editor's date parser, with a
-// line under the field saying how it was understood. The mode is fixed at
+// The date filter of a date or timestamp column: rows on one day picked in
+// a calendar field (exact; a timestamp keeps the whole day), rows between
+// two days picked in calendar fields (range; the calendars cannot cross),
+// rows on the day a typed expression names (lookup: "last friday",
+// "christmas", "3 weeks ago", "2024-03-05"), read by the editor's date
+// parser, with a line under the field saying how it was understood, or rows
+// whose year, month or day is a typed number (parts). The mode is fixed at
 // construction; the view opens in its neutral state (no pre-fill).
 //
 // Main thread only. `now` is the reference instant of the lookup (the
@@ -17,7 +19,9 @@
 
 #include <functional>
 
+class QComboBox;
 class QLabel;
+class QLineEdit;
 
 namespace vorn {
 
@@ -30,7 +34,7 @@ class DateFilterView : public BaseFilterView {
     Q_OBJECT
 
 public:
-    enum class Mode { range, lookup };
+    enum class Mode { exact, range, lookup, parts };
 
     DateFilterView(std::shared_ptr<DistributionReader> reader, std::optional<FilterRule> existingRule, Mode mode,
         std::function<QDateTime()> now = {}, QWidget* parent = nullptr);
@@ -40,6 +44,9 @@ public:
     [[nodiscard]] QWidget* preferredFirstResponder() const override;
 
     [[nodiscard]] Mode mode() const noexcept { return m_mode; }
+    [[nodiscard]] DatePickerField* exactField() const noexcept { return m_exactField; }
+    [[nodiscard]] QComboBox* partPopup() const noexcept { return m_partPopup; }
+    [[nodiscard]] QLineEdit* partField() const noexcept { return m_partField; }
     [[nodiscard]] DatePickerField* fromField() const noexcept { return m_fromField; }
     [[nodiscard]] DatePickerField* toField() const noexcept { return m_toField; }
     [[nodiscard]] editor::DateInputField* lookupField() const noexcept { return m_lookupField; }
@@ -55,6 +62,9 @@ private:
 
     Mode m_mode;
     std::function<QDateTime()> m_now;
+    DatePickerField* m_exactField;
+    QComboBox* m_partPopup;
+    QLineEdit* m_partField;
     DatePickerField* m_fromField;
     DatePickerField* m_toField;
     editor::DateInputField* m_lookupField;

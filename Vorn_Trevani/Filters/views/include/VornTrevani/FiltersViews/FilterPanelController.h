@@ -38,11 +38,16 @@ public:
     ~FilterPanelController() override;
 
     // Opens the panel of `columnName` (display column `columnIndex`) with its
-    // top-left corner at `screenPoint`, over `owner`'s window; `onRuleChanged`
+    // top-left corner at `screenPoint` (moved so the whole panel stays on the
+    // screen that holds the point), over `owner`'s window; `onRuleChanged`
     // follows each Apply and Clear.
     void show(DataFrame& frame, int64_t columnIndex, const std::string& columnName, QPoint screenPoint, QWidget* owner,
         std::function<void()> onRuleChanged = {});
     void close();
+
+    // The top-left corner of a panel of `panel` size anchored at `anchor`,
+    // moved inside `available` (a panel larger than it keeps its top-left).
+    [[nodiscard]] static QPoint panelOrigin(QPoint anchor, QSize panel, const QRect& available);
 
     [[nodiscard]] std::optional<int64_t> columnIndex() const noexcept { return m_columnIndex; }
     [[nodiscard]] std::optional<std::string> columnName() const noexcept { return m_columnName; }

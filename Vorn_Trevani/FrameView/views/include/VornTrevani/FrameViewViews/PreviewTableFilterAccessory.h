@@ -12,13 +12,14 @@
 
 #include <QColor>
 #include <QPoint>
+#include <QPointF>
+#include <QRectF>
 #include <QSize>
 
 #include <optional>
 
 class QPainter;
 class QPalette;
-class QRectF;
 class QWidget;
 
 namespace vorn {
@@ -35,9 +36,13 @@ public:
 
     [[nodiscard]] static QSize cellSize() { return { 10, 10 }; }
 
-    // A click at `windowPoint` (in `controlView`'s window): the panel opens
-    // 20 pixels to the right of it. Answers whether the click was handled.
-    bool trackClick(QPoint windowPoint, const QWidget* controlView) const;
+    // A click on the button, whose frame on the screen is `screenFrame`: the
+    // panel opens under the button, whatever point of it was clicked.
+    // Answers whether the click was handled.
+    bool trackClick(const QRectF& screenFrame) const;
+    // Where the panel's top-left corner goes: 4 pixels below the button's
+    // bottom-left corner (the panel's host keeps it on the screen).
+    [[nodiscard]] static QPointF panelAnchor(const QRectF& screenFrame);
 
     [[nodiscard]] double lineWidth() const;
     // `isOn`: the cell's own state (drawn on an accent background).

@@ -38,8 +38,10 @@ public:
     virtual ~TableGridHeaderAccessory() = default;
     [[nodiscard]] virtual QSizeF size() const = 0;
     virtual void draw(QPainter& painter, const QRectF& frame, bool headerSelected) const = 0;
-    // A press at `point` (in the accessory's frame); the view stops there.
-    virtual void click(const QPointF& point) = 0;
+    // A press at `point` (in the accessory's frame, which is `screenFrame` on
+    // the screen, for whatever the accessory opens beside itself); the view
+    // stops there.
+    virtual void click(const QPointF& point, const QRectF& screenFrame) = 0;
 };
 
 struct TableGridHeaderCell {

@@ -1,0 +1,56 @@
+#pragma once
+// What the filter token fields decide, apart from their widgets: the four
+// text-match modifiers of a token's menu, the recent filter texts of a
+// filter field, the type filters it offers, and the completions and token
+// batches of the value and equal-value token fields.
+//
+// Values and pure functions; main thread (a reader is its owner's).
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace vorn {
+
+class DistributionReader;
+
+enum class TextSearchOptionModifier { contains, doesNotContain, beginsWith, endsWith };
+
+// "Contains", "Does Not Contain", "Begins With", "Ends With" (translated).
+[[nodiscard]] QString menuTitle(TextSearchOptionModifier modifier);
+// "contains", "doesNotContain", "beginsWith", "endsWith".
+[[nodiscard]] const char* caseName(TextSearchOptionModifier modifier);
+// The modifier of an English menu title, compared lower-cased; none for any other.
+[[nodiscard]] std::optional<TextSearchOptionModifier> textSearchOptionModifier(const QString& title);
+[[nodiscard]] const std::vector<TextSearchOptionModifier>& textSearchOptionModifiers();
+
+// The type names a filter field offers, each entering "TYPE <name>".
+[[nodiscard]] const QStringList& filterTypeNames();
+[[nodiscard]] QString typeFilterText(const QString& typeName);
+
+// The recent filter texts of one field: most recent first, each once, at most five.
+class RecentFilters {
+public:
+    static constexpr int limit = 5;
+    void add(const QString& text);
+    void clear() { m_texts.clear(); }
+    [[nodiscard]] const QStringList& texts() const noexcept { return m_texts; }
+
+private:
+    QStringList m_texts;
+};
+
+// The suggestions that begin with `typed` (case-sensitive), in their order;
+// an absent suggestion (a NULL) is never offered.
+[[nodiscard]] QStringList prefixCompletions(const std::vector<std::optional<QString>>& suggestions, const QString& typed);
+// The batch with repeats dropped, the first of equal texts kept.
+[[nodiscard]] QStringList withoutRepeats(const QStringList& candidates);
+
+// The equal-value field's completions: the reader searched by the lower-cased
+// text (an empty text clears the search), then the texts of its first
+// `limit` non-NULL values in its order. The reader keeps the search.
+[[nodiscard]] QStringList equalValueCompletions(DistributionReader& reader, const QString& typed, int limit = 20);
+
+} // namespace vorn

@@ -1,0 +1,102 @@
+#include "VornTrevani/Filters/FilterTokens.h"
+
+#include <VornCore/Analyses/DistributionReader.h>
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace vorn {
+
+QString menuTitle(TextSearchOptionModifier modifier)
+{
+    switch (modifier) {
+    case TextSearchOptionModifier::contains: return QCoreApplication::translate("FilterTokenFieldView", "Contains");
+    case TextSearchOptionModifier::doesNotContain: return QCoreApplication::translate("FilterTokenFieldView", "Does Not Contain");
+    case TextSearchOptionModifier::beginsWith: return QCoreApplication::translate("FilterTokenFieldView", "Begins With");
+    case TextSearchOptionModifier::endsWith: break;
+    }
+    return QCoreApplication::translate("FilterTokenFieldView", "Ends With");
+}
+
+const char* caseName(TextSearchOptionModifier modifier)
+{
+    switch (modifier) {
+    case TextSearchOptionModifier::contains: return "contains";
+    case TextSearchOptionModifier::doesNotContain: return "doesNotContain";
+    case TextSearchOptionModifier::beginsWith: return "beginsWith";
+    case TextSearchOptionModifier::endsWith: break;
+    }
+    return "endsWith";
+}
+
+std::optional<TextSearchOptionModifier> textSearchOptionModifier(const QString& title)
+{
+    const QString lowered = title.toLower();
+    if (lowered == u"contains")
+        return TextSearchOptionModifier::contains;
+    if (lowered == u"does not contain")
+        return TextSearchOptionModifier::doesNotContain;
+    if (lowered == u"begins with")
+        return TextSearchOptionModifier::beginsWith;
+    if (lowered == u"ends with")
+        return TextSearchOptionModifier::endsWith;
+    return std::nullopt;
+}
+
+const std::vector<TextSearchOptionModifier>& textSearchOptionModifiers()
+{
+    static const std::vector<TextSearchOptionModifier> all{TextSearchOptionModifier::contains,
+        TextSearchOptionModifier::doesNotContain, TextSearchOptionModifier::beginsWith, TextSearchOptionModifier::endsWith};
+    return all;
+}
+
+const QStringList& filterTypeNames()
+{
+    static const QStringList names{QStringLiteral("String"), QStringLiteral("Decimal"), QStringLiteral("Integer"),
+        QStringLiteral("Date"), QStringLiteral("Timestamp"), QStringLiteral("Boolean"), QStringLiteral("Time")};
+    return names;
+}
+
+QString typeFilterText(const QString& typeName) { return QStringLiteral("TYPE ") + typeName; }
+
+void RecentFilters::add(const QString& text)
+{
+    m_texts.removeAll(text);
+    m_texts.prepend(text);
+    while (m_texts.size() > limit)
+        m_texts.removeLast();
+}
+
+QStringList prefixCompletions(const std::vector<std::optional<QString>>& suggestions, const QString& typed)
+{
+    QStringList out;
+    for (const std::optional<QString>& suggestion : suggestions)
+        if (suggestion && suggestion->startsWith(typed, Qt::CaseSensitive))
+            out.push_back(*suggestion);
+    return out;
+}
+
+QStringList withoutRepeats(const QStringList& candidates)
+{
+    QStringList out;
+    for (const QString& candidate : candidates)
+        if (!out.contains(candidate))
+            out.push_back(candidate);
+    return out;
+}
+
+QStringList equalValueCompletions(DistributionReader& reader, const QString& typed, int limit)
+{
+    reader.filter(typed.toLower().toStdString());
+    QStringList out;
+    const int64_t rows = std::min<int64_t>(reader.count(), limit);
+    for (int64_t row = 0; row < rows; ++row) {
+        const auto [found, value] = reader.getValueAt(row);
+        if (found && value)
+            out.push_back(QString::fromStdString(value->toString()));
+    }
+    return out;
+}
+
+} // namespace vorn

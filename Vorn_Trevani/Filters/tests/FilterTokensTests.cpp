@@ -1,0 +1,62 @@
+// The filter token fields' decisions: modifiers, recent filters, completions.
+
+#include "FiltersTestSupport.h"
+
+#include "VornTrevani/Filters/FilterTokens.h"
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+class EqualValueCompletions : public KindsFrame { };
+
+} // namespace
+
+TEST(TextSearchModifiers, TitlesTurnBackIntoTheirCaseIgnoringCase)
+{
+    for (TextSearchOptionModifier modifier : textSearchOptionModifiers())
+        EXPECT_EQ(textSearchOptionModifier(menuTitle(modifier)), modifier) << caseName(modifier);
+    EXPECT_EQ(textSearchOptionModifier("DOES NOT CONTAIN"), TextSearchOptionModifier::doesNotContain);
+    EXPECT_EQ(textSearchOptionModifier("Matches"), std::nullopt);
+    EXPECT_EQ(textSearchOptionModifiers().size(), 4u);
+    EXPECT_EQ(typeFilterText(filterTypeNames()[1]), QStringLiteral("TYPE Decimal"));
+}
+
+TEST(RecentFilterTexts, MostRecentFirstEachOnceAtMostFive)
+{
+    const std::vector<std::pair<QStringList, QStringList>> cases{
+        {{"x", "y", "x"}, {"x", "y"}},
+        {{"1", "2", "3", "4", "5", "6"}, {"6", "5", "4", "3", "2"}},
+        {{"a", "ab", "abc"}, {"abc", "ab", "a"}},
+    };
+    for (const auto& [added, expected] : cases) {
+        RecentFilters recents;
+        for (const QString& text : added)
+            recents.add(text);
+        EXPECT_EQ(recents.texts(), expected) << added.join(',').toStdString();
+        recents.clear();
+        EXPECT_TRUE(recents.texts().isEmpty());
+    }
+}
+
+TEST(ValueTokenCompletions, PrefixesInOrderCaseSensitiveNeverANull)
+{
+    const std::vector<std::optional<QString>> suggestions{QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("b1"), std::nullopt};
+    EXPECT_EQ(prefixCompletions(suggestions, "a"), (QStringList{"a1", "a2"}));
+    EXPECT_TRUE(prefixCompletions(suggestions, "A").isEmpty());
+    EXPECT_EQ(prefixCompletions(suggestions, ""), (QStringList{"a1", "a2", "b1"})) << "the NULL is never offered";
+    EXPECT_TRUE(prefixCompletions(suggestions, "n").isEmpty());
+    EXPECT_EQ(withoutRepeats({"x", "y", "x"}), (QStringList{"x", "y"}));
+}
+
+TEST_F(EqualValueCompletions, TheReaderIsSearchedLowerCasedAndNullsAreSkipped)
+{
+    auto cities = reader("city");
+    EXPECT_EQ(equalValueCompletions(*cities, "PAR"), QStringList{"Paris"});
+    EXPECT_EQ(cities->getFilterText(), "par") << "the reader keeps the lower-cased search";
+    const QStringList all = equalValueCompletions(*cities, "");
+    EXPECT_EQ(all.size(), 3) << "Rome, Paris, Oslo; the NULL row skipped";
+    EXPECT_FALSE(all.contains("NULL"));
+    EXPECT_EQ(equalValueCompletions(*cities, "", 2), all.mid(0, 2)) << "at most the limit, in the reader's order";
+}

@@ -1,0 +1,34 @@
+#include "VornTrevani/FiltersViews/FilterByEqualTokenField.h"
+
+#include <VornTrevani/Filters/FilterTokens.h>
+#include <VornTrevani/TableGrid/CellValueFormatter.h>
+
+#include <VornCore/Analyses/DistributionReader.h>
+
+namespace vorn {
+
+FilterByEqualTokenField::FilterByEqualTokenField(std::shared_ptr<DistributionReader> reader,
+    std::function<void(const std::vector<OptionalDatabaseValue>&)> setSelection, QWidget* parent)
+    : TokenLineEdit(parent)
+    , m_reader(std::move(reader))
+    , m_setSelection(std::move(setSelection))
+{
+    completions = [this](const QString& typed) { return equalValueCompletions(*m_reader, typed); };
+    displayText = [](const QString& token) { return CellValueFormatter::plainString(token); };
+    acceptTokens = [this](const QStringList& candidates) -> QStringList {
+        if (candidates.isEmpty())
+            return {};
+        const QString picked = candidates.front();
+        if (m_setSelection)
+            m_setSelection({AnyDatabaseValue(picked.toStdString())});
+        // One token at a time: the new one replaces what the field held.
+        setTokens({});
+        return {picked};
+    };
+    connect(this, &TokenLineEdit::returnPressedWhileEmpty, this, [this] {
+        if (onEnter)
+            onEnter();
+    });
+}
+
+} // namespace vorn

@@ -1,0 +1,166 @@
+// The token fields as a person types into them, offscreen: the filter text
+// field with its menus and recent texts, the value list field and the
+// one-value field over a column's counts.
+
+#include "FiltersTestSupport.h"
+
+#include "VornTrevani/FiltersViews/FilterByEqualTokenField.h"
+#include "VornTrevani/FiltersViews/FilterTokenFieldView.h"
+#include "VornTrevani/FiltersViews/FilterValueTokenField.h"
+#include "VornTrevani/FiltersViews/TokenLineEdit.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+QStringList menuTexts(const QMenu& menu)
+{
+    QStringList out;
+    for (QAction* action : menu.actions())
+        out.push_back(action->isSeparator() ? QStringLiteral("—") : action->text());
+    return out;
+}
+
+QAction* actionTitled(const QMenu& menu, const QString& title)
+{
+    for (QAction* action : menu.actions())
+        if (action->text() == title)
+            return action;
+    return nullptr;
+}
+
+const QStringList typeItems{"Add Type Filter", "—", "String", "Decimal", "Integer", "Date", "Timestamp", "Boolean", "Time"};
+
+class TokenFields : public KindsFrame { };
+
+} // namespace
+
+TEST(FilterTokenField, TypeFiltersRecentTextsAndTheirMenuSection)
+{
+    FilterTokenFieldView view;
+    view.resize(300, 26);
+    view.show();
+    QStringList changed;
+    view.onFilterChanged = [&](const QString& text) { changed.push_back("changed " + text); };
+    view.onFilterSelected = [&](const QString& text) { changed.push_back("selected " + text); };
+    EXPECT_EQ(menuTexts(*view.filterMenu()), typeItems) << "no recent section yet";
+    EXPECT_FALSE(view.filterMenu()->actions()[0]->isEnabled());
+
+    actionTitled(*view.filterMenu(), "Decimal")->trigger();
+    EXPECT_EQ(view.tokenField()->stringValue(), QStringLiteral("TYPE Decimal"));
+    EXPECT_EQ(changed, (QStringList{"changed TYPE Decimal", "selected TYPE Decimal"})) << "changed before selected";
+    EXPECT_EQ(view.recentFilters(), QStringList{"TYPE Decimal"});
+    const QStringList withSection = typeItems + QStringList{"—", "Recent Filters", "Matching \"TYPE Decimal\"", "—", "Clear Recents"};
+    EXPECT_EQ(menuTexts(*view.filterMenu()), withSection);
+
+    // Typing a, b, c one at a time passes every text through the recents.
+    view.tokenField()->setStringValue({});
+    QTest::keyClicks(view.tokenField()->editor(), "abc");
+    EXPECT_EQ(view.recentFilters(), (QStringList{"abc", "ab", "a", "TYPE Decimal"}));
+    QTest::keyClicks(view.tokenField()->editor(), "de");
+    EXPECT_EQ(view.recentFilters().size(), RecentFilters::limit);
+    int recentItems = 0;
+    for (QAction* action : view.filterMenu()->actions())
+        recentItems += action->data().toString().startsWith("RECENT:") ? 1 : 0;
+    EXPECT_EQ(recentItems, 5);
+
+    // A recent item enters its text without its prefix and keeps the order.
+    const QStringList before = view.recentFilters();
+    changed.clear();
+    actionTitled(*view.filterMenu(), "Matching \"ab\"")->trigger();
+    EXPECT_EQ(changed, (QStringList{"changed ab", "selected ab"}));
+    EXPECT_EQ(view.recentFilters(), before);
+
+    // Editing to empty reports the empty text and leaves the recents alone.
+    view.tokenField()->setStringValue({});
+    QTest::keyClicks(view.tokenField()->editor(), "z");
+    const QStringList withZ = view.recentFilters();
+    changed.clear();
+    QTest::keyClick(view.tokenField()->editor(), Qt::Key_Backspace);
+    EXPECT_EQ(changed, QStringList{"changed "});
+    EXPECT_EQ(view.recentFilters(), withZ);
+
+    actionTitled(*view.filterMenu(), "Clear Recents")->trigger();
+    EXPECT_EQ(menuTexts(*view.filterMenu()), typeItems) << "the section goes with the recents";
+    QTest::keyClicks(view.tokenField()->editor(), "q");
+    EXPECT_EQ(view.filterMenu()->actions().size(), typeItems.size() + 5) << "exactly one section again";
+}
+
+TEST(FilterTokenField, EachTokenRemembersItsTextMatchModifier)
+{
+    FilterTokenFieldView view;
+    EXPECT_EQ(view.modifierOf("tok"), std::nullopt);
+    std::unique_ptr<QMenu> menu(view.makeTokenMenu("tok", nullptr));
+    EXPECT_EQ(menuTexts(*menu), (QStringList{"Contains", "Does Not Contain", "Begins With", "Ends With"}));
+    EXPECT_TRUE(menu->actions()[0]->isChecked()) << "Contains the first time";
+    EXPECT_EQ(view.modifierOf("tok"), TextSearchOptionModifier::contains);
+    menu->actions()[3]->trigger();
+    std::unique_ptr<QMenu> again(view.makeTokenMenu("tok", nullptr));
+    QStringList checked;
+    for (QAction* action : again->actions())
+        if (action->isChecked())
+            checked.push_back(action->text());
+    EXPECT_EQ(checked, QStringList{"Ends With"});
+    EXPECT_EQ(view.modifierOf("other"), std::nullopt) << "per token text";
+}
+
+TEST(FilterValueTokens, CompletionsAreThePrefixesAndABatchAddsEachTextOnce)
+{
+    QStringList bound{"k"};
+    FilterValueTokenField field(bound, [&](const QStringList& values) { bound = values; },
+        {QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("b1"), std::nullopt});
+    field.resize(300, 24);
+    field.show();
+    EXPECT_EQ(field.tokens(), QStringList{"k"});
+    QTest::keyClicks(field.editor(), "a");
+    auto* completions = field.completer()->completionModel();
+    ASSERT_EQ(completions->rowCount(), 2);
+    EXPECT_EQ(completions->index(0, 0).data().toString(), QStringLiteral("a1"));
+    EXPECT_EQ(completions->index(1, 0).data().toString(), QStringLiteral("a2"));
+    field.editor()->clear();
+    QTest::keyClicks(field.editor(), "A");
+    EXPECT_EQ(field.completer()->completionModel()->rowCount(), 0) << "case-sensitive";
+    field.editor()->clear();
+
+    field.addTokens({"x", "y", "x"});
+    EXPECT_EQ(bound, (QStringList{"k", "x", "y"}));
+    QTest::keyClicks(field.editor(), "z,");
+    EXPECT_EQ(bound, (QStringList{"k", "x", "y", "z"})) << "a comma ends a token";
+    QTest::keyClick(field.editor(), Qt::Key_Backspace);
+    EXPECT_EQ(bound, (QStringList{"k", "x", "y"})) << "Backspace in an empty editor removes the last token";
+}
+
+TEST_F(TokenFields, TheEqualFieldCompletesFromTheColumnAndKeepsOneValue)
+{
+    std::vector<OptionalDatabaseValue> selection;
+    FilterByEqualTokenField field(reader("city"), [&](const std::vector<OptionalDatabaseValue>& values) { selection = values; });
+    field.resize(300, 24);
+    field.show();
+    int enters = 0;
+    field.onEnter = [&] { ++enters; };
+    QTest::keyClicks(field.editor(), "RO");
+    EXPECT_EQ(field.reader().getFilterText(), "ro");
+    ASSERT_GE(field.completer()->completionModel()->rowCount(), 1);
+    EXPECT_EQ(field.completer()->completionModel()->index(0, 0).data().toString(), QStringLiteral("Rome"));
+    QTest::keyClick(field.editor(), Qt::Key_Return);
+    EXPECT_EQ(enters, 0) << "Return made a token";
+    EXPECT_EQ(field.tokens(), QStringList{"RO"});
+
+    field.addTokens({"Paris", "Oslo", "Rome"});
+    EXPECT_EQ(field.tokens(), QStringList{"Paris"}) << "a paste keeps its first value, replacing the token";
+    EXPECT_EQ(selection, (std::vector<OptionalDatabaseValue>{text("Paris")}));
+
+    field.addTokens({""});
+    EXPECT_EQ(field.chip(0)->text(), QStringLiteral("EMPTY"));
+    EXPECT_EQ(selection, (std::vector<OptionalDatabaseValue>{text("")}));
+    QTest::keyClick(field.editor(), Qt::Key_Return);
+    EXPECT_EQ(enters, 1);
+}
