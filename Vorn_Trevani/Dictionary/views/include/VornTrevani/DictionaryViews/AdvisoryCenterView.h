@@ -75,6 +75,7 @@ private:
     AdvisoryFilter m_filter;
     AdvisoryFilterIndex m_index;
     std::vector<const Advisory*> m_shown; // of m_index, as the tree shows them
+    AdvisoryFilter m_shownFilter;         // the filter m_shown passed
     QTreeView* m_list = nullptr;
     AdvisoryListModel* m_model = nullptr;
     QLabel* m_emptyLabel = nullptr;
