@@ -296,6 +296,18 @@ int AdvisoryListModel::columnCount(const QModelIndex&) const
     return 1;
 }
 
+Qt::ItemFlags AdvisoryListModel::flags(const QModelIndex& index) const
+{
+    const AdvisoryDataItem* found = item(index);
+    if (!found)
+        return Qt::NoItemFlags;
+    // An advisory's row never has rows: a view then neither asks whether it
+    // is open nor remembers it as open (opening every group would otherwise
+    // keep an index on every advisory, which each change must move).
+    return found->category ? Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren
+                           : Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+}
+
 QVariant AdvisoryListModel::data(const QModelIndex& index, int role) const
 {
     const AdvisoryDataItem* found = item(index);

@@ -136,9 +136,9 @@ AdvisoryCenterView::AdvisoryCenterView(Document& document, QWidget* parent)
     m_list->installEventFilter(this);
     connect(m_model, &AdvisoryListModel::reloaded, m_list, &QTreeView::expandAll);
     // Groups a filter brings back come open, as every group does after a reload.
-    connect(m_model, &AdvisoryListModel::rowsArrived, m_list, [this](const QModelIndexList& rows) {
+    connect(m_model, &AdvisoryListModel::rowsArrived, this, [this](const QModelIndexList& rows) {
         for (const QModelIndex& row : rows)
-            m_list->expandRecursively(row);
+            openGroups(row);
     });
     connect(m_list, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (m_model->rowCount(index) == 0)
@@ -271,6 +271,19 @@ void AdvisoryCenterView::showFiltered()
     const bool anyFrame = !root.children.empty();
     m_model->setTree(std::move(root));
     showEmptyState(anyFrame);
+}
+
+void AdvisoryCenterView::openGroups(const QModelIndex& index)
+{
+    // Groups only: an advisory's row has nothing to open (expandRecursively
+    // would remember every one as open). The view lays out again after the
+    // change that brought the rows, so each is only marked open.
+    const int rows = m_model->rowCount(index);
+    if (rows == 0)
+        return;
+    m_list->expand(index);
+    for (int row = 0; row < rows; ++row)
+        openGroups(m_model->index(row, 0, index));
 }
 
 void AdvisoryCenterView::showEmptyState(bool anyFrame)

@@ -68,6 +68,8 @@ private:
     // The tree of the list already read, under the filter as it is now.
     void showFiltered();
     void showEmptyState(bool anyFrame);
+    // Opens the group at `index` and the groups inside it.
+    void openGroups(const QModelIndex& index);
     [[nodiscard]] DocumentAdvisoryCenterManager* centre() const;
     void updateSwitches();
 
