@@ -49,10 +49,23 @@ struct AdvisoryListModel::Change {
 
 namespace {
 
+// Two trees' rows copy their texts from the same filter index, so equal
+// texts mostly share their characters: compared by address first.
+bool same(const QString& a, const QString& b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+bool same(const std::optional<QString>& a, const std::optional<QString>& b)
+{
+    return a.has_value() == b.has_value() && (!a || same(*a, *b));
+}
+
 // What a row shows, its children aside.
 bool sameRow(const AdvisoryDataItem& a, const AdvisoryDataItem& b)
 {
-    return a.id == b.id && a.icon == b.icon && a.category == b.category && a.title == b.title && a.subTitle == b.subTitle;
+    return same(a.id, b.id) && same(a.icon, b.icon) && a.category == b.category && same(a.title, b.title)
+        && same(a.subTitle, b.subTitle);
 }
 
 } // namespace
@@ -142,7 +155,7 @@ public:
             return found == m_hashed.constEnd() ? -1 : long(*found);
         }
         for (size_t i = 0; i < m_items.size(); ++i)
-            if (m_items[i].id == id)
+            if (same(m_items[i].id, id))
                 return long(i);
         return -1;
     }
@@ -154,6 +167,19 @@ private:
 
 } // namespace
 
+// Whether a group keeps exactly its rows (most groups a filter keeps), with
+// no rows of their own.
+bool AdvisoryListModel::sameIds(const Node& node, const AdvisoryDataItem& into)
+{
+    if (node.children.size() != into.children.size())
+        return false;
+    for (size_t i = 0; i < into.children.size(); ++i)
+        if (!node.children[i]->children.empty() || !into.children[i].children.empty()
+            || !same(node.children[i]->item->id, into.children[i].id))
+            return false;
+    return true;
+}
+
 // Both trees list their rows in the same order (frames by id, columns by
 // name, advisories in list order), so the rows both have come in the same
 // order: checked here, for the node and every group both keep, before any
@@ -162,7 +188,7 @@ bool AdvisoryListModel::canMerge(const Node& node, const AdvisoryDataItem& into)
 {
     if (node.item->id != into.id)
         return false;
-    if (node.children.empty() || into.children.empty())
+    if (node.children.empty() || into.children.empty() || sameIds(node, into))
         return true;
     const IdsOf wanted(into.children);
     long last = -1;
@@ -186,6 +212,15 @@ void AdvisoryListModel::merge(Node& node, const AdvisoryDataItem& into, Change& 
     node.item = &into;
     if (node.children.empty() && into.children.empty())
         return;
+    if (sameIds(node, into)) {
+        for (size_t i = 0; i < into.children.size(); ++i) {
+            Node& row = *node.children[i];
+            if (!sameRow(*row.item, into.children[i]))
+                change.changed.push_back(&row);
+            row.item = &into.children[i];
+        }
+        return;
+    }
 
     // The rows that stay, and those that go (kept until the indexes on
     // them have moved).
@@ -206,7 +241,7 @@ void AdvisoryListModel::merge(Node& node, const AdvisoryDataItem& into, Change& 
     rows.reserve(into.children.size());
     size_t at = 0;
     for (const AdvisoryDataItem& wantedRow : into.children) {
-        if (at < kept.size() && kept[at]->item->id == wantedRow.id) {
+        if (at < kept.size() && same(kept[at]->item->id, wantedRow.id)) {
             std::unique_ptr<Node> row = std::move(kept[at++]);
             if (row->children.empty() && wantedRow.children.empty()) {
                 // A row without rows of its own: only what it shows.

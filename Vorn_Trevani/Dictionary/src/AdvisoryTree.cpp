@@ -201,7 +201,7 @@ AdvisoryDataItem buildAdvisoryTree(const std::vector<const Advisory*>& advisorie
     AdvisoryDataItem* frame = nullptr;
     AdvisoryDataItem* group = nullptr;
     const std::string* groupColumn = nullptr;
-    const QString* frameKey = nullptr;
+    const Uuid* frameId = nullptr; // of `frame` (compared, unlike its key, without reading text)
     size_t issues = 0;
     const auto closeFrame = [&] {
         if (frame)
@@ -209,9 +209,9 @@ AdvisoryDataItem buildAdvisoryTree(const std::vector<const Advisory*>& advisorie
     };
     for (const Advisory* advisory : *ordered) {
         const AdvisoryFilterIndex::Texts& texts = index.textsOf(*advisory);
-        if (!frameKey || *frameKey != texts.frameKey) {
+        if (!frameId || *frameId != advisory->frameId()) {
             closeFrame();
-            frameKey = &texts.frameKey;
+            frameId = &advisory->frameId();
             const std::string_view kind = rawValue(advisory->frameType());
             root.children.push_back({QStringLiteral("Frame: ") + texts.frameKey,
                 QString::fromUtf8(kind.data(), qsizetype(kind.size())), std::nullopt, text(advisory->frameName()),

@@ -64,6 +64,7 @@ private:
     struct Change;
     [[nodiscard]] const Node* nodeOf(const QModelIndex& index) const;
     void replaceTree(AdvisoryDataItem root);
+    [[nodiscard]] static bool sameIds(const Node& node, const AdvisoryDataItem& into);
     [[nodiscard]] bool canMerge(const Node& node, const AdvisoryDataItem& into) const;
     void merge(Node& node, const AdvisoryDataItem& into, Change& change);
 
