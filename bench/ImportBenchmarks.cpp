@@ -122,8 +122,11 @@ public:
         m_clock.start();
         m_last = 0;
         m_probe.start(1);
+        // The loop sleeps until the next event (the probe's tick at the
+        // latest), as the application's does: one that spins takes a core
+        // from the workers it waits for.
         while (busy())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         m_probe.stop();
     }
     [[nodiscard]] double longest() const { return m_longest; }

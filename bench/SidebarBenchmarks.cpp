@@ -20,6 +20,8 @@
 #include "AdvisoryTestSupport.h"
 #include "DocumentTestSupport.h"
 
+#include "VornTrevani/Dictionary/AdvisoryListModel.h"
+#include "VornTrevani/Dictionary/AdvisoryTree.h"
 #include "VornTrevani/Dictionary/DocumentAdvisoryCenterManager.h"
 #include "VornTrevani/DictionaryViews/AdvisoryCenterView.h"
 #include "VornTrevani/Document/DataFolder.h"
@@ -38,6 +40,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -225,6 +228,40 @@ void outlineRename()
     figures.report("Outline/Rename (5,000 items)", "<= 2x, under 100 ms");
 }
 
+// With VORN_BENCH_PARTS set: each key's steps timed one by one over the
+// centre's own model and view (the filter, narrowed as the centre narrows
+// it; the tree; the model's change; the paint).
+void advisoryFilterParts(AdvisoryCenterView& centre, const QString& word)
+{
+    const AdvisoryFilterIndex index(centre.model()->advisories());
+    AdvisoryListModel& model = *centre.model();
+    std::vector<std::array<std::vector<double>, 4>> parts(size_t(word.size()));
+    for (int round = 0; round < repetitions; ++round) {
+        AdvisoryFilter previous;
+        std::vector<const Advisory*> shown = index.filtered(previous);
+        model.setTree(buildAdvisoryTree(shown, index));
+        paintNow(centre);
+        for (qsizetype key = 0; key < word.size(); ++key) {
+            const AdvisoryFilter filter{word.left(key + 1)};
+            AdvisoryDataItem tree;
+            auto& times = parts[size_t(key)];
+            times[0].push_back(millisecondsOf([&] {
+                shown = filter.narrows(previous) ? index.filtered(filter, shown) : index.filtered(filter);
+            }));
+            previous = filter;
+            times[1].push_back(millisecondsOf([&] { tree = buildAdvisoryTree(shown, index); }));
+            times[2].push_back(millisecondsOf([&] { model.setTree(std::move(tree)); }));
+            times[3].push_back(millisecondsOf([&] { paintNow(centre); }));
+        }
+    }
+    for (qsizetype key = 0; key < word.size(); ++key) {
+        const auto& times = parts[size_t(key)];
+        std::printf("  after \"%s\": filter %5.2f ms  tree %5.2f ms  model %5.2f ms  paint %5.2f ms (medians)\n",
+            word.left(key + 1).toUtf8().constData(), median(times[0]), median(times[1]), median(times[2]),
+            median(times[3]));
+    }
+}
+
 void advisoryFilter()
 {
     RecordingEnvironment environment;
@@ -281,6 +318,8 @@ void advisoryFilter()
     std::printf("%-32s median %6.2f ms  longest %6.2f ms  %td of %zu keystrokes at 16 ms or more  goal: < 16 ms per keystroke\n",
         "AdvisoryCentre/FilterKeystroke", median(keystrokes), *std::max_element(keystrokes.begin(), keystrokes.end()),
         over, keystrokes.size());
+    if (qEnvironmentVariableIsSet("VORN_BENCH_PARTS"))
+        advisoryFilterParts(centre, word);
 }
 
 } // namespace

@@ -3,12 +3,15 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 namespace vorn {
 
 struct AdvisoryListModel::Node {
     const AdvisoryDataItem* item = nullptr; // within m_root (or the tree being taken in)
     Node* parent = nullptr;
     int row = 0;
+    bool gone = false; // dropped by a filter; freed once persistent indexes moved off it
     std::vector<std::unique_ptr<Node>> children;
 
     void build(const AdvisoryDataItem& of, Node* up, int at)
@@ -28,14 +31,41 @@ struct AdvisoryListModel::Node {
         for (size_t i = from; i < children.size(); ++i)
             children[i]->row = int(i);
     }
+    void markGone()
+    {
+        gone = true;
+        for (const std::unique_ptr<Node>& child : children)
+            child->markGone();
+    }
+};
+
+// What one filter change did, gathered while the tree is merged and told
+// once it is done.
+struct AdvisoryListModel::Change {
+    std::vector<std::unique_ptr<Node>> dropped; // kept alive until indexes moved off them
+    std::vector<Node*> arrived;                 // rows that came (not their own rows)
+    std::vector<Node*> changed;                 // kept rows that show something else
 };
 
 namespace {
 
+// Two trees' rows copy their texts from the same filter index, so equal
+// texts mostly share their characters: compared by address first.
+bool same(const QString& a, const QString& b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+bool same(const std::optional<QString>& a, const std::optional<QString>& b)
+{
+    return a.has_value() == b.has_value() && (!a || same(*a, *b));
+}
+
 // What a row shows, its children aside.
 bool sameRow(const AdvisoryDataItem& a, const AdvisoryDataItem& b)
 {
-    return a.id == b.id && a.icon == b.icon && a.category == b.category && a.title == b.title && a.subTitle == b.subTitle;
+    return same(a.id, b.id) && same(a.icon, b.icon) && a.category == b.category && same(a.title, b.title)
+        && same(a.subTitle, b.subTitle);
 }
 
 } // namespace
@@ -71,11 +101,35 @@ void AdvisoryListModel::setTree(AdvisoryDataItem root)
         return;
     }
     // Rows the new tree keeps stay (and with them what the user collapsed);
-    // the others leave and new ones come in their place, so a keystroke of
-    // the filter moves only the rows it changes.
+    // the others leave and new ones come in their place. The rows move as
+    // one layout change: a removal or insertion per run of rows would make
+    // every view and the model walk all their persistent indexes (the open
+    // groups) once per run, and a keystroke can change hundreds of runs.
     auto taken = std::make_unique<AdvisoryDataItem>(std::move(root));
-    merge(*m_nodes->children[0], *taken, index(0, 0));
+    emit layoutAboutToBeChanged();
+    const QModelIndexList before = persistentIndexList();
+    Change change;
+    merge(*m_nodes->children[0], *taken, change);
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& index : before) {
+        Node* node = static_cast<Node*>(index.internalPointer());
+        after.append(node->gone ? QModelIndex() : createIndex(node->row, 0, node));
+    }
+    changePersistentIndexList(before, after);
+    change.dropped.clear();
     m_root = std::move(taken);
+    emit layoutChanged();
+    for (Node* node : change.changed) {
+        const QModelIndex row = createIndex(node->row, 0, node);
+        emit dataChanged(row, row);
+    }
+    QModelIndexList arrived;
+    arrived.reserve(qsizetype(change.arrived.size()));
+    for (Node* node : change.arrived)
+        arrived.append(createIndex(node->row, 0, node));
+    if (!arrived.isEmpty())
+        emit rowsArrived(arrived);
 }
 
 namespace {
@@ -101,7 +155,7 @@ public:
             return found == m_hashed.constEnd() ? -1 : long(*found);
         }
         for (size_t i = 0; i < m_items.size(); ++i)
-            if (m_items[i].id == id)
+            if (same(m_items[i].id, id))
                 return long(i);
         return -1;
     }
@@ -113,6 +167,19 @@ private:
 
 } // namespace
 
+// Whether a group keeps exactly its rows (most groups a filter keeps), with
+// no rows of their own.
+bool AdvisoryListModel::sameIds(const Node& node, const AdvisoryDataItem& into)
+{
+    if (node.children.size() != into.children.size())
+        return false;
+    for (size_t i = 0; i < into.children.size(); ++i)
+        if (!node.children[i]->children.empty() || !into.children[i].children.empty()
+            || !same(node.children[i]->item->id, into.children[i].id))
+            return false;
+    return true;
+}
+
 // Both trees list their rows in the same order (frames by id, columns by
 // name, advisories in list order), so the rows both have come in the same
 // order: checked here, for the node and every group both keep, before any
@@ -121,7 +188,7 @@ bool AdvisoryListModel::canMerge(const Node& node, const AdvisoryDataItem& into)
 {
     if (node.item->id != into.id)
         return false;
-    if (node.children.empty() || into.children.empty())
+    if (node.children.empty() || into.children.empty() || sameIds(node, into))
         return true;
     const IdsOf wanted(into.children);
     long last = -1;
@@ -138,70 +205,63 @@ bool AdvisoryListModel::canMerge(const Node& node, const AdvisoryDataItem& into)
     return true;
 }
 
-void AdvisoryListModel::merge(Node& node, const AdvisoryDataItem& into, const QModelIndex& index)
+void AdvisoryListModel::merge(Node& node, const AdvisoryDataItem& into, Change& change)
 {
-    const bool changed = !sameRow(*node.item, into);
+    if (!sameRow(*node.item, into))
+        change.changed.push_back(&node);
     node.item = &into;
-    if (changed && index.isValid())
-        emit dataChanged(index, index);
     if (node.children.empty() && into.children.empty())
         return;
+    if (sameIds(node, into)) {
+        for (size_t i = 0; i < into.children.size(); ++i) {
+            Node& row = *node.children[i];
+            if (!sameRow(*row.item, into.children[i]))
+                change.changed.push_back(&row);
+            row.item = &into.children[i];
+        }
+        return;
+    }
 
+    // The rows that stay, and those that go (kept until the indexes on
+    // them have moved).
     const IdsOf wanted(into.children);
-    // The rows that go, a run at a time, from the last.
-    for (size_t end = node.children.size(); end > 0;) {
-        if (wanted.find(node.children[end - 1]->item->id) >= 0) {
-            --end;
-            continue;
+    std::vector<std::unique_ptr<Node>> kept;
+    kept.reserve(std::min(node.children.size(), into.children.size()));
+    for (std::unique_ptr<Node>& child : node.children) {
+        if (wanted.find(child->item->id) >= 0) {
+            kept.push_back(std::move(child));
+        } else {
+            child->markGone();
+            change.dropped.push_back(std::move(child));
         }
-        size_t first = end - 1;
-        while (first > 0 && wanted.find(node.children[first - 1]->item->id) < 0)
-            --first;
-        beginRemoveRows(index, int(first), int(end - 1));
-        node.children.erase(node.children.begin() + qsizetype(first), node.children.begin() + qsizetype(end));
-        node.renumber(first);
-        endRemoveRows();
-        end = first;
     }
-    // The rows that come, a run at a time, between the kept ones.
+    // The new rows in order: a kept one where the ids meet (both lists share
+    // the order, see canMerge), a new one in between.
+    std::vector<std::unique_ptr<Node>> rows;
+    rows.reserve(into.children.size());
     size_t at = 0;
-    for (size_t next = 0; next < into.children.size();) {
-        if (at < node.children.size() && node.children[at]->item->id == into.children[next].id) {
-            Node& kept = *node.children[at];
-            if (kept.children.empty() && into.children[next].children.empty()) {
+    for (const AdvisoryDataItem& wantedRow : into.children) {
+        if (at < kept.size() && same(kept[at]->item->id, wantedRow.id)) {
+            std::unique_ptr<Node> row = std::move(kept[at++]);
+            if (row->children.empty() && wantedRow.children.empty()) {
                 // A row without rows of its own: only what it shows.
-                const bool rowChanged = !sameRow(*kept.item, into.children[next]);
-                kept.item = &into.children[next];
-                if (rowChanged) {
-                    const QModelIndex row = createIndex(int(at), 0, &kept);
-                    emit dataChanged(row, row);
-                }
+                if (!sameRow(*row->item, wantedRow))
+                    change.changed.push_back(row.get());
+                row->item = &wantedRow;
             } else {
-                merge(kept, into.children[next], createIndex(int(at), 0, &kept));
+                merge(*row, wantedRow, change);
             }
-            ++at;
-            ++next;
+            rows.push_back(std::move(row));
             continue;
         }
-        size_t last = next;
-        while (last + 1 < into.children.size()
-            && (at >= node.children.size() || node.children[at]->item->id != into.children[last + 1].id))
-            ++last;
-        const size_t count = last - next + 1;
-        beginInsertRows(index, int(at), int(at + count - 1));
-        std::vector<std::unique_ptr<Node>> made;
-        made.reserve(count);
-        for (size_t i = next; i <= last; ++i) {
-            made.push_back(std::make_unique<Node>());
-            made.back()->build(into.children[i], &node, 0);
-        }
-        node.children.insert(node.children.begin() + qsizetype(at), std::make_move_iterator(made.begin()),
-            std::make_move_iterator(made.end()));
-        node.renumber(at);
-        endInsertRows();
-        at += count;
-        next = last + 1;
+        rows.push_back(std::make_unique<Node>());
+        rows.back()->build(wantedRow, &node, 0);
+        change.arrived.push_back(rows.back().get());
     }
+    node.children = std::move(rows);
+    for (const std::unique_ptr<Node>& child : node.children)
+        child->parent = &node;
+    node.renumber();
 }
 
 void AdvisoryListModel::replaceTree(AdvisoryDataItem root)
@@ -269,6 +329,18 @@ int AdvisoryListModel::rowCount(const QModelIndex& parent) const
 int AdvisoryListModel::columnCount(const QModelIndex&) const
 {
     return 1;
+}
+
+Qt::ItemFlags AdvisoryListModel::flags(const QModelIndex& index) const
+{
+    const AdvisoryDataItem* found = item(index);
+    if (!found)
+        return Qt::NoItemFlags;
+    // An advisory's row never has rows: a view then neither asks whether it
+    // is open nor remembers it as open (opening every group would otherwise
+    // keep an index on every advisory, which each change must move).
+    return found->category ? Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren
+                           : Qt::ItemIsSelectable | Qt::ItemIsEnabled;
 }
 
 QVariant AdvisoryListModel::data(const QModelIndex& index, int role) const

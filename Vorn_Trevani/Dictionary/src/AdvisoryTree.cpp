@@ -3,10 +3,9 @@
 #include "VornTrevani/Document/Document.h"
 
 #include <QCoreApplication>
+#include <QHash>
 
 #include <algorithm>
-#include <map>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace vorn {
@@ -47,6 +46,24 @@ bool AdvisoryFilter::includes(AdvisoryCategory category) const noexcept
     return true;
 }
 
+QString AdvisoryFilter::wantedText() const
+{
+    // Fewer than four characters filter nothing.
+    return text.size() >= 4 ? text.toLower() : QString();
+}
+
+bool AdvisoryFilter::narrows(const AdvisoryFilter& wider) const
+{
+    // A category this one shows, the wider one must show; and what this one
+    // looks for must contain what the wider one looks for (a text holding
+    // the longer one holds the shorter).
+    if ((suggestions && !wider.suggestions) || (warnings && !wider.warnings) || (errors && !wider.errors)
+        || (optimizations && !wider.optimizations))
+        return false;
+    const QString widerText = wider.wantedText();
+    return widerText.isEmpty() || wantedText().contains(widerText);
+}
+
 std::vector<Advisory> visibleAdvisories(const Document& document, const std::vector<Advisory>& advisories)
 {
     std::unordered_set<Uuid> shown;
@@ -60,30 +77,101 @@ std::vector<Advisory> visibleAdvisories(const Document& document, const std::vec
     return visible;
 }
 
+namespace {
+
+// A frame's errors and frame-level advisories come before its columns.
+bool inOwnColumn(const Advisory& advisory)
+{
+    return !advisory.isError() && !advisory.columnName().empty();
+}
+
+} // namespace
+
 AdvisoryFilterIndex::AdvisoryFilterIndex(std::vector<Advisory> advisories)
     : m_advisories(std::move(advisories))
 {
+    QHash<QString, uint32_t> distinct;
+    const auto intern = [&](const std::string& value) {
+        QString lowered = text(value).toLower();
+        const auto found = distinct.constFind(lowered);
+        if (found != distinct.constEnd())
+            return *found;
+        const auto at = uint32_t(m_lowered.size());
+        distinct.insert(lowered, at);
+        m_lowered.push_back(std::move(lowered));
+        return at;
+    };
     m_texts.reserve(m_advisories.size());
     for (const Advisory& advisory : m_advisories) {
-        const QString title = text(advisory.title());
-        m_texts.push_back({text(advisory.frameName()).toLower(), text(advisory.columnName()).toLower(), title.toLower(), title,
-            text(advisory.id()), frameText(advisory.frameId())});
+        const std::string title = advisory.title();
+        m_texts.push_back({intern(advisory.frameName()), intern(advisory.columnName()), intern(title), 0,
+            frameText(advisory.frameId()),
+            AdvisoryDataItem{text(advisory.id()), QString::fromLatin1(advisoryCategoryLook(advisory.category()).symbol),
+                advisory.category(), text(title), std::nullopt, {}}});
     }
+    // The tree's order: frames by id text, descending; in each, its errors
+    // and frame-level advisories, then its columns by name, descending; the
+    // list's order within each.
+    m_inOrder.resize(m_advisories.size());
+    for (size_t i = 0; i < m_inOrder.size(); ++i)
+        m_inOrder[i] = uint32_t(i);
+    std::stable_sort(m_inOrder.begin(), m_inOrder.end(), [this](uint32_t a, uint32_t b) {
+        const int frames = QString::compare(m_texts[a].frameKey, m_texts[b].frameKey);
+        if (frames != 0)
+            return frames > 0;
+        const bool aColumn = inOwnColumn(m_advisories[a]);
+        const bool bColumn = inOwnColumn(m_advisories[b]);
+        if (aColumn != bColumn)
+            return bColumn;
+        return aColumn && m_advisories[a].columnName() > m_advisories[b].columnName();
+    });
+    for (size_t i = 0; i < m_inOrder.size(); ++i)
+        m_texts[m_inOrder[i]].rank = uint32_t(i);
+}
+
+template <typename Each>
+void AdvisoryFilterIndex::select(const AdvisoryFilter& filter, Each&& each) const
+{
+    const QString wanted = filter.wantedText();
+    // Whether each distinct text holds the word, asked the first time an
+    // advisory needs it: -1 not asked yet.
+    std::vector<signed char> holds(wanted.isEmpty() ? 0 : m_lowered.size(), -1);
+    const auto has = [&](uint32_t text) {
+        signed char& known = holds[text];
+        if (known < 0)
+            known = m_lowered[text].contains(wanted) ? 1 : 0;
+        return known == 1;
+    };
+    each([&](const Advisory& advisory) {
+        if (!filter.includes(advisory.category()))
+            return false;
+        if (wanted.isEmpty())
+            return true;
+        const Texts& texts = textsOf(advisory);
+        return has(texts.frameName) || has(texts.columnName) || has(texts.title);
+    });
 }
 
 std::vector<const Advisory*> AdvisoryFilterIndex::filtered(const AdvisoryFilter& filter) const
 {
-    // Fewer than four characters filter nothing.
-    const QString wanted = filter.text.size() >= 4 ? filter.text.toLower() : QString();
     std::vector<const Advisory*> passed;
-    for (size_t i = 0; i < m_advisories.size(); ++i) {
-        const Texts& texts = m_texts[i];
-        if (!wanted.isEmpty() && !texts.frameName.contains(wanted) && !texts.columnName.contains(wanted)
-            && !texts.title.contains(wanted))
-            continue;
-        if (filter.includes(m_advisories[i].category()))
-            passed.push_back(&m_advisories[i]);
-    }
+    select(filter, [&](const auto& passes) {
+        for (const uint32_t at : m_inOrder)
+            if (passes(m_advisories[at]))
+                passed.push_back(&m_advisories[at]);
+    });
+    return passed;
+}
+
+std::vector<const Advisory*> AdvisoryFilterIndex::filtered(const AdvisoryFilter& filter,
+    const std::vector<const Advisory*>& within) const
+{
+    std::vector<const Advisory*> passed;
+    select(filter, [&](const auto& passes) {
+        for (const Advisory* advisory : within)
+            if (passes(*advisory))
+                passed.push_back(advisory);
+    });
     return passed;
 }
 
@@ -92,57 +180,61 @@ const AdvisoryFilterIndex::Texts& AdvisoryFilterIndex::textsOf(const Advisory& a
     return m_texts[size_t(&advisory - m_advisories.data())];
 }
 
-const QString& AdvisoryFilterIndex::title(const Advisory& advisory) const
-{
-    return textsOf(advisory).shownTitle;
-}
-
-const QString& AdvisoryFilterIndex::rowId(const Advisory& advisory) const
-{
-    return textsOf(advisory).rowId;
-}
-
-const QString& AdvisoryFilterIndex::frameKey(const Advisory& advisory) const
-{
-    return textsOf(advisory).frameKey;
-}
-
 AdvisoryDataItem buildAdvisoryTree(const std::vector<const Advisory*>& advisories, const AdvisoryFilterIndex& index)
 {
     AdvisoryDataItem root{QString::fromLatin1(allFramesItemId), std::nullopt, std::nullopt,
         QCoreApplication::translate("vorn::AdvisoryCenterView", "All Frames"), std::nullopt, {}};
-    // By frame id text, descending; each frame's advisories in list order.
-    std::map<QString, std::vector<const Advisory*>, std::greater<>> byFrame;
-    for (const Advisory* advisory : advisories)
-        byFrame[index.frameKey(*advisory)].push_back(advisory);
-    const auto row = [&](const Advisory& advisory) {
-        return AdvisoryDataItem{index.rowId(advisory), QString::fromLatin1(advisoryCategoryLook(advisory.category()).symbol),
-            advisory.category(), index.title(advisory), std::nullopt, {}};
+    // The index's filters give their advisories in tree order; others are
+    // put in it.
+    const auto byRank = [&](const Advisory* a, const Advisory* b) {
+        return index.textsOf(*a).rank < index.textsOf(*b).rank;
     };
-    root.children.reserve(byFrame.size());
-    for (const auto& [frameId, own] : byFrame) {
-        const Advisory& first = *own.front();
-        const std::string_view kind = rawValue(first.frameType());
-        AdvisoryDataItem frame{QStringLiteral("Frame: ") + frameId, QString::fromUtf8(kind.data(), qsizetype(kind.size())),
-            std::nullopt, text(first.frameName()), std::nullopt, {}};
-        std::map<std::string, std::vector<const Advisory*>, std::greater<>> byColumn;
-        for (const Advisory* advisory : own) {
-            if (advisory->isError() || advisory->columnName().empty())
-                frame.children.push_back(row(*advisory));
-            else
-                byColumn[advisory->columnName()].push_back(advisory);
-        }
-        for (const auto& [column, rows] : byColumn) {
-            AdvisoryDataItem group{QStringLiteral("Column: ") + frameId + QLatin1Char('-') + text(column), std::nullopt,
-                std::nullopt, text(column), std::nullopt, {}};
-            group.children.reserve(rows.size());
-            for (const Advisory* advisory : rows)
-                group.children.push_back(row(*advisory));
-            frame.children.push_back(std::move(group));
-        }
-        frame.subTitle = QCoreApplication::translate("vorn::AdvisoryCenterView", "%1 issues").arg(own.size());
-        root.children.push_back(std::move(frame));
+    std::vector<const Advisory*> sorted;
+    const std::vector<const Advisory*>* ordered = &advisories;
+    if (!std::is_sorted(advisories.begin(), advisories.end(), byRank)) {
+        sorted = advisories;
+        std::sort(sorted.begin(), sorted.end(), byRank);
+        ordered = &sorted;
     }
+    // One sweep: a frame starts where the frame key changes, a column group
+    // where the column does.
+    AdvisoryDataItem* frame = nullptr;
+    AdvisoryDataItem* group = nullptr;
+    const std::string* groupColumn = nullptr;
+    const Uuid* frameId = nullptr; // of `frame` (compared, unlike its key, without reading text)
+    size_t issues = 0;
+    const auto closeFrame = [&] {
+        if (frame)
+            frame->subTitle = QCoreApplication::translate("vorn::AdvisoryCenterView", "%1 issues").arg(issues);
+    };
+    for (const Advisory* advisory : *ordered) {
+        const AdvisoryFilterIndex::Texts& texts = index.textsOf(*advisory);
+        if (!frameId || *frameId != advisory->frameId()) {
+            closeFrame();
+            frameId = &advisory->frameId();
+            const std::string_view kind = rawValue(advisory->frameType());
+            root.children.push_back({QStringLiteral("Frame: ") + texts.frameKey,
+                QString::fromUtf8(kind.data(), qsizetype(kind.size())), std::nullopt, text(advisory->frameName()),
+                std::nullopt, {}});
+            frame = &root.children.back();
+            group = nullptr;
+            issues = 0;
+        }
+        ++issues;
+        if (!inOwnColumn(*advisory)) {
+            frame->children.push_back(texts.row);
+            continue;
+        }
+        if (!group || *groupColumn != advisory->columnName()) {
+            const QString column = text(advisory->columnName());
+            groupColumn = &advisory->columnName();
+            frame->children.push_back({QStringLiteral("Column: ") + texts.frameKey + QLatin1Char('-') + column,
+                std::nullopt, std::nullopt, column, std::nullopt, {}});
+            group = &frame->children.back();
+        }
+        group->children.push_back(texts.row);
+    }
+    closeFrame();
     return root;
 }
 

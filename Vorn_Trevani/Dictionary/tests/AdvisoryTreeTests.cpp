@@ -12,6 +12,8 @@
 
 #include <QAbstractItemModelTester>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace vorn;
@@ -198,6 +200,111 @@ TEST(AdvisoryListModel, AFilterMovesOnlyTheRowsItChangesAndKeepsTheOthers)
     EXPECT_EQ(reloads.count(), 1) << "no filter resets the rows";
     EXPECT_EQ(model.advisoriesOf(model.index(1, 0, model.index(1, 0, root))).size(), 1u)
         << "a row that came back stands for its advisory";
+}
+
+struct NarrowingCase {
+    const char* name;
+    AdvisoryFilter wider;
+    AdvisoryFilter narrower;
+    bool narrows;
+    friend void PrintTo(const NarrowingCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class AdvisoryFilterNarrowing : public ::testing::TestWithParam<NarrowingCase> {};
+
+// Whether a filter may look only among what another passed: wrong here is
+// a row the filter should show and never does.
+TEST_P(AdvisoryFilterNarrowing, OnlyAFilterThatPassesASubsetNarrows)
+{
+    EXPECT_EQ(GetParam().narrower.narrows(GetParam().wider), GetParam().narrows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AdvisoryFilterNarrowing,
+    ::testing::Values(NarrowingCase{"AKeyAddedAtTheEnd", {QStringLiteral("colu")}, {QStringLiteral("colum")}, true},
+        NarrowingCase{"AKeyAddedInside", {QStringLiteral("price")}, {QStringLiteral("price_usd")}, true},
+        NarrowingCase{"AnotherCase", {QStringLiteral("price")}, {QStringLiteral("PRICE_")}, true},
+        NarrowingCase{"AKeyDeleted", {QStringLiteral("colum")}, {QStringLiteral("colu")}, false},
+        NarrowingCase{"AnotherWord", {QStringLiteral("price")}, {QStringLiteral("order")}, false},
+        NarrowingCase{"FromFewerThanFourCharacters", {QStringLiteral("pri")}, {QStringLiteral("zzzz")}, true},
+        NarrowingCase{"ToFewerThanFourCharacters", {QStringLiteral("pric")}, {QStringLiteral("pri")}, false},
+        NarrowingCase{"ACategorySwitchedOff", {QStringLiteral("price")}, {QStringLiteral("price"), true, false, true, true},
+            true},
+        NarrowingCase{"ACategorySwitchedOn", {QString(), true, false, true, true}, {QString(), true, true, true, true},
+            false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+namespace {
+
+// Frames of many columns, each with findings of two kinds and a frame-level
+// hint: a filter drops and brings back runs of groups at every level.
+std::vector<Advisory> grid(int frames, int columns)
+{
+    std::vector<Advisory> all;
+    for (int frame = 0; frame < frames; ++frame) {
+        const Uuid id = idWithText(("0000000" + std::to_string(frame) + "-0000-4000-8000-000000000000").c_str());
+        const std::string name = frame % 2 ? "orders " + std::to_string(frame) : "stock " + std::to_string(frame);
+        for (int column = 0; column < columns; ++column) {
+            const std::string columnName = "column " + std::to_string(column);
+            all.push_back(columnAdvisory(id, name, columnName, AdvisoryType::warningPotentialNulls, {"n/a"}, {1}));
+            all.push_back(columnAdvisory(id, name, columnName, AdvisoryType::suggestionPotentialNumber, {"1"}, {2}));
+        }
+        all.push_back(Advisory(id, name, FlowSourceType::local, AdvisoryType::optimizationMissingDescriptions));
+    }
+    return all;
+}
+
+} // namespace
+
+// A word typed key by key and deleted again, with switches between: each
+// key filters what the key before showed when it narrows it, and the model,
+// moved row by row, always shows the tree the whole list gives.
+TEST(AdvisoryListModel, TypingAndDeletingAWordShowsWhatTheWholeListShows)
+{
+    const AdvisoryFilterIndex index(grid(4, 12));
+    AdvisoryListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    SignalRecorder<> reloads(&model, &AdvisoryListModel::reloaded);
+    AdvisoryFilter previous;
+    std::vector<const Advisory*> shown = index.filtered(previous);
+    model.setContent(buildAdvisoryTree(shown, index), index.advisories());
+
+    std::vector<AdvisoryFilter> steps;
+    for (const QString& word : {QStringLiteral("column 11"), QStringLiteral("orders 3")}) {
+        for (qsizetype keys = 1; keys <= word.size(); ++keys)
+            steps.push_back({word.left(keys)});
+        steps.push_back({word, true, false, true, true}); // warnings off
+        steps.push_back({word});                          // and on again
+        for (qsizetype keys = word.size() - 1; keys >= 0; --keys)
+            steps.push_back({word.left(keys)});
+    }
+    for (const AdvisoryFilter& filter : steps) {
+        SCOPED_TRACE(filter.text.toStdString() + (filter.warnings ? "" : " (no warnings)"));
+        const std::vector<const Advisory*> whole = index.filtered(filter);
+        shown = filter.narrows(previous) ? index.filtered(filter, shown) : whole;
+        previous = filter;
+        ASSERT_EQ(shown, whole);
+        const AdvisoryDataItem tree = buildAdvisoryTree(shown, index);
+        model.setTree(tree);
+        ASSERT_EQ(lineOf(model, QModelIndex()), lineOf(tree));
+    }
+    EXPECT_EQ(reloads.count(), 1) << "no key resets the rows";
+    EXPECT_EQ(index.filtered({QStringLiteral("column 11")}).size(), 8u) << "the word found in every frame";
+}
+
+// The tree does not depend on the order it is given its advisories in.
+TEST(AdvisoryTree, AdvisoriesInListOrderMakeTheSameTree)
+{
+    const AdvisoryFilterIndex index(grid(3, 11));
+    std::vector<const Advisory*> listOrder;
+    for (const Advisory& advisory : index.advisories())
+        listOrder.push_back(&advisory);
+    const std::string tree = lineOf(buildAdvisoryTree(index.filtered({}), index));
+    EXPECT_EQ(lineOf(buildAdvisoryTree(listOrder, index)), tree);
+    std::reverse(listOrder.begin(), listOrder.end());
+    EXPECT_EQ(lineOf(buildAdvisoryTree(listOrder, index)), tree);
+    // Columns by name, descending, as text: "column 9" before "column 10".
+    EXPECT_NE(tree.find("column 9 ["), std::string::npos);
+    EXPECT_LT(tree.find("column 9 ["), tree.find("column 10 ["));
 }
 
 TEST(AdvisorySheets, ValueRowsPairValuesWithCountsAndErrorsListTheirDetailsByKey)

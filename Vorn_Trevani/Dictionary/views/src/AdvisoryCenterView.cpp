@@ -71,8 +71,7 @@ protected:
             option->font.setWeight(QFont::DemiBold);
             return;
         }
-        const QString symbol = index.data(AdvisoryListModel::IconNameRole).toString();
-        option->icon = symbolIcon(symbol, categoryColor(AdvisoryCategory(category.toInt())));
+        option->icon = iconOf(AdvisoryCategory(category.toInt()));
         option->features |= QStyleOptionViewItem::HasDecoration;
         option->decorationSize = QSize(16, 16);
     }
@@ -98,6 +97,21 @@ protected:
         size.setHeight(std::max(size.height(), text.height() + 6));
         return size;
     }
+
+private:
+    // Each row is styled when it is measured and when it is painted: its
+    // category's icon is made once (the symbol follows the category).
+    const QIcon& iconOf(AdvisoryCategory category) const
+    {
+        const auto at = size_t(category);
+        if (at >= m_icons.size())
+            return m_icons[0];
+        if (m_icons[at].isNull())
+            m_icons[at] = symbolIcon(QString::fromLatin1(advisoryCategoryLook(category).symbol), categoryColor(category));
+        return m_icons[at];
+    }
+
+    mutable std::array<QIcon, 4> m_icons; // by AdvisoryCategory
 };
 
 } // namespace
@@ -122,9 +136,9 @@ AdvisoryCenterView::AdvisoryCenterView(Document& document, QWidget* parent)
     m_list->installEventFilter(this);
     connect(m_model, &AdvisoryListModel::reloaded, m_list, &QTreeView::expandAll);
     // Groups a filter brings back come open, as every group does after a reload.
-    connect(m_model, &QAbstractItemModel::rowsInserted, m_list, [this](const QModelIndex& parent, int first, int last) {
-        for (int row = first; row <= last; ++row)
-            m_list->expandRecursively(m_model->index(row, 0, parent));
+    connect(m_model, &AdvisoryListModel::rowsArrived, this, [this](const QModelIndexList& rows) {
+        for (const QModelIndex& row : rows)
+            openGroups(row);
     });
     connect(m_list, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (m_model->rowCount(index) == 0)
@@ -228,6 +242,7 @@ void AdvisoryCenterView::refresh()
     if (!sameList)
         m_index = AdvisoryFilterIndex(visible);
     m_shown = m_index.filtered(m_filter);
+    m_shownFilter = m_filter;
     AdvisoryDataItem root = buildAdvisoryTree(m_shown, m_index);
     const bool anyFrame = !root.children.empty();
     m_model->setContent(std::move(root), std::move(visible));
@@ -242,7 +257,11 @@ void AdvisoryCenterView::showFiltered()
         refresh();
         return;
     }
-    std::vector<const Advisory*> shown = m_index.filtered(m_filter);
+    // A key that extends the word looks only among what the shorter word
+    // showed.
+    std::vector<const Advisory*> shown
+        = m_filter.narrows(m_shownFilter) ? m_index.filtered(m_filter, m_shown) : m_index.filtered(m_filter);
+    m_shownFilter = m_filter;
     // Most keys of a word change nothing ("colu" keeps every "column"):
     // the same advisories keep their tree.
     if (shown == m_shown)
@@ -252,6 +271,19 @@ void AdvisoryCenterView::showFiltered()
     const bool anyFrame = !root.children.empty();
     m_model->setTree(std::move(root));
     showEmptyState(anyFrame);
+}
+
+void AdvisoryCenterView::openGroups(const QModelIndex& index)
+{
+    // Groups only: an advisory's row has nothing to open (expandRecursively
+    // would remember every one as open). The view lays out again after the
+    // change that brought the rows, so each is only marked open.
+    const int rows = m_model->rowCount(index);
+    if (rows == 0)
+        return;
+    m_list->expand(index);
+    for (int row = 0; row < rows; ++row)
+        openGroups(m_model->index(row, 0, index));
 }
 
 void AdvisoryCenterView::showEmptyState(bool anyFrame)

@@ -125,6 +125,47 @@ TEST(AdvisoryCenterView, ShowsTheTreeAndSaysWhyItIsEmpty)
     EXPECT_EQ(rowTitles(*view.model()), all) << "off and on again: the same tree";
 }
 
+namespace {
+
+// The first row titled `title`, depth first.
+QModelIndex rowTitled(const QAbstractItemModel& model, const QString& title, const QModelIndex& parent = {})
+{
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        if (index.data().toString() == title)
+            return index;
+        if (const QModelIndex found = rowTitled(model, title, index); found.isValid())
+            return found;
+    }
+    return {};
+}
+
+} // namespace
+
+// Narrowing and widening the filter: a group the filter brings back comes
+// open, one the user closed and the filter kept stays closed.
+TEST(AdvisoryCenterView, GroupsAFilterBringsBackComeOpenAndAClosedOneStaysClosed)
+{
+    CentreFixture fixture;
+    AdvisoryCenterView view(fixture.document);
+    view.resize(280, 500);
+    view.show();
+    fixture.raise();
+    QTreeView& list = *view.list();
+    list.collapse(rowTitled(*view.model(), QStringLiteral("total")));
+
+    view.filterField()->setText(QStringLiteral("tota"));
+    EXPECT_FALSE(rowTitled(*view.model(), QStringLiteral("name")).isValid());
+    view.filterField()->setText(QStringLiteral("total"));
+    view.filterField()->setText(QString());
+    const QModelIndex name = rowTitled(*view.model(), QStringLiteral("name"));
+    ASSERT_TRUE(name.isValid());
+    EXPECT_TRUE(list.isExpanded(name)) << "a group that came back";
+    EXPECT_TRUE(list.isExpanded(rowTitled(*view.model(), QStringLiteral("orders"))));
+    EXPECT_FALSE(list.isExpanded(rowTitled(*view.model(), QStringLiteral("total")))) << "closed by the user, kept";
+    EXPECT_TRUE(list.visualRect(view.model()->index(0, 0, name)).isValid()) << "its advisory is shown";
+}
+
 TEST(AdvisoryCenterView, ALongTitleWrapsInANarrowPaneInsteadOfBeingCutOff)
 {
     CentreFixture fixture;

@@ -6,8 +6,10 @@
 // nothing changes, so a group the user collapsed stays collapsed; otherwise
 // it resets and says so (`reloaded`: its view opens every group again).
 // Another tree over the same advisories (a filter changed) moves only the
-// rows it changes: rows it drops are removed, rows it adds inserted (their
-// view opens them), rows it keeps stay as they were.
+// rows it changes, in one layout change: rows it drops go (their persistent
+// indexes become invalid), rows it adds come (`rowsArrived` names them, so
+// their view opens them), rows it keeps stay as they were and keep their
+// persistent indexes.
 //
 // Main thread only.
 
@@ -48,17 +50,23 @@ public:
     [[nodiscard]] QModelIndex parent(const QModelIndex& child) const override;
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
     [[nodiscard]] int columnCount(const QModelIndex& parent = {}) const override;
+    [[nodiscard]] Qt::ItemFlags flags(const QModelIndex& index) const override;
     [[nodiscard]] QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 signals:
     void reloaded();
+    // Rows a filter brought, after the layout change that brought them (not
+    // the rows inside them).
+    void rowsArrived(const QModelIndexList& rows);
 
 private:
     struct Node;
+    struct Change;
     [[nodiscard]] const Node* nodeOf(const QModelIndex& index) const;
     void replaceTree(AdvisoryDataItem root);
+    [[nodiscard]] static bool sameIds(const Node& node, const AdvisoryDataItem& into);
     [[nodiscard]] bool canMerge(const Node& node, const AdvisoryDataItem& into) const;
-    void merge(Node& node, const AdvisoryDataItem& into, const QModelIndex& index);
+    void merge(Node& node, const AdvisoryDataItem& into, Change& change);
 
     std::unique_ptr<AdvisoryDataItem> m_root;
     std::unique_ptr<Node> m_nodes;

@@ -16,14 +16,17 @@
 //   an advisory's own id. A group stands for its advisories among the
 //   centre's (unfiltered) list; the root for all of them.
 //
-// Main thread only. The lower-cased texts each advisory is filtered on are
-// made once per list (AdvisoryFilterIndex), not per keystroke.
+// Main thread only. The lower-cased texts each advisory is filtered on, and
+// the tree's order, are made once per list (AdvisoryFilterIndex), not per
+// keystroke: a key then costs a pass over the advisories and a tree built
+// in one sweep.
 
 #include <VornCore/Preview/Advisory.h>
 
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,35 +64,50 @@ struct AdvisoryFilter {
     bool optimizations = true;
 
     [[nodiscard]] bool includes(AdvisoryCategory category) const noexcept;
+    // The text as it filters: lower-cased, or empty below four characters.
+    [[nodiscard]] QString wantedText() const;
+    // Whether every advisory this filter passes also passes `wider`, so this
+    // one may filter what `wider` passed instead of the whole list (a key
+    // that extends the text, a category switched off).
+    [[nodiscard]] bool narrows(const AdvisoryFilter& wider) const;
 };
 
 // The advisories whose frame is shown, in list order.
 [[nodiscard]] std::vector<Advisory> visibleAdvisories(const Document& document, const std::vector<Advisory>& advisories);
 
-// The texts of a list that the filter reads, lower-cased once.
+// The texts of a list that the filter reads, lower-cased once, and the
+// list's tree order, sorted once. Equal texts (a frame's name on each of its
+// advisories, a column name in many frames) are kept once, so a filter asks
+// each distinct text once, not each advisory.
 class AdvisoryFilterIndex {
 public:
     AdvisoryFilterIndex() = default;
     explicit AdvisoryFilterIndex(std::vector<Advisory> advisories);
 
     [[nodiscard]] const std::vector<Advisory>& advisories() const noexcept { return m_advisories; }
-    // The advisories that pass, in list order.
+    // The advisories that pass, in tree order.
     [[nodiscard]] std::vector<const Advisory*> filtered(const AdvisoryFilter& filter) const;
-    // Their titles, row ids and frame keys, read once with the list (an
-    // advisory of this index only).
-    [[nodiscard]] const QString& title(const Advisory& advisory) const;
-    [[nodiscard]] const QString& rowId(const Advisory& advisory) const;
-    [[nodiscard]] const QString& frameKey(const Advisory& advisory) const;
+    // The same, among `within` (advisories of this index in tree order, as
+    // an earlier call gave them): right when `filter` narrows the filter
+    // that gave them.
+    [[nodiscard]] std::vector<const Advisory*> filtered(const AdvisoryFilter& filter,
+        const std::vector<const Advisory*>& within) const;
 
 private:
+    friend AdvisoryDataItem buildAdvisoryTree(const std::vector<const Advisory*>&, const AdvisoryFilterIndex&);
     struct Texts {
-        QString frameName, columnName, title; // lower-cased
-        QString shownTitle;
-        QString rowId, frameKey;
+        uint32_t frameName, columnName, title; // into m_lowered
+        uint32_t rank;                         // place in tree order
+        QString frameKey;
+        AdvisoryDataItem row;                  // its row in the tree
     };
     [[nodiscard]] const Texts& textsOf(const Advisory& advisory) const;
+    template <typename Each>
+    void select(const AdvisoryFilter& filter, Each&& each) const;
     std::vector<Advisory> m_advisories;
     std::vector<Texts> m_texts;
+    std::vector<QString> m_lowered;  // distinct lower-cased texts
+    std::vector<uint32_t> m_inOrder; // positions in m_advisories, tree order
 };
 
 // The root (always) with a frame node per frame of `advisories`.

@@ -68,6 +68,8 @@ private:
     // The tree of the list already read, under the filter as it is now.
     void showFiltered();
     void showEmptyState(bool anyFrame);
+    // Opens the group at `index` and the groups inside it.
+    void openGroups(const QModelIndex& index);
     [[nodiscard]] DocumentAdvisoryCenterManager* centre() const;
     void updateSwitches();
 
@@ -75,6 +77,7 @@ private:
     AdvisoryFilter m_filter;
     AdvisoryFilterIndex m_index;
     std::vector<const Advisory*> m_shown; // of m_index, as the tree shows them
+    AdvisoryFilter m_shownFilter;         // the filter m_shown passed
     QTreeView* m_list = nullptr;
     AdvisoryListModel* m_model = nullptr;
     QLabel* m_emptyLabel = nullptr;
