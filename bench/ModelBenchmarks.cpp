@@ -288,13 +288,25 @@ double firstPieceMilliseconds(const QString& socketPath, const IntelligenceReque
 struct TokenCounts {
     std::string label;
     int64_t ourPrompt = 0;
+    int64_t ourReused = 0; // of the prompt, left in memory by the prefill
     int64_t ourGenerated = 0;
     int theirPrompt = 0;
     int theirGenerated = 0;
     // The runner's own measure of the generation (its decoding loop alone),
     // per token: what the client's wall time adds lies above it.
     std::vector<double> runnerMsPerToken;
+    // The generation's wall time less the runner's own prompt and loop
+    // times: sockets, envelopes, formatting and tokenising the conversation.
+    std::vector<double> callOverheadMs;
 };
+
+double medianOf(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 std::vector<std::shared_ptr<TokenCounts>>& tokenCounts()
 {
     static std::vector<std::shared_ptr<TokenCounts>> all;
@@ -342,7 +354,11 @@ void registerModelComparisons(Runner& runner, const BenchModel& model, int pairs
                 fail("the generation made no tokens");
             counts->ourPrompt = result.value().usage->promptTokens.value_or(0);
             counts->ourGenerated = tokens;
-            counts->runnerMsPerToken.push_back(result.value().generationTimeMs.value_or(0) / double(tokens));
+            counts->ourReused = result.value().usage->cachedPromptTokens.value_or(0);
+            const IntelligenceResponse& response = result.value();
+            counts->runnerMsPerToken.push_back(response.generationTimeMs.value_or(0) / double(tokens));
+            counts->callOverheadMs.push_back(
+                ms - response.prefillTimeMs.value_or(0) - response.generationTimeMs.value_or(0));
             return Sample{ms / double(tokens), std::nullopt};
         },
         [model, counts] {
@@ -509,6 +525,21 @@ void registerDownloadComparison(const QString& folder, int megabytes, const QStr
         {}, 5, 1.15});
 }
 
+// The SHA-256 of `path` alone, as the download computes it (Qt's hash,
+// one thread, 1 MiB at a time): the part of our side curl does not do.
+double hashMilliseconds(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        fail("cannot read " + path.toStdString());
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const auto start = Clock::now();
+    while (!file.atEnd())
+        hash.addData(file.read(1 << 20));
+    benchmark::DoNotOptimize(hash.result());
+    return millisecondsSince(start);
+}
+
 struct Options {
     int downloadMegabytes = 2048;
     // One by default: on a shared machine a step split over several threads
@@ -577,14 +608,18 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     printComparisons("The local model and its download against llama.cpp's examples/simple and curl",
         "the same threads on both model sides");
-    std::printf("\nTokens of the last generation run (prompt, generated), ours vs examples/simple, and the runner's\n"
-                "own time per generated token (median; its decoding loop without the client's round trip):\n");
-    for (const auto& counts : tokenCounts()) {
-        auto own = counts->runnerMsPerToken;
-        std::sort(own.begin(), own.end());
-        std::printf("  %-62s %lld, %lld vs %d, %d; runner %.3f ms per token\n", counts->label.c_str(),
-            (long long)counts->ourPrompt, (long long)counts->ourGenerated, counts->theirPrompt, counts->theirGenerated,
-            own.empty() ? 0.0 : own[own.size() / 2]);
+    if (server) {
+        const double megabytes = double(QFileInfo(source.first).size()) / 1e6;
+        const double ms = hashMilliseconds(source.first);
+        std::printf("\nSHA-256 of the downloaded file alone (QCryptographicHash, one thread, from the page cache): "
+                    "%.0f ms, %.0f MB/s\n", ms, megabytes / ms * 1000.0);
     }
+    std::printf("\nTokens of the last generation run (prompt, reused from the prefill, generated), ours vs examples/simple\n"
+                "(prompt, generated), the runner's\n"
+                "own time per generated token and what a call adds to the runner's times (medians):\n");
+    for (const auto& counts : tokenCounts())
+        std::printf("  %-62s %lld, %lld, %lld vs %d, %d; runner %.3f ms per token, call %.1f ms\n",
+            counts->label.c_str(), (long long)counts->ourPrompt, (long long)counts->ourReused, (long long)counts->ourGenerated, counts->theirPrompt, counts->theirGenerated,
+            medianOf(counts->runnerMsPerToken), medianOf(counts->callOverheadMs));
     return 0;
 }
