@@ -614,9 +614,9 @@ int main(int argc, char** argv)
         std::printf("\nSHA-256 of the downloaded file alone (QCryptographicHash, one thread, from the page cache): "
                     "%.0f ms, %.0f MB/s\n", ms, megabytes / ms * 1000.0);
     }
-    std::printf("\nTokens of the last generation run (prompt, reused from the prefill, generated), ours vs examples/simple\n"
-                "(prompt, generated), the runner's\n"
-                "own time per generated token and what a call adds to the runner's times (medians):\n");
+    std::printf("\nThe last generation run's tokens: ours (prompt, reused from its prefill, generated) vs\n"
+                "examples/simple's (prompt, generated); medians of the runner's own time per generated token\n"
+                "and of what the call added to the runner's own times:\n");
     for (const auto& counts : tokenCounts())
         std::printf("  %-62s %lld, %lld, %lld vs %d, %d; runner %.3f ms per token, call %.1f ms\n",
             counts->label.c_str(), (long long)counts->ourPrompt, (long long)counts->ourReused, (long long)counts->ourGenerated, counts->theirPrompt, counts->theirGenerated,
