@@ -15,7 +15,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_DIR ?= $(CURDIR)/.cache/ccache
 export CCACHE_NOHASHDIR := true
 
-.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-frame-computation bench-language bench-accounts bench-charts bench-editor bench-s3-folder bench-inspector bench-import bench-sidebar bench-first-screen clean
+.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-frame-computation bench-language bench-accounts bench-charts bench-editor bench-s3-folder bench-inspector bench-import bench-sidebar bench-first-screen bench-model clean
 
 all: build
 
@@ -63,6 +63,12 @@ bench-configure: deps
 bench: bench-configure
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-bench
 	@$(BENCH_DIR)/bench/vorn-bench $(BENCH_ARGS)
+
+# The assistant's local model against llama.cpp's examples/simple, and the
+# model download against curl (see bench/README.md).
+bench-model: bench-configure
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-model-bench
+	@$(BENCH_DIR)/bench/vorn-model-bench $(BENCH_ARGS)
 
 # The real application's first screen on a new CSV file and its memory while
 # it analyses the file, against DuckDB and the engine alone (on a virtual display).
