@@ -1,0 +1,185 @@
+#include "VornTrevani/DistributionCharts/BinnedDistributionChartMenuActions.h"
+
+#include <VornTrevani/ColumnOps/ColumnOperations.h>
+#include <VornTrevani/ColumnOps/TransformSheetRequests.h>
+#include <VornTrevani/Document/Document.h>
+#include <VornTrevani/Document/DocumentSheetsManager.h>
+
+#include <QCoreApplication>
+
+#include <typeindex>
+
+namespace vorn {
+
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("vorn::DistributionChartMenu", text); }
+
+using Action = DistributionChartMenuAction;
+using Entry = DistributionChartMenuEntry;
+
+const DistributionChartSelection* selectionOf(const DistributionChartMenuTarget& target)
+{
+    return std::get_if<DistributionChartSelection>(&target);
+}
+
+} // namespace
+
+BinnedDistributionChartMenuActions::BinnedDistributionChartMenuActions(DataFramePtr dataFrame,
+    BinnedDistributionChartModel& model, DistributionChartMenuTarget target)
+    : m_dataFrame(std::move(dataFrame))
+    , m_model(&model)
+    , m_target(std::move(target))
+{
+}
+
+UndoManager* BinnedDistributionChartMenuActions::undoManager() const
+{
+    Document* document = m_dataFrame ? m_dataFrame->document() : nullptr;
+    return document ? &document->undoManager() : nullptr;
+}
+
+Entry BinnedDistributionChartMenuActions::nullsToggle() const
+{
+    const bool hasNulls = m_model && m_model->data() && m_model->data()->nullsCount > 0;
+    return Entry::item(m_model && m_model->showNulls() ? tr("Hide Null Values") : tr("Show Null Values"),
+        hasNulls ? std::optional(Action::toggleNulls) : std::nullopt);
+}
+
+bool BinnedDistributionChartMenuActions::missingPercentile() const
+{
+    const auto* selection = selectionOf(m_target);
+    const auto* percentile = selection ? std::get_if<DistributionChartPercentileSelection>(selection) : nullptr;
+    return percentile && (!m_model || !m_model->percentile(percentile->index));
+}
+
+std::vector<Entry> BinnedDistributionChartMenuActions::entries() const
+{
+    const auto* selection = selectionOf(m_target);
+    if (std::holds_alternative<DistributionChartNullsTarget>(m_target))
+        return {Entry::header(tr("Chart")), nullsToggle()};
+    if (selection) {
+        if (const auto* guideline = std::get_if<DistributionChartGuidelineSelection>(selection))
+            return {Entry::header(QString::fromUtf8(rawValue(guideline->type))), Entry::item(tr("Hide"), Action::hideGuideline),
+                Entry::item(tr("Copy value"), Action::copyGuidelineValue), Entry::separator(), Entry::header(tr("Chart")),
+                nullsToggle()};
+        if (const auto* percentile = std::get_if<DistributionChartPercentileSelection>(selection)) {
+            const PercentilOptionPtr option = m_model ? m_model->percentile(percentile->index) : nullptr;
+            if (!option)
+                return {};
+            return {Entry::header(option->label()), Entry::item(tr("Hide"), Action::hidePercentile),
+                Entry::item(tr("Copy value"), Action::copyPercentileValue), Entry::separator(), Entry::header(tr("Chart")),
+                nullsToggle()};
+        }
+    }
+    // A bin or the selected range. Merge opens a sheet: offered only where
+    // the window can show it.
+    Document* document = m_dataFrame ? m_dataFrame->document() : nullptr;
+    const bool canMerge = document && document->sheetsManager()
+        && document->sheetsManager()->canPresent(std::type_index(typeid(MergeValuesItem)));
+    return {Entry::item(tr("Merge..."), canMerge ? std::optional(Action::mergeValues) : std::nullopt),
+        Entry::item(tr("Convert to NULL"), Action::convertToNull), Entry::item(tr("Keep Only"), Action::keepOnly),
+        Entry::item(tr("Exclude"), Action::exclude), Entry::separator(), nullsToggle()};
+}
+
+std::optional<std::pair<double, double>> BinnedDistributionChartMenuActions::targetValueRange() const
+{
+    if (!m_model)
+        return std::nullopt;
+    if (const auto* selection = selectionOf(m_target)) {
+        if (const auto* bin = std::get_if<DistributionChartBinSelection>(selection))
+            return std::pair(bin->point.start, bin->point.end);
+        return std::nullopt;
+    }
+    if (std::holds_alternative<DistributionChartRangeTarget>(m_target))
+        if (const auto bounds = m_model->rangeBounds())
+            return std::pair(bounds->lowerValue, bounds->upperValue);
+    return std::nullopt;
+}
+
+bool BinnedDistributionChartMenuActions::filter(ComparisonOperator comparison)
+{
+    const auto range = targetValueRange();
+    if (!m_dataFrame || !m_model->data() || !range)
+        return false;
+    FilterRule rule;
+    rule.column = m_model->data()->columnName;
+    rule.comparisonOperator = comparison;
+    rule.values = {AnyDatabaseValue(range->first), AnyDatabaseValue(range->second)};
+    applyFilterRules(*m_dataFrame, {rule}, undoManager());
+    m_model->clearRange();
+    return true;
+}
+
+bool BinnedDistributionChartMenuActions::convertToNull()
+{
+    const auto range = targetValueRange();
+    if (!m_dataFrame || !m_model->data() || !range)
+        return false;
+    nullifyRange(*m_dataFrame, m_model->data()->columnName,
+        ValueRange(AnyDatabaseValue(range->first), AnyDatabaseValue(range->second)), undoManager());
+    m_model->clearRange();
+    return true;
+}
+
+bool BinnedDistributionChartMenuActions::mergeValues()
+{
+    Document* document = m_dataFrame ? m_dataFrame->document() : nullptr;
+    const auto range = targetValueRange();
+    if (!document || !document->sheetsManager() || !m_model->data() || !range)
+        return false;
+    MergeValuesItem item;
+    item.frameId = m_dataFrame->id();
+    item.columnName = m_model->data()->columnName;
+    item.columnType = m_model->columnType();
+    item.valueRange = ValueRange(AnyDatabaseValue(range->first), AnyDatabaseValue(range->second));
+    document->sheetsManager()->request(std::move(item));
+    m_model->clearRange();
+    return true;
+}
+
+DistributionChartMenuOutcome BinnedDistributionChartMenuActions::trigger(DistributionChartMenuAction action)
+{
+    if (!m_model)
+        return {};
+    const auto* selection = selectionOf(m_target);
+    const auto* guideline = selection ? std::get_if<DistributionChartGuidelineSelection>(selection) : nullptr;
+    const auto* percentile = selection ? std::get_if<DistributionChartPercentileSelection>(selection) : nullptr;
+    const PercentilOptionPtr option = percentile ? m_model->percentile(percentile->index) : nullptr;
+    switch (action) {
+    case Action::keepOnly: return {filter(ComparisonOperator::BETWEEN)};
+    case Action::exclude: return {filter(ComparisonOperator::NOT_BETWEEN)};
+    case Action::convertToNull: return {convertToNull()};
+    case Action::mergeValues: return {mergeValues()};
+    case Action::hideGuideline:
+        if (!guideline)
+            return {};
+        m_model->setGuidelineShown(guideline->type, false);
+        return {true};
+    case Action::copyGuidelineValue:
+        if (!guideline || !m_model->data())
+            return {};
+        return {true, shortestDoubleText(m_model->guidelineValue(guideline->type))};
+    case Action::hidePercentile:
+        if (!option)
+            return {};
+        option->setShowInChart(false);
+        return {true};
+    case Action::copyPercentileValue:
+        if (!option || !option->value())
+            return {};
+        return {true, shortestDoubleText(*option->value())};
+    case Action::toggleNulls:
+        m_model->setShowNulls(!m_model->showNulls());
+        return {true};
+    }
+    return {};
+}
+
+void BinnedDistributionChartMenuActions::menuDidClose()
+{
+    if (m_model)
+        m_model->setMenuTarget(std::nullopt);
+}
+
+} // namespace vorn
