@@ -2,6 +2,8 @@
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartModel.h"
 #include "VornTrevani/DistributionCharts/HistogramDisplayBins.h"
 
+#include "DistributionChartSpecStyle.h"
+
 #include <ChartSpec/Items/AnnotationItem.h>
 #include <ChartSpec/Items/AreaMark.h>
 #include <ChartSpec/Items/AxisItem.h>
@@ -14,31 +16,7 @@ namespace vorn {
 namespace {
 
 using namespace chart;
-
-const Color accent = Color::srgb(88 / 255.0, 86 / 255.0, 214 / 255.0, 1.0);
-Color accentAt(double alpha) { return Color::srgb(88 / 255.0, 86 / 255.0, 214 / 255.0, alpha); }
-const Color nullGrey = Color::srgb(142 / 255.0, 142 / 255.0, 147 / 255.0, 0.6);
-Color guideBlack(bool emphasised) { return Color::srgb(0, 0, 0, emphasised ? 0.85 : 0.35); }
-const Color overlayGrey = Color::srgb(0.5, 0.5, 0.5, 0.45);
-const Color axisBlack = Color::srgb(0, 0, 0, 0.4);
-
-Color foreground(bool dark, double alpha) { return dark ? Color::srgb(1, 1, 1, alpha) : Color::srgb(0, 0, 0, alpha); }
-
-AxisStyle axisStyle(bool dark)
-{
-    AxisStyle style;
-    style.axisColor = axisBlack;
-    style.textColor = foreground(dark, 0.6);
-    style.tickFontSize = 11;
-    style.labelFontSize = 12;
-    style.axisWidth = 0;
-    style.tickLength = 0;
-    style.tickTextAnchor = TickTextAnchor::middle;
-    style.tickRotation = TickRotation::automatic();
-    style.tickTruncation = TickTruncation::none;
-    style.tickMaxWidth = 0;
-    return style;
-}
+using namespace distributionchartstyle;
 
 std::vector<double> dashOf(ProfileDistributionOverlay overlay)
 {
@@ -108,16 +86,9 @@ Chart binnedDistributionChartSpec(const BinnedDistributionChartModel& model, con
     const std::vector<double> edges = histogramBinEdges(bins);
     std::vector<DataColumn> columns = histogramAreaColumns(bins);
 
-    AxisItem yAxis("y-axis", AxisEdge::right, ScaleType::linear);
-    yAxis.zIndex = 50;
-    yAxis.visible = expanded;
-    yAxis.domain = model.domainYOverride()
-        ? DomainSpec::fixed(double(model.domainYOverride()->lowerBound), double(model.domainYOverride()->upperBound))
-        : DomainSpec::nice();
-    yAxis.tickFormat = TickFormat::siCompact(true);
-    if (expanded)
-        yAxis.grid = Grid {foreground(options.isDarkAppearance, 0.08), 1, {}, EdgeInsets::zero()};
-    yAxis.style = axisStyle(options.isDarkAppearance);
+    AxisItem yAxis = countAxis(expanded, options.isDarkAppearance);
+    if (const auto& y = model.domainYOverride())
+        yAxis.domain = DomainSpec::fixed(double(y->lowerBound), double(y->upperBound));
     chart.items.emplace_back(yAxis);
 
     AxisItem xAxis("x-axis", AxisEdge::bottom, ScaleType::linear);
