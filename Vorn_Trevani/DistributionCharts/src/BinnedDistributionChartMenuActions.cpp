@@ -1,13 +1,8 @@
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartMenuActions.h"
 
-#include <VornTrevani/ColumnOps/ColumnOperations.h>
-#include <VornTrevani/ColumnOps/TransformSheetRequests.h>
-#include <VornTrevani/Document/Document.h>
-#include <VornTrevani/Document/DocumentSheetsManager.h>
+#include "RangeMenuSteps.h"
 
 #include <QCoreApplication>
-
-#include <typeindex>
 
 namespace vorn {
 
@@ -31,12 +26,6 @@ BinnedDistributionChartMenuActions::BinnedDistributionChartMenuActions(DataFrame
     , m_model(&model)
     , m_target(std::move(target))
 {
-}
-
-UndoManager* BinnedDistributionChartMenuActions::undoManager() const
-{
-    Document* document = m_dataFrame ? m_dataFrame->document() : nullptr;
-    return document ? &document->undoManager() : nullptr;
 }
 
 Entry BinnedDistributionChartMenuActions::nullsToggle() const
@@ -74,10 +63,7 @@ std::vector<Entry> BinnedDistributionChartMenuActions::entries() const
     }
     // A bin or the selected range. Merge opens a sheet: offered only where
     // the window can show it.
-    Document* document = m_dataFrame ? m_dataFrame->document() : nullptr;
-    const bool canMerge = document && document->sheetsManager()
-        && document->sheetsManager()->canPresent(std::type_index(typeid(MergeValuesItem)));
-    return {Entry::item(tr("Merge..."), canMerge ? std::optional(Action::mergeValues) : std::nullopt),
+    return {Entry::item(tr("Merge..."), rangemenusteps::canMerge(m_dataFrame.get()) ? std::optional(Action::mergeValues) : std::nullopt),
         Entry::item(tr("Convert to NULL"), Action::convertToNull), Entry::item(tr("Keep Only"), Action::keepOnly),
         Entry::item(tr("Exclude"), Action::exclude), Entry::separator(), nullsToggle()};
 }
@@ -97,43 +83,30 @@ std::optional<std::pair<double, double>> BinnedDistributionChartMenuActions::tar
     return std::nullopt;
 }
 
-bool BinnedDistributionChartMenuActions::filter(ComparisonOperator comparison)
+std::optional<ValueRange> BinnedDistributionChartMenuActions::valueRange() const
 {
     const auto range = targetValueRange();
-    if (!m_dataFrame || !m_model->data() || !range)
-        return false;
-    FilterRule rule;
-    rule.column = m_model->data()->columnName;
-    rule.comparisonOperator = comparison;
-    rule.values = {AnyDatabaseValue(range->first), AnyDatabaseValue(range->second)};
-    applyFilterRules(*m_dataFrame, {rule}, undoManager());
-    m_model->clearRange();
-    return true;
+    if (!m_dataFrame || !m_model || !m_model->data() || !range)
+        return std::nullopt;
+    return ValueRange(AnyDatabaseValue(range->first), AnyDatabaseValue(range->second));
 }
 
-bool BinnedDistributionChartMenuActions::convertToNull()
+bool BinnedDistributionChartMenuActions::applyToRange(DistributionChartMenuAction action)
 {
-    const auto range = targetValueRange();
-    if (!m_dataFrame || !m_model->data() || !range)
+    const auto range = valueRange();
+    if (!range)
         return false;
-    nullifyRange(*m_dataFrame, m_model->data()->columnName,
-        ValueRange(AnyDatabaseValue(range->first), AnyDatabaseValue(range->second)), undoManager());
-    m_model->clearRange();
-    return true;
-}
-
-bool BinnedDistributionChartMenuActions::mergeValues()
-{
-    Document* document = m_dataFrame ? m_dataFrame->document() : nullptr;
-    const auto range = targetValueRange();
-    if (!document || !document->sheetsManager() || !m_model->data() || !range)
-        return false;
-    MergeValuesItem item;
-    item.frameId = m_dataFrame->id();
-    item.columnName = m_model->data()->columnName;
-    item.columnType = m_model->columnType();
-    item.valueRange = ValueRange(AnyDatabaseValue(range->first), AnyDatabaseValue(range->second));
-    document->sheetsManager()->request(std::move(item));
+    const std::string& column = m_model->data()->columnName;
+    switch (action) {
+    case Action::keepOnly: rangemenusteps::filter(*m_dataFrame, column, ComparisonOperator::BETWEEN, *range); break;
+    case Action::exclude: rangemenusteps::filter(*m_dataFrame, column, ComparisonOperator::NOT_BETWEEN, *range); break;
+    case Action::convertToNull: rangemenusteps::convertToNull(*m_dataFrame, column, *range); break;
+    case Action::mergeValues:
+        if (!rangemenusteps::requestMerge(*m_dataFrame, column, m_model->columnType(), *range))
+            return false;
+        break;
+    default: return false;
+    }
     m_model->clearRange();
     return true;
 }
@@ -147,10 +120,10 @@ DistributionChartMenuOutcome BinnedDistributionChartMenuActions::trigger(Distrib
     const auto* percentile = selection ? std::get_if<DistributionChartPercentileSelection>(selection) : nullptr;
     const PercentilOptionPtr option = percentile ? m_model->percentile(percentile->index) : nullptr;
     switch (action) {
-    case Action::keepOnly: return {filter(ComparisonOperator::BETWEEN)};
-    case Action::exclude: return {filter(ComparisonOperator::NOT_BETWEEN)};
-    case Action::convertToNull: return {convertToNull()};
-    case Action::mergeValues: return {mergeValues()};
+    case Action::keepOnly:
+    case Action::exclude:
+    case Action::convertToNull:
+    case Action::mergeValues: return {applyToRange(action)};
     case Action::hideGuideline:
         if (!guideline)
             return {};

@@ -1,7 +1,6 @@
 #include "VornTrevani/DistributionCharts/BooleanDistributionChartMenuActions.h"
 
-#include <VornTrevani/ColumnOps/ColumnOperations.h>
-#include <VornTrevani/Document/Document.h>
+#include "RangeMenuSteps.h"
 
 #include <QCoreApplication>
 
@@ -23,12 +22,6 @@ BooleanDistributionChartMenuActions::BooleanDistributionChartMenuActions(DataFra
     , m_model(&model)
     , m_target(target)
 {
-}
-
-UndoManager* BooleanDistributionChartMenuActions::undoManager() const
-{
-    Document* document = m_dataFrame ? m_dataFrame->document() : nullptr;
-    return document ? &document->undoManager() : nullptr;
 }
 
 std::vector<Entry> BooleanDistributionChartMenuActions::entries() const
@@ -58,13 +51,13 @@ DistributionChartMenuOutcome BooleanDistributionChartMenuActions::trigger(Distri
         rule.column = column;
         rule.comparisonOperator = action == Action::keepOnly ? ComparisonOperator::EQUALS : ComparisonOperator::NOT_EQUALS;
         rule.values = {value};
-        applyFilterRules(*m_dataFrame, {rule}, undoManager());
+        applyFilterRules(*m_dataFrame, {rule}, rangemenusteps::undoManagerOf(*m_dataFrame));
         return {true};
     }
     case Action::convertToNull:
         if (!value)
             return {};
-        nullifyValues(*m_dataFrame, column, {*value}, undoManager());
+        nullifyValues(*m_dataFrame, column, {*value}, rangemenusteps::undoManagerOf(*m_dataFrame));
         return {true};
     case Action::toggleNulls:
         m_model->setShowNulls(!m_model->showNulls());

@@ -4,6 +4,7 @@
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartMenuActions.h"
 #include "VornTrevani/DistributionCharts/BooleanDistributionChartMenuActions.h"
 #include "VornTrevani/DistributionCharts/DistributionChartNotifications.h"
+#include "VornTrevani/DistributionCharts/TimeDistributionChartMenuActions.h"
 
 #include <VornTrevani/ColumnOps/TransformSheetRequests.h>
 #include <VornTrevani/Document/Document.h>
@@ -288,6 +289,63 @@ TEST_F(ChartMenu, WithoutItsDocumentTheFrameStillChangesWithoutUndo)
     EXPECT_EQ(orphan->flowDataFrame()->transforms().size(), 1u);
     BinnedDistributionChartMenuActions histogram(orphan, binned, binTenToTwenty);
     EXPECT_FALSE(histogram.trigger(Action::mergeValues).applied) << "merging needs the document's sheets";
+}
+
+class TimeChartMenu : public ChartMenu {
+protected:
+    TimeChartMenu()
+    {
+        days.update(std::make_shared<const DistributionChartData>(test::timeColumn({10, 20, 30, std::nullopt}, {1, 2, 3, 4})), {});
+    }
+    TimeDistributionChartModel days {CastableType::Date(), center, [] { return Date {0}; }};
+};
+
+TEST_F(TimeChartMenu, KeepsOnlyTheRangesDatesEarlierFirstAndClearsIt)
+{
+    days.setRangeStartValue(DistributionChartTimeSelection {2});
+    days.setRangeEndValue(DistributionChartTimeSelection {0});
+    test::NotificationLog log(center, &days, {N::timeChartRangeDidChange()});
+    TimeDistributionChartMenuActions menu(frame, days, DistributionChartTimeRangeTarget {});
+    EXPECT_EQ(titles(menu.entries()),
+        (std::vector<QString> {"Merge...", "Convert to NULL", "Keep Only", "Exclude", "—", "Hide Null Values"}));
+    EXPECT_TRUE(menu.trigger(Action::keepOnly).applied);
+    const FilterRule& rule = onlyRule();
+    EXPECT_EQ(rule.column, "day");
+    EXPECT_EQ(rule.comparisonOperator, ComparisonOperator::BETWEEN);
+    ASSERT_EQ(rule.values.size(), 2u);
+    EXPECT_EQ(*rule.values[0]->as<Date>(), Date {10 * 86400.0});
+    EXPECT_EQ(*rule.values[1]->as<Date>(), Date {30 * 86400.0});
+    EXPECT_EQ(log.posted.size(), 2);
+    EXPECT_FALSE(days.rangeStartValue() || days.rangeEndValue());
+}
+
+TEST_F(TimeChartMenu, WithoutDataOrRangeNothingChangesAndTheRangeStays)
+{
+    TimeDistributionChartMenuActions noRange(frame, days, DistributionChartTimeRangeTarget {});
+    EXPECT_FALSE(noRange.trigger(Action::exclude).applied);
+    days.setRangeStartValue(DistributionChartTimeSelection {0});
+    days.setRangeEndValue(DistributionChartTimeSelection {1});
+    days.clearData();
+    EXPECT_FALSE(noRange.trigger(Action::convertToNull).applied);
+    EXPECT_TRUE(days.rangeStartValue());
+    EXPECT_TRUE(steps().empty());
+    auto orphan = DataFrame::make(nullptr, test::flowFrame("loose"));
+    days.update(std::make_shared<const DistributionChartData>(test::timeColumn({10}, {1})), {});
+    EXPECT_FALSE(TimeDistributionChartMenuActions(orphan, days, DistributionChartTimeRangeTarget {}).trigger(Action::mergeValues).applied)
+        << "no document, no sheet";
+}
+
+TEST_F(TimeChartMenu, TheNullMenuOffersOnlyItsToggle)
+{
+    TimeDistributionChartMenuActions menu(frame, days, DistributionChartTimeNullsTarget {});
+    EXPECT_EQ(titles(menu.entries()), (std::vector<QString> {"Chart", "Hide Nulls Values"}));
+    EXPECT_EQ(actionOf(menu.entries(), "Hide Nulls Values"), Action::toggleNulls);
+    EXPECT_FALSE(menu.valueRange());
+    days.update(std::make_shared<const DistributionChartData>(test::timeColumn({10}, {1})), {});
+    EXPECT_EQ(actionOf(menu.entries(), "Hide Nulls Values"), std::nullopt) << "no nulls counted";
+    days.setMenuTarget(DistributionChartTimeNullsTarget {});
+    menu.menuDidClose();
+    EXPECT_FALSE(days.menuTarget());
 }
 
 } // namespace

@@ -16,6 +16,8 @@
 
 #include <VornTrevani/Document/DataFrame.h>
 
+#include <VornCore/Transforms/ValueRange.h>
+
 #include <QPointer>
 
 #include <optional>
@@ -41,10 +43,8 @@ public:
     void menuDidClose();
 
 private:
-    bool filter(ComparisonOperator comparison);
-    bool convertToNull();
-    bool mergeValues();
-    [[nodiscard]] UndoManager* undoManager() const;
+    [[nodiscard]] std::optional<ValueRange> valueRange() const;
+    bool applyToRange(DistributionChartMenuAction action);
     [[nodiscard]] DistributionChartMenuEntry nullsToggle() const;
 
     DataFramePtr m_dataFrame;

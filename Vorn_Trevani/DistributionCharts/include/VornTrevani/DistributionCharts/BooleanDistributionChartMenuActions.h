@@ -27,8 +27,6 @@ public:
     void menuDidClose();
 
 private:
-    [[nodiscard]] UndoManager* undoManager() const;
-
     DataFramePtr m_dataFrame;
     QPointer<BooleanDistributionChartModel> m_model;
     BooleanDistributionChartHoveredValueType m_target;
