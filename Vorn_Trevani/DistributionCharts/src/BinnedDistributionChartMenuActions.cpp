@@ -8,8 +8,6 @@ namespace vorn {
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("vorn::DistributionChartMenu", text); }
-
 using Action = DistributionChartMenuAction;
 using Entry = DistributionChartMenuEntry;
 
@@ -31,7 +29,7 @@ BinnedDistributionChartMenuActions::BinnedDistributionChartMenuActions(DataFrame
 Entry BinnedDistributionChartMenuActions::nullsToggle() const
 {
     const bool hasNulls = m_model && m_model->data() && m_model->data()->nullsCount > 0;
-    return Entry::item(m_model && m_model->showNulls() ? tr("Hide Null Values") : tr("Show Null Values"),
+    return Entry::item(m_model && m_model->showNulls() ? QCoreApplication::translate("vorn::DistributionChartMenu", "Hide Null Values") : QCoreApplication::translate("vorn::DistributionChartMenu", "Show Null Values"),
         hasNulls ? std::optional(Action::toggleNulls) : std::nullopt);
 }
 
@@ -46,26 +44,26 @@ std::vector<Entry> BinnedDistributionChartMenuActions::entries() const
 {
     const auto* selection = selectionOf(m_target);
     if (std::holds_alternative<DistributionChartNullsTarget>(m_target))
-        return {Entry::header(tr("Chart")), nullsToggle()};
+        return {Entry::header(QCoreApplication::translate("vorn::DistributionChartMenu", "Chart")), nullsToggle()};
     if (selection) {
         if (const auto* guideline = std::get_if<DistributionChartGuidelineSelection>(selection))
-            return {Entry::header(QString::fromUtf8(rawValue(guideline->type))), Entry::item(tr("Hide"), Action::hideGuideline),
-                Entry::item(tr("Copy value"), Action::copyGuidelineValue), Entry::separator(), Entry::header(tr("Chart")),
+            return {Entry::header(QString::fromUtf8(rawValue(guideline->type))), Entry::item(QCoreApplication::translate("vorn::DistributionChartMenu", "Hide"), Action::hideGuideline),
+                Entry::item(QCoreApplication::translate("vorn::DistributionChartMenu", "Copy value"), Action::copyGuidelineValue), Entry::separator(), Entry::header(QCoreApplication::translate("vorn::DistributionChartMenu", "Chart")),
                 nullsToggle()};
         if (const auto* percentile = std::get_if<DistributionChartPercentileSelection>(selection)) {
             const PercentilOptionPtr option = m_model ? m_model->percentile(percentile->index) : nullptr;
             if (!option)
                 return {};
-            return {Entry::header(option->label()), Entry::item(tr("Hide"), Action::hidePercentile),
-                Entry::item(tr("Copy value"), Action::copyPercentileValue), Entry::separator(), Entry::header(tr("Chart")),
+            return {Entry::header(option->label()), Entry::item(QCoreApplication::translate("vorn::DistributionChartMenu", "Hide"), Action::hidePercentile),
+                Entry::item(QCoreApplication::translate("vorn::DistributionChartMenu", "Copy value"), Action::copyPercentileValue), Entry::separator(), Entry::header(QCoreApplication::translate("vorn::DistributionChartMenu", "Chart")),
                 nullsToggle()};
         }
     }
     // A bin or the selected range. Merge opens a sheet: offered only where
     // the window can show it.
-    return {Entry::item(tr("Merge..."), rangemenusteps::canMerge(m_dataFrame.get()) ? std::optional(Action::mergeValues) : std::nullopt),
-        Entry::item(tr("Convert to NULL"), Action::convertToNull), Entry::item(tr("Keep Only"), Action::keepOnly),
-        Entry::item(tr("Exclude"), Action::exclude), Entry::separator(), nullsToggle()};
+    return {Entry::item(QCoreApplication::translate("vorn::DistributionChartMenu", "Merge..."), rangemenusteps::canMerge(m_dataFrame.get()) ? std::optional(Action::mergeValues) : std::nullopt),
+        Entry::item(QCoreApplication::translate("vorn::DistributionChartMenu", "Convert to NULL"), Action::convertToNull), Entry::item(QCoreApplication::translate("vorn::DistributionChartMenu", "Keep Only"), Action::keepOnly),
+        Entry::item(QCoreApplication::translate("vorn::DistributionChartMenu", "Exclude"), Action::exclude), Entry::separator(), nullsToggle()};
 }
 
 std::optional<std::pair<double, double>> BinnedDistributionChartMenuActions::targetValueRange() const

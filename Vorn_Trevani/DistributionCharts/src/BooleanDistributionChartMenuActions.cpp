@@ -8,8 +8,6 @@ namespace vorn {
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("vorn::DistributionChartMenu", text); }
-
 using Action = DistributionChartMenuAction;
 using Entry = DistributionChartMenuEntry;
 using Value = BooleanDistributionChartHoveredValueType;
@@ -27,14 +25,14 @@ BooleanDistributionChartMenuActions::BooleanDistributionChartMenuActions(DataFra
 std::vector<Entry> BooleanDistributionChartMenuActions::entries() const
 {
     const bool hasNulls = m_model && m_model->data() && m_model->data()->nullsCount > 0;
-    const Entry toggle = Entry::item(m_model && m_model->showNulls() ? tr("Hide Nulls Values") : tr("Show Nulls Values"),
+    const Entry toggle = Entry::item(m_model && m_model->showNulls() ? QCoreApplication::translate("vorn::DistributionChartMenu", "Hide Nulls Values") : QCoreApplication::translate("vorn::DistributionChartMenu", "Show Nulls Values"),
         hasNulls ? std::optional(Action::toggleNulls) : std::nullopt);
     if (m_target == Value::Null)
-        return {Entry::header(tr("Null values")), Entry::item(tr("Keep Only"), Action::keepOnly),
-            Entry::item(tr("Exclude"), Action::exclude), Entry::separator(), Entry::header(tr("Chart")), toggle};
-    return {Entry::header(m_target == Value::True ? tr("True values") : tr("False values")),
-        Entry::item(tr("Convert to NULL"), Action::convertToNull), Entry::item(tr("Keep Only"), Action::keepOnly),
-        Entry::item(tr("Exclude"), Action::exclude), Entry::separator(), Entry::header(tr("Chart")), toggle};
+        return {Entry::header(QCoreApplication::translate("vorn::DistributionChartMenu", "Null values")), Entry::item(QCoreApplication::translate("vorn::DistributionChartMenu", "Keep Only"), Action::keepOnly),
+            Entry::item(QCoreApplication::translate("vorn::DistributionChartMenu", "Exclude"), Action::exclude), Entry::separator(), Entry::header(QCoreApplication::translate("vorn::DistributionChartMenu", "Chart")), toggle};
+    return {Entry::header(m_target == Value::True ? QCoreApplication::translate("vorn::DistributionChartMenu", "True values") : QCoreApplication::translate("vorn::DistributionChartMenu", "False values")),
+        Entry::item(QCoreApplication::translate("vorn::DistributionChartMenu", "Convert to NULL"), Action::convertToNull), Entry::item(QCoreApplication::translate("vorn::DistributionChartMenu", "Keep Only"), Action::keepOnly),
+        Entry::item(QCoreApplication::translate("vorn::DistributionChartMenu", "Exclude"), Action::exclude), Entry::separator(), Entry::header(QCoreApplication::translate("vorn::DistributionChartMenu", "Chart")), toggle};
 }
 
 DistributionChartMenuOutcome BooleanDistributionChartMenuActions::trigger(DistributionChartMenuAction action)

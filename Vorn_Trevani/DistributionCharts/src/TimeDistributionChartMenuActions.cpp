@@ -8,8 +8,6 @@ namespace vorn {
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("vorn::DistributionChartMenu", text); }
-
 using Action = DistributionChartMenuAction;
 using Entry = DistributionChartMenuEntry;
 
@@ -31,12 +29,12 @@ std::vector<Entry> TimeDistributionChartMenuActions::entries() const
         m_model->nullsCount() > 0 ? std::optional(Action::toggleNulls) : std::nullopt;
     // The two forms spell the toggle differently, as the other charts' menus do.
     if (std::holds_alternative<DistributionChartTimeNullsTarget>(m_target))
-        return {Entry::header(tr("Chart")),
-            Entry::item(m_model->showNulls() ? tr("Hide Nulls Values") : tr("Show Nulls Values"), toggle)};
-    return {Entry::item(tr("Merge..."), rangemenusteps::canMerge(m_dataFrame.get()) ? std::optional(Action::mergeValues) : std::nullopt),
-        Entry::item(tr("Convert to NULL"), Action::convertToNull), Entry::item(tr("Keep Only"), Action::keepOnly),
-        Entry::item(tr("Exclude"), Action::exclude), Entry::separator(),
-        Entry::item(m_model->showNulls() ? tr("Hide Null Values") : tr("Show Null Values"), toggle)};
+        return {Entry::header(QCoreApplication::translate("vorn::DistributionChartMenu", "Chart")),
+            Entry::item(m_model->showNulls() ? QCoreApplication::translate("vorn::DistributionChartMenu", "Hide Nulls Values") : QCoreApplication::translate("vorn::DistributionChartMenu", "Show Nulls Values"), toggle)};
+    return {Entry::item(QCoreApplication::translate("vorn::DistributionChartMenu", "Merge..."), rangemenusteps::canMerge(m_dataFrame.get()) ? std::optional(Action::mergeValues) : std::nullopt),
+        Entry::item(QCoreApplication::translate("vorn::DistributionChartMenu", "Convert to NULL"), Action::convertToNull), Entry::item(QCoreApplication::translate("vorn::DistributionChartMenu", "Keep Only"), Action::keepOnly),
+        Entry::item(QCoreApplication::translate("vorn::DistributionChartMenu", "Exclude"), Action::exclude), Entry::separator(),
+        Entry::item(m_model->showNulls() ? QCoreApplication::translate("vorn::DistributionChartMenu", "Hide Null Values") : QCoreApplication::translate("vorn::DistributionChartMenu", "Show Null Values"), toggle)};
 }
 
 std::optional<ValueRange> TimeDistributionChartMenuActions::valueRange() const
