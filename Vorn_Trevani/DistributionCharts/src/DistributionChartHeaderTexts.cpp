@@ -1,5 +1,6 @@
 #include "VornTrevani/DistributionCharts/DistributionChartHeaderTexts.h"
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartModel.h"
+#include "VornTrevani/DistributionCharts/BooleanDistributionChartModel.h"
 #include "VornTrevani/DistributionCharts/StringDistributionChartModel.h"
 #include "VornTrevani/DistributionCharts/TimeDistributionChartModel.h"
 
@@ -184,6 +185,22 @@ DistributionChartHeaderText stringChartHeaderText(const StringDistributionChartM
         : QString::fromStdString(hovered.point.value);
     text.secondary = distributionCountShareText(hovered.point.count, total);
     return text;
+}
+
+DistributionChartHeaderText booleanChartHeaderText(const BooleanDistributionChartModel& model)
+{
+    const auto& data = model.data();
+    if (!data || !model.hoveredValue())
+        return {};
+    const int64_t total = data->trueCount + data->falseCount + data->nullsCount;
+    using V = BooleanDistributionChartHoveredValueType;
+    switch (*model.hoveredValue()) {
+    case V::True: return {QStringLiteral("True"), distributionCountShareText(data->trueCount, total), model.hoveredPixelX()};
+    case V::False: return {QStringLiteral("False"), distributionCountShareText(data->falseCount, total), model.hoveredPixelX()};
+    case V::Null:
+        return {QStringLiteral("Null Values"), distributionCountShareText(data->nullsCount, total), model.hoveredPixelX()};
+    }
+    return {};
 }
 
 double centredLabelX(double centerX, double labelWidth, double limit)

@@ -1,6 +1,7 @@
 #include "ChartModelTestSupport.h"
 
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartModel.h"
+#include "VornTrevani/DistributionCharts/BooleanDistributionChartModel.h"
 #include "VornTrevani/DistributionCharts/DistributionChartHeaderTexts.h"
 #include "VornTrevani/DistributionCharts/StringDistributionChartModel.h"
 #include "VornTrevani/DistributionCharts/TimeDistributionChartModel.h"
@@ -216,6 +217,44 @@ TEST_F(StringHeader, ShortensValuesFromSixteenCharacters)
     EXPECT_EQ(stringChartHeaderText(model).primary, "Null values");
     EXPECT_EQ(stringChartHeaderText(model).secondary, "60 (60.00%)");
 }
+
+struct BooleanHeaderCase {
+    const char* name;
+    int64_t trueCount;
+    int64_t falseCount;
+    int64_t nullsCount;
+    BooleanDistributionChartHoveredValueType hovered;
+    QString primary;
+    QString secondary;
+};
+
+class BooleanHeader : public UnitedStatesNumbers, public ::testing::WithParamInterface<BooleanHeaderCase> {};
+
+TEST_P(BooleanHeader, NamesTheBarWithItsShareOfAllRows)
+{
+    const BooleanHeaderCase& c = GetParam();
+    BooleanDistributionChartModel model("paid", center);
+    auto data = std::make_shared<BooleanDistributionChartData>();
+    data->trueCount = c.trueCount;
+    data->falseCount = c.falseCount;
+    data->nullsCount = c.nullsCount;
+    model.setHoveredValue(c.hovered);
+    EXPECT_TRUE(booleanChartHeaderText(model).isEmpty()) << "no data yet";
+    model.update(std::make_shared<const DistributionChartData>(std::shared_ptr<const BooleanDistributionChartData>(data)), {});
+    const auto text = booleanChartHeaderText(model);
+    EXPECT_EQ(text.primary, c.primary);
+    EXPECT_EQ(text.secondary, c.secondary);
+    model.setHoveredValue(std::nullopt);
+    EXPECT_TRUE(booleanChartHeaderText(model).isEmpty());
+}
+
+using BV = BooleanDistributionChartHoveredValueType;
+INSTANTIATE_TEST_SUITE_P(Cases, BooleanHeader,
+    ::testing::Values(BooleanHeaderCase {"trueBar", 3, 1, 0, BV::True, "True", "3 (75.00%)"},
+        BooleanHeaderCase {"nullBar", 3, 1, 4, BV::Null, "Null Values", "4 (50.00%)"},
+        BooleanHeaderCase {"allZero", 0, 0, 0, BV::False, "False", "0 (0.00%)"},
+        BooleanHeaderCase {"millions", 1234567, 0, 0, BV::True, "True", "1.2M (100.00%)"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(HeaderLabelPlacement, TimeAndHistogramMayStartLeftOfZeroTextNever)
 {

@@ -18,6 +18,7 @@
 namespace vorn {
 
 class BinnedDistributionChartModel;
+class BooleanDistributionChartModel;
 class StringDistributionChartModel;
 class TimeDistributionChartModel;
 struct Date;
@@ -43,6 +44,9 @@ using TimeBucketLabeler = std::function<QString(TimeBucketGranularity, const Dat
 [[nodiscard]] DistributionChartHeaderText timeChartHeaderText(const TimeDistributionChartModel& model,
     const TimeBucketLabeler& labeler = {});
 [[nodiscard]] DistributionChartHeaderText stringChartHeaderText(const StringDistributionChartModel& model);
+// "True", "False" or "Null Values" with its share of all three counts,
+// centred on the hovered bar (placed with clampedLabelX).
+[[nodiscard]] DistributionChartHeaderText booleanChartHeaderText(const BooleanDistributionChartModel& model);
 
 // The primary line of a histogram selection ("Mean: 8", "P25.0: 4.5",
 // "10 to 20", "TRUE"); the model must hold data.
