@@ -1,0 +1,45 @@
+#pragma once
+// The names the distribution chart models post their changes under: the
+// model's class, a dot and the event. Each is posted on the model's
+// notification centre with the model as object and no payload, after the
+// new value is stored, on every assignment (changed or not). Observers pass
+// their model as sender.
+
+#include <VornTrevani/Platform/NotificationName.h>
+
+namespace vorn::NotificationNames {
+
+VORN_NOTIFICATION_NAME(binnedChartDataDidChange, "BinnedDistributionChartModel.dataDidChange")
+VORN_NOTIFICATION_NAME(binnedChartHoveredValueDidChange, "BinnedDistributionChartModel.hoveredValueDidChange")
+VORN_NOTIFICATION_NAME(binnedChartRangeDidChange, "BinnedDistributionChartModel.rangeDidChange")
+VORN_NOTIFICATION_NAME(binnedChartShowNullsDidChange, "BinnedDistributionChartModel.showNullsDidChange")
+VORN_NOTIFICATION_NAME(binnedChartIsOverNullsDidChange, "BinnedDistributionChartModel.isOverNullsDidChange")
+VORN_NOTIFICATION_NAME(binnedChartGuidelinesDidChange, "BinnedDistributionChartModel.guidelinesDidChange")
+VORN_NOTIFICATION_NAME(binnedChartHoveredOptionDidChange, "BinnedDistributionChartModel.hoveredOptionDidChange")
+VORN_NOTIFICATION_NAME(binnedChartPercentilesDidChange, "BinnedDistributionChartModel.percentilesDidChange")
+VORN_NOTIFICATION_NAME(binnedChartMenuTargetDidChange, "BinnedDistributionChartModel.menuTargetDidChange")
+VORN_NOTIFICATION_NAME(binnedChartOverlayCurvesDidChange, "BinnedDistributionChartModel.overlayCurvesDidChange")
+VORN_NOTIFICATION_NAME(binnedChartDomainOverridesDidChange, "BinnedDistributionChartModel.domainOverridesDidChange")
+
+VORN_NOTIFICATION_NAME(timeChartDataDidChange, "TimeDistributionChartModel.dataDidChange")
+VORN_NOTIFICATION_NAME(timeChartGranularityDidChange, "TimeDistributionChartModel.granularityDidChange")
+VORN_NOTIFICATION_NAME(timeChartShowNullsDidChange, "TimeDistributionChartModel.showNullsDidChange")
+VORN_NOTIFICATION_NAME(timeChartHoveredValueDidChange, "TimeDistributionChartModel.hoveredValueDidChange")
+VORN_NOTIFICATION_NAME(timeChartRangeDidChange, "TimeDistributionChartModel.rangeDidChange")
+VORN_NOTIFICATION_NAME(timeChartIsOverNullsDidChange, "TimeDistributionChartModel.isOverNullsDidChange")
+VORN_NOTIFICATION_NAME(timeChartMenuTargetDidChange, "TimeDistributionChartModel.menuTargetDidChange")
+VORN_NOTIFICATION_NAME(timeChartHoveredOptionDidChange, "TimeDistributionChartModel.hoveredOptionDidChange")
+
+VORN_NOTIFICATION_NAME(booleanChartDataDidChange, "BooleanDistributionChartModel.dataDidChange")
+VORN_NOTIFICATION_NAME(booleanChartHoveredValueDidChange, "BooleanDistributionChartModel.hoveredValueDidChange")
+VORN_NOTIFICATION_NAME(booleanChartHoveredPixelXDidChange, "BooleanDistributionChartModel.hoveredPixelXDidChange")
+VORN_NOTIFICATION_NAME(booleanChartMenuTargetDidChange, "BooleanDistributionChartModel.menuTargetDidChange")
+VORN_NOTIFICATION_NAME(booleanChartShowNullsDidChange, "BooleanDistributionChartModel.showNullsDidChange")
+VORN_NOTIFICATION_NAME(booleanChartHoveredOptionDidChange, "BooleanDistributionChartModel.hoveredOptionDidChange")
+
+VORN_NOTIFICATION_NAME(stringChartDataDidChange, "StringDistributionChartModel.dataDidChange")
+VORN_NOTIFICATION_NAME(stringChartHoveredValueDidChange, "StringDistributionChartModel.hoveredValueDidChange")
+VORN_NOTIFICATION_NAME(stringChartHoveredPixelXDidChange, "StringDistributionChartModel.hoveredPixelXDidChange")
+VORN_NOTIFICATION_NAME(stringChartShowNullsDidChange, "StringDistributionChartModel.showNullsDidChange")
+
+} // namespace vorn::NotificationNames

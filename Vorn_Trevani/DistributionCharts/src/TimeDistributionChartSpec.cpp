@@ -1,0 +1,135 @@
+#include "VornTrevani/DistributionCharts/TimeDistributionChartSpec.h"
+
+#include "DistributionChartSpecStyle.h"
+
+#include <ChartSpec/Items/AnnotationItem.h>
+#include <ChartSpec/Items/AreaMark.h>
+#include <ChartSpec/Items/BarMark.h>
+
+#include <algorithm>
+
+namespace vorn {
+
+using namespace chart;
+using namespace distributionchartstyle;
+
+namespace {
+
+const Color timeAccent = Color::srgb(48 / 255.0, 176 / 255.0, 199 / 255.0, 1);
+Color timeAccentAt(double alpha) { return Color::srgb(48 / 255.0, 176 / 255.0, 199 / 255.0, alpha); }
+const Color markerBlack = Color::srgb(0, 0, 0, 0.85);
+
+double milliseconds(const Date& date) { return date.secondsSince1970() * 1000.0; }
+
+} // namespace
+
+EdgeInsets timeDistributionChartMargin(bool isExpanded)
+{
+    return isExpanded ? EdgeInsets {4, 36, 20, 4} : EdgeInsets {2, 4, 2, 4};
+}
+
+TimeDistributionChartSpec timeDistributionChartSpec(const TimeDistributionChartModel& model, bool isExpanded,
+    bool isDarkAppearance)
+{
+    TimeDistributionChartSpec out;
+    Chart& chart = out.chart;
+    chart.margin = timeDistributionChartMargin(isExpanded);
+
+    if (const auto& data = model.data(); data && data->values) {
+        for (int64_t i = 0; i < data->values->count(); ++i) {
+            const auto cell = (*data->values)[i];
+            const Date* date = cell ? std::get_if<Date>(&*cell) : nullptr;
+            const auto count = data->counts ? integerCount((*data->counts)[i]) : std::nullopt;
+            if (date && count)
+                out.buckets.push_back({i, *date, *count});
+        }
+    }
+
+    std::vector<std::optional<double>> xs;
+    std::vector<std::optional<double>> ys;
+    for (const TimeDistributionChartBucket& bucket : out.buckets) {
+        xs.emplace_back(milliseconds(bucket.date));
+        ys.emplace_back(double(bucket.count));
+        out.binEdges.push_back(milliseconds(bucket.date));
+    }
+    if (out.binEdges.size() >= 2)
+        out.binEdges.push_back(out.binEdges.back() + (out.binEdges.back() - out.binEdges[out.binEdges.size() - 2]));
+    else if (out.binEdges.size() == 1)
+        out.binEdges.push_back(out.binEdges.front() + 1);
+
+    if (!out.buckets.empty()) {
+        chart.data = DataTable({DataColumn::temporal("time-x", std::move(xs)), DataColumn::numeric("time-y", std::move(ys))});
+
+        AxisItem xAxis("x-axis", AxisEdge::bottom, ScaleType::time);
+        xAxis.zIndex = 50;
+        xAxis.visible = isExpanded;
+        xAxis.domain = DomainSpec::nice();
+        xAxis.tickCount = TickCount::automatic(150);
+        xAxis.grid = Grid {foreground(isDarkAppearance, 0.12), 1, {4, 3}, EdgeInsets {0, 0, 16, 0}};
+        if (model.showNulls() && model.nullsCount() > 0)
+            xAxis.inset.right = 10;
+        xAxis.style = axisStyle(isDarkAppearance);
+        xAxis.style.tickTextAnchor = TickTextAnchor::start;
+        xAxis.style.tickTextOffset = 4;
+        chart.items.emplace_back(xAxis);
+        AxisItem yAxis = countAxis(isExpanded, isDarkAppearance);
+        yAxis.tickCount = TickCount::defaultCount();
+        chart.items.emplace_back(yAxis);
+
+        AreaMark area("time-area", ChannelBinding::field("time-x"), ChannelBinding::field("time-y"));
+        area.zIndex = 10;
+        area.fill = ColorBinding::gradient(GradientSpec(GradientType::linear,
+            {GradientStop(0, timeAccentAt(0.65)), GradientStop(1, timeAccentAt(0))}, 90, GradientCoordinateSpace::plotArea));
+        area.stroke = ColorBinding::constant(timeAccent);
+        area.strokeWidth = 1;
+        area.gaps = true;
+        chart.items.emplace_back(area);
+
+        const auto& hovered = model.hoveredOption();
+        if (isExpanded && hovered && *hovered != DistributionChartTimeInfo::nulls) {
+            const bool isMin = *hovered == DistributionChartTimeInfo::min;
+            const auto [earliest, latest] = std::minmax_element(out.buckets.begin(), out.buckets.end(),
+                [](const auto& a, const auto& b) { return a.date < b.date; });
+            AnnotationItem marker = AnnotationItem::line(isMin ? "ann-min" : "ann-max", AnnotationAxis::x,
+                AnnotationAnchorValue::number(milliseconds((isMin ? earliest : latest)->date)));
+            marker.primaryLine().stroke = markerBlack;
+            marker.primaryLine().strokeWidth = 2;
+            marker.zIndex = 22;
+            chart.items.emplace_back(marker);
+        }
+
+        if (const auto bar = model.nullsBarDomain()) {
+            BarMark nulls("null-bar", ChannelBinding::value(double(model.nullsCount())));
+            nulls.zIndex = 14;
+            nulls.x0 = ChannelBinding::value(milliseconds(bar->first));
+            nulls.x1 = ChannelBinding::value(milliseconds(bar->second));
+            const bool targeted =
+                model.menuTarget() && std::holds_alternative<DistributionChartTimeNullsTarget>(*model.menuTarget());
+            nulls.fill = ColorBinding::constant(targeted ? timeAccent : nullGrey);
+            chart.items.emplace_back(nulls);
+        }
+    }
+
+    PointHoverInteraction hover;
+    hover.id = "time-hover";
+    hover.radiusPx = 9999;
+    hover.emitLeave = true;
+    hover.mode = PointHoverMode::x;
+    hover.showIndicator = isExpanded;
+    hover.indicatorStyle = PointHoverIndicatorStyle::rule;
+    hover.indicatorColor = timeAccent;
+    hover.indicatorWidth = 2.5;
+    chart.interactions.emplace_back(hover);
+
+    RangeInteraction range;
+    range.id = "time-range";
+    range.binEdges = out.binEdges;
+    range.suppressPeerChrome = true;
+    range.selectionFill = timeAccent;
+    range.edgeStroke = timeAccentAt(0.95);
+    range.edgeStrokeWidth = 2;
+    chart.interactions.emplace_back(range);
+    return out;
+}
+
+} // namespace vorn

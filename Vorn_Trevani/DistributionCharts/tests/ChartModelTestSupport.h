@@ -1,0 +1,61 @@
+#pragma once
+// What the chart model tests share: a centre whose notifications from one
+// model are recorded by name, and small chart data.
+
+#include <VornTrevani/Platform/NotificationCenter.h>
+
+#include <VornCore/Analyses/DistributionChartData.h>
+#include <VornCore/Preview/MaterializedColumn.h>
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <initializer_list>
+#include <memory>
+#include <optional>
+
+namespace vorn::test {
+
+// Records the names of the given notifications posted with `sender` as object.
+class NotificationLog {
+public:
+    NotificationLog(NotificationCenter& center, const QObject* sender, std::initializer_list<NotificationName> names)
+    {
+        for (const NotificationName& name : names)
+            center.addObserver(name, &m_context, [this](const Notification& n) { posted << n.name.text(); }, sender);
+    }
+    QStringList posted;
+
+private:
+    QObject m_context;
+};
+
+inline std::shared_ptr<const BinnedDistributionColumn> binnedColumn(std::vector<BinnedDistributionPoint> bins,
+    int64_t nullsCount = 0, double minValue = 0, double maxValue = 20)
+{
+    return std::make_shared<const BinnedDistributionColumn>(0, "amount", minValue, maxValue, /*mean*/ 8.0,
+        /*stddev*/ 3.0, nullsCount, /*p25*/ 4.0, /*median*/ 7.0, /*p75*/ 12.0, std::move(bins));
+}
+
+inline DistributionChartDataPtr chartData(std::shared_ptr<const BinnedDistributionColumn> column)
+{
+    return std::make_shared<const DistributionChartData>(std::move(column));
+}
+
+// Buckets at the given days since the reference date (none: the null
+// bucket) with their counts.
+inline std::shared_ptr<const TimeValueCountsColumn> timeColumn(std::vector<std::optional<double>> days,
+    std::vector<std::optional<int64_t>> counts)
+{
+    std::vector<std::optional<Date>> dates;
+    for (const auto& day : days)
+        dates.push_back(day ? std::optional<Date>(Date {*day * 86400}) : std::nullopt);
+    auto values = std::make_shared<const AnyMaterializedColumn>(
+        MaterializedColumn<Date>(0, "day", std::move(dates), CastableType::Date()));
+    auto countColumn = std::make_shared<const AnyMaterializedColumn>(
+        MaterializedColumn<int64_t>(1, "count", std::move(counts), CastableType::BigInt()));
+    return std::make_shared<const TimeValueCountsColumn>(0, "day", CastableType::Date(), values, countColumn);
+}
+
+} // namespace vorn::test

@@ -1,0 +1,174 @@
+#include "ChartModelTestSupport.h"
+
+#include "VornTrevani/DistributionCharts/BooleanDistributionChartModel.h"
+#include "VornTrevani/DistributionCharts/DistributionChartNotifications.h"
+#include "VornTrevani/DistributionCharts/StringDistributionChartModel.h"
+#include "VornTrevani/DistributionCharts/TimeDistributionChartModel.h"
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+namespace N = NotificationNames;
+using test::timeColumn;
+
+const Date clockTime {1000};
+
+class TimeModel : public ::testing::Test {
+protected:
+    DistributionChartDataPtr timeData(std::vector<std::optional<double>> days, std::vector<std::optional<int64_t>> counts)
+    {
+        return std::make_shared<const DistributionChartData>(timeColumn(std::move(days), std::move(counts)));
+    }
+
+    NotificationCenter center;
+    TimeDistributionChartModel model {CastableType::Date(), center, [] { return clockTime; }};
+};
+
+TEST_F(TimeModel, UpdateSetsTheGranularityBeforeTheData)
+{
+    test::NotificationLog log(center, &model, {N::timeChartGranularityDidChange(), N::timeChartDataDidChange()});
+    model.update(timeData({1, 2}, {3, 5}), {TimeBucketGranularity::month});
+    EXPECT_EQ(model.granularity(), TimeBucketGranularity::month);
+    EXPECT_EQ(log.posted, (QStringList {"TimeDistributionChartModel.granularityDidChange", "TimeDistributionChartModel.dataDidChange"}));
+    model.update(timeData({1, 2}, {3, 5}), {});
+    EXPECT_EQ(model.granularity(), TimeBucketGranularity::day);
+}
+
+TEST_F(TimeModel, UpdateWithoutTimeDataKeepsGranularityAndDerivedFields)
+{
+    model.update(timeData({1, 2}, {3, 5}), {TimeBucketGranularity::year});
+    test::NotificationLog log(center, &model, {N::timeChartGranularityDidChange(), N::timeChartDataDidChange()});
+    model.update(nullptr, {});
+    EXPECT_FALSE(model.data());
+    EXPECT_EQ(model.granularity(), TimeBucketGranularity::year);
+    EXPECT_EQ(model.maxCount(), 5);
+    EXPECT_EQ(log.posted, (QStringList {"TimeDistributionChartModel.dataDidChange"}));
+}
+
+struct TimeDerivedCase {
+    const char* name;
+    std::vector<std::optional<double>> days;
+    std::vector<std::optional<int64_t>> counts;
+    int64_t nullsCount;
+    int64_t maxCount;
+    int64_t sumFreq;
+};
+
+class TimeDerived : public TimeModel, public ::testing::WithParamInterface<TimeDerivedCase> {};
+
+TEST_P(TimeDerived, CountsTheNullBucketApart)
+{
+    const TimeDerivedCase& c = GetParam();
+    model.update(timeData(c.days, c.counts), {});
+    EXPECT_EQ(model.nullsCount(), c.nullsCount);
+    EXPECT_EQ(model.maxCount(), c.maxCount);
+    EXPECT_EQ(model.sumFreq(), c.sumFreq);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TimeDerived,
+    ::testing::Values(TimeDerivedCase {"nullBucketOfTwo", {1, 2, std::nullopt}, {3, 5, 2}, 2, 5, 10},
+        TimeDerivedCase {"noNullBucket", {1, 2, 3}, {3, 9, 2}, 0, 9, 14},
+        TimeDerivedCase {"largestIsTheNullBucket", {std::nullopt, 4}, {8, 1}, 8, 1, 9},
+        TimeDerivedCase {"missingCountsAreSkipped", {1, 2}, {std::nullopt, 4}, 0, 4, 4},
+        TimeDerivedCase {"onlyNulls", {std::nullopt}, {6}, 6, 0, 6}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(TimeModel, MapsDatesAndPositionsAcrossThePlot)
+{
+    model.update(timeData({10, 20, std::nullopt}, {1, 1, 4}), {});
+    model.chartOrigin = {5, 0};
+    model.chartSize = {100, 40};
+    EXPECT_EQ(model.minValue(), Date {10 * 86400.0});
+    EXPECT_EQ(model.maxValue(), Date {20 * 86400.0});
+    EXPECT_DOUBLE_EQ(*model.xPosition(Date {15 * 86400.0}), 55);
+    EXPECT_EQ(*model.date(std::optional<double>(105)), Date {20 * 86400.0});
+    EXPECT_FALSE(model.xPosition(std::nullopt));
+    const auto bar = model.nullsBarDomain();
+    ASSERT_TRUE(bar);
+    EXPECT_DOUBLE_EQ(bar->first.timeIntervalSinceReferenceDate, 20 * 86400.0 + 10 * 86400.0 / 100 * 5);
+    EXPECT_DOUBLE_EQ(bar->second.timeIntervalSinceReferenceDate, 20 * 86400.0 + 2 * 10 * 86400.0 / 100 * 5);
+    model.setShowNulls(false);
+    EXPECT_FALSE(model.nullsBarDomain());
+}
+
+TEST_F(TimeModel, RangeIsOrderedAndOutsidePositionsReadTheClock)
+{
+    model.update(timeData({10, 20, std::nullopt}, {1, 1, 4}), {});
+    model.setRangeStartValue(DistributionChartTimeSelection {1});
+    EXPECT_FALSE(model.dateRange());
+    model.setRangeEndValue(DistributionChartTimeSelection {0});
+    EXPECT_EQ(model.dateRange(), std::pair(Date {10 * 86400.0}, Date {20 * 86400.0}));
+    EXPECT_EQ(model.date(int64_t(2)), clockTime);
+    EXPECT_EQ(model.date(int64_t(9)), clockTime);
+}
+
+TEST_F(TimeModel, AColumnWithoutDatesHasNoPositions)
+{
+    model.update(timeData({std::nullopt}, {3}), {});
+    EXPECT_EQ(model.minValue(), clockTime);
+    EXPECT_EQ(model.maxValue(), clockTime);
+    EXPECT_FALSE(model.xPosition(clockTime));
+    EXPECT_FALSE(model.date(std::optional<double>(3)));
+}
+
+TEST(TimeInfo, ReadsOnlyItsRawValues)
+{
+    EXPECT_EQ(distributionChartTimeInfoFromRawValue("nulls"), DistributionChartTimeInfo::nulls);
+    EXPECT_FALSE(distributionChartTimeInfoFromRawValue("Min"));
+}
+
+TEST(BooleanModel, TakesOnlyBooleanDataAndAnnouncesEitherWay)
+{
+    NotificationCenter center;
+    BooleanDistributionChartModel model("paid", center);
+    EXPECT_EQ(model.columnType(), CastableType::Bool());
+    test::NotificationLog log(center, &model, {N::booleanChartDataDidChange()});
+    model.update(std::make_shared<const DistributionChartData>(std::make_shared<const StringDistributionChartData>()), {});
+    EXPECT_FALSE(model.data());
+    auto counts = std::make_shared<BooleanDistributionChartData>();
+    counts->trueCount = 3;
+    model.update(std::make_shared<const DistributionChartData>(std::shared_ptr<const BooleanDistributionChartData>(counts)), {});
+    ASSERT_TRUE(model.data());
+    EXPECT_EQ(model.data()->trueCount, 3);
+    EXPECT_EQ(log.posted.size(), 2);
+}
+
+TEST(BooleanModel, HoveredValuesReadOnlyLowerCaseRawValues)
+{
+    EXPECT_EQ(booleanHoveredValueFromRawValue("null"), BooleanDistributionChartHoveredValueType::Null);
+    EXPECT_EQ(booleanHoveredValueFromRawValue("true"), BooleanDistributionChartHoveredValueType::True);
+    EXPECT_FALSE(booleanHoveredValueFromRawValue("NULL"));
+}
+
+TEST(StringModel, MenuTargetAnnouncesWithoutANotification)
+{
+    NotificationCenter center;
+    StringDistributionChartModel model("city", center);
+    EXPECT_EQ(model.columnType(), CastableType::String());
+    test::NotificationLog log(center, &model, {N::stringChartHoveredValueDidChange(), N::stringChartDataDidChange()});
+    int willChange = 0;
+    QObject::connect(&model, &DistributionChartModel::objectWillChange, [&] { ++willChange; });
+    model.setMenuTarget(StringDistributionChartHoveredNull {});
+    EXPECT_EQ(willChange, 1);
+    EXPECT_TRUE(log.posted.empty());
+    model.setHoveredValue(StringDistributionChartHoveredValue {0, {"Oslo", 3}});
+    EXPECT_EQ(willChange, 1);
+    EXPECT_EQ(log.posted, (QStringList {"StringDistributionChartModel.hoveredValueDidChange"}));
+}
+
+TEST(ChartModelProtocol, ShowNullsAnnouncesAndPostsThroughTheBase)
+{
+    NotificationCenter center;
+    StringDistributionChartModel model("city", center);
+    DistributionChartModel& base = model;
+    test::NotificationLog log(center, &model, {N::stringChartShowNullsDidChange()});
+    base.setShowNulls(false);
+    base.setShowNulls(false);
+    EXPECT_FALSE(base.showNulls());
+    EXPECT_EQ(log.posted.size(), 2);
+}
+
+} // namespace
+} // namespace vorn

@@ -1,0 +1,78 @@
+#include "ChartModelTestSupport.h"
+
+#include "VornTrevani/DistributionCharts/DistributionChartNotifications.h"
+#include "VornTrevani/DistributionCharts/TimeDistributionChartPointer.h"
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+namespace N = NotificationNames;
+
+// Days 10, 20 and 30 and a null bucket over a 100-point plot: day 10 at 0,
+// day 20 at 50, day 30 at 100; the null strip is (95, 100].
+class TimePointer : public ::testing::Test {
+protected:
+    TimePointer()
+    {
+        model.update(std::make_shared<const DistributionChartData>(test::timeColumn({10, 20, 30, std::nullopt}, {1, 2, 3, 4})), {});
+        model.chartSize = {100, 40};
+    }
+    NotificationCenter center;
+    TimeDistributionChartModel model {CastableType::Date(), center, [] { return Date {0}; }};
+    TimeDistributionChartPointer pointer {model};
+};
+
+TEST_F(TimePointer, TheNearestBucketTiesKeepingTheFirst)
+{
+    EXPECT_EQ(pointer.bucketIndex(20), 0);
+    EXPECT_EQ(pointer.bucketIndex(25), 0) << "halfway between days 10 and 20";
+    EXPECT_EQ(pointer.bucketIndex(26), 1);
+    EXPECT_EQ(pointer.bucketIndex(500), 2);
+    model.clearData();
+    EXPECT_FALSE(pointer.bucketIndex(20));
+}
+
+TEST_F(TimePointer, HoverAnnouncesANewBucketOnceAndTheNullStripAlways)
+{
+    test::NotificationLog log(center, &model, {N::timeChartHoveredValueDidChange(), N::timeChartIsOverNullsDidChange()});
+    pointer.hover(48);
+    pointer.hover(52);
+    EXPECT_EQ(model.hoveredValue(), DistributionChartTimeSelection {1});
+    EXPECT_EQ(log.posted.count("TimeDistributionChartModel.hoveredValueDidChange"), 1);
+    EXPECT_EQ(log.posted.count("TimeDistributionChartModel.isOverNullsDidChange"), 2);
+    pointer.hover(97);
+    EXPECT_TRUE(model.isOverNulls());
+    EXPECT_FALSE(model.hoveredValue());
+    pointer.endHover();
+    EXPECT_FALSE(model.isOverNulls());
+}
+
+TEST_F(TimePointer, ADragWithinOneBucketLeavesNoRange)
+{
+    pointer.dragRange(2, 8);
+    EXPECT_TRUE(pointer.isRangeDragging());
+    pointer.hover(50);
+    EXPECT_FALSE(model.hoveredValue()) << "no hover while dragging";
+    pointer.commitRange();
+    EXPECT_FALSE(model.rangeStartValue() || model.rangeEndValue());
+    pointer.dragRange(2, 60);
+    pointer.commitRange();
+    EXPECT_EQ(model.rangeStartValue(), DistributionChartTimeSelection {0});
+    EXPECT_EQ(model.rangeEndValue(), DistributionChartTimeSelection {1});
+}
+
+TEST_F(TimePointer, RightClicksOpenTheNullOrTheRangeMenuOnly)
+{
+    EXPECT_EQ(pointer.rightClick(98), TimeChartRightClick::nulls);
+    EXPECT_EQ(model.menuTarget(), DistributionChartTimeMenuTarget(DistributionChartTimeNullsTarget {}));
+    EXPECT_EQ(pointer.rightClick(30), TimeChartRightClick::nothing) << "no range yet";
+    pointer.dragRange(2, 60);
+    pointer.commitRange();
+    EXPECT_EQ(pointer.rightClick(30), TimeChartRightClick::range);
+    EXPECT_EQ(pointer.rightClick(80), TimeChartRightClick::nothing) << "right of the range";
+}
+
+} // namespace
+} // namespace vorn
