@@ -53,10 +53,20 @@ void CanvasConnections::markEdited()
         m_document->updateChangeCount(Document::ChangeKind::done);
 }
 
+namespace {
+
+template <class Connections>
+auto findConnection(Connections& connections, const Uuid& connectionId)
+{
+    return std::find_if(connections.begin(), connections.end(),
+        [&](const CanvasConnection& candidate) { return candidate.id == connectionId; });
+}
+
+} // namespace
+
 const CanvasConnection* CanvasConnections::connection(const Uuid& connectionId) const
 {
-    const auto it = std::find_if(m_connections.begin(), m_connections.end(),
-        [&](const CanvasConnection& candidate) { return candidate.id == connectionId; });
+    const auto it = findConnection(m_connections, connectionId);
     return it == m_connections.end() ? nullptr : &*it;
 }
 
@@ -96,8 +106,7 @@ std::optional<CanvasConnection> CanvasConnections::connectElements(const Uuid& s
 
 void CanvasConnections::removeConnection(const Uuid& connectionId)
 {
-    const auto it = std::find_if(m_connections.begin(), m_connections.end(),
-        [&](const CanvasConnection& candidate) { return candidate.id == connectionId; });
+    const auto it = findConnection(m_connections, connectionId);
     if (it == m_connections.end())
         return;
     const CanvasConnection removed = *it;
@@ -109,8 +118,7 @@ void CanvasConnections::removeConnection(const Uuid& connectionId)
 
 void CanvasConnections::toggleConnectionMode(const Uuid& connectionId)
 {
-    const auto it = std::find_if(m_connections.begin(), m_connections.end(),
-        [&](const CanvasConnection& candidate) { return candidate.id == connectionId; });
+    const auto it = findConnection(m_connections, connectionId);
     if (it == m_connections.end())
         return;
     it->mode = it->mode == CanvasConnection::Mode::read ? CanvasConnection::Mode::readWrite : CanvasConnection::Mode::read;

@@ -1,0 +1,93 @@
+#pragma once
+// The canvas as a zoomable scene: a 10000 by 10000 point surface (y down)
+// holding one card per visible item of the document, shown through a
+// QGraphicsView whose scale is the zoom level. A person selects elements by
+// clicking (Shift adds or removes) or with a band dragged on the background,
+// moves the selection by dragging, and resizes from an element's border
+// (Ctrl keeps the centre). A finished gesture is written into the items in
+// one change of the item list and marks the document edited; dropping one
+// frame against another asks for the sheet that combines them.
+//
+// Main thread only. Follows the document's items and selection; holds the
+// document weakly.
+
+#include "VornTrevani/Canvas/DragCollision.h"
+#include "VornTrevani/Canvas/ElementResizing.h"
+
+#include <VornCore/Foundation/Uuid.h>
+
+#include <QGraphicsView>
+#include <QPointer>
+
+#include <map>
+#include <set>
+#include <optional>
+#include <vector>
+
+class QGraphicsRectItem;
+
+namespace vorn {
+
+class CanvasElementItem;
+class CanvasZoomController;
+class Document;
+
+class CanvasSurface : public QGraphicsView {
+    Q_OBJECT
+
+public:
+    static constexpr double surfaceExtent = 10000;
+    // How close to an element's border, in screen pixels, a press resizes.
+    static constexpr double resizeGrip = 8;
+
+    explicit CanvasSurface(Document& document, CanvasZoomController* zoom = nullptr, QWidget* parent = nullptr);
+
+    [[nodiscard]] CanvasElementItem* element(const Uuid& id) const;
+    [[nodiscard]] std::vector<CanvasElementItem*> elements() const;
+    // The collision of the drag in progress, if any (the footer hint reads it).
+    [[nodiscard]] const std::optional<DragCollision>& dragCollision() const noexcept { return m_collision; }
+    // The part of the canvas on screen, in canvas coordinates.
+    [[nodiscard]] QRectF visibleCanvasRect() const;
+    // Makes and drops element cards to match the document's visible items and
+    // moves every card to its item's rectangle.
+    void reconcile();
+
+signals:
+    // Dropping a dragged frame against another: open the Union or Join sheet.
+    void combineRequested(const vorn::FrameCombination& combination);
+    void dragCollisionChanged();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    enum class Gesture { none, pressed, moving, resizing, band };
+
+    [[nodiscard]] CanvasElementItem* elementAt(QPointF scenePoint) const;
+    [[nodiscard]] std::optional<ResizableEdge> resizeEdgeAt(const CanvasElementItem& element, QPointF scenePoint) const;
+    [[nodiscard]] std::set<Uuid> selectedIds() const;
+    void select(const std::set<Uuid>& ids);
+    void showSelection();
+    void moveSelection(QPointF delta);
+    void resizeTargets(QPointF scenePoint, bool symmetric);
+    void commitGeometry();
+    void applyZoom();
+
+    QPointer<Document> m_document;
+    QPointer<CanvasZoomController> m_zoom;
+    std::map<Uuid, CanvasElementItem*> m_elements;
+    QGraphicsRectItem* m_band = nullptr;
+
+    Gesture m_gesture = Gesture::none;
+    Uuid m_pressedId;
+    QPointF m_pressPoint;
+    QPointF m_lastPoint;
+    std::optional<ResizableEdge> m_resizeEdge;
+    std::map<Uuid, QRectF> m_resizeStarts; // by id, so a card made mid-resize changes nothing
+    std::set<Uuid> m_selectedAtBandStart;
+    std::optional<DragCollision> m_collision;
+};
+
+} // namespace vorn

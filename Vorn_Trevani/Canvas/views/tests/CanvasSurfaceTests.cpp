@@ -1,0 +1,186 @@
+// The canvas scene as a person uses it with the mouse: clicking and
+// Shift-clicking select, a band on the background selects what it touches,
+// dragging moves the selection and dropping a frame against another asks for
+// the sheet that combines them, each border zone resizes, and every finished
+// gesture is saved into the items in one change.
+
+#include "DocumentTestSupport.h"
+
+#include "VornTrevani/Canvas/CanvasZoomController.h"
+#include "VornTrevani/CanvasViews/CanvasElementItem.h"
+#include "VornTrevani/CanvasViews/CanvasSurface.h"
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+using namespace vorn::test;
+
+// Two frames side by side at 100 %, with the view centred on them.
+struct Surface {
+    RecordingEnvironment environment;
+    Document document{environment.services()};
+    std::shared_ptr<DataFrame> left = DataFrame::make(&document, flowFrame("orders"), QRectF(1000, 1000, 600, 500));
+    std::shared_ptr<DataFrame> right = DataFrame::make(&document, flowFrame("customers"), QRectF(1800, 1000, 600, 500));
+    CanvasZoomController zoom;
+    std::unique_ptr<CanvasSurface> view;
+    int listChanges = 0;
+
+    Surface()
+    {
+        left->setZOrder(1);
+        right->setZOrder(2);
+        document.setItems({left, right});
+        document.updateChangeCount(Document::ChangeKind::cleared);
+        zoom.canvasCenter = QPointF(1700, 1250);
+        view = std::make_unique<CanvasSurface>(document, &zoom);
+        view->resize(1400, 800);
+        view->show();
+        view->centerOn(1700, 1250);
+        QObject::connect(&document, &Document::itemsChanged, [this] { ++listChanges; });
+    }
+
+    // Mouse events at canvas points (the test's own: QTest's moves carry no buttons).
+    void send(QEvent::Type type, QPointF canvasPoint, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = {})
+    {
+        const QPointF local = view->mapFromScene(canvasPoint);
+        QMouseEvent event(type, local, view->viewport()->mapToGlobal(local),
+            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, modifiers);
+        QApplication::sendEvent(view->viewport(), &event);
+    }
+    void click(QPointF point, Qt::KeyboardModifiers modifiers = {})
+    {
+        send(QEvent::MouseButtonPress, point, Qt::LeftButton, modifiers);
+        send(QEvent::MouseButtonRelease, point, Qt::NoButton, modifiers);
+    }
+    void drag(QPointF from, QPointF to, Qt::KeyboardModifiers modifiers = {})
+    {
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, modifiers);
+        send(QEvent::MouseMove, from + (to - from) / 2, Qt::LeftButton, modifiers);
+        send(QEvent::MouseMove, to, Qt::LeftButton, modifiers);
+        send(QEvent::MouseButtonRelease, to, Qt::NoButton, modifiers);
+    }
+    std::set<Uuid> selected() const { return document.selectionManager().selectedItemIds(); }
+};
+
+TEST(CanvasSurface, ShowsOneCardPerVisibleItemAtItsRectangle)
+{
+    Surface f;
+    ASSERT_EQ(f.view->elements().size(), 2u);
+    EXPECT_EQ(f.view->element(f.left->id())->frame(), QRectF(1000, 1000, 600, 500));
+    f.right->setHidden(true);
+    f.document.setItems(f.document.items());
+    EXPECT_EQ(f.view->element(f.right->id()), nullptr);
+    f.zoom.setZoomLevel(200);
+    EXPECT_NEAR(f.view->visibleCanvasRect().width(), 700, 20) << "the view's scale is the zoom level";
+}
+
+TEST(CanvasSurface, ClicksSelectAndShiftClicksAddOrRemove)
+{
+    Surface f;
+    f.click({1200, 1200});
+    EXPECT_EQ(f.selected(), std::set<Uuid>{f.left->id()});
+    EXPECT_TRUE(f.view->element(f.left->id())->isShownSelected());
+    f.click({2000, 1200}, Qt::ShiftModifier);
+    EXPECT_EQ(f.selected(), (std::set<Uuid>{f.left->id(), f.right->id()}));
+    f.click({2000, 1200}, Qt::ShiftModifier);
+    EXPECT_EQ(f.selected(), std::set<Uuid>{f.left->id()});
+    // A click on the background clears the selection.
+    f.click({3000, 1200});
+    EXPECT_TRUE(f.selected().empty());
+    EXPECT_FALSE(f.view->element(f.left->id())->isShownSelected());
+}
+
+TEST(CanvasSurface, ABandOnTheBackgroundSelectsWhatItTouches)
+{
+    Surface f;
+    f.drag({900, 900}, {1100, 1100});
+    EXPECT_EQ(f.selected(), std::set<Uuid>{f.left->id()});
+    f.drag({2500, 1600}, {1700, 1400});
+    EXPECT_EQ(f.selected(), std::set<Uuid>{f.right->id()}) << "dragged up and left";
+    f.drag({2500, 1600}, {1500, 1400}, Qt::ShiftModifier);
+    EXPECT_EQ(f.selected(), (std::set<Uuid>{f.left->id(), f.right->id()}));
+}
+
+TEST(CanvasSurface, DraggingMovesTheSelectionAndSavesItAsOneChange)
+{
+    Surface f;
+    f.drag({1200, 1200}, {1300, 1000});
+    EXPECT_EQ(f.left->rect(), QRectF(1100, 800, 600, 500));
+    EXPECT_GT(f.left->zOrder(), f.right->zOrder()) << "the element touched last is in front";
+    EXPECT_EQ(f.right->rect(), QRectF(1800, 1000, 600, 500));
+    EXPECT_EQ(f.listChanges, 1);
+    EXPECT_TRUE(f.document.isEdited()) << "closing must ask to save the new layout";
+
+    // With both selected, dragging one moves both.
+    f.click({2000, 1200}, Qt::ShiftModifier);
+    f.drag({2000, 1200}, {2000, 2200});
+    EXPECT_EQ(f.left->rect(), QRectF(1100, 1800, 600, 500));
+    EXPECT_EQ(f.right->rect(), QRectF(1800, 2000, 600, 500));
+}
+
+TEST(CanvasSurface, DroppingAFrameBesideAnotherAsksForTheJoin)
+{
+    Surface f;
+    std::vector<FrameCombination> requests;
+    QObject::connect(f.view.get(), &CanvasSurface::combineRequested,
+        [&](const FrameCombination& combination) { requests.push_back(combination); });
+    QSignalSpy hints(f.view.get(), &CanvasSurface::dragCollisionChanged);
+    // The right frame's left edge ends 10 points from the left frame's right edge.
+    f.send(QEvent::MouseButtonPress, {2000, 1200}, Qt::LeftButton);
+    f.send(QEvent::MouseMove, {1810, 1200}, Qt::LeftButton);
+    ASSERT_TRUE(f.view->dragCollision());
+    EXPECT_EQ(f.view->dragCollision()->edge1, CanvasEdge::leading);
+    f.send(QEvent::MouseButtonRelease, {1810, 1200}, Qt::NoButton);
+    ASSERT_EQ(requests.size(), 1u);
+    const FrameCombination combination = requests.front();
+    EXPECT_EQ(combination.kind, FrameCombination::Kind::join);
+    EXPECT_EQ(combination.frameIdA, f.left->id()) << "a join names the left frame first";
+    EXPECT_EQ(combination.frameIdB, f.right->id());
+    EXPECT_FALSE(f.view->dragCollision());
+    EXPECT_EQ(hints.size(), 2) << "shown once, cleared once";
+
+    // Far apart: no sheet.
+    f.drag({1200, 1200}, {1200, 3200});
+    EXPECT_EQ(requests.size(), 1u);
+}
+
+struct ZoneCase {
+    const char* name;
+    QPointF grab; // on the left frame (1000, 1000, 600, 500)
+    QPointF delta;
+    Qt::KeyboardModifiers modifiers;
+    QRectF expected;
+};
+
+class ResizeZones : public testing::TestWithParam<ZoneCase> {};
+
+TEST_P(ResizeZones, EachBorderResizesItsSides)
+{
+    Surface f;
+    f.drag(GetParam().grab, GetParam().grab + GetParam().delta, GetParam().modifiers);
+    EXPECT_EQ(f.left->rect(), GetParam().expected);
+    EXPECT_EQ(f.right->rect(), QRectF(1800, 1000, 600, 500)) << "an unselected element alone is resized";
+    EXPECT_TRUE(f.document.isEdited());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ResizeZones,
+    testing::Values(ZoneCase{"Trailing", {1597, 1250}, {100, 0}, {}, {1000, 1000, 700, 500}},
+        ZoneCase{"Leading", {1002, 1250}, {-100, 40}, {}, {900, 1000, 700, 500}},
+        ZoneCase{"Top", {1300, 1002}, {0, -100}, {}, {1000, 900, 600, 600}},
+        ZoneCase{"Bottom", {1300, 1497}, {0, 100}, {}, {1000, 1000, 600, 600}},
+        ZoneCase{"BottomTrailing", {1597, 1497}, {50, 60}, {}, {1000, 1000, 650, 560}},
+        ZoneCase{"TopLeading", {1002, 1002}, {-50, -50}, {}, {950, 950, 650, 550}},
+        ZoneCase{"SymmetricWithCtrl", {1597, 1250}, {50, 0}, Qt::ControlModifier, {950, 1000, 700, 500}},
+        ZoneCase{"NeverUnder500", {1597, 1250}, {-400, 0}, {}, {1000, 1000, 500, 500}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
+} // namespace vorn
