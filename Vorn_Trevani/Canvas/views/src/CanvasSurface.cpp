@@ -10,6 +10,7 @@
 #include <QGraphicsScene>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <limits>
@@ -102,6 +103,47 @@ void CanvasSurface::reconcile()
         }
     }
     showSelection();
+}
+
+void CanvasSurface::placeElement(const Uuid& id, CopyMode mode)
+{
+    CanvasElementItem* target = element(id);
+    if (!target || !m_document)
+        return;
+    target->setFrame(copyRect(visibleCanvasRect(), mode));
+    target->setZValue(m_document->nextZOrder());
+    select({id});
+    commitGeometry();
+}
+
+void CanvasSurface::zoomToFit()
+{
+    QRectF united;
+    for (const auto& [id, element] : m_elements)
+        united = united.united(element->frame());
+    if (united.isEmpty())
+        return;
+    fitInView(united.adjusted(-20, -20, 20, 20), Qt::KeepAspectRatio);
+    // Whole percents within the canvas's range, as the level is stored.
+    const int level = std::clamp(int(transform().m11() * 100), CanvasZoomController::minimumZoomLevel,
+        CanvasZoomController::maximumZoomLevel);
+    if (m_zoom)
+        m_zoom->setZoomLevel(level);
+    setTransform(QTransform::fromScale(level / 100.0, level / 100.0));
+    centerOn(united.center());
+}
+
+void CanvasSurface::wheelEvent(QWheelEvent* event)
+{
+    if (!event->modifiers().testFlag(Qt::ControlModifier) || !m_zoom) {
+        QGraphicsView::wheelEvent(event);
+        return;
+    }
+    if (event->angleDelta().y() > 0)
+        m_zoom->zoomIn();
+    else if (event->angleDelta().y() < 0)
+        m_zoom->zoomOut();
+    event->accept();
 }
 
 std::set<Uuid> CanvasSurface::selectedIds() const

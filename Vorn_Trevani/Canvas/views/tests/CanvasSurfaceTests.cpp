@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,76 @@ INSTANTIATE_TEST_SUITE_P(Cases, ResizeZones,
         ZoneCase{"SymmetricWithCtrl", {1597, 1250}, {50, 0}, Qt::ControlModifier, {950, 1000, 700, 500}},
         ZoneCase{"NeverUnder500", {1597, 1250}, {-400, 0}, {}, {1000, 1000, 500, 500}}),
     [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
+} // namespace vorn
+
+namespace vorn {
+namespace {
+
+TEST(CanvasSurface, TilingFitsAnElementIntoItsPartOfTheScreenAndSelectsItAlone)
+{
+    Surface f;
+    f.click({2000, 1200});
+    const QRectF visible = f.view->visibleCanvasRect();
+    f.document.updateChangeCount(Document::ChangeKind::cleared);
+    f.view->placeElement(f.left->id(), CopyMode::QuarterTopLeft);
+    EXPECT_EQ(f.left->rect(), QRectF(visible.topLeft(), visible.size() / 2));
+    EXPECT_EQ(f.selected(), std::set<Uuid>{f.left->id()});
+    EXPECT_GT(f.left->zOrder(), f.right->zOrder());
+    EXPECT_TRUE(f.document.isEdited());
+    f.view->placeElement(Uuid::random(), CopyMode::Full);
+}
+
+TEST(CanvasSurface, CtrlWheelStepsTheZoomAndFitShowsEveryElement)
+{
+    Surface f;
+    const QPointF middle = f.view->viewport()->rect().center();
+    QWheelEvent in(middle, f.view->viewport()->mapToGlobal(middle), {}, {0, 120}, Qt::NoButton, Qt::ControlModifier,
+        Qt::NoScrollPhase, false);
+    QApplication::sendEvent(f.view->viewport(), &in);
+    EXPECT_EQ(f.zoom.zoomLevel(), 125);
+    EXPECT_NEAR(f.view->transform().m11(), 1.25, 1e-9);
+
+    f.right->setRect(QRectF(3000, 2000, 600, 500));
+    f.document.setItems(f.document.items());
+    f.view->zoomToFit();
+    const QRectF visible = f.view->visibleCanvasRect();
+    EXPECT_TRUE(visible.contains(QRectF(1000, 1000, 2600, 1500))) << "both elements are on screen";
+    EXPECT_LT(f.zoom.zoomLevel(), 100);
+    EXPECT_NEAR(f.view->transform().m11(), f.zoom.zoomLevel() / 100.0, 1e-9);
+}
+
+} // namespace
+} // namespace vorn
+
+namespace vorn {
+namespace {
+
+TEST(CanvasSurface, DrawsTheCardsWhereTheirItemsAreAndOutlinesTheSelected)
+{
+    Surface f;
+    f.click({1200, 1200});
+    QApplication::processEvents();
+    const QImage picture = f.view->viewport()->grab().toImage();
+    if (const QByteArray folder = qgetenv("VORN_CANVAS_PICTURES"); !folder.isEmpty())
+        picture.save(QString::fromUtf8(folder) + QStringLiteral("/canvas-surface.png"));
+    const QColor card = QApplication::palette().color(QPalette::Window);
+    const QPoint inLeft = f.view->mapFromScene(QPointF(1300, 1400));
+    const QPoint between = f.view->mapFromScene(QPointF(1700, 1250));
+    EXPECT_EQ(picture.pixelColor(inLeft), card);
+    EXPECT_NE(picture.pixelColor(between), card) << "the background between the cards";
+    // The selected card's outline crosses its top edge; the other card has none.
+    const auto outlined = [&](QPointF onTopEdge) {
+        const QPoint at = f.view->mapFromScene(onTopEdge);
+        for (int dy = -3; dy <= 3; ++dy)
+            if (picture.pixelColor(at.x(), at.y() + dy).rgb() == QApplication::palette().color(QPalette::Highlight).rgb())
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(outlined({1300, 1000}));
+    EXPECT_FALSE(outlined({2000, 1000}));
+}
 
 } // namespace
 } // namespace vorn

@@ -11,6 +11,7 @@
 // Main thread only. Follows the document's items and selection; holds the
 // document weakly.
 
+#include "VornTrevani/Canvas/CanvasPlacement.h"
 #include "VornTrevani/Canvas/DragCollision.h"
 #include "VornTrevani/Canvas/ElementResizing.h"
 
@@ -51,6 +52,13 @@ public:
     // Makes and drops element cards to match the document's visible items and
     // moves every card to its item's rectangle.
     void reconcile();
+    // Fits the element into that part of what is on screen (the resize
+    // submenu's Maximize, Center and Tile entries), brings it to the front,
+    // selects it alone and saves the change. Nothing for an id without a card.
+    void placeElement(const Uuid& id, CopyMode mode);
+    // The scale that shows every card with a 20-point margin, centred on
+    // them; nothing without cards. The zoom controller's level follows.
+    void zoomToFit();
 
 signals:
     // Dropping a dragged frame against another: open the Union or Join sheet.
@@ -61,6 +69,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Ctrl+wheel zooms one preset per notch; the plain wheel scrolls.
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     enum class Gesture { none, pressed, moving, resizing, band };
