@@ -8,7 +8,9 @@
 
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QPalette>
 #include <QWheelEvent>
 
@@ -133,6 +135,36 @@ void CanvasSurface::zoomToFit()
     centerOn(united.center());
 }
 
+void CanvasSurface::setSelectionTool(SelectionTool tool)
+{
+    if (m_tool == tool)
+        return;
+    m_tool = tool;
+    viewport()->setCursor(tool == SelectionTool::drag ? Qt::OpenHandCursor : Qt::ArrowCursor);
+}
+
+void CanvasSurface::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space && m_gesture == Gesture::none) {
+        if (!event->isAutoRepeat())
+            setSelectionTool(SelectionTool::drag);
+        event->accept();
+        return;
+    }
+    QGraphicsView::keyPressEvent(event);
+}
+
+void CanvasSurface::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space) {
+        if (!event->isAutoRepeat())
+            setSelectionTool(SelectionTool::select);
+        event->accept();
+        return;
+    }
+    QGraphicsView::keyReleaseEvent(event);
+}
+
 void CanvasSurface::wheelEvent(QWheelEvent* event)
 {
     if (!event->modifiers().testFlag(Qt::ControlModifier) || !m_zoom) {
@@ -207,6 +239,13 @@ void CanvasSurface::mousePressEvent(QMouseEvent* event)
         QGraphicsView::mousePressEvent(event);
         return;
     }
+    if (m_tool == SelectionTool::drag) {
+        m_panning = true;
+        m_panFrom = event->position().toPoint();
+        viewport()->setCursor(Qt::ClosedHandCursor);
+        event->accept();
+        return;
+    }
     const QPointF point = mapToScene(event->position().toPoint());
     const bool extending = event->modifiers().testFlag(Qt::ShiftModifier);
     m_pressPoint = m_lastPoint = point;
@@ -275,6 +314,14 @@ void CanvasSurface::resizeTargets(QPointF point, bool symmetric)
 
 void CanvasSurface::mouseMoveEvent(QMouseEvent* event)
 {
+    if (m_panning) {
+        const QPoint now = event->position().toPoint();
+        const QPoint moved = now - std::exchange(m_panFrom, now);
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - moved.x());
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - moved.y());
+        event->accept();
+        return;
+    }
     if (m_gesture == Gesture::none || !(event->buttons() & Qt::LeftButton)) {
         QGraphicsView::mouseMoveEvent(event);
         return;
@@ -319,6 +366,12 @@ void CanvasSurface::commitGeometry()
 
 void CanvasSurface::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (m_panning && event->button() == Qt::LeftButton) {
+        m_panning = false;
+        viewport()->setCursor(m_tool == SelectionTool::drag ? Qt::OpenHandCursor : Qt::ArrowCursor);
+        event->accept();
+        return;
+    }
     if (event->button() != Qt::LeftButton || m_gesture == Gesture::none) {
         QGraphicsView::mouseReleaseEvent(event);
         return;

@@ -13,6 +13,7 @@
 #include "VornTrevani/Document/Document.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QWheelEvent>
@@ -251,6 +252,39 @@ TEST(CanvasSurface, DrawsTheCardsWhereTheirItemsAreAndOutlinesTheSelected)
     };
     EXPECT_TRUE(outlined({1300, 1000}));
     EXPECT_FALSE(outlined({2000, 1000}));
+}
+
+} // namespace
+} // namespace vorn
+
+namespace vorn {
+namespace {
+
+TEST(CanvasSurface, HoldingSpacePansInsteadOfMovingElements)
+{
+    Surface f;
+    f.view->setFocus();
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(f.view.get(), &space);
+    EXPECT_EQ(f.view->selectionTool(), SelectionTool::drag);
+    const QPointF before = f.view->visibleCanvasRect().topLeft();
+    // In screen pixels at 100 %: the canvas scrolls under the pointer.
+    const QPoint from = f.view->mapFromScene(QPointF(1200, 1200));
+    const auto sendAt = [&](QEvent::Type type, QPoint local, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(local), f.view->viewport()->mapToGlobal(QPointF(local)),
+            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(f.view->viewport(), &event);
+    };
+    sendAt(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    sendAt(QEvent::MouseMove, from + QPoint(60, 20), Qt::LeftButton);
+    sendAt(QEvent::MouseMove, from + QPoint(100, 50), Qt::LeftButton);
+    sendAt(QEvent::MouseButtonRelease, from + QPoint(100, 50), Qt::NoButton);
+    EXPECT_EQ(f.left->rect(), QRectF(1000, 1000, 600, 500)) << "the element stays";
+    EXPECT_FALSE(f.document.isEdited());
+    EXPECT_EQ(f.view->visibleCanvasRect().topLeft(), before - QPointF(100, 50)) << "the canvas follows the hand";
+    QKeyEvent released(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(f.view.get(), &released);
+    EXPECT_EQ(f.view->selectionTool(), SelectionTool::select);
 }
 
 } // namespace

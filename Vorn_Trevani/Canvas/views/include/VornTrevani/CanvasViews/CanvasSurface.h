@@ -14,6 +14,7 @@
 #include "VornTrevani/Canvas/CanvasPlacement.h"
 #include "VornTrevani/Canvas/DragCollision.h"
 #include "VornTrevani/Canvas/ElementResizing.h"
+#include "VornTrevani/Canvas/SelectionTool.h"
 
 #include <VornCore/Foundation/Uuid.h>
 
@@ -45,6 +46,10 @@ public:
 
     [[nodiscard]] CanvasElementItem* element(const Uuid& id) const;
     [[nodiscard]] std::vector<CanvasElementItem*> elements() const;
+    // While Space is held the drag tool pans the canvas (open hand) and
+    // drags on elements move nothing.
+    [[nodiscard]] SelectionTool selectionTool() const noexcept { return m_tool; }
+    void setSelectionTool(SelectionTool tool);
     // The collision of the drag in progress, if any (the footer hint reads it).
     [[nodiscard]] const std::optional<DragCollision>& dragCollision() const noexcept { return m_collision; }
     // The part of the canvas on screen, in canvas coordinates.
@@ -71,6 +76,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     // Ctrl+wheel zooms one preset per notch; the plain wheel scrolls.
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     enum class Gesture { none, pressed, moving, resizing, band };
@@ -98,6 +105,9 @@ private:
     std::map<Uuid, QRectF> m_resizeStarts; // by id, so a card made mid-resize changes nothing
     std::set<Uuid> m_selectedAtBandStart;
     std::optional<DragCollision> m_collision;
+    SelectionTool m_tool = SelectionTool::select;
+    QPoint m_panFrom; // viewport pixels, while panning
+    bool m_panning = false;
 };
 
 } // namespace vorn
