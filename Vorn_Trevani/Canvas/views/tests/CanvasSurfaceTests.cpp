@@ -8,6 +8,7 @@
 
 #include "VornTrevani/Canvas/CanvasZoomController.h"
 #include "VornTrevani/CanvasViews/CanvasElementItem.h"
+#include "VornTrevani/CanvasViews/CanvasFooterHint.h"
 #include "VornTrevani/CanvasViews/CanvasSurface.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
@@ -285,6 +286,42 @@ TEST(CanvasSurface, HoldingSpacePansInsteadOfMovingElements)
     QKeyEvent released(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
     QApplication::sendEvent(f.view.get(), &released);
     EXPECT_EQ(f.view->selectionTool(), SelectionTool::select);
+}
+
+} // namespace
+} // namespace vorn
+
+namespace vorn {
+namespace {
+
+TEST(CanvasFooterHint, SaysWhatDroppingCreatesWhileAFrameMeetsAnother)
+{
+    Surface f;
+    f.right->setName("<b>customers</b>");
+    CanvasFooterHint hint(f.document, *f.view, f.view.get());
+    EXPECT_FALSE(hint.isVisibleTo(f.view.get()));
+    f.send(QEvent::MouseButtonPress, {2000, 1200}, Qt::LeftButton);
+    f.send(QEvent::MouseMove, {1810, 1200}, Qt::LeftButton);
+    EXPECT_TRUE(hint.isVisibleTo(f.view.get()));
+    EXPECT_EQ(hint.text(), "Create <b>Join</b> between <b>&lt;b&gt;customers&lt;/b&gt;</b> and <b>orders</b>")
+        << "the dragged frame first, names shown as written";
+    EXPECT_GT(hint.y(), f.view->height() / 2) << "near the bottom edge";
+    f.send(QEvent::MouseButtonRelease, {1810, 1200}, Qt::NoButton);
+    EXPECT_FALSE(hint.isVisibleTo(f.view.get()));
+}
+
+TEST(CanvasFooterHint, TextNamesTheSheetByTheEdgeAndNeedsBothFrames)
+{
+    Surface f;
+    DragCollision below{CollitionType::frameToFrame, f.left->id(), CanvasEdge::top, f.right->id(), CanvasEdge::bottom};
+    EXPECT_EQ(footerHintText(below, f.document), "Create <b>Union</b> between <b>orders</b> and <b>customers</b>");
+    DragCollision chart = below;
+    chart.collitionType = CollitionType::frameToChart;
+    EXPECT_EQ(footerHintText(chart, f.document), "");
+    DragCollision gone = below;
+    gone.elementId2 = Uuid::random();
+    EXPECT_EQ(footerHintText(gone, f.document), "");
+    EXPECT_EQ(footerHintText(std::nullopt, f.document), "");
 }
 
 } // namespace
