@@ -10,12 +10,15 @@
 #include "VornTrevani/CanvasViews/CanvasElementItem.h"
 #include "VornTrevani/CanvasViews/CanvasFooterHint.h"
 #include "VornTrevani/CanvasViews/CanvasSurface.h"
+#include "VornTrevani/CanvasViews/ZoomControls.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QToolButton>
 #include <QSignalSpy>
 #include <QWheelEvent>
 
@@ -322,6 +325,40 @@ TEST(CanvasFooterHint, TextNamesTheSheetByTheEdgeAndNeedsBothFrames)
     gone.elementId2 = Uuid::random();
     EXPECT_EQ(footerHintText(gone, f.document), "");
     EXPECT_EQ(footerHintText(std::nullopt, f.document), "");
+}
+
+} // namespace
+} // namespace vorn
+
+namespace vorn {
+namespace {
+
+TEST(ZoomControls, StepChooseAndFitWithTheEndsDisabled)
+{
+    CanvasZoomController zoom;
+    ZoomControls controls(zoom);
+    int fits = 0;
+    QObject::connect(&controls, &ZoomControls::fitRequested, [&] { ++fits; });
+    EXPECT_EQ(controls.levelButton()->text(), "100%");
+    controls.zoomInButton()->click();
+    EXPECT_EQ(zoom.zoomLevel(), 125);
+    EXPECT_EQ(controls.levelButton()->text(), "125%");
+    QStringList titles;
+    for (QAction* action : controls.levelButton()->menu()->actions())
+        titles << action->text();
+    EXPECT_EQ(titles.join(' '), "25% 50% 75% 100% 125% 150% 200% 300% 400%");
+    controls.levelButton()->menu()->actions().last()->trigger();
+    EXPECT_EQ(zoom.zoomLevel(), 400);
+    EXPECT_FALSE(controls.zoomInButton()->isEnabled());
+    EXPECT_TRUE(controls.zoomOutButton()->isEnabled());
+    zoom.setZoomLevel(30);
+    EXPECT_TRUE(controls.zoomOutButton()->isEnabled()) << "30 % still steps out, to 25 %";
+    controls.zoomOutButton()->click();
+    EXPECT_EQ(zoom.zoomLevel(), 25);
+    EXPECT_FALSE(controls.zoomOutButton()->isEnabled());
+    controls.fitButton()->click();
+    EXPECT_EQ(fits, 1);
+    EXPECT_FALSE(controls.zoomInButton()->accessibleName().isEmpty());
 }
 
 } // namespace
