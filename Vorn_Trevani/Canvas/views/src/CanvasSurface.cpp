@@ -2,6 +2,7 @@
 
 #include "VornTrevani/Canvas/CanvasSelectionRules.h"
 #include "VornTrevani/Canvas/CanvasZoomController.h"
+#include "VornTrevani/Canvas/EdgeScrolling.h"
 #include "VornTrevani/Canvas/ElementGeometry.h"
 #include "VornTrevani/CanvasViews/CanvasElementItem.h"
 #include "VornTrevani/Document/Document.h"
@@ -15,6 +16,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 #include <variant>
@@ -331,9 +333,24 @@ void CanvasSurface::mouseMoveEvent(QMouseEvent* event)
     case Gesture::pressed:
         m_gesture = Gesture::moving;
         [[fallthrough]];
-    case Gesture::moving:
+    case Gesture::moving: {
         moveSelection(point - m_lastPoint);
+        // Near the edge of what is visible the canvas scrolls on, carrying
+        // the selection so that it stays under the pointer.
+        const QRectF visible = visibleCanvasRect();
+        const QPointF origin = edgeScrolledOrigin(point, visible, sceneRect().size());
+        if (const QPointF scrolled = origin - visible.topLeft(); !scrolled.isNull()) {
+            const double scale = transform().m11();
+            horizontalScrollBar()->setValue(horizontalScrollBar()->value() + int(std::lround(scrolled.x() * scale)));
+            verticalScrollBar()->setValue(verticalScrollBar()->value() + int(std::lround(scrolled.y() * scale)));
+            const QPointF moved = visibleCanvasRect().topLeft() - visible.topLeft();
+            moveSelection(moved);
+            m_lastPoint = point + moved;
+            event->accept();
+            return;
+        }
         break;
+    }
     case Gesture::resizing:
         resizeTargets(point, event->modifiers().testFlag(Qt::ControlModifier));
         break;

@@ -127,9 +127,9 @@ TEST(CanvasSurface, DraggingMovesTheSelectionAndSavesItAsOneChange)
 
     // With both selected, dragging one moves both.
     f.click({2000, 1200}, Qt::ShiftModifier);
-    f.drag({2000, 1200}, {2000, 2200});
-    EXPECT_EQ(f.left->rect(), QRectF(1100, 1800, 600, 500));
-    EXPECT_EQ(f.right->rect(), QRectF(1800, 2000, 600, 500));
+    f.drag({2000, 1200}, {2000, 1400});
+    EXPECT_EQ(f.left->rect(), QRectF(1100, 1000, 600, 500));
+    EXPECT_EQ(f.right->rect(), QRectF(1800, 1200, 600, 500));
 }
 
 TEST(CanvasSurface, DroppingAFrameBesideAnotherAsksForTheJoin)
@@ -359,6 +359,26 @@ TEST(ZoomControls, StepChooseAndFitWithTheEndsDisabled)
     controls.fitButton()->click();
     EXPECT_EQ(fits, 1);
     EXPECT_FALSE(controls.zoomInButton()->accessibleName().isEmpty());
+}
+
+} // namespace
+} // namespace vorn
+
+namespace vorn {
+namespace {
+
+TEST(CanvasSurface, DraggingToTheEdgeScrollsAndCarriesTheSelection)
+{
+    Surface f;
+    const QRectF visible = f.view->visibleCanvasRect();
+    f.send(QEvent::MouseButtonPress, {1200, 1200}, Qt::LeftButton);
+    // On the visible area's left edge: 30 points a step.
+    f.send(QEvent::MouseMove, {visible.left(), 1200}, Qt::LeftButton);
+    const QRectF scrolled = f.view->visibleCanvasRect();
+    EXPECT_NEAR(scrolled.left(), visible.left() - 30, 1);
+    f.send(QEvent::MouseButtonRelease, {scrolled.left() + 5, 1200}, Qt::NoButton);
+    // Moved with the pointer, then on with the canvas.
+    EXPECT_NEAR(f.left->rect().left(), 1000 + (visible.left() - 1200) - 30, 6);
 }
 
 } // namespace
