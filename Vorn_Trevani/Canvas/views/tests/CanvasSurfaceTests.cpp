@@ -10,6 +10,7 @@
 #include "VornTrevani/CanvasViews/CanvasElementItem.h"
 #include "VornTrevani/CanvasViews/CanvasFooterHint.h"
 #include "VornTrevani/CanvasViews/CanvasSurface.h"
+#include "VornTrevani/CanvasViews/ResizeMenu.h"
 #include "VornTrevani/CanvasViews/ZoomControls.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
@@ -379,6 +380,40 @@ TEST(CanvasSurface, DraggingToTheEdgeScrollsAndCarriesTheSelection)
     f.send(QEvent::MouseButtonRelease, {scrolled.left() + 5, 1200}, Qt::NoButton);
     // Moved with the pointer, then on with the canvas.
     EXPECT_NEAR(f.left->rect().left(), 1000 + (visible.left() - 1200) - 30, 6);
+}
+
+} // namespace
+} // namespace vorn
+
+namespace vorn {
+namespace {
+
+TEST(ResizeMenu, OffersEveryPlacementAndPlacesTheElement)
+{
+    Surface f;
+    ResizeMenu menu(*f.view, f.right->id());
+    EXPECT_EQ(menu.title(), "Resize");
+    QStringList titles;
+    QMenu* more = nullptr;
+    for (QAction* action : menu.actions()) {
+        titles << action->text();
+        if (action->menu())
+            more = action->menu();
+    }
+    EXPECT_EQ(titles.join('|'), "Maximize|Center|Tile to left|Tile to right|More Options");
+    ASSERT_TRUE(more);
+    QStringList nested;
+    for (QAction* action : more->actions())
+        nested << action->text();
+    EXPECT_EQ(nested.join('|'),
+        "Tile to top|Tile to bottom|Tile to top left|Tile to top right|Tile to bottom left|Tile to bottom right");
+    EXPECT_EQ(ResizeMenu::placementOf(more->actions().at(2)), CopyMode::QuarterTopLeft);
+
+    const QRectF visible = f.view->visibleCanvasRect();
+    more->actions().at(2)->trigger();
+    EXPECT_EQ(f.right->rect(), QRectF(visible.topLeft(), visible.size() / 2));
+    EXPECT_EQ(f.left->rect(), QRectF(1000, 1000, 600, 500)) << "the others do not move";
+    EXPECT_EQ(f.selected(), std::set<Uuid>{f.right->id()});
 }
 
 } // namespace
