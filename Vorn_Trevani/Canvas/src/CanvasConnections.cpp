@@ -37,8 +37,95 @@ void CanvasConnections::addConnection(const CanvasConnection& connection)
 {
     m_connections.push_back(connection);
     emit connectionsChanged();
+    postChange(connection);
+}
+
+void CanvasConnections::postChange(const CanvasConnection& connection)
+{
     NotificationCenter::shared().post(NotificationNames::canvasConnectionDidChange(), m_document.data(),
         QVariantMap{{NotificationKeys::connection(), QString::fromStdString(connection.id.toString())}});
+}
+
+void CanvasConnections::markEdited()
+{
+    // Connections record no undo; the change still has to be saved.
+    if (m_document)
+        m_document->updateChangeCount(Document::ChangeKind::done);
+}
+
+namespace {
+
+template <class Connections>
+auto findConnection(Connections& connections, const Uuid& connectionId)
+{
+    return std::find_if(connections.begin(), connections.end(),
+        [&](const CanvasConnection& candidate) { return candidate.id == connectionId; });
+}
+
+} // namespace
+
+const CanvasConnection* CanvasConnections::connection(const Uuid& connectionId) const
+{
+    const auto it = findConnection(m_connections, connectionId);
+    return it == m_connections.end() ? nullptr : &*it;
+}
+
+std::optional<CanvasConnection> CanvasConnections::connectElements(const Uuid& sourceId, const Uuid& targetId)
+{
+    Document* document = m_document.data();
+    if (!document || sourceId == targetId)
+        return std::nullopt;
+    const DocumentItemPtr source = document->item(sourceId);
+    const DocumentItemPtr target = document->item(targetId);
+    if (!source || !target)
+        return std::nullopt;
+    const auto isFrame = [](const DocumentItemPtr& item) { return item->type() == DocumentItemType::Frame; };
+    const auto isChart = [](const DocumentItemPtr& item) { return item->type() == DocumentItemType::Exploration; };
+    CanvasConnection made;
+    if (isFrame(source) && isChart(target)) {
+        made.dataFrameId = sourceId;
+        made.dataChartId = targetId;
+    } else if (isChart(source) && isFrame(target)) {
+        made.dataFrameId = targetId;
+        made.dataChartId = sourceId;
+    } else {
+        return std::nullopt;
+    }
+    const bool connected = std::any_of(m_connections.begin(), m_connections.end(), [&](const CanvasConnection& existing) {
+        return existing.dataFrameId == made.dataFrameId && existing.dataChartId == made.dataChartId;
+    });
+    if (connected)
+        return std::nullopt;
+    made.id = Uuid::random();
+    made.mode = CanvasConnection::Mode::read;
+    addConnection(made);
+    markEdited();
+    signalConnectionDataUpdate(made, true);
+    return made;
+}
+
+void CanvasConnections::removeConnection(const Uuid& connectionId)
+{
+    const auto it = findConnection(m_connections, connectionId);
+    if (it == m_connections.end())
+        return;
+    const CanvasConnection removed = *it;
+    m_connections.erase(it);
+    emit connectionsChanged();
+    postChange(removed);
+    markEdited();
+}
+
+void CanvasConnections::toggleConnectionMode(const Uuid& connectionId)
+{
+    const auto it = findConnection(m_connections, connectionId);
+    if (it == m_connections.end())
+        return;
+    it->mode = it->mode == CanvasConnection::Mode::read ? CanvasConnection::Mode::readWrite : CanvasConnection::Mode::read;
+    const CanvasConnection toggled = *it;
+    emit connectionsChanged();
+    postChange(toggled);
+    markEdited();
 }
 
 void CanvasConnections::signalConnectionDataUpdate(const CanvasConnection& connection, bool animated)
@@ -84,9 +171,11 @@ void CanvasConnections::removeConnections(const Uuid& elementId)
     bool removed = false;
     for (auto it = m_connections.begin(); it != m_connections.end();) {
         if (it->dataFrameId == elementId || it->dataChartId == elementId) {
+            const CanvasConnection gone = *it;
             it = m_connections.erase(it);
             removed = true;
             emit connectionsChanged();
+            postChange(gone);
         } else {
             ++it;
         }

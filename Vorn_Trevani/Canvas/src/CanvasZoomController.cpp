@@ -2,6 +2,8 @@
 
 #include "CanvasLogging.h"
 
+#include "VornTrevani/Canvas/ZoomSteps.h"
+
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/SaveFindings.h"
 
@@ -14,12 +16,35 @@ CanvasZoomController::CanvasZoomController(QObject* parent)
 {
 }
 
-void CanvasZoomController::setZoomLevel(int level)
+void CanvasZoomController::setZoomLevel(int requested)
 {
+    const int level = std::clamp(requested, minimumZoomLevel, maximumZoomLevel);
     if (m_zoomLevel == level)
         return;
     m_zoomLevel = level;
     emit zoomLevelChanged();
+}
+
+void CanvasZoomController::zoomIn()
+{
+    if (const auto level = zoomInLevel(m_zoomLevel))
+        setZoomLevel(*level);
+}
+
+void CanvasZoomController::zoomOut()
+{
+    if (const auto level = zoomOutLevel(m_zoomLevel))
+        setZoomLevel(*level);
+}
+
+bool CanvasZoomController::canZoomIn() const
+{
+    return zoomInLevel(m_zoomLevel).has_value();
+}
+
+bool CanvasZoomController::canZoomOut() const
+{
+    return zoomOutLevel(m_zoomLevel).has_value();
 }
 
 Json CanvasZoomController::toJson(const NonFiniteReporter& report) const

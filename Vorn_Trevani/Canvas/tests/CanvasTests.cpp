@@ -41,6 +41,26 @@ TEST(CanvasZoomController, DefaultsForMissingMembersAndClampsTheLevel)
     EXPECT_THROW((void)CanvasZoomController::fromJson(Json::parse(R"({"canvasCenter":[1]})")), DecodingError);
 }
 
+TEST(CanvasZoomController, StepsThroughThePresetsAndStopsAtTheEnds)
+{
+    CanvasZoomController zoom;
+    zoom.setZoomLevel(110);
+    zoom.zoomOut();
+    EXPECT_EQ(zoom.zoomLevel(), 100) << "out from between presets lands on the preset below, not past it";
+    zoom.setZoomLevel(30);
+    EXPECT_TRUE(zoom.canZoomOut());
+    zoom.zoomOut();
+    EXPECT_EQ(zoom.zoomLevel(), 25);
+    EXPECT_FALSE(zoom.canZoomOut());
+    zoom.zoomOut();
+    EXPECT_EQ(zoom.zoomLevel(), 25);
+    zoom.setZoomLevel(4000);
+    EXPECT_EQ(zoom.zoomLevel(), 400);
+    EXPECT_FALSE(zoom.canZoomIn());
+    zoom.zoomOut();
+    EXPECT_EQ(zoom.zoomLevel(), 300);
+}
+
 TEST(Document, AddingAConnectionPostsItsChangeWithTheDocument)
 {
     RecordingEnvironment environment;

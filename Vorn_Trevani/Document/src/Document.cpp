@@ -12,7 +12,6 @@
 #include "VornTrevani/Document/ProjectReading.h"
 #include "VornTrevani/Document/SaveFindings.h"
 #include "VornTrevani/Platform/Logging.h"
-#include "VornTrevani/Platform/MediaTime.h"
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 #include "VornTrevani/Platform/PropertyAssignment.h"
@@ -23,6 +22,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <unordered_set>
 #include <utility>
@@ -576,12 +576,21 @@ bool Document::confirmDeletingLinkedCharts(const std::vector<DocumentItemPtr>& i
     return m_services.alert(alert) == 0;
 }
 
+double Document::nextZOrder() const
+{
+    double largest = 0;
+    for (const DocumentItemPtr& item : m_items)
+        if (std::isfinite(item->zOrder()))
+            largest = std::max(largest, item->zOrder());
+    return largest + 1;
+}
+
 std::vector<std::shared_ptr<DataFrame>> Document::duplicateItems(const std::set<Uuid>& ids, bool autoFocus)
 {
     std::vector<std::shared_ptr<DataFrame>> copies;
     // Copies made together stack in the order of their originals, above
     // everything made before.
-    double zOrder = mediaTime();
+    double zOrder = nextZOrder();
     for (const DocumentItemPtr& item : m_items) {
         const auto frame = std::dynamic_pointer_cast<DataFrame>(item);
         if (!frame || !ids.count(frame->id()))
@@ -593,7 +602,7 @@ std::vector<std::shared_ptr<DataFrame>> Document::duplicateItems(const std::set<
             base = canvas->elementRect(frame->id()).value_or(canvas->visibleContentRect());
         copy->setRect(base.translated(50, 50));
         copy->setZOrder(zOrder);
-        zOrder += 0.01;
+        zOrder += 1;
         copies.push_back(copy);
     }
     if (copies.empty())

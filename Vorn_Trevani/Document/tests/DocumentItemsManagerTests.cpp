@@ -221,3 +221,24 @@ TEST(DocumentItemsManager, RootOrderIsItsOnlyStoredState)
     EXPECT_TRUE(DocumentItemsManager::fromJson(Json::parse(R"({"rootOrder":null})"))->rootOrder.empty());
     EXPECT_THROW((void)DocumentItemsManager::fromJson(Json::parse(R"({"rootOrder":["x"]})")), DecodingError);
 }
+
+TEST_F(ItemsManagerTest, ItemsBroughtForwardStackAboveTheLargestZOrder)
+{
+    EXPECT_EQ(document->nextZOrder(), 1) << "an empty document";
+    auto low = frame("low");
+    auto high = frame("high");
+    auto broken = frame("broken");
+    low->setZOrder(-40);
+    // Stamps of an older build: a clock value far above any count of items.
+    high->setZOrder(812345.5);
+    broken->setZOrder(qQNaN());
+    manager().insertItem({low, high, broken}, false);
+    EXPECT_EQ(document->nextZOrder(), 812346.5);
+
+    // Copies stack above everything, in the order of their originals.
+    const auto copies = document->duplicateItems({low->id(), high->id()}, false);
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_EQ(copies[0]->zOrder(), 812346.5);
+    EXPECT_EQ(copies[1]->zOrder(), 812347.5);
+    EXPECT_EQ(document->nextZOrder(), 812348.5);
+}

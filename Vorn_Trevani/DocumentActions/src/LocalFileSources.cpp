@@ -9,7 +9,6 @@
 #include "VornTrevani/Import/ImportSheetRequests.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 #include "VornTrevani/Platform/MainThread.h"
-#include "VornTrevani/Platform/MediaTime.h"
 #include "VornTrevani/Platform/WorkGroup.h"
 
 #include <VornCore/Errors/VornError.h>
@@ -37,7 +36,6 @@ using RefusedFiles = QList<std::pair<QString, QString>>;
 struct Batch {
     QPointer<Document> document;
     QRectF placement;
-    double nextZOrder = 0;
     bool placedOnCanvas = false;
     std::vector<ImportTablesExcelData> workbooks;
     RefusedFiles refused;
@@ -84,8 +82,8 @@ void addFrame(Batch& batch, Document& document, const AnyFlowSource& source)
     const std::shared_ptr<DataFrame> frame = document.itemsManager()->createFrame(source, batch.placement);
     if (!frame)
         return;
-    frame->setZOrder(batch.nextZOrder);
-    batch.nextZOrder += 50;
+    // Each file's frame lands in front of everything there is when it arrives.
+    frame->setZOrder(document.nextZOrder());
     batch.placement.translate(50, 50);
     document.sourcesManager()->addUsedSource(source);
     document.itemsManager()->addItem({frame}, true);
@@ -155,7 +153,6 @@ void addLocalFileSources(Document& document, const QStringList& paths, std::opti
 {
     auto batch = std::make_shared<Batch>();
     batch->document = &document;
-    batch->nextZOrder = mediaTime();
     if (const DocumentCanvas* canvas = document.canvas())
         batch->placement = canvas->visibleContentRect();
     if (location) {

@@ -16,7 +16,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -47,7 +46,6 @@ TEST_F(LocalFileSourcesTest, FilesDroppedOnTheCanvasCascadeFromTheDropPointAndSt
 {
     RecordingCanvas canvas;
     document->setCanvas(&canvas);
-    const double before = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     add({file("a.csv"), file("b.csv"), file("c.csv")}, QPointF(100, 200), 3);
 
     std::vector<std::shared_ptr<DataFrame>> frames = document->frames();
@@ -55,9 +53,11 @@ TEST_F(LocalFileSourcesTest, FilesDroppedOnTheCanvasCascadeFromTheDropPointAndSt
     EXPECT_EQ(origin(frames[0]), "100,200");
     EXPECT_EQ(origin(frames[1]), "150,250");
     EXPECT_EQ(origin(frames[2]), "200,300");
-    EXPECT_GE(frames[0]->zOrder(), before);
-    EXPECT_EQ(frames[1]->zOrder(), frames[0]->zOrder() + 50);
-    EXPECT_EQ(frames[2]->zOrder(), frames[0]->zOrder() + 100);
+    // Each lands in front of everything there is: the largest z-order plus
+    // one, not a clock that restarts when the computer does.
+    EXPECT_EQ(frames[0]->zOrder(), 1);
+    EXPECT_EQ(frames[1]->zOrder(), 2);
+    EXPECT_EQ(frames[2]->zOrder(), 3);
     for (const auto& frame : frames) {
         EXPECT_FALSE(frame->isHidden());
         EXPECT_EQ(frame->rect().size(), canvas.visible.size());

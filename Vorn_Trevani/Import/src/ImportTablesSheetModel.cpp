@@ -14,7 +14,6 @@
 #include <QThreadPool>
 
 #include <algorithm>
-#include <chrono>
 #include <set>
 
 namespace vorn {
@@ -35,11 +34,6 @@ Qt::CheckState checkState(CheckboxState state)
     case CheckboxState::off: return Qt::Unchecked;
     }
     return Qt::Unchecked;
-}
-
-double mediaTime()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 } // namespace
@@ -409,7 +403,7 @@ void ImportTablesSheetModel::finishImport(const std::vector<TableToImport>& chec
         return;
     }
     QRectF rect = firstFrameRect();
-    double zOrder = mediaTime();
+    double zOrder = document->nextZOrder();
     ImportTablesOutcome outcome;
     std::set<std::string> namesOfThisImport;
     for (const TableToImport& table : checked) {
@@ -433,7 +427,7 @@ void ImportTablesSheetModel::finishImport(const std::vector<TableToImport>& chec
         namesOfThisImport.insert(frame->name());
         document->sourcesManager()->addUsedSource(source);
         frame->setZOrder(zOrder);
-        zOrder += 50;
+        zOrder += 1;
         rect.translate(50, 50);
         outcome.frames.push_back(std::move(frame));
     }

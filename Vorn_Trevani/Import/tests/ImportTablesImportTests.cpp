@@ -89,8 +89,10 @@ TEST_F(ImportTablesImport, CheckedSheetsBecomeFramesSteppingFromTheLocationAndOn
         ASSERT_TRUE(source && source->sourceOption() && source->sourceOption()->excelOption());
         EXPECT_EQ(source->sourceOption()->excelOption()->sheet, "Q" + std::to_string(i + 1));
     }
-    EXPECT_DOUBLE_EQ(frames[1]->zOrder(), frames[0]->zOrder() + 50);
-    EXPECT_DOUBLE_EQ(frames[2]->zOrder(), frames[0]->zOrder() + 100);
+    // Stacked above everything there was, one above another.
+    EXPECT_DOUBLE_EQ(frames[0]->zOrder(), 1);
+    EXPECT_DOUBLE_EQ(frames[1]->zOrder(), 2);
+    EXPECT_DOUBLE_EQ(frames[2]->zOrder(), 3);
     EXPECT_EQ(fixture.document->sourcesManager()->usedSources().size(), 3u);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].size(), 3u);

@@ -21,6 +21,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vorn {
@@ -42,6 +43,22 @@ public:
     void setConnections(std::vector<CanvasConnection> connections);
     // Appends the connection and posts "canvasConnectionDidChange".
     void addConnection(const CanvasConnection& connection);
+    // What a finished handle drag between two elements makes: a new `read`
+    // connection from the frame to the chart, whichever end the drag began
+    // at. Nothing (and none answered) unless one end is a frame item and the
+    // other a chart item of the document and the two are not yet connected
+    // in either mode. The document is marked edited, so closing asks to save.
+    std::optional<CanvasConnection> connectElements(const Uuid& sourceId, const Uuid& targetId);
+    // Removes the first connection with that id and posts
+    // "canvasConnectionDidChange"; nothing for an unknown id. Marks the
+    // document edited. The caller refreshes the connection views.
+    void removeConnection(const Uuid& connectionId);
+    // Flips the first connection with that id between `read` and `readWrite`
+    // and posts "canvasConnectionDidChange"; nothing for an unknown id. Marks
+    // the document edited.
+    void toggleConnectionMode(const Uuid& connectionId);
+    // The first connection with that id, or none.
+    [[nodiscard]] const CanvasConnection* connection(const Uuid& connectionId) const;
     // Removes, one by one in list order, every connection whose frame or chart
     // is the id, and refreshes the canvas's connection views.
     void removeConnections(const Uuid& elementId);
@@ -70,6 +87,9 @@ signals:
     void connectionsChanged();
 
 private:
+    void postChange(const CanvasConnection& connection);
+    void markEdited();
+
     QPointer<Document> m_document;
     std::vector<CanvasConnection> m_connections;
 };

@@ -35,7 +35,14 @@ public:
     static DocumentManagerType managerType();
 
     [[nodiscard]] int zoomLevel() const noexcept { return m_zoomLevel; }
+    // Clamped to the canvas's range; the canvas view follows the level.
     void setZoomLevel(int level);
+    // One step to the neighbouring preset (ZoomSteps); nothing at the end of
+    // the range, where the matching control is disabled.
+    void zoomIn();
+    void zoomOut();
+    [[nodiscard]] bool canZoomIn() const;
+    [[nodiscard]] bool canZoomOut() const;
     // Written by the canvas when it reloads; not published.
     QPointF canvasCenter = defaultCanvasCenter;
 

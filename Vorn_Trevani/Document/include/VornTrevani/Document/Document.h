@@ -125,6 +125,11 @@ public:
     // The first item with that id, or none.
     [[nodiscard]] DocumentItemPtr item(const Uuid& id) const;
     [[nodiscard]] std::vector<std::shared_ptr<DataFrame>> frames() const;
+    // The z-order that puts an item in front of every item of the document:
+    // the largest z-order plus one (1 with no items). Everything that brings
+    // an item forward or adds one in front takes its z-order from here, so
+    // the stacking survives saving, reopening and restarting the computer.
+    [[nodiscard]] double nextZOrder() const;
 
     [[nodiscard]] const std::optional<Uuid>& hoveredElement() const noexcept { return m_hoveredElement; }
     void setHoveredElement(std::optional<Uuid> id);

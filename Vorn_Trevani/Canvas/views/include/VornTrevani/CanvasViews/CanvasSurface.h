@@ -1,0 +1,113 @@
+#pragma once
+// The canvas as a zoomable scene: a 10000 by 10000 point surface (y down)
+// holding one card per visible item of the document, shown through a
+// QGraphicsView whose scale is the zoom level. A person selects elements by
+// clicking (Shift adds or removes) or with a band dragged on the background,
+// moves the selection by dragging, and resizes from an element's border
+// (Ctrl keeps the centre). A finished gesture is written into the items in
+// one change of the item list and marks the document edited; dropping one
+// frame against another asks for the sheet that combines them.
+//
+// Main thread only. Follows the document's items and selection; holds the
+// document weakly.
+
+#include "VornTrevani/Canvas/CanvasPlacement.h"
+#include "VornTrevani/Canvas/DragCollision.h"
+#include "VornTrevani/Canvas/ElementResizing.h"
+#include "VornTrevani/Canvas/SelectionTool.h"
+
+#include <VornCore/Foundation/Uuid.h>
+
+#include <QGraphicsView>
+#include <QPointer>
+
+#include <map>
+#include <set>
+#include <optional>
+#include <vector>
+
+class QGraphicsRectItem;
+
+namespace vorn {
+
+class CanvasElementItem;
+class CanvasZoomController;
+class Document;
+
+class CanvasSurface : public QGraphicsView {
+    Q_OBJECT
+
+public:
+    static constexpr double surfaceExtent = 10000;
+    // How close to an element's border, in screen pixels, a press resizes.
+    static constexpr double resizeGrip = 8;
+
+    explicit CanvasSurface(Document& document, CanvasZoomController* zoom = nullptr, QWidget* parent = nullptr);
+
+    [[nodiscard]] CanvasElementItem* element(const Uuid& id) const;
+    [[nodiscard]] std::vector<CanvasElementItem*> elements() const;
+    // While Space is held the drag tool pans the canvas (open hand) and
+    // drags on elements move nothing.
+    [[nodiscard]] SelectionTool selectionTool() const noexcept { return m_tool; }
+    void setSelectionTool(SelectionTool tool);
+    // The collision of the drag in progress, if any (the footer hint reads it).
+    [[nodiscard]] const std::optional<DragCollision>& dragCollision() const noexcept { return m_collision; }
+    // The part of the canvas on screen, in canvas coordinates.
+    [[nodiscard]] QRectF visibleCanvasRect() const;
+    // Makes and drops element cards to match the document's visible items and
+    // moves every card to its item's rectangle.
+    void reconcile();
+    // Fits the element into that part of what is on screen (the resize
+    // submenu's Maximize, Center and Tile entries), brings it to the front,
+    // selects it alone and saves the change. Nothing for an id without a card.
+    void placeElement(const Uuid& id, CopyMode mode);
+    // The scale that shows every card with a 20-point margin, centred on
+    // them; nothing without cards. The zoom controller's level follows.
+    void zoomToFit();
+
+signals:
+    // Dropping a dragged frame against another: open the Union or Join sheet.
+    void combineRequested(const vorn::FrameCombination& combination);
+    void dragCollisionChanged();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    // Ctrl+wheel zooms one preset per notch; the plain wheel scrolls.
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    enum class Gesture { none, pressed, moving, resizing, band };
+
+    [[nodiscard]] CanvasElementItem* elementAt(QPointF scenePoint) const;
+    [[nodiscard]] std::optional<ResizableEdge> resizeEdgeAt(const CanvasElementItem& element, QPointF scenePoint) const;
+    [[nodiscard]] std::set<Uuid> selectedIds() const;
+    void select(const std::set<Uuid>& ids);
+    void showSelection();
+    void moveSelection(QPointF delta);
+    void resizeTargets(QPointF scenePoint, bool symmetric);
+    void commitGeometry();
+    void applyZoom();
+
+    QPointer<Document> m_document;
+    QPointer<CanvasZoomController> m_zoom;
+    std::map<Uuid, CanvasElementItem*> m_elements;
+    QGraphicsRectItem* m_band = nullptr;
+
+    Gesture m_gesture = Gesture::none;
+    Uuid m_pressedId;
+    QPointF m_pressPoint;
+    QPointF m_lastPoint;
+    std::optional<ResizableEdge> m_resizeEdge;
+    std::map<Uuid, QRectF> m_resizeStarts; // by id, so a card made mid-resize changes nothing
+    std::set<Uuid> m_selectedAtBandStart;
+    std::optional<DragCollision> m_collision;
+    SelectionTool m_tool = SelectionTool::select;
+    QPoint m_panFrom; // viewport pixels, while panning
+    bool m_panning = false;
+};
+
+} // namespace vorn

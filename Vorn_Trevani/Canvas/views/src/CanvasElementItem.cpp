@@ -1,0 +1,69 @@
+#include "VornTrevani/CanvasViews/CanvasElementItem.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPalette>
+
+#include <utility>
+
+namespace vorn {
+
+CanvasElementItem::CanvasElementItem(const Uuid& id, bool isFrame, QString title)
+    : m_id(id)
+    , m_isFrame(isFrame)
+    , m_title(std::move(title))
+{
+    setAcceptHoverEvents(true);
+}
+
+void CanvasElementItem::setFrame(const QRectF& frame)
+{
+    if (frame.size() != m_size)
+        prepareGeometryChange();
+    m_size = frame.size();
+    setPos(frame.topLeft());
+}
+
+void CanvasElementItem::setTitle(QString title)
+{
+    m_title = std::move(title);
+    update();
+}
+
+void CanvasElementItem::setShownSelected(bool selected)
+{
+    if (m_selected == selected)
+        return;
+    m_selected = selected;
+    update();
+}
+
+QRectF CanvasElementItem::boundingRect() const
+{
+    // The selection outline reaches a little beyond the card.
+    return QRectF(QPointF(0, 0), m_size).adjusted(-3, -3, 3, 3);
+}
+
+void CanvasElementItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    const QPalette palette = QApplication::palette();
+    const QRectF card(QPointF(0, 0), m_size);
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setBrush(palette.color(QPalette::Window));
+    QColor border = palette.color(QPalette::Text);
+    border.setAlphaF(0.25);
+    painter->setPen(QPen(border, 1));
+    painter->drawRoundedRect(card, 8, 8);
+    if (m_selected) {
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QPen(palette.color(QPalette::Highlight), 3));
+        painter->drawRoundedRect(card, 8, 8);
+    }
+    painter->setPen(palette.color(QPalette::Text));
+    QFont font = painter->font();
+    font.setPointSizeF(font.pointSizeF() * 1.5);
+    painter->setFont(font);
+    painter->drawText(card.adjusted(16, 12, -16, -12), Qt::AlignLeft | Qt::AlignTop, m_title);
+}
+
+} // namespace vorn

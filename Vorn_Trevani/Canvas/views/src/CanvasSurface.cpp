@@ -1,0 +1,412 @@
+#include "VornTrevani/CanvasViews/CanvasSurface.h"
+
+#include "VornTrevani/Canvas/CanvasSelectionRules.h"
+#include "VornTrevani/Canvas/CanvasZoomController.h"
+#include "VornTrevani/Canvas/EdgeScrolling.h"
+#include "VornTrevani/Canvas/ElementGeometry.h"
+#include "VornTrevani/CanvasViews/CanvasElementItem.h"
+#include "VornTrevani/Document/Document.h"
+
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QPalette>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+#include <variant>
+
+namespace vorn {
+
+CanvasSurface::CanvasSurface(Document& document, CanvasZoomController* zoom, QWidget* parent)
+    : QGraphicsView(parent)
+    , m_document(&document)
+    , m_zoom(zoom)
+{
+    setObjectName(QStringLiteral("CanvasSurface"));
+    setAccessibleName(tr("Canvas"));
+    setFocusPolicy(Qt::StrongFocus);
+    auto* scene = new QGraphicsScene(0, 0, surfaceExtent, surfaceExtent, this);
+    setScene(scene);
+    setTransformationAnchor(QGraphicsView::AnchorViewCenter);
+    setResizeAnchor(QGraphicsView::AnchorViewCenter);
+    setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
+    m_band = scene->addRect(QRectF());
+    QColor fill = palette().color(QPalette::Highlight);
+    fill.setAlphaF(0.15);
+    m_band->setBrush(fill);
+    m_band->setPen(QPen(palette().color(QPalette::Highlight), 0));
+    m_band->setZValue(std::numeric_limits<double>::max());
+    m_band->hide();
+    connect(&document, &Document::itemsChanged, this, &CanvasSurface::reconcile);
+    connect(&document, &Document::selectionManagerChanged, this, &CanvasSurface::showSelection);
+    if (m_zoom)
+        connect(m_zoom, &CanvasZoomController::zoomLevelChanged, this, &CanvasSurface::applyZoom);
+    reconcile();
+    applyZoom();
+    centerOn(m_zoom ? m_zoom->canvasCenter : QPointF(surfaceExtent / 2, surfaceExtent / 2));
+}
+
+void CanvasSurface::applyZoom()
+{
+    const double scale = (m_zoom ? m_zoom->zoomLevel() : 100) / 100.0;
+    setTransform(QTransform::fromScale(scale, scale));
+}
+
+CanvasElementItem* CanvasSurface::element(const Uuid& id) const
+{
+    const auto it = m_elements.find(id);
+    return it == m_elements.end() ? nullptr : it->second;
+}
+
+std::vector<CanvasElementItem*> CanvasSurface::elements() const
+{
+    std::vector<CanvasElementItem*> result;
+    for (const auto& [id, element] : m_elements)
+        result.push_back(element);
+    return result;
+}
+
+QRectF CanvasSurface::visibleCanvasRect() const
+{
+    return mapToScene(viewport()->rect()).boundingRect();
+}
+
+void CanvasSurface::reconcile()
+{
+    Document* document = m_document.data();
+    if (!document)
+        return;
+    std::set<Uuid> withView;
+    for (const auto& [id, element] : m_elements)
+        withView.insert(id);
+    const ElementViewPlan plan = planElementViews(document->items(), withView, {});
+    for (const Uuid& id : plan.toRemove) {
+        delete m_elements[id];
+        m_elements.erase(id);
+    }
+    for (const DocumentItemPtr& item : plan.toCreate) {
+        auto* element = new CanvasElementItem(
+            item->id(), item->type() == DocumentItemType::Frame, QString::fromStdString(item->name()));
+        scene()->addItem(element);
+        m_elements[item->id()] = element;
+    }
+    // A gesture in progress keeps what the person is dragging.
+    if (m_gesture == Gesture::moving || m_gesture == Gesture::resizing)
+        return;
+    for (const auto& [id, element] : m_elements) {
+        if (const DocumentItemPtr item = document->item(id)) {
+            element->setFrame(item->rect());
+            element->setZValue(item->zOrder());
+            element->setTitle(QString::fromStdString(item->name()));
+        }
+    }
+    showSelection();
+}
+
+void CanvasSurface::placeElement(const Uuid& id, CopyMode mode)
+{
+    CanvasElementItem* target = element(id);
+    if (!target || !m_document)
+        return;
+    target->setFrame(copyRect(visibleCanvasRect(), mode));
+    target->setZValue(m_document->nextZOrder());
+    select({id});
+    commitGeometry();
+}
+
+void CanvasSurface::zoomToFit()
+{
+    QRectF united;
+    for (const auto& [id, element] : m_elements)
+        united = united.united(element->frame());
+    if (united.isEmpty())
+        return;
+    fitInView(united.adjusted(-20, -20, 20, 20), Qt::KeepAspectRatio);
+    // Whole percents within the canvas's range, as the level is stored.
+    const int level = std::clamp(int(transform().m11() * 100), CanvasZoomController::minimumZoomLevel,
+        CanvasZoomController::maximumZoomLevel);
+    if (m_zoom)
+        m_zoom->setZoomLevel(level);
+    setTransform(QTransform::fromScale(level / 100.0, level / 100.0));
+    centerOn(united.center());
+}
+
+void CanvasSurface::setSelectionTool(SelectionTool tool)
+{
+    if (m_tool == tool)
+        return;
+    m_tool = tool;
+    viewport()->setCursor(tool == SelectionTool::drag ? Qt::OpenHandCursor : Qt::ArrowCursor);
+}
+
+void CanvasSurface::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space && m_gesture == Gesture::none) {
+        if (!event->isAutoRepeat())
+            setSelectionTool(SelectionTool::drag);
+        event->accept();
+        return;
+    }
+    QGraphicsView::keyPressEvent(event);
+}
+
+void CanvasSurface::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space) {
+        if (!event->isAutoRepeat())
+            setSelectionTool(SelectionTool::select);
+        event->accept();
+        return;
+    }
+    QGraphicsView::keyReleaseEvent(event);
+}
+
+void CanvasSurface::wheelEvent(QWheelEvent* event)
+{
+    if (!event->modifiers().testFlag(Qt::ControlModifier) || !m_zoom) {
+        QGraphicsView::wheelEvent(event);
+        return;
+    }
+    if (event->angleDelta().y() > 0)
+        m_zoom->zoomIn();
+    else if (event->angleDelta().y() < 0)
+        m_zoom->zoomOut();
+    event->accept();
+}
+
+std::set<Uuid> CanvasSurface::selectedIds() const
+{
+    const Document* document = m_document.data();
+    if (!document || !std::holds_alternative<CanvasItemsSelection>(document->selectionManager().selection))
+        return {};
+    return document->selectionManager().selectedItemIds();
+}
+
+void CanvasSurface::select(const std::set<Uuid>& ids)
+{
+    if (Document* document = m_document.data(); document && ids != selectedIds())
+        document->updateSelectionManager([&](DocumentSelectionManager& manager) { manager.select(ids); });
+}
+
+void CanvasSurface::showSelection()
+{
+    const std::set<Uuid> selected = selectedIds();
+    for (const auto& [id, element] : m_elements)
+        element->setShownSelected(selected.count(id) > 0);
+}
+
+CanvasElementItem* CanvasSurface::elementAt(QPointF scenePoint) const
+{
+    // Front to back: the scene lists the topmost item first.
+    for (QGraphicsItem* item : scene()->items(scenePoint))
+        if (auto* element = dynamic_cast<CanvasElementItem*>(item); element && element->frame().contains(scenePoint))
+            return element;
+    return nullptr;
+}
+
+std::optional<ResizableEdge> CanvasSurface::resizeEdgeAt(const CanvasElementItem& element, QPointF p) const
+{
+    const double grip = resizeGrip / transform().m11();
+    const QRectF frame = element.frame();
+    const bool left = p.x() - frame.left() < grip, right = frame.right() - p.x() < grip;
+    const bool top = p.y() - frame.top() < grip, bottom = frame.bottom() - p.y() < grip;
+    if (top && left)
+        return ResizableEdge::topLeading;
+    if (top && right)
+        return ResizableEdge::topTrailing;
+    if (bottom && left)
+        return ResizableEdge::bottomLeading;
+    if (bottom && right)
+        return ResizableEdge::bottomTrailing;
+    if (left)
+        return ResizableEdge::leading;
+    if (right)
+        return ResizableEdge::trailing;
+    if (top)
+        return ResizableEdge::top;
+    if (bottom)
+        return ResizableEdge::bottom;
+    return std::nullopt;
+}
+
+void CanvasSurface::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !m_document) {
+        QGraphicsView::mousePressEvent(event);
+        return;
+    }
+    if (m_tool == SelectionTool::drag) {
+        m_panning = true;
+        m_panFrom = event->position().toPoint();
+        viewport()->setCursor(Qt::ClosedHandCursor);
+        event->accept();
+        return;
+    }
+    const QPointF point = mapToScene(event->position().toPoint());
+    const bool extending = event->modifiers().testFlag(Qt::ShiftModifier);
+    m_pressPoint = m_lastPoint = point;
+    m_collision.reset();
+    CanvasElementItem* element = elementAt(point);
+    if (!element) {
+        m_gesture = Gesture::band;
+        m_selectedAtBandStart = selectedIds();
+        if (!extending)
+            select({});
+        event->accept();
+        return;
+    }
+    m_pressedId = element->id();
+    // The element touched last is in front, and stays so once saved.
+    const bool covered = std::any_of(m_elements.begin(), m_elements.end(),
+        [&](const auto& entry) { return entry.second != element && entry.second->zValue() >= element->zValue(); });
+    if (covered)
+        element->setZValue(m_document->nextZOrder());
+    m_resizeEdge = resizeEdgeAt(*element, point);
+    if (m_resizeEdge) {
+        const std::set<Uuid> selected = selectedIds();
+        m_resizeStarts.clear();
+        if (selected.count(element->id())) {
+            for (const Uuid& id : selected)
+                if (const CanvasElementItem* target = this->element(id))
+                    m_resizeStarts[id] = target->frame();
+        } else {
+            m_resizeStarts[element->id()] = element->frame();
+        }
+        m_gesture = Gesture::resizing;
+    } else {
+        if (const auto next = selectionAfterClick(selectedIds(), element->id(), extending))
+            select(*next);
+        m_gesture = Gesture::pressed;
+    }
+    event->accept();
+}
+
+void CanvasSurface::moveSelection(QPointF delta)
+{
+    const std::set<Uuid> selected = selectedIds();
+    std::vector<CollisionCandidate> candidates;
+    for (const auto& [id, element] : m_elements) {
+        if (selected.count(id))
+            element->setPos(element->pos() + delta);
+        else
+            candidates.push_back({id, element->frame(), element->isFrame()});
+    }
+    std::optional<DragCollision> collision;
+    if (const CanvasElementItem* dragged = element(m_pressedId))
+        collision = findDragCollision({dragged->id(), dragged->frame(), dragged->isFrame()}, candidates);
+    if (collision != m_collision) {
+        m_collision = collision;
+        emit dragCollisionChanged();
+    }
+}
+
+void CanvasSurface::resizeTargets(QPointF point, bool symmetric)
+{
+    for (const auto& [id, start] : m_resizeStarts)
+        if (CanvasElementItem* target = element(id))
+            if (const auto frame = resizedFrame(start, *m_resizeEdge, symmetric, point - m_pressPoint))
+                target->setFrame(*frame);
+}
+
+void CanvasSurface::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_panning) {
+        const QPoint now = event->position().toPoint();
+        const QPoint moved = now - std::exchange(m_panFrom, now);
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - moved.x());
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - moved.y());
+        event->accept();
+        return;
+    }
+    if (m_gesture == Gesture::none || !(event->buttons() & Qt::LeftButton)) {
+        QGraphicsView::mouseMoveEvent(event);
+        return;
+    }
+    const QPointF point = mapToScene(event->position().toPoint());
+    switch (m_gesture) {
+    case Gesture::pressed:
+        m_gesture = Gesture::moving;
+        [[fallthrough]];
+    case Gesture::moving: {
+        moveSelection(point - m_lastPoint);
+        // Near the edge of what is visible the canvas scrolls on, carrying
+        // the selection so that it stays under the pointer.
+        const QRectF visible = visibleCanvasRect();
+        const QPointF origin = edgeScrolledOrigin(point, visible, sceneRect().size());
+        if (const QPointF scrolled = origin - visible.topLeft(); !scrolled.isNull()) {
+            const double scale = transform().m11();
+            horizontalScrollBar()->setValue(horizontalScrollBar()->value() + int(std::lround(scrolled.x() * scale)));
+            verticalScrollBar()->setValue(verticalScrollBar()->value() + int(std::lround(scrolled.y() * scale)));
+            const QPointF moved = visibleCanvasRect().topLeft() - visible.topLeft();
+            moveSelection(moved);
+            m_lastPoint = point + moved;
+            event->accept();
+            return;
+        }
+        break;
+    }
+    case Gesture::resizing:
+        resizeTargets(point, event->modifiers().testFlag(Qt::ControlModifier));
+        break;
+    case Gesture::band: {
+        m_band->setRect(QRectF(m_pressPoint, point).normalized());
+        m_band->show();
+        std::vector<SelectableElement> selectable;
+        for (const auto& [id, element] : m_elements)
+            selectable.push_back({id, element->frame()});
+        select(selectionInBand(
+            selectable, m_pressPoint, point, event->modifiers().testFlag(Qt::ShiftModifier), m_selectedAtBandStart));
+        break;
+    }
+    case Gesture::none: break;
+    }
+    m_lastPoint = point;
+    event->accept();
+}
+
+void CanvasSurface::commitGeometry()
+{
+    Document* document = m_document.data();
+    if (!document)
+        return;
+    std::vector<ElementGeometry> geometry;
+    for (const auto& [id, element] : m_elements)
+        geometry.push_back({id, element->frame(), element->zValue()});
+    applyElementGeometry(*document, geometry);
+}
+
+void CanvasSurface::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_panning && event->button() == Qt::LeftButton) {
+        m_panning = false;
+        viewport()->setCursor(m_tool == SelectionTool::drag ? Qt::OpenHandCursor : Qt::ArrowCursor);
+        event->accept();
+        return;
+    }
+    if (event->button() != Qt::LeftButton || m_gesture == Gesture::none) {
+        QGraphicsView::mouseReleaseEvent(event);
+        return;
+    }
+    const Gesture finished = std::exchange(m_gesture, Gesture::none);
+    m_band->hide();
+    if (finished == Gesture::band && m_band->rect().isNull() && m_document)
+        m_document->updateSelectionManager([](DocumentSelectionManager& manager) { manager.selection = UnsetSelection{}; });
+    m_band->setRect(QRectF());
+    if (finished == Gesture::pressed || finished == Gesture::moving || finished == Gesture::resizing)
+        commitGeometry();
+    if (const std::optional<DragCollision> collision = std::exchange(m_collision, std::nullopt)) {
+        emit dragCollisionChanged();
+        if (const auto combination = combinationFor(*collision))
+            emit combineRequested(*combination);
+    }
+    m_resizeStarts.clear();
+    event->accept();
+}
+
+} // namespace vorn

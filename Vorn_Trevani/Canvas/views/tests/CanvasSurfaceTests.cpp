@@ -1,0 +1,420 @@
+// The canvas scene as a person uses it with the mouse: clicking and
+// Shift-clicking select, a band on the background selects what it touches,
+// dragging moves the selection and dropping a frame against another asks for
+// the sheet that combines them, each border zone resizes, and every finished
+// gesture is saved into the items in one change.
+
+#include "DocumentTestSupport.h"
+
+#include "VornTrevani/Canvas/CanvasZoomController.h"
+#include "VornTrevani/CanvasViews/CanvasElementItem.h"
+#include "VornTrevani/CanvasViews/CanvasFooterHint.h"
+#include "VornTrevani/CanvasViews/CanvasSurface.h"
+#include "VornTrevani/CanvasViews/ResizeMenu.h"
+#include "VornTrevani/CanvasViews/ZoomControls.h"
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QToolButton>
+#include <QSignalSpy>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+using namespace vorn::test;
+
+// Two frames side by side at 100 %, with the view centred on them.
+struct Surface {
+    RecordingEnvironment environment;
+    Document document{environment.services()};
+    std::shared_ptr<DataFrame> left = DataFrame::make(&document, flowFrame("orders"), QRectF(1000, 1000, 600, 500));
+    std::shared_ptr<DataFrame> right = DataFrame::make(&document, flowFrame("customers"), QRectF(1800, 1000, 600, 500));
+    CanvasZoomController zoom;
+    std::unique_ptr<CanvasSurface> view;
+    int listChanges = 0;
+
+    Surface()
+    {
+        left->setZOrder(1);
+        right->setZOrder(2);
+        document.setItems({left, right});
+        document.updateChangeCount(Document::ChangeKind::cleared);
+        zoom.canvasCenter = QPointF(1700, 1250);
+        view = std::make_unique<CanvasSurface>(document, &zoom);
+        view->resize(1400, 800);
+        view->show();
+        view->centerOn(1700, 1250);
+        QObject::connect(&document, &Document::itemsChanged, [this] { ++listChanges; });
+    }
+
+    // Mouse events at canvas points (the test's own: QTest's moves carry no buttons).
+    void send(QEvent::Type type, QPointF canvasPoint, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = {})
+    {
+        const QPointF local = view->mapFromScene(canvasPoint);
+        QMouseEvent event(type, local, view->viewport()->mapToGlobal(local),
+            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, modifiers);
+        QApplication::sendEvent(view->viewport(), &event);
+    }
+    void click(QPointF point, Qt::KeyboardModifiers modifiers = {})
+    {
+        send(QEvent::MouseButtonPress, point, Qt::LeftButton, modifiers);
+        send(QEvent::MouseButtonRelease, point, Qt::NoButton, modifiers);
+    }
+    void drag(QPointF from, QPointF to, Qt::KeyboardModifiers modifiers = {})
+    {
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, modifiers);
+        send(QEvent::MouseMove, from + (to - from) / 2, Qt::LeftButton, modifiers);
+        send(QEvent::MouseMove, to, Qt::LeftButton, modifiers);
+        send(QEvent::MouseButtonRelease, to, Qt::NoButton, modifiers);
+    }
+    std::set<Uuid> selected() const { return document.selectionManager().selectedItemIds(); }
+};
+
+TEST(CanvasSurface, ShowsOneCardPerVisibleItemAtItsRectangle)
+{
+    Surface f;
+    ASSERT_EQ(f.view->elements().size(), 2u);
+    EXPECT_EQ(f.view->element(f.left->id())->frame(), QRectF(1000, 1000, 600, 500));
+    f.right->setHidden(true);
+    f.document.setItems(f.document.items());
+    EXPECT_EQ(f.view->element(f.right->id()), nullptr);
+    f.zoom.setZoomLevel(200);
+    EXPECT_NEAR(f.view->visibleCanvasRect().width(), 700, 20) << "the view's scale is the zoom level";
+}
+
+TEST(CanvasSurface, ClicksSelectAndShiftClicksAddOrRemove)
+{
+    Surface f;
+    f.click({1200, 1200});
+    EXPECT_EQ(f.selected(), std::set<Uuid>{f.left->id()});
+    EXPECT_TRUE(f.view->element(f.left->id())->isShownSelected());
+    f.click({2000, 1200}, Qt::ShiftModifier);
+    EXPECT_EQ(f.selected(), (std::set<Uuid>{f.left->id(), f.right->id()}));
+    f.click({2000, 1200}, Qt::ShiftModifier);
+    EXPECT_EQ(f.selected(), std::set<Uuid>{f.left->id()});
+    // A click on the background clears the selection.
+    f.click({3000, 1200});
+    EXPECT_TRUE(f.selected().empty());
+    EXPECT_FALSE(f.view->element(f.left->id())->isShownSelected());
+}
+
+TEST(CanvasSurface, ABandOnTheBackgroundSelectsWhatItTouches)
+{
+    Surface f;
+    f.drag({900, 900}, {1100, 1100});
+    EXPECT_EQ(f.selected(), std::set<Uuid>{f.left->id()});
+    f.drag({2500, 1600}, {1700, 1400});
+    EXPECT_EQ(f.selected(), std::set<Uuid>{f.right->id()}) << "dragged up and left";
+    f.drag({2500, 1600}, {1500, 1400}, Qt::ShiftModifier);
+    EXPECT_EQ(f.selected(), (std::set<Uuid>{f.left->id(), f.right->id()}));
+}
+
+TEST(CanvasSurface, DraggingMovesTheSelectionAndSavesItAsOneChange)
+{
+    Surface f;
+    f.drag({1200, 1200}, {1300, 1000});
+    EXPECT_EQ(f.left->rect(), QRectF(1100, 800, 600, 500));
+    EXPECT_GT(f.left->zOrder(), f.right->zOrder()) << "the element touched last is in front";
+    EXPECT_EQ(f.right->rect(), QRectF(1800, 1000, 600, 500));
+    EXPECT_EQ(f.listChanges, 1);
+    EXPECT_TRUE(f.document.isEdited()) << "closing must ask to save the new layout";
+
+    // With both selected, dragging one moves both.
+    f.click({2000, 1200}, Qt::ShiftModifier);
+    f.drag({2000, 1200}, {2000, 1400});
+    EXPECT_EQ(f.left->rect(), QRectF(1100, 1000, 600, 500));
+    EXPECT_EQ(f.right->rect(), QRectF(1800, 1200, 600, 500));
+}
+
+TEST(CanvasSurface, DroppingAFrameBesideAnotherAsksForTheJoin)
+{
+    Surface f;
+    std::vector<FrameCombination> requests;
+    QObject::connect(f.view.get(), &CanvasSurface::combineRequested,
+        [&](const FrameCombination& combination) { requests.push_back(combination); });
+    QSignalSpy hints(f.view.get(), &CanvasSurface::dragCollisionChanged);
+    // The right frame's left edge ends 10 points from the left frame's right edge.
+    f.send(QEvent::MouseButtonPress, {2000, 1200}, Qt::LeftButton);
+    f.send(QEvent::MouseMove, {1810, 1200}, Qt::LeftButton);
+    ASSERT_TRUE(f.view->dragCollision());
+    EXPECT_EQ(f.view->dragCollision()->edge1, CanvasEdge::leading);
+    f.send(QEvent::MouseButtonRelease, {1810, 1200}, Qt::NoButton);
+    ASSERT_EQ(requests.size(), 1u);
+    const FrameCombination combination = requests.front();
+    EXPECT_EQ(combination.kind, FrameCombination::Kind::join);
+    EXPECT_EQ(combination.frameIdA, f.left->id()) << "a join names the left frame first";
+    EXPECT_EQ(combination.frameIdB, f.right->id());
+    EXPECT_FALSE(f.view->dragCollision());
+    EXPECT_EQ(hints.size(), 2) << "shown once, cleared once";
+
+    // Far apart: no sheet.
+    f.drag({1200, 1200}, {1200, 3200});
+    EXPECT_EQ(requests.size(), 1u);
+}
+
+struct ZoneCase {
+    const char* name;
+    QPointF grab; // on the left frame (1000, 1000, 600, 500)
+    QPointF delta;
+    Qt::KeyboardModifiers modifiers;
+    QRectF expected;
+};
+
+class ResizeZones : public testing::TestWithParam<ZoneCase> {};
+
+TEST_P(ResizeZones, EachBorderResizesItsSides)
+{
+    Surface f;
+    f.drag(GetParam().grab, GetParam().grab + GetParam().delta, GetParam().modifiers);
+    EXPECT_EQ(f.left->rect(), GetParam().expected);
+    EXPECT_EQ(f.right->rect(), QRectF(1800, 1000, 600, 500)) << "an unselected element alone is resized";
+    EXPECT_TRUE(f.document.isEdited());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ResizeZones,
+    testing::Values(ZoneCase{"Trailing", {1597, 1250}, {100, 0}, {}, {1000, 1000, 700, 500}},
+        ZoneCase{"Leading", {1002, 1250}, {-100, 40}, {}, {900, 1000, 700, 500}},
+        ZoneCase{"Top", {1300, 1002}, {0, -100}, {}, {1000, 900, 600, 600}},
+        ZoneCase{"Bottom", {1300, 1497}, {0, 100}, {}, {1000, 1000, 600, 600}},
+        ZoneCase{"BottomTrailing", {1597, 1497}, {50, 60}, {}, {1000, 1000, 650, 560}},
+        ZoneCase{"TopLeading", {1002, 1002}, {-50, -50}, {}, {950, 950, 650, 550}},
+        ZoneCase{"SymmetricWithCtrl", {1597, 1250}, {50, 0}, Qt::ControlModifier, {950, 1000, 700, 500}},
+        ZoneCase{"NeverUnder500", {1597, 1250}, {-400, 0}, {}, {1000, 1000, 500, 500}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
+} // namespace vorn
+
+namespace vorn {
+namespace {
+
+TEST(CanvasSurface, TilingFitsAnElementIntoItsPartOfTheScreenAndSelectsItAlone)
+{
+    Surface f;
+    f.click({2000, 1200});
+    const QRectF visible = f.view->visibleCanvasRect();
+    f.document.updateChangeCount(Document::ChangeKind::cleared);
+    f.view->placeElement(f.left->id(), CopyMode::QuarterTopLeft);
+    EXPECT_EQ(f.left->rect(), QRectF(visible.topLeft(), visible.size() / 2));
+    EXPECT_EQ(f.selected(), std::set<Uuid>{f.left->id()});
+    EXPECT_GT(f.left->zOrder(), f.right->zOrder());
+    EXPECT_TRUE(f.document.isEdited());
+    f.view->placeElement(Uuid::random(), CopyMode::Full);
+}
+
+TEST(CanvasSurface, CtrlWheelStepsTheZoomAndFitShowsEveryElement)
+{
+    Surface f;
+    const QPointF middle = f.view->viewport()->rect().center();
+    QWheelEvent in(middle, f.view->viewport()->mapToGlobal(middle), {}, {0, 120}, Qt::NoButton, Qt::ControlModifier,
+        Qt::NoScrollPhase, false);
+    QApplication::sendEvent(f.view->viewport(), &in);
+    EXPECT_EQ(f.zoom.zoomLevel(), 125);
+    EXPECT_NEAR(f.view->transform().m11(), 1.25, 1e-9);
+
+    f.right->setRect(QRectF(3000, 2000, 600, 500));
+    f.document.setItems(f.document.items());
+    f.view->zoomToFit();
+    const QRectF visible = f.view->visibleCanvasRect();
+    EXPECT_TRUE(visible.contains(QRectF(1000, 1000, 2600, 1500))) << "both elements are on screen";
+    EXPECT_LT(f.zoom.zoomLevel(), 100);
+    EXPECT_NEAR(f.view->transform().m11(), f.zoom.zoomLevel() / 100.0, 1e-9);
+}
+
+} // namespace
+} // namespace vorn
+
+namespace vorn {
+namespace {
+
+TEST(CanvasSurface, DrawsTheCardsWhereTheirItemsAreAndOutlinesTheSelected)
+{
+    Surface f;
+    f.click({1200, 1200});
+    QApplication::processEvents();
+    const QImage picture = f.view->viewport()->grab().toImage();
+    if (const QByteArray folder = qgetenv("VORN_CANVAS_PICTURES"); !folder.isEmpty())
+        picture.save(QString::fromUtf8(folder) + QStringLiteral("/canvas-surface.png"));
+    const QColor card = QApplication::palette().color(QPalette::Window);
+    const QPoint inLeft = f.view->mapFromScene(QPointF(1300, 1400));
+    const QPoint between = f.view->mapFromScene(QPointF(1700, 1250));
+    EXPECT_EQ(picture.pixelColor(inLeft), card);
+    EXPECT_NE(picture.pixelColor(between), card) << "the background between the cards";
+    // The selected card's outline crosses its top edge; the other card has none.
+    const auto outlined = [&](QPointF onTopEdge) {
+        const QPoint at = f.view->mapFromScene(onTopEdge);
+        for (int dy = -3; dy <= 3; ++dy)
+            if (picture.pixelColor(at.x(), at.y() + dy).rgb() == QApplication::palette().color(QPalette::Highlight).rgb())
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(outlined({1300, 1000}));
+    EXPECT_FALSE(outlined({2000, 1000}));
+}
+
+} // namespace
+} // namespace vorn
+
+namespace vorn {
+namespace {
+
+TEST(CanvasSurface, HoldingSpacePansInsteadOfMovingElements)
+{
+    Surface f;
+    f.view->setFocus();
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(f.view.get(), &space);
+    EXPECT_EQ(f.view->selectionTool(), SelectionTool::drag);
+    const QPointF before = f.view->visibleCanvasRect().topLeft();
+    // In screen pixels at 100 %: the canvas scrolls under the pointer.
+    const QPoint from = f.view->mapFromScene(QPointF(1200, 1200));
+    const auto sendAt = [&](QEvent::Type type, QPoint local, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(local), f.view->viewport()->mapToGlobal(QPointF(local)),
+            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(f.view->viewport(), &event);
+    };
+    sendAt(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    sendAt(QEvent::MouseMove, from + QPoint(60, 20), Qt::LeftButton);
+    sendAt(QEvent::MouseMove, from + QPoint(100, 50), Qt::LeftButton);
+    sendAt(QEvent::MouseButtonRelease, from + QPoint(100, 50), Qt::NoButton);
+    EXPECT_EQ(f.left->rect(), QRectF(1000, 1000, 600, 500)) << "the element stays";
+    EXPECT_FALSE(f.document.isEdited());
+    EXPECT_EQ(f.view->visibleCanvasRect().topLeft(), before - QPointF(100, 50)) << "the canvas follows the hand";
+    QKeyEvent released(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(f.view.get(), &released);
+    EXPECT_EQ(f.view->selectionTool(), SelectionTool::select);
+}
+
+} // namespace
+} // namespace vorn
+
+namespace vorn {
+namespace {
+
+TEST(CanvasFooterHint, SaysWhatDroppingCreatesWhileAFrameMeetsAnother)
+{
+    Surface f;
+    f.right->setName("<b>customers</b>");
+    CanvasFooterHint hint(f.document, *f.view, f.view.get());
+    EXPECT_FALSE(hint.isVisibleTo(f.view.get()));
+    f.send(QEvent::MouseButtonPress, {2000, 1200}, Qt::LeftButton);
+    f.send(QEvent::MouseMove, {1810, 1200}, Qt::LeftButton);
+    EXPECT_TRUE(hint.isVisibleTo(f.view.get()));
+    EXPECT_EQ(hint.text(), "Create <b>Join</b> between <b>&lt;b&gt;customers&lt;/b&gt;</b> and <b>orders</b>")
+        << "the dragged frame first, names shown as written";
+    EXPECT_GT(hint.y(), f.view->height() / 2) << "near the bottom edge";
+    f.send(QEvent::MouseButtonRelease, {1810, 1200}, Qt::NoButton);
+    EXPECT_FALSE(hint.isVisibleTo(f.view.get()));
+}
+
+TEST(CanvasFooterHint, TextNamesTheSheetByTheEdgeAndNeedsBothFrames)
+{
+    Surface f;
+    DragCollision below{CollitionType::frameToFrame, f.left->id(), CanvasEdge::top, f.right->id(), CanvasEdge::bottom};
+    EXPECT_EQ(footerHintText(below, f.document), "Create <b>Union</b> between <b>orders</b> and <b>customers</b>");
+    DragCollision chart = below;
+    chart.collitionType = CollitionType::frameToChart;
+    EXPECT_EQ(footerHintText(chart, f.document), "");
+    DragCollision gone = below;
+    gone.elementId2 = Uuid::random();
+    EXPECT_EQ(footerHintText(gone, f.document), "");
+    EXPECT_EQ(footerHintText(std::nullopt, f.document), "");
+}
+
+} // namespace
+} // namespace vorn
+
+namespace vorn {
+namespace {
+
+TEST(ZoomControls, StepChooseAndFitWithTheEndsDisabled)
+{
+    CanvasZoomController zoom;
+    ZoomControls controls(zoom);
+    int fits = 0;
+    QObject::connect(&controls, &ZoomControls::fitRequested, [&] { ++fits; });
+    EXPECT_EQ(controls.levelButton()->text(), "100%");
+    controls.zoomInButton()->click();
+    EXPECT_EQ(zoom.zoomLevel(), 125);
+    EXPECT_EQ(controls.levelButton()->text(), "125%");
+    QStringList titles;
+    for (QAction* action : controls.levelButton()->menu()->actions())
+        titles << action->text();
+    EXPECT_EQ(titles.join(' '), "25% 50% 75% 100% 125% 150% 200% 300% 400%");
+    controls.levelButton()->menu()->actions().last()->trigger();
+    EXPECT_EQ(zoom.zoomLevel(), 400);
+    EXPECT_FALSE(controls.zoomInButton()->isEnabled());
+    EXPECT_TRUE(controls.zoomOutButton()->isEnabled());
+    zoom.setZoomLevel(30);
+    EXPECT_TRUE(controls.zoomOutButton()->isEnabled()) << "30 % still steps out, to 25 %";
+    controls.zoomOutButton()->click();
+    EXPECT_EQ(zoom.zoomLevel(), 25);
+    EXPECT_FALSE(controls.zoomOutButton()->isEnabled());
+    controls.fitButton()->click();
+    EXPECT_EQ(fits, 1);
+    EXPECT_FALSE(controls.zoomInButton()->accessibleName().isEmpty());
+}
+
+} // namespace
+} // namespace vorn
+
+namespace vorn {
+namespace {
+
+TEST(CanvasSurface, DraggingToTheEdgeScrollsAndCarriesTheSelection)
+{
+    Surface f;
+    const QRectF visible = f.view->visibleCanvasRect();
+    f.send(QEvent::MouseButtonPress, {1200, 1200}, Qt::LeftButton);
+    // On the visible area's left edge: 30 points a step.
+    f.send(QEvent::MouseMove, {visible.left(), 1200}, Qt::LeftButton);
+    const QRectF scrolled = f.view->visibleCanvasRect();
+    EXPECT_NEAR(scrolled.left(), visible.left() - 30, 1);
+    f.send(QEvent::MouseButtonRelease, {scrolled.left() + 5, 1200}, Qt::NoButton);
+    // Moved with the pointer, then on with the canvas.
+    EXPECT_NEAR(f.left->rect().left(), 1000 + (visible.left() - 1200) - 30, 6);
+}
+
+} // namespace
+} // namespace vorn
+
+namespace vorn {
+namespace {
+
+TEST(ResizeMenu, OffersEveryPlacementAndPlacesTheElement)
+{
+    Surface f;
+    ResizeMenu menu(*f.view, f.right->id());
+    EXPECT_EQ(menu.title(), "Resize");
+    QStringList titles;
+    QMenu* more = nullptr;
+    for (QAction* action : menu.actions()) {
+        titles << action->text();
+        if (action->menu())
+            more = action->menu();
+    }
+    EXPECT_EQ(titles.join('|'), "Maximize|Center|Tile to left|Tile to right|More Options");
+    ASSERT_TRUE(more);
+    QStringList nested;
+    for (QAction* action : more->actions())
+        nested << action->text();
+    EXPECT_EQ(nested.join('|'),
+        "Tile to top|Tile to bottom|Tile to top left|Tile to top right|Tile to bottom left|Tile to bottom right");
+    EXPECT_EQ(ResizeMenu::placementOf(more->actions().at(2)), CopyMode::QuarterTopLeft);
+
+    const QRectF visible = f.view->visibleCanvasRect();
+    more->actions().at(2)->trigger();
+    EXPECT_EQ(f.right->rect(), QRectF(visible.topLeft(), visible.size() / 2));
+    EXPECT_EQ(f.left->rect(), QRectF(1000, 1000, 600, 500)) << "the others do not move";
+    EXPECT_EQ(f.selected(), std::set<Uuid>{f.right->id()});
+}
+
+} // namespace
+} // namespace vorn
