@@ -8,6 +8,7 @@
 
 #include "VornTrevani/Dictionary/DocumentAdvisoryCenterManager.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Pipeline/DataFrameController.h"
 #include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
 #include "VornTrevani/Pipeline/DocumentAutoRefreshCoordinator.h"
@@ -29,7 +30,10 @@ struct DocumentScene {
     std::shared_ptr<vorn::DataFrame> frame;
     std::shared_ptr<vorn::DataFrameController> controller;
 
-    explicit DocumentScene(vorn::AnyFlowSource source)
+    // `inDocument`: the frame is one of the document's items, as a frame the
+    // user opened is (its controller the document's own); otherwise it is
+    // not, and nothing computes it until asked.
+    explicit DocumentScene(vorn::AnyFlowSource source, bool inDocument = false)
     {
         using namespace vorn;
         DocumentServices services;
@@ -43,8 +47,12 @@ struct DocumentScene {
         document = std::make_unique<Document>(services, features);
         frame = DataFrame::make(document.get(), FlowDataFrame::make(Uuid::random(), "bench", std::move(source)),
             QRectF(0, 0, 100, 100));
-        // Not added to the document's items: no automatic first computation.
-        controller = DataFrameController::make(*frame, document.get());
+        if (inDocument) {
+            document->itemsManager()->addItem({frame}, false);
+            controller = std::dynamic_pointer_cast<DataFrameController>(document->frameController(*frame));
+        } else {
+            controller = DataFrameController::make(*frame, document.get());
+        }
     }
 
     [[nodiscard]] vorn::PreviewEngine& engine() const { return *vorn::coreEngineManager(*document)->engine(); }

@@ -87,7 +87,7 @@ std::string dataPath()
 // The frame over the file, computed with its value counts, as a table shows it.
 struct FilterScene {
     std::string path = dataPath();
-    vornbench::DocumentScene scene{AnyFlowSource(LocalFlowSource(Uuid::random(), FileUrl(path)))};
+    vornbench::DocumentScene scene{AnyFlowSource(LocalFlowSource(Uuid::random(), FileUrl(path))), true};
     QTemporaryDir settingsFolder;
     vornbench::BareDuckDB duck;
 
@@ -265,19 +265,29 @@ struct ApplySides {
             std::fprintf(stderr, "Apply is disabled\n");
         const auto start = vornbench::Clock::now();
         panel.applyButton()->click();
-        const bool shown = filters.scene.runUntil([&] {
-            const FrameState& state = *frame.state();
-            return state.previewType == PreviewType::Filters && state.preview && state.preview != before
-                && !state.isLoadingPreview;
-        });
+        const bool shown = filters.scene.runUntil(
+            [&] {
+                const FrameState& state = *frame.state();
+                return state.previewType == PreviewType::Filters && state.preview && state.preview != before
+                    && !state.isLoadingPreview;
+            },
+            120000);
         const vornbench::Sample sample{vornbench::millisecondsSince(start), std::nullopt};
-        if (!shown)
-            std::fprintf(stderr, "the filtered preview never came\n");
+        if (!shown) {
+            std::fprintf(stderr, "the filtered preview never came (%zu rules, loading %d)\n", frame.filters().size(),
+                int(frame.state()->isLoadingPreview));
+            try {
+                (void)filters.scene.engine().getPreviewWithFilters(*frame.flowDataFrame(), frame.filters(), {}, 10);
+            } catch (const std::exception& failure) {
+                std::fprintf(stderr, "the engine says: %s\n", failure.what());
+            }
+        }
         const uint64_t expected = std::stoull(filters.duck.firstValue(
             "SELECT count(*) FROM read_parquet(" + literal(filters.path) + ") WHERE " + lastWhere));
         if (!frame.state()->shape || frame.state()->shape->nRows != expected || frame.state()->preview->nRows() != int64_t(expected))
             std::fprintf(stderr, "filtered rows differ from DuckDB's %llu\n", static_cast<unsigned long long>(expected));
-        if (!filters.scene.waitForIdle())
+        // The filtering's own work ends before the next pair.
+        if (!filters.scene.runUntil([&] { return !filters.scene.engine().hasActiveTasks(); }, 60000))
             std::fprintf(stderr, "the filtering did not end\n");
         return sample;
     }
