@@ -28,8 +28,6 @@
 #include "VornTrevani/LightningFilter/FilterContext.h"
 #include "VornTrevani/LightningFilter/LightningFilterService.h"
 
-#include <CVornCore/Duck/DuckDB.h>
-#include <duckdb.h>
 #include <CVornCore/Sql/SqlQuoting.h>
 #include <VornCore/Analyses/DistributionReader.h>
 #include <VornCore/Sources/LocalFlowSource.h>
@@ -135,17 +133,20 @@ struct SearchSides {
         // The very counts the list holds, in its order, as a DuckDB table.
         const DistributionReader& reader = view.model().reader();
         (void)filters.duck.run("CREATE OR REPLACE TABLE counts (value VARCHAR, count BIGINT)");
-        duckdb_appender appender = nullptr;
-        if (duckdb_appender_create(filters.duck.connection().handle(), nullptr, "counts", &appender) != DuckDBSuccess)
-            throw std::runtime_error("no appender");
+        std::string rowsText;
+        const auto insert = [&] {
+            if (!rowsText.empty())
+                (void)filters.duck.run("INSERT INTO counts VALUES " + rowsText);
+            rowsText.clear();
+        };
         for (int64_t row = 0; row < reader.count(); ++row) {
             const auto [read, value] = reader.getValueAt(row);
-            const std::string text = value ? value->toString() : std::string("NULL");
-            duckdb_append_varchar_length(appender, text.data(), text.size());
-            duckdb_append_int64(appender, reader.getCountAt(row).second);
-            duckdb_appender_end_row(appender);
+            rowsText += (rowsText.empty() ? "(" : ", (") + literal(value ? value->toString() : std::string("NULL")) + ", "
+                + std::to_string(reader.getCountAt(row).second) + ")";
+            if (row % 1000 == 999)
+                insert();
         }
-        duckdb_appender_destroy(&appender);
+        insert();
         std::fprintf(stderr, "value list of \"%s\": %lld values listed\n", column, static_cast<long long>(reader.count()));
     }
 
