@@ -51,6 +51,7 @@
 #include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
 
 #include "VornCharts/Views/ChartView.h"
+#include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -263,6 +264,8 @@ void prewarmChartPages()
 {
     if (!charts::chartWebEngineCanRun())
         return;
+    // The distribution cards draw their charts through the same pool.
+    DistributionColumnChart::setChartViewMaker([](QWidget* parent) { return new charts::ChartView(parent); });
     const int size = charts::ChartPagePool::sizeFromSetting(QSettings().value(QLatin1String(charts::ChartPagePool::sizeSettingKey)));
     charts::chartPagePool().setMaxRetained(size);
     charts::ChartView::prewarm(size);

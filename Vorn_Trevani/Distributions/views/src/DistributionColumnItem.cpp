@@ -1,0 +1,228 @@
+#include "VornTrevani/DistributionsViews/DistributionColumnItem.h"
+
+#include "VornTrevani/Distributions/DistributionValueActions.h"
+#include "VornTrevani/Distributions/DistributionValueTableModel.h"
+#include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <set>
+
+namespace vorn {
+
+namespace {
+
+// The height of a card's chart with its two header lines.
+constexpr int chartHeight = 170;
+
+} // namespace
+
+DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string column, CastableType type,
+    NotificationCenter& center, QWidget* parent)
+    : QFrame(parent)
+    , m_frame(std::move(frame))
+    , m_column(std::move(column))
+    , m_type(std::move(type))
+{
+    const QString name = QString::fromStdString(m_column);
+    setObjectName(QStringLiteral("DistributionColumnItem"));
+    setAccessibleName(tr("Distribution of %1").arg(name));
+    setFrameShape(QFrame::StyledPanel);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
+
+    m_name = new QLabel(name, this);
+    m_name->setObjectName(QStringLiteral("DistributionColumnName"));
+    m_name->setTextFormat(Qt::PlainText);
+    m_name->setToolTip(tr("Double-click to rename"));
+    QFont bold = m_name->font();
+    bold.setBold(true);
+    m_name->setFont(bold);
+    m_name->installEventFilter(this);
+    m_renameField = new QLineEdit(this);
+    m_renameField->setObjectName(QStringLiteral("DistributionColumnRename"));
+    m_renameField->setAccessibleName(tr("Column name"));
+    m_renameField->hide();
+    m_renameField->installEventFilter(this);
+    connect(m_renameField, &QLineEdit::returnPressed, this, [this] { endRename(true); });
+    m_typeLabel = new QLabel(QString::fromStdString(m_type.description()), this);
+    m_typeLabel->setObjectName(QStringLiteral("DistributionColumnType"));
+    m_typeLabel->setForegroundRole(QPalette::PlaceholderText);
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(8, 6, 8, 2);
+    header->addWidget(m_name, 1);
+    header->addWidget(m_renameField, 1);
+    header->addWidget(m_typeLabel);
+
+    m_chart = new DistributionColumnChart(m_frame, m_column, m_type, center, this);
+    m_chart->setFixedHeight(chartHeight);
+    connect(m_chart, &DistributionColumnChart::menuShown, this, &DistributionColumnItem::menuShown);
+
+    m_valueModel = new DistributionValueTableModel(this);
+    m_table = new QTableView(this);
+    m_table->setObjectName(QStringLiteral("DistributionValueTable"));
+    m_table->setAccessibleName(tr("Values of %1").arg(name));
+    m_table->setModel(m_valueModel);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSortingEnabled(true);
+    m_table->sortByColumn(DistributionValueTableModel::countColumn, Qt::DescendingOrder);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
+    m_table->horizontalHeader()->setSectionResizeMode(DistributionValueTableModel::valueColumn, QHeaderView::Stretch);
+    m_table->horizontalHeader()->setSectionResizeMode(DistributionValueTableModel::countColumn, QHeaderView::ResizeToContents);
+    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_table, &QWidget::customContextMenuRequested, this,
+        [this](QPoint point) { openValueMenu(m_table->viewport()->mapToGlobal(point)); });
+
+    m_footer = new QLabel(this);
+    m_footer->setObjectName(QStringLiteral("DistributionColumnFooter"));
+    m_footer->setForegroundRole(QPalette::PlaceholderText);
+    m_footer->setContentsMargins(8, 2, 8, 4);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(2);
+    layout->addLayout(header);
+    layout->addWidget(m_chart);
+    layout->addWidget(m_table, 1);
+    layout->addWidget(m_footer);
+    updateFooter();
+}
+
+DistributionColumnItem::~DistributionColumnItem() = default;
+
+void DistributionColumnItem::setReader(std::shared_ptr<DistributionReader> reader)
+{
+    if (reader == m_valueModel->reader()) {
+        updateFooter();
+        return;
+    }
+    // The selection is kept by value across a recompute (rows move).
+    const std::vector<OptionalDatabaseValue> selected = selectedValues();
+    m_valueModel->setReader(std::move(reader));
+    if (!selected.empty() && m_valueModel->reader()) {
+        const auto& current = m_valueModel->reader();
+        QItemSelection selection;
+        for (int64_t row = 0; row < current->count(); ++row) {
+            const auto [ok, value] = current->getValueAt(row);
+            if (ok && std::find(selected.begin(), selected.end(), value) != selected.end())
+                selection.select(m_valueModel->index(int(row), 0), m_valueModel->index(int(row), 1));
+        }
+        m_table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    }
+    updateFooter();
+}
+
+void DistributionColumnItem::setChartData(const DistributionChartDataPtr& data, bool isLoading)
+{
+    m_chart->setChartData(data, isLoading);
+}
+
+void DistributionColumnItem::updateFooter()
+{
+    const auto& reader = m_valueModel->reader();
+    if (!reader) {
+        m_footer->setText(tr("Computing values…"));
+        return;
+    }
+    const QLocale locale;
+    QString text = reader->maxCount() == 1 ? tr("1 distinct value")
+                                           : tr("%1 distinct values").arg(locale.toString(qlonglong(reader->maxCount())));
+    if (reader->data() && reader->data()->isTruncated())
+        text += tr(" or more");
+    m_footer->setText(text);
+}
+
+std::vector<OptionalDatabaseValue> DistributionColumnItem::selectedValues() const
+{
+    std::vector<int> rows;
+    for (const QModelIndex& index : m_table->selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return m_valueModel->values(rows);
+}
+
+QMenu* DistributionColumnItem::openValueMenu(std::optional<QPoint> global)
+{
+    const std::vector<OptionalDatabaseValue> values = selectedValues();
+    if (values.empty())
+        return nullptr;
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("DistributionValueMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addSection(values.size() == 1 ? tr("1 value") : tr("%1 values").arg(values.size()));
+    const auto run = [this, values](bool (*step)(DataFrame&, const std::string&, const std::vector<OptionalDatabaseValue>&)) {
+        if (!step(*m_frame, m_column, values))
+            QApplication::beep();
+    };
+    connect(menu->addAction(tr("Keep Only")), &QAction::triggered, this, [run] { run(&keepOnlyValues); });
+    connect(menu->addAction(tr("Exclude")), &QAction::triggered, this, [run] { run(&excludeValues); });
+    // Only the NULL row selected: already NULL, the step is refused (a beep).
+    connect(menu->addAction(tr("Convert to NULL")), &QAction::triggered, this, [run] { run(&convertValuesToNull); });
+    menu->addSeparator();
+    connect(menu->addAction(tr("Copy Values")), &QAction::triggered, this, [this, values] {
+        QStringList lines;
+        for (const OptionalDatabaseValue& value : values)
+            lines.append(value ? distributionValueText(m_type, value) : QString());
+        QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+    });
+    connect(menu->addAction(tr("Rename Column…")), &QAction::triggered, this, [this] { beginRename(); });
+    if (global)
+        menu->popup(*global);
+    emit menuShown(menu);
+    return menu;
+}
+
+void DistributionColumnItem::beginRename()
+{
+    m_renameField->setText(QString::fromStdString(m_column));
+    m_name->hide();
+    m_renameField->show();
+    m_renameField->selectAll();
+    m_renameField->setFocus();
+}
+
+void DistributionColumnItem::endRename(bool commit)
+{
+    if (m_renameField->isHidden())
+        return;
+    const std::string newName = m_renameField->text().trimmed().toStdString();
+    m_renameField->hide();
+    m_name->show();
+    // A refused rename (empty, unchanged, taken) leaves everything as it was.
+    if (commit && !newName.empty() && newName != m_column && !renameDistributionColumn(*m_frame, m_column, newName))
+        QApplication::beep();
+}
+
+bool DistributionColumnItem::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_name && event->type() == QEvent::MouseButtonDblClick) {
+        beginRename();
+        return true;
+    }
+    if (watched == m_renameField) {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            endRename(false);
+            return true;
+        }
+        if (event->type() == QEvent::FocusOut)
+            endRename(true);
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+} // namespace vorn
