@@ -15,6 +15,7 @@
 #include "VornTrevani/App/ComposedApplication.h"
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartModel.h"
 #include "VornTrevani/Distributions/DistributionValueTableModel.h"
+#include "VornTrevani/DistributionsViews/ColumnDistributionWindow.h"
 #include "VornTrevani/DistributionsViews/DataFrameDistributions.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnItem.h"
@@ -43,6 +44,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
@@ -248,6 +250,28 @@ TEST_F(DistributionsRoad, CardsChartsMenusAndTheValueTableThroughTheApplication)
     ASSERT_TRUE(processEventsUntil([&] { return steps() == 1 && distributions->item("kind") != nullptr; }, timeoutMs));
     QTest::qWait(1500);
     screenshot("9-renamed");
+
+    // --- The card's Open in Window shows the column in a window of its own.
+    DistributionColumnItem& days = *distributions->item("day");
+    ASSERT_TRUE(days.openInWindowButton()->isVisible());
+    click(days.openInWindowButton());
+    ColumnDistributionWindow* columnWindow = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            columnWindow = visibleTopLevel<ColumnDistributionWindow>();
+            return columnWindow && columnWindow->item()->valueModel()->reader() && columnWindow->item()->chart()->chartView()
+                && columnWindow->item()->chart()->chartView()->page();
+        },
+        timeoutMs))
+        << "the column's window with its chart and values";
+    EXPECT_TRUE(columnWindow->windowTitle().endsWith(QStringLiteral("day"))) << columnWindow->windowTitle().toStdString();
+    columnWindow->move(window->frameGeometry().right() - 560, 120);
+    QTest::qWait(2500);
+    screenshot("10-column-window", columnWindow);
+    columnWindow->close();
+    click(days.openInWindowButton());
+    EXPECT_TRUE(processEventsUntil([&] { return visibleTopLevel<ColumnDistributionWindow>() == columnWindow; }, timeoutMs))
+        << "the same window comes forward again";
 }
 
 } // namespace

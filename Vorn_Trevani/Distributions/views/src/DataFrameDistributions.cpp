@@ -33,7 +33,18 @@ DataFramePtr sharedFrame(DataFrame& frame)
     return DataFramePtr(&frame, [](DataFrame*) {});
 }
 
+DataFrameDistributions::ColumnWindowOpener& columnWindowOpener()
+{
+    static DataFrameDistributions::ColumnWindowOpener opener;
+    return opener;
+}
+
 } // namespace
+
+void DataFrameDistributions::setColumnWindowOpener(ColumnWindowOpener opener)
+{
+    columnWindowOpener() = std::move(opener);
+}
 
 DataFrameDistributions::DataFrameDistributions(DataFrame& frame, QWidget* parent)
     : DataFrameWidget(frame, parent)
@@ -125,6 +136,12 @@ void DataFrameDistributions::rebuildItems(const std::vector<std::pair<std::strin
         } else {
             card = new DistributionColumnItem(frame, name, type, m_center, m_strip);
             card->setFixedWidth(itemWidth);
+            // Offered only where the application makes column windows.
+            card->setOpenInWindowAvailable(bool(columnWindowOpener()));
+            connect(card, &DistributionColumnItem::openInWindowRequested, this, [this](const std::string& column) {
+                if (const ColumnWindowOpener& open = columnWindowOpener())
+                    open(dataFrame(), column);
+            });
         }
         m_stripLayout->insertWidget(int(m_items.size()), card);
         m_items.push_back(card);
@@ -143,20 +160,8 @@ void DataFrameDistributions::reload()
             columns.emplace_back(column.name, column.type);
     const auto& distributions = *state->distributions;
     rebuildItems(columns);
-    for (DistributionColumnItem* card : m_items) {
-        const auto reader = distributions.readers.find(card->column());
-        // A reader before this computation's counts would show stale values.
-        bool counted = false;
-        if (distributions.columns)
-            for (const ValueCountsColumnPtr& column : *distributions.columns)
-                counted = counted || (column && column->name() == card->column());
-        card->setReader(counted && reader != distributions.readers.end() ? reader->second : nullptr);
-        const auto chart = distributions.charts.find(card->column());
-        const auto loading = distributions.isLoadingChart.find(card->column());
-        const bool isLoading = !distributions.columns || state->isLoadingDistributions
-            || (loading != distributions.isLoadingChart.end() && loading->second);
-        card->setChartData(chart != distributions.charts.end() ? chart->second : nullptr, isLoading);
-    }
+    for (DistributionColumnItem* card : m_items)
+        card->update(*state);
     const bool empty = m_items.empty();
     m_placeholder->setText(state->schema && distributions.columns ? tr("No distributions") : tr("Computing distributions…"));
     m_placeholder->setVisible(empty);

@@ -271,6 +271,12 @@ void DistributionColumnChart::resizeEvent(QResizeEvent* event)
     layoutGeometry();
 }
 
+void DistributionColumnChart::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    pointerLeft();
+}
+
 void DistributionColumnChart::scheduleRefresh()
 {
     if (m_refreshPending)

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <set>
@@ -92,6 +93,17 @@ DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string c
     m_footer->setObjectName(QStringLiteral("DistributionColumnFooter"));
     m_footer->setForegroundRole(QPalette::PlaceholderText);
     m_footer->setContentsMargins(8, 2, 8, 4);
+    m_openInWindow = new QToolButton(this);
+    m_openInWindow->setObjectName(QStringLiteral("DistributionOpenInWindow"));
+    m_openInWindow->setText(tr("Open in Window"));
+    m_openInWindow->setAccessibleName(tr("Open %1 in its own window").arg(name));
+    m_openInWindow->setAutoRaise(true);
+    m_openInWindow->hide();
+    connect(m_openInWindow, &QToolButton::clicked, this, [this] { emit openInWindowRequested(m_column); });
+    auto* footer = new QHBoxLayout;
+    footer->setContentsMargins(0, 0, 4, 0);
+    footer->addWidget(m_footer, 1);
+    footer->addWidget(m_openInWindow);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
@@ -99,7 +111,7 @@ DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string c
     layout->addLayout(header);
     layout->addWidget(m_chart);
     layout->addWidget(m_table, 1);
-    layout->addWidget(m_footer);
+    layout->addLayout(footer);
     updateFooter();
 }
 
@@ -130,6 +142,28 @@ void DistributionColumnItem::setReader(std::shared_ptr<DistributionReader> reade
 void DistributionColumnItem::setChartData(const DistributionChartDataPtr& data, bool isLoading)
 {
     m_chart->setChartData(data, isLoading);
+}
+
+void DistributionColumnItem::update(const FrameState& state)
+{
+    const FrameDistributions& distributions = *state.distributions;
+    // A reader before this computation's counts would show stale values.
+    bool counted = false;
+    if (distributions.columns)
+        for (const ValueCountsColumnPtr& column : *distributions.columns)
+            counted = counted || (column && column->name() == m_column);
+    const auto reader = distributions.readers.find(m_column);
+    setReader(counted && reader != distributions.readers.end() ? reader->second : nullptr);
+    const auto chart = distributions.charts.find(m_column);
+    const auto loading = distributions.isLoadingChart.find(m_column);
+    const bool isLoading = !distributions.columns || state.isLoadingDistributions
+        || (loading != distributions.isLoadingChart.end() && loading->second);
+    setChartData(chart != distributions.charts.end() ? chart->second : nullptr, isLoading);
+}
+
+void DistributionColumnItem::setOpenInWindowAvailable(bool available)
+{
+    m_openInWindow->setVisible(available);
 }
 
 void DistributionColumnItem::updateFooter()

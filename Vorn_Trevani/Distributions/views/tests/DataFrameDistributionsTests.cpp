@@ -8,6 +8,7 @@
 
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartModel.h"
 #include "VornTrevani/Distributions/DistributionValueTableModel.h"
+#include "VornTrevani/DistributionsViews/ColumnDistributionWindow.h"
 #include "VornTrevani/DistributionsViews/DataFrameDistributions.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnItem.h"
@@ -23,6 +24,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QThreadPool>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -293,6 +295,38 @@ TEST_F(Distributions, OnlyCardsNearTheViewHoldAChart)
     EXPECT_EQ(attached().back(), "c11");
     EXPECT_NE(attached().front(), "c0") << "scrolled away, the first cards give their charts back";
     EXPECT_EQ(frame->visibleDistributionColumns().back(), "c11");
+}
+
+TEST_F(Distributions, ACardOpensItsColumnInAWindowOnlyWhereTheApplicationMakesThem)
+{
+    const auto frame = tripsFrame();
+    {
+        const auto view = computedView(*frame, 2);
+        ASSERT_TRUE(view);
+        EXPECT_FALSE(view->item("city")->openInWindowButton()->isVisible()) << "no door to nowhere";
+    }
+    std::vector<std::string> opened;
+    DataFrameDistributions::setColumnWindowOpener([&](DataFrame&, const std::string& column) { opened.push_back(column); });
+    {
+        const auto view = computedView(*frame, 2);
+        ASSERT_TRUE(view);
+        ASSERT_TRUE(view->item("unit")->openInWindowButton()->isVisible());
+        view->item("unit")->openInWindowButton()->click();
+        EXPECT_EQ(opened, (std::vector<std::string>{"unit"}));
+    }
+    DataFrameDistributions::setColumnWindowOpener({});
+
+    ColumnDistributionWindow window(*frame, "city", CastableType::String());
+    window.show();
+    ASSERT_TRUE(processEventsUntil([&] { return window.item()->valueModel()->rowCount() == 4; }, 30000));
+    EXPECT_EQ(window.windowTitle(), "trips — city");
+    EXPECT_EQ(column(*window.item(), 0).first(), "Paris");
+    EXPECT_FALSE(window.item()->openInWindowButton()->isVisible()) << "the window is the column's own";
+    window.item()->beginRename();
+    window.item()->renameField()->setText("town");
+    emit window.item()->renameField()->returnPressed();
+    EXPECT_TRUE(processEventsUntil([&] { return window.goneLabel()->isVisible(); }, 30000))
+        << "a renamed column leaves its window, which says so";
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 
 #include <VornCore/Types/CastableType.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,6 +39,12 @@ public:
     static constexpr int itemWidth = 300;
 
     explicit DataFrameDistributions(DataFrame& frame, QWidget* parent = nullptr);
+
+    // What opens a column in its own window: the application sets it (its
+    // window registry brings an open one forward). Without one the cards
+    // offer no such button.
+    using ColumnWindowOpener = std::function<void(DataFrame& frame, const std::string& column)>;
+    static void setColumnWindowOpener(ColumnWindowOpener opener);
     ~DataFrameDistributions() override;
 
     // Reads the frame's schema, value counts and charts again.

@@ -95,6 +95,9 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The page does not always report the pointer leaving for another
+    // window's page: the widget's own leave ends the hover.
+    void leaveEvent(QEvent* event) override;
 
 private:
     void makeModel(DistributionColumnType kind);

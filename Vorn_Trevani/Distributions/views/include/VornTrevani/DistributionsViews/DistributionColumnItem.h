@@ -7,6 +7,7 @@
 // Main thread only. The frame is held for the card's life.
 
 #include <VornTrevani/Document/DataFrame.h>
+#include <VornTrevani/Document/FrameState.h>
 
 #include <VornCore/Analyses/DistributionChartData.h>
 #include <VornCore/Analyses/DistributionReader.h>
@@ -17,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QTableView;
+class QToolButton;
 
 namespace vorn {
 
@@ -36,12 +38,17 @@ public:
     [[nodiscard]] const CastableType& type() const noexcept { return m_type; }
     void setReader(std::shared_ptr<DistributionReader> reader);
     void setChartData(const DistributionChartDataPtr& data, bool isLoading);
+    // Takes the column's reader and chart from a snapshot of the frame.
+    void update(const FrameState& state);
+    // Offers the open-in-window button (hidden where the card is the window).
+    void setOpenInWindowAvailable(bool available);
 
     [[nodiscard]] DistributionColumnChart* chart() const noexcept { return m_chart; }
     [[nodiscard]] QTableView* valueTable() const noexcept { return m_table; }
     [[nodiscard]] DistributionValueTableModel* valueModel() const noexcept { return m_valueModel; }
     [[nodiscard]] QLabel* nameLabel() const noexcept { return m_name; }
     [[nodiscard]] QLabel* footerLabel() const noexcept { return m_footer; }
+    [[nodiscard]] QToolButton* openInWindowButton() const noexcept { return m_openInWindow; }
 
     // The value table's context menu for its selection (none without one);
     // popped up at `global` when given.
@@ -52,6 +59,7 @@ public:
 
 signals:
     void menuShown(QMenu* menu);
+    void openInWindowRequested(const std::string& column);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -71,6 +79,7 @@ private:
     QTableView* m_table = nullptr;
     DistributionValueTableModel* m_valueModel = nullptr;
     QLabel* m_footer = nullptr;
+    QToolButton* m_openInWindow = nullptr;
 };
 
 } // namespace vorn
