@@ -74,6 +74,10 @@ QVariant DistributionValueTableModel::data(const QModelIndex& index, int role) c
     if (role == Qt::TextAlignmentRole)
         return index.column() == countColumn ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                              : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    if (role == Qt::EditRole && index.column() == valueColumn) {
+        const auto [ok, value] = m_reader->getValueAt(index.row());
+        return ok && value ? distributionValueText(m_reader->type(), value) : QString();
+    }
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::AccessibleTextRole && role != valueRole)
         return {};
     if (index.column() == countColumn) {
@@ -103,6 +107,29 @@ void DistributionValueTableModel::sort(int column, Qt::SortOrder order)
         return;
     // The reader announces the new order through `changed`.
     m_reader->sort(column == valueColumn, order == Qt::DescendingOrder);
+}
+
+} // namespace vorn
+
+namespace vorn {
+
+Qt::ItemFlags DistributionValueTableModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.column() == valueColumn)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool DistributionValueTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid) || index.column() != valueColumn)
+        return false;
+    const QString text = value.toString();
+    if (text == data(index, Qt::EditRole).toString())
+        return false;
+    emit valueEditRequested(index.row(), text);
+    return false;
 }
 
 } // namespace vorn

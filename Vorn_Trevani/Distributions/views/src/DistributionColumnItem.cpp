@@ -3,6 +3,8 @@
 #include "VornTrevani/Distributions/DistributionValueActions.h"
 #include "VornTrevani/Distributions/DistributionValueTableModel.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/FrameView/TypedCellEditing.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -78,7 +80,15 @@ DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string c
     m_table->setModel(m_valueModel);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A double-click or typing edits a value: one replace-values step.
+    m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    connect(m_valueModel, &DistributionValueTableModel::valueEditRequested, this, [this](int row, const QString& text) {
+        const std::vector<OptionalDatabaseValue> old = m_valueModel->values({row});
+        if (old.empty())
+            return;
+        Document* document = m_frame->document();
+        applyTypedCellEdit(*m_frame, m_column, m_type, old.front(), text, document ? &document->undoManager() : nullptr);
+    });
     m_table->setSortingEnabled(true);
     m_table->sortByColumn(DistributionValueTableModel::countColumn, Qt::DescendingOrder);
     m_table->verticalHeader()->hide();

@@ -193,6 +193,27 @@ TEST_F(Distributions, TheValueMenuAddsOneUndoableStepPerChoice)
     }
 }
 
+TEST_F(Distributions, AValueEditedInTheTableIsOneReplaceStep)
+{
+    const auto frame = tripsFrame();
+    const auto view = computedView(*frame, 2);
+    ASSERT_TRUE(view);
+    DistributionColumnItem& city = *view->item("city");
+    const QModelIndex paris = city.valueModel()->index(0, DistributionValueTableModel::valueColumn);
+    ASSERT_TRUE(city.valueModel()->flags(paris) & Qt::ItemIsEditable);
+    EXPECT_FALSE(city.valueModel()->flags(city.valueModel()->index(0, 1)) & Qt::ItemIsEditable) << "counts are not values";
+    EXPECT_FALSE(city.valueModel()->setData(paris, "Paris")) << "the same text changes nothing";
+    EXPECT_EQ(stepsOf(*frame), 0u);
+    city.valueModel()->setData(paris, "Lyon");
+    EXPECT_EQ(stepsOf(*frame), 1u);
+    ASSERT_TRUE(processEventsUntil([&] {
+        return view->item("city")->valueModel()->rowCount() == 4
+            && view->item("city")->valueModel()->index(0, 0).data().toString() == "Lyon";
+    }, 30000));
+    fixture.document->undoManager().undo();
+    EXPECT_EQ(stepsOf(*frame), 0u);
+}
+
 TEST_F(Distributions, ConvertingOnlyTheNullRowToNullAddsNoStep)
 {
     const auto frame = queryFrame("SELECT * FROM (VALUES ('a'), (NULL), (NULL)) AS t(code)");

@@ -41,6 +41,14 @@ public:
     [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     // Sorting goes to the reader: by values or by counts.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    // Values are edited in place; the edit is asked for (valueEditRequested)
+    // and the table shows it once the frame is recomputed, so setData stores
+    // nothing and answers false.
+    [[nodiscard]] Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+signals:
+    void valueEditRequested(int row, const QString& text);
 
 private:
     std::shared_ptr<DistributionReader> m_reader;
