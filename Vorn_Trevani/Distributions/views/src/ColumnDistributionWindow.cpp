@@ -1,5 +1,7 @@
 #include "VornTrevani/DistributionsViews/ColumnDistributionWindow.h"
 
+#include "SharedFrame.h"
+
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnItem.h"
 
@@ -15,19 +17,6 @@
 
 namespace vorn {
 
-namespace {
-
-DataFramePtr sharedFrameOf(DataFrame& frame)
-{
-    if (Document* document = frame.document())
-        for (const DocumentItemPtr& item : document->items())
-            if (item.get() == &frame)
-                return std::static_pointer_cast<DataFrame>(item);
-    return DataFramePtr(&frame, [](DataFrame*) {});
-}
-
-} // namespace
-
 ColumnDistributionWindow::ColumnDistributionWindow(DataFrame& frame, std::string column, CastableType type, QWidget* parent)
     : DataFrameWidget(frame, parent)
     , m_column(std::move(column))
@@ -38,7 +27,7 @@ ColumnDistributionWindow::ColumnDistributionWindow(DataFrame& frame, std::string
     const QString name = QString::fromStdString(m_column);
     setWindowTitle(tr("%1 — %2").arg(QString::fromStdString(frame.name()), name));
     setAccessibleName(tr("Distribution of %1").arg(name));
-    m_item = new DistributionColumnItem(sharedFrameOf(frame), m_column, std::move(type), NotificationCenter::shared(), this);
+    m_item = new DistributionColumnItem(sharedFrame(frame), m_column, std::move(type), NotificationCenter::shared(), this);
     m_gone = new QLabel(tr("The column “%1” is no longer in the frame.").arg(name), this);
     m_gone->setAlignment(Qt::AlignCenter);
     m_gone->setForegroundRole(QPalette::PlaceholderText);

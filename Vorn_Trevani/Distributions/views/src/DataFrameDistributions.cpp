@@ -1,5 +1,7 @@
 #include "VornTrevani/DistributionsViews/DataFrameDistributions.h"
 
+#include "SharedFrame.h"
+
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnItem.h"
 
@@ -20,18 +22,6 @@
 namespace vorn {
 
 namespace {
-
-// The document's own pointer to the frame: the cards' menus hold it while
-// their steps run.
-DataFramePtr sharedFrame(DataFrame& frame)
-{
-    if (Document* document = frame.document())
-        for (const DocumentItemPtr& item : document->items())
-            if (item.get() == &frame)
-                return std::static_pointer_cast<DataFrame>(item);
-    // A frame outside any document (tests): held without ownership.
-    return DataFramePtr(&frame, [](DataFrame*) {});
-}
 
 DataFrameDistributions::ColumnWindowOpener& columnWindowOpener()
 {
