@@ -197,6 +197,20 @@ TEST_F(DistributionsRoad, CardsChartsMenusAndTheValueTableThroughTheApplication)
         EXPECT_EQ(steps(), 0u);
     }
 
+    // --- The options button: the histogram's statistics and guide lines; Median ticked on.
+    ASSERT_TRUE(processEventsUntil([&] { return !frame->state()->isLoadingDistributions && amount.chartView(); }, timeoutMs));
+    click(distributions->item("amount")->optionsButton());
+    QMenu* options = openedPopup(10000);
+    ASSERT_TRUE(options) << "the chart's options";
+    ASSERT_TRUE(chooseWithKeys(options, QStringLiteral("Median"), TitleMatch::prefix));
+    EXPECT_TRUE(processEventsUntil([&] { return binned.isGuidelineShown(DistributionChartGuidelineType::median); }, 5000));
+    QTest::qWait(1000);
+    click(distributions->item("amount")->optionsButton());
+    options = openedPopup(10000);
+    ASSERT_TRUE(options);
+    screenshot("5b-options", options);
+    options->close();
+
     // --- The boolean chart's menu opens on the bar under the pointer.
     ASSERT_TRUE(processEventsUntil([&] {
         return !frame->state()->isLoadingDistributions && distributions->item("paid")

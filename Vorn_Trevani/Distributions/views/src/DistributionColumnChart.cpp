@@ -2,6 +2,7 @@
 
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartMenuActions.h"
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartModel.h"
+#include "VornTrevani/DistributionCharts/BinnedDistributionChartOptionRows.h"
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartPointer.h"
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartSpec.h"
 #include "VornTrevani/DistributionCharts/BooleanDistributionChartMenuActions.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QPalette>
 #include <QTimer>
@@ -164,6 +166,7 @@ void DistributionColumnChart::makeModel(DistributionColumnType kind)
     }
     }
     observeModel();
+    emit kindChanged();
 }
 
 void DistributionColumnChart::observeModel()
@@ -410,6 +413,60 @@ QMenu* DistributionColumnChart::menuFor(std::vector<DistributionChartMenuEntry> 
             menu->deleteLater();
         });
     });
+    return menu;
+}
+
+QMenu* DistributionColumnChart::openOptions(std::optional<QPoint> global)
+{
+    if (!m_model)
+        return nullptr;
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("DistributionChartOptions"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (m_binned && m_binned->data()) {
+        const QLocale locale;
+        std::optional<DistributionChartOptionRow::Section> section;
+        for (const DistributionChartOptionRow& row : binnedChartOptionRows(*m_binned)) {
+            if (row.section != section) {
+                section = row.section;
+                menu->addSection(row.section == DistributionChartOptionRow::Section::info ? tr("Info") : tr("Guidelines"));
+            }
+            const QString value = row.value ? locale.toString(*row.value, 'g', 6) : QStringLiteral("–");
+            QAction* action = menu->addAction(QStringLiteral("%1\t%2").arg(row.label, value));
+            const DistributionOptionItem item = row.item;
+            // The hovered row previews its line or statistic on the chart.
+            connect(action, &QAction::hovered, this, [this, item] {
+                if (m_binned)
+                    m_binned->setHoveredOption(item);
+            });
+            if (const auto* guideline = std::get_if<DistributionChartGuidelineType>(&item)) {
+                action->setCheckable(true);
+                action->setChecked(m_binned->isGuidelineShown(*guideline));
+                connect(action, &QAction::toggled, this, [this, type = *guideline](bool shown) {
+                    if (m_binned)
+                        m_binned->setGuidelineShown(type, shown);
+                });
+            } else {
+                action->setEnabled(row.value.has_value());
+                connect(action, &QAction::triggered, this, [value] { QApplication::clipboard()->setText(value); });
+            }
+        }
+        connect(menu, &QMenu::aboutToHide, this, [this] {
+            if (m_binned)
+                m_binned->setHoveredOption(std::nullopt);
+        });
+        menu->addSeparator();
+    }
+    QAction* nulls = menu->addAction(tr("Show Null Values"));
+    nulls->setCheckable(true);
+    nulls->setChecked(m_model->showNulls());
+    connect(nulls, &QAction::toggled, this, [this](bool shown) {
+        if (m_model)
+            m_model->setShowNulls(shown);
+    });
+    if (global)
+        menu->popup(*global);
+    emit menuShown(menu);
     return menu;
 }
 

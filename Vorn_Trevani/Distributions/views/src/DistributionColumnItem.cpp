@@ -63,15 +63,25 @@ DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string c
     m_typeLabel = new QLabel(QString::fromStdString(m_type.description()), this);
     m_typeLabel->setObjectName(QStringLiteral("DistributionColumnType"));
     m_typeLabel->setForegroundRole(QPalette::PlaceholderText);
+    m_options = new QToolButton(this);
+    m_options->setObjectName(QStringLiteral("DistributionChartOptionsButton"));
+    m_options->setText(tr("Options"));
+    m_options->setAccessibleName(tr("Chart options of %1").arg(name));
+    m_options->setAutoRaise(true);
+    m_options->setEnabled(false);
     auto* header = new QHBoxLayout;
     header->setContentsMargins(8, 6, 8, 2);
     header->addWidget(m_name, 1);
     header->addWidget(m_renameField, 1);
     header->addWidget(m_typeLabel);
+    header->addWidget(m_options);
 
     m_chart = new DistributionColumnChart(m_frame, m_column, m_type, center, this);
     m_chart->setFixedHeight(chartHeight);
     connect(m_chart, &DistributionColumnChart::menuShown, this, &DistributionColumnItem::menuShown);
+    connect(m_chart, &DistributionColumnChart::kindChanged, this, [this] { m_options->setEnabled(true); });
+    connect(m_options, &QToolButton::clicked, this,
+        [this] { m_chart->openOptions(m_options->mapToGlobal(QPoint(0, m_options->height()))); });
 
     m_valueModel = new DistributionValueTableModel(this);
     m_table = new QTableView(this);

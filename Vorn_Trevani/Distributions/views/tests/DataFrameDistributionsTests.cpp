@@ -291,6 +291,28 @@ TEST_F(Distributions, EachColumnTypeGetsItsChartAndTheHistogramsMenuFilters)
     delete menu;
     fixture.document->undoManager().undo();
     EXPECT_EQ(stepsOf(*frame), 0u);
+
+    // The options: a guide line ticked on shows in the spec; nulls hide.
+    ASSERT_TRUE(view->item("amount")->optionsButton()->isEnabled());
+    std::unique_ptr<QMenu> options(amount.openOptions());
+    ASSERT_TRUE(options);
+    QAction* medianRow = nullptr;
+    QAction* nullsRow = nullptr;
+    for (QAction* action : options->actions()) {
+        if (action->text().startsWith("Median"))
+            medianRow = action;
+        if (action->text() == "Show Null Values")
+            nullsRow = action;
+    }
+    ASSERT_TRUE(medianRow && nullsRow);
+    EXPECT_FALSE(medianRow->isChecked());
+    const size_t itemsBefore = amount.spec().items.size();
+    medianRow->trigger();
+    EXPECT_TRUE(model.isGuidelineShown(DistributionChartGuidelineType::median));
+    ASSERT_TRUE(processEventsUntil([&] { return amount.spec().items.size() > itemsBefore; }, 2000)) << "the line is drawn";
+    ASSERT_TRUE(nullsRow->isChecked());
+    nullsRow->trigger();
+    EXPECT_FALSE(model.showNulls());
 }
 
 TEST_F(Distributions, OnlyCardsNearTheViewHoldAChart)

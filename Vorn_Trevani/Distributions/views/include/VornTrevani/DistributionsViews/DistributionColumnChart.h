@@ -89,9 +89,15 @@ public:
     // Builds the menu for a right click at x and pops it up at `global`
     // (none: no menu for that place). The menu deletes itself when closed.
     QMenu* openMenu(double x, std::optional<QPoint> global = std::nullopt);
+    // The chart's options: the null bar for every kind; a histogram's
+    // statistics (copied when chosen) and guide lines (ticked when shown,
+    // previewed while hovered). None before the chart has data.
+    QMenu* openOptions(std::optional<QPoint> global = std::nullopt);
 
 signals:
     void menuShown(QMenu* menu);
+    // A chart of another kind (or the first) was made for new data.
+    void kindChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -49,6 +49,7 @@ public:
     [[nodiscard]] QLabel* nameLabel() const noexcept { return m_name; }
     [[nodiscard]] QLabel* footerLabel() const noexcept { return m_footer; }
     [[nodiscard]] QToolButton* openInWindowButton() const noexcept { return m_openInWindow; }
+    [[nodiscard]] QToolButton* optionsButton() const noexcept { return m_options; }
 
     // The value table's context menu for its selection (none without one);
     // popped up at `global` when given.
@@ -80,6 +81,7 @@ private:
     DistributionValueTableModel* m_valueModel = nullptr;
     QLabel* m_footer = nullptr;
     QToolButton* m_openInWindow = nullptr;
+    QToolButton* m_options = nullptr;
 };
 
 } // namespace vorn
