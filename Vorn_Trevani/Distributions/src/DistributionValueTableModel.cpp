@@ -29,8 +29,10 @@ DistributionValueTableModel::DistributionValueTableModel(QObject* parent)
 {
 }
 
-void DistributionValueTableModel::setReader(std::shared_ptr<DistributionReader> reader)
+bool DistributionValueTableModel::setReader(std::shared_ptr<DistributionReader> reader)
 {
+    if (reader == m_reader && (!reader || reader->data() == m_data))
+        return false;
     beginResetModel();
     m_changed = Connection();
     m_reader = std::move(reader);
@@ -39,7 +41,9 @@ void DistributionValueTableModel::setReader(std::shared_ptr<DistributionReader> 
             beginResetModel();
             endResetModel();
         });
+    m_data = m_reader ? m_reader->data() : nullptr;
     endResetModel();
+    return true;
 }
 
 std::vector<OptionalDatabaseValue> DistributionValueTableModel::values(const std::vector<int>& rows) const

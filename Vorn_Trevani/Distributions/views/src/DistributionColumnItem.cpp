@@ -139,22 +139,20 @@ DistributionColumnItem::~DistributionColumnItem() = default;
 
 void DistributionColumnItem::setReader(std::shared_ptr<DistributionReader> reader)
 {
-    if (reader == m_valueModel->reader()) {
-        updateFooter();
-        return;
-    }
-    // The selection is kept by value across a recompute (rows move).
-    const std::vector<OptionalDatabaseValue> selected = selectedValues();
-    m_valueModel->setReader(std::move(reader));
-    if (!selected.empty() && m_valueModel->reader()) {
+    // The selection is kept by value across a recompute (rows move, and the
+    // table is empty while the new counts come).
+    if (std::vector<OptionalDatabaseValue> selected = selectedValues(); !selected.empty())
+        m_pendingSelection = std::move(selected);
+    if (m_valueModel->setReader(std::move(reader)) && m_valueModel->reader() && !m_pendingSelection.empty()) {
         const auto& current = m_valueModel->reader();
         QItemSelection selection;
         for (int64_t row = 0; row < current->count(); ++row) {
             const auto [ok, value] = current->getValueAt(row);
-            if (ok && std::find(selected.begin(), selected.end(), value) != selected.end())
+            if (ok && std::find(m_pendingSelection.begin(), m_pendingSelection.end(), value) != m_pendingSelection.end())
                 selection.select(m_valueModel->index(int(row), 0), m_valueModel->index(int(row), 1));
         }
         m_table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+        m_pendingSelection.clear();
     }
     updateFooter();
 }

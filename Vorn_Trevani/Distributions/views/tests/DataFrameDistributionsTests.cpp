@@ -7,6 +7,7 @@
 #include "PipelineTestSupport.h"
 
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartModel.h"
+#include "VornTrevani/Distributions/DistributionValueActions.h"
 #include "VornTrevani/Distributions/DistributionValueTableModel.h"
 #include "VornTrevani/DistributionsViews/ColumnDistributionWindow.h"
 #include "VornTrevani/DistributionsViews/DataFrameDistributions.h"
@@ -191,6 +192,24 @@ TEST_F(Distributions, TheValueMenuAddsOneUndoableStepPerChoice)
         EXPECT_EQ(stepsOf(*frame), 0u) << c.entry << ": one Undo removes the step";
         delete menu;
     }
+}
+
+TEST_F(Distributions, TheSelectedValuesStaySelectedByValueAfterARecompute)
+{
+    const auto frame = tripsFrame();
+    const auto view = computedView(*frame, 2);
+    ASSERT_TRUE(view);
+    DistributionColumnItem& city = *view->item("city");
+    city.valueTable()->selectRow(1);
+    ASSERT_EQ(city.valueModel()->values({1}).front()->toString(), "Rome");
+    // Paris (the first row) excluded: Rome moves up to the first row.
+    ASSERT_TRUE(excludeValues(*frame, "city", {AnyDatabaseValue(std::string("Paris"))}));
+    ASSERT_TRUE(processEventsUntil([&] {
+        return view->item("city")->valueModel()->rowCount() == 3 && !frame->state()->isLoadingDistributions;
+    }, 30000));
+    const QModelIndexList selected = view->item("city")->valueTable()->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.front().data().toString(), "Rome");
 }
 
 TEST_F(Distributions, AValueEditedInTheTableIsOneReplaceStep)

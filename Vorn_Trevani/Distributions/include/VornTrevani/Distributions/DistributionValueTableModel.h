@@ -30,7 +30,9 @@ public:
 
     explicit DistributionValueTableModel(QObject* parent = nullptr);
 
-    void setReader(std::shared_ptr<DistributionReader> reader);
+    // Resets the table for another reader, or for new data of the same one
+    // (a recompute replaces the data without telling); answers whether it did.
+    bool setReader(std::shared_ptr<DistributionReader> reader);
     [[nodiscard]] const std::shared_ptr<DistributionReader>& reader() const noexcept { return m_reader; }
     // The values of `rows` (visible rows), skipping any past the end.
     [[nodiscard]] std::vector<OptionalDatabaseValue> values(const std::vector<int>& rows) const;
@@ -52,6 +54,7 @@ signals:
 
 private:
     std::shared_ptr<DistributionReader> m_reader;
+    ValueCountsColumnPtr m_data;
     Connection m_changed;
 };
 

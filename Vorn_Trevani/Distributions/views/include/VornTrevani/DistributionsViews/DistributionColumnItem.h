@@ -82,6 +82,8 @@ private:
     QLabel* m_footer = nullptr;
     QToolButton* m_openInWindow = nullptr;
     QToolButton* m_options = nullptr;
+    // The values selected before the table emptied for a recompute.
+    std::vector<OptionalDatabaseValue> m_pendingSelection;
 };
 
 } // namespace vorn
