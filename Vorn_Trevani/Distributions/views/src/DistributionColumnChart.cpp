@@ -177,6 +177,11 @@ void DistributionColumnChart::observeModel()
 
 void DistributionColumnChart::setChartData(const DistributionChartDataPtr& data, bool isLoading)
 {
+    // Every change of the frame's distributions reaches every card: the same
+    // data changes nothing (and keeps the user's range).
+    if (data && data == m_data)
+        return;
+    m_data = data;
     if (!data) {
         if (m_model)
             m_model->clearData();
@@ -189,6 +194,9 @@ void DistributionColumnChart::setChartData(const DistributionChartDataPtr& data,
     if (!m_kind || *m_kind != data->type())
         makeModel(data->type());
     layoutGeometry();
+    // The page draws new data without the old range: the range goes with it,
+    // so the header does not read out a range nobody sees.
+    rangeCleared();
     m_model->update(data, {});
     m_status->hide();
     if (m_chartView)

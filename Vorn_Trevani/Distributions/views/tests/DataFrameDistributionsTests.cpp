@@ -301,6 +301,13 @@ TEST_F(Distributions, EachColumnTypeGetsItsChartAndTheHistogramsMenuFilters)
     processEventsUntil([&] { return !amount.primaryLabel()->text().isEmpty(); }, 2000);
     EXPECT_FALSE(amount.primaryLabel()->text().isEmpty());
     EXPECT_TRUE(amount.secondaryLabel()->text().contains("%")) << amount.secondaryLabel()->text().toStdString();
+    // A range stays while other columns' charts arrive, and goes with new data.
+    amount.rangeDragged(model.chartOrigin.x + 1, model.chartOrigin.x + model.chartSize.width / 2);
+    amount.rangeCommitted();
+    ASSERT_TRUE(model.rangeBounds());
+    view->reload();
+    EXPECT_TRUE(model.rangeBounds()) << "the same data keeps the range";
+    amount.rangeCleared();
     QMenu* menu = amount.openMenu(x);
     ASSERT_TRUE(menu);
     QAction* keep = actionNamed(*menu, "Keep Only");

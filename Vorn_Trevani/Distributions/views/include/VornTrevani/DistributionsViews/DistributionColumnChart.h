@@ -120,6 +120,7 @@ private:
     CastableType m_type;
     NotificationCenter& m_center;
     std::optional<DistributionColumnType> m_kind;
+    DistributionChartDataPtr m_data;
     std::unique_ptr<DistributionChartModel> m_model;
     BinnedDistributionChartModel* m_binned = nullptr;
     TimeDistributionChartModel* m_time = nullptr;
