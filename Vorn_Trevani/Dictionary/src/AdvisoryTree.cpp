@@ -35,6 +35,15 @@ AdvisoryCategoryLook advisoryCategoryLook(AdvisoryCategory category) noexcept
     return {"exclamationmark.triangle.fill", 0, 122, 255};
 }
 
+bool operator==(const AdvisoryDataItem& a, const AdvisoryDataItem& b)
+{
+    const AdvisoryDataItem& x = a.shown();
+    const AdvisoryDataItem& y = b.shown();
+    return &x == &y
+        || (x.id == y.id && x.icon == y.icon && x.category == y.category && x.title == y.title
+            && x.subTitle == y.subTitle && x.children == y.children);
+}
+
 bool AdvisoryFilter::includes(AdvisoryCategory category) const noexcept
 {
     switch (category) {
@@ -102,12 +111,13 @@ AdvisoryFilterIndex::AdvisoryFilterIndex(std::vector<Advisory> advisories)
         return at;
     };
     m_texts.reserve(m_advisories.size());
+    m_rows->reserve(m_advisories.size());
     for (const Advisory& advisory : m_advisories) {
         const std::string title = advisory.title();
         m_texts.push_back({intern(advisory.frameName()), intern(advisory.columnName()), intern(title), 0,
-            frameText(advisory.frameId()),
-            AdvisoryDataItem{text(advisory.id()), QString::fromLatin1(advisoryCategoryLook(advisory.category()).symbol),
-                advisory.category(), text(title), std::nullopt, {}}});
+            frameText(advisory.frameId())});
+        m_rows->push_back({text(advisory.id()), QString::fromLatin1(advisoryCategoryLook(advisory.category()).symbol),
+            advisory.category(), text(title), std::nullopt, {}});
     }
     // The tree's order: frames by id text, descending; in each, its errors
     // and frame-level advisories, then its columns by name, descending; the
@@ -184,6 +194,12 @@ AdvisoryDataItem buildAdvisoryTree(const std::vector<const Advisory*>& advisorie
 {
     AdvisoryDataItem root{QString::fromLatin1(allFramesItemId), std::nullopt, std::nullopt,
         QCoreApplication::translate("vorn::AdvisoryCenterView", "All Frames"), std::nullopt, {}};
+    root.rows = index.m_rows;
+    const auto rowOf = [&](const Advisory& advisory) {
+        AdvisoryDataItem row;
+        row.row = &(*index.m_rows)[size_t(&advisory - index.m_advisories.data())];
+        return row;
+    };
     // The index's filters give their advisories in tree order; others are
     // put in it.
     const auto byRank = [&](const Advisory* a, const Advisory* b) {
@@ -222,7 +238,7 @@ AdvisoryDataItem buildAdvisoryTree(const std::vector<const Advisory*>& advisorie
         }
         ++issues;
         if (!inOwnColumn(*advisory)) {
-            frame->children.push_back(texts.row);
+            frame->children.push_back(rowOf(*advisory));
             continue;
         }
         if (!group || *groupColumn != advisory->columnName()) {
@@ -232,7 +248,7 @@ AdvisoryDataItem buildAdvisoryTree(const std::vector<const Advisory*>& advisorie
                 std::nullopt, std::nullopt, column, std::nullopt, {}});
             group = &frame->children.back();
         }
-        group->children.push_back(texts.row);
+        group->children.push_back(rowOf(*advisory));
     }
     closeFrame();
     return root;
@@ -240,9 +256,10 @@ AdvisoryDataItem buildAdvisoryTree(const std::vector<const Advisory*>& advisorie
 
 std::vector<Advisory> advisoriesOf(const AdvisoryDataItem& item, const std::vector<Advisory>& advisories)
 {
-    if (item.id == QLatin1String(allFramesItemId))
+    const QString& id = item.shown().id;
+    if (id == QLatin1String(allFramesItemId))
         return advisories;
-    QString key = item.id;
+    QString key = id;
     key.remove(QStringLiteral("Frame: "));
     key.remove(QStringLiteral("Column: "));
     const std::string wanted = key.toStdString();
