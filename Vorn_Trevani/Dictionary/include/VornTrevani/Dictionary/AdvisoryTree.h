@@ -105,12 +105,19 @@ public:
 
 private:
     friend AdvisoryDataItem buildAdvisoryTree(const std::vector<const Advisory*>&, const AdvisoryFilterIndex&);
+    // What a keystroke reads of each advisory, kept together so that a pass
+    // over thousands of advisories reads this and not the advisories.
     struct Texts {
         uint32_t frameName, columnName, title; // into m_lowered
         uint32_t rank;                         // place in tree order
+        uint32_t frame;                        // its frame, interned: a frame's rows are a run of one
+        uint32_t column;                       // its exact column name, interned: a group is a run of one
+        AdvisoryCategory category;
+        bool inOwnColumn;                      // in a column group (not an error or a frame's own)
         QString frameKey;
     };
     [[nodiscard]] const Texts& textsOf(const Advisory& advisory) const;
+    [[nodiscard]] const AdvisoryDataItem& rowOf(const Advisory& advisory) const;
     template <typename Each>
     void select(const AdvisoryFilter& filter, Each&& each) const;
     std::vector<Advisory> m_advisories;
