@@ -107,6 +107,30 @@ TEST_F(LlamaEngineTest, ATurnMarkerInsideAMessageIsTextNotAControlToken)
     EXPECT_FALSE(response.toolCalls);
 }
 
+TEST(LlamaEngineMarkers, AMarkerTheModelSpellsOutPieceByPieceEndsTheAnswer)
+{
+    // "<end_of_turn>" as ordinary tokens, piece after piece, then more text:
+    // the answer ends where the marker starts, whatever piece completes it.
+    QTemporaryDir folder;
+    const std::string path = folder.filePath(QStringLiteral("spelled.gguf")).toStdString();
+    test::TinyModelOptions options = test::scriptedDescriptionModel();
+    const std::vector<std::string> spelled = {"<end", "_of", "_tu", "rn>"};
+    options.wordTokens.insert(options.wordTokens.end(), spelled.begin(), spelled.end());
+    options.script = {"\xE2\x96\x81Unique"};
+    options.script.insert(options.script.end(), spelled.begin(), spelled.end());
+    options.script.push_back("\xE2\x96\x81ID");
+    ASSERT_EQ(test::writeTinyGguf(path, options), "");
+    LlamaEngine engine{VORN_LLAMA_LIBRARY_DIR};
+    EngineSettings settings;
+    settings.threads = 1;
+    engine.load(path, settings);
+    const CancelFlag notCancelled{false};
+    const IntelligenceResponse response = engine.generate(ask("id"), notCancelled);
+    EXPECT_EQ(response.content, "Unique");
+    ASSERT_TRUE(response.usage);
+    EXPECT_EQ(response.usage->outputTokens, 5);
+}
+
 TEST_F(LlamaEngineTest, FailuresNameTheirCase)
 {
     CancelFlag cancelled{true};
