@@ -23,8 +23,8 @@
 // libraries, the same model file, the same prompt text, greedy decoding and
 // the same number of threads (examples/simple is built with one change: its
 // thread count from VORN_BENCH_THREADS).
-// The models are written here (random weights): the tests' tiny one and one
-// of about 30 million parameters. The memory of the runner is cleared before
+// The models are written here (random weights, the turn markers as control
+// tokens): the tests' tiny one and one of about 30 million parameters. The memory of the runner is cleared before
 // every measured run (a warm-up loads the model again), so no run reuses the
 // last one's prompt.
 //
@@ -107,11 +107,10 @@ struct BenchModel {
 BenchModel writeModel(const std::string& name, test::TinyModelOptions options, const QString& folder, int threads)
 {
     BenchModel model{name, {}, folder + QStringLiteral("/%1.gguf").arg(QString::fromStdString(name)), threads};
-    if (!QFileInfo::exists(model.path)) {
-        const std::string error = test::writeTinyGguf(model.path.toStdString(), options);
-        if (!error.empty())
-            fail("writing " + name + ": " + error);
-    }
+    // Written every run: a file left by an earlier build may have other options.
+    const std::string error = test::writeTinyGguf(model.path.toStdString(), options);
+    if (!error.empty())
+        fail("writing " + name + ": " + error);
     const double megabytes = double(QFileInfo(model.path).size()) / 1e6;
     const int64_t layerParameters = 4 * int64_t(options.embedding) * options.embedding
         + 3 * int64_t(options.embedding) * options.feedForward;
@@ -596,12 +595,21 @@ int main(int argc, char** argv)
     const QString modelFolder = dataFolder(QStringLiteral("model"));
     test::TinyModelOptions tiny; // the tests' random tiny model, with room for the prompt
     tiny.contextLength = 1024;
+    // Without a template of its own the model's prompt is llama.cpp's default
+    // (ChatML). Its markers are control tokens and its roles words, as in the
+    // chat models the runner serves: the opening of the model's turn that a
+    // generation decodes after its prefill is then three tokens, not 22
+    // characters spelled out.
+    tiny.controlTokens = {"<|im_start|>", "<|im_end|>"};
+    tiny.wordTokens = {"system", "user", "assistant", "\xE2\x96\x81system", "\xE2\x96\x81user", "\xE2\x96\x81" "assistant"};
     test::TinyModelOptions small;
     small.embedding = 512;
     small.heads = 8;
     small.feedForward = 1408;
     small.layers = 8;
     small.contextLength = 2048;
+    small.controlTokens = tiny.controlTokens;
+    small.wordTokens = tiny.wordTokens;
     const BenchModel tinyModel = writeModel("tiny", tiny, modelFolder, options.threads);
     const BenchModel smallModel = writeModel("30M", small, modelFolder, options.threads);
 
