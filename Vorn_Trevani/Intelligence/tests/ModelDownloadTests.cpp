@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 using namespace vorn;
 
@@ -224,6 +225,31 @@ INSTANTIATE_TEST_SUITE_P(WholeAndResumed, ModelDownloadDigestTest,
     [](const ::testing::TestParamInfo<DigestCase>& param) {
         return param.param.cutAfter ? "ResumedAfter" + std::to_string(*param.param.cutAfter) : std::string("Whole");
     });
+
+TEST_F(ModelDownloadTest, ASlowDownloadWritesWhatCameBeforeItStops)
+{
+    // Pieces of 64 KiB every 200 ms: far from the mebibyte a read gathers,
+    // yet the part grows while the download runs, and stopping keeps it.
+    m_model.slow = true;
+    const ModelDescriptor model = descriptor();
+    const auto stop = std::make_shared<std::atomic<bool>>(false);
+    std::optional<ModelDownloadOutcome> outcome;
+    std::thread download([&] { outcome = run(model, stop); });
+    const QString part = m_store.partFilePath(model);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (QFileInfo(part).size() == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    stop->store(true);
+    download.join();
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->kind, ModelDownloadOutcome::Kind::stopped);
+    QFile file(part);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::string kept = file.readAll().toStdString();
+    EXPECT_GT(kept.size(), 0u);
+    EXPECT_LT(kept.size(), m_model.file.size());
+    EXPECT_EQ(kept, m_model.file.substr(0, kept.size()));
+}
 
 TEST_F(ModelDownloadTest, APartCorruptedOnDiskIsHashedAndRefusedOnResume)
 {

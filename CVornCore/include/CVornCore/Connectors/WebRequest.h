@@ -54,7 +54,7 @@ public:
     // Every header, names in lower case, in order.
     [[nodiscard]] const std::vector<std::pair<std::string, std::string>>& headers() const noexcept;
     // Appends the next bytes of the body (at most `maximum`); 0 at its end.
-    // Waits for `minimum` bytes first, unless the body ends before (a
+    // Gathers up to `minimum` bytes first, for at most about 100 ms (a
     // download's large pieces; the default hands out whatever arrived).
     size_t read(std::string& out, size_t maximum, size_t minimum = 1);
     // The rest of the body, at most `limit` bytes; `truncated` (optional)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <mutex>
 
@@ -17,6 +18,8 @@ namespace {
 constexpr size_t bufferedBytes = 8 << 20;
 constexpr int pollMilliseconds = 100;
 constexpr long receiveBufferBytes = 256L << 10;
+// How long a read with a minimum gathers bytes before it hands out fewer.
+constexpr int gatherMilliseconds = 100;
 constexpr long connectTimeoutSeconds = 20;
 
 // Whether a pre-encoded path or query holds only unreserved characters,
@@ -252,8 +255,13 @@ size_t HttpResponse::read(std::string& out, size_t maximum, size_t minimum)
 {
     Transfer& t = *m_transfer;
     const size_t wanted = std::clamp<size_t>(minimum, 1, bufferedBytes);
-    // A transfer that ends or breaks short of `wanted` still hands out what came.
-    driveUntil([&] { return t.pending.size() >= wanted || (!t.pending.empty() && (t.paused || t.done)); });
+    // A slow transfer still hands out what came every so often (the caller
+    // writes it to disk and shows progress), as does one that ends or breaks.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(gatherMilliseconds);
+    driveUntil([&] {
+        return t.pending.size() >= wanted
+            || (!t.pending.empty() && (t.paused || t.done || std::chrono::steady_clock::now() >= deadline));
+    });
     const size_t count = std::min(maximum, t.pending.size());
     if (out.empty() && count == t.pending.size()) {
         // The whole buffer changes hands (no copy); `out`'s empty one,
