@@ -397,7 +397,7 @@ void BM_MainThreadStallWhileListingValues(benchmark::State& state)
         probe.stop();
         longest = std::max(longest, stall);
         const std::lock_guard lock(client->mutex);
-        if (result.kind != LightningFilterResult::Kind::success || client->toolOutput.find("unique values total") == std::string::npos)
+        if (result.kind != LightningFilterResult::Kind::success || client->toolOutput.find("unique values") == std::string::npos)
             std::fprintf(stderr, "the listing did not come: %.120s\n", client->toolOutput.c_str());
     }
     state.counters["longest_stall_ms"] = longest;

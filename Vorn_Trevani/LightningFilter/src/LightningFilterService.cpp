@@ -357,7 +357,12 @@ std::string LightningFilterService::runUniqueValuesTool(const std::string& argum
     std::string out = "Unique values for \"" + column + "\":\n";
     for (size_t i = 0; i < pairs.size(); ++i)
         out += (i ? "\n" : "") + pairs[i].first + " (" + std::to_string(pairs[i].second) + ")";
-    if (total > valueLimit)
+    // The counts stop at their own limit: past it the total is unknown, and
+    // the model is told so rather than given the limit as the total.
+    if (counts->isTruncated())
+        out += "\n\u2026 more than " + std::to_string(total) + " unique values, showing top "
+            + std::to_string(valueLimit) + " by frequency.";
+    else if (total > valueLimit)
         out += "\n\u2026 " + std::to_string(total) + " unique values total, showing top " + std::to_string(valueLimit)
             + " by frequency.";
     return out;

@@ -228,3 +228,18 @@ TEST_F(LightningFilter, FiftyOneValuesListFiftyAndSayHowManyThereAre)
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 51) << "heading, 50 values, the total line";
     EXPECT_NE(text.find("\n\u2026 51 unique values total, showing top 50 by frequency."), std::string::npos) << text;
 }
+
+TEST_F(LightningFilter, MoreValuesThanTheCountsHoldAreNotGivenAsTheTotal)
+{
+    const int64_t beyond = LightningFilterService::valueCountLimit + 1;
+    auto frame = s_fixture->addQueryFrame("SELECT range AS n FROM range(" + std::to_string(beyond) + ")", "more");
+    ASSERT_TRUE(settleFrame(*s_fixture, *frame));
+    const auto more = makeFilterContext(*frame);
+    ASSERT_TRUE(more);
+    const std::string text = LightningFilterService::runUniqueValuesTool("{\"column\":\"n\"}", *more);
+    EXPECT_NE(text.find("\n\u2026 more than " + std::to_string(LightningFilterService::valueCountLimit)
+                  + " unique values, showing top 50 by frequency."),
+        std::string::npos)
+        << text.substr(text.size() > 200 ? text.size() - 200 : 0);
+    EXPECT_EQ(text.find("unique values total"), std::string::npos);
+}
