@@ -260,6 +260,9 @@ Json DataChart::toJson(const NonFiniteReporter& report) const
     }
     if (m_canvasLink && !canvasWritten)
         links.push_back(m_canvasLink->toJson(report));
+    // Links go last, so a chart converted from an older file (whose record
+    // had none) saves in the same key order as one read back.
+    setOrErase(out, "links", std::nullopt);
     setOrErase(out, "links", links.empty() ? std::nullopt : std::optional<Json>(std::move(links)));
     return out;
 }

@@ -24,6 +24,10 @@ TEST(DataChart, KeepsEveryMemberItDoesNotInterpret)
     expected["aggregateState"] = ExplorationAggregateState::empty().toJson();
     expected["shelfLayout"] = ShelfLayout::defaultLayout().toJson();
     expected["filterState"] = ExplorationFilterState::empty().toJson();
+    // Links are written last.
+    const Json links = expected["links"];
+    expected.erase("links");
+    expected["links"] = links;
     EXPECT_EQ(chart->toJson(), expected);
 }
 
