@@ -120,6 +120,16 @@ std::shared_ptr<ArrowIPCResult> PreviewEngine::getPreviewAsArrowIPC(const FlowDa
     return std::make_shared<ArrowIPCResult>(std::move(handle));
 }
 
+std::shared_ptr<ArrowIPCResult> PreviewEngine::getPreviewAsArrowIPC(const AnalysisFrame& frame,
+    const ExternalCredentials& externalCredentials, int32_t limit, bool cachePreview) const
+{
+    cvorn::CArrowIPCResultHandle handle
+        = valueOf(engine.previewFrameAsArrowIPC(frame.record, limit, externalCredentials.toCExternalCredentials(), cachePreview));
+    if (!handle.get())
+        throw VornError("The engine returned no Arrow IPC bytes");
+    return std::make_shared<ArrowIPCResult>(std::move(handle));
+}
+
 std::shared_ptr<ArrowStreamResult> PreviewEngine::getStreamingPreviewAsArrow(const FlowDataFrame& frame,
     const ExternalCredentials& externalCredentials, int64_t offset, int64_t limit) const
 {

@@ -110,6 +110,88 @@ void DataChart::setChartSpecJSON(std::optional<std::string> spec)
     emit chartChanged();
 }
 
+void DataChart::setShelfLayout(ShelfLayout layout)
+{
+    markReadable("shelfLayout");
+    if (m_shelfLayout == layout)
+        return;
+    m_shelfLayout = std::move(layout);
+    emit chartChanged();
+}
+
+void DataChart::setAggregateState(ExplorationAggregateState state)
+{
+    markReadable("aggregateState");
+    if (m_aggregateState == state)
+        return;
+    m_aggregateState = std::move(state);
+    emit chartChanged();
+}
+
+void DataChart::setFilterState(ExplorationFilterState state)
+{
+    markReadable("filterState");
+    if (m_filterState == state)
+        return;
+    m_filterState = std::move(state);
+    emit chartChanged();
+}
+
+void DataChart::markReadable(const char* key)
+{
+    std::erase(m_unreadableStates, std::string(key));
+}
+
+namespace {
+
+bool isListed(const std::vector<std::string>& keys, const char* key)
+{
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+// The state under `key`: its default when absent or null; nullopt when it
+// does not read.
+template <class State, class Read>
+std::optional<State> readState(const Json& record, const char* key, Read&& read)
+{
+    const Json* stored = json::optionalMember(record, key);
+    if (!stored)
+        return State {};
+    try {
+        return read(*stored);
+    } catch (const DecodingError&) {
+        // The stored text is the user's: name only the state.
+        qCInfo(lcCharts) << "A chart's" << key << "does not read; it gets the default state";
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void DataChart::readStates()
+{
+    m_unreadableStates.clear();
+    const auto aggregate = readState<ExplorationAggregateState>(m_record, "aggregateState",
+        [](const Json& v) { return ExplorationAggregateState::fromJson(v); });
+    if (!aggregate)
+        m_unreadableStates.emplace_back("aggregateState");
+    m_aggregateState = aggregate.value_or(ExplorationAggregateState::empty());
+    if (json::optionalMember(m_record, "shelfLayout")) {
+        const auto layout = readState<ShelfLayout>(m_record, "shelfLayout",
+            [](const Json& v) { return ShelfLayout::fromJson(v); });
+        if (!layout)
+            m_unreadableStates.emplace_back("shelfLayout");
+        m_shelfLayout = layout.value_or(ShelfLayout::defaultLayout());
+    } else {
+        m_shelfLayout = shelfLayoutFromAggregateState(m_aggregateState);
+    }
+    const auto filters = readState<ExplorationFilterState>(m_record, "filterState",
+        [](const Json& v) { return ExplorationFilterState::fromJson(v); });
+    if (!filters)
+        m_unreadableStates.emplace_back("filterState");
+    m_filterState = filters.value_or(ExplorationFilterState::empty());
+}
+
 void DataChart::setCanvasLink(std::optional<CanvasChartLink> link)
 {
     if (m_canvasLink == link)
@@ -152,6 +234,13 @@ Json DataChart::toJson(const NonFiniteReporter& report) const
     setOrErase(out, "datasetFrameId", m_datasetFrameId ? std::optional<Json>(vorn::toJson(*m_datasetFrameId)) : std::nullopt);
     setOrErase(out, "dynamicFrameId", m_dynamicFrameId ? std::optional<Json>(vorn::toJson(*m_dynamicFrameId)) : std::nullopt);
     setOrErase(out, "chartSpecJSON", m_chartSpecJSON ? std::optional<Json>(*m_chartSpecJSON) : std::nullopt);
+    // An unreadable state is written back as it was stored.
+    if (!isListed(m_unreadableStates, "aggregateState"))
+        out["aggregateState"] = m_aggregateState.toJson();
+    if (!isListed(m_unreadableStates, "shelfLayout"))
+        out["shelfLayout"] = m_shelfLayout.toJson();
+    if (!isListed(m_unreadableStates, "filterState"))
+        out["filterState"] = m_filterState.toJson();
     out["isHidden"] = isHidden();
     // Bring the first canvas link up to date; every other link as stored.
     Json links = Json::array();
@@ -171,6 +260,9 @@ Json DataChart::toJson(const NonFiniteReporter& report) const
     }
     if (m_canvasLink && !canvasWritten)
         links.push_back(m_canvasLink->toJson(report));
+    // Links go last, so a chart converted from an older file (whose record
+    // had none) saves in the same key order as one read back.
+    setOrErase(out, "links", std::nullopt);
     setOrErase(out, "links", links.empty() ? std::nullopt : std::optional<Json>(std::move(links)));
     return out;
 }
@@ -189,6 +281,7 @@ std::shared_ptr<DataChart> DataChart::fromJson(const Json& value)
         chart->m_dynamicFrameId = uuidFromJson(*dynamic, "\"dynamicFrameId\"");
     chart->m_chartSpecJSON = json::optionalString(value, "chartSpecJSON");
     chart->setHidden(json::optionalBoolean(value, "isHidden").value_or(false));
+    chart->readStates();
     if (const Json* links = json::optionalMember(value, "links")) {
         json::requireArray(*links, "\"links\"");
         for (const Json& link : *links) {
@@ -241,6 +334,10 @@ std::vector<DataChartPtr> convertLegacyCanvasCharts(const std::vector<DataChartP
         chart->m_datasetFrameId = exploration->m_datasetFrameId;
         chart->m_dynamicFrameId = exploration->m_dynamicFrameId;
         chart->m_chartSpecJSON = exploration->m_chartSpecJSON;
+        chart->m_shelfLayout = exploration->m_shelfLayout;
+        chart->m_aggregateState = exploration->m_aggregateState;
+        chart->m_filterState = exploration->m_filterState;
+        chart->m_unreadableStates = exploration->m_unreadableStates;
         chart->m_canvasLink = CanvasChartLink{entry->id, entry->rect, entry->zOrder};
         out.push_back(std::move(chart));
         ++converted;

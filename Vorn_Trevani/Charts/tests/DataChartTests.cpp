@@ -11,7 +11,7 @@ TEST(DataChart, KeepsEveryMemberItDoesNotInterpret)
 {
     const Json stored = Json::parse(R"({"schemaVersion":7,"id":"33333333-3333-4333-8333-333333333333","name":"Sales",
         "datasetFrameId":"AAAAAAAA-AAAA-4AAA-8AAA-AAAAAAAAAAAA","chartSpecJSON":"{\"items\":[]}","themeId":"dark",
-        "aggregateState":{"biMode":true,"nested":[1,{"x":null}]},"plotsAllPoints":true,"isHidden":false,
+        "interactionState":{"biMode":true,"nested":[1,{"x":null}]},"plotsAllPoints":true,"isHidden":false,
         "links":[{"type":"web","url":"https://example.com","n":1},{"type":"canvas","id":"44444444-4444-4444-8444-444444444444","rect":[[1,2],[3,4]],"zOrder":2,"extra":1}],
         "futureMember":{"a":[true,false]}})");
     const auto chart = DataChart::fromJson(stored);
@@ -20,6 +20,14 @@ TEST(DataChart, KeepsEveryMemberItDoesNotInterpret)
     Json expected = stored;
     expected["schemaVersion"] = 3;
     expected["links"][1].erase("extra");
+    // The exploration's states are always written.
+    expected["aggregateState"] = ExplorationAggregateState::empty().toJson();
+    expected["shelfLayout"] = ShelfLayout::defaultLayout().toJson();
+    expected["filterState"] = ExplorationFilterState::empty().toJson();
+    // Links are written last.
+    const Json links = expected["links"];
+    expected.erase("links");
+    expected["links"] = links;
     EXPECT_EQ(chart->toJson(), expected);
 }
 
@@ -74,3 +82,92 @@ TEST(LegacyCanvasCharts, MergeIntoTheChartTheyNameOnceAndDropTheRest)
     EXPECT_EQ(charts[1], e2);
     EXPECT_EQ(convertLegacyCanvasCharts({e1}, {}).front(), e1);
 }
+
+namespace {
+
+const char* const chartHead = R"({"id":"33333333-3333-4333-8333-333333333333","name":"C")";
+
+DataChartPtr chartWith(const std::string& members) { return DataChart::fromJson(Json::parse(chartHead + members + "}")); }
+
+} // namespace
+
+TEST(DataChartStates, ANewChartStartsFromTheDefaultsAndWritesThem)
+{
+    const auto chart = DataChart::make(nullptr);
+    EXPECT_EQ(chart->shelfLayout(), ShelfLayout::defaultLayout());
+    EXPECT_EQ(chart->aggregateState(), ExplorationAggregateState::empty());
+    EXPECT_EQ(chart->filterState(), ExplorationFilterState::empty());
+    const Json written = chart->toJson();
+    EXPECT_EQ(written["shelfLayout"], ShelfLayout::defaultLayout().toJson());
+    EXPECT_EQ(written["filterState"].dump(), R"({"entries":[]})");
+}
+
+TEST(DataChartStates, StatesSurviveSaveAndOpen)
+{
+    auto chart = DataChart::make(nullptr);
+    ShelfLayout layout;
+    layout.setBinding("region", ItemOrigin::user, ExplorationShelfKey::bottom);
+    layout.seriesColumn = "segment";
+    ExplorationAggregateState aggregate;
+    aggregate.groupingColumns = {"region"};
+    aggregate.shelfAggregates["left"] = AggregationType::Sum;
+    ExplorationFilterState filters;
+    filters.addEntry("price");
+    chart->setShelfLayout(layout);
+    chart->setAggregateState(aggregate);
+    chart->setFilterState(filters);
+    const auto read = DataChart::fromJson(chart->toJson());
+    EXPECT_EQ(read->shelfLayout(), layout);
+    EXPECT_EQ(read->aggregateState(), aggregate);
+    EXPECT_EQ(read->filterState(), filters);
+    EXPECT_FALSE(read->hasUnreadableState());
+}
+
+TEST(DataChartStates, AChartWithoutALayoutDerivesItFromItsAggregateState)
+{
+    const auto chart = chartWith(R"(,"aggregateState":{"groupingColumns":["region"],"shelfAggregates":{"y1":"Sum"},"seriesColumn":"segment"})");
+    EXPECT_EQ(chart->shelfLayout(), shelfLayoutFromAggregateState(chart->aggregateState()));
+    EXPECT_EQ(chart->shelfLayout().pinnedAggregates.at("left"), AggregationType::Sum);
+    EXPECT_EQ(chart->shelfLayout().seriesColumn, std::nullopt);
+}
+
+struct UnreadableCase {
+    const char* name;
+    const char* members;
+    std::vector<std::string> unreadable;
+};
+
+class DataChartUnreadableState : public testing::TestWithParam<UnreadableCase> {};
+
+// An unreadable state used to fail the chart and with it the whole project.
+TEST_P(DataChartUnreadableState, GetsTheDefaultIsReportedAndIsKeptUntilReplaced)
+{
+    const auto chart = chartWith(GetParam().members);
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->unreadableStates(), GetParam().unreadable);
+    const Json stored = Json::parse(chartHead + std::string(GetParam().members) + "}");
+    const Json written = chart->toJson();
+    for (const std::string& key : GetParam().unreadable)
+        EXPECT_EQ(written[key], stored[key]) << key << " is written back as it was stored";
+    if (std::ranges::count(GetParam().unreadable, "shelfLayout"))
+        EXPECT_EQ(chart->shelfLayout(), ShelfLayout::defaultLayout());
+    if (std::ranges::count(GetParam().unreadable, "aggregateState"))
+        EXPECT_EQ(chart->aggregateState(), ExplorationAggregateState::empty());
+    if (std::ranges::count(GetParam().unreadable, "filterState"))
+        EXPECT_EQ(chart->filterState(), ExplorationFilterState::empty());
+
+    chart->setShelfLayout(ShelfLayout::defaultLayout());
+    chart->setAggregateState(ExplorationAggregateState::empty());
+    chart->setFilterState(ExplorationFilterState::empty());
+    EXPECT_FALSE(chart->hasUnreadableState());
+    EXPECT_EQ(chart->toJson()["shelfLayout"], ShelfLayout::defaultLayout().toJson()) << "an edit replaces the stored value";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DataChartUnreadableState,
+    testing::Values(UnreadableCase {"layout", R"(,"shelfLayout":{"bindings":{"bottom":[{"column":"a"}]}})", {"shelfLayout"}},
+        UnreadableCase {"aggregate", R"(,"aggregateState":{"shelfAggregates":{"left":"Total"}},"shelfLayout":{})", {"aggregateState"}},
+        UnreadableCase {"aggregateWithoutLayout", R"(,"aggregateState":[1])", {"aggregateState"}},
+        UnreadableCase {"filters", R"(,"filterState":{"entries":[{"column":"a"}]})", {"filterState"}},
+        UnreadableCase {"all", R"(,"aggregateState":5,"shelfLayout":"x","filterState":{"entries":3})",
+            {"aggregateState", "shelfLayout", "filterState"}}),
+    [](const auto& info) { return std::string(info.param.name); });

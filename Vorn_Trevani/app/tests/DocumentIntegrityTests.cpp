@@ -21,7 +21,7 @@ using Kind = DocumentIntegrityViolation::Kind;
 
 namespace {
 
-DataChartPtr chart(const std::string& extraMembers)
+DataChartPtr chartRecord(const std::string& extraMembers)
 {
     return DataChart::fromJson(Json::parse(R"({"id":")" + Uuid::random().toString() + R"(","name":"C")" + extraMembers + "}"));
 }
@@ -38,9 +38,9 @@ TEST(DocumentIntegrity, EachDanglingReferenceIsReportedInOrder)
     auto frame = DataFrame::make(nullptr, flowFrame("f"));
     auto folder = DataFolder::make(nullptr, "F");
     const Uuid missing = Uuid::random();
-    auto onFolder = chart(R"(,"datasetFrameId":")" + folder->id().toString() + R"(")");
-    auto onMissingDynamic = chart(R"(,"dynamicFrameId":")" + missing.toString() + R"(")");
-    auto unbound = chart("");
+    auto onFolder = chartRecord(R"(,"datasetFrameId":")" + folder->id().toString() + R"(")");
+    auto onMissingDynamic = chartRecord(R"(,"dynamicFrameId":")" + missing.toString() + R"(")");
+    auto unbound = chartRecord("");
     folder->setChildrenIds({frame->id(), onFolder->id(), missing});
     const CanvasConnection connection{Uuid::random(), missing, onFolder->id(), CanvasConnection::Mode::read, Uuid::random()};
     auto dynamic = DynamicFrameRecord::fromJson(Json::parse(R"({"id":")" + Uuid::random().toString() + R"(","name":"d","baseFrameId":")"
@@ -78,7 +78,7 @@ TEST(DocumentIntegrity, MissingAssetsAloneReturnNoViolations)
 {
     RecordingEnvironment environment;
     Document document(environment.services(), applicationDocumentFeatures());
-    document.setItems({chart(R"(,"chartSpecJSON":)" + Json(spec(R"([{"type":"image","assetId":"x"}])")).dump())});
+    document.setItems({chartRecord(R"(,"chartSpecJSON":)" + Json(spec(R"([{"type":"image","assetId":"x"}])")).dump())});
     EXPECT_TRUE(auditDocumentIntegrity(document, QStringLiteral("encode")).empty());
     ASSERT_EQ(environment.capturedMessages.size(), 1u);
     EXPECT_TRUE(environment.capturedMessages[0].contains(QStringLiteral("chartImageAsset: ")));
@@ -98,7 +98,7 @@ TEST(DocumentIntegrity, AnIdUsedTwiceIsRenewedForTheLaterItemOnOpening)
         auto second = DataFrame::make(&source, flowFrame("second"), QRectF(20, 0, 10, 10));
         shared = first->id();
         auto folder = DataFolder::make(&source, "F", {shared});
-        auto onFirst = chart(R"(,"datasetFrameId":")" + shared.toString() + R"(")");
+        auto onFirst = chartRecord(R"(,"datasetFrameId":")" + shared.toString() + R"(")");
         source.setItems({first, second, folder, onFirst});
         top = Json::parse(source.projectData().toStdString());
     }

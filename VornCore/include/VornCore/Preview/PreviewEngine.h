@@ -158,6 +158,8 @@ public:
         const ExternalCredentials& externalCredentials, int32_t limit) const;
     [[nodiscard]] std::shared_ptr<ArrowStreamResult> getPreviewAsArrow(const AnalysisFrame& frame,
         const ExternalCredentials& externalCredentials, int32_t limit, bool cachePreview) const;
+    [[nodiscard]] std::shared_ptr<ArrowIPCResult> getPreviewAsArrowIPC(const AnalysisFrame& frame,
+        const ExternalCredentials& externalCredentials, int32_t limit, bool cachePreview) const;
     [[nodiscard]] AnyMaterializedColumnPtr getPreviewCustomColumn(const AnalysisFrame& frame,
         const std::string& expression, const std::string& name, int32_t limit, int32_t startIndex,
         int32_t endIndex) const;

@@ -15,11 +15,21 @@
 // objects with a string "type" (a "canvas" link needs "id", "rect" and
 // "zOrder"), each when present and not null.
 //
+// The exploration's three stored states ("aggregateState", "shelfLayout",
+// "filterState") are interpreted too, but a state that does not read does
+// not fail the chart: the chart gets that state's default, remembers which
+// states were unreadable (its editor shows the unreadable-chart notice) and
+// writes the stored value back unchanged until the state is set anew. A
+// chart without "shelfLayout" gets one built from its aggregate state.
+//
 // The charts are stored in the project's "explorations" array; older files
 // also hold "canvasCharts", converted on reading (DataChart::itemKind).
 //
 // Main thread only. Owned by the document.
 
+#include "VornTrevani/Charts/ExplorationAggregateState.h"
+#include "VornTrevani/Charts/ExplorationFilterState.h"
+#include "VornTrevani/Charts/ShelfLayout.h"
 #include "VornTrevani/Document/CanvasGeometry.h"
 #include "VornTrevani/Document/DocumentItem.h"
 #include "VornTrevani/Document/DocumentManager.h"
@@ -75,6 +85,17 @@ public:
     void setDynamicFrameId(std::optional<Uuid> id);
     [[nodiscard]] const std::optional<std::string>& chartSpecJSON() const noexcept { return m_chartSpecJSON; }
     void setChartSpecJSON(std::optional<std::string> spec);
+    [[nodiscard]] const ShelfLayout& shelfLayout() const noexcept { return m_shelfLayout; }
+    void setShelfLayout(ShelfLayout layout);
+    [[nodiscard]] const ExplorationAggregateState& aggregateState() const noexcept { return m_aggregateState; }
+    void setAggregateState(ExplorationAggregateState state);
+    [[nodiscard]] const ExplorationFilterState& filterState() const noexcept { return m_filterState; }
+    void setFilterState(ExplorationFilterState state);
+    // The record keys of the states that did not read ("aggregateState",
+    // "shelfLayout", "filterState"), in that order; setting a state takes
+    // its key off the list.
+    [[nodiscard]] const std::vector<std::string>& unreadableStates() const noexcept { return m_unreadableStates; }
+    [[nodiscard]] bool hasUnreadableState() const noexcept { return !m_unreadableStates.empty(); }
     [[nodiscard]] const std::optional<CanvasChartLink>& canvasLink() const noexcept { return m_canvasLink; }
     // Replaces every canvas link (none removes them); other links keep their order.
     void setCanvasLink(std::optional<CanvasChartLink> link);
@@ -107,6 +128,14 @@ private:
     std::optional<Uuid> m_datasetFrameId;
     std::optional<Uuid> m_dynamicFrameId;
     std::optional<std::string> m_chartSpecJSON;
+    // Reads the three states from m_record (fromJson).
+    void readStates();
+    void markReadable(const char* key);
+
+    ShelfLayout m_shelfLayout;
+    ExplorationAggregateState m_aggregateState;
+    ExplorationFilterState m_filterState;
+    std::vector<std::string> m_unreadableStates;
     // The first canvas link; the other links stay in m_record.
     std::optional<CanvasChartLink> m_canvasLink;
     // The record as read, written back with the fields above brought up to date.

@@ -1,0 +1,72 @@
+#pragma once
+// One load of an exploration chart's rows, as the worker runs it: the row
+// count first (a raw frame above the point limit is not read), then the
+// schema, then the rows as Arrow IPC bytes, with the columns the chart asked
+// for matched by their query names. A raised cancel flag is honoured
+// between engine calls.
+//
+// runChartDataLoad is synchronous and runs on a worker: it reads only the
+// frame snapshot it is given, never a live frame.
+
+#include "VornTrevani/Charts/ExplorationAggregateState.h"
+
+#include <ChartSpec/Values/DataTable.h>
+#include <VornCore/Credentials/ExternalCredentials.h>
+#include <VornCore/Preview/AnalysisFrame.h>
+#include <VornCore/Preview/Schema.h>
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace vorn {
+
+class PreviewEngine;
+
+// Raw frames with more rows are not plotted until the user asks.
+inline constexpr int64_t chartPointLimit = 1'000'000;
+
+struct ChartData {
+    std::vector<uint8_t> arrowData;
+    // One per matched request column, in request order, under the chart's
+    // name, with a kind but no values.
+    std::vector<chart::DataColumn> columns;
+    // Query name → chart name, for every pair whose names differ.
+    std::map<std::string, std::string> columnRenames;
+};
+
+struct ChartDataTooManyPoints {
+    int64_t rowCount = 0;
+};
+
+// An engine call failed or no requested column exists; `reason` is for the
+// debug log and names no value.
+struct ChartDataUnavailable {
+    std::string reason;
+};
+
+using ChartDataOutcome = std::variant<ChartData, ChartDataTooManyPoints, ChartDataUnavailable>;
+
+struct ChartDataLoadInput {
+    std::shared_ptr<const PreviewEngine> engine;
+    // Taken on the main thread from the request's frame.
+    std::shared_ptr<const AnalysisFrame> frame;
+    ExternalCredentials credentials;
+    std::vector<RequestColumn> columns;
+    bool isAggregated = false;
+    bool plotsAllPoints = false;
+};
+
+[[nodiscard]] ChartDataOutcome runChartDataLoad(const ChartDataLoadInput& input, const std::atomic<bool>& cancelled);
+
+// The request columns found in the schema (first exact name match), each as
+// a value-less column of the schema type's kind, named as the chart names it.
+[[nodiscard]] std::vector<chart::DataColumn> matchChartDataColumns(const std::vector<RequestColumn>& columns,
+    const std::vector<SchemaItem>& schema);
+[[nodiscard]] std::map<std::string, std::string> chartColumnRenames(const std::vector<RequestColumn>& columns);
+
+} // namespace vorn

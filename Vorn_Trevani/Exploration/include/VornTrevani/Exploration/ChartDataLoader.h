@@ -1,0 +1,111 @@
+#pragma once
+// Fetches an exploration chart's rows for one chart view, one load at a
+// time: a newer request supersedes the one in flight (its outcome is
+// dropped, its edit told false), a raw frame above the point limit is
+// parked as the paused request until the user asks for all points, and
+// every edit completion runs exactly once — also when its load is
+// superseded or cancelled, its paused request replaced or discarded, or
+// the loader destroyed.
+//
+// Main thread: load, cancel, the paused request and every signal. The
+// engine work runs on the given thread pool over a frame snapshot.
+
+#include "VornTrevani/Exploration/ChartDataLoad.h"
+
+#include <ChartSpec/Chart/Chart.h>
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QThreadPool;
+
+namespace vorn {
+
+// The one handler of an edit, shared by every copy of its request; the
+// first to resolve the edit takes it, so it runs at most once.
+class ChartEditCompletion {
+public:
+    explicit ChartEditCompletion(std::function<void(bool)> handler)
+        : m_handler(std::move(handler))
+    {
+    }
+    void resolve(bool applied)
+    {
+        if (auto handler = std::exchange(m_handler, nullptr))
+            handler(applied);
+    }
+    [[nodiscard]] bool isPending() const noexcept { return static_cast<bool>(m_handler); }
+
+private:
+    std::function<void(bool)> m_handler;
+};
+
+struct ChartDataRequest {
+    enum class Purpose { commitEdit, fillTable, rehydrate };
+
+    chart::Chart chart;
+    ChartDataLoadInput input;
+    Purpose purpose = Purpose::fillTable;
+    // commitEdit only.
+    std::string actionName;
+    std::shared_ptr<ChartEditCompletion> completion;
+
+    // Tells a commit edit's completion `applied` (once).
+    void resolve(bool applied) const
+    {
+        if (completion)
+            completion->resolve(applied);
+    }
+};
+
+class ChartDataLoader final : public QObject {
+    Q_OBJECT
+
+public:
+    // `pool` runs the engine work (the global pool when null).
+    explicit ChartDataLoader(QThreadPool* pool = nullptr, QObject* parent = nullptr);
+    // The load in flight and the paused request are told false.
+    ~ChartDataLoader() override;
+
+    void load(ChartDataRequest request);
+    // Stops the load in flight without a result; the paused request stays.
+    void cancel();
+    [[nodiscard]] bool isLoading() const noexcept { return m_active.has_value(); }
+
+    [[nodiscard]] const std::optional<ChartDataRequest>& pausedRequest() const noexcept { return m_paused; }
+    // The paused request, taken out (to be loaded again with all points).
+    [[nodiscard]] std::optional<ChartDataRequest> takePausedRequest();
+    // Drops the paused request, its edit not applied.
+    void discardPausedRequest();
+
+signals:
+    void willLoad();
+    void didLoad(const vorn::ChartData& data, const vorn::ChartDataRequest& request);
+    // The request is already the paused request.
+    void didPause(qint64 rowCount, const vorn::ChartDataRequest& request);
+    void didFail(const vorn::ChartDataRequest& request);
+    // After every didLoad, didPause or didFail, and after a cancel.
+    void didFinish();
+
+private:
+    struct Active {
+        uint64_t token = 0;
+        ChartDataRequest request;
+        std::shared_ptr<std::atomic<bool>> cancelled;
+    };
+
+    void handleOutcome(uint64_t token, ChartDataOutcome outcome);
+    void stopActive();
+    void replacePaused(std::optional<ChartDataRequest> request);
+
+    QThreadPool* m_pool;
+    uint64_t m_token = 0;
+    std::optional<Active> m_active;
+    std::optional<ChartDataRequest> m_paused;
+};
+
+} // namespace vorn

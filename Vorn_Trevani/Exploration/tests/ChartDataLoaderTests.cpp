@@ -1,0 +1,198 @@
+// Loading an exploration chart's rows on DuckDB: the point limit, column
+// matching, and one outcome (and one completion) per edit however loads
+// overlap.
+
+#include "VornTrevani/Exploration/ChartDataLoader.h"
+
+#include <VornCore/Preview/PreviewEngine.h>
+#include <VornCore/Sources/UserProvidedQueryFlowSource.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThreadPool>
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+
+namespace {
+
+std::shared_ptr<const PreviewEngine> sharedEngine()
+{
+    static const auto engine = std::make_shared<const PreviewEngine>(EngineCacheFolders {"", ""});
+    return engine;
+}
+
+ChartDataRequest rowsRequest(int64_t rows, std::vector<RequestColumn> columns = {{"n", "n"}, {"label", "text"}})
+{
+    const auto flow = FlowDataFrame::make(Uuid::random(), "rows",
+        AnyFlowSource(UserProvidedQueryFlowSource(
+            "SELECT range AS n, 'r' || range AS text FROM range(" + std::to_string(rows) + ")", {}, {})));
+    ChartDataRequest request;
+    request.input.engine = sharedEngine();
+    request.input.frame = std::make_shared<const AnalysisFrame>(*flow);
+    request.input.columns = std::move(columns);
+    return request;
+}
+
+struct Recorder {
+    explicit Recorder(ChartDataLoader& loader)
+    {
+        QObject::connect(&loader, &ChartDataLoader::willLoad, [this] { ++willLoad; });
+        QObject::connect(&loader, &ChartDataLoader::didLoad, [this](const ChartData& data, const ChartDataRequest& request) {
+            loaded.push_back(data);
+            actions.push_back(request.actionName);
+        });
+        QObject::connect(&loader, &ChartDataLoader::didPause,
+            [this](qint64 rows, const ChartDataRequest&) { paused.push_back(rows); });
+        QObject::connect(&loader, &ChartDataLoader::didFail, [this](const ChartDataRequest&) { ++failed; });
+        QObject::connect(&loader, &ChartDataLoader::didFinish, [this] { ++finished; });
+    }
+    int willLoad = 0;
+    int failed = 0;
+    int finished = 0;
+    std::vector<ChartData> loaded;
+    std::vector<std::string> actions;
+    std::vector<qint64> paused;
+};
+
+void waitUntilIdle(ChartDataLoader& loader)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (loader.isLoading() && timer.elapsed() < 60'000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+}
+
+// An edit being committed whose completion records each call in `calls`.
+ChartDataRequest editRequest(ChartDataRequest request, std::vector<bool>& calls, std::string actionName = "Edit")
+{
+    request.purpose = ChartDataRequest::Purpose::commitEdit;
+    request.actionName = std::move(actionName);
+    request.completion = std::make_shared<ChartEditCompletion>([&calls](bool applied) { calls.push_back(applied); });
+    return request;
+}
+
+} // namespace
+
+struct PointLimitCase {
+    const char* name;
+    int64_t rows;
+    bool isAggregated;
+    bool plotsAllPoints;
+    bool loads;
+};
+
+class ChartDataLoaderPointLimit : public testing::TestWithParam<PointLimitCase> {};
+
+TEST_P(ChartDataLoaderPointLimit, ReadsUpToTheLimitAndPausesAboveIt)
+{
+    ChartDataLoader loader;
+    Recorder seen(loader);
+    ChartDataRequest request = rowsRequest(GetParam().rows);
+    request.input.isAggregated = GetParam().isAggregated;
+    request.input.plotsAllPoints = GetParam().plotsAllPoints;
+    loader.load(request);
+    waitUntilIdle(loader);
+    EXPECT_EQ(seen.finished, 1);
+    if (GetParam().loads) {
+        ASSERT_EQ(seen.loaded.size(), 1u);
+        EXPECT_FALSE(seen.loaded[0].arrowData.empty());
+        EXPECT_FALSE(loader.pausedRequest());
+    } else {
+        EXPECT_EQ(seen.paused, std::vector<qint64> {GetParam().rows});
+        EXPECT_TRUE(loader.pausedRequest());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChartDataLoaderPointLimit,
+    testing::Values(PointLimitCase {"exactlyTheLimit", chartPointLimit, false, false, true},
+        PointLimitCase {"oneMore", chartPointLimit + 1, false, false, false},
+        PointLimitCase {"aggregatedRowsHaveNoLimit", chartPointLimit + 1, true, false, true},
+        PointLimitCase {"allPointsAsked", chartPointLimit + 1, false, true, true},
+        PointLimitCase {"noRows", 0, false, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ChartDataLoader, MatchesRequestedColumnsByQueryNameAndNamesThemAsTheChartDoes)
+{
+    ChartDataLoader loader;
+    Recorder seen(loader);
+    loader.load(rowsRequest(10, {{"SUM(n)", "n"}, {"gone", "missing"}, {"label", "text"}}));
+    waitUntilIdle(loader);
+    ASSERT_EQ(seen.loaded.size(), 1u);
+    const auto& columns = seen.loaded[0].columns;
+    ASSERT_EQ(columns.size(), 2u);
+    EXPECT_EQ(columns[0].name(), "SUM(n)");
+    EXPECT_EQ(columns[0].kind(), chart::DataKind::numeric);
+    EXPECT_EQ(columns[1].kind(), chart::DataKind::categorical);
+    EXPECT_EQ(seen.loaded[0].columnRenames,
+        (std::map<std::string, std::string> {{"n", "SUM(n)"}, {"missing", "gone"}, {"text", "label"}}));
+
+    std::vector<bool> calls;
+    loader.load(editRequest(rowsRequest(10, {}), calls));
+    waitUntilIdle(loader);
+    EXPECT_EQ(seen.failed, 1) << "no requested column exists";
+    EXPECT_EQ(calls, std::vector<bool> {false});
+}
+
+TEST(ChartDataLoader, ANewerLoadSupersedesTheOneInFlight)
+{
+    ChartDataLoader loader;
+    Recorder seen(loader);
+    std::vector<bool> first;
+    loader.load(editRequest(rowsRequest(500'000), first, "first"));
+    ChartDataRequest fast = rowsRequest(5);
+    fast.actionName = "second";
+    loader.load(fast);
+    EXPECT_EQ(first, std::vector<bool> {false}) << "told at once";
+    waitUntilIdle(loader);
+    EXPECT_EQ(seen.willLoad, 2);
+    EXPECT_EQ(seen.actions, std::vector<std::string> {"second"});
+    EXPECT_EQ(seen.finished, 1);
+    EXPECT_EQ(first, std::vector<bool> {false}) << "never twice";
+}
+
+TEST(ChartDataLoader, CancelDeliversNothingButFinish)
+{
+    ChartDataLoader loader;
+    Recorder seen(loader);
+    std::vector<bool> calls;
+    loader.load(editRequest(rowsRequest(500'000), calls));
+    loader.cancel();
+    waitUntilIdle(loader);
+    EXPECT_EQ(calls, std::vector<bool> {false});
+    EXPECT_TRUE(seen.loaded.empty());
+    EXPECT_EQ(seen.finished, 1);
+}
+
+TEST(ChartDataLoader, APausedEditIsToldFalseWhenReplacedDiscardedOrTheLoaderGoes)
+{
+    std::vector<bool> calls;
+    {
+        ChartDataLoader loader;
+        const auto paused = [&] {
+            loader.load(editRequest(rowsRequest(chartPointLimit + 1), calls));
+            waitUntilIdle(loader);
+            ASSERT_TRUE(loader.pausedRequest());
+        };
+        paused();
+        loader.load(rowsRequest(3));
+        waitUntilIdle(loader);
+        EXPECT_EQ(calls, std::vector<bool> {false}) << "a load clears the paused request";
+        paused();
+        loader.discardPausedRequest();
+        EXPECT_EQ(calls, (std::vector<bool> {false, false}));
+        loader.discardPausedRequest();
+        paused();
+        auto taken = loader.takePausedRequest();
+        ASSERT_TRUE(taken);
+        EXPECT_EQ(calls.size(), 2u) << "taking it to load all points resolves nothing";
+        taken->input.plotsAllPoints = true;
+        loader.load(*taken);
+        waitUntilIdle(loader);
+        paused();
+    }
+    EXPECT_EQ(calls, (std::vector<bool> {false, false, false})) << "the loader went with a paused edit";
+}
