@@ -82,7 +82,8 @@ void FeedbackAttachmentList::rebuild()
         const QString kind = mimeTypes.mimeTypeForFile(file.fileName(), QMimeDatabase::MatchExtension).comment();
         // The size as the file is now; Submit reads it again.
         const QString size = file.isFile() ? QLocale().formattedDataSize(file.size()) : tr("not a file");
-        name->setText(QStringLiteral("%1  <span style='color: gray'>%2 · %3</span>")
+        //: An attachment's row: the file name, then its kind and size in grey.
+        name->setText(tr("%1  <span style='color: gray'>%2 · %3</span>")
                           .arg(file.fileName().toHtmlEscaped(), kind.toHtmlEscaped(), size.toHtmlEscaped()));
         name->setToolTip(file.filePath());
         layout->addWidget(name, 1);
