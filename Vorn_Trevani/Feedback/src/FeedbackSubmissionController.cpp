@@ -38,12 +38,17 @@ FeedbackSubmissionController::~FeedbackSubmissionController() = default;
 
 void FeedbackSubmissionController::cancel()
 {
+    if (!m_run)
+        return;
     m_run.reset();  // aborts its uploads and drops every pending callback and wait
+    // A stopped run is no longer sending: the quit and the close ask nothing.
+    if (m_phase == Phase::sending || m_phase == Phase::uploading)
+        setPhase(Phase::idle);
 }
 
 void FeedbackSubmissionController::submit(const FeedbackEntry& entry)
 {
-    cancel();
+    m_run.reset();
     m_run = std::make_unique<Run>();
     m_run->entry = entry;
     setPhase(Phase::sending);

@@ -242,7 +242,9 @@ TEST(FeedbackSubmissionTest, ACancelledRunSaysNothingMore)
     harness.controller.cancel();
     ASSERT_EQ(harness.server.requests(1).size(), 1);
     test::processEventsFor(200);
-    EXPECT_EQ(harness.controller.phase(), Phase::sending);
+    // Stopped, not still sending: nothing asks about an upload that no longer runs.
+    EXPECT_EQ(harness.controller.phase(), Phase::idle);
+    EXPECT_EQ(harness.phases, (QList<Phase>{Phase::sending, Phase::idle}));
     EXPECT_TRUE(harness.clock.waits.isEmpty());
 }
 

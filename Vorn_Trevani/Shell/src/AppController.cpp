@@ -433,6 +433,7 @@ bool AppController::closeDocument(Document& document)
     const DocumentCoreEngineManager* engines = coreEngineManager(document);
     state.hasRunningTasks = engines && engines->hasActiveTasks();
     state.hasWindow = m_windows && m_windows->hasWindow(document);
+    state.isUploadingFeedback = m_services.isUploadingFeedback && m_services.isUploadingFeedback(document);
     state.cancelAllTasks = [engines] {
         if (engines)
             engines->cancelAllTasks();

@@ -51,9 +51,11 @@ void WindowManager::showWindow(AppWindowKind kind, bool activate)
             m_trackScreen(QString::fromUtf8(screen));
     };
     switch (kind) {
+    // The next window shows before the last one closes: with no window
+    // left in between, the shell would take the application for finished.
     case AppWindowKind::onboarding:
-        closeWindow(AppWindowKind::welcome);
         show(window(kind), "Onboarding Screen");
+        closeWindow(AppWindowKind::welcome);
         return;
     case AppWindowKind::welcome:
         show(window(kind), "Welcome Screen");
@@ -61,10 +63,29 @@ void WindowManager::showWindow(AppWindowKind kind, bool activate)
     case AppWindowKind::account:
         if (m_isUserSignedIn && m_isUserSignedIn())
             return;
-        closeWindow(AppWindowKind::onboarding);
         show(window(kind), "Account Screen");
+        closeWindow(AppWindowKind::onboarding);
         return;
     }
+}
+
+void WindowManager::accountWindowClosedByUser(bool hasOpenDocuments)
+{
+    if (m_isUserSignedIn && m_isUserSignedIn()) {
+        closeWindow(AppWindowKind::onboarding);
+        if (!hasOpenDocuments)
+            showWindow(AppWindowKind::welcome, false);
+        return;
+    }
+    showWindow(AppWindowKind::onboarding, true);
+}
+
+void WindowManager::userSignedIn(bool hasOpenDocuments)
+{
+    if (!hasOpenDocuments)
+        showWindow(AppWindowKind::welcome, true);
+    closeWindow(AppWindowKind::account);
+    closeWindow(AppWindowKind::onboarding);
 }
 
 void WindowManager::closeWindow(AppWindowKind kind)

@@ -41,7 +41,7 @@ TEST_F(AppDelegateTest, TheLaunchWindowFollowsSignInAndTheProjectsOpenedDuringLa
         std::vector<QString> shown;
     } cases[] = {
         {"no sign-in in this build", false, false, false, {"welcome shown active"}},
-        {"nobody signed in", true, false, false, {"welcome closed", "onboarding shown active"}},
+        {"nobody signed in", true, false, false, {"onboarding shown active", "welcome closed"}},
         {"signed in", true, true, false, {"welcome shown active"}},
         {"signed in, a project opened during launch", true, true, true, {}},
     };

@@ -33,8 +33,8 @@ TEST_F(WindowManagerTest, ShowingTheSingleWindowsFollowsTheirRules)
     manager.showWindow(AppWindowKind::welcome, true);
     manager.showWindow(AppWindowKind::onboarding, false);
     manager.showWindow(AppWindowKind::welcome, false);
-    EXPECT_EQ(log, (std::vector<QString>{"welcome shown active", "welcome closed", "onboarding shown", "welcome shown"}))
-        << "onboarding closes the welcome window, not the other way round";
+    EXPECT_EQ(log, (std::vector<QString>{"welcome shown active", "onboarding shown", "welcome closed", "welcome shown"}))
+        << "onboarding closes the welcome window once it shows, not the other way round";
 
     log.clear();
     signedIn = true;
@@ -42,12 +42,32 @@ TEST_F(WindowManagerTest, ShowingTheSingleWindowsFollowsTheirRules)
     EXPECT_TRUE(log.empty()) << "nothing while someone is signed in";
     signedIn = false;
     manager.showWindow(AppWindowKind::account, true);
-    EXPECT_EQ(log, (std::vector<QString>{"onboarding closed", "account shown active"}));
+    EXPECT_EQ(log, (std::vector<QString>{"account shown active", "onboarding closed"}));
     EXPECT_EQ(screens, (std::vector<QString>{"Welcome Screen", "Onboarding Screen", "Welcome Screen", "Account Screen"}));
 
     WindowManager withoutWindows({}, {}, {});
     withoutWindows.showWindow(AppWindowKind::onboarding, true); // a window not in this build: nothing happens
     withoutWindows.closeWindow(AppWindowKind::welcome);
+}
+
+TEST_F(WindowManagerTest, SignInWindowsHandOverWithoutAMomentWithNoWindow)
+{
+    manager.userSignedIn(false);
+    EXPECT_EQ(log, (std::vector<QString>{"welcome shown active", "account closed", "onboarding closed"}));
+    log.clear();
+    manager.userSignedIn(true);
+    EXPECT_EQ(log, (std::vector<QString>{"account closed", "onboarding closed"}));
+
+    log.clear();
+    manager.accountWindowClosedByUser(false);  // nobody signed in: back to onboarding
+    EXPECT_EQ(log, (std::vector<QString>{"onboarding shown active", "welcome closed"}));
+    log.clear();
+    signedIn = true;
+    manager.accountWindowClosedByUser(false);
+    EXPECT_EQ(log, (std::vector<QString>{"onboarding closed", "welcome shown"}));
+    log.clear();
+    manager.accountWindowClosedByUser(true);
+    EXPECT_EQ(log, (std::vector<QString>{"onboarding closed"}));
 }
 
 TEST_F(WindowManagerTest, OneColumnWindowPerDocumentFrameAndColumnUntilTheDocumentWindowCloses)

@@ -44,8 +44,11 @@ std::vector<ApplicationStartup::Step> ApplicationStartup::initialisationSteps() 
         // QuickOpening::start() at launch.
         {QStringLiteral("FileSystemMonitor.startMonitoring"), {}, {}},
         {QStringLiteral("ExternalTableMonitor.startMonitoring"), [&accounts] { accounts.startTableMonitor(); }, {}},
-        {QStringLiteral("PostHogAnalytics.shared"), {}, QStringLiteral("analytics come with their service")},
-        {QStringLiteral("AuthController.configure"), {}, QStringLiteral("sign-in comes with its service")},
+        // The composition makes the usage-event client and, where the build
+        // names the sign-in services, the sign-in (its stored session is read
+        // off the main thread before the launch window is chosen).
+        {QStringLiteral("PostHogAnalytics.shared"), {}, {}},
+        {QStringLiteral("AuthController.configure"), {}, {}},
         // Made with the intelligence services: an installed model is loaded when intelligence is enabled.
         {QStringLiteral("ModelProvisioningCoordinator.onModelInstalled"), {}, intelligence ? QString() : assistant},
         // The composition lists the model's download in the documents' activity centres.

@@ -7,6 +7,18 @@
 #include "VornTrevani/App/ApplicationStartup.h"
 #include "VornTrevani/App/DocumentFeatures.h"
 #include "VornTrevani/App/QuickOpening.h"
+#include "VornTrevani/App/SignInFlow.h"
+#include "VornTrevani/Analytics/AnalyticsClient.h"
+#include "VornTrevani/Analytics/SystemInformationReport.h"
+#include "VornTrevani/Feedback/FeedbackAPIClient.h"
+#include "VornTrevani/Feedback/FeedbackSubmissionController.h"
+#include "VornTrevani/FeedbackViews/FeedbackPopover.h"
+#include "VornTrevani/SignIn/AuthController.h"
+#include "VornTrevani/SignIn/CallableFunctions.h"
+#include "VornTrevani/WindowViews/Toolbar.h"
+#include "VornTrevani/SignInViews/AccountIdentityView.h"
+#include "VornTrevani/SignInViews/AccountWindow.h"
+#include "VornTrevani/SignInViews/OnboardingWindow.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/DocumentActions/FrameRequests.h"
@@ -26,6 +38,7 @@
 #include "VornTrevani/ShellViews/FileDialogs.h"
 #include "VornTrevani/ShellViews/FileManagerRevealer.h"
 #include "VornTrevani/ShellViews/MenuManager.h"
+#include "VornTrevani/ShellViews/SettingsPanes.h"
 #include "VornTrevani/ShellViews/SettingsWindow.h"
 #include "VornTrevani/ShellViews/ShellWindows.h"
 #include "VornTrevani/SearchViews/GoToColumnPanel.h"
@@ -60,6 +73,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QScreen>
 #include <QSessionManager>
 #include <QSettings>
 #include <QSocketNotifier>
@@ -258,10 +272,19 @@ FileMenuTargets fileMenuTargets(QuickOpening& quickOpening, IntelligenceProvider
     return targets;
 }
 
-// The pages the first charts of the session are drawn in, made while the user
-// looks at the first window, one after the other (the pool's size is the
-// setting "VornCharts.ChartWebViewPool.size", 10 at most). As root without
-// the web engine's sandbox turned off, there is no web engine to warm.
+// The screens as the launch report describes them; a laptop's own panel is
+// named eDP, LVDS or DSI by the X server and the compositors.
+QList<DisplayInfo> currentDisplays()
+{
+    QList<DisplayInfo> displays;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QString name = screen->name().toUpper();
+        displays.append({screen->size().width(), screen->size().height(), screen->devicePixelRatio(),
+            name.startsWith(u"EDP") || name.startsWith(u"LVDS") || name.startsWith(u"DSI")});
+    }
+    return displays;
+}
+
 // A column's distribution window as the window registry shows and closes it.
 class ColumnDistributionManagedWindow final : public ManagedWindow {
 public:
@@ -293,6 +316,10 @@ private:
     QPointer<ColumnDistributionWindow> m_window;
 };
 
+// The pages the first charts of the session are drawn in, made while the user
+// looks at the first window, one after the other (the pool's size is the
+// setting "VornCharts.ChartWebViewPool.size", 10 at most). As root without
+// the web engine's sandbox turned off, there is no web engine to warm.
 void prewarmChartPages()
 {
     if (!charts::chartWebEngineCanRun())
@@ -377,6 +404,15 @@ struct ComposedApplication::Parts {
     FileDialogSaveLocations saveLocations;
     AppController appController;
     QuickOpening quickOpening;
+    // Usage events: sent only to a configured collector while the user shares them.
+    AnalyticsClient analytics;
+    // None when this build has no sign-in endpoints.
+    std::unique_ptr<SignInFlow> signIn;
+    // Feedback goes to the backend as the signed-in user; none without a sign-in.
+    std::unique_ptr<FeedbackAPIClient> feedbackClient;
+    std::unique_ptr<FeedbackSubmissionController> feedbackSubmission;
+    std::unique_ptr<FeedbackPopover> feedbackPopover;
+    QPointer<Document> feedbackDocument; // whose window opened the form
     WelcomeWindowController* welcomeWindow = nullptr; // owned by the window manager
     WindowManager windowManager;
     AppDelegate delegate;
@@ -389,6 +425,17 @@ struct ComposedApplication::Parts {
     std::unique_ptr<SettingsWindow> settingsWindow;
 
     SettingsWindow& settings();
+    // The launch sequence, once the stored sign-in is known.
+    void launchWindows(const QList<QUrl>& urls);
+    // Logout: the quit's questions first (a cancel keeps the sign-in), then
+    // the projects close and onboarding takes over.
+    void signOut();
+    void connectSignIn();
+    // The toolbar's feedback item of a new document window.
+    void connectFeedbackItem(DocumentWindowController& window);
+    [[nodiscard]] bool isUploadingFeedback() const { return feedbackPopover && feedbackPopover->isSending(); }
+    // The quit's question about a running upload; false: stay.
+    bool confirmQuitDuringUpload();
     // What the import's sheets reach of the application.
     ImportServices importServices();
 };
@@ -396,13 +443,17 @@ struct ComposedApplication::Parts {
 namespace {
 
 WindowManager::Windows makeRegisteredWindows(AppController& appController, FileManagerRevealer& revealer,
-    WelcomeWindowController*& welcomeWindow)
+    WelcomeWindowController*& welcomeWindow, SignInFlow* signIn)
 {
     auto welcome = std::make_unique<WelcomeWindowController>(
         WelcomeWindowController::Services{&appController, &revealer, chooseFiles, openURL});
     welcomeWindow = welcome.get();
     WindowManager::Windows registered;
     registered.welcome = std::move(welcome);
+    if (signIn) {
+        registered.onboarding = signIn->takeOnboardingWindow();
+        registered.account = signIn->takeAccountWindow();
+    }
     return registered;
 }
 
@@ -414,11 +465,22 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
     , startup(accounts, &intelligence)
     , initialised((startup.initialise(), true))
     , fileProvider(s3FolderServices(accounts))
-    , appController(makeControllerServices(
-          makeDocumentServices(alerts, revealer), recentDocuments, saveLocations, accounts.credentialsLoader(), intelligence))
+    , appController([this] {
+        AppControllerServices services = makeControllerServices(
+            makeDocumentServices(alerts, revealer), recentDocuments, saveLocations, accounts.credentialsLoader(), intelligence);
+        services.isUploadingFeedback = [this](const Document& document) {
+            return isUploadingFeedback() && feedbackDocument.data() == &document;
+        };
+        return services;
+    }())
     , quickOpening({&appController, accounts.storePath(), ownsInstance, {}})
-    , windowManager(makeRegisteredWindows(appController, revealer, welcomeWindow))
-    , delegate({&appController, &windowManager, {}})
+    , analytics(AnalyticsConfiguration::fromEnvironment(BuildEnvironment()), {})
+    , signIn(SignInFlow::make(BuildEnvironment(), accounts.sharedKeyring()))
+    , windowManager(makeRegisteredWindows(appController, revealer, welcomeWindow, signIn.get()),
+          signIn ? std::function<bool()>([this] { return signIn->isSignedIn(); }) : std::function<bool()>(),
+          [this](const QString& screen) { analytics.trackScreen(screen); })
+    , delegate({&appController, &windowManager,
+          signIn ? std::function<bool()>([this] { return signIn->isSignedIn(); }) : std::function<bool()>()})
     , shellWindows({&appController, &windowManager, nullptr,
           [this](bool quitNow) {
               if (quitting)
@@ -451,6 +513,7 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
               registerTransformSheets(*sheets);
               // Two frames made one: join, union, columns brought in.
               registerMergeFramesSheets(*sheets);
+              connectFeedbackItem(window);
           }})
     , fileCommands(appController, windowManager, fileMenuTargets(quickOpening, intelligence.provider()))
     , menus({&appController, &windowManager, &fileCommands,
@@ -459,8 +522,10 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
           [this](QWidget* window) { return shellWindows.undoManagerOfWindow(window); }, [this] { quit(); }, chooseFiles,
           openURL, [] { QApplication::beep(); }, [this] { settings().present(); },
           [this] { settings().showExternalAccounts(); }})
-    , links({&appController, nullptr, &revealer, {}, {}, [this] { settings().showExternalAccounts(); }})
+    , links({&appController, signIn.get(), &revealer, {}, {}, [this] { settings().showExternalAccounts(); }})
 {
+    analytics.setSharingEnabled(QSettings().value(QLatin1String(shareUsageDataSettingsKey), true).toBool());
+    connectSignIn();
     // The S3 folder follows the accounts: once they are ready, after every
     // save, and when an AWS account goes. Only the process that writes the
     // accounts keeps it.
@@ -551,6 +616,111 @@ ImportServices ComposedApplication::Parts::importServices()
     return services;
 }
 
+void ComposedApplication::Parts::connectSignIn()
+{
+    if (!signIn)
+        return;
+    OnboardingWindow* onboarding = signIn->onboardingWindow();
+    onboarding->installMenuBar(menus.makeOnboardingMenuBar(onboarding));
+    QObject::connect(onboarding, &OnboardingWindow::continueRequested, onboarding,
+        [this] { windowManager.showWindow(AppWindowKind::account, true); });
+    // Closing onboarding leaves nothing to go on with.
+    QObject::connect(onboarding, &OnboardingWindow::closedByUser, onboarding, [this] {
+        if (!quitting && !signIn->isSignedIn())
+            QTimer::singleShot(0, &appController, [this] { quit(); });
+    });
+    QObject::connect(signIn->accountWindow(), &AccountWindow::closedByUser, signIn->accountWindow(),
+        [this] { windowManager.accountWindowClosedByUser(!appController.documents().empty()); });
+    AuthController& auth = signIn->auth();
+    QObject::connect(&auth, &AuthController::userChanged, &appController, [this, &auth](bool viaSignIn) {
+        const std::optional<SignInUser> user = auth.currentUser();
+        if (user) {
+            analytics.identifyUser(AnalyticsClient::opaqueDistinctId(user->id));
+            if (viaSignIn)
+                windowManager.userSignedIn(!appController.documents().empty());
+        }
+    });
+    auth.start();
+}
+
+void ComposedApplication::Parts::connectFeedbackItem(DocumentWindowController& window)
+{
+    Toolbar* toolbar = window.toolbar();
+    if (!toolbar)
+        return;
+    if (!signIn) {
+        toolbar->setFeedbackAction({}, QCoreApplication::translate("vorn::ComposedApplication",
+            "Feedback needs the maker's service, which this build is not set up for."));
+        return;
+    }
+    if (!feedbackSubmission) {
+        const std::optional<QUrl> backend = CallableFunctions::baseUrlFromEnvironment(BuildEnvironment());
+        feedbackClient = std::make_unique<FeedbackAPIClient>(backend.value_or(QUrl()), signIn->network());
+        feedbackSubmission = std::make_unique<FeedbackSubmissionController>(
+            *feedbackClient, [this] { return signIn->auth().idToken(); });
+        feedbackPopover = std::make_unique<FeedbackPopover>(*feedbackSubmission, [](QWidget* parent) {
+            return QFileDialog::getOpenFileNames(parent, QCoreApplication::translate("vorn::ComposedApplication", "Attach Files"),
+                QDir::homePath(), QString(), nullptr, QFileDialog::DontUseNativeDialog);
+        });
+    }
+    Document* document = &window.document();
+    toolbar->setFeedbackAction([this, document = QPointer<Document>(document)](QWidget* anchor) {
+        // One form at a time: an upload keeps it where it was opened.
+        if (!feedbackPopover->isSending())
+            feedbackDocument = document;
+        feedbackPopover->showBelow(anchor);
+    }, {});
+    // A project that closes while its upload runs has asked first (CloseState): the upload ends with it.
+    QObject::connect(document, &QObject::destroyed, feedbackPopover.get(), [this, document] {
+        if (feedbackDocument == nullptr || feedbackDocument.data() == document) {
+            if (feedbackPopover->isSending())
+                feedbackPopover->dismiss();
+        }
+    });
+}
+
+bool ComposedApplication::Parts::confirmQuitDuringUpload()
+{
+    if (!isUploadingFeedback())
+        return true;
+    Alert alert;
+    alert.style = Alert::Style::warning;
+    alert.message = QCoreApplication::translate("vorn::ComposedApplication", "Feedback is being uploaded.");
+    alert.informativeText = QCoreApplication::translate("vorn::ComposedApplication", "Quitting now will cancel the feedback upload.");
+    alert.buttons = {QCoreApplication::translate("vorn::ComposedApplication", "Quit Anyway"),
+        QCoreApplication::translate("vorn::ComposedApplication", "Keep Uploading")};
+    if (alerts.runModal(alert) != 0)
+        return false;
+    feedbackPopover->dismiss();
+    return true;
+}
+
+void ComposedApplication::Parts::signOut()
+{
+    if (!signIn || !signIn->isSignedIn())
+        return;
+    // As quitting asks: a cancelled save keeps the projects and the sign-in.
+    if (!delegate.applicationShouldTerminate())
+        return;
+    // Onboarding shows before the last project window closes, and nobody is
+    // signed in by then (the last window's closing shows the launch window).
+    windowManager.showWindow(AppWindowKind::onboarding, true);
+    signIn->auth().signOut();
+    analytics.reset();
+    if (feedbackPopover)
+        feedbackPopover->dismiss();
+    appController.closeAllDocuments();
+    if (settingsWindow)
+        settingsWindow->close();
+}
+
+void ComposedApplication::Parts::launchWindows(const QList<QUrl>& urls)
+{
+    links.openURLs(urls);
+    delegate.applicationDidFinishLaunching();
+    prewarmChartPages();
+}
+
 SettingsWindow& ComposedApplication::Parts::settings()
 {
     if (!settingsWindow) {
@@ -558,6 +728,19 @@ SettingsWindow& ComposedApplication::Parts::settings()
         services.accounts = accounts.manager();
         services.intelligence = &intelligence.provider();
         services.models = &intelligence.models();
+        if (signIn) {
+            services.accountCard = [this](QWidget* parent) -> QWidget* {
+                auto* card = new AccountIdentityView(parent);
+                AuthController& auth = signIn->auth();
+                card->configure(auth.currentUser());
+                QObject::connect(&auth, &AuthController::userChanged, card, [card, &auth] { card->configure(auth.currentUser()); });
+                // Asked after the click has been handled: the questions are modal.
+                QObject::connect(card, &AccountIdentityView::logoutRequested, card,
+                    [this] { QTimer::singleShot(0, &appController, [this] { signOut(); }); });
+                return card;
+            };
+        }
+        services.shareUsageDataChanged = [this](bool shared) { analytics.setSharingEnabled(shared); };
         settingsWindow = std::make_unique<SettingsWindow>(std::move(services));
         QObject::connect(settingsWindow.get(), &SettingsWindow::windowClosed, &shellWindows,
             &ShellWindows::auxiliaryWindowClosed);
@@ -567,7 +750,7 @@ SettingsWindow& ComposedApplication::Parts::settings()
 
 void ComposedApplication::Parts::quit()
 {
-    if (quitting || !delegate.applicationShouldTerminate())
+    if (quitting || !confirmQuitDuringUpload() || !delegate.applicationShouldTerminate())
         return;
     quitting = true;
     delegate.applicationWillTerminate();
@@ -591,11 +774,22 @@ void ComposedApplication::launch(QList<QUrl> urls)
     QThreadPool::globalInstance()->start([] { (void)ExportEngine::removeAbandonedExports(EngineCacheFolders::locate()); });
     Parts* parts = m_parts.get();
     parts->quickOpening.start();
-    QTimer::singleShot(0, &parts->appController, [parts, urls = std::move(urls)] {
-        parts->links.openURLs(urls);
-        parts->delegate.applicationDidFinishLaunching();
-        prewarmChartPages();
-    });
+    // With a sign-in, the launch window waits for the stored session (read
+    // off the main thread), which decides between onboarding and welcome.
+    if (parts->signIn && !parts->signIn->auth().hasStarted()) {
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = QObject::connect(&parts->signIn->auth(), &AuthController::userChanged, &parts->appController,
+            [parts, connection, urls = std::move(urls)] {
+                QObject::disconnect(*connection);
+                if (const QString problem = parts->signIn->auth().keyringProblem(); !problem.isEmpty())
+                    qCInfo(lcApp).noquote() << "A sign-in will last this run only:" << problem;
+                parts->launchWindows(urls);
+            });
+    } else {
+        QTimer::singleShot(0, &parts->appController, [parts, urls = std::move(urls)] { parts->launchWindows(urls); });
+    }
+    startSystemInformationReport(parts->analytics, currentDisplays(),
+        [](const QString& message) { qCInfo(lcApp).noquote() << message; });
     // The model's download is listed in every open document's activity
     // centre (its Cancel stops it): one begun now, and one already under way
     // (resumed at start-up, or begun before) in each document opened later.

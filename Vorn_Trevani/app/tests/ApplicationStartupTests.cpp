@@ -92,7 +92,7 @@ TEST(ApplicationStartup, TheServicesComeUpInTheOrderOfTheStartUp)
         return pending;
     };
     EXPECT_EQ(pendingOf(startup.initialisationSteps()),
-        (QStringList{"DictionaryDefaultsStore.startObserving", "PostHogAnalytics.shared", "AuthController.configure",
+        (QStringList{"DictionaryDefaultsStore.startObserving",
             "ModelProvisioningCoordinator.onModelInstalled", "ModelDownloadActivityPresenter",
             "ModelProvisioningCoordinator.refreshState", "warmUpLocalModel"}))
         << "without the intelligence services the assistant's steps wait";

@@ -77,8 +77,9 @@ void SettingsPane::makeGrid(const QList<QPair<QString, QWidget*>>& rows)
 
 // --- General
 
-GeneralSettingsPane::GeneralSettingsPane(QSettings* settings, QWidget* parent)
-    : SettingsPane(QSize(620, 150), parent)
+GeneralSettingsPane::GeneralSettingsPane(QSettings* settings, QWidget* parent,
+    const std::function<QWidget*(QWidget*)>& accountCard)
+    : SettingsPane(QSize(620, accountCard ? 250 : 180), parent)
     , m_settings(&settingsOr(settings))
     , m_defaultPage(makePopUp({{tr("Canvas"), QStringLiteral("canvas")}, {tr("Tab"), QStringLiteral("tab")}},
           QStringLiteral("defaultPage"), this))
@@ -91,7 +92,22 @@ GeneralSettingsPane::GeneralSettingsPane(QSettings* settings, QWidget* parent)
     selectValue(*m_openBehavior, readFileOpenBehavior(*m_settings) == FileOpenBehavior::canvas
             ? QStringLiteral("canvas")
             : QStringLiteral("fullScreenTab"));
-    makeGrid({{tr("Default page:"), m_defaultPage}, {tr("Open files added to this project in:"), m_openBehavior}});
+    m_shareUsageData = new QCheckBox(tr("Share usage data"), this);
+    m_shareUsageData->setToolTip(tr("Sends anonymous usage events, when this build names a collector for them."));
+    m_shareUsageData->setChecked(m_settings->value(QLatin1String(shareUsageDataSettingsKey), true).toBool());
+    QList<QPair<QString, QWidget*>> rows;
+    if (accountCard) {
+        m_accountCard = accountCard(this);
+        rows.append({tr("Account:"), m_accountCard});
+    }
+    rows.append({tr("Default page:"), m_defaultPage});
+    rows.append({tr("Open files added to this project in:"), m_openBehavior});
+    rows.append({tr("Privacy:"), m_shareUsageData});
+    makeGrid(rows);
+    connect(m_shareUsageData, &QCheckBox::toggled, this, [this](bool shared) {
+        m_settings->setValue(QLatin1String(shareUsageDataSettingsKey), shared);
+        emit shareUsageDataChanged(shared);
+    });
     connect(m_defaultPage, &QComboBox::activated, this, [this] {
         m_settings->setValue(QStringLiteral("Settings.DefaultPage"), m_defaultPage->currentData().toString());
     });

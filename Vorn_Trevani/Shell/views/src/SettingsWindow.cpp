@@ -62,7 +62,10 @@ SettingsWindow::SettingsWindow(Services services, QWidget* parent)
     m_toolBar->setIconSize(QSize(24, 24));
     m_tabs->setExclusive(true);
 
-    m_stack->addWidget(new GeneralSettingsPane(m_services.settings));
+    auto* general = new GeneralSettingsPane(m_services.settings, nullptr, m_services.accountCard);
+    if (m_services.shareUsageDataChanged)
+        connect(general, &GeneralSettingsPane::shareUsageDataChanged, this, m_services.shareUsageDataChanged);
+    m_stack->addWidget(general);
     if (m_services.accounts) {
         m_accountsModel = new ExternalAccountsModel(*m_services.accounts, this);
         m_accountsPane = new ExternalAccountsPane(*m_accountsModel);

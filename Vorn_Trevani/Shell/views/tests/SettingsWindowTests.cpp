@@ -26,6 +26,7 @@
 #include <QMutex>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -170,7 +171,7 @@ TEST_F(SettingsWindowTest, ItHasFourPanesAndTakesTheSizeOfTheOneShown)
         EXPECT_EQ(settingsWindow.toolBar()->widgetForAction(action)->accessibleName(), action->text());
     EXPECT_EQ(settingsWindow.currentPane(), SettingsWindow::Pane::general);
     const int toolBar = settingsWindow.toolBar()->sizeHint().height();
-    EXPECT_EQ(settingsWindow.size(), QSize(620, 150 + toolBar));
+    EXPECT_EQ(settingsWindow.size(), QSize(620, 180 + toolBar));
     savePicture(settingsWindow, QStringLiteral("settings-general"));
 
     const struct {
@@ -210,6 +211,13 @@ TEST_F(SettingsWindowTest, TheFormPanesWriteTheirSettingsAtOnce)
     general->openBehaviorPopUp()->setCurrentIndex(0);
     emit general->openBehaviorPopUp()->activated(0);
     EXPECT_EQ(settings.value(QStringLiteral("Settings.FileOpenBehavior")).toString(), QStringLiteral("canvas"));
+    EXPECT_EQ(general->accountCard(), nullptr) << "no sign-in in this window's services";
+    EXPECT_TRUE(general->shareUsageDataCheckBox()->isChecked()) << "on by default";
+    QSignalSpy shared(general, &GeneralSettingsPane::shareUsageDataChanged);
+    general->shareUsageDataCheckBox()->click();
+    EXPECT_EQ(settings.value(QStringLiteral("Settings.ShareUsageData")).toBool(), false);
+    ASSERT_EQ(shared.count(), 1);
+    EXPECT_FALSE(shared.at(0).at(0).toBool());
 
     auto* editor = static_cast<EditorSettingsPane*>(settingsWindow.pane(SettingsWindow::Pane::editor));
     EXPECT_EQ(editor->appearancePopUp()->currentText(), QStringLiteral("System")) << "7 is no theme";

@@ -205,8 +205,12 @@ QWidget* Toolbar::makeItem(const QString& identifier)
         }
         break;
     case ToolbarItemKind::feedback:
-        widget = new ToolbarButton(identifier, QStringLiteral("bubble.left"), symbolSize, {}, false, m_content);
-        widget->setToolTip(tr("Feedback"));
+        widget = new ToolbarButton(identifier, QStringLiteral("bubble.left"), symbolSize, {}, bool(m_openFeedback), m_content);
+        widget->setToolTip(m_openFeedback ? tr("Feedback") : m_feedbackUnavailableReason);
+        connect(static_cast<ToolbarButton*>(widget), &QToolButton::clicked, this, [this, widget] {
+            if (m_openFeedback)
+                m_openFeedback(widget);
+        });
         m_feedbackButton = widget;
         break;
     case ToolbarItemKind::assistant:
@@ -216,11 +220,21 @@ QWidget* Toolbar::makeItem(const QString& identifier)
     case ToolbarItemKind::flexibleSpace:
         break;
     }
-    if (widget && !description->toolTip.isEmpty())
+    if (widget && !description->toolTip.isEmpty() && description->kind != ToolbarItemKind::feedback)
         widget->setToolTip(description->toolTip);
     if (widget && widget->accessibleName().isEmpty())
         widget->setAccessibleName(menuTitle(identifier));
     return widget;
+}
+
+void Toolbar::setFeedbackAction(std::function<void(QWidget* anchor)> open, const QString& unavailableReason)
+{
+    m_openFeedback = std::move(open);
+    m_feedbackUnavailableReason = unavailableReason;
+    if (QWidget* button = m_feedbackButton.data()) {
+        button->setEnabled(bool(m_openFeedback));
+        button->setToolTip(m_openFeedback ? tr("Feedback") : m_feedbackUnavailableReason);
+    }
 }
 
 void Toolbar::setItemShown(const QString& identifier, bool shown)

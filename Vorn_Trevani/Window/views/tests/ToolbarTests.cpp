@@ -26,6 +26,8 @@
 #include <QSplitter>
 #include <QToolButton>
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace vorn {
@@ -83,6 +85,26 @@ protected:
     }
 };
 
+TEST_F(ToolbarTest, TheFeedbackItemOpensWhatItIsGivenOrSaysWhyItCannot)
+{
+    controller->showWindow();
+    toolbar.setFeedbackAction({}, QStringLiteral("No feedback service."));
+    EXPECT_FALSE(item(Id::feedback)->isEnabled());
+    EXPECT_EQ(item(Id::feedback)->toolTip(), QStringLiteral("No feedback service."));
+    QWidget* anchor = nullptr;
+    toolbar.setFeedbackAction([&](QWidget* at) { anchor = at; }, {});
+    ASSERT_TRUE(item(Id::feedback)->isEnabled());
+    QTest::mouseClick(item(Id::feedback), Qt::LeftButton);
+    EXPECT_EQ(anchor, item(Id::feedback));
+    // An item added again after a removal keeps the action.
+    const QStringList shown = toolbar.itemIdentifiers();
+    QStringList without = shown;
+    without.removeAll(Id::feedback);
+    toolbar.setItemIdentifiers(without);
+    toolbar.setItemIdentifiers(shown);
+    EXPECT_TRUE(item(Id::feedback)->isEnabled());
+}
+
 TEST_F(ToolbarTest, ANewDocumentShowsItsItemsWithoutEmptyIndicators)
 {
     controller->showWindow();
@@ -91,7 +113,7 @@ TEST_F(ToolbarTest, ANewDocumentShowsItsItemsWithoutEmptyIndicators)
                                          Id::profileFrame, Id::addSource, Id::toggleInspector}));
     EXPECT_EQ(toolbar.advisoryItems().size(), 4u) << "the hidden indicators are registered";
     EXPECT_EQ(item(Id::addSource)->toolTip(), QStringLiteral("Add Source"));
-    EXPECT_FALSE(item(Id::feedback)->isEnabled()) << "no feedback flow in this application yet";
+    EXPECT_FALSE(item(Id::feedback)->isEnabled()) << "nothing set up to send feedback to";
     EXPECT_FALSE(item(Id::assistant)->isEnabled()) << "no assistant panel yet";
     EXPECT_EQ(toolbar.feedbackButton(), item(Id::feedback));
     EXPECT_EQ(static_cast<StatusBar*>(item(Id::statusBar))->statusText(), QStringLiteral("Up to date"));

@@ -61,6 +61,8 @@ public:
     [[nodiscard]] SharedKeychainStore& keychain() const noexcept { return *m_keychain; }
     // The desktop keyring itself (other features keep their own items there).
     [[nodiscard]] KeyringBackend& keyring() const noexcept { return *m_keyring; }
+    // The same, for a service that reads it off the main thread.
+    [[nodiscard]] std::shared_ptr<KeyringBackend> sharedKeyring() const noexcept { return m_keyring; }
     [[nodiscard]] const QString& storePath() const noexcept { return m_options.storePath; }
     [[nodiscard]] const QString& storeProblem() const noexcept { return m_storeProblem; }
     [[nodiscard]] bool isReady() const noexcept { return m_ready; }

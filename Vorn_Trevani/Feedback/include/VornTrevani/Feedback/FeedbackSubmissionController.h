@@ -41,7 +41,7 @@ public:
     [[nodiscard]] Phase phase() const { return m_phase; }
     // While uploading: 0 to 1.
     [[nodiscard]] double fractionCompleted() const { return m_fraction; }
-    // After failed.
+    // After failed. A cancelled run goes back to idle.
     [[nodiscard]] const std::optional<FeedbackAPIError>& error() const { return m_error; }
 
 signals:

@@ -57,6 +57,9 @@ struct AppControllerServices {
     // Brings the external accounts forward (a connection file was opened);
     // empty until the accounts feature provides it.
     std::function<void()> showExternalAccounts;
+    // Whether a feedback upload started from this project's window runs
+    // (closing the project asks first); empty: none ever does.
+    std::function<bool(const Document&)> isUploadingFeedback;
 };
 
 class AppController : public QObject {

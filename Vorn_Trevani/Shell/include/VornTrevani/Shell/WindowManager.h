@@ -78,10 +78,17 @@ public:
 
     [[nodiscard]] ManagedWindow* window(AppWindowKind kind) const;
 
-    // Onboarding closes the welcome window first; the account window shows
-    // only while nobody is signed in (and then closes the onboarding window).
+    // Onboarding closes the welcome window once it shows; the account window
+    // shows only while nobody is signed in (and then closes the onboarding
+    // window). The next window always shows before the last one closes.
     void showWindow(AppWindowKind kind, bool activate);
     void closeWindow(AppWindowKind kind);
+    // The user closed the account window: signed in, the welcome window
+    // (unless a project is open) without taking the focus; else onboarding again.
+    void accountWindowClosedByUser(bool hasOpenDocuments);
+    // A sign-in through the account window completed: the welcome window
+    // (unless a project is open) shows, then the sign-in windows close.
+    void userSignedIn(bool hasOpenDocuments);
 
     // The column's window, made on first request and brought forward after
     // (also after the user closed it).

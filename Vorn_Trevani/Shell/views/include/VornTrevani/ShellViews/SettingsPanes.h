@@ -4,9 +4,11 @@
 // its control changes (there is no Apply); a value changed elsewhere later
 // shows at the next launch.
 //
-// - General: "Default page:" (Canvas, Tab → "Settings.DefaultPage") and
+// - General: the signed-in user's card with Logout (when this build has a
+//   sign-in), "Default page:" (Canvas, Tab → "Settings.DefaultPage"),
 //   "Open files added to this project in:" (Canvas, Full-screen tab →
-//   "Settings.FileOpenBehavior").
+//   "Settings.FileOpenBehavior") and "Share usage data" ("Settings.ShareUsageData",
+//   on by default; usage events leave only for a configured collector).
 // - Editor: "Editor appearance:" (System, Light, Dark → the integer
 //   "VornTrevani.editorTheme": 0, 1, 2; any other stored value shows System).
 // - Intelligence: "Enable intelligence features" ("Intelligence.Enabled";
@@ -26,6 +28,8 @@
 #include <QPair>
 #include <QWidget>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -36,6 +40,8 @@ namespace vorn {
 
 class IntelligenceProvider;
 class ModelProvisioningCoordinator;
+
+inline constexpr const char* shareUsageDataSettingsKey = "Settings.ShareUsageData";
 
 class SettingsPane : public QWidget {
     Q_OBJECT
@@ -58,13 +64,22 @@ class GeneralSettingsPane final : public SettingsPane {
 
 public:
     // `settings`: where the values live (the application's when null; not owned).
-    explicit GeneralSettingsPane(QSettings* settings = nullptr, QWidget* parent = nullptr);
+    // `accountCard`: made with the pane as parent, shown atop it; none without a sign-in.
+    explicit GeneralSettingsPane(QSettings* settings = nullptr, QWidget* parent = nullptr,
+        const std::function<QWidget*(QWidget*)>& accountCard = {});
 
     [[nodiscard]] QComboBox* defaultPagePopUp() const noexcept { return m_defaultPage; }
     [[nodiscard]] QComboBox* openBehaviorPopUp() const noexcept { return m_openBehavior; }
+    [[nodiscard]] QCheckBox* shareUsageDataCheckBox() const noexcept { return m_shareUsageData; }
+    [[nodiscard]] QWidget* accountCard() const noexcept { return m_accountCard; }
+
+signals:
+    void shareUsageDataChanged(bool shared);
 
 private:
     QSettings* m_settings;
+    QWidget* m_accountCard = nullptr;
+    QCheckBox* m_shareUsageData;
     QComboBox* m_defaultPage;
     QComboBox* m_openBehavior;
 };

@@ -18,6 +18,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -60,6 +61,11 @@ public:
         // The assistant's model services; the Intelligence pane is read-only without them.
         IntelligenceProvider* intelligence = nullptr;
         ModelProvisioningCoordinator* models = nullptr;
+        // The signed-in user's card atop General (made with the pane as its
+        // parent); empty: this build has no sign-in, and no card shows.
+        std::function<QWidget*(QWidget* parent)> accountCard;
+        // "Share usage data" was switched (after it is stored).
+        std::function<void(bool shared)> shareUsageDataChanged;
     };
 
     explicit SettingsWindow(Services services, QWidget* parent = nullptr);

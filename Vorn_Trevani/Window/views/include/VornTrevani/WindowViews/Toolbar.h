@@ -10,8 +10,9 @@
 // added (at its place in the default order) or removed, and the default set
 // restored. A customised set lasts as long as the window.
 //
-// The feedback and assistant items are present but disabled: the
-// application has neither the feedback flow nor the assistant panel yet.
+// The feedback item opens what setFeedbackAction() gives; without one it is
+// disabled and its tooltip says why. The assistant item is present but
+// disabled: the application has no assistant panel yet.
 //
 // Main thread only. The document must outlive the toolbar.
 
@@ -21,6 +22,7 @@
 #include <QStringList>
 #include <QToolBar>
 
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -51,6 +53,9 @@ public:
 
     // The feedback item while it is shown.
     [[nodiscard]] QWidget* feedbackButton() const { return m_feedbackButton.data(); }
+    // `open` runs on a click, with the item as its anchor; empty: the item is
+    // disabled and `unavailableReason` is its tooltip. Kept for items made later.
+    void setFeedbackAction(std::function<void(QWidget* anchor)> open, const QString& unavailableReason);
     // The indicator shown for each category (the last one inserted).
     [[nodiscard]] const std::map<AdvisoryCategory, QPointer<QWidget>>& advisoryItems() const noexcept
     {
@@ -78,6 +83,8 @@ private:
     std::vector<std::pair<QString, QPointer<QWidget>>> m_items;
     std::map<AdvisoryCategory, QPointer<QWidget>> m_advisoryItems;
     QPointer<QWidget> m_feedbackButton;
+    std::function<void(QWidget*)> m_openFeedback;
+    QString m_feedbackUnavailableReason;
 };
 
 } // namespace vorn

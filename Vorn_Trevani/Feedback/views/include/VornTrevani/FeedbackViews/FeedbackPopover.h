@@ -1,0 +1,90 @@
+#pragma once
+// The feedback form: a frameless tool window beside the toolbar item that
+// opened it, closed only when told (its close button, Cancel, Done), so that
+// choosing files in a dialog does not end it. The user picks a category,
+// writes a message and attaches files (by the dialog or by dropping them);
+// Submit sends it through the submission controller and shows its progress;
+// a failure says why and offers Retry (the same entry again) or a return to
+// the form, which keeps everything typed.
+//
+// Main thread only. The controller outlives the popover.
+
+#include "VornTrevani/Feedback/FeedbackEntry.h"
+#include "VornTrevani/Feedback/FeedbackSubmissionController.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+
+namespace vorn {
+
+class FeedbackAttachmentList;
+
+class FeedbackPopover final : public QWidget {
+    Q_OBJECT
+
+public:
+    // `chooseFiles`: the files the user picks (a dialog over `parent`).
+    FeedbackPopover(FeedbackSubmissionController& controller,
+                    std::function<QStringList(QWidget* parent)> chooseFiles, QWidget* parent = nullptr);
+
+    // Shows the popover below `anchor` (a toolbar item), in front.
+    void showBelow(QWidget* anchor);
+    // A form filled in by another part of the application (a failure report).
+    void prefill(FeedbackCategory category, const QString& message, const QStringList& files);
+
+    [[nodiscard]] bool isSending() const;
+    [[nodiscard]] FeedbackEntry entry() const;
+
+    // What a person uses (tests drive them).
+    [[nodiscard]] QComboBox* categoryPopUp() const noexcept { return m_category; }
+    [[nodiscard]] QPlainTextEdit* messageEdit() const noexcept { return m_message; }
+    [[nodiscard]] FeedbackAttachmentList* attachmentList() const noexcept { return m_attachments; }
+    [[nodiscard]] QPushButton* attachButton() const noexcept { return m_attach; }
+    [[nodiscard]] QPushButton* submitButton() const noexcept { return m_submit; }
+    [[nodiscard]] QPushButton* retryButton() const noexcept { return m_retry; }
+    [[nodiscard]] QPushButton* doneButton() const noexcept { return m_done; }
+    [[nodiscard]] QLabel* statusLabel() const noexcept { return m_status; }
+    [[nodiscard]] QProgressBar* progressBar() const noexcept { return m_progress; }
+
+    // Closes the popover, stopping a submission still running.
+    void dismiss();
+
+signals:
+    void dismissed();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void submit();
+    void showPhase(FeedbackSubmissionController::Phase phase);
+    void refreshSubmit();
+
+    FeedbackSubmissionController& m_controller;
+    std::function<QStringList(QWidget*)> m_chooseFiles;
+    QStackedWidget* m_pages;
+    QComboBox* m_category;
+    QPlainTextEdit* m_message;
+    FeedbackAttachmentList* m_attachments;
+    QPushButton* m_attach;
+    QPushButton* m_submit;
+    QLabel* m_status;
+    QProgressBar* m_progress;
+    QPushButton* m_cancelSending;
+    QPushButton* m_retry;
+    QPushButton* m_edit;
+    QPushButton* m_done;
+    FeedbackEntry m_sent;
+};
+
+} // namespace vorn

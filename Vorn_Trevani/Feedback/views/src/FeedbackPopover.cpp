@@ -1,0 +1,277 @@
+#include "VornTrevani/FeedbackViews/FeedbackPopover.h"
+
+#include "VornTrevani/FeedbackViews/FeedbackAttachmentList.h"
+
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMimeData>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vorn {
+
+namespace {
+
+using Phase = FeedbackSubmissionController::Phase;
+
+QStringList localFiles(const QMimeData* data)
+{
+    QStringList files;
+    if (!data || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            files.append(url.toLocalFile());
+    return files;
+}
+
+} // namespace
+
+FeedbackPopover::FeedbackPopover(FeedbackSubmissionController& controller,
+                                 std::function<QStringList(QWidget*)> chooseFiles, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+    , m_controller(controller)
+    , m_chooseFiles(std::move(chooseFiles))
+    , m_pages(new QStackedWidget(this))
+    , m_category(new QComboBox(this))
+    , m_message(new QPlainTextEdit(this))
+    , m_attachments(new FeedbackAttachmentList(this))
+    , m_attach(new QPushButton(tr("Attach Files\u2026"), this))
+    , m_submit(new QPushButton(tr("Submit"), this))
+    , m_status(new QLabel(this))
+    , m_progress(new QProgressBar(this))
+    , m_cancelSending(new QPushButton(tr("Cancel"), this))
+    , m_retry(new QPushButton(tr("Retry"), this))
+    , m_edit(new QPushButton(tr("Edit Feedback"), this))
+    , m_done(new QPushButton(tr("Done"), this))
+{
+    setObjectName(QStringLiteral("feedbackPopover"));
+    setWindowTitle(tr("Feedback"));
+    setAccessibleName(tr("Feedback"));
+    setAcceptDrops(true);
+    setAttribute(Qt::WA_TranslucentBackground, false);
+    setFixedWidth(380);
+
+    // The form.
+    auto* form = new QWidget(m_pages);
+    auto* formLayout = new QVBoxLayout(form);
+    formLayout->setContentsMargins(0, 0, 0, 0);
+    m_category->addItem(tr("Bug"), int(FeedbackCategory::bug));
+    m_category->addItem(tr("Feature Request"), int(FeedbackCategory::featureRequest));
+    m_category->addItem(tr("Comment"), int(FeedbackCategory::comment));
+    m_category->setAccessibleName(tr("Category"));
+    formLayout->addWidget(m_category);
+    m_message->setPlaceholderText(tr("What happened, or what would you like?"));
+    m_message->setAccessibleName(tr("Message"));
+    m_message->setTabChangesFocus(true);
+    m_message->setMinimumHeight(120);
+    formLayout->addWidget(m_message);
+    formLayout->addWidget(m_attachments);
+    auto* hint = new QLabel(tr("Drop files here to attach them."), form);
+    hint->setStyleSheet(QStringLiteral("color: gray;"));
+    formLayout->addWidget(hint);
+    auto* formButtons = new QHBoxLayout;
+    m_attach->setAccessibleName(tr("Attach files"));
+    formButtons->addWidget(m_attach);
+    formButtons->addStretch(1);
+    m_submit->setDefault(true);
+    formButtons->addWidget(m_submit);
+    formLayout->addLayout(formButtons);
+
+    // Sending, and what came of it.
+    auto* progress = new QWidget(m_pages);
+    auto* progressLayout = new QVBoxLayout(progress);
+    progressLayout->setContentsMargins(0, 0, 0, 0);
+    m_status->setWordWrap(true);
+    m_status->setObjectName(QStringLiteral("feedbackStatus"));
+    progressLayout->addStretch(1);
+    progressLayout->addWidget(m_status);
+    m_progress->setRange(0, 1000);
+    m_progress->setTextVisible(false);
+    m_progress->setAccessibleName(tr("Feedback progress"));
+    progressLayout->addWidget(m_progress);
+    progressLayout->addStretch(1);
+    auto* resultButtons = new QHBoxLayout;
+    resultButtons->addWidget(m_edit);
+    resultButtons->addStretch(1);
+    resultButtons->addWidget(m_cancelSending);
+    resultButtons->addWidget(m_retry);
+    resultButtons->addWidget(m_done);
+    progressLayout->addLayout(resultButtons);
+
+    m_pages->addWidget(form);
+    m_pages->addWidget(progress);
+
+    auto* title = new QLabel(tr("Send Feedback"), this);
+    QFont bold = title->font();
+    bold.setWeight(QFont::DemiBold);
+    title->setFont(bold);
+    auto* close = new QToolButton(this);
+    close->setText(QStringLiteral("\u2715"));
+    close->setAutoRaise(true);
+    close->setAccessibleName(tr("Close feedback"));
+    close->setToolTip(tr("Close"));
+    auto* header = new QHBoxLayout;
+    header->addWidget(title, 1);
+    header->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 10, 14, 14);
+    layout->addLayout(header);
+    layout->addWidget(m_pages);
+
+    connect(close, &QToolButton::clicked, this, &FeedbackPopover::dismiss);
+    connect(m_attach, &QPushButton::clicked, this, [this] {
+        if (m_chooseFiles)
+            m_attachments->addFiles(m_chooseFiles(this));
+    });
+    connect(m_message, &QPlainTextEdit::textChanged, this, &FeedbackPopover::refreshSubmit);
+    connect(m_submit, &QPushButton::clicked, this, &FeedbackPopover::submit);
+    connect(m_cancelSending, &QPushButton::clicked, this, [this] {
+        m_controller.cancel();
+        m_pages->setCurrentIndex(0);
+    });
+    connect(m_retry, &QPushButton::clicked, this, [this] { m_controller.submit(m_sent); });
+    connect(m_edit, &QPushButton::clicked, this, [this] { m_pages->setCurrentIndex(0); });
+    connect(m_done, &QPushButton::clicked, this, &FeedbackPopover::dismiss);
+    connect(&m_controller, &FeedbackSubmissionController::phaseChanged, this, &FeedbackPopover::showPhase);
+    refreshSubmit();
+}
+
+void FeedbackPopover::showBelow(QWidget* anchor)
+{
+    adjustSize();
+    if (anchor) {
+        const QPoint below = anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height()));
+        QPoint topLeft(below.x() - width() / 2, below.y() + 4);
+        if (const QScreen* screen = anchor->screen()) {
+            const QRect area = screen->availableGeometry();
+            topLeft.setX(std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() - width())));
+            topLeft.setY(std::clamp(topLeft.y(), area.top(), std::max(area.top(), area.bottom() - height())));
+        }
+        move(topLeft);
+    }
+    show();
+    raise();
+    activateWindow();
+    if (m_pages->currentIndex() == 0)
+        m_message->setFocus(Qt::PopupFocusReason);
+}
+
+void FeedbackPopover::prefill(FeedbackCategory category, const QString& message, const QStringList& files)
+{
+    m_category->setCurrentIndex(m_category->findData(int(category)));
+    m_message->setPlainText(message);
+    m_attachments->clear();
+    m_attachments->addFiles(files);
+    m_pages->setCurrentIndex(0);
+}
+
+bool FeedbackPopover::isSending() const
+{
+    const Phase phase = m_controller.phase();
+    return phase == Phase::sending || phase == Phase::uploading;
+}
+
+FeedbackEntry FeedbackPopover::entry() const
+{
+    FeedbackEntry entry;
+    entry.category = FeedbackCategory(m_category->currentData().toInt());
+    entry.message = m_message->toPlainText();
+    entry.attachments = m_attachments->attachments();
+    return entry;
+}
+
+void FeedbackPopover::dismiss()
+{
+    if (isSending())
+        m_controller.cancel();
+    // Opened again, it shows the form (what a failed entry held is still there).
+    m_pages->setCurrentIndex(0);
+    hide();
+    emit dismissed();
+}
+
+void FeedbackPopover::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (m_pages->currentIndex() == 0 && !localFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void FeedbackPopover::dropEvent(QDropEvent* event)
+{
+    const QStringList files = localFiles(event->mimeData());
+    if (m_pages->currentIndex() != 0 || files.isEmpty())
+        return;
+    m_attachments->addFiles(files);
+    event->acceptProposedAction();
+}
+
+void FeedbackPopover::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    // A frameless window still needs an edge against what lies behind it.
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void FeedbackPopover::submit()
+{
+    if (m_message->toPlainText().trimmed().isEmpty())
+        return;
+    m_sent = entry();
+    m_controller.submit(m_sent);
+}
+
+void FeedbackPopover::showPhase(Phase phase)
+{
+    if (phase == Phase::idle) {
+        m_pages->setCurrentIndex(0);
+        return;
+    }
+    m_pages->setCurrentIndex(1);
+    const bool running = phase == Phase::sending || phase == Phase::uploading;
+    m_progress->setVisible(running);
+    m_cancelSending->setVisible(running);
+    m_retry->setVisible(phase == Phase::failed);
+    m_edit->setVisible(phase == Phase::failed);
+    m_done->setVisible(phase == Phase::finished);
+    switch (phase) {
+    case Phase::sending:
+        m_status->setText(tr("Sending feedback\u2026"));
+        m_progress->setRange(0, 0);
+        break;
+    case Phase::uploading:
+        m_status->setText(tr("Uploading attachments\u2026 %1%").arg(int(m_controller.fractionCompleted() * 100)));
+        m_progress->setRange(0, 1000);
+        m_progress->setValue(int(m_controller.fractionCompleted() * 1000));
+        break;
+    case Phase::finished:
+        m_status->setText(tr("Thank you! Your feedback was sent."));
+        m_attachments->clear();
+        m_message->clear();
+        break;
+    case Phase::failed:
+        m_status->setText(m_controller.error() ? m_controller.error()->description() : tr("The feedback could not be sent."));
+        m_retry->setEnabled(!m_controller.error() || m_controller.error()->kind != FeedbackAPIError::Kind::badResponse);
+        break;
+    case Phase::idle:
+        break;
+    }
+}
+
+void FeedbackPopover::refreshSubmit()
+{
+    m_submit->setEnabled(!m_message->toPlainText().trimmed().isEmpty());
+}
+
+} // namespace vorn

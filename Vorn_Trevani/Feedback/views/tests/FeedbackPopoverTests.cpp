@@ -1,0 +1,179 @@
+// The feedback form as a person uses it, offscreen, against the loopback
+// fake of the backend and its storage (the same server takes the PUTs).
+
+#include "VornTrevani/Feedback/FeedbackAPIClient.h"
+#include "VornTrevani/Feedback/FeedbackSubmissionController.h"
+#include "VornTrevani/FeedbackViews/FeedbackAttachmentList.h"
+#include "VornTrevani/FeedbackViews/FeedbackPopover.h"
+#include "VornTrevani/TestSupport/FakeHttpServer.h"
+#include "VornTrevani/TestSupport/TestSupport.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QMimeData>
+#include <QNetworkAccessManager>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+using test::FakeHttpServer;
+using Phase = FeedbackSubmissionController::Phase;
+
+// Two presigned URLs on the fake itself.
+const QString withUploads = QStringLiteral(
+    R"(200:{"feedbackId":"f1","uploadURLs":[)"
+    R"({"filename":"notes.txt","key":"k1","uploadURL":"http://127.0.0.1:{{port}}/put/1","expiresInSeconds":600},)"
+    R"({"filename":"notes (2).txt","key":"k2","uploadURL":"http://127.0.0.1:{{port}}/put/2","expiresInSeconds":600}]})");
+
+struct Form {
+    explicit Form(QStringList answers)
+        : server(std::move(answers))
+        , client(server.url("/v1"), network)
+        // The retries' waits pass at once.
+        , controller(client, [] { return QStringLiteral("token"); },
+                     [](std::chrono::milliseconds, QObject* context, std::function<void()> then) {
+                         QMetaObject::invokeMethod(context, std::move(then), Qt::QueuedConnection);
+                     })
+        , popover(controller, [this](QWidget*) { return chosen; })
+    {
+        popover.showBelow(nullptr);
+    }
+    QString file(const QString& relative, const QByteArray& bytes)
+    {
+        const QString path = folder.filePath(relative);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        return path;
+    }
+    bool settled()
+    {
+        return test::processEventsUntil(
+            [&] { return controller.phase() == Phase::finished || controller.phase() == Phase::failed; }, 10000);
+    }
+
+    QTemporaryDir folder;
+    FakeHttpServer server;
+    QNetworkAccessManager network;
+    FeedbackAPIClient client;
+    FeedbackSubmissionController controller;
+    QStringList chosen;
+    FeedbackPopover popover;
+};
+
+TEST(FeedbackPopover, TwoFilesOfOneNameAreSentAfterAnUnavailableService)
+{
+    Form form({"503", withUploads, "200", "200"});
+    form.chosen = {form.file("a/notes.txt", "first"), form.file("b/notes.txt", "second file")};
+    EXPECT_FALSE(form.popover.submitButton()->isEnabled()) << "nothing written yet";
+    QTest::mouseClick(form.popover.attachButton(), Qt::LeftButton);
+    QTest::mouseClick(form.popover.attachButton(), Qt::LeftButton);  // the same files again are not listed twice
+    ASSERT_EQ(form.popover.attachmentList()->attachments().size(), 2);
+    form.popover.categoryPopUp()->setCurrentIndex(0);
+    QTest::keyClicks(form.popover.messageEdit(), "The grid froze");
+    ASSERT_TRUE(form.popover.submitButton()->isEnabled());
+    QTest::mouseClick(form.popover.submitButton(), Qt::LeftButton);
+    EXPECT_TRUE(form.popover.isSending());
+    EXPECT_TRUE(form.popover.progressBar()->isVisible());
+    ASSERT_TRUE(form.settled());
+    EXPECT_EQ(form.controller.phase(), Phase::finished);
+    EXPECT_EQ(form.popover.statusLabel()->text(), "Thank you! Your feedback was sent.");
+    EXPECT_TRUE(form.popover.doneButton()->isVisible());
+
+    const auto requests = form.server.requests(4);
+    const QJsonObject submitted = QJsonDocument::fromJson(requests.at(1).body).object();
+    EXPECT_EQ(submitted["feedbackType"].toString(), "Bug");
+    EXPECT_EQ(submitted["comments"].toString(), "The grid froze");
+    const QJsonArray files = submitted["attachments"].toArray();
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(files.at(1).toObject()["filename"].toString(), "notes (2).txt");
+    QStringList puts;
+    for (qsizetype i = 2; i < requests.size(); ++i)
+        puts.append(requests.at(i).method + " " + requests.at(i).path + " " + QString::fromUtf8(requests.at(i).body));
+    puts.sort();
+    EXPECT_EQ(puts, (QStringList{"PUT /put/1 first", "PUT /put/2 second file"}));
+
+    QTest::mouseClick(form.popover.doneButton(), Qt::LeftButton);
+    EXPECT_FALSE(form.popover.isVisible());
+    form.popover.showBelow(nullptr);  // opened again: an empty form, not the thanks
+    EXPECT_TRUE(form.popover.messageEdit()->isVisible());
+    EXPECT_TRUE(form.popover.messageEdit()->toPlainText().isEmpty());
+}
+
+TEST(FeedbackPopover, ARefusalSaysSoAndRetrySendsTheSameEntry)
+{
+    Form form({R"(403:{"error":"forbidden"})", R"(200:{"feedbackId":"f2","uploadURLs":[]})"});
+    QTest::keyClicks(form.popover.messageEdit(), "Please add maps");
+    form.popover.categoryPopUp()->setCurrentIndex(1);
+    QTest::mouseClick(form.popover.submitButton(), Qt::LeftButton);
+    ASSERT_TRUE(form.settled());
+    EXPECT_EQ(form.controller.phase(), Phase::failed);
+    EXPECT_EQ(form.popover.statusLabel()->text(), "The server rejected the feedback (forbidden).");
+    ASSERT_TRUE(form.popover.retryButton()->isVisible());
+    form.popover.messageEdit()->setPlainText("changed behind the failure page");  // Retry sends what failed
+    QTest::mouseClick(form.popover.retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(form.settled());
+    EXPECT_EQ(form.controller.phase(), Phase::finished);
+    const QJsonObject resent = QJsonDocument::fromJson(form.server.requests(2).at(1).body).object();
+    EXPECT_EQ(resent["comments"].toString(), "Please add maps");
+    EXPECT_EQ(resent["feedbackType"].toString(), "FeatureRequest");
+}
+
+TEST(FeedbackPopover, AnUnreadableAnswerOffersNoRetry)
+{
+    Form form({"200:{}"});
+    QTest::keyClicks(form.popover.messageEdit(), "x");
+    QTest::mouseClick(form.popover.submitButton(), Qt::LeftButton);
+    ASSERT_TRUE(form.settled());
+    EXPECT_FALSE(form.popover.retryButton()->isEnabled()) << "the entry may be stored already";
+}
+
+TEST(FeedbackPopover, DroppedFilesAreAttachedAndRemovable)
+{
+    Form form({"200"});
+    const QString dropped = form.file("shot.png", "png");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(dropped), QUrl("https://example.com/not-a-file")});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form.popover, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form.popover, &drop);
+    ASSERT_EQ(form.popover.attachmentList()->attachments().size(), 1);
+    EXPECT_EQ(form.popover.entry().attachments.at(0).path, QFileInfo(dropped).absoluteFilePath());
+    auto* remove = form.popover.attachmentList()->rows().at(0)->findChild<QToolButton*>("removeAttachment");
+    ASSERT_TRUE(remove);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    EXPECT_TRUE(form.popover.attachmentList()->attachments().isEmpty());
+}
+
+TEST(FeedbackPopover, PrefilledFromAReportAndClosingStopsASubmission)
+{
+    Form form({"503"});
+    const QString report = form.file("report/import.log", "rows 1-3 failed");
+    form.popover.prefill(FeedbackCategory::bug, "The import failed", {report});
+    EXPECT_EQ(form.popover.entry().message, "The import failed");
+    EXPECT_EQ(form.popover.entry().category, FeedbackCategory::bug);
+    ASSERT_EQ(form.popover.entry().attachments.size(), 1);
+    QTest::mouseClick(form.popover.submitButton(), Qt::LeftButton);
+    EXPECT_TRUE(form.popover.isSending());
+    form.popover.dismiss();
+    EXPECT_FALSE(form.popover.isVisible());
+    EXPECT_FALSE(form.popover.isSending());
+}
+
+} // namespace
+} // namespace vorn

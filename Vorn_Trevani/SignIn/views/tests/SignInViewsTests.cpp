@@ -1,0 +1,277 @@
+// The sign-in windows as a person uses them, offscreen, against the loopback
+// fake of the backend and the sign-in service.
+
+#include "VornTrevani/Accounts/KeyringBackend.h"
+#include "VornTrevani/ControlsViews/DecorativeViews.h"
+#include "VornTrevani/Platform/NotificationCenter.h"
+#include "VornTrevani/Platform/NotificationNames.h"
+#include "VornTrevani/SignIn/AuthController.h"
+#include "VornTrevani/SignIn/CallableFunctions.h"
+#include "VornTrevani/SignInViews/AccountIdentityView.h"
+#include "VornTrevani/SignInViews/AccountWindow.h"
+#include "VornTrevani/SignInViews/LoginView.h"
+#include "VornTrevani/SignInViews/OnboardingMainButton.h"
+#include "VornTrevani/SignInViews/OnboardingWindow.h"
+#include "VornTrevani/SignInViews/SignInHeader.h"
+#include "VornTrevani/TestSupport/FakeHttpServer.h"
+#include "VornTrevani/TestSupport/TestSupport.h"
+
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+using test::FakeHttpServer;
+using test::processEventsUntil;
+
+// No keyring: the sign-in lasts the run (what a desktop without one gets).
+class NoKeyring final : public KeyringBackend {
+public:
+    KeyringAnswer read(const KeyringItem&) override { return {std::nullopt, "No keyring in these tests."}; }
+    std::string write(const KeyringItem&, const std::string&, const std::string&) override { return "No keyring."; }
+    std::string remove(const KeyringItem&) override { return "No keyring."; }
+};
+
+constexpr const char* mailed = R"(200:{"result":{}})";
+constexpr const char* refused = R"(400:{"error":{"message":"That code is not right.","status":"INVALID_ARGUMENT"}})";
+constexpr const char* link = R"(200:{"result":{"link":"https://auth.example/l?oob=1"}})";
+constexpr const char* session =
+    R"(200:{"result":{"user":{"id":"u-1","email":"ada@example.com","displayName":"Ada"},"idToken":"t","refreshToken":"r"}})";
+
+struct Form {
+    explicit Form(QStringList backendAnswers)
+        : backendServer(std::move(backendAnswers))
+        , authServer({session})
+        , settings(folder.filePath("settings.ini"), QSettings::IniFormat)
+        , backend(backendServer.url("/api"), network)
+        , authFunctions(authServer.url("/auth"), network)
+        , auth(AuthController::Services{&backend, &authFunctions, std::make_shared<NoKeyring>()})
+        , view(auth, backend, &settings)
+    {
+        auth.start();
+        view.resize(380, 540);
+        view.show();
+    }
+    QList<FakeHttpServer::Request> backendRequests(qsizetype count) { return backendServer.requests(count); }
+    void typeCode(const QString& text) { QTest::keyClicks(view.codeField(), text); }
+
+    FakeHttpServer backendServer;
+    FakeHttpServer authServer;
+    QTemporaryDir folder;
+    QSettings settings;
+    QNetworkAccessManager network;
+    CallableFunctions backend;
+    CallableFunctions authFunctions;
+    AuthController auth;
+    LoginView view;
+};
+
+void sendCode(Form& form, const QString& email = QStringLiteral("ada@example.com"))
+{
+    form.view.emailField()->setText(email);
+    QTest::mouseClick(form.view.sendButton(), Qt::LeftButton);
+}
+
+TEST(LoginView, AMalformedAddressSendsNothingAndSaysWhy)
+{
+    Form form({mailed});
+    for (const QString& address : {QStringLiteral("ada@localhost"), QStringLiteral(" ada@example.com")}) {
+        sendCode(form, address);
+        EXPECT_EQ(form.view.errorMessage(), "Invalid email format");
+        EXPECT_EQ(form.view.step(), LoginStep::initial);
+        EXPECT_FALSE(form.view.isLoading());
+    }
+    QTest::qWait(200);
+    EXPECT_TRUE(form.backendServer.requests().isEmpty());
+}
+
+TEST(LoginView, TheSixthCharacterVerifiesAndAFailureShowsInPlace)
+{
+    Form form({mailed, refused, link});
+    sendCode(form, QStringLiteral("Ada@Example.com"));
+    EXPECT_EQ(form.view.sendButton()->text(), "Sending email...");
+    ASSERT_TRUE(processEventsUntil([&] { return form.view.step() == LoginStep::checkEmail; }));
+    const auto sent = form.backendRequests(1).at(0);
+    EXPECT_EQ(sent.path, "/api/sendCodeEmail");
+    EXPECT_EQ(QJsonDocument::fromJson(sent.body).object()["data"].toObject()["email"].toString(), "Ada@Example.com");
+    EXPECT_EQ(form.settings.value("EmailForSignIn").toString(), "Ada@Example.com");
+    EXPECT_EQ(form.auth.loginFlowStatus(), AuthController::LoginFlowStatus::started);
+    EXPECT_TRUE(form.view.sentLine()->text().contains("sent an email to"));
+    EXPECT_EQ(form.view.preferredHeight(), 540);
+
+    form.typeCode("12345");
+    EXPECT_FALSE(form.view.verifyButton()->isEnabled());
+    QTest::qWait(100);
+    EXPECT_EQ(form.backendServer.requests().size(), 1);  // five characters verify nothing
+
+    form.typeCode("6");
+    EXPECT_TRUE(form.view.isLoading());
+    EXPECT_EQ(form.view.loadingMessage(), "Verifying code...");
+    ASSERT_TRUE(processEventsUntil([&] { return !form.view.isLoading(); }));
+    EXPECT_EQ(form.view.errorMessage(), "That code is not right.");
+    EXPECT_EQ(QJsonDocument::fromJson(form.backendRequests(2).at(1).body).object()["data"].toObject()["code"].toString(),
+              "123456");
+
+    // Continue, enabled for exactly six characters, tries again.
+    ASSERT_TRUE(form.view.verifyButton()->isEnabled());
+    QSignalSpy signedIn(&form.auth, &AuthController::completeLoginSucceeded);
+    QTest::mouseClick(form.view.verifyButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return signedIn.count() == 1; }));
+    EXPECT_EQ(form.auth.currentUser()->email, "ada@example.com");
+
+    // A sign-out takes the form back to an empty first step (not "Verifying code..." for ever).
+    form.auth.signOut();
+    EXPECT_EQ(form.view.step(), LoginStep::initial);
+    EXPECT_FALSE(form.view.isLoading());
+    EXPECT_TRUE(form.view.codeField()->text().isEmpty());
+}
+
+TEST(LoginView, APastedLongCodeGoesWholeAndSevenCharactersDisableContinue)
+{
+    Form form({mailed, link});
+    sendCode(form);
+    ASSERT_TRUE(processEventsUntil([&] { return form.view.step() == LoginStep::checkEmail; }));
+    form.view.codeField()->setText("12345678");
+    EXPECT_FALSE(form.view.verifyButton()->isEnabled());
+    const auto verified = form.backendRequests(2).at(1);
+    EXPECT_EQ(QJsonDocument::fromJson(verified.body).object()["data"].toObject()["code"].toString(), "12345678");
+}
+
+TEST(LoginView, ACodeLinkCountsOnlyInTheCodeStep)
+{
+    Form form({mailed, link});
+    const auto postCode = [] {
+        NotificationCenter::shared().post(NotificationNames::loginWithCode(), nullptr,
+                                          {{NotificationKeys::code(), QStringLiteral("654321")}});
+    };
+    postCode();
+    EXPECT_TRUE(form.view.codeField()->text().isEmpty());
+    sendCode(form);
+    ASSERT_TRUE(processEventsUntil([&] { return form.view.step() == LoginStep::checkEmail; }));
+    postCode();
+    EXPECT_EQ(form.view.codeField()->text(), "654321");
+    EXPECT_EQ(form.backendRequests(2).at(1).path, "/api/loginWithCode");
+}
+
+TEST(LoginView, ResendRestsThirtySecondsAcrossAnotherEmail)
+{
+    Form form({mailed, mailed});
+    sendCode(form);
+    ASSERT_TRUE(processEventsUntil([&] { return form.view.step() == LoginStep::checkEmail; }));
+    QTest::mouseClick(form.view.resendButton(), Qt::LeftButton);
+    EXPECT_TRUE(form.view.sentLine()->text().contains("resent an email to"));
+    EXPECT_FALSE(form.view.resendButton()->isEnabled());
+    EXPECT_EQ(form.backendRequests(2).at(1).path, "/api/sendCodeEmail");
+
+    form.typeCode("12");
+    QTest::mouseClick(form.view.anotherEmailButton(), Qt::LeftButton);
+    EXPECT_EQ(form.view.step(), LoginStep::initial);
+    EXPECT_EQ(form.view.codeField()->text(), "12");  // the code field keeps its text
+    EXPECT_FALSE(form.view.resendButton()->isEnabled());
+}
+
+TEST(AccountWindow, OffersTheStoredActionAndKeepsItsTopEdgeWhenItGrows)
+{
+    FakeHttpServer server({mailed});
+    QTemporaryDir folder;
+    QSettings settings(folder.filePath("settings.ini"), QSettings::IniFormat);
+    QNetworkAccessManager network;
+    CallableFunctions backend(server.url("/api"), network);
+    AuthController auth(AuthController::Services{&backend, &backend, std::make_shared<NoKeyring>()});
+
+    AccountWindow fresh(auth, backend, &settings);
+    EXPECT_EQ(fresh.loginView()->onboardingAction(), OnboardingAction::createAccount);
+    EXPECT_EQ(fresh.height(), 520);
+    EXPECT_TRUE(fresh.loginView()->nameField()->isVisibleTo(&fresh));
+
+    settings.setValue("onboardingAction", "login");
+    AccountWindow window(auth, backend, &settings);
+    window.showWindow(true);
+    EXPECT_FALSE(window.loginView()->nameField()->isVisibleTo(&window));
+    EXPECT_EQ(window.size(), QSize(380, 460));
+
+    window.move(200, 100);
+    const QRect before = window.geometry();
+    window.resizeWindow(380, 540);
+    EXPECT_EQ(window.geometry().top(), before.top());
+    EXPECT_EQ(window.geometry().x(), before.x());
+    EXPECT_EQ(window.height(), 540);
+
+    QSignalSpy closed(&window, &AccountWindow::closedByUser);
+    window.close();  // the registry's close is no user's
+    EXPECT_EQ(closed.count(), 0);
+    window.showWindow(true);
+    QWidget& asWidget = window;
+    asWidget.close();
+    EXPECT_EQ(closed.count(), 1);
+}
+
+TEST(OnboardingWindow, ReturnContinuesAndOnlyTheUsersCloseAsksToQuit)
+{
+    OnboardingWindow window;
+    window.showWindow(true);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(window.size(), QSize(380, 450));
+    EXPECT_EQ(window.continueButton()->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(window.continueButton()->objectName(), "OnboardingMainSignInButton");
+    QSignalSpy continued(&window, &OnboardingWindow::continueRequested);
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_EQ(continued.count(), 1);
+
+    QSignalSpy closed(&window, &OnboardingWindow::closedByUser);
+    window.close();
+    EXPECT_EQ(closed.count(), 0);
+    window.showWindow(false);
+    static_cast<QWidget&>(window).close();
+    EXPECT_EQ(closed.count(), 1);
+}
+
+TEST(OnboardingMainButton, ShowsItsSpinnerWhileLoadingAndStillClicks)
+{
+    OnboardingMainButton button("Continue", true);
+    button.show();
+    button.setLoading(true);
+    EXPECT_TRUE(button.spinner()->isVisible());
+    QSignalSpy clicked(&button, &QPushButton::clicked);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(clicked.count(), 1);
+    button.setLoading(false);
+    EXPECT_FALSE(button.spinner()->isVisible());
+}
+
+TEST(SignInHeader, SaysUnknownForAMissingVersion)
+{
+    EXPECT_EQ(SignInHeader::versionLine(QString()), "Version Unknown");
+    EXPECT_EQ(SignInHeader::versionLine("1.4"), "Version 1.4");
+}
+
+TEST(AccountIdentityView, ShowsTheUserOrNothing)
+{
+    AccountIdentityView card;
+    card.show();
+    EXPECT_TRUE(card.nameLabel()->text().isEmpty());
+    EXPECT_FALSE(card.logoutButton()->isVisible());
+    card.configure(SignInUser{"u-1", "ada@example.com", QString()});
+    EXPECT_TRUE(card.nameLabel()->text().isEmpty());  // no display name: an empty line above the address
+    EXPECT_EQ(card.emailLabel()->text(), "ada@example.com");
+    EXPECT_TRUE(card.logoutButton()->isVisible());
+    QSignalSpy logout(&card, &AccountIdentityView::logoutRequested);
+    QTest::mouseClick(card.logoutButton(), Qt::LeftButton);
+    EXPECT_EQ(logout.count(), 1);
+    card.configure(std::nullopt);
+    EXPECT_TRUE(card.emailLabel()->text().isEmpty());
+    EXPECT_FALSE(card.logoutButton()->isVisible());
+}
+
+} // namespace
+} // namespace vorn

@@ -1,0 +1,335 @@
+// The sign-in and feedback road through the whole application, as a person
+// walks it, on a virtual X display (run under xvfb-run with
+// QT_QPA_PLATFORM=xcb), against the loopback fake of the maker's backend.
+//
+// Unconfigured (only "API_BASE_URL" names the fake, no sign-in service):
+// the welcome window opens, the feedback item of a new project is disabled
+// with its reason, and the fake hears nothing.
+//
+// Configured: onboarding → Continue → an address → the mailed code typed →
+// the welcome window; Settings › General shows the user's card, Logout
+// brings onboarding back; signed in again, a new project's feedback item
+// opens the form: two files of one name by the dialog, Submit through a 503
+// to the thanks; a 403 and Retry; and Quit while an upload runs asks first.
+//
+// Each stage's screen is saved to VORN_SCREENSHOTS (signin-road-*.png).
+
+#include "WindowSystemInput.h"
+
+#include "VornTrevani/App/ComposedApplication.h"
+#include "VornTrevani/FeedbackViews/FeedbackAttachmentList.h"
+#include "VornTrevani/FeedbackViews/FeedbackPopover.h"
+#include "VornTrevani/Shell/AppController.h"
+#include "VornTrevani/ShellViews/SettingsPanes.h"
+#include "VornTrevani/ShellViews/SettingsWindow.h"
+#include "VornTrevani/ShellViews/WelcomeControls.h"
+#include "VornTrevani/ShellViews/WelcomeWindow.h"
+#include "VornTrevani/SignInViews/AccountIdentityView.h"
+#include "VornTrevani/SignInViews/AccountWindow.h"
+#include "VornTrevani/SignInViews/LoginView.h"
+#include "VornTrevani/SignInViews/OnboardingMainButton.h"
+#include "VornTrevani/SignInViews/OnboardingWindow.h"
+#include "VornTrevani/TestSupport/FakeHttpServer.h"
+#include "VornTrevani/TestSupport/TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+using namespace vorn::test;
+
+constexpr int uiTimeoutMs = 60000;
+
+constexpr const char* mailed = R"(200:{"result":{}})";
+constexpr const char* link = R"(200:{"result":{"link":"https://auth.example/l?oob=1"}})";
+constexpr const char* session =
+    R"(200:{"result":{"user":{"id":"u-1","email":"ada@example.com","displayName":"Ada Lovelace"},"idToken":"tok","refreshToken":"ref"}})";
+const QString twoUploads = QStringLiteral(
+    R"(200:{"feedbackId":"f1","uploadURLs":[)"
+    R"({"filename":"notes.txt","key":"k1","uploadURL":"http://127.0.0.1:{{port}}/put/1","expiresInSeconds":600},)"
+    R"({"filename":"notes (2).txt","key":"k2","uploadURL":"http://127.0.0.1:{{port}}/put/2","expiresInSeconds":600}]})");
+const QString oneUpload = QStringLiteral(
+    R"(200:{"feedbackId":"f3","uploadURLs":[)"
+    R"({"filename":"big.bin","key":"k3","uploadURL":"http://127.0.0.1:{{port}}/put/3","expiresInSeconds":600}]})");
+
+class SignInRoad : public ::testing::Test {
+protected:
+    void compose(const QStringList& answers, bool withSignIn)
+    {
+        ASSERT_TRUE(home.isValid());
+        for (const char* variable : {"XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+            qputenv(variable, QDir(home.path()).filePath(QString::fromLatin1(variable)).toLocal8Bit());
+        server = std::make_unique<FakeHttpServer>(answers);
+        ASSERT_TRUE(server->isListening());
+        qputenv("API_BASE_URL", server->url("/api").toString().toUtf8());
+        if (withSignIn)
+            qputenv("AUTH_BASE_URL", server->url("/auth").toString().toUtf8());
+        else
+            qunsetenv("AUTH_BASE_URL");
+        setApplicationIdentity(QStringLiteral("test"));
+        application = std::make_unique<ComposedApplication>(*qApp);
+    }
+
+    void TearDown() override
+    {
+        if (application)
+            application->appController().closeAllDocuments();
+        drainEvents();
+        application.reset();
+        server.reset();
+    }
+
+    template <typename Widget>
+    Widget* waitForTopLevel()
+    {
+        Widget* found = nullptr;
+        processEventsUntil([&] { return (found = visibleTopLevel<Widget>()) != nullptr; }, uiTimeoutMs);
+        return found;
+    }
+
+    void screenshot(QWidget* shown, const char* stage)
+    {
+        const QString folder = qEnvironmentVariable("VORN_SCREENSHOTS");
+        if (folder.isEmpty() || !shown)
+            return;
+        processEventsFor(300);
+        QDir().mkpath(folder);
+        const QRect area = shown->frameGeometry();
+        const QPixmap picture = shown->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+        const QString path = folder + QStringLiteral("/signin-road-%1.png").arg(QString::fromUtf8(stage));
+        EXPECT_TRUE(picture.save(path)) << path.toStdString();
+    }
+
+    // The welcome window's Create New Project, then the project's window.
+    QMainWindow* newProject()
+    {
+        auto* welcome = waitForTopLevel<WelcomeWindow>();
+        EXPECT_TRUE(welcome);
+        if (!welcome)
+            return nullptr;
+        QWidget* create = welcome->findChild<WelcomeButton*>();
+        for (WelcomeButton* button : welcome->findChildren<WelcomeButton*>())
+            if (button->accessibleName().contains(QStringLiteral("New Project")) || button->text() == QStringLiteral("Create New Project"))
+                create = button;
+        click(create);
+        QMainWindow* window = nullptr;
+        processEventsUntil([&] { return (window = visibleTopLevel<QMainWindow>()) && window->isActiveWindow(); }, uiTimeoutMs);
+        return window;
+    }
+
+    QToolButton* feedbackItem(QMainWindow* window) const
+    {
+        for (QToolButton* button : window->findChildren<QToolButton*>())
+            if (button->isVisible() && button->accessibleName() == QStringLiteral("Feedback"))
+                return button;
+        return nullptr;
+    }
+
+    void signIn(const char* stagePrefix)
+    {
+        auto* onboarding = waitForTopLevel<OnboardingWindow>();
+        ASSERT_TRUE(onboarding) << "no onboarding window";
+        EXPECT_FALSE(visibleTopLevel<WelcomeWindow>());
+        screenshot(onboarding, QByteArray(stagePrefix).append("1-onboarding").constData());
+        press(onboarding, Qt::Key_Return);
+        auto* account = waitForTopLevel<AccountWindow>();
+        ASSERT_TRUE(account) << "Continue showed no account window";
+        ASSERT_TRUE(processEventsUntil([&] { return !onboarding->isVisible(); }, uiTimeoutMs));
+        LoginView* login = account->loginView();
+        click(login->emailField());
+        press(login->emailField(), Qt::Key_A, Qt::ControlModifier);  // the form keeps the last address
+        type(login->emailField(), QStringLiteral("ada@example.com"));
+        screenshot(account, QByteArray(stagePrefix).append("2-address").constData());
+        click(login->sendButton());
+        ASSERT_TRUE(processEventsUntil([&] { return login->step() == LoginStep::checkEmail; }, uiTimeoutMs))
+            << login->errorMessage().toStdString();
+        click(login->codeField());
+        type(login->codeField(), QStringLiteral("12345"));
+        screenshot(account, QByteArray(stagePrefix).append("3-code").constData());
+        type(login->codeField(), QStringLiteral("6"));
+        auto* welcome = waitForTopLevel<WelcomeWindow>();
+        ASSERT_TRUE(welcome) << "no welcome window after the code: " << login->errorMessage().toStdString();
+        ASSERT_TRUE(processEventsUntil([&] { return !account->isVisible(); }, uiTimeoutMs));
+        screenshot(welcome, QByteArray(stagePrefix).append("4-welcome").constData());
+    }
+
+    // Types `paths` (quoted, as the dialog takes several) into the file
+    // dialog that `gesture` opens.
+    void answerFileDialog(const QStringList& paths, const std::function<void()>& gesture)
+    {
+        bool typed = false;
+        QTimer answer;
+        answer.setInterval(100);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || typed)
+                return;
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name)
+                return;
+            typed = true;
+            QStringList quoted;
+            for (const QString& path : paths)
+                quoted.append(u'"' + path + u'"');
+            name->setFocus();
+            QTest::keyClicks(name, quoted.join(u' '));
+            screenshot(dialog, "8-attach-dialog");
+            press(name, Qt::Key_Return);
+        });
+        answer.start();
+        gesture();
+        ASSERT_TRUE(processEventsUntil([&] { return typed && !QApplication::activeModalWidget(); }, uiTimeoutMs));
+    }
+
+    QTemporaryDir home;
+    std::unique_ptr<FakeHttpServer> server;
+    std::unique_ptr<ComposedApplication> application;
+};
+
+TEST_F(SignInRoad, UnconfiguredOpensOnTheWelcomeWindowAndSendsNothing)
+{
+    compose({"200"}, false);
+    application->launch({});
+    auto* welcome = waitForTopLevel<WelcomeWindow>();
+    ASSERT_TRUE(welcome);
+    EXPECT_FALSE(visibleTopLevel<OnboardingWindow>());
+    screenshot(welcome, "0-unconfigured-welcome");
+    QMainWindow* window = newProject();
+    ASSERT_TRUE(window);
+    QToolButton* feedback = feedbackItem(window);
+    ASSERT_TRUE(feedback);
+    EXPECT_FALSE(feedback->isEnabled());
+    EXPECT_EQ(feedback->toolTip(), QStringLiteral("Feedback needs the maker's service, which this build is not set up for."));
+    screenshot(window, "0-unconfigured-project");
+    processEventsFor(1000);
+    EXPECT_TRUE(server->requests().isEmpty()) << "the fake heard " << server->requests().size() << " requests";
+}
+
+TEST_F(SignInRoad, OnboardingCodeLogoutAndFeedbackThroughTheApplication)
+{
+    compose({mailed, link, session, mailed, link, session,
+                "503", twoUploads, "200", "200",
+                R"(403:{"error":"forbidden"})", R"(200:{"feedbackId":"f2","uploadURLs":[]})",
+                oneUpload, "slow:200"},
+        true);
+    application->launch({});
+    ASSERT_NO_FATAL_FAILURE(signIn(""));
+    const auto& heard = server->requests(3);
+    EXPECT_EQ(heard.at(0).path, "/api/sendCodeEmail");
+    EXPECT_EQ(heard.at(1).path, "/api/loginWithCode");
+    EXPECT_EQ(heard.at(2).path, "/auth/signInWithEmailLink");
+
+    // --- Settings › General holds the card; Logout brings onboarding back.
+    auto* welcome = visibleTopLevel<WelcomeWindow>();
+    press(welcome, Qt::Key_Comma, Qt::ControlModifier);
+    auto* settings = waitForTopLevel<SettingsWindow>();
+    ASSERT_TRUE(settings);
+    auto* card = settings->findChild<AccountIdentityView*>();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->nameLabel()->text(), "Ada Lovelace");
+    EXPECT_EQ(card->emailLabel()->text(), "ada@example.com");
+    screenshot(settings, "5-settings-card");
+    click(card->logoutButton());
+    ASSERT_TRUE(waitForTopLevel<OnboardingWindow>()) << "no onboarding after Logout";
+    EXPECT_FALSE(settings->isVisible());
+    ASSERT_NO_FATAL_FAILURE(signIn("6-again-"));
+
+    // --- Feedback: two files of one name by the dialog, a 503, then thanks.
+    QMainWindow* window = newProject();
+    ASSERT_TRUE(window);
+    QToolButton* feedback = feedbackItem(window);
+    ASSERT_TRUE(feedback && feedback->isEnabled());
+    click(feedback);
+    auto* popover = waitForTopLevel<FeedbackPopover>();
+    ASSERT_TRUE(popover);
+    ASSERT_TRUE(QDir(home.path()).mkpath("a") && QDir(home.path()).mkpath("b"));
+    const QString first = writeTestFile(home, QStringLiteral("a/notes.txt"), "first notes");
+    const QString second = writeTestFile(home, QStringLiteral("b/notes.txt"), "second notes");
+    ASSERT_NO_FATAL_FAILURE(answerFileDialog({first}, [&] { click(popover->attachButton()); }));
+    ASSERT_NO_FATAL_FAILURE(answerFileDialog({second}, [&] { click(popover->attachButton()); }));
+    ASSERT_EQ(popover->attachmentList()->attachments().size(), 2);
+    click(popover->messageEdit());
+    type(popover->messageEdit(), QStringLiteral("The grid froze"));
+    screenshot(popover, "7-feedback-form");
+    click(popover->submitButton());
+    screenshot(popover, "9-sending");
+    ASSERT_TRUE(processEventsUntil([&] { return popover->doneButton()->isVisible(); }, uiTimeoutMs))
+        << popover->statusLabel()->text().toStdString();
+    screenshot(popover, "10-thanks");
+    const auto& sent = server->requests(10);
+    EXPECT_EQ(sent.at(6).path, "/api/submit-feedback");
+    EXPECT_EQ(sent.at(7).path, "/api/submit-feedback");  // after the 503
+    const QJsonArray files = QJsonDocument::fromJson(sent.at(7).body).object()["attachments"].toArray();
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(files.at(1).toObject()["filename"].toString(), "notes (2).txt");
+    click(popover->doneButton());
+    ASSERT_TRUE(processEventsUntil([&] { return !popover->isVisible(); }, uiTimeoutMs));
+
+    // --- A 403 says so; Retry sends it again.
+    click(feedback);
+    ASSERT_TRUE(processEventsUntil([&] { return popover->isVisible(); }, uiTimeoutMs));
+    click(popover->messageEdit());
+    type(popover->messageEdit(), QStringLiteral("Please add maps"));
+    click(popover->submitButton());
+    ASSERT_TRUE(processEventsUntil([&] { return popover->retryButton()->isVisible(); }, uiTimeoutMs));
+    EXPECT_EQ(popover->statusLabel()->text(), "The server rejected the feedback (forbidden).");
+    screenshot(popover, "11-refused");
+    click(popover->retryButton());
+    ASSERT_TRUE(processEventsUntil([&] { return popover->doneButton()->isVisible(); }, uiTimeoutMs));
+    screenshot(popover, "12-retried");
+    click(popover->doneButton());
+
+    // --- Quitting while a file uploads asks first; staying keeps it going.
+    click(feedback);
+    ASSERT_TRUE(processEventsUntil([&] { return popover->isVisible(); }, uiTimeoutMs));
+    const QString big = writeTestFile(home, QStringLiteral("big.bin"), QByteArray(256 * 1024, 'x'));
+    ASSERT_NO_FATAL_FAILURE(answerFileDialog({big}, [&] { click(popover->attachButton()); }));
+    click(popover->messageEdit());
+    type(popover->messageEdit(), QStringLiteral("With a log"));
+    click(popover->submitButton());
+    ASSERT_TRUE(processEventsUntil([&] { return server->requests().size() >= 14; }, uiTimeoutMs));
+    ASSERT_TRUE(popover->isSending());
+    bool asked = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!alert || !alert->isVisible() || asked)
+            return;
+        asked = true;
+        EXPECT_EQ(alert->text(), "Feedback is being uploaded.");
+        screenshot(alert, "13-quit-during-upload");
+        for (QAbstractButton* button : alert->buttons())
+            if (button->text() == QStringLiteral("Keep Uploading"))
+                button->click();
+    });
+    answer.start(100);
+    // Back in the project's window (the form stays open beside it), Ctrl+Q.
+    window->activateWindow();
+    ASSERT_TRUE(processEventsUntil([&] { return window->isActiveWindow(); }, uiTimeoutMs));
+    press(window, Qt::Key_Q, Qt::ControlModifier);
+    ASSERT_TRUE(processEventsUntil([&] { return asked && !QApplication::activeModalWidget(); }, uiTimeoutMs));
+    EXPECT_TRUE(popover->isSending()) << "staying keeps the upload going";
+    EXPECT_TRUE(window->isVisible());
+    popover->dismiss();
+}
+
+} // namespace
+} // namespace vorn
