@@ -45,17 +45,64 @@ CanvasSurface::CanvasSurface(Document& document, CanvasZoomController* zoom, QWi
     m_band->hide();
     connect(&document, &Document::itemsChanged, this, &CanvasSurface::reconcile);
     connect(&document, &Document::selectionManagerChanged, this, &CanvasSurface::showSelection);
+    reconcile();
+    setZoomController(zoom);
+}
+
+void CanvasSurface::setZoomController(CanvasZoomController* zoom)
+{
+    if (m_zoom)
+        disconnect(m_zoom, nullptr, this, nullptr);
+    m_zoom = zoom;
     if (m_zoom)
         connect(m_zoom, &CanvasZoomController::zoomLevelChanged, this, &CanvasSurface::applyZoom);
-    reconcile();
     applyZoom();
+    if (m_laidOut)
+        centerOn(m_zoom ? m_zoom->canvasCenter : QPointF(surfaceExtent / 2, surfaceExtent / 2));
+}
+
+CanvasZoomController* CanvasSurface::zoomController() const
+{
+    return m_zoom;
+}
+
+void CanvasSurface::storeCenter()
+{
+    if (m_zoom && m_laidOut)
+        m_zoom->canvasCenter = visibleCanvasRect().center();
+}
+
+void CanvasSurface::resizeEvent(QResizeEvent* event)
+{
+    QGraphicsView::resizeEvent(event);
+    if (m_laidOut || viewport()->width() <= 1)
+        return;
+    m_laidOut = true;
     centerOn(m_zoom ? m_zoom->canvasCenter : QPointF(surfaceExtent / 2, surfaceExtent / 2));
+}
+
+void CanvasSurface::scrollContentsBy(int dx, int dy)
+{
+    QGraphicsView::scrollContentsBy(dx, dy);
+    storeCenter();
+}
+
+void CanvasSurface::revealElement(const Uuid& id)
+{
+    CanvasElementItem* target = element(id);
+    if (!target || !m_document)
+        return;
+    centerOn(target->frame().center());
+    target->setZValue(m_document->nextZOrder());
+    select({id});
+    commitGeometry();
 }
 
 void CanvasSurface::applyZoom()
 {
     const double scale = (m_zoom ? m_zoom->zoomLevel() : 100) / 100.0;
-    setTransform(QTransform::fromScale(scale, scale));
+    if (transform().m11() != scale)
+        setTransform(QTransform::fromScale(scale, scale));
 }
 
 CanvasElementItem* CanvasSurface::element(const Uuid& id) const
