@@ -17,6 +17,7 @@
 
 #include "VornTrevani/App/ComposedApplication.h"
 #include "VornTrevani/Canvas/CanvasZoomController.h"
+#include "VornTrevani/CanvasViews/CanvasElementItem.h"
 #include "VornTrevani/CanvasViews/CanvasViewController.h"
 #include "VornTrevani/CanvasViews/ZoomControls.h"
 #include "VornTrevani/Document/DataFrame.h"
@@ -112,6 +113,19 @@ protected:
         return placed;
     }
     QPoint onScreen(QPointF canvasPoint) const { return canvas()->mapFromScene(canvasPoint); }
+    // A canvas point on screen where the frame's own card is the front one
+    // (cards overlap); none when it is covered everywhere.
+    std::optional<QPointF> uncoveredPointOf(const DataFrame& frame) const
+    {
+        const QRectF rect = frame.rect();
+        const QRectF visible = canvas()->visibleCanvasRect();
+        for (double y = rect.top() + 10; y < rect.bottom(); y += 20)
+            for (double x = rect.left() + 10; x < rect.right(); x += 20)
+                if (const CanvasElementItem* front = canvas()->elementAt(QPointF(x, y));
+                    front && front->id() == frame.id() && visible.adjusted(20, 20, -20, -20).contains(QPointF(x, y)))
+                    return QPointF(x, y);
+        return std::nullopt;
+    }
 
     void answerFileDialog(const QString& path, const std::function<void()>& gesture, const char* stage)
     {
@@ -225,9 +239,12 @@ TEST_F(CanvasRoad, TenFramesArrangedZoomedTiledSavedAndReopened)
     const int zoomed = zoom->zoomLevel();
     screenshot("2-zoomed-out");
 
-    // --- A frame's card dragged 300 points down and right with the mouse.
+    // --- The front card dragged 300 points down and right with the mouse.
     const auto frames = document()->frames();
-    const std::shared_ptr<DataFrame> dragged = frames[3];
+    std::shared_ptr<DataFrame> dragged = frames.front();
+    for (const auto& frame : frames)
+        if (!frame->isHidden() && frame->zOrder() > dragged->zOrder())
+            dragged = frame;
     const QRectF before = dragged->rect();
     const QPoint from = onScreen(before.center());
     const QPoint to = onScreen(before.center() + QPointF(300, 300));
@@ -248,21 +265,33 @@ TEST_F(CanvasRoad, TenFramesArrangedZoomedTiledSavedAndReopened)
     screenshot("3-dragged");
 
     // --- Two frames tiled from their menus' Resize submenu.
-    const std::shared_ptr<DataFrame> left = frames[0], right = frames[1];
-    ASSERT_NO_FATAL_FAILURE(chooseFromMenuAt(left->rect().center(),
+    const std::shared_ptr<DataFrame> left = dragged, right = frames[frames.size() / 2];
+    ASSERT_NE(left, right);
+    ASSERT_TRUE(uncoveredPointOf(*left));
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenuAt(*uncoveredPointOf(*left),
         {QStringLiteral("Resize"), QStringLiteral("Tile to left")}, "4-resize-menu"));
     const QRectF visible = canvas()->visibleCanvasRect();
     EXPECT_LT(left->rect().center().x(), visible.center().x()) << "the left half";
     EXPECT_GT(left->rect().width(), visible.width() / 3);
-    ASSERT_NO_FATAL_FAILURE(chooseFromMenuAt(right->rect().center(),
+    ASSERT_TRUE(uncoveredPointOf(*right)) << "the right frame shows somewhere";
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenuAt(*uncoveredPointOf(*right),
         {QStringLiteral("Resize"), QStringLiteral("Tile to right")}, "5-resize-menu-right"));
     EXPECT_GT(right->rect().center().x(), visible.center().x()) << "the right half";
     EXPECT_GT(right->zOrder(), left->zOrder()) << "placed last, in front";
     screenshot("6-tiled");
 
-    // --- The background's menu offers New Source, which opens the picker.
-    QPointF background = visible.topLeft() + QPointF(4, 4);
-    click(canvas()->viewport(), onScreen(background), Qt::RightButton);
+    // --- One step out (Ctrl+-) shows background around the tiles; its menu
+    // offers New Source, which opens the source picker.
+    press(canvas(), Qt::Key_Minus, Qt::ControlModifier);
+    ASSERT_TRUE(processEventsUntil([&] { return zoom->zoomLevel() < zoomed; }, uiTimeoutMs));
+    std::optional<QPointF> background;
+    const QRectF wider = canvas()->visibleCanvasRect().adjusted(40, 40, -40, -40);
+    for (double y = wider.top(); y < wider.bottom() && !background; y += 40)
+        for (double x = wider.left(); x < wider.right() && !background; x += 40)
+            if (!canvas()->elementAt(QPointF(x, y)))
+                background = QPointF(x, y);
+    ASSERT_TRUE(background) << "no background on screen";
+    click(canvas()->viewport(), onScreen(*background), Qt::RightButton);
     QMenu* menu = openedPopup(uiTimeoutMs);
     ASSERT_TRUE(menu) << "no background menu";
     screenshot("7-background-menu");
@@ -271,12 +300,16 @@ TEST_F(CanvasRoad, TenFramesArrangedZoomedTiledSavedAndReopened)
     ASSERT_TRUE(processEventsUntil([&] { return (picker = QApplication::activeModalWidget()) && picker->isVisible(); },
         uiTimeoutMs)) << "New Source showed no picker";
     screenshot("8-source-picker");
-    picker->close();
+    press(picker, Qt::Key_Escape);
     ASSERT_TRUE(processEventsUntil([&] { return !QApplication::activeModalWidget(); }, uiTimeoutMs));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, uiTimeoutMs));
+    canvas()->setFocus();
 
     // --- Save, close, open again: the arrangement comes back.
     const std::map<Uuid, Placed> arranged = placements();
     const QPointF center = canvas()->visibleCanvasRect().center();
+    const int savedZoom = zoom->zoomLevel();
     answerFileDialog(projectPath, [&] { press(canvas(), Qt::Key_S, Qt::ControlModifier); }, "9-save-dialog");
     ASSERT_TRUE(QFileInfo::exists(projectPath)) << "the project was written";
     ASSERT_TRUE(application->appController().closeDocument(*document()));
@@ -298,7 +331,7 @@ TEST_F(CanvasRoad, TenFramesArrangedZoomedTiledSavedAndReopened)
         EXPECT_EQ(reopened.at(id).zOrder, placed.zOrder);
         ASSERT_TRUE(canvas()->element(id));
     }
-    EXPECT_EQ(zoomController(*document())->zoomLevel(), zoomed);
+    EXPECT_EQ(zoomController(*document())->zoomLevel(), savedZoom);
     ASSERT_TRUE(processEventsUntil(
         [&] { return QLineF(canvas()->visibleCanvasRect().center(), center).length() < 40; }, uiTimeoutMs))
         << "the centre came back";
