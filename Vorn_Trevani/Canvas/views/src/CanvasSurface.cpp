@@ -12,7 +12,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QPainter>
 #include <QPalette>
+#include <QPixmap>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -36,6 +38,18 @@ CanvasSurface::CanvasSurface(Document& document, CanvasZoomController* zoom, QWi
     setTransformationAnchor(QGraphicsView::AnchorViewCenter);
     setResizeAnchor(QGraphicsView::AnchorViewCenter);
     setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
+    // The dot grid: one 24-point tile as the scene's background brush, so
+    // that it scales with the zoom and costs one cached pixmap.
+    QPixmap tile(24, 24);
+    tile.fill(palette().color(QPalette::Base));
+    {
+        QPainter painter(&tile);
+        QColor dot = palette().color(QPalette::Text);
+        dot.setAlphaF(0.18);
+        painter.fillRect(QRectF(11, 11, 2, 2), dot);
+    }
+    setBackgroundBrush(QBrush(tile));
+    setCacheMode(QGraphicsView::CacheBackground);
     m_band = scene->addRect(QRectF());
     QColor fill = palette().color(QPalette::Highlight);
     fill.setAlphaF(0.15);
