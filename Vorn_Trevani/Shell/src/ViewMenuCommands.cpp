@@ -1,6 +1,10 @@
 #include "VornTrevani/Shell/ViewMenuCommands.h"
 
+#include "VornTrevani/Canvas/CanvasZoomController.h"
+#include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentCanvas.h"
+#include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/Window/ToolbarActions.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
@@ -86,6 +90,94 @@ bool showSidebarSection(Document& document, SidebarSectionType section)
 bool isSidebarSectionShown(const Document& document, SidebarSectionType section)
 {
     return isSidebarShown(document) && document.layoutManager()->sidebarSection() == section;
+}
+
+bool canZoomCanvas(const Document& document)
+{
+    const DocumentTabBarManager* tabs = tabBarManager(document);
+    return zoomController(document) && (!tabs || !tabs->selectedTab());
+}
+
+bool zoomCanvasIn(Document& document)
+{
+    CanvasZoomController* zoom = zoomController(document);
+    if (!canZoomCanvas(document) || !zoom->canZoomIn())
+        return false;
+    zoom->zoomIn();
+    return true;
+}
+
+bool zoomCanvasOut(Document& document)
+{
+    CanvasZoomController* zoom = zoomController(document);
+    if (!canZoomCanvas(document) || !zoom->canZoomOut())
+        return false;
+    zoom->zoomOut();
+    return true;
+}
+
+bool zoomCanvasToActualSize(Document& document)
+{
+    if (!canZoomCanvas(document))
+        return false;
+    zoomController(document)->setZoomLevel(100);
+    return true;
+}
+
+bool canOpenInCanvas(const Document& document)
+{
+    const DocumentTabBarManager* tabs = tabBarManager(document);
+    return tabs && tabs->selectedTab();
+}
+
+bool openInCanvas(Document& document)
+{
+    DocumentTabBarManager* tabs = tabBarManager(document);
+    if (!tabs || !tabs->selectedTab())
+        return false;
+    const Uuid id = tabs->selectedTab()->id();
+    tabs->setSelectedTab(nullptr);
+    // The window shows the canvas on a later turn; reveal after that.
+    QPointer<Document> guard(&document);
+    postToMain(&document, [guard, id] {
+        if (guard)
+            if (DocumentCanvas* canvas = guard->canvas())
+                canvas->revealElement(id);
+    });
+    return true;
+}
+
+namespace {
+
+std::vector<std::shared_ptr<DataFrame>> selectedCanvasFrames(const Document& document)
+{
+    std::vector<std::shared_ptr<DataFrame>> frames;
+    if (!std::holds_alternative<CanvasItemsSelection>(document.selectionManager().selection))
+        return frames;
+    const std::set<Uuid> ids = document.selectionManager().selectedItemIds();
+    for (const DocumentItemPtr& item : document.items())
+        if (ids.count(item->id()))
+            if (auto frame = std::dynamic_pointer_cast<DataFrame>(item))
+                frames.push_back(frame);
+    return frames;
+}
+
+} // namespace
+
+bool canOpenInTab(const Document& document)
+{
+    const DocumentTabBarManager* tabs = tabBarManager(document);
+    return tabs && !tabs->selectedTab() && !selectedCanvasFrames(document).empty();
+}
+
+bool openInTab(Document& document)
+{
+    DocumentTabBarManager* tabs = tabBarManager(document);
+    if (!canOpenInTab(document))
+        return false;
+    for (const std::shared_ptr<DataFrame>& frame : selectedCanvasFrames(document))
+        tabs->addTab(DocumentTabBarItem::frame(*frame));
+    return true;
 }
 
 } // namespace vorn

@@ -3,11 +3,13 @@
 
 #include "ShellTestSupport.h"
 
+#include "VornTrevani/Canvas/CanvasZoomController.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/Platform/NotificationNames.h"
 #include "VornTrevani/Shell/FrameMenuCommands.h"
 #include "VornTrevani/Shell/ViewMenuCommands.h"
+#include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
 using namespace vorn;
@@ -142,4 +144,51 @@ TEST_F(MenuCommandsTest, PreviousAndNextTabStepThroughTheTabsWithTheCanvasAtBoth
         EXPECT_TRUE(step.step(*document));
         EXPECT_EQ(selectedTabName(), QString::fromLatin1(step.selected));
     }
+}
+
+TEST_F(MenuCommandsTest, ZoomStepsTheCanvasOnlyWhileItShows)
+{
+    // A project with the canvas's zoom state, as the application makes them.
+    Document project({}, DocumentFeatures{{}, {CanvasZoomController::managerType(), DocumentTabBarAdapter::managerType()}});
+    auto frame = DataFrame::make(&project, flowFrame("orders"), QRectF(0, 0, 100, 100));
+    project.itemsManager()->insertItem({frame}, false);
+    CanvasZoomController* zoom = zoomController(project);
+    ASSERT_TRUE(zoom);
+    const struct {
+        int from;
+        bool (*command)(Document&);
+        bool acts;
+        int level;
+    } cases[] = {
+        {110, zoomCanvasIn, true, 125},
+        {110, zoomCanvasOut, true, 100},
+        {30, zoomCanvasOut, true, 25},
+        {25, zoomCanvasOut, false, 25},
+        {400, zoomCanvasIn, false, 400},
+        {250, zoomCanvasToActualSize, true, 100},
+    };
+    for (const auto& step : cases) {
+        zoom->setZoomLevel(step.from);
+        EXPECT_EQ(step.command(project), step.acts) << step.from;
+        EXPECT_EQ(zoom->zoomLevel(), step.level) << step.from;
+    }
+    tabBarManager(project)->addTab(DocumentTabBarItem::frame(*frame));
+    EXPECT_FALSE(canZoomCanvas(project)) << "a tab shows: the canvas is not on screen";
+    EXPECT_FALSE(zoomCanvasIn(project));
+    EXPECT_FALSE(canZoomCanvas(*document)) << "a project without the canvas's zoom state";
+}
+
+TEST_F(MenuCommandsTest, OpenInTabAndOpenInCanvasMoveBetweenTheCanvasAndTabs)
+{
+    EXPECT_FALSE(canOpenInTab(*document)) << "nothing selected on the canvas";
+    EXPECT_FALSE(openInCanvas(*document)) << "the canvas already shows: the menu beeps";
+    selectOnCanvas({frames[0]->id(), frames[2]->id()});
+    ASSERT_TRUE(canOpenInTab(*document));
+    EXPECT_TRUE(openInTab(*document));
+    EXPECT_EQ(tabs().tabs().size(), 2);
+    ASSERT_TRUE(tabs().selectedTab());
+    EXPECT_FALSE(canOpenInTab(*document)) << "a tab shows";
+    ASSERT_TRUE(canOpenInCanvas(*document));
+    EXPECT_TRUE(openInCanvas(*document));
+    EXPECT_EQ(selectedTabName(), "canvas");
 }

@@ -12,7 +12,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QPainter>
 #include <QPalette>
+#include <QPixmap>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -36,6 +38,18 @@ CanvasSurface::CanvasSurface(Document& document, CanvasZoomController* zoom, QWi
     setTransformationAnchor(QGraphicsView::AnchorViewCenter);
     setResizeAnchor(QGraphicsView::AnchorViewCenter);
     setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
+    // The dot grid: one 24-point tile as the scene's background brush, so
+    // that it scales with the zoom and costs one cached pixmap.
+    QPixmap tile(24, 24);
+    tile.fill(palette().color(QPalette::Base));
+    {
+        QPainter painter(&tile);
+        QColor dot = palette().color(QPalette::Text);
+        dot.setAlphaF(0.18);
+        painter.fillRect(QRectF(11, 11, 2, 2), dot);
+    }
+    setBackgroundBrush(QBrush(tile));
+    setCacheMode(QGraphicsView::CacheBackground);
     m_band = scene->addRect(QRectF());
     QColor fill = palette().color(QPalette::Highlight);
     fill.setAlphaF(0.15);
@@ -45,17 +59,64 @@ CanvasSurface::CanvasSurface(Document& document, CanvasZoomController* zoom, QWi
     m_band->hide();
     connect(&document, &Document::itemsChanged, this, &CanvasSurface::reconcile);
     connect(&document, &Document::selectionManagerChanged, this, &CanvasSurface::showSelection);
+    reconcile();
+    setZoomController(zoom);
+}
+
+void CanvasSurface::setZoomController(CanvasZoomController* zoom)
+{
+    if (m_zoom)
+        disconnect(m_zoom, nullptr, this, nullptr);
+    m_zoom = zoom;
     if (m_zoom)
         connect(m_zoom, &CanvasZoomController::zoomLevelChanged, this, &CanvasSurface::applyZoom);
-    reconcile();
     applyZoom();
+    if (m_laidOut)
+        centerOn(m_zoom ? m_zoom->canvasCenter : QPointF(surfaceExtent / 2, surfaceExtent / 2));
+}
+
+CanvasZoomController* CanvasSurface::zoomController() const
+{
+    return m_zoom;
+}
+
+void CanvasSurface::storeCenter()
+{
+    if (m_zoom && m_laidOut)
+        m_zoom->canvasCenter = visibleCanvasRect().center();
+}
+
+void CanvasSurface::resizeEvent(QResizeEvent* event)
+{
+    QGraphicsView::resizeEvent(event);
+    if (m_laidOut || viewport()->width() <= 1)
+        return;
+    m_laidOut = true;
     centerOn(m_zoom ? m_zoom->canvasCenter : QPointF(surfaceExtent / 2, surfaceExtent / 2));
+}
+
+void CanvasSurface::scrollContentsBy(int dx, int dy)
+{
+    QGraphicsView::scrollContentsBy(dx, dy);
+    storeCenter();
+}
+
+void CanvasSurface::revealElement(const Uuid& id)
+{
+    CanvasElementItem* target = element(id);
+    if (!target || !m_document)
+        return;
+    centerOn(target->frame().center());
+    target->setZValue(m_document->nextZOrder());
+    select({id});
+    commitGeometry();
 }
 
 void CanvasSurface::applyZoom()
 {
     const double scale = (m_zoom ? m_zoom->zoomLevel() : 100) / 100.0;
-    setTransform(QTransform::fromScale(scale, scale));
+    if (transform().m11() != scale)
+        setTransform(QTransform::fromScale(scale, scale));
 }
 
 CanvasElementItem* CanvasSurface::element(const Uuid& id) const

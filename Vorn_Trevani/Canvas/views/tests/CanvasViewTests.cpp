@@ -1,18 +1,29 @@
-// The canvas as the document and a person meet it: the controller is the
-// document's canvas while it lives, says where items are and where new ones
-// go, and its surface draws the visible items as cards, again whenever the
-// items change.
+// The canvas as the document window holds it: the controller is the
+// document's canvas while it lives and says where elements are and where new
+// items go; the view follows the document's zoom state (a read project
+// replaces it), offers its context menus (the background's New Source, a
+// frame's own menu with the canvas's Resize submenu), answers the Edit
+// commands on its selection, and turns a frame dropped against another into
+// the Union or Join sheet's request.
 
 #include "DocumentTestSupport.h"
 
+#include "VornTrevani/Canvas/CanvasZoomController.h"
+#include "VornTrevani/CanvasViews/CanvasElementItem.h"
 #include "VornTrevani/CanvasViews/CanvasViewController.h"
+#include "VornTrevani/CanvasViews/EmptyCanvasMessage.h"
+#include "VornTrevani/CanvasViews/ZoomControls.h"
+#include "VornTrevani/ColumnOps/TransformSheetRequests.h"
+#include "VornTrevani/ColumnOpsViews/FrameContextMenu.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
-#include "VornTrevani/TestSupport/WidgetTest.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
+#include "VornTrevani/Import/ImportSheetRequests.h"
 
 #include <QApplication>
-#include <QImage>
-#include <QPalette>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -23,98 +34,188 @@ namespace {
 
 using namespace vorn::test;
 
+QAction* actionTitled(const QMenu& menu, const QString& title)
+{
+    for (QAction* action : menu.actions())
+        if (action->text() == title)
+            return action;
+    return nullptr;
+}
+
 struct Canvas {
     RecordingEnvironment environment;
-    Document document{environment.services()};
-    std::shared_ptr<DataFrame> shown = DataFrame::make(&document, flowFrame("orders"), QRectF(0, 0, 400, 200));
-    std::shared_ptr<DataFrame> hidden = DataFrame::make(&document, flowFrame("draft"), QRectF(0, 400, 400, 200));
+    Document document{environment.services(), DocumentFeatures{{}, {CanvasZoomController::managerType()}}};
+    std::shared_ptr<DataFrame> shown = DataFrame::make(&document, flowFrame("orders"), QRectF(4000, 4000, 600, 400));
+    std::shared_ptr<DataFrame> beside = DataFrame::make(&document, flowFrame("customers"), QRectF(4800, 4000, 600, 400));
+    std::shared_ptr<DataFrame> hidden = DataFrame::make(&document, flowFrame("draft"), QRectF(4000, 4600, 400, 200));
+    std::unique_ptr<CanvasViewController> controller;
 
-    Canvas() { hidden->setHidden(true); }
-};
-
-// Counts the paints a widget receives.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    Canvas()
     {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
+        hidden->setHidden(true);
+        document.setItems({shown, beside, hidden});
+        zoomController(document)->canvasCenter = QPointF(4700, 4200);
+        controller = std::make_unique<CanvasViewController>(document);
+        view().resize(1400, 900);
+        view().show();
+        QApplication::processEvents();
+    }
+    ~Canvas() { delete controller->canvasView(); }
+
+    CanvasView& view() const { return *controller->canvasView(); }
+    QPoint viewportPoint(QPointF canvasPoint) const { return view().mapFromScene(canvasPoint); }
+    void select(std::set<Uuid> ids)
+    {
+        document.updateSelectionManager([&](DocumentSelectionManager& manager) { manager.select(ids); });
     }
 };
 
 TEST(CanvasView, TheControllerIsTheDocumentsCanvasForItsLifeOnly)
 {
-    Canvas f;
+    RecordingEnvironment environment;
+    Document document(environment.services());
     {
-        CanvasViewController controller(f.document);
+        CanvasViewController controller(document);
         std::unique_ptr<CanvasView> view(controller.canvasView());
-        EXPECT_EQ(f.document.canvas(), &controller);
+        EXPECT_EQ(document.canvas(), &controller);
+        EXPECT_EQ(canvasViewController(document), &controller);
         EXPECT_EQ(view->objectName(), "CanvasView");
+        EXPECT_TRUE(view->inherits("vorn::CanvasView")) << "the layout manager knows the canvas by its class";
         EXPECT_EQ(view->focusPolicy(), Qt::StrongFocus) << "the canvas takes the keyboard";
+        EXPECT_EQ(view->zoomControls(), nullptr) << "no zoom state, no zoom controls";
+        EXPECT_EQ(controller.visibleContentRect(), QRectF(4300, 4550, 1400, 900))
+            << "never shown (a tab shows): new items go about the stored centre";
     }
-    EXPECT_EQ(f.document.canvas(), nullptr);
+    EXPECT_EQ(document.canvas(), nullptr);
 }
 
-TEST(CanvasView, ElementsAreTheVisibleItemsAtTheirRectangles)
+TEST(CanvasView, ElementsAreTheVisibleItemsAtTheirRectanglesAndNewItemsGoOnScreen)
 {
     Canvas f;
-    f.document.setItems({f.shown, f.hidden});
-    CanvasViewController controller(f.document);
-    std::unique_ptr<CanvasView> view(controller.canvasView());
-
-    EXPECT_EQ(controller.elementRect(f.shown->id()), std::optional<QRectF>(QRectF(0, 0, 400, 200)));
-    EXPECT_EQ(controller.elementRect(f.hidden->id()), std::nullopt) << "a hidden item has no element";
-    EXPECT_EQ(controller.elementRect(Uuid::random()), std::nullopt);
+    EXPECT_EQ(f.controller->elementRect(f.shown->id()), std::optional<QRectF>(QRectF(4000, 4000, 600, 400)));
+    EXPECT_EQ(f.controller->elementRect(f.hidden->id()), std::nullopt) << "a hidden item has no element";
+    EXPECT_EQ(f.controller->elementRect(Uuid::random()), std::nullopt);
+    // The stored centre applies at the first layout; new items go where the
+    // person looks, in at least 1400 by 900.
+    const QRectF area = f.controller->visibleContentRect();
+    EXPECT_NEAR(area.center().x(), 4700, 2);
+    EXPECT_NEAR(area.center().y(), 4200, 2);
+    EXPECT_GE(area.width(), 1400);
+    EXPECT_GE(area.height(), 900);
+    zoomController(f.document)->setZoomLevel(50);
+    EXPECT_NEAR(f.controller->visibleContentRect().width(), f.view().viewport()->width() * 2, 2)
+        << "at 50 % the screen holds twice its width";
+    zoomController(f.document)->setZoomLevel(100);
+    f.view().centerOn(0, 0);
+    EXPECT_EQ(f.controller->visibleContentRect().topLeft(), QPointF(0, 0)) << "new items stay on the surface";
 }
 
-TEST(CanvasView, NewItemsGoIntoAtLeastTheDefaultAreaOrTheViewsOwn)
+TEST(CanvasView, FollowsTheZoomStateAReadProjectBrings)
 {
     Canvas f;
-    CanvasViewController controller(f.document);
-    std::unique_ptr<CanvasView> view(controller.canvasView());
-    view->resize(300, 200);
-    EXPECT_EQ(controller.visibleContentRect(), QRectF(0, 0, 1400, 900));
-    // The surface draws at half scale: a large view shows twice its size.
-    view->resize(1000, 600);
-    EXPECT_EQ(controller.visibleContentRect(), QRectF(0, 0, 2000, 1200));
+    ASSERT_NE(f.view().zoomControls(), nullptr);
+    EXPECT_FALSE(f.view().emptyMessage()->isVisible()) << "frames are on the canvas";
+    zoomController(f.document)->setZoomLevel(200);
+    EXPECT_DOUBLE_EQ(f.view().transform().m11(), 2.0);
+    EXPECT_EQ(f.view().zoomControls()->levelButton()->text(), "200%");
+
+    CanvasZoomController* before = zoomController(f.document);
+    zoomController(f.document)->setZoomLevel(100);
+    const QByteArray saved = f.document.projectData();
+    zoomController(f.document)->setZoomLevel(200);
+    f.document.readProject(saved);
+    ASSERT_NE(zoomController(f.document), before) << "the test needs a replaced zoom state";
+    ASSERT_NE(zoomController(f.document), nullptr);
+    EXPECT_EQ(f.view().zoomController(), zoomController(f.document));
+    EXPECT_DOUBLE_EQ(f.view().transform().m11(), 1.0) << "the new state's level";
+    zoomController(f.document)->zoomOut();
+    EXPECT_DOUBLE_EQ(f.view().transform().m11(), 0.75) << "the preset below";
+    EXPECT_EQ(f.view().zoomControls()->levelButton()->text(), "75%") << "the controls follow the new state";
+
+    // Scrolling writes the centre that is saved with the project.
+    f.view().centerOn(3000, 3500);
+    EXPECT_NEAR(zoomController(f.document)->canvasCenter.x(), 3000, 2);
+    EXPECT_NEAR(zoomController(f.document)->canvasCenter.y(), 3500, 2);
 }
 
-TEST(CanvasView, DrawsAVisibleItemsCardAndNoHiddenOne)
+TEST(CanvasView, TheBackgroundMenuOpensTheSourcePickerAndPasteWaits)
 {
     Canvas f;
-    f.document.setItems({f.shown, f.hidden});
-    CanvasViewController controller(f.document);
-    std::unique_ptr<CanvasView> view(controller.canvasView());
-    view->resize(500, 500);
-    const QImage picture = view->grab().toImage();
-    const QColor card = view->palette().color(QPalette::Window);
-    const QColor surface = view->palette().color(QPalette::Base);
-    ASSERT_NE(card, surface) << "the test tells the card from the surface by colour";
-    // (0, 0, 400, 200) is drawn at (24, 24) in half size; the hidden item's
-    // card would stand below it at (24, 224).
-    EXPECT_EQ(picture.pixelColor(200, 110), card);
-    EXPECT_EQ(picture.pixelColor(200, 310), surface);
-    EXPECT_GT(distinctColours(picture), 2) << "the dots, the card, its border and its name";
+    std::unique_ptr<QMenu> menu(f.view().contextMenuAt(f.viewportPoint(QPointF(6000, 6000))));
+    ASSERT_TRUE(menu);
+    QAction* newSource = actionTitled(*menu, "New Source");
+    ASSERT_TRUE(newSource);
+    EXPECT_FALSE(newSource->isEnabled()) << "no window presents the picker";
+    ASSERT_TRUE(actionTitled(*menu, "Paste"));
+    EXPECT_FALSE(actionTitled(*menu, "Paste")->isEnabled());
+
+    f.document.sheetsManager()->setPresentableTypes({typeid(SourceImportItem)});
+    menu.reset(f.view().contextMenuAt(f.viewportPoint(QPointF(6000, 6000))));
+    actionTitled(*menu, "New Source")->trigger();
+    EXPECT_TRUE(f.document.sheetsManager()->openRequest<SourceImportItem>());
 }
 
-TEST(CanvasView, RepaintsWhenTheItemsChange)
+TEST(CanvasView, AFramesMenuSelectsItAndItsResizeSubmenuPlacesIt)
 {
     Canvas f;
-    CanvasViewController controller(f.document);
-    std::unique_ptr<CanvasView> view(controller.canvasView());
-    view->resize(500, 500);
-    view->show();
-    QApplication::processEvents();
-    PaintCounter counter;
-    view->installEventFilter(&counter);
-    f.document.setItems({f.shown});
-    QApplication::processEvents();
-    EXPECT_GT(counter.paints, 0);
-    EXPECT_EQ(view->grab().toImage().pixelColor(200, 110), view->palette().color(QPalette::Window));
+    std::unique_ptr<QMenu> menu(f.view().contextMenuAt(f.viewportPoint(QPointF(4300, 4200))));
+    auto* frameMenu = dynamic_cast<FrameContextMenu*>(menu.get());
+    ASSERT_TRUE(frameMenu) << "a frame's card offers the frame's menu";
+    EXPECT_EQ(f.document.selectionManager().selectedItemIds(), std::set<Uuid>{f.shown->id()});
+    ASSERT_TRUE(frameMenu->resizeAction());
+    ASSERT_TRUE(frameMenu->resizeAction()->menu());
+    EXPECT_TRUE(frameMenu->resizeAction()->isEnabled());
+    QAction* maximize = actionTitled(*frameMenu->resizeAction()->menu(), "Maximize");
+    ASSERT_TRUE(maximize);
+    maximize->trigger();
+    const QRectF visible = f.view().visibleCanvasRect();
+    EXPECT_TRUE(visible.adjusted(-1, -1, 1, 1).contains(f.shown->rect())) << "fills what is on screen";
+    EXPECT_GT(f.shown->rect().width(), 600);
+    EXPECT_TRUE(f.document.isEdited());
+}
+
+TEST(CanvasView, EditCommandsActOnTheCanvasSelection)
+{
+    Canvas f;
+    EXPECT_FALSE(f.view().canPerform(EditCommand::delete_)) << "nothing selected";
+    EXPECT_FALSE(f.view().respondsTo(EditCommand::copy)) << "copying canvas items comes with the pasteboard";
+    f.view().perform(EditCommand::selectAll);
+    EXPECT_EQ(f.document.selectionManager().selectedItemIds(), (std::set<Uuid>{f.shown->id(), f.beside->id()}))
+        << "the visible elements only";
+
+    f.select({f.shown->id()});
+    ASSERT_TRUE(f.view().canPerform(EditCommand::duplicate));
+    f.view().perform(EditCommand::duplicate);
+    EXPECT_EQ(f.document.items().size(), 4u);
+
+    f.select({f.beside->id()});
+    f.view().perform(EditCommand::delete_);
+    EXPECT_EQ(f.document.item(f.beside->id()), nullptr);
+    EXPECT_EQ(f.controller->elementRect(f.beside->id()), std::nullopt) << "its card leaves with it";
+    f.document.undoManager().undo();
+    EXPECT_NE(f.controller->elementRect(f.beside->id()), std::nullopt) << "and comes back with the undo";
+}
+
+TEST(CanvasView, AFrameDroppedBesideAnotherAsksForTheJoinSheet)
+{
+    Canvas f;
+    f.document.sheetsManager()->setPresentableTypes({typeid(UnionItem), typeid(JoinItem)});
+    const auto send = [&](QEvent::Type type, QPointF canvasPoint, Qt::MouseButtons buttons) {
+        const QPointF local = f.view().mapFromScene(canvasPoint);
+        QMouseEvent event(type, local, f.view().viewport()->mapToGlobal(local),
+            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(f.view().viewport(), &event);
+    };
+    // The right frame is dragged to 10 points right of the left one.
+    send(QEvent::MouseButtonPress, QPointF(5100, 4200), Qt::LeftButton);
+    send(QEvent::MouseMove, QPointF(5000, 4200), Qt::LeftButton);
+    send(QEvent::MouseMove, QPointF(4910, 4200), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, QPointF(4910, 4200), Qt::NoButton);
+    const auto join = f.document.sheetsManager()->openRequest<JoinItem>();
+    ASSERT_TRUE(join);
+    EXPECT_EQ(join->frameIdA, f.shown->id()) << "the left frame is A";
+    EXPECT_EQ(join->frameIdB, f.beside->id());
+    EXPECT_FALSE(f.document.sheetsManager()->openRequest<UnionItem>());
 }
 
 } // namespace

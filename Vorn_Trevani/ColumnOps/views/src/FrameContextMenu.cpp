@@ -114,13 +114,29 @@ FrameContextMenu::FrameContextMenu(Document& document, DataFrame& targetFrame, s
         sheets.request(ExportItem(frame->id()));
     });
     addSeparator();
-    if (isCanvas)
-        addAction(tr("Resize"))->setEnabled(false); // the canvas's sizes come with the canvas
+    if (isCanvas) {
+        // Disabled until the canvas gives its own submenu (setResizeMenu).
+        m_resize = addAction(tr("Resize"));
+        m_resize->setEnabled(false);
+    }
     m_delete = addAction(tr("Delete"));
     connect(m_delete, &QAction::triggered, this, [guard, targets] {
         if (guard)
             deleteFrames(*guard, targets);
     });
+}
+
+void FrameContextMenu::setResizeMenu(QMenu* resize)
+{
+    resize->setParent(this, resize->windowFlags());
+    if (m_resize) {
+        QAction* shown = insertMenu(m_resize, resize);
+        removeAction(m_resize);
+        delete m_resize;
+        m_resize = shown;
+    } else {
+        m_resize = insertMenu(m_delete, resize);
+    }
 }
 
 void FrameContextMenu::addSheetEntries(Document& document)

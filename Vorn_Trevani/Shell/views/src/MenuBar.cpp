@@ -382,6 +382,40 @@ const std::map<QString, EntryBuilder>& builtEntries()
                     [](const Document&) { return true; })
                     ->setShortcuts(QKeySequence::NextChild);
             }},
+        {QStringLiteral("Open in Tab"),
+            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
+                addProjectCommand(menu, MenuBar::tr("Open in Tab"), keys(Qt::CTRL | Qt::Key_T), window, services,
+                    openInTab, canOpenInTab);
+            }},
+        {QStringLiteral("Open in Canvas"),
+            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
+                addProjectCommand(menu, MenuBar::tr("Open in Canvas"), keys(Qt::CTRL | Qt::Key_B), window, services,
+                    openInCanvas, canOpenInCanvas);
+            }},
+        {QStringLiteral("Zoom In"),
+            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
+                addProjectCommand(menu, MenuBar::tr("Zoom In"),
+                    standardKeys(QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Plus)), window, services,
+                    zoomCanvasIn, canZoomCanvas)
+                    ->setObjectName(QStringLiteral("ViewMenuZoomInMenuButton"));
+            }},
+        {QStringLiteral("Zoom Out"),
+            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
+                addProjectCommand(menu, MenuBar::tr("Zoom Out"),
+                    standardKeys(QKeySequence::ZoomOut, QKeySequence(Qt::CTRL | Qt::Key_Minus)), window, services,
+                    zoomCanvasOut, canZoomCanvas)
+                    ->setObjectName(QStringLiteral("ViewMenuZoomOutMenuButton"));
+            }},
+        {QStringLiteral("Zoom"),
+            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
+                auto* zoom = new ValidatedMenu(MenuBar::tr("Zoom"), window, &menu);
+                menu.addMenu(zoom);
+                // Its item's shortcut works while the submenu is shut.
+                menu.addRefresh([zoom] { zoom->validate(); });
+                addProjectCommand(*zoom, MenuBar::tr("Actual Size"), keys(Qt::CTRL | Qt::Key_0), window, services,
+                    zoomCanvasToActualSize, canZoomCanvas)
+                    ->setObjectName(QStringLiteral("ViewMenuZoomActualSizeMenuButton"));
+            }},
         {QStringLiteral("Show Sidebar"),
             [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
                 // Control-Command-S of the other platform.

@@ -33,6 +33,9 @@ public:
     virtual void addElements(const std::vector<DocumentItemPtr>& items, bool autoFocus) = 0;
     // Removes the elements with these ids.
     virtual void removeElements(const std::vector<Uuid>& ids) = 0;
+    // Scrolls the element of an item into the middle of what is visible,
+    // selects it alone and brings it to the front (Open in Canvas).
+    virtual void revealElement(const Uuid& itemId) { (void)itemId; }
     // Redraws the connection views.
     virtual void refreshConnections() = 0;
     // Starts the data-transfer animation of a connection's view (data flows

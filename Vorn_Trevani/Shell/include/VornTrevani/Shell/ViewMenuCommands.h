@@ -15,6 +15,13 @@
 // indicators do. Each answers false (the menu beeps) when the window has no
 // sidebar.
 //
+// View > Zoom In, Zoom Out and Zoom › Actual Size step the canvas's zoom to
+// the neighbouring preset or 100 %, while the canvas shows (no tab
+// selected); they answer false at the end of the range. Open in Canvas
+// leaves the selected tab for the canvas and, once the canvas is shown,
+// reveals that tab's item there (centred, selected, in front). Open in Tab
+// opens a tab for each selected frame on the canvas, the last one selected.
+//
 // Main thread only.
 
 #include "VornTrevani/Document/DocumentLayoutManager.h"
@@ -32,5 +39,14 @@ bool toggleSidebarPane(Document& document);
 bool showSidebarSection(Document& document, SidebarSectionType section);
 // True when the sidebar is open on `section`.
 [[nodiscard]] bool isSidebarSectionShown(const Document& document, SidebarSectionType section);
+
+[[nodiscard]] bool canZoomCanvas(const Document& document);
+bool zoomCanvasIn(Document& document);
+bool zoomCanvasOut(Document& document);
+bool zoomCanvasToActualSize(Document& document);
+[[nodiscard]] bool canOpenInCanvas(const Document& document);
+bool openInCanvas(Document& document);
+[[nodiscard]] bool canOpenInTab(const Document& document);
+bool openInTab(Document& document);
 
 } // namespace vorn

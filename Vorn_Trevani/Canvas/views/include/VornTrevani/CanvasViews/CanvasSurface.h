@@ -44,6 +44,18 @@ public:
 
     explicit CanvasSurface(Document& document, CanvasZoomController* zoom = nullptr, QWidget* parent = nullptr);
 
+    // The zoom state the surface follows and writes its centre into; a read
+    // project brings a new one. Its level and centre apply at once (or at the
+    // first layout, before the surface has a size).
+    void setZoomController(CanvasZoomController* zoom);
+    [[nodiscard]] CanvasZoomController* zoomController() const;
+    // Writes the canvas point in the middle of what is visible into the zoom
+    // state (saved with the project). Nothing before the first layout.
+    void storeCenter();
+    // Whether the surface has had its first size (before, what is visible
+    // means nothing yet: the stored centre stands for it).
+    [[nodiscard]] bool isLaidOut() const noexcept { return m_laidOut; }
+
     [[nodiscard]] CanvasElementItem* element(const Uuid& id) const;
     [[nodiscard]] std::vector<CanvasElementItem*> elements() const;
     // While Space is held the drag tool pans the canvas (open hand) and
@@ -64,6 +76,11 @@ public:
     // The scale that shows every card with a 20-point margin, centred on
     // them; nothing without cards. The zoom controller's level follows.
     void zoomToFit();
+    // Scrolls the element into the middle of what is visible, selects it
+    // alone and brings it to the front (saved). Nothing for an id without a card.
+    void revealElement(const Uuid& id);
+    // The card under a canvas point, front-most first; none on the background.
+    [[nodiscard]] CanvasElementItem* elementAt(QPointF scenePoint) const;
 
 signals:
     // Dropping a dragged frame against another: open the Union or Join sheet.
@@ -78,11 +95,12 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     enum class Gesture { none, pressed, moving, resizing, band };
 
-    [[nodiscard]] CanvasElementItem* elementAt(QPointF scenePoint) const;
     [[nodiscard]] std::optional<ResizableEdge> resizeEdgeAt(const CanvasElementItem& element, QPointF scenePoint) const;
     [[nodiscard]] std::set<Uuid> selectedIds() const;
     void select(const std::set<Uuid>& ids);
@@ -108,6 +126,9 @@ private:
     SelectionTool m_tool = SelectionTool::select;
     QPoint m_panFrom; // viewport pixels, while panning
     bool m_panning = false;
+    // False until the surface first has a size: the stored centre is applied
+    // then, and no centre is written before.
+    bool m_laidOut = false;
 };
 
 } // namespace vorn

@@ -51,6 +51,10 @@ public:
     [[nodiscard]] QAction* dropAllOccurrencesAction() const noexcept { return m_dropAll; }
     [[nodiscard]] QAction* exportAction() const noexcept { return m_export; }
     [[nodiscard]] QAction* deleteAction() const noexcept { return m_delete; }
+    // The canvas's "Resize" submenu for this frame, in place of the disabled
+    // entry of a frame header's menu; the menu takes it.
+    void setResizeMenu(QMenu* resize);
+    [[nodiscard]] QAction* resizeAction() const noexcept { return m_resize; }
 
 private:
     void addSheetEntries(Document& document);
@@ -72,6 +76,7 @@ private:
     QAction* m_dropAll = nullptr;
     QAction* m_export = nullptr;
     QAction* m_delete = nullptr;
+    QAction* m_resize = nullptr;
 };
 
 } // namespace vorn

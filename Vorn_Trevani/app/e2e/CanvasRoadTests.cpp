@@ -1,0 +1,342 @@
+// The canvas through the whole application, as a person walks it, on a
+// virtual X display (run under xvfb-run with QT_QPA_PLATFORM=xcb): a project
+// of ten CSV frames; View > Open in Canvas (Ctrl+B) leaves the frame's tab
+// for the canvas; the zoom controls' Fit shows every frame, Ctrl+- steps the
+// zoom out; a frame's card is dragged with the mouse; two frames are tiled
+// to the left and right halves from their menus' Resize submenu; the
+// background's menu offers New Source; the project is saved (Ctrl+S),
+// closed and opened again: each frame's rectangle and stacking, the zoom and
+// the centre come back.
+//
+// Every gesture is an input event sent to the application's windows; the
+// test reads the document. At each stage the screen under the window is
+// saved to VORN_SCREENSHOTS for a person to look at.
+
+#include "PipelineTestSupport.h"
+#include "WindowSystemInput.h"
+
+#include "VornTrevani/App/ComposedApplication.h"
+#include "VornTrevani/Canvas/CanvasZoomController.h"
+#include "VornTrevani/CanvasViews/CanvasElementItem.h"
+#include "VornTrevani/CanvasViews/CanvasViewController.h"
+#include "VornTrevani/CanvasViews/ZoomControls.h"
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/DocumentActions/LocalFileSources.h"
+#include "VornTrevani/Shell/AppController.h"
+#include "VornTrevani/ShellViews/WelcomeWindow.h"
+#include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
+#include "VornTrevani/Tabs/DocumentTabBarManager.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace vorn {
+namespace {
+
+using namespace vorn::test;
+
+constexpr int computeTimeoutMs = 120000;
+constexpr int uiTimeoutMs = 60000;
+constexpr int frameCount = 10;
+
+struct Placed {
+    QRectF rect;
+    double zOrder = 0;
+};
+
+class CanvasRoad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        for (const char* variable : {"XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+            qputenv(variable, QDir(home.path()).filePath(QString::fromLatin1(variable)).toLocal8Bit());
+        for (int i = 0; i < frameCount; ++i)
+            paths << writeTestFile(home, QStringLiteral("table%1.csv").arg(i),
+                QByteArray("id,city,amount\n1,Oslo,") + QByteArray::number(i) + "\n2,Rome,6\n3,Lima,9\n");
+        projectPath = QDir(home.path()).filePath(QStringLiteral("canvas.vornproj"));
+        setApplicationIdentity(QStringLiteral("test"));
+        application = std::make_unique<ComposedApplication>(*qApp);
+        QObject::connect(&alerts, &QTimer::timeout, [] {
+            if (auto* alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); alert && alert->isVisible()) {
+                ADD_FAILURE() << "unexpected alert: " << alert->text().toStdString();
+                alert->reject();
+            }
+        });
+        alerts.start(200);
+    }
+
+    void TearDown() override
+    {
+        if (application)
+            application->appController().closeAllDocuments();
+        drainEvents();
+        application.reset();
+    }
+
+    Document* document() const
+    {
+        const auto& documents = application->appController().documents();
+        return documents.empty() ? nullptr : documents.front();
+    }
+    CanvasView* canvas() const { return window ? window->findChild<CanvasView*>() : nullptr; }
+    void takeWindow()
+    {
+        ASSERT_TRUE(processEventsUntil([&] { return (window = visibleTopLevel<QMainWindow>()) && canvas(); }, uiTimeoutMs));
+        window->resize(1400, 860);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window, uiTimeoutMs));
+    }
+    std::map<Uuid, Placed> placements() const
+    {
+        std::map<Uuid, Placed> placed;
+        for (const auto& frame : document()->frames())
+            if (!frame->isHidden())
+                placed[frame->id()] = {frame->rect(), frame->zOrder()};
+        return placed;
+    }
+    QPoint onScreen(QPointF canvasPoint) const { return canvas()->mapFromScene(canvasPoint); }
+    // A canvas point on screen where the frame's own card is the front one
+    // (cards overlap); none when it is covered everywhere.
+    std::optional<QPointF> uncoveredPointOf(const DataFrame& frame) const
+    {
+        const QRectF rect = frame.rect();
+        const QRectF visible = canvas()->visibleCanvasRect();
+        for (double y = rect.top() + 10; y < rect.bottom(); y += 20)
+            for (double x = rect.left() + 10; x < rect.right(); x += 20)
+                if (const CanvasElementItem* front = canvas()->elementAt(QPointF(x, y));
+                    front && front->id() == frame.id() && visible.adjusted(20, 20, -20, -20).contains(QPointF(x, y)))
+                    return QPointF(x, y);
+        return std::nullopt;
+    }
+
+    void answerFileDialog(const QString& path, const std::function<void()>& gesture, const char* stage)
+    {
+        bool typed = false;
+        QTimer answer;
+        answer.setInterval(100);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name)
+                return;
+            if (!typed) {
+                typed = true;
+                name->setFocus();
+                press(name, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(name, path);
+                screenshot(stage);
+            }
+            press(name, Qt::Key_Return);
+        });
+        answer.start();
+        gesture();
+        ASSERT_TRUE(processEventsUntil([&] { return typed && !QApplication::activeModalWidget(); }, uiTimeoutMs))
+            << "the file dialog did not show or did not take " << path.toStdString();
+    }
+
+    // The card's menu opened with a right-click at its middle; `entries`
+    // chosen from it and its submenus with the keys.
+    void chooseFromMenuAt(QPointF canvasPoint, const QStringList& entries, const char* stage)
+    {
+        click(canvas()->viewport(), onScreen(canvasPoint), Qt::RightButton);
+        QMenu* menu = openedPopup(uiTimeoutMs);
+        ASSERT_TRUE(menu) << "no context menu";
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            if (i + 1 == entries.size())
+                screenshot(stage);
+            ASSERT_TRUE(chooseWithKeys(menu, entries[i])) << entries[i].toStdString() << " missing or disabled";
+            if (i + 1 < entries.size()) {
+                QMenu* submenu = openedPopup(uiTimeoutMs, menu);
+                ASSERT_TRUE(submenu) << entries[i].toStdString() << " opened no submenu";
+                menu = submenu;
+            }
+        }
+        drainEvents();
+    }
+
+    void screenshot(const char* stage)
+    {
+        const QString folder = qEnvironmentVariable("VORN_SCREENSHOTS");
+        if (folder.isEmpty())
+            return;
+        drainEvents();
+        QWidget* shown = window ? static_cast<QWidget*>(window.data()) : QApplication::activeWindow();
+        if (!shown)
+            return;
+        QDir().mkpath(folder);
+        const QRect area = shown->frameGeometry();
+        const QPixmap picture = shown->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+        EXPECT_TRUE(picture.save(folder + QStringLiteral("/canvas-road-%1.png").arg(QString::fromUtf8(stage))));
+    }
+
+    QTemporaryDir home;
+    QStringList paths;
+    QString projectPath;
+    std::unique_ptr<ComposedApplication> application;
+    QTimer alerts;
+    QPointer<QMainWindow> window;
+};
+
+TEST_F(CanvasRoad, TenFramesArrangedZoomedTiledSavedAndReopened)
+{
+    application->launch({});
+    bool opened = false;
+    application->appController().openDocument(paths.first(), true,
+        [&](Document* made, bool, std::optional<OpenFailure> failure) { opened = made && !failure; });
+    ASSERT_TRUE(processEventsUntil([&] { return opened; }, uiTimeoutMs));
+    ASSERT_NO_FATAL_FAILURE(takeWindow());
+    addLocalFileSources(*document(), paths.mid(1));
+    ASSERT_TRUE(processEventsUntil([&] { return document()->frames().size() == frameCount; }, computeTimeoutMs));
+
+    // --- View > Open in Canvas (Ctrl+B) from the frame's tab.
+    DocumentTabBarManager* tabs = tabBarManager(*document());
+    ASSERT_TRUE(tabs);
+    if (!tabs->selectedTab())
+        tabs->addTab(DocumentTabBarItem::frame(*document()->frames().front()));
+    ASSERT_TRUE(processEventsUntil([&] { return !canvas()->isVisible(); }, uiTimeoutMs)) << "a tab shows";
+    press(window, Qt::Key_B, Qt::ControlModifier);
+    ASSERT_TRUE(processEventsUntil([&] { return canvas()->isVisible() && !tabs->selectedTab(); }, uiTimeoutMs))
+        << "Open in Canvas did not show the canvas";
+    ASSERT_TRUE(processEventsUntil([&] { return canvas()->elements().size() == size_t(frameCount); }, uiTimeoutMs));
+    const auto revealed = document()->selectionManager().selectedItemIds();
+    EXPECT_EQ(revealed.size(), 1u) << "the tab's frame is revealed and selected";
+    screenshot("0-open-in-canvas");
+
+    // --- The zoom controls' Fit, then Ctrl+- one preset out.
+    CanvasZoomController* zoom = zoomController(*document());
+    ASSERT_TRUE(zoom);
+    ASSERT_TRUE(canvas()->zoomControls());
+    click(canvas()->zoomControls()->fitButton());
+    drainEvents();
+    QRectF all;
+    for (const auto& [id, placed] : placements())
+        all = all.united(placed.rect);
+    EXPECT_TRUE(canvas()->visibleCanvasRect().adjusted(-2, -2, 2, 2).contains(all)) << "Fit shows every frame";
+    screenshot("1-fit");
+    const int fitted = zoom->zoomLevel();
+    press(canvas(), Qt::Key_Minus, Qt::ControlModifier);
+    ASSERT_TRUE(processEventsUntil([&] { return zoom->zoomLevel() < fitted; }, uiTimeoutMs)) << "Ctrl+- did not zoom out";
+    const int zoomed = zoom->zoomLevel();
+    screenshot("2-zoomed-out");
+
+    // --- The front card dragged 300 points down and right with the mouse.
+    const auto frames = document()->frames();
+    std::shared_ptr<DataFrame> dragged = frames.front();
+    for (const auto& frame : frames)
+        if (!frame->isHidden() && frame->zOrder() > dragged->zOrder())
+            dragged = frame;
+    const QRectF before = dragged->rect();
+    const QPoint from = onScreen(before.center());
+    const QPoint to = onScreen(before.center() + QPointF(300, 300));
+    QWindow* handle = windowOf(canvas());
+    QTest::mousePress(handle, Qt::LeftButton, {}, inWindow(canvas()->viewport(), from));
+    for (int step = 1; step <= 6; ++step)
+        QTest::mouseMove(handle, inWindow(canvas()->viewport(), from + (to - from) * step / 6));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, inWindow(canvas()->viewport(), to));
+    ASSERT_TRUE(processEventsUntil([&] { return dragged->rect() != before; }, uiTimeoutMs)) << "the drag moved nothing";
+    // Within a screen pixel or two at this zoom.
+    EXPECT_NEAR(dragged->rect().x() - before.x(), 300, 8);
+    EXPECT_NEAR(dragged->rect().y() - before.y(), 300, 8);
+    EXPECT_EQ(dragged->rect().size(), before.size());
+    EXPECT_TRUE(document()->isEdited()) << "a finished drag is a change to save";
+    if (QWidget* modal = QApplication::activeModalWidget())
+        modal->close(); // a drop that met another frame asks to combine them
+    drainEvents();
+    screenshot("3-dragged");
+
+    // --- Two frames tiled from their menus' Resize submenu.
+    const std::shared_ptr<DataFrame> left = dragged, right = frames[frames.size() / 2];
+    ASSERT_NE(left, right);
+    ASSERT_TRUE(uncoveredPointOf(*left));
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenuAt(*uncoveredPointOf(*left),
+        {QStringLiteral("Resize"), QStringLiteral("Tile to left")}, "4-resize-menu"));
+    const QRectF visible = canvas()->visibleCanvasRect();
+    EXPECT_LT(left->rect().center().x(), visible.center().x()) << "the left half";
+    EXPECT_GT(left->rect().width(), visible.width() / 3);
+    ASSERT_TRUE(uncoveredPointOf(*right)) << "the right frame shows somewhere";
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenuAt(*uncoveredPointOf(*right),
+        {QStringLiteral("Resize"), QStringLiteral("Tile to right")}, "5-resize-menu-right"));
+    EXPECT_GT(right->rect().center().x(), visible.center().x()) << "the right half";
+    EXPECT_GT(right->zOrder(), left->zOrder()) << "placed last, in front";
+    screenshot("6-tiled");
+
+    // --- One step out (Ctrl+-) shows background around the tiles; its menu
+    // offers New Source, which opens the source picker.
+    press(canvas(), Qt::Key_Minus, Qt::ControlModifier);
+    ASSERT_TRUE(processEventsUntil([&] { return zoom->zoomLevel() < zoomed; }, uiTimeoutMs));
+    std::optional<QPointF> background;
+    const QRectF wider = canvas()->visibleCanvasRect().adjusted(40, 40, -40, -40);
+    for (double y = wider.top(); y < wider.bottom() && !background; y += 40)
+        for (double x = wider.left(); x < wider.right() && !background; x += 40)
+            if (!canvas()->elementAt(QPointF(x, y)))
+                background = QPointF(x, y);
+    ASSERT_TRUE(background) << "no background on screen";
+    click(canvas()->viewport(), onScreen(*background), Qt::RightButton);
+    QMenu* menu = openedPopup(uiTimeoutMs);
+    ASSERT_TRUE(menu) << "no background menu";
+    screenshot("7-background-menu");
+    ASSERT_TRUE(chooseWithKeys(menu, QStringLiteral("New Source")));
+    QWidget* picker = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (picker = QApplication::activeModalWidget()) && picker->isVisible(); },
+        uiTimeoutMs)) << "New Source showed no picker";
+    screenshot("8-source-picker");
+    press(picker, Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([&] { return !QApplication::activeModalWidget(); }, uiTimeoutMs));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, uiTimeoutMs));
+    canvas()->setFocus();
+
+    // --- Save, close, open again: the arrangement comes back.
+    const std::map<Uuid, Placed> arranged = placements();
+    const QPointF center = canvas()->visibleCanvasRect().center();
+    const int savedZoom = zoom->zoomLevel();
+    answerFileDialog(projectPath, [&] { press(canvas(), Qt::Key_S, Qt::ControlModifier); }, "9-save-dialog");
+    ASSERT_TRUE(QFileInfo::exists(projectPath)) << "the project was written";
+    ASSERT_TRUE(application->appController().closeDocument(*document()));
+    ASSERT_TRUE(processEventsUntil([&] { return !document(); }, uiTimeoutMs));
+    window.clear();
+    WelcomeWindow* welcome = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (welcome = visibleTopLevel<WelcomeWindow>()); }, uiTimeoutMs));
+    welcome->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(welcome, uiTimeoutMs));
+    answerFileDialog(projectPath, [&] { press(welcome, Qt::Key_O, Qt::ControlModifier); }, "10-open-dialog");
+    ASSERT_NO_FATAL_FAILURE(takeWindow());
+    ASSERT_TRUE(processEventsUntil([&] { return document()->frames().size() == frameCount; }, computeTimeoutMs));
+    ASSERT_TRUE(processEventsUntil([&] { return canvas()->isVisible(); }, uiTimeoutMs)) << "the canvas was left showing";
+    const std::map<Uuid, Placed> reopened = placements();
+    ASSERT_EQ(reopened.size(), arranged.size());
+    for (const auto& [id, placed] : arranged) {
+        ASSERT_TRUE(reopened.count(id));
+        EXPECT_EQ(reopened.at(id).rect, placed.rect);
+        EXPECT_EQ(reopened.at(id).zOrder, placed.zOrder);
+        ASSERT_TRUE(canvas()->element(id));
+    }
+    EXPECT_EQ(zoomController(*document())->zoomLevel(), savedZoom);
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return QLineF(canvas()->visibleCanvasRect().center(), center).length() < 40; }, uiTimeoutMs))
+        << "the centre came back";
+    screenshot("11-reopened");
+}
+
+} // namespace
+} // namespace vorn
