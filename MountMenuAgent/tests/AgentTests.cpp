@@ -42,6 +42,10 @@ struct PathCase {
     const char* local; // below ~/s3; nullptr: refused
 };
 
+// The case's link names its test, the same in every build (the default
+// printer would show the pointers' bytes).
+void PrintTo(const PathCase& c, std::ostream* out) { *out << c.link; }
+
 class LinkPaths : public ::testing::TestWithParam<PathCase> {};
 
 TEST_P(LinkPaths, LeadBelowTheHomeFoldersS3Link)

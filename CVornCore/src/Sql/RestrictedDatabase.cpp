@@ -5,10 +5,18 @@
 #include "CVornCore/Sql/SqlQuoting.h"
 
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string_view>
 #include <utility>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace cvorn {
 
@@ -31,14 +39,56 @@ DuckDatabase openDatabase(const std::string& temporaryDirectory)
     }
 }
 
+constexpr std::string_view directoryPrefix = "vorn-query-";
+
+// The process a directory named "vorn-query-<pid>-XXXXXX" belongs to, if
+// the name is one.
+std::optional<pid_t> ownerOf(std::string_view name)
+{
+    if (!name.starts_with(directoryPrefix))
+        return std::nullopt;
+    name.remove_prefix(directoryPrefix.size());
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
+    if (error != std::errc() || pid <= 0 || end == name.data() || end == name.data() + name.size() || *end != '-')
+        return std::nullopt;
+    return pid;
+}
+
 } // namespace
 
-// mkdtemp makes the directory for this user only.
+void removeQueryDirectoriesOfEndedProcesses(const std::filesystem::path& base) noexcept
+{
+    std::error_code error;
+    std::filesystem::directory_iterator entries(base, error);
+    if (error)
+        return;
+    for (const auto& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        const std::optional<pid_t> owner = ownerOf(name);
+        if (!owner || *owner == ::getpid())
+            continue;
+        struct stat status {};
+        if (::lstat(entry.path().c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::getuid())
+            continue;
+        if (::kill(*owner, 0) == 0 || errno != ESRCH)
+            continue;
+        std::error_code ignored;
+        std::filesystem::remove_all(entry.path(), ignored);
+    }
+}
+
+// mkdtemp makes the directory for this user only. The name carries the
+// process id, so that a later process can tell whose it is.
 RestrictedDatabase::TemporaryDirectory::TemporaryDirectory()
 {
     std::error_code error;
     const std::filesystem::path base = std::filesystem::temp_directory_path(error);
-    std::string pattern = ((error ? std::filesystem::path("/tmp") : base) / "vorn-query-XXXXXX").string();
+    const std::filesystem::path folder = error ? std::filesystem::path("/tmp") : base;
+    static std::once_flag swept;
+    std::call_once(swept, [&folder] { removeQueryDirectoriesOfEndedProcesses(folder); });
+    std::string pattern
+        = (folder / (std::string(directoryPrefix) + std::to_string(::getpid()) + "-XXXXXX")).string();
     if (!::mkdtemp(pattern.data()))
         throw EngineFailure(errorcode::internalError,
             std::string("The temporary directory of the query database cannot be made: ") + std::strerror(errno));

@@ -3,6 +3,11 @@
 
 #include "Support/FrameQueryTestSupport.h"
 
+#include <fstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace cvorn;
 using namespace cvorn::testing;
 
@@ -63,6 +68,34 @@ TEST_F(RestrictedDatabaseTest, EachDatabaseSpillsIntoItsOwnDirectoryRemovedWithI
         EXPECT_EQ(moved.connect().query("SELECT 1").int64(0, 0), 1);
     }
     EXPECT_FALSE(std::filesystem::exists(first));
+}
+
+TEST_F(RestrictedDatabaseTest, DirectoriesOfEndedProcessesAreRemovedAndNoOthers)
+{
+    // A process id that has surely ended: a child that exits at once.
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ASSERT_GT(ended, 0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+
+    const auto make = [this](const std::string& name) {
+        std::filesystem::create_directories(path(name) + "/spill");
+        std::ofstream(path(name) + "/spill/part") << "spilled";
+        return path(name);
+    };
+    const std::string ofEnded = make("vorn-query-" + std::to_string(ended) + "-aB3xYz");
+    const std::string ofThisProcess = make("vorn-query-" + std::to_string(::getpid()) + "-aB3xYz");
+    const std::string withoutProcess = make("vorn-query-aB3xYz");
+    const std::string otherName = make("other-" + std::to_string(ended) + "-aB3xYz");
+    const std::string aFile = path("vorn-query-" + std::to_string(ended) + "-file");
+    std::ofstream(aFile) << "not a directory";
+
+    removeQueryDirectoriesOfEndedProcesses(path(""));
+
+    EXPECT_FALSE(std::filesystem::exists(ofEnded));
+    for (const std::string& kept : {ofThisProcess, withoutProcess, otherName, aFile})
+        EXPECT_TRUE(std::filesystem::exists(kept)) << kept;
 }
 
 TEST_F(RestrictedDatabaseTest, ReadsExactlyTheAllowedFiles)

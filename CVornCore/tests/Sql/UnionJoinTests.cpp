@@ -101,8 +101,9 @@ TEST_F(UnionJoin, AJoinOverAFileOrdersItsRowsAsOverAFrameWithSteps)
         const int64_t before = std::stoll(numbered.rows[i - 1][1]);
         const int64_t now = std::stoll(numbered.rows[i][1]);
         ASSERT_LE(before, now) << "row " << i;
-        if (before == now && numbered.rows[i][2] == "2")
+        if (before == now && numbered.rows[i][2] == "2") {
             ASSERT_EQ(numbered.rows[i - 1][4] + numbered.rows[i][4], "zw") << "row " << i;
+        }
     }
     EXPECT_EQ(runFrame(*joined(false, false)), numbered);
     EXPECT_EQ(runFrame(*joined(false, true)), numbered);

@@ -23,7 +23,9 @@ namespace {
 
 std::filesystem::path goldenPath(const std::string& name)
 {
-    return std::filesystem::path(__FILE__).parent_path() / "golden" / (name + ".json");
+    // The build may name sources relative to its own folder, so __FILE__
+    // does not find them from where the tests run.
+    return std::filesystem::path(VORN_DISTRIBUTION_GOLDEN) / (name + ".json");
 }
 
 void expectGolden(const std::string& name, const chart::Chart& chart)

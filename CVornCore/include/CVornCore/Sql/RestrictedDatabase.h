@@ -16,6 +16,9 @@
 // DuckDB allows its temporary directory (where large sorts and joins spill)
 // next to the files; each database gets a private one, made when it opens
 // and removed with it, so no query reads what another database spilled.
+// A process that ends without destroying its databases (killed, or leaving
+// through exit() with one still open) leaves its directories behind: the
+// next process to open a database removes them.
 //
 // DuckDB lets a COPY statement write to an allowed file as well as read it,
 // so nothing but SELECT statements may run here: run queries through
@@ -25,6 +28,7 @@
 
 #include "CVornCore/Duck/DuckDB.h"
 
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -90,5 +94,11 @@ private:
     mutable std::mutex m_functionsMutex;
     mutable bool m_functionsDefined = false;
 };
+
+// Removes the databases' directories in `base` ("vorn-query-<pid>-…") of
+// this user whose process has ended. A directory of a running process, or
+// of another user, and any other name are left alone. The first database a
+// process opens calls it on the system's temporary folder.
+void removeQueryDirectoriesOfEndedProcesses(const std::filesystem::path& base) noexcept;
 
 } // namespace cvorn

@@ -41,7 +41,7 @@ DatePickerField::DatePickerField(QWidget* parent, std::function<QDateTime()> now
 
     m_calendarButton->setIcon(QIcon::fromTheme(QStringLiteral("x-office-calendar")));
     if (m_calendarButton->icon().isNull())
-        m_calendarButton->setText(QStringLiteral("\u25BE"));
+        m_calendarButton->setText(QString(QChar(0x25BE))); // a down-pointing triangle
     m_calendarButton->setAccessibleName(tr("Choose date"));
     m_calendarButton->setToolTip(tr("Choose date"));
     m_calendarButton->setFixedSize(24, 22);

@@ -1,6 +1,5 @@
 #include "VornTrevani/ExportViews/ExportDataFramePreview.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -24,74 +23,6 @@ QFont headerFont(const QFont& base, int pointSize, QFont::Weight weight)
 }
 
 } // namespace
-
-ExportPreviewModel::ExportPreviewModel(QObject* parent)
-    : QAbstractTableModel(parent)
-{
-}
-
-void ExportPreviewModel::setPreview(std::shared_ptr<const AnyMaterializedFrame> preview, int rowCount)
-{
-    beginResetModel();
-    m_preview = std::move(preview);
-    m_rows = std::max(0, rowCount);
-    endResetModel();
-}
-
-int ExportPreviewModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : m_rows;
-}
-
-int ExportPreviewModel::columnCount(const QModelIndex& parent) const
-{
-    if (parent.isValid() || !m_preview)
-        return 0;
-    return int(std::clamp<int64_t>(m_preview->nColumns(), 0, int64_t(m_preview->columnNames().size())));
-}
-
-QVariant ExportPreviewModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || !m_preview || !checkIndex(index, CheckIndexOption::IndexIsValid))
-        return {};
-    if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::ForegroundRole && role != IsNullRole)
-        return {};
-    const CellText cell = m_preview->getStringAt(index.column(), index.row());
-    const bool isNull = cell.first && !cell.second;
-    switch (role) {
-    case IsNullRole:
-        return isNull;
-    case Qt::ForegroundRole:
-        // Only a real null is dimmed: a text that happens to read "NULL" is data.
-        return isNull ? QVariant(QGuiApplication::palette().color(QPalette::PlaceholderText)) : QVariant();
-    default:
-        if (!cell.first)
-            return QString();
-        return cell.second ? QString::fromStdString(*cell.second) : QStringLiteral("NULL");
-    }
-}
-
-QVariant ExportPreviewModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || !m_preview || section < 0 || section >= columnCount())
-        return QAbstractTableModel::headerData(section, orientation, role);
-    const QString name = QString::fromStdString(m_preview->columnNames()[size_t(section)]);
-    const auto& types = m_preview->columnTypes();
-    const QString type = size_t(section) < types.size()
-        ? QString::fromStdString(types[size_t(section)].stringTypeRepresentation())
-        : QString();
-    switch (role) {
-    case Qt::DisplayRole:
-        return name;
-    case TypeRole:
-        return type;
-    case Qt::ToolTipRole:
-    case Qt::AccessibleTextRole:
-        return type.isEmpty() ? name : tr("%1, %2").arg(name, type);
-    default:
-        return {};
-    }
-}
 
 MultiLineHeaderView::MultiLineHeaderView(QWidget* parent)
     : QHeaderView(Qt::Horizontal, parent)
@@ -121,7 +52,7 @@ void MultiLineHeaderView::paintSection(QPainter* painter, const QRect& rect, int
     painter->drawLine(rect.bottomLeft(), rect.bottomRight());
 
     const QString title = model()->headerData(logicalIndex, Qt::Horizontal, Qt::DisplayRole).toString();
-    const QString subtitle = model()->headerData(logicalIndex, Qt::Horizontal, ExportPreviewModel::TypeRole).toString();
+    const QString subtitle = model()->headerData(logicalIndex, Qt::Horizontal, previewHeaderTypeRole).toString();
     const QFont titleFont = headerFont(font(), 13, QFont::Bold);
     const QFont subtitleFont = headerFont(font(), 11, QFont::Normal);
     const int titleHeight = QFontMetrics(titleFont).height();
@@ -144,7 +75,8 @@ void MultiLineHeaderView::paintSection(QPainter* painter, const QRect& rect, int
 ExportDataFramePreview::ExportDataFramePreview(std::shared_ptr<const AnyMaterializedFrame> preview, int maxRowPreview,
     QWidget* parent)
     : QWidget(parent)
-    , m_model(new ExportPreviewModel(this))
+    , m_model(new MaterializedFrameModel(
+          MaterializedFrameModel::UnreadableCell::blank, MaterializedFrameModel::HeaderType::engine, this))
     , m_table(new QTableView(this))
 {
     m_table->setAccessibleName(tr("Record preview"));
@@ -172,7 +104,7 @@ ExportDataFramePreview::ExportDataFramePreview(std::shared_ptr<const AnyMaterial
 void ExportDataFramePreview::setPreview(std::shared_ptr<const AnyMaterializedFrame> preview, int maxRowPreview)
 {
     m_maxRowPreview = std::max(0, maxRowPreview);
-    m_model->setPreview(std::move(preview), m_maxRowPreview);
+    m_model->setFrame(std::move(preview), m_maxRowPreview);
     // A reset keeps the header's old section sizes: every column starts anew.
     for (int column = 0; column < m_model->columnCount(); ++column)
         m_table->setColumnWidth(column, columnWidth);
@@ -182,7 +114,7 @@ void ExportDataFramePreview::setPreview(std::shared_ptr<const AnyMaterializedFra
 
 const std::shared_ptr<const AnyMaterializedFrame>& ExportDataFramePreview::preview() const noexcept
 {
-    return m_model->preview();
+    return m_model->frame();
 }
 
 } // namespace vorn

@@ -2,7 +2,7 @@
 
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/ExportViews/ExportDataFramePreview.h"
-#include "VornTrevani/FrameViewViews/SimplePreviewTables.h"
+#include "VornTrevani/TableGridViews/SimplePreviewTables.h"
 
 namespace vorn {
 

@@ -62,7 +62,7 @@ std::shared_ptr<FakeFrame> ordersFrame()
         });
 }
 
-QString cell(const ExportPreviewModel& model, int row, int column)
+QString cell(const MaterializedFrameModel& model, int row, int column)
 {
     return model.data(model.index(row, column)).toString();
 }
@@ -71,17 +71,17 @@ TEST(ExportDataFramePreview, HeadersShowNameOverEngineType)
 {
     ExportDataFramePreview preview(ordersFrame(), 10);
     QAbstractItemModelTester tester(preview.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
-    const ExportPreviewModel& model = *preview.model();
+    const MaterializedFrameModel& model = *preview.model();
     ASSERT_EQ(model.columnCount(), 3);
     const std::vector<std::pair<QString, QString>> expected{{"id", "BIGINT"}, {"customer", "STRING"}, {"total", "DOUBLE"}};
     for (int column = 0; column < 3; ++column) {
         SCOPED_TRACE(column);
         EXPECT_EQ(model.headerData(column, Qt::Horizontal).toString(), expected[size_t(column)].first);
-        EXPECT_EQ(model.headerData(column, Qt::Horizontal, ExportPreviewModel::TypeRole).toString(),
+        EXPECT_EQ(model.headerData(column, Qt::Horizontal, previewHeaderTypeRole).toString(),
             expected[size_t(column)].second);
         EXPECT_EQ(preview.tableView()->columnWidth(column), 100);
     }
-    EXPECT_EQ(model.headerData(0, Qt::Horizontal, Qt::AccessibleTextRole).toString(), "id, BIGINT");
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal, Qt::AccessibleTextRole).toString(), "id (BIGINT)");
     EXPECT_GE(preview.tableView()->horizontalHeader()->sizeHint().height(), 40);
     EXPECT_FALSE(preview.tableView()->horizontalHeader()->sectionsMovable());
 }
@@ -89,7 +89,7 @@ TEST(ExportDataFramePreview, HeadersShowNameOverEngineType)
 TEST(ExportDataFramePreview, CellsTellANullFromTheTextNull)
 {
     ExportDataFramePreview preview(ordersFrame(), 5);
-    const ExportPreviewModel& model = *preview.model();
+    const MaterializedFrameModel& model = *preview.model();
     // The caller's row count holds, also past the result's last row.
     ASSERT_EQ(model.rowCount(), 5);
     struct Case {
@@ -109,7 +109,7 @@ TEST(ExportDataFramePreview, CellsTellANullFromTheTextNull)
         SCOPED_TRACE(testing::Message() << c.row << "," << c.column);
         EXPECT_EQ(cell(model, c.row, c.column), QString::fromUtf8(c.shown));
         const QModelIndex index = model.index(c.row, c.column);
-        EXPECT_EQ(model.data(index, ExportPreviewModel::IsNullRole).toBool(), c.isNull);
+        EXPECT_EQ(model.data(index, previewIsNullRole).toBool(), c.isNull);
         EXPECT_EQ(model.data(index, Qt::ForegroundRole).isValid(), c.isNull);
     }
 }
@@ -166,7 +166,7 @@ TEST(ExportDataFramePreview, ShowsAnInMemoryResult)
     EXPECT_EQ(cell(*preview.model(), 0, 0), "7");
     EXPECT_EQ(cell(*preview.model(), 1, 0), "NULL");
     EXPECT_EQ(cell(*preview.model(), 2, 0), "");
-    EXPECT_EQ(preview.model()->headerData(0, Qt::Horizontal, ExportPreviewModel::TypeRole).toString(), "BIGINT");
+    EXPECT_EQ(preview.model()->headerData(0, Qt::Horizontal, previewHeaderTypeRole).toString(), "BIGINT");
 }
 
 } // namespace

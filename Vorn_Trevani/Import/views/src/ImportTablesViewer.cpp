@@ -2,6 +2,9 @@
 
 #include "VornTrevani/ControlsViews/DecorativeViews.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
+#include "VornTrevani/TableGridViews/SimplePreviewTables.h"
+
+#include <VornCore/Preview/MaterializedFrame.h>
 
 #include <QCheckBox>
 #include <QEvent>
@@ -30,54 +33,6 @@ QFont footnoteFont(QFont font)
 } // namespace
 
 // --- The rows.
-
-MaterializedFrameTableModel::MaterializedFrameTableModel(QObject* parent)
-    : QAbstractTableModel(parent)
-{
-}
-
-void MaterializedFrameTableModel::setFrame(std::shared_ptr<const AnyMaterializedFrame> frame, int64_t rowLimit)
-{
-    beginResetModel();
-    m_frame = std::move(frame);
-    m_rows = m_frame ? int(std::min<int64_t>(m_frame->nRows(), std::max<int64_t>(rowLimit, 0))) : 0;
-    endResetModel();
-}
-
-int MaterializedFrameTableModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : m_rows;
-}
-
-int MaterializedFrameTableModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() || !m_frame ? 0 : int(m_frame->nColumns());
-}
-
-QVariant MaterializedFrameTableModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || !m_frame || index.row() >= rowCount() || index.column() >= columnCount())
-        return {};
-    if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::AccessibleTextRole)
-        return {};
-    const CellText cell = m_frame->getStringAt(index.column(), index.row());
-    if (!cell.first)
-        return tr("Error");
-    if (!cell.second)
-        return QStringLiteral("NULL");
-    return QString::fromStdString(*cell.second);
-}
-
-QVariant MaterializedFrameTableModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (role != Qt::DisplayRole || !m_frame)
-        return QAbstractTableModel::headerData(section, orientation, role);
-    if (orientation == Qt::Horizontal && section >= 0 && section < columnCount())
-        return QString::fromStdString(m_frame->columnNames()[size_t(section)]);
-    if (orientation == Qt::Vertical)
-        return section + 1;
-    return {};
-}
 
 // --- The options popover.
 
@@ -240,7 +195,7 @@ ImportTablesViewer::ImportTablesViewer(Document& document, QWidget* parent)
 {
     setObjectName(QStringLiteral("ImportTablesViewer"));
     m_loader = new ImportTablePreviewLoader(document, this);
-    m_model = new MaterializedFrameTableModel(this);
+    m_model = new MaterializedFrameModel(this);
     m_view = new QTableView(this);
     m_view->setObjectName(QStringLiteral("ImportTablesPreview"));
     m_view->setAccessibleName(tr("Sheet preview"));
@@ -290,7 +245,7 @@ void ImportTablesViewer::setTable(const TableToImport& table)
     m_table = table;
     m_footer->setTable(table);
     // The rows shown go at once: they are the previous table's.
-    m_model->setFrame(nullptr, 0);
+    m_model->setFrame(nullptr);
     m_loader->load(table);
     showPreview();
 }
@@ -300,7 +255,8 @@ void ImportTablesViewer::showPreview()
     const bool loading = m_loader->isLoading();
     const TablePreview& preview = m_loader->preview();
     if (!loading)
-        m_model->setFrame(preview.preview, importPreviewRowsShown(preview));
+        m_model->setFrame(preview.preview,
+            int(std::min<int64_t>(preview.preview ? preview.preview->nRows() : 0, importPreviewRowsShown(preview))));
     m_view->setVisible(!loading);
     m_footer->setVisible(!loading);
     if (!loading)

@@ -7,13 +7,15 @@
 // secondary text colour for an SQL null, long texts cut with an ellipsis.
 // It shows what the caller hands it and computes nothing itself.
 //
-// ExportPreviewModel: the cells and headers. The row count is the caller's,
-// not the result's: rows the result has no value for show empty cells.
+// The cells are a MaterializedFrameModel with exactly the caller's row count
+// (rows the result has no value for show empty cells) and engine types.
 // MultiLineHeaderView: the header that draws the two lines.
 //
 // Main thread only; the result is shared with its other holders and only read.
 
 #include <VornCore/Preview/MaterializedFrame.h>
+
+#include "VornTrevani/TableGridViews/SimplePreviewTables.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
@@ -24,33 +26,6 @@
 class QTableView;
 
 namespace vorn {
-
-class ExportPreviewModel final : public QAbstractTableModel {
-    Q_OBJECT
-
-public:
-    // Header data in this role: the column's engine type ("BIGINT",
-    // "DECIMAL(10, 2)"), drawn under its name.
-    static constexpr int TypeRole = Qt::UserRole + 1;
-    // Cell data in this role: true for an SQL null (shown "NULL", dimmed).
-    static constexpr int IsNullRole = Qt::UserRole + 2;
-
-    explicit ExportPreviewModel(QObject* parent = nullptr);
-
-    // Replaces the result and the row count and resets the model; no result
-    // gives no columns but still `rowCount` rows (negative counts as 0).
-    void setPreview(std::shared_ptr<const AnyMaterializedFrame> preview, int rowCount);
-    [[nodiscard]] const std::shared_ptr<const AnyMaterializedFrame>& preview() const noexcept { return m_preview; }
-
-    [[nodiscard]] int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    [[nodiscard]] int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    [[nodiscard]] QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
-private:
-    std::shared_ptr<const AnyMaterializedFrame> m_preview;
-    int m_rows = 0;
-};
 
 class MultiLineHeaderView final : public QHeaderView {
     Q_OBJECT
@@ -78,10 +53,10 @@ public:
     [[nodiscard]] int maxRowPreview() const noexcept { return m_maxRowPreview; }
 
     [[nodiscard]] QTableView* tableView() const noexcept { return m_table; }
-    [[nodiscard]] ExportPreviewModel* model() const noexcept { return m_model; }
+    [[nodiscard]] MaterializedFrameModel* model() const noexcept { return m_model; }
 
 private:
-    ExportPreviewModel* m_model = nullptr;
+    MaterializedFrameModel* m_model = nullptr;
     QTableView* m_table = nullptr;
     int m_maxRowPreview = 10;
 };

@@ -15,7 +15,6 @@
 
 #include "VornTrevani/Import/ImportTablePreview.h"
 
-#include <QAbstractTableModel>
 #include <QFrame>
 #include <QPointer>
 #include <QWidget>
@@ -33,28 +32,7 @@ namespace vorn {
 
 class BlurView;
 class Document;
-
-// The rows of a materialized frame as a read-only table: its column names
-// as headers, at most `rowLimit` rows, each cell's text ("NULL" for a null,
-// "Error" for a cell that could not be read).
-class MaterializedFrameTableModel final : public QAbstractTableModel {
-    Q_OBJECT
-
-public:
-    explicit MaterializedFrameTableModel(QObject* parent = nullptr);
-
-    void setFrame(std::shared_ptr<const AnyMaterializedFrame> frame, int64_t rowLimit);
-    [[nodiscard]] const std::shared_ptr<const AnyMaterializedFrame>& frame() const noexcept { return m_frame; }
-
-    [[nodiscard]] int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    [[nodiscard]] int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    [[nodiscard]] QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
-private:
-    std::shared_ptr<const AnyMaterializedFrame> m_frame;
-    int m_rows = 0;
-};
+class MaterializedFrameModel;
 
 class ImportExcelTableOptions final : public QFrame {
     Q_OBJECT
@@ -136,7 +114,7 @@ private:
 
     std::optional<TableToImport> m_table;
     ImportTablePreviewLoader* m_loader = nullptr;
-    MaterializedFrameTableModel* m_model = nullptr;
+    MaterializedFrameModel* m_model = nullptr;
     QTableView* m_view = nullptr;
     ImportTablesFooter* m_footer = nullptr;
     QWidget* m_overlay = nullptr;

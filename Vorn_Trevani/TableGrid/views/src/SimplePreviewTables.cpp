@@ -1,4 +1,4 @@
-#include "VornTrevani/FrameViewViews/SimplePreviewTables.h"
+#include "VornTrevani/TableGridViews/SimplePreviewTables.h"
 
 #include <VornCore/Preview/ArrowPreviewData.h>
 #include <VornCore/Preview/MaterializedFrame.h>
@@ -46,7 +46,7 @@ QVariant headerOf(const QStringList& names, const QStringList& types, int sectio
         return type;
     case Qt::ToolTipRole:
     case Qt::AccessibleTextRole:
-        return QStringLiteral("%1 (%2)").arg(name, type);
+        return type.isEmpty() ? name : QStringLiteral("%1 (%2)").arg(name, type);
     default:
         return {};
     }
@@ -83,52 +83,81 @@ void fitColumns(QTableView& table)
 
 } // namespace
 
-MaterializedFrameModel::MaterializedFrameModel(QObject* parent)
+MaterializedFrameModel::MaterializedFrameModel(UnreadableCell unreadable, HeaderType headerType, QObject* parent)
     : QAbstractTableModel(parent)
+    , m_unreadable(unreadable)
+    , m_headerType(headerType)
 {
 }
 
-void MaterializedFrameModel::setFrame(std::shared_ptr<const AnyMaterializedFrame> frame)
+void MaterializedFrameModel::setFrame(std::shared_ptr<const AnyMaterializedFrame> frame, std::optional<int> rowCount)
 {
     beginResetModel();
     m_frame = std::move(frame);
+    m_names.clear();
+    m_types.clear();
+    if (m_frame) {
+        // A result may list fewer names than it claims columns: the names bound it.
+        const auto& names = m_frame->columnNames();
+        const size_t columns = size_t(std::clamp<int64_t>(m_frame->nColumns(), 0, int64_t(names.size())));
+        const auto& types = m_frame->columnTypes();
+        for (size_t column = 0; column < columns; ++column) {
+            m_names.append(QString::fromStdString(names[column]));
+            if (column >= types.size())
+                m_types.append(QString());
+            else if (m_headerType == HeaderType::engine)
+                m_types.append(QString::fromStdString(types[column].stringTypeRepresentation()));
+            else
+                m_types.append(QString::fromStdString(types[column].description()));
+        }
+    }
+    if (rowCount)
+        m_rows = std::max(0, *rowCount);
+    else
+        m_rows = m_frame ? int(std::clamp<int64_t>(m_frame->nRows(), 0, INT32_MAX)) : 0;
     endResetModel();
 }
 
 int MaterializedFrameModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() || !m_frame ? 0 : int(std::clamp<int64_t>(m_frame->nRows(), 0, INT32_MAX));
+    return parent.isValid() ? 0 : m_rows;
 }
 
 int MaterializedFrameModel::columnCount(const QModelIndex& parent) const
 {
-    if (parent.isValid() || !m_frame)
-        return 0;
-    return int(std::clamp<int64_t>(m_frame->nColumns(), 0, int64_t(m_frame->columnNames().size())));
+    return parent.isValid() ? 0 : int(m_names.size());
 }
 
 QVariant MaterializedFrameModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || !m_frame || !checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
-    if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::ForegroundRole)
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::AccessibleTextRole
+        && role != Qt::ForegroundRole && role != previewIsNullRole)
         return {};
     const CellText cell = m_frame->getStringAt(index.column(), index.row());
-    if (role == Qt::ForegroundRole) {
-        if (!cell.first)
-            return QColor(Qt::red);
-        return cell.second ? QVariant() : QVariant(dimmedText());
+    const bool readable = cell.first;
+    const bool isNull = readable && !cell.second;
+    switch (role) {
+    case previewIsNullRole:
+        return isNull;
+    case Qt::ForegroundRole:
+        // Only a real null is dimmed: a text that happens to read "NULL" is data.
+        if (!readable)
+            return m_unreadable == UnreadableCell::marked ? QVariant(QColor(Qt::red)) : QVariant();
+        return isNull ? QVariant(dimmedText()) : QVariant();
+    default:
+        if (!readable)
+            return m_unreadable == UnreadableCell::marked ? tr("Error") : QString();
+        return cell.second ? QString::fromStdString(*cell.second) : QStringLiteral("NULL");
     }
-    if (!cell.first)
-        return tr("Error");
-    return cell.second ? QString::fromStdString(*cell.second) : QStringLiteral("NULL");
 }
 
 QVariant MaterializedFrameModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || !m_frame)
+    if (orientation != Qt::Horizontal)
         return QAbstractTableModel::headerData(section, orientation, role);
-    return headerOf(namesOf(m_frame->columnNames()), typesOf(m_frame->columnTypes()), section, role);
+    return headerOf(m_names, m_types, section, role);
 }
 
 ArrowPreviewModel::ArrowPreviewModel(QObject* parent)

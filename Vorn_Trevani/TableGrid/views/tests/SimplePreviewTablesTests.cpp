@@ -5,7 +5,7 @@
 
 #include "PipelineTestSupport.h"
 
-#include "VornTrevani/FrameViewViews/SimplePreviewTables.h"
+#include "VornTrevani/TableGridViews/SimplePreviewTables.h"
 
 #include <VornCore/Preview/ArrowPreviewData.h>
 #include <VornCore/Preview/MaterializedFrame.h>
