@@ -32,17 +32,20 @@ std::string generatorQuery(int64_t rows)
            "FROM range(" + std::to_string(rows) + ") AS t(i)";
 }
 
-void write(const BareDuckDB& duck, int64_t rows, const std::string& path, const std::string& format)
+} // namespace
+
+void writeOnce(const BareDuckDB& duck, const std::string& query, const std::string& path, const std::string& format)
 {
     if (fs::exists(path))
         return;
+    const fs::path folder = fs::path(path).parent_path();
+    fs::create_directories(folder);
+    ::chmod(folder.c_str(), 0700);
     const std::string partial = path + ".partial";
     std::cerr << "Generating " << path << " …" << std::endl;
-    (void)duck.run("COPY (" + generatorQuery(rows) + ") TO " + cvorn::quoteLiteral(partial) + " (" + format + ")");
+    (void)duck.run("COPY (" + query + ") TO " + cvorn::quoteLiteral(partial) + " (" + format + ")");
     fs::rename(partial, path);
 }
-
-} // namespace
 
 BenchData BenchData::prepare(const std::string& root, int64_t rows)
 {
@@ -58,8 +61,8 @@ BenchData BenchData::prepare(const std::string& root, int64_t rows)
     data.csvPath = (fs::path(data.folder) / "sales.csv").string();
 
     const BareDuckDB duck;
-    write(duck, rows, data.parquetPath, "FORMAT parquet");
-    write(duck, rows, data.csvPath, "FORMAT csv, HEADER true");
+    writeOnce(duck, generatorQuery(rows), data.parquetPath, "FORMAT parquet");
+    writeOnce(duck, generatorQuery(rows), data.csvPath, "FORMAT csv, HEADER true");
     return data;
 }
 

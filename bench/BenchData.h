@@ -28,4 +28,11 @@ struct BenchData {
     [[nodiscard]] std::string sizeText() const;
 };
 
+class BareDuckDB;
+
+// Writes the rows of `query` to `path` (COPY … TO with `format`, "FORMAT
+// parquet" say) unless the file exists: under a temporary name renamed when
+// complete, in a mode 0700 folder made when missing. Throws what DuckDB does.
+void writeOnce(const BareDuckDB& duck, const std::string& query, const std::string& path, const std::string& format);
+
 } // namespace vornbench

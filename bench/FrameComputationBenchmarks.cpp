@@ -14,21 +14,14 @@
 //
 // `make bench-frame-computation` (BENCH_ARGS go to Google Benchmark).
 
+#include "DocumentScene.h"
 #include "Paired.h"
 #include "RatioReporter.h"
-
-#include "VornTrevani/Dictionary/DocumentAdvisoryCenterManager.h"
-#include "VornTrevani/Document/Document.h"
-#include "VornTrevani/Pipeline/DataFrameController.h"
-#include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
-#include "VornTrevani/Pipeline/DocumentAutoRefreshCoordinator.h"
-#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 
 #include <VornCore/Sources/UserProvidedQueryFlowSource.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -53,60 +46,8 @@ std::string rowsQuery(int64_t rows)
 }
 
 // A document with the pipeline's managers and one frame over a query.
-struct Scene {
-    QTemporaryDir cache;
-    std::unique_ptr<Document> document;
-    std::shared_ptr<DataFrame> frame;
-    std::shared_ptr<DataFrameController> controller;
-
-    explicit Scene(const std::string& query)
-    {
-        DocumentServices services;
-        services.makeFrameController = DataFrameController::maker();
-        const std::string folder = cache.path().toStdString();
-        DocumentFeatures features{{},
-            {DocumentCoreEngineManager::managerType(
-                 [folder] { return std::make_shared<PreviewEngine>(EngineCacheFolders{folder + "/p", folder + "/c"}); }),
-                DocumentActivityCenterManager::managerType(), DocumentAutoRefreshCoordinator::managerType(),
-                DocumentAdvisoryCenterManager::managerType()}};
-        document = std::make_unique<Document>(services, features);
-        frame = DataFrame::make(document.get(),
-            FlowDataFrame::make(Uuid::random(), "bench", AnyFlowSource(UserProvidedQueryFlowSource(query, {}, {}))),
-            QRectF(0, 0, 100, 100));
-        // Not added to the document's items: no automatic first computation.
-        controller = DataFrameController::make(*frame, document.get());
-    }
-
-    [[nodiscard]] PreviewEngine& engine() const { return *coreEngineManager(*document)->engine(); }
-
-    void invalidate() const { engine().invalidateFrame(*frame->flowDataFrame()); }
-
-    // Runs the main loop as the application's runs, asleep until an event
-    // comes (a loop that spins takes a core from the engine's threads); a
-    // tick every millisecond checks what no event announces (the engine's
-    // tasks).
-    bool runUntil(const std::function<bool()>& done, int timeoutMs = 600000) const
-    {
-        const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-        QTimer wake;
-        wake.start(1);
-        while (!done()) {
-            if (Clock::now() > deadline)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        }
-        return true;
-    }
-
-    // The computation and everything it started have ended.
-    bool waitForIdle() const
-    {
-        return runUntil([&] {
-            const auto task = frame->activePreviewTask.lock();
-            return (!task || task->hasEnded()) && !frame->state()->isLoadingPreview && !frame->state()->isLoadingDistributions
-                && !engine().hasActiveTasks();
-        });
-    }
+struct Scene : vornbench::DocumentScene {
+    explicit Scene(const std::string& query) : DocumentScene(AnyFlowSource(UserProvidedQueryFlowSource(query, {}, {}))) { }
 };
 
 constexpr int64_t previewRows = 2'000'000;

@@ -23,8 +23,8 @@
 // libraries, the same model file, the same prompt text, greedy decoding and
 // the same number of threads (examples/simple is built with one change: its
 // thread count from VORN_BENCH_THREADS).
-// The models are written here (random weights): the tests' tiny one and one
-// of about 30 million parameters. The memory of the runner is cleared before
+// The models are written here (random weights, the turn markers as control
+// tokens): the tests' tiny one and one of about 30 million parameters. The memory of the runner is cleared before
 // every measured run (a warm-up loads the model again), so no run reuses the
 // last one's prompt.
 //
@@ -41,10 +41,10 @@
 #include "VornTrevani/IntelligenceProtocol/IntelligenceRecords.h"
 #include "VornTrevani/IntelligenceProtocol/RunnerProtocol.h"
 
+#include <CVornCore/Connectors/Sha256.h>
 #include <TinyGguf.h>
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -107,11 +107,10 @@ struct BenchModel {
 BenchModel writeModel(const std::string& name, test::TinyModelOptions options, const QString& folder, int threads)
 {
     BenchModel model{name, {}, folder + QStringLiteral("/%1.gguf").arg(QString::fromStdString(name)), threads};
-    if (!QFileInfo::exists(model.path)) {
-        const std::string error = test::writeTinyGguf(model.path.toStdString(), options);
-        if (!error.empty())
-            fail("writing " + name + ": " + error);
-    }
+    // Written every run: a file left by an earlier build may have other options.
+    const std::string error = test::writeTinyGguf(model.path.toStdString(), options);
+    if (!error.empty())
+        fail("writing " + name + ": " + error);
     const double megabytes = double(QFileInfo(model.path).size()) / 1e6;
     const int64_t layerParameters = 4 * int64_t(options.embedding) * options.embedding
         + 3 * int64_t(options.embedding) * options.feedForward;
@@ -295,6 +294,9 @@ struct TokenCounts {
     // The runner's own measure of the generation (its decoding loop alone),
     // per token: what the client's wall time adds lies above it.
     std::vector<double> runnerMsPerToken;
+    // The runner's own time for the part of the prompt the prefill left
+    // out (the opening of the model's turn), decoded before the first token.
+    std::vector<double> runnerRestOfPromptMs;
     // The generation's wall time less the runner's own prompt and loop
     // times: sockets, envelopes, formatting and tokenising the conversation.
     std::vector<double> callOverheadMs;
@@ -357,6 +359,7 @@ void registerModelComparisons(Runner& runner, const BenchModel& model, int pairs
             counts->ourReused = result.value().usage->cachedPromptTokens.value_or(0);
             const IntelligenceResponse& response = result.value();
             counts->runnerMsPerToken.push_back(response.generationTimeMs.value_or(0) / double(tokens));
+            counts->runnerRestOfPromptMs.push_back(response.prefillTimeMs.value_or(0));
             counts->callOverheadMs.push_back(
                 ms - response.prefillTimeMs.value_or(0) - response.generationTimeMs.value_or(0));
             return Sample{ms / double(tokens), std::nullopt};
@@ -400,17 +403,17 @@ std::pair<QString, QString> downloadSource(const QString& folder, int megabytes)
         fail("cannot write " + path.toStdString());
     std::mt19937_64 random(7);
     std::vector<uint64_t> block((1 << 20) / sizeof(uint64_t));
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    cvorn::Sha256 hash;
     for (int i = 0; i < megabytes; ++i) {
         for (auto& word : block)
             word = random();
         const auto* bytes = reinterpret_cast<const char*>(block.data());
-        hash.addData(QByteArrayView(bytes, qsizetype(block.size() * sizeof(uint64_t))));
+        hash.add(std::string_view(bytes, block.size() * sizeof(uint64_t)));
         if (file.write(bytes, qint64(block.size() * sizeof(uint64_t))) != qint64(block.size() * sizeof(uint64_t)))
             fail("cannot write " + path.toStdString());
     }
     file.close();
-    const QString sha = QString::fromLatin1(hash.result().toHex());
+    const QString sha = QString::fromStdString(hash.finishHex());
     if (checksumFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
         checksumFile.write(sha.toLatin1());
     return {path, sha};
@@ -525,18 +528,21 @@ void registerDownloadComparison(const QString& folder, int megabytes, const QStr
         {}, 5, 1.15});
 }
 
-// The SHA-256 of `path` alone, as the download computes it (Qt's hash,
-// one thread, 1 MiB at a time): the part of our side curl does not do.
+// The SHA-256 of `path` alone, as the download computes it (OpenSSL's,
+// one thread, 1 MiB at a time): the part of our side curl does not do,
+// which the download runs beside the transfer.
 double hashMilliseconds(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         fail("cannot read " + path.toStdString());
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    cvorn::Sha256 hash;
     const auto start = Clock::now();
-    while (!file.atEnd())
-        hash.addData(file.read(1 << 20));
-    benchmark::DoNotOptimize(hash.result());
+    while (!file.atEnd()) {
+        const QByteArray piece = file.read(1 << 20);
+        hash.add(std::string_view(piece.constData(), size_t(piece.size())));
+    }
+    benchmark::DoNotOptimize(hash.finishHex());
     return millisecondsSince(start);
 }
 
@@ -589,12 +595,21 @@ int main(int argc, char** argv)
     const QString modelFolder = dataFolder(QStringLiteral("model"));
     test::TinyModelOptions tiny; // the tests' random tiny model, with room for the prompt
     tiny.contextLength = 1024;
+    // Without a template of its own the model's prompt is llama.cpp's default
+    // (ChatML). Its markers are control tokens and its roles words, as in the
+    // chat models the runner serves: the opening of the model's turn that a
+    // generation decodes after its prefill is then three tokens, not 22
+    // characters spelled out.
+    tiny.controlTokens = {"<|im_start|>", "<|im_end|>"};
+    tiny.wordTokens = {"system", "user", "assistant", "\xE2\x96\x81system", "\xE2\x96\x81user", "\xE2\x96\x81" "assistant"};
     test::TinyModelOptions small;
     small.embedding = 512;
     small.heads = 8;
     small.feedForward = 1408;
     small.layers = 8;
     small.contextLength = 2048;
+    small.controlTokens = tiny.controlTokens;
+    small.wordTokens = tiny.wordTokens;
     const BenchModel tinyModel = writeModel("tiny", tiny, modelFolder, options.threads);
     const BenchModel smallModel = writeModel("30M", small, modelFolder, options.threads);
 
@@ -611,15 +626,15 @@ int main(int argc, char** argv)
     if (server) {
         const double megabytes = double(QFileInfo(source.first).size()) / 1e6;
         const double ms = hashMilliseconds(source.first);
-        std::printf("\nSHA-256 of the downloaded file alone (QCryptographicHash, one thread, from the page cache): "
+        std::printf("\nSHA-256 of the downloaded file alone (OpenSSL, one thread, from the page cache): "
                     "%.0f ms, %.0f MB/s\n", ms, megabytes / ms * 1000.0);
     }
     std::printf("\nThe last generation run's tokens: ours (prompt, reused from its prefill, generated) vs\n"
                 "examples/simple's (prompt, generated); medians of the runner's own time per generated token\n"
-                "and of what the call added to the runner's own times:\n");
+                "and of its prompt's rest (the turn's opening), and of what the call added to the runner's own times:\n");
     for (const auto& counts : tokenCounts())
-        std::printf("  %-62s %lld, %lld, %lld vs %d, %d; runner %.3f ms per token, call %.1f ms\n",
+        std::printf("  %-62s %lld, %lld, %lld vs %d, %d; runner %.3f ms per token, rest of prompt %.1f ms, call %.1f ms\n",
             counts->label.c_str(), (long long)counts->ourPrompt, (long long)counts->ourReused, (long long)counts->ourGenerated, counts->theirPrompt, counts->theirGenerated,
-            medianOf(counts->runnerMsPerToken), medianOf(counts->callOverheadMs));
+            medianOf(counts->runnerMsPerToken), medianOf(counts->runnerRestOfPromptMs), medianOf(counts->callOverheadMs));
     return 0;
 }

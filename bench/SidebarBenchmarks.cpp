@@ -72,9 +72,12 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// Everything the views asked for is laid out and painted now.
+// Everything the views asked for is laid out and painted now: what the
+// change left for the event loop first (a view's delayed layout, which asks
+// for its own repaint), then the whole widget.
 void paintNow(QWidget& widget)
 {
+    QApplication::processEvents();
     widget.repaint();
     QApplication::processEvents();
 }
@@ -328,8 +331,13 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    outlineOpen();
-    outlineRename();
-    advisoryFilter();
+    // VORN_BENCH_ONLY=outline or =advisory runs one part (for a profiler).
+    const QByteArray only = qgetenv("VORN_BENCH_ONLY");
+    if (only.isEmpty() || only == "outline") {
+        outlineOpen();
+        outlineRename();
+    }
+    if (only.isEmpty() || only == "advisory")
+        advisoryFilter();
     return 0;
 }

@@ -24,6 +24,8 @@ namespace {
 constexpr int32_t batchSize = 512;
 constexpr double defaultTemperature = 0.7;
 constexpr int embeddingContextLength = 512;
+// Bytes before a new piece that a turn marker it completes can start in.
+constexpr size_t markerOverlap = std::max(startOfTurn.size(), endOfTurn.size()) - 1;
 
 double seconds()
 {
@@ -252,6 +254,13 @@ void LlamaEngine::configureSampler(double temperature)
     llama_sampler_chain_params params = llama_sampler_chain_default_params();
     params.no_perf = true;
     m_sampler = llama_sampler_chain_init(params);
+    if (temperature <= 0) {
+        // Temperature 0 is the likeliest token, always: the filters and the
+        // draw below would sort the vocabulary for every token to the same end.
+        llama_sampler_chain_add(m_sampler, llama_sampler_init_greedy());
+        m_currentTemperature = temperature;
+        return;
+    }
     llama_sampler_chain_add(m_sampler, llama_sampler_init_min_p(0.05f, 1));
     llama_sampler_chain_add(m_sampler, llama_sampler_init_top_p(0.9f, 1));
     llama_sampler_chain_add(m_sampler, llama_sampler_init_temp(float(temperature)));
@@ -419,9 +428,12 @@ IntelligenceResponse LlamaEngine::generate(const IntelligenceRequest& request, c
             break;
         ++generated;
         const std::string piece = pieceBytes(token);
+        // A marker the new piece completes starts at most a marker's length
+        // before it: the text before that was searched already.
+        const size_t searched = bytes.size() > markerOverlap ? bytes.size() - markerOverlap : 0;
         bytes += piece;
         text.append(piece);
-        if (containsTurnMarker(bytes))
+        if (containsTurnMarker(std::string_view(bytes).substr(searched)))
             break;
         if (onText) {
             const std::string complete = text.takeComplete();

@@ -4,6 +4,8 @@
 #include "Preview/ResultChunks.h"
 
 #include <algorithm>
+#include <mutex>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -43,6 +45,13 @@ struct CValueCountsColumn::Data {
     std::shared_ptr<const ResultChunks> rows;
     std::vector<int64_t> counts;
     std::vector<int64_t> ranks;
+    // The values as the filter reads them (NULL as "NULL"), one after the
+    // other in one buffer: read from the chunks by the first filter, so a
+    // search typed key by key reads them once, and a column nobody searches
+    // costs nothing.
+    mutable std::once_flag textsRead;
+    mutable std::string texts;
+    mutable std::vector<size_t> textEnds;
 };
 
 CValueCountsColumn::CValueCountsColumn(std::string name, std::shared_ptr<const ResultChunks> rows, uint64_t limit,
@@ -101,10 +110,25 @@ int64_t CValueCountsColumn::Filter(const std::string& filter, std::span<int64_t>
     if (indices.size() < nRows)
         return 0;
     int64_t matched = 0;
-    for (uint64_t row = 0; row < nRows; ++row) {
-        const std::optional<std::string> text = m_data->rows->text(valueColumn, row);
-        if (filter.empty() || containsIgnoringCase(text.value_or("NULL"), filter))
+    if (filter.empty()) {
+        for (uint64_t row = 0; row < nRows; ++row)
             indices[size_t(matched++)] = int64_t(row);
+        return matched;
+    }
+    const Data& data = *m_data;
+    std::call_once(data.textsRead, [&] {
+        data.textEnds.reserve(nRows);
+        for (uint64_t row = 0; row < nRows; ++row) {
+            data.texts += data.rows->text(valueColumn, row).value_or("NULL");
+            data.textEnds.push_back(data.texts.size());
+        }
+    });
+    size_t begin = 0;
+    for (uint64_t row = 0; row < nRows; ++row) {
+        const size_t end = data.textEnds[row];
+        if (containsIgnoringCase(std::string_view(data.texts).substr(begin, end - begin), filter))
+            indices[size_t(matched++)] = int64_t(row);
+        begin = end;
     }
     return matched;
 }

@@ -207,6 +207,10 @@ void PillTextView::applyBlockFormats(const QTextBlock& block)
     QTextLayout* layout = block.layout();
     if (!layout)
         return;
+    // A coloured block keeps its shaped glyphs between paints: without the
+    // cache every paint itemizes, resolves the colours' formats and shapes
+    // each visible line again (most of a keystroke's time in a long query).
+    layout->setCacheEnabled(true);
     QList<QTextLayout::FormatRange> ranges = m_blockFormats ? m_blockFormats->blockFormats(block)
                                                             : QList<QTextLayout::FormatRange>();
     // The head of a hovered call reads white on its blue box (a layout

@@ -8,7 +8,7 @@
 namespace vorn {
 
 struct AdvisoryListModel::Node {
-    const AdvisoryDataItem* item = nullptr; // within m_root (or the tree being taken in)
+    const AdvisoryDataItem* item = nullptr; // what it shows: within m_root or its rows (or the tree being taken in)
     Node* parent = nullptr;
     int row = 0;
     bool gone = false; // dropped by a filter; freed once persistent indexes moved off it
@@ -23,7 +23,7 @@ struct AdvisoryListModel::Node {
         children.reserve(of.children.size());
         for (size_t i = 0; i < of.children.size(); ++i) {
             children.push_back(std::make_unique<Node>());
-            children.back()->build(of.children[i], this, int(i));
+            children.back()->build(of.children[i].shown(), this, int(i));
         }
     }
     void renumber(size_t from = 0)
@@ -144,7 +144,7 @@ public:
         if (items.size() > 16) {
             m_hashed.reserve(qsizetype(items.size()));
             for (size_t i = 0; i < items.size(); ++i)
-                m_hashed.insert(items[i].id, i);
+                m_hashed.insert(items[i].shown().id, i);
         }
     }
     // The position of `id`, or -1.
@@ -155,7 +155,7 @@ public:
             return found == m_hashed.constEnd() ? -1 : long(*found);
         }
         for (size_t i = 0; i < m_items.size(); ++i)
-            if (same(m_items[i].id, id))
+            if (same(m_items[i].shown().id, id))
                 return long(i);
         return -1;
     }
@@ -175,7 +175,7 @@ bool AdvisoryListModel::sameIds(const Node& node, const AdvisoryDataItem& into)
         return false;
     for (size_t i = 0; i < into.children.size(); ++i)
         if (!node.children[i]->children.empty() || !into.children[i].children.empty()
-            || !same(node.children[i]->item->id, into.children[i].id))
+            || !same(node.children[i]->item->id, into.children[i].shown().id))
             return false;
     return true;
 }
@@ -199,7 +199,7 @@ bool AdvisoryListModel::canMerge(const Node& node, const AdvisoryDataItem& into)
         if (at <= last)
             return false; // out of order, or one id twice
         last = at;
-        if (!child->children.empty() && !canMerge(*child, into.children[size_t(at)]))
+        if (!child->children.empty() && !canMerge(*child, into.children[size_t(at)].shown()))
             return false;
     }
     return true;
@@ -215,9 +215,10 @@ void AdvisoryListModel::merge(Node& node, const AdvisoryDataItem& into, Change& 
     if (sameIds(node, into)) {
         for (size_t i = 0; i < into.children.size(); ++i) {
             Node& row = *node.children[i];
-            if (!sameRow(*row.item, into.children[i]))
+            const AdvisoryDataItem& shown = into.children[i].shown();
+            if (!sameRow(*row.item, shown))
                 change.changed.push_back(&row);
-            row.item = &into.children[i];
+            row.item = &shown;
         }
         return;
     }
@@ -240,7 +241,8 @@ void AdvisoryListModel::merge(Node& node, const AdvisoryDataItem& into, Change& 
     std::vector<std::unique_ptr<Node>> rows;
     rows.reserve(into.children.size());
     size_t at = 0;
-    for (const AdvisoryDataItem& wantedRow : into.children) {
+    for (const AdvisoryDataItem& child : into.children) {
+        const AdvisoryDataItem& wantedRow = child.shown();
         if (at < kept.size() && same(kept[at]->item->id, wantedRow.id)) {
             std::unique_ptr<Node> row = std::move(kept[at++]);
             if (row->children.empty() && wantedRow.children.empty()) {

@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace vorn {
@@ -33,6 +34,15 @@ AdvisoryCategoryLook advisoryCategoryLook(AdvisoryCategory category) noexcept
     case AdvisoryCategory::optimization: break;
     }
     return {"exclamationmark.triangle.fill", 0, 122, 255};
+}
+
+bool operator==(const AdvisoryDataItem& a, const AdvisoryDataItem& b)
+{
+    const AdvisoryDataItem& x = a.shown();
+    const AdvisoryDataItem& y = b.shown();
+    return &x == &y
+        || (x.id == y.id && x.icon == y.icon && x.category == y.category && x.title == y.title
+            && x.subTitle == y.subTitle && x.children == y.children);
 }
 
 bool AdvisoryFilter::includes(AdvisoryCategory category) const noexcept
@@ -101,13 +111,18 @@ AdvisoryFilterIndex::AdvisoryFilterIndex(std::vector<Advisory> advisories)
         m_lowered.push_back(std::move(lowered));
         return at;
     };
+    std::unordered_map<std::string, uint32_t> columns;
+    std::unordered_map<Uuid, uint32_t> frames;
     m_texts.reserve(m_advisories.size());
+    m_rows->reserve(m_advisories.size());
     for (const Advisory& advisory : m_advisories) {
         const std::string title = advisory.title();
-        m_texts.push_back({intern(advisory.frameName()), intern(advisory.columnName()), intern(title), 0,
-            frameText(advisory.frameId()),
-            AdvisoryDataItem{text(advisory.id()), QString::fromLatin1(advisoryCategoryLook(advisory.category()).symbol),
-                advisory.category(), text(title), std::nullopt, {}}});
+        const uint32_t column = columns.try_emplace(advisory.columnName(), uint32_t(columns.size())).first->second;
+        const uint32_t frame = frames.try_emplace(advisory.frameId(), uint32_t(frames.size())).first->second;
+        m_texts.push_back({intern(advisory.frameName()), intern(advisory.columnName()), intern(title), 0, frame, column,
+            advisory.category(), inOwnColumn(advisory), frameText(advisory.frameId())});
+        m_rows->push_back({text(advisory.id()), QString::fromLatin1(advisoryCategoryLook(advisory.category()).symbol),
+            advisory.category(), text(title), std::nullopt, {}});
     }
     // The tree's order: frames by id text, descending; in each, its errors
     // and frame-level advisories, then its columns by name, descending; the
@@ -119,8 +134,8 @@ AdvisoryFilterIndex::AdvisoryFilterIndex(std::vector<Advisory> advisories)
         const int frames = QString::compare(m_texts[a].frameKey, m_texts[b].frameKey);
         if (frames != 0)
             return frames > 0;
-        const bool aColumn = inOwnColumn(m_advisories[a]);
-        const bool bColumn = inOwnColumn(m_advisories[b]);
+        const bool aColumn = m_texts[a].inOwnColumn;
+        const bool bColumn = m_texts[b].inOwnColumn;
         if (aColumn != bColumn)
             return bColumn;
         return aColumn && m_advisories[a].columnName() > m_advisories[b].columnName();
@@ -143,11 +158,11 @@ void AdvisoryFilterIndex::select(const AdvisoryFilter& filter, Each&& each) cons
         return known == 1;
     };
     each([&](const Advisory& advisory) {
-        if (!filter.includes(advisory.category()))
+        const Texts& texts = textsOf(advisory);
+        if (!filter.includes(texts.category))
             return false;
         if (wanted.isEmpty())
             return true;
-        const Texts& texts = textsOf(advisory);
         return has(texts.frameName) || has(texts.columnName) || has(texts.title);
     });
 }
@@ -180,10 +195,16 @@ const AdvisoryFilterIndex::Texts& AdvisoryFilterIndex::textsOf(const Advisory& a
     return m_texts[size_t(&advisory - m_advisories.data())];
 }
 
+const AdvisoryDataItem& AdvisoryFilterIndex::rowOf(const Advisory& advisory) const
+{
+    return (*m_rows)[size_t(&advisory - m_advisories.data())];
+}
+
 AdvisoryDataItem buildAdvisoryTree(const std::vector<const Advisory*>& advisories, const AdvisoryFilterIndex& index)
 {
     AdvisoryDataItem root{QString::fromLatin1(allFramesItemId), std::nullopt, std::nullopt,
         QCoreApplication::translate("vorn::AdvisoryCenterView", "All Frames"), std::nullopt, {}};
+    root.rows = index.m_rows;
     // The index's filters give their advisories in tree order; others are
     // put in it.
     const auto byRank = [&](const Advisory* a, const Advisory* b) {
@@ -196,53 +217,72 @@ AdvisoryDataItem buildAdvisoryTree(const std::vector<const Advisory*>& advisorie
         std::sort(sorted.begin(), sorted.end(), byRank);
         ordered = &sorted;
     }
-    // One sweep: a frame starts where the frame key changes, a column group
-    // where the column does.
+    // One sweep: a frame starts where the frame changes, a column group
+    // where the column does. Each is sized before it fills (a look ahead
+    // along its run), so no row is moved while the tree grows.
+    const std::vector<const Advisory*>& rows = *ordered;
+    const auto textsAt = [&](size_t at) -> const AdvisoryFilterIndex::Texts& { return index.textsOf(*rows[at]); };
+    const auto runOf = [&](size_t from, auto&& sameRun) {
+        size_t end = from + 1;
+        while (end < rows.size() && sameRun(textsAt(end)))
+            ++end;
+        return end;
+    };
     AdvisoryDataItem* frame = nullptr;
     AdvisoryDataItem* group = nullptr;
-    const std::string* groupColumn = nullptr;
-    const Uuid* frameId = nullptr; // of `frame` (compared, unlike its key, without reading text)
-    size_t issues = 0;
-    const auto closeFrame = [&] {
-        if (frame)
-            frame->subTitle = QCoreApplication::translate("vorn::AdvisoryCenterView", "%1 issues").arg(issues);
-    };
-    for (const Advisory* advisory : *ordered) {
-        const AdvisoryFilterIndex::Texts& texts = index.textsOf(*advisory);
-        if (!frameId || *frameId != advisory->frameId()) {
-            closeFrame();
-            frameId = &advisory->frameId();
+    size_t frameEnd = 0;
+    size_t groupEnd = 0;
+    root.children.reserve([&] {
+        size_t frames = 0;
+        for (size_t at = 0; at < rows.size(); at = runOf(at, [&](const auto& texts) { return texts.frame == textsAt(at).frame; }))
+            ++frames;
+        return frames;
+    }());
+    for (size_t at = 0; at < rows.size(); ++at) {
+        const Advisory* advisory = rows[at];
+        const AdvisoryFilterIndex::Texts& texts = textsAt(at);
+        if (at >= frameEnd) {
+            frameEnd = runOf(at, [&](const auto& next) { return next.frame == texts.frame; });
             const std::string_view kind = rawValue(advisory->frameType());
             root.children.push_back({QStringLiteral("Frame: ") + texts.frameKey,
                 QString::fromUtf8(kind.data(), qsizetype(kind.size())), std::nullopt, text(advisory->frameName()),
-                std::nullopt, {}});
+                QCoreApplication::translate("vorn::AdvisoryCenterView", "%1 issues").arg(frameEnd - at), {}});
             frame = &root.children.back();
+            // Its own rows, then a group per run of a column.
+            size_t children = 0;
+            for (size_t each = at; each < frameEnd; ++each)
+                if (!textsAt(each).inOwnColumn || each == at || textsAt(each).column != textsAt(each - 1).column
+                    || !textsAt(each - 1).inOwnColumn)
+                    ++children;
+            frame->children.reserve(children);
             group = nullptr;
-            issues = 0;
+            groupEnd = at;
         }
-        ++issues;
-        if (!inOwnColumn(*advisory)) {
-            frame->children.push_back(texts.row);
+        if (!texts.inOwnColumn) {
+            frame->children.emplace_back().row = &index.rowOf(*advisory);
             continue;
         }
-        if (!group || *groupColumn != advisory->columnName()) {
+        if (!group || at >= groupEnd) {
+            groupEnd = runOf(at, [&](const auto& next) {
+                return next.frame == texts.frame && next.inOwnColumn && next.column == texts.column;
+            });
             const QString column = text(advisory->columnName());
-            groupColumn = &advisory->columnName();
             frame->children.push_back({QStringLiteral("Column: ") + texts.frameKey + QLatin1Char('-') + column,
                 std::nullopt, std::nullopt, column, std::nullopt, {}});
             group = &frame->children.back();
+            group->children.reserve(groupEnd - at);
         }
-        group->children.push_back(texts.row);
+        group->children.emplace_back().row = &index.rowOf(*advisory);
     }
-    closeFrame();
     return root;
 }
 
 std::vector<Advisory> advisoriesOf(const AdvisoryDataItem& item, const std::vector<Advisory>& advisories)
 {
-    if (item.id == QLatin1String(allFramesItemId))
+    const QString& id = item.shown().id;
+    if (id == QLatin1String(allFramesItemId))
         return advisories;
-    QString key = item.id;
+    QString key = id;
     key.remove(QStringLiteral("Frame: "));
     key.remove(QStringLiteral("Column: "));
     const std::string wanted = key.toStdString();

@@ -22,8 +22,9 @@ using namespace vorn::test;
 namespace {
 
 // The tree as one line: titles, groups' children in brackets.
-std::string lineOf(const AdvisoryDataItem& item)
+std::string lineOf(const AdvisoryDataItem& node)
 {
+    const AdvisoryDataItem& item = node.shown();
     std::string out = item.title.toStdString();
     if (item.subTitle)
         out += " <" + item.subTitle->toStdString() + ">";
@@ -133,8 +134,11 @@ TEST(AdvisoryListModel, ResetsOnlyWhenTheTreeOrTheAdvisoriesChange)
     EXPECT_EQ(reloads.count(), 1) << "an equal tree with the same ids keeps the rows";
     std::vector<Advisory> fewer = sample();
     fewer.pop_back();
-    const AdvisoryFilterIndex smaller(fewer);
-    model.setContent(buildAdvisoryTree(smaller.filtered({}), smaller), fewer);
+    {
+        // The tree keeps the rows it shows; the index may go first.
+        const AdvisoryFilterIndex smaller(fewer);
+        model.setContent(buildAdvisoryTree(smaller.filtered({}), smaller), fewer);
+    }
     EXPECT_EQ(reloads.count(), 2);
 
     const QModelIndex root = model.index(0, 0);

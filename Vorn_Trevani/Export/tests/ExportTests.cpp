@@ -223,9 +223,11 @@ TEST_F(FrameExport, ACancelledExportLeavesNoFileAndNoErrorSheet)
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(", ").toStdString();
 
-    // What the frame itself was computing ends with the test.
+    // What the frame itself was computing ends with the test. Its analyses
+    // over fifty million rows finish their current pass before they see the
+    // cancel, which on a loaded machine takes longer than the export did.
     coreEngineManager(*fixture.document)->cancelAllTasks();
-    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(120000));
     test::processEventsFor(50);
 }
 

@@ -1,5 +1,6 @@
 #include "VornTrevani/Intelligence/ModelDownloadManager.h"
 
+#include "DownloadDigest.h"
 #include "IntelligenceLogging.h"
 
 #include <CVornCore/Connectors/WebRequest.h>
@@ -7,7 +8,6 @@
 #include <VornCore/Foundation/Json.h>
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -18,6 +18,9 @@ namespace vorn {
 namespace {
 
 constexpr qint64 chunkBytes = 1 << 20;
+// What one read of the response takes at most: all the connection has
+// buffered (8 MiB).
+constexpr size_t receiveBytes = 8u << 20;
 // Room left on the volume beyond the model itself.
 constexpr qint64 spareBytes = 64ll << 20;
 
@@ -97,22 +100,9 @@ std::optional<std::pair<qint64, qint64>> contentRange(const std::string& header)
     return std::pair(start, okTotal ? total : qint64(-1));
 }
 
-bool hashExisting(const QString& path, QCryptographicHash& hash, const std::shared_ptr<std::atomic<bool>>& stop)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    while (!file.atEnd()) {
-        if (stop->load())
-            return false;
-        hash.addData(file.read(chunkBytes));
-    }
-    return true;
-}
-
 // The end of every run that received the whole body: length, checksum, install.
-ModelDownloadOutcome verifyAndInstall(const ModelDescriptor& model, ModelStore& store, QCryptographicHash& hash,
-    qint64 received, qint64 total)
+ModelDownloadOutcome verifyAndInstall(const ModelDescriptor& model, ModelStore& store, DownloadDigest& hash,
+    const std::shared_ptr<std::atomic<bool>>& stop, qint64 received, qint64 total)
 {
     const QString part = store.partFilePath(model);
     if (total >= 0 && received != total) {
@@ -123,7 +113,13 @@ ModelDownloadOutcome verifyAndInstall(const ModelDescriptor& model, ModelStore& 
         outcome.failure.received = received;
         return outcome;
     }
-    const QString digest = QString::fromLatin1(hash.result().toHex());
+    const std::optional<std::string> computed = hash.finish();
+    if (!computed) {
+        if (stop->load())
+            return stopped();
+        return failure(ModelDownloadFailure::Kind::installFailed, QStringLiteral("the part cannot be read"));
+    }
+    const QString digest = QString::fromStdString(*computed);
     if (digest != model.sha256) {
         qCWarning(lcIntelligence).noquote() << "Model download checksum" << digest << "is not the configured" << model.sha256;
         QFile::remove(part);
@@ -159,7 +155,7 @@ ModelDownloadOutcome copyLocalFile(const ModelDescriptor& model, ModelStore& sto
     QFile part(store.partFilePath(model));
     if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return failure(ModelDownloadFailure::Kind::installFailed, part.errorString());
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    DownloadDigest hash(part.fileName(), 0, stop);
     qint64 received = 0;
     while (!source.atEnd()) {
         if (stop->load()) {
@@ -170,12 +166,12 @@ ModelDownloadOutcome copyLocalFile(const ModelDescriptor& model, ModelStore& sto
         const QByteArray bytes = source.read(chunkBytes);
         if (bytes.isEmpty() || part.write(bytes) != bytes.size())
             return failure(ModelDownloadFailure::Kind::installFailed, part.errorString());
-        hash.addData(bytes);
+        hash.add(bytes.toStdString());
         received += bytes.size();
         progress(received, total);
     }
     part.close();
-    return verifyAndInstall(model, store, hash, received, total);
+    return verifyAndInstall(model, store, hash, stop, received, total);
 }
 
 } // namespace
@@ -286,30 +282,31 @@ ModelDownloadOutcome runModelDownload(const ModelDescriptor& model, ModelStore& 
             if (total >= 0 && !hasRoomFor(store, total - offset))
                 return failure(ModelDownloadFailure::Kind::insufficientSpace);
 
-            QCryptographicHash hash(QCryptographicHash::Sha256);
-            if (offset > 0 && !hashExisting(partPath, hash, stop))
-                return stop->load() ? stopped() : failure(ModelDownloadFailure::Kind::installFailed, QStringLiteral("the part cannot be read"));
+            // The part already on disk is hashed first, beside the transfer.
+            DownloadDigest hash(partPath, offset, stop);
             writeRecord(recordPath, {url.toString(), model.sha256, QString::fromStdString(etag), total});
             QFile part(partPath);
             if (!part.open(offset > 0 ? (QIODevice::WriteOnly | QIODevice::Append) : (QIODevice::WriteOnly | QIODevice::Truncate)))
                 return failure(ModelDownloadFailure::Kind::installFailed, part.errorString());
             qint64 received = offset;
             progress(received, total);
-            std::string chunk;
             while (true) {
-                chunk.clear();
-                if (response.read(chunk, size_t(chunkBytes)) == 0)
+                // Pieces of a mebibyte or more, handed over without a copy:
+                // a write and a hand-over per piece, not per network read.
+                std::string chunk = hash.spare();
+                if (response.read(chunk, receiveBytes, size_t(chunkBytes)) == 0)
                     break;
-                if (part.write(chunk.data(), qint64(chunk.size())) != qint64(chunk.size()))
+                const qint64 size = qint64(chunk.size());
+                if (part.write(chunk.data(), size) != size)
                     return failure(ModelDownloadFailure::Kind::installFailed, part.errorString());
-                hash.addData(QByteArrayView(chunk.data(), qsizetype(chunk.size())));
-                received += qint64(chunk.size());
+                hash.add(std::move(chunk));
+                received += size;
                 if (total >= 0 && received > total)
                     break;
                 progress(received, total);
             }
             part.close();
-            return verifyAndInstall(model, store, hash, received, total);
+            return verifyAndInstall(model, store, hash, stop, received, total);
         } catch (const cvorn::EngineFailure& transport) {
             if (stop->load())
                 return stopped();

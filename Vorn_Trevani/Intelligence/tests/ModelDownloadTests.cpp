@@ -10,11 +10,13 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 using namespace vorn;
 
@@ -31,6 +33,19 @@ std::string modelBytes(size_t size, char seed = 'a')
 QString sha256Of(const std::string& bytes)
 {
     return QString::fromLatin1(QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha256).toHex());
+}
+
+// What coreutils' sha256sum prints for `bytes`: the digest a download of
+// them must come to, however it was split.
+QString sha256sumOf(const std::string& bytes)
+{
+    QProcess process;
+    process.start(QStringLiteral("sha256sum"), {QStringLiteral("-")});
+    process.write(bytes.data(), qint64(bytes.size()));
+    process.closeWriteChannel();
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return {};
+    return QString::fromLatin1(process.readAllStandardOutput().left(64));
 }
 
 // Serves `file` at /model.gguf with ranges and an ETag; the test may change both.
@@ -175,6 +190,87 @@ TEST_F(ModelDownloadTest, AStoppedDownloadResumesByRangeWhereItsPartEnds)
     const test::FakeHttpRequest last = m_server.requests().back();
     EXPECT_EQ(last.header("range"), "bytes=" + std::to_string(kept) + "-");
     EXPECT_EQ(last.header("if-range"), "\"v1\"");
+}
+
+// A download whole, or broken after `cutAfter` bytes and resumed: either
+// way its digest is sha256sum's of the file (it installs only then). The
+// file spans several of the download's pieces, the cuts fall inside them.
+struct DigestCase {
+    size_t size;
+    std::optional<size_t> cutAfter;
+};
+
+class ModelDownloadDigestTest : public ModelDownloadTest, public ::testing::WithParamInterface<DigestCase> {};
+
+TEST_P(ModelDownloadDigestTest, IsSha256sumsOfTheFile)
+{
+    m_model.file = modelBytes(GetParam().size, 'c');
+    ModelDescriptor model = descriptor();
+    model.sha256 = sha256sumOf(m_model.file);
+    ASSERT_EQ(model.sha256.size(), 64);
+    if (GetParam().cutAfter) {
+        m_model.cutAfter = GetParam().cutAfter;
+        EXPECT_EQ(run(model).kind, ModelDownloadOutcome::Kind::failed);
+        EXPECT_EQ(QFileInfo(m_store.partFilePath(model)).size(), qint64(*GetParam().cutAfter));
+        m_model.cutAfter.reset();
+    }
+    const ModelDownloadOutcome outcome = run(model);
+    ASSERT_EQ(outcome.kind, ModelDownloadOutcome::Kind::installed) << outcome.failure.description().toStdString();
+    EXPECT_EQ(sha256sumOf(installedBytes(model)), model.sha256);
+}
+
+INSTANTIATE_TEST_SUITE_P(WholeAndResumed, ModelDownloadDigestTest,
+    ::testing::Values(DigestCase{(5u << 20) + 321, std::nullopt}, DigestCase{(5u << 20) + 321, 100000},
+        DigestCase{(5u << 20) + 321, (3u << 20) + 65536}),
+    [](const ::testing::TestParamInfo<DigestCase>& param) {
+        return param.param.cutAfter ? "ResumedAfter" + std::to_string(*param.param.cutAfter) : std::string("Whole");
+    });
+
+TEST_F(ModelDownloadTest, ASlowDownloadWritesWhatCameBeforeItStops)
+{
+    // Pieces of 64 KiB every 200 ms: far from the mebibyte a read gathers,
+    // yet the part grows while the download runs, and stopping keeps it.
+    m_model.slow = true;
+    const ModelDescriptor model = descriptor();
+    const auto stop = std::make_shared<std::atomic<bool>>(false);
+    std::optional<ModelDownloadOutcome> outcome;
+    std::thread download([&] { outcome = run(model, stop); });
+    const QString part = m_store.partFilePath(model);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (QFileInfo(part).size() == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    stop->store(true);
+    download.join();
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->kind, ModelDownloadOutcome::Kind::stopped);
+    QFile file(part);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::string kept = file.readAll().toStdString();
+    EXPECT_GT(kept.size(), 0u);
+    EXPECT_LT(kept.size(), m_model.file.size());
+    EXPECT_EQ(kept, m_model.file.substr(0, kept.size()));
+}
+
+TEST_F(ModelDownloadTest, APartCorruptedOnDiskIsHashedAndRefusedOnResume)
+{
+    const ModelDescriptor model = descriptor();
+    m_model.cutAfter = 100000;
+    (void)run(model);
+    m_model.cutAfter.reset();
+    {
+        QFile part(m_store.partFilePath(model));
+        ASSERT_TRUE(part.open(QIODevice::ReadWrite));
+        part.seek(500);
+        const char flipped = char(m_model.file[500] ^ 0x01);
+        part.write(&flipped, 1);
+    }
+    const test::CapturedMessages logged;
+    const ModelDownloadOutcome outcome = run(model);
+    EXPECT_EQ(outcome.failure.kind, ModelDownloadFailure::Kind::checksumMismatch);
+    EXPECT_FALSE(m_store.isInstalled(model));
+    EXPECT_FALSE(QFile::exists(m_store.partFilePath(model)));
+    // The resume asked only for the rest: the bad byte came from the disk.
+    EXPECT_EQ(m_server.requests().back().header("range"), "bytes=100000-");
 }
 
 TEST_F(ModelDownloadTest, AFileChangedOnTheServerStartsOverAndOnlyTheRightOneInstalls)

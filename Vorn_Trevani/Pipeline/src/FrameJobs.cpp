@@ -301,8 +301,15 @@ void startPreviewJob(DataFrame& frame, DataFrameController* controller, const st
         }
         const ExternalCredentials current = credentials->reload();
         try {
-            Results results{engine->getSchema(*snapshot, current), engine->getShape(*snapshot, current),
-                engine->getPreview(*snapshot, current, limit)};
+            Results results;
+            results.schema = engine->getSchema(*snapshot, current);
+            results.preview = engine->getPreview(*snapshot, current, limit);
+            // A preview shorter than its limit holds every row, so it is the
+            // count: a selective filter then reads its source once, not twice.
+            if (results.preview && limit > 0 && results.preview->nRows() < limit)
+                results.shape = FrameShape(uint64_t(results.preview->nRows()), uint64_t(results.schema.columns.size()));
+            else
+                results.shape = engine->getShape(*snapshot, current);
             finishTask(false);
             QVariantList types;
             for (const SchemaItem& column : results.schema.columns)

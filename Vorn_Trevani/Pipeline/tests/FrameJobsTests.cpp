@@ -137,6 +137,28 @@ TEST(FilteredPreview, TheNewestFilterWinsAndTheLoadingFlagEnds)
     EXPECT_FALSE(frame->state()->isLoadingPreview);
 }
 
+// The filtered count beside the preview's row limit (50): a preview shorter
+// than the limit is the count itself, one as long is not.
+class FilteredCount : public ::testing::TestWithParam<int> { };
+
+TEST_P(FilteredCount, TheShapeCountsEveryKeptRowWhateverTheLimit)
+{
+    const int kept = GetParam();
+    PipelineDocument fixture;
+    const auto frame = settledFrame(fixture, 300);
+    frame->recordLimit = 50;
+    fixture.controller(*frame)->setShowFilters(true);
+    frame->setFilters({rule("id", ComparisonOperator::LESS_THAN, kept + 1)});
+    ASSERT_TRUE(processEventsUntil([&] { return frame->state()->previewType == PreviewType::Filters && !frame->state()->isLoadingPreview; }, 20000));
+    ASSERT_TRUE(frame->state()->shape);
+    EXPECT_EQ(frame->state()->shape->nRows, uint64_t(kept));
+    EXPECT_EQ(frame->state()->shape->nColumns, frame->state()->schema->columns.size());
+    ASSERT_TRUE(frame->state()->preview);
+    EXPECT_EQ(frame->state()->preview->nRows(), std::min(kept, 50));
+}
+
+INSTANTIATE_TEST_SUITE_P(AroundTheLimit, FilteredCount, ::testing::Values(0, 49, 50, 51, 300));
+
 TEST(FilteredPreview, AFailingFilterBecomesTheFramesFilterErrorAndAClosedPanelDoesNothing)
 {
     PipelineDocument fixture;

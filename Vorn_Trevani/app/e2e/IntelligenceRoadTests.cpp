@@ -34,6 +34,7 @@
 #include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
 #include "VornTrevani/SidebarViews/SidebarView.h"
 #include "VornTrevani/Intelligence/ModelProvisioningCoordinator.h"
+#include "VornTrevani/LightningFilterViews/LightningFilterPanel.h"
 #include "VornTrevani/IntelligenceViews/IntelligenceConsentSheet.h"
 #include "VornTrevani/Shell/AppController.h"
 #include "VornTrevani/ShellViews/SettingsPanes.h"
@@ -48,7 +49,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -115,10 +118,7 @@ protected:
             setVariable(variable, QDir(home.path()).filePath(QString::fromLatin1(variable)));
         setVariable("VORN_MODEL_RUNNER_SOCKET", QDir(home.path()).filePath(QStringLiteral("run/model-runner.sock")));
         const QString modelPath = home.filePath(QStringLiteral("tiny.gguf"));
-        // Room for a description's whole prompt (the tiny vocabulary spells it by characters).
-        TinyModelOptions model = scriptedDescriptionModel();
-        model.contextLength = 4096;
-        ASSERT_EQ(writeTinyGguf(modelPath.toStdString(), model), "");
+        ASSERT_EQ(writeTinyGguf(modelPath.toStdString(), modelOptions()), "");
         QFile file(modelPath);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         server.model = file.readAll().toStdString();
@@ -129,6 +129,26 @@ protected:
         setVariable("INTELLIGENCE_MODEL_SHA256",
             QString::fromLatin1(QCryptographicHash::hash(QByteArray::fromStdString(server.model), QCryptographicHash::Sha256).toHex()));
         setApplicationIdentity(QStringLiteral("test"));
+    }
+
+    // The model the server hands out.
+    [[nodiscard]] virtual TinyModelOptions modelOptions() const
+    {
+        // Room for a description's whole prompt (the tiny vocabulary spells it by characters).
+        TinyModelOptions model = scriptedDescriptionModel();
+        model.contextLength = 4096;
+        return model;
+    }
+
+    // The model on the disk, verified, as a finished download leaves it.
+    void installModel()
+    {
+        const std::optional<ModelDescriptor> model = ModelDescriptor::configured(BuildEnvironment());
+        ASSERT_TRUE(model);
+        QString error;
+        const QString copy = home.filePath(QStringLiteral("verified.gguf"));
+        ASSERT_TRUE(QFile::copy(home.filePath(QStringLiteral("tiny.gguf")), copy));
+        ASSERT_TRUE(ModelStore().install(*model, copy, &error)) << error.toStdString();
     }
 
     void TearDown() override
@@ -273,15 +293,7 @@ TEST_F(IntelligenceRoad, ConsentThenADownloadCancelledStartedAgainAndResumedAfte
 
 TEST_F(IntelligenceRoad, ADownloadedModelDescribesAColumnAndTheRestOfAFrame)
 {
-    // The model is on the disk, verified, as a finished download leaves it.
-    {
-        const std::optional<ModelDescriptor> model = ModelDescriptor::configured(BuildEnvironment());
-        ASSERT_TRUE(model);
-        QString error;
-        const QString copy = home.filePath(QStringLiteral("verified.gguf"));
-        ASSERT_TRUE(QFile::copy(home.filePath(QStringLiteral("tiny.gguf")), copy));
-        ASSERT_TRUE(ModelStore().install(*model, copy, &error)) << error.toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(installModel());
     const QString csv = home.filePath(QStringLiteral("orders.csv"));
     {
         QFile file(csv);
@@ -393,6 +405,95 @@ TEST_F(IntelligenceRoad, ADownloadedModelDescribesAColumnAndTheRestOfAFrame)
     EXPECT_FALSE(described("id").empty());
     EXPECT_TRUE(undo->text().contains(QStringLiteral("Generate Descriptions"))) << undo->text().toStdString();
     screenshot(window, "11-undone");
+}
+
+// A model whose answer to any request is the clause "city" = 'Oslo' (each
+// piece a word of its vocabulary: a scripted model says a token once).
+class LightningFilterRoad : public IntelligenceRoad {
+protected:
+    [[nodiscard]] TinyModelOptions modelOptions() const override
+    {
+        TinyModelOptions model;
+        model.weights = TinyModelOptions::Weights::scripted;
+        model.controlTokens = {"<start_of_turn>", "<end_of_turn>"};
+        model.wordTokens = {"\"city\"", "\xE2\x96\x81=", "\xE2\x96\x81'Oslo'"};
+        model.script = model.wordTokens;
+        // The quick filter's prompt (the frame's columns, the tools' catalogue) spelled by characters.
+        model.contextLength = 16384;
+        return model;
+    }
+};
+
+TEST_F(LightningFilterRoad, ASentenceBecomesTheFramesFilterQuery)
+{
+    ASSERT_NO_FATAL_FAILURE(installModel());
+    // --- Settings › Intelligence: "Enable intelligence features", the consent sheet's Enable.
+    ASSERT_NO_FATAL_FAILURE(launch());
+    click(pane->enableCheckbox());
+    IntelligenceConsentSheet* sheet = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (sheet = IntelligenceActivationGate::presented()) && sheet->isVisible(); }, uiTimeoutMs));
+    click(sheet->enableButton());
+    ASSERT_TRUE(processEventsUntil([&] { return pane->enableCheckbox()->isChecked(); }, uiTimeoutMs));
+    settings->close();
+
+    const QString csv = home.filePath(QStringLiteral("orders.csv"));
+    {
+        QFile file(csv);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("id,city,qty\n1,Lyon,3\n2,Oslo,5\n3,Lima,1\n4,Oslo,2\n");
+    }
+    bool opened = false;
+    application->appController().openDocument(csv, true,
+        [&](Document* made, bool, std::optional<OpenFailure> failure) { opened = made && !failure; });
+    ASSERT_TRUE(processEventsUntil([&] { return opened; }, uiTimeoutMs));
+    Document* document = application->appController().documents().front();
+    QPointer<QMainWindow> window;
+    ASSERT_TRUE(processEventsUntil([&] { return (window = visibleTopLevel<QMainWindow>()) && window->findChild<SidebarView*>(); },
+        uiTimeoutMs));
+    window->resize(1300, 800);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, uiTimeoutMs));
+    ASSERT_TRUE(processEventsUntil([&] { return !document->frames().empty(); }, uiTimeoutMs));
+    std::shared_ptr<DataFrame> frame = document->frames().front();
+    ASSERT_TRUE(processEventsUntil([&] { return frame->state()->schema && frame->state()->arrowPreview; }, uiTimeoutMs));
+
+    // --- File › Lightning Filter… is enabled now; Alt+Shift+F opens its panel.
+    QAction* lightning = nullptr;
+    for (QAction* action : window->menuBar()->findChildren<QAction*>())
+        if (action->objectName() == QStringLiteral("FileMenuLightningFilterMenuButton"))
+            lightning = action;
+    ASSERT_TRUE(lightning);
+    for (QMenu* menu : window->menuBar()->findChildren<QMenu*>())
+        if (menu->actions().contains(lightning))
+            emit menu->aboutToShow();
+    EXPECT_TRUE(lightning->isEnabled()) << lightning->toolTip().toStdString();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, uiTimeoutMs));
+    press(window, Qt::Key_F, Qt::AltModifier | Qt::ShiftModifier);
+    LightningFilterPanel* panel = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (panel = visibleTopLevel<LightningFilterPanel>()); }, uiTimeoutMs));
+    QPointer<LightningFilterPanel> watched = panel;
+    screenshot(window, "12-lightning-panel");
+
+    // --- A sentence, Return: the model's clause becomes the frame's query, shown in its editor and run.
+    QTest::keyClicks(panel->searchField(), QStringLiteral("orders from Oslo"));
+    screenshot(window, "13-lightning-sentence");
+    QTest::keyClick(panel->searchField(), Qt::Key_Return);
+    EXPECT_TRUE(panel->isProcessing());
+    screenshot(window, "14-lightning-processing");
+    const std::string expected = "SELECT * FROM frame_reference('" + frame->id().toString() + "') WHERE \"city\" = 'Oslo'";
+    ASSERT_TRUE(processEventsUntil([&] { return !frame->sqlQuery.empty(); }, modelTimeoutMs));
+    EXPECT_EQ(frame->sqlQuery, expected);
+    EXPECT_TRUE(processEventsUntil([&] { return !watched || !watched->isVisible(); }, uiTimeoutMs)) << "a success closes the panel";
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return frame->state()->previewType == PreviewType::Query && !frame->state()->isLoadingPreview && frame->state()->preview; },
+        uiTimeoutMs));
+    EXPECT_EQ(frame->state()->preview->nRows(), 2) << "the two Oslo rows";
+    bool shown = false;
+    for (QPlainTextEdit* editor : window->findChildren<QPlainTextEdit*>())
+        shown = shown || (editor->isVisible() && editor->toPlainText().contains(QStringLiteral("'Oslo'")));
+    EXPECT_TRUE(shown) << "the query shows in the frame's editor";
+    screenshot(window, "15-lightning-filtered");
 }
 
 } // namespace

@@ -508,6 +508,50 @@ TEST_F(SidebarRoad, OutlineAdvisoryFixAndDictionaryKeptAcrossSaveAndReopen)
     list->scrollTo(warning);
     screenshot("10-advisory-centre");
 
+    // A word typed into the filter with the warning selected: the rows it
+    // drops go, the warning stays selected and its groups open; the word
+    // deleted, every row comes back open and the selection stays.
+    click(list->viewport(), list->visualRect(warning).center());
+    const QPersistentModelIndex selected(warning);
+    ASSERT_TRUE(processEventsUntil([&] { return list->selectionModel()->isSelected(selected); }, uiTimeoutMs));
+    std::function<int(const QModelIndex&)> rowsUnder = [&](const QModelIndex& parent) {
+        int rows = list->model()->rowCount(parent);
+        for (int each = 0; each < list->model()->rowCount(parent); ++each)
+            rows += rowsUnder(list->model()->index(each, 0, parent));
+        return rows;
+    };
+    const int allRows = rowsUnder({});
+    const auto keptSelectedAndOpen = [&](const char* when) {
+        ASSERT_TRUE(selected.isValid()) << when;
+        EXPECT_TRUE(list->selectionModel()->isSelected(selected)) << when;
+        EXPECT_EQ(list->currentIndex(), QModelIndex(selected)) << when;
+        for (QModelIndex parent = selected.parent(); parent.isValid(); parent = parent.parent())
+            EXPECT_TRUE(list->isExpanded(parent)) << when;
+        EXPECT_TRUE(list->visualRect(selected).isValid()) << when;
+    };
+    click(centre->filterField());
+    type(centre->filterField(), QStringLiteral("city"));
+    ASSERT_TRUE(processEventsUntil([&] { return rowsUnder({}) < allRows; }, uiTimeoutMs))
+        << "the word drops no row of " << allRows;
+    keptSelectedAndOpen("filtered");
+    screenshot("10a-advisory-filtered");
+    press(centre->filterField(), Qt::Key_A, Qt::ControlModifier);
+    press(centre->filterField(), Qt::Key_Backspace);
+    ASSERT_TRUE(processEventsUntil([&] { return rowsUnder({}) == allRows; }, uiTimeoutMs));
+    keptSelectedAndOpen("the word deleted");
+    std::function<void(const QModelIndex&)> expectOpen = [&](const QModelIndex& parent) {
+        for (int each = 0; each < list->model()->rowCount(parent); ++each) {
+            const QModelIndex index = list->model()->index(each, 0, parent);
+            if (list->model()->rowCount(index) > 0) {
+                EXPECT_TRUE(list->isExpanded(index)) << index.data().toString().toStdString() << " came back closed";
+                expectOpen(index);
+            }
+        }
+    };
+    expectOpen({});
+    screenshot("10b-advisory-filter-cleared");
+    warning = selected;
+
     // Its sheet: a double-click; the fix is the default button (Return).
     const size_t stepsBefore = orders->flowDataFrame()->transforms().size();
     doubleClick(list->viewport(), list->visualRect(warning).center());

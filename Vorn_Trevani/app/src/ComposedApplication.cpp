@@ -51,6 +51,9 @@
 #include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
 
 #include "VornCharts/Views/ChartView.h"
+#include "VornTrevani/DistributionsViews/ColumnDistributionWindow.h"
+#include "VornTrevani/DistributionsViews/DataFrameDistributions.h"
+#include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -259,10 +262,43 @@ FileMenuTargets fileMenuTargets(QuickOpening& quickOpening, IntelligenceProvider
 // looks at the first window, one after the other (the pool's size is the
 // setting "VornCharts.ChartWebViewPool.size", 10 at most). As root without
 // the web engine's sandbox turned off, there is no web engine to warm.
+// A column's distribution window as the window registry shows and closes it.
+class ColumnDistributionManagedWindow final : public ManagedWindow {
+public:
+    ColumnDistributionManagedWindow(DataFrame& frame, const SchemaItem& column)
+        : m_window(new ColumnDistributionWindow(frame, column.name, column.type))
+    {
+        // Closed with its frame (the frame's views go with it).
+        QObject::connect(&frame, &QObject::destroyed, m_window, &QObject::deleteLater);
+    }
+    ~ColumnDistributionManagedWindow() override { delete m_window; }
+    void showWindow(bool activate) override
+    {
+        if (!m_window)
+            return;
+        m_window->show();
+        if (activate) {
+            m_window->raise();
+            m_window->activateWindow();
+        }
+    }
+    void close() override
+    {
+        if (m_window)
+            m_window->close();
+    }
+    [[nodiscard]] bool isVisible() const override { return m_window && m_window->isVisible(); }
+
+private:
+    QPointer<ColumnDistributionWindow> m_window;
+};
+
 void prewarmChartPages()
 {
     if (!charts::chartWebEngineCanRun())
         return;
+    // The distribution cards draw their charts through the same pool.
+    DistributionColumnChart::setChartViewMaker([](QWidget* parent) { return new charts::ChartView(parent); });
     const int size = charts::ChartPagePool::sizeFromSetting(QSettings().value(QLatin1String(charts::ChartPagePool::sizeSettingKey)));
     charts::chartPagePool().setMaxRetained(size);
     charts::ChartView::prewarm(size);
@@ -448,6 +484,21 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
                     monitor->refreshAll();
             },
             Qt::QueuedConnection);
+    });
+
+    // A column opens in a window of its own from its distribution card; the
+    // registry keeps one window per column and brings it forward again.
+    windowManager.setColumnWindowMaker([](Document&, DataFrame& frame, const SchemaItem& column) {
+        return std::make_unique<ColumnDistributionManagedWindow>(frame, column);
+    });
+    DataFrameDistributions::setColumnWindowOpener([this](DataFrame& frame, const std::string& column) {
+        Document* document = frame.document();
+        const FrameStatePtr state = frame.state();
+        if (!document || !state->schema)
+            return;
+        for (const SchemaItem& item : state->schema->columns)
+            if (item.name == column)
+                windowManager.showColumnDistributionWindow(*document, frame, item);
     });
 
     shellWindows.setMenuManager(&menus);

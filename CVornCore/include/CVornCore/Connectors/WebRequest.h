@@ -54,7 +54,9 @@ public:
     // Every header, names in lower case, in order.
     [[nodiscard]] const std::vector<std::pair<std::string, std::string>>& headers() const noexcept;
     // Appends the next bytes of the body (at most `maximum`); 0 at its end.
-    size_t read(std::string& out, size_t maximum);
+    // Gathers up to `minimum` bytes first, for at most about 100 ms (a
+    // download's large pieces; the default hands out whatever arrived).
+    size_t read(std::string& out, size_t maximum, size_t minimum = 1);
     // The rest of the body, at most `limit` bytes; `truncated` (optional)
     // says whether more came than that.
     [[nodiscard]] std::string readAll(size_t limit, bool* truncated = nullptr);

@@ -4,7 +4,9 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <mutex>
 
@@ -15,6 +17,9 @@ namespace {
 // The body is buffered up to about this much before the transfer pauses.
 constexpr size_t bufferedBytes = 8 << 20;
 constexpr int pollMilliseconds = 100;
+constexpr long receiveBufferBytes = 256L << 10;
+// How long a read with a minimum gathers bytes before it hands out fewer.
+constexpr int gatherMilliseconds = 100;
 constexpr long connectTimeoutSeconds = 20;
 
 // Whether a pre-encoded path or query holds only unreserved characters,
@@ -180,6 +185,9 @@ HttpResponse::HttpResponse(const HttpRequest& request, remotefailure::Server ser
     curl_easy_setopt(t.easy, CURLOPT_USERAGENT, "Vorn Trevani");
     curl_easy_setopt(t.easy, CURLOPT_ERRORBUFFER, t.errorText);
     curl_easy_setopt(t.easy, CURLOPT_HTTPHEADER, t.headers);
+    // Large bodies (a model file, an export) arrive in fewer, larger pieces:
+    // fewer system calls and callbacks than curl's 16 KiB.
+    curl_easy_setopt(t.easy, CURLOPT_BUFFERSIZE, receiveBufferBytes);
     curl_easy_setopt(t.easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
     curl_easy_setopt(t.easy, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(t.easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
@@ -243,11 +251,24 @@ void HttpResponse::driveUntil(Ready&& ready)
     }
 }
 
-size_t HttpResponse::read(std::string& out, size_t maximum)
+size_t HttpResponse::read(std::string& out, size_t maximum, size_t minimum)
 {
     Transfer& t = *m_transfer;
-    driveUntil([&] { return !t.pending.empty(); });
+    const size_t wanted = std::clamp<size_t>(minimum, 1, bufferedBytes);
+    // A slow transfer still hands out what came every so often (the caller
+    // writes it to disk and shows progress), as does one that ends or breaks.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(gatherMilliseconds);
+    driveUntil([&] {
+        return t.pending.size() >= wanted
+            || (!t.pending.empty() && (t.paused || t.done || std::chrono::steady_clock::now() >= deadline));
+    });
     const size_t count = std::min(maximum, t.pending.size());
+    if (out.empty() && count == t.pending.size()) {
+        // The whole buffer changes hands (no copy); `out`'s empty one,
+        // capacity and all, takes the next bytes.
+        out.swap(t.pending);
+        return count;
+    }
     out.append(t.pending, 0, count);
     t.pending.erase(0, count);
     return count;

@@ -69,8 +69,11 @@ public:
     [[nodiscard]] const std::vector<std::pair<std::string, std::string>>& headers() const noexcept;
 
     // Appends the next bytes of the body (at most `maximum`) to `out`; 0 at
-    // the end of the body. Throws EngineFailure.
-    size_t read(std::string& out, size_t maximum);
+    // the end of the body. Gathers up to `minimum` bytes (for at most about
+    // 100 ms, or until the body ends or the buffer is full) before it
+    // returns: a large body is then handed over in large pieces. Throws
+    // EngineFailure.
+    size_t read(std::string& out, size_t maximum, size_t minimum = 1);
     // The rest of the body, at most `limit` bytes (more is dropped).
     [[nodiscard]] std::string readAll(size_t limit);
 

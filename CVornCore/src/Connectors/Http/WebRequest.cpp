@@ -43,7 +43,10 @@ const std::vector<std::pair<std::string, std::string>>& WebResponse::headers() c
     return m_response->headers();
 }
 
-size_t WebResponse::read(std::string& out, size_t maximum) { return m_response->read(out, maximum); }
+size_t WebResponse::read(std::string& out, size_t maximum, size_t minimum)
+{
+    return m_response->read(out, maximum, minimum);
+}
 
 std::string WebResponse::readAll(size_t limit, bool* truncated)
 {

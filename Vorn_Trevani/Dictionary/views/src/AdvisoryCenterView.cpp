@@ -1,5 +1,6 @@
 #include "VornTrevani/DictionaryViews/AdvisoryCenterView.h"
 
+#include "VornTrevani/ControlsViews/ScrollViews.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 #include "VornTrevani/Dictionary/AdvisoryListModel.h"
 #include "VornTrevani/Dictionary/AdvisorySheets.h"
@@ -12,6 +13,7 @@
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -59,6 +61,8 @@ bool* switchOf(AdvisoryFilter& filter, AdvisoryCategory category)
 
 // An advisory row's symbol in its category's colour; groups in bold.
 class AdvisoryRowDelegate final : public QStyledItemDelegate {
+    static constexpr int symbolSize = 16; // pixels
+
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
@@ -73,28 +77,43 @@ protected:
         }
         option->icon = iconOf(AdvisoryCategory(category.toInt()));
         option->features |= QStyleOptionViewItem::HasDecoration;
-        option->decorationSize = QSize(16, 16);
+        option->decorationSize = QSize(symbolSize, symbolSize);
     }
 
     // A title longer than the pane is as wide wraps onto more lines (the
     // base class measures one line, which the paint then cuts off).
+    //
+    // A filter's change lays out the view again, which measures every row it
+    // shows and the last screenful; wrapping a title means shaping its text,
+    // so each size is kept by the row's width, kind and text until the pane
+    // or the font changes.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
         const auto* view = qobject_cast<const QTreeView*>(parent());
         if (!view)
-            return size;
-        QStyleOptionViewItem item = option;
-        initStyleOption(&item, index);
+            return QStyledItemDelegate::sizeHint(option, index);
         int depth = view->rootIsDecorated() ? 1 : 0;
         for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
             ++depth;
-        const int decoration = (item.features & QStyleOptionViewItem::HasDecoration) ? item.decorationSize.width() + 8 : 0;
-        const int width = view->viewport()->width() - depth * view->indentation() - decoration - 12;
-        if (width <= 0)
-            return size;
-        const QRect text = QFontMetrics(item.font).boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, item.text);
-        size.setHeight(std::max(size.height(), text.height() + 6));
+        const bool group = !index.data(AdvisoryListModel::CategoryRole).isValid();
+        const int width = view->viewport()->width() - depth * view->indentation() - (group ? 0 : symbolSize + 8) - 12;
+        if (option.font != m_measuredFont || view->viewport()->width() != m_measuredWidth) {
+            m_sizes.clear();
+            m_measuredFont = option.font;
+            m_measuredWidth = view->viewport()->width();
+        }
+        const SizeKey key{width, group, index.data(Qt::DisplayRole).toString()};
+        if (const auto known = m_sizes.constFind(key); known != m_sizes.constEnd())
+            return *known;
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (width > 0) {
+            const QRect text
+                = QFontMetrics(item.font).boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, item.text);
+            size.setHeight(std::max(size.height(), text.height() + 6));
+        }
+        m_sizes.insert(key, size);
         return size;
     }
 
@@ -112,6 +131,17 @@ private:
     }
 
     mutable std::array<QIcon, 4> m_icons; // by AdvisoryCategory
+
+    struct SizeKey {
+        int width;  // for the text, in pixels
+        bool group; // groups are bold and have no symbol
+        QString text;
+        friend bool operator==(const SizeKey&, const SizeKey&) = default;
+        friend size_t qHash(const SizeKey& key, size_t seed = 0) { return qHashMulti(seed, key.width, key.group, key.text); }
+    };
+    mutable QHash<SizeKey, QSize> m_sizes; // measured at m_measuredWidth in m_measuredFont
+    mutable QFont m_measuredFont;
+    mutable int m_measuredWidth = -1;
 };
 
 } // namespace
@@ -134,6 +164,10 @@ AdvisoryCenterView::AdvisoryCenterView(Document& document, QWidget* parent)
     m_list->setItemDelegate(new AdvisoryRowDelegate(m_list));
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->installEventFilter(this);
+    // The sidebar's thin floating scroller, as over the outline: it draws a
+    // knob only, where a full bar repaints its whole track each time a
+    // filter changes how many rows there are.
+    new OverlayScroller(*m_list);
     connect(m_model, &AdvisoryListModel::reloaded, m_list, &QTreeView::expandAll);
     // Groups a filter brings back come open, as every group does after a reload.
     connect(m_model, &AdvisoryListModel::rowsArrived, this, [this](const QModelIndexList& rows) {

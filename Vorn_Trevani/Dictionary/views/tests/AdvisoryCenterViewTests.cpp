@@ -143,7 +143,8 @@ QModelIndex rowTitled(const QAbstractItemModel& model, const QString& title, con
 } // namespace
 
 // Narrowing and widening the filter: a group the filter brings back comes
-// open, one the user closed and the filter kept stays closed.
+// open, one the user closed and the filter kept stays closed, and a selected
+// row the filter keeps stays selected.
 TEST(AdvisoryCenterView, GroupsAFilterBringsBackComeOpenAndAClosedOneStaysClosed)
 {
     CentreFixture fixture;
@@ -153,11 +154,17 @@ TEST(AdvisoryCenterView, GroupsAFilterBringsBackComeOpenAndAClosedOneStaysClosed
     fixture.raise();
     QTreeView& list = *view.list();
     list.collapse(rowTitled(*view.model(), QStringLiteral("total")));
+    // The selection is on a row every filter below keeps.
+    const QPersistentModelIndex selected(rowTitled(*view.model(), QStringLiteral("orders")));
+    list.selectionModel()->setCurrentIndex(selected, QItemSelectionModel::ClearAndSelect);
 
     view.filterField()->setText(QStringLiteral("tota"));
     EXPECT_FALSE(rowTitled(*view.model(), QStringLiteral("name")).isValid());
+    EXPECT_TRUE(list.selectionModel()->isSelected(selected)) << "a row the filter keeps stays selected";
     view.filterField()->setText(QStringLiteral("total"));
     view.filterField()->setText(QString());
+    EXPECT_TRUE(list.selectionModel()->isSelected(selected));
+    EXPECT_EQ(list.currentIndex(), QModelIndex(selected));
     const QModelIndex name = rowTitled(*view.model(), QStringLiteral("name"));
     ASSERT_TRUE(name.isValid());
     EXPECT_TRUE(list.isExpanded(name)) << "a group that came back";

@@ -1,17 +1,31 @@
-// A frame's distributions as a person reads them: "being computed" until the
-// value counts arrive, then one row per column with its number of distinct
-// values and the most frequent ones, and the columns it lists are the ones
-// the pipeline computes first.
+// A frame's distributions as a person uses them: "being computed" until the
+// value counts arrive, then one card per column with its chart and value
+// table; the value table's menu and the charts' menus add one undoable step
+// each; only the cards near the view hold a chart view; and the columns in
+// view are the ones the pipeline computes first.
 
 #include "PipelineTestSupport.h"
 
+#include "VornTrevani/DistributionCharts/BinnedDistributionChartModel.h"
+#include "VornTrevani/Distributions/DistributionValueActions.h"
+#include "VornTrevani/Distributions/DistributionValueTableModel.h"
+#include "VornTrevani/DistributionsViews/ColumnDistributionWindow.h"
 #include "VornTrevani/DistributionsViews/DataFrameDistributions.h"
+#include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
+#include "VornTrevani/DistributionsViews/DistributionColumnItem.h"
 #include "VornTrevani/Pipeline/DataFrameController.h"
 
-#include <QLabel>
-#include <QTreeWidget>
+#include <VornCore/Frame/FlowDataFrame.h>
 
+#include <QAbstractItemModelTester>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableView>
 #include <QThreadPool>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -26,80 +40,113 @@ using namespace vorn::test;
 // the same on every row.
 const QByteArray trips = "city,unit\nParis,km\nRome,km\nParis,km\nOslo,km\nParis,km\nRome,km\nLima,km\n";
 
-QStringList rowTexts(QTreeWidget& list, int column)
+// One column of each chart kind, and an array column that has no chart.
+const char* kinds = "SELECT * FROM (VALUES (1.5, DATE '2024-01-01', true, 'a', [1]), (2.5, DATE '2024-01-02', false, 'b', [2]), "
+                    "(7.0, DATE '2024-01-09', true, 'a', [3]), (NULL, NULL, NULL, NULL, NULL)) AS t(amount, day, paid, code, tags)";
+
+QStringList column(const DistributionColumnItem& card, int column)
 {
     QStringList texts;
-    for (int i = 0; i < list.topLevelItemCount(); ++i)
-        texts.append(list.topLevelItem(i)->text(column));
+    for (int row = 0; row < card.valueModel()->rowCount(); ++row)
+        texts.append(card.valueModel()->index(row, column).data().toString());
     return texts;
 }
 
-// The text a summary shows of a value (isolated from the line's direction).
-QString shown(const QString& value)
+int cardsWithValues(const DataFrameDistributions& view)
 {
-    return QChar(0x2068) + value + QChar(0x2069);
+    int count = 0;
+    for (const DistributionColumnItem* card : view.items())
+        count += card->valueModel()->reader() != nullptr;
+    return count;
+}
+
+QAction* actionNamed(QMenu& menu, const QString& text)
+{
+    for (QAction* action : menu.actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
 }
 
 class Distributions : public ::testing::Test {
 protected:
-    Distributions() { frame = fixture.addFileFrame(fixture.writeFile("trips.csv", trips), "trips"); }
-
     // Nothing the test started is still running when the application goes.
     ~Distributions() override
     {
-        (void)waitForComputation(*frame);
+        for (const auto& frame : frames)
+            (void)waitForComputation(*frame);
         QThreadPool::globalInstance()->waitForDone(30000);
         drainEvents();
     }
 
-    // The frame computed, its distributions asked for, and a view that lists
-    // `columns` rows; none when they do not come.
-    std::unique_ptr<DataFrameDistributions> computedView(int columns)
+    std::shared_ptr<DataFrame> tripsFrame()
     {
-        if (!settleFrame(fixture, *frame))
+        return frames.emplace_back(fixture.addFileFrame(fixture.writeFile("trips.csv", trips), "trips"));
+    }
+    std::shared_ptr<DataFrame> queryFrame(const std::string& query)
+    {
+        return frames.emplace_back(fixture.addQueryFrame(query, "query"));
+    }
+
+    // The frame computed, its distributions asked for, and a view whose
+    // `columns` cards show their values; none when they do not come.
+    std::unique_ptr<DataFrameDistributions> computedView(DataFrame& frame, int columns, QSize size = {700, 420})
+    {
+        if (!settleFrame(fixture, frame))
             return nullptr;
-        auto view = std::make_unique<DataFrameDistributions>(*frame);
-        view->resize(600, 300);
+        auto view = std::make_unique<DataFrameDistributions>(frame);
+        view->resize(size);
         view->show();
-        fixture.controller(*frame)->setView(FrameView::distributions);
-        if (!processEventsUntil([&] { return view->list()->topLevelItemCount() == columns; }, 30000))
+        fixture.controller(frame)->setView(FrameView::distributions);
+        if (!processEventsUntil([&] { return cardsWithValues(*view) == columns; }, 30000))
             return nullptr;
         return view;
     }
 
+    // The frame's steps once its computation after a change has settled.
+    size_t stepsOf(const DataFrame& frame) { return frame.flowDataFrame()->transforms().size(); }
+
     PipelineDocument fixture;
-    std::shared_ptr<DataFrame> frame;
+    std::vector<std::shared_ptr<DataFrame>> frames;
 };
 
 TEST_F(Distributions, SayTheyAreBeingComputedUntilTheValueCountsArrive)
 {
+    const auto frame = tripsFrame();
     DataFrameDistributions view(*frame);
     view.show();
     EXPECT_EQ(view.placeholder()->text(), "Computing distributions…");
     EXPECT_TRUE(view.placeholder()->isVisible());
-    EXPECT_FALSE(view.list()->isVisible());
+    EXPECT_FALSE(view.scrollArea()->isVisible());
 }
 
-TEST_F(Distributions, ShowEachColumnsDistinctValuesAndTheMostFrequent)
+TEST_F(Distributions, ShowOneCardPerColumnWithItsValuesMostFrequentFirst)
 {
-    const auto view = computedView(2);
+    const auto frame = tripsFrame();
+    const auto view = computedView(*frame, 2);
     ASSERT_TRUE(view);
-    EXPECT_EQ(rowTexts(*view->list(), 0), (QStringList{"city", "unit"})) << "the frame's columns, in order";
-    const QStringList summaries = rowTexts(*view->list(), 1);
-    // At most three values, the most frequent first, each with its count.
-    EXPECT_TRUE(summaries[0].startsWith("4 distinct values · ")) << summaries[0].toStdString();
-    EXPECT_TRUE(summaries[0].contains(shown("'Paris'") + " (3), " + shown("'Rome'") + " (2), "))
-        << summaries[0].toStdString();
-    EXPECT_EQ(summaries[0].count(" ("), 3);
-    EXPECT_EQ(summaries[1], "1 distinct value · " + shown("'km'") + " (7)");
+    ASSERT_EQ(view->items().size(), 2u);
+    EXPECT_EQ(view->items()[0]->column(), "city") << "the frame's columns, in order";
+    EXPECT_EQ(view->items()[1]->column(), "unit");
+    const DistributionColumnItem& city = *view->items()[0];
+    QAbstractItemModelTester tester(city.valueModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(column(city, 0).mid(0, 2), (QStringList{"Paris", "Rome"}));
+    EXPECT_EQ(column(city, 1), (QStringList{"3", "2", "1", "1"}));
+    EXPECT_EQ(city.footerLabel()->text(), "4 distinct values");
+    EXPECT_EQ(view->items()[1]->footerLabel()->text(), "1 distinct value");
+    EXPECT_EQ(column(*view->items()[1], 0), (QStringList{"km"}));
+
+    // Sorting by value goes through the reader, and the table follows.
+    city.valueTable()->sortByColumn(DistributionValueTableModel::valueColumn, Qt::AscendingOrder);
+    EXPECT_EQ(column(city, 0), (QStringList{"Lima", "Oslo", "Paris", "Rome"}));
     EXPECT_FALSE(view->placeholder()->isVisible());
-    EXPECT_TRUE(view->list()->isVisible());
 }
 
-TEST_F(Distributions, TheListedColumnsAreWhatThePipelineComputesFirstWhileTheViewLives)
+TEST_F(Distributions, TheColumnsInViewAreWhatThePipelineComputesFirstWhileTheViewLives)
 {
+    const auto frame = tripsFrame();
     {
-        const auto view = computedView(2);
+        const auto view = computedView(*frame, 2);
         ASSERT_TRUE(view);
         ASSERT_TRUE(frame->visibleDistributionColumns);
         EXPECT_EQ(frame->visibleDistributionColumns(), (std::vector<std::string>{"city", "unit"}));
@@ -107,12 +154,248 @@ TEST_F(Distributions, TheListedColumnsAreWhatThePipelineComputesFirstWhileTheVie
     EXPECT_FALSE(frame->visibleDistributionColumns) << "a closed view answers nothing";
 }
 
-TEST_F(Distributions, TheKeyboardGoesToTheList)
+// Each choice of the value table's menu is one step, and one Undo removes it.
+TEST_F(Distributions, TheValueMenuAddsOneUndoableStepPerChoice)
 {
-    const auto view = computedView(2);
+    const struct {
+        const char* entry;
+        QStringList remainingCities;
+    } cases[] = {
+        {"Keep Only", {"Paris"}},
+        {"Exclude", {"Rome", "Oslo", "Lima"}},
+        {"Convert to NULL", {"Rome", "NULL", "Oslo", "Lima"}},
+    };
+    for (const auto& c : cases) {
+        const auto frame = tripsFrame();
+        const auto view = computedView(*frame, 2);
+        ASSERT_TRUE(view) << c.entry;
+        DistributionColumnItem& city = *view->item("city");
+        city.valueTable()->selectRow(0);
+        QMenu* menu = city.openValueMenu();
+        ASSERT_TRUE(menu);
+        QAction* action = actionNamed(*menu, QString::fromUtf8(c.entry));
+        ASSERT_TRUE(action) << c.entry;
+        action->trigger();
+        EXPECT_EQ(stepsOf(*frame), 1u) << c.entry;
+        ASSERT_TRUE(processEventsUntil([&] {
+            return view->item("city") && view->item("city")->valueModel()->reader()
+                && view->item("city")->valueModel()->rowCount() == c.remainingCities.size()
+                && !view->item("city")->valueModel()->index(0, 0).data().toString().startsWith("Paris")
+                    == (std::string(c.entry) != "Keep Only");
+        }, 30000)) << c.entry;
+        QStringList shown = column(*view->item("city"), 0);
+        shown.sort();
+        QStringList expected = c.remainingCities;
+        expected.sort();
+        EXPECT_EQ(shown, expected) << c.entry;
+        fixture.document->undoManager().undo();
+        EXPECT_EQ(stepsOf(*frame), 0u) << c.entry << ": one Undo removes the step";
+        delete menu;
+    }
+}
+
+TEST_F(Distributions, TheSelectedValuesStaySelectedByValueAfterARecompute)
+{
+    const auto frame = tripsFrame();
+    const auto view = computedView(*frame, 2);
     ASSERT_TRUE(view);
-    view->setFocus();
-    EXPECT_EQ(view->focusProxy(), view->list());
+    DistributionColumnItem& city = *view->item("city");
+    city.valueTable()->selectRow(1);
+    ASSERT_EQ(city.valueModel()->values({1}).front()->toString(), "Rome");
+    // Paris (the first row) excluded: Rome moves up to the first row.
+    ASSERT_TRUE(excludeValues(*frame, "city", {AnyDatabaseValue(std::string("Paris"))}));
+    ASSERT_TRUE(processEventsUntil([&] {
+        return view->item("city")->valueModel()->rowCount() == 3 && !frame->state()->isLoadingDistributions;
+    }, 30000));
+    const QModelIndexList selected = view->item("city")->valueTable()->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.front().data().toString(), "Rome");
+}
+
+TEST_F(Distributions, AValueEditedInTheTableIsOneReplaceStep)
+{
+    const auto frame = tripsFrame();
+    const auto view = computedView(*frame, 2);
+    ASSERT_TRUE(view);
+    DistributionColumnItem& city = *view->item("city");
+    const QModelIndex paris = city.valueModel()->index(0, DistributionValueTableModel::valueColumn);
+    ASSERT_TRUE(city.valueModel()->flags(paris) & Qt::ItemIsEditable);
+    EXPECT_FALSE(city.valueModel()->flags(city.valueModel()->index(0, 1)) & Qt::ItemIsEditable) << "counts are not values";
+    EXPECT_FALSE(city.valueModel()->setData(paris, "Paris")) << "the same text changes nothing";
+    EXPECT_EQ(stepsOf(*frame), 0u);
+    city.valueModel()->setData(paris, "Lyon");
+    EXPECT_EQ(stepsOf(*frame), 1u);
+    ASSERT_TRUE(processEventsUntil([&] {
+        return view->item("city")->valueModel()->rowCount() == 4
+            && view->item("city")->valueModel()->index(0, 0).data().toString() == "Lyon";
+    }, 30000));
+    fixture.document->undoManager().undo();
+    EXPECT_EQ(stepsOf(*frame), 0u);
+}
+
+TEST_F(Distributions, ConvertingOnlyTheNullRowToNullAddsNoStep)
+{
+    const auto frame = queryFrame("SELECT * FROM (VALUES ('a'), (NULL), (NULL)) AS t(code)");
+    const auto view = computedView(*frame, 1);
+    ASSERT_TRUE(view);
+    DistributionColumnItem& code = *view->item("code");
+    const QStringList values = column(code, 0);
+    const int nullRow = int(values.indexOf("NULL"));
+    ASSERT_GE(nullRow, 0);
+    code.valueTable()->selectRow(nullRow);
+    std::unique_ptr<QMenu> menu(code.openValueMenu());
+    ASSERT_TRUE(menu);
+    actionNamed(*menu, "Convert to NULL")->trigger();
+    EXPECT_EQ(stepsOf(*frame), 0u) << "only the NULL row is already NULL: no step";
+}
+
+TEST_F(Distributions, RenamingInTheCardIsOneStepAndARefusedNameChangesNothing)
+{
+    const auto frame = tripsFrame();
+    const auto view = computedView(*frame, 2);
+    ASSERT_TRUE(view);
+    DistributionColumnItem& city = *view->item("city");
+    city.beginRename();
+    ASSERT_TRUE(city.renameField()->isVisible());
+    city.renameField()->setText("unit");
+    fixture.environment.alerts.answer("OK");
+    emit city.renameField()->returnPressed();
+    EXPECT_EQ(stepsOf(*frame), 0u) << "a name another column has is refused";
+    city.beginRename();
+    city.renameField()->setText("town");
+    emit city.renameField()->returnPressed();
+    EXPECT_EQ(stepsOf(*frame), 1u);
+    ASSERT_TRUE(processEventsUntil([&] { return view->item("town") != nullptr && cardsWithValues(*view) == 2; }, 30000));
+    EXPECT_EQ(view->items()[0]->column(), "town");
+}
+
+TEST_F(Distributions, EachColumnTypeGetsItsChartAndTheHistogramsMenuFilters)
+{
+    const auto frame = queryFrame(kinds);
+    const auto view = computedView(*frame, 5, {1700, 420});
+    ASSERT_TRUE(view);
+    const struct {
+        const char* column;
+        std::optional<DistributionColumnType> kind;
+    } cases[] = {{"amount", DistributionColumnType::Binned}, {"day", DistributionColumnType::Time},
+        {"paid", DistributionColumnType::Boolean}, {"code", DistributionColumnType::String}, {"tags", std::nullopt}};
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (const auto& c : cases)
+            if (view->item(c.column)->chart()->kind() != c.kind)
+                return false;
+        return !frame->state()->isLoadingDistributions;
+    }, 30000));
+    for (const auto& c : cases) {
+        const DistributionColumnChart& chart = *view->item(c.column)->chart();
+        EXPECT_EQ(chart.kind(), c.kind) << c.column;
+        if (c.kind)
+            EXPECT_FALSE(chart.spec().items.empty()) << c.column;
+    }
+    EXPECT_EQ(view->item("tags")->chart()->statusLabel()->text(), "No chart for this column");
+
+    // The pointer over the first bin reads it out; its menu keeps only it.
+    DistributionColumnChart& amount = *view->item("amount")->chart();
+    auto& model = static_cast<BinnedDistributionChartModel&>(*amount.model());
+    const double x = model.chartOrigin.x + 2;
+    amount.pointerMoved(x, std::nullopt, std::nullopt);
+    processEventsUntil([&] { return !amount.primaryLabel()->text().isEmpty(); }, 2000);
+    EXPECT_FALSE(amount.primaryLabel()->text().isEmpty());
+    EXPECT_TRUE(amount.secondaryLabel()->text().contains("%")) << amount.secondaryLabel()->text().toStdString();
+    // A range stays while other columns' charts arrive, and goes with new data.
+    amount.rangeDragged(model.chartOrigin.x + 1, model.chartOrigin.x + model.chartSize.width / 2);
+    amount.rangeCommitted();
+    ASSERT_TRUE(model.rangeBounds());
+    view->reload();
+    EXPECT_TRUE(model.rangeBounds()) << "the same data keeps the range";
+    amount.rangeCleared();
+    QMenu* menu = amount.openMenu(x);
+    ASSERT_TRUE(menu);
+    QAction* keep = actionNamed(*menu, "Keep Only");
+    ASSERT_TRUE(keep);
+    keep->trigger();
+    ASSERT_EQ(stepsOf(*frame), 1u);
+    delete menu;
+    fixture.document->undoManager().undo();
+    EXPECT_EQ(stepsOf(*frame), 0u);
+
+    // The options: a guide line ticked on shows in the spec; nulls hide.
+    ASSERT_TRUE(view->item("amount")->optionsButton()->isEnabled());
+    std::unique_ptr<QMenu> options(amount.openOptions());
+    ASSERT_TRUE(options);
+    QAction* medianRow = nullptr;
+    QAction* nullsRow = nullptr;
+    for (QAction* action : options->actions()) {
+        if (action->text().startsWith("Median"))
+            medianRow = action;
+        if (action->text() == "Show Null Values")
+            nullsRow = action;
+    }
+    ASSERT_TRUE(medianRow && nullsRow);
+    EXPECT_FALSE(medianRow->isChecked());
+    const size_t itemsBefore = amount.spec().items.size();
+    medianRow->trigger();
+    EXPECT_TRUE(model.isGuidelineShown(DistributionChartGuidelineType::median));
+    ASSERT_TRUE(processEventsUntil([&] { return amount.spec().items.size() > itemsBefore; }, 2000)) << "the line is drawn";
+    ASSERT_TRUE(nullsRow->isChecked());
+    nullsRow->trigger();
+    EXPECT_FALSE(model.showNulls());
+}
+
+TEST_F(Distributions, OnlyCardsNearTheViewHoldAChart)
+{
+    std::string query = "SELECT ";
+    for (int i = 0; i < 12; ++i)
+        query += (i ? ", " : "") + std::to_string(i) + " AS c" + std::to_string(i);
+    const auto frame = queryFrame(query);
+    const auto view = computedView(*frame, 12, {700, 420});
+    ASSERT_TRUE(view);
+    const auto attached = [&] {
+        std::vector<std::string> names;
+        for (DistributionColumnItem* card : view->items())
+            if (card->chart()->isAttached())
+                names.push_back(card->column());
+        return names;
+    };
+    ASSERT_TRUE(processEventsUntil([&] { return !attached().empty(); }, 5000));
+    EXPECT_EQ(attached().front(), "c0");
+    EXPECT_LT(attached().size(), 6u) << "the view, plus a card's width either side";
+    view->scrollArea()->horizontalScrollBar()->setValue(view->scrollArea()->horizontalScrollBar()->maximum());
+    processEventsUntil([&] { return attached().back() == "c11"; }, 5000);
+    EXPECT_EQ(attached().back(), "c11");
+    EXPECT_NE(attached().front(), "c0") << "scrolled away, the first cards give their charts back";
+    EXPECT_EQ(frame->visibleDistributionColumns().back(), "c11");
+}
+
+TEST_F(Distributions, ACardOpensItsColumnInAWindowOnlyWhereTheApplicationMakesThem)
+{
+    const auto frame = tripsFrame();
+    {
+        const auto view = computedView(*frame, 2);
+        ASSERT_TRUE(view);
+        EXPECT_FALSE(view->item("city")->openInWindowButton()->isVisible()) << "no door to nowhere";
+    }
+    std::vector<std::string> opened;
+    DataFrameDistributions::setColumnWindowOpener([&](DataFrame&, const std::string& column) { opened.push_back(column); });
+    {
+        const auto view = computedView(*frame, 2);
+        ASSERT_TRUE(view);
+        ASSERT_TRUE(view->item("unit")->openInWindowButton()->isVisible());
+        view->item("unit")->openInWindowButton()->click();
+        EXPECT_EQ(opened, (std::vector<std::string>{"unit"}));
+    }
+    DataFrameDistributions::setColumnWindowOpener({});
+
+    ColumnDistributionWindow window(*frame, "city", CastableType::String());
+    window.show();
+    ASSERT_TRUE(processEventsUntil([&] { return window.item()->valueModel()->rowCount() == 4; }, 30000));
+    EXPECT_EQ(window.windowTitle(), "trips — city");
+    EXPECT_EQ(column(*window.item(), 0).first(), "Paris");
+    EXPECT_FALSE(window.item()->openInWindowButton()->isVisible()) << "the window is the column's own";
+    window.item()->beginRename();
+    window.item()->renameField()->setText("town");
+    emit window.item()->renameField()->returnPressed();
+    EXPECT_TRUE(processEventsUntil([&] { return window.goneLabel()->isVisible(); }, 30000))
+        << "a renamed column leaves its window, which says so";
 }
 
 } // namespace

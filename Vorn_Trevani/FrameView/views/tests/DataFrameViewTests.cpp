@@ -12,6 +12,8 @@
 #include "VornTrevani/ControlsViews/DecorativeViews.h"
 #include "VornTrevani/ControlsViews/EditableLabel.h"
 #include "VornTrevani/DistributionsViews/DataFrameDistributions.h"
+#include "VornTrevani/DistributionsViews/DistributionColumnItem.h"
+#include "VornTrevani/Distributions/DistributionValueTableModel.h"
 #include "VornTrevani/Document/DocumentLayoutManager.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/FrameViewViews/AutoRefreshPausedPill.h"
@@ -48,7 +50,7 @@
 #include <QMimeData>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTableView>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -71,6 +73,21 @@ void saveScreenshot(QWidget& widget, const QString& name)
     EXPECT_TRUE(widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
 }
 
+// How many of the distributions' cards show their column's values.
+int cardsWithValues(const DataFrameDistributions& distributions)
+{
+    int count = 0;
+    for (const DistributionColumnItem* card : distributions.items())
+        count += card->valueModel()->reader() != nullptr;
+    return count;
+}
+
+// The text of a card's value table at `row`.
+QString shownValue(const DistributionColumnItem& card, int row, int column = DistributionValueTableModel::valueColumn)
+{
+    return card.valueModel()->index(row, column).data().toString();
+}
+
 class FrameViewTest : public ::testing::Test {
 protected:
     FrameViewTest()
@@ -86,8 +103,8 @@ protected:
         view->show();
         return view;
     }
-    // A computed frame's view (a tab) showing its distributions, once the
-    // list holds `columns` rows; none when it does not come to.
+    // A computed frame's view (a tab) showing its distributions, once it
+    // holds `columns` cards with their values; none when it does not come to.
     std::unique_ptr<DataFrameView> distributionsView(DataFrame& computed, int columns)
     {
         if (!settleFrame(fixture, computed))
@@ -96,8 +113,7 @@ protected:
         view->resize(800, 300);
         view->show();
         fixture.controller(computed)->setView(FrameView::distributions);
-        QTreeWidget* list = view->body()->distributions()->list();
-        if (!processEventsUntil([&] { return list->topLevelItemCount() == columns; }, 30000))
+        if (!processEventsUntil([&] { return cardsWithValues(*view->body()->distributions()) == columns; }, 30000))
             return nullptr;
         return view;
     }
@@ -203,16 +219,14 @@ TEST_F(FrameViewTest, ThePickerSwitchesTheFramesViewAndTheBodyFollows)
     EXPECT_EQ(picker->distributionsImageButton()->image(), QStringLiteral("rectangle.split.3x1.fill"));
     EXPECT_EQ(picker->previewImageButton()->image(), QStringLiteral("tablecells"));
     EXPECT_EQ(picker->distributionsImageButton()->color(), view->palette().color(QPalette::Active, QPalette::Highlight));
-    ASSERT_TRUE(processEventsUntil([&] { return body->distributions()->list()->topLevelItemCount() == 5; }, 30000));
-    const QList<QTreeWidgetItem*> names =
-        body->distributions()->list()->findItems(QStringLiteral("name"), Qt::MatchExactly, 0);
-    ASSERT_EQ(names.size(), 1);
-    EXPECT_TRUE(names.first()->text(1).startsWith(QStringLiteral("7 distinct values"))) << names.first()->text(1).toStdString();
-    const QList<QTreeWidgetItem*> days =
-        body->distributions()->list()->findItems(QStringLiteral("day"), Qt::MatchExactly, 0);
-    ASSERT_EQ(days.size(), 1);
-    EXPECT_TRUE(days.first()->text(1).contains(QRegularExpression(QStringLiteral(" · \u20682024-01-\\d\\d\u2069 \\(\\d+\\), "))))
-        << "a date column lists days, not midnight instants: " << days.first()->text(1).toStdString();
+    ASSERT_TRUE(processEventsUntil([&] { return cardsWithValues(*body->distributions()) == 5; }, 30000));
+    const DistributionColumnItem* names = body->distributions()->item("name");
+    ASSERT_TRUE(names);
+    EXPECT_TRUE(names->footerLabel()->text().startsWith(QStringLiteral("7 distinct values"))) << names->footerLabel()->text().toStdString();
+    const DistributionColumnItem* days = body->distributions()->item("day");
+    ASSERT_TRUE(days);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^2024-01-\\d\\d$")).match(shownValue(*days, 0)).hasMatch())
+        << "a date column lists days, not midnight instants: " << shownValue(*days, 0).toStdString();
     saveScreenshot(*view, QStringLiteral("frameview-distributions"));
 
     click(picker->previewImageButton()->button());
@@ -223,15 +237,6 @@ TEST_F(FrameViewTest, ThePickerSwitchesTheFramesViewAndTheBodyFollows)
     saveScreenshot(*view, QStringLiteral("frameview-tab"));
 }
 
-// The summary of a column whose every row holds one value: that value's
-// text between its isolates.
-QString onlyValueOf(const QString& summary)
-{
-    const qsizetype open = summary.indexOf(QChar(0x2068));
-    const qsizetype close = summary.indexOf(QChar(0x2069));
-    return open < 0 || close < open ? QString() : summary.mid(open + 1, close - open - 1);
-}
-
 TEST_F(FrameViewTest, DistributionsWriteDatesAndTimestampsAsTheTableDoes)
 {
     auto stamped = fixture.addQueryFrame("SELECT DATE '2024-03-05' AS day, TIMESTAMP_S '2024-03-05 10:30:00' AS at, "
@@ -240,7 +245,7 @@ TEST_F(FrameViewTest, DistributionsWriteDatesAndTimestampsAsTheTableDoes)
         "stamped");
     const auto view = distributionsView(*stamped, 5);
     ASSERT_TRUE(view);
-    QTreeWidget* list = view->body()->distributions()->list();
+    const DataFrameDistributions& distributions = *view->body()->distributions();
     const auto table = PreviewTableSnapshot::make(*stamped);
     ASSERT_TRUE(table);
     const struct {
@@ -249,68 +254,13 @@ TEST_F(FrameViewTest, DistributionsWriteDatesAndTimestampsAsTheTableDoes)
     } cases[] = {{"day", "2024-03-05"}, {"at", "2024-03-05 10:30:00"}, {"micro", "2024-03-05 10:30:00"},
         {"milli", "2024-03-05 10:30:00"}, {"nano", "2024-03-05 10:30:00"}};
     for (size_t column = 0; column < std::size(cases); ++column) {
-        const QList<QTreeWidgetItem*> items = list->findItems(QString::fromLatin1(cases[column].column), Qt::MatchExactly, 0);
-        ASSERT_EQ(items.size(), 1) << cases[column].column;
-        const QString summary = items.first()->text(1);
-        EXPECT_EQ(onlyValueOf(summary), QString::fromLatin1(cases[column].shown)) << summary.toStdString();
-        EXPECT_EQ(onlyValueOf(summary), table->text(int64_t(column), 0).value_or(QString()))
+        const DistributionColumnItem* card = distributions.item(cases[column].column);
+        ASSERT_TRUE(card) << cases[column].column;
+        EXPECT_EQ(shownValue(*card, 0), QString::fromLatin1(cases[column].shown)) << cases[column].column;
+        EXPECT_EQ(shownValue(*card, 0), table->text(int64_t(column), 0).value_or(QString()))
             << cases[column].column << ": the table shows the same text";
-        EXPECT_TRUE(summary.endsWith(QStringLiteral("\u2069 (1)"))) << summary.toStdString();
+        EXPECT_EQ(shownValue(*card, 0, DistributionValueTableModel::countColumn), QStringLiteral("1"));
     }
-}
-
-// Whether each value of a summary line is drawn between the count before it
-// and its own count "(n)", and the counts left to right in logical order.
-// The list draws each line left to right, as this layout does.
-bool valuesAndCountsInLineOrder(const QString& text, const QFont& font, const std::vector<std::pair<QString, QString>>& entries)
-{
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setTextDirection(Qt::LeftToRight);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(100000);
-    layout.endLayout();
-    double previousEnd = 0;
-    qsizetype from = 0;
-    for (const auto& [value, count] : entries) {
-        const qsizetype start = text.indexOf(value, from);
-        const qsizetype at = text.indexOf(count, start + value.size());
-        if (start < 0 || at < 0)
-            return false;
-        const double countStart = line.cursorToX(at);
-        for (qsizetype position = start; position <= start + value.size(); ++position) {
-            const double x = line.cursorToX(position);
-            if (x < previousEnd - 0.5 || x > countStart + 0.5)
-                return false;
-        }
-        previousEnd = line.cursorToX(at + count.size());
-        from = at + count.size();
-    }
-    return true;
-}
-
-TEST_F(FrameViewTest, ARightToLeftValueKeepsTheDistributionLineInOrder)
-{
-    auto words = fixture.addQueryFrame(
-        "SELECT * FROM (VALUES ('\u05E9\u05DC\u05D5\u05DD 12'), ('\u05E9\u05DC\u05D5\u05DD 12'), ('\u05E9\u05DC\u05D5\u05DD 12'), "
-        "('abc'), ('abc'), ('\u0645\u0631\u062D\u0628\u0627 7')) AS t(word)",
-        "words");
-    const auto view = distributionsView(*words, 1);
-    ASSERT_TRUE(view);
-    QTreeWidget* list = view->body()->distributions()->list();
-    const QString summary = list->topLevelItem(0)->text(1);
-    EXPECT_EQ(summary,
-        QString::fromUtf8("3 distinct values · \u2068'\u05E9\u05DC\u05D5\u05DD 12'\u2069 (3), \u2068'abc'\u2069 (2), "
-                          "\u2068'\u0645\u0631\u062D\u0628\u0627 7'\u2069 (1)"));
-    const QString hebrew = QString::fromUtf8("'\u05E9\u05DC\u05D5\u05DD 12'");
-    const QString arabic = QString::fromUtf8("'\u0645\u0631\u062D\u0628\u0627 7'");
-    EXPECT_TRUE(valuesAndCountsInLineOrder(summary, list->font(), {{hebrew, "(3)"}, {"'abc'", "(2)"}, {arabic, "(1)"}}));
-    EXPECT_FALSE(valuesAndCountsInLineOrder(QString(summary).remove(QChar(0x2068)).remove(QChar(0x2069)), list->font(),
-        {{hebrew, "(3)"}, {"'abc'", "(2)"}, {arabic, "(1)"}}))
-        << "without the isolates the counts are drawn into the values' direction";
-    saveScreenshot(*view, QStringLiteral("distributions-right-to-left"));
 }
 
 TEST_F(FrameViewTest, SwitchingMovesTheFocusWithTheContent)

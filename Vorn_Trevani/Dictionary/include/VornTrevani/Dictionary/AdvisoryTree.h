@@ -27,6 +27,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,9 @@ struct AdvisoryCategoryLook {
 };
 [[nodiscard]] AdvisoryCategoryLook advisoryCategoryLook(AdvisoryCategory category) noexcept;
 
+// A tree's groups are its own; an advisory's row in a built tree only points
+// at the filter index's row (`row`), so a keystroke neither copies nor frees
+// what thousands of rows show. `shown()` is what a node shows either way.
 struct AdvisoryDataItem {
     QString id;
     std::optional<QString> icon; // a row: its category's symbol; a frame: its source kind
@@ -49,8 +53,14 @@ struct AdvisoryDataItem {
     QString title;
     std::optional<QString> subTitle;
     std::vector<AdvisoryDataItem> children;
+    const AdvisoryDataItem* row = nullptr;  // an advisory's row: the index's, kept alive by `rows`
+    std::shared_ptr<const void> rows;       // the root of a built tree: the index's rows
 
-    friend bool operator==(const AdvisoryDataItem&, const AdvisoryDataItem&) = default;
+    [[nodiscard]] const AdvisoryDataItem& shown() const noexcept { return row ? *row : *this; }
+
+    // By what both show: two trees of equal content are equal whichever
+    // index their rows are in.
+    friend bool operator==(const AdvisoryDataItem& a, const AdvisoryDataItem& b);
 };
 
 inline constexpr const char* allFramesItemId = "all_frames";
@@ -95,19 +105,28 @@ public:
 
 private:
     friend AdvisoryDataItem buildAdvisoryTree(const std::vector<const Advisory*>&, const AdvisoryFilterIndex&);
+    // What a keystroke reads of each advisory, kept together so that a pass
+    // over thousands of advisories reads this and not the advisories.
     struct Texts {
         uint32_t frameName, columnName, title; // into m_lowered
         uint32_t rank;                         // place in tree order
+        uint32_t frame;                        // its frame, interned: a frame's rows are a run of one
+        uint32_t column;                       // its exact column name, interned: a group is a run of one
+        AdvisoryCategory category;
+        bool inOwnColumn;                      // in a column group (not an error or a frame's own)
         QString frameKey;
-        AdvisoryDataItem row;                  // its row in the tree
     };
     [[nodiscard]] const Texts& textsOf(const Advisory& advisory) const;
+    [[nodiscard]] const AdvisoryDataItem& rowOf(const Advisory& advisory) const;
     template <typename Each>
     void select(const AdvisoryFilter& filter, Each&& each) const;
     std::vector<Advisory> m_advisories;
     std::vector<Texts> m_texts;
     std::vector<QString> m_lowered;  // distinct lower-cased texts
     std::vector<uint32_t> m_inOrder; // positions in m_advisories, tree order
+    // Each advisory's row, by position; shared with the trees built from it,
+    // which outlive the index in a model.
+    std::shared_ptr<std::vector<AdvisoryDataItem>> m_rows = std::make_shared<std::vector<AdvisoryDataItem>>();
 };
 
 // The root (always) with a frame node per frame of `advisories`.

@@ -3,7 +3,7 @@
 // SHA-256 is the one the build names.
 //
 // The download is written to .incoming/<id>.part as it arrives, hashed on
-// the way, with what resuming needs beside it (<id>.resume: URL, checksum,
+// a thread of its own meanwhile (a resumed part's bytes on disk first), with what resuming needs beside it (<id>.resume: URL, checksum,
 // the server's ETag, the length). Stopped (the application quits, the
 // network fails), it resumes on the next start by asking for the rest
 // (Range, with If-Range on the ETag); a server that answers with the whole

@@ -1,0 +1,62 @@
+#include "VornTrevani/Distributions/DistributionValueActions.h"
+
+#include "VornTrevani/ColumnOps/ColumnOperations.h"
+#include "VornTrevani/Document/Document.h"
+
+#include <VornCore/Filters/FilterRule.h>
+
+namespace vorn {
+
+namespace {
+
+UndoManager* undoManagerOf(const DataFrame& frame)
+{
+    Document* document = frame.document();
+    return document ? &document->undoManager() : nullptr;
+}
+
+bool filterValues(DataFrame& frame, const std::string& column, const std::vector<OptionalDatabaseValue>& values,
+    ComparisonOperator comparison)
+{
+    if (values.empty())
+        return false;
+    FilterRule rule;
+    rule.column = column;
+    rule.comparisonOperator = comparison;
+    rule.values = values;
+    applyFilterRules(frame, {rule}, undoManagerOf(frame));
+    return true;
+}
+
+} // namespace
+
+bool keepOnlyValues(DataFrame& frame, const std::string& column, const std::vector<OptionalDatabaseValue>& values)
+{
+    return filterValues(frame, column, values, ComparisonOperator::IS_IN);
+}
+
+bool excludeValues(DataFrame& frame, const std::string& column, const std::vector<OptionalDatabaseValue>& values)
+{
+    return filterValues(frame, column, values, ComparisonOperator::IS_NOT_IN);
+}
+
+bool convertValuesToNull(DataFrame& frame, const std::string& column, const std::vector<OptionalDatabaseValue>& values)
+{
+    std::vector<AnyDatabaseValue> present;
+    for (const OptionalDatabaseValue& value : values)
+        if (value)
+            present.push_back(*value);
+    if (present.empty())
+        return false;
+    nullifyValues(frame, column, present, undoManagerOf(frame));
+    return true;
+}
+
+bool renameDistributionColumn(DataFrame& frame, const std::string& column, const std::string& newName)
+{
+    if (newName.empty() || newName == column)
+        return false;
+    return renameColumn(frame, column, newName, undoManagerOf(frame));
+}
+
+} // namespace vorn

@@ -1,0 +1,145 @@
+#pragma once
+// The chart of one column in its distribution card: the two header lines
+// for what the pointer is over, above the column's chart drawn by a chart
+// view — a histogram, a time histogram, true/false bars or value-count
+// bars, chosen by the chart data that arrives. The pointer's hover, range
+// drag and right clicks go to the chart kind's pointer logic and menus;
+// the menus' choices become steps of the frame.
+//
+// A chart view is held only while the card is attached (in view or near
+// it): a detached chart gives its page back to the pool and keeps its
+// model, so hover, range and options survive scrolling.
+//
+// Main thread only. The frame is held for the chart's life.
+
+#include <VornTrevani/Document/DataFrame.h>
+
+#include <VornCore/Analyses/DistributionChartData.h>
+#include <VornCore/Types/CastableType.h>
+
+#include <ChartSpec/Chart/Chart.h>
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QMenu;
+class QStackedLayout;
+
+namespace vorn {
+
+namespace charts {
+class ChartView;
+}
+
+class BinnedDistributionChartModel;
+class BinnedDistributionChartPointer;
+class BooleanDistributionChartModel;
+class DistributionChartModel;
+class NotificationCenter;
+class StringDistributionChartModel;
+class TimeDistributionChartModel;
+class TimeDistributionChartPointer;
+struct DistributionChartMenuEntry;
+struct DistributionChartMenuOutcome;
+enum class DistributionChartMenuAction;
+
+class DistributionColumnChart final : public QWidget {
+    Q_OBJECT
+
+public:
+    DistributionColumnChart(DataFramePtr frame, std::string column, CastableType type, NotificationCenter& center,
+        QWidget* parent = nullptr);
+    ~DistributionColumnChart() override;
+
+    // New chart data of the column (none while it is computed or when the
+    // column's type has no chart).
+    void setChartData(const DistributionChartDataPtr& data, bool isLoading);
+    void setAttached(bool attached);
+    [[nodiscard]] bool isAttached() const noexcept { return m_attached; }
+
+    // What makes the chart views: the application sets it once the chart
+    // page's schemes are registered. Without one (widget tests) attached
+    // charts keep their models and specs and draw nothing.
+    using ChartViewMaker = std::function<charts::ChartView*(QWidget* parent)>;
+    static void setChartViewMaker(ChartViewMaker maker);
+    // The chart views alive in the process (the pool's budget is checked
+    // against it).
+    [[nodiscard]] static int liveChartViewCount();
+
+    [[nodiscard]] charts::ChartView* chartView() const noexcept { return m_chartView; }
+    [[nodiscard]] DistributionChartModel* model() const noexcept { return m_model.get(); }
+    [[nodiscard]] std::optional<DistributionColumnType> kind() const noexcept { return m_kind; }
+    [[nodiscard]] const chart::Chart& spec() const noexcept { return m_spec; }
+    [[nodiscard]] QLabel* primaryLabel() const noexcept { return m_primary; }
+    [[nodiscard]] QLabel* secondaryLabel() const noexcept { return m_secondary; }
+    [[nodiscard]] QLabel* statusLabel() const noexcept { return m_status; }
+
+    // What the chart view reports, in the view's pixels (also the road of
+    // the widget tests, which have no chart page).
+    void pointerMoved(double x, std::optional<int64_t> row, std::optional<double> pointX);
+    void pointerLeft();
+    void rangeDragged(double pixelMinX, double pixelMaxX);
+    void rangeCommitted();
+    void rangeCleared();
+    // Builds the menu for a right click at x and pops it up at `global`
+    // (none: no menu for that place). The menu deletes itself when closed.
+    QMenu* openMenu(double x, std::optional<QPoint> global = std::nullopt);
+    // The chart's options: the null bar for every kind; a histogram's
+    // statistics (copied when chosen) and guide lines (ticked when shown,
+    // previewed while hovered). None before the chart has data.
+    QMenu* openOptions(std::optional<QPoint> global = std::nullopt);
+
+signals:
+    void menuShown(QMenu* menu);
+    // A chart of another kind (or the first) was made for new data.
+    void kindChanged();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    // The page does not always report the pointer leaving for another
+    // window's page: the widget's own leave ends the hover.
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void makeModel(DistributionColumnType kind);
+    void observeModel();
+    void scheduleRefresh();
+    void refresh();
+    void layoutGeometry();
+    [[nodiscard]] chart::EdgeInsets margin() const;
+    QMenu* menuFor(std::vector<DistributionChartMenuEntry> entries,
+        std::function<DistributionChartMenuOutcome(DistributionChartMenuAction)> trigger, std::function<void()> closed);
+
+    DataFramePtr m_frame;
+    std::string m_column;
+    CastableType m_type;
+    NotificationCenter& m_center;
+    std::optional<DistributionColumnType> m_kind;
+    DistributionChartDataPtr m_data;
+    std::unique_ptr<DistributionChartModel> m_model;
+    BinnedDistributionChartModel* m_binned = nullptr;
+    TimeDistributionChartModel* m_time = nullptr;
+    BooleanDistributionChartModel* m_boolean = nullptr;
+    StringDistributionChartModel* m_string = nullptr;
+    std::unique_ptr<BinnedDistributionChartPointer> m_binnedPointer;
+    std::unique_ptr<TimeDistributionChartPointer> m_timePointer;
+    // The bars' categories of the last boolean or value-count spec.
+    std::vector<std::string> m_categories;
+    chart::Chart m_spec;
+    std::optional<chart::Chart> m_shownSpec;
+    bool m_refreshPending = false;
+    bool m_attached = false;
+
+    QLabel* m_primary = nullptr;
+    QLabel* m_secondary = nullptr;
+    QLabel* m_status = nullptr;
+    QWidget* m_body = nullptr;
+    charts::ChartView* m_chartView = nullptr;
+};
+
+} // namespace vorn

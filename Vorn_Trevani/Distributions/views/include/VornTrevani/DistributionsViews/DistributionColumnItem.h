@@ -1,0 +1,89 @@
+#pragma once
+// One card of a frame's distributions: the column's name (double-click to
+// rename) and type, its chart, and the table of its values and counts,
+// whose menu keeps only, excludes or converts to NULL the selected values
+// — each one undoable step of the frame.
+//
+// Main thread only. The frame is held for the card's life.
+
+#include <VornTrevani/Document/DataFrame.h>
+#include <VornTrevani/Document/FrameState.h>
+
+#include <VornCore/Analyses/DistributionChartData.h>
+#include <VornCore/Analyses/DistributionReader.h>
+
+#include <QFrame>
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTableView;
+class QToolButton;
+
+namespace vorn {
+
+class DistributionColumnChart;
+class DistributionValueTableModel;
+class NotificationCenter;
+
+class DistributionColumnItem final : public QFrame {
+    Q_OBJECT
+
+public:
+    DistributionColumnItem(DataFramePtr frame, std::string column, CastableType type, NotificationCenter& center,
+        QWidget* parent = nullptr);
+    ~DistributionColumnItem() override;
+
+    [[nodiscard]] const std::string& column() const noexcept { return m_column; }
+    [[nodiscard]] const CastableType& type() const noexcept { return m_type; }
+    void setReader(std::shared_ptr<DistributionReader> reader);
+    void setChartData(const DistributionChartDataPtr& data, bool isLoading);
+    // Takes the column's reader and chart from a snapshot of the frame.
+    void update(const FrameState& state);
+    // Offers the open-in-window button (hidden where the card is the window).
+    void setOpenInWindowAvailable(bool available);
+
+    [[nodiscard]] DistributionColumnChart* chart() const noexcept { return m_chart; }
+    [[nodiscard]] QTableView* valueTable() const noexcept { return m_table; }
+    [[nodiscard]] DistributionValueTableModel* valueModel() const noexcept { return m_valueModel; }
+    [[nodiscard]] QLabel* nameLabel() const noexcept { return m_name; }
+    [[nodiscard]] QLabel* footerLabel() const noexcept { return m_footer; }
+    [[nodiscard]] QToolButton* openInWindowButton() const noexcept { return m_openInWindow; }
+    [[nodiscard]] QToolButton* optionsButton() const noexcept { return m_options; }
+
+    // The value table's context menu for its selection (none without one);
+    // popped up at `global` when given.
+    QMenu* openValueMenu(std::optional<QPoint> global = std::nullopt);
+    // Starts renaming the column in place.
+    void beginRename();
+    [[nodiscard]] QLineEdit* renameField() const noexcept { return m_renameField; }
+
+signals:
+    void menuShown(QMenu* menu);
+    void openInWindowRequested(const std::string& column);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    [[nodiscard]] std::vector<OptionalDatabaseValue> selectedValues() const;
+    void updateFooter();
+    void endRename(bool commit);
+
+    DataFramePtr m_frame;
+    std::string m_column;
+    CastableType m_type;
+    QLabel* m_name = nullptr;
+    QLabel* m_typeLabel = nullptr;
+    QLineEdit* m_renameField = nullptr;
+    DistributionColumnChart* m_chart = nullptr;
+    QTableView* m_table = nullptr;
+    DistributionValueTableModel* m_valueModel = nullptr;
+    QLabel* m_footer = nullptr;
+    QToolButton* m_openInWindow = nullptr;
+    QToolButton* m_options = nullptr;
+    // The values selected before the table emptied for a recompute.
+    std::vector<OptionalDatabaseValue> m_pendingSelection;
+};
+
+} // namespace vorn

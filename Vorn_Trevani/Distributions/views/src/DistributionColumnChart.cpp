@@ -1,0 +1,542 @@
+#include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
+
+#include "VornTrevani/DistributionCharts/BinnedDistributionChartMenuActions.h"
+#include "VornTrevani/DistributionCharts/BinnedDistributionChartModel.h"
+#include "VornTrevani/DistributionCharts/BinnedDistributionChartOptionRows.h"
+#include "VornTrevani/DistributionCharts/BinnedDistributionChartPointer.h"
+#include "VornTrevani/DistributionCharts/BinnedDistributionChartSpec.h"
+#include "VornTrevani/DistributionCharts/BooleanDistributionChartMenuActions.h"
+#include "VornTrevani/DistributionCharts/BooleanDistributionChartSpec.h"
+#include "VornTrevani/DistributionCharts/DistributionChartHeaderTexts.h"
+#include "VornTrevani/DistributionCharts/DistributionChartNotifications.h"
+#include "VornTrevani/DistributionCharts/StringDistributionChartSpec.h"
+#include "VornTrevani/DistributionCharts/TimeDistributionChartMenuActions.h"
+#include "VornTrevani/DistributionCharts/TimeDistributionChartPointer.h"
+#include "VornTrevani/DistributionCharts/TimeDistributionChartSpec.h"
+#include "VornTrevani/Platform/NotificationCenter.h"
+
+#include "VornCharts/Views/ChartView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QPalette>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace vorn {
+
+namespace N = NotificationNames;
+
+namespace {
+
+// Every change a model posts: any of them may change the spec or the header.
+std::vector<NotificationName> notificationsOf(DistributionColumnType kind)
+{
+    switch (kind) {
+    case DistributionColumnType::Binned:
+        return {N::binnedChartDataDidChange(), N::binnedChartHoveredValueDidChange(), N::binnedChartRangeDidChange(),
+            N::binnedChartShowNullsDidChange(), N::binnedChartIsOverNullsDidChange(), N::binnedChartGuidelinesDidChange(),
+            N::binnedChartHoveredOptionDidChange(), N::binnedChartPercentilesDidChange(), N::binnedChartMenuTargetDidChange(),
+            N::binnedChartOverlayCurvesDidChange(), N::binnedChartDomainOverridesDidChange()};
+    case DistributionColumnType::Time:
+        return {N::timeChartDataDidChange(), N::timeChartGranularityDidChange(), N::timeChartShowNullsDidChange(),
+            N::timeChartHoveredValueDidChange(), N::timeChartRangeDidChange(), N::timeChartIsOverNullsDidChange(),
+            N::timeChartMenuTargetDidChange(), N::timeChartHoveredOptionDidChange()};
+    case DistributionColumnType::Boolean:
+        return {N::booleanChartDataDidChange(), N::booleanChartHoveredValueDidChange(), N::booleanChartHoveredPixelXDidChange(),
+            N::booleanChartMenuTargetDidChange(), N::booleanChartShowNullsDidChange(), N::booleanChartHoveredOptionDidChange()};
+    case DistributionColumnType::String:
+        return {N::stringChartDataDidChange(), N::stringChartHoveredValueDidChange(), N::stringChartHoveredPixelXDidChange(),
+            N::stringChartShowNullsDidChange()};
+    }
+    return {};
+}
+
+DistributionColumnChart::ChartViewMaker& chartViewMaker()
+{
+    static DistributionColumnChart::ChartViewMaker maker;
+    return maker;
+}
+
+int liveChartViews = 0;
+
+bool isDark(const QWidget& widget)
+{
+    return widget.palette().color(QPalette::Window).lightness() < 128;
+}
+
+} // namespace
+
+DistributionColumnChart::DistributionColumnChart(DataFramePtr frame, std::string column, CastableType type,
+    NotificationCenter& center, QWidget* parent)
+    : QWidget(parent)
+    , m_frame(std::move(frame))
+    , m_column(std::move(column))
+    , m_type(std::move(type))
+    , m_center(center)
+{
+    setObjectName(QStringLiteral("DistributionColumnChart"));
+    setAccessibleName(tr("Distribution chart of %1").arg(QString::fromStdString(m_column)));
+    m_primary = new QLabel(this);
+    m_primary->setObjectName(QStringLiteral("DistributionChartPrimary"));
+    QFont bold = m_primary->font();
+    bold.setBold(true);
+    m_primary->setFont(bold);
+    m_secondary = new QLabel(this);
+    m_secondary->setObjectName(QStringLiteral("DistributionChartSecondary"));
+    m_secondary->setForegroundRole(QPalette::PlaceholderText);
+    for (QLabel* label : {m_primary, m_secondary}) {
+        label->setAlignment(Qt::AlignCenter);
+        label->setTextFormat(Qt::PlainText);
+        label->setMinimumHeight(label->fontMetrics().height());
+    }
+    m_body = new QWidget(this);
+    m_body->setObjectName(QStringLiteral("DistributionChartBody"));
+    m_status = new QLabel(tr("Computing chart…"), m_body);
+    m_status->setAlignment(Qt::AlignCenter);
+    m_status->setForegroundRole(QPalette::PlaceholderText);
+    auto* bodyLayout = new QVBoxLayout(m_body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->addWidget(m_status);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_primary);
+    layout->addWidget(m_secondary);
+    layout->addWidget(m_body, 1);
+}
+
+DistributionColumnChart::~DistributionColumnChart()
+{
+    m_center.removeObservers(this);
+    setAttached(false);
+}
+
+void DistributionColumnChart::setChartViewMaker(ChartViewMaker maker)
+{
+    chartViewMaker() = std::move(maker);
+}
+
+int DistributionColumnChart::liveChartViewCount()
+{
+    return liveChartViews;
+}
+
+void DistributionColumnChart::makeModel(DistributionColumnType kind)
+{
+    m_center.removeObservers(this);
+    m_binnedPointer.reset();
+    m_timePointer.reset();
+    m_binned = nullptr;
+    m_time = nullptr;
+    m_boolean = nullptr;
+    m_string = nullptr;
+    m_model.reset();
+    m_kind = kind;
+    const QString name = QString::fromStdString(m_column);
+    switch (kind) {
+    case DistributionColumnType::Binned: {
+        auto model = std::make_unique<BinnedDistributionChartModel>(m_type, m_center);
+        m_binned = model.get();
+        m_binnedPointer = std::make_unique<BinnedDistributionChartPointer>(*model);
+        m_model = std::move(model);
+        break;
+    }
+    case DistributionColumnType::Time: {
+        auto model = std::make_unique<TimeDistributionChartModel>(m_type, m_center);
+        m_time = model.get();
+        m_timePointer = std::make_unique<TimeDistributionChartPointer>(*model);
+        m_model = std::move(model);
+        break;
+    }
+    case DistributionColumnType::Boolean: {
+        auto model = std::make_unique<BooleanDistributionChartModel>(name, m_center);
+        m_boolean = model.get();
+        m_model = std::move(model);
+        break;
+    }
+    case DistributionColumnType::String: {
+        auto model = std::make_unique<StringDistributionChartModel>(name, m_center);
+        m_string = model.get();
+        m_model = std::move(model);
+        break;
+    }
+    }
+    observeModel();
+    emit kindChanged();
+}
+
+void DistributionColumnChart::observeModel()
+{
+    for (const NotificationName& name : notificationsOf(*m_kind))
+        m_center.addObserver(name, this, [this](const Notification&) { scheduleRefresh(); }, m_model.get());
+}
+
+void DistributionColumnChart::setChartData(const DistributionChartDataPtr& data, bool isLoading)
+{
+    // Every change of the frame's distributions reaches every card: the same
+    // data changes nothing (and keeps the user's range).
+    if (data && data == m_data)
+        return;
+    m_data = data;
+    if (!data) {
+        if (m_model)
+            m_model->clearData();
+        m_status->setText(isLoading ? tr("Computing chart…") : tr("No chart for this column"));
+        m_status->show();
+        if (m_chartView)
+            m_chartView->hide();
+        return;
+    }
+    if (!m_kind || *m_kind != data->type())
+        makeModel(data->type());
+    layoutGeometry();
+    // The page draws new data without the old range: the range goes with it,
+    // so the header does not read out a range nobody sees.
+    rangeCleared();
+    m_model->update(data, {});
+    m_status->hide();
+    if (m_chartView)
+        m_chartView->show();
+    refresh();
+}
+
+void DistributionColumnChart::setAttached(bool attached)
+{
+    if (attached == m_attached)
+        return;
+    m_attached = attached;
+    if (!attached) {
+        // The page goes back to the pool with the view.
+        if (m_chartView) {
+            delete std::exchange(m_chartView, nullptr);
+            --liveChartViews;
+        }
+        m_shownSpec.reset();
+        return;
+    }
+    if (!chartViewMaker())
+        return;
+    m_chartView = chartViewMaker()(m_body);
+    ++liveChartViews;
+    m_chartView->setObjectName(QStringLiteral("DistributionChartView"));
+    m_chartView->setAccessibleName(accessibleName());
+    m_body->layout()->addWidget(m_chartView);
+    m_chartView->setVisible(m_model != nullptr && m_status->isHidden());
+    charts::ChartViewCore& core = m_chartView->core();
+    connect(&core, &charts::ChartViewCore::didHoverPoint, this,
+        [this](const chart::PointHoverEvent& event, const chart::PointHoverInteraction&) {
+            pointerMoved(event.cursorPixelX, event.rowIndex, event.pointPixelX);
+        });
+    connect(&core, &charts::ChartViewCore::didEndHover, this, [this] { pointerLeft(); });
+    connect(&core, &charts::ChartViewCore::didDragRange, this,
+        [this](const chart::RangeEvent& event, const chart::RangeInteraction&) { rangeDragged(event.pixelMinX, event.pixelMaxX); });
+    connect(&core, &charts::ChartViewCore::didCommitRange, this, [this] { rangeCommitted(); });
+    connect(&core, &charts::ChartViewCore::didClearRange, this, [this] { rangeCleared(); });
+    m_chartView->setOnRightClick([this](QPointF point) {
+        if (m_chartView)
+            openMenu(point.x(), m_chartView->mapToGlobal(point.toPoint()));
+    });
+    refresh();
+}
+
+chart::EdgeInsets DistributionColumnChart::margin() const
+{
+    if (!m_kind)
+        return {};
+    switch (*m_kind) {
+    case DistributionColumnType::Binned:
+        return binnedDistributionChartMargin(true);
+    case DistributionColumnType::Time:
+        return timeDistributionChartMargin(true);
+    case DistributionColumnType::Boolean:
+    case DistributionColumnType::String:
+        return booleanDistributionChartMargin(true);
+    }
+    return {};
+}
+
+// The models measure in the chart view's pixels: the plot starts at the
+// margin's top-left corner and spans the view less its margins.
+void DistributionColumnChart::layoutGeometry()
+{
+    const chart::EdgeInsets insets = margin();
+    const ChartPoint origin {insets.left, insets.top};
+    const ChartSize size {std::max(1.0, m_body->width() - insets.left - insets.right),
+        std::max(1.0, m_body->height() - insets.top - insets.bottom)};
+    if (m_binned) {
+        m_binned->chartOrigin = origin;
+        m_binned->chartSize = size;
+    } else if (m_time) {
+        m_time->chartOrigin = origin;
+        m_time->chartSize = size;
+    }
+}
+
+void DistributionColumnChart::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutGeometry();
+}
+
+void DistributionColumnChart::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    pointerLeft();
+}
+
+void DistributionColumnChart::scheduleRefresh()
+{
+    if (m_refreshPending)
+        return;
+    m_refreshPending = true;
+    QTimer::singleShot(0, this, [this] { refresh(); });
+}
+
+void DistributionColumnChart::refresh()
+{
+    m_refreshPending = false;
+    if (!m_model)
+        return;
+    const bool dark = isDark(*this);
+    DistributionChartHeaderText header;
+    if (m_binned) {
+        m_spec = binnedDistributionChartSpec(*m_binned, {.isExpanded = true, .isDarkAppearance = dark, .overlayExpression = {}});
+        if (m_binned->data())
+            header = binnedChartHeaderText(*m_binned);
+    } else if (m_time) {
+        m_spec = timeDistributionChartSpec(*m_time, true, dark).chart;
+        header = timeChartHeaderText(*m_time);
+    } else if (m_boolean) {
+        BooleanDistributionChartSpec spec = booleanDistributionChartSpec(*m_boolean, true, dark);
+        m_spec = std::move(spec.chart);
+        m_categories = std::move(spec.categories);
+        header = booleanChartHeaderText(*m_boolean);
+    } else if (m_string) {
+        StringDistributionChartSpec spec = stringDistributionChartSpec(*m_string, true, dark);
+        m_spec = std::move(spec.chart);
+        m_categories = std::move(spec.categories);
+        header = stringChartHeaderText(*m_string);
+    }
+    m_primary->setText(header.primary);
+    m_secondary->setText(header.secondary);
+    // The page draws hover and range itself: a spec that did not change is
+    // not sent again.
+    if (m_chartView && m_shownSpec != m_spec) {
+        m_chartView->core().setSpec(m_spec);
+        m_shownSpec = m_spec;
+    }
+}
+
+void DistributionColumnChart::pointerMoved(double x, std::optional<int64_t> row, std::optional<double> pointX)
+{
+    if (m_binnedPointer)
+        m_binnedPointer->hover(x);
+    else if (m_timePointer)
+        m_timePointer->hover(x);
+    else if (m_boolean) {
+        m_boolean->setHoveredValue(booleanChartHoveredValue(*m_boolean, true, row, pointX, m_categories.size()));
+        m_boolean->setHoveredPixelX(pointX);
+    } else if (m_string) {
+        m_string->setHoveredValue(stringChartHoveredValue(*m_string, true, row, pointX, m_categories.size()));
+        m_string->setHoveredPixelX(pointX);
+    }
+}
+
+void DistributionColumnChart::pointerLeft()
+{
+    if (m_binnedPointer)
+        m_binnedPointer->endHover();
+    else if (m_timePointer)
+        m_timePointer->endHover();
+    else if (m_boolean) {
+        m_boolean->setHoveredValue(std::nullopt);
+        m_boolean->setHoveredPixelX(std::nullopt);
+    } else if (m_string) {
+        m_string->setHoveredValue(std::nullopt);
+        m_string->setHoveredPixelX(std::nullopt);
+    }
+}
+
+void DistributionColumnChart::rangeDragged(double pixelMinX, double pixelMaxX)
+{
+    if (m_binnedPointer)
+        m_binnedPointer->dragRange(pixelMinX, pixelMaxX);
+    else if (m_timePointer)
+        m_timePointer->dragRange(pixelMinX, pixelMaxX);
+}
+
+void DistributionColumnChart::rangeCommitted()
+{
+    if (m_binnedPointer)
+        m_binnedPointer->commitRange();
+    else if (m_timePointer)
+        m_timePointer->commitRange();
+}
+
+void DistributionColumnChart::rangeCleared()
+{
+    if (m_binnedPointer)
+        m_binnedPointer->clearRange();
+    else if (m_timePointer)
+        m_timePointer->clearRange();
+}
+
+QMenu* DistributionColumnChart::menuFor(std::vector<DistributionChartMenuEntry> entries,
+    std::function<DistributionChartMenuOutcome(DistributionChartMenuAction)> trigger, std::function<void()> closed)
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("DistributionChartMenu"));
+    for (const DistributionChartMenuEntry& entry : entries) {
+        switch (entry.kind) {
+        case DistributionChartMenuEntry::Kind::sectionHeader:
+            menu->addSection(entry.title);
+            break;
+        case DistributionChartMenuEntry::Kind::separator:
+            menu->addSeparator();
+            break;
+        case DistributionChartMenuEntry::Kind::item: {
+            QAction* action = menu->addAction(entry.title);
+            action->setEnabled(entry.action.has_value());
+            if (entry.action)
+                connect(action, &QAction::triggered, this, [trigger, chosen = *entry.action] {
+                    const DistributionChartMenuOutcome outcome = trigger(chosen);
+                    if (!outcome.applied)
+                        QApplication::beep();
+                    if (outcome.copiedText)
+                        QApplication::clipboard()->setText(*outcome.copiedText);
+                });
+            break;
+        }
+        }
+    }
+    // The chosen entry runs before the menu's close is handled: the target
+    // is dropped on the next turn of the event loop.
+    connect(menu, &QMenu::aboutToHide, this, [menu, closed] {
+        QTimer::singleShot(0, menu, [menu, closed] {
+            closed();
+            menu->deleteLater();
+        });
+    });
+    return menu;
+}
+
+QMenu* DistributionColumnChart::openOptions(std::optional<QPoint> global)
+{
+    if (!m_model)
+        return nullptr;
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("DistributionChartOptions"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (m_binned && m_binned->data()) {
+        const QLocale locale;
+        std::optional<DistributionChartOptionRow::Section> section;
+        for (const DistributionChartOptionRow& row : binnedChartOptionRows(*m_binned)) {
+            if (row.section != section) {
+                section = row.section;
+                menu->addSection(row.section == DistributionChartOptionRow::Section::info ? tr("Info") : tr("Guidelines"));
+            }
+            const QString value = row.value ? locale.toString(*row.value, 'g', 6) : QStringLiteral("–");
+            QAction* action = menu->addAction(QStringLiteral("%1\t%2").arg(row.label, value));
+            const DistributionOptionItem item = row.item;
+            // The hovered row previews its line or statistic on the chart.
+            connect(action, &QAction::hovered, this, [this, item] {
+                if (m_binned)
+                    m_binned->setHoveredOption(item);
+            });
+            if (const auto* guideline = std::get_if<DistributionChartGuidelineType>(&item)) {
+                action->setCheckable(true);
+                action->setChecked(m_binned->isGuidelineShown(*guideline));
+                connect(action, &QAction::toggled, this, [this, type = *guideline](bool shown) {
+                    if (m_binned)
+                        m_binned->setGuidelineShown(type, shown);
+                });
+            } else {
+                action->setEnabled(row.value.has_value());
+                connect(action, &QAction::triggered, this, [value] { QApplication::clipboard()->setText(value); });
+            }
+        }
+        connect(menu, &QMenu::aboutToHide, this, [this] {
+            if (m_binned)
+                m_binned->setHoveredOption(std::nullopt);
+        });
+        menu->addSeparator();
+    }
+    QAction* nulls = menu->addAction(tr("Show Null Values"));
+    nulls->setCheckable(true);
+    nulls->setChecked(m_model->showNulls());
+    connect(nulls, &QAction::toggled, this, [this](bool shown) {
+        if (m_model)
+            m_model->setShowNulls(shown);
+    });
+    if (global)
+        menu->popup(*global);
+    emit menuShown(menu);
+    return menu;
+}
+
+QMenu* DistributionColumnChart::openMenu(double x, std::optional<QPoint> global)
+{
+    QMenu* menu = nullptr;
+    if (m_binned && m_binned->data()) {
+        std::optional<DistributionChartMenuTarget> target;
+        switch (m_binnedPointer->rightClick(x)) {
+        case BinnedChartRightClick::nothing:
+            break;
+        case BinnedChartRightClick::nulls:
+            target = DistributionChartNullsTarget {};
+            break;
+        case BinnedChartRightClick::range:
+            target = DistributionChartRangeTarget {};
+            break;
+        case BinnedChartRightClick::selection:
+            target = m_binned->menuTarget();
+            break;
+        }
+        if (!target)
+            return nullptr;
+        auto actions = std::make_shared<BinnedDistributionChartMenuActions>(m_frame, *m_binned, *target);
+        if (actions->missingPercentile()) {
+            QApplication::beep();
+            return nullptr;
+        }
+        menu = menuFor(actions->entries(), [actions](DistributionChartMenuAction a) { return actions->trigger(a); },
+            [actions] { actions->menuDidClose(); });
+    } else if (m_time && m_time->data()) {
+        std::optional<DistributionChartTimeMenuTarget> target;
+        switch (m_timePointer->rightClick(x)) {
+        case TimeChartRightClick::nothing:
+            break;
+        case TimeChartRightClick::nulls:
+            target = DistributionChartTimeNullsTarget {};
+            break;
+        case TimeChartRightClick::range:
+            target = DistributionChartTimeRangeTarget {};
+            break;
+        }
+        if (!target)
+            return nullptr;
+        auto actions = std::make_shared<TimeDistributionChartMenuActions>(m_frame, *m_time, *target);
+        menu = menuFor(actions->entries(), [actions](DistributionChartMenuAction a) { return actions->trigger(a); },
+            [actions] { actions->menuDidClose(); });
+    } else if (m_boolean) {
+        const auto target = m_boolean->hoveredValue();
+        if (!target)
+            return nullptr;
+        m_boolean->setMenuTarget(target);
+        auto actions = std::make_shared<BooleanDistributionChartMenuActions>(m_frame, *m_boolean, *target);
+        menu = menuFor(actions->entries(), [actions](DistributionChartMenuAction a) { return actions->trigger(a); },
+            [actions] { actions->menuDidClose(); });
+    }
+    if (!menu)
+        return nullptr;
+    if (global)
+        menu->popup(*global);
+    emit menuShown(menu);
+    return menu;
+}
+
+} // namespace vorn

@@ -1,0 +1,280 @@
+#include "VornTrevani/DistributionsViews/DistributionColumnItem.h"
+
+#include "VornTrevani/Distributions/DistributionValueActions.h"
+#include "VornTrevani/Distributions/DistributionValueTableModel.h"
+#include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/FrameView/TypedCellEditing.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <set>
+
+namespace vorn {
+
+namespace {
+
+// The height of a card's chart with its two header lines.
+constexpr int chartHeight = 170;
+
+} // namespace
+
+DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string column, CastableType type,
+    NotificationCenter& center, QWidget* parent)
+    : QFrame(parent)
+    , m_frame(std::move(frame))
+    , m_column(std::move(column))
+    , m_type(std::move(type))
+{
+    const QString name = QString::fromStdString(m_column);
+    setObjectName(QStringLiteral("DistributionColumnItem"));
+    setAccessibleName(tr("Distribution of %1").arg(name));
+    setFrameShape(QFrame::StyledPanel);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
+
+    m_name = new QLabel(name, this);
+    m_name->setObjectName(QStringLiteral("DistributionColumnName"));
+    m_name->setTextFormat(Qt::PlainText);
+    m_name->setToolTip(tr("Double-click to rename"));
+    QFont bold = m_name->font();
+    bold.setBold(true);
+    m_name->setFont(bold);
+    m_name->installEventFilter(this);
+    m_renameField = new QLineEdit(this);
+    m_renameField->setObjectName(QStringLiteral("DistributionColumnRename"));
+    m_renameField->setAccessibleName(tr("Column name"));
+    m_renameField->hide();
+    m_renameField->installEventFilter(this);
+    connect(m_renameField, &QLineEdit::returnPressed, this, [this] { endRename(true); });
+    m_typeLabel = new QLabel(QString::fromStdString(m_type.description()), this);
+    m_typeLabel->setObjectName(QStringLiteral("DistributionColumnType"));
+    m_typeLabel->setForegroundRole(QPalette::PlaceholderText);
+    m_options = new QToolButton(this);
+    m_options->setObjectName(QStringLiteral("DistributionChartOptionsButton"));
+    m_options->setText(tr("Options"));
+    m_options->setAccessibleName(tr("Chart options of %1").arg(name));
+    m_options->setAutoRaise(true);
+    m_options->setEnabled(false);
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(8, 6, 8, 2);
+    header->addWidget(m_name, 1);
+    header->addWidget(m_renameField, 1);
+    header->addWidget(m_typeLabel);
+    header->addWidget(m_options);
+
+    m_chart = new DistributionColumnChart(m_frame, m_column, m_type, center, this);
+    m_chart->setFixedHeight(chartHeight);
+    connect(m_chart, &DistributionColumnChart::menuShown, this, &DistributionColumnItem::menuShown);
+    connect(m_chart, &DistributionColumnChart::kindChanged, this, [this] { m_options->setEnabled(true); });
+    connect(m_options, &QToolButton::clicked, this,
+        [this] { m_chart->openOptions(m_options->mapToGlobal(QPoint(0, m_options->height()))); });
+
+    m_valueModel = new DistributionValueTableModel(this);
+    m_table = new QTableView(this);
+    m_table->setObjectName(QStringLiteral("DistributionValueTable"));
+    m_table->setAccessibleName(tr("Values of %1").arg(name));
+    m_table->setModel(m_valueModel);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // A double-click or typing edits a value: one replace-values step.
+    m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    connect(m_valueModel, &DistributionValueTableModel::valueEditRequested, this, [this](int row, const QString& text) {
+        const std::vector<OptionalDatabaseValue> old = m_valueModel->values({row});
+        if (old.empty())
+            return;
+        Document* document = m_frame->document();
+        applyTypedCellEdit(*m_frame, m_column, m_type, old.front(), text, document ? &document->undoManager() : nullptr);
+    });
+    m_table->setSortingEnabled(true);
+    m_table->sortByColumn(DistributionValueTableModel::countColumn, Qt::DescendingOrder);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
+    m_table->horizontalHeader()->setSectionResizeMode(DistributionValueTableModel::valueColumn, QHeaderView::Stretch);
+    m_table->horizontalHeader()->setSectionResizeMode(DistributionValueTableModel::countColumn, QHeaderView::ResizeToContents);
+    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_table, &QWidget::customContextMenuRequested, this,
+        [this](QPoint point) { openValueMenu(m_table->viewport()->mapToGlobal(point)); });
+
+    m_footer = new QLabel(this);
+    m_footer->setObjectName(QStringLiteral("DistributionColumnFooter"));
+    m_footer->setForegroundRole(QPalette::PlaceholderText);
+    m_footer->setContentsMargins(8, 2, 8, 4);
+    m_openInWindow = new QToolButton(this);
+    m_openInWindow->setObjectName(QStringLiteral("DistributionOpenInWindow"));
+    m_openInWindow->setText(tr("Open in Window"));
+    m_openInWindow->setAccessibleName(tr("Open %1 in its own window").arg(name));
+    m_openInWindow->setAutoRaise(true);
+    m_openInWindow->hide();
+    connect(m_openInWindow, &QToolButton::clicked, this, [this] { emit openInWindowRequested(m_column); });
+    auto* footer = new QHBoxLayout;
+    footer->setContentsMargins(0, 0, 4, 0);
+    footer->addWidget(m_footer, 1);
+    footer->addWidget(m_openInWindow);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(2);
+    layout->addLayout(header);
+    layout->addWidget(m_chart);
+    layout->addWidget(m_table, 1);
+    layout->addLayout(footer);
+    updateFooter();
+}
+
+DistributionColumnItem::~DistributionColumnItem() = default;
+
+void DistributionColumnItem::setReader(std::shared_ptr<DistributionReader> reader)
+{
+    // The selection is kept by value across a recompute (rows move, and the
+    // table is empty while the new counts come).
+    if (std::vector<OptionalDatabaseValue> selected = selectedValues(); !selected.empty())
+        m_pendingSelection = std::move(selected);
+    if (m_valueModel->setReader(std::move(reader)) && m_valueModel->reader() && !m_pendingSelection.empty()) {
+        const auto& current = m_valueModel->reader();
+        QItemSelection selection;
+        for (int64_t row = 0; row < current->count(); ++row) {
+            const auto [ok, value] = current->getValueAt(row);
+            if (ok && std::find(m_pendingSelection.begin(), m_pendingSelection.end(), value) != m_pendingSelection.end())
+                selection.select(m_valueModel->index(int(row), 0), m_valueModel->index(int(row), 1));
+        }
+        m_table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+        m_pendingSelection.clear();
+    }
+    updateFooter();
+}
+
+void DistributionColumnItem::setChartData(const DistributionChartDataPtr& data, bool isLoading)
+{
+    m_chart->setChartData(data, isLoading);
+}
+
+void DistributionColumnItem::update(const FrameState& state)
+{
+    const FrameDistributions& distributions = *state.distributions;
+    // A reader before this computation's counts would show stale values.
+    bool counted = false;
+    if (distributions.columns)
+        for (const ValueCountsColumnPtr& column : *distributions.columns)
+            counted = counted || (column && column->name() == m_column);
+    const auto reader = distributions.readers.find(m_column);
+    setReader(counted && reader != distributions.readers.end() ? reader->second : nullptr);
+    const auto chart = distributions.charts.find(m_column);
+    const auto loading = distributions.isLoadingChart.find(m_column);
+    const bool isLoading = !distributions.columns || state.isLoadingDistributions
+        || (loading != distributions.isLoadingChart.end() && loading->second);
+    setChartData(chart != distributions.charts.end() ? chart->second : nullptr, isLoading);
+}
+
+void DistributionColumnItem::setOpenInWindowAvailable(bool available)
+{
+    m_openInWindow->setVisible(available);
+}
+
+void DistributionColumnItem::updateFooter()
+{
+    const auto& reader = m_valueModel->reader();
+    if (!reader) {
+        m_footer->setText(tr("Computing values…"));
+        return;
+    }
+    const QLocale locale;
+    QString text = reader->maxCount() == 1 ? tr("1 distinct value")
+                                           : tr("%1 distinct values").arg(locale.toString(qlonglong(reader->maxCount())));
+    if (reader->data() && reader->data()->isTruncated())
+        text += tr(" or more");
+    m_footer->setText(text);
+}
+
+std::vector<OptionalDatabaseValue> DistributionColumnItem::selectedValues() const
+{
+    std::vector<int> rows;
+    for (const QModelIndex& index : m_table->selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return m_valueModel->values(rows);
+}
+
+QMenu* DistributionColumnItem::openValueMenu(std::optional<QPoint> global)
+{
+    const std::vector<OptionalDatabaseValue> values = selectedValues();
+    if (values.empty())
+        return nullptr;
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("DistributionValueMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addSection(values.size() == 1 ? tr("1 value") : tr("%1 values").arg(values.size()));
+    const auto run = [this, values](bool (*step)(DataFrame&, const std::string&, const std::vector<OptionalDatabaseValue>&)) {
+        if (!step(*m_frame, m_column, values))
+            QApplication::beep();
+    };
+    connect(menu->addAction(tr("Keep Only")), &QAction::triggered, this, [run] { run(&keepOnlyValues); });
+    connect(menu->addAction(tr("Exclude")), &QAction::triggered, this, [run] { run(&excludeValues); });
+    // Only the NULL row selected: already NULL, the step is refused (a beep).
+    connect(menu->addAction(tr("Convert to NULL")), &QAction::triggered, this, [run] { run(&convertValuesToNull); });
+    menu->addSeparator();
+    connect(menu->addAction(tr("Copy Values")), &QAction::triggered, this, [this, values] {
+        QStringList lines;
+        for (const OptionalDatabaseValue& value : values)
+            lines.append(value ? distributionValueText(m_type, value) : QString());
+        QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+    });
+    connect(menu->addAction(tr("Rename Column…")), &QAction::triggered, this, [this] { beginRename(); });
+    if (global)
+        menu->popup(*global);
+    emit menuShown(menu);
+    return menu;
+}
+
+void DistributionColumnItem::beginRename()
+{
+    m_renameField->setText(QString::fromStdString(m_column));
+    m_name->hide();
+    m_renameField->show();
+    m_renameField->selectAll();
+    m_renameField->setFocus();
+}
+
+void DistributionColumnItem::endRename(bool commit)
+{
+    if (m_renameField->isHidden())
+        return;
+    const std::string newName = m_renameField->text().trimmed().toStdString();
+    m_renameField->hide();
+    m_name->show();
+    // A refused rename (empty, unchanged, taken) leaves everything as it was.
+    if (commit && !newName.empty() && newName != m_column && !renameDistributionColumn(*m_frame, m_column, newName))
+        QApplication::beep();
+}
+
+bool DistributionColumnItem::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_name && event->type() == QEvent::MouseButtonDblClick) {
+        beginRename();
+        return true;
+    }
+    if (watched == m_renameField) {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            endRename(false);
+            return true;
+        }
+        if (event->type() == QEvent::FocusOut)
+            endRename(true);
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+} // namespace vorn

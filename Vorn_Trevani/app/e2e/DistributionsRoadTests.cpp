@@ -1,0 +1,307 @@
+// The distributions' road through the whole application on a virtual X
+// display (run under xvfb-run with QT_QPA_PLATFORM=xcb), the chart page's
+// schemes registered before the application as main() does: a CSV with a
+// number, a date, a boolean and a text column opens; the view picker shows
+// its distributions, one card per column with its chart drawn by the chart
+// page; the pointer over the histogram reads a bin out, a drag selects a
+// range and its menu's Keep Only is a step that Undo removes; the boolean
+// chart's menu opens on its bar; the value table's Exclude is a step; a
+// double-click on a card's name renames the column. Screens are saved to
+// VORN_SCREENSHOTS for a person to look at.
+
+#include "PipelineTestSupport.h"
+#include "WindowSystemInput.h"
+
+#include "VornTrevani/App/ComposedApplication.h"
+#include "VornTrevani/DistributionCharts/BinnedDistributionChartModel.h"
+#include "VornTrevani/Distributions/DistributionValueTableModel.h"
+#include "VornTrevani/DistributionsViews/ColumnDistributionWindow.h"
+#include "VornTrevani/DistributionsViews/DataFrameDistributions.h"
+#include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
+#include "VornTrevani/DistributionsViews/DistributionColumnItem.h"
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/FrameViewViews/DataFrameHeaderButton.h"
+#include "VornTrevani/FrameViewViews/DataFrameHeaderView.h"
+#include "VornTrevani/FrameViewViews/DataFrameHeaderViewPicker.h"
+#include "VornTrevani/FrameViewViews/DataFrameView.h"
+#include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
+#include "VornTrevani/Shell/AppController.h"
+#include "VornTrevani/Shell/IncomingLinks.h"
+
+#include "VornCharts/Views/ChartView.h"
+#include "VornCharts/Views/ChartWebEngine.h"
+
+#include <VornCore/Frame/FlowDataFrame.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QScreen>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+using namespace vorn::test;
+
+constexpr int timeoutMs = 120000;
+constexpr int rows = 300;
+
+QByteArray ordersCsv()
+{
+    QByteArray text = "amount,day,paid,code\n";
+    for (int i = 1; i <= rows; ++i)
+        text += QByteArray::number((i * 37) % 100 + (i % 7) * 0.5) + ",2024-01-" + QByteArray::number(1 + (i * i) % 28).rightJustified(2, '0')
+            + "," + (i % 9 == 0 ? "" : i % 3 == 0 ? "true" : "false") + ",code" + QByteArray::number(i % 5) + "\n";
+    return text;
+}
+
+class DistributionsRoad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        for (const char* variable : {"XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+            qputenv(variable, QDir(home.path()).filePath(QString::fromLatin1(variable)).toLocal8Bit());
+        qputenv("HOME", home.path().toLocal8Bit());
+        csvPath = writeTestFile(home, QStringLiteral("orders.csv"), ordersCsv());
+        setApplicationIdentity(QStringLiteral("test"));
+        application = std::make_unique<ComposedApplication>(*qApp);
+    }
+
+    void TearDown() override
+    {
+        if (application)
+            application->appController().closeAllDocuments();
+        drainEvents();
+        application.reset();
+    }
+
+    void screenshot(const char* stage, QWidget* extra = nullptr)
+    {
+        const QString folder = qEnvironmentVariable("VORN_SCREENSHOTS");
+        if (folder.isEmpty())
+            return;
+        QTest::qWait(300);
+        drainEvents();
+        QDir().mkpath(folder);
+        QRect area = window->frameGeometry();
+        if (extra && extra->isVisible())
+            area = area.united(extra->window()->frameGeometry());
+        const QPixmap picture = window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+        EXPECT_TRUE(picture.save(folder + QStringLiteral("/distributions-road-%1.png").arg(QString::fromUtf8(stage))));
+    }
+
+    size_t steps() const { return frame->flowDataFrame()->transforms().size(); }
+
+    // Where the pointer goes in a chart's web view: the view's own widget
+    // that takes the window system's input.
+    QWidget* chartInput(DistributionColumnChart& chart)
+    {
+        QWebEngineView* web = chart.chartView()->webView();
+        return web->focusProxy() ? web->focusProxy() : web;
+    }
+    void moveOver(QWidget* widget, QPoint point) { QTest::mouseMove(windowOf(widget), inWindow(widget, point)); }
+
+    QTemporaryDir home;
+    QString csvPath;
+    std::unique_ptr<ComposedApplication> application;
+    QPointer<QMainWindow> window;
+    std::shared_ptr<DataFrame> frame;
+};
+
+TEST_F(DistributionsRoad, CardsChartsMenusAndTheValueTableThroughTheApplication)
+{
+    application->launch({});
+    openDroppedURLs({QUrl::fromLocalFile(csvPath)}, nullptr, application->appController());
+    DataFrameView* frameView = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            window = visibleTopLevel<QMainWindow>();
+            frameView = window ? window->findChild<DataFrameView*>() : nullptr;
+            return frameView != nullptr;
+        },
+        timeoutMs));
+    Document* document = application->appController().documents().front();
+    frame = document->frames().front();
+    window->resize(1500, 900);
+    window->move(0, 0);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, timeoutMs));
+    ASSERT_TRUE(processEventsUntil([&] { return frame->state()->shape && !frame->state()->isLoadingPreview; }, timeoutMs));
+
+    // --- The view picker shows the distributions: a card per column, each chart drawn.
+    click(frameView->header()->viewPicker()->distributionsImageButton()->button());
+    DataFrameDistributions* distributions = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            distributions = window->findChild<DataFrameDistributions*>();
+            if (!distributions || !distributions->isVisible() || distributions->items().size() != 4)
+                return false;
+            for (DistributionColumnItem* card : distributions->items())
+                if (!card->valueModel()->reader() || !card->chart()->kind() || !card->chart()->chartView()
+                    || !card->chart()->chartView()->page())
+                    return false;
+            return true;
+        },
+        timeoutMs))
+        << "every card with its values and a chart page";
+    QTest::qWait(2500); // the pages draw
+    screenshot("1-cards");
+
+    // --- The pointer over the histogram reads the bin out in the header.
+    DistributionColumnChart& amount = *distributions->item("amount")->chart();
+    QWidget* amountInput = chartInput(amount);
+    const int middle = amountInput->height() / 2;
+    for (int x = 40; x <= amountInput->width() / 3; x += 10) {
+        moveOver(amountInput, QPoint(x, middle));
+        QTest::qWait(30);
+    }
+    EXPECT_TRUE(processEventsUntil([&] { return !amount.primaryLabel()->text().isEmpty(); }, 10000))
+        << "the page reports the hover";
+    screenshot("2-hover");
+
+    // --- A drag selects a range; its menu's Keep Only is one step, Undo removes it.
+    auto& binned = static_cast<BinnedDistributionChartModel&>(*amount.model());
+    const int from = int(amountInput->width() * 0.25);
+    const int to = int(amountInput->width() * 0.55);
+    QTest::mousePress(windowOf(amountInput), Qt::LeftButton, {}, inWindow(amountInput, QPoint(from, middle)));
+    for (int x = from; x <= to; x += 8) {
+        moveOver(amountInput, QPoint(x, middle));
+        QTest::qWait(20);
+    }
+    QTest::mouseRelease(windowOf(amountInput), Qt::LeftButton, {}, inWindow(amountInput, QPoint(to, middle)));
+    EXPECT_TRUE(processEventsUntil([&] { return binned.rangeBounds().has_value(); }, 10000)) << "the drag made a range";
+    screenshot("3-range");
+    if (binned.rangeBounds()) {
+        QTest::mouseClick(windowOf(amountInput), Qt::RightButton, {}, inWindow(amountInput, QPoint((from + to) / 2, middle)));
+        QMenu* menu = openedPopup(10000);
+        ASSERT_TRUE(menu) << "a right click in the range opens its menu";
+        screenshot("4-range-menu", menu);
+        ASSERT_TRUE(chooseWithKeys(menu, QStringLiteral("Keep Only")));
+        ASSERT_TRUE(processEventsUntil([&] { return steps() == 1; }, timeoutMs));
+        ASSERT_TRUE(processEventsUntil([&] { return !frame->state()->isLoadingDistributions && amount.kind(); }, timeoutMs));
+        QTest::qWait(1500);
+        screenshot("5-kept");
+        document->undoManager().undo();
+        EXPECT_EQ(steps(), 0u);
+    }
+
+    // --- The options button: the histogram's statistics and guide lines; Median ticked on.
+    ASSERT_TRUE(processEventsUntil([&] { return !frame->state()->isLoadingDistributions && amount.chartView(); }, timeoutMs));
+    click(distributions->item("amount")->optionsButton());
+    QMenu* options = openedPopup(10000);
+    ASSERT_TRUE(options) << "the chart's options";
+    ASSERT_TRUE(chooseWithKeys(options, QStringLiteral("Median"), TitleMatch::prefix));
+    EXPECT_TRUE(processEventsUntil([&] { return binned.isGuidelineShown(DistributionChartGuidelineType::median); }, 5000));
+    QTest::qWait(1000);
+    click(distributions->item("amount")->optionsButton());
+    options = openedPopup(10000);
+    ASSERT_TRUE(options);
+    screenshot("5b-options", options);
+    options->close();
+
+    // --- The boolean chart's menu opens on the bar under the pointer.
+    ASSERT_TRUE(processEventsUntil([&] {
+        return !frame->state()->isLoadingDistributions && distributions->item("paid")
+            && distributions->item("paid")->chart()->chartView() && distributions->item("paid")->chart()->chartView()->page();
+    }, timeoutMs));
+    QTest::qWait(1500);
+    DistributionColumnChart& paid = *distributions->item("paid")->chart();
+    QWidget* paidInput = chartInput(paid);
+    for (int x = 10; x < paidInput->width() / 4; x += 5) {
+        moveOver(paidInput, QPoint(x, paidInput->height() * 2 / 3));
+        QTest::qWait(20);
+    }
+    if (processEventsUntil([&] { return !paid.primaryLabel()->text().isEmpty(); }, 10000)) {
+        QTest::mouseClick(windowOf(paidInput), Qt::RightButton, {}, inWindow(paidInput, QPoint(paidInput->width() / 4 - 5, paidInput->height() * 2 / 3)));
+        QMenu* menu = openedPopup(10000);
+        EXPECT_TRUE(menu) << "the bar's menu";
+        screenshot("6-boolean-menu", menu);
+        if (menu)
+            menu->close();
+    } else {
+        ADD_FAILURE() << "no hover over the boolean bars";
+    }
+
+    // --- The value table: a value selected, Exclude from its menu is a step.
+    DistributionColumnItem& code = *distributions->item("code");
+    QTableView* table = code.valueTable();
+    click(table->viewport(), table->visualRect(table->model()->index(0, 0)).center());
+    click(table->viewport(), table->visualRect(table->model()->index(0, 0)).center(), Qt::RightButton);
+    QMenu* valueMenu = openedPopup(10000);
+    ASSERT_TRUE(valueMenu) << "the value table's menu";
+    screenshot("7-value-menu", valueMenu);
+    ASSERT_TRUE(chooseWithKeys(valueMenu, QStringLiteral("Exclude")));
+    ASSERT_TRUE(processEventsUntil([&] { return steps() == 1; }, timeoutMs));
+    ASSERT_TRUE(processEventsUntil([&] {
+        return !frame->state()->isLoadingDistributions && distributions->item("code")
+            && distributions->item("code")->valueModel()->rowCount() == 4;
+    }, timeoutMs)) << "one value fewer";
+    QTest::qWait(1000);
+    screenshot("8-excluded");
+    document->undoManager().undo();
+    EXPECT_EQ(steps(), 0u);
+
+    // --- A double-click on a card's name renames the column.
+    ASSERT_TRUE(processEventsUntil([&] { return !frame->state()->isLoadingDistributions && distributions->item("code"); }, timeoutMs));
+    DistributionColumnItem& renamed = *distributions->item("code");
+    doubleClick(renamed.nameLabel(), renamed.nameLabel()->rect().center());
+    ASSERT_TRUE(processEventsUntil([&] { return renamed.renameField()->isVisible(); }, 5000));
+    renamed.renameField()->selectAll();
+    type(renamed.renameField(), QStringLiteral("kind"));
+    press(renamed.renameField(), Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil([&] { return steps() == 1 && distributions->item("kind") != nullptr; }, timeoutMs));
+    QTest::qWait(1500);
+    screenshot("9-renamed");
+
+    // --- The card's Open in Window shows the column in a window of its own.
+    DistributionColumnItem& days = *distributions->item("day");
+    ASSERT_TRUE(days.openInWindowButton()->isVisible());
+    click(days.openInWindowButton());
+    ColumnDistributionWindow* columnWindow = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            columnWindow = visibleTopLevel<ColumnDistributionWindow>();
+            return columnWindow && columnWindow->item()->valueModel()->reader() && columnWindow->item()->chart()->chartView()
+                && columnWindow->item()->chart()->chartView()->page();
+        },
+        timeoutMs))
+        << "the column's window with its chart and values";
+    EXPECT_TRUE(columnWindow->windowTitle().endsWith(QStringLiteral("day"))) << columnWindow->windowTitle().toStdString();
+    columnWindow->move(window->frameGeometry().right() - 560, 120);
+    QTest::qWait(2500);
+    screenshot("10-column-window", columnWindow);
+    columnWindow->close();
+    click(days.openInWindowButton());
+    EXPECT_TRUE(processEventsUntil([&] { return visibleTopLevel<ColumnDistributionWindow>() == columnWindow; }, timeoutMs))
+        << "the same window comes forward again";
+}
+
+} // namespace
+} // namespace vorn
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // As main() does: the chart page's schemes before the application.
+    vorn::charts::registerChartSchemes();
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const int result = RUN_ALL_TESTS();
+    vorn::charts::chartPagePool().clear();
+    return result;
+}
