@@ -15,7 +15,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_DIR ?= $(CURDIR)/.cache/ccache
 export CCACHE_NOHASHDIR := true
 
-.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-frame-computation bench-language bench-accounts bench-charts bench-editor bench-s3-folder bench-inspector bench-import bench-sidebar bench-filters bench-first-screen bench-model clean
+.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-frame-computation bench-language bench-accounts bench-charts bench-editor bench-s3-folder bench-inspector bench-import bench-sidebar bench-filters bench-first-screen bench-model bench-open-quickly clean
 
 all: build
 
@@ -109,6 +109,12 @@ bench-import: bench-configure
 bench-charts: bench-configure
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-chart-bench
 	@$(BENCH_DIR)/bench/vorn-chart-bench $(BENCH_ARGS)
+
+# Open Quickly's keystroke over 250,000 generated names against a linear scan
+# (no data set to generate).
+bench-open-quickly: bench-configure
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-open-quickly-bench
+	@$(BENCH_DIR)/bench/vorn-open-quickly-bench $(BENCH_ARGS)
 
 # The inspector's column list: 10,000 columns shown and a token added,
 # against a plain QListView (offscreen; no data set to generate).

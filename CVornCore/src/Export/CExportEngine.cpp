@@ -6,6 +6,8 @@
 #include "ExcelFileExport.h"
 #include "ExportDestination.h"
 #include "ExportScratch.h"
+#include "ExportStaging.h"
+#include "WritebackAhead.h"
 
 #include <cerrno>
 #include <cstring>
@@ -67,6 +69,14 @@ std::string exportTypeName(CExportType type)
 
 } // namespace
 
+CExportEngine::CExportEngine(const CPreviewEngine* previewEngine)
+    : m_previewEngine(previewEngine)
+    , m_staging(std::make_unique<ExportStaging>())
+{
+}
+
+CExportEngine::~CExportEngine() = default;
+
 COutcome<bool> CExportEngine::exportFrame(CFlowDataFrame frame, CAnyExportConfig config,
     const CExternalCredentials& credentials) const
 {
@@ -95,13 +105,14 @@ COutcome<bool> CExportEngine::exportFrame(CFlowDataFrame frame, CAnyExportConfig
     std::unique_ptr<ExportScratch> scratch;
     try {
         destination = std::make_unique<ExportDestination>(local->path, writesFolder(format));
-        scratch = std::make_unique<ExportScratch>(destination->folder(), m_previewEngine->checkpointsFolder());
+        scratch = m_staging->scratchFor(destination->folder(), m_previewEngine->checkpointsFolder());
     } catch (const EngineFailure& failure) {
         return COutcome<bool>::failure(failure.error());
     }
     const std::string written = scratch->path() + "/export";
     return m_previewEngine->writeFrame(frame, credentials, scratch->path(), [&](const CFrameWrite& rows) {
         try {
+            const WritebackAhead writeback(written);
             switch (format.formatType()) {
             case CExportFormatType::parquet:
             case CExportFormatType::csv:

@@ -31,7 +31,12 @@ const std::string& swept(const std::string& folder)
 } // namespace
 
 ExportScratch::ExportScratch(const std::string& folder, const std::string& checkpointsFolder)
-    : m_folder(swept(folder), prefix)
+    : ExportScratch(folder, checkpointsFolder, std::string())
+{
+}
+
+ExportScratch::ExportScratch(const std::string& folder, const std::string& checkpointsFolder, const std::string& preferred)
+    : m_folder(swept(folder), prefix, preferred)
 {
     if (checkpointsFolder.empty())
         return;

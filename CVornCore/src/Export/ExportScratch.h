@@ -26,6 +26,9 @@ public:
     // (error.file.write_failed) when the folder cannot be made; a record that
     // cannot be written only loses the later sweep.
     ExportScratch(const std::string& folder, const std::string& checkpointsFolder);
+    // The same at `preferred` (an earlier export's folder, gone now) when it
+    // can be made there (PrivateFolder).
+    ExportScratch(const std::string& folder, const std::string& checkpointsFolder, const std::string& preferred);
     ~ExportScratch();
     ExportScratch(const ExportScratch&) = delete;
     ExportScratch& operator=(const ExportScratch&) = delete;

@@ -60,13 +60,13 @@ void bindOrFail(const DuckPreparedStatement& prepared, const std::vector<CAnyDBV
 
 // --- Databases.
 
-std::shared_ptr<const QueryDatabase> QueryDatabases::open(std::vector<std::string> files)
+std::shared_ptr<const QueryDatabase> QueryDatabases::open(std::vector<std::string> files,
+    const std::string& writableFolder)
 {
     // Each database has its own threads and memory limit: keep few.
-    constexpr size_t kept = 4;
     std::sort(files.begin(), files.end());
     files.erase(std::unique(files.begin(), files.end()), files.end());
-    std::string key;
+    std::string key = writableFolder + '\n';
     for (const std::string& file : files)
         key += file + '\n';
     {
@@ -79,10 +79,12 @@ std::shared_ptr<const QueryDatabase> QueryDatabases::open(std::vector<std::strin
         }
     }
     // Opened outside the lock: other requests need not wait for it.
-    std::shared_ptr<const QueryDatabase> database = openQueryDatabase(files, {}, m_budgets);
+    std::shared_ptr<const QueryDatabase> database = writableFolder.empty()
+        ? openQueryDatabase(files, {}, m_budgets)
+        : openQueryDatabase(files, {writableFolder + "/"}, m_budgets);
     std::lock_guard lock(m_mutex);
     m_recent.emplace_front(std::move(key), database);
-    while (m_recent.size() > kept)
+    while (m_recent.size() > m_kept)
         m_recent.pop_back();
     return database;
 }
@@ -155,15 +157,20 @@ Request::Request(CPreviewEngine::State& state, std::string frameId, TaskRegistry
 {
 }
 
-void Request::open(const std::vector<std::string>& files, const std::string& writableFolder)
+void Request::open(const std::vector<std::string>& files, const std::string& writableFolder, bool keepWritableDatabase)
 {
     checkCancelled();
     m_files = files;
     // Opening a database (a new set of files, a new engine) cannot be
     // interrupted either.
     m_database = whileCancellable<std::shared_ptr<const QueryDatabase>>(
-        [&databases = m_state.databases, files, writableFolder] {
-            return writableFolder.empty() ? databases.open(files) : openQueryDatabase(files, {writableFolder + "/"});
+        [&databases = m_state.databases, &exportDatabases = m_state.exportDatabases, files, writableFolder,
+            keepWritableDatabase]() -> std::shared_ptr<const QueryDatabase> {
+            if (writableFolder.empty())
+                return databases.open(files);
+            if (keepWritableDatabase)
+                return exportDatabases.open(files, writableFolder);
+            return openQueryDatabase(files, {writableFolder + "/"});
         });
     try {
         m_connection = std::make_shared<DuckConnection>(m_database->database());

@@ -186,7 +186,7 @@ FrameRun::FrameRun(CPreviewEngine::State& state, const CFlowDataFrame& original,
     , frame(withCheckpoint(state, original, keys ? *keys : checkpointKeys(state, original, request.cancellation().isCancelled)))
 {
     copies = state.copies.prepare(frame, request.cancellation());
-    request.open(frameSourcePaths(frame, &copies), options.writableFolder);
+    request.open(frameSourcePaths(frame, &copies), options.writableFolder, options.keepWritableDatabase);
     userText = runsUserSql(frame);
     if (userText)
         request.defineCatalogueFunctions();
@@ -661,7 +661,9 @@ COutcome<bool> CPreviewEngine::writeFrame(const CFlowDataFrame& frame, const CEx
     const std::string& folder, const std::function<void(const CFrameWrite&)>& write) const
 {
     return guarded<bool>([&] {
-        FrameRun run(*m_state, frame, credentials, FrameRunOptions{std::nullopt, folder});
+        FrameRunOptions options{std::nullopt, folder};
+        options.keepWritableDatabase = true;
+        FrameRun run(*m_state, frame, credentials, options);
         try {
             write(FrameWrite(run, folder));
         } catch (const EngineError& error) {

@@ -71,19 +71,27 @@ struct QueryDatabase {
     [[nodiscard]] const DuckDatabase& database() const noexcept { return restricted->database(); }
 };
 
-// The query databases, with vorn_row_budget counting against `budgets` and
-// the catalogue's functions defined on request, opened per set of files,
-// the most recent few kept. Thread-safe.
+// The query databases, with vorn_row_budget counting against `budgets` (when
+// given) and the catalogue's functions defined on request, opened per set of
+// files (and folder they may write in), the most recent `kept` kept.
+// Opening and closing a database is not cheap: DuckDB hands the memory the
+// process's last queries freed back to the system when a database starts
+// its threads and again when it closes (a third of a second after a large
+// query), so databases are reused. Thread-safe.
 class QueryDatabases {
 public:
-    explicit QueryDatabases(std::shared_ptr<RowBudgets> budgets)
+    explicit QueryDatabases(std::shared_ptr<RowBudgets> budgets, size_t kept = 4)
         : m_budgets(std::move(budgets))
+        , m_kept(kept)
     {
     }
-    [[nodiscard]] std::shared_ptr<const QueryDatabase> open(std::vector<std::string> files);
+    // With a `writableFolder`, a database that may also write inside it.
+    [[nodiscard]] std::shared_ptr<const QueryDatabase> open(std::vector<std::string> files,
+        const std::string& writableFolder = {});
 
 private:
     std::shared_ptr<RowBudgets> m_budgets;
+    size_t m_kept;
     std::mutex m_mutex;
     std::list<std::pair<std::string, std::shared_ptr<const QueryDatabase>>> m_recent;
 };
@@ -105,6 +113,9 @@ struct CPreviewEngine::State {
     TaskRegistry tasks;
     std::shared_ptr<RowBudgets> rowBudgets = std::make_shared<RowBudgets>();
     QueryDatabases databases{rowBudgets};
+    // The databases of exports, each writing inside the export staging
+    // folder it was opened for (kept by the export engine across exports).
+    QueryDatabases exportDatabases{nullptr, 2};
     ParquetWriter parquet;
     // Shared with compiles that a cancelled request left running.
     std::shared_ptr<CsvLayoutCache> csvLayouts = std::make_shared<CsvLayoutCache>();
@@ -158,9 +169,12 @@ public:
     ~Request();
 
     // Opens the database that can read `files` (and, when given, write
-    // inside `writableFolder`: a new database, never a shared one) and the
-    // request's connection.
-    void open(const std::vector<std::string>& files, const std::string& writableFolder = {});
+    // inside `writableFolder`: never a database of the previews) and the
+    // request's connection. A writable database is new unless
+    // `keepWritableDatabase` (the folder outlives the request, and the next
+    // request writing there may use the same database).
+    void open(const std::vector<std::string>& files, const std::string& writableFolder = {},
+        bool keepWritableDatabase = false);
     // How work before open() sees a cancel of this request.
     [[nodiscard]] CopyCancellation cancellation() const;
     // How remote requests the query makes see a cancel of this request.

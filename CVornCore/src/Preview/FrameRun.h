@@ -40,6 +40,9 @@ struct FrameRunOptions {
     // A new CSV file's layout is detected before the rows are read, even for
     // a request of the first rows.
     bool detectBeforeReading = false;
+    // The writable folder outlives the run (an export's staging folder): its
+    // database is kept for the next run that writes there.
+    bool keepWritableDatabase = false;
 };
 
 struct FrameRun {

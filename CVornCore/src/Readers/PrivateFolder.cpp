@@ -45,7 +45,16 @@ std::string PrivateFolder::makeUnder(const std::string& parent, const std::strin
 }
 
 PrivateFolder::PrivateFolder(const std::string& parent, const std::string& prefix)
-    : m_path(makeUnder(parent, prefix))
+    : PrivateFolder(parent, prefix, std::string())
+{
+}
+
+PrivateFolder::PrivateFolder(const std::string& parent, const std::string& prefix, const std::string& preferred)
+    : m_path(!preferred.empty() && std::filesystem::path(preferred).parent_path() == std::filesystem::path(parent)
+                && isNameOf(std::filesystem::path(preferred).filename().string(), prefix)
+                && ::mkdir(preferred.c_str(), 0700) == 0
+            ? preferred
+            : makeUnder(parent, prefix))
 {
     const std::string lock = m_path + "/" + lockName;
     m_lock = ::open(lock.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);

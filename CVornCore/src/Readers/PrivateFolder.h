@@ -23,6 +23,10 @@ public:
     // Makes "<parent>/<prefix>XXXXXX" and locks it; throws EngineFailure
     // (error.file.write_failed) when it cannot.
     PrivateFolder(const std::string& parent, const std::string& prefix);
+    // The same at `preferred` (a path of that pattern, made again for a
+    // database that may write there) when nothing stands there, else at a
+    // new name.
+    PrivateFolder(const std::string& parent, const std::string& prefix, const std::string& preferred);
     ~PrivateFolder();
     PrivateFolder(const PrivateFolder&) = delete;
     PrivateFolder& operator=(const PrivateFolder&) = delete;

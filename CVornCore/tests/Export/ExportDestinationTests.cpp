@@ -141,6 +141,35 @@ protected:
     }
 };
 
+// One engine exporting into one folder again and again (reusing the
+// database of its private folder, made again under the same name): every
+// export lands (the CSV files as written), and nothing else is left there.
+TEST_F(ExportDestinations, ExportsOneAfterAnotherIntoOneFolderAllLandAndLeaveOnlyTheirFiles)
+{
+    const CPreviewEngine engine("", path("Checkpoints"));
+    const CExportEngine exporter(&engine);
+    const std::string out = path("out");
+    fs::create_directories(out);
+    std::vector<std::string> expected;
+    for (int round = 0; round < 2; ++round) {
+        for (const Format& format : formats()) {
+            SCOPED_TRACE(std::string(format.name) + " round " + std::to_string(round));
+            const std::string name = "n" + std::to_string(round) + format.extension;
+            const std::string select = "SELECT range + " + std::to_string(round * 100) + " AS n FROM range(5)";
+            const COutcome<bool> outcome = exporter.exportFrame(
+                queryFrame(select), CLocalExportConfig(out + "/" + name, format.config()), CExternalCredentials{});
+            ASSERT_TRUE(outcome.isSuccess()) << GetOutcomeError(outcome).message;
+            expected.push_back(name);
+            if (format.name == std::string("Csv"))
+                EXPECT_EQ(content(out + "/" + name), "n\n" + std::to_string(round * 100) + "\n"
+                        + std::to_string(round * 100 + 1) + "\n" + std::to_string(round * 100 + 2) + "\n"
+                        + std::to_string(round * 100 + 3) + "\n" + std::to_string(round * 100 + 4) + "\n");
+        }
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesIn(out), expected) << "no private folder or partial file stays";
+}
+
 // --- Writes that fail part-way.
 
 enum class Limit { fileSize, fullDisk };

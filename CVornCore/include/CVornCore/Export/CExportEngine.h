@@ -5,7 +5,9 @@
 // The frame's one compiled query runs as an export task of the frame
 // (CPreviewEngine::writeFrame) on a database that can read the frame's files
 // and write only inside a private folder made next to the destination
-// (".vorn-export-XXXXXX"): Parquet, CSV and JSON Lines by DuckDB's COPY with
+// (".vorn-export-XXXXXX", made again under the same name by the next export
+// into the same folder, which so reuses the database: ExportStaging):
+// Parquet, CSV and JSON Lines by one DuckDB COPY of the frame's query with
 // the format record's options, Excel and Arrow by our own writers fed chunk
 // by chunk. The file is renamed onto the destination only when it is
 // complete, so a cancelled or failed export leaves the destination as it was
@@ -36,9 +38,12 @@
 #include "CVornCore/Preview/COutcome.h"
 #include "CVornCore/Preview/CPreviewEngine.h"
 
+#include <memory>
 #include <string>
 
 namespace cvorn {
+
+class ExportStaging;
 
 class CExportEngine {
 public:
@@ -47,10 +52,10 @@ public:
 
     // `previewEngine` is borrowed: the export engine's owner keeps it (a
     // copy sharing the preview engine's state) alive as long as this.
-    explicit CExportEngine(const CPreviewEngine* previewEngine)
-        : m_previewEngine(previewEngine)
-    {
-    }
+    explicit CExportEngine(const CPreviewEngine* previewEngine);
+    ~CExportEngine();
+    CExportEngine(const CExportEngine&) = delete;
+    CExportEngine& operator=(const CExportEngine&) = delete;
 
     // Success carries true. Failure: the frame's own failures, the writers'
     // (error.export.*, error.file.write_failed), error.task.cancelled.
@@ -68,6 +73,8 @@ public:
 
 private:
     const CPreviewEngine* m_previewEngine;
+    // The names of the private folders of the last exports (never null).
+    std::unique_ptr<ExportStaging> m_staging;
 };
 
 } // namespace cvorn

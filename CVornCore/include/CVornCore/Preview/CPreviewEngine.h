@@ -156,7 +156,9 @@ public:
     // Runs `write` with the frame's rows (CFrameWrite) as an export task of
     // the frame, on a database that can read the frame's files (and remote
     // tables, with `credentials`) and write only inside `folder` (which the
-    // caller made and removes). What `write` throws becomes the outcome's
+    // caller made and removes; a caller writing there again reuses the
+    // database, which is kept for the last two such folders and files).
+    // What `write` throws becomes the outcome's
     // failure; CancelExportsForFrame and CancelAllTasks end it with
     // error.task.cancelled.
     [[nodiscard]] COutcome<bool> writeFrame(const CFlowDataFrame& frame, const CExternalCredentials& credentials,

@@ -1,0 +1,66 @@
+#include "WritebackAhead.h"
+
+#include <chrono>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace cvorn {
+
+namespace {
+
+// Less than this is left for the next round (or the final flush).
+constexpr off_t smallestRange = 8 << 20;
+
+} // namespace
+
+WritebackAhead::WritebackAhead(std::string path)
+    : m_path(std::move(path))
+    , m_thread([this] { follow(); })
+{
+}
+
+WritebackAhead::~WritebackAhead()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+}
+
+void WritebackAhead::follow()
+{
+    int descriptor = -1;
+    off_t started = 0;
+    std::unique_lock lock(m_mutex);
+    while (!m_wake.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_stop; })) {
+        if (descriptor < 0) {
+            descriptor = ::open(m_path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+            struct ::stat status {};
+            if (descriptor >= 0 && (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))) {
+                ::close(descriptor);
+                descriptor = -1;
+                break; // a folder: nothing to follow
+            }
+            if (descriptor < 0)
+                continue; // not there yet
+        }
+        struct ::stat status {};
+        if (::fstat(descriptor, &status) != 0)
+            break;
+        if (status.st_size - started < smallestRange)
+            continue;
+        const off_t end = status.st_size;
+        lock.unlock();
+        (void)::sync_file_range(descriptor, started, end - started, SYNC_FILE_RANGE_WRITE);
+        lock.lock();
+        started = end;
+    }
+    if (descriptor >= 0)
+        ::close(descriptor);
+}
+
+} // namespace cvorn
