@@ -25,11 +25,15 @@ QStringList namesOf(const std::vector<std::string>& names)
     return texts;
 }
 
-QStringList typesOf(const std::vector<CastableType>& types)
+// Each type as people read it ("Integer") or in the engine's spelling ("BIGINT").
+QStringList typesOf(const std::vector<CastableType>& types,
+    MaterializedFrameModel::HeaderType spelling = MaterializedFrameModel::HeaderType::description)
 {
     QStringList texts;
     for (const CastableType& type : types)
-        texts.append(QString::fromStdString(type.description()));
+        texts.append(QString::fromStdString(spelling == MaterializedFrameModel::HeaderType::engine
+                ? type.stringTypeRepresentation()
+                : type.description()));
     return texts;
 }
 
@@ -94,23 +98,11 @@ void MaterializedFrameModel::setFrame(std::shared_ptr<const AnyMaterializedFrame
 {
     beginResetModel();
     m_frame = std::move(frame);
-    m_names.clear();
-    m_types.clear();
-    if (m_frame) {
-        // A result may list fewer names than it claims columns: the names bound it.
-        const auto& names = m_frame->columnNames();
-        const size_t columns = size_t(std::clamp<int64_t>(m_frame->nColumns(), 0, int64_t(names.size())));
-        const auto& types = m_frame->columnTypes();
-        for (size_t column = 0; column < columns; ++column) {
-            m_names.append(QString::fromStdString(names[column]));
-            if (column >= types.size())
-                m_types.append(QString());
-            else if (m_headerType == HeaderType::engine)
-                m_types.append(QString::fromStdString(types[column].stringTypeRepresentation()));
-            else
-                m_types.append(QString::fromStdString(types[column].description()));
-        }
-    }
+    m_names = m_frame ? namesOf(m_frame->columnNames()) : QStringList();
+    m_types = m_frame ? typesOf(m_frame->columnTypes(), m_headerType) : QStringList();
+    // A result may list fewer names than it claims columns: the names bound it.
+    if (m_frame)
+        m_names = m_names.first(std::clamp<qsizetype>(qsizetype(m_frame->nColumns()), 0, m_names.size()));
     if (rowCount)
         m_rows = std::max(0, *rowCount);
     else
