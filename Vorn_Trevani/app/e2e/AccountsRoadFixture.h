@@ -8,7 +8,7 @@
 // addresses reach the application through the environment as the build's
 // variables do. The alerts a road expects are answered; any other fails it.
 //
-// It also holds the steps a person takes in Settings › External Accounts to
+// The shared part is RoadFixture's. It also holds the steps a person takes in Settings › External Accounts to
 // add and connect an account of each kind a road needs, so that every road
 // reaching a remote service goes there through the interface. At each stage
 // the screen under the window is saved to VORN_SCREENSHOTS as
@@ -19,6 +19,7 @@
 #include "AccountsTestSupport.h"
 #include "FakeBrowser.h"
 #include "RemoteServersEnvironment.h"
+#include "RoadFixture.h"
 #include "WindowSystemInput.h"
 
 #include "VornTrevani/Accounts/ExternalAccount.h"
@@ -125,19 +126,15 @@ inline nlohmann::ordered_json googleRoadConfiguration()
     return config;
 }
 
-class AccountsRoadFixture : public ::testing::Test {
+class AccountsRoadFixture : public RoadFixture {
 protected:
-    // `road` names the screenshots ("accounts-road" → accounts-road-1-general.png).
     explicit AccountsRoadFixture(QString road)
-        : m_road(std::move(road))
+        : RoadFixture(std::move(road))
     {
     }
 
-    void SetUp() override
+    void setUpBeforeApplication() override
     {
-        ASSERT_TRUE(home.isValid());
-        for (const char* variable : {"XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
-            setVariable(variable, QDir(home.path()).filePath(QString::fromLatin1(variable)));
         // A home of the test's own: the S3 folder's ~/s3 link goes there,
         // never into the home of the user running the tests.
         ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("home")));
@@ -170,74 +167,17 @@ protected:
 
         QDesktopServices::setUrlHandler(QStringLiteral("http"), &browser, "openUrl");
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser, "openUrl");
-        setApplicationIdentity(QStringLiteral("test"));
-        application = std::make_unique<ComposedApplication>(*qApp);
-
-        // The alerts the road expects are answered; any other fails the test.
-        QObject::connect(&alertWatch, &QTimer::timeout, [this] {
-            auto* alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!alert || !alert->isVisible())
-                return;
-            seenAlerts.append(alert->text());
-            for (QAbstractButton* button : alert->buttons())
-                if (!alertAnswers.isEmpty() && button->text() == alertAnswers.first()) {
-                    alertAnswers.removeFirst();
-                    screenshot(alert, "alert");
-                    button->click();
-                    return;
-                }
-            ADD_FAILURE() << "unexpected alert: " << alert->text().toStdString() << " " << alert->informativeText().toStdString();
-            alert->reject();
-        });
-        alertWatch.start(150);
     }
 
-    void TearDown() override
+    void tearDownAfterApplication() override
     {
-        alertWatch.stop();
-        if (application)
-            application->appController().closeAllDocuments();
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (qobject_cast<QDialog*>(widget) && widget->isVisible())
-                widget->close();
-        drainEvents();
-        application.reset();
         // The S3 folder ends with the application, and its link with it.
         EXPECT_FALSE(s3folder::isMounted(s3folder::mountPoint())) << "the S3 folder outlived the application";
         EXPECT_FALSE(QFileInfo(s3folder::homeLink()).isSymLink()) << "~/s3 outlived the S3 folder";
         QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-        for (const QByteArray& variable : std::as_const(setVariables)) {
-            if (previousValues.contains(variable))
-                qputenv(variable.constData(), previousValues.value(variable));
-            else
-                qunsetenv(variable.constData());
-        }
         google.reset();
         aws.reset();
-    }
-
-    // Sets `name` for this test; TearDown puts back what was there.
-    void setVariable(const char* name, const QString& value)
-    {
-        if (!setVariables.contains(name) && qEnvironmentVariableIsSet(name))
-            previousValues.insert(name, qgetenv(name));
-        qputenv(name, value.toUtf8());
-        setVariables.append(name);
-    }
-
-    // The picture of the screen under `widget`'s window.
-    void screenshot(QWidget* widget, const char* stage)
-    {
-        const QString folder = qEnvironmentVariable("VORN_SCREENSHOTS");
-        if (folder.isEmpty() || !widget)
-            return;
-        drainEvents();
-        QDir().mkpath(folder);
-        const QRect area = widget->window()->frameGeometry();
-        const QPixmap picture = widget->window()->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-        const QString path = folder + QStringLiteral("/%1-%2.png").arg(m_road, QString::fromUtf8(stage));
-        EXPECT_TRUE(picture.save(path)) << path.toStdString();
     }
 
     // --- What the person sees.
@@ -399,21 +339,11 @@ protected:
         closeSheet(shown);
     }
 
-    QTemporaryDir home;
-    QList<QByteArray> setVariables;
-    QHash<QByteArray, QByteArray> previousValues;
     std::unique_ptr<vorntest::AwsFakeServer> aws;
     std::unique_ptr<vorntest::GoogleFakeServer> google;
     FakeBrowser browser;
-    std::unique_ptr<ComposedApplication> application;
-    QTimer alertWatch;
-    QStringList alertAnswers;
-    QStringList seenAlerts;
     QPointer<WelcomeWindow> welcome;
     QPointer<SettingsWindow> settings;
-
-private:
-    QString m_road;
 };
 
 } // namespace vorn::test
