@@ -18,9 +18,7 @@
 // stage the screen under the window is saved to VORN_SCREENSHOTS for a
 // person to look at.
 
-#include "AccountsTestSupport.h"
-#include "RemoteServersEnvironment.h"
-#include "WindowSystemInput.h"
+#include "AccountsRoadFixture.h"
 
 #include "VornTrevani/Accounts/AwsAccount.h"
 #include "VornTrevani/Accounts/ExternalAccount.h"
@@ -95,78 +93,13 @@ using vorntest::RemoteServers;
 // bus and the data folder), then the servers.
 [[maybe_unused]] const bool serversRegistered = (RemoteServers::shared(), true);
 
-// The display this program was started on, read before the keyring's set-up
-// hides it from the keyring: the programs the application starts (the S3
-// folder's tray agent) are shown there.
-const QByteArray startedDisplay = qgetenv("DISPLAY");
-
-constexpr int uiTimeoutMs = 60000;
-constexpr int serviceTimeoutMs = 120000;
-
-// Clicks into the field, clears it and types `text`.
-void typeInto(QLineEdit* field, const QString& text)
-{
-    click(field);
-    press(field, Qt::Key_A, Qt::ControlModifier);
-    press(field, Qt::Key_Backspace);
-    type(field, text);
-}
-
-// A fake browser: follows Google's authorization page, whose answer sends
-// it back to the application's loopback address, as the user's browser does
-// once the user allowed access. Setup guides it only records.
-class FakeBrowser : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QUrl> pages;
-    QList<QUrl> documents;
-
-public slots:
-    void openUrl(const QUrl& url)
+class AccountsRoad : public AccountsRoadFixture {
+protected:
+    AccountsRoad()
+        : AccountsRoadFixture(QStringLiteral("accounts-road"))
     {
-        if (url.isLocalFile()) {
-            documents.append(url);
-            return;
-        }
-        pages.append(url);
-        QNetworkReply* reply = m_network.get(QNetworkRequest(url));
-        QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
     }
 
-private:
-    QNetworkAccessManager m_network;
-};
-
-nlohmann::ordered_json awsConfiguration()
-{
-    nlohmann::ordered_json shop = nlohmann::ordered_json::object();
-    shop["orders"] = {{"columns", nlohmann::ordered_json::array({nlohmann::ordered_json::array({"id", "string"})})},
-        {"rows", nlohmann::ordered_json::array()}};
-    nlohmann::ordered_json config = nlohmann::ordered_json::object();
-    config["buckets"] = nlohmann::ordered_json::array(
-        {{{"name", "aws-athena-query-results-eu"}, {"region", "eu-west-1"}, {"listed", true}}});
-    config["workgroups"] = {"primary", "analysts"};
-    config["catalogs"]["AwsDataCatalog"]["shop"] = shop;
-    return config;
-}
-
-nlohmann::ordered_json googleConfiguration()
-{
-    return {
-        {"organizations", nlohmann::ordered_json::array()},
-        {"projects", {{{"projectId", "sales-1"}, {"name", "Sales"}, {"number", 11}}, {{"projectId", "ops-2"}, {"name", "Ops"}, {"number", 12}}}},
-        {"buckets",
-            {{"sales-1", {{{"name", "sales-out"}, {"location", "EU"}, {"locationType", "multi-region"}}}},
-                {"ops-2", {{{"name", "ops-out"}, {"location", "US"}, {"locationType", "multi-region"}}}}}},
-        {"datasets",
-            {{"sales-1", {{{"id", "crm"}, {"location", "EU"}, {"tables", {"customers"}}}}},
-                {"ops-2", {{{"id", "logs"}, {"location", "US"}, {"tables", {"events"}}}}}}},
-    };
-}
-
-class AccountsRoad : public ::testing::Test {
-protected:
     static void SetUpTestSuite()
     {
         const PostgresTestServer& postgres = RemoteServers::shared().postgres();
@@ -178,165 +111,6 @@ protected:
         clickhouse.execute("CREATE DATABASE road");
         clickhouse.execute("CREATE TABLE road.clicks (id UInt32) ENGINE = MergeTree ORDER BY id");
         clickhouse.execute("INSERT INTO road.clicks VALUES (1), (2), (3), (4), (5)");
-    }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(home.isValid());
-        for (const char* variable : {"XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
-            setVariable(variable, QDir(home.path()).filePath(QString::fromLatin1(variable)));
-        // A home of the test's own: the S3 folder's ~/s3 link goes there,
-        // never into the home of the user running the tests.
-        ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("home")));
-        setVariable("HOME", home.filePath(QStringLiteral("home")));
-        if (!startedDisplay.isEmpty())
-            setVariable("DISPLAY", QString::fromLocal8Bit(startedDisplay));
-        aws = std::make_unique<AwsFakeServer>(awsConfiguration().dump());
-        google = std::make_unique<GoogleFakeServer>(googleConfiguration().dump());
-        const QString awsUrl = QString::fromStdString(aws->url());
-        const QString googleUrl = QString::fromStdString(google->url());
-        // Where the application finds the services: the build environment's variables.
-        for (const char* variable : {"AWS_S3_URL", "AWS_ATHENA_URL", "AWS_STS_URL"})
-            setVariable(variable, awsUrl);
-        setVariable("GOOGLE_OAUTH_TOKEN_URL", googleUrl + QStringLiteral("/token"));
-        for (const char* variable : {"BIGQUERY_URL", "CLOUD_STORAGE_URL", "RESOURCE_MANAGER_URL"})
-            setVariable(variable, googleUrl);
-        setVariable("GOOGLE_OAUTH_AUTHORIZE_URL", googleUrl + QStringLiteral("/auth"));
-        setVariable("GOOGLE_OAUTH_TOKENINFO_URL", googleUrl + QStringLiteral("/tokeninfo"));
-        setVariable("GOOGLE_USERINFO_URL", googleUrl + QStringLiteral("/oauth2/v2/userinfo"));
-        setVariable("GOOGLE_OAUTH_CLIENT_ID", QLatin1String(GoogleFakeServer::clientId));
-        setVariable("GOOGLE_OAUTH_CLIENT_SECRET", QLatin1String(GoogleFakeServer::clientSecret));
-        // The user's AWS files, with the fake's keys in the default profile.
-        const QString credentials = writeTestFile(home, QStringLiteral("aws-credentials"),
-            QStringLiteral("[work]\naws_access_key_id = AKIDOTHER\naws_secret_access_key = other\n\n"
-                           "[default]\naws_access_key_id = %1\naws_secret_access_key = %2\n")
-                .arg(QLatin1String(AwsFakeServer::accessKeyId), QLatin1String(AwsFakeServer::secretKey))
-                .toUtf8());
-        setVariable("AWS_SHARED_CREDENTIALS_FILE", credentials);
-        setVariable("AWS_CONFIG_FILE", home.filePath(QStringLiteral("aws-config")));
-
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), &browser, "openUrl");
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser, "openUrl");
-        setApplicationIdentity(QStringLiteral("test"));
-        application = std::make_unique<ComposedApplication>(*qApp);
-
-        // The alerts the road expects are answered; any other fails the test.
-        QObject::connect(&alertWatch, &QTimer::timeout, [this] {
-            auto* alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!alert || !alert->isVisible())
-                return;
-            seenAlerts.append(alert->text());
-            for (QAbstractButton* button : alert->buttons())
-                if (!alertAnswers.isEmpty() && button->text() == alertAnswers.first()) {
-                    alertAnswers.removeFirst();
-                    screenshot(alert, "alert");
-                    button->click();
-                    return;
-                }
-            ADD_FAILURE() << "unexpected alert: " << alert->text().toStdString() << " " << alert->informativeText().toStdString();
-            alert->reject();
-        });
-        alertWatch.start(150);
-    }
-
-    void TearDown() override
-    {
-        alertWatch.stop();
-        if (application)
-            application->appController().closeAllDocuments();
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (qobject_cast<QDialog*>(widget) && widget->isVisible())
-                widget->close();
-        drainEvents();
-        application.reset();
-        // The S3 folder ends with the application, and its link with it.
-        EXPECT_FALSE(s3folder::isMounted(s3folder::mountPoint())) << "the S3 folder outlived the application";
-        EXPECT_FALSE(QFileInfo(s3folder::homeLink()).isSymLink()) << "~/s3 outlived the S3 folder";
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-        for (const QByteArray& variable : std::as_const(setVariables)) {
-            if (previousValues.contains(variable))
-                qputenv(variable.constData(), previousValues.value(variable));
-            else
-                qunsetenv(variable.constData());
-        }
-        google.reset();
-        aws.reset();
-    }
-
-    // Sets `name` for this test; TearDown puts back what was there.
-    void setVariable(const char* name, const QString& value)
-    {
-        if (!setVariables.contains(name) && qEnvironmentVariableIsSet(name))
-            previousValues.insert(name, qgetenv(name));
-        qputenv(name, value.toUtf8());
-        setVariables.append(name);
-    }
-
-    // The picture of the screen under `widget`'s window.
-    void screenshot(QWidget* widget, const char* stage)
-    {
-        const QString folder = qEnvironmentVariable("VORN_SCREENSHOTS");
-        if (folder.isEmpty() || !widget)
-            return;
-        drainEvents();
-        QDir().mkpath(folder);
-        const QRect area = widget->window()->frameGeometry();
-        const QPixmap picture = widget->window()->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-        const QString path = folder + QStringLiteral("/accounts-road-%1.png").arg(QString::fromUtf8(stage));
-        EXPECT_TRUE(picture.save(path)) << path.toStdString();
-    }
-
-    // --- What the person sees.
-    template <class Sheet>
-    Sheet* sheetOverSettings()
-    {
-        Sheet* sheet = nullptr;
-        processEventsUntil([&] { return (sheet = visibleTopLevel<Sheet>()) && sheet->windowHandle()
-                                     && sheet->windowHandle()->isExposed(); },
-            uiTimeoutMs);
-        return sheet;
-    }
-
-    [[nodiscard]] ExternalAccountsPane& pane() const { return *settings->externalAccountsPane(); }
-    [[nodiscard]] QAbstractItemModel& rows() const { return *pane().list()->model(); }
-    [[nodiscard]] QStringList rowNames() const
-    {
-        QStringList names;
-        for (int row = 0; row < rows().rowCount(); ++row)
-            names.append(rows().index(row, 0).data().toString());
-        return names;
-    }
-    [[nodiscard]] QPoint rowPoint(int row) const { return pane().list()->visualRect(rows().index(row, 0)).center(); }
-
-    // Adds an account of a kind as a person does: +, then the kind's row.
-    template <class Sheet>
-    Sheet* addAccount(AccountType type)
-    {
-        click(pane().addButton());
-        NewAccountSheet* chooser = sheetOverSettings<NewAccountSheet>();
-        EXPECT_TRUE(chooser);
-        if (!chooser)
-            return nullptr;
-        click(chooser->rowButton(type));
-        return sheetOverSettings<Sheet>();
-    }
-
-    // Waits until the sheet's header says connected, with the tables its
-    // listing found ("Connected. N remote tables", N > 0).
-    bool connectedWithTables(AccountDetailHeaderView& header, int timeoutMs = serviceTimeoutMs)
-    {
-        static const QRegularExpression counted(QStringLiteral("^Connected\\. ([1-9][0-9]*) remote tables$"));
-        return processEventsUntil(
-            [&] { return header.status() == AccountStatus::connected && counted.match(header.statusLabel()->text()).hasMatch(); },
-            timeoutMs);
-    }
-
-    // The sheet closed (it is deleted once closed: watched from before the gesture).
-    void closeSheet(const QPointer<QDialog>& shown)
-    {
-        ASSERT_TRUE(processEventsUntil([&] { return !shown || !shown->isVisible(); }, uiTimeoutMs));
-        drainEvents();
     }
 
     // A project with one frame over `source`, open in a tab; the frame of the window it opened in.
@@ -357,18 +131,6 @@ protected:
         EXPECT_TRUE(processEventsUntil([&] { return opened != nullptr; }, uiTimeoutMs));
         return opened && !opened->frames().empty() ? opened->frames().front() : nullptr;
     }
-
-    QTemporaryDir home;
-    QList<QByteArray> setVariables;
-    QHash<QByteArray, QByteArray> previousValues;
-    std::unique_ptr<AwsFakeServer> aws;
-    std::unique_ptr<GoogleFakeServer> google;
-    FakeBrowser browser;
-    std::unique_ptr<ComposedApplication> application;
-    QTimer alertWatch;
-    QStringList alertAnswers;
-    QStringList seenAlerts;
-    QPointer<SettingsWindow> settings;
 };
 
 TEST_F(AccountsRoad, EveryKindIsAddedConnectedReorderedAndRemovedFromTheSettingsWindow)
@@ -377,59 +139,20 @@ TEST_F(AccountsRoad, EveryKindIsAddedConnectedReorderedAndRemovedFromTheSettings
     const uint16_t chPort = RemoteServers::shared().clickhouse().httpPort();
 
     // --- Launch: the welcome window; Ctrl+, opens Settings.
-    application->launch({});
-    WelcomeWindow* welcome = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] { return (welcome = visibleTopLevel<WelcomeWindow>()); }, uiTimeoutMs));
-    welcome->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(welcome, uiTimeoutMs));
-    press(welcome, Qt::Key_Comma, Qt::ControlModifier);
-    ASSERT_TRUE(processEventsUntil([&] { return (settings = visibleTopLevel<SettingsWindow>()); }, uiTimeoutMs))
-        << "Ctrl+, opened no settings window";
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(settings, uiTimeoutMs));
-    EXPECT_EQ(settings->windowTitle(), QStringLiteral("Settings"));
-    EXPECT_EQ(settings->currentPane(), SettingsWindow::Pane::general);
-    screenshot(settings, "1-general");
+    ASSERT_NO_FATAL_FAILURE(launchAndOpenSettings());
 
     // --- The four panes, from the toolbar.
-    const auto tab = [&](SettingsWindow::Pane pane) {
-        click(settings->toolBar()->widgetForAction(settings->toolBar()->actions().at(int(pane))));
-        EXPECT_TRUE(processEventsUntil([&] { return settings->currentPane() == pane; }, uiTimeoutMs));
-    };
-    tab(SettingsWindow::Pane::editor);
+    showPane(SettingsWindow::Pane::editor);
     screenshot(settings, "2-editor");
-    tab(SettingsWindow::Pane::intelligence);
+    showPane(SettingsWindow::Pane::intelligence);
     EXPECT_TRUE(static_cast<IntelligenceSettingsPane*>(settings->pane(SettingsWindow::Pane::intelligence))->routePopUp()->isEnabled());
     screenshot(settings, "3-intelligence");
-    tab(SettingsWindow::Pane::externalAccounts);
+    showPane(SettingsWindow::Pane::externalAccounts);
     EXPECT_TRUE(pane().emptyLabel()->isVisible());
     screenshot(settings, "4-external-accounts-empty");
 
     // --- PostgreSQL: the password is tested by the server, then stored in the keyring.
-    {
-        auto* sheet = addAccount<PostgresAccountSheet>(AccountType::postgres);
-        ASSERT_TRUE(sheet);
-        const QPointer<QDialog> shown(sheet);
-        typeInto(sheet->nameField(), QStringLiteral("Warehouse"));
-        typeInto(sheet->hostField(), QStringLiteral("127.0.0.1"));
-        typeInto(sheet->portField(), QString::number(pgPort));
-        typeInto(sheet->userField(), QLatin1String(PostgresTestServer::user));
-        typeInto(sheet->passwordField(), QLatin1String(vorntest::wrongPassword()));
-        click(sheet->connectButton());
-        ASSERT_TRUE(processEventsUntil([&] { return sheet->errorLabel()->isVisible(); }, serviceTimeoutMs));
-        EXPECT_FALSE(sheet->errorLabel()->text().contains(QLatin1String(vorntest::wrongPassword())));
-        screenshot(sheet, "5-postgres-refused");
-        typeInto(sheet->passwordField(), QLatin1String(PostgresTestServer::password));
-        click(sheet->connectButton());
-        ASSERT_TRUE(connectedWithTables(*sheet->header())) << sheet->errorLabel()->text().toStdString();
-        EXPECT_FALSE(sheet->errorLabel()->isVisible());
-        screenshot(sheet, "6-postgres-connected");
-        // Setup Guide opens this application's own page.
-        click(sheet->setupGuideButton());
-        ASSERT_EQ(browser.documents.size(), 1);
-        EXPECT_EQ(browser.documents.first().fileName(), QStringLiteral("connecting-to-postgres.md"));
-        press(sheet->nameField(), Qt::Key_Return);
-        closeSheet(shown);
-    }
+    ASSERT_NO_FATAL_FAILURE(addPostgresAccount(QStringLiteral("Warehouse")));
     EXPECT_EQ(rowNames(), QStringList{"Warehouse"});
 
     // --- ClickHouse.
@@ -466,27 +189,7 @@ TEST_F(AccountsRoad, EveryKindIsAddedConnectedReorderedAndRemovedFromTheSettings
     }
 
     // --- AWS, from the default profile of the user's AWS files.
-    {
-        auto* sheet = addAccount<AwsAccountDetailSheet>(AccountType::aws);
-        ASSERT_TRUE(sheet);
-        const QPointer<QDialog> shown(sheet);
-        screenshot(sheet, "9-aws-ways-to-connect");
-        click(sheet->bodyButton(QStringLiteral("Import from a local profile")));
-        AwsProfileImportSheet* import = sheetOverSettings<AwsProfileImportSheet>();
-        ASSERT_TRUE(import);
-        ASSERT_EQ(import->model().rowCount(), 2);
-        EXPECT_EQ(import->model().selectedProfile()->name, QStringLiteral("default"));
-        screenshot(import, "10-aws-profile-import");
-        click(import->importButton());
-        ASSERT_TRUE(processEventsUntil(
-            [&] { return sheet->athenaTable() && sheet->athenaTable()->model()->rowCount() >= 1; }, serviceTimeoutMs))
-            << "the profile's keys connected the account and its regions were found";
-        ASSERT_TRUE(connectedWithTables(*sheet->header()));
-        EXPECT_EQ(sheet->athenaTable()->popUp(0, 2)->currentText(), QStringLiteral("aws-athena-query-results-eu"));
-        screenshot(sheet, "11-aws-connected");
-        click(sheet->doneButton());
-        closeSheet(shown);
-    }
+    ASSERT_NO_FATAL_FAILURE(addAwsAccountFromDefaultProfile());
 
     // --- The connected AWS account brings the S3 folder: its buckets at
     // ~/s3, served by the folder's file system, with the tray agent beside it.
@@ -514,28 +217,7 @@ TEST_F(AccountsRoad, EveryKindIsAddedConnectedReorderedAndRemovedFromTheSettings
     }
 
     // --- Google, signed in through the browser.
-    {
-        auto* sheet = addAccount<GoogleAccountDetailSheet>(AccountType::google);
-        ASSERT_TRUE(sheet);
-        const QPointer<QDialog> shown(sheet);
-        click(sheet->bodyButton(QStringLiteral("Sign In with Google")));
-        ASSERT_TRUE(processEventsUntil([&] { return sheet->bigQueryTable() && sheet->bigQueryTable()->model()->rowCount() == 2; },
-            serviceTimeoutMs))
-            << "signed in, and the two projects are searchable";
-        ASSERT_EQ(browser.pages.size(), 1);
-        EXPECT_EQ(browser.pages.first().path(), QStringLiteral("/auth"));
-        // The identity arrives a moment after the sign-in.
-        EXPECT_TRUE(processEventsUntil(
-            [&] {
-                const auto* identity = sheet->body()->findChild<QLabel*>(QStringLiteral("identity"));
-                return identity && identity->text() == u"Test Er";
-            },
-            serviceTimeoutMs));
-        ASSERT_TRUE(connectedWithTables(*sheet->header()));
-        screenshot(sheet, "12-google-signed-in");
-        click(sheet->doneButton());
-        closeSheet(shown);
-    }
+    ASSERT_NO_FATAL_FAILURE(signInToGoogle());
     ASSERT_EQ(rowNames(), (QStringList{"Warehouse", "Events", "New MotherDuck Account", "New Aws Account", "New Google Account"}));
     screenshot(settings, "13-five-accounts");
 
@@ -597,5 +279,3 @@ TEST_F(AccountsRoad, EveryKindIsAddedConnectedReorderedAndRemovedFromTheSettings
 
 } // namespace
 } // namespace vorn
-
-#include "AccountsRoadTests.moc"

@@ -8,6 +8,7 @@
 // view. The screen is saved at each stage to VORN_SCREENSHOTS (a folder).
 
 #include "PipelineTestSupport.h"
+#include "RoadFixture.h"
 #include "WindowSystemInput.h"
 
 #include "VornTrevani/App/ComposedApplication.h"
@@ -58,48 +59,25 @@ Widget* visibleChild(QWidget* parent)
     return nullptr;
 }
 
-class ExportAndSearchRoad : public ::testing::Test {
+class ExportAndSearchRoad : public RoadFixture {
 protected:
-    void SetUp() override
+    ExportAndSearchRoad()
+        : RoadFixture(QStringLiteral("export-road"))
     {
-        ASSERT_TRUE(home.isValid());
-        // The application's caches, data and home folder stay in this run's own folder.
-        for (const char* variable : {"XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
-            qputenv(variable, QDir(home.path()).filePath(QString::fromLatin1(variable)).toLocal8Bit());
-        qputenv("HOME", home.path().toLocal8Bit());
+    }
+
+    void setUpBeforeApplication() override
+    {
+        // The home folder (Open Quickly's file index walks it) is this run's own.
+        setVariable("HOME", home.path());
         csvPath = writeTestFile(home, QStringLiteral("orders.csv"), generatedCsv(rows));
-        setApplicationIdentity(QStringLiteral("test"));
-        application = std::make_unique<ComposedApplication>(*qApp);
-        QObject::connect(&unexpectedAlerts, &QTimer::timeout, [] {
-            if (auto* alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); alert && alert->isVisible()) {
-                ADD_FAILURE() << "unexpected alert: " << alert->text().toStdString() << " "
-                              << alert->informativeText().toStdString();
-                alert->reject();
-            }
-        });
-        unexpectedAlerts.start(200);
     }
 
-    void TearDown() override
-    {
-        if (application)
-            application->appController().closeAllDocuments();
-        drainEvents();
-        application.reset();
-    }
-
+    // The screen under the project's window, with `over` (a panel) on it.
     void screenshot(const char* stage, QWidget* over = nullptr)
     {
-        const QString folder = qEnvironmentVariable("VORN_SCREENSHOTS");
-        if (folder.isEmpty())
-            return;
-        drainEvents();
-        QWidget* shown = over ? over : static_cast<QWidget*>(window.data());
-        ASSERT_TRUE(shown);
-        QDir().mkpath(folder);
-        const QRect area = window->frameGeometry();
-        const QPixmap picture = shown->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-        EXPECT_TRUE(picture.save(folder + QStringLiteral("/export-road-%1.png").arg(QString::fromUtf8(stage))));
+        ASSERT_TRUE(window);
+        RoadFixture::screenshot(over ? over : static_cast<QWidget*>(window.data()), stage, window);
     }
 
     // The grid of the tab on show.
@@ -152,10 +130,7 @@ protected:
     }
 
     const int rows = 500;
-    QTemporaryDir home;
     QString csvPath;
-    std::unique_ptr<ComposedApplication> application;
-    QTimer unexpectedAlerts;
     QPointer<QMainWindow> window;
     Document* document = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "VornTrevani/Accounts/AccountsContext.h"
 #include "VornTrevani/Accounts/AccountsServices.h"
+#include "VornTrevani/Accounts/ExternalAccount.h"
 #include "VornTrevani/Accounts/ExternalAccountsManager.h"
 #include "VornTrevani/Accounts/ExternalTableMonitor.h"
 #include "VornTrevani/App/ApplicationStartup.h"
@@ -41,6 +42,7 @@
 #include "VornTrevani/ShellViews/SettingsPanes.h"
 #include "VornTrevani/ShellViews/SettingsWindow.h"
 #include "VornTrevani/ShellViews/ShellWindows.h"
+#include "VornTrevani/Search/SourceSearchService.h"
 #include "VornTrevani/SearchViews/GoToColumnPanel.h"
 #include "VornTrevani/SearchViews/JumpToRowPanel.h"
 #include "VornTrevani/ImportViews/ImportSheets.h"
@@ -536,6 +538,22 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
         if (ExternalAccountsManager* manager = accounts.manager())
             QObject::connect(manager, &ExternalAccountsManager::awsAccountsChanged, &fileProvider, &FileProviderManager::refresh);
     }
+
+    // Open Quickly's tables follow the cached listings: after each listing
+    // run the search learns every account's count, none for an account whose
+    // listing is still under way (the panel's spinner); once none is, it
+    // rebuilds its index of the cached tables from the store.
+    if (ExternalTableMonitor* monitor = accounts.monitor())
+        QObject::connect(monitor, &ExternalTableMonitor::listingFinished, &quickOpening, [this, monitor] {
+            AccountsContext* context = accounts.context();
+            if (!context)
+                return;
+            const bool runsLeft = !monitor->isIdle();
+            std::vector<std::optional<int>> counts;
+            for (const ExternalAccount* account : context->accounts())
+                counts.push_back(runsLeft ? account->externalTables() : account->externalTables().value_or(0));
+            quickOpening.search().listingsChanged(counts);
+        });
 
     // A table an export created shows up in the pickers: with table
     // monitoring on, a successful export refreshes every account's listing

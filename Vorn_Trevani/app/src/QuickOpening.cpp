@@ -65,9 +65,10 @@ SourceSearchEnvironment searchEnvironment(const QString& storePath)
         for (const ExternalTableResult& table : *tables) {
             ExternalTableRow row{table.rawAccountType,
                 table.result.table.isEmpty() ? std::nullopt : std::optional(table.result.table), {}};
+            // The listing's own fields as they are: an Athena row's
+            // "accountId" is the AWS account its source reads through.
             for (const auto& [key, value] : table.result.data)
                 row.data[key] = value;
-            row.data[QStringLiteral("accountId")] = table.accountId;
             rows.push_back(std::move(row));
         }
         return rows;

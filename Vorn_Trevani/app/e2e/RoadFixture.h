@@ -1,0 +1,130 @@
+#pragma once
+// The set-up every road through the whole application shares: a folder of
+// the test's own for the application's caches, data and settings (and, with
+// `ownHome`, its home folder), the application composed exactly as main()
+// composes it, a watcher that answers the alerts the road expects and fails
+// the test on any other, and the screen saved at each stage to
+// VORN_SCREENSHOTS as "<road>-<stage>.png".
+//
+// Run under xvfb-run with QT_QPA_PLATFORM=xcb. Main thread only; one fixture
+// object per test.
+
+#include "WindowSystemInput.h"
+
+#include "VornTrevani/App/ComposedApplication.h"
+#include "VornTrevani/Shell/AppController.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QHash>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace vorn::test {
+
+class RoadFixture : public ::testing::Test {
+protected:
+    // `road` names the screenshots ("accounts-road" → accounts-road-1-general.png).
+    explicit RoadFixture(QString road)
+        : m_road(std::move(road))
+    {
+    }
+
+    // The folders, then whatever the road sets before the application is
+    // made (setUpBeforeApplication), then the application and the watcher.
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        for (const char* variable : {"XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+            setVariable(variable, QDir(home.path()).filePath(QString::fromLatin1(variable)));
+        ASSERT_NO_FATAL_FAILURE(setUpBeforeApplication());
+        setApplicationIdentity(QStringLiteral("test"));
+        application = std::make_unique<ComposedApplication>(*qApp);
+
+        QObject::connect(&alertWatch, &QTimer::timeout, [this] {
+            auto* alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!alert || !alert->isVisible())
+                return;
+            seenAlerts.append(alert->text());
+            for (QAbstractButton* button : alert->buttons())
+                if (!alertAnswers.isEmpty() && button->text() == alertAnswers.first()) {
+                    alertAnswers.removeFirst();
+                    screenshot(alert, "alert");
+                    button->click();
+                    return;
+                }
+            ADD_FAILURE() << "unexpected alert: " << alert->text().toStdString() << " " << alert->informativeText().toStdString();
+            alert->reject();
+        });
+        alertWatch.start(150);
+    }
+
+    void TearDown() override
+    {
+        alertWatch.stop();
+        if (application)
+            application->appController().closeAllDocuments();
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (qobject_cast<QDialog*>(widget) && widget->isVisible())
+                widget->close();
+        drainEvents();
+        application.reset();
+        tearDownAfterApplication();
+        for (const QByteArray& variable : std::as_const(setVariables)) {
+            if (previousValues.contains(variable))
+                qputenv(variable.constData(), previousValues.value(variable));
+            else
+                qunsetenv(variable.constData());
+        }
+    }
+
+    // The road's own environment, before the application reads it.
+    virtual void setUpBeforeApplication() {}
+    // The road's own checks and clean-up once the application has ended.
+    virtual void tearDownAfterApplication() {}
+
+    // Sets `name` for this test; TearDown puts back what was there.
+    void setVariable(const char* name, const QString& value)
+    {
+        if (!setVariables.contains(name) && qEnvironmentVariableIsSet(name))
+            previousValues.insert(name, qgetenv(name));
+        qputenv(name, value.toUtf8());
+        setVariables.append(name);
+    }
+
+    // The picture of the screen under `area`'s window (by default `shown`'s).
+    void screenshot(QWidget* shown, const char* stage, QWidget* area = nullptr)
+    {
+        const QString folder = qEnvironmentVariable("VORN_SCREENSHOTS");
+        if (folder.isEmpty() || !shown)
+            return;
+        drainEvents();
+        QDir().mkpath(folder);
+        const QRect frame = (area ? area : shown)->window()->frameGeometry();
+        const QPixmap picture = shown->window()->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+        const QString path = folder + QStringLiteral("/%1-%2.png").arg(m_road, QString::fromUtf8(stage));
+        EXPECT_TRUE(picture.save(path)) << path.toStdString();
+    }
+
+    QTemporaryDir home;
+    QList<QByteArray> setVariables;
+    QHash<QByteArray, QByteArray> previousValues;
+    std::unique_ptr<ComposedApplication> application;
+    QTimer alertWatch;
+    QStringList alertAnswers;
+    QStringList seenAlerts;
+
+private:
+    QString m_road;
+};
+
+} // namespace vorn::test
