@@ -239,15 +239,17 @@ TEST_F(CanvasRoad, TenFramesArrangedZoomedTiledSavedAndReopened)
     const int zoomed = zoom->zoomLevel();
     screenshot("2-zoomed-out");
 
-    // --- The front card dragged 300 points down and right with the mouse.
+    // --- The front card dragged 300 points down and right with the mouse, by
+    // its live header (the table below it takes presses of its own).
     const auto frames = document()->frames();
     std::shared_ptr<DataFrame> dragged = frames.front();
     for (const auto& frame : frames)
         if (!frame->isHidden() && frame->zOrder() > dragged->zOrder())
             dragged = frame;
     const QRectF before = dragged->rect();
-    const QPoint from = onScreen(before.center());
-    const QPoint to = onScreen(before.center() + QPointF(300, 300));
+    const QPointF grip(before.center().x(), before.top() + 45);
+    const QPoint from = onScreen(grip);
+    const QPoint to = onScreen(grip + QPointF(300, 300));
     QWindow* handle = windowOf(canvas());
     QTest::mousePress(handle, Qt::LeftButton, {}, inWindow(canvas()->viewport(), from));
     for (int step = 1; step <= 6; ++step)

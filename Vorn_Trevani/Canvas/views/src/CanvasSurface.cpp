@@ -4,6 +4,7 @@
 #include "VornTrevani/Canvas/CanvasZoomController.h"
 #include "VornTrevani/Canvas/EdgeScrolling.h"
 #include "VornTrevani/Canvas/ElementGeometry.h"
+#include "VornTrevani/Canvas/LiveContentPlan.h"
 #include "VornTrevani/CanvasViews/CanvasElementItem.h"
 #include "VornTrevani/Document/Document.h"
 
@@ -57,6 +58,9 @@ CanvasSurface::CanvasSurface(Document& document, CanvasZoomController* zoom, QWi
     m_band->setPen(QPen(palette().color(QPalette::Highlight), 0));
     m_band->setZValue(std::numeric_limits<double>::max());
     m_band->hide();
+    m_liveContentTimer.setSingleShot(true);
+    m_liveContentTimer.setInterval(0);
+    connect(&m_liveContentTimer, &QTimer::timeout, this, &CanvasSurface::updateLiveContent);
     connect(&document, &Document::itemsChanged, this, &CanvasSurface::reconcile);
     connect(&document, &Document::selectionManagerChanged, this, &CanvasSurface::showSelection);
     reconcile();
@@ -93,12 +97,53 @@ void CanvasSurface::resizeEvent(QResizeEvent* event)
         return;
     m_laidOut = true;
     centerOn(m_zoom ? m_zoom->canvasCenter : QPointF(surfaceExtent / 2, surfaceExtent / 2));
+    scheduleLiveContent();
 }
 
 void CanvasSurface::scrollContentsBy(int dx, int dy)
 {
     QGraphicsView::scrollContentsBy(dx, dy);
     storeCenter();
+    scheduleLiveContent();
+}
+
+void CanvasSurface::setElementContentFactory(ElementContentFactory factory)
+{
+    m_contentFactory = std::move(factory);
+    for (const auto& [id, element] : m_elements)
+        element->clearContent();
+    scheduleLiveContent();
+}
+
+void CanvasSurface::scheduleLiveContent()
+{
+    if (m_contentFactory && !m_liveContentTimer.isActive())
+        m_liveContentTimer.start();
+}
+
+void CanvasSurface::updateLiveContent()
+{
+    if (!m_contentFactory || !m_laidOut)
+        return;
+    std::vector<LiveContentCandidate> candidates;
+    std::set<Uuid> live;
+    for (const auto& [id, element] : m_elements) {
+        // Only frames: a web view misbehaves inside a proxy.
+        if (!element->isFrame())
+            continue;
+        candidates.push_back({id, element->frame()});
+        if (element->content())
+            live.insert(id);
+    }
+    const LiveContentPlan plan = planLiveContent(candidates, live, visibleCanvasRect(), liveContentPerTurn);
+    for (const Uuid& id : plan.toDrop)
+        element(id)->clearContent();
+    for (const Uuid& id : plan.toMake) {
+        const ElementContent content = m_contentFactory(id);
+        element(id)->setContent(content.widget, content.dragBandHeight);
+    }
+    if (plan.morePending)
+        scheduleLiveContent();
 }
 
 void CanvasSurface::revealElement(const Uuid& id)
@@ -117,6 +162,7 @@ void CanvasSurface::applyZoom()
     const double scale = (m_zoom ? m_zoom->zoomLevel() : 100) / 100.0;
     if (transform().m11() != scale)
         setTransform(QTransform::fromScale(scale, scale));
+    scheduleLiveContent();
 }
 
 CanvasElementItem* CanvasSurface::element(const Uuid& id) const
@@ -168,6 +214,7 @@ void CanvasSurface::reconcile()
         }
     }
     showSelection();
+    scheduleLiveContent();
 }
 
 void CanvasSurface::placeElement(const Uuid& id, CopyMode mode)
@@ -196,6 +243,7 @@ void CanvasSurface::zoomToFit()
         m_zoom->setZoomLevel(level);
     setTransform(QTransform::fromScale(level / 100.0, level / 100.0));
     centerOn(united.center());
+    scheduleLiveContent();
 }
 
 void CanvasSurface::setSelectionTool(SelectionTool tool)
@@ -208,7 +256,8 @@ void CanvasSurface::setSelectionTool(SelectionTool tool)
 
 void CanvasSurface::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Space && m_gesture == Gesture::none) {
+    // A live frame view with the keyboard (its editor, a cell) takes Space.
+    if (event->key() == Qt::Key_Space && m_gesture == Gesture::none && !scene()->focusItem()) {
         if (!event->isAutoRepeat())
             setSelectionTool(SelectionTool::drag);
         event->accept();
@@ -219,7 +268,7 @@ void CanvasSurface::keyPressEvent(QKeyEvent* event)
 
 void CanvasSurface::keyReleaseEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Space) {
+    if (event->key() == Qt::Key_Space && (m_tool == SelectionTool::drag || !scene()->focusItem())) {
         if (!event->isAutoRepeat())
             setSelectionTool(SelectionTool::select);
         event->accept();
@@ -296,6 +345,15 @@ std::optional<ResizableEdge> CanvasSurface::resizeEdgeAt(const CanvasElementItem
     return std::nullopt;
 }
 
+bool CanvasSurface::raiseIfCovered(CanvasElementItem& element)
+{
+    const bool covered = std::any_of(m_elements.begin(), m_elements.end(),
+        [&](const auto& entry) { return entry.second != &element && entry.second->zValue() >= element.zValue(); });
+    if (covered && m_document)
+        element.setZValue(m_document->nextZOrder());
+    return covered;
+}
+
 void CanvasSurface::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !m_document) {
@@ -323,11 +381,19 @@ void CanvasSurface::mousePressEvent(QMouseEvent* event)
         return;
     }
     m_pressedId = element->id();
+    if (element->isContentPoint(point) && !resizeEdgeAt(*element, point)) {
+        // A press in a live frame view works that view (cells, scrolling,
+        // its editor); the element is still selected and brought forward.
+        if (const auto next = selectionAfterClick(selectedIds(), element->id(), extending))
+            select(*next);
+        if (raiseIfCovered(*element))
+            commitGeometry();
+        m_gesture = Gesture::none;
+        QGraphicsView::mousePressEvent(event);
+        return;
+    }
     // The element touched last is in front, and stays so once saved.
-    const bool covered = std::any_of(m_elements.begin(), m_elements.end(),
-        [&](const auto& entry) { return entry.second != element && entry.second->zValue() >= element->zValue(); });
-    if (covered)
-        element->setZValue(m_document->nextZOrder());
+    raiseIfCovered(*element);
     m_resizeEdge = resizeEdgeAt(*element, point);
     if (m_resizeEdge) {
         const std::set<Uuid> selected = selectedIds();

@@ -16,6 +16,7 @@
 #include "VornTrevani/Document/Document.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -414,6 +415,64 @@ TEST(ResizeMenu, OffersEveryPlacementAndPlacesTheElement)
     EXPECT_EQ(f.right->rect(), QRectF(visible.topLeft(), visible.size() / 2));
     EXPECT_EQ(f.left->rect(), QRectF(1000, 1000, 600, 500)) << "the others do not move";
     EXPECT_EQ(f.selected(), std::set<Uuid>{f.right->id()});
+}
+
+} // namespace
+} // namespace vorn
+
+namespace vorn {
+namespace {
+
+// Many frames in a row, only the first few near the screen; each card's live
+// content is a button standing in for a frame view, with a 40-point drag band.
+TEST(CanvasSurface, FramesNearTheScreenGoLiveAFewPerTurnAndWorkTheirContent)
+{
+    Surface f;
+    std::vector<DocumentItemPtr> items = f.document.items();
+    for (int i = 0; i < 8; ++i)
+        items.push_back(DataFrame::make(&f.document, flowFrame("far" + std::to_string(i)),
+            QRectF(6000 + i * 700, 1000, 600, 500)));
+    f.document.setItems(items);
+    int made = 0, clicks = 0;
+    f.view->setElementContentFactory([&](const Uuid&) {
+        ++made;
+        auto* button = new QPushButton(QStringLiteral("content"));
+        QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+        return ElementContent{button, 40};
+    });
+    EXPECT_EQ(f.view->element(f.left->id())->content(), nullptr) << "made on a later turn, never at once";
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_NE(f.view->element(f.left->id())->content(), nullptr);
+    EXPECT_NE(f.view->element(f.right->id())->content(), nullptr);
+    EXPECT_EQ(made, 2) << "cards far off screen stay plain";
+
+    // A press in the content works it and selects the card; the drag band moves it.
+    f.click({1300, 1300});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(f.selected(), std::set<Uuid>{f.left->id()});
+    EXPECT_EQ(f.left->rect(), QRectF(1000, 1000, 600, 500));
+    f.drag({1300, 1020}, {1350, 1020});
+    EXPECT_EQ(f.left->rect(), QRectF(1050, 1000, 600, 500));
+    EXPECT_EQ(clicks, 1);
+    // Resized, the content follows the card, 5 points in.
+    f.view->element(f.left->id())->setFrame(QRectF(1050, 1000, 700, 600));
+    EXPECT_EQ(f.view->element(f.left->id())->content()->size(), QSize(690, 590));
+
+    // Scrolled to the far frames: they go live, at most a few per turn, and
+    // the first two drop theirs once far behind.
+    f.view->centerOn(8500, 1250);
+    QApplication::processEvents();
+    const auto liveCount = [&] {
+        return std::count_if(items.begin(), items.end(),
+            [&](const DocumentItemPtr& item) { return f.view->element(item->id())->content() != nullptr; });
+    };
+    EXPECT_EQ(f.view->element(f.left->id())->content(), nullptr);
+    EXPECT_EQ(liveCount(), long(CanvasSurface::liveContentPerTurn));
+    for (int turn = 0; turn < 5; ++turn)
+        QApplication::processEvents();
+    EXPECT_GT(liveCount(), long(CanvasSurface::liveContentPerTurn));
+    EXPECT_EQ(f.view->element(items.back()->id())->content(), nullptr) << "still beyond half a screen";
 }
 
 } // namespace

@@ -20,6 +20,9 @@
 
 #include <QGraphicsView>
 #include <QPointer>
+#include <QTimer>
+
+#include <functional>
 
 #include <map>
 #include <set>
@@ -34,10 +37,23 @@ class CanvasElementItem;
 class CanvasZoomController;
 class Document;
 
+// What a card near the screen shows live: a widget the card takes over, and
+// how much of its top still moves the card (a frame view's header).
+struct ElementContent {
+    QWidget* widget = nullptr;
+    double dragBandHeight = 0;
+};
+// Makes the live content of a frame's card; a null widget leaves the card plain.
+using ElementContentFactory = std::function<ElementContent(const Uuid& itemId)>;
+
 class CanvasSurface : public QGraphicsView {
     Q_OBJECT
 
 public:
+    // Live contents made per turn of the event loop, so that opening or
+    // scrolling to many frames never stalls the window.
+    static constexpr std::size_t liveContentPerTurn = 3;
+
     static constexpr double surfaceExtent = 10000;
     // How close to an element's border, in screen pixels, a press resizes.
     static constexpr double resizeGrip = 8;
@@ -79,6 +95,10 @@ public:
     // Scrolls the element into the middle of what is visible, selects it
     // alone and brings it to the front (saved). Nothing for an id without a card.
     void revealElement(const Uuid& id);
+    // Frames' cards near what is on screen show what this makes (a frame's
+    // own view), a few per turn; cards that move far off screen drop it.
+    // Without a factory every card is plain.
+    void setElementContentFactory(ElementContentFactory factory);
     // The card under a canvas point, front-most first; none on the background.
     [[nodiscard]] CanvasElementItem* elementAt(QPointF scenePoint) const;
 
@@ -108,7 +128,11 @@ private:
     void moveSelection(QPointF delta);
     void resizeTargets(QPointF scenePoint, bool symmetric);
     void commitGeometry();
+    // Brings a card in front of any that covers it; true when it moved up.
+    bool raiseIfCovered(CanvasElementItem& element);
     void applyZoom();
+    void scheduleLiveContent();
+    void updateLiveContent();
 
     QPointer<Document> m_document;
     QPointer<CanvasZoomController> m_zoom;
@@ -129,6 +153,8 @@ private:
     // False until the surface first has a size: the stored centre is applied
     // then, and no centre is written before.
     bool m_laidOut = false;
+    ElementContentFactory m_contentFactory;
+    QTimer m_liveContentTimer; // single shot: one plan per turn
 };
 
 } // namespace vorn
