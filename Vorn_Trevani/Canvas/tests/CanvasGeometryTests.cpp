@@ -317,6 +317,41 @@ TEST(CanvasSelection, ClicksSelectAloneToggleWithShiftAndKeepAGroupForADrag)
     EXPECT_EQ(selectionAfterClick({a}, a, true), std::set<Uuid>{});
 }
 
+TEST(CanvasSelection, ArrowKeysStepThroughTheVisibleItemsAndWrap)
+{
+    const Uuid a = Uuid::random(), b = Uuid::random(), c = Uuid::random(), gone = Uuid::random();
+    const std::vector<Uuid> visible{a, b, c};
+    struct Case {
+        std::set<Uuid> selected;
+        bool forward, extending;
+        Uuid target;
+        std::set<Uuid> selection;
+    };
+    const Case cases[] = {
+        {{a}, true, false, b, {b}},
+        {{c}, true, false, a, {a}},   // after the last comes the first
+        {{a}, false, false, c, {c}},  // before the first comes the last
+        {{a}, true, true, b, {a, b}}, // Shift adds
+        {{}, true, false, c, {c}},    // nothing selected: Right takes the last
+        {{}, false, false, a, {a}},   // and Left the first
+    };
+    for (const Case& test : cases) {
+        const auto result = neighbourSelection(visible, test.selected, test.forward, test.extending);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->target, test.target);
+        EXPECT_EQ(result->selection, test.selection);
+    }
+    // Anchors in the set's own order: the last for Right, the first for Left.
+    const std::set<Uuid> two{a, c};
+    const Uuid last = *two.rbegin(), first = *two.begin();
+    const auto after = [&](const Uuid& id) { return id == a ? b : a; };
+    const auto before = [&](const Uuid& id) { return id == a ? c : b; };
+    EXPECT_EQ(neighbourSelection(visible, two, true, false)->target, after(last));
+    EXPECT_EQ(neighbourSelection(visible, two, false, false)->target, before(first));
+    EXPECT_FALSE(neighbourSelection(visible, {gone}, true, false)) << "an anchor that is not visible";
+    EXPECT_FALSE(neighbourSelection({}, {}, true, false));
+}
+
 TEST(CanvasSelection, TheBandSelectsWhatItTouchesInAnyDirection)
 {
     const Uuid a = Uuid::random(), b = Uuid::random(), before = Uuid::random();

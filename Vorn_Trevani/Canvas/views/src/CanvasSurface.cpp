@@ -7,6 +7,8 @@
 #include "VornTrevani/Canvas/LiveContentPlan.h"
 #include "VornTrevani/CanvasViews/CanvasElementItem.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Pasteboard/PasteboardTypes.h"
+#include "VornTrevani/Platform/NotificationCenter.h"
 
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
@@ -263,7 +265,59 @@ void CanvasSurface::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if (scene()->focusItem() || m_gesture != Gesture::none) {
+        QGraphicsView::keyPressEvent(event);
+        return;
+    }
+    const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
+    const int key = event->key();
+    if (ctrl && (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down)) {
+        const double scale = transform().m11();
+        const int step = int(std::lround(keyScrollStep * scale));
+        if (key == Qt::Key_Left || key == Qt::Key_Right)
+            horizontalScrollBar()->setValue(horizontalScrollBar()->value() + (key == Qt::Key_Left ? -step : step));
+        else
+            verticalScrollBar()->setValue(verticalScrollBar()->value() + (key == Qt::Key_Up ? -step : step));
+        event->accept();
+        return;
+    }
+    if (key == Qt::Key_Left || key == Qt::Key_Right) {
+        selectNeighbour(key == Qt::Key_Right, event->modifiers());
+        event->accept();
+        return;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && selectedIds().size() == 1) {
+        requestRename(*selectedIds().begin());
+        event->accept();
+        return;
+    }
     QGraphicsView::keyPressEvent(event);
+}
+
+void CanvasSurface::selectNeighbour(bool forward, Qt::KeyboardModifiers modifiers)
+{
+    Document* document = m_document.data();
+    if (!document)
+        return;
+    std::vector<Uuid> visible;
+    for (const DocumentItemPtr& item : document->items())
+        if (!item->isHidden() && element(item->id()))
+            visible.push_back(item->id());
+    const auto next = neighbourSelection(visible, selectedIds(), forward, modifiers.testFlag(Qt::ShiftModifier));
+    if (!next)
+        return;
+    if (modifiers.testFlag(Qt::AltModifier))
+        revealElement(next->target);
+    select(next->selection);
+    element(next->target)->setZValue(document->nextZOrder());
+    commitGeometry();
+}
+
+void CanvasSurface::requestRename(const Uuid& id)
+{
+    if (m_document)
+        NotificationCenter::shared().post(NotificationNames::renameCanvasElement(), m_document.data(),
+            {{QStringLiteral("id"), QString::fromStdString(id.toString())}});
 }
 
 void CanvasSurface::keyReleaseEvent(QKeyEvent* event)
@@ -373,6 +427,7 @@ void CanvasSurface::mousePressEvent(QMouseEvent* event)
     m_collision.reset();
     CanvasElementItem* element = elementAt(point);
     if (!element) {
+        scene()->setFocusItem(nullptr);
         m_gesture = Gesture::band;
         m_selectedAtBandStart = selectedIds();
         if (!extending)
@@ -392,6 +447,8 @@ void CanvasSurface::mousePressEvent(QMouseEvent* event)
         QGraphicsView::mousePressEvent(event);
         return;
     }
+    // Anything else on the canvas takes the keyboard back from a live view.
+    scene()->setFocusItem(nullptr);
     // The element touched last is in front, and stays so once saved.
     raiseIfCovered(*element);
     m_resizeEdge = resizeEdgeAt(*element, point);

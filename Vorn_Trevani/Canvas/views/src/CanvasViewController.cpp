@@ -13,8 +13,6 @@
 #include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Import/ImportSheetRequests.h"
-#include "VornTrevani/Pasteboard/PasteboardTypes.h"
-#include "VornTrevani/Platform/NotificationCenter.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -192,10 +190,9 @@ QMenu* CanvasView::contextMenuAt(QPoint viewportPoint)
         // the sender, so another copy of the project renames nothing.
         std::function<void()> rename;
         if (element->content())
-            rename = [guard = QPointer<Document>(document), id = element->id()] {
-                if (guard)
-                    NotificationCenter::shared().post(NotificationNames::renameCanvasElement(), guard.data(),
-                        {{QStringLiteral("id"), QString::fromStdString(id.toString())}});
+            rename = [view = QPointer<CanvasView>(this), id = element->id()] {
+                if (view)
+                    view->requestRename(id);
             };
         auto* menu = new FrameContextMenu(*document, *frame, selected, std::move(rename), true, this);
         menu->setResizeMenu(new ResizeMenu(*this, element->id(), menu));

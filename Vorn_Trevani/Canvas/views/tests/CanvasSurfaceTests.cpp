@@ -14,6 +14,8 @@
 #include "VornTrevani/CanvasViews/ZoomControls.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Pasteboard/PasteboardTypes.h"
+#include "VornTrevani/Platform/NotificationCenter.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -21,7 +23,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QToolButton>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTest>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -473,6 +477,55 @@ TEST(CanvasSurface, FramesNearTheScreenGoLiveAFewPerTurnAndWorkTheirContent)
         QApplication::processEvents();
     EXPECT_GT(liveCount(), long(CanvasSurface::liveContentPerTurn));
     EXPECT_EQ(f.view->element(items.back()->id())->content(), nullptr) << "still beyond half a screen";
+}
+
+// Left and Right step through the items (Shift adds), Ctrl+arrows scroll,
+// Return asks for the one selected item's rename; a live view with the
+// keyboard keeps its keys.
+TEST(CanvasSurface, ArrowKeysSelectNeighboursScrollAndReturnRenames)
+{
+    Surface f;
+    f.click({1200, 1200});
+    QTest::keyClick(f.view.get(), Qt::Key_Right);
+    EXPECT_EQ(f.selected(), std::set<Uuid>{f.right->id()});
+    EXPECT_GT(f.right->zOrder(), f.left->zOrder()) << "the target is raised and saved";
+    QTest::keyClick(f.view.get(), Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(f.selected(), (std::set<Uuid>{f.left->id(), f.right->id()})) << "wraps to the first, added";
+
+    const int before = f.view->horizontalScrollBar()->value();
+    QTest::keyClick(f.view.get(), Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(f.view->horizontalScrollBar()->value(), before + int(CanvasSurface::keyScrollStep));
+    EXPECT_EQ(f.selected(), (std::set<Uuid>{f.left->id(), f.right->id()})) << "Ctrl+arrow only scrolls";
+
+    std::vector<std::pair<const QObject*, QString>> asked;
+    QObject context;
+    NotificationCenter::shared().addObserver(NotificationNames::renameCanvasElement(), &context,
+        [&](const Notification& n) { asked.emplace_back(n.object.data(), n.string(QStringLiteral("id")).value_or(QString())); });
+    QTest::keyClick(f.view.get(), Qt::Key_Return);
+    EXPECT_TRUE(asked.empty()) << "two selected: nothing to rename";
+    f.click({1200, 1200}, Qt::ShiftModifier); // the right one alone stays
+    QTest::keyClick(f.view.get(), Qt::Key_Left);
+    ASSERT_EQ(f.selected(), std::set<Uuid>{f.left->id()});
+    QTest::keyClick(f.view.get(), Qt::Key_Return);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].first, &f.document);
+    EXPECT_EQ(asked[0].second, QString::fromStdString(f.left->id().toString()));
+
+    // A live view that took the keyboard with a click keeps Right and Space.
+    f.view->setElementContentFactory([](const Uuid&) { return ElementContent{new QPushButton(QStringLiteral("x")), 40}; });
+    QApplication::processEvents();
+    f.click({1300, 1300});
+    ASSERT_TRUE(f.view->scene()->focusItem());
+    QTest::keyClick(f.view.get(), Qt::Key_Right);
+    QTest::keyPress(f.view.get(), Qt::Key_Space);
+    EXPECT_EQ(f.selected(), std::set<Uuid>{f.left->id()});
+    EXPECT_EQ(f.view->selectionTool(), SelectionTool::select);
+    QTest::keyRelease(f.view.get(), Qt::Key_Space);
+    // A click on the background gives the keyboard back to the canvas.
+    f.click({3000, 3000});
+    EXPECT_FALSE(f.view->scene()->focusItem());
+    QTest::keyClick(f.view.get(), Qt::Key_Right);
+    EXPECT_EQ(f.selected(), std::set<Uuid>{f.right->id()});
 }
 
 } // namespace

@@ -99,6 +99,11 @@ public:
     // own view), a few per turn; cards that move far off screen drop it.
     // Without a factory every card is plain.
     void setElementContentFactory(ElementContentFactory factory);
+    // Asks the card's live header to edit the item's name ("RenameCanvasElement",
+    // with the document as sender so that no other open project's canvas acts).
+    void requestRename(const Uuid& id);
+    // Keyboard scrolling step (Ctrl+arrow), in canvas points.
+    static constexpr double keyScrollStep = 15;
     // The card under a canvas point, front-most first; none on the background.
     [[nodiscard]] CanvasElementItem* elementAt(QPointF scenePoint) const;
 
@@ -113,6 +118,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     // Ctrl+wheel zooms one preset per notch; the plain wheel scrolls.
     void wheelEvent(QWheelEvent* event) override;
+    // Space pans; Left/Right select the previous/next item (Shift adds, Alt
+    // also reveals it); Ctrl+arrows scroll; Return renames the one selected
+    // item. A live frame view with the keyboard keeps its keys.
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -131,6 +139,7 @@ private:
     // Brings a card in front of any that covers it; true when it moved up.
     bool raiseIfCovered(CanvasElementItem& element);
     void applyZoom();
+    void selectNeighbour(bool forward, Qt::KeyboardModifiers modifiers);
     void scheduleLiveContent();
     void updateLiveContent();
 
