@@ -20,6 +20,9 @@
 #include "VornTrevani/CanvasViews/CanvasElementItem.h"
 #include "VornTrevani/CanvasViews/CanvasViewController.h"
 #include "VornTrevani/CanvasViews/ZoomControls.h"
+#include "VornTrevani/ControlsViews/EditableLabel.h"
+#include "VornTrevani/FrameViewViews/DataFrameHeaderView.h"
+#include "VornTrevani/FrameViewViews/DataFrameView.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/DocumentActions/LocalFileSources.h"
@@ -281,6 +284,22 @@ TEST_F(CanvasRoad, TenFramesArrangedZoomedTiledSavedAndReopened)
     EXPECT_GT(right->rect().center().x(), visible.center().x()) << "the right half";
     EXPECT_GT(right->zOrder(), left->zOrder()) << "placed last, in front";
     screenshot("6-tiled");
+
+    // --- The tiled frames show their live tables; Return edits the selected
+    // one's name in its header, Escape leaves it as it was.
+    auto* liveView = qobject_cast<DataFrameView*>(canvas()->element(right->id())->content());
+    ASSERT_TRUE(liveView) << "a frame on screen shows its live view";
+    ASSERT_EQ(document()->selectionManager().selectedItemIds(), std::set<Uuid>{right->id()});
+    canvas()->setFocus();
+    press(canvas(), Qt::Key_Return);
+    EditableLabel* name = liveView->header()->frameNameLabel();
+    ASSERT_TRUE(processEventsUntil([&] { return name->isEditing(); }, uiTimeoutMs)) << "Return did not rename";
+    screenshot("6b-renaming");
+    const std::string oldName = right->name();
+    press(name, Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([&] { return !name->isEditing(); }, uiTimeoutMs));
+    EXPECT_EQ(right->name(), oldName);
+    canvas()->setFocus();
 
     // --- One step out (Ctrl+-) shows background around the tiles; its menu
     // offers New Source, which opens the source picker.
