@@ -77,6 +77,14 @@ void CanvasElementItem::setShownSelected(bool selected)
     update();
 }
 
+void CanvasElementItem::setShownHovered(bool hovered)
+{
+    if (m_hovered == hovered)
+        return;
+    m_hovered = hovered;
+    update();
+}
+
 QRectF CanvasElementItem::boundingRect() const
 {
     // The selection outline reaches a little beyond the card.
@@ -91,7 +99,12 @@ void CanvasElementItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*
     painter->setBrush(palette.color(QPalette::Window));
     QColor border = palette.color(QPalette::Text);
     border.setAlphaF(0.25);
-    painter->setPen(QPen(border, 1));
+    if (m_hovered)
+        border = palette.color(QPalette::Highlight);
+    // One screen pixel at every zoom.
+    QPen pen(border, 1);
+    pen.setCosmetic(true);
+    painter->setPen(pen);
     painter->drawRoundedRect(card, 8, 8);
     if (m_selected) {
         painter->setBrush(Qt::NoBrush);

@@ -65,6 +65,7 @@ CanvasSurface::CanvasSurface(Document& document, CanvasZoomController* zoom, QWi
     connect(&m_liveContentTimer, &QTimer::timeout, this, &CanvasSurface::updateLiveContent);
     connect(&document, &Document::itemsChanged, this, &CanvasSurface::reconcile);
     connect(&document, &Document::selectionManagerChanged, this, &CanvasSurface::showSelection);
+    connect(&document, &Document::hoveredElementChanged, this, &CanvasSurface::showHover);
     reconcile();
     setZoomController(zoom);
 }
@@ -216,6 +217,7 @@ void CanvasSurface::reconcile()
         }
     }
     showSelection();
+    showHover();
     scheduleLiveContent();
 }
 
@@ -365,6 +367,27 @@ void CanvasSurface::showSelection()
         element->setShownSelected(selected.count(id) > 0);
 }
 
+void CanvasSurface::updateHover(QPointF scenePoint)
+{
+    Document* document = m_document.data();
+    if (!document)
+        return;
+    const std::optional<Uuid>& hovered = document->hoveredElement();
+    if (const CanvasElementItem* under = elementAt(scenePoint)) {
+        if (hovered != under->id())
+            document->setHoveredElement(under->id());
+    } else if (hovered && element(*hovered)) {
+        document->setHoveredElement(std::nullopt);
+    }
+}
+
+void CanvasSurface::showHover()
+{
+    const std::optional<Uuid> hovered = m_document ? m_document->hoveredElement() : std::nullopt;
+    for (const auto& [id, element] : m_elements)
+        element->setShownHovered(hovered == id);
+}
+
 CanvasElementItem* CanvasSurface::elementAt(QPointF scenePoint) const
 {
     // Front to back: the scene lists the topmost item first.
@@ -509,6 +532,8 @@ void CanvasSurface::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     if (m_gesture == Gesture::none || !(event->buttons() & Qt::LeftButton)) {
+        if (event->buttons() == Qt::NoButton)
+            updateHover(mapToScene(event->position().toPoint()));
         QGraphicsView::mouseMoveEvent(event);
         return;
     }

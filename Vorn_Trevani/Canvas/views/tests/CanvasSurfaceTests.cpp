@@ -528,5 +528,26 @@ TEST(CanvasSurface, ArrowKeysSelectNeighboursScrollAndReturnRenames)
     EXPECT_EQ(f.selected(), std::set<Uuid>{f.right->id()});
 }
 
+TEST(CanvasSurface, ThePointerOverACardMakesItTheHoveredElement)
+{
+    Surface f;
+    f.send(QEvent::MouseMove, {1200, 1200}, Qt::NoButton);
+    EXPECT_EQ(f.document.hoveredElement(), f.left->id());
+    EXPECT_TRUE(f.view->element(f.left->id())->isShownHovered());
+    f.send(QEvent::MouseMove, {2000, 1200}, Qt::NoButton);
+    EXPECT_EQ(f.document.hoveredElement(), f.right->id());
+    EXPECT_FALSE(f.view->element(f.left->id())->isShownHovered());
+    f.send(QEvent::MouseMove, {3000, 3000}, Qt::NoButton);
+    EXPECT_EQ(f.document.hoveredElement(), std::nullopt);
+    EXPECT_FALSE(f.view->element(f.right->id())->isShownHovered());
+    // A hovered id whose card has gone stays until another card is entered.
+    const Uuid gone = Uuid::random();
+    f.document.setHoveredElement(gone);
+    f.send(QEvent::MouseMove, {3100, 3000}, Qt::NoButton);
+    EXPECT_EQ(f.document.hoveredElement(), gone);
+    f.send(QEvent::MouseMove, {1200, 1200}, Qt::NoButton);
+    EXPECT_EQ(f.document.hoveredElement(), f.left->id());
+}
+
 } // namespace
 } // namespace vorn

@@ -33,6 +33,10 @@ public:
     void setTitle(QString title);
     void setShownSelected(bool selected);
     [[nodiscard]] bool isShownSelected() const noexcept { return m_selected; }
+    // Under the pointer (the document's hovered element): the border takes
+    // the selection colour.
+    void setShownHovered(bool hovered);
+    [[nodiscard]] bool isShownHovered() const noexcept { return m_hovered; }
 
     // Margin between the card's edge and its content, in canvas points.
     static constexpr double contentInset = 5;
@@ -55,6 +59,7 @@ private:
     QString m_title;
     QSizeF m_size;
     bool m_selected = false;
+    bool m_hovered = false;
     QGraphicsProxyWidget* m_proxy = nullptr; // child item: goes with the card
     double m_dragBandHeight = 0;
 };

@@ -133,6 +133,11 @@ private:
     [[nodiscard]] std::set<Uuid> selectedIds() const;
     void select(const std::set<Uuid>& ids);
     void showSelection();
+    // The card under the pointer becomes the document's hovered element; off
+    // every card the hover clears (a stale id, whose card is gone, stays
+    // until the pointer enters another).
+    void updateHover(QPointF scenePoint);
+    void showHover();
     void moveSelection(QPointF delta);
     void resizeTargets(QPointF scenePoint, bool symmetric);
     void commitGeometry();
