@@ -579,6 +579,19 @@ void CanvasSurface::mouseMoveEvent(QMouseEvent* event)
     event->accept();
 }
 
+void CanvasSurface::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QPointF point = mapToScene(event->position().toPoint());
+    CanvasElementItem* target = event->button() == Qt::LeftButton && m_tool == SelectionTool::select
+        ? elementAt(point) : nullptr;
+    if (!target || target->isContentPoint(point) || resizeEdgeAt(*target, point)) {
+        QGraphicsView::mouseDoubleClickEvent(event);
+        return;
+    }
+    revealElement(target->id());
+    event->accept();
+}
+
 void CanvasSurface::commitGeometry()
 {
     Document* document = m_document.data();

@@ -549,5 +549,21 @@ TEST(CanvasSurface, ThePointerOverACardMakesItTheHoveredElement)
     EXPECT_EQ(f.document.hoveredElement(), f.left->id());
 }
 
+TEST(CanvasSurface, ADoubleClickOnACardRevealsIt)
+{
+    Surface f;
+    f.document.updateSelectionManager(
+        [&](DocumentSelectionManager& manager) { manager.select({f.left->id(), f.right->id()}); });
+    const QPointF middle(2100, 1250);
+    f.send(QEvent::MouseButtonPress, middle, Qt::LeftButton);
+    f.send(QEvent::MouseButtonRelease, middle, Qt::NoButton);
+    f.send(QEvent::MouseButtonDblClick, middle, Qt::LeftButton);
+    f.send(QEvent::MouseButtonRelease, middle, Qt::NoButton);
+    EXPECT_EQ(f.selected(), std::set<Uuid>{f.right->id()});
+    EXPECT_NEAR(f.view->visibleCanvasRect().center().x(), f.right->rect().center().x(), 2) << "centred on it";
+    EXPECT_GT(f.right->zOrder(), f.left->zOrder());
+    EXPECT_EQ(f.right->rect(), QRectF(1800, 1000, 600, 500)) << "not moved";
+}
+
 } // namespace
 } // namespace vorn

@@ -116,6 +116,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // A double click on a card (outside its live view) reveals it: centred,
+    // selected alone and in front.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     // Ctrl+wheel zooms one preset per notch; the plain wheel scrolls.
     void wheelEvent(QWheelEvent* event) override;
     // Space pans; Left/Right select the previous/next item (Shift adds, Alt
