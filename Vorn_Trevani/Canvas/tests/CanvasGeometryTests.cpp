@@ -8,6 +8,7 @@
 #include "VornTrevani/Canvas/ConnectionGeometry.h"
 #include "VornTrevani/Canvas/DragCollision.h"
 #include "VornTrevani/Canvas/EdgeScrolling.h"
+#include "VornTrevani/Canvas/LiveContentPlan.h"
 #include "VornTrevani/Canvas/ElementResizing.h"
 #include "VornTrevani/Canvas/SelectionTool.h"
 #include "VornTrevani/Canvas/ZoomSteps.h"
@@ -316,6 +317,41 @@ TEST(CanvasSelection, ClicksSelectAloneToggleWithShiftAndKeepAGroupForADrag)
     EXPECT_EQ(selectionAfterClick({a}, a, true), std::set<Uuid>{});
 }
 
+TEST(CanvasSelection, ArrowKeysStepThroughTheVisibleItemsAndWrap)
+{
+    const Uuid a = Uuid::random(), b = Uuid::random(), c = Uuid::random(), gone = Uuid::random();
+    const std::vector<Uuid> visible{a, b, c};
+    struct Case {
+        std::set<Uuid> selected;
+        bool forward, extending;
+        Uuid target;
+        std::set<Uuid> selection;
+    };
+    const Case cases[] = {
+        {{a}, true, false, b, {b}},
+        {{c}, true, false, a, {a}},   // after the last comes the first
+        {{a}, false, false, c, {c}},  // before the first comes the last
+        {{a}, true, true, b, {a, b}}, // Shift adds
+        {{}, true, false, c, {c}},    // nothing selected: Right takes the last
+        {{}, false, false, a, {a}},   // and Left the first
+    };
+    for (const Case& test : cases) {
+        const auto result = neighbourSelection(visible, test.selected, test.forward, test.extending);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->target, test.target);
+        EXPECT_EQ(result->selection, test.selection);
+    }
+    // Anchors in the set's own order: the last for Right, the first for Left.
+    const std::set<Uuid> two{a, c};
+    const Uuid last = *two.rbegin(), first = *two.begin();
+    const auto after = [&](const Uuid& id) { return id == a ? b : a; };
+    const auto before = [&](const Uuid& id) { return id == a ? c : b; };
+    EXPECT_EQ(neighbourSelection(visible, two, true, false)->target, after(last));
+    EXPECT_EQ(neighbourSelection(visible, two, false, false)->target, before(first));
+    EXPECT_FALSE(neighbourSelection(visible, {gone}, true, false)) << "an anchor that is not visible";
+    EXPECT_FALSE(neighbourSelection({}, {}, true, false));
+}
+
 TEST(CanvasSelection, TheBandSelectsWhatItTouchesInAnyDirection)
 {
     const Uuid a = Uuid::random(), b = Uuid::random(), before = Uuid::random();
@@ -325,4 +361,37 @@ TEST(CanvasSelection, TheBandSelectsWhatItTouchesInAnyDirection)
     EXPECT_EQ(selectionInBand(elements, {900, 900}, {2100, 1100}, false, {before}), (std::set<Uuid>{a, b}));
     EXPECT_EQ(selectionInBand(elements, {1500, 1500}, {1390, 1290}, true, {before}), (std::set<Uuid>{a, before}));
     EXPECT_EQ(selectionInBand(elements, {1500, 900}, {1900, 1500}, false, {before}), std::set<Uuid>{});
+}
+
+// --- Which cards show live content.
+
+TEST(LiveContent, NearCardsGoLiveNearestFirstAFewPerTurnAndFarOnesDrop)
+{
+    const QRectF visible(1000, 1000, 1000, 500);
+    const Uuid middle = Uuid::random(), edge = Uuid::random(), near = Uuid::random(), far = Uuid::random(),
+               keptFar = Uuid::random(), droppedFar = Uuid::random(), empty = Uuid::random();
+    const std::vector<LiveContentCandidate> candidates{
+        {edge, QRectF(1900, 1400, 400, 300)},       // overlaps the visible corner
+        {near, QRectF(2200, 1000, 200, 200)},       // off screen, within half a width
+        {far, QRectF(2600, 1000, 200, 200)},        // beyond half a width: not made
+        {middle, QRectF(1400, 1200, 200, 100)},     // centred
+        {keptFar, QRectF(2700, 1000, 200, 200)},    // live, still within a whole width
+        {droppedFar, QRectF(3100, 1000, 200, 200)}, // live, beyond a whole width
+        {empty, QRectF(1500, 1200, 0, 0)},          // no size: never live
+    };
+    const LiveContentPlan first = planLiveContent(candidates, {keptFar, droppedFar}, visible, 2);
+    EXPECT_EQ(first.toMake, (std::vector<Uuid>{middle, edge}));
+    EXPECT_TRUE(first.morePending);
+    EXPECT_EQ(first.toDrop, std::vector<Uuid>{droppedFar});
+
+    const LiveContentPlan second = planLiveContent(candidates, {middle, edge, keptFar}, visible, 2);
+    EXPECT_EQ(second.toMake, std::vector<Uuid>{near});
+    EXPECT_FALSE(second.morePending);
+    EXPECT_TRUE(second.toDrop.empty());
+
+    // A card that lost its size, and a canvas not laid out yet.
+    const LiveContentPlan shrunk = planLiveContent({{middle, QRectF(1400, 1200, 0, 0)}}, {middle}, visible, 2);
+    EXPECT_EQ(shrunk.toDrop, std::vector<Uuid>{middle});
+    const LiveContentPlan unlaid = planLiveContent(candidates, {}, QRectF(), 2);
+    EXPECT_TRUE(unlaid.toMake.empty());
 }

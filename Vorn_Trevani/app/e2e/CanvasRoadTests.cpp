@@ -20,6 +20,9 @@
 #include "VornTrevani/CanvasViews/CanvasElementItem.h"
 #include "VornTrevani/CanvasViews/CanvasViewController.h"
 #include "VornTrevani/CanvasViews/ZoomControls.h"
+#include "VornTrevani/ControlsViews/EditableLabel.h"
+#include "VornTrevani/FrameViewViews/DataFrameHeaderView.h"
+#include "VornTrevani/FrameViewViews/DataFrameView.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/DocumentActions/LocalFileSources.h"
@@ -239,15 +242,17 @@ TEST_F(CanvasRoad, TenFramesArrangedZoomedTiledSavedAndReopened)
     const int zoomed = zoom->zoomLevel();
     screenshot("2-zoomed-out");
 
-    // --- The front card dragged 300 points down and right with the mouse.
+    // --- The front card dragged 300 points down and right with the mouse, by
+    // its live header (the table below it takes presses of its own).
     const auto frames = document()->frames();
     std::shared_ptr<DataFrame> dragged = frames.front();
     for (const auto& frame : frames)
         if (!frame->isHidden() && frame->zOrder() > dragged->zOrder())
             dragged = frame;
     const QRectF before = dragged->rect();
-    const QPoint from = onScreen(before.center());
-    const QPoint to = onScreen(before.center() + QPointF(300, 300));
+    const QPointF grip(before.center().x(), before.top() + 45);
+    const QPoint from = onScreen(grip);
+    const QPoint to = onScreen(grip + QPointF(300, 300));
     QWindow* handle = windowOf(canvas());
     QTest::mousePress(handle, Qt::LeftButton, {}, inWindow(canvas()->viewport(), from));
     for (int step = 1; step <= 6; ++step)
@@ -279,6 +284,22 @@ TEST_F(CanvasRoad, TenFramesArrangedZoomedTiledSavedAndReopened)
     EXPECT_GT(right->rect().center().x(), visible.center().x()) << "the right half";
     EXPECT_GT(right->zOrder(), left->zOrder()) << "placed last, in front";
     screenshot("6-tiled");
+
+    // --- The tiled frames show their live tables; Return edits the selected
+    // one's name in its header, Escape leaves it as it was.
+    auto* liveView = qobject_cast<DataFrameView*>(canvas()->element(right->id())->content());
+    ASSERT_TRUE(liveView) << "a frame on screen shows its live view";
+    ASSERT_EQ(document()->selectionManager().selectedItemIds(), std::set<Uuid>{right->id()});
+    canvas()->setFocus();
+    press(canvas(), Qt::Key_Return);
+    EditableLabel* name = liveView->header()->frameNameLabel();
+    ASSERT_TRUE(processEventsUntil([&] { return name->isEditing(); }, uiTimeoutMs)) << "Return did not rename";
+    screenshot("6b-renaming");
+    const std::string oldName = right->name();
+    press(name, Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([&] { return !name->isEditing(); }, uiTimeoutMs));
+    EXPECT_EQ(right->name(), oldName);
+    canvas()->setFocus();
 
     // --- One step out (Ctrl+-) shows background around the tiles; its menu
     // offers New Source, which opens the source picker.

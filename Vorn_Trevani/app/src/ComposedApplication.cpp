@@ -101,7 +101,7 @@ VORN_LOGGING_CATEGORY(lcApp, "App")
 bool anyWindowVisible()
 {
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->isVisible() && widget->isWindow())
+        if (widget->isVisible() && widget->isWindow() && !widget->graphicsProxyWidget())
             return true;
     return false;
 }

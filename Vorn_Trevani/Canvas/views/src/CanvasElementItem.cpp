@@ -1,9 +1,11 @@
 #include "VornTrevani/CanvasViews/CanvasElementItem.h"
 
 #include <QApplication>
+#include <QGraphicsProxyWidget>
 #include <QPainter>
 #include <QPalette>
 
+#include <algorithm>
 #include <utility>
 
 namespace vorn {
@@ -22,6 +24,43 @@ void CanvasElementItem::setFrame(const QRectF& frame)
         prepareGeometryChange();
     m_size = frame.size();
     setPos(frame.topLeft());
+    if (m_proxy)
+        m_proxy->resize(QSizeF(std::max(0.0, m_size.width() - 2 * contentInset),
+            std::max(0.0, m_size.height() - 2 * contentInset)));
+}
+
+void CanvasElementItem::setContent(QWidget* content, double dragBandHeight)
+{
+    clearContent();
+    if (!content)
+        return;
+    m_proxy = new QGraphicsProxyWidget(this);
+    m_proxy->setWidget(content);
+    m_proxy->setPos(contentInset, contentInset);
+    m_dragBandHeight = dragBandHeight;
+    setFrame(frame());
+    update();
+}
+
+void CanvasElementItem::clearContent()
+{
+    delete std::exchange(m_proxy, nullptr);
+    m_dragBandHeight = 0;
+    update();
+}
+
+QWidget* CanvasElementItem::content() const
+{
+    return m_proxy ? m_proxy->widget() : nullptr;
+}
+
+bool CanvasElementItem::isContentPoint(QPointF scenePoint) const
+{
+    if (!m_proxy)
+        return false;
+    const QRectF body = QRectF(pos(), m_size).adjusted(
+        contentInset, contentInset + m_dragBandHeight, -contentInset, -contentInset);
+    return body.contains(scenePoint);
 }
 
 void CanvasElementItem::setTitle(QString title)
@@ -35,6 +74,14 @@ void CanvasElementItem::setShownSelected(bool selected)
     if (m_selected == selected)
         return;
     m_selected = selected;
+    update();
+}
+
+void CanvasElementItem::setShownHovered(bool hovered)
+{
+    if (m_hovered == hovered)
+        return;
+    m_hovered = hovered;
     update();
 }
 
@@ -52,13 +99,20 @@ void CanvasElementItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*
     painter->setBrush(palette.color(QPalette::Window));
     QColor border = palette.color(QPalette::Text);
     border.setAlphaF(0.25);
-    painter->setPen(QPen(border, 1));
+    if (m_hovered)
+        border = palette.color(QPalette::Highlight);
+    // One screen pixel at every zoom.
+    QPen pen(border, 1);
+    pen.setCosmetic(true);
+    painter->setPen(pen);
     painter->drawRoundedRect(card, 8, 8);
     if (m_selected) {
         painter->setBrush(Qt::NoBrush);
         painter->setPen(QPen(palette.color(QPalette::Highlight), 3));
         painter->drawRoundedRect(card, 8, 8);
     }
+    if (m_proxy)
+        return; // the content shows the item's own name
     painter->setPen(palette.color(QPalette::Text));
     QFont font = painter->font();
     font.setPointSizeF(font.pointSizeF() * 1.5);

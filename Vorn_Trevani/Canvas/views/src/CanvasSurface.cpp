@@ -4,8 +4,11 @@
 #include "VornTrevani/Canvas/CanvasZoomController.h"
 #include "VornTrevani/Canvas/EdgeScrolling.h"
 #include "VornTrevani/Canvas/ElementGeometry.h"
+#include "VornTrevani/Canvas/LiveContentPlan.h"
 #include "VornTrevani/CanvasViews/CanvasElementItem.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Pasteboard/PasteboardTypes.h"
+#include "VornTrevani/Platform/NotificationCenter.h"
 
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
@@ -57,8 +60,12 @@ CanvasSurface::CanvasSurface(Document& document, CanvasZoomController* zoom, QWi
     m_band->setPen(QPen(palette().color(QPalette::Highlight), 0));
     m_band->setZValue(std::numeric_limits<double>::max());
     m_band->hide();
+    m_liveContentTimer.setSingleShot(true);
+    m_liveContentTimer.setInterval(0);
+    connect(&m_liveContentTimer, &QTimer::timeout, this, &CanvasSurface::updateLiveContent);
     connect(&document, &Document::itemsChanged, this, &CanvasSurface::reconcile);
     connect(&document, &Document::selectionManagerChanged, this, &CanvasSurface::showSelection);
+    connect(&document, &Document::hoveredElementChanged, this, &CanvasSurface::showHover);
     reconcile();
     setZoomController(zoom);
 }
@@ -93,12 +100,53 @@ void CanvasSurface::resizeEvent(QResizeEvent* event)
         return;
     m_laidOut = true;
     centerOn(m_zoom ? m_zoom->canvasCenter : QPointF(surfaceExtent / 2, surfaceExtent / 2));
+    scheduleLiveContent();
 }
 
 void CanvasSurface::scrollContentsBy(int dx, int dy)
 {
     QGraphicsView::scrollContentsBy(dx, dy);
     storeCenter();
+    scheduleLiveContent();
+}
+
+void CanvasSurface::setElementContentFactory(ElementContentFactory factory)
+{
+    m_contentFactory = std::move(factory);
+    for (const auto& [id, element] : m_elements)
+        element->clearContent();
+    scheduleLiveContent();
+}
+
+void CanvasSurface::scheduleLiveContent()
+{
+    if (m_contentFactory && !m_liveContentTimer.isActive())
+        m_liveContentTimer.start();
+}
+
+void CanvasSurface::updateLiveContent()
+{
+    if (!m_contentFactory || !m_laidOut)
+        return;
+    std::vector<LiveContentCandidate> candidates;
+    std::set<Uuid> live;
+    for (const auto& [id, element] : m_elements) {
+        // Only frames: a web view misbehaves inside a proxy.
+        if (!element->isFrame())
+            continue;
+        candidates.push_back({id, element->frame()});
+        if (element->content())
+            live.insert(id);
+    }
+    const LiveContentPlan plan = planLiveContent(candidates, live, visibleCanvasRect(), liveContentPerTurn);
+    for (const Uuid& id : plan.toDrop)
+        element(id)->clearContent();
+    for (const Uuid& id : plan.toMake) {
+        const ElementContent content = m_contentFactory(id);
+        element(id)->setContent(content.widget, content.dragBandHeight);
+    }
+    if (plan.morePending)
+        scheduleLiveContent();
 }
 
 void CanvasSurface::revealElement(const Uuid& id)
@@ -117,6 +165,7 @@ void CanvasSurface::applyZoom()
     const double scale = (m_zoom ? m_zoom->zoomLevel() : 100) / 100.0;
     if (transform().m11() != scale)
         setTransform(QTransform::fromScale(scale, scale));
+    scheduleLiveContent();
 }
 
 CanvasElementItem* CanvasSurface::element(const Uuid& id) const
@@ -168,6 +217,8 @@ void CanvasSurface::reconcile()
         }
     }
     showSelection();
+    showHover();
+    scheduleLiveContent();
 }
 
 void CanvasSurface::placeElement(const Uuid& id, CopyMode mode)
@@ -196,6 +247,7 @@ void CanvasSurface::zoomToFit()
         m_zoom->setZoomLevel(level);
     setTransform(QTransform::fromScale(level / 100.0, level / 100.0));
     centerOn(united.center());
+    scheduleLiveContent();
 }
 
 void CanvasSurface::setSelectionTool(SelectionTool tool)
@@ -208,18 +260,71 @@ void CanvasSurface::setSelectionTool(SelectionTool tool)
 
 void CanvasSurface::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Space && m_gesture == Gesture::none) {
+    // A live frame view with the keyboard (its editor, a cell) takes Space.
+    if (event->key() == Qt::Key_Space && m_gesture == Gesture::none && !scene()->focusItem()) {
         if (!event->isAutoRepeat())
             setSelectionTool(SelectionTool::drag);
+        event->accept();
+        return;
+    }
+    if (scene()->focusItem() || m_gesture != Gesture::none) {
+        QGraphicsView::keyPressEvent(event);
+        return;
+    }
+    const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
+    const int key = event->key();
+    if (ctrl && (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down)) {
+        const double scale = transform().m11();
+        const int step = int(std::lround(keyScrollStep * scale));
+        if (key == Qt::Key_Left || key == Qt::Key_Right)
+            horizontalScrollBar()->setValue(horizontalScrollBar()->value() + (key == Qt::Key_Left ? -step : step));
+        else
+            verticalScrollBar()->setValue(verticalScrollBar()->value() + (key == Qt::Key_Up ? -step : step));
+        event->accept();
+        return;
+    }
+    if (key == Qt::Key_Left || key == Qt::Key_Right) {
+        selectNeighbour(key == Qt::Key_Right, event->modifiers());
+        event->accept();
+        return;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && selectedIds().size() == 1) {
+        requestRename(*selectedIds().begin());
         event->accept();
         return;
     }
     QGraphicsView::keyPressEvent(event);
 }
 
+void CanvasSurface::selectNeighbour(bool forward, Qt::KeyboardModifiers modifiers)
+{
+    Document* document = m_document.data();
+    if (!document)
+        return;
+    std::vector<Uuid> visible;
+    for (const DocumentItemPtr& item : document->items())
+        if (!item->isHidden() && element(item->id()))
+            visible.push_back(item->id());
+    const auto next = neighbourSelection(visible, selectedIds(), forward, modifiers.testFlag(Qt::ShiftModifier));
+    if (!next)
+        return;
+    if (modifiers.testFlag(Qt::AltModifier))
+        revealElement(next->target);
+    select(next->selection);
+    element(next->target)->setZValue(document->nextZOrder());
+    commitGeometry();
+}
+
+void CanvasSurface::requestRename(const Uuid& id)
+{
+    if (m_document)
+        NotificationCenter::shared().post(NotificationNames::renameCanvasElement(), m_document.data(),
+            {{QStringLiteral("id"), QString::fromStdString(id.toString())}});
+}
+
 void CanvasSurface::keyReleaseEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Space) {
+    if (event->key() == Qt::Key_Space && (m_tool == SelectionTool::drag || !scene()->focusItem())) {
         if (!event->isAutoRepeat())
             setSelectionTool(SelectionTool::select);
         event->accept();
@@ -262,6 +367,27 @@ void CanvasSurface::showSelection()
         element->setShownSelected(selected.count(id) > 0);
 }
 
+void CanvasSurface::updateHover(QPointF scenePoint)
+{
+    Document* document = m_document.data();
+    if (!document)
+        return;
+    const std::optional<Uuid>& hovered = document->hoveredElement();
+    if (const CanvasElementItem* under = elementAt(scenePoint)) {
+        if (hovered != under->id())
+            document->setHoveredElement(under->id());
+    } else if (hovered && element(*hovered)) {
+        document->setHoveredElement(std::nullopt);
+    }
+}
+
+void CanvasSurface::showHover()
+{
+    const std::optional<Uuid> hovered = m_document ? m_document->hoveredElement() : std::nullopt;
+    for (const auto& [id, element] : m_elements)
+        element->setShownHovered(hovered == id);
+}
+
 CanvasElementItem* CanvasSurface::elementAt(QPointF scenePoint) const
 {
     // Front to back: the scene lists the topmost item first.
@@ -296,6 +422,15 @@ std::optional<ResizableEdge> CanvasSurface::resizeEdgeAt(const CanvasElementItem
     return std::nullopt;
 }
 
+bool CanvasSurface::raiseIfCovered(CanvasElementItem& element)
+{
+    const bool covered = std::any_of(m_elements.begin(), m_elements.end(),
+        [&](const auto& entry) { return entry.second != &element && entry.second->zValue() >= element.zValue(); });
+    if (covered && m_document)
+        element.setZValue(m_document->nextZOrder());
+    return covered;
+}
+
 void CanvasSurface::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !m_document) {
@@ -315,6 +450,7 @@ void CanvasSurface::mousePressEvent(QMouseEvent* event)
     m_collision.reset();
     CanvasElementItem* element = elementAt(point);
     if (!element) {
+        scene()->setFocusItem(nullptr);
         m_gesture = Gesture::band;
         m_selectedAtBandStart = selectedIds();
         if (!extending)
@@ -323,11 +459,21 @@ void CanvasSurface::mousePressEvent(QMouseEvent* event)
         return;
     }
     m_pressedId = element->id();
+    if (element->isContentPoint(point) && !resizeEdgeAt(*element, point)) {
+        // A press in a live frame view works that view (cells, scrolling,
+        // its editor); the element is still selected and brought forward.
+        if (const auto next = selectionAfterClick(selectedIds(), element->id(), extending))
+            select(*next);
+        if (raiseIfCovered(*element))
+            commitGeometry();
+        m_gesture = Gesture::none;
+        QGraphicsView::mousePressEvent(event);
+        return;
+    }
+    // Anything else on the canvas takes the keyboard back from a live view.
+    scene()->setFocusItem(nullptr);
     // The element touched last is in front, and stays so once saved.
-    const bool covered = std::any_of(m_elements.begin(), m_elements.end(),
-        [&](const auto& entry) { return entry.second != element && entry.second->zValue() >= element->zValue(); });
-    if (covered)
-        element->setZValue(m_document->nextZOrder());
+    raiseIfCovered(*element);
     m_resizeEdge = resizeEdgeAt(*element, point);
     if (m_resizeEdge) {
         const std::set<Uuid> selected = selectedIds();
@@ -386,6 +532,8 @@ void CanvasSurface::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     if (m_gesture == Gesture::none || !(event->buttons() & Qt::LeftButton)) {
+        if (event->buttons() == Qt::NoButton)
+            updateHover(mapToScene(event->position().toPoint()));
         QGraphicsView::mouseMoveEvent(event);
         return;
     }
@@ -428,6 +576,19 @@ void CanvasSurface::mouseMoveEvent(QMouseEvent* event)
     case Gesture::none: break;
     }
     m_lastPoint = point;
+    event->accept();
+}
+
+void CanvasSurface::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QPointF point = mapToScene(event->position().toPoint());
+    CanvasElementItem* target = event->button() == Qt::LeftButton && m_tool == SelectionTool::select
+        ? elementAt(point) : nullptr;
+    if (!target || target->isContentPoint(point) || resizeEdgeAt(*target, point)) {
+        QGraphicsView::mouseDoubleClickEvent(event);
+        return;
+    }
+    revealElement(target->id());
     event->accept();
 }
 

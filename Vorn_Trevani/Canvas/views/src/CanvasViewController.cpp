@@ -186,7 +186,15 @@ QMenu* CanvasView::contextMenuAt(QPoint viewportPoint)
     }
     const DocumentItemPtr item = document->item(element->id());
     if (auto frame = std::dynamic_pointer_cast<DataFrame>(item)) {
-        auto* menu = new FrameContextMenu(*document, *frame, selected, {}, true, this);
+        // Rename edits the name in the card's live header; the document is
+        // the sender, so another copy of the project renames nothing.
+        std::function<void()> rename;
+        if (element->content())
+            rename = [view = QPointer<CanvasView>(this), id = element->id()] {
+                if (view)
+                    view->requestRename(id);
+            };
+        auto* menu = new FrameContextMenu(*document, *frame, selected, std::move(rename), true, this);
         menu->setResizeMenu(new ResizeMenu(*this, element->id(), menu));
         return menu;
     }
@@ -198,6 +206,12 @@ QMenu* CanvasView::contextMenuAt(QPoint viewportPoint)
 
 void CanvasView::contextMenuEvent(QContextMenuEvent* event)
 {
+    // A live frame view offers its own menus (a column's, a cell's).
+    if (const CanvasElementItem* element = elementAt(mapToScene(event->pos()));
+        element && element->isContentPoint(mapToScene(event->pos()))) {
+        QGraphicsView::contextMenuEvent(event);
+        return;
+    }
     QMenu* menu = contextMenuAt(event->pos());
     if (!menu)
         return;

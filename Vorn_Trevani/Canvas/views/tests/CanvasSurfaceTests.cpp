@@ -14,13 +14,18 @@
 #include "VornTrevani/CanvasViews/ZoomControls.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Pasteboard/PasteboardTypes.h"
+#include "VornTrevani/Platform/NotificationCenter.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QToolButton>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTest>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -414,6 +419,150 @@ TEST(ResizeMenu, OffersEveryPlacementAndPlacesTheElement)
     EXPECT_EQ(f.right->rect(), QRectF(visible.topLeft(), visible.size() / 2));
     EXPECT_EQ(f.left->rect(), QRectF(1000, 1000, 600, 500)) << "the others do not move";
     EXPECT_EQ(f.selected(), std::set<Uuid>{f.right->id()});
+}
+
+} // namespace
+} // namespace vorn
+
+namespace vorn {
+namespace {
+
+// Many frames in a row, only the first few near the screen; each card's live
+// content is a button standing in for a frame view, with a 40-point drag band.
+TEST(CanvasSurface, FramesNearTheScreenGoLiveAFewPerTurnAndWorkTheirContent)
+{
+    Surface f;
+    std::vector<DocumentItemPtr> items = f.document.items();
+    for (int i = 0; i < 8; ++i)
+        items.push_back(DataFrame::make(&f.document, flowFrame("far" + std::to_string(i)),
+            QRectF(6000 + i * 700, 1000, 600, 500)));
+    f.document.setItems(items);
+    int made = 0, clicks = 0;
+    f.view->setElementContentFactory([&](const Uuid&) {
+        ++made;
+        auto* button = new QPushButton(QStringLiteral("content"));
+        QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+        return ElementContent{button, 40};
+    });
+    EXPECT_EQ(f.view->element(f.left->id())->content(), nullptr) << "made on a later turn, never at once";
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_NE(f.view->element(f.left->id())->content(), nullptr);
+    EXPECT_NE(f.view->element(f.right->id())->content(), nullptr);
+    EXPECT_EQ(made, 2) << "cards far off screen stay plain";
+
+    // A press in the content works it and selects the card; the drag band moves it.
+    f.click({1300, 1300});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(f.selected(), std::set<Uuid>{f.left->id()});
+    EXPECT_EQ(f.left->rect(), QRectF(1000, 1000, 600, 500));
+    f.drag({1300, 1020}, {1350, 1020});
+    EXPECT_EQ(f.left->rect(), QRectF(1050, 1000, 600, 500));
+    EXPECT_EQ(clicks, 1);
+    // Resized, the content follows the card, 5 points in.
+    f.view->element(f.left->id())->setFrame(QRectF(1050, 1000, 700, 600));
+    EXPECT_EQ(f.view->element(f.left->id())->content()->size(), QSize(690, 590));
+
+    // Scrolled to the far frames: they go live, at most a few per turn, and
+    // the first two drop theirs once far behind.
+    f.view->centerOn(8500, 1250);
+    QApplication::processEvents();
+    const auto liveCount = [&] {
+        return std::count_if(items.begin(), items.end(),
+            [&](const DocumentItemPtr& item) { return f.view->element(item->id())->content() != nullptr; });
+    };
+    EXPECT_EQ(f.view->element(f.left->id())->content(), nullptr);
+    EXPECT_EQ(liveCount(), long(CanvasSurface::liveContentPerTurn));
+    for (int turn = 0; turn < 5; ++turn)
+        QApplication::processEvents();
+    EXPECT_GT(liveCount(), long(CanvasSurface::liveContentPerTurn));
+    EXPECT_EQ(f.view->element(items.back()->id())->content(), nullptr) << "still beyond half a screen";
+}
+
+// Left and Right step through the items (Shift adds), Ctrl+arrows scroll,
+// Return asks for the one selected item's rename; a live view with the
+// keyboard keeps its keys.
+TEST(CanvasSurface, ArrowKeysSelectNeighboursScrollAndReturnRenames)
+{
+    Surface f;
+    f.click({1200, 1200});
+    QTest::keyClick(f.view.get(), Qt::Key_Right);
+    EXPECT_EQ(f.selected(), std::set<Uuid>{f.right->id()});
+    EXPECT_GT(f.right->zOrder(), f.left->zOrder()) << "the target is raised and saved";
+    QTest::keyClick(f.view.get(), Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(f.selected(), (std::set<Uuid>{f.left->id(), f.right->id()})) << "wraps to the first, added";
+
+    const int before = f.view->horizontalScrollBar()->value();
+    QTest::keyClick(f.view.get(), Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(f.view->horizontalScrollBar()->value(), before + int(CanvasSurface::keyScrollStep));
+    EXPECT_EQ(f.selected(), (std::set<Uuid>{f.left->id(), f.right->id()})) << "Ctrl+arrow only scrolls";
+
+    std::vector<std::pair<const QObject*, QString>> asked;
+    QObject context;
+    NotificationCenter::shared().addObserver(NotificationNames::renameCanvasElement(), &context,
+        [&](const Notification& n) { asked.emplace_back(n.object.data(), n.string(QStringLiteral("id")).value_or(QString())); });
+    QTest::keyClick(f.view.get(), Qt::Key_Return);
+    EXPECT_TRUE(asked.empty()) << "two selected: nothing to rename";
+    f.click({1200, 1200}, Qt::ShiftModifier); // the right one alone stays
+    QTest::keyClick(f.view.get(), Qt::Key_Left);
+    ASSERT_EQ(f.selected(), std::set<Uuid>{f.left->id()});
+    QTest::keyClick(f.view.get(), Qt::Key_Return);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].first, &f.document);
+    EXPECT_EQ(asked[0].second, QString::fromStdString(f.left->id().toString()));
+
+    // A live view that took the keyboard with a click keeps Right and Space.
+    f.view->setElementContentFactory([](const Uuid&) { return ElementContent{new QPushButton(QStringLiteral("x")), 40}; });
+    QApplication::processEvents();
+    f.click({1300, 1300});
+    ASSERT_TRUE(f.view->scene()->focusItem());
+    QTest::keyClick(f.view.get(), Qt::Key_Right);
+    QTest::keyPress(f.view.get(), Qt::Key_Space);
+    EXPECT_EQ(f.selected(), std::set<Uuid>{f.left->id()});
+    EXPECT_EQ(f.view->selectionTool(), SelectionTool::select);
+    QTest::keyRelease(f.view.get(), Qt::Key_Space);
+    // A click on the background gives the keyboard back to the canvas.
+    f.click({3000, 3000});
+    EXPECT_FALSE(f.view->scene()->focusItem());
+    QTest::keyClick(f.view.get(), Qt::Key_Right);
+    EXPECT_EQ(f.selected(), std::set<Uuid>{f.right->id()});
+}
+
+TEST(CanvasSurface, ThePointerOverACardMakesItTheHoveredElement)
+{
+    Surface f;
+    f.send(QEvent::MouseMove, {1200, 1200}, Qt::NoButton);
+    EXPECT_EQ(f.document.hoveredElement(), f.left->id());
+    EXPECT_TRUE(f.view->element(f.left->id())->isShownHovered());
+    f.send(QEvent::MouseMove, {2000, 1200}, Qt::NoButton);
+    EXPECT_EQ(f.document.hoveredElement(), f.right->id());
+    EXPECT_FALSE(f.view->element(f.left->id())->isShownHovered());
+    f.send(QEvent::MouseMove, {3000, 3000}, Qt::NoButton);
+    EXPECT_EQ(f.document.hoveredElement(), std::nullopt);
+    EXPECT_FALSE(f.view->element(f.right->id())->isShownHovered());
+    // A hovered id whose card has gone stays until another card is entered.
+    const Uuid gone = Uuid::random();
+    f.document.setHoveredElement(gone);
+    f.send(QEvent::MouseMove, {3100, 3000}, Qt::NoButton);
+    EXPECT_EQ(f.document.hoveredElement(), gone);
+    f.send(QEvent::MouseMove, {1200, 1200}, Qt::NoButton);
+    EXPECT_EQ(f.document.hoveredElement(), f.left->id());
+}
+
+TEST(CanvasSurface, ADoubleClickOnACardRevealsIt)
+{
+    Surface f;
+    f.document.updateSelectionManager(
+        [&](DocumentSelectionManager& manager) { manager.select({f.left->id(), f.right->id()}); });
+    const QPointF middle(2100, 1250);
+    f.send(QEvent::MouseButtonPress, middle, Qt::LeftButton);
+    f.send(QEvent::MouseButtonRelease, middle, Qt::NoButton);
+    f.send(QEvent::MouseButtonDblClick, middle, Qt::LeftButton);
+    f.send(QEvent::MouseButtonRelease, middle, Qt::NoButton);
+    EXPECT_EQ(f.selected(), std::set<Uuid>{f.right->id()});
+    EXPECT_NEAR(f.view->visibleCanvasRect().center().x(), f.right->rect().center().x(), 2) << "centred on it";
+    EXPECT_GT(f.right->zOrder(), f.left->zOrder());
+    EXPECT_EQ(f.right->rect(), QRectF(1800, 1000, 600, 500)) << "not moved";
 }
 
 } // namespace

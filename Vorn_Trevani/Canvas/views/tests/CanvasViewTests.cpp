@@ -19,8 +19,11 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Import/ImportSheetRequests.h"
+#include "VornTrevani/Pasteboard/PasteboardTypes.h"
+#include "VornTrevani/Platform/NotificationCenter.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QToolButton>
@@ -172,6 +175,37 @@ TEST(CanvasView, AFramesMenuSelectsItAndItsResizeSubmenuPlacesIt)
     EXPECT_TRUE(visible.adjusted(-1, -1, 1, 1).contains(f.shown->rect())) << "fills what is on screen";
     EXPECT_GT(f.shown->rect().width(), 600);
     EXPECT_TRUE(f.document.isEdited());
+}
+
+// Rename edits the name in the card's live header: it waits for the live
+// content, and asks with the document as sender so that another open copy of
+// the project (same ids) renames nothing.
+TEST(CanvasView, RenameInAFramesMenuAsksItsLiveHeaderThroughTheDocument)
+{
+    Canvas f;
+    const auto renameAt = [&] {
+        std::unique_ptr<QMenu> menu(f.view().contextMenuAt(f.viewportPoint(QPointF(4300, 4010))));
+        auto* frameMenu = dynamic_cast<FrameContextMenu*>(menu.get());
+        return std::make_pair(std::move(menu), frameMenu ? frameMenu->renameAction() : nullptr);
+    };
+    auto [plainMenu, plainRename] = renameAt();
+    ASSERT_TRUE(plainRename);
+    EXPECT_FALSE(plainRename->isEnabled()) << "a plain card has no header to edit";
+
+    f.view().setElementContentFactory([](const Uuid&) { return ElementContent{new QLabel(QStringLiteral("live")), 56}; });
+    QApplication::processEvents();
+    ASSERT_TRUE(f.view().element(f.shown->id())->content());
+    std::vector<std::pair<const QObject*, QString>> asked;
+    QObject context;
+    NotificationCenter::shared().addObserver(NotificationNames::renameCanvasElement(), &context,
+        [&](const Notification& n) { asked.emplace_back(n.object.data(), n.string(QStringLiteral("id")).value_or(QString())); });
+    auto [menu, rename] = renameAt();
+    ASSERT_TRUE(rename);
+    ASSERT_TRUE(rename->isEnabled());
+    rename->trigger();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].first, &f.document);
+    EXPECT_EQ(asked[0].second, QString::fromStdString(f.shown->id().toString()));
 }
 
 TEST(CanvasView, EditCommandsActOnTheCanvasSelection)

@@ -36,7 +36,9 @@ namespace vorn {
 
 namespace {
 
-// Posted by the canvas with {"id": the item's UUID text} to rename an element.
+// Posted by the canvas, with its document as the object and {"id": the
+// item's UUID text}, to rename an element. Only this frame's document counts:
+// two copies of a project hold frames with the same ids.
 const NotificationName& renameCanvasElementName()
 {
     static const NotificationName name(QStringLiteral("RenameCanvasElement"));
@@ -126,7 +128,7 @@ DataFrameHeaderView::DataFrameHeaderView(DataFrame& frame, ContainerType contain
             if (changes & FrameChange::name)
                 m_frameNameLabel->setText(QString::fromStdString(dataFrame().name()));
         });
-    subscribe(renameCanvasElementName(), nullptr, [this](const Notification& n) {
+    subscribe(renameCanvasElementName(), &document(), [this](const Notification& n) {
         const auto id = n.string(QStringLiteral("id"));
         if (id && Uuid::fromString(id->toStdString()) == dataFrame().id())
             m_frameNameLabel->startEditing();

@@ -381,10 +381,16 @@ TEST_F(FrameViewTest, RenameCanvasElementStartsEditingOnlyForThisFrame)
     auto view = makeView(ContainerType::Canvas);
     EditableLabel* name = view->header()->frameNameLabel();
     const NotificationName rename(QStringLiteral("RenameCanvasElement"));
-    NotificationCenter::shared().post(rename, nullptr, { { QStringLiteral("id"), QString::fromStdString(Uuid::random().toString()) } });
-    NotificationCenter::shared().post(rename, nullptr, {});
+    const QVariantMap thisFrame{ { QStringLiteral("id"), QString::fromStdString(frame->id().toString()) } };
+    Document* document = fixture.document.get();
+    NotificationCenter::shared().post(rename, document, { { QStringLiteral("id"), QString::fromStdString(Uuid::random().toString()) } });
+    NotificationCenter::shared().post(rename, document, {});
+    // Another copy of the project holds a frame with the same id.
+    QObject otherDocument;
+    NotificationCenter::shared().post(rename, &otherDocument, thisFrame);
+    NotificationCenter::shared().post(rename, nullptr, thisFrame);
     EXPECT_FALSE(name->isEditing());
-    NotificationCenter::shared().post(rename, nullptr, { { QStringLiteral("id"), QString::fromStdString(frame->id().toString()) } });
+    NotificationCenter::shared().post(rename, document, thisFrame);
     EXPECT_TRUE(name->isEditing());
 }
 

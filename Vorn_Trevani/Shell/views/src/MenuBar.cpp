@@ -677,7 +677,7 @@ void MenuBar::buildStandard(MenuManager& manager)
     windowMenu->addSeparator();
     windowMenu->addCommand(tr("Bring All to Front"), {}, [window] {
         for (QWidget* other : QApplication::topLevelWidgets())
-            if (other->isVisible() && other->isWindow() && other != window)
+            if (other->isVisible() && other->isWindow() && other != window && !other->graphicsProxyWidget())
                 bringToFront(*other);
         bringToFront(*window);
     });

@@ -171,8 +171,10 @@ void ShellWindows::focusWindowChanged(QWindow* window)
 void ShellWindows::checkForWindowsLeft(bool afterDocumentWindow)
 {
     for (QWidget* widget : QApplication::topLevelWidgets())
+        // A widget shown in a graphics scene (a canvas card's frame view)
+        // has no parent widget but is no window of its own.
         if (widget->isVisible() && widget->isWindow() && !widget->windowFlags().testFlag(Qt::Popup)
-            && widget->windowType() != Qt::ToolTip)
+            && widget->windowType() != Qt::ToolTip && !widget->graphicsProxyWidget())
             return;
     if (m_services.noWindowLeft)
         m_services.noWindowLeft(!afterDocumentWindow);

@@ -4,6 +4,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/FrameViewViews/DataFrameContainer.h"
+#include "VornTrevani/FrameViewViews/DataFrameView.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 #include "VornTrevani/TabsViews/EmptyTabPageView.h"
@@ -11,6 +12,7 @@
 #include "VornTrevani/Window/DocumentWindowHost.h"
 #include "VornTrevani/DictionaryViews/DictionaryPageView.h"
 
+#include <QPointer>
 #include <QStackedLayout>
 
 
@@ -28,6 +30,15 @@ DocumentBodyContentView::DocumentBodyContentView(Document& document, DocumentWin
     m_stack->setContentsMargins(0, 0, 0, 0);
     m_canvas = new CanvasViewController(document, this);
     m_stack->addWidget(m_canvas->canvasView());
+    // Frames near the screen show their own live view on the canvas.
+    QPointer<Document> guard(&document);
+    m_canvas->canvasView()->setElementContentFactory([guard](const Uuid& itemId) -> ElementContent {
+        auto frame = guard ? std::dynamic_pointer_cast<DataFrame>(guard->item(itemId)) : nullptr;
+        if (!frame)
+            return {};
+        auto* view = new DataFrameView(*frame, ContainerType::Canvas, PreviewTableFeature::allFeatures(), false);
+        return {view, double(DataFrameView::headerHeight(ContainerType::Canvas))};
+    });
     if (DocumentLayoutManager* layout = document.layoutManager()) {
         layout->documentBodyView = this;
         layout->canvasView = m_canvas->canvasView();

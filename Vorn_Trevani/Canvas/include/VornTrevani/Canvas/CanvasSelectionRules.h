@@ -1,5 +1,5 @@
 #pragma once
-// How clicks and the rubber band change the canvas's selection of elements.
+// How clicks, the rubber band and the arrow keys change the canvas's selection of elements.
 // Pure functions over element ids; the canvas applies the result through the
 // document's selection manager.
 
@@ -30,5 +30,18 @@ struct SelectableElement {
 // selected when the band began.
 [[nodiscard]] std::set<Uuid> selectionInBand(const std::vector<SelectableElement>& elements, QPointF start,
     QPointF point, bool extending, const std::set<Uuid>& selectedAtStart);
+
+struct NeighbourSelection {
+    Uuid target;           // raised (and revealed with Alt)
+    std::set<Uuid> selection;
+};
+
+// Right (`forward`) or Left arrow: the element after the last selected one
+// (after the last comes the first), or before the first selected one, in the
+// order of `visible` (the document's visible items). Shift adds it to the
+// selection. Without a selection, Right takes the last element and Left the
+// first. None when nothing is visible or the anchor is not among `visible`.
+[[nodiscard]] std::optional<NeighbourSelection> neighbourSelection(
+    const std::vector<Uuid>& visible, const std::set<Uuid>& selected, bool forward, bool extending);
 
 } // namespace vorn

@@ -24,7 +24,8 @@ inline QString document() { return QStringLiteral("com.vorn-trevani.document"); 
 
 namespace vorn::NotificationNames {
 
-// Object: the canvas view. Payload: "id", the UUID of the item to rename.
+// Object: the document whose canvas asks (observers check it). Payload:
+// "id", the UUID of the item to rename.
 VORN_NOTIFICATION_NAME(renameCanvasElement, "RenameCanvasElement")
 
 } // namespace vorn::NotificationNames

@@ -3,6 +3,9 @@
 // titled with the item's name, stacked by the item's z-order. Its position
 // and size are the element's frame in scene (canvas) coordinates; the card
 // itself draws nothing interactive — the surface decides what a press does.
+// A card near what is on screen may carry live content (a frame's own view)
+// in a proxy 5 points in from its edges; presses below the content's drag
+// band (its header) go to the content, the rest move the card.
 //
 // Main thread only; owned by the scene.
 
@@ -10,6 +13,9 @@
 
 #include <QGraphicsObject>
 #include <QString>
+
+class QGraphicsProxyWidget;
+class QWidget;
 
 namespace vorn {
 
@@ -27,6 +33,22 @@ public:
     void setTitle(QString title);
     void setShownSelected(bool selected);
     [[nodiscard]] bool isShownSelected() const noexcept { return m_selected; }
+    // Under the pointer (the document's hovered element): the border takes
+    // the selection colour.
+    void setShownHovered(bool hovered);
+    [[nodiscard]] bool isShownHovered() const noexcept { return m_hovered; }
+
+    // Margin between the card's edge and its content, in canvas points.
+    static constexpr double contentInset = 5;
+    // Shows `content` (the card takes it over) inside the card; the top
+    // `dragBandHeight` points of it still move the card. Replaces earlier content.
+    void setContent(QWidget* content, double dragBandHeight);
+    // Back to the plain card; the content is destroyed.
+    void clearContent();
+    [[nodiscard]] QWidget* content() const;
+    // Whether a press at this canvas point belongs to the live content rather
+    // than to the card (inside the content, below its drag band).
+    [[nodiscard]] bool isContentPoint(QPointF scenePoint) const;
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
@@ -37,6 +59,9 @@ private:
     QString m_title;
     QSizeF m_size;
     bool m_selected = false;
+    bool m_hovered = false;
+    QGraphicsProxyWidget* m_proxy = nullptr; // child item: goes with the card
+    double m_dragBandHeight = 0;
 };
 
 } // namespace vorn

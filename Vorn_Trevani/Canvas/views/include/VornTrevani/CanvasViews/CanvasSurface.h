@@ -20,6 +20,9 @@
 
 #include <QGraphicsView>
 #include <QPointer>
+#include <QTimer>
+
+#include <functional>
 
 #include <map>
 #include <set>
@@ -34,10 +37,23 @@ class CanvasElementItem;
 class CanvasZoomController;
 class Document;
 
+// What a card near the screen shows live: a widget the card takes over, and
+// how much of its top still moves the card (a frame view's header).
+struct ElementContent {
+    QWidget* widget = nullptr;
+    double dragBandHeight = 0;
+};
+// Makes the live content of a frame's card; a null widget leaves the card plain.
+using ElementContentFactory = std::function<ElementContent(const Uuid& itemId)>;
+
 class CanvasSurface : public QGraphicsView {
     Q_OBJECT
 
 public:
+    // Live contents made per turn of the event loop, so that opening or
+    // scrolling to many frames never stalls the window.
+    static constexpr std::size_t liveContentPerTurn = 3;
+
     static constexpr double surfaceExtent = 10000;
     // How close to an element's border, in screen pixels, a press resizes.
     static constexpr double resizeGrip = 8;
@@ -79,6 +95,15 @@ public:
     // Scrolls the element into the middle of what is visible, selects it
     // alone and brings it to the front (saved). Nothing for an id without a card.
     void revealElement(const Uuid& id);
+    // Frames' cards near what is on screen show what this makes (a frame's
+    // own view), a few per turn; cards that move far off screen drop it.
+    // Without a factory every card is plain.
+    void setElementContentFactory(ElementContentFactory factory);
+    // Asks the card's live header to edit the item's name ("RenameCanvasElement",
+    // with the document as sender so that no other open project's canvas acts).
+    void requestRename(const Uuid& id);
+    // Keyboard scrolling step (Ctrl+arrow), in canvas points.
+    static constexpr double keyScrollStep = 15;
     // The card under a canvas point, front-most first; none on the background.
     [[nodiscard]] CanvasElementItem* elementAt(QPointF scenePoint) const;
 
@@ -91,8 +116,14 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // A double click on a card (outside its live view) reveals it: centred,
+    // selected alone and in front.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     // Ctrl+wheel zooms one preset per notch; the plain wheel scrolls.
     void wheelEvent(QWheelEvent* event) override;
+    // Space pans; Left/Right select the previous/next item (Shift adds, Alt
+    // also reveals it); Ctrl+arrows scroll; Return renames the one selected
+    // item. A live frame view with the keyboard keeps its keys.
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -105,10 +136,20 @@ private:
     [[nodiscard]] std::set<Uuid> selectedIds() const;
     void select(const std::set<Uuid>& ids);
     void showSelection();
+    // The card under the pointer becomes the document's hovered element; off
+    // every card the hover clears (a stale id, whose card is gone, stays
+    // until the pointer enters another).
+    void updateHover(QPointF scenePoint);
+    void showHover();
     void moveSelection(QPointF delta);
     void resizeTargets(QPointF scenePoint, bool symmetric);
     void commitGeometry();
+    // Brings a card in front of any that covers it; true when it moved up.
+    bool raiseIfCovered(CanvasElementItem& element);
     void applyZoom();
+    void selectNeighbour(bool forward, Qt::KeyboardModifiers modifiers);
+    void scheduleLiveContent();
+    void updateLiveContent();
 
     QPointer<Document> m_document;
     QPointer<CanvasZoomController> m_zoom;
@@ -129,6 +170,8 @@ private:
     // False until the surface first has a size: the stored centre is applied
     // then, and no centre is written before.
     bool m_laidOut = false;
+    ElementContentFactory m_contentFactory;
+    QTimer m_liveContentTimer; // single shot: one plan per turn
 };
 
 } // namespace vorn
