@@ -267,6 +267,18 @@ Json DataChart::toJson(const NonFiniteReporter& report) const
     return out;
 }
 
+std::shared_ptr<DocumentItem> DataChart::canvasCopy() const
+{
+    if (!m_canvasLink)
+        return nullptr;
+    Json record = toJson();
+    record.erase("links");
+    auto copy = fromJson(record);
+    copy->renewId(Uuid::random());
+    copy->m_canvasLink = CanvasChartLink {Uuid::random(), m_canvasLink->rect, m_canvasLink->zOrder};
+    return copy;
+}
+
 std::shared_ptr<DataChart> DataChart::fromJson(const Json& value)
 {
     json::requireObject(value, "a chart");

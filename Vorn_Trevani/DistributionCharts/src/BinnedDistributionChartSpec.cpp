@@ -101,12 +101,7 @@ Chart binnedDistributionChartSpec(const BinnedDistributionChartModel& model, con
         xAxis.inset.right = 10;
     chart.items.emplace_back(xAxis);
 
-    AreaMark area("hist-area", ChannelBinding::field("hist-x"), ChannelBinding::field("hist-y"));
-    area.zIndex = 10;
-    area.fill = ColorBinding::gradient(GradientSpec(GradientType::linear,
-        {GradientStop(0, accentAt(0.65)), GradientStop(1, accentAt(0))}, 90, GradientCoordinateSpace::plotArea));
-    area.stroke = ColorBinding::constant(accent);
-    area.strokeWidth = 1;
+    AreaMark area = accentArea("hist-area", "hist-x", "hist-y", accentAt);
     area.curve = CurveType::stepAfter;
     chart.items.emplace_back(area);
 
@@ -187,25 +182,13 @@ Chart binnedDistributionChartSpec(const BinnedDistributionChartModel& model, con
 
     chart.data = paddedDataTable(std::move(columns));
 
-    PointHoverInteraction hover;
-    hover.id = "binned-hover";
-    hover.radiusPx = 9999;
-    hover.emitLeave = true;
-    hover.mode = PointHoverMode::x;
-    hover.showIndicator = false;
+    PointHoverInteraction hover = pointHover("binned-hover");
     hover.indicatorStyle = PointHoverIndicatorStyle::dot;
     hover.indicatorWidth = 1;
     hover.hoverChrome = PointHoverChrome {edges, accentAt(0.25), accent, 1, expanded};
     chart.interactions.emplace_back(hover);
 
-    RangeInteraction range;
-    range.id = "binned-range";
-    range.binEdges = edges;
-    range.suppressPeerChrome = true;
-    range.selectionFill = accent;
-    range.edgeStroke = accentAt(0.95);
-    range.edgeStrokeWidth = 2;
-    chart.interactions.emplace_back(range);
+    chart.interactions.emplace_back(binRange("binned-range", edges, accentAt));
     return chart;
 }
 

@@ -72,31 +72,16 @@ BooleanDistributionChartSpec booleanDistributionChartSpec(const BooleanDistribut
     chart.data = DataTable({DataColumn::categorical("value", std::move(labels)), DataColumn::numeric("count", std::move(countColumn)),
         DataColumn::categorical("kind", std::move(kinds))});
 
-    AxisItem xAxis("x-axis", AxisEdge::bottom, ScaleType::band);
-    xAxis.zIndex = 50;
-    xAxis.visible = false;
-    xAxis.bandPadding = 0.2;
-    chart.items.emplace_back(xAxis);
+    chart.items.emplace_back(categoryAxis());
     AxisItem yAxis = countAxis(isExpanded, isDarkAppearance);
     // The boolean chart draws no grid behind its two or three bars.
     yAxis.grid.reset();
     chart.items.emplace_back(yAxis);
 
-    BarMark bars("bars", ChannelBinding::field("count"));
-    bars.x = ChannelBinding::field("value");
-    bars.zIndex = 10;
-    bars.fill = ColorBinding::field("kind", ColorScaleSpec::unchecked(ColorScaleKind::ordinal, std::move(colors), std::move(domain)));
-    bars.cornerRadius.topLeft = 4;
-    bars.cornerRadius.topRight = 4;
-    chart.items.emplace_back(bars);
+    chart.items.emplace_back(categoryBars(
+        ColorBinding::field("kind", ColorScaleSpec::unchecked(ColorScaleKind::ordinal, std::move(colors), std::move(domain))), 4));
 
-    PointHoverInteraction hover;
-    hover.id = "boolean-hover";
-    hover.radiusPx = 9999;
-    hover.emitLeave = true;
-    hover.mode = PointHoverMode::x;
-    hover.showIndicator = false;
-    chart.interactions.emplace_back(hover);
+    chart.interactions.emplace_back(pointHover("boolean-hover"));
     return out;
 }
 

@@ -1,8 +1,15 @@
 #pragma once
 // The colours and axis look the distribution chart specifications share.
 
+#include <ChartSpec/Interactions/ChartInteraction.h>
 #include <ChartSpec/Items/AxisItem.h>
+#include <ChartSpec/Items/AreaMark.h>
+#include <ChartSpec/Items/BarMark.h>
 #include <ChartSpec/Values/Color.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace vorn::distributionchartstyle {
 
@@ -47,6 +54,71 @@ inline chart::AxisItem countAxis(bool expanded, bool dark)
         axis.grid = chart::Grid {foreground(dark, 0.08), 1, {}, chart::EdgeInsets::zero()};
     axis.style = axisStyle(dark);
     return axis;
+}
+
+// The hover every distribution chart answers: the nearest point along x,
+// anywhere over the plot, with a leave event when the pointer goes. Callers
+// add their indicator.
+inline chart::PointHoverInteraction pointHover(std::string id)
+{
+    chart::PointHoverInteraction hover;
+    hover.id = std::move(id);
+    hover.radiusPx = 9999;
+    hover.emitLeave = true;
+    hover.mode = chart::PointHoverMode::x;
+    hover.showIndicator = false;
+    return hover;
+}
+
+// A range dragged over bins that snaps to their edges, filled and edged in
+// the chart's accent (`accentAt` gives it at an opacity).
+inline chart::RangeInteraction binRange(std::string id, std::vector<double> edges, Color (*accentAt)(double))
+{
+    chart::RangeInteraction range;
+    range.id = std::move(id);
+    range.binEdges = std::move(edges);
+    range.suppressPeerChrome = true;
+    range.selectionFill = accentAt(1);
+    range.edgeStroke = accentAt(0.95);
+    range.edgeStrokeWidth = 2;
+    return range;
+}
+
+// The histograms' area over the x and y fields: the accent fading from 65 %
+// at the top to nothing, outlined in the accent.
+inline chart::AreaMark accentArea(std::string id, std::string xField, std::string yField, Color (*accentAt)(double))
+{
+    chart::AreaMark area(std::move(id), chart::ChannelBinding::field(std::move(xField)), chart::ChannelBinding::field(std::move(yField)));
+    area.zIndex = 10;
+    area.fill = chart::ColorBinding::gradient(chart::GradientSpec(chart::GradientType::linear,
+        {chart::GradientStop(0, accentAt(0.65)), chart::GradientStop(1, accentAt(0))}, 90,
+        chart::GradientCoordinateSpace::plotArea));
+    area.stroke = chart::ColorBinding::constant(accentAt(1));
+    area.strokeWidth = 1;
+    return area;
+}
+
+// The value-count charts' category axis: bands, not drawn.
+inline chart::AxisItem categoryAxis()
+{
+    chart::AxisItem axis("x-axis", chart::AxisEdge::bottom, chart::ScaleType::band);
+    axis.zIndex = 50;
+    axis.visible = false;
+    axis.bandPadding = 0.2;
+    return axis;
+}
+
+// One bar per row of the "value" and "count" columns, coloured by `fill`,
+// with rounded tops.
+inline chart::BarMark categoryBars(chart::ColorBinding fill, double cornerRadius)
+{
+    chart::BarMark bars("bars", chart::ChannelBinding::field("count"));
+    bars.x = chart::ChannelBinding::field("value");
+    bars.zIndex = 10;
+    bars.fill = std::move(fill);
+    bars.cornerRadius.topLeft = cornerRadius;
+    bars.cornerRadius.topRight = cornerRadius;
+    return bars;
 }
 
 } // namespace vorn::distributionchartstyle

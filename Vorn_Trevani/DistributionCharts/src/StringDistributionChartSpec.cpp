@@ -42,30 +42,14 @@ StringDistributionChartSpec stringDistributionChartSpec(const StringDistribution
     chart.data = DataTable({DataColumn::categorical("value", std::move(categories)),
         DataColumn::numeric("count", std::move(counts)), DataColumn::categorical("kind", std::move(kinds))});
 
-    AxisItem xAxis("x-axis", AxisEdge::bottom, ScaleType::band);
-    xAxis.zIndex = 50;
-    xAxis.visible = false;
-    xAxis.bandPadding = 0.2;
-    chart.items.emplace_back(xAxis);
+    chart.items.emplace_back(categoryAxis());
     chart.items.emplace_back(countAxis(isExpanded, isDarkAppearance));
 
-    BarMark bars("bars", ChannelBinding::field("count"));
-    bars.x = ChannelBinding::field("value");
-    bars.zIndex = 10;
-    bars.fill = ColorBinding::field("kind",
+    chart.items.emplace_back(categoryBars(ColorBinding::field("kind",
         ColorScaleSpec::unchecked(ColorScaleKind::ordinal, {valueBlue, nullBarGrey},
-            std::vector<LiteralValue> {LiteralValue::string("value"), LiteralValue::string("null")}));
-    bars.cornerRadius.topLeft = 2;
-    bars.cornerRadius.topRight = 2;
-    chart.items.emplace_back(bars);
+            std::vector<LiteralValue> {LiteralValue::string("value"), LiteralValue::string("null")})), 2));
 
-    PointHoverInteraction hover;
-    hover.id = "string-distribution-hover";
-    hover.radiusPx = 9999;
-    hover.emitLeave = true;
-    hover.mode = PointHoverMode::x;
-    hover.showIndicator = false;
-    chart.interactions.emplace_back(hover);
+    chart.interactions.emplace_back(pointHover("string-distribution-hover"));
 
     chart.margin = isExpanded ? EdgeInsets {4, 36, 4, 4} : EdgeInsets::all(4);
     return out;

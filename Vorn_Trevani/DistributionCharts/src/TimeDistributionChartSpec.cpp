@@ -76,12 +76,7 @@ TimeDistributionChartSpec timeDistributionChartSpec(const TimeDistributionChartM
         yAxis.tickCount = TickCount::defaultCount();
         chart.items.emplace_back(yAxis);
 
-        AreaMark area("time-area", ChannelBinding::field("time-x"), ChannelBinding::field("time-y"));
-        area.zIndex = 10;
-        area.fill = ColorBinding::gradient(GradientSpec(GradientType::linear,
-            {GradientStop(0, timeAccentAt(0.65)), GradientStop(1, timeAccentAt(0))}, 90, GradientCoordinateSpace::plotArea));
-        area.stroke = ColorBinding::constant(timeAccent);
-        area.strokeWidth = 1;
+        AreaMark area = accentArea("time-area", "time-x", "time-y", timeAccentAt);
         area.gaps = true;
         chart.items.emplace_back(area);
 
@@ -110,25 +105,14 @@ TimeDistributionChartSpec timeDistributionChartSpec(const TimeDistributionChartM
         }
     }
 
-    PointHoverInteraction hover;
-    hover.id = "time-hover";
-    hover.radiusPx = 9999;
-    hover.emitLeave = true;
-    hover.mode = PointHoverMode::x;
+    PointHoverInteraction hover = pointHover("time-hover");
     hover.showIndicator = isExpanded;
     hover.indicatorStyle = PointHoverIndicatorStyle::rule;
     hover.indicatorColor = timeAccent;
     hover.indicatorWidth = 2.5;
     chart.interactions.emplace_back(hover);
 
-    RangeInteraction range;
-    range.id = "time-range";
-    range.binEdges = out.binEdges;
-    range.suppressPeerChrome = true;
-    range.selectionFill = timeAccent;
-    range.edgeStroke = timeAccentAt(0.95);
-    range.edgeStrokeWidth = 2;
-    chart.interactions.emplace_back(range);
+    chart.interactions.emplace_back(binRange("time-range", out.binEdges, timeAccentAt));
     return out;
 }
 

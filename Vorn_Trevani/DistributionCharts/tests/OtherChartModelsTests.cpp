@@ -1,9 +1,12 @@
 #include "ChartModelTestSupport.h"
+#include "DocumentTestSupport.h"
 
 #include "VornTrevani/DistributionCharts/BooleanDistributionChartModel.h"
 #include "VornTrevani/DistributionCharts/DistributionChartNotifications.h"
 #include "VornTrevani/DistributionCharts/StringDistributionChartModel.h"
 #include "VornTrevani/DistributionCharts/TimeDistributionChartModel.h"
+#include "VornTrevani/DistributionCharts/TimeDistributionChartOptions.h"
+#include "VornTrevani/Document/DataFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -168,6 +171,59 @@ TEST(ChartModelProtocol, ShowNullsAnnouncesAndPostsThroughTheBase)
     base.setShowNulls(false);
     EXPECT_FALSE(base.showNulls());
     EXPECT_EQ(log.posted.size(), 2);
+}
+
+} // namespace
+} // namespace vorn
+
+// --- The time histogram's options
+
+namespace vorn {
+namespace {
+
+TEST(TimeChartOptions, OfferHourOnlyWhereTheColumnHasATimeOfDay)
+{
+    const struct {
+        CastableType type;
+        size_t units;
+    } cases[] = {{CastableType::Date(), 4}, {CastableType::Timestamp(), 5}, {CastableType::TimestampTZ(), 5}};
+    for (const auto& c : cases) {
+        const auto units = timeChartGranularities(c.type);
+        EXPECT_EQ(units.size(), c.units) << c.type.description();
+        EXPECT_EQ(units.front(), TimeBucketGranularity::year);
+    }
+    EXPECT_EQ(timeChartGranularityLabel(TimeBucketGranularity::quarter), "Quarter");
+}
+
+TEST(TimeChartOptions, InfoRowsShowTheRangeAndNullsAndAUnitIsKeptOnlyWithData)
+{
+    NotificationCenter center;
+    TimeDistributionChartModel model {CastableType::Date(), center, [] { return Date {0}; }};
+    auto frame = DataFrame::make(nullptr, test::flowFrame("orders"));
+
+    for (const TimeChartOptionRow& row : timeChartOptionRows(model)) {
+        EXPECT_EQ(row.text, "-") << row.label.toStdString() << ": no data, a dash";
+        EXPECT_FALSE(row.copyText);
+    }
+    EXPECT_FALSE(chooseTimeChartGranularity(model, *frame, TimeBucketGranularity::month));
+    EXPECT_EQ(model.granularity(), TimeBucketGranularity::month) << "the chart takes it at once";
+    EXPECT_TRUE(frame->distributionChartsGranularity.empty()) << "nothing kept without data";
+
+    // 2001-01-11 … 2001-01-31 (days since the reference date), one NULL.
+    model.update(std::make_shared<const DistributionChartData>(test::timeColumn({10, 20, 30, std::nullopt}, {1, 2, 3, 4})), {});
+    const auto rows = timeChartOptionRows(model);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].label, "Min Value");
+    EXPECT_EQ(rows[0].item, DistributionOptionTimeItem::min);
+    EXPECT_EQ(rows[0].text.toStdString(), formatDate(model.granularity(), model.minValue()));
+    EXPECT_EQ(rows[1].text.toStdString(), formatDate(model.granularity(), model.maxValue()));
+    EXPECT_NE(rows[0].text, rows[1].text);
+    ASSERT_TRUE(rows[0].copyText);
+    EXPECT_EQ(rows[0].copyText->toStdString(), model.minValue().description()) << "a copy is the unformatted value";
+    EXPECT_EQ(rows[2].text, "4");
+
+    EXPECT_TRUE(chooseTimeChartGranularity(model, *frame, TimeBucketGranularity::year));
+    EXPECT_EQ(frame->distributionChartsGranularity.at("day"), TimeBucketGranularity::year) << "kept under the data's column";
 }
 
 } // namespace

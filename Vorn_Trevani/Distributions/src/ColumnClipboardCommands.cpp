@@ -4,6 +4,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Pasteboard/HtmlTableParser.h"
 #include "VornTrevani/Platform/MainThread.h"
+#include "VornTrevani/TableGrid/TypedCellEntry.h"
 
 #include <QPointer>
 #include <QStringDecoder>
@@ -45,10 +46,11 @@ void renameLater(QPointer<DataFrame> frame, std::string from, std::string to, Un
     });
 }
 
+QStringList pastedLines(const QString& text);
+
 void applyText(DataFrame& frame, const std::vector<std::string>& targets, const QString& text, UndoManager* undoManager)
 {
-    const QString separator = text.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    const QStringList lines = text.split(separator, Qt::SkipEmptyParts);
+    const QStringList lines = pastedLines(text);
     const bool pairs = std::all_of(lines.begin(), lines.end(), [](const QString& line) { return line.contains(QLatin1Char('\t')); });
     if (!pairs) {
         for (qsizetype j = 0; j < lines.size() && size_t(j) < targets.size(); ++j)
@@ -83,13 +85,19 @@ void applyHtml(DataFrame& frame, const std::vector<std::string>& targets, const 
             renameColumn(frame, targets[j], rows[qsizetype(j)].first().toStdString(), undoManager);
 }
 
-} // namespace
+QStringList pastedLines(const QString& text)
+{
+    const QString separator = text.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    return text.split(separator, Qt::SkipEmptyParts);
+}
 
-void pasteColumnNames(DataFrame& frame, const std::vector<std::string>& names, std::vector<PasteItemPtr> items,
-    UndoManager* undoManager)
+// Reads each entry as text, else as HTML, and hands the decoded text to
+// `apply` on the main thread while the frame lives; one call per entry.
+void readPastedEntries(DataFrame& frame, std::vector<PasteItemPtr> items,
+    std::function<void(DataFrame&, bool isText, const QString&)> apply)
 {
     QPointer<DataFrame> guarded(&frame);
-    postToMain(&frame, [guarded, names, items = std::move(items), undoManager] {
+    postToMain(&frame, [guarded, items = std::move(items), apply = std::move(apply)] {
         for (const PasteItemPtr& item : items) {
             if (!item)
                 continue;
@@ -97,21 +105,107 @@ void pasteColumnNames(DataFrame& frame, const std::vector<std::string>& names, s
             if (!isText && !item->hasType(PasteTypes::html()))
                 continue;
             item->loadData(isText ? PasteTypes::plainText() : PasteTypes::html(),
-                [guarded, names, isText, undoManager](std::optional<QByteArray> data, std::optional<PasteError>) {
+                [guarded, isText, apply](std::optional<QByteArray> data, std::optional<PasteError>) {
                     // An entry may answer on a thread of its own.
-                    postToMain(guarded.data(), [guarded, names, isText, undoManager, data = std::move(data)] {
+                    postToMain(guarded.data(), [guarded, isText, apply, data = std::move(data)] {
                         const std::optional<QString> text = utf8Text(data);
-                        if (!guarded || !text)
-                            return;
-                        const std::vector<std::string> targets = targetColumns(*guarded, names);
-                        if (isText)
-                            applyText(*guarded, targets, *text, undoManager);
-                        else
-                            applyHtml(*guarded, targets, *text, undoManager);
+                        if (guarded && text)
+                            apply(*guarded, isText, *text);
                     });
                 });
         }
     });
+}
+
+QString pastedValueText(const OptionalDatabaseValue& value)
+{
+    return value ? QString::fromStdString(value->toString()) : QStringLiteral("NULL");
+}
+
+OptionalDatabaseValue pastedValue(const QString& text, const CastableType& type)
+{
+    if (text == QLatin1String("NULL"))
+        return std::nullopt;
+    return cellValue(text, type);
+}
+
+} // namespace
+
+void pasteColumnNames(DataFrame& frame, const std::vector<std::string>& names, std::vector<PasteItemPtr> items,
+    UndoManager* undoManager)
+{
+    readPastedEntries(frame, std::move(items), [names, undoManager](DataFrame& target, bool isText, const QString& text) {
+        const std::vector<std::string> targets = targetColumns(target, names);
+        if (isText)
+            applyText(target, targets, text, undoManager);
+        else
+            applyHtml(target, targets, text, undoManager);
+    });
+}
+
+std::vector<ReplaceValuesMap> distributionValuePasteMappings(const std::vector<OptionalDatabaseValue>& selected,
+    const QList<QStringList>& rows, bool pairs, const CastableType& type)
+{
+    std::vector<ReplaceValuesMap> mappings;
+    const auto add = [&](const OptionalDatabaseValue& from, const QString& text) {
+        OptionalDatabaseValue to = pastedValue(text, type);
+        if (to != from)
+            mappings.emplace_back(from, std::move(to));
+    };
+    if (pairs) {
+        for (const QStringList& row : rows) {
+            if (row.size() != 2)
+                continue;
+            const auto match = std::find_if(selected.begin(), selected.end(),
+                [&](const OptionalDatabaseValue& value) { return pastedValueText(value) == row[0]; });
+            if (match != selected.end())
+                add(*match, row[1]);
+        }
+        return mappings;
+    }
+    for (size_t j = 0; j < selected.size() && j < size_t(rows.size()); ++j)
+        if (!rows[qsizetype(j)].isEmpty())
+            add(selected[j], rows[qsizetype(j)].first());
+    return mappings;
+}
+
+void pasteDistributionValues(DataFrame& frame, const std::string& column, std::vector<OptionalDatabaseValue> selected,
+    std::vector<PasteItemPtr> items, UndoManager* undoManager)
+{
+    readPastedEntries(frame, std::move(items),
+        [column, selected = std::move(selected), undoManager](DataFrame& target, bool isText, const QString& text) {
+            const auto& schema = target.state()->schema;
+            if (!schema)
+                return;
+            const auto found = std::find_if(schema->columns.begin(), schema->columns.end(),
+                [&](const SchemaItem& item) { return item.name == column; });
+            if (found == schema->columns.end())
+                return;
+            QList<QStringList> rows;
+            bool pairs = false;
+            if (isText) {
+                const QStringList lines = pastedLines(text);
+                pairs = !lines.isEmpty()
+                    && std::all_of(lines.begin(), lines.end(), [](const QString& line) { return line.contains(QLatin1Char('\t')); });
+                for (const QString& line : lines)
+                    rows.append(pairs ? line.split(QLatin1Char('\t'), Qt::SkipEmptyParts) : QStringList {line});
+            } else {
+                rows = parseHTMLTableRows(text);
+                pairs = !rows.isEmpty() && rows.first().size() == 2;
+            }
+            const std::vector<ReplaceValuesMap> mappings = distributionValuePasteMappings(selected, rows, pairs, found->type);
+            if (!mappings.empty())
+                replaceValues(target, column, mappings, undoManager);
+        });
+}
+
+QString distributionValuesCopyText(
+    const std::vector<OptionalDatabaseValue>& values, const std::function<QString(const AnyDatabaseValue&)>& valueText)
+{
+    QStringList lines;
+    for (const OptionalDatabaseValue& value : values)
+        lines.append(value ? valueText(*value) : QStringLiteral("NULL"));
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace vorn

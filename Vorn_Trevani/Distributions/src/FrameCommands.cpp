@@ -111,19 +111,6 @@ std::vector<std::string> joinOutputColumnNames(const std::vector<std::string>& f
     return names;
 }
 
-bool deleteFrames(Document& document, const std::set<Uuid>& ids)
-{
-    std::vector<DocumentItemPtr> frames;
-    for (const DocumentItemPtr& item : document.items())
-        if (ids.count(item->id()) && std::dynamic_pointer_cast<DataFrame>(item))
-            frames.push_back(item);
-    if (frames.empty() || !document.confirmDeletingLinkedCharts(frames))
-        return false;
-    document.itemsManager()->deleteItems(frames, true);
-    document.services().track(QStringLiteral("Delete Frame"));
-    return true;
-}
-
 void createUnionFrame(Document& document, const Uuid& frame1, const Uuid& frame2,
     std::vector<UnionColumnMatchSuggestion> suggestions)
 {

@@ -7,6 +7,7 @@
 
 #include <VornCore/Foundation/UndoManager.h>
 #include <VornCore/Transforms/RenameColumnTransform.h>
+#include <VornCore/Transforms/ReplaceValuesTransform.h>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,83 @@ TEST_F(PasteColumnNames, ARefusedNameShowsTheFramesAlertAndTheOthersStillApply)
     EXPECT_EQ(environment.alerts.unansweredCount(), 0);
     document.undoManager().undo();
     EXPECT_TRUE(renames().empty()) << "each rename is its own undoable step";
+}
+
+// --- Value pastes
+
+struct ValuePasteCase {
+    const char* name;
+    std::vector<OptionalDatabaseValue> selected;
+    QList<QStringList> rows;
+    bool pairs;
+    std::vector<ReplaceValuesMap> mappings;
+};
+
+void PrintTo(const ValuePasteCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ValuePasteMappings : public ::testing::TestWithParam<ValuePasteCase> {};
+
+TEST_P(ValuePasteMappings, MapSelectedValuesToThePastedOnes)
+{
+    const ValuePasteCase& c = GetParam();
+    EXPECT_EQ(distributionValuePasteMappings(c.selected, c.rows, c.pairs, CastableType::Integer()), c.mappings);
+}
+
+const AnyDatabaseValue one {int64_t(1)};
+const AnyDatabaseValue two {int64_t(2)};
+const AnyDatabaseValue seven {int64_t(7)};
+
+INSTANTIATE_TEST_SUITE_P(Rules, ValuePasteMappings,
+    ::testing::Values(
+        ValuePasteCase {"LineJReplacesTheJthSelectedValue", {one, two}, {{"7"}, {"NULL"}, {"9"}}, false,
+            {ReplaceValuesMap(one, seven), ReplaceValuesMap(two, std::nullopt)}},
+        ValuePasteCase {"TheNullRowTakesAValueAndEmptyRowsReplaceNothing", {std::nullopt, one}, {{"7"}, {}}, false,
+            {ReplaceValuesMap(std::nullopt, seven)}},
+        ValuePasteCase {"PairsReplaceTheSelectedValueTheFirstCellShows", {one, two}, {{"2", "7"}, {"5", "8"}, {"1"}},
+            true, {ReplaceValuesMap(two, seven)}},
+        ValuePasteCase {"PairsNameNullAsTheCopyWritesIt", {std::nullopt}, {{"NULL", "7"}}, true,
+            {ReplaceValuesMap(std::nullopt, seven)}},
+        ValuePasteCase {"AValueReplacedByItselfIsLeftOut", {one}, {{"1"}}, false, {}}),
+    [](const ::testing::TestParamInfo<ValuePasteCase>& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(PasteColumnNames, AValuePasteIsOneReplaceStepOfTheColumnPerEntryAndOneUndo)
+{
+    const size_t before = frame->flowDataFrame()->transforms().size();
+    pasteDistributionValues(*frame, "a", {one, two},
+        {std::make_shared<PasteboardItem>(std::map<QString, QByteArray> {{PasteTypes::plainText(), "1\t7\r\n2\tNULL"}}),
+            std::make_shared<PasteboardItem>(std::map<QString, QByteArray> {{PasteTypes::plainText(), "1"}}),
+            std::make_shared<PasteboardItem>(std::map<QString, QByteArray> {
+                {PasteTypes::html(), "<table><tr><td>8</td></tr></table>"}})},
+        &document.undoManager());
+    test::processEventsFor(30);
+    std::vector<std::vector<ReplaceValuesMap>> steps;
+    for (const AnyTransform& step : frame->flowDataFrame()->transforms())
+        if (const auto* replace = step.as<ReplaceValuesTransform>()) {
+            EXPECT_EQ(replace->column, "a");
+            steps.push_back(replace->mappings);
+        }
+    const std::vector<std::vector<ReplaceValuesMap>> expected {
+        {ReplaceValuesMap(one, seven), ReplaceValuesMap(two, std::nullopt)},
+        {ReplaceValuesMap(one, AnyDatabaseValue(int64_t(8)))}};
+    EXPECT_EQ(steps, expected) << "the entry that maps 1 to itself adds no step";
+    document.undoManager().undo();
+    EXPECT_EQ(frame->flowDataFrame()->transforms().size(), before + 1) << "each entry is one undoable step";
+
+    pasteDistributionValues(*frame, "gone", {one},
+        {std::make_shared<PasteboardItem>(std::map<QString, QByteArray> {{PasteTypes::plainText(), "7"}})},
+        &document.undoManager());
+    test::processEventsFor(30);
+    EXPECT_EQ(frame->flowDataFrame()->transforms().size(), before + 1) << "a column the schema lacks takes no paste";
+}
+
+TEST(CopyDistributionValues, OneLinePerValueNullWrittenOutNoTrailingBreak)
+{
+    const auto text = distributionValuesCopyText({AnyDatabaseValue(int64_t(12)), std::nullopt, AnyDatabaseValue(std::string("abc"))},
+        [](const AnyDatabaseValue& value) { return QString::fromStdString(value.toString()); });
+    EXPECT_EQ(text, QStringLiteral("12\nNULL\nabc"));
 }
 
 } // namespace

@@ -588,28 +588,65 @@ double Document::nextZOrder() const
 std::vector<std::shared_ptr<DataFrame>> Document::duplicateItems(const std::set<Uuid>& ids, bool autoFocus)
 {
     std::vector<std::shared_ptr<DataFrame>> copies;
+    std::vector<DocumentItemPtr> chartCopies;
     // Copies made together stack in the order of their originals, above
     // everything made before.
     double zOrder = nextZOrder();
+    const DocumentCanvas* canvas = this->canvas();
     for (const DocumentItemPtr& item : m_items) {
-        const auto frame = std::dynamic_pointer_cast<DataFrame>(item);
-        if (!frame || !ids.count(frame->id()))
+        if (!ids.count(item->id()))
             continue;
-        auto copy = DataFrame::copying(*frame, this);
-        copy->setName(m_itemsManager->uniqueName(frame->name()));
-        QRectF base;
-        if (const DocumentCanvas* canvas = this->canvas())
-            base = canvas->elementRect(frame->id()).value_or(canvas->visibleContentRect());
+        if (const auto frame = std::dynamic_pointer_cast<DataFrame>(item)) {
+            auto copy = DataFrame::copying(*frame, this);
+            copy->setName(m_itemsManager->uniqueName(frame->name()));
+            QRectF base;
+            if (canvas)
+                base = canvas->elementRect(frame->id()).value_or(canvas->visibleContentRect());
+            copy->setRect(base.translated(50, 50));
+            copy->setZOrder(zOrder);
+            zOrder += 1;
+            copies.push_back(copy);
+        }
+    }
+    // Charts are copied only where they are on the canvas; frames come first
+    // so that every copied frame is stacked below the copied charts.
+    for (const DocumentItemPtr& item : m_items) {
+        if (!ids.count(item->id()) || std::dynamic_pointer_cast<DataFrame>(item))
+            continue;
+        DocumentItemPtr copy = item->canvasCopy();
+        if (!copy)
+            continue;
+        copy->setName(m_itemsManager->uniqueName(item->name()));
+        const QRectF base = canvas ? canvas->elementRect(item->id()).value_or(item->rect()) : item->rect();
         copy->setRect(base.translated(50, 50));
         copy->setZOrder(zOrder);
         zOrder += 1;
-        copies.push_back(copy);
+        chartCopies.push_back(copy);
     }
-    if (copies.empty())
+    if (copies.empty() && chartCopies.empty())
         return copies;
-    m_itemsManager->addItem(std::vector<DocumentItemPtr>(copies.begin(), copies.end()), autoFocus);
+    // One Undo removes every copy.
+    undoManager().beginUndoGrouping();
+    if (!copies.empty())
+        m_itemsManager->addItem(std::vector<DocumentItemPtr>(copies.begin(), copies.end()), autoFocus);
+    if (!chartCopies.empty())
+        m_itemsManager->addItem(chartCopies, autoFocus);
+    undoManager().endUndoGrouping();
     m_services.track(QStringLiteral("Duplicate Frame"));
     return copies;
+}
+
+bool Document::deleteFrames(const std::set<Uuid>& ids)
+{
+    std::vector<DocumentItemPtr> frames;
+    for (const DocumentItemPtr& item : m_items)
+        if (ids.count(item->id()) && std::dynamic_pointer_cast<DataFrame>(item))
+            frames.push_back(item);
+    if (frames.empty() || !confirmDeletingLinkedCharts(frames))
+        return false;
+    m_itemsManager->deleteItems(frames, true);
+    m_services.track(QStringLiteral("Delete Frame"));
+    return true;
 }
 
 bool Document::changeHistoryHasUnsavedEdits() const

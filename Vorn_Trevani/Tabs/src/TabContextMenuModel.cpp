@@ -71,22 +71,17 @@ std::vector<std::string> selectedColumns(const Document& document, const Uuid& f
     return {columns->values.begin(), columns->values.end()};
 }
 
-void deleteFrame(Document& document, const Uuid& id)
+// The copy opens in a tab of its own once the menu has closed.
+void duplicateFrame(DocumentTabBarManager& manager, Document& document, const Uuid& id)
 {
-    const DocumentItemPtr item = document.item(id);
-    if (!item)
-        return;
-    const std::vector<DocumentItemPtr> doomed = DocumentItemsManager::linkedCharts({item}, document.items());
-    if (doomed.size() > 1) {
-        Alert alert;
-        alert.style = Alert::Style::warning;
-        alert.message = TabMenuTexts::tr("Delete Linked Charts?");
-        alert.buttons = {TabMenuTexts::tr("Delete"), Alert::cancelTitle()};
-        if (document.services().alert(alert) != 0)
+    const auto copies = document.duplicateItems({id}, true);
+    QPointer<DocumentTabBarManager> later(&manager);
+    postToMain(&manager, [later, copies] {
+        if (!later)
             return;
-    }
-    document.itemsManager()->deleteItems({item}, true);
-    document.services().track(QStringLiteral("Delete Frame"));
+        for (const auto& copy : copies)
+            later->openTab(DocumentTabBarItem::frame(*copy), false);
+    });
 }
 
 } // namespace
@@ -120,7 +115,7 @@ std::vector<TabMenuEntry> tabMenuEntries(const DocumentTabBarManager& manager, c
     entries.push_back(entry(TabMenuAction::openInCanvas, TabMenuTexts::tr("Open in Canvas")));
     entries.push_back(entry(TabMenuAction::copy, TabMenuTexts::tr("Copy"), false, true));
     entries.push_back(entry(TabMenuAction::rename, TabMenuTexts::tr("Rename")));
-    entries.push_back(entry(TabMenuAction::duplicate, TabMenuTexts::tr("Duplicate"), false));
+    entries.push_back(entry(TabMenuAction::duplicate, TabMenuTexts::tr("Duplicate"), item->itemType() == DocumentItemType::Frame));
     entries.push_back(entry(TabMenuAction::profile, TabMenuTexts::tr("Profile..."), manager.hasPage(DocumentItemType::Profile), true));
     entries.push_back(entry(TabMenuAction::newChart, TabMenuTexts::tr("New Chart"), false));
     entries.push_back(entry(TabMenuAction::sortBy, TabMenuTexts::tr("Sort By..."), canRequest<SortByItem>(manager), true));
@@ -233,11 +228,14 @@ void performTabMenuAction(DocumentTabBarManager& manager, const DocumentTabBarIt
     }
     case TabMenuAction::deleteFrame:
         if (Document* document = documentOf(manager))
-            deleteFrame(*document, id);
+            document->deleteFrames({id});
+        return;
+    case TabMenuAction::duplicate:
+        if (Document* document = documentOf(manager))
+            duplicateFrame(manager, *document, id);
         return;
     case TabMenuAction::openInTab:
     case TabMenuAction::copy:
-    case TabMenuAction::duplicate:
     case TabMenuAction::newChart:
     case TabMenuAction::dropDuplicates:
     case TabMenuAction::dropDuplicatesKeepOne:

@@ -160,7 +160,7 @@ TEST_F(TabDocumentTest, MenuEntriesFollowTheTabsKindPositionAndTemporaryState)
     EXPECT_EQ(titles(tabMenuEntries(tabs, first)),
               (QStringList{"Close Tab", "Close Other Tabs", "Close Tabs to the Right", "Close All",
                            "— Show in Finder", "— Show Change History", "Show Dictionary", "— Open in Tab (off)",
-                           "Open in Canvas", "— Copy (off)", "Rename", "Duplicate (off)", "— Profile...",
+                           "Open in Canvas", "— Copy (off)", "Rename", "Duplicate", "— Profile...",
                            "New Chart (off)", "— Sort By... (off)", "Group By... (off)", "Drop Duplicates (off)",
                            "— Export... (off)", "— Delete"}))
         << "no window shows the sort, group or export sheets";
@@ -282,6 +282,22 @@ TEST_F(TabDocumentTest, DeleteAsksOnlyWhenChartsAreBuiltOnTheFrame)
     EXPECT_EQ(environment.events, std::vector<QString>{QStringLiteral("Delete Frame")});
     document->observableUndoManager()->undo();
     EXPECT_NE(document->item(orders->id()), nullptr) << "the delete is undoable";
+}
+
+TEST_F(TabDocumentTest, DuplicateCopiesTheTabsFrameAndOpensTheCopyInATab)
+{
+    const auto orders = addFrame(*document, "orders");
+    const DocumentTabBarItemPtr tab = DocumentTabBarItem::frame(*orders);
+    tabs.openTab(tab, false);
+    performTabMenuAction(tabs, tab, TabMenuAction::duplicate, {});
+    ASSERT_EQ(document->items().size(), 2u);
+    const DocumentItemPtr copy = document->items().back();
+    EXPECT_NE(copy->id(), orders->id());
+    EXPECT_EQ(environment.events, std::vector<QString> {QStringLiteral("Duplicate Frame")});
+    ASSERT_TRUE(test::processEventsUntil([&] { return tabs.tabs().size() == 2; })) << "after the menu closed";
+    EXPECT_EQ(tabs.tabs().last()->id(), copy->id());
+    document->observableUndoManager()->undo();
+    EXPECT_EQ(document->items().size(), 1u) << "one Undo removes the copy";
 }
 
 } // namespace

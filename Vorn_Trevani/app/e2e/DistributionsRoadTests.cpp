@@ -35,6 +35,7 @@
 #include <VornCore/Frame/FlowDataFrame.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,6 +49,8 @@
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace vorn {
 namespace {
@@ -64,6 +67,22 @@ QByteArray ordersCsv()
         text += QByteArray::number((i * 37) % 100 + (i % 7) * 0.5) + ",2024-01-" + QByteArray::number(1 + (i * i) % 28).rightJustified(2, '0')
             + "," + (i % 9 == 0 ? "" : i % 3 == 0 ? "true" : "false") + ",code" + QByteArray::number(i % 5) + "\n";
     return text;
+}
+
+// The texts of one column of a card's value table.
+QStringList column(const DistributionColumnItem& card, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < card.valueModel()->rowCount(); ++row)
+        texts.append(card.valueModel()->index(row, column).data().toString());
+    return texts;
+}
+
+bool cardsReady(const DataFrameDistributions& view)
+{
+    const auto cards = view.items();
+    return std::all_of(cards.begin(), cards.end(),
+        [](const DistributionColumnItem* card) { return card->valueModel()->reader() != nullptr; });
 }
 
 class DistributionsRoad : public ::testing::Test {
@@ -211,6 +230,23 @@ TEST_F(DistributionsRoad, CardsChartsMenusAndTheValueTableThroughTheApplication)
     screenshot("5b-options", options);
     options->close();
 
+    // --- The time histogram's options: its dates and time unit; Month buckets by month.
+    click(distributions->item("day")->optionsButton());
+    QMenu* timeOptions = openedPopup(10000);
+    ASSERT_TRUE(timeOptions) << "the time histogram's options";
+    screenshot("5c-time-options", timeOptions);
+    ASSERT_TRUE(chooseWithKeys(timeOptions, QStringLiteral("Month")));
+    ASSERT_TRUE(processEventsUntil([&] {
+        const auto kept = frame->distributionChartsGranularity.find("day");
+        return kept != frame->distributionChartsGranularity.end() && kept->second == TimeBucketGranularity::month;
+    }, 5000)) << "the frame keeps the unit for the column";
+    ASSERT_TRUE(processEventsUntil([&] {
+        return !frame->state()->isLoadingDistributions && distributions->item("day")
+            && distributions->item("day")->chart()->chartView();
+    }, timeoutMs));
+    QTest::qWait(2000);
+    screenshot("5d-time-by-month");
+
     // --- The boolean chart's menu opens on the bar under the pointer.
     ASSERT_TRUE(processEventsUntil([&] {
         return !frame->state()->isLoadingDistributions && distributions->item("paid")
@@ -264,6 +300,34 @@ TEST_F(DistributionsRoad, CardsChartsMenusAndTheValueTableThroughTheApplication)
     ASSERT_TRUE(processEventsUntil([&] { return steps() == 1 && distributions->item("kind") != nullptr; }, timeoutMs));
     QTest::qWait(1500);
     screenshot("9-renamed");
+
+    // --- Values copied elsewhere paste onto the selected value: one step.
+    ASSERT_TRUE(processEventsUntil([&] { return !frame->state()->isLoadingDistributions && cardsReady(*distributions); }, timeoutMs));
+    DistributionColumnItem& kinds = *distributions->item("kind");
+    QTableView* kindTable = kinds.valueTable();
+    const QString first = kindTable->model()->index(0, 0).data().toString();
+    QApplication::clipboard()->setText(first + QStringLiteral("\tpasted"));
+    click(kindTable->viewport(), kindTable->visualRect(kindTable->model()->index(0, 0)).center());
+    click(kindTable->viewport(), kindTable->visualRect(kindTable->model()->index(0, 0)).center(), Qt::RightButton);
+    QMenu* pasteMenu = openedPopup(10000);
+    ASSERT_TRUE(pasteMenu) << "the value table's menu";
+    ASSERT_TRUE(chooseWithKeys(pasteMenu, QStringLiteral("Paste Values")));
+    ASSERT_TRUE(processEventsUntil([&] { return steps() == 2; }, timeoutMs)) << "the paste is one step";
+    ASSERT_TRUE(processEventsUntil([&] {
+        const DistributionColumnItem* card = distributions->item("kind");
+        return !frame->state()->isLoadingDistributions && card && card->valueModel()->reader()
+            && column(*card, 0).contains(QStringLiteral("pasted"));
+    }, timeoutMs)) << "the pasted value replaced " << first.toStdString();
+    QTest::qWait(1000);
+    screenshot("9b-pasted");
+
+    // --- A right click on a card's name opens the column's menu.
+    DistributionColumnItem& named = *distributions->item("kind");
+    click(named.nameLabel(), named.nameLabel()->rect().center(), Qt::RightButton);
+    QMenu* columnMenu = openedPopup(10000);
+    ASSERT_TRUE(columnMenu) << "the column's menu";
+    screenshot("9c-column-menu", columnMenu);
+    columnMenu->close();
 
     // --- The card's Open in Window shows the column in a window of its own.
     DistributionColumnItem& days = *distributions->item("day");

@@ -122,7 +122,7 @@ FrameContextMenu::FrameContextMenu(Document& document, DataFrame& targetFrame, s
     m_delete = addAction(tr("Delete"));
     connect(m_delete, &QAction::triggered, this, [guard, targets] {
         if (guard)
-            deleteFrames(*guard, targets);
+            guard->deleteFrames(targets);
     });
 }
 

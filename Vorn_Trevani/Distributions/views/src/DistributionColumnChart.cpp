@@ -11,8 +11,11 @@
 #include "VornTrevani/DistributionCharts/DistributionChartNotifications.h"
 #include "VornTrevani/DistributionCharts/StringDistributionChartSpec.h"
 #include "VornTrevani/DistributionCharts/TimeDistributionChartMenuActions.h"
+#include "VornTrevani/DistributionCharts/TimeDistributionChartOptions.h"
 #include "VornTrevani/DistributionCharts/TimeDistributionChartPointer.h"
 #include "VornTrevani/DistributionCharts/TimeDistributionChartSpec.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Pipeline/DataFrameController.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 
 #include "VornCharts/Views/ChartView.h"
@@ -24,6 +27,7 @@
 #include <QMenu>
 #include <QPalette>
 #include <QTimer>
+#include <QActionGroup>
 #include <QVBoxLayout>
 
 namespace vorn {
@@ -463,6 +467,45 @@ QMenu* DistributionColumnChart::openOptions(std::optional<QPoint> global)
             if (m_binned)
                 m_binned->setHoveredOption(std::nullopt);
         });
+        menu->addSeparator();
+    }
+    if (m_time) {
+        menu->addSection(tr("Info"));
+        for (const TimeChartOptionRow& row : timeChartOptionRows(*m_time)) {
+            QAction* action = menu->addAction(QStringLiteral("%1\t%2").arg(row.label, row.text));
+            // The hovered Min or Max row marks its date on the chart.
+            connect(action, &QAction::hovered, this, [this, item = row.item] {
+                if (m_time)
+                    m_time->setHoveredOption(item);
+            });
+            action->setEnabled(row.copyText.has_value());
+            if (row.copyText)
+                connect(action, &QAction::triggered, this, [text = *row.copyText] {
+                    QClipboard* clipboard = QApplication::clipboard();
+                    clipboard->clear();
+                    clipboard->setText(text);
+                });
+        }
+        connect(menu, &QMenu::aboutToHide, this, [this] {
+            if (m_time)
+                m_time->setHoveredOption(std::nullopt);
+        });
+        menu->addSection(tr("Time Unit"));
+        auto* units = new QActionGroup(menu);
+        for (const TimeBucketGranularity unit : timeChartGranularities(m_type)) {
+            QAction* action = menu->addAction(timeChartGranularityLabel(unit));
+            action->setCheckable(true);
+            action->setChecked(m_time->granularity() == unit);
+            units->addAction(action);
+            connect(action, &QAction::triggered, this, [this, unit] {
+                if (!m_time || !chooseTimeChartGranularity(*m_time, *m_frame, unit))
+                    return;
+                // The frame's distributions computed again, with the new buckets.
+                if (Document* document = m_frame->document())
+                    if (const auto controller = DataFrameController::existing(*document, m_frame->id()))
+                        controller->computeFrame(true);
+            });
+        }
         menu->addSeparator();
     }
     QAction* nulls = menu->addAction(tr("Show Null Values"));

@@ -1,8 +1,10 @@
 #include "VornTrevani/DistributionsViews/DistributionColumnItem.h"
 
+#include "VornTrevani/Distributions/ColumnClipboardCommands.h"
 #include "VornTrevani/Distributions/DistributionValueActions.h"
 #include "VornTrevani/Distributions/DistributionValueTableModel.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
+#include "VornTrevani/ColumnOpsViews/ColumnContextMenu.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/FrameView/TypedCellEditing.h"
 
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMimeData>
 #include <QMenu>
 #include <QTableView>
 #include <QTimer>
@@ -63,6 +66,11 @@ DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string c
     m_typeLabel = new QLabel(QString::fromStdString(m_type.description()), this);
     m_typeLabel->setObjectName(QStringLiteral("DistributionColumnType"));
     m_typeLabel->setForegroundRole(QPalette::PlaceholderText);
+    for (QLabel* label : {m_name, m_typeLabel}) {
+        label->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(label, &QWidget::customContextMenuRequested, this,
+            [this, label](QPoint point) { openColumnMenu(label->mapToGlobal(point)); });
+    }
     m_options = new QToolButton(this);
     m_options->setObjectName(QStringLiteral("DistributionChartOptionsButton"));
     m_options->setText(tr("Options"));
@@ -227,12 +235,43 @@ QMenu* DistributionColumnItem::openValueMenu(std::optional<QPoint> global)
     connect(menu->addAction(tr("Convert to NULL")), &QAction::triggered, this, [run] { run(&convertValuesToNull); });
     menu->addSeparator();
     connect(menu->addAction(tr("Copy Values")), &QAction::triggered, this, [this, values] {
-        QStringList lines;
-        for (const OptionalDatabaseValue& value : values)
-            lines.append(value ? distributionValueText(m_type, value) : QString());
-        QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+        QClipboard* clipboard = QApplication::clipboard();
+        clipboard->clear();
+        clipboard->setText(distributionValuesCopyText(
+            values, [this](const AnyDatabaseValue& value) { return distributionValueText(m_type, value); }));
+    });
+    QAction* paste = menu->addAction(tr("Paste Values"));
+    const QMimeData* pasted = QApplication::clipboard()->mimeData();
+    paste->setEnabled(pasted && (pasted->hasText() || pasted->hasHtml()));
+    connect(paste, &QAction::triggered, this, [this, values] {
+        const QMimeData* data = QApplication::clipboard()->mimeData();
+        Document* document = m_frame->document();
+        if (!data || !document)
+            return;
+        pasteDistributionValues(*m_frame, m_column, values, {PasteboardItem::fromMimeData(*data)}, &document->undoManager());
     });
     connect(menu->addAction(tr("Rename Column…")), &QAction::triggered, this, [this] { beginRename(); });
+    if (global)
+        menu->popup(*global);
+    emit menuShown(menu);
+    return menu;
+}
+
+QMenu* DistributionColumnItem::openColumnMenu(std::optional<QPoint> global)
+{
+    Document* document = m_frame->document();
+    const auto& schema = m_frame->state()->schema;
+    if (!document || !schema)
+        return nullptr;
+    const auto found = std::find_if(schema->columns.begin(), schema->columns.end(),
+        [&](const SchemaItem& item) { return item.name == m_column; });
+    if (found == schema->columns.end())
+        return nullptr;
+    ColumnContextMenu::Services services;
+    services.rename = [this] { beginRename(); };
+    auto* menu = new ColumnContextMenu(*document, *m_frame, int64_t(found - schema->columns.begin()), m_column, {},
+        std::move(services), &document->undoManager(), this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
     if (global)
         menu->popup(*global);
     emit menuShown(menu);

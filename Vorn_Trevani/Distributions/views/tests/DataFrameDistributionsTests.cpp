@@ -18,6 +18,8 @@
 #include <VornCore/Frame/FlowDataFrame.h>
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -247,6 +249,40 @@ TEST_F(Distributions, ConvertingOnlyTheNullRowToNullAddsNoStep)
     ASSERT_TRUE(menu);
     actionNamed(*menu, "Convert to NULL")->trigger();
     EXPECT_EQ(stepsOf(*frame), 0u) << "only the NULL row is already NULL: no step";
+}
+
+TEST_F(Distributions, CopiedValuesPasteBackAsOneReplaceStepAndTheHeaderOpensTheColumnMenu)
+{
+    const auto frame = tripsFrame();
+    const auto view = computedView(*frame, 2);
+    ASSERT_TRUE(view);
+    DistributionColumnItem& city = *view->item("city");
+    city.valueTable()->selectRow(0);
+    std::unique_ptr<QMenu> menu(city.openValueMenu());
+    ASSERT_TRUE(menu);
+    actionNamed(*menu, "Copy Values")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "Paris");
+
+    QApplication::clipboard()->setText("Paris\tLyon");
+    menu.reset(city.openValueMenu());
+    QAction* paste = actionNamed(*menu, "Paste Values");
+    ASSERT_TRUE(paste && paste->isEnabled());
+    paste->trigger();
+    ASSERT_TRUE(processEventsUntil([&] { return stepsOf(*frame) == 1; }, 5000)) << "the paste runs on a later turn";
+    ASSERT_TRUE(processEventsUntil([&] {
+        return view->item("city") && view->item("city")->valueModel()->rowCount() == 4
+            && view->item("city")->valueModel()->index(0, 0).data().toString() == "Lyon";
+    }, 30000));
+    fixture.document->undoManager().undo();
+    EXPECT_EQ(stepsOf(*frame), 0u);
+
+    ASSERT_TRUE(processEventsUntil([&] { return cardsWithValues(*view) == 2; }, 30000));
+    std::unique_ptr<QMenu> columnMenu(view->item("city")->openColumnMenu());
+    ASSERT_TRUE(columnMenu);
+    QAction* rename = actionNamed(*columnMenu, "Rename");
+    ASSERT_TRUE(rename);
+    rename->trigger();
+    EXPECT_TRUE(view->item("city")->renameField()->isVisible()) << "Rename starts the card's own rename";
 }
 
 TEST_F(Distributions, RenamingInTheCardIsOneStepAndARefusedNameChangesNothing)

@@ -109,6 +109,9 @@ public:
     void auditReferences(IntegrityAudit& audit) const override;
     // The image items of its specification (chartImageAssetIds).
     [[nodiscard]] std::vector<std::string> imageAssetIds() const override;
+    // The chart's record under a fresh id, with one canvas link (fresh id)
+    // at this chart's place; none when the chart is not on the canvas.
+    [[nodiscard]] std::shared_ptr<DocumentItem> canvasCopy() const override;
 
     // The charts' registration with the documents: "explorations", with the
     // legacy "canvasCharts" converted (convertLegacyCanvasCharts).

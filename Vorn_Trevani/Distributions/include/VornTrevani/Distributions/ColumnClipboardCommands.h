@@ -23,6 +23,14 @@
 
 #include "VornTrevani/Pasteboard/PasteItem.h"
 
+#include <VornCore/Transforms/ReplaceValuesMap.h>
+#include <VornCore/Types/CastableType.h>
+#include <VornCore/Values/AnyDatabaseValue.h>
+
+#include <QList>
+#include <QStringList>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,5 +41,30 @@ class UndoManager;
 
 void pasteColumnNames(DataFrame& frame, const std::vector<std::string>& names, std::vector<PasteItemPtr> items,
     UndoManager* undoManager);
+
+// Pasting onto selected rows of a column's value table: each pasted entry
+// (read as the column-name paste reads it) becomes one replace-values step
+// of `column`, its values read as the column's type shows them ("NULL" is
+// NULL). `selected` are the selected values in row order. Entries that map
+// nothing add no step. Runs later on the main thread, as above.
+void pasteDistributionValues(DataFrame& frame, const std::string& column, std::vector<OptionalDatabaseValue> selected,
+    std::vector<PasteItemPtr> items, UndoManager* undoManager);
+
+// The replacements one pasted entry makes, from its rows of cells (a text's
+// lines, split at tabs when `pairs`; an HTML table's rows):
+// - `pairs`: each row of exactly two cells replaces the selected value shown
+//   as the first cell by the second; a first cell no selected value shows
+//   replaces nothing;
+// - otherwise row j's first cell replaces the j-th selected value; rows past
+//   the selection and empty rows replace nothing.
+// A replacement by the value itself is left out.
+[[nodiscard]] std::vector<ReplaceValuesMap> distributionValuePasteMappings(
+    const std::vector<OptionalDatabaseValue>& selected, const QList<QStringList>& rows, bool pairs,
+    const CastableType& type);
+
+// The copied values' text: one line per value, "NULL" for NULL, joined by
+// "\n" without a trailing one. `valueText` writes a present value.
+[[nodiscard]] QString distributionValuesCopyText(
+    const std::vector<OptionalDatabaseValue>& values, const std::function<QString(const AnyDatabaseValue&)>& valueText);
 
 } // namespace vorn

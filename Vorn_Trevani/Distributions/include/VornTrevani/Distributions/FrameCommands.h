@@ -1,6 +1,6 @@
 #pragma once
-// The document's commands on whole frames that menus and sheets share:
-// deleting frames, replacing two frames by their union or their join,
+// The document's commands on whole frames that menus and sheets share
+// (duplicating and deleting are the document's own): replacing two frames by their union or their join,
 // inserting one frame's columns into another by a join, and a new frame made
 // of some columns of a frame. Each works through the document's items manager
 // and the frame's step list, so that one Undo of the document reverses it
@@ -29,12 +29,6 @@ namespace vorn {
 class DataFrame;
 class Document;
 struct Schema;
-
-// Deletes the frames among the items with these ids (other kinds are left),
-// after the linked-charts confirmation; the canvas connections go with them
-// and come back with Undo. Records "Delete Frame". False when nothing was
-// deleted (no frame, or the user cancelled).
-bool deleteFrames(Document& document, const std::set<Uuid>& ids);
 
 // On the next turn of the main queue: a new frame whose source is the union
 // of the two frames, one column per suggestion that names both columns

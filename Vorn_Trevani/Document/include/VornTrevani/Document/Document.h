@@ -198,11 +198,19 @@ public:
     // Copies of the frames among the items with these ids, in document order:
     // each a new frame with a new id and the name made unique, 50 points
     // below and right of its original on the canvas, stacked above everything
-    // in the order of the originals. The copies are added with addItem (one
-    // undo step that removes them; `autoFocus` goes to the canvas) and
-    // "Duplicate Frame" is recorded. Other kinds of items are not copied here.
-    // Answers the copies (none when nothing matched: nothing is added).
+    // in the order of the originals. Charts among them that are on the canvas
+    // are copied alike (canvasCopy), stacked above the frames' copies; other
+    // items are not copied. The frames and the charts are each added with
+    // addItem (an undo step that removes them; `autoFocus` goes to the
+    // canvas) and "Duplicate Frame" is recorded. Answers the frames' copies;
+    // nothing is added when nothing matched.
     std::vector<std::shared_ptr<DataFrame>> duplicateItems(const std::set<Uuid>& ids, bool autoFocus);
+
+    // Deletes the frames among the items with these ids (other kinds are
+    // left), after the linked-charts confirmation; the canvas connections go
+    // with them and come back with Undo. Records "Delete Frame". False when
+    // nothing was deleted (no frame, or the user cancelled).
+    bool deleteFrames(const std::set<Uuid>& ids);
 
     // TabBarDocument: that page holds unsaved edits; the "Unsaved Changes" alert.
     [[nodiscard]] bool changeHistoryHasUnsavedEdits() const override;

@@ -84,6 +84,11 @@ public:
     // Whether the item has a place on the canvas (data flowing to a chart is
     // signalled only then). Every visible item has one by default.
     [[nodiscard]] virtual bool isPlacedOnCanvas() const { return !isHidden(); }
+    // For Duplicate: a copy with a fresh id that has a canvas place of its
+    // own (the same rectangle and z-order until set) and no other link; none
+    // for an item that is not on the canvas, or a kind Duplicate copies
+    // otherwise (frames) or not at all.
+    [[nodiscard]] virtual std::shared_ptr<DocumentItem> canvasCopy() const { return nullptr; }
 
 signals:
     void nameChanged();

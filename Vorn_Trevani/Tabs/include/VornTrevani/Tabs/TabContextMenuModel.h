@@ -8,12 +8,15 @@
 // the frame section, whose entries look the frame up by the tab's id (a
 // dictionary tab's id is derived from its frame's, so they find nothing
 // there and do nothing). Entries whose feature this build does not have yet
-// are shown disabled: "Open in Tab" (always), "Copy", "Duplicate", "New
-// Chart" and "Drop Duplicates"; so are "Sort By...", "Group By..." and
+// are shown disabled: "Open in Tab" (always), "Copy", "New Chart" and "Drop
+// Duplicates", and "Duplicate" on a dictionary's tab; so are "Sort By...", "Group By..." and
 // "Export..." while the document's window has no dialog for their sheets.
 //
 // "Export..." opens the export sheet for the tab's own frame (not the
 // selected tab's), unless another sheet is showing: then the alert sound.
+//
+// "Duplicate" and "Delete" are the document's commands (duplicateItems,
+// deleteFrames); the copy opens in a tab of its own after the menu closed.
 //
 // Main thread only.
 

@@ -1,6 +1,7 @@
 #pragma once
 // One card of a frame's distributions: the column's name (double-click to
-// rename) and type, its chart, and the table of its values and counts,
+// rename; a right click on name or type opens the column's menu) and type,
+// its chart, and the table of its values and counts,
 // whose menu keeps only, excludes or converts to NULL the selected values
 // — each one undoable step of the frame.
 //
@@ -54,6 +55,10 @@ public:
     // The value table's context menu for its selection (none without one);
     // popped up at `global` when given.
     QMenu* openValueMenu(std::optional<QPoint> global = std::nullopt);
+    // The column's menu (casts, cleans, sorts, deletes, renames…), opened by
+    // a right click on the card's header; popped up at `global` when given.
+    // None while the frame is in no document or its schema lacks the column.
+    QMenu* openColumnMenu(std::optional<QPoint> global = std::nullopt);
     // Starts renaming the column in place.
     void beginRename();
     [[nodiscard]] QLineEdit* renameField() const noexcept { return m_renameField; }
