@@ -2,7 +2,11 @@
 
 #include "VornTrevani/Exploration/ShelfLayoutEdits.h"
 
+#include "VornTrevani/Exploration/ExplorationMark.h"
+
 #include <QCoreApplication>
+
+#include <algorithm>
 
 namespace vorn {
 
@@ -65,30 +69,69 @@ void ExplorationShelfEdits::makeShelfPermanent(ExplorationShelfKey shelf)
         restoreLayoutIfUnchanged(edited, previous);
 }
 
+void ExplorationShelfEdits::resolveEdited(const ShelfLayout& previous, const ShelfLayout& edited,
+    const QString& actionName, const Completion& completion)
+{
+    m_commit.exploration().setShelfLayout(edited);
+    if (!m_commit.liveChart()) {
+        finish(completion, false);
+        return;
+    }
+    m_resolve(*m_commit.liveChart(), actionName, [this, edited, previous, completion](bool committed) {
+        if (!committed)
+            restoreLayoutIfUnchanged(edited, previous);
+        finish(completion, committed);
+    });
+}
+
 void ExplorationShelfEdits::setSeriesColumn(std::optional<std::string> column, const QString& actionName,
     const Completion& completion)
 {
     hydrateShelfLayoutIfNeeded();
     if (column && column->empty())
         column.reset();
-    DataChart& exploration = m_commit.exploration();
-    const ShelfLayout previous = exploration.shelfLayout();
+    const ShelfLayout previous = m_commit.exploration().shelfLayout();
     if (previous.seriesColumn == column) {
         finish(completion, false);
         return;
     }
-    if (!m_commit.liveChart()) {
-        finish(completion, false); // nothing to resolve: the layout stays as it was
-        return;
-    }
     ShelfLayout edited = previous;
     edited.seriesColumn = std::move(column);
-    exploration.setShelfLayout(edited);
-    m_resolve(*m_commit.liveChart(), actionName, [this, edited, previous, completion](bool committed) {
-        if (!committed)
-            restoreLayoutIfUnchanged(edited, previous);
-        finish(completion, committed);
-    });
+    resolveEdited(previous, edited, actionName, completion);
+}
+
+void ExplorationShelfEdits::setShelfAggregate(ExplorationShelfKey shelf, std::optional<AggregationType> aggregation,
+    const QString& actionName, const Completion& completion)
+{
+    hydrateShelfLayoutIfNeeded();
+    const DataChart& exploration = m_commit.exploration();
+    std::string current;
+    if (m_commit.liveChart() && (shelf == ExplorationShelfKey::bottom || shelf == ExplorationShelfKey::left)) {
+        const auto columns = firstMarkAxisColumns(*m_commit.liveChart());
+        if (const auto found = columns.find(shelf); found != columns.end())
+            current = found->second;
+    }
+    const std::string source = exploration.aggregateState().measureSourceColumn(shelf, current);
+    const ShelfLayout previous = exploration.shelfLayout();
+    ShelfLayout edited = previous;
+    if (aggregation && !edited.binding(shelf) && !source.empty())
+        edited.setBinding(source, ItemOrigin::user, shelf);
+    edited.setPinnedAggregate(aggregation, shelf);
+    resolveEdited(previous, edited, actionName, completion);
+}
+
+void ExplorationShelfEdits::addGroupColumn(std::optional<std::string> column, const QString& actionName,
+    const Completion& completion)
+{
+    hydrateShelfLayoutIfNeeded();
+    const ShelfLayout previous = m_commit.exploration().shelfLayout();
+    ShelfLayout edited = previous;
+    auto& groups = edited.explicitGroupColumns;
+    if (!column)
+        groups.clear();
+    else if (std::find(groups.begin(), groups.end(), *column) == groups.end())
+        groups.push_back(*column);
+    resolveEdited(previous, edited, actionName, completion);
 }
 
 void ExplorationShelfEdits::setSeriesLayout(chart::SeriesLayout layout, const QString& actionName,

@@ -177,3 +177,63 @@ TEST(ExplorationChartCommit, AChartThatCannotBeStoredIsRefusedAndNothingChanges)
     EXPECT_EQ(*f.commit->liveChart(), barChart());
     EXPECT_FALSE(f.undo.canUndo());
 }
+
+TEST(ExplorationShelfEdits, AggregatesBindAnEmptyShelfAndGroupColumnsAlwaysResolve)
+{
+    ExplorationAggregateState state;
+    state.measureSourceColumns["right"] = "M";
+    Fixture f(barChart(), state);
+    f.edits->hydrateShelfLayoutIfNeeded();
+    f.item->setShelfLayout({}); // nothing bound: bottom and left take the chart's columns
+    Calls calls;
+
+    f.edits->setShelfAggregate(ExplorationShelfKey::left, AggregationType::Sum, "Change Aggregate", calls.completion());
+    EXPECT_EQ(f.item->shelfLayout().binding(ExplorationShelfKey::left), (ShelfBinding {"S", ItemOrigin::user}));
+    EXPECT_EQ(f.item->shelfLayout().pinnedAggregates.at("left"), AggregationType::Sum);
+    f.pending(true);
+
+    f.edits->setShelfAggregate(ExplorationShelfKey::right, AggregationType::Max, "Change Aggregate", calls.completion());
+    EXPECT_EQ(f.item->shelfLayout().binding(ExplorationShelfKey::right), (ShelfBinding {"M", ItemOrigin::user}))
+        << "the recorded measure source";
+    f.pending(true);
+    f.edits->setShelfAggregate(ExplorationShelfKey::top, AggregationType::Max, "Change Aggregate", calls.completion());
+    EXPECT_FALSE(f.item->shelfLayout().binding(ExplorationShelfKey::top)) << "no column for the top shelf";
+    EXPECT_EQ(f.item->shelfLayout().pinnedAggregates.at("top"), AggregationType::Max);
+    f.pending(true);
+
+    f.edits->setShelfAggregate(ExplorationShelfKey::left, std::nullopt, "Change Aggregate", calls.completion());
+    EXPECT_FALSE(f.item->shelfLayout().pinnedAggregates.contains("left"));
+    EXPECT_TRUE(f.item->shelfLayout().binding(ExplorationShelfKey::left));
+    f.pending(true);
+
+    f.edits->addGroupColumn(std::string("R"), "Update Grouping", calls.completion());
+    f.pending(true);
+    f.resolvedChart.reset();
+    f.edits->addGroupColumn(std::string("R"), "Update Grouping", calls.completion());
+    EXPECT_TRUE(f.resolvedChart) << "resolved also when nothing changed";
+    EXPECT_EQ(f.item->shelfLayout().explicitGroupColumns, std::vector<std::string> {"R"});
+    f.pending(false);
+    EXPECT_EQ(f.item->shelfLayout().explicitGroupColumns, std::vector<std::string> {"R"});
+    const ShelfLayout beforeClear = f.item->shelfLayout();
+    f.edits->addGroupColumn(std::nullopt, "Update Grouping", calls.completion());
+    EXPECT_TRUE(f.item->shelfLayout().explicitGroupColumns.empty());
+    f.pending(false);
+    EXPECT_EQ(f.item->shelfLayout(), beforeClear) << "a grouping the chart never got is put back";
+    EXPECT_EQ(calls.answers, (std::vector<bool> {true, true, true, true, true, false, false}));
+}
+
+TEST(ExplorationShelfEdits, WithoutALiveChartOnlyTheLayoutChanges)
+{
+    const DataChartPtr item = DataChart::make(nullptr);
+    ObservableUndoManager undo;
+    ExplorationChartCommit commit(*item, &undo);
+    bool resolved = false;
+    ExplorationShelfEdits edits(commit, [&](const Chart&, const QString&, ExplorationShelfEdits::Completion) { resolved = true; });
+    Calls calls;
+    edits.setSeriesColumn(std::string("R"), "Change Series", calls.completion());
+    edits.addGroupColumn(std::string("G"), "Update Grouping", calls.completion());
+    EXPECT_FALSE(resolved);
+    EXPECT_EQ(calls.answers, (std::vector<bool> {false, false}));
+    EXPECT_EQ(item->shelfLayout().seriesColumn, "R");
+    EXPECT_EQ(item->shelfLayout().explicitGroupColumns, std::vector<std::string> {"G"});
+}
