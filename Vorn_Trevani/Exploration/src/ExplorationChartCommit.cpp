@@ -86,9 +86,14 @@ void ExplorationChartCommit::restore(const Snapshot& previous)
     Snapshot current = snapshot();
     m_liveChart = previous.liveChart;
     m_applied = previous.applied;
-    m_exploration.setAggregateState(previous.applied.aggregate);
-    m_exploration.setFilterState(previous.applied.filters);
-    m_exploration.setShelfLayout(previous.applied.shelfLayout);
+    // Only a state that differs is written: writing one counts it as set
+    // anew, which would drop an unreadable stored value the user still has.
+    if (m_exploration.aggregateState() != previous.applied.aggregate)
+        m_exploration.setAggregateState(previous.applied.aggregate);
+    if (m_exploration.filterState() != previous.applied.filters)
+        m_exploration.setFilterState(previous.applied.filters);
+    if (m_exploration.shelfLayout() != previous.applied.shelfLayout)
+        m_exploration.setShelfLayout(previous.applied.shelfLayout);
     m_exploration.setChartSpecJSON(previous.chartSpecJSON);
     if (m_liveChart)
         emit chartPushed(*m_liveChart);

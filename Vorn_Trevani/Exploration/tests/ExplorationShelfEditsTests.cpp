@@ -237,3 +237,19 @@ TEST(ExplorationShelfEdits, WithoutALiveChartOnlyTheLayoutChanges)
     EXPECT_EQ(item->shelfLayout().seriesColumn, "R");
     EXPECT_EQ(item->shelfLayout().explicitGroupColumns, std::vector<std::string> {"G"});
 }
+
+TEST(ExplorationChartCommit, UndoKeepsAnUnreadableStateTheEditDidNotTouch)
+{
+    const DataChartPtr item = DataChart::fromJson(Json::parse(
+        std::string(R"({"id":"33333333-3333-4333-8333-333333333333","name":"C","aggregateState":{"groupingColumns":5},"chartSpecJSON":)")
+        + Json(barChart().jsonString()).dump() + "}"));
+    ASSERT_EQ(item->unreadableStates(), std::vector<std::string> {"aggregateState"});
+    ObservableUndoManager undo;
+    ExplorationChartCommit commit(*item, &undo);
+    Chart edited = barChart();
+    edited.items[0] = BarMark("bar", field("T"));
+    ASSERT_TRUE(commit.commitLiveChartDirectly(edited, "Edit"));
+    undo.undo();
+    EXPECT_EQ(*commit.liveChart(), barChart());
+    EXPECT_EQ(item->unreadableStates(), std::vector<std::string> {"aggregateState"});
+}
