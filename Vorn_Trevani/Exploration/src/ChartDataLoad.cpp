@@ -1,5 +1,6 @@
 #include "VornTrevani/Exploration/ChartDataLoad.h"
 
+#include <VornCore/Preview/ArrowPreviewData.h>
 #include <VornCore/Preview/PreviewEngine.h>
 
 #include <QLoggingCategory>
@@ -42,6 +43,79 @@ std::vector<chart::DataColumn> matchChartDataColumns(const std::vector<RequestCo
             out.push_back(columnOfKind(column.original, found->type));
     }
     return out;
+}
+
+namespace {
+
+bool isRaised(const std::atomic<bool>* flag) { return flag && flag->load(); }
+
+// The bulk path: none when a batch is not readable in bulk (the row path
+// then reads the column instead).
+std::optional<std::vector<std::optional<double>>> bulkNumbers(ArrowPreviewData& preview, int64_t index,
+    const std::atomic<bool>* cancelled, bool& stopped)
+{
+    const auto rows = static_cast<size_t>(std::max<int64_t>(preview.nRows(), 0));
+    std::vector<std::optional<double>> values;
+    for (const auto& batch : preview.batches()) {
+        if (isRaised(cancelled)) {
+            stopped = true;
+            return std::nullopt;
+        }
+        if (values.size() >= rows)
+            break;
+        if (!preview.appendNumericValues(*batch, index, values))
+            return std::nullopt;
+    }
+    values.resize(rows); // cut to the preview's rows, or pad with missing values
+    return values;
+}
+
+} // namespace
+
+std::optional<chart::DataColumn> dataFromPreview(const std::string& column, ArrowPreviewData& preview,
+    const std::atomic<bool>* cancelled)
+{
+    const auto& columns = preview.columns();
+    const auto found = std::find_if(columns.begin(), columns.end(), [&](const auto& c) { return c.name == column; });
+    if (found == columns.end())
+        return std::nullopt;
+    const auto index = static_cast<int64_t>(found - columns.begin());
+    const CastableType& type = found->castableType;
+    const bool temporal = type.isDate();
+    const bool numeric = !temporal && type.isNumeric();
+
+    if ((numeric || temporal) && preview.streamExhausted()) {
+        bool stopped = false;
+        if (auto values = bulkNumbers(preview, index, cancelled, stopped))
+            return temporal ? chart::DataColumn::temporal(column, std::move(*values))
+                            : chart::DataColumn::numeric(column, std::move(*values));
+        if (stopped)
+            return std::nullopt;
+    }
+
+    constexpr int64_t cancelCheckRows = 65'536;
+    const int64_t rows = std::max<int64_t>(preview.nRows(), 0);
+    std::vector<std::optional<double>> numbers;
+    std::vector<std::optional<std::string>> texts;
+    for (int64_t row = 0; row < rows; ++row) {
+        if (row % cancelCheckRows == 0 && isRaised(cancelled))
+            return std::nullopt;
+        // The readers pull the batches up to the row; a row the stream never
+        // delivers reads as missing.
+        if (temporal)
+            numbers.push_back(preview.isNull(index, row) ? std::nullopt : preview.temporalValue(index, row));
+        else if (numeric)
+            numbers.push_back(preview.isNull(index, row) ? std::nullopt : preview.numericValue(index, row));
+        else
+            texts.push_back(preview.stringValue(index, row));
+    }
+    if (isRaised(cancelled))
+        return std::nullopt;
+    if (temporal)
+        return chart::DataColumn::temporal(column, std::move(numbers));
+    if (numeric)
+        return chart::DataColumn::numeric(column, std::move(numbers));
+    return chart::DataColumn::categorical(column, std::move(texts));
 }
 
 std::map<std::string, std::string> chartColumnRenames(const std::vector<RequestColumn>& columns)

@@ -5,6 +5,7 @@
 #include <VornCore/Transforms/RenameColumnTransform.h>
 
 #include <algorithm>
+#include <set>
 
 namespace vorn {
 
@@ -51,6 +52,21 @@ std::optional<std::vector<std::string>> keptColumnNames(const std::optional<std:
     if (kept.empty() || kept.size() >= available->size())
         return std::nullopt;
     return kept;
+}
+
+chart::ResolveChartQuery resolveChartQuery(const chart::Chart& chart, const std::vector<chart::DataColumn>& loaded,
+    const ExplorationAggregateState& aggregate, const ShelfLayout& layout, const std::optional<std::string>& themeId)
+{
+    std::vector<chart::DataColumn> distinct;
+    std::set<std::string> seen;
+    for (const chart::DataColumn& column : loaded) {
+        if (seen.insert(column.name()).second)
+            distinct.push_back(column);
+    }
+    chart::Chart withData = chart.withAnimation(std::nullopt);
+    withData.data = chart::DataTable(std::move(distinct));
+    return {std::move(withData),
+        {chart::ResolveChartSeriesIntent {aggregate.seriesColumn, layout.seriesLayout}, themeId}};
 }
 
 } // namespace vorn

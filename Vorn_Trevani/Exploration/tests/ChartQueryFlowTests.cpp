@@ -131,3 +131,22 @@ TEST(ChartQueryFlow, OnDuckDBGroupsAsDuckDBsOwnGroupBy)
     EXPECT_EQ(sortedRows(*ours), sortedRows(*duck));
     EXPECT_EQ(ours->nRows(), 3) << "Jan North, Jan South, the NULL date's South";
 }
+
+TEST(ResolveChartQuery, TheLoadedDataKeepsTheFirstOfRepeatedNamesAndCarriesTheIntent)
+{
+    chart::Chart chart;
+    chart.animation = chart::ChartAnimation::milliseconds(200, chart::ChartAnimation::Easing::linear);
+    ExplorationAggregateState aggregate;
+    aggregate.seriesColumn = "region";
+    ShelfLayout layout;
+    layout.seriesLayout = SeriesLayout::split;
+    const auto query = resolveChartQuery(chart,
+        {chart::DataColumn::numeric("a", {1.0}), chart::DataColumn::categorical("b", {"x"}),
+            chart::DataColumn::numeric("a", {2.0})},
+        aggregate, layout, std::string("dark"));
+    ASSERT_EQ(query.chart.data.columns().size(), 2u);
+    EXPECT_EQ(query.chart.data.columns()[0], chart::DataColumn::numeric("a", {1.0}));
+    EXPECT_FALSE(query.chart.animation);
+    EXPECT_EQ(query.options.series, (chart::ResolveChartSeriesIntent {"region", SeriesLayout::split}));
+    EXPECT_EQ(query.options.theme, "dark");
+}

@@ -68,9 +68,12 @@ void DataFrameFilterRuleStore::clearRule(const std::string& column) { setRule(st
 
 std::shared_ptr<DistributionReader> DataFrameFilterRuleStore::reader(const std::string& column) const
 {
-    if (!m_frame)
-        return nullptr;
-    const FrameDistributions& distributions = *m_frame->state()->distributions;
+    return m_frame ? frameDistributionReader(*m_frame, column) : nullptr;
+}
+
+std::shared_ptr<DistributionReader> frameDistributionReader(const DataFrame& frame, const std::string& column)
+{
+    const FrameDistributions& distributions = *frame.state()->distributions;
     const auto found = distributions.readers.find(column);
     if (found == distributions.readers.end() || !found->second || !found->second->data())
         return nullptr;

@@ -19,12 +19,14 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 namespace vorn {
 
+class ArrowPreviewData;
 class PreviewEngine;
 
 // Raw frames with more rows are not plotted until the user asks.
@@ -67,6 +69,14 @@ struct ChartDataLoadInput {
 // a value-less column of the schema type's kind, named as the chart names it.
 [[nodiscard]] std::vector<chart::DataColumn> matchChartDataColumns(const std::vector<RequestColumn>& columns,
     const std::vector<SchemaItem>& schema);
+// One column of an already loaded preview as a chart column of its kind,
+// with exactly one value per preview row (missing where a row could not be
+// read). Numeric and temporal columns of a fully read preview go through the
+// bulk reader; everything else, row by row, pulling further batches as
+// needed. Nothing for a column the preview lacks or once `cancelled` is
+// raised. Runs on the caller's thread, which owns the preview meanwhile.
+[[nodiscard]] std::optional<chart::DataColumn> dataFromPreview(const std::string& column, ArrowPreviewData& preview,
+    const std::atomic<bool>* cancelled = nullptr);
 [[nodiscard]] std::map<std::string, std::string> chartColumnRenames(const std::vector<RequestColumn>& columns);
 
 } // namespace vorn

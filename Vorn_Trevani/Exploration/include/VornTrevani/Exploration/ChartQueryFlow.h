@@ -11,6 +11,9 @@
 #include "VornTrevani/Charts/ExplorationAggregateState.h"
 #include "VornTrevani/Charts/ExplorationFilterState.h"
 
+#include "VornTrevani/Charts/ShelfLayout.h"
+
+#include <ChartSpec/Messages/ChartResolutionMessages.h>
 #include <VornCore/Frame/FlowDataFrame.h>
 
 #include <optional>
@@ -38,5 +41,12 @@ struct ChartQueryFlow {
 // nothing is found or every column would be kept anyway.
 [[nodiscard]] std::optional<std::vector<std::string>> keptColumnNames(
     const std::optional<std::vector<std::string>>& requested, const std::optional<std::vector<std::string>>& available);
+
+// What the chart page resolves once data has arrived: the chart with the
+// loaded columns as its data (a repeated name keeps its first column) and no
+// animation, the series intent of the states and the theme.
+[[nodiscard]] chart::ResolveChartQuery resolveChartQuery(const chart::Chart& chart,
+    const std::vector<chart::DataColumn>& loaded, const ExplorationAggregateState& aggregate,
+    const ShelfLayout& layout, const std::optional<std::string>& themeId);
 
 } // namespace vorn

@@ -32,6 +32,10 @@ private:
 // column of that very name.
 [[nodiscard]] bool isRuleOfColumn(const FilterRule& rule, const std::string& column, const std::vector<std::string>& columns);
 
+// A new reader over the frame's value counts of the column; none while the
+// frame has no counts of it. Every rule store over a frame's values uses it.
+[[nodiscard]] std::shared_ptr<DistributionReader> frameDistributionReader(const DataFrame& frame, const std::string& column);
+
 // The list with every rule of `column` removed and `rule` appended.
 [[nodiscard]] std::vector<FilterRule> replacingRule(std::vector<FilterRule> rules, const std::optional<FilterRule>& rule,
     const std::string& column, const std::vector<std::string>& columns = {});

@@ -1,0 +1,89 @@
+#pragma once
+// The chart an exploration shows (its live chart) and the commit that makes
+// a final chart the exploration's own: stored in the chart item, handed to
+// the chart view (chartPushed) and undoable as one step together with the
+// shelf, aggregate and filter states it was made for.
+//
+// The states the committed chart reflects are kept as the applied states;
+// undo puts back the previous chart, its stored text and those states, on
+// the chart item too, so the shelves never show what the chart lacks.
+//
+// A chart that cannot be stored (a number that is not finite) is not
+// committed: the commit answers false and commitRefused says why; the
+// caller puts its state edits back.
+//
+// Main thread only. The chart item and the undo manager come through the
+// constructor and must outlive this object (a null manager records no undo).
+
+#include "VornTrevani/Charts/DataChart.h"
+
+#include <ChartSpec/Chart/Chart.h>
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace vorn {
+
+class ObservableUndoManager;
+
+class ExplorationChartCommit : public QObject {
+    Q_OBJECT
+
+public:
+    using Completion = std::function<void(bool committed)>;
+
+    // The live chart is the item's stored chart when that reads, else none.
+    ExplorationChartCommit(DataChart& exploration, ObservableUndoManager* undoManager, QObject* parent = nullptr);
+
+    [[nodiscard]] DataChart& exploration() const noexcept { return m_exploration; }
+    [[nodiscard]] const std::optional<chart::Chart>& liveChart() const noexcept { return m_liveChart; }
+    // Raised by every commit and undo restore: a data load started for an
+    // older generation is stale.
+    [[nodiscard]] uint64_t commitGeneration() const noexcept { return m_generation; }
+
+    [[nodiscard]] const ExplorationAggregateState& appliedAggregate() const noexcept { return m_applied.aggregate; }
+    [[nodiscard]] const ExplorationFilterState& appliedFilters() const noexcept { return m_applied.filters; }
+    [[nodiscard]] const ShelfLayout& appliedShelfLayout() const noexcept { return m_applied.shelfLayout; }
+
+    // Commits the chart as it is, with the item's current states, under the
+    // action name. The completion (when given) is called once: true when
+    // committed. Returns the same answer.
+    bool commitLiveChartDirectly(const chart::Chart& chart, const QString& actionName, const Completion& completion = {});
+    // The item's shelf layout describes the live chart as it is (a layout
+    // filled from the chart): undo returns to it, not to the empty one.
+    void adoptShelfLayout() { m_applied.shelfLayout = m_exploration.shelfLayout(); }
+
+signals:
+    // The chart to draw, after a commit or an undo restore.
+    void chartPushed(const chart::Chart& chart);
+    void commitRefused(const QString& message);
+
+private:
+    struct AppliedStates {
+        ExplorationAggregateState aggregate;
+        ExplorationFilterState filters;
+        ShelfLayout shelfLayout;
+    };
+    struct Snapshot {
+        std::optional<chart::Chart> liveChart;
+        std::optional<std::string> chartSpecJSON;
+        AppliedStates applied;
+    };
+
+    [[nodiscard]] Snapshot snapshot() const;
+    [[nodiscard]] AppliedStates itemStates() const;
+    void registerRestore(Snapshot previous, const QString& actionName);
+    void restore(const Snapshot& previous);
+
+    DataChart& m_exploration;
+    ObservableUndoManager* m_undoManager;
+    std::optional<chart::Chart> m_liveChart;
+    AppliedStates m_applied;
+    uint64_t m_generation = 0;
+};
+
+} // namespace vorn

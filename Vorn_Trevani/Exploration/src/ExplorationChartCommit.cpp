@@ -1,0 +1,105 @@
+#include "VornTrevani/Exploration/ExplorationChartCommit.h"
+
+#include <VornTrevani/Platform/ObservableUndoManager.h>
+
+#include <QLoggingCategory>
+
+#include <exception>
+
+namespace vorn {
+
+namespace {
+
+Q_LOGGING_CATEGORY(commitLog, "vorn.exploration.commit")
+
+std::optional<chart::Chart> storedChart(const DataChart& exploration)
+{
+    if (!exploration.chartSpecJSON())
+        return std::nullopt;
+    try {
+        return chart::Chart::fromMigratingJson(*exploration.chartSpecJSON());
+    } catch (const std::exception&) {
+        return std::nullopt; // the item shows the unreadable-chart notice
+    }
+}
+
+} // namespace
+
+ExplorationChartCommit::ExplorationChartCommit(DataChart& exploration, ObservableUndoManager* undoManager,
+    QObject* parent)
+    : QObject(parent)
+    , m_exploration(exploration)
+    , m_undoManager(undoManager)
+    , m_liveChart(storedChart(exploration))
+    , m_applied(itemStates())
+{
+}
+
+ExplorationChartCommit::AppliedStates ExplorationChartCommit::itemStates() const
+{
+    return {m_exploration.aggregateState(), m_exploration.filterState(), m_exploration.shelfLayout()};
+}
+
+ExplorationChartCommit::Snapshot ExplorationChartCommit::snapshot() const
+{
+    return {m_liveChart, m_exploration.chartSpecJSON(), m_applied};
+}
+
+bool ExplorationChartCommit::commitLiveChartDirectly(const chart::Chart& chart, const QString& actionName,
+    const Completion& completion)
+{
+    std::string text;
+    try {
+        text = chart.jsonString();
+    } catch (const std::exception&) {
+        qCDebug(commitLog) << "chart not committed: it cannot be encoded";
+        emit commitRefused(tr("The chart can't be saved because it holds a number that isn't finite."));
+        if (completion)
+            completion(false);
+        return false;
+    }
+
+    ++m_generation;
+    Snapshot previous = snapshot();
+    m_liveChart = chart;
+    m_applied = itemStates();
+    m_exploration.setChartSpecJSON(std::move(text));
+    emit chartPushed(*m_liveChart);
+    registerRestore(std::move(previous), actionName);
+    if (completion)
+        completion(true);
+    return true;
+}
+
+void ExplorationChartCommit::registerRestore(Snapshot previous, const QString& actionName)
+{
+    if (!m_undoManager)
+        return;
+    m_undoManager->registerUndo(this, [this, previous = std::move(previous)] { restore(previous); });
+    if (!actionName.isEmpty())
+        m_undoManager->setActionName(actionName);
+}
+
+void ExplorationChartCommit::restore(const Snapshot& previous)
+{
+    ++m_generation;
+    Snapshot current = snapshot();
+    m_liveChart = previous.liveChart;
+    m_applied = previous.applied;
+    // Only a state that differs is written: writing one counts it as set
+    // anew, which would drop an unreadable stored value the user still has.
+    if (m_exploration.aggregateState() != previous.applied.aggregate)
+        m_exploration.setAggregateState(previous.applied.aggregate);
+    if (m_exploration.filterState() != previous.applied.filters)
+        m_exploration.setFilterState(previous.applied.filters);
+    if (m_exploration.shelfLayout() != previous.applied.shelfLayout)
+        m_exploration.setShelfLayout(previous.applied.shelfLayout);
+    m_exploration.setChartSpecJSON(previous.chartSpecJSON);
+    if (m_liveChart)
+        emit chartPushed(*m_liveChart);
+    // Registered during undo this becomes the redo step (and the reverse);
+    // the manager keeps the action's name.
+    registerRestore(std::move(current), {});
+}
+
+} // namespace vorn
