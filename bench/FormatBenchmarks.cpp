@@ -3,7 +3,10 @@
 // Exports: ExportEngine writing the frame over the data set's Parquet file
 // (no steps) to Parquet and to CSV, against `COPY (SELECT * FROM
 // read_parquet(…)) TO …` with the same options on bare DuckDB. Goal: ours at
-// most 1.1 times DuckDB's time.
+// most 1.1 times DuckDB's time. Ours hands the file to the disk before it
+// moves it into place, which `COPY` does not; the "/Flushed" pairs give
+// DuckDB's side the same flush, so on a quiet machine, where both sides wait
+// for the disk rather than the processor, they compare like with like.
 //
 // Reads: the row count of a frame over a 100,000-row sheet and over the data
 // set as an Arrow file, the first time the file is seen (its Parquet copy is
@@ -22,6 +25,9 @@
 #include "VornCore/Preview/PreviewEngine.h"
 
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -78,13 +84,29 @@ std::function<Sample()> oursExport(vorn::ExportFormatOptions format, const std::
     };
 }
 
-std::function<Sample()> duckCopy(const std::string& name, const std::string& options)
+// Waits until the file's bytes are on the disk.
+void flushToDisk(const std::string& path)
 {
-    return [name, options] {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    (void)::fdatasync(descriptor);
+    ::close(descriptor);
+}
+
+enum class Flush { no, yes };
+
+std::function<Sample()> duckCopy(const std::string& name, const std::string& options, Flush flush = Flush::no)
+{
+    return [name, options, flush] {
         const std::string target = fixture->out + "/" + name;
         const std::string sql = "COPY (SELECT * FROM read_parquet(" + cvorn::quoteLiteral(fixture->parquet) + ")) TO "
             + cvorn::quoteLiteral(target) + " " + options;
-        const Sample sample = timed([&] { (void)fixture->duck->run(sql); });
+        const Sample sample = timed([&] {
+            (void)fixture->duck->run(sql);
+            if (flush == Flush::yes)
+                flushToDisk(target);
+        });
         fs::remove(target);
         return sample;
     };
@@ -137,6 +159,12 @@ void registerFormatBenchmarks(const BenchData& data, const std::string& workFold
         duckCopy("sales.parquet", "(FORMAT PARQUET, COMPRESSION 'SNAPPY')"), {}, pairs, 1.1, std::nullopt});
     registerComparison({"Export/CSV", "export " + size + " to CSV", oursExport(vorn::CSVExportOptions{}, "sales.csv"),
         duckCopy("sales.csv", "(FORMAT CSV, DELIMITER ',', HEADER TRUE)"), {}, pairs, 1.1, std::nullopt});
+    registerComparison({"Export/Parquet/Flushed", "export " + size + " to Parquet, against COPY and a flush",
+        oursExport(vorn::ParquetExportOptions{}, "sales.parquet"),
+        duckCopy("sales.parquet", "(FORMAT PARQUET, COMPRESSION 'SNAPPY')", Flush::yes), {}, pairs, 1.1, std::nullopt});
+    registerComparison({"Export/CSV/Flushed", "export " + size + " to CSV, against COPY and a flush",
+        oursExport(vorn::CSVExportOptions{}, "sales.csv"),
+        duckCopy("sales.csv", "(FORMAT CSV, DELIMITER ',', HEADER TRUE)", Flush::yes), {}, pairs, 1.1, std::nullopt});
 
     const auto sheetFrame = frameOver(instance.sheet,
         vorn::AnySourceOption(vorn::ExcelSourceOption("Sales", true, false, false, false, false, false)));
