@@ -182,7 +182,10 @@ ProfilePageView::ProfilePageView(std::shared_ptr<DataFrame> frame, ProfileContro
     });
     connect(m_model, &ProfileTabModel::statisticsChanged, this, &ProfilePageView::updateSummary);
     connect(m_model, &ProfileTabModel::rowCountChanged, this, &ProfilePageView::updateSummary);
-    connect(m_model, &ProfileTabModel::jobActiveChanged, this, &ProfilePageView::updateHeader);
+    connect(m_model, &ProfileTabModel::jobActiveChanged, this, [this] {
+        updateHeader();
+        updateCorrelations();
+    });
     connect(m_model, &ProfileTabModel::staleChanged, this, &ProfilePageView::updateHeader);
     connect(m_model, &ProfileTabModel::confirmationRequested, this, &ProfilePageView::confirmLargeProfile,
         Qt::QueuedConnection);
@@ -317,8 +320,12 @@ void ProfilePageView::updateCorrelations()
     const bool valid = names.size() >= 2 && !values.empty();
     m_correlations->setVisible(valid);
     m_noCorrelations->setVisible(!valid);
-    m_noCorrelations->setText(m_model->isProfileJobActive() && !table ? tr("Computing correlations\u2026")
-                                                                       : tr("No correlations between numeric columns"));
+    if (m_model->isProfileJobActive() && !table)
+        m_noCorrelations->setText(tr("Computing correlations\u2026"));
+    else if (!table)
+        m_noCorrelations->setText(tr("Correlations were not part of this profile"));
+    else
+        m_noCorrelations->setText(tr("No correlations between numeric columns"));
     if (!valid) {
         m_correlations->clear();
         return;
