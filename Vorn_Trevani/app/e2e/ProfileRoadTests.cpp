@@ -18,9 +18,15 @@
 #include "VornTrevani/ProfileViews/ProfileCaseSheets.h"
 #include "VornTrevani/ProfileViews/ProfileColumnCard.h"
 #include "VornTrevani/ProfileViews/ProfilePageView.h"
+#include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
+
+#include "VornCharts/Views/ChartView.h"
+#include "VornCharts/Views/ChartWebEngine.h"
 #include "VornTrevani/Shell/AppController.h"
 #include "VornTrevani/Shell/IncomingLinks.h"
 
+#include <QApplication>
+#include <QLocale>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
@@ -127,6 +133,22 @@ TEST_F(ProfileRoad, VisualizeProfileSummaryAlertsCardsAndTheSheets)
     EXPECT_TRUE(page->correlationTable()->isVisible());
     screenshot("1-summary");
 
+    // --- The cards' charts come from the frame's distributions, drawn by the chart page.
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            for (const char* name : {"amount", "city", "active", "day"}) {
+                DistributionColumnChart* chart = page->card(name)->chart();
+                if (!chart || !chart->kind())
+                    return false;
+            }
+            return true;
+        },
+        timeoutMs))
+        << "every card's chart has its data";
+    EXPECT_EQ(page->card("amount")->chart()->kind(), DistributionColumnType::Binned);
+    EXPECT_EQ(page->card("active")->chart()->kind(), DistributionColumnType::Boolean);
+    EXPECT_EQ(page->card("day")->chart()->kind(), DistributionColumnType::Time);
+
     // --- An alert jumps to its card.
     QTreeWidget* alerts = page->alertList();
     ASSERT_GT(alerts->topLevelItemCount(), 0);
@@ -142,6 +164,9 @@ TEST_F(ProfileRoad, VisualizeProfileSummaryAlertsCardsAndTheSheets)
     const QPoint top = page->card("city")->mapTo(page->scrollArea()->viewport(), QPoint(0, 0));
     EXPECT_GE(top.y(), 0);
     EXPECT_LT(top.y(), page->scrollArea()->viewport()->height());
+    ASSERT_TRUE(processEventsUntil([&] { return page->card("city")->chart()->chartView() != nullptr; }, timeoutMs))
+        << "the card in view holds a chart page";
+    QTest::qWait(2500); // the page draws
     screenshot("2-alert-jumped");
 
     // --- The case list.
@@ -176,3 +201,18 @@ TEST_F(ProfileRoad, VisualizeProfileSummaryAlertsCardsAndTheSheets)
 
 } // namespace
 } // namespace vorn
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // As main() does: the chart page's schemes before the application.
+    vorn::charts::registerChartSchemes();
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const int result = RUN_ALL_TESTS();
+    vorn::charts::chartPagePool().clear();
+    return result;
+}

@@ -2,6 +2,8 @@
 
 #include "VornTrevani/Profile/ProfileAlert.h"
 #include "VornTrevani/Profile/ProfileCardText.h"
+#include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
+#include "VornTrevani/Platform/NotificationCenter.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,6 +17,7 @@ namespace {
 
 constexpr int figureRows = 4;
 constexpr size_t frequentValuesShown = 5;
+constexpr int chartHeight = 170;
 
 QColor badgeColor(ProfileAlertType type)
 {
@@ -32,8 +35,9 @@ QColor badgeColor(ProfileAlertType type)
 
 } // namespace
 
-ProfileColumnCard::ProfileColumnCard(QWidget* parent)
+ProfileColumnCard::ProfileColumnCard(DataFramePtr frame, QWidget* parent)
     : QFrame(parent)
+    , m_frame(std::move(frame))
 {
     setObjectName(QStringLiteral("ProfileColumnCard"));
     setFrameShape(QFrame::StyledPanel);
@@ -77,6 +81,8 @@ ProfileColumnCard::ProfileColumnCard(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 8, 12, 8);
     layout->addLayout(header);
+    m_chartSlot = new QVBoxLayout;
+    layout->addLayout(m_chartSlot);
     layout->addWidget(m_values);
     layout->addLayout(m_figures);
     // A card beside a taller one keeps its rows together at the top.
@@ -87,7 +93,20 @@ void ProfileColumnCard::configure(const ProfileColumnData& column)
 {
     if (m_column && *m_column == column)
         return;
+    const bool newColumn = !m_column || m_column->name != column.name || !(m_column->type == column.type);
     m_column = column;
+    if (newColumn && m_chart) {
+        delete m_chart;
+        m_chart = nullptr;
+    }
+    if (!m_chart && m_frame) {
+        m_chart = new DistributionColumnChart(m_frame, column.name, column.type, NotificationCenter::shared(), this);
+        m_chart->setMinimumHeight(chartHeight);
+        m_chart->setMaximumHeight(chartHeight);
+        m_chartSlot->addWidget(m_chart);
+        m_chart->setChartData(m_chartData, !m_chartData);
+        m_chart->setAttached(m_attached);
+    }
     m_name->setText(QString::fromStdString(column.name));
     m_type->setText(QString::fromUtf8(rawValue(column.type.id)));
     setAccessibleName(tr("Column %1").arg(QString::fromStdString(column.name)));
@@ -113,7 +132,7 @@ void ProfileColumnCard::configure(const ProfileColumnData& column)
     }
 
     // Text columns show their most frequent values.
-    if (profileColumnKind(column.type) == ProfileColumnKind::text && !column.frequencyEntries.empty()) {
+    if (profileColumnKind(column.type) == ProfileColumnKind::text && !column.frequencyEntries.empty() && !m_chartData) {
         QStringList lines;
         for (size_t i = 0; i < std::min(frequentValuesShown, column.frequencyEntries.size()); ++i) {
             const FrequencyEntry& entry = column.frequencyEntries[i];
@@ -125,6 +144,25 @@ void ProfileColumnCard::configure(const ProfileColumnData& column)
     } else {
         m_values->hide();
     }
+}
+
+void ProfileColumnCard::setChartData(const DistributionChartDataPtr& data, bool isLoading)
+{
+    if (data == m_chartData && data)
+        return;
+    m_chartData = data;
+    if (m_chart)
+        m_chart->setChartData(data, isLoading);
+    // A text column's values are then drawn as bars; the list stands in until.
+    if (data && m_values->isVisible())
+        m_values->hide();
+}
+
+void ProfileColumnCard::setAttached(bool attached)
+{
+    m_attached = attached;
+    if (m_chart && m_chart->isAttached() != attached)
+        m_chart->setAttached(attached);
 }
 
 QStringList ProfileColumnCard::figureTexts() const

@@ -5,6 +5,7 @@
 #include "VornTrevani/ProfileViews/ProfileColumnCard.h"
 
 #include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Profile/ProfileController.h"
 #include "VornTrevani/Profile/ProfileResultInterpretation.h"
 #include "VornTrevani/Profile/ProfileTabModel.h"
@@ -190,6 +191,12 @@ ProfilePageView::ProfilePageView(std::shared_ptr<DataFrame> frame, ProfileContro
     connect(m_model, &ProfileTabModel::confirmationRequested, this, &ProfilePageView::confirmLargeProfile,
         Qt::QueuedConnection);
     connect(m_frame.get(), &DataFrame::nameChanged, this, &ProfilePageView::updateHeader);
+    if (Document* document = m_frame->document())
+        connect(document, &Document::frameStateChanged, this, [this](const Uuid& frameId, FrameChanges changes) {
+            if (frameId == m_frame->id() && changes.testFlag(FrameChange::distributions))
+                feedCharts();
+        });
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &ProfilePageView::updateAttachment);
     updateHeader();
     updateSummary();
     updateAlerts();
@@ -238,9 +245,24 @@ void ProfilePageView::buildHeader()
     layout->addLayout(header);
 }
 
+void ProfilePageView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // A tab in the background gives its chart pages back.
+    for (const auto& [name, card] : m_cards)
+        card->setAttached(false);
+}
+
+void ProfilePageView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    updateAttachment();
+}
+
 void ProfilePageView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    QTimer::singleShot(0, this, &ProfilePageView::updateAttachment);
     if (m_wasShown)
         return;
     m_wasShown = true;
@@ -368,7 +390,7 @@ void ProfilePageView::updateCards()
             card = found->second;
             m_cards.erase(found);
         } else {
-            card = new ProfileColumnCard(m_cardGrid->parentWidget());
+            card = new ProfileColumnCard(m_frame, m_cardGrid->parentWidget());
         }
         card->configure(column);
         kept[column.name] = card;
@@ -384,6 +406,37 @@ void ProfilePageView::updateCards()
     for (const auto& [name, card] : m_cards)
         delete card;
     m_cards = std::move(kept);
+    feedCharts();
+    QTimer::singleShot(0, this, &ProfilePageView::updateAttachment);
+}
+
+void ProfilePageView::feedCharts()
+{
+    const FrameStatePtr& state = m_frame->state();
+    for (const auto& [name, card] : m_cards) {
+        DistributionChartDataPtr data;
+        bool loading = false;
+        if (state) {
+            const FrameDistributions& distributions = *state->distributions;
+            if (const auto found = distributions.charts.find(name); found != distributions.charts.end())
+                data = found->second;
+            if (const auto found = distributions.isLoadingChart.find(name); found != distributions.isLoadingChart.end())
+                loading = found->second;
+        }
+        card->setChartData(data, loading || (!data && state && state->isLoadingDistributions));
+    }
+}
+
+void ProfilePageView::updateAttachment()
+{
+    // Only cards in view, and a screen's height either side, hold a chart page.
+    QWidget* viewport = m_scroll->viewport();
+    const int margin = viewport->height();
+    const QRect near = viewport->rect().adjusted(0, -margin, 0, margin);
+    for (const auto& [name, card] : m_cards) {
+        const QRect area(card->mapTo(viewport, QPoint(0, 0)), card->size());
+        card->setAttached(card->isVisible() && isVisible() && near.intersects(area));
+    }
 }
 
 ProfileColumnCard* ProfilePageView::card(const std::string& column) const

@@ -65,6 +65,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildHeader();
@@ -73,6 +75,8 @@ private:
     void updateAlerts();
     void updateCorrelations();
     void updateCards();
+    void feedCharts();
+    void updateAttachment();
 
     std::shared_ptr<DataFrame> m_frame;
     ProfileTabModel* m_model = nullptr;
