@@ -8,6 +8,8 @@
 // identity (the same result object), never by content, so an unchanged
 // chart costs no reload.
 
+#include "VornTrevani/DistributionCharts/DistributionOverlayCurve.h"
+
 #include <VornCore/Preview/BinnedDistributionColumn.h>
 #include <VornCore/Preview/TimeValueCountsColumn.h>
 #include <VornCore/Preview/ValueCountsColumn.h>
@@ -22,8 +24,8 @@
 
 namespace vorn {
 
-// The fitted curves a histogram may show, and the reference of its Q-Q view.
-enum class ProfileDistributionOverlay { normal, logNormal, exponential, uniform, bimodal };
+// Whether a numeric column's chart shows its histogram (with the fitted
+// curves of ProfileDistributionOverlay) or its Q-Q view.
 enum class ProfileChartDisplayMode { distribution, qq };
 
 struct FrequencyEntry {
