@@ -19,6 +19,8 @@
 #include "VornTrevani/ProfileViews/ProfileColumnCard.h"
 #include "VornTrevani/ProfileViews/ProfilePageView.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
+#include "VornTrevani/ControlsViews/ScopeSegmentedControl.h"
+#include "VornTrevani/ProfileViews/QQChartView.h"
 
 #include "VornCharts/Views/ChartView.h"
 #include "VornCharts/Views/ChartWebEngine.h"
@@ -168,6 +170,16 @@ TEST_F(ProfileRoad, VisualizeProfileSummaryAlertsCardsAndTheSheets)
         << "the card in view holds a chart page";
     QTest::qWait(2500); // the page draws
     screenshot("2-alert-jumped");
+
+    // --- A numeric card's Q-Q view, and a fitted curve over its histogram.
+    ProfileColumnCard* amount = page->card("amount");
+    page->scrollToColumn("amount");
+    amount->setOverlay(ProfileDistributionOverlay::normal, true);
+    click(amount->modeControl()->buttons()[1]);
+    ASSERT_TRUE(processEventsUntil([&] { return amount->qqChart()->isVisible() && amount->qqChart()->data(); }, timeoutMs));
+    page->card("id")->setOverlay(ProfileDistributionOverlay::uniform, true);
+    QTest::qWait(2000);
+    screenshot("2b-qq-and-curves");
 
     // --- The case list.
     QPushButton* cases = headerButton(*page, QStringLiteral("View Profile Cases\u2026"));

@@ -11,7 +11,7 @@ namespace {
 const QString buttonStyle = QStringLiteral(
     "QPushButton { border: none; border-radius: 4px; padding: 2px 8px; font-size: 11px; background: transparent; }"
     "QPushButton:hover { background: palette(midlight); }"
-    "QPushButton:checked { background: palette(mid); font-weight: 600; }");
+    "QPushButton:checked { background: palette(mid); }");
 
 } // namespace
 

@@ -4,6 +4,13 @@
 #include "VornTrevani/Profile/ProfileCardText.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
+#include "VornTrevani/ControlsViews/ScopeSegmentedControl.h"
+#include "VornTrevani/DistributionCharts/BinnedDistributionChartModel.h"
+#include "VornTrevani/Profile/ProfileOverlayFits.h"
+#include "VornTrevani/ProfileViews/QQChartView.h"
+
+#include <QMenu>
+#include <QToolButton>
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -81,8 +88,47 @@ ProfileColumnCard::ProfileColumnCard(DataFramePtr frame, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 8, 12, 8);
     layout->addLayout(header);
+    // A numeric column's chart choices.
+    m_choices = new QWidget(this);
+    auto* choices = new QHBoxLayout(m_choices);
+    choices->setContentsMargins(0, 0, 0, 0);
+    m_mode = new ScopeSegmentedControl({tr("Histogram"), tr("Q-Q")}, m_choices);
+    m_mode->setAccessibleName(tr("Chart of the column"));
+    connect(m_mode, &ScopeSegmentedControl::indexSelected, this,
+        [this](int index) { setDisplayMode(index == 1 ? ProfileChartDisplayMode::qq : ProfileChartDisplayMode::distribution); });
+    m_curves = new QToolButton(m_choices);
+    m_curves->setText(tr("Curves"));
+    m_curves->setAccessibleName(tr("Fitted curves"));
+    m_curves->setPopupMode(QToolButton::InstantPopup);
+    auto* curvesMenu = new QMenu(m_curves);
+    for (const ProfileDistributionOverlay overlay : allProfileDistributionOverlays) {
+        QAction* action = curvesMenu->addAction(displayName(overlay));
+        action->setCheckable(true);
+        action->setData(static_cast<int>(overlay));
+        connect(action, &QAction::toggled, this, [this, overlay](bool shown) { setOverlay(overlay, shown); });
+    }
+    m_curves->setMenu(curvesMenu);
+    m_comparison = new QToolButton(m_choices);
+    m_comparison->setAccessibleName(tr("Reference distribution"));
+    m_comparison->setPopupMode(QToolButton::InstantPopup);
+    auto* comparisonMenu = new QMenu(m_comparison);
+    for (const ProfileDistributionOverlay overlay : allProfileDistributionOverlays)
+        connect(comparisonMenu->addAction(displayName(overlay)), &QAction::triggered, this,
+            [this, overlay] { setQQComparison(overlay); });
+    m_comparison->setMenu(comparisonMenu);
+    choices->addWidget(m_mode);
+    choices->addStretch(1);
+    choices->addWidget(m_curves);
+    choices->addWidget(m_comparison);
+    m_choices->hide();
+    layout->addWidget(m_choices);
     m_chartSlot = new QVBoxLayout;
     layout->addLayout(m_chartSlot);
+    m_qq = new QQChartView(this);
+    m_qq->setMinimumHeight(chartHeight);
+    m_qq->setMaximumHeight(chartHeight);
+    m_qq->hide();
+    m_chartSlot->addWidget(m_qq);
     layout->addWidget(m_values);
     layout->addLayout(m_figures);
     // A card beside a taller one keeps its rows together at the top.
@@ -131,6 +177,8 @@ void ProfileColumnCard::configure(const ProfileColumnData& column)
         m_rows[r].second->setText(r < rows.size() ? rows[r].value : QString());
     }
 
+    applyChartChoices();
+
     // Text columns show their most frequent values.
     if (profileColumnKind(column.type) == ProfileColumnKind::text && !column.frequencyEntries.empty() && !m_chartData) {
         QStringList lines;
@@ -153,6 +201,7 @@ void ProfileColumnCard::setChartData(const DistributionChartDataPtr& data, bool 
     m_chartData = data;
     if (m_chart)
         m_chart->setChartData(data, isLoading);
+    applyChartChoices();
     // A text column's values are then drawn as bars; the list stands in until.
     if (data && m_values->isVisible())
         m_values->hide();
@@ -163,6 +212,83 @@ void ProfileColumnCard::setAttached(bool attached)
     m_attached = attached;
     if (m_chart && m_chart->isAttached() != attached)
         m_chart->setAttached(attached);
+}
+
+void ProfileColumnCard::applyChartChoices()
+{
+    const bool numeric = m_column && profileColumnKind(m_column->type) == ProfileColumnKind::numeric;
+    m_choices->setVisible(numeric);
+    if (!numeric || !m_chart) {
+        m_qq->hide();
+        return;
+    }
+    const bool qq = m_column->chartDisplayMode == ProfileChartDisplayMode::qq;
+    m_mode->setSelectedIndex(qq ? 1 : 0);
+    m_curves->setVisible(!qq);
+    m_comparison->setVisible(qq);
+    m_comparison->setText(tr("vs %1").arg(displayName(m_column->qqComparisonDistribution)));
+    for (QAction* action : m_curves->menu()->actions()) {
+        const QSignalBlocker quiet(action);
+        action->setChecked(m_column->overlayDistributions.contains(ProfileDistributionOverlay(action->data().toInt())));
+    }
+    const std::shared_ptr<const BinnedDistributionColumn> binned
+        = m_chartData && m_chartData->type() == DistributionColumnType::Binned ? m_chartData->baseBinned() : nullptr;
+    // The fitted curves over the histogram, in their order.
+    if (auto* model = dynamic_cast<BinnedDistributionChartModel*>(m_chart->model())) {
+        std::vector<DistributionOverlayCurve> curves;
+        if (binned)
+            for (const ProfileDistributionOverlay overlay : allProfileDistributionOverlays) {
+                if (!m_column->overlayDistributions.contains(overlay))
+                    continue;
+                if (const auto domain = overlayDomain(*binned, overlay)) {
+                    auto points = overlayCurvePoints(*binned, overlay, 200, domain->first, domain->second);
+                    if (!points.empty())
+                        curves.push_back({overlay, std::move(points)});
+                }
+            }
+        if (curves != model->overlayCurves())
+            model->setOverlayCurves(std::move(curves));
+    }
+    m_qq->setData(qq && binned ? qqChartData(*binned, m_column->qqComparisonDistribution) : std::nullopt);
+    m_qq->setVisible(qq);
+    m_chart->setVisible(!qq);
+}
+
+void ProfileColumnCard::chooseChartChoices(ProfileColumnData column)
+{
+    m_column = column;
+    applyChartChoices();
+    emit chartChoicesChanged(column);
+}
+
+void ProfileColumnCard::setDisplayMode(ProfileChartDisplayMode mode)
+{
+    if (!m_column || m_column->chartDisplayMode == mode)
+        return;
+    ProfileColumnData column = *m_column;
+    column.chartDisplayMode = mode;
+    chooseChartChoices(std::move(column));
+}
+
+void ProfileColumnCard::setOverlay(ProfileDistributionOverlay overlay, bool shown)
+{
+    if (!m_column || m_column->overlayDistributions.contains(overlay) == shown)
+        return;
+    ProfileColumnData column = *m_column;
+    if (shown)
+        column.overlayDistributions.insert(overlay);
+    else
+        column.overlayDistributions.erase(overlay);
+    chooseChartChoices(std::move(column));
+}
+
+void ProfileColumnCard::setQQComparison(ProfileDistributionOverlay overlay)
+{
+    if (!m_column || m_column->qqComparisonDistribution == overlay)
+        return;
+    ProfileColumnData column = *m_column;
+    column.qqComparisonDistribution = overlay;
+    chooseChartChoices(std::move(column));
 }
 
 QStringList ProfileColumnCard::figureTexts() const

@@ -391,6 +391,8 @@ void ProfilePageView::updateCards()
             m_cards.erase(found);
         } else {
             card = new ProfileColumnCard(m_frame, m_cardGrid->parentWidget());
+            connect(card, &ProfileColumnCard::chartChoicesChanged, this,
+                [this](const ProfileColumnData& changed) { m_model->updateColumn(changed); });
         }
         card->configure(column);
         kept[column.name] = card;

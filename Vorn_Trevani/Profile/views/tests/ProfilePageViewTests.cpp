@@ -10,6 +10,10 @@
 #include "VornTrevani/ProfileViews/ProfileCaseSheets.h"
 #include "VornTrevani/ProfileViews/ProfileColumnCard.h"
 #include "VornTrevani/ProfileViews/ProfilePageView.h"
+#include "VornTrevani/ProfileViews/QQChartView.h"
+#include "VornTrevani/ControlsViews/ScopeSegmentedControl.h"
+#include "VornTrevani/DistributionCharts/BinnedDistributionChartModel.h"
+#include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
 
 #include <QDir>
@@ -21,6 +25,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -107,6 +112,26 @@ TEST_F(ProfilePage, ProfilesWhenShownAndJumpsFromAnAlertToItsCard)
     EXPECT_GE(top.y(), 0);
     EXPECT_LE(top.y() + 10, page.scrollArea()->viewport()->height());
     save(page, "profile-page-card.png");
+
+    // A numeric card's curves and its Q-Q view; the choices survive a re-run.
+    ProfileColumnCard* amount = page.card("amount");
+    ASSERT_TRUE(processEventsUntil([&] { return amount->chart() && amount->chart()->kind(); }, 60000));
+    amount->setOverlay(ProfileDistributionOverlay::normal, true);
+    auto* histogram = dynamic_cast<BinnedDistributionChartModel*>(amount->chart()->model());
+    ASSERT_TRUE(histogram);
+    ASSERT_EQ(histogram->overlayCurves().size(), 1u);
+    EXPECT_EQ(histogram->overlayCurves()[0].points.size(), 200u);
+    QTest::mouseClick(amount->modeControl()->buttons()[1], Qt::LeftButton);
+    EXPECT_TRUE(amount->qqChart()->isVisible());
+    ASSERT_TRUE(amount->qqChart()->data());
+    EXPECT_FALSE(amount->qqChart()->data()->envelope.empty());
+    save(*amount, "profile-card-qq.png");
+    controller.startJob(frame, defaultProfileCases());
+    ASSERT_TRUE(processEventsUntil([&] { return !controller.activeJob(frame->id()); }, 60000));
+    drainEvents();
+    EXPECT_EQ(page.model().columnData().at("amount").chartDisplayMode, ProfileChartDisplayMode::qq);
+    EXPECT_TRUE(page.model().columnData().at("amount").overlayDistributions.contains(ProfileDistributionOverlay::normal));
+    EXPECT_TRUE(amount->qqChart()->isVisible());
 
     // The kind filter leaves only the numeric cards.
     page.setKindFilter(ProfileColumnKind::numeric);

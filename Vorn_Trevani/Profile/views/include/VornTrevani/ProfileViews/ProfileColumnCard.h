@@ -25,10 +25,13 @@ class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
+class QToolButton;
 
 namespace vorn {
 
 class DistributionColumnChart;
+class QQChartView;
+class ScopeSegmentedControl;
 
 class ProfileColumnCard final : public QFrame {
     Q_OBJECT
@@ -45,8 +48,22 @@ public:
     // The figures as shown, "title: value" per row (for tests and copying).
     [[nodiscard]] QStringList figureTexts() const;
     [[nodiscard]] QStringList badgeTexts() const;
+    // A numeric column's chart choices: histogram or Q-Q, the fitted curves
+    // over the histogram, the Q-Q view's reference distribution.
+    [[nodiscard]] ScopeSegmentedControl* modeControl() const noexcept { return m_mode; }
+    [[nodiscard]] QQChartView* qqChart() const noexcept { return m_qq; }
+    void setDisplayMode(ProfileChartDisplayMode mode);
+    void setOverlay(ProfileDistributionOverlay overlay, bool shown);
+    void setQQComparison(ProfileDistributionOverlay overlay);
+
+signals:
+    // The user changed a chart choice; the record carries all of them.
+    void chartChoicesChanged(const vorn::ProfileColumnData& column);
 
 private:
+    void applyChartChoices();
+    void chooseChartChoices(ProfileColumnData column);
+
     DataFramePtr m_frame;
     std::optional<ProfileColumnData> m_column;
     DistributionColumnChart* m_chart = nullptr;
@@ -58,6 +75,11 @@ private:
     QGridLayout* m_figures = nullptr;
     QLabel* m_values = nullptr;
     QVBoxLayout* m_chartSlot = nullptr;
+    QWidget* m_choices = nullptr;
+    ScopeSegmentedControl* m_mode = nullptr;
+    QToolButton* m_curves = nullptr;
+    QToolButton* m_comparison = nullptr;
+    QQChartView* m_qq = nullptr;
     std::vector<QLabel*> m_badgeLabels;
     std::vector<std::pair<QLabel*, QLabel*>> m_rows;
 };
