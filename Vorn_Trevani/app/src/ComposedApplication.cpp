@@ -10,6 +10,7 @@
 #include "VornTrevani/App/QuickOpening.h"
 #include "VornTrevani/App/SignInFlow.h"
 #include "VornTrevani/Analytics/AnalyticsClient.h"
+#include "VornTrevani/Analytics/AnalyticsSuperProperties.h"
 #include "VornTrevani/Analytics/SystemInformationReport.h"
 #include "VornTrevani/Feedback/FeedbackAPIClient.h"
 #include "VornTrevani/Feedback/FeedbackSubmissionController.h"
@@ -480,7 +481,9 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
         return services;
     }())
     , quickOpening({&appController, accounts.storePath(), ownsInstance, {}})
-    , analytics(AnalyticsConfiguration::fromEnvironment(BuildEnvironment()), {})
+    , analytics(AnalyticsConfiguration::fromEnvironment(BuildEnvironment()),
+          analyticsSuperProperties(AnalyticsSurface::app,
+              {QCoreApplication::applicationVersion(), {}, QGuiApplication::desktopFileName()}))
     , signIn(SignInFlow::make(BuildEnvironment(), accounts.sharedKeyring()))
     , windowManager(makeRegisteredWindows(appController, revealer, welcomeWindow, signIn.get()),
           signIn ? std::function<bool()>([this] { return signIn->isSignedIn(); }) : std::function<bool()>(),
