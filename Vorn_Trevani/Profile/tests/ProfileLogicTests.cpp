@@ -3,6 +3,7 @@
 
 #include "ProfileTestTables.h"
 
+#include "VornTrevani/Profile/ColumnTypeDistribution.h"
 #include "VornTrevani/Profile/ProfileAlert.h"
 #include "VornTrevani/Profile/ProfileCardText.h"
 #include "VornTrevani/Profile/ProfileCaseCatalogue.h"
@@ -285,4 +286,29 @@ TEST(ProfileCardText, FiguresByKind)
     EXPECT_EQ(rows[2].value, QStringLiteral("0 (0.0%)"));
     EXPECT_EQ(rows[3].value, QStringLiteral("4"));
     EXPECT_EQ(profileCardRows(column("t")).size(), 3u);
+}
+
+TEST(ColumnTypeDistribution, CategoriesSlicesAndHits)
+{
+    EXPECT_EQ(columnTypeCategory(CastableType(CastableTypeId::Bool)), ColumnTypeCategory::other);
+    EXPECT_EQ(columnTypeCategory(CastableType(CastableTypeId::Decimal)), ColumnTypeCategory::numeric);
+    EXPECT_EQ(columnTypeCategory(CastableType(CastableTypeId::TimeTZ)), ColumnTypeCategory::dateTime);
+    EXPECT_EQ(columnTypeCategory(CastableType(CastableTypeId::String)), ColumnTypeCategory::string);
+
+    ColumnTypeDistribution distribution;
+    distribution.counts = {{ColumnTypeCategory::string, 1}, {ColumnTypeCategory::numeric, 3}};
+    EXPECT_EQ(distribution.total(), 4);
+    const auto slices = donutSlices(distribution);
+    ASSERT_EQ(slices.size(), 2u);
+    EXPECT_EQ(slices[0], (DonutSlice{ColumnTypeCategory::string, -89, -1}));
+    EXPECT_EQ(slices[1], (DonutSlice{ColumnTypeCategory::numeric, 1, 269}));
+    EXPECT_EQ(donutHit(slices, -45), ColumnTypeCategory::string);
+    EXPECT_EQ(donutHit(slices, 90), ColumnTypeCategory::numeric);
+    EXPECT_EQ(donutHit(slices, 0), std::nullopt); // the gap
+    EXPECT_EQ(donutHit(slices, 268 - 360), ColumnTypeCategory::numeric); // the same place, a turn earlier
+
+    ColumnTypeDistribution single;
+    single.counts = {{ColumnTypeCategory::other, 2}};
+    EXPECT_EQ(donutSlices(single), (std::vector<DonutSlice>{{ColumnTypeCategory::other, -90, 270}}));
+    EXPECT_TRUE(donutSlices(ColumnTypeDistribution{}).empty());
 }

@@ -1,6 +1,7 @@
 #include "VornTrevani/ProfileViews/ProfilePageView.h"
 
 #include "VornTrevani/ProfileViews/ProfileCaseSheets.h"
+#include "VornTrevani/ProfileViews/ColumnTypeDonut.h"
 #include "VornTrevani/ControlsViews/ScopeSegmentedControl.h"
 #include "VornTrevani/ProfileViews/ProfileColumnCard.h"
 
@@ -48,17 +49,6 @@ QColor correlationColor(double value)
     return QColor::fromRgbF(1.0 + (end.redF() - 1.0) * t, 1.0 + (end.greenF() - 1.0) * t, 1.0 + (end.blueF() - 1.0) * t);
 }
 
-QString kindTitle(ProfileColumnKind kind)
-{
-    switch (kind) {
-    case ProfileColumnKind::numeric: return ProfilePageView::tr("Numeric");
-    case ProfileColumnKind::boolean: return ProfilePageView::tr("Boolean");
-    case ProfileColumnKind::temporal: return ProfilePageView::tr("Date & Time");
-    case ProfileColumnKind::text: break;
-    }
-    return ProfilePageView::tr("Text");
-}
-
 } // namespace
 
 ProfilePageView::ProfilePageView(std::shared_ptr<DataFrame> frame, ProfileController& controller, QWidget* parent)
@@ -77,13 +67,11 @@ ProfilePageView::ProfilePageView(std::shared_ptr<DataFrame> frame, ProfileContro
     // Summary and alerts side by side.
     QGroupBox* summary = tile(tr("Overview"), content);
     auto* summaryLayout = new QGridLayout(summary);
-    m_types = new QLabel(summary);
-    m_types->setObjectName(QStringLiteral("ProfileColumnTypes"));
-    m_types->setWordWrap(true);
+    m_types = new ColumnTypeDonut(summary);
+    connect(m_types, &ColumnTypeDonut::categoryPicked, this, &ProfilePageView::setTypeCategory);
     m_rows = new QLabel(summary);
     m_rows->setObjectName(QStringLiteral("ProfileRowCount"));
-    summaryLayout->addWidget(new QLabel(tr("Column types"), summary), 0, 0);
-    summaryLayout->addWidget(m_types, 0, 1);
+    summaryLayout->addWidget(m_types, 0, 0, 1, 2);
     summaryLayout->addWidget(new QLabel(tr("Rows"), summary), 1, 0);
     summaryLayout->addWidget(m_rows, 1, 1);
     for (int r = 0; r < 3; ++r) {
@@ -143,16 +131,13 @@ ProfilePageView::ProfilePageView(std::shared_ptr<DataFrame> frame, ProfileContro
     titleFont.setWeight(QFont::DemiBold);
     columnsTitle->setFont(titleFont);
     // The kinds in the scope bar's order; index 0 shows every column.
-    static constexpr ProfileColumnKind scopeKinds[] = {
-        ProfileColumnKind::numeric, ProfileColumnKind::text, ProfileColumnKind::temporal, ProfileColumnKind::boolean};
     QStringList scopes{tr("All")};
-    for (const ProfileColumnKind kind : scopeKinds)
-        scopes << kindTitle(kind);
+    for (const ColumnTypeCategory category : allColumnTypeCategories)
+        scopes << displayName(category);
     m_kind = new ScopeSegmentedControl(scopes, content);
     m_kind->setAccessibleName(tr("Column kind"));
     connect(m_kind, &ScopeSegmentedControl::indexSelected, this, [this](int index) {
-        m_kindFilter = index <= 0 ? std::nullopt : std::optional<ProfileColumnKind>(scopeKinds[index - 1]);
-        updateCards();
+        setTypeCategory(index <= 0 ? std::nullopt : std::optional<ColumnTypeCategory>(allColumnTypeCategories[index - 1]));
     });
     m_search = new QLineEdit(content);
     m_search->setAccessibleName(tr("Search columns"));
@@ -282,13 +267,8 @@ void ProfilePageView::updateHeader()
 
 void ProfilePageView::updateSummary()
 {
-    std::map<ProfileColumnKind, int> counts;
-    for (const ProfileColumnData& column : m_model->columns())
-        ++counts[profileColumnKind(column.type)];
-    QStringList parts;
-    for (const auto& [kind, count] : counts)
-        parts << QStringLiteral("%1 %2").arg(kindTitle(kind)).arg(count);
-    m_types->setText(parts.isEmpty() ? QStringLiteral("\u2014") : parts.join(QStringLiteral("  \u00B7  ")));
+    const FrameStatePtr& state = m_frame->state();
+    m_types->setDistribution(state && state->schema ? ColumnTypeDistribution::of(*state->schema) : ColumnTypeDistribution{});
     const auto rows = m_model->rowCount();
     m_rows->setText(rows ? QLocale().toString(static_cast<qulonglong>(*rows)) : QStringLiteral("\u2014"));
     const auto statistics = m_model->statistics();
@@ -397,7 +377,7 @@ void ProfilePageView::updateCards()
         card->configure(column);
         kept[column.name] = card;
         const QString name = QString::fromStdString(column.name);
-        const bool shown = (!m_kindFilter || profileColumnKind(column.type) == *m_kindFilter)
+        const bool shown = (!m_kindFilter || columnTypeCategory(column.type) == *m_kindFilter)
             && (m_searchText.isEmpty() || name.contains(m_searchText, Qt::CaseInsensitive));
         card->setVisible(shown);
         if (shown) {
@@ -454,7 +434,7 @@ void ProfilePageView::scrollToColumn(const std::string& column)
         return;
     if (!target->isVisible()) {
         // A filtered-out card is shown again by clearing the filters.
-        setKindFilter(std::nullopt);
+        setTypeCategory(std::nullopt);
         m_search->clear();
     }
     m_scroll->widget()->layout()->activate();
@@ -462,16 +442,11 @@ void ProfilePageView::scrollToColumn(const std::string& column)
     target->setFocus(Qt::OtherFocusReason);
 }
 
-void ProfilePageView::setKindFilter(std::optional<ProfileColumnKind> kind)
+void ProfilePageView::setTypeCategory(std::optional<ColumnTypeCategory> category)
 {
-    static constexpr ProfileColumnKind scopeKinds[] = {
-        ProfileColumnKind::numeric, ProfileColumnKind::text, ProfileColumnKind::temporal, ProfileColumnKind::boolean};
-    int index = 0;
-    for (int i = 0; kind && i < 4; ++i)
-        if (scopeKinds[i] == *kind)
-            index = i + 1;
-    m_kind->setSelectedIndex(index);
-    m_kindFilter = kind;
+    m_kind->setSelectedIndex(category ? static_cast<int>(*category) + 1 : 0);
+    m_types->setSelectedCategory(category);
+    m_kindFilter = category;
     updateCards();
 }
 

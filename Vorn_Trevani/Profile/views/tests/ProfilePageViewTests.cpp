@@ -11,6 +11,7 @@
 #include "VornTrevani/ProfileViews/ProfileColumnCard.h"
 #include "VornTrevani/ProfileViews/ProfilePageView.h"
 #include "VornTrevani/ProfileViews/QQChartView.h"
+#include "VornTrevani/ProfileViews/ColumnTypeDonut.h"
 #include "VornTrevani/ControlsViews/ScopeSegmentedControl.h"
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartModel.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
@@ -134,10 +135,20 @@ TEST_F(ProfilePage, ProfilesWhenShownAndJumpsFromAnAlertToItsCard)
     EXPECT_TRUE(amount->qqChart()->isVisible());
 
     // The kind filter leaves only the numeric cards.
-    page.setKindFilter(ProfileColumnKind::numeric);
+    page.setTypeCategory(ColumnTypeCategory::numeric);
     EXPECT_TRUE(page.card("amount")->isVisible());
     EXPECT_FALSE(page.card("city")->isVisible());
-    page.setKindFilter(std::nullopt);
+    // A pick in the donut's legend is the same filter; picking it again clears it.
+    auto* donut = page.findChild<ColumnTypeDonut*>();
+    ASSERT_TRUE(donut);
+    EXPECT_EQ(donut->distribution().count(ColumnTypeCategory::other), 1); // the boolean
+    page.setTypeCategory(std::nullopt);
+    QSignalSpy picked(donut, &ColumnTypeDonut::categoryPicked);
+    donut->clickAt(QPoint(donut->width() - 20, donut->height() / 2 - 27)); // the legend's first row: Text
+    ASSERT_EQ(picked.count(), 1);
+    EXPECT_FALSE(page.card("amount")->isVisible());
+    EXPECT_TRUE(page.card("city")->isVisible());
+    page.setTypeCategory(std::nullopt);
     page.setSearchText(QStringLiteral("CIT"));
     EXPECT_TRUE(page.card("city")->isVisible());
     EXPECT_FALSE(page.card("amount")->isVisible());

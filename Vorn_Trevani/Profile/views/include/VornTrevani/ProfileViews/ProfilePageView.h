@@ -5,7 +5,8 @@
 // scrolling page with the summary (column types, rows, the three frame
 // statistics), the alerts (a row jumps to its column's card), the
 // correlations as a coloured matrix, and the column cards in two columns,
-// filtered by kind and by a search of their names.
+// filtered by kind (the scope bar, or a pick in the overview's donut) and by
+// a search of their names.
 //
 // The page profiles its frame by itself the first time it is shown when the
 // frame has no profile (asking first above 25,000,000 rows, or when the
@@ -13,6 +14,7 @@
 //
 // Main thread. The frame must belong to a document with a ProfileController.
 
+#include "VornTrevani/Profile/ColumnTypeDistribution.h"
 #include "VornTrevani/Profile/ProfileCardText.h"
 
 #include <QPointer>
@@ -34,6 +36,7 @@ class QTreeWidget;
 namespace vorn {
 
 class DataFrame;
+class ColumnTypeDonut;
 class ProfileColumnCard;
 class ProfileController;
 class ProfileTabModel;
@@ -55,7 +58,7 @@ public:
     // Brings the column's card into view (an alert's jump).
     void scrollToColumn(const std::string& column);
     // The kind filter (none: every column) and the name search of the cards.
-    void setKindFilter(std::optional<ProfileColumnKind> kind);
+    void setTypeCategory(std::optional<ColumnTypeCategory> category);
     void setSearchText(const QString& text);
 
     // The sheets and the confirmation, as their buttons open them.
@@ -90,7 +93,7 @@ private:
     QPushButton* m_cases = nullptr;
     QPushButton* m_choose = nullptr;
     QScrollArea* m_scroll = nullptr;
-    QLabel* m_types = nullptr;
+    ColumnTypeDonut* m_types = nullptr;
     QLabel* m_rows = nullptr;
     std::vector<std::pair<QLabel*, QLabel*>> m_statistics;
     QTreeWidget* m_alerts = nullptr;
@@ -101,7 +104,7 @@ private:
     QLineEdit* m_search = nullptr;
     QGridLayout* m_cardGrid = nullptr;
     std::map<std::string, ProfileColumnCard*> m_cards;
-    std::optional<ProfileColumnKind> m_kindFilter;
+    std::optional<ColumnTypeCategory> m_kindFilter;
     QString m_searchText;
 };
 
