@@ -6,7 +6,9 @@
 #include "VornTrevani/Profile/ProfileController.h"
 #include "VornTrevani/Profile/ProfileTabModel.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -159,4 +161,25 @@ TEST_F(ProfileEngine, EveryFigureOfTheDefaultCasesMatchesAnIndependentQuery)
     // The alerts follow: the identifier is unique.
     const auto& alerts = model.alerts();
     EXPECT_NE(std::find(alerts.begin(), alerts.end(), ProfileAlert{ProfileAlertType::unique, "id", 0}), alerts.end());
+}
+
+TEST_F(ProfileEngine, CancellingARunStopsItsEngineCallsPromptly)
+{
+    // A frame whose cases take long: a query over many generated rows, in a
+    // document whose frames compute nothing themselves.
+    PipelineDocument quiet(false, features());
+    const auto frame = quiet.addQueryFrame("SELECT i, i % 7 AS g, i * 0.5 AS v FROM range(300000000) t(i)", "big");
+    ProfileController& controller = *profileController(*quiet.document);
+    QSignalSpy finished(&controller, &ProfileController::jobDidFinish);
+    controller.startJob(frame, {ProfileCase::duplicateRows(), ProfileCase::uniquenessAnalysis({})});
+    QTest::qWait(400);
+    ASSERT_TRUE(controller.activeJob(frame->id())) << "the cases ended before they could be cancelled";
+    QElapsedTimer clock;
+    clock.start();
+    controller.cancelJob(frame->id());
+    ASSERT_TRUE(processEventsUntil([&] { return finished.count() == 1; }, 30000));
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_FALSE(finished.at(0).at(2).toBool());
+    // Nothing completed: no profile is kept.
+    EXPECT_TRUE(controller.results(frame->id()).empty());
 }
