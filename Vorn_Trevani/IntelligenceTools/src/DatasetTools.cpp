@@ -1,5 +1,7 @@
 #include "VornTrevani/IntelligenceTools/DatasetTools.h"
 
+#include "VornTrevani/IntelligenceTools/IntelligenceTransformRequest.h"
+
 #include <VornTrevani/LightningFilter/LightningFilterService.h>
 
 #include <QRegularExpression>
@@ -233,6 +235,102 @@ IntelligenceToolOutput AddCustomColumnTool::run(const Arguments& arguments, cons
 {
     return IntelligenceToolOutput::text(store->addCustomColumn(arguments.dataset, arguments.name, arguments.expression,
         arguments.outputType, arguments.afterColumn, arguments.atIndex));
+}
+
+AddTransformTool::Arguments AddTransformTool::Arguments::decode(const IntelligenceArguments& json)
+{
+    auto request = std::make_shared<IntelligenceTransformRequest>();
+    Arguments arguments{json.requiredString("dataset"), nullptr};
+    request->operation = json.requiredString("operation");
+    request->column = json.optionalString("column");
+    request->columns = json.optionalStringList("columns");
+    request->newName = json.optionalString("newName");
+    request->type = json.optionalString("type");
+    request->comparisonOperator = json.optionalString("operator");
+    request->values = json.optionalStringList("values");
+    request->fromValue = json.optionalString("fromValue");
+    request->toValue = json.optionalString("toValue");
+    request->descending = json.optionalBoolean("descending");
+    if (const Json* rules = json.member("rules"); rules && !rules->is_null()) {
+        if (!rules->is_array())
+            throw IntelligenceToolCallError::invalidArguments("Expected an array of rules for key \"rules\".");
+        std::vector<FilterRulePayload> list;
+        for (const Json& item : *rules) {
+            const IntelligenceArguments rule(item);
+            FilterRulePayload payload{rule.requiredString("column"), rule.requiredString("operator"), {}};
+            const Json* values = rule.member("values");
+            if (!values || !values->is_array())
+                throw IntelligenceToolCallError::invalidArguments("Expected an array of values in each rule.");
+            for (const Json& value : *values) {
+                if (value.is_null())
+                    payload.values.emplace_back(std::nullopt);
+                else if (value.is_string())
+                    payload.values.emplace_back(value.get<std::string>());
+                else
+                    throw IntelligenceToolCallError::invalidArguments("Expected strings or null as a rule's values.");
+            }
+            list.push_back(std::move(payload));
+        }
+        request->rules = std::move(list);
+    }
+    arguments.request = std::move(request);
+    return arguments;
+}
+
+IntelligenceToolSchema AddTransformTool::schema()
+{
+    const Kind comparisons = Kind::enumeration({"equals", "not_equals", "less_than", "less_than_or_equals", "greater_than",
+        "greater_than_or_equals", "is_in", "is_not_in", "between", "not_between"});
+    const Kind rule = Kind::object({{"column", Kind::string(), "The column to match, as named in the schema.", true},
+        {"operator", comparisons, "The comparison. Rows matching the rule are kept; the rest are removed.", true},
+        {"values", Kind::stringArray(),
+            "The comparison operand: one value for comparisons, exactly two for between, any number for is_in. Dates are "
+            "ISO-8601 (\"2024-01-31\", or \"2024-01-31 14:30:00\" with a time). Use a JSON null for SQL NULL.",
+            false}});
+    return {{{"dataset", Kind::string(), "Dataset name (or ID).", true},
+        {"operation", Kind::enumeration(intelligenceTransformOperations()), "The change to apply.", true},
+        {"column", Kind::string(),
+            "The target column, exactly as named in the schema. Used by every operation except delete_columns, "
+            "keep_columns, reorder_columns, sort_rows, and drop_duplicates.",
+            false},
+        {"columns", Kind::stringArray(),
+            "Column list: the columns to delete or keep, the sort keys for sort_rows, the front-of-table order for "
+            "reorder_columns (unlisted columns follow in their current order), or the duplicate-detection key for "
+            "drop_duplicates (omit for whole rows).",
+            false},
+        {"newName", Kind::string(), "rename_column: the column's new name.", false},
+        {"type", Kind::enumeration({"integer", "bigint", "float", "double", "string", "bool", "date", "timestamp"}),
+            "cast_column: the type to cast to.", false},
+        {"operator", comparisons, "filter_rows: the comparison. Rows matching the rule are kept; the rest are removed.", false},
+        {"rules", Kind::nonEmptyArray(rule),
+            "filter_rows and remove_rows: conditions on one or SEVERAL columns, combined with AND. Each rule is "
+            "{\"column\", \"operator\", \"values\"}. filter_rows KEEPS the matching rows; remove_rows DELETES them "
+            "(state removal conditions positively \u2014 to remove Mexico+Veracruz rows, use equals, not not_equals). A "
+            "JSON null inside values means SQL NULL: equals [null] matches only NULL rows, not_equals [null] matches "
+            "non-NULL rows, is_in [\"x\", null] matches x and NULLs, is_not_in [\"x\", null] excludes x and NULLs. OR "
+            "conditions across COLUMNS cannot be saved as a change \u2014 show those with run_query_with_user_preview "
+            "instead.",
+            false},
+        {"values", Kind::stringArray(),
+            "Values as plain strings ('30', 'true', '2024-01-31'), matching the column's stored form. filter_rows: the "
+            "comparison operand \u2014 one value for comparisons, exactly two for between, any number for is_in. "
+            "merge_values/nullify_values: the affected values. trim/lowercase/uppercase/capitalize: optional subset to "
+            "touch (omit for the whole column). This field cannot carry NULL \u2014 to filter on NULL, use the rules "
+            "argument with a JSON null value.",
+            false},
+        {"fromValue", Kind::string(), "replace_value: the existing value to replace. To replace NULLs use fill_nulls instead.", false},
+        {"toValue", Kind::string(),
+            "The resulting value, for replace_value, merge_values, and fill_nulls. To produce NULLs use nullify_values instead.", false},
+        {"descending", Kind::boolean(), "sort_rows: largest or latest first. Defaults to false.", false},
+        {"reason", Kind::string(),
+            "Why this change, shown to the user. MUST be in the user's language. Short, present tense, no period: "
+            "\"Renaming the revenue column\".",
+            true}}};
+}
+
+IntelligenceToolOutput AddTransformTool::run(const Arguments& arguments, const IntelligenceToolContext&) const
+{
+    return IntelligenceToolOutput::text(store->applyTransform(arguments.dataset, *arguments.request));
 }
 
 IntelligenceToolSchema SummaryTool::schema()

@@ -38,6 +38,13 @@ protected:
     }
     static void TearDownTestSuite()
     {
+        // The recomputations the tests' undos started end before the document
+        // (they start a moment after the change).
+        test::processEventsFor(300);
+        test::waitForComputation(*s_sales);
+        test::waitForComputation(*s_costs);
+        QThreadPool::globalInstance()->waitForDone(30000);
+        test::drainEvents();
         s_sales.reset();
         s_costs.reset();
         delete s_fixture;

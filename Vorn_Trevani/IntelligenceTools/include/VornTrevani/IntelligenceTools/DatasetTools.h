@@ -183,6 +183,27 @@ struct AddCustomColumnTool {
     IntelligenceToolOutput run(const Arguments& arguments, const IntelligenceToolContext& context) const;
 };
 
+// One change of a dataset per call, through the store's transform requests.
+struct AddTransformTool {
+    std::string name = "add_transform";
+    std::string summary = "Applies one change to a dataset, as an undoable step in its history: rename/cast/delete/keep/"
+                          "reorder columns, filter (keep matches) or remove_rows (delete matches) or sort rows, replace/"
+                          "merge/nullify values, fill NULLs, clean text (trim, lowercase, uppercase, capitalize), or drop "
+                          "duplicate rows. One operation per call; each field's description says which operations use it. "
+                          "Check a column's real values with get_value_counts before targeting them.";
+    IntelligenceToolEffects effects = IntelligenceToolEffects::editsDocument;
+    bool endsRun = false;
+    std::shared_ptr<IntelligenceDataStore> store;
+
+    struct Arguments {
+        std::string dataset;
+        std::shared_ptr<const IntelligenceTransformRequest> request;
+        static Arguments decode(const IntelligenceArguments& json);
+    };
+    static IntelligenceToolSchema schema();
+    IntelligenceToolOutput run(const Arguments& arguments, const IntelligenceToolContext& context) const;
+};
+
 struct SummaryTool {
     std::string name = "present_summary";
     std::string summary = "Presents the final answer to the user: a concise, easy-to-read summary of the result or of what "

@@ -61,6 +61,7 @@ public:
     std::string resolveDatasetId(const std::string& dataset) override;
     std::string addCustomColumn(const std::string& dataset, const std::string& name, const std::string& expression,
         const std::optional<std::string>& type, const std::optional<std::string>& afterColumn, std::optional<int64_t> atIndex) override;
+    std::string applyTransform(const std::string& dataset, const IntelligenceTransformRequest& request) override;
 
     // --- Main thread.
     [[nodiscard]] std::vector<std::shared_ptr<DataFrame>> dataFrames() const;

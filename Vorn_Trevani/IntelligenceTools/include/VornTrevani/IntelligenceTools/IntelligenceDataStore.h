@@ -18,6 +18,8 @@
 
 namespace vorn {
 
+struct IntelligenceTransformRequest;
+
 struct IntelligenceDatasetSummary {
     std::string id;
     std::string name;
@@ -141,6 +143,8 @@ public:
     [[nodiscard]] virtual std::string addCustomColumn(const std::string& dataset, const std::string& name,
         const std::string& expression, const std::optional<std::string>& type, const std::optional<std::string>& afterColumn,
         std::optional<int64_t> atIndex) = 0;
+    // Applies one transform request as one undoable change; a confirmation sentence.
+    [[nodiscard]] virtual std::string applyTransform(const std::string& dataset, const IntelligenceTransformRequest& request) = 0;
 };
 
 } // namespace vorn
