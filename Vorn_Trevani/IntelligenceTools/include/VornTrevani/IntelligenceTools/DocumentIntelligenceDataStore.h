@@ -62,6 +62,11 @@ public:
     std::string addCustomColumn(const std::string& dataset, const std::string& name, const std::string& expression,
         const std::optional<std::string>& type, const std::optional<std::string>& afterColumn, std::optional<int64_t> atIndex) override;
     std::string applyTransform(const std::string& dataset, const IntelligenceTransformRequest& request) override;
+    IntelligenceTable history(const std::string& dataset) override;
+    IntelligenceTable previewAtHistoryStep(const std::string& dataset, int64_t step, int64_t rowLimit,
+        const IntelligenceToolContext& context) override;
+    std::string rollback(const std::string& dataset, int64_t step, const IntelligenceToolContext& context) override;
+    std::string deleteStep(const std::string& dataset, int64_t step, const IntelligenceToolContext& context) override;
 
     // --- Main thread.
     [[nodiscard]] std::vector<std::shared_ptr<DataFrame>> dataFrames() const;
@@ -81,6 +86,12 @@ private:
     [[nodiscard]] PreparedQuery prepareQuery(const std::string& sql) const;
     // Rewrites names to ids in place; `pinnedIds` pass through.
     [[nodiscard]] std::string rewriteNames(const std::string& sql) const;
+
+    // What removing steps [first, last) of the dataset would break in it
+    // and in every frame that reads it, as impact lines; problems the
+    // pipelines already have are left out. Engine work runs on the caller.
+    [[nodiscard]] std::vector<std::string> removalImpacts(const std::string& datasetId, int64_t first, int64_t last,
+        bool ownStepsCount, const IntelligenceToolContext& context) const;
 
     QPointer<Document> m_document;
     std::chrono::milliseconds m_queryTimeLimit;

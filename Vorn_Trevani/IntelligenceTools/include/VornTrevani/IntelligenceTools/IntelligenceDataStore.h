@@ -143,6 +143,14 @@ public:
     [[nodiscard]] virtual std::string addCustomColumn(const std::string& dataset, const std::string& name,
         const std::string& expression, const std::optional<std::string>& type, const std::optional<std::string>& afterColumn,
         std::optional<int64_t> atIndex) = 0;
+    // The change history as a table (Step, Change, Detail).
+    [[nodiscard]] virtual IntelligenceTable history(const std::string& dataset) = 0;
+    [[nodiscard]] virtual IntelligenceTable previewAtHistoryStep(const std::string& dataset, int64_t step, int64_t rowLimit,
+        const IntelligenceToolContext& context) = 0;
+    // Refused (transformDeletionBlocked) when a frame that reads the dataset
+    // would break; one undo otherwise.
+    [[nodiscard]] virtual std::string rollback(const std::string& dataset, int64_t step, const IntelligenceToolContext& context) = 0;
+    [[nodiscard]] virtual std::string deleteStep(const std::string& dataset, int64_t step, const IntelligenceToolContext& context) = 0;
     // Applies one transform request as one undoable change; a confirmation sentence.
     [[nodiscard]] virtual std::string applyTransform(const std::string& dataset, const IntelligenceTransformRequest& request) = 0;
 };
