@@ -18,6 +18,7 @@
 #include "VornTrevani/IntelligenceTools/IntelligenceDataStore.h"
 
 #include <VornCore/Frame/FlowDataFrame.h>
+#include <VornCore/Sources/AnyFlowSource.h>
 #include <VornCore/Values/AnyDatabaseValue.h>
 
 #include <QPointer>
@@ -63,6 +64,13 @@ public:
         const std::optional<std::string>& type, const std::optional<std::string>& afterColumn, std::optional<int64_t> atIndex) override;
     std::string applyTransform(const std::string& dataset, const IntelligenceTransformRequest& request) override;
     IntelligenceTable history(const std::string& dataset) override;
+    std::vector<IntelligenceUnionSuggestion> unionSuggestions(const std::string& dataset1, const std::string& dataset2,
+        const IntelligenceToolContext& context) override;
+    std::string joinDatasets(const std::string& left, const std::string& right, const std::string& leftKey, const std::string& rightKey,
+        const std::string& joinType, const std::optional<std::string>& newDatasetName) override;
+    std::string unionDatasets(const std::string& dataset1, const std::string& dataset2,
+        const std::vector<std::pair<std::string, std::string>>& columnPairs, const std::optional<std::string>& newDatasetName) override;
+    std::string applyQuery(const std::string& dataset, const std::string& sql, const IntelligenceToolContext& context) override;
     IntelligenceTable previewAtHistoryStep(const std::string& dataset, int64_t step, int64_t rowLimit,
         const IntelligenceToolContext& context) override;
     std::string rollback(const std::string& dataset, int64_t step, const IntelligenceToolContext& context) override;
@@ -92,6 +100,11 @@ private:
     // pipelines already have are left out. Engine work runs on the caller.
     [[nodiscard]] std::vector<std::string> removalImpacts(const std::string& datasetId, int64_t first, int64_t last,
         bool ownStepsCount, const IntelligenceToolContext& context) const;
+
+    // Installs a built source: a new dataset named `newDatasetName`, or the
+    // target's flow replaced in place. Main thread.
+    [[nodiscard]] std::string createOrReplaceDataset(const AnyFlowSource& source, DataFrame& target,
+        const std::optional<std::string>& newDatasetName, const std::string& change) const;
 
     QPointer<Document> m_document;
     std::chrono::milliseconds m_queryTimeLimit;

@@ -39,6 +39,13 @@ struct IntelligenceColumnInfo {
     friend bool operator==(const IntelligenceColumnInfo&, const IntelligenceColumnInfo&) = default;
 };
 
+struct IntelligenceUnionSuggestion {
+    std::optional<std::string> column1;
+    std::optional<std::string> column2;
+    std::string type;
+    friend bool operator==(const IntelligenceUnionSuggestion&, const IntelligenceUnionSuggestion&) = default;
+};
+
 struct IntelligenceColumnPage {
     std::string datasetName;
     std::optional<std::string> datasetDescription;
@@ -151,6 +158,18 @@ public:
     // would break; one undo otherwise.
     [[nodiscard]] virtual std::string rollback(const std::string& dataset, int64_t step, const IntelligenceToolContext& context) = 0;
     [[nodiscard]] virtual std::string deleteStep(const std::string& dataset, int64_t step, const IntelligenceToolContext& context) = 0;
+    // --- Datasets made of other data: the first dataset replaced in place
+    // (same id and name, history restarting; one undo), or a new dataset
+    // when a name is given (one undoable insertion).
+    [[nodiscard]] virtual std::vector<IntelligenceUnionSuggestion> unionSuggestions(const std::string& dataset1,
+        const std::string& dataset2, const IntelligenceToolContext& context) = 0;
+    [[nodiscard]] virtual std::string joinDatasets(const std::string& left, const std::string& right, const std::string& leftKey,
+        const std::string& rightKey, const std::string& joinType, const std::optional<std::string>& newDatasetName) = 0;
+    [[nodiscard]] virtual std::string unionDatasets(const std::string& dataset1, const std::string& dataset2,
+        const std::vector<std::pair<std::string, std::string>>& columnPairs, const std::optional<std::string>& newDatasetName) = 0;
+    // Model SQL saved as the dataset's source: run first, so it meets the
+    // engine's one-SELECT check on the restricted database before it is kept.
+    [[nodiscard]] virtual std::string applyQuery(const std::string& dataset, const std::string& sql, const IntelligenceToolContext& context) = 0;
     // Applies one transform request as one undoable change; a confirmation sentence.
     [[nodiscard]] virtual std::string applyTransform(const std::string& dataset, const IntelligenceTransformRequest& request) = 0;
 };
