@@ -158,6 +158,12 @@ public:
     // would break; one undo otherwise.
     [[nodiscard]] virtual std::string rollback(const std::string& dataset, int64_t step, const IntelligenceToolContext& context) = 0;
     [[nodiscard]] virtual std::string deleteStep(const std::string& dataset, int64_t step, const IntelligenceToolContext& context) = 0;
+    // --- The document's data-quality advisories.
+    [[nodiscard]] virtual IntelligenceTable advisories(const std::optional<std::string>& dataset) = 0;
+    [[nodiscard]] virtual IntelligenceTable advisoryDetails(const std::string& dataset, const std::string& column) = 0;
+    // Applies the advisory centre's fix (one undo), or stores a description.
+    [[nodiscard]] virtual std::string resolveAdvisory(const std::string& typeKey, const std::string& column, const std::string& dataset,
+        const std::optional<std::string>& description) = 0;
     // --- Datasets made of other data: the first dataset replaced in place
     // (same id and name, history restarting; one undo), or a new dataset
     // when a name is given (one undoable insertion).
