@@ -127,9 +127,10 @@ Result runInterruptibly(std::function<Result()> work, const std::function<void()
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             cancel();
-            throw IntelligenceDataStoreError::queryFailed("the query ran longer than "
-                + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limit).count())
-                + " seconds and was stopped. Aggregate, filter or limit it.");
+            const auto tenths = limit.count() / 100;
+            const std::string seconds = std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "");
+            throw IntelligenceDataStoreError::queryFailed(
+                "the query ran longer than " + seconds + " seconds and was stopped. Aggregate, filter or limit it.");
         }
     }
     return future.get();

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <thread>
 
 namespace vorn {
@@ -154,6 +156,31 @@ TEST_F(DocumentStore, PinsAHistoryStep)
     EXPECT_NE(callOnWorker(tool, R"j({"sql":"SELECT * FROM frame_reference('Nope@2')"})j").message.content->find("No dataset with ID \"Nope\""),
         std::string::npos);
     EXPECT_NE(callOnWorker(tool, R"j({"sql":"SELECT 1"})j").message.content->find("doesn't reference any dataset"), std::string::npos);
+}
+
+TEST_F(DocumentStore, AQueryIsStoppedByTheRunsStopAndByItsTimeLimit)
+{
+    const char* slow = R"j({"sql":"SELECT count(*) AS n FROM range(100000000000) AS r(i), frame_reference('Costs') WHERE i % 7 = 3"})j";
+    IntelligenceToolContext context;
+    QTimer::singleShot(300, [stop = context.stop] { stop->store(true); });
+    std::atomic<bool> cancelled = false;
+    std::atomic<bool> done = false;
+    const auto tool = eraseIntelligenceTool(RunQueryTool{.store = store});
+    std::thread worker([&] {
+        try {
+            (void)IntelligenceToolbox::run({"call", tool.name, slow}, tool, context);
+        } catch (const IntelligenceCancellation&) {
+            cancelled = true;
+        }
+        done = true;
+    });
+    EXPECT_TRUE(test::processEventsUntil([&] { return done.load(); }, 20000)) << "Stop ends the query";
+    worker.join();
+    EXPECT_TRUE(cancelled);
+
+    const auto limited = std::make_shared<DocumentIntelligenceDataStore>(s_fixture->document.get(), std::chrono::milliseconds(300));
+    const auto text = callOnWorker(eraseIntelligenceTool(RunQueryTool{.store = limited}), slow).message.content.value_or("");
+    EXPECT_EQ(text.rfind("Error: The query failed: the query ran longer than 0.3 seconds and was stopped.", 0), 0u) << text;
 }
 
 struct HostileQuery {
