@@ -75,7 +75,8 @@ struct ToolScene {
 
     ToolScene()
     {
-        if (!scene.waitForIdle() || !scene.frame->state()->schema)
+        scene.controller->computeFrame(false);
+        if (!scene.runUntil([&] { return scene.frame->state()->schema != nullptr; }) || !scene.waitForIdle())
             throw std::runtime_error("the frame never computed");
     }
 

@@ -120,7 +120,8 @@ Result runInterruptibly(std::function<Result()> work, const std::function<void()
         }
     }).detach();
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (future.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
+    // Short slices: the answer is handed on within a couple of milliseconds.
+    while (future.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready) {
         if (context.isCancelled()) {
             cancel();
             throw IntelligenceCancellation();
@@ -567,6 +568,10 @@ IntelligenceTable DocumentIntelligenceDataStore::runQuery(const std::string& sql
         return runInterruptibly<IntelligenceTable>(
             [engine, frame, credentials, limit] {
                 const auto preview = engine->getPreview(frame, credentials, limit);
+                // A result shorter than the limit is whole: its length is the
+                // total, and the query need not run a second time to count.
+                if (preview->nRows() < limit)
+                    return previewTable(*preview, preview->nRows());
                 const FrameShape shape = engine->getShape(frame, credentials);
                 return previewTable(*preview, static_cast<int64_t>(shape.nRows));
             },
