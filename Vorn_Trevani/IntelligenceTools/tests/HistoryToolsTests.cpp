@@ -92,6 +92,21 @@ TEST_F(HistoryTools, ListsTheStepsAndShowsAPastStep)
     EXPECT_NE(call(preview, R"j({"dataset":"Orders","step":"1"})j").find("Invalid arguments"), std::string::npos);
 }
 
+TEST_F(HistoryTools, ANameWithAStepPinsTheDatasetUnlessADatasetHasThatName)
+{
+    const auto query = eraseIntelligenceTool(RunQueryTool{.store = store});
+    const auto count = [&](const std::string& reference) {
+        return call(query, R"j({"sql":"SELECT count(*) AS n FROM frame_reference(')j" + reference + R"j(')"})j");
+    };
+    EXPECT_EQ(count("Orders@1"), "| n |\n| --- |\n| 10 |");
+    EXPECT_EQ(count("orders@2"), "| n |\n| --- |\n| 8 |");
+    const auto named = fixture.addQueryFrame("SELECT 1 AS n", "Orders@1");
+    ASSERT_TRUE(test::settleFrame(fixture, *named));
+    EXPECT_EQ(count("Orders@1"), "| n |\n| --- |\n| 1 |") << "the dataset of that name, not a pin";
+    test::processEventsFor(300);
+    test::waitForComputation(*named);
+}
+
 TEST_F(HistoryTools, DeletingAStepALaterStepNeedsIsRefusedAndChangesNothing)
 {
     const auto remove = eraseIntelligenceTool(DeleteTransformTool{.store = store});
