@@ -15,6 +15,7 @@
 #include "BareDuckDB.h"
 #include "BenchData.h"
 #include "DocumentScene.h"
+#include "MainThreadStall.h"
 #include "Paired.h"
 
 #include "VornTrevani/IntelligenceTools/DatasetTools.h"
@@ -24,8 +25,6 @@
 #include <VornCore/Sources/LocalFlowSource.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -81,30 +80,18 @@ struct ToolScene {
     }
 
     // The call as the runner makes it, on a worker, while the main loop runs
-    // and a probe measures its longest gap.
+    // and the shared probe measures its longest gap.
     std::string call(const AnyIntelligenceTool& tool, const std::string& arguments)
     {
         std::string text;
         std::atomic<bool> done = false;
-        QElapsedTimer sinceTick;
-        double stall = 0;
-        QTimer probe;
-        probe.setInterval(1);
-        QObject::connect(&probe, &QTimer::timeout, [&] {
-            stall = std::max(stall, double(sinceTick.nsecsElapsed()) / 1e6);
-            sinceTick.restart();
-        });
-        sinceTick.start();
-        probe.start();
         std::thread worker([&] {
             text = IntelligenceToolbox::run({"bench", tool.name, arguments}, tool, {}).message.content.value_or("");
             done = true;
             QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
         });
-        (void)scene.runUntil([&] { return done.load(); });
+        longestStall = std::max(longestStall, vornbench::longestStallMs([&] { return !done.load(); }));
         worker.join();
-        probe.stop();
-        longestStall = std::max(longestStall, stall);
         return text;
     }
 };
