@@ -21,6 +21,7 @@
 #include "VornTrevani/ExplorationViews/ExplorationColumnsModel.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsView.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/ExplorationViews/ExplorationContentToolbar.h"
 #include "VornTrevani/ExplorationViews/ExplorationPage.h"
 #include "VornTrevani/ExplorationViews/ExplorationShelvesView.h"
 #include "VornTrevani/FrameViewViews/DataFrameView.h"
@@ -36,11 +37,14 @@
 #include <QDir>
 #include <QListView>
 #include <QMainWindow>
+#include <QMenu>
+#include <QToolButton>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -189,6 +193,53 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
     QTest::qWait(1500);
     screenshot("3-sum-price-by-region");
 
+    // --- The chart type menu: Line Chart. (Bars turn only once the page
+    // draws horizontal bars: Swap Axes waits for a line.)
+    ObservableUndoManager* undo = ObservableUndoManager::forScope(&page->controller()->exploration());
+    ASSERT_FALSE(page->toolbar()->swapAxesAction()->isEnabled());
+    // The menu runs its own loop: it is read and chosen from while it shows.
+    bool chose = false;
+    QTimer::singleShot(0, [&] {
+        if (QMenu* types = openedPopup(10000)) {
+            screenshot("3c-type-menu");
+            chose = chooseWithKeys(types, QStringLiteral("Line Chart"));
+        }
+    });
+    click(static_cast<QWidget*>(page->toolbar()->chartTypeButton()));
+    ASSERT_TRUE(processEventsUntil([&] { return chose; }, 15000)) << "Line Chart chosen from the chart type menu";
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            const auto& live = page->controller()->chartCommit().liveChart();
+            const auto mark = live ? firstMarkIndex(*live) : std::nullopt;
+            return mark && live->items[*mark].kind() == chart::ChartItemKind::line && !page->controller()->isLoading();
+        },
+        timeoutMs));
+    QTest::qWait(1500);
+    screenshot("3d-line");
+
+    // --- Swap Axes from the chart's toolbar turns the line; Undo turns it back.
+    undo = ObservableUndoManager::forScope(&page->controller()->exploration());
+    QWidget* swapButton = page->toolbar()->widgetForAction(page->toolbar()->swapAxesAction());
+    ASSERT_TRUE(swapButton);
+    ASSERT_TRUE(processEventsUntil([&] { return swapButton->isEnabled(); }, timeoutMs));
+    click(swapButton);
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            return page->controller()->boundColumn(ExplorationShelfKey::left) == std::optional<std::string>("region")
+                && !page->controller()->isLoading();
+        },
+        timeoutMs));
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Swap Axes"));
+    QTest::qWait(1500);
+    screenshot("3b-swapped");
+    undo->undo();
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            return page->controller()->boundColumn(ExplorationShelfKey::bottom) == std::optional<std::string>("region")
+                && !page->controller()->isLoading();
+        },
+        timeoutMs));
+
     // --- order_date dropped on the X shelf takes region's place.
     ShelfDropZone* xShelf = page->shelvesView()->zone(ExplorationShelfKey::bottom);
     std::unique_ptr<QMimeData> drag(makeColumnDragData({"order_date"}, frame->id()));
@@ -214,7 +265,6 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window, timeoutMs));
     page->chartContainer()->setFocus();
-    ObservableUndoManager* undo = ObservableUndoManager::forScope(&page->controller()->exploration());
     ASSERT_TRUE(undo->canUndo());
     EXPECT_EQ(undo->undoActionName(), QStringLiteral("Bind Column"));
     press(window, Qt::Key_Z, Qt::ControlModifier);

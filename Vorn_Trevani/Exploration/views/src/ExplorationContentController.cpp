@@ -3,6 +3,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/FrameController.h"
+#include "VornTrevani/Exploration/AxisSwap.h"
 #include "VornTrevani/Exploration/ChartQueryFlow.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"
 #include "VornTrevani/Exploration/InitialChart.h"
@@ -156,14 +157,8 @@ void ExplorationContentController::bindColumn(ExplorationShelfKey shelf, std::op
 {
     if (column && column->empty())
         column.reset();
+    hydrateShelfLayoutIfNeeded();
     const auto& live = m_commit->liveChart();
-    if (!m_didHydrate && live) {
-        m_didHydrate = true;
-        if (const auto hydrated = hydratedShelfLayout(m_exploration->shelfLayout(), *live)) {
-            m_exploration->setShelfLayout(*hydrated);
-            m_commit->adoptShelfLayout();
-        }
-    }
     const ShelfLayout previous = m_exploration->shelfLayout();
     const ShelfLayout edited = layoutBindingColumn(previous, shelf, column);
     m_exploration->setShelfLayout(edited);
@@ -199,6 +194,85 @@ void ExplorationContentController::bindColumn(ExplorationShelfKey shelf, std::op
     // No chart to start (a column the source does not know): the shelf
     // would name what nothing draws, so it is put back.
     finish(false);
+}
+
+void ExplorationContentController::hydrateShelfLayoutIfNeeded()
+{
+    const auto& live = m_commit->liveChart();
+    if (m_didHydrate || !live)
+        return;
+    m_didHydrate = true;
+    if (const auto hydrated = hydratedShelfLayout(m_exploration->shelfLayout(), *live)) {
+        m_exploration->setShelfLayout(*hydrated);
+        m_commit->adoptShelfLayout();
+    }
+}
+
+void ExplorationContentController::swapAxes()
+{
+    const auto& live = m_commit->liveChart();
+    if (!live)
+        return;
+    hydrateShelfLayoutIfNeeded();
+    const ShelfLayout previousLayout = m_exploration->shelfLayout();
+    const ExplorationAggregateState previousAggregate = m_exploration->aggregateState();
+    m_exploration->setShelfLayout(swappingShelfLayoutAxes(previousLayout));
+    m_exploration->setAggregateState(swappingAggregateAxes(previousAggregate));
+    // The swapped states stand only with the swapped chart.
+    if (!m_commit->commitLiveChartDirectly(swappingChartAxes(*live), tr("Swap Axes"))) {
+        m_exploration->setShelfLayout(previousLayout);
+        m_exploration->setAggregateState(previousAggregate);
+        emit shelvesChanged();
+    }
+}
+
+bool ExplorationContentController::isBIModeEnabled() const
+{
+    return m_exploration->shelfLayout().isBIModeEnabled;
+}
+
+void ExplorationContentController::setBIModeEnabled(bool enabled)
+{
+    hydrateShelfLayoutIfNeeded();
+    const ShelfLayout previous = m_exploration->shelfLayout();
+    if (previous.isBIModeEnabled == enabled)
+        return;
+    ShelfLayout edited = previous;
+    edited.isBIModeEnabled = enabled;
+    m_exploration->setShelfLayout(edited);
+    const auto& live = m_commit->liveChart();
+    if (!live) {
+        // Nothing drawn yet: the next chart is resolved under the new mode.
+        ExplorationAggregateState state = m_exploration->aggregateState();
+        state.isBIModeEnabled = enabled;
+        m_exploration->setAggregateState(state);
+        emit shelvesChanged();
+        return;
+    }
+    resolve(*live, tr("Toggle BI Mode"), [exploration = m_exploration, edited, previous](bool committed) {
+        if (!committed && exploration->shelfLayout() == edited)
+            exploration->setShelfLayout(previous);
+    });
+}
+
+void ExplorationContentController::setChartType(ExplorationChartType type)
+{
+    if (m_chartType == type)
+        return;
+    const ExplorationChartType previous = m_chartType;
+    m_chartType = type;
+    emit chartTypeChanged(type);
+    const auto& live = m_commit->liveChart();
+    if (!live)
+        return;
+    QPointer<ExplorationContentController> guard(this);
+    resolve(*live, tr("Change Chart Type"), [guard, type, previous](bool committed) {
+        // The type stands only with a chart drawn in it.
+        if (!committed && guard && guard->m_chartType == type) {
+            guard->m_chartType = previous;
+            emit guard->chartTypeChanged(previous);
+        }
+    });
 }
 
 void ExplorationContentController::resolve(const Chart& chart, const QString& actionName, Completion completion)

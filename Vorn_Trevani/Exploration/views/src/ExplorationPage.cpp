@@ -2,9 +2,11 @@
 
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Exploration/ExplorationMark.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartContainerView.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsView.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/ExplorationViews/ExplorationContentToolbar.h"
 #include "VornTrevani/ExplorationViews/ExplorationDataNoticeOverlay.h"
 #include "VornTrevani/ExplorationViews/ExplorationShelvesView.h"
 
@@ -49,7 +51,14 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
 
     m_columns = new ExplorationColumnsView(m_splitter);
     m_columns->setMinimumWidth(180);
-    m_container = new ExplorationChartContainerView(m_splitter);
+    auto* content = new QWidget(m_splitter);
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->setSpacing(0);
+    m_toolbar = new ExplorationContentToolbar(content);
+    m_container = new ExplorationChartContainerView(content);
+    contentLayout->addWidget(m_toolbar);
+    contentLayout->addWidget(m_container, 1);
     m_chartView = new charts::ChartView(m_container);
     m_container->addLayer(m_chartView);
     m_notice = new ExplorationDataNoticeOverlay(m_container);
@@ -62,7 +71,7 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
     m_loading->setFixedSize(120, 6);
     m_loading->hide();
     m_splitter->addWidget(m_columns);
-    m_splitter->addWidget(m_container);
+    m_splitter->addWidget(content);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({220, 800});
     const QByteArray saved = QSettings().value(QLatin1String(splitterKey)).toByteArray();
@@ -93,6 +102,14 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
     connect(m_shelves, &ExplorationShelvesView::clearRequested, m_controller,
         [this](ExplorationShelfKey shelf) { m_controller->bindColumn(shelf, std::nullopt); });
     connect(m_columns, &ExplorationColumnsView::columnActivated, this, &ExplorationPage::bindActivatedColumn);
+    connect(m_toolbar, &ExplorationContentToolbar::chartTypeChosen, m_controller,
+        &ExplorationContentController::setChartType);
+    connect(m_toolbar, &ExplorationContentToolbar::swapAxesRequested, m_controller,
+        &ExplorationContentController::swapAxes);
+    connect(m_toolbar, &ExplorationContentToolbar::biModeToggled, m_controller,
+        &ExplorationContentController::setBIModeEnabled);
+    connect(m_controller, &ExplorationContentController::chartTypeChanged, m_toolbar,
+        &ExplorationContentToolbar::setChartType);
 
     showColumns();
     showShelves();
@@ -117,6 +134,11 @@ void ExplorationPage::showShelves()
             texts[shelf] = pillText(*m_exploration, shelf, *column);
     if (m_shelves)
         m_shelves->setBindings(texts);
+    m_toolbar->setBIModeEnabled(m_controller->isBIModeEnabled());
+    // The chart page draws bars upright only: a bar chart is not swapped.
+    const auto& live = m_controller->chartCommit().liveChart();
+    const auto mark = live ? firstMarkIndex(*live) : std::nullopt;
+    m_toolbar->setSwapEnabled(mark && live->items[*mark].kind() != chart::ChartItemKind::bar);
 }
 
 void ExplorationPage::showColumns()

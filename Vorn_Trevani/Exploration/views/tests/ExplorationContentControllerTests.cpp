@@ -14,6 +14,8 @@
 
 #include "VornCharts/ChartViewCore.h"
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 using namespace vorn;
@@ -102,6 +104,37 @@ TEST_F(ExplorationControllerTest, BindingStartsTheFirstChartAndEachBindingIsOneU
     undo->redo();
     EXPECT_EQ(controller->boundColumn(ExplorationShelfKey::left), std::optional<std::string>("price"));
     processEventsUntil([&] { return !controller->isLoading(); }, timeoutMs);
+}
+
+TEST_F(ExplorationControllerTest, SwapAxesAndTheChartTypeAreOneUndoStepEach)
+{
+    ASSERT_NO_FATAL_FAILURE(open("SELECT * FROM (VALUES ('east', 10.0), ('west', 5.0)) t(region, price)"));
+    Edits edits;
+    controller->bindColumn(ExplorationShelfKey::bottom, "region", std::nullopt, edits.record());
+    controller->bindColumn(ExplorationShelfKey::left, "price", std::nullopt, edits.record());
+    ASSERT_TRUE(edits.waitFor(2));
+    ASSERT_EQ(edits.answers.back(), true);
+
+    controller->swapAxes();
+    EXPECT_EQ(controller->boundColumn(ExplorationShelfKey::left), std::optional<std::string>("region"));
+    EXPECT_EQ(controller->boundColumn(ExplorationShelfKey::bottom), std::optional<std::string>("price"));
+    EXPECT_EQ(markColumns(), (std::map<ExplorationShelfKey, std::string> {
+                                 {ExplorationShelfKey::bottom, "price"}, {ExplorationShelfKey::left, "region"}}));
+    ObservableUndoManager* undo = ObservableUndoManager::forScope(exploration.get());
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Swap Axes"));
+    undo->undo();
+    EXPECT_EQ(controller->boundColumn(ExplorationShelfKey::bottom), std::optional<std::string>("region"));
+    EXPECT_EQ(markColumns().at(ExplorationShelfKey::bottom), "region");
+
+    QSignalSpy typeChanged(controller.get(), &ExplorationContentController::chartTypeChanged);
+    ASSERT_TRUE(processEventsUntil([&] { return !controller->isLoading(); }, timeoutMs));
+    controller->setChartType(ExplorationChartType::line);
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return controller->chartCommit().liveChart()->items[*firstMarkIndex(*controller->chartCommit().liveChart())].kind()
+                  == ChartItemKind::line; },
+        timeoutMs));
+    EXPECT_EQ(typeChanged.count(), 1);
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Change Chart Type"));
 }
 
 TEST_F(ExplorationControllerTest, AColumnTheSourceLacksStartsNoChartAndLeavesNoShelf)

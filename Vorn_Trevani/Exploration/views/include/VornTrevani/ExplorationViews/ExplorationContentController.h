@@ -68,6 +68,16 @@ public:
     // The column bound to an axis shelf, if any.
     [[nodiscard]] std::optional<std::string> boundColumn(ExplorationShelfKey shelf) const;
 
+    // The chart's roles exchanged: shelves, aggregates, axes and marks, as
+    // one undo step ("Swap Axes"). Nothing without a chart.
+    void swapAxes();
+    // BI mode on or off, the chart resolved again under it ("Toggle BI Mode").
+    void setBIModeEnabled(bool enabled);
+    [[nodiscard]] bool isBIModeEnabled() const;
+    // The mark the shelves are drawn with; the chart is resolved again
+    // ("Change Chart Type").
+    void setChartType(ExplorationChartType type);
+
     // Loads the paused request with every point.
     void loadAllPoints();
     // Loads the live chart's data again (a reopened tab, a changed source).
@@ -85,6 +95,7 @@ signals:
     void sourceColumnsChanged();
     // A commit was refused; the message says why (the views show it).
     void editRefused(const QString& message);
+    void chartTypeChanged(vorn::ExplorationChartType type);
 
 private:
     struct PendingDraw {
@@ -93,6 +104,8 @@ private:
     };
 
     [[nodiscard]] std::shared_ptr<DataFrame> sourceFrame() const;
+    // Once per controller: an empty layout filled from the live chart.
+    void hydrateShelfLayoutIfNeeded();
     void resolve(const chart::Chart& chart, const QString& actionName, Completion completion);
     void applyResolution(const chart::ResolvedLayout& answer, const chart::Chart& chart, const QString& actionName,
         Completion completion);

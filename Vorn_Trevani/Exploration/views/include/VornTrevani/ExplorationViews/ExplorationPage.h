@@ -30,6 +30,7 @@ class Document;
 class ExplorationChartContainerView;
 class ExplorationColumnsView;
 class ExplorationContentController;
+class ExplorationContentToolbar;
 class ExplorationDataNoticeOverlay;
 class ExplorationShelvesView;
 
@@ -47,6 +48,7 @@ public:
     [[nodiscard]] ExplorationChartContainerView* chartContainer() const noexcept { return m_container; }
     [[nodiscard]] ExplorationDataNoticeOverlay* noticeOverlay() const noexcept { return m_notice; }
     [[nodiscard]] QProgressBar* loadingIndicator() const noexcept { return m_loading; }
+    [[nodiscard]] ExplorationContentToolbar* toolbar() const noexcept { return m_toolbar; }
     // For the inspector pane while this page shows; owned by the page.
     [[nodiscard]] ExplorationShelvesView* shelvesView() const noexcept { return m_shelves.data(); }
 
@@ -58,6 +60,7 @@ private:
     std::shared_ptr<DataChart> m_exploration;
     QSplitter* m_splitter = nullptr;
     ExplorationColumnsView* m_columns = nullptr;
+    ExplorationContentToolbar* m_toolbar = nullptr;
     ExplorationChartContainerView* m_container = nullptr;
     charts::ChartView* m_chartView = nullptr;
     QProgressBar* m_loading = nullptr;
