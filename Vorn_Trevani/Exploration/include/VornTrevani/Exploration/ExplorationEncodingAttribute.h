@@ -25,6 +25,8 @@ struct ExplorationEncodingAttribute {
 
 } // namespace vorn
 
+// Opened as a namespace rather than qualified: Qt's translation scanner
+// cannot read a qualified specialisation.
 namespace std {
 
 template <>
