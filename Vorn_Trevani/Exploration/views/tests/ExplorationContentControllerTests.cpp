@@ -104,6 +104,16 @@ TEST_F(ExplorationControllerTest, BindingStartsTheFirstChartAndEachBindingIsOneU
     undo->redo();
     EXPECT_EQ(controller->boundColumn(ExplorationShelfKey::left), std::optional<std::string>("price"));
     processEventsUntil([&] { return !controller->isLoading(); }, timeoutMs);
+
+    // A tab opened again (a reopened project) draws the stored chart with
+    // its rows.
+    charts::ChartViewCore reopenedView;
+    ExplorationContentController reopened(*pipeline.document, exploration, reopenedView);
+    ASSERT_TRUE(reopened.chartCommit().liveChart());
+    EXPECT_EQ(reopened.chartCommit().liveChart(), controller->chartCommit().liveChart());
+    reopened.reloadLiveChart();
+    ASSERT_TRUE(processEventsUntil([&] { return !reopened.isLoading() && reopenedView.pendingSpec(); }, timeoutMs));
+    EXPECT_FALSE(reopened.notice());
 }
 
 TEST_F(ExplorationControllerTest, SwapAxesAndTheChartTypeAreOneUndoStepEach)
