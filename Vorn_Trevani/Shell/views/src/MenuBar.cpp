@@ -17,6 +17,8 @@
 #include "VornTrevani/Window/ToolbarItems.h"
 #include "VornTrevani/ShellViews/BringToFront.h"
 #include "VornTrevani/ShellViews/MenuManager.h"
+#include "VornTrevani/Window/ToolbarActions.h"
+#include "VornTrevani/Window/ToolbarItems.h"
 #include "VornTrevani/WindowViews/RenameFramePrompt.h"
 
 #include <QApplication>
@@ -465,6 +467,22 @@ const std::map<QString, EntryBuilder>& builtEntries()
                         item->setText(editorToggleState(*document).hides ? MenuBar::tr("Hide SQL Editor")
                                                                          : MenuBar::tr("Show SQL Editor"));
                 });
+            }},
+        {QStringLiteral("New Chart"),
+            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
+                // Opens the chart of the selected frame (made when it has none).
+                addProjectCommand(menu, MenuBar::tr("New Chart"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_B), window,
+                    services,
+                    [](Document& document) {
+                        if (!isToolbarItemEnabled(QLatin1String(ToolbarItemIdentifier::exploreFrame), document))
+                            return false;
+                        exploreFrame(document);
+                        return true;
+                    },
+                    [](const Document& document) {
+                        return isToolbarItemEnabled(QLatin1String(ToolbarItemIdentifier::exploreFrame), document);
+                    })
+                    ->setObjectName(QStringLiteral("VisualizeMenuNewChartMenuButton"));
             }},
         {QStringLiteral("Show Dictionary"),
             [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
