@@ -3,7 +3,9 @@
 #include "VornTrevani/Distributions/ColumnClipboardCommands.h"
 #include "VornTrevani/Distributions/DistributionValueActions.h"
 #include "VornTrevani/Distributions/DistributionValueTableModel.h"
+#include "VornTrevani/DistributionsViews/DistributionChartOptionsView.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
+#include "VornTrevani/ControlsViews/Popover.h"
 #include "VornTrevani/ColumnOpsViews/ColumnContextMenu.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/FrameView/TypedCellEditing.h"
@@ -71,25 +73,23 @@ DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string c
         connect(label, &QWidget::customContextMenuRequested, this,
             [this, label](QPoint point) { openColumnMenu(label->mapToGlobal(point)); });
     }
-    m_options = new QToolButton(this);
-    m_options->setObjectName(QStringLiteral("DistributionChartOptionsButton"));
-    m_options->setText(tr("Options"));
-    m_options->setAccessibleName(tr("Chart options of %1").arg(name));
-    m_options->setAutoRaise(true);
-    m_options->setEnabled(false);
     auto* header = new QHBoxLayout;
     header->setContentsMargins(8, 6, 8, 2);
     header->addWidget(m_name, 1);
     header->addWidget(m_renameField, 1);
     header->addWidget(m_typeLabel);
-    header->addWidget(m_options);
 
     m_chart = new DistributionColumnChart(m_frame, m_column, m_type, center, this);
     m_chart->setFixedHeight(chartHeight);
     connect(m_chart, &DistributionColumnChart::menuShown, this, &DistributionColumnItem::menuShown);
-    connect(m_chart, &DistributionColumnChart::kindChanged, this, [this] { m_options->setEnabled(true); });
-    connect(m_options, &QToolButton::clicked, this,
-        [this] { m_chart->openOptions(m_options->mapToGlobal(QPoint(0, m_options->height()))); });
+    m_options = new Popover(QStringLiteral("switch.2"), PopoverDetachOptions {tr("%1 chart options").arg(name)},
+        [this](bool detached) { return new DistributionChartOptionsView(*m_chart, detached); }, this);
+    m_options->setObjectName(QStringLiteral("DistributionChartOptionsPopover"));
+    m_options->button()->setObjectName(QStringLiteral("DistributionChartOptionsButton"));
+    m_options->button()->setAccessibleName(tr("Chart options of %1").arg(name));
+    m_options->button()->setToolTip(tr("Chart options"));
+    m_options->button()->setEnabled(false);
+    connect(m_chart, &DistributionColumnChart::kindChanged, this, [this] { m_options->button()->setEnabled(true); });
 
     m_valueModel = new DistributionValueTableModel(this);
     m_table = new QTableView(this);
@@ -131,6 +131,7 @@ DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string c
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(0, 0, 4, 0);
     footer->addWidget(m_footer, 1);
+    footer->addWidget(m_options);
     footer->addWidget(m_openInWindow);
 
     auto* layout = new QVBoxLayout(this);
@@ -205,6 +206,11 @@ void DistributionColumnItem::updateFooter()
     if (reader->data() && reader->data()->isTruncated())
         text += tr(" or more");
     m_footer->setText(text);
+}
+
+QToolButton* DistributionColumnItem::optionsButton() const
+{
+    return m_options->button();
 }
 
 std::vector<OptionalDatabaseValue> DistributionColumnItem::selectedValues() const

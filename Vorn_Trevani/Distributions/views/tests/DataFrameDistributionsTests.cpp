@@ -6,7 +6,9 @@
 
 #include "PipelineTestSupport.h"
 
+#include "VornTrevani/ControlsViews/Popover.h"
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartModel.h"
+#include "VornTrevani/DistributionCharts/TimeDistributionChartModel.h"
 #include "VornTrevani/Distributions/DistributionValueActions.h"
 #include "VornTrevani/Distributions/DistributionValueTableModel.h"
 #include "VornTrevani/DistributionsViews/ColumnDistributionWindow.h"
@@ -19,13 +21,17 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTest>
 #include <QThreadPool>
 #include <QToolButton>
 
@@ -60,6 +66,22 @@ int cardsWithValues(const DataFrameDistributions& view)
     for (const DistributionColumnItem* card : view.items())
         count += card->valueModel()->reader() != nullptr;
     return count;
+}
+
+QStringList labelTexts(const QWidget& root)
+{
+    QStringList texts;
+    for (const QLabel* label : root.findChildren<QLabel*>())
+        texts.append(label->text());
+    return texts;
+}
+
+QCheckBox* checkBoxTitled(const QWidget& root, const QString& title)
+{
+    for (QCheckBox* box : root.findChildren<QCheckBox*>())
+        if (box->text() == title)
+            return box;
+    return nullptr;
 }
 
 QAction* actionNamed(QMenu& menu, const QString& text)
@@ -324,8 +346,9 @@ TEST_F(Distributions, EachColumnTypeGetsItsChartAndTheHistogramsMenuFilters)
     for (const auto& c : cases) {
         const DistributionColumnChart& chart = *view->item(c.column)->chart();
         EXPECT_EQ(chart.kind(), c.kind) << c.column;
-        if (c.kind)
+        if (c.kind) {
             EXPECT_FALSE(chart.spec().items.empty()) << c.column;
+        }
     }
     EXPECT_EQ(view->item("tags")->chart()->statusLabel()->text(), "No chart for this column");
 
@@ -354,27 +377,76 @@ TEST_F(Distributions, EachColumnTypeGetsItsChartAndTheHistogramsMenuFilters)
     fixture.document->undoManager().undo();
     EXPECT_EQ(stepsOf(*frame), 0u);
 
-    // The options: a guide line ticked on shows in the spec; nulls hide.
-    ASSERT_TRUE(view->item("amount")->optionsButton()->isEnabled());
-    std::unique_ptr<QMenu> options(amount.openOptions());
-    ASSERT_TRUE(options);
-    QAction* medianRow = nullptr;
-    QAction* nullsRow = nullptr;
-    for (QAction* action : options->actions()) {
-        if (action->text().startsWith("Median"))
-            medianRow = action;
-        if (action->text() == "Show Null Values")
-            nullsRow = action;
-    }
-    ASSERT_TRUE(medianRow && nullsRow);
-    EXPECT_FALSE(medianRow->isChecked());
+
+    // The options popover: a guide line ticked on shows in the spec; nulls
+    // hide; the torn-off window shows and changes the same model.
+    DistributionColumnItem& amountItem = *view->item("amount");
+    ASSERT_TRUE(amountItem.optionsButton()->isEnabled());
+    QTest::mouseClick(amountItem.optionsButton(), Qt::LeftButton);
+    Popover& popover = *amountItem.optionsPopover();
+    ASSERT_TRUE(popover.isPopoverShown());
+    QWidget* content = popover.popoverContent();
+    ASSERT_TRUE(content);
+    EXPECT_TRUE(labelTexts(*content).contains("Chart options"));
+    EXPECT_TRUE(labelTexts(*content).contains("Std Dev"));
+    QCheckBox* median = checkBoxTitled(*content, "Median");
+    QCheckBox* nulls = content->findChild<QCheckBox*>("DistributionOptionShowNulls");
+    ASSERT_TRUE(median && nulls);
+    EXPECT_FALSE(median->isChecked());
     const size_t itemsBefore = amount.spec().items.size();
-    medianRow->trigger();
+    median->click();
     EXPECT_TRUE(model.isGuidelineShown(DistributionChartGuidelineType::median));
     ASSERT_TRUE(processEventsUntil([&] { return amount.spec().items.size() > itemsBefore; }, 2000)) << "the line is drawn";
-    ASSERT_TRUE(nullsRow->isChecked());
-    nullsRow->trigger();
+    // Hovering the Median row previews it on the chart.
+    QWidget* medianRow = median->parentWidget();
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), medianRow->mapToGlobal(QPointF(2, 2)));
+    QApplication::sendEvent(medianRow, &enter);
+    EXPECT_EQ(model.hoveredOption(), std::optional<DistributionOptionItem>(DistributionChartGuidelineType::median));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(medianRow, &leave);
+    EXPECT_FALSE(model.hoveredOption());
+    ASSERT_TRUE(nulls->isChecked());
+
+    QWidget* window = popover.detach();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->windowTitle(), "amount chart options");
+    EXPECT_FALSE(labelTexts(*window).contains("Chart options")) << "the window has its own title";
+    QCheckBox* windowNulls = window->findChild<QCheckBox*>("DistributionOptionShowNulls");
+    ASSERT_TRUE(windowNulls);
+    EXPECT_TRUE(checkBoxTitled(*window, "Median")->isChecked());
+    windowNulls->click();
     EXPECT_FALSE(model.showNulls());
+    ASSERT_TRUE(processEventsUntil([&] { return !nulls->isChecked(); }, 2000)) << "the popover follows the model";
+    window->close();
+
+    // The time histogram's options choose its buckets.
+    DistributionColumnItem& dayItem = *view->item("day");
+    dayItem.optionsPopover()->togglePopover();
+    auto* units = dayItem.optionsPopover()->popoverContent()->findChild<QComboBox*>("DistributionOptionTimeUnit");
+    ASSERT_TRUE(units);
+    EXPECT_EQ(units->findText("Hour"), -1) << "a date has no hours";
+    const int month = units->findText("Month");
+    ASSERT_GE(month, 0);
+    units->setCurrentIndex(month);
+    emit units->activated(month);
+    auto& time = static_cast<TimeDistributionChartModel&>(*dayItem.chart()->model());
+    EXPECT_EQ(time.granularity(), TimeBucketGranularity::month);
+    // The recomputed buckets arrive with the unit kept: one bucket, a month wide.
+    ASSERT_TRUE(processEventsUntil([&] {
+        return !frame->state()->isLoadingDistributions && view->item("day")->chart()->model()
+            && static_cast<TimeDistributionChartModel&>(*view->item("day")->chart()->model()).isSingleBucket();
+    }, 30000));
+    EXPECT_EQ(static_cast<TimeDistributionChartModel&>(*view->item("day")->chart()->model()).granularity(),
+        TimeBucketGranularity::month);
+    EXPECT_EQ(units->currentText(), "Month");
+    dayItem.optionsPopover()->togglePopover();
+
+    // A true/false chart's options: its nulls.
+    DistributionColumnItem& paidItem = *view->item("paid");
+    paidItem.optionsPopover()->togglePopover();
+    EXPECT_TRUE(labelTexts(*paidItem.optionsPopover()->popoverContent()).contains("Nulls"));
+    EXPECT_FALSE(checkBoxTitled(*paidItem.optionsPopover()->popoverContent(), "Median"));
+    paidItem.optionsPopover()->togglePopover();
 }
 
 TEST_F(Distributions, OnlyCardsNearTheViewHoldAChart)

@@ -26,6 +26,7 @@ namespace vorn {
 class DistributionColumnChart;
 class DistributionValueTableModel;
 class NotificationCenter;
+class Popover;
 
 class DistributionColumnItem final : public QFrame {
     Q_OBJECT
@@ -50,7 +51,10 @@ public:
     [[nodiscard]] QLabel* nameLabel() const noexcept { return m_name; }
     [[nodiscard]] QLabel* footerLabel() const noexcept { return m_footer; }
     [[nodiscard]] QToolButton* openInWindowButton() const noexcept { return m_openInWindow; }
-    [[nodiscard]] QToolButton* optionsButton() const noexcept { return m_options; }
+    // The chart's options: a popover from the footer, torn off into a window
+    // titled "<column> chart options".
+    [[nodiscard]] Popover* optionsPopover() const noexcept { return m_options; }
+    [[nodiscard]] QToolButton* optionsButton() const;
 
     // The value table's context menu for its selection (none without one);
     // popped up at `global` when given.
@@ -86,7 +90,7 @@ private:
     DistributionValueTableModel* m_valueModel = nullptr;
     QLabel* m_footer = nullptr;
     QToolButton* m_openInWindow = nullptr;
-    QToolButton* m_options = nullptr;
+    Popover* m_options = nullptr;
     // The values selected before the table emptied for a recompute.
     std::vector<OptionalDatabaseValue> m_pendingSelection;
 };
