@@ -20,6 +20,7 @@
 #include "VornTrevani/DistributionsViews/DataFrameDistributions.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnItem.h"
+#include "VornTrevani/DistributionsViews/PercentileDialog.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/FrameViewViews/DataFrameHeaderButton.h"
@@ -46,6 +47,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -236,6 +238,28 @@ TEST_F(DistributionsRoad, CardsChartsMenusAndTheValueTableThroughTheApplication)
     moveOver(median, median->rect().center());
     QTest::qWait(1000);
     screenshot("5b-options", options.popoverWindow());
+
+    // --- Add Percentile… from the Guidelines: P90 drawn at the engine's value.
+    auto* add = options.popoverContent()->findChild<QPushButton*>(QStringLiteral("DistributionOptionAddPercentile"));
+    ASSERT_TRUE(add);
+    click(add);
+    PercentileDialog* dialog = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        dialog = visibleTopLevel<PercentileDialog>();
+        return dialog != nullptr;
+    }, 10000)) << "the percentile dialog";
+    dialog->picker()->setCurrentIndex(dialog->picker()->findText(QStringLiteral("90")));
+    screenshot("5b-percentile-dialog", dialog);
+    press(dialog->picker(), Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil([&] {
+        const PercentilOptionPtr p90 = binned.percentile(90);
+        return p90 && p90->value().has_value();
+    }, timeoutMs)) << "P90 with its value";
+    if (!options.isPopoverShown())
+        click(options.button());
+    ASSERT_TRUE(processEventsUntil([&] { return options.isPopoverShown(); }, 10000));
+    QTest::qWait(1200);
+    screenshot("5b-percentile", options.popoverWindow());
 
     // --- Dragged by its background, the popover becomes a window of its own.
     QWidget* background = options.popoverWindow();

@@ -408,7 +408,10 @@ PercentileDialog* DistributionChartOptionsView::openPercentileDialog()
     if (!binned || !binned->data())
         return nullptr;
     QPointer<DistributionColumnChart> chart(&m_chart);
-    // Over the card's window: the popover closes when the dialog takes the focus.
+    // The popover closes for the dialog, which takes the keys (a torn-off
+    // window stays).
+    if (window()->windowType() == Qt::Popup)
+        window()->close();
     auto* dialog = new PercentileDialog([chart](double percentile) {
         if (chart)
             chart->addPercentile(percentile);

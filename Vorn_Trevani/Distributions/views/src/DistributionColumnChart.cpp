@@ -15,15 +15,21 @@
 #include "VornTrevani/DistributionCharts/TimeDistributionChartSpec.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Pipeline/DataFrameController.h"
+#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 
 #include "VornCharts/Views/ChartView.h"
+
+#include <VornCore/Frame/FlowDataFrame.h>
+#include <VornCore/Preview/PreviewEngine.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QMenu>
 #include <QPalette>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -204,6 +210,8 @@ void DistributionColumnChart::setChartData(const DistributionChartDataPtr& data,
     if (const auto kept = m_frame->distributionChartsGranularity.find(m_column); kept != m_frame->distributionChartsGranularity.end())
         options.granularity = kept->second;
     m_model->update(data, options);
+    // The lines the user added stand at the new data's percentiles.
+    computePercentileValues(true);
     m_status->hide();
     if (m_chartView)
         m_chartView->show();
@@ -310,6 +318,13 @@ void DistributionColumnChart::refresh()
     const bool dark = isDark(*this);
     DistributionChartHeaderText header;
     if (m_binned) {
+        // A percentile line shown, hidden or given its value draws again.
+        for (const PercentilOptionPtr& option : m_binned->percentiles()) {
+            connect(option.get(), &PercentilOption::showInChartChanged, this, &DistributionColumnChart::scheduleRefresh,
+                Qt::UniqueConnection);
+            connect(option.get(), &PercentilOption::valueChanged, this, &DistributionColumnChart::scheduleRefresh,
+                Qt::UniqueConnection);
+        }
         m_spec = binnedDistributionChartSpec(*m_binned, {.isExpanded = true, .isDarkAppearance = dark, .overlayExpression = {}});
         if (m_binned->data())
             header = binnedChartHeaderText(*m_binned);
@@ -448,6 +463,47 @@ void DistributionColumnChart::addPercentile(double percentile)
     std::vector<PercentilOptionPtr> percentiles = m_binned->percentiles();
     percentiles.push_back(std::make_shared<PercentilOption>(percentile, true, std::nullopt));
     m_binned->setPercentiles(std::move(percentiles));
+    computePercentileValues(false);
+}
+
+void DistributionColumnChart::computePercentileValues(bool all)
+{
+    if (!m_binned || !m_binned->data())
+        return;
+    std::vector<PercentilOptionPtr> wanted;
+    std::vector<double> indices;
+    for (const PercentilOptionPtr& option : m_binned->percentiles())
+        if (all || !option->value()) {
+            wanted.push_back(option);
+            indices.push_back(option->index());
+        }
+    Document* document = m_frame->document();
+    const DocumentCoreEngineManager* engines = document ? coreEngineManager(*document) : nullptr;
+    if (wanted.empty() || !engines || !engines->engine() || !m_frame->flowDataFrame())
+        return;
+    // The engine reads a copy: the user may change the frame meanwhile.
+    const std::shared_ptr<const PreviewEngine> engine = engines->engine();
+    const ExternalCredentials credentials = engines->externalCredentials();
+    const FlowDataFramePtr flow = FlowDataFrame::copy(*m_frame->flowDataFrame());
+    const auto data = m_binned->data();
+    QPointer<DistributionColumnChart> self(this);
+    QThreadPool::globalInstance()->start([self, engine, credentials, flow, data, wanted, indices, column = m_column] {
+        std::vector<std::optional<double>> values;
+        try {
+            values = engine->getPercentiles(*flow, column, indices, credentials);
+        } catch (const std::exception& failure) {
+            qWarning("Percentiles of %s: %s", column.c_str(), failure.what());
+            return;
+        }
+        postToMain([self, data, wanted, values] {
+            // An answer for data the chart no longer shows is dropped.
+            if (!self || !self->m_binned || self->m_binned->data() != data || values.size() != wanted.size())
+                return;
+            for (size_t i = 0; i < wanted.size(); ++i)
+                wanted[i]->setValue(values[i]);
+            self->scheduleRefresh();
+        });
+    });
 }
 
 QMenu* DistributionColumnChart::openMenu(double x, std::optional<QPoint> global)

@@ -15,6 +15,8 @@
 #include "VornTrevani/DistributionsViews/DataFrameDistributions.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnItem.h"
+#include "VornTrevani/DistributionsViews/PercentileDialog.h"
+#include "VornTrevani/TestSupport/WidgetTest.h"
 #include "VornTrevani/Pipeline/DataFrameController.h"
 
 #include <VornCore/Frame/FlowDataFrame.h>
@@ -28,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
@@ -81,6 +84,14 @@ QCheckBox* checkBoxTitled(const QWidget& root, const QString& title)
     for (QCheckBox* box : root.findChildren<QCheckBox*>())
         if (box->text() == title)
             return box;
+    return nullptr;
+}
+
+PercentileDialog* visiblePercentileDialog()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<PercentileDialog*>(top); dialog && dialog->isVisible())
+            return dialog;
     return nullptr;
 }
 
@@ -407,6 +418,38 @@ TEST_F(Distributions, EachColumnTypeGetsItsChartAndTheHistogramsMenuFilters)
     EXPECT_FALSE(model.hoveredOption());
     ASSERT_TRUE(nulls->isChecked());
 
+    // Add Percentile… adds a line at the engine's value, once per percentile.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        // The rows are rebuilt when a line is added: the button is looked up each time.
+        auto* add = popover.popoverContent()->findChild<QPushButton*>("DistributionOptionAddPercentile");
+        ASSERT_TRUE(add && add->isEnabled());
+        add->click();
+        PercentileDialog* dialog = visiblePercentileDialog();
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->selectedPercentile(), 99) << "99 at first";
+        dialog->picker()->setCurrentIndex(dialog->picker()->findText("50"));
+        ASSERT_TRUE(clickButton(dialog, "Add"));
+        processEventsUntil([&] { return !visiblePercentileDialog(); }, 2000);
+    }
+    ASSERT_EQ(model.percentiles().size(), 1u) << "the same percentile is not added twice";
+    const PercentilOptionPtr p50 = model.percentiles().front();
+    EXPECT_EQ(p50->label(), "P50");
+    ASSERT_TRUE(processEventsUntil([&] { return p50->value().has_value(); }, 30000)) << "the engine's value";
+    EXPECT_DOUBLE_EQ(*p50->value(), 2.5) << "the median of 1.5, 2.5 and 7";
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (const chart::ChartItem& item : amount.spec().items)
+            if (item.id().rfind("percentile-", 0) == 0)
+                return true;
+        return false;
+    }, 5000)) << "the line is drawn";
+    QCheckBox* p50Row = checkBoxTitled(*popover.popoverContent(), "P50");
+    ASSERT_TRUE(p50Row) << "the popover lists the line";
+    EXPECT_TRUE(p50Row->isChecked());
+    p50Row->click();
+    EXPECT_FALSE(p50->showInChart());
+    if (!popover.isPopoverShown())
+        popover.togglePopover();
+
     QWidget* window = popover.detach();
     ASSERT_TRUE(window);
     EXPECT_EQ(window->windowTitle(), "amount chart options");
@@ -416,7 +459,9 @@ TEST_F(Distributions, EachColumnTypeGetsItsChartAndTheHistogramsMenuFilters)
     EXPECT_TRUE(checkBoxTitled(*window, "Median")->isChecked());
     windowNulls->click();
     EXPECT_FALSE(model.showNulls());
-    ASSERT_TRUE(processEventsUntil([&] { return !nulls->isChecked(); }, 2000)) << "the popover follows the model";
+    ASSERT_TRUE(processEventsUntil([&] {
+        return !popover.popoverContent()->findChild<QCheckBox*>("DistributionOptionShowNulls")->isChecked();
+    }, 2000)) << "the popover follows the model";
     window->close();
 
     // The time histogram's options choose its buckets.

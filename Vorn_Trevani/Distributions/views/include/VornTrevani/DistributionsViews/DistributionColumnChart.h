@@ -117,6 +117,9 @@ private:
     void makeModel(DistributionColumnType kind);
     void observeModel();
     void scheduleRefresh();
+    // The values of the percentile lines (all of them, or those without
+    // one) from the engine, off the main thread.
+    void computePercentileValues(bool all);
     void refresh();
     void layoutGeometry();
     [[nodiscard]] chart::EdgeInsets margin() const;
