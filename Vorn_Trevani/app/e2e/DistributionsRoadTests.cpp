@@ -409,6 +409,7 @@ TEST_F(DistributionsRoad, CardsChartsMenusAndTheValueTableThroughTheApplication)
     click(days.openInWindowButton());
     EXPECT_TRUE(processEventsUntil([&] { return visibleTopLevel<ColumnDistributionWindow>() == columnWindow; }, timeoutMs))
         << "the same window comes forward again";
+    columnWindow->close();
 }
 
 } // namespace

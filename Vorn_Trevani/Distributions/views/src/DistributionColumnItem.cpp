@@ -1,6 +1,7 @@
 #include "VornTrevani/DistributionsViews/DistributionColumnItem.h"
 
 #include "VornTrevani/Distributions/ColumnClipboardCommands.h"
+#include "VornTrevani/Distributions/ColumnDrag.h"
 #include "VornTrevani/Distributions/DistributionValueActions.h"
 #include "VornTrevani/Distributions/DistributionValueTableModel.h"
 #include "VornTrevani/DistributionsViews/DistributionChartOptionsView.h"
@@ -13,6 +14,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDrag>
+#include <QMouseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -68,6 +71,7 @@ DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string c
     m_typeLabel = new QLabel(QString::fromStdString(m_type.description()), this);
     m_typeLabel->setObjectName(QStringLiteral("DistributionColumnType"));
     m_typeLabel->setForegroundRole(QPalette::PlaceholderText);
+    m_typeLabel->installEventFilter(this);
     for (QLabel* label : {m_name, m_typeLabel}) {
         label->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(label, &QWidget::customContextMenuRequested, this,
@@ -305,11 +309,51 @@ void DistributionColumnItem::endRename(bool commit)
         QApplication::beep();
 }
 
+void DistributionColumnItem::startDrag()
+{
+    Document* document = m_frame->document();
+    std::set<std::string> selected;
+    if (document)
+        if (const auto* columns = std::get_if<ColumnsSelection>(&document->selectionManager().selection);
+            columns && columns->frameId == m_frame->id())
+            selected = columns->values;
+    // An unselected card is selected first and moves alone; a selected one
+    // carries the whole selection.
+    const std::set<std::string> carried = draggedColumns(selected, m_column);
+    if (document && carried != selected)
+        document->updateSelectionManager(
+            [&](DocumentSelectionManager& manager) { manager.selectColumns(m_frame->id(), carried); });
+    auto* mime = new QMimeData;
+    mime->setData(QString::fromLatin1(columnDragMimeType),
+        (QString::fromStdString(m_frame->id().toString()) + QLatin1Char('\n') + QString::fromStdString(m_column)).toUtf8());
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mime);
+    const QPixmap picture = grab(QRect(0, 0, width(), std::min(height(), 220)));
+    drag->setPixmap(picture.scaledToWidth(std::max(1, width() / 2), Qt::SmoothTransformation));
+    drag->setHotSpot(QPoint(drag->pixmap().width() / 2, 10));
+    drag->exec(Qt::MoveAction);
+}
+
 bool DistributionColumnItem::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_name && event->type() == QEvent::MouseButtonDblClick) {
+        m_dragFrom.reset();
         beginRename();
         return true;
+    }
+    // A press on the card's name and a move past the drag distance drag the card.
+    if (watched == m_name || watched == m_typeLabel) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
+            m_dragFrom = mouse->globalPosition().toPoint();
+        else if (event->type() == QEvent::MouseButtonRelease)
+            m_dragFrom.reset();
+        else if (event->type() == QEvent::MouseMove && m_dragFrom && (mouse->buttons() & Qt::LeftButton)
+            && (mouse->globalPosition().toPoint() - *m_dragFrom).manhattanLength() >= QApplication::startDragDistance()) {
+            m_dragFrom.reset();
+            startDrag();
+            return true;
+        }
     }
     if (watched == m_renameField) {
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {

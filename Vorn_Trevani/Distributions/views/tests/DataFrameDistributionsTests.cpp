@@ -9,6 +9,7 @@
 #include "VornTrevani/ControlsViews/Popover.h"
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartModel.h"
 #include "VornTrevani/DistributionCharts/TimeDistributionChartModel.h"
+#include "VornTrevani/Distributions/ColumnDrag.h"
 #include "VornTrevani/Distributions/DistributionValueActions.h"
 #include "VornTrevani/Distributions/DistributionValueTableModel.h"
 #include "VornTrevani/DistributionsViews/ColumnDistributionWindow.h"
@@ -30,6 +31,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -282,6 +285,48 @@ TEST_F(Distributions, ConvertingOnlyTheNullRowToNullAddsNoStep)
     ASSERT_TRUE(menu);
     actionNamed(*menu, "Convert to NULL")->trigger();
     EXPECT_EQ(stepsOf(*frame), 0u) << "only the NULL row is already NULL: no step";
+}
+
+TEST_F(Distributions, ADroppedCardMovesTheSelectedColumnsAsOneStep)
+{
+    const auto frame = tripsFrame();
+    const auto view = computedView(*frame, 2);
+    ASSERT_TRUE(view);
+    QWidget* strip = view->strip();
+    const auto cardMime = [](const std::string& frameId, const std::string& column) {
+        auto* mime = new QMimeData;
+        mime->setData(columnDragMimeType, QByteArray::fromStdString(frameId + "\n" + column));
+        return mime;
+    };
+    fixture.document->updateSelectionManager([&](DocumentSelectionManager& m) { m.selectColumns(frame->id(), {"unit"}); });
+    std::unique_ptr<QMimeData> mime(cardMime(frame->id().toString(), "unit"));
+    // Over the left half of the first card: the bar stands before it.
+    const QPoint overFirst(view->item("city")->x() + 20, 40);
+    QDragEnterEvent enter(overFirst, Qt::MoveAction, mime.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(strip, &enter);
+    QDragMoveEvent move(overFirst, Qt::MoveAction, mime.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(strip, &move);
+    EXPECT_TRUE(move.isAccepted());
+    EXPECT_TRUE(view->dropIndicator()->isVisible());
+    EXPECT_LT(view->dropIndicator()->x(), view->item("city")->x());
+    // Another frame's card is refused.
+    std::unique_ptr<QMimeData> foreign(cardMime(Uuid::random().toString(), "unit"));
+    QDragMoveEvent refused(overFirst, Qt::MoveAction, foreign.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(strip, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+
+    QDropEvent drop(QPointF(overFirst), Qt::MoveAction, mime.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(strip, &drop);
+    EXPECT_FALSE(view->dropIndicator()->isVisible());
+    ASSERT_EQ(stepsOf(*frame), 1u) << "one reorder step";
+    ASSERT_TRUE(processEventsUntil([&] { return view->items().size() == 2 && view->items()[0]->column() == "unit"; }, 30000));
+    fixture.document->undoManager().undo();
+    EXPECT_EQ(stepsOf(*frame), 0u);
+    // A drop where the column already stands adds nothing.
+    ASSERT_TRUE(processEventsUntil([&] { return view->items().size() == 2 && view->items()[0]->column() == "city"; }, 30000));
+    QDropEvent inPlace(QPointF(view->item("unit")->x() + 20, 40), Qt::MoveAction, mime.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(strip, &inPlace);
+    EXPECT_EQ(stepsOf(*frame), 0u);
 }
 
 TEST_F(Distributions, CopiedValuesPasteBackAsOneReplaceStepAndTheHeaderOpensTheColumnMenu)

@@ -14,6 +14,7 @@
 #include <VornCore/Analyses/DistributionReader.h>
 
 #include <QFrame>
+#include <QPoint>
 
 class QLabel;
 class QLineEdit;
@@ -78,6 +79,8 @@ private:
     [[nodiscard]] std::vector<OptionalDatabaseValue> selectedValues() const;
     void updateFooter();
     void endRename(bool commit);
+    // Drags the card (its column, or the frame's selected columns with it).
+    void startDrag();
 
     DataFramePtr m_frame;
     std::string m_column;
@@ -91,6 +94,7 @@ private:
     QLabel* m_footer = nullptr;
     QToolButton* m_openInWindow = nullptr;
     Popover* m_options = nullptr;
+    std::optional<QPoint> m_dragFrom;
     // The values selected before the table emptied for a recompute.
     std::vector<OptionalDatabaseValue> m_pendingSelection;
 };
