@@ -2,6 +2,7 @@
 
 #include "VornTrevani/ChangeHistory/FlowReferences.h"
 
+#include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Platform/MainThread.h"
 
 #include <VornCore/Transforms/RenameColumnTransform.h>
@@ -42,11 +43,23 @@ std::vector<NodeImpact> PendingConflictResolution::fixableImpacts() const
 }
 
 ChangeHistoryEditor::ChangeHistoryEditor(ChangeHistoryHost& host, QObject* parent)
-    : QObject(parent)
+    : ChangeHistoryPage(parent)
     , m_host(host)
     , m_graph(std::make_unique<NodeGraph>())
 {
     m_undo.setLevelsOfUndo(100);
+    // The page's changes are the document's: each marks it edited.
+    m_undo.setChangeHandler([this] {
+        Document* document = m_host.document();
+        if (!document)
+            return;
+        switch (m_undo.lastChange()) {
+        case UndoManager::Change::recorded: document->updateChangeCount(Document::ChangeKind::done); break;
+        case UndoManager::Change::undone: document->updateChangeCount(Document::ChangeKind::undone); break;
+        case UndoManager::Change::redone: document->updateChangeCount(Document::ChangeKind::redone); break;
+        case UndoManager::Change::other: break;
+        }
+    });
     rebuildGraph();
 }
 
@@ -612,6 +625,17 @@ void ChangeHistoryEditor::showTimelineMode()
     state.mode = CanvasTemporalState::Mode::timelineEdit;
     state.insertionNode = m_session->insertionNode;
     setTemporalState(std::move(state));
+}
+
+void ChangeHistoryEditor::setEditingFlow(const FlowDataFramePtr& flow)
+{
+    if (!m_session || !flow || flow == m_session->editingFlow)
+        return;
+    m_undo.removeAllActions(m_session->editingFlow.get());
+    m_session->editingFlow = flow;
+    if (!m_pending && !m_session->replacementSource)
+        showTimelineMode();
+    syncInsertedTransforms();
 }
 
 void ChangeHistoryEditor::syncInsertedTransforms()

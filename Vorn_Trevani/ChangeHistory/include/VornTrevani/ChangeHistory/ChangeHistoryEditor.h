@@ -23,6 +23,8 @@
 #include <VornCore/Foundation/Signal.h>
 #include <VornCore/Foundation/UndoManager.h>
 
+#include "VornTrevani/Document/ChangeHistoryPage.h"
+
 #include <QObject>
 #include <QString>
 
@@ -92,7 +94,7 @@ struct PendingConflictResolution {
     [[nodiscard]] std::vector<NodeImpact> fixableImpacts() const;
 };
 
-class ChangeHistoryEditor final : public QObject {
+class ChangeHistoryEditor final : public ChangeHistoryPage {
     Q_OBJECT
 
 public:
@@ -150,6 +152,13 @@ public:
     // The frame ids a query typed in the editing frame resolves differently:
     // the target frame reads as the editing flow.
     [[nodiscard]] std::map<Uuid, FlowDataFramePtr> frameResolutionOverrides() const;
+
+    // The editing frame was given a new flow (a column menu replaced it):
+    // its steps after the seeded ones are the steps to insert.
+    void setEditingFlow(const FlowDataFramePtr& flow);
+
+    // An open timeline edit or conflict resolution is work not yet saved.
+    [[nodiscard]] bool hasUnsavedEdits() const override { return m_session || m_pending; }
 
     static void diagnostic(const std::string& line);
 
