@@ -4,6 +4,7 @@
 
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Platform/MainThread.h"
+#include "VornTrevani/Platform/ObservableUndoManager.h"
 
 #include <VornCore/Transforms/RenameColumnTransform.h>
 
@@ -45,21 +46,19 @@ std::vector<NodeImpact> PendingConflictResolution::fixableImpacts() const
 ChangeHistoryEditor::ChangeHistoryEditor(ChangeHistoryHost& host, QObject* parent)
     : ChangeHistoryPage(parent)
     , m_host(host)
+    , m_observableUndo(ObservableUndoManager::forScope(this))
+    , m_undo(m_observableUndo->core())
     , m_graph(std::make_unique<NodeGraph>())
 {
     m_undo.setLevelsOfUndo(100);
     // The page's changes are the document's: each marks it edited.
-    m_undo.setChangeHandler([this] {
-        Document* document = m_host.document();
-        if (!document)
-            return;
-        switch (m_undo.lastChange()) {
-        case UndoManager::Change::recorded: document->updateChangeCount(Document::ChangeKind::done); break;
-        case UndoManager::Change::undone: document->updateChangeCount(Document::ChangeKind::undone); break;
-        case UndoManager::Change::redone: document->updateChangeCount(Document::ChangeKind::redone); break;
-        case UndoManager::Change::other: break;
-        }
-    });
+    const auto count = [this](Document::ChangeKind kind) {
+        if (Document* document = m_host.document())
+            document->updateChangeCount(kind);
+    };
+    connect(m_observableUndo, &ObservableUndoManager::actionRecorded, this, [count] { count(Document::ChangeKind::done); });
+    connect(m_observableUndo, &ObservableUndoManager::didUndo, this, [count] { count(Document::ChangeKind::undone); });
+    connect(m_observableUndo, &ObservableUndoManager::didRedo, this, [count] { count(Document::ChangeKind::redone); });
     rebuildGraph();
 }
 

@@ -59,8 +59,6 @@ ChangeHistoryView::ChangeHistoryView(std::shared_ptr<DataFrame> frame, QWidget* 
 
     // The page hears its own frame only, from the start.
     connect(m_frame.get(), &DataFrame::flowDataFrameChanged, this, [this] { m_editor->flowChanged(); });
-    if (Document* owner = m_frame->document())
-        owner->setChangeHistoryPage(m_editor.get());
 
     connect(m_editor.get(), &ChangeHistoryEditor::graphRebuilt, this, [this] {
         m_canvas->rebuild();
@@ -77,6 +75,11 @@ ChangeHistoryView::ChangeHistoryView(std::shared_ptr<DataFrame> frame, QWidget* 
     });
     connect(m_editor.get(), &ChangeHistoryEditor::timelineEditChanged, this, [this] {
         const auto& session = m_editor->timelineEdit();
+        if (!session && m_bottom->timelineEditFrame()) {
+            // Edits made in the editing frame go with it.
+            m_editor->undoManager().removeAllActions(m_bottom->timelineEditFrame().get());
+            m_editor->undoManager().removeAllActions(m_bottom->timelineEditFrame()->flowDataFrame().get());
+        }
         m_bottom->showTimelineEditFrame(session && !m_editor->pendingConflict() ? session->editingFlow : nullptr);
         m_canvas->rebuild();
         refreshBars();
@@ -116,6 +119,22 @@ ChangeHistoryView::~ChangeHistoryView()
     // The editor goes before the widgets that read it.
     disconnect(m_frame.get(), nullptr, this, nullptr);
     m_editor->disconnect(this);
+}
+
+void ChangeHistoryView::showEvent(QShowEvent* event)
+{
+    // The shown page is the document's change-history page: the Edit menu
+    // works on its undo manager, and an open edit is unsaved work.
+    if (Document* owner = m_frame->document())
+        owner->setChangeHistoryPage(m_editor.get());
+    QWidget::showEvent(event);
+}
+
+void ChangeHistoryView::hideEvent(QHideEvent* event)
+{
+    if (Document* owner = m_frame->document(); owner && owner->changeHistoryPage() == m_editor.get() && !m_editor->hasUnsavedEdits())
+        owner->setChangeHistoryPage(nullptr);
+    QWidget::hideEvent(event);
 }
 
 FlowDataFramePtr ChangeHistoryView::liveFlow() const { return m_frame->flowDataFrame(); }

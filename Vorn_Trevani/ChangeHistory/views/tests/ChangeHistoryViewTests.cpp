@@ -56,6 +56,7 @@ protected:
         page.reset();
         QThreadPool::globalInstance()->waitForDone(30000);
         drainEvents();
+        EXPECT_TRUE(settleFrame(fixture, *frame));
     }
 
     GraphNodePtr node(const std::string& title)

@@ -453,6 +453,11 @@ const std::map<QString, EntryBuilder>& builtEntries()
                                                                          : MenuBar::tr("Show SQL Editor"));
                 });
             }},
+        {QStringLiteral("Show Change History"),
+            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
+                addProjectCommand(menu, MenuBar::tr("Show Change History"), {}, window, services, showFrameChangeHistory,
+                    [](const Document& document) { return frameToRename(document).has_value(); });
+            }},
         {QStringLiteral("Show Dictionary"),
             [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
                 addProjectCommand(menu, MenuBar::tr("Show Dictionary"), {}, window, services, showFrameDictionary,

@@ -35,6 +35,7 @@
 namespace vorn {
 
 class Document;
+class ObservableUndoManager;
 
 // Where the page's frame lives: the live flow, how the page writes it, the
 // document whose engine checks changes, and the questions only a window
@@ -196,12 +197,15 @@ private:
     FlowDataFramePtr replacementCandidate(const TimelineEditSession& session, const FlowDataFrame& target, size_t index) const;
 
     ChangeHistoryHost& m_host;
+    // The page's own undo manager, which the window's Edit menu works on
+    // while the page is shown (100 levels).
+    ObservableUndoManager* m_observableUndo;
+    UndoManager& m_undo;
     std::unique_ptr<NodeGraph> m_graph;
     GraphCanvasLayout m_layouter;
     GraphLayoutConfiguration m_layoutConfiguration;
     LayoutResult m_layout;
     CanvasTemporalState m_temporalState;
-    UndoManager m_undo;
     ImpactChecker m_checker;
     std::optional<PendingConflictResolution> m_pending;
     std::optional<TimelineEditSession> m_session;

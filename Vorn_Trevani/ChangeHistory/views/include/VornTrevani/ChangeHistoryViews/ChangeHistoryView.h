@@ -45,6 +45,10 @@ public:
     // own drag (ChangeHistoryNodeDrag).
     void startNodeDrag(const GraphNodePtr& node);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
     // ChangeHistoryHost
     FlowDataFramePtr liveFlow() const override;
