@@ -490,7 +490,9 @@ void ChangeHistoryEditor::cancelConflictResolution()
 {
     m_checker.cancel();
     if (!m_pending) {
-        setTemporalState({});
+        // An undo of a resolution that already ended: nothing is open.
+        if (!m_session)
+            setTemporalState({});
         return;
     }
     endConflict();

@@ -63,6 +63,15 @@ ImpactChecker::ImpactChecker(QObject* parent)
 {
 }
 
+void ImpactChecker::cancel()
+{
+    ++m_generation;
+    if (m_checking) {
+        m_checking = false;
+        emit checkingChanged(false);
+    }
+}
+
 void ImpactChecker::check(Document* document, const std::vector<FlowDataFramePtr>& flows, Analysis analysis, Done done)
 {
     const uint64_t generation = ++m_generation;

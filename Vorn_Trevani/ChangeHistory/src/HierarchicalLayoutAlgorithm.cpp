@@ -8,6 +8,14 @@ namespace vorn {
 
 void HierarchicalLayoutAlgorithm::layout(NodeGraph& graph)
 {
+    m_sources.clear();
+    for (const GraphEdgePtr& edge : graph.edges()) {
+        const GraphNodePtr source = edge->sourceNode.lock();
+        const GraphNodePtr target = edge->targetNode.lock();
+        // An edge whose end is gone counts for nothing.
+        if (source && target)
+            m_sources[target->id()].push_back(source.get());
+    }
     assignDepths(graph);
     buildLayers(graph);
     orderNodesInLayers();
@@ -21,13 +29,8 @@ void HierarchicalLayoutAlgorithm::assignDepths(const NodeGraph& graph)
         node->depth = -1;
         incoming[node->id()] = 0;
     }
-    for (const GraphEdgePtr& edge : graph.edges()) {
-        const GraphNodePtr source = edge->sourceNode.lock();
-        const GraphNodePtr target = edge->targetNode.lock();
-        // An edge whose end is gone counts for nothing.
-        if (source && target)
-            ++incoming[target->id()];
-    }
+    for (const auto& [target, sources] : m_sources)
+        incoming[target] += static_cast<int>(sources.size());
     std::deque<GraphNode*> queue;
     for (const GraphNodePtr& node : graph.nodes()) {
         if (incoming[node->id()] == 0) {
@@ -98,27 +101,21 @@ void HierarchicalLayoutAlgorithm::assignPositions(const NodeGraph& graph)
     }
 }
 
-void HierarchicalLayoutAlgorithm::alignLayerToParents(size_t layer, const NodeGraph& graph)
+void HierarchicalLayoutAlgorithm::alignLayerToParents(size_t layer, const NodeGraph&)
 {
     if (layer == 0)
         return;
     std::vector<GraphNodePtr> nodes = m_layers[layer];
     for (const GraphNodePtr& node : nodes) {
-        double top = 0;
-        double bottom = 0;
-        int sources = 0;
-        for (const GraphEdgePtr& edge : graph.edges()) {
-            const GraphNodePtr target = edge->targetNode.lock();
-            const GraphNodePtr source = edge->sourceNode.lock();
-            if (!target || !source || target->id() != node->id())
-                continue;
-            top = sources == 0 ? source->position.y() : std::min(top, source->position.y());
-            bottom = sources == 0 ? source->position.y() + source->size.height()
-                                  : std::max(bottom, source->position.y() + source->size.height());
-            ++sources;
-        }
-        if (sources == 0)
+        const auto found = m_sources.find(node->id());
+        if (found == m_sources.end())
             continue;
+        double top = found->second.front()->position.y();
+        double bottom = top + found->second.front()->size.height();
+        for (const GraphNode* source : found->second) {
+            top = std::min(top, source->position.y());
+            bottom = std::max(bottom, source->position.y() + source->size.height());
+        }
         node->position.setY((top + bottom) * 0.5 - node->size.height() * 0.5);
     }
     std::stable_sort(nodes.begin(), nodes.end(), [](const GraphNodePtr& a, const GraphNodePtr& b) { return a->position.y() < b->position.y(); });

@@ -171,19 +171,4 @@ GraphNodePtr nodeForIdentifier(const NodeGraph& graph, FlowDataFrame& flow, cons
     return nullptr;
 }
 
-std::vector<Uuid> upstreamNodeIds(const NodeGraph& graph, const GraphNode& node)
-{
-    std::vector<Uuid> found {node.id()};
-    std::set<Uuid> seen {node.id()};
-    for (size_t i = 0; i < found.size(); ++i) {
-        for (const GraphEdgePtr& edge : graph.edges()) {
-            const GraphNodePtr target = edge->targetNode.lock();
-            const GraphNodePtr source = edge->sourceNode.lock();
-            if (target && source && target->id() == found[i] && seen.insert(source->id()).second)
-                found.push_back(source->id());
-        }
-    }
-    return found;
-}
-
 } // namespace vorn

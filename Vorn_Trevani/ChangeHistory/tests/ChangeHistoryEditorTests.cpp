@@ -182,6 +182,8 @@ TEST_F(ChangeHistoryEditorTest, InsertedStepsThatBreakALaterStepOpenAnInsertingC
 
     page.cancelConflictResolution(); // Back
     EXPECT_FALSE(page.pendingConflict());
+    page.cancelConflictResolution();
+    EXPECT_FALSE(page.checker().isChecking()) << "a cancelled check is not left running";
     ASSERT_TRUE(page.timelineEdit());
     EXPECT_EQ(page.timelineEdit()->insertedTransforms.size(), 1u);
     settle();

@@ -84,6 +84,16 @@ protected:
         drainEvents();
     }
 
+    // The node of the union frame's step at `index`.
+    GraphNodePtr stepNode(const FlowDataFramePtr& flow, size_t index)
+    {
+        const auto wanted = GraphNodeReference::transform(flow->id(), flow->transforms().at(index).id());
+        for (const auto& node : page->editor().graph().nodes())
+            if (node->reference == wanted)
+                return node;
+        return nullptr;
+    }
+
     GraphNodePtr nodeTitled(const std::string& title)
     {
         for (const auto& node : page->editor().graph().nodes())
@@ -156,7 +166,7 @@ TEST_F(ChangeHistoryRoad, InspectEditResolveAndDragAUnionsHistory)
 
     clickNode(nodeTitled("Union"));
     ASSERT_TRUE(page->bottomPanel()->previewFrame());
-    clickNode(nodeTitled(both->transforms()[2].title()));
+    clickNode(stepNode(unionFrame->flowDataFrame(), 2));
     ASSERT_TRUE(processEventsUntil([&] { return page->bottomPanel()->previewFrame() && page->bottomPanel()->previewFrame()->state()
                                                  && page->bottomPanel()->previewFrame()->flowDataFrame()->transforms().size() == 3; },
         timeoutMs));
@@ -165,7 +175,7 @@ TEST_F(ChangeHistoryRoad, InspectEditResolveAndDragAUnionsHistory)
 
     // A timeline edit after the rename: keeping only two columns breaks
     // the sort on "amount" after it.
-    clickNode(nodeTitled(both->transforms()[0].title()));
+    clickNode(stepNode(unionFrame->flowDataFrame(), 0));
     QPushButton* timeline = buttonTitled(page->actionBar(), "Timeline Edit");
     ASSERT_TRUE(timeline && timeline->isEnabled());
     QTest::mouseClick(timeline, Qt::LeftButton);
@@ -191,7 +201,7 @@ TEST_F(ChangeHistoryRoad, InspectEditResolveAndDragAUnionsHistory)
 
     // Edit the rename in its detail view: the later sort on "region" breaks
     // and the fix rewrites it.
-    clickNode(nodeTitled(both->transforms()[0].title()));
+    clickNode(stepNode(unionFrame->flowDataFrame(), 0));
     QPushButton* edit = buttonTitled(page->actionBar(), "Edit");
     ASSERT_TRUE(edit && edit->isEnabled());
     QTest::mouseClick(edit, Qt::LeftButton);
@@ -217,14 +227,14 @@ TEST_F(ChangeHistoryRoad, InspectEditResolveAndDragAUnionsHistory)
     // A node dropped on the tab strip opens "<name> (Copy)".
     EditorTabs* strip = window->findChild<EditorTabs*>();
     ASSERT_TRUE(strip);
-    const GraphNodePtr dragged = nodeTitled(both->transforms()[2].title());
+    const GraphNodePtr dragged = stepNode(unionFrame->flowDataFrame(), 2);
     const auto data = ChangeHistoryNodeDrag::mimeData(dragged->id(), *page->editor().frameState(*dragged));
     const QPoint target = strip->rect().center();
     QDragEnterEvent enter(target, Qt::CopyAction, data.get(), Qt::LeftButton, {});
-    QApplication::sendEvent(strip, &enter);
+    QApplication::sendEvent(strip->viewport(), &enter);
     ASSERT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(target), Qt::CopyAction, data.get(), Qt::LeftButton, {});
-    QApplication::sendEvent(strip, &drop);
+    QApplication::sendEvent(strip->viewport(), &drop);
     ASSERT_TRUE(processEventsUntil([&] { return document->frames().size() == 4; }, timeoutMs));
     EXPECT_EQ(document->frames().back()->flowDataFrame()->name(), "all regions (Copy)");
     QTest::qWait(1500);

@@ -53,8 +53,11 @@ ChangeHistoryView::ChangeHistoryView(std::shared_ptr<DataFrame> frame, QWidget* 
     m_bottom = new ChangeHistoryBottomPanel(m_frame->document(), lower);
     lowerLayout->addWidget(m_bars);
     lowerLayout->addWidget(m_bottom, 1);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 1);
+    split->setChildrenCollapsible(false);
+    m_canvas->setMinimumHeight(160);
+    m_bottom->setMinimumHeight(220);
     layout->addWidget(split);
 
     // The page hears its own frame only, from the start.
@@ -111,7 +114,7 @@ ChangeHistoryView::ChangeHistoryView(std::shared_ptr<DataFrame> frame, QWidget* 
 
     m_canvas->rebuild();
     refreshBars();
-    QTimer::singleShot(0, this, [this] { m_canvas->centreGraph(); });
+    m_split = split;
 }
 
 ChangeHistoryView::~ChangeHistoryView()
@@ -128,6 +131,15 @@ void ChangeHistoryView::showEvent(QShowEvent* event)
     if (Document* owner = m_frame->document())
         owner->setChangeHistoryPage(m_editor.get());
     QWidget::showEvent(event);
+    if (!m_framed) {
+        // Once the page has its size: half for the graph, which starts
+        // framed, half for the panel.
+        m_framed = true;
+        QTimer::singleShot(0, this, [this] {
+            m_split->setSizes({m_split->height() / 2, m_split->height() - m_split->height() / 2});
+            m_canvas->centreGraph();
+        });
+    }
 }
 
 void ChangeHistoryView::hideEvent(QHideEvent* event)

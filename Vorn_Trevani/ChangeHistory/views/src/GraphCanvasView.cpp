@@ -195,7 +195,12 @@ void GraphCanvasView::centreGraph()
         bounds = bounds.united(item->sceneBoundingRect());
     if (bounds.isEmpty())
         return;
-    centerOn(bounds.center());
+    const QRectF visible = mapToScene(viewport()->rect()).boundingRect();
+    // A graph wider than the view starts at its sources.
+    if (bounds.width() + 40 > visible.width())
+        centerOn(QPointF(bounds.left() - 20 + visible.width() / 2, bounds.center().y()));
+    else
+        centerOn(bounds.center());
 }
 
 void GraphCanvasView::wheelEvent(QWheelEvent* event)

@@ -71,7 +71,7 @@ public:
     // answer is unverified.
     void check(Document* document, const std::vector<FlowDataFramePtr>& flows, Analysis analysis, Done done);
     // Drops the answer of the running check.
-    void cancel() { ++m_generation; }
+    void cancel();
     [[nodiscard]] bool isChecking() const noexcept { return m_checking; }
 
 signals:

@@ -12,6 +12,7 @@
 #include "VornTrevani/ChangeHistory/NodeGraph.h"
 
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace vorn {
@@ -50,6 +51,9 @@ private:
     void alignLayerToParents(size_t layer, const NodeGraph& graph);
 
     std::vector<std::vector<GraphNodePtr>> m_layers;
+    // Each node's inputs, in edge order, gathered once per run so that a
+    // run stays linear in the size of the graph.
+    std::unordered_map<Uuid, std::vector<const GraphNode*>> m_sources;
 };
 
 } // namespace vorn

@@ -134,7 +134,4 @@ GraphNodePtr buildChain(NodeGraph& graph, const FlowDataFramePtr& frame);
 [[nodiscard]] GraphNodePtr nodeForIdentifier(
     const NodeGraph& graph, FlowDataFrame& flow, const std::string& frameId, int64_t transformIndex);
 
-// Ids of the node and of every node it is built on.
-[[nodiscard]] std::vector<Uuid> upstreamNodeIds(const NodeGraph& graph, const GraphNode& node);
-
 } // namespace vorn

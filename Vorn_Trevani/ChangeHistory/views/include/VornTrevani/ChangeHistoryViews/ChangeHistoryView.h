@@ -13,6 +13,7 @@
 
 #include <memory>
 
+class QSplitter;
 class QStackedWidget;
 
 namespace vorn {
@@ -71,6 +72,8 @@ private:
     TimelineEditBar* m_timelineBar;
     ConflictResolutionBar* m_conflictBar;
     ChangeHistoryBottomPanel* m_bottom;
+    QSplitter* m_split = nullptr;
+    bool m_framed = false;
 };
 
 } // namespace vorn
