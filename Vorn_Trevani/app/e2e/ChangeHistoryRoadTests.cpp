@@ -209,7 +209,8 @@ TEST_F(ChangeHistoryRoad, InspectEditResolveAndDragAUnionsHistory)
     ASSERT_TRUE(rename);
     rename->newNameField()->selectAll();
     QTest::keyClicks(rename->newNameField(), "area");
-    drainEvents();
+    // The name is checked against the columns before the step, read on a worker.
+    ASSERT_TRUE(processEventsUntil([&] { return rename->editedReplacement().has_value(); }, timeoutMs));
     QTest::mouseClick(buttonTitled(page->bottomPanel(), "Save"), Qt::LeftButton);
     settle();
     ASSERT_TRUE(page->editor().pendingConflict());

@@ -52,6 +52,8 @@ ChangeHistoryBottomPanel::ChangeHistoryBottomPanel(Document* document, QWidget* 
     rightLayout->addWidget(m_detailHost, 1);
     m_split->setStretchFactor(0, 3);
     m_split->setStretchFactor(1, 2);
+    m_split->setChildrenCollapsible(false);
+    right->setMinimumWidth(260);
     m_stack->addWidget(m_split);
     connect(cancel, &QPushButton::clicked, this, [this] {
         // Configuring again shows the stored settings: the edit is dropped.
@@ -122,7 +124,11 @@ void ChangeHistoryBottomPanel::showNode(const GraphNode& node, const FlowDataFra
         m_detail->configure(state, index ? std::optional<long>(static_cast<long>(*index)) : std::nullopt, m_document);
         m_detailHost->layout()->addWidget(m_detail.get());
     }
-    m_stack->setCurrentWidget(m_split);
+    if (m_stack->currentWidget() != m_split) {
+        m_stack->setCurrentWidget(m_split);
+        // The rows take three fifths, the node's settings the rest.
+        m_split->setSizes({m_split->width() * 3 / 5, m_split->width() * 2 / 5});
+    }
 }
 
 void ChangeHistoryBottomPanel::clear()

@@ -33,7 +33,7 @@ QString nodeGlyph(const ChangeHistoryNodeType& type)
 {
     if (const auto* source = std::get_if<FlowSourceType>(&type)) {
         switch (*source) {
-        case FlowSourceType::local: return QStringLiteral("📄");
+        case FlowSourceType::local: return QStringLiteral("▤");
         case FlowSourceType::union_: return QStringLiteral("∪");
         case FlowSourceType::join: return QStringLiteral("⋈");
         case FlowSourceType::userProvidedQuery: return QStringLiteral("SQL");
