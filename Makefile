@@ -15,7 +15,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_DIR ?= $(CURDIR)/.cache/ccache
 export CCACHE_NOHASHDIR := true
 
-.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-change-history bench-frame-computation bench-language bench-accounts bench-charts bench-editor bench-s3-folder bench-inspector bench-import bench-sidebar bench-filters bench-first-screen bench-model bench-open-quickly clean
+.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-change-history bench-frame-computation bench-language bench-accounts bench-charts bench-editor bench-s3-folder bench-inspector bench-import bench-sidebar bench-filters bench-assistant-tools bench-first-screen bench-model bench-open-quickly bench-feedback clean
 
 all: build
 
@@ -70,6 +70,12 @@ bench-model: bench-configure
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-model-bench
 	@$(BENCH_DIR)/bench/vorn-model-bench $(BENCH_ARGS)
 
+# The feedback form's upload of a 50 MB attachment against curl -T to the
+# same loopback server, with the memory's rise and the longest stall.
+bench-feedback: bench-configure
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-feedback-bench
+	@$(BENCH_DIR)/bench/vorn-feedback-bench $(BENCH_ARGS)
+
 # The real application's first screen on a new CSV file and its memory while
 # it analyses the file, against DuckDB and the engine alone (on a virtual display).
 bench-first-screen: bench-configure
@@ -122,11 +128,13 @@ bench-inspector: bench-configure
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-inspector-bench
 	@$(BENCH_DIR)/bench/vorn-inspector-bench $(BENCH_ARGS)
 
-# Frames of 10 to 10,000 steps over one small file (no data set to generate).
+# The change history's graph of 10 to 10,000 steps built and laid out (no
+# data set to generate).
 bench-change-history: bench-configure
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-change-history-bench
 	@$(BENCH_DIR)/bench/vorn-change-history-bench $(BENCH_ARGS)
 
+# Frames of 10 to 10,000 steps over one small file (no data set to generate).
 bench-pipelines: bench-configure
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-bench-pipelines
 	@$(BENCH_DIR)/bench/vorn-bench-pipelines $(BENCH_ARGS)
@@ -161,3 +169,7 @@ bench-sidebar: bench-configure
 bench-filters: bench-configure
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-filter-bench
 	@$(BENCH_DIR)/bench/vorn-filter-bench $(BENCH_ARGS)
+
+bench-assistant-tools: bench-configure
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-assistant-tools-bench
+	@$(BENCH_DIR)/bench/vorn-assistant-tools-bench $(BENCH_ARGS)
