@@ -261,7 +261,7 @@ void ChangeHistoryEditor::performDelete(const Resolved& at)
         return;
     const FlowDataFramePtr live = m_host.liveFlow();
     const FlowDataFramePtr holding = withSteps(*at.frame, without(at.frame->transforms(), *at.index));
-    applyFlow(replacingReferences(live, at.frame->id(), holding), live, tr("Delete Transform"));
+    applyFlow(flowReplacingFrame(live, at.frame->id(), holding), live, tr("Delete Transform"));
 }
 
 bool ChangeHistoryEditor::canRollback(const GraphNode& node) const
@@ -383,7 +383,7 @@ void ChangeHistoryEditor::applyTransformEdit(const AnyTransform& replacement, co
     edited[static_cast<size_t>(found - steps.begin())] = step;
     // One undo entry that swaps the whole flow back: undoing writes the
     // previous flow and sends nothing, so the edit is not reported twice.
-    applyFlow(replacingReferences(live, frameId, withSteps(*holding, std::move(edited))), live, tr("Edit Transform"));
+    applyFlow(flowReplacingFrame(live, frameId, withSteps(*holding, std::move(edited))), live, tr("Edit Transform"));
 }
 
 // --- Conflict resolution -----------------------------------------------------
@@ -440,7 +440,7 @@ FlowDataFramePtr ChangeHistoryEditor::resolvedFlow(const PendingConflictResoluti
     if (!target)
         return nullptr;
     const AnyFlowSource& source = pending.replacementSource ? pending.replacementSource->source() : target->source();
-    return replacingReferences(
+    return flowReplacingFrame(
         live, target->id(), FlowDataFrame::make(target->id(), target->name(), source, pending.workingTransforms));
 }
 
@@ -682,7 +682,7 @@ void ChangeHistoryEditor::analyzeTimelineEdit()
     if (replacing) {
         if (index >= target->transforms().size())
             return clear(); // nothing stays on top of the query
-        flows.push_back(replacingReferences(live, target->id(), replacementCandidate(*m_session, *target, index)));
+        flows.push_back(flowReplacingFrame(live, target->id(), replacementCandidate(*m_session, *target, index)));
         analysis = [](const std::vector<FlowDataFramePtr>& snapshots, const std::vector<SourceSchemas>& schemas) {
             ImpactCheckAnswer answer;
             answer.baseline = NodeImpactAnalyzer::validatePipeline(*snapshots[0], schemas[0]);
@@ -778,7 +778,7 @@ void ChangeHistoryEditor::insertTimelineTransforms(const TimelineEditSession& se
     const FlowDataFramePtr live = m_host.liveFlow();
     const FlowDataFramePtr target = anchor->first->insertingTransforms(session.insertedTransforms, static_cast<long>(anchor->second));
     endTimelineEdit();
-    applyFlow(replacingReferences(live, session.targetFrameId, target), live, tr("Insert Transforms"));
+    applyFlow(flowReplacingFrame(live, session.targetFrameId, target), live, tr("Insert Transforms"));
     if (lastNode())
         emit selectionRequested(lastNode());
 }
@@ -849,7 +849,7 @@ void ChangeHistoryEditor::commitSourceReplacement()
     if (index >= target->transforms().size())
         return animate(); // no later step to break
     const FlowDataFramePtr live = m_host.liveFlow();
-    const FlowDataFramePtr replaced = replacingReferences(live, target->id(), replacementCandidate(session, *target, index));
+    const FlowDataFramePtr replaced = flowReplacingFrame(live, target->id(), replacementCandidate(session, *target, index));
     const uint64_t revision = m_revision;
     m_checker.check(m_host.document(), {live, replaced},
         [](const std::vector<FlowDataFramePtr>& snapshots, const std::vector<SourceSchemas>& schemas) {
@@ -897,7 +897,7 @@ void ChangeHistoryEditor::replaceTimelineSource(const TimelineEditSession& sessi
     const FlowDataFramePtr live = m_host.liveFlow();
     const FlowDataFramePtr candidate = replacementCandidate(session, *anchor->first, anchor->second);
     endTimelineEdit();
-    applyFlow(replacingReferences(live, session.targetFrameId, candidate), live, tr("Apply Query"));
+    applyFlow(flowReplacingFrame(live, session.targetFrameId, candidate), live, tr("Apply Query"));
     if (lastNode())
         emit selectionRequested(lastNode());
 }

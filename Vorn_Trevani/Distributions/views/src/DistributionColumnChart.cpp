@@ -65,6 +65,12 @@ DistributionColumnChart::ChartViewMaker& chartViewMaker()
     return maker;
 }
 
+DistributionOverlayExpression& overlayExpression()
+{
+    static DistributionOverlayExpression expression;
+    return expression;
+}
+
 int liveChartViews = 0;
 
 bool isDark(const QWidget& widget)
@@ -122,6 +128,11 @@ DistributionColumnChart::~DistributionColumnChart()
 void DistributionColumnChart::setChartViewMaker(ChartViewMaker maker)
 {
     chartViewMaker() = std::move(maker);
+}
+
+void DistributionColumnChart::setOverlayExpression(DistributionOverlayExpression expression)
+{
+    overlayExpression() = std::move(expression);
 }
 
 int DistributionColumnChart::liveChartViewCount()
@@ -308,7 +319,7 @@ void DistributionColumnChart::refresh()
     const bool dark = isDark(*this);
     DistributionChartHeaderText header;
     if (m_binned) {
-        m_spec = binnedDistributionChartSpec(*m_binned, {.isExpanded = true, .isDarkAppearance = dark, .overlayExpression = {}});
+        m_spec = binnedDistributionChartSpec(*m_binned, {.isExpanded = true, .isDarkAppearance = dark, .overlayExpression = overlayExpression()});
         if (m_binned->data())
             header = binnedChartHeaderText(*m_binned);
     } else if (m_time) {

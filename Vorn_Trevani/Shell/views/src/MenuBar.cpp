@@ -13,6 +13,8 @@
 #include "VornTrevani/Shell/ProductLinks.h"
 #include "VornTrevani/Shell/ViewMenuCommands.h"
 #include "VornTrevani/Shell/WindowManager.h"
+#include "VornTrevani/Window/ToolbarActions.h"
+#include "VornTrevani/Window/ToolbarItems.h"
 #include "VornTrevani/ShellViews/BringToFront.h"
 #include "VornTrevani/ShellViews/MenuManager.h"
 #include "VornTrevani/WindowViews/RenameFramePrompt.h"
@@ -386,6 +388,17 @@ const std::map<QString, EntryBuilder>& builtEntries()
             [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
                 addProjectCommand(menu, MenuBar::tr("Open in Tab"), keys(Qt::CTRL | Qt::Key_T), window, services,
                     openInTab, canOpenInTab);
+            }},
+        {QStringLiteral("Profile..."),
+            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
+                addProjectCommand(menu, MenuBar::tr("Profile..."), {}, window, services,
+                    [](Document& document) {
+                        profileFrame(document);
+                        return true;
+                    },
+                    [](const Document& document) {
+                        return isToolbarItemEnabled(QString::fromLatin1(ToolbarItemIdentifier::profileFrame), document);
+                    });
             }},
         {QStringLiteral("Open in Canvas"),
             [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {

@@ -12,6 +12,8 @@
 #include "VornTrevani/Window/DocumentPages.h"
 #include "VornTrevani/Window/DocumentWindowHost.h"
 #include "VornTrevani/DictionaryViews/DictionaryPageView.h"
+#include "VornTrevani/Profile/ProfileController.h"
+#include "VornTrevani/ProfileViews/ProfilePageView.h"
 
 #include <QPointer>
 #include <QStackedLayout>
@@ -70,7 +72,7 @@ void DocumentBodyContentView::rebind()
         return;
     }
     // The pages this body has no view for yet: their entries stay disabled.
-    tabs->setTypesWithoutPage({DocumentItemType::Profile, DocumentItemType::Exploration});
+    tabs->setTypesWithoutPage({DocumentItemType::Exploration});
     // Delivered on a later turn, as the tab bar's own reactions are.
     connect(tabs, &DocumentTabBarManager::selectedTabChanged, &m_managerConnections,
             [this] { selectedTabDidChange(); }, Qt::QueuedConnection);
@@ -130,6 +132,9 @@ void DocumentBodyContentView::showView(const std::optional<Uuid>& tabId)
                 page = new ChangeHistoryView(std::static_pointer_cast<DataFrame>(lookup.page->item), this);
             else if (lookup.page && lookup.page->kind == DocumentPageKind::dictionary)
                 page = new DictionaryPageView(*std::static_pointer_cast<DataFrame>(lookup.page->item), this);
+            else if (lookup.page && lookup.page->kind == DocumentPageKind::profile && profileController(*m_document))
+                page = new ProfilePageView(std::static_pointer_cast<DataFrame>(lookup.page->item),
+                    *profileController(*m_document), this);
             if (page) {
                 m_cachedViews[*tabId] = page;
                 show(page);

@@ -206,9 +206,6 @@ TEST_F(DocumentWindowTest, PagesAreBuiltOnceKeptWhileTheirTabIsOpenAndDiscardedW
     EXPECT_EQ(content().visibleView(), framePage);
     EXPECT_NE(qobject_cast<DataFrameContainer*>(framePage), nullptr);
 
-    // A page this window has no view for yet is never opened.
-    tabs().openTab(DocumentTabBarItem::profile(*orders), false);
-    EXPECT_FALSE(tabs().isOpen(derivedUuid(orders->id(), "Profile")));
     // The change history is its own page.
     tabs().openTab(DocumentTabBarItem::changeHistory(*orders), false);
     const Uuid historyId = derivedUuid(orders->id(), "ChangeHistory");

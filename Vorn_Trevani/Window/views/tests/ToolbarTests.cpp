@@ -161,14 +161,14 @@ TEST_F(ToolbarTest, AnIndicatorAppearsWithTheFirstAdvisoryOfAVisibleFrame)
 
 // New Chart and Profile... open pages this window has no view for yet: they
 // stay disabled, a frame selected or not.
-TEST_F(ToolbarTest, TheChartAndProfileButtonsWaitForTheirPages)
+TEST_F(ToolbarTest, TheChartButtonWaitsForItsPageWhileProfileIsReady)
 {
     controller->showWindow();
     const auto orders = addFrame(*document, "orders");
     tabBarManager(*document)->openTab(DocumentTabBarItem::forItem(*orders), false);
     ASSERT_EQ(tabBarManager(*document)->selectedTab()->itemType(), DocumentItemType::Frame);
     EXPECT_FALSE(item(Id::exploreFrame)->isEnabled());
-    EXPECT_FALSE(item(Id::profileFrame)->isEnabled());
+    EXPECT_TRUE(item(Id::profileFrame)->isEnabled());
 }
 
 TEST_F(ToolbarTest, ThePaneTogglesSlideThePanesAndRecordTheirEvents)

@@ -17,6 +17,8 @@
 #include <VornCore/Analyses/DistributionChartData.h>
 #include <VornCore/Types/CastableType.h>
 
+#include "VornTrevani/DistributionCharts/BinnedDistributionChartSpec.h"
+
 #include <ChartSpec/Chart/Chart.h>
 
 #include <QPointer>
@@ -67,6 +69,9 @@ public:
     // charts keep their models and specs and draw nothing.
     using ChartViewMaker = std::function<charts::ChartView*(QWidget* parent)>;
     static void setChartViewMaker(ChartViewMaker maker);
+    // The formulas of the fitted curves a histogram's model lists (profiling
+    // supplies them; without one no curve is drawn).
+    static void setOverlayExpression(DistributionOverlayExpression expression);
     // The chart views alive in the process (the pool's budget is checked
     // against it).
     [[nodiscard]] static int liveChartViewCount();
