@@ -15,7 +15,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_DIR ?= $(CURDIR)/.cache/ccache
 export CCACHE_NOHASHDIR := true
 
-.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-frame-computation bench-language bench-accounts bench-charts bench-editor bench-s3-folder bench-inspector bench-import bench-sidebar bench-filters bench-assistant-tools bench-first-screen bench-model bench-open-quickly bench-feedback clean
+.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-change-history bench-frame-computation bench-language bench-accounts bench-charts bench-editor bench-s3-folder bench-inspector bench-import bench-sidebar bench-filters bench-assistant-tools bench-first-screen bench-model bench-open-quickly bench-feedback clean
 
 all: build
 
@@ -127,6 +127,12 @@ bench-open-quickly: bench-configure
 bench-inspector: bench-configure
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-inspector-bench
 	@$(BENCH_DIR)/bench/vorn-inspector-bench $(BENCH_ARGS)
+
+# The change history's graph of 10 to 10,000 steps built and laid out (no
+# data set to generate).
+bench-change-history: bench-configure
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-change-history-bench
+	@$(BENCH_DIR)/bench/vorn-change-history-bench $(BENCH_ARGS)
 
 # Frames of 10 to 10,000 steps over one small file (no data set to generate).
 bench-pipelines: bench-configure

@@ -86,6 +86,16 @@ bool showFrameDictionary(Document& document)
     return true;
 }
 
+bool showFrameChangeHistory(Document& document)
+{
+    const auto targets = frameMenuTargets(document);
+    DocumentTabBarManager* tabs = tabBarManager(document);
+    if (targets.size() != 1 || !tabs || !tabs->hasPage(DocumentItemType::ChangeHistory))
+        return false;
+    tabs->openTab(DocumentTabBarItem::changeHistory(*targets.front()), false);
+    return true;
+}
+
 bool everyTargetHasRecordLimit(const Document& document, int64_t limit)
 {
     const auto targets = frameMenuTargets(document);

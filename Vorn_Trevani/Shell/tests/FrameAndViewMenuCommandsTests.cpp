@@ -63,6 +63,9 @@ TEST_F(MenuCommandsTest, TheFrameMenuActsOnTheTabsFrameElseOnTheCanvasSelection)
     ASSERT_TRUE(tabs().selectedTab());
     EXPECT_EQ(tabs().selectedTab()->itemType(), DocumentItemType::Dictionary);
     EXPECT_FALSE(showFrameDictionary(*document)) << "the dictionary tab shows no frame to act on";
+    tabs().addTab(DocumentTabBarItem::frame(*frames[1]));
+    ASSERT_TRUE(showFrameChangeHistory(*document)) << "Show Change History opens the tab's frame's history";
+    EXPECT_EQ(tabs().selectedTab()->itemType(), DocumentItemType::ChangeHistory);
 
     tabs().addTab(DocumentTabBarItem::changeHistory(*frames[1]));
     EXPECT_TRUE(targetNames().empty()) << "a tab of another kind: nothing";

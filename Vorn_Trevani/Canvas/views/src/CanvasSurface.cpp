@@ -6,6 +6,7 @@
 #include "VornTrevani/Canvas/ElementGeometry.h"
 #include "VornTrevani/Canvas/LiveContentPlan.h"
 #include "VornTrevani/CanvasViews/CanvasElementItem.h"
+#include "VornTrevani/CanvasViews/DotGridBackground.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Pasteboard/PasteboardTypes.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
@@ -41,17 +42,7 @@ CanvasSurface::CanvasSurface(Document& document, CanvasZoomController* zoom, QWi
     setTransformationAnchor(QGraphicsView::AnchorViewCenter);
     setResizeAnchor(QGraphicsView::AnchorViewCenter);
     setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
-    // The dot grid: one 24-point tile as the scene's background brush, so
-    // that it scales with the zoom and costs one cached pixmap.
-    QPixmap tile(24, 24);
-    tile.fill(palette().color(QPalette::Base));
-    {
-        QPainter painter(&tile);
-        QColor dot = palette().color(QPalette::Text);
-        dot.setAlphaF(0.18);
-        painter.fillRect(QRectF(11, 11, 2, 2), dot);
-    }
-    setBackgroundBrush(QBrush(tile));
+    setBackgroundBrush(dotGridBackground(palette()));
     setCacheMode(QGraphicsView::CacheBackground);
     m_band = scene->addRect(QRectF());
     QColor fill = palette().color(QPalette::Highlight);

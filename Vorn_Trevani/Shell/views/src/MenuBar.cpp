@@ -484,6 +484,11 @@ const std::map<QString, EntryBuilder>& builtEntries()
                     })
                     ->setObjectName(QStringLiteral("VisualizeMenuNewChartMenuButton"));
             }},
+        {QStringLiteral("Show Change History"),
+            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
+                addProjectCommand(menu, MenuBar::tr("Show Change History"), {}, window, services, showFrameChangeHistory,
+                    [](const Document& document) { return frameToRename(document).has_value(); });
+            }},
         {QStringLiteral("Show Dictionary"),
             [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
                 addProjectCommand(menu, MenuBar::tr("Show Dictionary"), {}, window, services, showFrameDictionary,

@@ -9,6 +9,8 @@
 #include "VornTrevani/FrameViewViews/DataFrameTable.h"
 #include "VornTrevani/FrameViewViews/PreviewTableController.h"
 #include "VornTrevani/TableGridViews/TableGrid.h"
+#include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
+#include "VornTrevani/Tabs/DocumentTabBarItem.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
 #include "VornTrevani/TestSupport/WindowWalks.h"
@@ -108,8 +110,15 @@ TEST_F(FrameMenuTest, TheViewAndEditorEntriesActAsTheHeaderAndFooterControls)
     press(Qt::Key_E, Qt::ControlModifier);
     EXPECT_TRUE(processEventsUntil([&] { return !frame->showEditor; })) << "Ctrl+E closes it again";
 
-    for (const char* later : {"Show Filters", "Show Change History", "Sort...", "Union..."})
+    for (const char* later : {"Show Filters", "Sort...", "Union..."})
         EXPECT_FALSE(frameItem(later)->isEnabled()) << later << " comes later";
+
+    ASSERT_TRUE(frameItem("Show Change History")->isEnabled());
+    frameItem("Show Change History")->trigger();
+    ASSERT_TRUE(processEventsUntil([&] {
+        const DocumentTabBarItemPtr& tab = tabBarManager(*frame->document())->selectedTab();
+        return tab && tab->itemType() == DocumentItemType::ChangeHistory;
+    })) << "the frame's change history opened in its tab";
 }
 
 TEST_F(FrameMenuTest, RecordLimitRenameAndInsertColumnWorkOnTheFrameOfTheTab)

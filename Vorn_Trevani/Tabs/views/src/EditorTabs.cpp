@@ -1,5 +1,7 @@
 #include "VornTrevani/TabsViews/EditorTabs.h"
 
+#include "VornTrevani/ChangeHistory/ChangeHistoryNodeDrag.h"
+
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentCanvas.h"
@@ -248,7 +250,9 @@ void EditorTabs::resizeEvent(QResizeEvent* event)
 
 void EditorTabs::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasFormat(QString::fromLatin1(changeHistoryNodeType))) {
+    // Only a node drag this process started: another program's bytes under
+    // the same type are never taken as one.
+    if (ChangeHistoryNodeDrag::isOwnNodeDrag(*event->mimeData())) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
         return;
@@ -258,7 +262,7 @@ void EditorTabs::dragEnterEvent(QDragEnterEvent* event)
 
 void EditorTabs::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (event->mimeData()->hasFormat(QString::fromLatin1(changeHistoryNodeType))) {
+    if (ChangeHistoryNodeDrag::isOwnNodeDrag(*event->mimeData())) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
         return;
@@ -268,36 +272,26 @@ void EditorTabs::dragMoveEvent(QDragMoveEvent* event)
 
 void EditorTabs::dropEvent(QDropEvent* event)
 {
-    const QString type = QString::fromLatin1(changeHistoryNodeType);
-    if (!event->mimeData()->hasFormat(type)) {
+    // Decoded and checked like project input; a payload that is no frame
+    // is refused.
+    FlowDataFramePtr copy = ChangeHistoryNodeDrag::droppedCopy(*event->mimeData());
+    if (!copy) {
         event->ignore();
         return;
     }
     event->setDropAction(Qt::CopyAction);
     event->accept();
-    const QByteArray data = event->mimeData()->data(type);
     QPointer<EditorTabs> self(this);
-    QTimer::singleShot(0, this, [self, data] {
+    QTimer::singleShot(0, this, [self, copy] {
         if (self)
-            self->dropChangeHistoryNode(data);
+            self->dropChangeHistoryNode(copy);
     });
 }
 
-bool EditorTabs::dropChangeHistoryNode(const QByteArray& data)
+bool EditorTabs::dropChangeHistoryNode(const FlowDataFramePtr& copy)
 {
-    if (!m_document || !m_manager)
+    if (!m_document || !m_manager || !copy)
         return false;
-    FlowDataFramePtr dragged;
-    try {
-        dragged = FlowDataFrame::fromTransferData(std::string_view(data.constData(), static_cast<size_t>(data.size())));
-    } catch (const std::exception&) {
-        // Outside bytes that are no frame: the drop does nothing.
-        return false;
-    }
-    if (!dragged)
-        return false;
-    FlowDataFramePtr copy = FlowDataFrame::copy(*dragged);
-    copy->setName(tr("%1 (Copy)").arg(QString::fromStdString(dragged->name())).toStdString());
     std::optional<QRectF> rect;
     if (DocumentCanvas* canvas = m_document->canvas())
         rect = canvas->visibleContentRect();

@@ -1,6 +1,7 @@
 #include "VornTrevani/WindowViews/DocumentBodyContentView.h"
 
 #include "VornTrevani/CanvasViews/CanvasViewController.h"
+#include "VornTrevani/ChangeHistoryViews/ChangeHistoryView.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/FrameViewViews/DataFrameContainer.h"
@@ -75,8 +76,8 @@ void DocumentBodyContentView::rebind()
         showView(std::nullopt);
         return;
     }
-    // The pages this body has no view for yet: their entries stay disabled.
-    tabs->setTypesWithoutPage({DocumentItemType::ChangeHistory});
+    // Every page kind has its view.
+    tabs->setTypesWithoutPage({});
     // Delivered on a later turn, as the tab bar's own reactions are.
     connect(tabs, &DocumentTabBarManager::selectedTabChanged, &m_managerConnections,
             [this] { selectedTabDidChange(); }, Qt::QueuedConnection);
@@ -140,6 +141,8 @@ void DocumentBodyContentView::showView(const std::optional<Uuid>& tabId)
             QWidget* page = nullptr;
             if (lookup.page && lookup.page->kind == DocumentPageKind::frame)
                 page = new DataFrameContainer(std::static_pointer_cast<DataFrame>(lookup.page->item), this);
+            else if (lookup.page && lookup.page->kind == DocumentPageKind::changeHistory)
+                page = new ChangeHistoryView(std::static_pointer_cast<DataFrame>(lookup.page->item), this);
             else if (lookup.page && lookup.page->kind == DocumentPageKind::dictionary)
                 page = new DictionaryPageView(*std::static_pointer_cast<DataFrame>(lookup.page->item), this);
             else if (lookup.page && lookup.page->kind == DocumentPageKind::profile && profileController(*m_document))

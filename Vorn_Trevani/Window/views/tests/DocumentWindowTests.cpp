@@ -14,6 +14,7 @@
 #include "VornTrevani/Window/DocumentWindowHost.h"
 #include "VornTrevani/Window/ToolbarItems.h"
 #include "VornTrevani/Window/WindowPlacement.h"
+#include "VornTrevani/ChangeHistoryViews/ChangeHistoryView.h"
 #include "VornTrevani/WindowViews/DocumentBodyContentView.h"
 #include "VornTrevani/WindowViews/DocumentBodyView.h"
 #include "VornTrevani/WindowViews/DocumentViewController.h"
@@ -205,9 +206,11 @@ TEST_F(DocumentWindowTest, PagesAreBuiltOnceKeptWhileTheirTabIsOpenAndDiscardedW
     EXPECT_EQ(content().visibleView(), framePage);
     EXPECT_NE(qobject_cast<DataFrameContainer*>(framePage), nullptr);
 
-    // A page this window has no view for yet is never opened.
+    // The change history is its own page.
     tabs().openTab(DocumentTabBarItem::changeHistory(*orders), false);
-    EXPECT_FALSE(tabs().isOpen(derivedUuid(orders->id(), "ChangeHistory")));
+    const Uuid historyId = derivedUuid(orders->id(), "ChangeHistory");
+    ASSERT_TRUE(processEventsUntil([&] { return content().visibleView() && content().visibleView() == content().cachedView(historyId); }));
+    EXPECT_NE(qobject_cast<ChangeHistoryView*>(content().visibleView()), nullptr);
     tabs().openTab(DocumentTabBarItem::dictionary(*orders), false);
     const Uuid dictionaryId = derivedUuid(orders->id(), "Dictionary");
     ASSERT_TRUE(processEventsUntil([&] { return content().visibleView() == content().cachedView(dictionaryId); }));

@@ -52,6 +52,8 @@ bool toggleFrameEditor(Document& document);
 // "Show Dictionary": opens the one target frame's dictionary tab, as the
 // frame header's button does; false (nothing opened) for none or several.
 bool showFrameDictionary(Document& document);
+// "Show Change History": the same for the frame's change-history page.
+bool showFrameChangeHistory(Document& document);
 
 // Record Limit: the item of `limit` is checked when every target frame
 // previews that many rows; choosing it sets the limit of each target and

@@ -13,6 +13,7 @@
 #include "VornTrevani/Tabs/TabDragReorder.h"
 
 #include <VornCore/Foundation/Uuid.h>
+#include <VornCore/Frame/FlowDataFrame.h>
 
 #include <QPointer>
 #include <QScrollArea>
@@ -55,7 +56,7 @@ public:
     void scrollSelectedTabIntoView();
 
     // The drop of a change-history node's data (a frame's JSON).
-    bool dropChangeHistoryNode(const QByteArray& data);
+    bool dropChangeHistoryNode(const FlowDataFramePtr& copy);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,0 +1,220 @@
+#pragma once
+// What the change-history page does to a frame, without its views: the
+// graph of the frame's pipeline, the node actions (delete, rollback, a new
+// frame from a node, a step's edit), the conflict resolution a change opens
+// when it would break later steps or dependent frames, and the timeline
+// edit that inserts steps mid-way or replaces the source by a query.
+//
+// Every change is checked for downstream impacts on a worker first
+// (ImpactChecker) and written through the host; its undo goes on the page's
+// own undo manager, registered only once the change applied. Every action
+// re-resolves its node against the live flow by frame id and step id; a
+// node that no longer resolves writes a "[ChangeHistory] …" line to standard
+// output and rebuilds the graph.
+//
+// Main thread only. Views read the state and call the actions; the editor
+// tells them what changed through its signals.
+
+#include "VornTrevani/ChangeHistory/CanvasTemporalState.h"
+#include "VornTrevani/ChangeHistory/DownstreamImpacts.h"
+#include "VornTrevani/ChangeHistory/GraphCanvasLayout.h"
+#include "VornTrevani/ChangeHistory/NodeGraph.h"
+
+#include <VornCore/Foundation/Signal.h>
+#include <VornCore/Foundation/UndoManager.h>
+
+#include "VornTrevani/Document/ChangeHistoryPage.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace vorn {
+
+class Document;
+class ObservableUndoManager;
+
+// Where the page's frame lives: the live flow, how the page writes it, the
+// document whose engine checks changes, and the questions only a window
+// can ask.
+class ChangeHistoryHost {
+public:
+    virtual ~ChangeHistoryHost() = default;
+    [[nodiscard]] virtual FlowDataFramePtr liveFlow() const = 0;
+    // Writes the page's own change into the frame (marking the document
+    // edited); the host then calls ChangeHistoryEditor::flowChanged.
+    virtual void writeFlow(const FlowDataFramePtr& flow) = 0;
+    [[nodiscard]] virtual Document* document() const = 0;
+    // "Can't Verify Downstream Impacts": true for "Continue Anyway".
+    virtual bool confirmUnverifiedImpacts() = 0;
+    // The portal's commit pulse; `done` runs when it ends (at once here).
+    virtual void playCommitAnimation(std::function<void()> done) { done(); }
+};
+
+// Where a timeline edit inserts: after a step (by id) or after the source.
+struct TimelineInsertAnchor {
+    std::optional<Uuid> afterTransformId; // none: after the source
+};
+
+struct TimelineEditSession {
+    Uuid targetFrameId;
+    TimelineInsertAnchor anchor;
+    size_t seededPrefixCount = 0;
+    std::vector<AnyTransform> insertedTransforms;
+    // The frame the user works on in the bottom panel: a fresh id, the
+    // target's name and source and its steps up to the insertion point.
+    FlowDataFramePtr editingFlow;
+    GraphNodePtr insertionNode;
+    std::vector<NodeImpact> currentImpacts;
+    // The query frame a source replacement puts under the later steps.
+    FlowDataFramePtr replacementSource;
+};
+
+struct PendingConflictResolution {
+    enum class Kind { deletion, edit, insertion, sourceReplacement };
+    Kind kind = Kind::deletion;
+    Uuid targetFrameId;
+    std::vector<AnyTransform> workingTransforms;
+    std::optional<Uuid> editedTransformId;
+    std::optional<AnyTransform> replacement;
+    // An edited rename whose new name changed: (previous new name, new one).
+    std::optional<std::pair<std::string, std::string>> columnMapping;
+    FlowDataFramePtr replacementSource;
+    std::vector<NodeImpact> baselineImpacts;
+
+    // What the conflict bar shows.
+    GraphNodePtr changedNode;
+    QString actionVerb;  // "Deleting", "Editing", "Inserting", "Applying query"
+    QString cancelTitle; // "Cancel" or "Back"
+    std::vector<NodeImpact> remainingImpacts;
+    [[nodiscard]] bool offersFix() const noexcept { return columnMapping.has_value(); }
+    // The remaining problems a fix can mend (a missing column).
+    [[nodiscard]] std::vector<NodeImpact> fixableImpacts() const;
+};
+
+class ChangeHistoryEditor final : public ChangeHistoryPage {
+    Q_OBJECT
+
+public:
+    explicit ChangeHistoryEditor(ChangeHistoryHost& host, QObject* parent = nullptr);
+    ~ChangeHistoryEditor() override;
+
+    // --- The graph
+    [[nodiscard]] const NodeGraph& graph() const noexcept { return *m_graph; }
+    void rebuildGraph();
+    // Lays the graph out again (every rebuild does), with the open timeline
+    // edit's portal when the canvas gives one.
+    void relayout(const std::optional<TimelineEditLayoutInfo>& timelineEdit = std::nullopt);
+    [[nodiscard]] const LayoutResult& layout() const noexcept { return m_layout; }
+    [[nodiscard]] const GraphLayoutConfiguration& layoutConfiguration() const noexcept { return m_layoutConfiguration; }
+    // The host calls this on every change of the frame's flow. A change the
+    // page did not make ends an open timeline edit or conflict resolution
+    // with the notice "History changed — edit session cancelled".
+    void flowChanged();
+    [[nodiscard]] const CanvasTemporalState& temporalState() const noexcept { return m_temporalState; }
+    [[nodiscard]] std::unordered_map<Uuid, NodeMark> nodeMarks() const;
+    // The frame as it stood at a node (none when it does not resolve).
+    [[nodiscard]] FlowDataFramePtr frameState(const GraphNode& node) const;
+    [[nodiscard]] GraphNodePtr lastNode() const;
+    // Counts for the divider's summary: source nodes and step nodes.
+    [[nodiscard]] std::pair<int, int> sourceAndChangeCounts() const;
+
+    [[nodiscard]] UndoManager& undoManager() noexcept { return m_undo; }
+    [[nodiscard]] ImpactChecker& checker() noexcept { return m_checker; }
+
+    // --- Node actions
+    void deleteNode(const GraphNodePtr& node);
+    [[nodiscard]] bool canRollback(const GraphNode& node) const;
+    void rollback(const GraphNodePtr& node);
+    // The flow of a new frame made from a node: the frame state there with a
+    // fresh id and the given name; none for a blank name or a stale node.
+    [[nodiscard]] FlowDataFramePtr flowForNewFrame(const GraphNodePtr& node, const std::string& name);
+    // The Save of an edited step: checks, then applies or opens a conflict.
+    void saveEdit(const GraphNodePtr& node, const AnyTransform& replacement);
+    void applyTransformEdit(const AnyTransform& replacement, const Uuid& frameId, const Uuid& transformId);
+
+    // --- Conflict resolution
+    [[nodiscard]] const std::optional<PendingConflictResolution>& pendingConflict() const noexcept { return m_pending; }
+    void commitConflictResolution();
+    void cancelConflictResolution();
+    void applyQuickFix(const std::vector<NodeImpact>& impacts);
+    [[nodiscard]] FlowDataFramePtr resolvedFlow(const PendingConflictResolution& pending) const;
+
+    // --- Timeline edit
+    [[nodiscard]] const std::optional<TimelineEditSession>& timelineEdit() const noexcept { return m_session; }
+    // False when an edit is already open or the node does not resolve.
+    bool beginTimelineEdit(const GraphNodePtr& node);
+    void commitTimelineEdit();
+    void cancelTimelineEdit();
+    void applyTimelineEditQuery(const FlowDataFramePtr& queryFrame);
+    // The frame ids a query typed in the editing frame resolves differently:
+    // the target frame reads as the editing flow.
+    [[nodiscard]] std::map<Uuid, FlowDataFramePtr> frameResolutionOverrides() const;
+
+    // The editing frame was given a new flow (a column menu replaced it):
+    // its steps after the seeded ones are the steps to insert.
+    void setEditingFlow(const FlowDataFramePtr& flow);
+
+    // An open timeline edit or conflict resolution is work not yet saved.
+    [[nodiscard]] bool hasUnsavedEdits() const override { return m_session || m_pending; }
+
+    static void diagnostic(const std::string& line);
+
+signals:
+    void graphRebuilt();
+    void marksChanged();
+    void conflictChanged();
+    void timelineEditChanged();
+    void notice(const QString& message);
+    // The page should select (and scroll to) this node.
+    void selectionRequested(const std::shared_ptr<vorn::GraphNode>& node);
+
+private:
+    struct Resolved {
+        FlowDataFramePtr frame;
+        std::optional<size_t> index;
+    };
+    std::optional<Resolved> resolve(const GraphNode& node) const;
+    void staleNode(const char* line);
+    void applyFlow(const FlowDataFramePtr& flow, const FlowDataFramePtr& replacing, const QString& actionName);
+    void performDelete(const Resolved& at);
+    void enterConflict(PendingConflictResolution pending, const std::vector<NodeImpact>& impacts);
+    void endConflict();
+    void refreshConflictResolution();
+    void setTemporalState(CanvasTemporalState state);
+
+    std::optional<std::pair<FlowDataFramePtr, size_t>> resolveAnchor(const TimelineEditSession& session) const;
+    void syncInsertedTransforms();
+    void analyzeTimelineEdit();
+    void insertTimelineTransforms(const TimelineEditSession& session);
+    void replaceTimelineSource(const TimelineEditSession& session);
+    void commitSourceReplacement();
+    void endTimelineEdit();
+    void showTimelineMode();
+    FlowDataFramePtr replacementCandidate(const TimelineEditSession& session, const FlowDataFrame& target, size_t index) const;
+
+    ChangeHistoryHost& m_host;
+    // The page's own undo manager, which the window's Edit menu works on
+    // while the page is shown (100 levels).
+    ObservableUndoManager* m_observableUndo;
+    UndoManager& m_undo;
+    std::unique_ptr<NodeGraph> m_graph;
+    GraphCanvasLayout m_layouter;
+    GraphLayoutConfiguration m_layoutConfiguration;
+    LayoutResult m_layout;
+    CanvasTemporalState m_temporalState;
+    ImpactChecker m_checker;
+    std::optional<PendingConflictResolution> m_pending;
+    std::optional<TimelineEditSession> m_session;
+    Connection m_editingObserver;
+    // The flow the page wrote last: a change to exactly it is the page's own.
+    FlowDataFramePtr m_ownFlow;
+    uint64_t m_revision = 0;
+    // Identifies the undo entry of the open conflict, removed when it ends.
+    std::shared_ptr<int> m_conflictToken;
+};
+
+} // namespace vorn

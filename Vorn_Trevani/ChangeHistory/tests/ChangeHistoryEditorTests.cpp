@@ -1,0 +1,484 @@
+// The change history's operations over the real engine: node actions,
+// conflicts with their quick fix, timeline edits and source replacement,
+// each checked for downstream impacts on a worker.
+
+#include "VornTrevani/ChangeHistory/ChangeHistoryEditor.h"
+#include "VornTrevani/ChangeHistory/ChangeHistoryTexts.h"
+
+#include "PipelineTestSupport.h"
+
+#include <VornCore/Sources/JoinFlowSource.h>
+#include <VornCore/Sources/UnionFlowSource.h>
+#include <VornCore/Sources/UserProvidedQueryFlowSource.h>
+#include <VornCore/Transforms/KeepColumnsTransform.h>
+#include <VornCore/Transforms/RenameColumnTransform.h>
+#include <VornCore/Transforms/SortTransform.h>
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+AnyTransform sortBy(const std::string& column) { return AnyTransform(SortTransform({FrameSortDescriptor(column, SortOrder::forward)})); }
+AnyTransform renameStep(const std::string& from, const std::string& to) { return AnyTransform(RenameColumnTransform(from, to)); }
+
+// The page's frame held by the test: writes go straight in and come back
+// as the flow change the page hears.
+class TestHost final : public ChangeHistoryHost {
+public:
+    FlowDataFramePtr flow;
+    Document* doc = nullptr;
+    ChangeHistoryEditor* editor = nullptr;
+    int confirmations = 0;
+    bool continueAnyway = false;
+    int animations = 0;
+
+    FlowDataFramePtr liveFlow() const override { return flow; }
+    void writeFlow(const FlowDataFramePtr& written) override
+    {
+        flow = written;
+        if (editor)
+            editor->flowChanged();
+    }
+    Document* document() const override { return doc; }
+    bool confirmUnverifiedImpacts() override
+    {
+        ++confirmations;
+        return continueAnyway;
+    }
+    void playCommitAnimation(std::function<void()> done) override
+    {
+        ++animations;
+        done();
+    }
+    // A change the page did not make.
+    void changeFromOutside(const FlowDataFramePtr& changed)
+    {
+        flow = changed;
+        editor->flowChanged();
+    }
+};
+
+class ChangeHistoryEditorTest : public testing::Test {
+protected:
+    ChangeHistoryEditorTest()
+        : fixture(false)
+    {
+        salesPath = fixture.writeFile("sales.csv", generatedCsv(20));
+        otherPath = fixture.writeFile("other.csv", generatedCsv(10, 100));
+        host.doc = fixture.document.get();
+    }
+
+    FlowDataFramePtr fileFrame(const std::string& name, std::vector<AnyTransform> steps = {}, const QString& path = {})
+    {
+        return FlowDataFrame::make(Uuid::random(), name,
+            AnyFlowSource(LocalFlowSource(FileUrl((path.isEmpty() ? salesPath : path).toStdString()))), std::move(steps));
+    }
+
+    ChangeHistoryEditor& open(FlowDataFramePtr flow)
+    {
+        host.flow = std::move(flow);
+        editor = std::make_unique<ChangeHistoryEditor>(host);
+        host.editor = editor.get();
+        QObject::connect(editor.get(), &ChangeHistoryEditor::notice, [this](const QString& text) { notices.push_back(text); });
+        QObject::connect(editor.get(), &ChangeHistoryEditor::selectionRequested,
+            [this](const GraphNodePtr& node) { selected = node; });
+        return *editor;
+    }
+
+    void settle()
+    {
+        ASSERT_TRUE(processEventsUntil([this] { return !editor->checker().isChecking(); }, 30000));
+        drainEvents();
+    }
+
+    GraphNodePtr node(size_t index) const { return editor->graph().nodes().at(index); }
+    GraphNodePtr nodeTitled(const std::string& title) const
+    {
+        for (const auto& candidate : editor->graph().nodes())
+            if (candidate->title == title)
+                return candidate;
+        return nullptr;
+    }
+    std::vector<TransformType> stepKinds(const FlowDataFrame& frame) const
+    {
+        std::vector<TransformType> kinds;
+        for (const auto& step : frame.transforms())
+            kinds.push_back(step.transformType());
+        return kinds;
+    }
+
+    PipelineDocument fixture;
+    QString salesPath;
+    QString otherPath;
+    TestHost host;
+    std::unique_ptr<ChangeHistoryEditor> editor;
+    std::vector<QString> notices;
+    GraphNodePtr selected;
+};
+
+} // namespace
+
+TEST_F(ChangeHistoryEditorTest, InsertingAfterAStepPutsItBetweenAndUndoesAsOne)
+{
+    auto frame = fileFrame("sales", {sortBy("name"), sortBy("amount")});
+    const auto ids = std::vector<Uuid> {frame->transforms()[0].id(), frame->transforms()[1].id()};
+    auto& page = open(frame);
+    ASSERT_TRUE(page.beginTimelineEdit(node(1)));
+    EXPECT_FALSE(page.beginTimelineEdit(node(0))) << "a second edit while one is open";
+    EXPECT_EQ(page.temporalState().mode, CanvasTemporalState::Mode::timelineEdit);
+    EXPECT_FALSE(page.nodeMarks().at(node(0)->id()).interactive);
+    EXPECT_EQ(page.nodeMarks().at(node(2)->id()).alpha, 0.4);
+
+    const auto& editing = page.timelineEdit()->editingFlow;
+    EXPECT_NE(editing->id(), frame->id());
+    EXPECT_EQ(editing->transforms().size(), 1u);
+    EXPECT_EQ(page.frameResolutionOverrides().at(frame->id()), editing);
+    editing->addTransform(KeepColumnsTransform({"id", "name", "amount"}));
+    ASSERT_TRUE(processEventsUntil([&] { return page.timelineEdit()->insertedTransforms.size() == 1; }));
+    settle();
+    EXPECT_TRUE(page.timelineEdit()->currentImpacts.empty());
+
+    page.commitTimelineEdit();
+    settle();
+    EXPECT_FALSE(page.timelineEdit());
+    ASSERT_EQ(host.flow->transforms().size(), 3u);
+    EXPECT_EQ(host.flow->id(), frame->id());
+    EXPECT_EQ(host.flow->transforms()[0].id(), ids[0]);
+    EXPECT_EQ(host.flow->transforms()[1].transformType(), TransformType::keepColumns);
+    EXPECT_EQ(host.flow->transforms()[2].id(), ids[1]);
+    EXPECT_EQ(page.undoManager().undoActionName(), "Insert Transforms");
+    EXPECT_EQ(selected, page.lastNode());
+    EXPECT_TRUE(notices.empty()) << "the page's own write cancels nothing";
+
+    page.undoManager().undo();
+    EXPECT_EQ(host.flow, frame);
+    page.undoManager().redo();
+    EXPECT_EQ(host.flow->transforms().size(), 3u);
+}
+
+TEST_F(ChangeHistoryEditorTest, InsertedStepsThatBreakALaterStepOpenAnInsertingConflict)
+{
+    auto& page = open(fileFrame("sales", {sortBy("name"), sortBy("amount")}));
+    ASSERT_TRUE(page.beginTimelineEdit(node(1)));
+    page.timelineEdit()->editingFlow->addTransform(KeepColumnsTransform({"id", "name"}));
+    ASSERT_TRUE(processEventsUntil([&] { return !page.timelineEdit()->insertedTransforms.empty(); }));
+    settle();
+    ASSERT_EQ(page.timelineEdit()->currentImpacts.size(), 1u);
+    EXPECT_EQ(conflictCountText(1), "1 conflict");
+    EXPECT_EQ(timelineEditDoneTitle(1), "Next");
+    EXPECT_EQ(page.nodeMarks().at(node(2)->id()).impactState, NodeImpactState::impacted);
+
+    const FlowDataFramePtr before = host.flow;
+    page.commitTimelineEdit();
+    settle();
+    ASSERT_TRUE(page.pendingConflict());
+    EXPECT_EQ(page.pendingConflict()->actionVerb, "Inserting");
+    EXPECT_EQ(page.pendingConflict()->cancelTitle, "Back");
+    EXPECT_FALSE(page.nodeMarks().at(node(0)->id()).interactive) << "nodes stay inert during the edit's conflict";
+    EXPECT_FALSE(page.beginTimelineEdit(node(0)));
+
+    page.cancelConflictResolution(); // Back
+    EXPECT_FALSE(page.pendingConflict());
+    page.cancelConflictResolution();
+    EXPECT_FALSE(page.checker().isChecking()) << "a cancelled check is not left running";
+    ASSERT_TRUE(page.timelineEdit());
+    EXPECT_EQ(page.timelineEdit()->insertedTransforms.size(), 1u);
+    settle();
+    EXPECT_EQ(host.flow, before);
+
+    page.cancelTimelineEdit();
+    EXPECT_FALSE(page.timelineEdit());
+    EXPECT_EQ(host.flow, before);
+    EXPECT_FALSE(page.undoManager().canUndo());
+}
+
+TEST_F(ChangeHistoryEditorTest, DoneWithoutStepsClosesTheEditAndRegistersNothing)
+{
+    auto& page = open(fileFrame("sales", {sortBy("name")}));
+    ASSERT_TRUE(page.beginTimelineEdit(node(0)));
+    page.commitTimelineEdit();
+    settle();
+    EXPECT_FALSE(page.timelineEdit());
+    EXPECT_FALSE(page.undoManager().canUndo());
+    EXPECT_EQ(host.animations, 0);
+}
+
+TEST_F(ChangeHistoryEditorTest, AQueryAnchoredAfterAStepReplacesTheSourceAndKeepsTheLaterSteps)
+{
+    auto other = fileFrame("other", {}, otherPath);
+    auto frame = fileFrame("sales", {sortBy("id"), sortBy("name"), sortBy("amount")});
+    auto& page = open(frame);
+    ASSERT_TRUE(page.beginTimelineEdit(node(1)));
+    const auto query = FlowDataFrame::make(Uuid::random(), "Q",
+        AnyFlowSource(UserProvidedQueryFlowSource("SELECT * FROM frame_reference('" + other->id().toString() + "')", {other}, {})));
+    page.applyTimelineEditQuery(query);
+    EXPECT_NE(page.timelineEdit()->replacementSource->id(), query->id()) << "the applied query gets an id of its own";
+    settle();
+    EXPECT_TRUE(page.timelineEdit()->currentImpacts.empty());
+    page.commitTimelineEdit();
+    settle();
+    EXPECT_FALSE(page.timelineEdit());
+    EXPECT_EQ(host.flow->id(), frame->id());
+    EXPECT_EQ(host.flow->name(), "sales");
+    EXPECT_EQ(host.flow->source().flowSourceType(), FlowSourceType::userProvidedQuery);
+    ASSERT_EQ(host.flow->transforms().size(), 2u);
+    EXPECT_EQ(host.flow->transforms()[0].id(), frame->transforms()[1].id());
+    EXPECT_EQ(host.flow->transforms()[1].id(), frame->transforms()[2].id());
+    EXPECT_EQ(page.undoManager().undoActionName(), "Apply Query");
+    page.undoManager().undo();
+    EXPECT_EQ(host.flow, frame);
+}
+
+TEST_F(ChangeHistoryEditorTest, EditingARenameThatALaterStepReadsIsFixedByRewritingItsReference)
+{
+    auto frame = fileFrame("sales", {renameStep("name", "A"), sortBy("A"), sortBy("A")});
+    auto& page = open(frame);
+    const FlowDataFramePtr before = host.flow;
+    page.saveEdit(node(1), renameStep("name", "B"));
+    settle();
+    ASSERT_TRUE(page.pendingConflict());
+    const auto& pending = *page.pendingConflict();
+    EXPECT_EQ(pending.actionVerb, "Editing");
+    EXPECT_EQ(pending.columnMapping, (std::pair<std::string, std::string>("A", "B")));
+    EXPECT_EQ(pending.remainingImpacts.size(), 2u);
+    EXPECT_EQ(fixAllTitle(static_cast<int>(pending.fixableImpacts().size())), "Fix All (2)");
+    EXPECT_EQ(conflictBarTitle(pending.actionVerb, QString::fromStdString(pending.changedNode->title), 2),
+        QString("Editing \"%1\" affects 2 downstream nodes").arg(QString::fromStdString(node(1)->title)));
+    EXPECT_EQ(page.nodeMarks().at(node(1)->id()).impactState, NodeImpactState::edited);
+    EXPECT_EQ(page.nodeMarks().at(node(2)->id()).impactState, NodeImpactState::impacted);
+    EXPECT_TRUE(page.nodeMarks().at(node(2)->id()).offersFix);
+    EXPECT_EQ(host.flow, before) << "nothing is written while the conflict is open";
+
+    page.applyQuickFix(pending.fixableImpacts());
+    settle();
+    EXPECT_TRUE(page.pendingConflict()->remainingImpacts.empty());
+    EXPECT_EQ(page.nodeMarks().at(node(2)->id()).impactState, NodeImpactState::none);
+    EXPECT_EQ(conflictBarTitle("Editing", "x", 0), "All issues resolved");
+
+    page.commitConflictResolution();
+    settle();
+    EXPECT_FALSE(page.pendingConflict());
+    EXPECT_EQ(page.undoManager().undoActionName(), "Resolve Conflicts");
+    const auto& steps = host.flow->transforms();
+    EXPECT_EQ(steps[0].as<RenameColumnTransform>()->newName, "B");
+    EXPECT_EQ(steps[0].id(), frame->transforms()[0].id());
+    EXPECT_EQ(steps[1], sortBy("B"));
+    EXPECT_EQ(steps[2], sortBy("B"));
+    EXPECT_EQ(page.temporalState().mode, CanvasTemporalState::Mode::normal);
+}
+
+TEST_F(ChangeHistoryEditorTest, DeletingAStepALaterOneNeedsOpensADeletionThatCancelAndUndoClose)
+{
+    auto& page = open(fileFrame("sales", {renameStep("name", "A"), sortBy("A")}));
+    const FlowDataFramePtr before = host.flow;
+    page.deleteNode(node(1));
+    settle();
+    ASSERT_TRUE(page.pendingConflict());
+    EXPECT_EQ(page.pendingConflict()->actionVerb, "Deleting");
+    EXPECT_FALSE(page.pendingConflict()->offersFix());
+    EXPECT_EQ(page.nodeMarks().at(node(1)->id()).impactState, NodeImpactState::deleted);
+
+    page.commitConflictResolution(); // the impact is still there
+    settle();
+    EXPECT_TRUE(page.pendingConflict());
+    EXPECT_EQ(notices.back(), "Commit cancelled — unresolved impacts remain");
+    EXPECT_EQ(host.flow, before);
+
+    page.cancelConflictResolution();
+    EXPECT_FALSE(page.pendingConflict());
+    EXPECT_EQ(page.temporalState().mode, CanvasTemporalState::Mode::normal);
+    EXPECT_FALSE(page.undoManager().canUndo()) << "the conflict's undo entry ends with it";
+
+    page.deleteNode(node(1));
+    settle();
+    ASSERT_TRUE(page.pendingConflict());
+    page.undoManager().undo();
+    EXPECT_FALSE(page.pendingConflict());
+    EXPECT_EQ(host.flow, before);
+}
+
+TEST_F(ChangeHistoryEditorTest, DeletingAStepNothingNeedsDeletesAndProblemsKnownBeforeNeverBlock)
+{
+    // The last sort reads a column no step makes: broken before and after.
+    auto& page = open(fileFrame("sales", {sortBy("name"), sortBy("nowhere")}));
+    page.deleteNode(node(1));
+    settle();
+    EXPECT_FALSE(page.pendingConflict());
+    ASSERT_EQ(host.flow->transforms().size(), 1u);
+    EXPECT_EQ(host.flow->transforms()[0], sortBy("nowhere"));
+    EXPECT_EQ(page.undoManager().undoActionName(), "Delete Transform");
+    EXPECT_EQ(page.graph().nodes().size(), 2u);
+}
+
+TEST_F(ChangeHistoryEditorTest, AStaleDeleteSaysSoAndRebuilds)
+{
+    auto frame = fileFrame("sales", {sortBy("name"), sortBy("amount")});
+    auto& page = open(frame);
+    const GraphNodePtr stale = node(2);
+    host.changeFromOutside(FlowDataFrame::make(frame->id(), frame->name(), frame->source(), {frame->transforms()[0]}));
+    testing::internal::CaptureStdout();
+    page.deleteNode(stale);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "[ChangeHistory] Delete aborted: node no longer exists in the live flow — rebuilding canvas\n");
+    EXPECT_EQ(page.graph().nodes().size(), 2u);
+}
+
+TEST_F(ChangeHistoryEditorTest, AChangeInAJoinedFrameReportsTheJoiningFramesProblem)
+{
+    auto left = fileFrame("left", {renameStep("name", "label")});
+    auto right = fileFrame("right", {}, otherPath);
+    auto joined = FlowDataFrame::make(Uuid::random(), "joined",
+        AnyFlowSource(JoinFlowSource(left, right, {FrameJoinComparison("label", "name", JoinComparator::equal)}, FrameJoinType::inner)),
+        {sortBy("amount")});
+    auto& page = open(joined);
+    const GraphNodePtr renameNode = nodeTitled(left->transforms()[0].title());
+    ASSERT_TRUE(renameNode);
+    page.deleteNode(renameNode);
+    settle();
+    ASSERT_TRUE(page.pendingConflict());
+    ASSERT_EQ(page.pendingConflict()->remainingImpacts.size(), 1u);
+    EXPECT_EQ(page.pendingConflict()->remainingImpacts[0].nodeIdentifier(), NodeIdentifier(joined->id().toString(), -1));
+    EXPECT_EQ(page.nodeMarks().at(nodeTitled("Join")->id()).impactState, NodeImpactState::impacted);
+    page.cancelConflictResolution();
+
+    // An edit and an insertion in the joined frame are checked the same way.
+    page.saveEdit(nodeTitled(left->transforms()[0].title()), renameStep("name", "other"));
+    settle();
+    ASSERT_TRUE(page.pendingConflict());
+    EXPECT_EQ(page.pendingConflict()->remainingImpacts[0].nodeIdentifier(), NodeIdentifier(joined->id().toString(), -1));
+    page.cancelConflictResolution();
+
+    ASSERT_TRUE(page.beginTimelineEdit(nodeTitled(left->transforms()[0].title())));
+    page.timelineEdit()->editingFlow->addTransform(RenameColumnTransform("label", "tag"));
+    ASSERT_TRUE(processEventsUntil([&] { return !page.timelineEdit()->insertedTransforms.empty(); }));
+    settle();
+    ASSERT_EQ(page.timelineEdit()->currentImpacts.size(), 1u);
+    EXPECT_EQ(page.timelineEdit()->currentImpacts[0].nodeIdentifier(), NodeIdentifier(joined->id().toString(), -1));
+}
+
+TEST_F(ChangeHistoryEditorTest, DeletingInAJoinedFrameRewritesTheJoinAndKeepsThePagesSteps)
+{
+    auto left = fileFrame("left", {sortBy("name")});
+    auto right = fileFrame("right", {}, otherPath);
+    auto joined = FlowDataFrame::make(Uuid::random(), "joined",
+        AnyFlowSource(JoinFlowSource(left, right, {FrameJoinComparison("id", "id", JoinComparator::equal)}, FrameJoinType::inner)),
+        {sortBy("amount")});
+    auto& page = open(joined);
+    page.deleteNode(nodeTitled(left->transforms()[0].title()));
+    settle();
+    ASSERT_FALSE(page.pendingConflict());
+    EXPECT_EQ(host.flow->id(), joined->id());
+    EXPECT_EQ(host.flow->transforms(), joined->transforms());
+    const auto* join = host.flow->source().as<JoinFlowSource>();
+    ASSERT_TRUE(join);
+    EXPECT_EQ(join->frame1()->id(), left->id());
+    EXPECT_TRUE(join->frame1()->transforms().empty());
+    EXPECT_EQ(join->frame2(), right);
+    EXPECT_EQ(host.flow->source().id(), joined->source().id());
+    EXPECT_FALSE(left->transforms().empty()) << "the document's frame is not edited in place";
+}
+
+TEST_F(ChangeHistoryEditorTest, RollbackToAJoinedFramesNodeKeepsThePagesIdAndName)
+{
+    auto left = fileFrame("left", {sortBy("name"), sortBy("id")});
+    auto right = fileFrame("right", {}, otherPath);
+    auto joined = FlowDataFrame::make(Uuid::random(), "joined",
+        AnyFlowSource(JoinFlowSource(left, right, {FrameJoinComparison("id", "id", JoinComparator::equal)}, FrameJoinType::inner)),
+        {sortBy("amount")});
+    auto& page = open(joined);
+    EXPECT_FALSE(page.canRollback(*page.lastNode()));
+    const GraphNodePtr first = nodeTitled(left->transforms()[0].title());
+    ASSERT_TRUE(page.canRollback(*first));
+    page.rollback(first);
+    EXPECT_EQ(host.flow->id(), joined->id());
+    EXPECT_EQ(host.flow->name(), "joined");
+    EXPECT_EQ(host.flow->source(), left->source());
+    EXPECT_EQ(stepKinds(*host.flow), std::vector<TransformType> {TransformType::sort});
+    EXPECT_EQ(page.undoManager().undoActionName(), "Rollback Change");
+    page.undoManager().undo();
+    EXPECT_EQ(host.flow, joined);
+}
+
+TEST_F(ChangeHistoryEditorTest, ANewFrameFromANodeHasAFreshIdAndTheTrimmedName)
+{
+    auto frame = fileFrame("sales", {sortBy("name"), sortBy("amount")});
+    auto& page = open(frame);
+    EXPECT_FALSE(page.flowForNewFrame(node(1), "   "));
+    const auto made = page.flowForNewFrame(node(1), "  Early sales ");
+    ASSERT_TRUE(made);
+    EXPECT_NE(made->id(), frame->id());
+    EXPECT_EQ(made->name(), "Early sales");
+    EXPECT_EQ(made->transforms().size(), 1u);
+    EXPECT_FALSE(page.undoManager().canUndo());
+}
+
+TEST_F(ChangeHistoryEditorTest, AChangeFromOutsideEndsTheEditWithANotice)
+{
+    auto frame = fileFrame("sales", {sortBy("name")});
+    auto& page = open(frame);
+    ASSERT_TRUE(page.beginTimelineEdit(node(1)));
+    page.timelineEdit()->editingFlow->addTransform(KeepColumnsTransform({"id"}), &page.undoManager());
+    ASSERT_TRUE(page.undoManager().canUndo());
+    host.changeFromOutside(FlowDataFrame::make(frame->id(), frame->name(), frame->source()));
+    EXPECT_FALSE(page.timelineEdit());
+    EXPECT_EQ(notices, std::vector<QString> {"History changed — edit session cancelled"});
+    EXPECT_FALSE(page.undoManager().canUndo()) << "the editing frame's undo went with it";
+    EXPECT_EQ(page.temporalState().mode, CanvasTemporalState::Mode::normal);
+}
+
+TEST_F(ChangeHistoryEditorTest, WithoutSchemasADeleteAndAnEditAskFirst)
+{
+    host.doc = nullptr; // no engine: nothing can be verified
+    auto& page = open(fileFrame("sales", {sortBy("name"), sortBy("amount")}));
+    const FlowDataFramePtr before = host.flow;
+    page.deleteNode(node(1));
+    settle();
+    EXPECT_EQ(host.confirmations, 1);
+    EXPECT_EQ(host.flow, before) << "Cancel leaves the frame";
+
+    host.continueAnyway = true;
+    page.saveEdit(node(1), sortBy("id"));
+    settle();
+    EXPECT_EQ(host.confirmations, 2);
+    EXPECT_EQ(host.flow->transforms()[0], sortBy("id"));
+    EXPECT_EQ(page.undoManager().undoActionName(), "Edit Transform");
+}
+
+TEST(DownstreamImpacts, AKnownProblemHidesANewOneOnlyWithTheSameNodeAndKind)
+{
+    const auto at = [](const char* frame, int64_t index, ImpactErrorCategory category) {
+        return NodeImpact(NodeIdentifier(frame, index), category, ImpactNodeType::sort, "", {});
+    };
+    const auto found = std::vector<NodeImpact> {at("A", 2, ImpactErrorCategory::missingColumn), at("A", 5, ImpactErrorCategory::missingColumn),
+        at("A", 7, ImpactErrorCategory::missingColumn)};
+    const auto baseline = std::vector<NodeImpact> {at("A", 2, ImpactErrorCategory::missingColumn), at("A", 7, ImpactErrorCategory::columnTypeMismatch)};
+    const auto fresh = impactsNotInBaseline(found, baseline);
+    ASSERT_EQ(fresh.size(), 2u);
+    EXPECT_EQ(impactKey(fresh[0]), "A#5");
+    EXPECT_EQ(impactKey(fresh[1]), "A#7");
+    EXPECT_EQ(impactsNotInBaseline(found, {}).size(), 3u);
+    EXPECT_TRUE(impactsNotInBaseline({}, baseline).empty());
+}
+
+TEST(ChangeHistoryTexts, CountedTexts)
+{
+    EXPECT_EQ(changeSummaryText(1, 3), "1 Source and 3 Changes");
+    EXPECT_EQ(changeSummaryText(2, 1), "2 Sources and 1 Change");
+    EXPECT_EQ(timelineEditTitle(0), "Timeline Edit — add changes at this point");
+    EXPECT_EQ(timelineEditTitle(1), "Timeline Edit — 1 change added");
+    EXPECT_EQ(timelineEditTitle(2), "Timeline Edit — 2 changes added");
+    EXPECT_EQ(conflictCountText(3), "3 conflicts");
+    EXPECT_EQ(timelineEditDoneTitle(0), "Done");
+    EXPECT_EQ(conflictBarTitle("Deleting", "Filter", 1), "Deleting \"Filter\" affects 1 downstream node");
+}
+
+TEST_F(ChangeHistoryEditorTest, TheSummaryCountsLeafSourcesAndSteps)
+{
+    auto a = fileFrame("A", {sortBy("id"), sortBy("name")});
+    auto b = fileFrame("B", {}, otherPath);
+    auto& page = open(FlowDataFrame::make(Uuid::random(), "both", AnyFlowSource(UnionFlowSource(a, b, {})), {sortBy("amount")}));
+    EXPECT_EQ(page.sourceAndChangeCounts(), std::pair(2, 3));
+}

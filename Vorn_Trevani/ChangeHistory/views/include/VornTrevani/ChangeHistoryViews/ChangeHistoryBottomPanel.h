@@ -1,0 +1,74 @@
+#pragma once
+// The lower pane of the change-history page: the frame as it stood at the
+// selected node in a preview table beside that node's detail view, with the
+// rename step's Save and Cancel while it is edited; during a timeline edit,
+// the editing frame in its own table, where the column menus add the steps
+// to insert.
+//
+// Each frame shown here is internal: never an item of the document, its
+// controller made when shown and removed when it goes. Main thread only.
+
+#include <VornTrevani/ChangeHistory/NodeGraph.h>
+
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class QSplitter;
+class QStackedWidget;
+
+namespace vorn {
+
+class ChangeHistoryDetailView;
+class DataFrame;
+class Document;
+
+class ChangeHistoryBottomPanel final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ChangeHistoryBottomPanel(Document* document, QWidget* parent = nullptr);
+    ~ChangeHistoryBottomPanel() override;
+
+    // `state`: the holding frame up to the node; `index`: the step (none for
+    // a source).
+    void showNode(const GraphNode& node, const FlowDataFramePtr& state, std::optional<size_t> index);
+    void clear();
+    // The editing frame of a timeline edit (none: back to the node view).
+    void showTimelineEditFrame(const FlowDataFramePtr& editingFlow);
+    [[nodiscard]] const std::shared_ptr<DataFrame>& timelineEditFrame() const noexcept { return m_editingFrame; }
+
+    [[nodiscard]] bool canEdit() const;
+    void beginEdit();
+    [[nodiscard]] ChangeHistoryDetailView* detailView() const noexcept { return m_detail.get(); }
+    [[nodiscard]] const std::shared_ptr<DataFrame>& previewFrame() const noexcept { return m_previewFrame; }
+
+signals:
+    // Save of an edited step: the replacement the detail view handed back.
+    void editSaved(const vorn::AnyTransform& replacement);
+    void editingFlowReplaced(const std::shared_ptr<vorn::FlowDataFrame>& flow);
+
+private:
+    std::shared_ptr<DataFrame> makeInternalFrame(const FlowDataFramePtr& flow);
+    void dropFrame(std::shared_ptr<DataFrame>& frame, QWidget*& view);
+    void endEdit();
+
+    Document* m_document;
+    QStackedWidget* m_stack;
+    QSplitter* m_split;
+    QWidget* m_previewHost;
+    QWidget* m_detailHost;
+    QWidget* m_editBar;
+    QLabel* m_empty;
+    std::shared_ptr<DataFrame> m_previewFrame;
+    QWidget* m_previewView = nullptr;
+    std::unique_ptr<ChangeHistoryDetailView> m_detail;
+    FlowDataFramePtr m_state;
+    std::optional<size_t> m_index;
+    std::shared_ptr<DataFrame> m_editingFrame;
+    QWidget* m_editingView = nullptr;
+};
+
+} // namespace vorn

@@ -1,0 +1,174 @@
+#include "VornTrevani/ChangeHistoryViews/ChangeHistoryBottomPanel.h"
+
+#include <VornTrevani/Document/DataFrame.h>
+#include <VornTrevani/Document/Document.h>
+#include <VornTrevani/FrameViewViews/DataFrameView.h>
+#include <VornTrevani/StepDetailsViews/ChangeHistoryDetailView.h>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <iostream>
+
+namespace vorn {
+
+ChangeHistoryBottomPanel::ChangeHistoryBottomPanel(Document* document, QWidget* parent)
+    : QWidget(parent)
+    , m_document(document)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_stack = new QStackedWidget(this);
+    layout->addWidget(m_stack);
+    m_empty = new QLabel(tr("Select a node to see the frame as it stood there"), this);
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setForegroundRole(QPalette::PlaceholderText);
+    m_stack->addWidget(m_empty);
+    m_split = new QSplitter(Qt::Horizontal, this);
+    m_previewHost = new QWidget(m_split);
+    new QVBoxLayout(m_previewHost);
+    m_previewHost->layout()->setContentsMargins(0, 0, 0, 0);
+    auto* right = new QWidget(m_split);
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    m_editBar = new QWidget(right);
+    auto* editLayout = new QHBoxLayout(m_editBar);
+    editLayout->setContentsMargins(8, 4, 8, 4);
+    editLayout->addWidget(new QLabel(tr("Editing"), m_editBar));
+    editLayout->addStretch(1);
+    auto* cancel = new QPushButton(tr("Cancel"), m_editBar);
+    auto* save = new QPushButton(tr("Save"), m_editBar);
+    editLayout->addWidget(cancel);
+    editLayout->addWidget(save);
+    m_editBar->hide();
+    m_detailHost = new QWidget(right);
+    new QVBoxLayout(m_detailHost);
+    m_detailHost->layout()->setContentsMargins(0, 0, 0, 0);
+    rightLayout->addWidget(m_editBar);
+    rightLayout->addWidget(m_detailHost, 1);
+    m_split->setStretchFactor(0, 3);
+    m_split->setStretchFactor(1, 2);
+    m_split->setChildrenCollapsible(false);
+    right->setMinimumWidth(260);
+    m_stack->addWidget(m_split);
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        // Configuring again shows the stored settings: the edit is dropped.
+        if (m_detail) {
+            m_detail->setEditing(false);
+            m_detail->configure(m_state, m_index ? std::optional<long>(static_cast<long>(*m_index)) : std::nullopt, m_document);
+        }
+        endEdit();
+    });
+    connect(save, &QPushButton::clicked, this, [this] {
+        if (!m_detail)
+            return;
+        const std::optional<NodeReplacement> replacement = m_detail->editedReplacement();
+        if (!replacement || !replacement->transform()) {
+            std::cout << "[SaveEdit] BAIL: getEditedReplacement() returned nil — cancelling" << std::endl;
+            m_detail->setEditing(false);
+            m_detail->configure(m_state, m_index ? std::optional<long>(static_cast<long>(*m_index)) : std::nullopt, m_document);
+            return endEdit();
+        }
+        m_detail->setEditing(false);
+        endEdit();
+        emit editSaved(*replacement->transform());
+    });
+    clear();
+}
+
+ChangeHistoryBottomPanel::~ChangeHistoryBottomPanel()
+{
+    dropFrame(m_previewFrame, m_previewView);
+    dropFrame(m_editingFrame, m_editingView);
+}
+
+std::shared_ptr<DataFrame> ChangeHistoryBottomPanel::makeInternalFrame(const FlowDataFramePtr& flow)
+{
+    auto frame = DataFrame::make(m_document, flow, std::nullopt);
+    frame->isInternal = true;
+    if (m_document)
+        m_document->bindFrameController(*frame);
+    return frame;
+}
+
+void ChangeHistoryBottomPanel::dropFrame(std::shared_ptr<DataFrame>& frame, QWidget*& view)
+{
+    delete view;
+    view = nullptr;
+    if (frame && m_document)
+        m_document->removeFrameController(frame->id());
+    frame.reset();
+}
+
+void ChangeHistoryBottomPanel::showNode(const GraphNode& node, const FlowDataFramePtr& state, std::optional<size_t> index)
+{
+    endEdit();
+    m_state = state;
+    m_index = index;
+    dropFrame(m_previewFrame, m_previewView);
+    // The preview is a frame of its own: a fresh id, so its controller and
+    // its cache never stand in for the page's frame.
+    m_previewFrame = makeInternalFrame(FlowDataFrame::make(Uuid::random(), state->name(), state->source(), state->transforms()));
+    m_previewView = new DataFrameView(*m_previewFrame, ContainerType::ChangeHistoryDetail, PreviewTableFeature::none(), false, m_previewHost);
+    m_previewHost->layout()->addWidget(m_previewView);
+    m_detail.reset();
+    if (node.reference && !node.reference->isSource() && index)
+        m_detail = ChangeHistoryDetailView::make(state->transforms()[*index].transformType(), m_detailHost);
+    else
+        m_detail = ChangeHistoryDetailView::makeForSource(state->source().flowSourceType(), m_detailHost);
+    if (m_detail) {
+        m_detail->configure(state, index ? std::optional<long>(static_cast<long>(*index)) : std::nullopt, m_document);
+        m_detailHost->layout()->addWidget(m_detail.get());
+    }
+    if (m_stack->currentWidget() != m_split) {
+        m_stack->setCurrentWidget(m_split);
+        // The rows take three fifths, the node's settings the rest.
+        m_split->setSizes({m_split->width() * 3 / 5, m_split->width() * 2 / 5});
+    }
+}
+
+void ChangeHistoryBottomPanel::clear()
+{
+    endEdit();
+    dropFrame(m_previewFrame, m_previewView);
+    m_detail.reset();
+    m_state.reset();
+    m_stack->setCurrentWidget(m_editingView ? m_editingView : m_empty);
+}
+
+void ChangeHistoryBottomPanel::showTimelineEditFrame(const FlowDataFramePtr& editingFlow)
+{
+    if (m_editingFrame && editingFlow && m_editingFrame->flowDataFrame() == editingFlow)
+        return;
+    dropFrame(m_editingFrame, m_editingView);
+    if (!editingFlow) {
+        m_stack->setCurrentWidget(m_state ? static_cast<QWidget*>(m_split) : m_empty);
+        return;
+    }
+    m_editingFrame = makeInternalFrame(editingFlow);
+    m_editingView = new DataFrameView(*m_editingFrame, ContainerType::TimelineEdit, PreviewTableFeature::allFeatures(), false, m_stack);
+    m_stack->addWidget(m_editingView);
+    m_stack->setCurrentWidget(m_editingView);
+    connect(m_editingFrame.get(), &DataFrame::flowDataFrameChanged, this, [this, frame = std::weak_ptr<DataFrame>(m_editingFrame)] {
+        if (auto shown = frame.lock())
+            emit editingFlowReplaced(shown->flowDataFrame());
+    });
+}
+
+bool ChangeHistoryBottomPanel::canEdit() const { return m_detail && m_detail->supportsEditing(); }
+
+void ChangeHistoryBottomPanel::beginEdit()
+{
+    if (!canEdit())
+        return;
+    m_detail->setEditing(true);
+    m_editBar->show();
+}
+
+void ChangeHistoryBottomPanel::endEdit() { m_editBar->hide(); }
+
+} // namespace vorn

@@ -1,0 +1,294 @@
+#include "VornTrevani/ChangeHistoryViews/ChangeHistoryView.h"
+
+#include "VornTrevani/ChangeHistoryViews/ChangeHistoryBars.h"
+#include "VornTrevani/ChangeHistoryViews/ChangeHistoryBottomPanel.h"
+#include <VornTrevani/ChangeHistory/ChangeHistoryNodeDrag.h>
+#include "VornTrevani/ChangeHistoryViews/GraphCanvasView.h"
+
+#include <VornTrevani/Document/DataFrame.h>
+#include <VornTrevani/Document/Document.h>
+#include <VornTrevani/Document/DocumentItemsManager.h>
+#include <VornTrevani/Tabs/DocumentTabBarAdapter.h>
+#include <VornTrevani/Tabs/DocumentTabBarItem.h>
+#include <VornTrevani/Tabs/DocumentTabBarManager.h>
+
+#include <QDrag>
+#include <QGraphicsOpacityEffect>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QPropertyAnimation>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace vorn {
+
+ChangeHistoryView::ChangeHistoryView(std::shared_ptr<DataFrame> frame, QWidget* parent)
+    : QWidget(parent)
+    , m_frame(std::move(frame))
+{
+    setAccessibleName(tr("Change History"));
+    m_editor = std::make_unique<ChangeHistoryEditor>(static_cast<ChangeHistoryHost&>(*this));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* split = new QSplitter(Qt::Vertical, this);
+    m_canvas = new GraphCanvasView(*m_editor, split);
+    auto* lower = new QWidget(split);
+    auto* lowerLayout = new QVBoxLayout(lower);
+    lowerLayout->setContentsMargins(0, 0, 0, 0);
+    lowerLayout->setSpacing(0);
+    m_bars = new QStackedWidget(lower);
+    m_actionBar = new ChangeHistoryActionBar(m_bars);
+    m_timelineBar = new TimelineEditBar(m_bars);
+    m_conflictBar = new ConflictResolutionBar(m_bars);
+    for (QWidget* bar : {static_cast<QWidget*>(m_actionBar), static_cast<QWidget*>(m_timelineBar), static_cast<QWidget*>(m_conflictBar)})
+        m_bars->addWidget(bar);
+    m_bars->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_bottom = new ChangeHistoryBottomPanel(m_frame->document(), lower);
+    lowerLayout->addWidget(m_bars);
+    lowerLayout->addWidget(m_bottom, 1);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 1);
+    split->setChildrenCollapsible(false);
+    m_canvas->setMinimumHeight(160);
+    m_bottom->setMinimumHeight(220);
+    layout->addWidget(split);
+
+    // The page hears its own frame only, from the start.
+    connect(m_frame.get(), &DataFrame::flowDataFrameChanged, this, [this] { m_editor->flowChanged(); });
+
+    connect(m_editor.get(), &ChangeHistoryEditor::graphRebuilt, this, [this] {
+        m_canvas->rebuild();
+        refreshBars();
+        refreshSelection();
+    });
+    connect(m_editor.get(), &ChangeHistoryEditor::marksChanged, this, [this] {
+        m_canvas->applyMarks();
+        refreshBars();
+    });
+    connect(m_editor.get(), &ChangeHistoryEditor::conflictChanged, this, [this] {
+        m_canvas->applyMarks();
+        refreshBars();
+    });
+    connect(m_editor.get(), &ChangeHistoryEditor::timelineEditChanged, this, [this] {
+        const auto& session = m_editor->timelineEdit();
+        if (!session && m_bottom->timelineEditFrame()) {
+            // Edits made in the editing frame go with it.
+            m_editor->undoManager().removeAllActions(m_bottom->timelineEditFrame().get());
+            m_editor->undoManager().removeAllActions(m_bottom->timelineEditFrame()->flowDataFrame().get());
+        }
+        m_bottom->showTimelineEditFrame(session && !m_editor->pendingConflict() ? session->editingFlow : nullptr);
+        m_canvas->rebuild();
+        refreshBars();
+    });
+    connect(&m_editor->checker(), &ImpactChecker::checkingChanged, this, [this] { refreshBars(); });
+    connect(m_editor.get(), &ChangeHistoryEditor::notice, this, &ChangeHistoryView::showNotice);
+    connect(m_editor.get(), &ChangeHistoryEditor::selectionRequested, this, [this](const GraphNodePtr& node) { selectNode(node, true); });
+
+    connect(m_canvas, &GraphCanvasView::nodeClicked, this, [this](const GraphNodePtr& node) { selectNode(node, false); });
+    connect(m_canvas, &GraphCanvasView::nodeMenuRequested, this, &ChangeHistoryView::showNodeMenu);
+    connect(m_canvas, &GraphCanvasView::nodeDragRequested, this, &ChangeHistoryView::startNodeDrag);
+
+    connect(m_actionBar, &ChangeHistoryActionBar::deleteRequested, this, [this] { m_editor->deleteNode(m_canvas->selectedNode()); });
+    connect(m_actionBar, &ChangeHistoryActionBar::rollbackRequested, this, [this] { m_editor->rollback(m_canvas->selectedNode()); });
+    connect(m_actionBar, &ChangeHistoryActionBar::createFrameRequested, this, [this] { createFrame(m_canvas->selectedNode()); });
+    connect(m_actionBar, &ChangeHistoryActionBar::editRequested, this, [this] { m_bottom->beginEdit(); });
+    connect(m_actionBar, &ChangeHistoryActionBar::timelineEditRequested, this,
+        [this] { m_editor->beginTimelineEdit(m_canvas->selectedNode()); });
+    connect(m_timelineBar, &TimelineEditBar::doneRequested, this, [this] { m_editor->commitTimelineEdit(); });
+    connect(m_timelineBar, &TimelineEditBar::cancelRequested, this, [this] { m_editor->cancelTimelineEdit(); });
+    connect(m_conflictBar, &ConflictResolutionBar::saveRequested, this, [this] { m_editor->commitConflictResolution(); });
+    connect(m_conflictBar, &ConflictResolutionBar::cancelRequested, this, [this] { m_editor->cancelConflictResolution(); });
+    connect(m_conflictBar, &ConflictResolutionBar::fixRequested, this, [this](const std::vector<NodeImpact>& impacts) { m_editor->applyQuickFix(impacts); });
+    connect(m_conflictBar, &ConflictResolutionBar::jumpRequested, this, [this](const GraphNodePtr& node) { selectNode(node, true); });
+    connect(m_bottom, &ChangeHistoryBottomPanel::editSaved, this,
+        [this](const AnyTransform& replacement) { m_editor->saveEdit(m_canvas->selectedNode(), replacement); });
+    connect(m_bottom, &ChangeHistoryBottomPanel::editingFlowReplaced, this,
+        [this](const FlowDataFramePtr& flow) { m_editor->setEditingFlow(flow); });
+
+    m_canvas->rebuild();
+    refreshBars();
+    m_split = split;
+}
+
+ChangeHistoryView::~ChangeHistoryView()
+{
+    // The editor goes before the widgets that read it.
+    disconnect(m_frame.get(), nullptr, this, nullptr);
+    m_editor->disconnect(this);
+}
+
+void ChangeHistoryView::showEvent(QShowEvent* event)
+{
+    // The shown page is the document's change-history page: the Edit menu
+    // works on its undo manager, and an open edit is unsaved work.
+    if (Document* owner = m_frame->document())
+        owner->setChangeHistoryPage(m_editor.get());
+    QWidget::showEvent(event);
+    if (!m_framed) {
+        // Once the page has its size: half for the graph, which starts
+        // framed, half for the panel.
+        m_framed = true;
+        QTimer::singleShot(0, this, [this] {
+            m_split->setSizes({m_split->height() / 2, m_split->height() - m_split->height() / 2});
+            m_canvas->centreGraph();
+        });
+    }
+}
+
+void ChangeHistoryView::hideEvent(QHideEvent* event)
+{
+    if (Document* owner = m_frame->document(); owner && owner->changeHistoryPage() == m_editor.get() && !m_editor->hasUnsavedEdits())
+        owner->setChangeHistoryPage(nullptr);
+    QWidget::hideEvent(event);
+}
+
+FlowDataFramePtr ChangeHistoryView::liveFlow() const { return m_frame->flowDataFrame(); }
+
+void ChangeHistoryView::writeFlow(const FlowDataFramePtr& flow) { m_frame->setFlowDataFrame(flow); }
+
+Document* ChangeHistoryView::document() const { return m_frame->document(); }
+
+bool ChangeHistoryView::confirmUnverifiedImpacts()
+{
+    QMessageBox box(QMessageBox::Warning, tr("Can't Verify Downstream Impacts"),
+        tr("The source schema couldn't be loaded, so this change can't be checked for downstream breakage."), QMessageBox::NoButton, this);
+    QPushButton* cancel = box.addButton(tr("Cancel"), QMessageBox::RejectRole);
+    QPushButton* proceed = box.addButton(tr("Continue Anyway"), QMessageBox::AcceptRole);
+    box.setDefaultButton(cancel);
+    box.exec();
+    return box.clickedButton() == static_cast<QAbstractButton*>(proceed);
+}
+
+void ChangeHistoryView::playCommitAnimation(std::function<void()> done)
+{
+    // The portal's pulse: a short fade of the canvas, then the change.
+    auto* effect = new QGraphicsOpacityEffect(m_canvas->viewport());
+    m_canvas->viewport()->setGraphicsEffect(effect);
+    auto* pulse = new QPropertyAnimation(effect, "opacity", this);
+    pulse->setDuration(600);
+    pulse->setKeyValueAt(0, 1.0);
+    pulse->setKeyValueAt(0.5, 0.55);
+    pulse->setKeyValueAt(1, 1.0);
+    QPointer<ChangeHistoryView> self(this);
+    connect(pulse, &QPropertyAnimation::finished, this, [self, done = std::move(done)] {
+        if (!self)
+            return;
+        self->m_canvas->viewport()->setGraphicsEffect(nullptr);
+        done();
+    });
+    pulse->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void ChangeHistoryView::refreshBars()
+{
+    const auto& pending = m_editor->pendingConflict();
+    const auto& session = m_editor->timelineEdit();
+    if (pending) {
+        std::vector<std::pair<GraphNodePtr, NodeImpact>> affected;
+        if (FlowDataFramePtr flow = liveFlow())
+            for (const NodeImpact& impact : pending->remainingImpacts)
+                if (GraphNodePtr node = nodeForIdentifier(m_editor->graph(), *flow, impact.nodeIdentifier().frameId(), impact.nodeIdentifier().transformIndex()))
+                    affected.emplace_back(node, impact);
+        m_conflictBar->update(*pending, affected);
+        m_bars->setCurrentWidget(m_conflictBar);
+        return;
+    }
+    if (session) {
+        m_timelineBar->update(*session, m_editor->checker().isChecking());
+        m_bars->setCurrentWidget(m_timelineBar);
+        return;
+    }
+    const auto [sources, changes] = m_editor->sourceAndChangeCounts();
+    m_actionBar->setSummary(sources, changes);
+    const GraphNodePtr node = m_canvas->selectedNode();
+    const bool resolves = node && m_editor->frameState(*node);
+    const bool isStep = resolves && node->reference && !node->reference->isSource();
+    m_actionBar->setNodeActions(isStep, resolves && m_editor->canRollback(*node), resolves, isStep && m_bottom->canEdit(),
+        resolves && !node->children.empty());
+    m_bars->setCurrentWidget(m_actionBar);
+}
+
+void ChangeHistoryView::refreshSelection()
+{
+    const GraphNodePtr node = m_canvas->selectedNode();
+    if (node && m_editor->graph().node(node->id()))
+        selectNode(node, false);
+    else if (node)
+        m_bottom->clear();
+}
+
+void ChangeHistoryView::selectNode(const GraphNodePtr& node, bool scroll)
+{
+    if (!node)
+        return;
+    m_canvas->setSelectedNode(node);
+    const FlowDataFramePtr live = liveFlow();
+    const auto at = node->reference && live ? node->reference->resolve(*live) : std::nullopt;
+    if (at && !m_editor->timelineEdit())
+        m_bottom->showNode(*node, truncated(*at->frame, at->transformIndex), at->transformIndex);
+    if (scroll)
+        m_canvas->scrollToNode(node);
+    refreshBars();
+}
+
+void ChangeHistoryView::showNodeMenu(const GraphNodePtr& node, const QPoint& at)
+{
+    selectNode(node, false);
+    QMenu menu(this);
+    const bool isStep = node->reference && !node->reference->isSource();
+    menu.addAction(tr("Delete"), this, [this, node] { m_editor->deleteNode(node); })->setEnabled(isStep);
+    menu.addAction(tr("Rollback"), this, [this, node] { m_editor->rollback(node); })->setEnabled(m_editor->canRollback(*node));
+    menu.addAction(tr("Create New Frame…"), this, [this, node] { createFrame(node); });
+    menu.addAction(tr("Edit"), this, [this] { m_bottom->beginEdit(); })->setEnabled(isStep && m_bottom->canEdit());
+    menu.addAction(tr("Edit Timeline"), this, [this, node] { m_editor->beginTimelineEdit(node); })->setEnabled(!node->children.empty());
+    menu.exec(at);
+}
+
+void ChangeHistoryView::createFrame(const GraphNodePtr& node)
+{
+    Document* owner = document();
+    if (!node || !owner || !owner->itemsManager())
+        return;
+    bool accepted = false;
+    const QString proposed = owner->itemsManager()->uniqueName(tr("Frame from %1").arg(QString::fromStdString(node->title)).toStdString()).c_str();
+    const QString name = QInputDialog::getText(this, tr("Create New Frame"), tr("Enter a name for the new frame:"), QLineEdit::Normal, proposed, &accepted);
+    if (!accepted)
+        return;
+    FlowDataFramePtr flow = m_editor->flowForNewFrame(node, name.toStdString());
+    if (!flow)
+        return;
+    auto item = DataFrame::make(owner, flow, QRectF(m_frame->rect().topLeft() + QPointF(40, 40), m_frame->rect().size()));
+    owner->itemsManager()->addItem({item}, true);
+    if (DocumentTabBarManager* tabs = tabBarManager(*owner))
+        tabs->openTab(DocumentTabBarItem::frame(*item), false);
+}
+
+void ChangeHistoryView::startNodeDrag(const GraphNodePtr& node)
+{
+    const FlowDataFramePtr state = node ? m_editor->frameState(*node) : nullptr;
+    if (!state)
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(ChangeHistoryNodeDrag::mimeData(node->id(), *state).release());
+    drag->exec(Qt::CopyAction);
+}
+
+void ChangeHistoryView::showNotice(const QString& message)
+{
+    auto* notice = new QLabel(message, m_canvas);
+    notice->setObjectName(QStringLiteral("ChangeHistoryNotice"));
+    notice->setStyleSheet(QStringLiteral("QLabel { background: palette(base); border: 1px solid palette(mid); border-radius: 8px; padding: 6px 12px; }"));
+    notice->adjustSize();
+    notice->move((m_canvas->width() - notice->width()) / 2, 16);
+    notice->show();
+    QTimer::singleShot(4000, notice, &QObject::deleteLater);
+}
+
+} // namespace vorn

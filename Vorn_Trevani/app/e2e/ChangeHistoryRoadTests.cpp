@@ -1,0 +1,246 @@
+// A person's road through the change history of the whole application, on
+// a virtual X display (run under xvfb-run with QT_QPA_PLATFORM=xcb): a union
+// of two CSV frames with five steps is opened in a tab, Frame > Show Change
+// History shows its graph; nodes are clicked; a timeline edit runs into a
+// conflict and back; a rename is edited in its detail view, the conflict it
+// opens is fixed and saved; a node dropped on the tab strip opens its copy.
+// The screen is saved at each stage to VORN_SCREENSHOTS.
+
+#include "PipelineTestSupport.h"
+#include "RoadFixture.h"
+#include "WindowSystemInput.h"
+
+#include "VornTrevani/ChangeHistory/ChangeHistoryNodeDrag.h"
+#include "VornTrevani/ChangeHistoryViews/ChangeHistoryBars.h"
+#include "VornTrevani/ChangeHistoryViews/ChangeHistoryBottomPanel.h"
+#include "VornTrevani/ChangeHistoryViews/ChangeHistoryView.h"
+#include "VornTrevani/ChangeHistoryViews/GraphCanvasView.h"
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
+#include "VornTrevani/Shell/AppController.h"
+#include "VornTrevani/Shell/IncomingLinks.h"
+#include "VornTrevani/StepDetailsViews/RenameColumnDetailView.h"
+#include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
+#include "VornTrevani/Tabs/DocumentTabBarItem.h"
+#include "VornTrevani/Tabs/DocumentTabBarManager.h"
+#include "VornTrevani/TabsViews/EditorTabs.h"
+
+#include <VornCore/Sources/UnionFlowSource.h>
+#include <VornCore/Transforms/KeepColumnsTransform.h>
+#include <VornCore/Transforms/RenameColumnTransform.h>
+#include <VornCore/Transforms/SortTransform.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+using namespace vorn::test;
+
+constexpr int timeoutMs = 120000;
+
+AnyTransform sortBy(const std::string& column) { return AnyTransform(SortTransform({FrameSortDescriptor(column, SortOrder::forward)})); }
+
+QPushButton* buttonTitled(QWidget* in, const QString& text)
+{
+    for (QPushButton* button : in->findChildren<QPushButton*>())
+        if (button->text() == text && button->isVisible())
+            return button;
+    return nullptr;
+}
+
+class ChangeHistoryRoad : public RoadFixture {
+protected:
+    ChangeHistoryRoad()
+        : RoadFixture(QStringLiteral("change-history-road"))
+    {
+    }
+
+    void setUpBeforeApplication() override
+    {
+        setVariable("HOME", home.path());
+        northPath = writeTestFile(home, QStringLiteral("north.csv"), generatedCsv(30));
+        southPath = writeTestFile(home, QStringLiteral("south.csv"), generatedCsv(20, 100));
+    }
+
+    void shot(const char* stage) { RoadFixture::screenshot(window, stage, window); }
+
+    void clickNode(const GraphNodePtr& node)
+    {
+        GraphCanvasView* canvas = page->canvas();
+        canvas->scrollToNode(node);
+        drainEvents();
+        const QPoint at = canvas->mapFromScene(node->position + QPointF(40, 35));
+        QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, at);
+        drainEvents();
+    }
+
+    // The node of the union frame's step at `index`.
+    GraphNodePtr stepNode(const FlowDataFramePtr& flow, size_t index)
+    {
+        const auto wanted = GraphNodeReference::transform(flow->id(), flow->transforms().at(index).id());
+        for (const auto& node : page->editor().graph().nodes())
+            if (node->reference == wanted)
+                return node;
+        return nullptr;
+    }
+
+    GraphNodePtr nodeTitled(const std::string& title)
+    {
+        for (const auto& node : page->editor().graph().nodes())
+            if (node->title == title)
+                return node;
+        return nullptr;
+    }
+
+    void settle()
+    {
+        ASSERT_TRUE(processEventsUntil([this] { return !page->editor().checker().isChecking(); }, timeoutMs));
+        drainEvents();
+    }
+
+    QString northPath;
+    QString southPath;
+    QPointer<QMainWindow> window;
+    Document* document = nullptr;
+    QPointer<ChangeHistoryView> page;
+};
+
+TEST_F(ChangeHistoryRoad, InspectEditResolveAndDragAUnionsHistory)
+{
+    application->launch({});
+    openDroppedURLs({QUrl::fromLocalFile(northPath)}, nullptr, application->appController());
+    ASSERT_TRUE(processEventsUntil([&] { return (window = visibleTopLevel<QMainWindow>()) && !application->appController().documents().empty()
+                                                 && !application->appController().documents().front()->frames().empty(); },
+        timeoutMs));
+    document = application->appController().documents().front();
+    openDroppedURLs({QUrl::fromLocalFile(southPath)}, document, application->appController());
+    ASSERT_TRUE(processEventsUntil([&] { return document->frames().size() == 2; }, timeoutMs));
+    window->resize(1400, 900);
+
+    // The union of the two frames with five steps, as the union sheet and
+    // the column menus would leave it.
+    const auto north = document->frames()[0]->flowDataFrame();
+    const auto south = document->frames()[1]->flowDataFrame();
+    auto both = FlowDataFrame::make(Uuid::random(), "all regions",
+        AnyFlowSource(UnionFlowSource(north, south,
+            {UnionColumnMatch("id", "id", "id"), UnionColumnMatch("name", "name", "name"), UnionColumnMatch("amount", "amount", "amount")})),
+        {AnyTransform(RenameColumnTransform("name", "region")), sortBy("region"), sortBy("amount"),
+            AnyTransform(KeepColumnsTransform({"id", "region", "amount"})), sortBy("id")});
+    auto unionFrame = DataFrame::make(document, both, QRectF(40, 400, 500, 300));
+    document->itemsManager()->addItem({unionFrame}, false);
+    tabBarManager(*document)->openTab(DocumentTabBarItem::frame(*unionFrame), false);
+    drainEvents();
+
+    // Frame > Show Change History.
+    QAction* show = nullptr;
+    for (QAction* menu : window->menuBar()->actions())
+        if (menu->text().remove('&') == "Frame" && menu->menu())
+            for (QAction* item : menu->menu()->actions())
+                if (item->text() == "Show Change History")
+                    show = item;
+    ASSERT_TRUE(show);
+    for (QAction* menu : window->menuBar()->actions())
+        if (menu->menu())
+            emit menu->menu()->aboutToShow();
+    ASSERT_TRUE(show->isEnabled());
+    show->trigger();
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (ChangeHistoryView* shown : window->findChildren<ChangeHistoryView*>())
+            if (shown->isVisible())
+                page = shown;
+        return page != nullptr;
+    }, timeoutMs));
+    ASSERT_EQ(page->editor().graph().nodes().size(), 8u);
+    drainEvents();
+    shot("1-graph");
+
+    clickNode(nodeTitled("Union"));
+    ASSERT_TRUE(page->bottomPanel()->previewFrame());
+    clickNode(stepNode(unionFrame->flowDataFrame(), 2));
+    ASSERT_TRUE(processEventsUntil([&] { return page->bottomPanel()->previewFrame() && page->bottomPanel()->previewFrame()->state()
+                                                 && page->bottomPanel()->previewFrame()->flowDataFrame()->transforms().size() == 3; },
+        timeoutMs));
+    QTest::qWait(1500);
+    shot("2-selected-step");
+
+    // A timeline edit after the rename: keeping only two columns breaks
+    // the sort on "amount" after it.
+    clickNode(stepNode(unionFrame->flowDataFrame(), 0));
+    QPushButton* timeline = buttonTitled(page->actionBar(), "Timeline Edit");
+    ASSERT_TRUE(timeline && timeline->isEnabled());
+    QTest::mouseClick(timeline, Qt::LeftButton);
+    ASSERT_TRUE(page->editor().timelineEdit());
+    ASSERT_TRUE(page->bottomPanel()->timelineEditFrame());
+    page->bottomPanel()->timelineEditFrame()->flowDataFrame()->addTransform(KeepColumnsTransform({"id", "region"}));
+    ASSERT_TRUE(processEventsUntil([&] { return page->editor().timelineEdit()->insertedTransforms.size() == 1; }, timeoutMs));
+    settle();
+    ASSERT_FALSE(page->editor().timelineEdit()->currentImpacts.empty());
+    QTest::qWait(800);
+    shot("3-timeline-edit");
+    QPushButton* next = buttonTitled(page->timelineEditBar(), "Next");
+    ASSERT_TRUE(next);
+    QTest::mouseClick(next, Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(page->editor().pendingConflict());
+    shot("4-insert-conflict");
+    QTest::mouseClick(buttonTitled(page->conflictBar(), "Back"), Qt::LeftButton);
+    ASSERT_TRUE(page->editor().timelineEdit());
+    QTest::mouseClick(buttonTitled(page->timelineEditBar(), "Cancel"), Qt::LeftButton);
+    ASSERT_FALSE(page->editor().timelineEdit());
+    drainEvents();
+
+    // Edit the rename in its detail view: the later sort on "region" breaks
+    // and the fix rewrites it.
+    clickNode(stepNode(unionFrame->flowDataFrame(), 0));
+    QPushButton* edit = buttonTitled(page->actionBar(), "Edit");
+    ASSERT_TRUE(edit && edit->isEnabled());
+    QTest::mouseClick(edit, Qt::LeftButton);
+    auto* rename = qobject_cast<RenameColumnDetailView*>(page->bottomPanel()->detailView());
+    ASSERT_TRUE(rename);
+    rename->newNameField()->selectAll();
+    QTest::keyClicks(rename->newNameField(), "area");
+    // The name is checked against the columns before the step, read on a worker.
+    ASSERT_TRUE(processEventsUntil([&] { return rename->editedReplacement().has_value(); }, timeoutMs));
+    QTest::mouseClick(buttonTitled(page->bottomPanel(), "Save"), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(page->editor().pendingConflict());
+    shot("5-edit-conflict");
+    ASSERT_TRUE(page->conflictBar()->fixAllButton()->isVisible());
+    QTest::mouseClick(page->conflictBar()->fixAllButton(), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(page->conflictBar()->saveButton()->isEnabled());
+    shot("6-fixed");
+    QTest::mouseClick(page->conflictBar()->saveButton(), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(page->editor().pendingConflict());
+    EXPECT_EQ(unionFrame->flowDataFrame()->transforms()[1], sortBy("area"));
+
+    // A node dropped on the tab strip opens "<name> (Copy)".
+    EditorTabs* strip = window->findChild<EditorTabs*>();
+    ASSERT_TRUE(strip);
+    const GraphNodePtr dragged = stepNode(unionFrame->flowDataFrame(), 2);
+    const auto data = ChangeHistoryNodeDrag::mimeData(dragged->id(), *page->editor().frameState(*dragged));
+    const QPoint target = strip->rect().center();
+    QDragEnterEvent enter(target, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(strip->viewport(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(target), Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(strip->viewport(), &drop);
+    ASSERT_TRUE(processEventsUntil([&] { return document->frames().size() == 4; }, timeoutMs));
+    EXPECT_EQ(document->frames().back()->flowDataFrame()->name(), "all regions (Copy)");
+    QTest::qWait(1500);
+    shot("7-dropped-copy");
+}
+
+} // namespace
+} // namespace vorn
