@@ -177,6 +177,26 @@ protected:
         screenshot(welcome, QByteArray(stagePrefix).append("4-welcome").constData());
     }
 
+    // Watches for the alert `text` and clicks its `button` once, setting
+    // `asked`; it watches while the returned timer lives.
+    std::unique_ptr<QTimer> answerAlert(const QString& text, const QString& button, const char* stage, bool& asked)
+    {
+        auto watcher = std::make_unique<QTimer>();
+        QObject::connect(watcher.get(), &QTimer::timeout, [this, text, button, stage, &asked] {
+            auto* alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!alert || !alert->isVisible() || asked)
+                return;
+            asked = true;
+            EXPECT_EQ(alert->text(), text);
+            screenshot(alert, stage);
+            for (QAbstractButton* choice : alert->buttons())
+                if (choice->text() == button)
+                    choice->click();
+        });
+        watcher->start(100);
+        return watcher;
+    }
+
     // Types `paths` (quoted, as the dialog takes several) into the file
     // dialog that `gesture` opens.
     void answerFileDialog(const QStringList& paths, const std::function<void()>& gesture)
@@ -314,19 +334,7 @@ TEST_F(SignInRoad, OnboardingCodeLogoutAndFeedbackThroughTheApplication)
     ASSERT_TRUE(processEventsUntil([&] { return server->requests().size() >= 14; }, uiTimeoutMs));
     ASSERT_TRUE(popover->isSending());
     bool asked = false;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!alert || !alert->isVisible() || asked)
-            return;
-        asked = true;
-        EXPECT_EQ(alert->text(), "Feedback is being uploaded.");
-        screenshot(alert, "13-quit-during-upload");
-        for (QAbstractButton* button : alert->buttons())
-            if (button->text() == QStringLiteral("Keep Uploading"))
-                button->click();
-    });
-    answer.start(100);
+    const auto answer = answerAlert("Feedback is being uploaded.", "Keep Uploading", "13-quit-during-upload", asked);
     // Back in the project's window (the form stays open beside it), Ctrl+Q.
     window->activateWindow();
     ASSERT_TRUE(processEventsUntil([&] { return window->isActiveWindow(); }, uiTimeoutMs));
@@ -376,19 +384,7 @@ TEST_F(SignInRoad, AnImportFailureIsReportedThroughTheFeedbackForm)
     EXPECT_EQ(discovery->primaryButton()->text(), QStringLiteral("Report to Vorn Trevani"));
 
     bool asked = false;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!alert || !alert->isVisible() || asked)
-            return;
-        asked = true;
-        EXPECT_EQ(alert->text(), "Report import failure");
-        screenshot(alert, "21-report-with-data");
-        for (QAbstractButton* button : alert->buttons())
-            if (button->text() == QStringLiteral("Report with Data"))
-                button->click();
-    });
-    answer.start(100);
+    const auto answer = answerAlert("Report import failure", "Report with Data", "21-report-with-data", asked);
     click(discovery->primaryButton());
     auto* popover = waitForTopLevel<FeedbackPopover>();
     ASSERT_TRUE(popover) << "the report opened no feedback form";
