@@ -69,7 +69,7 @@ CanvasSurface::CanvasSurface(Document& document, CanvasZoomController* zoom, QWi
     // Curves and handles above every card (cards stack by z-order values
     // that only grow), the band above them.
     constexpr double chromeZ = std::numeric_limits<double>::max() / 2;
-    m_handles = scene->addPath(QPainterPath(), Qt::NoPen, QColor(200, 200, 200));
+    m_handles = scene->addPath(QPainterPath(), Qt::NoPen, palette().color(QPalette::Mid));
     m_handles->setZValue(chromeZ + 1);
     m_connectionPreview = scene->addPath(QPainterPath(),
         QPen(palette().color(QPalette::Highlight), 2, Qt::DashLine, Qt::RoundCap, Qt::RoundJoin));
