@@ -87,6 +87,8 @@ TEST(CanvasConnectionView, AHandleDragFromAFrameOntoAChartMakesOneReadConnection
     EXPECT_EQ(made.dataChartId, f.chart->id());
     EXPECT_EQ(made.mode, CanvasConnection::Mode::read);
     EXPECT_TRUE(f.document.isEdited()) << "closing asks to save the new connection";
+    EXPECT_FALSE(made.dynamicFrameId);
+    EXPECT_TRUE(f.document.dynamicFrames().empty()) << "a connection leaves no dynamic frame behind";
     ASSERT_EQ(f.view().connectionItems().size(), 1u);
     const CanvasConnectionItem* curve = f.view().connectionItem(made.id);
     ASSERT_TRUE(curve);
