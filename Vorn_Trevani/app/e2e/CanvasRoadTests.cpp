@@ -37,6 +37,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -399,9 +402,18 @@ TEST_F(CanvasRoad, CopyPasteDeleteAndConnectAFrameToAChartThenReopen)
     // --- Copy and paste the frame's card with the keys, then delete the copy.
     click(canvas()->viewport(), onScreen(QPointF(frame->rect().center().x(), frame->rect().top() + 20)));
     ASSERT_EQ(document()->selectionManager().selectedItemIds(), std::set<Uuid>{frame->id()});
+    // The Edit menu's keys work in the active window.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, uiTimeoutMs));
     canvas()->setFocus();
     press(canvas(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), frame->name());
+    // The X server hands the clipboard to us in its own time.
+    ASSERT_TRUE(processEventsUntil([] {
+        const QMimeData* held = QGuiApplication::clipboard()->mimeData();
+        return held && held->hasFormat(QStringLiteral("com.vorn-trevani.canvas-items"));
+    }, uiTimeoutMs)) << "the copied items never reached the clipboard";
+    canvas()->setFocus();
     press(canvas(), Qt::Key_V, Qt::ControlModifier);
     std::shared_ptr<DataFrame> copy;
     ASSERT_TRUE(processEventsUntil([&] {
@@ -418,6 +430,41 @@ TEST_F(CanvasRoad, CopyPasteDeleteAndConnectAFrameToAChartThenReopen)
     ASSERT_TRUE(processEventsUntil([&] { return !document()->item(copy->id()); }, uiTimeoutMs)) << "Delete left the copy";
     click(canvas()->zoomControls()->fitButton());
     drainEvents();
+
+    // --- Down hands the selected frame's table the keyboard with its first
+    // column selected.
+    document()->updateSelectionManager([&](DocumentSelectionManager& manager) { manager.select({frame->id()}); });
+    canvas()->setFocus();
+    press(canvas(), Qt::Key_Down);
+    ASSERT_TRUE(processEventsUntil([&] {
+        const auto* columns = std::get_if<ColumnsSelection>(&document()->selectionManager().selection);
+        return columns && columns->frameId == frame->id() && columns->values == std::set<std::string>{"id"};
+    }, uiTimeoutMs)) << "Down did not select the frame's first column";
+    document()->updateSelectionManager([&](DocumentSelectionManager& manager) { manager.select({}); });
+
+    // --- A data file dropped on the background becomes a frame there.
+    const QString dropped = writeTestFile(home, QStringLiteral("dropped.csv"), QByteArray("a,b\n1,2\n"));
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(dropped)});
+    const QPointF dropPoint(chart->rect().left(), chart->rect().bottom() + 100);
+    const QPoint dropAt = onScreen(dropPoint);
+    QDragEnterEvent enter(dropAt, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas()->viewport(), &enter);
+    QDropEvent drop(QPointF(dropAt), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas()->viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    std::shared_ptr<DataFrame> fromFile;
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (const auto& candidate : document()->frames())
+            if (candidate->name() == "Dropped")
+                fromFile = candidate;
+        return fromFile != nullptr;
+    }, computeTimeoutMs)) << "the dropped file made no frame";
+    EXPECT_NEAR(fromFile->rect().x(), dropPoint.x(), 2);
+    EXPECT_NEAR(fromFile->rect().y(), dropPoint.y(), 2);
+    click(canvas()->zoomControls()->fitButton());
+    drainEvents();
+    screenshot("21b-file-dropped");
 
     // --- Hover the frame, drag from its handle facing the chart onto the chart.
     QWindow* handle = windowOf(canvas());
