@@ -1,4 +1,5 @@
 #include "VornTrevani/Analytics/AnalyticsClient.h"
+#include "VornTrevani/Analytics/AnalyticsSuperProperties.h"
 #include "VornTrevani/Analytics/SystemInformationReport.h"
 #include "VornTrevani/Platform/BuildEnvironment.h"
 #include "VornTrevani/TestSupport/FakeHttpServer.h"
@@ -60,6 +61,30 @@ TEST(AnalyticsClientTest, ThreeEventsGoAsOneJsonPostWithTheSuperProperties)
               "Onboarding Screen");
     EXPECT_EQ(client->queuedCount(), 0);
 }
+
+struct SuperPropertiesCase {
+    AnalyticsSurface surface;
+    AnalyticsBuildIdentity identity;
+    QJsonObject expected;
+};
+
+class AnalyticsSuperPropertiesTest : public ::testing::TestWithParam<SuperPropertiesCase> {};
+
+TEST_P(AnalyticsSuperPropertiesTest, NameTheProcessAndItsBuild)
+{
+    EXPECT_EQ(analyticsSuperProperties(GetParam().surface, GetParam().identity), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, AnalyticsSuperPropertiesTest,
+    ::testing::Values(
+        SuperPropertiesCase{AnalyticsSurface::app, {"1.4", "812", "vorn-trevani"},
+            QJsonObject{{"platform", "linux"}, {"surface", "app"}, {"environment", "production"},
+                {"build_type", "release"}, {"app_version", "1.4"}, {"app_build", "812"},
+                {"bundle_identifier", "vorn-trevani"}}},
+        SuperPropertiesCase{AnalyticsSurface::fileProvider, {},
+            QJsonObject{{"platform", "linux"}, {"surface", "file_provider"}, {"environment", "production"},
+                {"build_type", "release"}, {"app_version", "unknown"}, {"app_build", "unknown"},
+                {"bundle_identifier", "unknown"}}}));
 
 TEST(AnalyticsClientTest, AFewEventsLeaveAfterTheInterval)
 {

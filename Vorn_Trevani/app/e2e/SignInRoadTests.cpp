@@ -11,6 +11,8 @@
 // brings onboarding back; signed in again, a new project's feedback item
 // opens the form: two files of one name by the dialog, Submit through a 503
 // to the thanks; a 403 and Retry; and Quit while an upload runs asks first.
+// A file that discovery cannot read is reported through the same form:
+// "Report with Data" opens it filled in, with the file attached.
 //
 // Each stage's screen is saved to VORN_SCREENSHOTS (signin-road-*.png).
 
@@ -19,6 +21,9 @@
 #include "VornTrevani/App/ComposedApplication.h"
 #include "VornTrevani/FeedbackViews/FeedbackAttachmentList.h"
 #include "VornTrevani/FeedbackViews/FeedbackPopover.h"
+#include "VornTrevani/FrameViewViews/ErrorOverlayView.h"
+#include "VornTrevani/ImportViews/ImportDiscoverySheet.h"
+#include "VornTrevani/ImportViews/ImportFileDialog.h"
 #include "VornTrevani/Shell/AppController.h"
 #include "VornTrevani/ShellViews/SettingsPanes.h"
 #include "VornTrevani/ShellViews/SettingsWindow.h"
@@ -33,6 +38,7 @@
 #include "VornTrevani/TestSupport/TestSupport.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QJsonArray>
@@ -328,6 +334,73 @@ TEST_F(SignInRoad, OnboardingCodeLogoutAndFeedbackThroughTheApplication)
     ASSERT_TRUE(processEventsUntil([&] { return asked && !QApplication::activeModalWidget(); }, uiTimeoutMs));
     EXPECT_TRUE(popover->isSending()) << "staying keeps the upload going";
     EXPECT_TRUE(window->isVisible());
+    popover->dismiss();
+}
+
+TEST_F(SignInRoad, AnImportFailureIsReportedThroughTheFeedbackForm)
+{
+    compose({mailed, link, session}, true);
+    application->launch({});
+    ASSERT_NO_FATAL_FAILURE(signIn("20-report-"));
+    QMainWindow* window = newProject();
+    ASSERT_TRUE(window);
+    // A UTF-16 file of blank lines, which no discovered setting reads.
+    const QString blank = writeTestFile(
+        home, QStringLiteral("blank.csv"), QByteArray("\xff\xfe", 2) + QByteArray(" \0\t\0\r\0\n\0", 8).repeated(40));
+    press(window, Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+    auto* panel = waitForTopLevel<ImportFileDialog>();
+    ASSERT_TRUE(panel) << "no file panel";
+    const QPointer<ImportFileDialog> panelAlive(panel);
+    auto* name = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_TRUE(name);
+    click(name);
+    type(name, blank);
+    for (int i = 0; i < 20 && panelAlive && panelAlive->isVisible(); ++i) {
+        press(name, Qt::Key_Return);
+        QTest::qWait(150);
+    }
+    ErrorOverlayView* card = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            for (ErrorOverlayView* overlay : window->findChildren<ErrorOverlayView*>())
+                if (overlay->isVisible() && overlay->content().resolution == ErrorOverlayContent::Resolution::autoDiscoverImport)
+                    card = overlay;
+            return card != nullptr;
+        },
+        uiTimeoutMs));
+    click(card->actionButtons().at(1));
+    auto* discovery = waitForTopLevel<ImportDiscoverySheet>();
+    ASSERT_TRUE(discovery);
+    ASSERT_TRUE(processEventsUntil([&] { return !discovery->controller().isDiscovering(); }, uiTimeoutMs));
+    ASSERT_TRUE(std::holds_alternative<ImportDiscoveryFailure>(discovery->controller().state()));
+    EXPECT_EQ(discovery->primaryButton()->text(), QStringLiteral("Report to Vorn Trevani"));
+
+    bool asked = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!alert || !alert->isVisible() || asked)
+            return;
+        asked = true;
+        EXPECT_EQ(alert->text(), "Report import failure");
+        screenshot(alert, "21-report-with-data");
+        for (QAbstractButton* button : alert->buttons())
+            if (button->text() == QStringLiteral("Report with Data"))
+                button->click();
+    });
+    answer.start(100);
+    click(discovery->primaryButton());
+    auto* popover = waitForTopLevel<FeedbackPopover>();
+    ASSERT_TRUE(popover) << "the report opened no feedback form";
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(popover->categoryPopUp()->currentText(), QStringLiteral("Bug"));
+    const QString message = popover->messageEdit()->toPlainText();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Automated import-failure report"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("File: blank.csv"))) << message.toStdString();
+    ASSERT_EQ(popover->attachmentList()->attachments().size(), 1);
+    EXPECT_EQ(popover->attachmentList()->attachments().first().path, blank);
+    EXPECT_EQ(server->requests().size(), qsizetype(3)) << "nothing leaves before Submit";
+    screenshot(popover, "22-report-form");
     popover->dismiss();
 }
 

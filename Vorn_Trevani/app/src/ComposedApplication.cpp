@@ -10,6 +10,7 @@
 #include "VornTrevani/App/QuickOpening.h"
 #include "VornTrevani/App/SignInFlow.h"
 #include "VornTrevani/Analytics/AnalyticsClient.h"
+#include "VornTrevani/Analytics/AnalyticsSuperProperties.h"
 #include "VornTrevani/Analytics/SystemInformationReport.h"
 #include "VornTrevani/Feedback/FeedbackAPIClient.h"
 #include "VornTrevani/Feedback/FeedbackSubmissionController.h"
@@ -436,6 +437,10 @@ struct ComposedApplication::Parts {
     // The toolbar's feedback item of a new document window.
     void connectFeedbackItem(DocumentWindowController& window);
     [[nodiscard]] bool isUploadingFeedback() const { return feedbackPopover && feedbackPopover->isSending(); }
+    // The feedback form below `window`'s toolbar item, filled in as a bug
+    // report; false without the feedback service, while the form sends or
+    // while it holds a draft.
+    bool showFeedbackForm(DocumentWindowController& window, const QString& message, const QStringList& attachments);
     // The quit's question about a running upload; false: stay.
     bool confirmQuitDuringUpload();
     // What the import's sheets reach of the application.
@@ -476,7 +481,9 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
         return services;
     }())
     , quickOpening({&appController, accounts.storePath(), ownsInstance, {}})
-    , analytics(AnalyticsConfiguration::fromEnvironment(BuildEnvironment()), {})
+    , analytics(AnalyticsConfiguration::fromEnvironment(BuildEnvironment()),
+          analyticsSuperProperties(AnalyticsSurface::app,
+              {QCoreApplication::applicationVersion(), {}, QGuiApplication::desktopFileName()}))
     , signIn(SignInFlow::make(BuildEnvironment(), accounts.sharedKeyring()))
     , windowManager(makeRegisteredWindows(appController, revealer, welcomeWindow, signIn.get()),
           signIn ? std::function<bool()>([this] { return signIn->isSignedIn(); }) : std::function<bool()>(),
@@ -510,7 +517,12 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
               sheets->registerSheet<ExportToCloudItem>(cloudExportSheetFactory(std::move(cloud)));
               // The import's sheets: the source picker, files, workbooks,
               // remote tables and discovery.
-              registerImportSheets(*sheets, importServices());
+              ImportServices imports = importServices();
+              imports.showFeedback = [this, window = QPointer<DocumentWindowController>(&window)](
+                                         const QString& message, const QStringList& attachments) {
+                  return window && showFeedbackForm(*window, message, attachments);
+              };
+              registerImportSheets(*sheets, imports);
               // The transform sheets: sort by, group by, split, impute, merge.
               registerTransformSheets(*sheets);
               // Two frames made one: join, union, columns brought in.
@@ -695,6 +707,23 @@ void ComposedApplication::Parts::connectFeedbackItem(DocumentWindowController& w
                 feedbackPopover->dismiss();
         }
     });
+}
+
+bool ComposedApplication::Parts::showFeedbackForm(
+    DocumentWindowController& window, const QString& message, const QStringList& attachments)
+{
+    Toolbar* toolbar = window.toolbar();
+    QWidget* anchor = toolbar ? toolbar->feedbackButton() : nullptr;
+    if (!feedbackPopover || !anchor || feedbackPopover->isSending())
+        return false;
+    // A draft of the user's own stays as it is: the report is saved instead.
+    const FeedbackEntry draft = feedbackPopover->entry();
+    if (!draft.message.trimmed().isEmpty() || !draft.attachments.isEmpty())
+        return false;
+    feedbackDocument = &window.document();
+    feedbackPopover->prefill(FeedbackCategory::bug, message, attachments);
+    feedbackPopover->showBelow(anchor);
+    return true;
 }
 
 bool ComposedApplication::Parts::confirmQuitDuringUpload()

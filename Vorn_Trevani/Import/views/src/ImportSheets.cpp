@@ -129,15 +129,17 @@ void reportImportFailure(Document& document, const QString& path, const QString&
     const int answer = alerts->runModal(alert);
     if (answer != 0 && answer != 1)
         return;
-    // No feedback channel yet: the report is saved where the user says.
+    const QString text = importFailureReportText(path, errorCode, attemptSummaries);
+    if (services.showFeedback && services.showFeedback(text, answer == 1 ? QStringList{path} : QStringList{}))
+        return;
+    // No feedback channel: the report is saved where the user says.
     const QString folder = services.chooseFolder
         ? services.chooseFolder(parent, ReportTexts::tr("Choose where to save the report"))
         : QString();
     if (folder.isEmpty())
         return;
     QString problem;
-    const std::optional<QString> saved = saveImportFailureReport(folder,
-        importFailureReportText(path, errorCode, attemptSummaries), answer == 1 ? std::optional<QString>(path) : std::nullopt,
+    const std::optional<QString> saved = saveImportFailureReport(folder, text, answer == 1 ? std::optional<QString>(path) : std::nullopt,
         &problem);
     if (!saved) {
         document.sheetsManager()->request(

@@ -25,8 +25,12 @@ struct ExplorationEncodingAttribute {
 
 } // namespace vorn
 
+// Opened as a namespace rather than qualified: Qt's translation scanner
+// cannot read a qualified specialisation.
+namespace std {
+
 template <>
-struct std::hash<vorn::ExplorationEncodingAttribute> {
+struct hash<vorn::ExplorationEncodingAttribute> {
     // The channel hashes as its raw text, so the hash does not depend on the
     // enumeration's order.
     size_t operator()(const vorn::ExplorationEncodingAttribute& attribute) const
@@ -38,3 +42,5 @@ struct std::hash<vorn::ExplorationEncodingAttribute> {
         return hasher.finish();
     }
 };
+
+} // namespace std

@@ -7,10 +7,11 @@
 // toolbar's "+", File › New Source and Import…, the empty tab page, the
 // empty canvas, the frame's error card) are enabled.
 //
-// The failure report of discovery: this build has no feedback channel (it
-// comes with sign-in and feedback), so "Report to Vorn Trevani" asks
-// whether the data file goes along, then saves a report folder where the
-// user chooses and says where it is.
+// The failure report of discovery: "Report to Vorn Trevani" asks whether
+// the data file goes along, then opens the window's feedback form filled in
+// with the report (the user reviews and submits it there). A build without
+// the feedback service, or a form busy sending, saves a report folder where
+// the user chooses instead and says where it is.
 //
 // Main thread only.
 
@@ -47,6 +48,10 @@ struct ImportServices {
     // Where a report folder goes: a folder the user picks (Qt's folder panel
     // in the application); empty when the user cancels.
     std::function<QString(QWidget* parent, const QString& title)> chooseFolder;
+    // Opens the window's feedback form as a bug report with this text and
+    // these files attached; false when it cannot (no feedback service, the
+    // form busy sending), and the report is saved instead.
+    std::function<bool(const QString& message, const QStringList& attachments)> showFeedback;
     // The remembered choices; the application's settings when null.
     QSettings* settings = nullptr;
 };
