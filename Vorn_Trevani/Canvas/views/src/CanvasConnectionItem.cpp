@@ -18,6 +18,9 @@ constexpr double hitWidth = 12;
 // The transfer runs one length of the curve in 0.8 s, redrawn at 30 Hz.
 constexpr int transferTickMs = 33;
 constexpr double transferStep = transferTickMs / 800.0;
+// A transfer ends after this many runs along the curve unless stopped
+// sooner: nothing may keep a curve repainting forever.
+constexpr int transferPasses = 3;
 
 QPainterPath chevronPath(CanvasEdge edge, QPointF tip)
 {
@@ -37,8 +40,11 @@ CanvasConnectionItem::CanvasConnectionItem(const CanvasConnection& connection)
     m_transfer.setInterval(transferTickMs);
     connect(&m_transfer, &QTimer::timeout, this, [this] {
         m_transferPhase += transferStep;
-        if (m_transferPhase > 1)
+        if (m_transferPhase > 1) {
             m_transferPhase = 0;
+            if (++m_transferPassesDone >= transferPasses)
+                m_transfer.stop();
+        }
         update();
     });
 }
@@ -64,6 +70,8 @@ void CanvasConnectionItem::setEnds(const QRectF& frameCard, const QRectF& chartC
 
 void CanvasConnectionItem::startTransfer()
 {
+    // A transfer already running goes on (and runs its full length again).
+    m_transferPassesDone = 0;
     if (!m_transfer.isActive()) {
         m_transferPhase = 0;
         m_transfer.start();

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,9 @@ TEST(CanvasConnectionView, CurvesFollowTheirCardsAndTheTransferAnimates)
     EXPECT_TRUE(curve->isTransferring()) << "a new connection shows its first data flowing";
     f.controller->stopConnectionTransfer(made->id);
     EXPECT_FALSE(curve->isTransferring());
+    f.controller->animateConnectionTransfer(made->id);
+    EXPECT_TRUE(curve->isTransferring());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !curve->isTransferring(); }, 5000)) << "it ends by itself after a few runs";
 
     // Dragging the chart below the frame: the curve now enters from the top.
     f.send(QEvent::MouseButtonPress, QPointF(2300, 1200), Qt::LeftButton);

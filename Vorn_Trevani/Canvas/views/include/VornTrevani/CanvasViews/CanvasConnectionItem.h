@@ -2,8 +2,8 @@
 // One connection drawn on the canvas: a curve from its frame's card to its
 // chart's card, leaving and entering on the edges that face each other. A
 // `read` connection is a thin dashed line with a chevron into the chart; a
-// `readWrite` one is solid and thicker with chevrons at both ends. While
-// data flows, a wider stroke runs along the curve. Only the curve's stroke
+// `readWrite` one is solid and thicker with chevrons at both ends. When
+// new data flows, a wider piece runs along the curve a few times. Only the curve's stroke
 // (12 points wide) takes the pointer; everything else passes to the cards.
 //
 // Main thread only; owned by the scene. The surface frames it whenever
@@ -30,8 +30,8 @@ public:
     void setEnds(const QRectF& frameCard, const QRectF& chartCard);
     [[nodiscard]] const QPainterPath& curve() const noexcept { return m_curve; }
 
-    // The data-transfer animation along the curve, from frame to chart;
-    // running until stopped.
+    // The data-transfer animation along the curve, from frame to chart: three
+    // runs of 0.8 s each, unless stopped sooner.
     void startTransfer();
     void stopTransfer();
     [[nodiscard]] bool isTransferring() const noexcept { return m_transfer.isActive(); }
@@ -47,6 +47,7 @@ private:
     QPainterPath m_targetChevron;
     QTimer m_transfer;
     double m_transferPhase = 0; // 0 … 1 along the curve
+    int m_transferPassesDone = 0;
 };
 
 } // namespace vorn
