@@ -157,11 +157,15 @@ CanvasItemsPaste pasteCanvasItems(Document& document, const QMimeData& clipboard
     for (const auto& chart : data->explorations) {
         // The same configuration under a new id, without the links and
         // shown; a chart copied along with its frame reads from the copy.
+        // The original's query frame stays the original's: a copy sharing
+        // it would lose it when the original's query is removed, and in
+        // another project it names nothing.
         Json record = chart->toJson();
         record.erase("links");
         auto copy = DataChart::fromJson(record);
         copy->renewId(Uuid::random());
         copy->setHidden(false);
+        copy->setDynamicFrameId(std::nullopt);
         copy->setName(copyName(document, chart->name()));
         if (const auto dataset = chart->datasetFrameId())
             if (const auto mapped = frameIds.find(*dataset); mapped != frameIds.end())

@@ -32,6 +32,7 @@ struct Project {
     Project()
     {
         chart->setCanvasLink(CanvasChartLink{Uuid::random(), QRectF(10, 20, 700, 300), 4});
+        chart->setDynamicFrameId(Uuid::random());
         document.setItems({sales, other, folder, chart});
     }
 
@@ -98,6 +99,7 @@ TEST(CanvasItemsPasteboard, PasteCascadesCopiesWithUniqueNamesAndRemappedReferen
     EXPECT_EQ(chart->canvasLink()->rect, QRectF(1100, 1100, 700, 300)) << "charts continue the frames' cascade";
     EXPECT_NE(chart->canvasLink()->id, p.chart->canvasLink()->id);
     EXPECT_EQ(chart->datasetFrameId(), sales->id()) << "a chart copied with its frame reads the copy";
+    EXPECT_FALSE(chart->dynamicFrameId()) << "the original's query frame is not shared";
     EXPECT_EQ(folder->childrenIds(), (std::vector<Uuid>{sales->id(), other->id()}));
     EXPECT_GE(sales->zOrder(), front);
     EXPECT_LT(sales->zOrder(), other->zOrder());
