@@ -59,7 +59,7 @@ CanvasFooterHint::CanvasFooterHint(Document& document, CanvasSurface& surface, Q
     setWordWrap(false);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     // Room for the icon on the left; the card is drawn in paintEvent.
-    setContentsMargins(iconSize + 12, 4, 8, 4);
+    setContentsMargins(iconSize + 12, 6, 10, 6);
     connect(&surface, &CanvasSurface::dragCollisionChanged, this, &CanvasFooterHint::refresh);
     connect(&document, &Document::itemsChanged, this, &CanvasFooterHint::refresh);
     refresh();
