@@ -15,7 +15,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_DIR ?= $(CURDIR)/.cache/ccache
 export CCACHE_NOHASHDIR := true
 
-.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-frame-computation bench-language bench-accounts bench-charts bench-editor bench-s3-folder bench-inspector bench-import bench-sidebar bench-filters bench-first-screen bench-model bench-open-quickly clean
+.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-frame-computation bench-language bench-accounts bench-charts bench-editor bench-s3-folder bench-inspector bench-import bench-sidebar bench-filters bench-first-screen bench-model bench-open-quickly bench-feedback clean
 
 all: build
 
@@ -69,6 +69,12 @@ bench: bench-configure
 bench-model: bench-configure
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-model-bench
 	@$(BENCH_DIR)/bench/vorn-model-bench $(BENCH_ARGS)
+
+# The feedback form's upload of a 50 MB attachment against curl -T to the
+# same loopback server, with the memory's rise and the longest stall.
+bench-feedback: bench-configure
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-feedback-bench
+	@$(BENCH_DIR)/bench/vorn-feedback-bench $(BENCH_ARGS)
 
 # The real application's first screen on a new CSV file and its memory while
 # it analyses the file, against DuckDB and the engine alone (on a virtual display).

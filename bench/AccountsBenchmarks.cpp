@@ -17,6 +17,7 @@
 // VORN_BENCH_PARTS=1 it first prints where one listing's time goes (the
 // engine's listing, the save, the read-back) beside psql's.
 
+#include "MainThreadStall.h"
 #include "Paired.h"
 #include "Psql.h"
 #include "TestServers.h"
@@ -128,26 +129,6 @@ void makeTables(const vorntest::PostgresTestServer& server)
         server.execute("CREATE SCHEMA s" + std::to_string(schema) + "; DO $$ BEGIN FOR i IN 1..1000 LOOP EXECUTE format("
                 "'CREATE TABLE s" + std::to_string(schema) + ".t%s (id integer)', i); END LOOP; END $$",
             "bench");
-}
-
-// The longest gap between probe ticks while `busy` holds.
-double longestStallMs(const std::function<bool()>& busy)
-{
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = clock.elapsed();
-    qint64 longest = 0;
-    QTimer probe;
-    probe.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
-    probe.start(1);
-    while (busy())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    return double(longest);
 }
 
 } // namespace

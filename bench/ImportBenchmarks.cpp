@@ -14,6 +14,7 @@
 // Google Benchmark).
 
 #include "BareDuckDB.h"
+#include "MainThreadStall.h"
 #include "Paired.h"
 
 #include "XlsxFixture.h"
@@ -105,39 +106,6 @@ void writeCsv(const std::string& path)
     fs::rename(partial, path);
 }
 
-// The longest gap between probe ticks while `busy` holds.
-class StallProbe {
-public:
-    StallProbe()
-    {
-        m_probe.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_probe, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            m_longest = std::max(m_longest, double(now - m_last) / 1e6);
-            m_last = now;
-        });
-    }
-    void runWhile(const std::function<bool()>& busy)
-    {
-        m_clock.start();
-        m_last = 0;
-        m_probe.start(1);
-        // The loop sleeps until the next event (the probe's tick at the
-        // latest), as the application's does: one that spins takes a core
-        // from the workers it waits for.
-        while (busy())
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        m_probe.stop();
-    }
-    [[nodiscard]] double longest() const { return m_longest; }
-
-private:
-    QTimer m_probe;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    double m_longest = 0;
-};
-
 // A document with the pipeline's managers, as a project window has it.
 struct Scene {
     QTemporaryDir cache;
@@ -214,13 +182,12 @@ int main(int argc, char** argv)
                 bool read = false;
                 QObject::connect(&sheet->viewer()->loader(), &ImportTablePreviewLoader::loaded, [&read] { read = true; });
                 sheet->open();
-                StallProbe probe;
-                probe.runWhile([&] { return !read; });
+                const double longest = longestStallMs([&] { return !read; });
                 const Sample sample{millisecondsSince(start), std::nullopt};
                 if (!sheet->viewer()->loader().preview().shape)
                     throw std::runtime_error("the first sheet could not be read");
                 previewedRows = sheet->viewer()->loader().preview().shape->nRows;
-                stall = std::max(stall, probe.longest());
+                stall = std::max(stall, longest);
                 sheet->reject();
                 delete sheet;
                 return sample;
@@ -248,10 +215,9 @@ int main(int argc, char** argv)
                     QString::fromStdString(csv), [](Document&, const QString&, const QString&, const QStringList&) {},
                     &scene.window);
                 sheet->open();
-                StallProbe probe;
-                probe.runWhile([&] { return sheet->controller().isDiscovering(); });
+                const double longest = longestStallMs([&] { return sheet->controller().isDiscovering(); });
                 const Sample sample{millisecondsSince(start), std::nullopt};
-                stall = std::max(stall, probe.longest());
+                stall = std::max(stall, longest);
                 if (const auto* success = std::get_if<ImportDiscoverySuccess>(&sheet->controller().state()))
                     discoveredDelimiter = success->option.delimiter;
                 else

@@ -596,12 +596,13 @@ int main(int argc, char** argv)
     test::TinyModelOptions tiny; // the tests' random tiny model, with room for the prompt
     tiny.contextLength = 1024;
     // Without a template of its own the model's prompt is llama.cpp's default
-    // (ChatML). Its markers are control tokens and its roles words, as in the
-    // chat models the runner serves: the opening of the model's turn that a
-    // generation decodes after its prefill is then three tokens, not 22
-    // characters spelled out.
+    // (ChatML). Its markers are control tokens and its roles words the
+    // tokenizer joins, as in the chat models the runner serves: the opening
+    // of the model's turn that a generation decodes after its prefill is then
+    // three tokens, not 22 characters spelled out. (The tokenizer puts a "▁"
+    // before the text after a control token.)
     tiny.controlTokens = {"<|im_start|>", "<|im_end|>"};
-    tiny.wordTokens = {"system", "user", "assistant", "\xE2\x96\x81system", "\xE2\x96\x81user", "\xE2\x96\x81" "assistant"};
+    tiny.joinedWords = {"\xE2\x96\x81system", "\xE2\x96\x81user", "\xE2\x96\x81" "assistant"};
     test::TinyModelOptions small;
     small.embedding = 512;
     small.heads = 8;
@@ -609,7 +610,7 @@ int main(int argc, char** argv)
     small.layers = 8;
     small.contextLength = 2048;
     small.controlTokens = tiny.controlTokens;
-    small.wordTokens = tiny.wordTokens;
+    small.joinedWords = tiny.joinedWords;
     const BenchModel tinyModel = writeModel("tiny", tiny, modelFolder, options.threads);
     const BenchModel smallModel = writeModel("30M", small, modelFolder, options.threads);
 

@@ -15,6 +15,7 @@
 #include <QLocalSocket>
 
 #include <algorithm>
+#include <chrono>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -25,6 +26,10 @@ namespace vorn::modelrunner {
 namespace {
 
 constexpr size_t maximumTexts = 100000;
+// Streamed pieces that come faster than this (a display frame) go out
+// together: one envelope, and one wake-up of the thread that writes it, per
+// frame rather than per token.
+constexpr auto pieceInterval = std::chrono::milliseconds(16);
 
 Json answer(int64_t id, std::string_view kind)
 {
@@ -213,7 +218,18 @@ void RunnerServer::workerLoop()
 
 void RunnerServer::run(const Job& job)
 {
+    // A streaming generation's text not sent yet; it goes before the answer.
+    std::string unsent;
+    const auto sendUnsent = [&] {
+        if (unsent.empty())
+            return;
+        Json piece = answer(job.id, runner::kind::didReceiveToken);
+        piece["text"] = std::move(unsent);
+        unsent.clear();
+        post(job.session, std::move(piece));
+    };
     const auto failWith = [&](const std::string& domain, const std::string& code, const std::string& message) {
+        sendUnsent();
         if (code != runner::failureCode::cancelled)
             qCWarning(lcIntelligenceService).noquote() << logLineOf(job.kind) << QString::fromStdString(message);
         post(job.session, runner::failureEnvelope(job.id, {domain, code, message}));
@@ -264,14 +280,22 @@ void RunnerServer::run(const Job& job)
         }
         const bool streaming = job.kind == runner::kind::startStreaming;
         std::function<void(const std::string&)> onText;
+        std::optional<std::chrono::steady_clock::time_point> lastSent;
         if (streaming) {
+            // The first piece at once; after it, at most one a frame (a
+            // piece per token cost the decoding loop about 13 % of a tiny
+            // model's time per token).
             onText = [&](const std::string& text) {
-                Json piece = answer(job.id, runner::kind::didReceiveToken);
-                piece["text"] = text;
-                post(job.session, std::move(piece));
+                unsent += text;
+                const auto now = std::chrono::steady_clock::now();
+                if (lastSent && now - *lastSent < pieceInterval)
+                    return;
+                lastSent = now;
+                sendUnsent();
             };
         }
         const IntelligenceResponse response = m_engine.generate(decoded, *job.cancel, onText);
+        sendUnsent();
         Json reply = answer(job.id, streaming ? runner::kind::didFinishGeneration : runner::kind::reply);
         reply["response"] = toJson(response);
         post(job.session, std::move(reply));

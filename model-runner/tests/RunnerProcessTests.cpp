@@ -1,6 +1,7 @@
 // The real runner executable on its socket, with a tiny scripted model:
 // two connections, each cancelling only its own request (also one whose
-// cancel came first); a peer breaking the protocol is dropped while the
+// cancel came first); streamed pieces joined into fewer envelopes than
+// tokens, whole and before the answer; a peer breaking the protocol is dropped while the
 // others are served; a second runner for the same socket leaves at once.
 
 #include "VornTrevani/IntelligenceProtocol/IntelligenceRecords.h"
@@ -177,6 +178,38 @@ TEST_F(RunnerProcessTest, EachConnectionCancelsOnlyItsOwnRequests)
     // The cancel was spent on its request: the next one runs.
     first.send(requestEnvelope(8, runner::kind::generate, "id"));
     EXPECT_EQ(contentOf(first.answerTo(8)), test::scriptedDescriptionText().substr(1));
+}
+
+TEST_F(RunnerProcessTest, StreamedPiecesComeTogetherWholeAndBeforeTheAnswer)
+{
+    RawClient client;
+    ASSERT_TRUE(client.connectTo(m_socketPath));
+    warmUp(client);
+    client.send(requestEnvelope(4, runner::kind::startStreaming, "id"));
+    std::vector<std::string> pieces;
+    Json finished;
+    while (true) {
+        Json envelope = client.next();
+        ASSERT_FALSE(envelope.is_null());
+        ASSERT_EQ(envelope.value("id", int64_t(-1)), 4);
+        if (envelope.value("kind", std::string()) != "didReceiveToken") {
+            finished = envelope;
+            break;
+        }
+        pieces.push_back(envelope.value("text", std::string()));
+    }
+    ASSERT_EQ(finished.value("kind", std::string()), "didFinishGeneration");
+    // Every piece before the answer, in order, "é" (two tokens) whole.
+    std::string joined;
+    for (const std::string& piece : pieces)
+        joined += piece;
+    EXPECT_EQ(joined, test::scriptedDescriptionText());
+    EXPECT_EQ(contentOf(finished), test::scriptedDescriptionText().substr(1));
+    // Tokens that come within a frame of each other share an envelope: the
+    // tiny model's eight (seven pieces of text) take a few milliseconds, so
+    // the first piece and the rest, or the rest in two.
+    EXPECT_GE(pieces.size(), 1u);
+    EXPECT_LE(pieces.size(), 3u);
 }
 
 TEST_F(RunnerProcessTest, APeerBreakingTheProtocolIsDroppedAndOthersAreServed)

@@ -1,8 +1,9 @@
 #include "VornTrevani/Feedback/FeedbackAPIClient.h"
 
+#include "FeedbackStatus.h"
+
 #include "VornTrevani/Platform/BuildEnvironment.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,46 +17,6 @@ namespace vorn {
 
 namespace {
 
-// Exactly `length` bytes of a file, read as the upload asks for them (never
-// the whole file in memory). A file that ends early is a read error, so the
-// upload fails rather than send less than it announced.
-class BoundedFile : public QIODevice {
-public:
-    BoundedFile(const QString& path, qint64 length, QObject* parent)
-        : QIODevice(parent)
-        , m_file(path)
-        , m_length(length)
-    {
-    }
-    bool open(OpenMode mode) override { return m_file.open(QIODevice::ReadOnly) && QIODevice::open(mode); }
-    bool isSequential() const override { return false; }
-    qint64 size() const override { return m_length; }
-    bool seek(qint64 position) override { return QIODevice::seek(position) && m_file.seek(position); }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override
-    {
-        const qint64 wanted = std::min(maxSize, m_length - pos());
-        if (wanted <= 0)
-            return pos() >= m_length ? -1 : 0;
-        const qint64 got = m_file.read(data, wanted);
-        return got <= 0 ? -1 : got;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QFile m_file;
-    qint64 m_length;
-};
-
-FeedbackAPIError errorOfStatus(int status, const QByteArray& body)
-{
-    if (status == 0 || (status >= 500 && status <= 599))
-        return FeedbackAPIError{FeedbackAPIError::Kind::transient};
-    const QJsonValue code = QJsonDocument::fromJson(body).object().value("error");
-    return FeedbackAPIError{FeedbackAPIError::Kind::server, {}, status, code.isString() ? code.toString() : QString()};
-}
-
 QNetworkRequest jsonRequest(const QUrl& url, const QString& contentType)
 {
     QNetworkRequest request(url);
@@ -66,6 +27,14 @@ QNetworkRequest jsonRequest(const QUrl& url, const QString& contentType)
 }
 
 } // namespace
+
+FeedbackAPIError errorOfStatus(int status, const QByteArray& body)
+{
+    if (status == 0 || (status >= 500 && status <= 599))
+        return FeedbackAPIError{FeedbackAPIError::Kind::transient};
+    const QJsonValue code = QJsonDocument::fromJson(body).object().value("error");
+    return FeedbackAPIError{FeedbackAPIError::Kind::server, {}, status, code.isString() ? code.toString() : QString()};
+}
 
 std::optional<SubmitFeedbackResponse> SubmitFeedbackResponse::fromJson(const QByteArray& json)
 {
@@ -98,45 +67,6 @@ QByteArray submitFeedbackBody(const QString& idToken, FeedbackCategory category,
         body.insert("attachments", metadata);
     }
     return QJsonDocument(body).toJson(QJsonDocument::Compact);
-}
-
-FeedbackUpload::FeedbackUpload(QNetworkReply* reply, QString filename, QObject* parent)
-    : QObject(parent)
-    , m_reply(reply)
-    , m_filename(std::move(filename))
-{
-    connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64) { emit progress(sent); });
-    connect(reply, &QNetworkReply::finished, this, [this] {
-        QNetworkReply* done = std::exchange(m_reply, nullptr);
-        done->deleteLater();
-        const int status = done->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (done->error() == QNetworkReply::OperationCanceledError && status == 0) {
-            emit finished(FeedbackAPIError{FeedbackAPIError::Kind::transient});
-            return;
-        }
-        if (status >= 200 && status < 300 && done->error() == QNetworkReply::NoError) {
-            emit finished(std::nullopt);
-            return;
-        }
-        FeedbackAPIError error = errorOfStatus(status, {});
-        error.code.clear();  // the storage's codes are not the service's
-        emit finished(error);
-    });
-}
-
-FeedbackUpload::~FeedbackUpload()
-{
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-        m_reply->deleteLater();
-    }
-}
-
-void FeedbackUpload::cancel()
-{
-    if (m_reply)
-        m_reply->abort();
 }
 
 FeedbackAPIClient::FeedbackAPIClient(QUrl baseUrl, QNetworkAccessManager& network)
@@ -192,16 +122,7 @@ std::variant<FeedbackUpload*, FeedbackAPIError> FeedbackAPIClient::startUpload(c
     const QFileInfo now(attachment.path);
     if (!now.isFile() || now.size() < attachment.size)
         return FeedbackAPIError{FeedbackAPIError::Kind::attachmentFileUnreadable, attachment.filename};
-    auto* body = new BoundedFile(attachment.path, attachment.size, nullptr);
-    if (!body->open(QIODevice::ReadOnly)) {
-        delete body;
-        return FeedbackAPIError{FeedbackAPIError::Kind::attachmentFileUnreadable, attachment.filename};
-    }
-    QNetworkRequest request = jsonRequest(url, attachment.contentType);
-    request.setHeader(QNetworkRequest::ContentLengthHeader, attachment.size);
-    QNetworkReply* reply = m_network->put(request, body);
-    body->setParent(reply);
-    return new FeedbackUpload(reply, attachment.filename, parent);
+    return new FeedbackUpload(url, attachment.path, attachment.size, attachment.contentType, attachment.filename, parent);
 }
 
 } // namespace vorn

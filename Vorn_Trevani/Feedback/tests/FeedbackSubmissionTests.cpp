@@ -281,6 +281,16 @@ TEST(FeedbackAPIClientTest, AFileThatShrankOrWentAfterSubmitIsNotUploaded)
     ASSERT_TRUE(test::processEventsUntil([&] { return outcome.has_value(); }));
     EXPECT_FALSE(outcome->has_value());
     EXPECT_EQ(storage.requests(1).at(0).body, "0123456789");
+
+    // A file that shrinks while it is sent fails its upload, never sending less as if whole.
+    test::writeTestFile(folder, "grow.txt", "0123");
+    FeedbackUpload cut(storage.url("/put").toString(), path, prepared.size, prepared.contentType, prepared.filename);
+    outcome.reset();
+    QObject::connect(&cut, &FeedbackUpload::finished, [&](auto error) { outcome = error; });
+    ASSERT_TRUE(test::processEventsUntil([&] { return outcome.has_value(); }));
+    ASSERT_TRUE(outcome->has_value());
+    EXPECT_EQ((*outcome)->kind, FeedbackAPIError::Kind::attachmentFileUnreadable);
+    EXPECT_EQ((*outcome)->filename, "grow.txt");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <ggml.h>
 #include <gguf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -27,6 +28,18 @@ struct Vocabulary {
     }
 };
 
+// The bytes of the UTF-8 sequence a lead byte starts.
+size_t utf8Length(unsigned char lead)
+{
+    if (lead >= 0xF0)
+        return 4;
+    if (lead >= 0xE0)
+        return 3;
+    if (lead >= 0xC0)
+        return 2;
+    return 1;
+}
+
 Vocabulary vocabularyFor(const TinyModelOptions& options)
 {
     Vocabulary vocabulary;
@@ -46,6 +59,16 @@ Vocabulary vocabularyFor(const TinyModelOptions& options)
     for (const std::string& token : options.wordTokens)
         if (!vocabulary.index.count(token))
             vocabulary.add(token, normal);
+    // SPM joins two neighbouring pieces only into a piece of the vocabulary:
+    // a word is reached through its prefixes, a character at a time.
+    for (const std::string& word : options.joinedWords) {
+        for (size_t end = 0; end < word.size();) {
+            end += utf8Length(static_cast<unsigned char>(word[end]));
+            const std::string prefix = word.substr(0, std::min(end, word.size()));
+            if (prefix.size() > utf8Length(static_cast<unsigned char>(word[0])) && !vocabulary.index.count(prefix))
+                vocabulary.add(prefix, normal);
+        }
+    }
     return vocabulary;
 }
 

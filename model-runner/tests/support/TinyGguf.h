@@ -34,8 +34,15 @@ struct TinyModelOptions {
     std::optional<std::string> chatTemplate;
     // Tokens of the control type ("<start_of_turn>", "<end_of_turn>", …).
     std::vector<std::string> controlTokens;
-    // Ordinary tokens beyond the characters ("▁Unique", …).
+    // Ordinary tokens beyond the characters ("▁Unique", …). The tokenizer
+    // never makes these from text (the scores give it no pairs to merge
+    // through); a model can still say them.
     std::vector<std::string> wordTokens;
+    // Ordinary tokens the tokenizer makes from text, as a trained vocabulary
+    // makes a chat model's role names one token: each comes with the pieces
+    // an SPM tokenizer merges it through (its prefixes of two characters and
+    // more), which also join in any text that starts alike.
+    std::vector<std::string> joinedWords;
     // Scripted weights: the token after which the script starts (a piece as
     // the vocabulary spells it, "<0x0A>" for a line feed) and the pieces it
     // says; "</s>" ends it.

@@ -19,9 +19,10 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 class QNetworkAccessManager;
-class QNetworkReply;
 
 namespace vorn {
 
@@ -43,14 +44,26 @@ struct SubmitFeedbackResponse {
 [[nodiscard]] QByteArray submitFeedbackBody(const QString& idToken, FeedbackCategory category, const QString& comments,
                                             const QList<PreparedAttachment>& attachments);
 
-// One running PUT. Owned by the caller (deleting it aborts the upload).
+// One running PUT, on a thread of its own: the file is streamed straight
+// from disk to the socket in large pieces (Qt's network stack hands an
+// upload device's bytes across threads 16 KB at a time, several times
+// slower than the connection). Owned by the caller; deleting it aborts the
+// upload, whose thread then ends by itself.
 class FeedbackUpload : public QObject {
     Q_OBJECT
+
 public:
-    FeedbackUpload(QNetworkReply* reply, QString filename, QObject* parent = nullptr);
+    // Starts sending exactly `length` bytes of `path` to `url`.
+    FeedbackUpload(const QUrl& url, const QString& path, qint64 length, const QString& contentType, QString filename,
+                   QObject* parent = nullptr);
     ~FeedbackUpload() override;
+
     [[nodiscard]] const QString& filename() const { return m_filename; }
+    // Stops the upload; finished() follows as a failure worth another try.
     void cancel();
+
+    // What the thread shares with this object.
+    struct Transfer;
 
 signals:
     void progress(qint64 bytesSent);
@@ -58,8 +71,9 @@ signals:
     void finished(std::optional<vorn::FeedbackAPIError> error);
 
 private:
-    QNetworkReply* m_reply;
     QString m_filename;
+    std::shared_ptr<Transfer> m_transfer;
+    bool m_finished = false;
 };
 
 class FeedbackAPIClient {

@@ -1,0 +1,193 @@
+#include "VornTrevani/Feedback/FeedbackAPIClient.h"
+
+#include "FeedbackStatus.h"
+
+#include <QFile>
+#include <QMetaObject>
+
+#include <curl/curl.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace vorn {
+
+namespace {
+
+// How much of the file one read hands to the socket: large pieces keep the
+// transfer at the connection's speed.
+constexpr long uploadBufferBytes = 512 * 1024;
+// Progress is told to the main thread at most this often (in bytes).
+constexpr qint64 progressStepBytes = 1024 * 1024;
+// A transfer that sends nothing for this long has failed (as the other
+// requests' transfer timeout).
+constexpr long stalledSeconds = 60;
+
+void initialiseCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+} // namespace
+
+struct FeedbackUpload::Transfer {
+    std::atomic<bool> cancelled{false};
+    std::mutex mutex;                 // guards owner
+    FeedbackUpload* owner = nullptr;  // null once the upload object went
+
+    // Runs `call` on the owner's thread, unless the owner has gone.
+    template <class Call>
+    void tellOwner(Call call)
+    {
+        const std::lock_guard lock(mutex);
+        if (owner)
+            QMetaObject::invokeMethod(owner, [owner = owner, call] { call(*owner); }, Qt::QueuedConnection);
+    }
+};
+
+namespace {
+
+struct FileBody {
+    int descriptor = -1;
+    qint64 remaining = 0;
+    bool failed = false;  // the file ended early or could not be read
+};
+
+size_t readBody(char* buffer, size_t size, size_t count, void* context)
+{
+    auto* body = static_cast<FileBody*>(context);
+    const qint64 wanted = std::min<qint64>(qint64(size * count), body->remaining);
+    if (wanted <= 0)
+        return 0;
+    const ssize_t got = ::read(body->descriptor, buffer, size_t(wanted));
+    if (got <= 0) {
+        // Shorter than announced: sending less would store a cut file.
+        body->failed = true;
+        return CURL_READFUNC_ABORT;
+    }
+    body->remaining -= got;
+    return size_t(got);
+}
+
+size_t dropAnswer(char*, size_t size, size_t count, void*)
+{
+    return size * count;
+}
+
+struct ProgressState {
+    FeedbackUpload::Transfer* transfer = nullptr;
+    qint64 told = -1;
+};
+
+int onProgress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded)
+{
+    auto* state = static_cast<ProgressState*>(context);
+    if (state->transfer->cancelled.load())
+        return 1;
+    const qint64 sent = qint64(uploaded);
+    if (sent != state->told && (sent - state->told >= progressStepBytes || state->told < 0)) {
+        state->told = sent;
+        state->transfer->tellOwner([sent](FeedbackUpload& upload) { emit upload.progress(sent); });
+    }
+    return 0;
+}
+
+// The whole PUT, on the upload's own thread.
+std::optional<FeedbackAPIError> put(const std::shared_ptr<FeedbackUpload::Transfer>& transfer, const QByteArray& url,
+    const QByteArray& path, qint64 length, const QByteArray& contentType, const QString& filename, qint64* sent)
+{
+    FileBody body{::open(path.constData(), O_RDONLY | O_CLOEXEC), length, false};
+    if (body.descriptor < 0)
+        return FeedbackAPIError{FeedbackAPIError::Kind::attachmentFileUnreadable, filename};
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        ::close(body.descriptor);
+        return FeedbackAPIError{FeedbackAPIError::Kind::transient};
+    }
+    curl_slist* headers = curl_slist_append(nullptr, ("Content-Type: " + contentType).constData());
+    // No "Expect: 100-continue" round trip before the body.
+    headers = curl_slist_append(headers, "Expect:");
+    ProgressState progress{transfer.get(), -1};
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(length));
+    curl_easy_setopt(curl, CURLOPT_READFUNCTION, readBody);
+    curl_easy_setopt(curl, CURLOPT_READDATA, &body);
+    curl_easy_setopt(curl, CURLOPT_UPLOAD_BUFFERSIZE, uploadBufferBytes);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, dropAnswer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &progress);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, stalledSeconds);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, stalledSeconds);
+    const CURLcode result = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_off_t uploaded = 0;
+    curl_easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &uploaded);
+    *sent = qint64(uploaded);
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+    ::close(body.descriptor);
+
+    if (body.failed)
+        return FeedbackAPIError{FeedbackAPIError::Kind::attachmentFileUnreadable, filename};
+    if (result != CURLE_OK)
+        return FeedbackAPIError{FeedbackAPIError::Kind::transient};
+    if (status >= 200 && status < 300)
+        return std::nullopt;
+    FeedbackAPIError error = errorOfStatus(int(status), {});
+    error.code.clear();  // the storage's codes are not the service's
+    return error;
+}
+
+} // namespace
+
+FeedbackUpload::FeedbackUpload(const QUrl& url, const QString& path, qint64 length, const QString& contentType,
+                               QString filename, QObject* parent)
+    : QObject(parent)
+    , m_filename(std::move(filename))
+    , m_transfer(std::make_shared<Transfer>())
+{
+    initialiseCurlOnce();
+    m_transfer->owner = this;
+    // Detached: it holds only what it shares with this object, and a gone
+    // owner hears nothing.
+    std::thread([transfer = m_transfer, url = url.toEncoded(), path = QFile::encodeName(path), length,
+                    contentType = contentType.toUtf8(), name = m_filename] {
+        qint64 sent = 0;
+        const std::optional<FeedbackAPIError> error = put(transfer, url, path, length, contentType, name, &sent);
+        transfer->tellOwner([error, sent](FeedbackUpload& upload) {
+            if (upload.m_finished)
+                return;
+            upload.m_finished = true;
+            if (!error)
+                emit upload.progress(sent);
+            emit upload.finished(error);
+        });
+    }).detach();
+}
+
+FeedbackUpload::~FeedbackUpload()
+{
+    m_transfer->cancelled = true;
+    const std::lock_guard lock(m_transfer->mutex);
+    m_transfer->owner = nullptr;
+}
+
+void FeedbackUpload::cancel()
+{
+    m_transfer->cancelled = true;
+}
+
+} // namespace vorn
