@@ -15,7 +15,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_DIR ?= $(CURDIR)/.cache/ccache
 export CCACHE_NOHASHDIR := true
 
-.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-frame-computation bench-language bench-accounts bench-charts bench-editor bench-s3-folder bench-inspector bench-import bench-sidebar bench-filters bench-first-screen bench-model bench-open-quickly bench-feedback clean
+.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-frame-computation bench-language bench-accounts bench-charts bench-editor bench-s3-folder bench-inspector bench-import bench-sidebar bench-filters bench-assistant-tools bench-first-screen bench-model bench-open-quickly bench-feedback clean
 
 all: build
 
@@ -163,3 +163,7 @@ bench-sidebar: bench-configure
 bench-filters: bench-configure
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-filter-bench
 	@$(BENCH_DIR)/bench/vorn-filter-bench $(BENCH_ARGS)
+
+bench-assistant-tools: bench-configure
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-assistant-tools-bench
+	@$(BENCH_DIR)/bench/vorn-assistant-tools-bench $(BENCH_ARGS)

@@ -233,12 +233,13 @@ void outlineRename()
 
 // With VORN_BENCH_PARTS set: each key's steps timed one by one over the
 // centre's own model and view (the filter, narrowed as the centre narrows
-// it; the tree; the model's change; the paint).
+// it; the tree; the model's change; what it left for the event loop, the
+// view's delayed layout; the paint).
 void advisoryFilterParts(AdvisoryCenterView& centre, const QString& word)
 {
     const AdvisoryFilterIndex index(centre.model()->advisories());
     AdvisoryListModel& model = *centre.model();
-    std::vector<std::array<std::vector<double>, 4>> parts(size_t(word.size()));
+    std::vector<std::array<std::vector<double>, 5>> parts(size_t(word.size()));
     for (int round = 0; round < repetitions; ++round) {
         AdvisoryFilter previous;
         std::vector<const Advisory*> shown = index.filtered(previous);
@@ -254,14 +255,16 @@ void advisoryFilterParts(AdvisoryCenterView& centre, const QString& word)
             previous = filter;
             times[1].push_back(millisecondsOf([&] { tree = buildAdvisoryTree(shown, index); }));
             times[2].push_back(millisecondsOf([&] { model.setTree(std::move(tree)); }));
-            times[3].push_back(millisecondsOf([&] { paintNow(centre); }));
+            times[3].push_back(millisecondsOf([&] { QApplication::processEvents(); }));
+            times[4].push_back(millisecondsOf([&] { paintNow(centre); }));
         }
     }
     for (qsizetype key = 0; key < word.size(); ++key) {
         const auto& times = parts[size_t(key)];
-        std::printf("  after \"%s\": filter %5.2f ms  tree %5.2f ms  model %5.2f ms  paint %5.2f ms (medians)\n",
+        std::printf("  after \"%s\": filter %5.2f ms  tree %5.2f ms  model %5.2f ms  layout %5.2f ms  paint %5.2f ms"
+                    " (medians)\n",
             word.left(key + 1).toUtf8().constData(), median(times[0]), median(times[1]), median(times[2]),
-            median(times[3]));
+            median(times[3]), median(times[4]));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "AnalysisQuery.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <optional>
 
@@ -194,7 +195,45 @@ std::shared_ptr<const CBinnedDistributionColumn> binnedDistribution(CPreviewEngi
     return result;
 }
 
+std::vector<std::optional<double>> percentilesOf(CPreviewEngine::State& state, const CFlowDataFrame& frame,
+    const std::string& column, const std::vector<double>& fractions, const CExternalCredentials& credentials)
+{
+    if (fractions.empty())
+        return {};
+    for (const double fraction : fractions)
+        if (!std::isfinite(fraction) || fraction < 0 || fraction > 1)
+            throw EngineFailure(errorcode::queryInvalidArgument, "A percentile must be between 0 and 1.",
+                {{"argument", "fractions"}, {"value", std::to_string(fraction)}});
+    AnalysisQuery analysis(state, frame, credentials);
+    const CSchemaItem& item = analysis.column(column);
+    if (columnKindOf(item.type) != ColumnKind::numeric)
+        AnalysisQuery::unsupported(item, "percentiles");
+    // The quantile must be a constant of the query: each fraction, checked
+    // above to be a number in 0…1, is written as a literal.
+    std::string select;
+    for (const double fraction : fractions) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.17g", fraction);
+        select += (select.empty() ? "" : ", ") + std::string("quantile_cont(vorn_v, ") + text + ")";
+    }
+    const auto rows = analysis.request().fetch(
+        analysis.query("SELECT " + select + " FROM (" + valuesOf(analysis, item) + ")"), std::nullopt, FailureContext::data);
+    std::vector<std::optional<double>> values;
+    for (uint64_t i = 0; i < fractions.size(); ++i) {
+        const double value = doubleAt(*rows, i);
+        values.push_back(std::isnan(value) ? std::nullopt : std::optional(value));
+    }
+    return values;
+}
+
 } // namespace
+
+COutcome<std::vector<std::optional<double>>> CPreviewEngine::getPercentiles(const CFlowDataFrame& frame,
+    const std::string& column, const std::vector<double>& fractions, const CExternalCredentials& credentials) const
+{
+    return guarded<std::vector<std::optional<double>>>(
+        [&] { return percentilesOf(*m_state, frame, column, fractions, credentials); });
+}
 
 COutcome<std::shared_ptr<const CBinnedDistributionColumn>> CPreviewEngine::getBinnedDistribution(
     const CFlowDataFrame& frame, const std::string& column, const CExternalCredentials& credentials) const

@@ -109,6 +109,33 @@ TEST_F(Distributions, AFrameWithStepsIsBinnedAfterItsSteps)
     EXPECT_EQ(binsOf(*column), (std::vector<Bin>{{5, 7, 2}, {7, 9, 3}}));
 }
 
+TEST_F(Distributions, PercentilesInterpolateOverTheFiniteValuesAfterTheSteps)
+{
+    // 0…100, an infinity and a NULL; the filter keeps n ≥ 1 (the infinity too).
+    const CFlowDataFrame frame = rowsFrame(
+        "SELECT CASE WHEN i <= 100 THEN i::DOUBLE WHEN i = 101 THEN 'inf'::DOUBLE END AS n FROM range(0, 103) t(i)",
+        {CAnyTransform(CFilterTransform({CFilterRule{"n", 5, {CAnyDBValue(1.0)}}}))});
+    const auto values = valueOrFail(engine.getPercentiles(frame, "n", {0.99, 0.5, 0, 1}, credentials));
+    ASSERT_EQ(values.size(), 4u);
+    // As DuckDB's quantile_cont over 1…100: 1 + 0.99 × 99.
+    EXPECT_DOUBLE_EQ(*values[0], 99.01);
+    EXPECT_DOUBLE_EQ(*values[1], 50.5);
+    EXPECT_DOUBLE_EQ(*values[2], 1);
+    EXPECT_DOUBLE_EQ(*values[3], 100);
+
+    const auto none = valueOrFail(engine.getPercentiles(rowsFrame("SELECT NULL::DOUBLE AS n"), "n", {0.5}, credentials));
+    ASSERT_EQ(none.size(), 1u);
+    EXPECT_FALSE(none[0]) << "no finite value, no percentile";
+    for (const double refused : {-0.1, 1.5, std::nan("")}) {
+        const auto outcome = engine.getPercentiles(frame, "n", {refused}, credentials);
+        ASSERT_FALSE(outcome.isSuccess()) << refused;
+        EXPECT_EQ(GetOutcomeError(outcome).code, "error.query.invalid_argument");
+    }
+    const auto text = engine.getPercentiles(rowsFrame("SELECT 'x' AS label"), "label", {0.5}, credentials);
+    ASSERT_FALSE(text.isSuccess());
+    EXPECT_EQ(GetOutcomeError(text).code, "error.type.unsupported_column");
+}
+
 struct RefusedRequest {
     std::string name;
     std::string column;

@@ -56,6 +56,17 @@ BinnedDistributionColumn PreviewEngine::getBinnedDistribution(const AnalysisFram
         column);
 }
 
+std::vector<std::optional<double>> PreviewEngine::getPercentiles(const FlowDataFrame& frame, const std::string& column,
+    const std::vector<double>& percentiles, const ExternalCredentials& externalCredentials) const
+{
+    std::vector<double> fractions;
+    fractions.reserve(percentiles.size());
+    for (const double percentile : percentiles)
+        fractions.push_back(percentile / 100.0);
+    return valueOf(engine.getPercentiles(AnalysisFrame(frame).record, column, fractions,
+        externalCredentials.toCExternalCredentials()));
+}
+
 BinnedDistributionColumn PreviewEngine::getBinnedDistributionWithBinCount(const FlowDataFrame& frame,
     const std::string& column, int64_t binCount, const ExternalCredentials& externalCredentials) const
 {

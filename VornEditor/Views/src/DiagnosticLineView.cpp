@@ -182,11 +182,22 @@ QColor DiagnosticLineView::tint() const
 
 QSize DiagnosticLineView::sizeHint() const
 {
+    if (m_sizeHint)
+        return *m_sizeHint;
     const QFontMetrics metrics(labelFont(12));
     const int count = countText().isEmpty() ? 0 : metrics.horizontalAdvance(countText()) + 4;
     const int icon = 2 + count + 16 + 2;
     const int message = metrics.horizontalAdvance(messageText()) + 16;
-    return {std::min(maximumWidth, std::max(preferredWidth / 2, icon + 2 + message)), metrics.height() + 4};
+    m_sizeHint = QSize(std::min(maximumWidth, std::max(preferredWidth / 2, icon + 2 + message)), metrics.height() + 4);
+    return *m_sizeHint;
+}
+
+void DiagnosticLineView::changeEvent(QEvent* event)
+{
+    // The label font follows the system's.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ApplicationFontChange)
+        m_sizeHint.reset();
+    QWidget::changeEvent(event);
 }
 
 void DiagnosticLineView::paintEvent(QPaintEvent*)

@@ -4,21 +4,10 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 
 namespace vorn::editor {
-
-namespace {
-
-// What the ruler needs of the text view's protected geometry.
-class RulerAccess : public PillTextView {
-public:
-    using PillTextView::blockBoundingGeometry;
-    using PillTextView::contentOffset;
-    using PillTextView::firstVisibleBlock;
-};
-
-} // namespace
 
 LineNumberRulerView::LineNumberRulerView(PillTextView& textView, QWidget* parent)
     : QWidget(parent)
@@ -32,17 +21,13 @@ LineNumberRulerView::LineNumberRulerView(PillTextView& textView, QWidget* parent
 std::vector<LineNumberRulerView::Label> LineNumberRulerView::visibleLabels() const
 {
     std::vector<Label> labels;
-    auto& view = static_cast<RulerAccess&>(m_textView);
-    const QPointF offset = view.contentOffset();
-    const int height = m_textView.viewport()->height();
+    const PillTextView::VisibleBlocks visible = m_textView.visibleBlocks();
     // Every block is one logical line: its number is its block number + 1,
     // also for the empty line after a final line break.
-    for (QTextBlock block = view.firstVisibleBlock(); block.isValid(); block = block.next()) {
-        const QRectF rect = view.blockBoundingGeometry(block).translated(offset);
-        if (rect.top() > height)
-            break;
-        if (block.isVisible() && rect.bottom() >= 0)
-            labels.push_back({block.blockNumber() + 1, rect.top()});
+    QTextBlock block = m_textView.document()->findBlockByNumber(visible.first);
+    for (size_t i = 0; i < visible.tops.size() && block.isValid(); ++i, block = block.next()) {
+        if (block.isVisible() && visible.tops[i] + m_textView.document()->documentLayout()->blockBoundingRect(block).height() >= 0)
+            labels.push_back({visible.first + int(i) + 1, visible.tops[i]});
     }
     return labels;
 }

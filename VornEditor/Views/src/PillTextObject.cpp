@@ -36,6 +36,12 @@ QTextCharFormat PillTextObject::format(const std::shared_ptr<Pill>& pill)
     QTextCharFormat format;
     format.setObjectType(objectType);
     format.setProperty(pillProperty, QVariant::fromValue(pill));
+    // The document keeps its formats in a hash and looks a run's format up
+    // there on every paint; a pill's own value hashes by its type name alone,
+    // so without this every pill of the text would share one hash and each
+    // look-up would compare hundreds of pill formats. The pill's address
+    // (the same pill, the same format) spreads them.
+    format.setProperty(pillHashProperty, int(uint32_t(reinterpret_cast<quintptr>(pill.get()) >> 4)));
     return format;
 }
 

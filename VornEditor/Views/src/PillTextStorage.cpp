@@ -63,6 +63,7 @@ void PillTextStorage::documentChanged(int position, int removed, int added)
     // The text patched where it changed (a keystroke in a long query must
     // not copy the whole document); read whole again when the patch does not
     // come out at the document's length.
+    std::optional<QString> inserted;
     if (m_textIsCurrent && m_document) {
         const int length = m_document->characterCount() - 1; // without the closing separator
         const int to = std::min(position + added, length);
@@ -70,29 +71,41 @@ void PillTextStorage::documentChanged(int position, int removed, int added)
             QTextCursor cursor(m_document);
             cursor.setPosition(position);
             cursor.setPosition(to, QTextCursor::KeepAnchor);
-            QString inserted = cursor.selectedText();
-            inserted.replace(QChar::ParagraphSeparator, u'\n');
-            inserted.replace(QChar::LineSeparator, u'\n');
-            m_text.replace(position, removed, inserted);
+            inserted = cursor.selectedText();
+            inserted->replace(QChar::ParagraphSeparator, u'\n');
+            inserted->replace(QChar::LineSeparator, u'\n');
+            m_text.replace(position, removed, *inserted);
         }
         m_textIsCurrent = m_text.size() == length;
     } else {
         m_textIsCurrent = false;
     }
     m_positions.reset();
+    bool rawIsPatched = false;
     if (m_indexIsCurrent) {
         // Pills of the changed stretch go, those after it move, and the
         // stretch as it is now is read again.
         const auto begin = firstAtOrAfter(m_pills, position);
         const auto end = firstAtOrAfter(m_pills, qsizetype(position) + removed);
+        std::vector<PlacedPill> read;
+        readPills(position, position + added, read);
+        // An edit that neither removes nor brings a pill changes the raw
+        // text at the same place, moved by the pills before it: it is
+        // patched there rather than written out again.
+        if (m_rawIsCurrent && m_textIsCurrent && inserted && begin == end && read.empty()) {
+            qsizetype before = 0;
+            for (auto it = m_pills.begin(); it != begin; ++it)
+                before += it->pill->textualRepresentation().size() - 1;
+            m_raw.replace(position + before, removed, *inserted);
+            rawIsPatched = true;
+        }
         const auto kept = m_pills.erase(begin, end);
         const qsizetype delta = qsizetype(added) - removed;
         for (auto it = kept; it != m_pills.end(); ++it)
             it->position += delta;
-        std::vector<PlacedPill> read;
-        readPills(position, position + added, read);
         m_pills.insert(firstAtOrAfter(m_pills, position), read.begin(), read.end());
     }
+    m_rawIsCurrent = rawIsPatched;
     emit charactersChanged(position, removed, added);
 }
 
@@ -200,6 +213,8 @@ const QString& PillTextStorage::text() const
 
 QString PillTextStorage::rawText() const
 {
+    if (m_rawIsCurrent)
+        return m_raw;
     const QString& storage = text();
     QString raw;
     raw.reserve(storage.size() + qsizetype(pills().size()) * 24);
@@ -210,6 +225,8 @@ QString PillTextStorage::rawText() const
         start = placed.position + 1;
     }
     raw += QStringView(storage).mid(start);
+    m_raw = raw;
+    m_rawIsCurrent = true;
     return raw;
 }
 

@@ -74,11 +74,11 @@ void PillTextView::commonInit()
     m_ruler = new LineNumberRulerView(*this, this);
     setViewportMargins(rulerWidth(), 0, 0, 0);
 
-    connect(m_storage, &PillTextStorage::charactersChanged, this, [this](int position, int removed, int added) {
-        // Typing after a pill must not take the pill's format.
-        emit charactersChanged(position, removed, added);
-        placeBadges();
-    });
+    connect(m_storage, &PillTextStorage::charactersChanged, this, &PillTextView::charactersChanged);
+    // The badges follow an edit once the document has laid the changed
+    // lines out: placed while the change is reported, they would lay the
+    // edited line out a first time with its old colours.
+    connect(document, &QTextDocument::contentsChanged, this, &PillTextView::placeBadges);
     const auto selectionMoved = [this] {
         syncPillSelection();
         restartCaretBlink();
@@ -347,19 +347,32 @@ std::shared_ptr<Pill> PillTextView::pill(QPoint point) const
 
 std::vector<QRectF> PillTextView::rangeRects(TextRange range) const
 {
+    return rangeRects(range, visibleBlocks());
+}
+
+std::vector<QRectF> PillTextView::rangeRects(TextRange range, const VisibleBlocks& visible) const
+{
     std::vector<QRectF> rects;
     const qsizetype textLength = m_storage->text().size();
     const qsizetype start = std::clamp<qsizetype>(range.location, 0, textLength);
     const qsizetype end = std::clamp<qsizetype>(range.end(), start, textLength);
     if (end <= start)
         return rects;
-    const QPointF offset = contentOffset();
+    // The first block's top is measured once (from the blocks in view when
+    // it is one of them); each next block starts where the one before ended.
+    std::optional<qreal> top;
     for (QTextBlock block = document()->findBlock(int(start)); block.isValid() && block.position() < end;
          block = block.next()) {
+        const QRectF bounds = blockBoundingRect(block);
+        if (const std::optional<qreal> known = visible.top(block))
+            top = known;
+        else if (!top)
+            top = blockBoundingGeometry(block).translated(contentOffset()).top();
+        const QRectF blockRect = bounds.translated(contentOffset().x(), *top - bounds.top());
+        *top += bounds.height();
         const QTextLayout* layout = block.layout();
         if (!layout)
             continue;
-        const QRectF blockRect = blockBoundingGeometry(block).translated(offset);
         for (int i = 0; i < layout->lineCount(); ++i) {
             const QTextLine line = layout->lineAt(i);
             const qsizetype lineStart = block.position() + line.textStart();

@@ -44,7 +44,8 @@ void PillTextView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
     const QRect clip = event->rect();
-    painter.fillRect(clip, palette().color(QPalette::Base));
+    // The viewport fills itself with the base colour (a scroll area's
+    // viewport fills its background) before this paint.
     paintBands(painter, clip);
     paintQuickHelpHighlight(painter);
 
@@ -103,13 +104,17 @@ bool PillTextView::viewportEvent(QEvent* event)
 void PillTextView::paintBands(QPainter& painter, const QRect& clip)
 {
     const QFontMetricsF metrics(editorFont());
-    const auto [firstVisible, lastVisible] = visibleBlockNumbers();
+    const VisibleBlocks visible = visibleBlocks();
     for (auto it = m_bands.rbegin(); it != m_bands.rend(); ++it) {
+        // A cursor's position is at hand; its block is looked up.
+        if (!visible.contains(it->anchor.position()))
+            continue;
         const QTextBlock block = it->anchor.block();
-        if (!block.isValid() || !block.layout() || block.blockNumber() < firstVisible || block.blockNumber() > lastVisible)
+        const std::optional<qreal> blockTop = visible.top(block);
+        if (!blockTop || !block.layout())
             continue;
         const QTextLine line = block.layout()->lineForTextPosition(it->anchor.positionInBlock());
-        const qreal top = blockBoundingGeometry(block).translated(contentOffset()).top() + (line.isValid() ? line.y() : 0);
+        const qreal top = *blockTop + (line.isValid() ? line.y() : 0);
         const QRectF band(0, top, clip.right() + 1, line.isValid() ? line.height() : metrics.height());
         if (!band.intersects(clip))
             continue;
@@ -148,17 +153,16 @@ void PillTextView::paintQuickHelpHighlight(QPainter& painter)
 void PillTextView::paintUnderlines(QPainter& painter, const QRect& clip)
 {
     painter.save();
-    const auto [firstVisible, lastVisible] = visibleBlockNumbers();
+    const VisibleBlocks visible = visibleBlocks();
     for (const Underline& underline : m_underlines) {
         const TextRange range{underline.range.selectionStart(), underline.range.selectionEnd() - underline.range.selectionStart()};
         if (range.length <= 0)
             continue;
         // Wholly above or below the view: nothing to measure.
-        if (document()->findBlock(int(range.end())).blockNumber() < firstVisible
-            || document()->findBlock(int(range.location)).blockNumber() > lastVisible)
+        if (range.end() <= visible.startPosition || range.location >= visible.endPosition)
             continue;
         const QColor colour = toQColor(severityColor(underline.severity), palette());
-        for (const QRectF& rect : rangeRects(range)) {
+        for (const QRectF& rect : rangeRects(range, visible)) {
             if (rect.bottom() < clip.top() || rect.top() > clip.bottom())
                 continue;
             // A thick underline: two points on the line's descent.
@@ -236,40 +240,58 @@ void PillTextView::applyBlockFormats(const QTextBlock& block)
     document()->markContentsDirty(block.position(), block.length());
 }
 
-std::pair<int, int> PillTextView::visibleBlockNumbers() const
+std::optional<qreal> PillTextView::VisibleBlocks::top(const QTextBlock& block) const
 {
-    const QTextBlock first = firstVisibleBlock();
-    const QPointF offset = contentOffset();
+    if (!block.isValid() || !contains(block.position()))
+        return std::nullopt;
+    const int number = block.blockNumber();
+    if (number < first || number > last)
+        return std::nullopt;
+    return tops[size_t(number - first)];
+}
+
+PillTextView::VisibleBlocks PillTextView::visibleBlocks() const
+{
+    VisibleBlocks visible;
+    QTextBlock block = firstVisibleBlock();
+    if (!block.isValid())
+        return visible;
+    visible.first = block.blockNumber();
+    visible.startPosition = block.position();
+    QPointF offset = contentOffset();
     const int height = viewport()->height();
-    int last = first.blockNumber();
-    for (QTextBlock block = first; block.isValid(); block = block.next()) {
-        last = block.blockNumber();
-        if (blockBoundingGeometry(block).translated(offset).bottom() > height)
+    for (; block.isValid(); block = block.next()) {
+        const QRectF rect = blockBoundingRect(block).translated(offset);
+        visible.tops.push_back(rect.top());
+        visible.endPosition = block.position() + block.length();
+        if (rect.bottom() > height)
             break;
+        offset.ry() += rect.height();
     }
-    return {first.blockNumber(), last};
+    visible.last = visible.first + int(visible.tops.size()) - 1;
+    return visible;
 }
 
 void PillTextView::placeBadges()
 {
     const QFontMetricsF metrics(editorFont());
     const int lineHeight = int(std::ceil(metrics.height()));
-    const QPointF offset = contentOffset();
     const int width = viewport()->width();
     const int height = viewport()->height();
-    // Only the blocks in view are measured: a block's geometry lays it out,
-    // and every keystroke places the badges again.
-    const auto [firstVisible, lastVisible] = visibleBlockNumbers();
+    // Only the blocks in view are measured (a block's geometry lays it
+    // out), in one pass: every keystroke places the badges again.
+    const VisibleBlocks visible = visibleBlocks();
     for (size_t i = 0; i < m_lineBadges.size() && i < m_badgeAnchors.size(); ++i) {
         DiagnosticLineView* badge = m_lineBadges[i];
-        const QTextBlock block = m_badgeAnchors[i].block();
-        if (!block.isValid() || block.blockNumber() < firstVisible || block.blockNumber() > lastVisible) {
+        const QTextCursor& anchor = m_badgeAnchors[i];
+        const QTextBlock block = visible.contains(anchor.position()) ? anchor.block() : QTextBlock();
+        const std::optional<qreal> blockTop = visible.top(block);
+        if (!blockTop) {
             badge->hide();
             continue;
         }
-        const QTextLine line = block.layout() ? block.layout()->lineForTextPosition(m_badgeAnchors[i].positionInBlock())
-                                              : QTextLine();
-        const qreal top = blockBoundingGeometry(block).translated(offset).top() + (line.isValid() ? line.y() : 0);
+        const QTextLine line = block.layout() ? block.layout()->lineForTextPosition(anchor.positionInBlock()) : QTextLine();
+        const qreal top = *blockTop + (line.isValid() ? line.y() : 0);
         const int badgeWidth = std::min(DiagnosticLineView::maximumWidth, badge->sizeHint().width());
         badge->setGeometry(width - badgeWidth, int(std::round(top)), badgeWidth, lineHeight);
         badge->setVisible(top + lineHeight >= 0 && top <= height);

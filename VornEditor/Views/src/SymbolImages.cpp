@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 
 #include <cmath>
 
@@ -98,9 +99,8 @@ QString squareLetter(const QString& name)
     return QString();
 }
 
-} // namespace
-
-QPixmap symbolPixmap(const QString& name, const QColor& color, int size, qreal devicePixelRatio)
+// The symbol drawn anew.
+QPixmap drawSymbol(const QString& name, const QColor& color, int size, qreal devicePixelRatio)
 {
     QPixmap pixmap(QSize(size, size) * devicePixelRatio);
     pixmap.setDevicePixelRatio(devicePixelRatio);
@@ -115,6 +115,21 @@ QPixmap symbolPixmap(const QString& name, const QColor& color, int size, qreal d
         drawSeverity(painter, box, color, name);
     else
         drawSquare(painter, box, color, squareLetter(name));
+    return pixmap;
+}
+
+} // namespace
+
+QPixmap symbolPixmap(const QString& name, const QColor& color, int size, qreal devicePixelRatio)
+{
+    // Badges and lists draw the same few symbols on every paint: each is
+    // drawn once into Qt's pixmap cache (bounded, least recently used out).
+    const QString key = QStringLiteral("vorn-symbol:%1:%2:%3:%4").arg(name).arg(color.rgba()).arg(size).arg(devicePixelRatio);
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    pixmap = drawSymbol(name, color, size, devicePixelRatio);
+    QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
 

@@ -18,6 +18,20 @@ auto tokenAtOrAfter(const std::vector<Token>& tokens, qsizetype position)
         [](const Token& token, qsizetype value) { return token.range.location < value; });
 }
 
+// Replaces [from, to) of `list` by `fresh`, overwriting in place what both
+// hold: a keystroke mostly replaces a token by one, and a whole long text's
+// tokens would otherwise move twice (out, then back in).
+template <typename T>
+void splice(std::vector<T>& list, size_t from, size_t to, const std::vector<T>& fresh)
+{
+    const size_t common = std::min(to - from, fresh.size());
+    std::copy(fresh.begin(), fresh.begin() + qsizetype(common), list.begin() + qsizetype(from));
+    if (fresh.size() > common)
+        list.insert(list.begin() + qsizetype(from + common), fresh.begin() + qsizetype(common), fresh.end());
+    else
+        list.erase(list.begin() + qsizetype(from + common), list.begin() + qsizetype(to));
+}
+
 const EntityStyle& styleOf(const VornEditorTheme& theme, TokenType type)
 {
     switch (type) {
@@ -184,15 +198,13 @@ void SyntaxColouring::charactersChanged(int position, int removed, int added)
         ++kept;
     for (size_t i = kept; i < m_tokens.size(); ++i)
         m_tokens[i].range.location += delta;
-    m_tokens.erase(m_tokens.begin() + qsizetype(firstReplaced), m_tokens.begin() + qsizetype(kept));
-    m_tokens.insert(m_tokens.begin() + qsizetype(firstReplaced), fresh.begin(), fresh.end());
+    splice(m_tokens, firstReplaced, kept, fresh);
     size_t keptOpener = firstOldOpener;
     while (keptOpener < m_openers.size() && m_openers[keptOpener] + delta < resync)
         ++keptOpener;
     for (size_t i = keptOpener; i < m_openers.size(); ++i)
         m_openers[i] += delta;
-    m_openers.erase(m_openers.begin() + qsizetype(firstReplacedOpener), m_openers.begin() + qsizetype(keptOpener));
-    m_openers.insert(m_openers.begin() + qsizetype(firstReplacedOpener), freshOpeners.begin(), freshOpeners.end());
+    splice(m_openers, firstReplacedOpener, keptOpener, freshOpeners);
 
     const QTextDocument* document = m_view.document();
     const int first = document->findBlock(int(std::min(restart, qsizetype(position)))).blockNumber();

@@ -8,6 +8,7 @@
 #include "VornEditor/Views/DiagnosticLineView.h"
 #include "VornEditor/Views/LineNumberRulerView.h"
 #include "VornEditor/Views/PillTextObject.h"
+#include "VornEditor/Views/PillTextStorage.h"
 #include "VornEditor/Views/QuickHelpPopover.h"
 
 #include <QClipboard>
@@ -331,8 +332,9 @@ TEST(PillTextView, DiagnosticsLandOnTheirLinesAcrossPills)
 namespace vorn::editor {
 namespace {
 
-// The storage patches its text where the document changed: after every kind
-// of edit it still reads as the whole document does.
+// The storage patches its text and the raw text where the document changed:
+// after every kind of edit both still read as the whole document does (the
+// raw text as a storage made anew over the same document writes it out).
 TEST(PillTextView, TheStoredTextFollowsEveryEditAsTheWholeDocumentReads)
 {
     PilledHost host;
@@ -342,10 +344,23 @@ TEST(PillTextView, TheStoredTextFollowsEveryEditAsTheWholeDocumentReads)
         text.replace(QChar::LineSeparator, u'\n');
         return text;
     };
-    const auto same = [&] { return host.text() == whole(); };
+    const auto same = [&] {
+        const PillTextStorage fresh(*host.view().document());
+        return host.text() == whole() && host.view().rawText() == fresh.rawText();
+    };
     ASSERT_TRUE(same());
     host.placeCaret(3);
     host.type(QStringLiteral("xy"));
+    EXPECT_TRUE(same());
+    // Beside and after the pills: «SELECT xy⟨a⟩, ⟨Flights⟩ 😀 ⟨b⟩».
+    host.placeCaret(10);
+    host.type(QStringLiteral("z"));
+    EXPECT_TRUE(same());
+    host.placeCaret(host.text().size());
+    host.type(QStringLiteral(" end"));
+    EXPECT_TRUE(same());
+    host.placeCaret(13);
+    host.press(Qt::Key_Backspace);
     EXPECT_TRUE(same());
     host.press(Qt::Key_Return);
     host.type(QStringLiteral("line two"));

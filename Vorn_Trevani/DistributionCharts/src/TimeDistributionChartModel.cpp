@@ -4,6 +4,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace vorn {
@@ -169,6 +170,7 @@ void TimeDistributionChartModel::recomputeDerived()
             latest = latest ? std::max(*latest, *date) : *date;
         }
     }
+    m_hasDates = earliest.has_value();
     m_minValue = earliest ? *earliest : now();
     m_maxValue = latest ? *latest : now();
 
@@ -205,30 +207,61 @@ std::optional<std::pair<Date, Date>> TimeDistributionChartModel::dateRange() con
     return b < a ? std::pair(b, a) : std::pair(a, b);
 }
 
+std::pair<Date, Date> TimeDistributionChartModel::plotDomain() const
+{
+    if (!isSingleBucket())
+        return {m_minValue, m_maxValue};
+    const double span = nextTimeBucketStart(m_minValue, m_granularity).timeIntervalSinceReferenceDate
+        - m_minValue.timeIntervalSinceReferenceDate;
+    return {Date {m_minValue.timeIntervalSinceReferenceDate - span}, Date {m_minValue.timeIntervalSinceReferenceDate + 2 * span}};
+}
+
 std::optional<double> TimeDistributionChartModel::xPosition(std::optional<Date> date) const
 {
-    if (!date || m_maxValue == m_minValue)
+    const auto [low, high] = plotDomain();
+    if (!date || !(low < high))
         return std::nullopt;
-    const double span = m_maxValue.timeIntervalSinceReferenceDate - m_minValue.timeIntervalSinceReferenceDate;
-    return chartOrigin.x + (date->timeIntervalSinceReferenceDate - m_minValue.timeIntervalSinceReferenceDate) / span * chartSize.width;
+    const double span = high.timeIntervalSinceReferenceDate - low.timeIntervalSinceReferenceDate;
+    return chartOrigin.x + (date->timeIntervalSinceReferenceDate - low.timeIntervalSinceReferenceDate) / span * chartSize.width;
 }
 
 std::optional<Date> TimeDistributionChartModel::date(std::optional<double> x) const
 {
-    if (!x || m_maxValue == m_minValue)
+    const auto [low, high] = plotDomain();
+    if (!x || !(low < high))
         return std::nullopt;
-    const double span = m_maxValue.timeIntervalSinceReferenceDate - m_minValue.timeIntervalSinceReferenceDate;
-    return Date {m_minValue.timeIntervalSinceReferenceDate + span * ((*x - chartOrigin.x) / chartSize.width)};
+    const double span = high.timeIntervalSinceReferenceDate - low.timeIntervalSinceReferenceDate;
+    return Date {low.timeIntervalSinceReferenceDate + span * ((*x - chartOrigin.x) / chartSize.width)};
 }
 
 std::optional<std::pair<Date, Date>> TimeDistributionChartModel::nullsBarDomain() const
 {
-    if (m_nullsCount <= 0 || !m_showNulls)
+    // Without dates there is no axis to stand the null bar beside.
+    if (m_nullsCount <= 0 || !m_showNulls || !m_hasDates)
         return std::nullopt;
-    const double unit =
-        (m_maxValue.timeIntervalSinceReferenceDate - m_minValue.timeIntervalSinceReferenceDate) / chartSize.width * 5;
-    const double end = m_maxValue.timeIntervalSinceReferenceDate;
+    const auto [low, high] = plotDomain();
+    const double unit = (high.timeIntervalSinceReferenceDate - low.timeIntervalSinceReferenceDate) / chartSize.width * 5;
+    // After the last bar: the latest bucket's start, or a lone bucket's end.
+    const double end = isSingleBucket() ? nextTimeBucketStart(m_minValue, m_granularity).timeIntervalSinceReferenceDate
+                                        : m_maxValue.timeIntervalSinceReferenceDate;
     return std::pair(Date {end + unit}, Date {end + 2 * unit});
+}
+
+Date nextTimeBucketStart(Date start, TimeBucketGranularity granularity)
+{
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(qint64(std::llround(start.secondsSince1970() * 1000)));
+    QDateTime next;
+    switch (granularity) {
+    case TimeBucketGranularity::year: next = at.addYears(1); break;
+    case TimeBucketGranularity::quarter: next = at.addMonths(3); break;
+    case TimeBucketGranularity::month: next = at.addMonths(1); break;
+    case TimeBucketGranularity::day: next = at.addDays(1); break;
+    case TimeBucketGranularity::hour: next = at.addSecs(3600); break;
+    }
+    // A date the calendar cannot carry further keeps a day's width.
+    if (!next.isValid() || next <= at)
+        return Date {start.timeIntervalSinceReferenceDate + 86400};
+    return Date::fromSecondsSince1970(double(next.toMSecsSinceEpoch()) / 1000.0);
 }
 
 } // namespace vorn

@@ -52,10 +52,17 @@ TimeDistributionChartSpec timeDistributionChartSpec(const TimeDistributionChartM
         ys.emplace_back(double(bucket.count));
         out.binEdges.push_back(milliseconds(bucket.date));
     }
-    if (out.binEdges.size() >= 2)
+    // A lone bucket is one bar a time unit wide (the area's top runs to the
+    // next bucket's start), in the middle of an axis three units wide.
+    const bool single = out.buckets.size() == 1;
+    if (out.binEdges.size() >= 2) {
         out.binEdges.push_back(out.binEdges.back() + (out.binEdges.back() - out.binEdges[out.binEdges.size() - 2]));
-    else if (out.binEdges.size() == 1)
-        out.binEdges.push_back(out.binEdges.front() + 1);
+    } else if (single) {
+        const double end = milliseconds(nextTimeBucketStart(out.buckets.front().date, model.granularity()));
+        out.binEdges.push_back(end);
+        xs.emplace_back(end);
+        ys.emplace_back(double(out.buckets.front().count));
+    }
 
     if (!out.buckets.empty()) {
         chart.data = DataTable({DataColumn::temporal("time-x", std::move(xs)), DataColumn::numeric("time-y", std::move(ys))});
@@ -63,7 +70,12 @@ TimeDistributionChartSpec timeDistributionChartSpec(const TimeDistributionChartM
         AxisItem xAxis("x-axis", AxisEdge::bottom, ScaleType::time);
         xAxis.zIndex = 50;
         xAxis.visible = isExpanded;
-        xAxis.domain = DomainSpec::nice();
+        if (single) {
+            const auto [low, high] = model.plotDomain();
+            xAxis.domain = DomainSpec::fixed(milliseconds(low), milliseconds(high));
+        } else {
+            xAxis.domain = DomainSpec::nice();
+        }
         xAxis.tickCount = TickCount::automatic(150);
         xAxis.grid = Grid {foreground(isDarkAppearance, 0.12), 1, {4, 3}, EdgeInsets {0, 0, 16, 0}};
         if (model.showNulls() && model.nullsCount() > 0)

@@ -47,10 +47,75 @@ TEST_F(TimeSpec, SkipsBucketsWithoutADateOrCountButKeepsTheirPositions)
     EXPECT_NO_THROW((void)spec.chart.jsonString());
 }
 
-TEST_F(TimeSpec, OneBucketIsOneMillisecondWide)
+// How many buckets a column has decides the bars' span and the axis: a lone
+// bucket is one bar a day wide in the middle of a three-day axis (it once
+// was 1 ms wide: no bar, an unreadable axis), two buckets keep the axis's
+// own domain, a column of NULLs only draws nothing.
+struct BucketCase {
+    const char* name;
+    std::vector<std::optional<double>> days;
+    std::vector<std::optional<int64_t>> counts;
+    std::vector<std::string> items;
+    std::vector<double> edges;
+    std::vector<std::optional<double>> xs;
+    std::optional<std::pair<double, double>> fixedDomain;
+    std::optional<double> firstBarAt; // the lone bucket's position, from the chart's left, in widths
+};
+
+class TimeBuckets : public TimeSpec, public ::testing::WithParamInterface<BucketCase> {};
+
+TEST_P(TimeBuckets, DrawTheirBarsOverASpanTheAxisCanShow)
+{
+    const BucketCase& c = GetParam();
+    load(c.days, c.counts);
+    const auto spec = timeDistributionChartSpec(model, true, false);
+    EXPECT_EQ(ids(spec.chart), c.items);
+    EXPECT_EQ(spec.binEdges, c.edges);
+    if (!c.xs.empty()) {
+        EXPECT_EQ(*spec.chart.data.column("time-x"), DataColumn::temporal("time-x", c.xs));
+        const auto* axis = spec.chart.items[0].as<AxisItem>();
+        ASSERT_TRUE(axis);
+        if (c.fixedDomain)
+            EXPECT_EQ(axis->domain, DomainSpec::fixed(c.fixedDomain->first, c.fixedDomain->second));
+        else
+            EXPECT_EQ(axis->domain, DomainSpec::nice());
+    }
+    if (c.firstBarAt) {
+        ASSERT_TRUE(model.xPosition(Date {*c.days.front() * day}));
+        EXPECT_NEAR(*model.xPosition(Date {*c.days.front() * day}), model.chartSize.width * *c.firstBarAt, 1e-9);
+        ASSERT_TRUE(model.date(std::optional<double>(model.chartSize.width / 2)));
+    }
+    if (c.days.front() == std::nullopt) {
+        EXPECT_FALSE(model.nullsBarDomain()) << "no dates, no axis for the null bar";
+    }
+    if (const auto bar = model.nullsBarDomain()) {
+        EXPECT_GT(bar->first.timeIntervalSinceReferenceDate, c.edges.empty() ? 0 : Date::fromSecondsSince1970(c.edges.back() / 1000).timeIntervalSinceReferenceDate - 1e-6)
+            << "the null bar stands after the last bar";
+        EXPECT_GT(bar->second.timeIntervalSinceReferenceDate, bar->first.timeIntervalSinceReferenceDate);
+    }
+    EXPECT_NO_THROW((void)spec.chart.jsonString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TimeBuckets,
+    ::testing::Values(
+        BucketCase {"oneBucket", {10}, {3}, {"x-axis", "y-axis", "time-area"}, {ms(10), ms(11)}, {ms(10), ms(11)},
+            std::pair(ms(9), ms(12)), 1.0 / 3},
+        BucketCase {"oneBucketAndNulls", {10, std::nullopt}, {3, 2}, {"x-axis", "y-axis", "time-area", "null-bar"},
+            {ms(10), ms(11)}, {ms(10), ms(11)}, std::pair(ms(9), ms(12)), 1.0 / 3},
+        BucketCase {"twoBuckets", {10, 12}, {3, 1}, {"x-axis", "y-axis", "time-area"}, {ms(10), ms(12), ms(14)},
+            {ms(10), ms(12)}, std::nullopt, 0.0},
+        BucketCase {"onlyNulls", {std::nullopt}, {4}, {}, {}, {}, std::nullopt, std::nullopt}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(TimeSpec, ALoneBucketSpansItsTimeUnit)
 {
     load({10}, {3});
-    EXPECT_EQ(timeDistributionChartSpec(model, false, false).binEdges, (std::vector<double> {ms(10), ms(10) + 1}));
+    model.setGranularity(TimeBucketGranularity::hour);
+    EXPECT_EQ(timeDistributionChartSpec(model, true, false).binEdges, (std::vector<double> {ms(10), ms(10) + 3600 * 1000}));
+    model.setGranularity(TimeBucketGranularity::year);
+    const auto edges = timeDistributionChartSpec(model, true, false).binEdges;
+    ASSERT_EQ(edges.size(), 2u);
+    EXPECT_NEAR(edges[1] - edges[0], 365 * day * 1000, 25 * 3600 * 1000);
 }
 
 TEST_F(TimeSpec, NothingToDrawLeavesTheInteractionsWithoutEdges)

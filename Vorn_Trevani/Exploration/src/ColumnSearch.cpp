@@ -159,4 +159,11 @@ std::vector<SchemaItem> filterColumnsBySearch(const std::vector<SchemaItem>& col
     return kept;
 }
 
+FilterOption columnTypeFilterOption()
+{
+    return {QStringLiteral("Type"),
+        {QStringLiteral("String"), QStringLiteral("Boolean"), QStringLiteral("Integer"), QStringLiteral("Decimal"),
+            QStringLiteral("Time")}};
+}
+
 } // namespace vorn

@@ -30,9 +30,9 @@ std::optional<ChannelBinding> bindingOf(const std::optional<std::string>& column
     return ChannelBinding::field(*column);
 }
 
-// A fresh mark of the chart type in the theme's defaults; a position
-// without a column is the literal 0 (a bar's x stays unbound).
-ChartItem freshMark(ExplorationChartType type, const std::string& id, const std::optional<std::string>& x,
+} // namespace
+
+ChartItem themedExplorationMark(ExplorationChartType type, const std::string& id, const std::optional<std::string>& x,
     const std::optional<std::string>& y, const ChartTheme& theme)
 {
     const ChannelBinding zero = ChannelBinding::value(0.0);
@@ -83,8 +83,6 @@ ChartItem freshMark(ExplorationChartType type, const std::string& id, const std:
     bar.cornerRadius = marks.barCornerRadius;
     return bar;
 }
-
-} // namespace
 
 void updateShelfAxis(std::vector<ChartItem>& items, AxisEdge edge, std::optional<DataKind> kind,
     const std::optional<std::string>& column)
@@ -173,7 +171,7 @@ AppliedShelfLayout applyResolvedLayout(const ResolvedLayout& answer, const Shelf
 
     const ChartItem& oldMark = chart.items[*markIndex];
     const std::string id = oldMark.id().empty() ? std::string("mark") : oldMark.id();
-    ChartItem mark = transferMarkStyle(freshMark(kind, id, xColumn, yColumn, theme), oldMark);
+    ChartItem mark = transferMarkStyle(themedExplorationMark(kind, id, xColumn, yColumn, theme), oldMark);
     if (const auto* area = mark.as<AreaMark>())
         mark = areaMarkWithOrientation(*area, horizontal);
 

@@ -76,15 +76,6 @@ bool isDisplayActive(ColumnSortOrder order, const FilterState& filter)
     return order != ColumnSortOrder::none || !filter.filters.empty();
 }
 
-FilterOption columnTypeFilterOption()
-{
-    // Not translated: the name and values are what filterColumnsBySearch
-    // compares with the type groups.
-    return {QStringLiteral("Type"),
-        {QStringLiteral("String"), QStringLiteral("Boolean"), QStringLiteral("Integer"), QStringLiteral("Decimal"),
-            QStringLiteral("Time")}};
-}
-
 ApplyOutcome applyComposition(DataFrame& frame, const std::vector<std::string>& displayedNames, UndoManager* undoManager)
 {
     if (displayedNames.empty())

@@ -14,11 +14,13 @@
 
 #include "VornTrevani/App/ComposedApplication.h"
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartModel.h"
+#include "VornTrevani/DistributionCharts/TimeDistributionChartModel.h"
 #include "VornTrevani/Distributions/DistributionValueTableModel.h"
 #include "VornTrevani/DistributionsViews/ColumnDistributionWindow.h"
 #include "VornTrevani/DistributionsViews/DataFrameDistributions.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnItem.h"
+#include "VornTrevani/DistributionsViews/PercentileDialog.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/FrameViewViews/DataFrameHeaderButton.h"
@@ -26,6 +28,7 @@
 #include "VornTrevani/FrameViewViews/DataFrameHeaderViewPicker.h"
 #include "VornTrevani/FrameViewViews/DataFrameView.h"
 #include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
+#include "VornTrevani/ControlsViews/Popover.h"
 #include "VornTrevani/Shell/AppController.h"
 #include "VornTrevani/Shell/IncomingLinks.h"
 
@@ -35,12 +38,16 @@
 #include <VornCore/Frame/FlowDataFrame.h>
 
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -216,26 +223,72 @@ TEST_F(DistributionsRoad, CardsChartsMenusAndTheValueTableThroughTheApplication)
         EXPECT_EQ(steps(), 0u);
     }
 
-    // --- The options button: the histogram's statistics and guide lines; Median ticked on.
+    // --- The options popover: the histogram's statistics and guide lines; Median ticked on.
     ASSERT_TRUE(processEventsUntil([&] { return !frame->state()->isLoadingDistributions && amount.chartView(); }, timeoutMs));
-    click(distributions->item("amount")->optionsButton());
-    QMenu* options = openedPopup(10000);
-    ASSERT_TRUE(options) << "the chart's options";
-    ASSERT_TRUE(chooseWithKeys(options, QStringLiteral("Median"), TitleMatch::prefix));
+    Popover& options = *distributions->item("amount")->optionsPopover();
+    click(options.button());
+    ASSERT_TRUE(processEventsUntil([&] { return options.isPopoverShown(); }, 10000)) << "the chart's options";
+    QCheckBox* median = nullptr;
+    for (QCheckBox* box : options.popoverContent()->findChildren<QCheckBox*>())
+        if (box->text() == QStringLiteral("Median"))
+            median = box;
+    ASSERT_TRUE(median);
+    click(median);
     EXPECT_TRUE(processEventsUntil([&] { return binned.isGuidelineShown(DistributionChartGuidelineType::median); }, 5000));
+    moveOver(median, median->rect().center());
     QTest::qWait(1000);
-    click(distributions->item("amount")->optionsButton());
-    options = openedPopup(10000);
-    ASSERT_TRUE(options);
-    screenshot("5b-options", options);
-    options->close();
+    screenshot("5b-options", options.popoverWindow());
+
+    // --- Add Percentile… from the Guidelines: P90 drawn at the engine's value.
+    auto* add = options.popoverContent()->findChild<QPushButton*>(QStringLiteral("DistributionOptionAddPercentile"));
+    ASSERT_TRUE(add);
+    click(add);
+    PercentileDialog* dialog = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        dialog = visibleTopLevel<PercentileDialog>();
+        return dialog != nullptr;
+    }, 10000)) << "the percentile dialog";
+    dialog->picker()->setCurrentIndex(dialog->picker()->findText(QStringLiteral("90")));
+    screenshot("5b-percentile-dialog", dialog);
+    press(dialog->picker(), Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil([&] {
+        const PercentilOptionPtr p90 = binned.percentile(90);
+        return p90 && p90->value().has_value();
+    }, timeoutMs)) << "P90 with its value";
+    if (!options.isPopoverShown())
+        click(options.button());
+    ASSERT_TRUE(processEventsUntil([&] { return options.isPopoverShown(); }, 10000));
+    QTest::qWait(1200);
+    screenshot("5b-percentile", options.popoverWindow());
+
+    // --- Dragged by its background, the popover becomes a window of its own.
+    QWidget* background = options.popoverWindow();
+    const QPoint grip(background->width() / 2, 4);
+    QTest::mousePress(windowOf(background), Qt::LeftButton, {}, inWindow(background, grip));
+    for (int step = 1; step <= 6; ++step) {
+        moveOver(background, grip + QPoint(step * 8, step * 6));
+        QTest::qWait(20);
+    }
+    QTest::mouseRelease(windowOf(background), Qt::LeftButton, {}, inWindow(background, grip + QPoint(48, 36)));
+    ASSERT_TRUE(processEventsUntil([&] { return options.detachedWindow() && options.detachedWindow()->isVisible(); }, 10000))
+        << "the torn-off options";
+    EXPECT_EQ(options.detachedWindow()->windowTitle(), QStringLiteral("amount chart options"));
+    QTest::qWait(800);
+    screenshot("5c-options-window", options.detachedWindow());
+    options.detachedWindow()->close();
 
     // --- The time histogram's options: its dates and time unit; Month buckets by month.
-    click(distributions->item("day")->optionsButton());
-    QMenu* timeOptions = openedPopup(10000);
-    ASSERT_TRUE(timeOptions) << "the time histogram's options";
-    screenshot("5c-time-options", timeOptions);
-    ASSERT_TRUE(chooseWithKeys(timeOptions, QStringLiteral("Month")));
+    Popover& timeOptions = *distributions->item("day")->optionsPopover();
+    click(timeOptions.button());
+    ASSERT_TRUE(processEventsUntil([&] { return timeOptions.isPopoverShown(); }, 10000)) << "the time histogram's options";
+    auto* units = timeOptions.popoverContent()->findChild<QComboBox*>(QStringLiteral("DistributionOptionTimeUnit"));
+    ASSERT_TRUE(units);
+    screenshot("5c-time-options", timeOptions.popoverWindow());
+    units->setFocus();
+    click(units);
+    ASSERT_TRUE(processEventsUntil([&] { return units->view()->isVisible(); }, 5000)) << "the units' list";
+    QAbstractItemView* unitList = units->view();
+    click(unitList->viewport(), unitList->visualRect(unitList->model()->index(units->findText(QStringLiteral("Month")), 0)).center());
     ASSERT_TRUE(processEventsUntil([&] {
         const auto kept = frame->distributionChartsGranularity.find("day");
         return kept != frame->distributionChartsGranularity.end() && kept->second == TimeBucketGranularity::month;
@@ -246,6 +299,12 @@ TEST_F(DistributionsRoad, CardsChartsMenusAndTheValueTableThroughTheApplication)
     }, timeoutMs));
     QTest::qWait(2000);
     screenshot("5d-time-by-month");
+    // All of January in one bucket: one bar a month wide, the unit kept.
+    auto& time = static_cast<TimeDistributionChartModel&>(*distributions->item("day")->chart()->model());
+    EXPECT_EQ(time.granularity(), TimeBucketGranularity::month);
+    EXPECT_TRUE(time.isSingleBucket());
+    if (timeOptions.isPopoverShown())
+        timeOptions.togglePopover();
 
     // --- The boolean chart's menu opens on the bar under the pointer.
     ASSERT_TRUE(processEventsUntil([&] {
@@ -350,6 +409,7 @@ TEST_F(DistributionsRoad, CardsChartsMenusAndTheValueTableThroughTheApplication)
     click(days.openInWindowButton());
     EXPECT_TRUE(processEventsUntil([&] { return visibleTopLevel<ColumnDistributionWindow>() == columnWindow; }, timeoutMs))
         << "the same window comes forward again";
+    columnWindow->close();
 }
 
 } // namespace

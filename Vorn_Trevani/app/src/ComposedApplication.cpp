@@ -1,3 +1,4 @@
+#include "VornTrevani/Profile/ProfileOverlayFits.h"
 #include "VornTrevani/App/ComposedApplication.h"
 
 #include "VornTrevani/Accounts/AccountsContext.h"
@@ -329,6 +330,9 @@ void prewarmChartPages()
         return;
     // The distribution cards draw their charts through the same pool.
     DistributionColumnChart::setChartViewMaker([](QWidget* parent) { return new charts::ChartView(parent); });
+    // The fitted curves a profile card shows over its histogram.
+    DistributionColumnChart::setOverlayExpression(
+        [](const BinnedDistributionColumn& column, ProfileDistributionOverlay overlay) { return overlayFormula(column, overlay); });
     const int size = charts::ChartPagePool::sizeFromSetting(QSettings().value(QLatin1String(charts::ChartPagePool::sizeSettingKey)));
     charts::chartPagePool().setMaxRetained(size);
     charts::ChartView::prewarm(size);

@@ -9,6 +9,7 @@
 #include "VornTrevani/Pipeline/DocumentAutoRefreshCoordinator.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 #include "VornTrevani/Pipeline/DocumentLocalSourceMonitor.h"
+#include "VornTrevani/Profile/ProfileController.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 
 #include <utility>
@@ -29,6 +30,7 @@ DocumentFeatures applicationDocumentFeatures(ChartAssetScheme chartAssets, std::
         DocumentAutoRefreshCoordinator::managerType(),
         DocumentAdvisoryCenterManager::managerType(),
         DocumentLocalSourceMonitor::managerType(),
+        ProfileController::managerType(),
     };
     return features;
 }

@@ -204,6 +204,11 @@ public:
     [[nodiscard]] COutcome<std::shared_ptr<const CBinnedDistributionColumn>> getBinnedDistributionWithBinCount(
         const CFlowDataFrame& frame, const std::string& column, int32_t binCount,
         const CExternalCredentials& credentials) const;
+    // The values of a numeric column at each of `fractions` (0…1; another
+    // fails with error.query.invalid_argument), interpolated between rows as
+    // quantile_cont does, over its finite values; none where it has none.
+    [[nodiscard]] COutcome<std::vector<std::optional<double>>> getPercentiles(const CFlowDataFrame& frame,
+        const std::string& column, const std::vector<double>& fractions, const CExternalCredentials& credentials) const;
     // Rows of a date or timestamp column per calendar bucket (0 year,
     // 1 quarter, 2 month, 3 day, 4 hour), cut in the engine's time zone
     // (see SetTimeZone). Values are the buckets' first instants

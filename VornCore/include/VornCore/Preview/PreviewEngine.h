@@ -116,6 +116,10 @@ public:
         const std::string& column, int64_t binCount, const ExternalCredentials& externalCredentials) const;
     [[nodiscard]] BinnedDistributionColumn getBinnedDistributionWithBinCount(const AnalysisFrame& frame,
         const std::string& column, int64_t binCount, const ExternalCredentials& externalCredentials) const;
+    // The values at each percentile of `percentiles` (0…100) of a numeric
+    // column, none where it has no finite value; throws the engine's error.
+    [[nodiscard]] std::vector<std::optional<double>> getPercentiles(const FlowDataFrame& frame, const std::string& column,
+        const std::vector<double>& percentiles, const ExternalCredentials& externalCredentials) const;
     [[nodiscard]] TimeValueCountsColumn getTimeDistribution(const FlowDataFrame& frame, const std::string& column,
         TimeBucketGranularity granularity, const ExternalCredentials& externalCredentials) const;
     [[nodiscard]] TimeValueCountsColumn getTimeDistribution(const AnalysisFrame& frame, const std::string& column,

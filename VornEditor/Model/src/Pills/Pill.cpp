@@ -24,6 +24,7 @@ QString Pill::textualRepresentation() const
 FrameReferencePill::FrameReferencePill(QString frameId, QString displayName)
     : Pill(std::move(displayName))
     , m_frameId(std::move(frameId))
+    , m_textualRepresentation(QStringLiteral("frame_reference('") + m_frameId + QStringLiteral("')"))
 {
     // The same in light and dark editors: the named purple follows the
     // appearance by itself.
@@ -34,7 +35,7 @@ FrameReferencePill::FrameReferencePill(QString frameId, QString displayName)
 
 QString FrameReferencePill::textualRepresentation() const
 {
-    return QStringLiteral("frame_reference('") + m_frameId + QStringLiteral("')");
+    return m_textualRepresentation;
 }
 
 } // namespace vorn::editor

@@ -96,9 +96,12 @@ FrameContextMenu::FrameContextMenu(Document& document, DataFrame& targetFrame, s
         });
     });
     addSeparator();
-    // The chart editor and the profile come with their features.
+    // The chart editor comes with its feature.
     addAction(tr("New Chart"))->setEnabled(false);
-    addAction(tr("Profile..."))->setEnabled(false);
+    m_profile = addAction(tr("Profile..."));
+    connect(m_profile, &QAction::triggered, this,
+        [open] { open([](const DataFrame& item) { return DocumentTabBarItem::profile(item); }); });
+    m_profile->setEnabled(hasTabs && tabBarManager(document)->hasPage(DocumentItemType::Profile));
     addSeparator();
     addSheetEntries(document);
     addSeparator();

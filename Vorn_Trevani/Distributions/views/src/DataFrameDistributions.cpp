@@ -2,6 +2,7 @@
 
 #include "SharedFrame.h"
 
+#include "VornTrevani/Distributions/ColumnDrag.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnItem.h"
 
@@ -12,7 +13,10 @@
 
 #include <VornCore/Preview/Schema.h>
 
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QHBoxLayout>
+#include <QMimeData>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -22,6 +26,17 @@
 namespace vorn {
 
 namespace {
+
+// The frame id and column name a dragged card carries; none for another drag.
+std::optional<std::pair<std::string, std::string>> draggedCard(const QMimeData* mime)
+{
+    if (!mime || !mime->hasFormat(QString::fromLatin1(columnDragMimeType)))
+        return std::nullopt;
+    const QList<QByteArray> lines = mime->data(QString::fromLatin1(columnDragMimeType)).split('\n');
+    if (lines.size() != 2)
+        return std::nullopt;
+    return std::pair(lines[0].toStdString(), lines[1].toStdString());
+}
 
 DataFrameDistributions::ColumnWindowOpener& columnWindowOpener()
 {
@@ -51,6 +66,14 @@ DataFrameDistributions::DataFrameDistributions(DataFrame& frame, QWidget* parent
     m_stripLayout->setContentsMargins(8, 8, 8, 8);
     m_stripLayout->setSpacing(8);
     m_stripLayout->addStretch(1);
+    // Cards dragged within the frame drop between cards (a column move).
+    m_strip->setAcceptDrops(true);
+    m_strip->installEventFilter(this);
+    m_dropIndicator = new QFrame(m_strip);
+    m_dropIndicator->setObjectName(QStringLiteral("DistributionDropIndicator"));
+    m_dropIndicator->setAutoFillBackground(true);
+    m_dropIndicator->setBackgroundRole(QPalette::Highlight);
+    m_dropIndicator->hide();
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("DistributionGrid"));
     m_scroll->setAccessibleName(tr("Column Distributions"));
@@ -179,6 +202,81 @@ void DataFrameDistributions::focusInEvent(QFocusEvent* event)
 {
     DataFrameWidget::focusInEvent(event);
     m_scroll->setFocus();
+}
+
+std::optional<int> DataFrameDistributions::dropIndexFor(const QMimeData* mime, QPoint inStrip) const
+{
+    const auto card = draggedCard(mime);
+    if (!card || card->first != dataFrame().id().toString() || m_items.empty())
+        return std::nullopt;
+    std::vector<CardSpan> spans;
+    for (const DistributionColumnItem* item : m_items)
+        spans.push_back({item->x(), item->width()});
+    return columnDropIndex(spans, inStrip.x());
+}
+
+void DataFrameDistributions::showDropIndicator(std::optional<int> index)
+{
+    if (!index || m_items.empty()) {
+        m_dropIndicator->hide();
+        return;
+    }
+    // In the gap before card `index`, or after the last card.
+    const int spacing = m_stripLayout->spacing();
+    const DistributionColumnItem* reference = m_items[std::min<size_t>(size_t(*index), m_items.size() - 1)];
+    const int x = *index < int(m_items.size()) ? reference->x() - spacing / 2 - 2 : reference->geometry().right() + spacing / 2 - 1;
+    m_dropIndicator->setGeometry(x, reference->y(), 4, reference->height());
+    m_dropIndicator->raise();
+    m_dropIndicator->show();
+}
+
+bool DataFrameDistributions::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_strip)
+        return DataFrameWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        const std::optional<int> index = dropIndexFor(drag->mimeData(), drag->position().toPoint());
+        showDropIndicator(index);
+        // A move, whatever the platform proposes (a copy, by default).
+        if (index) {
+            drag->setDropAction(Qt::MoveAction);
+            drag->accept();
+        } else {
+            drag->ignore();
+        }
+        return true;
+    }
+    case QEvent::DragLeave:
+        showDropIndicator(std::nullopt);
+        return true;
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        showDropIndicator(std::nullopt);
+        const std::optional<int> index = dropIndexFor(drop->mimeData(), drop->position().toPoint());
+        Document* document = dataFrame().document();
+        if (!index || !document)
+            return true;
+        // What moves is the frame's column selection, which the drag set.
+        std::set<std::string> moved;
+        if (const auto* columns = std::get_if<ColumnsSelection>(&document->selectionManager().selection);
+            columns && columns->frameId == dataFrame().id())
+            moved = columns->values;
+        if (moved.empty())
+            moved = {draggedCard(drop->mimeData())->second};
+        if (dropColumns(dataFrame(), moved, *index, &document->undoManager())) {
+            drop->setDropAction(Qt::MoveAction);
+            drop->accept();
+        } else {
+            drop->ignore();
+        }
+        return true;
+    }
+    default:
+        return DataFrameWidget::eventFilter(watched, event);
+    }
 }
 
 } // namespace vorn

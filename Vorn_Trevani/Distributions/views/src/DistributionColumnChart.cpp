@@ -2,7 +2,6 @@
 
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartMenuActions.h"
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartModel.h"
-#include "VornTrevani/DistributionCharts/BinnedDistributionChartOptionRows.h"
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartPointer.h"
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartSpec.h"
 #include "VornTrevani/DistributionCharts/BooleanDistributionChartMenuActions.h"
@@ -16,18 +15,22 @@
 #include "VornTrevani/DistributionCharts/TimeDistributionChartSpec.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Pipeline/DataFrameController.h"
+#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 
 #include "VornCharts/Views/ChartView.h"
 
+#include <VornCore/Frame/FlowDataFrame.h>
+#include <VornCore/Preview/PreviewEngine.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
 #include <QPalette>
+#include <QThreadPool>
 #include <QTimer>
-#include <QActionGroup>
 #include <QVBoxLayout>
 
 namespace vorn {
@@ -63,6 +66,12 @@ DistributionColumnChart::ChartViewMaker& chartViewMaker()
 {
     static DistributionColumnChart::ChartViewMaker maker;
     return maker;
+}
+
+DistributionOverlayExpression& overlayExpression()
+{
+    static DistributionOverlayExpression expression;
+    return expression;
 }
 
 int liveChartViews = 0;
@@ -122,6 +131,11 @@ DistributionColumnChart::~DistributionColumnChart()
 void DistributionColumnChart::setChartViewMaker(ChartViewMaker maker)
 {
     chartViewMaker() = std::move(maker);
+}
+
+void DistributionColumnChart::setOverlayExpression(DistributionOverlayExpression expression)
+{
+    overlayExpression() = std::move(expression);
 }
 
 int DistributionColumnChart::liveChartViewCount()
@@ -201,7 +215,14 @@ void DistributionColumnChart::setChartData(const DistributionChartDataPtr& data,
     // The page draws new data without the old range: the range goes with it,
     // so the header does not read out a range nobody sees.
     rangeCleared();
-    m_model->update(data, {});
+    // A time histogram was computed with the unit the frame keeps for the
+    // column (day when none was chosen).
+    DistributionChartUpdateOptions options;
+    if (const auto kept = m_frame->distributionChartsGranularity.find(m_column); kept != m_frame->distributionChartsGranularity.end())
+        options.granularity = kept->second;
+    m_model->update(data, options);
+    // The lines the user added stand at the new data's percentiles.
+    computePercentileValues(true);
     m_status->hide();
     if (m_chartView)
         m_chartView->show();
@@ -308,7 +329,14 @@ void DistributionColumnChart::refresh()
     const bool dark = isDark(*this);
     DistributionChartHeaderText header;
     if (m_binned) {
-        m_spec = binnedDistributionChartSpec(*m_binned, {.isExpanded = true, .isDarkAppearance = dark, .overlayExpression = {}});
+        // A percentile line shown, hidden or given its value draws again.
+        for (const PercentilOptionPtr& option : m_binned->percentiles()) {
+            connect(option.get(), &PercentilOption::showInChartChanged, this, &DistributionColumnChart::scheduleRefresh,
+                Qt::UniqueConnection);
+            connect(option.get(), &PercentilOption::valueChanged, this, &DistributionColumnChart::scheduleRefresh,
+                Qt::UniqueConnection);
+        }
+        m_spec = binnedDistributionChartSpec(*m_binned, {.isExpanded = true, .isDarkAppearance = dark, .overlayExpression = overlayExpression()});
         if (m_binned->data())
             header = binnedChartHeaderText(*m_binned);
     } else if (m_time) {
@@ -333,6 +361,7 @@ void DistributionColumnChart::refresh()
         m_chartView->core().setSpec(m_spec);
         m_shownSpec = m_spec;
     }
+    emit modelChanged();
 }
 
 void DistributionColumnChart::pointerMoved(double x, std::optional<int64_t> row, std::optional<double> pointX)
@@ -428,97 +457,64 @@ QMenu* DistributionColumnChart::menuFor(std::vector<DistributionChartMenuEntry> 
     return menu;
 }
 
-QMenu* DistributionColumnChart::openOptions(std::optional<QPoint> global)
+void DistributionColumnChart::chooseTimeUnit(TimeBucketGranularity unit)
 {
-    if (!m_model)
-        return nullptr;
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("DistributionChartOptions"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    if (m_binned && m_binned->data()) {
-        const QLocale locale;
-        std::optional<DistributionChartOptionRow::Section> section;
-        for (const DistributionChartOptionRow& row : binnedChartOptionRows(*m_binned)) {
-            if (row.section != section) {
-                section = row.section;
-                menu->addSection(row.section == DistributionChartOptionRow::Section::info ? tr("Info") : tr("Guidelines"));
-            }
-            const QString value = row.value ? locale.toString(*row.value, 'g', 6) : QStringLiteral("–");
-            QAction* action = menu->addAction(QStringLiteral("%1\t%2").arg(row.label, value));
-            const DistributionOptionItem item = row.item;
-            // The hovered row previews its line or statistic on the chart.
-            connect(action, &QAction::hovered, this, [this, item] {
-                if (m_binned)
-                    m_binned->setHoveredOption(item);
-            });
-            if (const auto* guideline = std::get_if<DistributionChartGuidelineType>(&item)) {
-                action->setCheckable(true);
-                action->setChecked(m_binned->isGuidelineShown(*guideline));
-                connect(action, &QAction::toggled, this, [this, type = *guideline](bool shown) {
-                    if (m_binned)
-                        m_binned->setGuidelineShown(type, shown);
-                });
-            } else {
-                action->setEnabled(row.value.has_value());
-                connect(action, &QAction::triggered, this, [value] { QApplication::clipboard()->setText(value); });
-            }
+    if (!m_time || !chooseTimeChartGranularity(*m_time, *m_frame, unit))
+        return;
+    // The frame's distributions computed again, with the new buckets.
+    if (Document* document = m_frame->document())
+        if (const auto controller = DataFrameController::existing(*document, m_frame->id()))
+            controller->computeFrame(true);
+}
+
+void DistributionColumnChart::addPercentile(double percentile)
+{
+    if (!m_binned || m_binned->percentile(percentile))
+        return;
+    std::vector<PercentilOptionPtr> percentiles = m_binned->percentiles();
+    percentiles.push_back(std::make_shared<PercentilOption>(percentile, true, std::nullopt));
+    m_binned->setPercentiles(std::move(percentiles));
+    computePercentileValues(false);
+}
+
+void DistributionColumnChart::computePercentileValues(bool all)
+{
+    if (!m_binned || !m_binned->data())
+        return;
+    std::vector<PercentilOptionPtr> wanted;
+    std::vector<double> indices;
+    for (const PercentilOptionPtr& option : m_binned->percentiles())
+        if (all || !option->value()) {
+            wanted.push_back(option);
+            indices.push_back(option->index());
         }
-        connect(menu, &QMenu::aboutToHide, this, [this] {
-            if (m_binned)
-                m_binned->setHoveredOption(std::nullopt);
+    Document* document = m_frame->document();
+    const DocumentCoreEngineManager* engines = document ? coreEngineManager(*document) : nullptr;
+    if (wanted.empty() || !engines || !engines->engine() || !m_frame->flowDataFrame())
+        return;
+    // The engine reads a copy: the user may change the frame meanwhile.
+    const std::shared_ptr<const PreviewEngine> engine = engines->engine();
+    const ExternalCredentials credentials = engines->externalCredentials();
+    const FlowDataFramePtr flow = FlowDataFrame::copy(*m_frame->flowDataFrame());
+    const auto data = m_binned->data();
+    QPointer<DistributionColumnChart> self(this);
+    QThreadPool::globalInstance()->start([self, engine, credentials, flow, data, wanted, indices, column = m_column] {
+        std::vector<std::optional<double>> values;
+        try {
+            values = engine->getPercentiles(*flow, column, indices, credentials);
+        } catch (const std::exception& failure) {
+            qWarning("Percentiles of %s: %s", column.c_str(), failure.what());
+            return;
+        }
+        postToMain([self, data, wanted, values] {
+            // An answer for data the chart no longer shows is dropped.
+            if (!self || !self->m_binned || self->m_binned->data() != data || values.size() != wanted.size())
+                return;
+            for (size_t i = 0; i < wanted.size(); ++i)
+                wanted[i]->setValue(values[i]);
+            self->scheduleRefresh();
         });
-        menu->addSeparator();
-    }
-    if (m_time) {
-        menu->addSection(tr("Info"));
-        for (const TimeChartOptionRow& row : timeChartOptionRows(*m_time)) {
-            QAction* action = menu->addAction(QStringLiteral("%1\t%2").arg(row.label, row.text));
-            // The hovered Min or Max row marks its date on the chart.
-            connect(action, &QAction::hovered, this, [this, item = row.item] {
-                if (m_time)
-                    m_time->setHoveredOption(item);
-            });
-            action->setEnabled(row.copyText.has_value());
-            if (row.copyText)
-                connect(action, &QAction::triggered, this, [text = *row.copyText] {
-                    QClipboard* clipboard = QApplication::clipboard();
-                    clipboard->clear();
-                    clipboard->setText(text);
-                });
-        }
-        connect(menu, &QMenu::aboutToHide, this, [this] {
-            if (m_time)
-                m_time->setHoveredOption(std::nullopt);
-        });
-        menu->addSection(tr("Time Unit"));
-        auto* units = new QActionGroup(menu);
-        for (const TimeBucketGranularity unit : timeChartGranularities(m_type)) {
-            QAction* action = menu->addAction(timeChartGranularityLabel(unit));
-            action->setCheckable(true);
-            action->setChecked(m_time->granularity() == unit);
-            units->addAction(action);
-            connect(action, &QAction::triggered, this, [this, unit] {
-                if (!m_time || !chooseTimeChartGranularity(*m_time, *m_frame, unit))
-                    return;
-                // The frame's distributions computed again, with the new buckets.
-                if (Document* document = m_frame->document())
-                    if (const auto controller = DataFrameController::existing(*document, m_frame->id()))
-                        controller->computeFrame(true);
-            });
-        }
-        menu->addSeparator();
-    }
-    QAction* nulls = menu->addAction(tr("Show Null Values"));
-    nulls->setCheckable(true);
-    nulls->setChecked(m_model->showNulls());
-    connect(nulls, &QAction::toggled, this, [this](bool shown) {
-        if (m_model)
-            m_model->setShowNulls(shown);
     });
-    if (global)
-        menu->popup(*global);
-    emit menuShown(menu);
-    return menu;
 }
 
 QMenu* DistributionColumnChart::openMenu(double x, std::optional<QPoint> global)

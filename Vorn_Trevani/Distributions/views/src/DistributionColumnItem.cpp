@@ -1,9 +1,12 @@
 #include "VornTrevani/DistributionsViews/DistributionColumnItem.h"
 
 #include "VornTrevani/Distributions/ColumnClipboardCommands.h"
+#include "VornTrevani/Distributions/ColumnDrag.h"
 #include "VornTrevani/Distributions/DistributionValueActions.h"
 #include "VornTrevani/Distributions/DistributionValueTableModel.h"
+#include "VornTrevani/DistributionsViews/DistributionChartOptionsView.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
+#include "VornTrevani/ControlsViews/Popover.h"
 #include "VornTrevani/ColumnOpsViews/ColumnContextMenu.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/FrameView/TypedCellEditing.h"
@@ -11,6 +14,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDrag>
+#include <QMouseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -66,30 +71,29 @@ DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string c
     m_typeLabel = new QLabel(QString::fromStdString(m_type.description()), this);
     m_typeLabel->setObjectName(QStringLiteral("DistributionColumnType"));
     m_typeLabel->setForegroundRole(QPalette::PlaceholderText);
+    m_typeLabel->installEventFilter(this);
     for (QLabel* label : {m_name, m_typeLabel}) {
         label->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(label, &QWidget::customContextMenuRequested, this,
             [this, label](QPoint point) { openColumnMenu(label->mapToGlobal(point)); });
     }
-    m_options = new QToolButton(this);
-    m_options->setObjectName(QStringLiteral("DistributionChartOptionsButton"));
-    m_options->setText(tr("Options"));
-    m_options->setAccessibleName(tr("Chart options of %1").arg(name));
-    m_options->setAutoRaise(true);
-    m_options->setEnabled(false);
     auto* header = new QHBoxLayout;
     header->setContentsMargins(8, 6, 8, 2);
     header->addWidget(m_name, 1);
     header->addWidget(m_renameField, 1);
     header->addWidget(m_typeLabel);
-    header->addWidget(m_options);
 
     m_chart = new DistributionColumnChart(m_frame, m_column, m_type, center, this);
     m_chart->setFixedHeight(chartHeight);
     connect(m_chart, &DistributionColumnChart::menuShown, this, &DistributionColumnItem::menuShown);
-    connect(m_chart, &DistributionColumnChart::kindChanged, this, [this] { m_options->setEnabled(true); });
-    connect(m_options, &QToolButton::clicked, this,
-        [this] { m_chart->openOptions(m_options->mapToGlobal(QPoint(0, m_options->height()))); });
+    m_options = new Popover(QStringLiteral("switch.2"), PopoverDetachOptions {tr("%1 chart options").arg(name)},
+        [this](bool detached) { return new DistributionChartOptionsView(*m_chart, detached); }, this);
+    m_options->setObjectName(QStringLiteral("DistributionChartOptionsPopover"));
+    m_options->button()->setObjectName(QStringLiteral("DistributionChartOptionsButton"));
+    m_options->button()->setAccessibleName(tr("Chart options of %1").arg(name));
+    m_options->button()->setToolTip(tr("Chart options"));
+    m_options->button()->setEnabled(false);
+    connect(m_chart, &DistributionColumnChart::kindChanged, this, [this] { m_options->button()->setEnabled(true); });
 
     m_valueModel = new DistributionValueTableModel(this);
     m_table = new QTableView(this);
@@ -131,6 +135,7 @@ DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string c
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(0, 0, 4, 0);
     footer->addWidget(m_footer, 1);
+    footer->addWidget(m_options);
     footer->addWidget(m_openInWindow);
 
     auto* layout = new QVBoxLayout(this);
@@ -205,6 +210,11 @@ void DistributionColumnItem::updateFooter()
     if (reader->data() && reader->data()->isTruncated())
         text += tr(" or more");
     m_footer->setText(text);
+}
+
+QToolButton* DistributionColumnItem::optionsButton() const
+{
+    return m_options->button();
 }
 
 std::vector<OptionalDatabaseValue> DistributionColumnItem::selectedValues() const
@@ -299,11 +309,51 @@ void DistributionColumnItem::endRename(bool commit)
         QApplication::beep();
 }
 
+void DistributionColumnItem::startDrag()
+{
+    Document* document = m_frame->document();
+    std::set<std::string> selected;
+    if (document)
+        if (const auto* columns = std::get_if<ColumnsSelection>(&document->selectionManager().selection);
+            columns && columns->frameId == m_frame->id())
+            selected = columns->values;
+    // An unselected card is selected first and moves alone; a selected one
+    // carries the whole selection.
+    const std::set<std::string> carried = draggedColumns(selected, m_column);
+    if (document && carried != selected)
+        document->updateSelectionManager(
+            [&](DocumentSelectionManager& manager) { manager.selectColumns(m_frame->id(), carried); });
+    auto* mime = new QMimeData;
+    mime->setData(QString::fromLatin1(columnDragMimeType),
+        (QString::fromStdString(m_frame->id().toString()) + QLatin1Char('\n') + QString::fromStdString(m_column)).toUtf8());
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mime);
+    const QPixmap picture = grab(QRect(0, 0, width(), std::min(height(), 220)));
+    drag->setPixmap(picture.scaledToWidth(std::max(1, width() / 2), Qt::SmoothTransformation));
+    drag->setHotSpot(QPoint(drag->pixmap().width() / 2, 10));
+    drag->exec(Qt::MoveAction);
+}
+
 bool DistributionColumnItem::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_name && event->type() == QEvent::MouseButtonDblClick) {
+        m_dragFrom.reset();
         beginRename();
         return true;
+    }
+    // A press on the card's name and a move past the drag distance drag the card.
+    if (watched == m_name || watched == m_typeLabel) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
+            m_dragFrom = mouse->globalPosition().toPoint();
+        else if (event->type() == QEvent::MouseButtonRelease)
+            m_dragFrom.reset();
+        else if (event->type() == QEvent::MouseMove && m_dragFrom && (mouse->buttons() & Qt::LeftButton)
+            && (mouse->globalPosition().toPoint() - *m_dragFrom).manhattanLength() >= QApplication::startDragDistance()) {
+            m_dragFrom.reset();
+            startDrag();
+            return true;
+        }
     }
     if (watched == m_renameField) {
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {

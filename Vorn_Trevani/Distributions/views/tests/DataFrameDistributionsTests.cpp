@@ -6,26 +6,38 @@
 
 #include "PipelineTestSupport.h"
 
+#include "VornTrevani/ControlsViews/Popover.h"
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartModel.h"
+#include "VornTrevani/DistributionCharts/TimeDistributionChartModel.h"
+#include "VornTrevani/Distributions/ColumnDrag.h"
 #include "VornTrevani/Distributions/DistributionValueActions.h"
 #include "VornTrevani/Distributions/DistributionValueTableModel.h"
 #include "VornTrevani/DistributionsViews/ColumnDistributionWindow.h"
 #include "VornTrevani/DistributionsViews/DataFrameDistributions.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnItem.h"
+#include "VornTrevani/DistributionsViews/PercentileDialog.h"
+#include "VornTrevani/TestSupport/WidgetTest.h"
 #include "VornTrevani/Pipeline/DataFrameController.h"
 
 #include <VornCore/Frame/FlowDataFrame.h>
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTest>
 #include <QThreadPool>
 #include <QToolButton>
 
@@ -60,6 +72,30 @@ int cardsWithValues(const DataFrameDistributions& view)
     for (const DistributionColumnItem* card : view.items())
         count += card->valueModel()->reader() != nullptr;
     return count;
+}
+
+QStringList labelTexts(const QWidget& root)
+{
+    QStringList texts;
+    for (const QLabel* label : root.findChildren<QLabel*>())
+        texts.append(label->text());
+    return texts;
+}
+
+QCheckBox* checkBoxTitled(const QWidget& root, const QString& title)
+{
+    for (QCheckBox* box : root.findChildren<QCheckBox*>())
+        if (box->text() == title)
+            return box;
+    return nullptr;
+}
+
+PercentileDialog* visiblePercentileDialog()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<PercentileDialog*>(top); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
 }
 
 QAction* actionNamed(QMenu& menu, const QString& text)
@@ -251,6 +287,48 @@ TEST_F(Distributions, ConvertingOnlyTheNullRowToNullAddsNoStep)
     EXPECT_EQ(stepsOf(*frame), 0u) << "only the NULL row is already NULL: no step";
 }
 
+TEST_F(Distributions, ADroppedCardMovesTheSelectedColumnsAsOneStep)
+{
+    const auto frame = tripsFrame();
+    const auto view = computedView(*frame, 2);
+    ASSERT_TRUE(view);
+    QWidget* strip = view->strip();
+    const auto cardMime = [](const std::string& frameId, const std::string& column) {
+        auto* mime = new QMimeData;
+        mime->setData(columnDragMimeType, QByteArray::fromStdString(frameId + "\n" + column));
+        return mime;
+    };
+    fixture.document->updateSelectionManager([&](DocumentSelectionManager& m) { m.selectColumns(frame->id(), {"unit"}); });
+    std::unique_ptr<QMimeData> mime(cardMime(frame->id().toString(), "unit"));
+    // Over the left half of the first card: the bar stands before it.
+    const QPoint overFirst(view->item("city")->x() + 20, 40);
+    QDragEnterEvent enter(overFirst, Qt::MoveAction, mime.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(strip, &enter);
+    QDragMoveEvent move(overFirst, Qt::MoveAction, mime.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(strip, &move);
+    EXPECT_TRUE(move.isAccepted());
+    EXPECT_TRUE(view->dropIndicator()->isVisible());
+    EXPECT_LT(view->dropIndicator()->x(), view->item("city")->x());
+    // Another frame's card is refused.
+    std::unique_ptr<QMimeData> foreign(cardMime(Uuid::random().toString(), "unit"));
+    QDragMoveEvent refused(overFirst, Qt::MoveAction, foreign.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(strip, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+
+    QDropEvent drop(QPointF(overFirst), Qt::MoveAction, mime.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(strip, &drop);
+    EXPECT_FALSE(view->dropIndicator()->isVisible());
+    ASSERT_EQ(stepsOf(*frame), 1u) << "one reorder step";
+    ASSERT_TRUE(processEventsUntil([&] { return view->items().size() == 2 && view->items()[0]->column() == "unit"; }, 30000));
+    fixture.document->undoManager().undo();
+    EXPECT_EQ(stepsOf(*frame), 0u);
+    // A drop where the column already stands adds nothing.
+    ASSERT_TRUE(processEventsUntil([&] { return view->items().size() == 2 && view->items()[0]->column() == "city"; }, 30000));
+    QDropEvent inPlace(QPointF(view->item("unit")->x() + 20, 40), Qt::MoveAction, mime.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(strip, &inPlace);
+    EXPECT_EQ(stepsOf(*frame), 0u);
+}
+
 TEST_F(Distributions, CopiedValuesPasteBackAsOneReplaceStepAndTheHeaderOpensTheColumnMenu)
 {
     const auto frame = tripsFrame();
@@ -324,8 +402,9 @@ TEST_F(Distributions, EachColumnTypeGetsItsChartAndTheHistogramsMenuFilters)
     for (const auto& c : cases) {
         const DistributionColumnChart& chart = *view->item(c.column)->chart();
         EXPECT_EQ(chart.kind(), c.kind) << c.column;
-        if (c.kind)
+        if (c.kind) {
             EXPECT_FALSE(chart.spec().items.empty()) << c.column;
+        }
     }
     EXPECT_EQ(view->item("tags")->chart()->statusLabel()->text(), "No chart for this column");
 
@@ -354,27 +433,110 @@ TEST_F(Distributions, EachColumnTypeGetsItsChartAndTheHistogramsMenuFilters)
     fixture.document->undoManager().undo();
     EXPECT_EQ(stepsOf(*frame), 0u);
 
-    // The options: a guide line ticked on shows in the spec; nulls hide.
-    ASSERT_TRUE(view->item("amount")->optionsButton()->isEnabled());
-    std::unique_ptr<QMenu> options(amount.openOptions());
-    ASSERT_TRUE(options);
-    QAction* medianRow = nullptr;
-    QAction* nullsRow = nullptr;
-    for (QAction* action : options->actions()) {
-        if (action->text().startsWith("Median"))
-            medianRow = action;
-        if (action->text() == "Show Null Values")
-            nullsRow = action;
-    }
-    ASSERT_TRUE(medianRow && nullsRow);
-    EXPECT_FALSE(medianRow->isChecked());
+
+    // The options popover: a guide line ticked on shows in the spec; nulls
+    // hide; the torn-off window shows and changes the same model.
+    DistributionColumnItem& amountItem = *view->item("amount");
+    ASSERT_TRUE(amountItem.optionsButton()->isEnabled());
+    QTest::mouseClick(amountItem.optionsButton(), Qt::LeftButton);
+    Popover& popover = *amountItem.optionsPopover();
+    ASSERT_TRUE(popover.isPopoverShown());
+    QWidget* content = popover.popoverContent();
+    ASSERT_TRUE(content);
+    EXPECT_TRUE(labelTexts(*content).contains("Chart options"));
+    EXPECT_TRUE(labelTexts(*content).contains("Std Dev"));
+    QCheckBox* median = checkBoxTitled(*content, "Median");
+    QCheckBox* nulls = content->findChild<QCheckBox*>("DistributionOptionShowNulls");
+    ASSERT_TRUE(median && nulls);
+    EXPECT_FALSE(median->isChecked());
     const size_t itemsBefore = amount.spec().items.size();
-    medianRow->trigger();
+    median->click();
     EXPECT_TRUE(model.isGuidelineShown(DistributionChartGuidelineType::median));
     ASSERT_TRUE(processEventsUntil([&] { return amount.spec().items.size() > itemsBefore; }, 2000)) << "the line is drawn";
-    ASSERT_TRUE(nullsRow->isChecked());
-    nullsRow->trigger();
+    // Hovering the Median row previews it on the chart.
+    QWidget* medianRow = median->parentWidget();
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), medianRow->mapToGlobal(QPointF(2, 2)));
+    QApplication::sendEvent(medianRow, &enter);
+    EXPECT_EQ(model.hoveredOption(), std::optional<DistributionOptionItem>(DistributionChartGuidelineType::median));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(medianRow, &leave);
+    EXPECT_FALSE(model.hoveredOption());
+    ASSERT_TRUE(nulls->isChecked());
+
+    // Add Percentile… adds a line at the engine's value, once per percentile.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        // The rows are rebuilt when a line is added: the button is looked up each time.
+        auto* add = popover.popoverContent()->findChild<QPushButton*>("DistributionOptionAddPercentile");
+        ASSERT_TRUE(add && add->isEnabled());
+        add->click();
+        PercentileDialog* dialog = visiblePercentileDialog();
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->selectedPercentile(), 99) << "99 at first";
+        dialog->picker()->setCurrentIndex(dialog->picker()->findText("50"));
+        ASSERT_TRUE(clickButton(dialog, "Add"));
+        processEventsUntil([&] { return !visiblePercentileDialog(); }, 2000);
+    }
+    ASSERT_EQ(model.percentiles().size(), 1u) << "the same percentile is not added twice";
+    const PercentilOptionPtr p50 = model.percentiles().front();
+    EXPECT_EQ(p50->label(), "P50");
+    ASSERT_TRUE(processEventsUntil([&] { return p50->value().has_value(); }, 30000)) << "the engine's value";
+    EXPECT_DOUBLE_EQ(*p50->value(), 2.5) << "the median of 1.5, 2.5 and 7";
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (const chart::ChartItem& item : amount.spec().items)
+            if (item.id().rfind("percentile-", 0) == 0)
+                return true;
+        return false;
+    }, 5000)) << "the line is drawn";
+    QCheckBox* p50Row = checkBoxTitled(*popover.popoverContent(), "P50");
+    ASSERT_TRUE(p50Row) << "the popover lists the line";
+    EXPECT_TRUE(p50Row->isChecked());
+    p50Row->click();
+    EXPECT_FALSE(p50->showInChart());
+    if (!popover.isPopoverShown())
+        popover.togglePopover();
+
+    QWidget* window = popover.detach();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->windowTitle(), "amount chart options");
+    EXPECT_FALSE(labelTexts(*window).contains("Chart options")) << "the window has its own title";
+    QCheckBox* windowNulls = window->findChild<QCheckBox*>("DistributionOptionShowNulls");
+    ASSERT_TRUE(windowNulls);
+    EXPECT_TRUE(checkBoxTitled(*window, "Median")->isChecked());
+    windowNulls->click();
     EXPECT_FALSE(model.showNulls());
+    ASSERT_TRUE(processEventsUntil([&] {
+        return !popover.popoverContent()->findChild<QCheckBox*>("DistributionOptionShowNulls")->isChecked();
+    }, 2000)) << "the popover follows the model";
+    window->close();
+
+    // The time histogram's options choose its buckets.
+    DistributionColumnItem& dayItem = *view->item("day");
+    dayItem.optionsPopover()->togglePopover();
+    auto* units = dayItem.optionsPopover()->popoverContent()->findChild<QComboBox*>("DistributionOptionTimeUnit");
+    ASSERT_TRUE(units);
+    EXPECT_EQ(units->findText("Hour"), -1) << "a date has no hours";
+    const int month = units->findText("Month");
+    ASSERT_GE(month, 0);
+    units->setCurrentIndex(month);
+    emit units->activated(month);
+    auto& time = static_cast<TimeDistributionChartModel&>(*dayItem.chart()->model());
+    EXPECT_EQ(time.granularity(), TimeBucketGranularity::month);
+    // The recomputed buckets arrive with the unit kept: one bucket, a month wide.
+    ASSERT_TRUE(processEventsUntil([&] {
+        return !frame->state()->isLoadingDistributions && view->item("day")->chart()->model()
+            && static_cast<TimeDistributionChartModel&>(*view->item("day")->chart()->model()).isSingleBucket();
+    }, 30000));
+    EXPECT_EQ(static_cast<TimeDistributionChartModel&>(*view->item("day")->chart()->model()).granularity(),
+        TimeBucketGranularity::month);
+    EXPECT_EQ(units->currentText(), "Month");
+    dayItem.optionsPopover()->togglePopover();
+
+    // A true/false chart's options: its nulls.
+    DistributionColumnItem& paidItem = *view->item("paid");
+    paidItem.optionsPopover()->togglePopover();
+    EXPECT_TRUE(labelTexts(*paidItem.optionsPopover()->popoverContent()).contains("Nulls"));
+    EXPECT_FALSE(checkBoxTitled(*paidItem.optionsPopover()->popoverContent(), "Median"));
+    paidItem.optionsPopover()->togglePopover();
 }
 
 TEST_F(Distributions, OnlyCardsNearTheViewHoldAChart)

@@ -441,6 +441,9 @@ TEST_F(FrameViewTest, TheHeaderMenuOffersRenameAndNotOpenInCanvas)
     EXPECT_TRUE(view->header()->frameNameLabel()->isEditing()) << "without a prompt the canvas renames in place";
     frameMenu->showDictionaryAction()->trigger();
     EXPECT_EQ(tabBarManager(*fixture.document)->selectedTab()->id(), DocumentTabBarItem::dictionary(*frame)->id());
+    ASSERT_TRUE(frameMenu->profileAction()->isEnabled());
+    frameMenu->profileAction()->trigger();
+    EXPECT_EQ(tabBarManager(*fixture.document)->selectedTab()->id(), DocumentTabBarItem::profile(*frame)->id());
 }
 
 struct DropCase {

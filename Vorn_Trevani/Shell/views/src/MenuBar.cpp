@@ -13,8 +13,12 @@
 #include "VornTrevani/Shell/ProductLinks.h"
 #include "VornTrevani/Shell/ViewMenuCommands.h"
 #include "VornTrevani/Shell/WindowManager.h"
+#include "VornTrevani/Window/ToolbarActions.h"
+#include "VornTrevani/Window/ToolbarItems.h"
 #include "VornTrevani/ShellViews/BringToFront.h"
 #include "VornTrevani/ShellViews/MenuManager.h"
+#include "VornTrevani/Window/ToolbarActions.h"
+#include "VornTrevani/Window/ToolbarItems.h"
 #include "VornTrevani/WindowViews/RenameFramePrompt.h"
 
 #include <QApplication>
@@ -387,6 +391,17 @@ const std::map<QString, EntryBuilder>& builtEntries()
                 addProjectCommand(menu, MenuBar::tr("Open in Tab"), keys(Qt::CTRL | Qt::Key_T), window, services,
                     openInTab, canOpenInTab);
             }},
+        {QStringLiteral("Profile..."),
+            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
+                addProjectCommand(menu, MenuBar::tr("Profile..."), {}, window, services,
+                    [](Document& document) {
+                        profileFrame(document);
+                        return true;
+                    },
+                    [](const Document& document) {
+                        return isToolbarItemEnabled(QString::fromLatin1(ToolbarItemIdentifier::profileFrame), document);
+                    });
+            }},
         {QStringLiteral("Open in Canvas"),
             [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
                 addProjectCommand(menu, MenuBar::tr("Open in Canvas"), keys(Qt::CTRL | Qt::Key_B), window, services,
@@ -452,6 +467,22 @@ const std::map<QString, EntryBuilder>& builtEntries()
                         item->setText(editorToggleState(*document).hides ? MenuBar::tr("Hide SQL Editor")
                                                                          : MenuBar::tr("Show SQL Editor"));
                 });
+            }},
+        {QStringLiteral("New Chart"),
+            [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {
+                // Opens the chart of the selected frame (made when it has none).
+                addProjectCommand(menu, MenuBar::tr("New Chart"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_B), window,
+                    services,
+                    [](Document& document) {
+                        if (!isToolbarItemEnabled(QLatin1String(ToolbarItemIdentifier::exploreFrame), document))
+                            return false;
+                        exploreFrame(document);
+                        return true;
+                    },
+                    [](const Document& document) {
+                        return isToolbarItemEnabled(QLatin1String(ToolbarItemIdentifier::exploreFrame), document);
+                    })
+                    ->setObjectName(QStringLiteral("VisualizeMenuNewChartMenuButton"));
             }},
         {QStringLiteral("Show Dictionary"),
             [](ValidatedMenu& menu, QWidget* window, const MenuServices& services) {

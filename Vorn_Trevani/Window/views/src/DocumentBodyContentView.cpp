@@ -11,6 +11,13 @@
 #include "VornTrevani/Window/DocumentPages.h"
 #include "VornTrevani/Window/DocumentWindowHost.h"
 #include "VornTrevani/DictionaryViews/DictionaryPageView.h"
+#include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/Document/DocumentLayoutManager.h"
+#include "VornTrevani/ExplorationViews/ExplorationChartContainerView.h"
+#include "VornTrevani/ExplorationViews/ExplorationPage.h"
+#include "VornTrevani/InspectorViews/Inspector.h"
+#include "VornTrevani/Profile/ProfileController.h"
+#include "VornTrevani/ProfileViews/ProfilePageView.h"
 
 #include <QPointer>
 #include <QStackedLayout>
@@ -69,7 +76,7 @@ void DocumentBodyContentView::rebind()
         return;
     }
     // The pages this body has no view for yet: their entries stay disabled.
-    tabs->setTypesWithoutPage({DocumentItemType::ChangeHistory, DocumentItemType::Profile, DocumentItemType::Exploration});
+    tabs->setTypesWithoutPage({DocumentItemType::ChangeHistory});
     // Delivered on a later turn, as the tab bar's own reactions are.
     connect(tabs, &DocumentTabBarManager::selectedTabChanged, &m_managerConnections,
             [this] { selectedTabDidChange(); }, Qt::QueuedConnection);
@@ -105,6 +112,14 @@ void DocumentBodyContentView::show(QWidget* view)
     if (m_stack->indexOf(view) < 0)
         m_stack->addWidget(view);
     m_stack->setCurrentWidget(view);
+    // A chart's page puts its shelves in the inspector pane while it shows.
+    DocumentLayoutManager* layout = m_document ? m_document->layoutManager() : nullptr;
+    if (auto* inspector = layout ? qobject_cast<DocumentInspectorViewController*>(layout->inspectorContainer.data()) : nullptr) {
+        auto* exploration = qobject_cast<ExplorationPage*>(view);
+        QWidget* shelves = exploration ? exploration->shelvesView() : nullptr;
+        if (inspector->overrideViewController() != shelves)
+            inspector->setOverrideViewController(shelves);
+    }
 }
 
 void DocumentBodyContentView::showCanvas()
@@ -127,6 +142,11 @@ void DocumentBodyContentView::showView(const std::optional<Uuid>& tabId)
                 page = new DataFrameContainer(std::static_pointer_cast<DataFrame>(lookup.page->item), this);
             else if (lookup.page && lookup.page->kind == DocumentPageKind::dictionary)
                 page = new DictionaryPageView(*std::static_pointer_cast<DataFrame>(lookup.page->item), this);
+            else if (lookup.page && lookup.page->kind == DocumentPageKind::profile && profileController(*m_document))
+                page = new ProfilePageView(std::static_pointer_cast<DataFrame>(lookup.page->item),
+                    *profileController(*m_document), this);
+            else if (lookup.page && lookup.page->kind == DocumentPageKind::exploration)
+                page = new ExplorationPage(*m_document, std::static_pointer_cast<DataChart>(lookup.page->item), this);
             if (page) {
                 m_cachedViews[*tabId] = page;
                 show(page);
@@ -152,6 +172,10 @@ void DocumentBodyContentView::focusContent()
     QWidget* view = visibleView();
     if (auto* frame = qobject_cast<DataFrameContainer*>(view)) {
         frame->dataFrameView()->setFocus();
+        return;
+    }
+    if (auto* exploration = qobject_cast<ExplorationPage*>(view)) {
+        exploration->chartContainer()->setFocus();
         return;
     }
     if (view == m_canvas->canvasView() || !view)

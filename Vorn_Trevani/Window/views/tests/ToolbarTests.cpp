@@ -159,16 +159,17 @@ TEST_F(ToolbarTest, AnIndicatorAppearsWithTheFirstAdvisoryOfAVisibleFrame)
     EXPECT_FALSE(shown(Id::errorAdvisoryIndicator));
 }
 
-// New Chart and Profile... open pages this window has no view for yet: they
-// stay disabled, a frame selected or not.
-TEST_F(ToolbarTest, TheChartAndProfileButtonsWaitForTheirPages)
+// New Chart opens the chart page of the one selected frame, Profile... its
+// profile page.
+TEST_F(ToolbarTest, TheChartAndProfileButtonsNeedOneFrame)
 {
     controller->showWindow();
+    EXPECT_FALSE(item(Id::exploreFrame)->isEnabled()) << "no frame selected";
     const auto orders = addFrame(*document, "orders");
     tabBarManager(*document)->openTab(DocumentTabBarItem::forItem(*orders), false);
     ASSERT_EQ(tabBarManager(*document)->selectedTab()->itemType(), DocumentItemType::Frame);
-    EXPECT_FALSE(item(Id::exploreFrame)->isEnabled());
-    EXPECT_FALSE(item(Id::profileFrame)->isEnabled());
+    EXPECT_TRUE(processEventsUntil([&] { return item(Id::exploreFrame)->isEnabled(); }));
+    EXPECT_TRUE(item(Id::profileFrame)->isEnabled());
 }
 
 TEST_F(ToolbarTest, ThePaneTogglesSlideThePanesAndRecordTheirEvents)

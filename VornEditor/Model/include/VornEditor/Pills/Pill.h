@@ -70,6 +70,8 @@ public:
 
 private:
     QString m_frameId;
+    // Made once: the raw text writes every pill out after each edit.
+    QString m_textualRepresentation;
 };
 
 } // namespace vorn::editor

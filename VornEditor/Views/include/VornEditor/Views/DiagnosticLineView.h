@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QListWidget;
@@ -82,6 +83,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     std::vector<VornEditorDiagnostic> m_diagnostics;
@@ -90,6 +92,8 @@ private:
     std::unique_ptr<PanelDismissal> m_dismissal;
     QVariantAnimation* m_slide = nullptr; // 0 closed … 1 open
     qreal m_slideProgress = 0;
+    // Measured once: the text view places every badge again after each edit.
+    mutable std::optional<QSize> m_sizeHint;
 };
 
 } // namespace vorn::editor

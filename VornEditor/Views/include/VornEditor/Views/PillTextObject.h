@@ -33,6 +33,7 @@ class PillTextObject : public QObject, public QTextObjectInterface {
 public:
     static constexpr int objectType = QTextFormat::UserObject + 1;
     static constexpr int pillProperty = QTextFormat::UserProperty + 1;
+    static constexpr int pillHashProperty = QTextFormat::UserProperty + 2; // spreads pills' formats in the document's hash
     static constexpr double textWidthPadding = 7;
     static constexpr double framePillExtraWidth = 4; // frameIconSize 0 + iconPadding 4
 

@@ -77,6 +77,9 @@ private:
     mutable QString m_text;
     mutable bool m_textIsCurrent = false;
     mutable std::optional<PillPositionMap> m_positions;
+    // The raw text as last written out, patched by edits that touch no pill.
+    mutable QString m_raw;
+    mutable bool m_rawIsCurrent = false;
     mutable bool m_indexIsCurrent = false;
 };
 

@@ -148,6 +148,28 @@ public:
     // The viewport rectangles of a stretch of text, one per line it touches.
     [[nodiscard]] std::vector<QRectF> rangeRects(TextRange range) const;
 
+    // The blocks in view, from the first partly shown to the last, with
+    // their tops in viewport coordinates. Measured in one pass (each
+    // block's height added to the one before it): QPlainTextEdit's own
+    // blockBoundingGeometry walks from the top of the view to the block on
+    // every call, which over every line in view and every diagnostic is
+    // most of a keystroke.
+    struct VisibleBlocks {
+        int first = 0;         // block numbers
+        int last = -1;
+        int startPosition = 0; // the characters of those blocks: [start, end)
+        int endPosition = 0;
+        std::vector<qreal> tops; // first…last
+
+        [[nodiscard]] bool contains(qsizetype position) const noexcept
+        {
+            return position >= startPosition && position < endPosition;
+        }
+        // A block's top, for a block in view.
+        [[nodiscard]] std::optional<qreal> top(const QTextBlock& block) const;
+    };
+    [[nodiscard]] VisibleBlocks visibleBlocks() const;
+
     // --- Several selections.
     // Every selection in position order (the text cursor's among them).
     [[nodiscard]] SelectedRanges selectedRanges() const;
@@ -240,9 +262,8 @@ private:
     void paintExtraSelections(QPainter& painter, QTextBlock block, QPointF offset);
     void applyBlockFormats(const QTextBlock& block);
     void placeBadges();
-    // The numbers of the first and last blocks in view: the painting and the
-    // badges measure only those (measuring a block lays it out).
-    [[nodiscard]] std::pair<int, int> visibleBlockNumbers() const;
+    // As rangeRects, with the tops of the blocks in view already measured.
+    [[nodiscard]] std::vector<QRectF> rangeRects(TextRange range, const VisibleBlocks& visible) const;
 
     // Quick help and hover.
     void updateQuickHelpHover(QPoint point);

@@ -40,6 +40,10 @@ enum class DistributionChartTimeInfo { min, max, nulls };
 [[nodiscard]] std::optional<DistributionChartTimeInfo> distributionChartTimeInfoFromRawValue(std::string_view text);
 using DistributionOptionTimeItem = DistributionChartTimeInfo;
 
+// The start of the bucket after the one starting at `start`: a year,
+// quarter, month, day or hour later in the local calendar.
+[[nodiscard]] Date nextTimeBucketStart(Date start, TimeBucketGranularity granularity);
+
 class TimeDistributionChartModel final : public DistributionChartModel {
     Q_OBJECT
 
@@ -95,6 +99,13 @@ public:
     [[nodiscard]] std::optional<double> xPosition(std::optional<Date> date) const;
     [[nodiscard]] std::optional<Date> date(std::optional<double> x) const;
     [[nodiscard]] std::optional<std::pair<Date, Date>> nullsBarDomain() const;
+    // The dates the plot spans, earlier first: the earliest to the latest
+    // bucket; for a single bucket the bucket's own span with one such span
+    // either side, so the lone bar stands on a readable axis. A column
+    // without dates spans nothing (no positions).
+    [[nodiscard]] std::pair<Date, Date> plotDomain() const;
+    // Whether the data holds dates of one bucket only (drawn a time unit wide).
+    [[nodiscard]] bool isSingleBucket() const noexcept { return m_hasDates && !(m_minValue < m_maxValue); }
 
 private:
     void setData(std::shared_ptr<const TimeValueCountsColumn> data);
@@ -104,6 +115,7 @@ private:
     CastableType m_columnType;
     Clock m_clock;
     std::shared_ptr<const TimeValueCountsColumn> m_data;
+    bool m_hasDates = false;
     TimeBucketGranularity m_granularity = TimeBucketGranularity::day;
     bool m_showNulls = true;
     std::optional<DistributionChartTimeSelection> m_hoveredValue;

@@ -27,6 +27,10 @@ namespace vorn {
 // "Invalid", "Boolean", "Integer", "Decimal", "String", "Time" or "Array".
 [[nodiscard]] QString columnTypeGroup(CastableTypeId id);
 
+// The "Type" option of a column search field: the type groups a token can
+// name (not translated: they are what the search compares).
+[[nodiscard]] FilterOption columnTypeFilterOption();
+
 // The columns that pass, in their given order (all of them without tokens).
 [[nodiscard]] std::vector<SchemaItem> filterColumnsBySearch(const std::vector<SchemaItem>& columns,
     const std::vector<Filter>& filters);

@@ -37,6 +37,12 @@ struct AppliedShelfLayout {
     const ExplorationAggregateState& current, const chart::Chart& chart, ExplorationChartType chartType,
     const ColumnKindLookup& kindOf, const chart::ChartTheme& theme);
 
+// A fresh mark of the chart type (automatic: a bar) in the theme's
+// defaults; a position without a column is the literal 0 (a bar's x stays
+// unbound).
+[[nodiscard]] chart::ChartItem themedExplorationMark(ExplorationChartType type, const std::string& id,
+    const std::optional<std::string>& x, const std::optional<std::string>& y, const chart::ChartTheme& theme);
+
 // The first axis of the edge's orientation moved to that edge and tuned for
 // the kind (none: the shelf is empty); nothing without such an axis.
 void updateShelfAxis(std::vector<chart::ChartItem>& items, chart::AxisEdge edge, std::optional<chart::DataKind> kind,

@@ -11,6 +11,7 @@
 // Pure, except applyComposition (main thread, through the frame's column
 // operations).
 
+#include "VornTrevani/Exploration/ColumnSearch.h"
 #include "VornTrevani/Controls/FilterState.h"
 
 #include <VornCore/Preview/Schema.h>
@@ -49,8 +50,8 @@ inline constexpr std::array<ColumnSortOrder, 3> allColumnSortOrders{
 // A sort order or at least one token: the list is not the frame's order.
 [[nodiscard]] bool isDisplayActive(ColumnSortOrder order, const FilterState& filter);
 
-// The "Type" option group of the tab's filter field.
-[[nodiscard]] FilterOption columnTypeFilterOption();
+// The "Type" option group of the tab's filter field is the column
+// search's (columnTypeFilterOption).
 
 // Apply: one keep-columns step of the displayed names, in displayed order,
 // through the frame's undo (none is added when it equals the frame's last

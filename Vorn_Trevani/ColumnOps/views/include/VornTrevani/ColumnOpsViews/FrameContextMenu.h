@@ -39,6 +39,7 @@ public:
     [[nodiscard]] QAction* showInFileManagerAction() const noexcept { return m_showInFileManager; }
     [[nodiscard]] QAction* showChangeHistoryAction() const noexcept { return m_changeHistory; }
     [[nodiscard]] QAction* showDictionaryAction() const noexcept { return m_dictionary; }
+    [[nodiscard]] QAction* profileAction() const noexcept { return m_profile; }
     [[nodiscard]] QAction* openInTabAction() const noexcept { return m_openInTab; }
     [[nodiscard]] QAction* openInCanvasAction() const noexcept { return m_openInCanvas; }
     [[nodiscard]] QAction* renameAction() const noexcept { return m_rename; }
@@ -68,6 +69,7 @@ private:
     QAction* m_showInFileManager = nullptr;
     QAction* m_changeHistory = nullptr;
     QAction* m_dictionary = nullptr;
+    QAction* m_profile = nullptr;
     QAction* m_openInTab = nullptr;
     QAction* m_openInCanvas = nullptr;
     QAction* m_copy = nullptr;

@@ -17,12 +17,17 @@
 
 #include <VornCore/Types/CastableType.h>
 
+#include <QPoint>
+
 #include <functional>
+#include <optional>
 #include <map>
 #include <string>
 #include <vector>
 
+class QFrame;
 class QHBoxLayout;
+class QMimeData;
 class QLabel;
 class QScrollArea;
 
@@ -53,10 +58,15 @@ public:
     [[nodiscard]] DistributionColumnItem* item(const std::string& column) const;
     [[nodiscard]] QScrollArea* scrollArea() const noexcept { return m_scroll; }
     [[nodiscard]] QLabel* placeholder() const noexcept { return m_placeholder; }
+    // The bar that shows where dragged cards will land (hidden otherwise).
+    [[nodiscard]] QFrame* dropIndicator() const noexcept { return m_dropIndicator; }
+    [[nodiscard]] QWidget* strip() const noexcept { return m_strip; }
     // The columns whose cards are in view, in strip order.
     [[nodiscard]] std::vector<std::string> visibleColumns() const;
 
 protected:
+    // Drags of this frame's cards over the strip: the indicator, the drop.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -64,12 +74,17 @@ private:
     void rebuildItems(const std::vector<std::pair<std::string, CastableType>>& columns);
     // Attaches chart views to the cards in view and the margin, detaches the rest.
     void updateAttachments();
+    // Where a card dragged with `mime` lands at `inStrip`; none for a drag
+    // of anything else (another frame's card included).
+    [[nodiscard]] std::optional<int> dropIndexFor(const QMimeData* mime, QPoint inStrip) const;
+    void showDropIndicator(std::optional<int> index);
 
     NotificationCenter& m_center;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_strip = nullptr;
     QHBoxLayout* m_stripLayout = nullptr;
     QLabel* m_placeholder = nullptr;
+    QFrame* m_dropIndicator = nullptr;
     std::vector<DistributionColumnItem*> m_items;
 };
 

@@ -15,7 +15,10 @@
 #include <VornTrevani/Document/DataFrame.h>
 
 #include <VornCore/Analyses/DistributionChartData.h>
+#include <VornCore/Preview/TimeValueCountsColumn.h>
 #include <VornCore/Types/CastableType.h>
+
+#include "VornTrevani/DistributionCharts/BinnedDistributionChartSpec.h"
 
 #include <ChartSpec/Chart/Chart.h>
 
@@ -67,6 +70,9 @@ public:
     // charts keep their models and specs and draw nothing.
     using ChartViewMaker = std::function<charts::ChartView*(QWidget* parent)>;
     static void setChartViewMaker(ChartViewMaker maker);
+    // The formulas of the fitted curves a histogram's model lists (profiling
+    // supplies them; without one no curve is drawn).
+    static void setOverlayExpression(DistributionOverlayExpression expression);
     // The chart views alive in the process (the pool's budget is checked
     // against it).
     [[nodiscard]] static int liveChartViewCount();
@@ -89,15 +95,22 @@ public:
     // Builds the menu for a right click at x and pops it up at `global`
     // (none: no menu for that place). The menu deletes itself when closed.
     QMenu* openMenu(double x, std::optional<QPoint> global = std::nullopt);
-    // The chart's options: the null bar for every kind; a histogram's
-    // statistics (copied when chosen) and guide lines (ticked when shown,
-    // previewed while hovered). None before the chart has data.
-    QMenu* openOptions(std::optional<QPoint> global = std::nullopt);
+    [[nodiscard]] const CastableType& columnType() const noexcept { return m_type; }
+    [[nodiscard]] const std::string& column() const noexcept { return m_column; }
+    // A time histogram's buckets by `unit`: the frame keeps the unit for the
+    // column and computes its distributions again.
+    void chooseTimeUnit(TimeBucketGranularity unit);
+    // A histogram's percentile line at `percentile` (1…99), drawn once its
+    // value is known; one already there is kept as it is.
+    void addPercentile(double percentile);
 
 signals:
     void menuShown(QMenu* menu);
     // A chart of another kind (or the first) was made for new data.
     void kindChanged();
+    // The model posted changes (after the chart has drawn them): the
+    // options follow it.
+    void modelChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -109,6 +122,9 @@ private:
     void makeModel(DistributionColumnType kind);
     void observeModel();
     void scheduleRefresh();
+    // The values of the percentile lines (all of them, or those without
+    // one) from the engine, off the main thread.
+    void computePercentileValues(bool all);
     void refresh();
     void layoutGeometry();
     [[nodiscard]] chart::EdgeInsets margin() const;

@@ -14,6 +14,7 @@
 #include <VornCore/Analyses/DistributionReader.h>
 
 #include <QFrame>
+#include <QPoint>
 
 class QLabel;
 class QLineEdit;
@@ -26,6 +27,7 @@ namespace vorn {
 class DistributionColumnChart;
 class DistributionValueTableModel;
 class NotificationCenter;
+class Popover;
 
 class DistributionColumnItem final : public QFrame {
     Q_OBJECT
@@ -50,7 +52,10 @@ public:
     [[nodiscard]] QLabel* nameLabel() const noexcept { return m_name; }
     [[nodiscard]] QLabel* footerLabel() const noexcept { return m_footer; }
     [[nodiscard]] QToolButton* openInWindowButton() const noexcept { return m_openInWindow; }
-    [[nodiscard]] QToolButton* optionsButton() const noexcept { return m_options; }
+    // The chart's options: a popover from the footer, torn off into a window
+    // titled "<column> chart options".
+    [[nodiscard]] Popover* optionsPopover() const noexcept { return m_options; }
+    [[nodiscard]] QToolButton* optionsButton() const;
 
     // The value table's context menu for its selection (none without one);
     // popped up at `global` when given.
@@ -74,6 +79,8 @@ private:
     [[nodiscard]] std::vector<OptionalDatabaseValue> selectedValues() const;
     void updateFooter();
     void endRename(bool commit);
+    // Drags the card (its column, or the frame's selected columns with it).
+    void startDrag();
 
     DataFramePtr m_frame;
     std::string m_column;
@@ -86,7 +93,8 @@ private:
     DistributionValueTableModel* m_valueModel = nullptr;
     QLabel* m_footer = nullptr;
     QToolButton* m_openInWindow = nullptr;
-    QToolButton* m_options = nullptr;
+    Popover* m_options = nullptr;
+    std::optional<QPoint> m_dragFrom;
     // The values selected before the table emptied for a recompute.
     std::vector<OptionalDatabaseValue> m_pendingSelection;
 };

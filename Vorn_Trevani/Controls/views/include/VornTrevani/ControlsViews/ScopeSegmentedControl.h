@@ -1,0 +1,48 @@
+#pragma once
+// A compact row of text buttons of which exactly one is selected, for
+// switching between views of a panel (a profile's column kinds, an
+// exploration sidebar's columns and structure). Clicking another button
+// selects it and emits indexSelected; clicking the selected one changes
+// nothing. Owners set selectedIndex when the scope changes by other means
+// (no signal then) and retitle a button in place with setTitle (a count).
+//
+// Main thread. Keyboard: Tab reaches the group, the arrow keys move the
+// selection as in a radio group.
+
+#include <QWidget>
+
+#include <vector>
+
+class QButtonGroup;
+class QPushButton;
+
+namespace vorn {
+
+class ScopeSegmentedControl final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ScopeSegmentedControl(const QStringList& titles, QWidget* parent = nullptr);
+
+    [[nodiscard]] int selectedIndex() const noexcept { return m_selectedIndex; }
+    void setSelectedIndex(int index);
+    // Ignored for an index out of range.
+    void setTitle(const QString& title, int index);
+    [[nodiscard]] const std::vector<QPushButton*>& buttons() const noexcept { return m_buttons; }
+
+signals:
+    // The user chose another button.
+    void indexSelected(int index);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void updateButtonStates();
+    void choose(int index);
+
+    int m_selectedIndex = 0;
+    std::vector<QPushButton*> m_buttons;
+};
+
+} // namespace vorn

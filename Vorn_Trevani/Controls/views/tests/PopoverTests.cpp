@@ -1,0 +1,148 @@
+#include "VornTrevani/ControlsViews/Popover.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace vorn {
+namespace {
+
+// A window with a popover button in its lower part (the popover opens above
+// it), counting what the factory was asked for.
+struct PopoverFixture {
+    explicit PopoverFixture(std::optional<PopoverDetachOptions> options)
+    {
+        window.resize(300, 300);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addStretch();
+        popover = new Popover(QStringLiteral("switch.2"), std::move(options), [this](bool detached) {
+            asked.push_back(detached);
+            auto* content = new QLabel(detached ? QStringLiteral("window content") : QStringLiteral("popover content"));
+            content->setMinimumSize(180, 120);
+            return content;
+        });
+        layout->addWidget(popover, 0, Qt::AlignHCenter);
+        window.move(100, 300);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    QWidget window;
+    Popover* popover = nullptr;
+    std::vector<bool> asked;
+};
+
+TEST(Popover, TheButtonOpensAndClosesOnePopoverAboveItsContentMadeOnce)
+{
+    PopoverFixture fixture(std::nullopt);
+    Popover& popover = *fixture.popover;
+    EXPECT_FALSE(popover.button()->icon().isNull());
+    EXPECT_TRUE(fixture.asked.empty()) << "no content before the popover is first shown";
+
+    QTest::mouseClick(popover.button(), Qt::LeftButton);
+    ASSERT_TRUE(popover.isPopoverShown());
+    EXPECT_EQ(fixture.asked, std::vector<bool>{false});
+    QWidget* content = popover.popoverContent();
+    ASSERT_TRUE(content);
+    EXPECT_TRUE(content->isVisible());
+    // Anchored to the button: above it, centred on it.
+    const QRect frame = popover.popoverWindow()->geometry();
+    const QPoint buttonTop = popover.button()->mapToGlobal(QPoint(popover.button()->width() / 2, 0));
+    EXPECT_LE(frame.bottom(), buttonTop.y());
+    EXPECT_NEAR(frame.center().x(), buttonTop.x(), 2);
+
+    popover.togglePopover();
+    EXPECT_FALSE(popover.isPopoverShown());
+    popover.togglePopover();
+    EXPECT_TRUE(popover.isPopoverShown());
+    EXPECT_EQ(popover.popoverContent(), content) << "later openings reuse the content";
+    EXPECT_EQ(fixture.asked, std::vector<bool>{false});
+
+    // Escape closes it, as a click outside does.
+    QTest::keyClick(popover.popoverWindow(), Qt::Key_Escape);
+    EXPECT_FALSE(popover.isPopoverShown());
+}
+
+TEST(Popover, WithoutDetachOptionsADragOfTheBackgroundTearsNothingOff)
+{
+    PopoverFixture fixture(std::nullopt);
+    Popover& popover = *fixture.popover;
+    EXPECT_FALSE(popover.popoverShouldDetach());
+    popover.togglePopover();
+    QFrame* frame = popover.popoverWindow();
+    QTest::mousePress(frame, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(frame, QPoint(60, 60));
+    QTest::mouseRelease(frame, Qt::LeftButton, {}, QPoint(60, 60));
+    EXPECT_FALSE(popover.detachedWindow());
+    EXPECT_EQ(popover.detach(), nullptr);
+    EXPECT_EQ(fixture.asked, std::vector<bool>{false});
+}
+
+TEST(Popover, ADraggedPopoverBecomesATitledWindowWhereItStoodAndTheButtonBringsThePopoverBack)
+{
+    PopoverFixture fixture(PopoverDetachOptions{QStringLiteral("amount chart options")});
+    Popover& popover = *fixture.popover;
+    EXPECT_TRUE(popover.popoverShouldDetach());
+    popover.togglePopover();
+    QFrame* frame = popover.popoverWindow();
+    const QRect shownAt = frame->geometry();
+
+    // A press and a move shorter than the drag distance tear nothing off.
+    QTest::mousePress(frame, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(frame, QPoint(6, 5));
+    EXPECT_FALSE(popover.detachedWindow());
+
+    const QPoint moved(5 + QApplication::startDragDistance() + 10, 5);
+    QTest::mouseMove(frame, moved);
+    QWidget* window = popover.detachedWindow();
+    ASSERT_TRUE(window);
+    QTest::mouseRelease(frame, Qt::LeftButton, {}, moved);
+    EXPECT_FALSE(popover.isPopoverShown()) << "the popover closes as its window opens";
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isWindow());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("amount chart options"));
+    EXPECT_EQ(fixture.asked, (std::vector<bool>{false, true})) << "the window has a fresh content of its own";
+    EXPECT_TRUE(window->findChild<QLabel*>()->text() == QStringLiteral("window content"));
+    EXPECT_EQ(window->size(), shownAt.size());
+    EXPECT_NEAR(window->geometry().left(), shownAt.left() + QApplication::startDragDistance() + 10, 2)
+        << "the window follows the drag from where the popover stood";
+
+    // The button closes the window and opens the popover again at the button,
+    // with the content it had.
+    QTest::mouseClick(popover.button(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(popover.detachedWindow());
+    EXPECT_TRUE(popover.isPopoverShown());
+    EXPECT_EQ(fixture.asked, (std::vector<bool>{false, true}));
+
+    // A window the user closes is gone; the next tear-off makes another.
+    QWidget* second = popover.detach();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(fixture.asked, (std::vector<bool>{false, true, true}));
+    second->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(popover.detachedWindow());
+    popover.togglePopover();
+    EXPECT_TRUE(popover.isPopoverShown());
+}
+
+TEST(Popover, TheTornOffWindowGoesWithItsOwner)
+{
+    auto fixture = std::make_unique<PopoverFixture>(PopoverDetachOptions{QStringLiteral("x chart options")});
+    fixture->popover->togglePopover();
+    QPointer<QWidget> window = fixture->popover->detach();
+    ASSERT_TRUE(window);
+    fixture.reset();
+    EXPECT_FALSE(window);
+}
+
+} // namespace
+} // namespace vorn

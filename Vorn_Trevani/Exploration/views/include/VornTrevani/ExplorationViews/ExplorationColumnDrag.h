@@ -1,0 +1,21 @@
+#pragma once
+// Columns dragged within a document: the names as a JSON array of strings
+// under "com.vorn-trevani.columns" and their frame's id. Read back from any
+// drag (outside input): anything but an array of strings gives nothing.
+//
+// Main thread only.
+
+#include <VornCore/Foundation/Uuid.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class QMimeData;
+
+namespace vorn {
+
+[[nodiscard]] QMimeData* makeColumnDragData(const std::vector<std::string>& columns, const std::optional<Uuid>& frameId);
+[[nodiscard]] std::vector<std::string> draggedColumns(const QMimeData& data);
+
+} // namespace vorn

@@ -1,0 +1,137 @@
+#pragma once
+// The controller of one exploration's chart tab: binds columns to shelves
+// and carries every edit down the one road to the screen — the shelves
+// resolved by the chart page, the resolution applied, the rows loaded off
+// the main thread, the chart resolved against them, then committed with undo
+// and drawn with its data. Undo and redo put back an earlier chart; its data
+// is loaded again. Edits stand only with their chart: a resolution that is
+// dropped, a load that fails or pauses and a refused commit put the shelf
+// layout and the aggregate state back.
+//
+// It reaches the page only through the chart view core it is given (tests
+// script that core's page). The data notice, the loading flag and the
+// source's columns are published for the views.
+//
+// Main thread only. The document, the chart item and the chart view core
+// must outlive this object.
+
+#include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/Exploration/ChartDataLoader.h"
+#include "VornTrevani/Exploration/ExplorationChartCommit.h"
+#include "VornTrevani/Exploration/ExplorationChartType.h"
+#include "VornTrevani/Exploration/ExplorationDataNotice.h"
+
+#include <VornCore/Preview/Schema.h>
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorn::charts {
+class ChartViewCore;
+}
+
+namespace vorn {
+
+using charts::ChartViewCore;
+class DataFrame;
+class Document;
+class ShelfLayoutResolver;
+
+class ExplorationContentController final : public QObject {
+    Q_OBJECT
+
+public:
+    using Completion = std::function<void(bool committed)>;
+
+    ExplorationContentController(Document& document, std::shared_ptr<DataChart> exploration, ChartViewCore& chartView,
+        QObject* parent = nullptr);
+    ~ExplorationContentController() override;
+
+    [[nodiscard]] DataChart& exploration() const noexcept { return *m_exploration; }
+    [[nodiscard]] ExplorationChartCommit& chartCommit() const noexcept { return *m_commit; }
+    [[nodiscard]] ExplorationChartType chartType() const noexcept { return m_chartType; }
+
+    // The source frame's columns as last computed (empty until then).
+    [[nodiscard]] std::vector<SchemaItem> sourceColumns() const;
+    [[nodiscard]] std::optional<chart::DataKind> kindOf(const std::string& column) const;
+
+    // Binds `column` to the shelf (none clears it); the completion is called
+    // once, true when the chart was committed.
+    void bindColumn(ExplorationShelfKey shelf, std::optional<std::string> column,
+        std::optional<QString> actionName = std::nullopt, Completion completion = {});
+    // The column bound to an axis shelf, if any.
+    [[nodiscard]] std::optional<std::string> boundColumn(ExplorationShelfKey shelf) const;
+
+    // The chart's roles exchanged: shelves, aggregates, axes and marks, as
+    // one undo step ("Swap Axes"). Nothing without a chart.
+    void swapAxes();
+    // BI mode on or off, the chart resolved again under it ("Toggle BI Mode").
+    void setBIModeEnabled(bool enabled);
+    [[nodiscard]] bool isBIModeEnabled() const;
+    // The mark the shelves are drawn with; the chart is resolved again
+    // ("Change Chart Type").
+    void setChartType(ExplorationChartType type);
+
+    // Loads the paused request with every point.
+    void loadAllPoints();
+    // Loads the live chart's data again (a reopened tab, a changed source).
+    void reloadLiveChart();
+
+    [[nodiscard]] bool isLoading() const noexcept { return m_loading; }
+    [[nodiscard]] const std::optional<ExplorationDataNotice>& notice() const noexcept { return m_notice; }
+
+signals:
+    void loadingChanged(bool loading);
+    void noticeChanged();
+    // The shelf layout the tab shows may have changed (a commit, an undo, a
+    // put-back edit).
+    void shelvesChanged();
+    void sourceColumnsChanged();
+    // A commit was refused; the message says why (the views show it).
+    void editRefused(const QString& message);
+    void chartTypeChanged(vorn::ExplorationChartType type);
+
+private:
+    struct PendingDraw {
+        uint64_t token = 0;
+        ChartData data;
+    };
+
+    [[nodiscard]] std::shared_ptr<DataFrame> sourceFrame() const;
+    // Once per controller: an empty layout filled from the live chart.
+    void hydrateShelfLayoutIfNeeded();
+    void resolve(const chart::Chart& chart, const QString& actionName, Completion completion);
+    void applyResolution(const chart::ResolvedLayout& answer, const chart::Chart& chart, const QString& actionName,
+        Completion completion);
+    // Loads the chart's rows for the aggregate state; without a source the
+    // chart is committed (commitEdit) or drawn (otherwise) without data.
+    void loadChart(const chart::Chart& chart, const ExplorationAggregateState& aggregate,
+        ChartDataRequest::Purpose purpose, const QString& actionName, Completion completion);
+    void dataDidLoad(const ChartData& data, const ChartDataRequest& request);
+    void chartPushed(const chart::Chart& chart);
+    void setNotice(std::optional<ExplorationDataNotice> notice);
+    void setLoading(bool loading);
+
+    QPointer<Document> m_document;
+    std::shared_ptr<DataChart> m_exploration;
+    QPointer<ChartViewCore> m_chartView;
+    ExplorationChartType m_chartType = ExplorationChartType::automatic;
+    ExplorationChartCommit* m_commit = nullptr;
+    ChartDataLoader* m_loader = nullptr;
+    ShelfLayoutResolver* m_resolver = nullptr;
+    bool m_didHydrate = false;
+    bool m_loading = false;
+    bool m_plotsAllPoints = false;
+    std::optional<ExplorationDataNotice> m_notice;
+    // The rows of the chart being committed, drawn when the commit pushes it.
+    std::optional<ChartData> m_pendingData;
+    QObject m_frameConnection;
+};
+
+} // namespace vorn

@@ -1,0 +1,44 @@
+#pragma once
+// The card over the chart that says why it shows no data and offers the
+// repair ("Load All Points"). Hidden while there is no notice; clicks
+// outside the card reach the chart.
+//
+// Main thread only.
+
+#include "VornTrevani/Exploration/ExplorationDataNotice.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QPushButton;
+
+namespace vorn {
+
+class ExplorationDataNoticeOverlay final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ExplorationDataNoticeOverlay(QWidget* parent = nullptr);
+
+    void showNotice(const std::optional<ExplorationDataNotice>& notice);
+    [[nodiscard]] const std::optional<ExplorationDataNotice>& notice() const noexcept { return m_notice; }
+    [[nodiscard]] QPushButton* actionButton() const noexcept { return m_action; }
+
+signals:
+    void loadAllPointsRequested();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    std::optional<ExplorationDataNotice> m_notice;
+    QWidget* m_card = nullptr;
+    QLabel* m_icon = nullptr;
+    QLabel* m_title = nullptr;
+    QLabel* m_message = nullptr;
+    QPushButton* m_action = nullptr;
+};
+
+} // namespace vorn

@@ -1,0 +1,73 @@
+#pragma once
+// A chart's tab: the Columns side (search and the source's columns) beside
+// the chart container (the chart view, its loading indicator and its data
+// notice), with the shelves for the window's inspector pane. The page makes
+// the tab's controller and connects the views' intents to it: a column
+// dropped on a shelf or activated in the list is bound, a pill's clear
+// button clears its shelf, "Load All Points" loads the paused request.
+//
+// Main thread only. The document and the chart item outlive the page (the
+// window discards the page when the tab closes or the item goes).
+
+#include "VornTrevani/ExplorationViews/ExplorationShelvesView.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class QProgressBar;
+class QSplitter;
+
+namespace vorn::charts {
+class ChartView;
+}
+
+namespace vorn {
+
+class DataChart;
+class Document;
+class ExplorationChartContainerView;
+class ExplorationColumnsView;
+class ExplorationContentController;
+class ExplorationContentToolbar;
+class ExplorationDataNoticeOverlay;
+class ExplorationShelvesView;
+
+
+class ExplorationPage final : public QWidget {
+    Q_OBJECT
+
+public:
+    ExplorationPage(Document& document, std::shared_ptr<DataChart> exploration, QWidget* parent = nullptr);
+    ~ExplorationPage() override;
+
+    [[nodiscard]] ExplorationContentController* controller() const noexcept { return m_controller; }
+    [[nodiscard]] charts::ChartView* chartView() const noexcept { return m_chartView; }
+    [[nodiscard]] ExplorationColumnsView* columnsView() const noexcept { return m_columns; }
+    [[nodiscard]] ExplorationChartContainerView* chartContainer() const noexcept { return m_container; }
+    [[nodiscard]] ExplorationDataNoticeOverlay* noticeOverlay() const noexcept { return m_notice; }
+    [[nodiscard]] QProgressBar* loadingIndicator() const noexcept { return m_loading; }
+    [[nodiscard]] ExplorationContentToolbar* toolbar() const noexcept { return m_toolbar; }
+    // For the inspector pane while this page shows; owned by the page.
+    [[nodiscard]] ExplorationShelvesView* shelvesView() const noexcept { return m_shelves.data(); }
+
+private:
+    void showShelves();
+    void showColumns();
+    void bindActivatedColumn(const std::string& column);
+
+    std::shared_ptr<DataChart> m_exploration;
+    QSplitter* m_splitter = nullptr;
+    ExplorationColumnsView* m_columns = nullptr;
+    ExplorationContentToolbar* m_toolbar = nullptr;
+    ExplorationChartContainerView* m_container = nullptr;
+    charts::ChartView* m_chartView = nullptr;
+    QProgressBar* m_loading = nullptr;
+    ExplorationDataNoticeOverlay* m_notice = nullptr;
+    // Shown in the inspector pane, which may outlive or predecease the page.
+    QPointer<ExplorationShelvesView> m_shelves;
+    ExplorationContentController* m_controller = nullptr;
+};
+
+} // namespace vorn

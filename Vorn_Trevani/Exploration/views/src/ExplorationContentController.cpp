@@ -1,0 +1,446 @@
+#include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/FrameController.h"
+#include "VornTrevani/Exploration/AxisSwap.h"
+#include "VornTrevani/Exploration/ChartQueryFlow.h"
+#include "VornTrevani/Exploration/ExplorationMark.h"
+#include "VornTrevani/Exploration/InitialChart.h"
+#include "VornTrevani/Exploration/ShelfLayoutApplication.h"
+#include "VornTrevani/Exploration/ShelfLayoutEdits.h"
+#include "VornTrevani/Exploration/ShelfLayoutResolver.h"
+#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Platform/ObservableUndoManager.h"
+
+#include "VornCharts/ChartViewCore.h"
+
+#include <ChartSpec/Themes/ChartThemes.h>
+
+#include <QLoggingCategory>
+
+namespace vorn {
+
+using namespace chart;
+
+namespace {
+
+Q_LOGGING_CATEGORY(explorationLog, "vorn.exploration")
+
+std::optional<DataKind> kindOfType(const CastableType& type)
+{
+    if (type.isDate())
+        return DataKind::temporal;
+    if (type.isNumeric())
+        return DataKind::numeric;
+    return DataKind::categorical;
+}
+
+ChartTheme explorationTheme()
+{
+    return ChartThemeRegistry::theme("");
+}
+
+} // namespace
+
+ExplorationContentController::ExplorationContentController(Document& document, std::shared_ptr<DataChart> exploration,
+    ChartViewCore& chartView, QObject* parent)
+    : QObject(parent)
+    , m_document(&document)
+    , m_exploration(std::move(exploration))
+    , m_chartView(&chartView)
+{
+    m_commit = new ExplorationChartCommit(*m_exploration, ObservableUndoManager::forScope(m_exploration.get()), this);
+    m_loader = new ChartDataLoader(nullptr, this);
+
+    auto facts = [this] {
+        ShelfSourceFacts out;
+        out.typeOf = [columns = sourceColumns()](const std::string& name) -> std::optional<CastableType> {
+            for (const SchemaItem& item : columns)
+                if (item.name == name)
+                    return item.type;
+            return std::nullopt;
+        };
+        out.distinctCountOf = [](const std::string&) -> std::optional<int64_t> { return std::nullopt; };
+        if (const auto frame = sourceFrame()) {
+            if (frame->state() && frame->state()->shape)
+                out.rowCount.knownRowCount = static_cast<int64_t>(frame->state()->shape->nRows);
+            if (DocumentCoreEngineManager* engines = m_document ? coreEngineManager(*m_document) : nullptr;
+                engines && frame->flowDataFrame()) {
+                out.rowCount.engine = engines->engine();
+                out.rowCount.frame = std::make_shared<const AnalysisFrame>(*frame->flowDataFrame());
+                out.rowCount.credentials = engines->externalCredentials();
+            }
+        }
+        return out;
+    };
+    QPointer<ChartViewCore> view = m_chartView;
+    auto askPage = [view](const ResolveShelvesQuery& query, ShelfLayoutResolver::Answer answer) {
+        if (!view) {
+            answer(std::nullopt);
+            return;
+        }
+        view->resolveShelves(query, [answer](std::optional<ResolvedLayout> layout) { answer(std::move(layout)); });
+    };
+    auto apply = [this](const ResolvedLayout& answer, const Chart& chart, const QString& actionName,
+                     ShelfLayoutResolver::Completion completion) {
+        applyResolution(answer, chart, actionName, std::move(completion));
+    };
+    m_resolver = new ShelfLayoutResolver(*m_exploration, facts, askPage, apply, nullptr, this);
+
+    connect(m_commit, &ExplorationChartCommit::chartPushed, this, &ExplorationContentController::chartPushed);
+    connect(m_commit, &ExplorationChartCommit::commitRefused, this, &ExplorationContentController::editRefused);
+    connect(m_loader, &ChartDataLoader::willLoad, this, [this] { setLoading(true); });
+    connect(m_loader, &ChartDataLoader::didFinish, this, [this] { setLoading(m_loader->isLoading()); });
+    connect(m_loader, &ChartDataLoader::didLoad, this, &ExplorationContentController::dataDidLoad);
+    connect(m_loader, &ChartDataLoader::didPause, this,
+        [this](qint64 rows, const ChartDataRequest&) { setNotice(ExplorationDataNotice::pointLimit(rows)); });
+    connect(m_loader, &ChartDataLoader::didFail, this, [this](const ChartDataRequest&) {
+        qCDebug(explorationLog) << "chart data load failed";
+        setNotice(ExplorationDataNotice::loadFailure());
+    });
+
+    if (const auto frame = sourceFrame(); frame && frame->controller()) {
+        connect(frame->controller(), &FrameController::stateChanged, &m_frameConnection, [this](FrameChanges changes) {
+            if (changes & FrameChange::schema)
+                emit sourceColumnsChanged();
+        });
+    }
+    if (!m_exploration->unreadableStates().empty())
+        setNotice(ExplorationDataNotice::unreadableChart());
+}
+
+ExplorationContentController::~ExplorationContentController()
+{
+    // The loader and the resolver tell their pending edits false as they go
+    // (which puts their shelves back on the item); the views hear nothing
+    // more from a controller that is going.
+    blockSignals(true);
+    delete m_resolver;
+    m_resolver = nullptr;
+    delete m_loader;
+    m_loader = nullptr;
+}
+
+std::shared_ptr<DataFrame> ExplorationContentController::sourceFrame() const
+{
+    const auto id = m_exploration->datasetFrameId();
+    if (!id || !m_document)
+        return nullptr;
+    return std::dynamic_pointer_cast<DataFrame>(m_document->item(*id));
+}
+
+std::vector<SchemaItem> ExplorationContentController::sourceColumns() const
+{
+    const auto frame = sourceFrame();
+    if (!frame || !frame->state() || !frame->state()->schema)
+        return {};
+    return frame->state()->schema->columns;
+}
+
+std::optional<DataKind> ExplorationContentController::kindOf(const std::string& column) const
+{
+    for (const SchemaItem& item : sourceColumns())
+        if (item.name == column)
+            return kindOfType(item.type);
+    return std::nullopt;
+}
+
+std::optional<std::string> ExplorationContentController::boundColumn(ExplorationShelfKey shelf) const
+{
+    const auto binding = m_exploration->shelfLayout().binding(shelf);
+    return binding ? std::optional<std::string>(binding->column) : std::nullopt;
+}
+
+void ExplorationContentController::bindColumn(ExplorationShelfKey shelf, std::optional<std::string> column,
+    std::optional<QString> actionName, Completion completion)
+{
+    if (column && column->empty())
+        column.reset();
+    hydrateShelfLayoutIfNeeded();
+    const auto& live = m_commit->liveChart();
+    const ShelfLayout previous = m_exploration->shelfLayout();
+    const ShelfLayout edited = layoutBindingColumn(previous, shelf, column);
+    m_exploration->setShelfLayout(edited);
+    emit shelvesChanged();
+    const QString name = actionName.value_or(column ? tr("Bind Column") : tr("Clear Column"));
+
+    // The layout stands only with its chart: put it back unless another edit
+    // changed it since.
+    // Also when the tab closed meanwhile: the item keeps no shelf its chart
+    // lacks.
+    QPointer<ExplorationContentController> guard(this);
+    auto finish = [guard, exploration = m_exploration, edited, previous, completion = std::move(completion)](
+                      bool committed) {
+        if (!committed && exploration->shelfLayout() == edited) {
+            exploration->setShelfLayout(previous);
+            if (guard)
+                emit guard->shelvesChanged();
+        }
+        if (completion)
+            completion(committed);
+    };
+    if (live) {
+        resolve(*live, name, std::move(finish));
+        return;
+    }
+    if (column) {
+        if (auto initial = makeInitialChart(shelf, *column, kindOf(*column), m_chartType, explorationTheme(),
+                m_exploration->name())) {
+            resolve(*initial, name, std::move(finish));
+            return;
+        }
+    }
+    // No chart to start (a column the source does not know): the shelf
+    // would name what nothing draws, so it is put back.
+    finish(false);
+}
+
+void ExplorationContentController::hydrateShelfLayoutIfNeeded()
+{
+    const auto& live = m_commit->liveChart();
+    if (m_didHydrate || !live)
+        return;
+    m_didHydrate = true;
+    if (const auto hydrated = hydratedShelfLayout(m_exploration->shelfLayout(), *live)) {
+        m_exploration->setShelfLayout(*hydrated);
+        m_commit->adoptShelfLayout();
+    }
+}
+
+void ExplorationContentController::swapAxes()
+{
+    const auto& live = m_commit->liveChart();
+    if (!live)
+        return;
+    hydrateShelfLayoutIfNeeded();
+    const ShelfLayout previousLayout = m_exploration->shelfLayout();
+    const ExplorationAggregateState previousAggregate = m_exploration->aggregateState();
+    m_exploration->setShelfLayout(swappingShelfLayoutAxes(previousLayout));
+    m_exploration->setAggregateState(swappingAggregateAxes(previousAggregate));
+    // The swapped states stand only with the swapped chart.
+    if (!m_commit->commitLiveChartDirectly(swappingChartAxes(*live), tr("Swap Axes"))) {
+        m_exploration->setShelfLayout(previousLayout);
+        m_exploration->setAggregateState(previousAggregate);
+        emit shelvesChanged();
+    }
+}
+
+bool ExplorationContentController::isBIModeEnabled() const
+{
+    return m_exploration->shelfLayout().isBIModeEnabled;
+}
+
+void ExplorationContentController::setBIModeEnabled(bool enabled)
+{
+    hydrateShelfLayoutIfNeeded();
+    const ShelfLayout previous = m_exploration->shelfLayout();
+    if (previous.isBIModeEnabled == enabled)
+        return;
+    ShelfLayout edited = previous;
+    edited.isBIModeEnabled = enabled;
+    m_exploration->setShelfLayout(edited);
+    const auto& live = m_commit->liveChart();
+    if (!live) {
+        // Nothing drawn yet: the next chart is resolved under the new mode.
+        ExplorationAggregateState state = m_exploration->aggregateState();
+        state.isBIModeEnabled = enabled;
+        m_exploration->setAggregateState(state);
+        emit shelvesChanged();
+        return;
+    }
+    resolve(*live, tr("Toggle BI Mode"), [exploration = m_exploration, edited, previous](bool committed) {
+        if (!committed && exploration->shelfLayout() == edited)
+            exploration->setShelfLayout(previous);
+    });
+}
+
+void ExplorationContentController::setChartType(ExplorationChartType type)
+{
+    if (m_chartType == type)
+        return;
+    const ExplorationChartType previous = m_chartType;
+    m_chartType = type;
+    emit chartTypeChanged(type);
+    const auto& live = m_commit->liveChart();
+    if (!live)
+        return;
+    QPointer<ExplorationContentController> guard(this);
+    resolve(*live, tr("Change Chart Type"), [guard, type, previous](bool committed) {
+        // The type stands only with a chart drawn in it.
+        if (!committed && guard && guard->m_chartType == type) {
+            guard->m_chartType = previous;
+            emit guard->chartTypeChanged(previous);
+        }
+    });
+}
+
+void ExplorationContentController::resolve(const Chart& chart, const QString& actionName, Completion completion)
+{
+    setNotice(std::nullopt);
+    m_resolver->resolveChart(chart, actionName, completion);
+}
+
+void ExplorationContentController::applyResolution(const ResolvedLayout& answer, const Chart& chart,
+    const QString& actionName, Completion completion)
+{
+    const AppliedShelfLayout applied = applyResolvedLayout(answer, m_exploration->shelfLayout(),
+        m_exploration->aggregateState(), chart, m_chartType, [this](const std::string& c) { return kindOf(c); },
+        explorationTheme());
+    loadChart(applied.chart, applied.aggregateState, ChartDataRequest::Purpose::commitEdit, actionName,
+        std::move(completion));
+}
+
+void ExplorationContentController::loadChart(const Chart& chart, const ExplorationAggregateState& aggregate,
+    ChartDataRequest::Purpose purpose, const QString& actionName, Completion completion)
+{
+    // The aggregate state is the chart's: it goes on the item for the commit
+    // and comes back off it when the edit is not committed.
+    const ExplorationAggregateState previous = m_exploration->aggregateState();
+    if (purpose == ChartDataRequest::Purpose::commitEdit && !(previous == aggregate))
+        m_exploration->setAggregateState(aggregate);
+    auto finish = [exploration = m_exploration, aggregate, previous, purpose, completion = std::move(completion)](
+                      bool committed) {
+        if (!committed && purpose == ChartDataRequest::Purpose::commitEdit && exploration->aggregateState() == aggregate
+            && !(previous == aggregate))
+            exploration->setAggregateState(previous);
+        if (completion)
+            completion(committed);
+    };
+
+    const auto frame = sourceFrame();
+    DocumentCoreEngineManager* engines = m_document ? coreEngineManager(*m_document) : nullptr;
+    if (!frame || !frame->flowDataFrame() || !engines || !engines->engine()) {
+        if (m_exploration->datasetFrameId() && !frame)
+            setNotice(ExplorationDataNotice::missingDataset());
+        if (purpose == ChartDataRequest::Purpose::commitEdit)
+            m_commit->commitLiveChartDirectly(chart, actionName, finish);
+        else {
+            if (m_chartView)
+                m_chartView->setSpec(chart);
+            finish(false);
+        }
+        return;
+    }
+
+    const ShelfColumns shelfColumns = firstMarkAxisColumns(chart);
+    const std::vector<RequestColumn> columns = aggregate.requestColumns(shelfColumns, chart.referencedFields());
+    std::vector<std::string> lookups;
+    for (const RequestColumn& column : columns)
+        lookups.push_back(column.lookup);
+    std::vector<std::string> available;
+    for (const SchemaItem& item : sourceColumns())
+        available.push_back(item.name);
+    const ChartQueryFlow query = chartQueryFlow(frame->flowDataFrame(),
+        available.empty() ? std::nullopt : std::optional<std::vector<std::string>>(available),
+        m_exploration->filterState(), aggregate, shelfColumns, lookups);
+    if (!query.flow) {
+        setNotice(ExplorationDataNotice::loadFailure());
+        finish(false);
+        return;
+    }
+
+    ChartDataRequest request;
+    request.chart = chart;
+    request.purpose = purpose;
+    request.actionName = actionName.toStdString();
+    request.completion = std::make_shared<ChartEditCompletion>(std::move(finish));
+    request.input.engine = engines->engine();
+    request.input.frame = std::make_shared<const AnalysisFrame>(*query.flow);
+    request.input.credentials = engines->externalCredentials();
+    request.input.columns = columns;
+    request.input.isAggregated = query.isAggregated;
+    request.input.plotsAllPoints = m_plotsAllPoints;
+    m_loader->load(std::move(request));
+}
+
+void ExplorationContentController::dataDidLoad(const ChartData& data, const ChartDataRequest& request)
+{
+    setNotice(std::nullopt);
+    if (!m_chartView) {
+        request.resolve(false);
+        return;
+    }
+    const ResolveChartQuery query = resolveChartQuery(request.chart, data.columns, m_exploration->aggregateState(),
+        m_exploration->shelfLayout(), std::nullopt);
+    const uint64_t generation = m_commit->commitGeneration();
+    QPointer<ExplorationContentController> guard(this);
+    m_chartView->resolveChart(query, [guard, data, request, generation, query](std::optional<ResolveChartResult> result) {
+        if (!guard || !guard->m_chartView) {
+            request.resolve(false);
+            return;
+        }
+        // The page's answer, else the chart with the loaded columns as it is.
+        const Chart resolved = result && result->chart ? *result->chart : query.chart;
+        if (request.purpose != ChartDataRequest::Purpose::commitEdit) {
+            // A reload of what is committed: drawn unless a commit or an
+            // undo came in between.
+            if (guard->m_commit->commitGeneration() == generation)
+                guard->m_chartView->setSpec(resolved,
+                    QByteArray(reinterpret_cast<const char*>(data.arrowData.data()),
+                        static_cast<qsizetype>(data.arrowData.size())),
+                    data.columnRenames);
+            request.resolve(false);
+            return;
+        }
+        guard->m_pendingData = data;
+        const auto completion = request.completion;
+        guard->m_commit->commitLiveChartDirectly(resolved, QString::fromStdString(request.actionName),
+            [completion](bool committed) {
+                if (completion)
+                    completion->resolve(committed);
+            });
+        guard->m_pendingData.reset();
+    });
+}
+
+void ExplorationContentController::chartPushed(const Chart& chart)
+{
+    emit shelvesChanged();
+    if (!m_chartView)
+        return;
+    if (m_pendingData) {
+        m_chartView->setSpec(chart,
+            QByteArray(reinterpret_cast<const char*>(m_pendingData->arrowData.data()),
+                static_cast<qsizetype>(m_pendingData->arrowData.size())),
+            m_pendingData->columnRenames);
+        return;
+    }
+    // An undo or redo put an earlier chart back: its rows are loaded again.
+    loadChart(chart, m_commit->appliedAggregate(), ChartDataRequest::Purpose::fillTable, {}, {});
+}
+
+void ExplorationContentController::reloadLiveChart()
+{
+    if (const auto& live = m_commit->liveChart())
+        loadChart(*live, m_exploration->aggregateState(), ChartDataRequest::Purpose::rehydrate, {}, {});
+}
+
+void ExplorationContentController::loadAllPoints()
+{
+    auto paused = m_loader->takePausedRequest();
+    m_plotsAllPoints = true;
+    setNotice(std::nullopt);
+    if (!paused)
+        return;
+    paused->input.plotsAllPoints = true;
+    m_loader->load(std::move(*paused));
+}
+
+void ExplorationContentController::setNotice(std::optional<ExplorationDataNotice> notice)
+{
+    if (m_notice == notice)
+        return;
+    m_notice = std::move(notice);
+    emit noticeChanged();
+}
+
+void ExplorationContentController::setLoading(bool loading)
+{
+    if (m_loading == loading)
+        return;
+    m_loading = loading;
+    emit loadingChanged(loading);
+}
+
+} // namespace vorn

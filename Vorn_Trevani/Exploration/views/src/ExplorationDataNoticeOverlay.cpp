@@ -1,0 +1,82 @@
+#include "VornTrevani/ExplorationViews/ExplorationDataNoticeOverlay.h"
+
+#include "VornTrevani/ControlsViews/SymbolIcons.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRegion>
+#include <QVBoxLayout>
+
+namespace vorn {
+
+ExplorationDataNoticeOverlay::ExplorationDataNoticeOverlay(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ExplorationDataNotice"));
+    m_card = new QWidget(this);
+    m_card->setObjectName(QStringLiteral("ExplorationDataNoticeCard"));
+    m_card->setAutoFillBackground(true);
+    m_card->setBackgroundRole(QPalette::Window);
+    m_card->setStyleSheet(QStringLiteral("#ExplorationDataNoticeCard { border: 1px solid palette(mid); border-radius: 10px; }"));
+    auto* layout = new QVBoxLayout(m_card);
+    layout->setContentsMargins(24, 20, 24, 20);
+    layout->setSpacing(8);
+    m_icon = new QLabel(m_card);
+    m_icon->setPixmap(symbolIcon(QStringLiteral("exclamationmark.triangle.fill"), QColor(255, 149, 0), QSize(28, 28))
+                          .pixmap(28, 28));
+    m_icon->setAlignment(Qt::AlignCenter);
+    m_title = new QLabel(m_card);
+    m_title->setObjectName(QStringLiteral("ExplorationDataNoticeTitle"));
+    m_title->setAlignment(Qt::AlignCenter);
+    QFont bold = m_title->font();
+    bold.setBold(true);
+    m_title->setFont(bold);
+    m_message = new QLabel(m_card);
+    m_message->setObjectName(QStringLiteral("ExplorationDataNoticeMessage"));
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    m_message->setForegroundRole(QPalette::PlaceholderText);
+    m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_action = new QPushButton(m_card);
+    m_action->setObjectName(QStringLiteral("ExplorationDataNoticeAction"));
+    layout->addWidget(m_icon);
+    layout->addWidget(m_title);
+    layout->addWidget(m_message);
+    layout->addWidget(m_action, 0, Qt::AlignHCenter);
+    connect(m_action, &QPushButton::clicked, this, [this] {
+        if (m_notice && m_notice->action == ExplorationDataNotice::Action::loadAllPoints)
+            emit loadAllPointsRequested();
+    });
+    hide();
+}
+
+void ExplorationDataNoticeOverlay::showNotice(const std::optional<ExplorationDataNotice>& notice)
+{
+    m_notice = notice;
+    if (!notice) {
+        hide();
+        return;
+    }
+    m_title->setText(notice->title);
+    m_message->setText(notice->message);
+    m_action->setText(notice->actionTitle);
+    m_action->setVisible(notice->action != ExplorationDataNotice::Action::none);
+    m_card->setAccessibleName(notice->title);
+    show();
+    raise();
+    resizeEvent(nullptr);
+}
+
+void ExplorationDataNoticeOverlay::resizeEvent(QResizeEvent* event)
+{
+    if (event)
+        QWidget::resizeEvent(event);
+    const int width = std::min(420, std::max(200, this->width() - 40));
+    m_card->setFixedWidth(width);
+    m_card->adjustSize();
+    m_card->move((this->width() - m_card->width()) / 2, (height() - m_card->height()) / 2);
+    // Only the card takes clicks; the chart around it stays usable.
+    setMask(QRegion(m_card->geometry()));
+}
+
+} // namespace vorn

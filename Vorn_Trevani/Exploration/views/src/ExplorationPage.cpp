@@ -1,0 +1,158 @@
+#include "VornTrevani/ExplorationViews/ExplorationPage.h"
+
+#include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Exploration/ExplorationMark.h"
+#include "VornTrevani/ExplorationViews/ExplorationChartContainerView.h"
+#include "VornTrevani/ExplorationViews/ExplorationColumnsView.h"
+#include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/ExplorationViews/ExplorationContentToolbar.h"
+#include "VornTrevani/ExplorationViews/ExplorationDataNoticeOverlay.h"
+#include "VornTrevani/ExplorationViews/ExplorationShelvesView.h"
+
+#include "VornCharts/Views/ChartView.h"
+
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QSettings>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace vorn {
+
+namespace {
+
+constexpr const char* splitterKey = "Exploration/columnsSplitter";
+
+// The pill's text: the column as the chart names it (SUM(price) when the
+// shelf aggregates).
+QString pillText(const DataChart& exploration, ExplorationShelfKey shelf, const std::string& column)
+{
+    const ExplorationAggregateState& state = exploration.aggregateState();
+    if (state.isActive())
+        if (const auto aggregate = state.aggregate(shelf))
+            return QString::fromStdString(aggregatedColumnName(*aggregate, state.measureSourceColumn(shelf, column)));
+    return QString::fromStdString(column);
+}
+
+} // namespace
+
+ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> exploration, QWidget* parent)
+    : QWidget(parent)
+    , m_exploration(std::move(exploration))
+{
+    setObjectName(QStringLiteral("ExplorationPage"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setChildrenCollapsible(false);
+    layout->addWidget(m_splitter);
+
+    m_columns = new ExplorationColumnsView(m_splitter);
+    m_columns->setMinimumWidth(180);
+    auto* content = new QWidget(m_splitter);
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->setSpacing(0);
+    m_toolbar = new ExplorationContentToolbar(content);
+    m_container = new ExplorationChartContainerView(content);
+    contentLayout->addWidget(m_toolbar);
+    contentLayout->addWidget(m_container, 1);
+    m_chartView = new charts::ChartView(m_container);
+    m_container->addLayer(m_chartView);
+    m_notice = new ExplorationDataNoticeOverlay(m_container);
+    m_container->addLayer(m_notice);
+    m_loading = new QProgressBar(m_container);
+    m_loading->setObjectName(QStringLiteral("ExplorationLoadingIndicator"));
+    m_loading->setAccessibleName(tr("Loading chart data"));
+    m_loading->setRange(0, 0);
+    m_loading->setTextVisible(false);
+    m_loading->setFixedSize(120, 6);
+    m_loading->hide();
+    m_splitter->addWidget(m_columns);
+    m_splitter->addWidget(content);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({220, 800});
+    const QByteArray saved = QSettings().value(QLatin1String(splitterKey)).toByteArray();
+    if (!saved.isEmpty())
+        m_splitter->restoreState(saved);
+    connect(m_splitter, &QSplitter::splitterMoved, this,
+        [this] { QSettings().setValue(QLatin1String(splitterKey), m_splitter->saveState()); });
+
+    m_shelves = new ExplorationShelvesView;
+
+    m_controller = new ExplorationContentController(document, m_exploration, m_chartView->core(), this);
+    connect(m_controller, &ExplorationContentController::shelvesChanged, this, &ExplorationPage::showShelves);
+    connect(m_controller, &ExplorationContentController::sourceColumnsChanged, this, &ExplorationPage::showColumns);
+    connect(m_controller, &ExplorationContentController::noticeChanged, this,
+        [this] { m_notice->showNotice(m_controller->notice()); });
+    connect(m_controller, &ExplorationContentController::loadingChanged, this, [this](bool loading) {
+        m_loading->move(m_container->width() - m_loading->width() - 12, 12);
+        m_loading->setVisible(loading);
+        m_loading->raise();
+    });
+    connect(m_controller, &ExplorationContentController::editRefused, this, [this](const QString& message) {
+        QMessageBox::warning(window(), tr("Couldn’t Change the Chart"), message);
+    });
+    connect(m_notice, &ExplorationDataNoticeOverlay::loadAllPointsRequested, m_controller,
+        &ExplorationContentController::loadAllPoints);
+    connect(m_shelves, &ExplorationShelvesView::bindRequested, m_controller,
+        [this](ExplorationShelfKey shelf, const std::string& column) { m_controller->bindColumn(shelf, column); });
+    connect(m_shelves, &ExplorationShelvesView::clearRequested, m_controller,
+        [this](ExplorationShelfKey shelf) { m_controller->bindColumn(shelf, std::nullopt); });
+    connect(m_columns, &ExplorationColumnsView::columnActivated, this, &ExplorationPage::bindActivatedColumn);
+    connect(m_toolbar, &ExplorationContentToolbar::chartTypeChosen, m_controller,
+        &ExplorationContentController::setChartType);
+    connect(m_toolbar, &ExplorationContentToolbar::swapAxesRequested, m_controller,
+        &ExplorationContentController::swapAxes);
+    connect(m_toolbar, &ExplorationContentToolbar::biModeToggled, m_controller,
+        &ExplorationContentController::setBIModeEnabled);
+    connect(m_controller, &ExplorationContentController::chartTypeChanged, m_toolbar,
+        &ExplorationContentToolbar::setChartType);
+
+    showColumns();
+    showShelves();
+    m_notice->showNotice(m_controller->notice());
+    m_controller->reloadLiveChart();
+}
+
+ExplorationPage::~ExplorationPage()
+{
+    // The controller goes first: its pending edits are told false while the
+    // chart view they would draw on still exists.
+    delete m_controller;
+    m_controller = nullptr;
+    delete m_shelves.data();
+}
+
+void ExplorationPage::showShelves()
+{
+    std::map<ExplorationShelfKey, QString> texts;
+    for (const ExplorationShelfKey shelf : {ExplorationShelfKey::bottom, ExplorationShelfKey::left})
+        if (const auto column = m_controller->boundColumn(shelf))
+            texts[shelf] = pillText(*m_exploration, shelf, *column);
+    if (m_shelves)
+        m_shelves->setBindings(texts);
+    m_toolbar->setBIModeEnabled(m_controller->isBIModeEnabled());
+    // The chart page draws bars upright only: a bar chart is not swapped.
+    const auto& live = m_controller->chartCommit().liveChart();
+    const auto mark = live ? firstMarkIndex(*live) : std::nullopt;
+    m_toolbar->setSwapEnabled(mark && live->items[*mark].kind() != chart::ChartItemKind::bar);
+}
+
+void ExplorationPage::showColumns()
+{
+    m_columns->setColumns(m_controller->sourceColumns(), m_exploration->datasetFrameId());
+}
+
+void ExplorationPage::bindActivatedColumn(const std::string& column)
+{
+    // The first empty axis takes it: x, then y; with both bound, y.
+    const ExplorationShelfKey shelf = !m_controller->boundColumn(ExplorationShelfKey::bottom)
+        ? ExplorationShelfKey::bottom
+        : ExplorationShelfKey::left;
+    m_controller->bindColumn(shelf, column);
+}
+
+} // namespace vorn

@@ -1,0 +1,188 @@
+// A chart tab's controller over real DuckDB, its page not loaded (so the
+// page's queries answer nothing and the unaggregated fallbacks apply): a
+// column bound to an empty exploration starts its first chart, each binding
+// is one undo step, a raw frame above the point limit pauses with the
+// point-limit notice until "Load All Points", and an edit that commits
+// nothing puts its shelves back.
+
+#include "PipelineTestSupport.h"
+
+#include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/Exploration/ExplorationMark.h"
+#include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/Platform/ObservableUndoManager.h"
+
+#include "VornCharts/ChartViewCore.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using namespace vorn::chart;
+using namespace vorn::test;
+
+namespace {
+
+constexpr int timeoutMs = 60000;
+
+struct Edits {
+    std::vector<bool> answers;
+    ExplorationContentController::Completion record()
+    {
+        return [this](bool committed) { answers.push_back(committed); };
+    }
+    bool waitFor(size_t count)
+    {
+        return processEventsUntil([&] { return answers.size() >= count; }, timeoutMs);
+    }
+};
+
+class ExplorationControllerTest : public ::testing::Test {
+protected:
+    // Nothing the test started still runs when the document goes.
+    ~ExplorationControllerTest() override
+    {
+        controller.reset();
+        if (frame)
+            (void)waitForComputation(*frame);
+        QThreadPool::globalInstance()->waitForDone(30000);
+        drainEvents();
+    }
+
+    void open(const std::string& query)
+    {
+        frame = pipeline.addQueryFrame(query, "sales");
+        ASSERT_TRUE(processEventsUntil([&] { return frame->state()->schema != nullptr; }, timeoutMs));
+        ASSERT_TRUE(waitForComputation(*frame));
+        exploration = DataChart::make(pipeline.document.get(), "Sales Chart", frame->id());
+        controller = std::make_unique<ExplorationContentController>(*pipeline.document, exploration, core);
+    }
+
+    std::map<ExplorationShelfKey, std::string> markColumns() const
+    {
+        const auto& live = controller->chartCommit().liveChart();
+        return live ? firstMarkAxisColumns(*live) : std::map<ExplorationShelfKey, std::string> {};
+    }
+
+    PipelineDocument pipeline;
+    charts::ChartViewCore core;
+    std::shared_ptr<DataFrame> frame;
+    std::shared_ptr<DataChart> exploration;
+    std::unique_ptr<ExplorationContentController> controller;
+};
+
+} // namespace
+
+TEST_F(ExplorationControllerTest, BindingStartsTheFirstChartAndEachBindingIsOneUndoStep)
+{
+    ASSERT_NO_FATAL_FAILURE(open("SELECT * FROM (VALUES ('east', 10.0), ('west', 5.0), ('east', 2.5)) t(region, price)"));
+    EXPECT_EQ(controller->kindOf("region"), DataKind::categorical);
+    EXPECT_EQ(controller->kindOf("price"), DataKind::numeric);
+
+    Edits edits;
+    controller->bindColumn(ExplorationShelfKey::bottom, "region", std::nullopt, edits.record());
+    ASSERT_TRUE(edits.waitFor(1));
+    EXPECT_EQ(edits.answers, std::vector<bool> {true});
+    ASSERT_TRUE(controller->chartCommit().liveChart());
+    EXPECT_TRUE(exploration->chartSpecJSON());
+    EXPECT_EQ(markColumns().at(ExplorationShelfKey::bottom), "region");
+    ASSERT_TRUE(core.pendingSpec() || core.lastBuiltSpec()) << "the committed chart went to the chart view";
+
+    controller->bindColumn(ExplorationShelfKey::left, "price", std::nullopt, edits.record());
+    ASSERT_TRUE(edits.waitFor(2));
+    EXPECT_EQ(edits.answers, (std::vector<bool> {true, true}));
+    EXPECT_EQ(controller->boundColumn(ExplorationShelfKey::left), std::optional<std::string>("price"));
+    EXPECT_EQ(markColumns().count(ExplorationShelfKey::left), 1u);
+
+    ObservableUndoManager* undo = ObservableUndoManager::forScope(exploration.get());
+    ASSERT_TRUE(undo);
+    undo->undo();
+    EXPECT_EQ(controller->boundColumn(ExplorationShelfKey::left), std::nullopt) << "the shelves follow the chart back";
+    EXPECT_EQ(controller->boundColumn(ExplorationShelfKey::bottom), std::optional<std::string>("region"));
+    EXPECT_EQ(markColumns().count(ExplorationShelfKey::left), 0u);
+    undo->redo();
+    EXPECT_EQ(controller->boundColumn(ExplorationShelfKey::left), std::optional<std::string>("price"));
+    processEventsUntil([&] { return !controller->isLoading(); }, timeoutMs);
+
+    // A tab opened again (a reopened project) draws the stored chart with
+    // its rows.
+    charts::ChartViewCore reopenedView;
+    ExplorationContentController reopened(*pipeline.document, exploration, reopenedView);
+    ASSERT_TRUE(reopened.chartCommit().liveChart());
+    EXPECT_EQ(reopened.chartCommit().liveChart(), controller->chartCommit().liveChart());
+    reopened.reloadLiveChart();
+    ASSERT_TRUE(processEventsUntil([&] { return !reopened.isLoading() && reopenedView.pendingSpec(); }, timeoutMs));
+    EXPECT_FALSE(reopened.notice());
+}
+
+TEST_F(ExplorationControllerTest, SwapAxesAndTheChartTypeAreOneUndoStepEach)
+{
+    ASSERT_NO_FATAL_FAILURE(open("SELECT * FROM (VALUES ('east', 10.0), ('west', 5.0)) t(region, price)"));
+    Edits edits;
+    controller->bindColumn(ExplorationShelfKey::bottom, "region", std::nullopt, edits.record());
+    controller->bindColumn(ExplorationShelfKey::left, "price", std::nullopt, edits.record());
+    ASSERT_TRUE(edits.waitFor(2));
+    ASSERT_EQ(edits.answers.back(), true);
+
+    controller->swapAxes();
+    EXPECT_EQ(controller->boundColumn(ExplorationShelfKey::left), std::optional<std::string>("region"));
+    EXPECT_EQ(controller->boundColumn(ExplorationShelfKey::bottom), std::optional<std::string>("price"));
+    EXPECT_EQ(markColumns(), (std::map<ExplorationShelfKey, std::string> {
+                                 {ExplorationShelfKey::bottom, "price"}, {ExplorationShelfKey::left, "region"}}));
+    ObservableUndoManager* undo = ObservableUndoManager::forScope(exploration.get());
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Swap Axes"));
+    undo->undo();
+    EXPECT_EQ(controller->boundColumn(ExplorationShelfKey::bottom), std::optional<std::string>("region"));
+    EXPECT_EQ(markColumns().at(ExplorationShelfKey::bottom), "region");
+
+    QSignalSpy typeChanged(controller.get(), &ExplorationContentController::chartTypeChanged);
+    ASSERT_TRUE(processEventsUntil([&] { return !controller->isLoading(); }, timeoutMs));
+    controller->setChartType(ExplorationChartType::line);
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return controller->chartCommit().liveChart()->items[*firstMarkIndex(*controller->chartCommit().liveChart())].kind()
+                  == ChartItemKind::line; },
+        timeoutMs));
+    EXPECT_EQ(typeChanged.count(), 1);
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Change Chart Type"));
+}
+
+TEST_F(ExplorationControllerTest, AColumnTheSourceLacksStartsNoChartAndLeavesNoShelf)
+{
+    ASSERT_NO_FATAL_FAILURE(open("SELECT 1 AS n"));
+    Edits edits;
+    controller->bindColumn(ExplorationShelfKey::bottom, "gone", std::nullopt, edits.record());
+    ASSERT_TRUE(edits.waitFor(1));
+    EXPECT_EQ(edits.answers, std::vector<bool> {false});
+    EXPECT_FALSE(controller->chartCommit().liveChart());
+    EXPECT_FALSE(exploration->shelfLayout().binding(ExplorationShelfKey::bottom));
+}
+
+TEST_F(ExplorationControllerTest, ARawFrameAboveThePointLimitPausesUntilLoadAllPoints)
+{
+    ASSERT_NO_FATAL_FAILURE(open("SELECT range AS n, range * 2 AS m FROM range(1000001)"));
+    Edits edits;
+    controller->bindColumn(ExplorationShelfKey::bottom, "n", std::nullopt, edits.record());
+    ASSERT_TRUE(processEventsUntil([&] { return controller->notice().has_value(); }, timeoutMs));
+    EXPECT_EQ(controller->notice()->kind, ExplorationDataNotice::Kind::pointLimit);
+    EXPECT_EQ(controller->notice()->actionTitle, QStringLiteral("Load All Points"));
+    EXPECT_TRUE(edits.answers.empty()) << "the paused edit waits";
+    EXPECT_FALSE(controller->chartCommit().liveChart());
+
+    controller->loadAllPoints();
+    ASSERT_TRUE(edits.waitFor(1));
+    EXPECT_EQ(edits.answers, std::vector<bool> {true});
+    EXPECT_FALSE(controller->notice());
+    EXPECT_EQ(markColumns().at(ExplorationShelfKey::bottom), "n");
+}
+
+TEST_F(ExplorationControllerTest, AnEditDroppedWithItsControllerPutsNothingOnTheShelves)
+{
+    ASSERT_NO_FATAL_FAILURE(open("SELECT range AS n FROM range(1000001)"));
+    Edits edits;
+    controller->bindColumn(ExplorationShelfKey::bottom, "n", std::nullopt, edits.record());
+    ASSERT_TRUE(processEventsUntil([&] { return controller->notice().has_value(); }, timeoutMs));
+    controller.reset();
+    EXPECT_EQ(edits.answers, std::vector<bool> {false}) << "told once, when its controller went";
+    EXPECT_FALSE(exploration->shelfLayout().binding(ExplorationShelfKey::bottom)) << "the shelf its chart lacks is cleared";
+}

@@ -1,0 +1,163 @@
+// The chart tab's widgets as a person uses them (offscreen): the Columns
+// side's search and drags, the shelves' drops and pills, the data notice.
+
+#include "VornTrevani/ControlsViews/FilterField.h"
+#include "VornTrevani/ExplorationViews/ExplorationColumnDrag.h"
+#include "VornTrevani/ExplorationViews/ExplorationColumnsModel.h"
+#include "VornTrevani/ExplorationViews/ExplorationColumnsView.h"
+#include "VornTrevani/ExplorationViews/ExplorationDataNoticeOverlay.h"
+#include "VornTrevani/ExplorationViews/ExplorationShelvesView.h"
+#include "VornTrevani/Pasteboard/PasteboardTypes.h"
+
+#include <QAbstractItemModelTester>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+
+namespace {
+
+std::vector<SchemaItem> salesColumns()
+{
+    return {SchemaItem("region", CastableType(CastableTypeId::String), "VARCHAR"),
+        SchemaItem("price", CastableType(CastableTypeId::Double), "DOUBLE"),
+        SchemaItem("order_date", CastableType(CastableTypeId::Date), "DATE")};
+}
+
+QStringList shownNames(const ExplorationColumnsView& view)
+{
+    QStringList names;
+    for (int row = 0; row < view.model()->rowCount(); ++row)
+        names.append(view.model()->index(row, 0).data().toString());
+    return names;
+}
+
+} // namespace
+
+TEST(ExplorationColumns, SearchNarrowsTheListAndRowsDragAsColumns)
+{
+    ExplorationColumnsView view;
+    QAbstractItemModelTester tester(view.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const Uuid frameId = Uuid::random();
+    view.setColumns(salesColumns(), frameId);
+    EXPECT_EQ(shownNames(view), (QStringList {"region", "price", "order_date"}));
+
+    QTest::keyClicks(view.searchField()->textField(), QStringLiteral("RE"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownNames(view) == QStringList {"region"}; }));
+    view.searchField()->clearButton()->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownNames(view).size() == 3; }));
+
+    std::unique_ptr<QMimeData> data(view.model()->mimeData({view.model()->index(2, 0), view.model()->index(0, 0)}));
+    ASSERT_TRUE(data);
+    EXPECT_EQ(draggedColumns(*data), (std::vector<std::string> {"region", "order_date"})) << "in list order";
+    EXPECT_EQ(data->data(PasteboardTypes::frameId()).toStdString(), frameId.toString());
+}
+
+TEST(ExplorationColumns, ADoubleClickAsksToBindTheColumn)
+{
+    ExplorationColumnsView view;
+    view.resize(240, 300);
+    view.setColumns(salesColumns(), std::nullopt);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QSignalSpy activated(&view, &ExplorationColumnsView::columnActivated);
+    QListView* list = view.listView();
+    const QRect row = list->visualRect(view.model()->index(1, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
+    ASSERT_EQ(activated.count(), 1);
+    EXPECT_EQ(activated.front().front().value<std::string>(), "price");
+}
+
+struct DragPayloadCase {
+    const char* name;
+    QByteArray payload;
+    std::vector<std::string> columns;
+};
+
+class ColumnDragPayload : public testing::TestWithParam<DragPayloadCase> {};
+
+TEST_P(ColumnDragPayload, OnlyAnArrayOfStringsCarriesColumns)
+{
+    QMimeData data;
+    data.setData(PasteboardTypes::columns(), GetParam().payload);
+    EXPECT_EQ(draggedColumns(data), GetParam().columns);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ColumnDragPayload,
+    testing::Values(DragPayloadCase {"names", R"(["a","b"])", {"a", "b"}},
+        DragPayloadCase {"notJson", "a,b", {}}, DragPayloadCase {"anObject", R"({"columns":["a"]})", {}},
+        DragPayloadCase {"aNumberInside", R"(["a",1])", {}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(ExplorationShelves, AColumnDroppedOnAShelfAsksToBindItAndThePillClears)
+{
+    ExplorationShelvesView shelves;
+    shelves.resize(260, 300);
+    shelves.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shelves));
+    QSignalSpy bind(&shelves, &ExplorationShelvesView::bindRequested);
+    QSignalSpy clear(&shelves, &ExplorationShelvesView::clearRequested);
+    ShelfDropZone* y = shelves.zone(ExplorationShelfKey::left);
+    ASSERT_TRUE(y);
+
+    std::unique_ptr<QMimeData> refused(new QMimeData);
+    refused->setText(QStringLiteral("price"));
+    QDragEnterEvent plainText(y->rect().center(), Qt::CopyAction, refused.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(y, &plainText);
+    EXPECT_FALSE(plainText.isAccepted()) << "plain text is no column";
+
+    std::unique_ptr<QMimeData> data(makeColumnDragData({"price", "region"}, std::nullopt));
+    QDragEnterEvent enter(y->rect().center(), Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(y, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_TRUE(y->isDropTargeted());
+    QDropEvent drop(QPointF(y->rect().center()), Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(y, &drop);
+    EXPECT_FALSE(y->isDropTargeted());
+    ASSERT_EQ(bind.count(), 1);
+    EXPECT_EQ(bind.front().at(0).value<ExplorationShelfKey>(), ExplorationShelfKey::left);
+    EXPECT_EQ(bind.front().at(1).value<std::string>(), "price") << "one column per shelf: the first";
+
+    EXPECT_EQ(y->pillText(), std::nullopt);
+    shelves.setBindings({{ExplorationShelfKey::left, QStringLiteral("SUM(price)")}});
+    EXPECT_EQ(y->pillText(), std::optional<QString>("SUM(price)"));
+    EXPECT_EQ(shelves.zone(ExplorationShelfKey::bottom)->pillText(), std::nullopt);
+    auto* remove = y->findChild<QAbstractButton*>(QStringLiteral("ShelfPillClear"));
+    ASSERT_TRUE(remove);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    ASSERT_EQ(clear.count(), 1);
+    EXPECT_EQ(clear.front().at(0).value<ExplorationShelfKey>(), ExplorationShelfKey::left);
+}
+
+TEST(ExplorationDataNotice, ThePointLimitOffersLoadAllPointsAndAFailureNothing)
+{
+    ExplorationDataNoticeOverlay overlay;
+    overlay.resize(600, 400);
+    overlay.show();
+    QSignalSpy loadAll(&overlay, &ExplorationDataNoticeOverlay::loadAllPointsRequested);
+    overlay.showNotice(ExplorationDataNotice::pointLimit(2'500'000));
+    EXPECT_TRUE(overlay.isVisible());
+    EXPECT_TRUE(overlay.notice()->message.contains(QStringLiteral("2,500,000")));
+    ASSERT_TRUE(overlay.actionButton()->isVisible());
+    EXPECT_EQ(overlay.actionButton()->text(), QStringLiteral("Load All Points"));
+    QTest::mouseClick(overlay.actionButton(), Qt::LeftButton);
+    EXPECT_EQ(loadAll.count(), 1);
+
+    overlay.showNotice(ExplorationDataNotice::loadFailure(QStringLiteral("Binder Error: column \"x\" not found")));
+    EXPECT_FALSE(overlay.actionButton()->isVisible());
+    EXPECT_TRUE(overlay.notice()->message.contains(QStringLiteral("Binder Error")));
+    EXPECT_EQ(overlay.notice()->title, QStringLiteral("Couldn’t Load Chart Data"));
+    overlay.showNotice(ExplorationDataNotice::missingColumns({"b", "a"}));
+    EXPECT_TRUE(overlay.notice()->message.contains(QStringLiteral("provides: b, a.")));
+    overlay.showNotice(std::nullopt);
+    EXPECT_FALSE(overlay.isVisible());
+}

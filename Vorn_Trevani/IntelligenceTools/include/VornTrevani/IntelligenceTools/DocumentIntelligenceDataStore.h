@@ -1,0 +1,119 @@
+#pragma once
+// The data store over one open project document: its data frames are the
+// assistant's datasets.
+//
+// Model text is outside input. SQL reaches the engine only as the query of
+// a user-query source, which the engine admits only as exactly one SELECT
+// and runs on its restricted database (no file but the frames' own, no
+// network, no settings change). Expressions are checked as one expression
+// over the frame's columns before any step exists. Patterns are ICU with a
+// time limit.
+//
+// Threads: document reads and edits run on the main thread (a call from a
+// worker blocks until the main thread has run them); engine work (queries,
+// value counts) runs on the calling worker over values copied on the main
+// thread, so the main thread only copies state. Queries are time-limited
+// and interrupted by the run's Stop.
+
+#include "VornTrevani/IntelligenceTools/IntelligenceDataStore.h"
+
+#include <VornCore/Frame/FlowDataFrame.h>
+#include <VornCore/Sources/AnyFlowSource.h>
+#include <VornCore/Values/AnyDatabaseValue.h>
+
+#include <QPointer>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vorn {
+
+class DataFrame;
+class Document;
+
+// A reference found in SQL text: frame_reference ( '<text>' ), any letter
+// case, white space allowed around the quoted text.
+struct FrameReferenceMatch {
+    size_t textBegin = 0; // the quoted text's first byte
+    size_t textEnd = 0;   // one past its last byte
+    std::string text;
+};
+[[nodiscard]] std::vector<FrameReferenceMatch> findFrameReferences(const std::string& sql);
+
+class DocumentIntelligenceDataStore final : public IntelligenceDataStore {
+public:
+    static constexpr int valueCountLimit = 50000;
+    static constexpr int maxCellLength = 500;
+    static constexpr std::chrono::milliseconds patternTimeLimit{2000};
+
+    explicit DocumentIntelligenceDataStore(Document* document, std::chrono::milliseconds queryTimeLimit = std::chrono::seconds(60));
+
+    std::vector<IntelligenceDatasetSummary> listDatasets() override;
+    IntelligenceColumnPage columns(const std::string& dataset, int64_t offset, int64_t limit) override;
+    IntelligenceTable valueCounts(const std::string& dataset, const std::string& column, const std::optional<std::string>& pattern,
+        int64_t limit, const IntelligenceToolContext& context) override;
+    IntelligenceTable runQuery(const std::string& sql, int64_t rowLimit, const IntelligenceToolContext& context) override;
+    std::string rewriteFrameReferences(const std::string& sql) override;
+    std::string resolveDatasetId(const std::string& dataset) override;
+    std::string addCustomColumn(const std::string& dataset, const std::string& name, const std::string& expression,
+        const std::optional<std::string>& type, const std::optional<std::string>& afterColumn, std::optional<int64_t> atIndex) override;
+    std::string applyTransform(const std::string& dataset, const IntelligenceTransformRequest& request) override;
+    IntelligenceTable history(const std::string& dataset) override;
+    IntelligenceTable advisories(const std::optional<std::string>& dataset) override;
+    IntelligenceTable advisoryDetails(const std::string& dataset, const std::string& column) override;
+    std::string resolveAdvisory(const std::string& typeKey, const std::string& column, const std::string& dataset,
+        const std::optional<std::string>& description) override;
+    // The most affected values an advisory's details list; the rest are counted.
+    static constexpr size_t maxAffectedValues = 50;
+    std::vector<IntelligenceUnionSuggestion> unionSuggestions(const std::string& dataset1, const std::string& dataset2,
+        const IntelligenceToolContext& context) override;
+    std::string joinDatasets(const std::string& left, const std::string& right, const std::string& leftKey, const std::string& rightKey,
+        const std::string& joinType, const std::optional<std::string>& newDatasetName) override;
+    std::string unionDatasets(const std::string& dataset1, const std::string& dataset2,
+        const std::vector<std::pair<std::string, std::string>>& columnPairs, const std::optional<std::string>& newDatasetName) override;
+    std::string applyQuery(const std::string& dataset, const std::string& sql, const IntelligenceToolContext& context) override;
+    IntelligenceTable previewAtHistoryStep(const std::string& dataset, int64_t step, int64_t rowLimit,
+        const IntelligenceToolContext& context) override;
+    std::string rollback(const std::string& dataset, int64_t step, const IntelligenceToolContext& context) override;
+    std::string deleteStep(const std::string& dataset, int64_t step, const IntelligenceToolContext& context) override;
+
+    // --- Main thread.
+    [[nodiscard]] std::vector<std::shared_ptr<DataFrame>> dataFrames() const;
+    [[nodiscard]] IntelligenceDatasetSummary summary(const DataFrame& frame) const;
+    [[nodiscard]] static int64_t changeCount(const FlowDataFrame& frame, std::set<Uuid>& visited);
+    [[nodiscard]] std::shared_ptr<DataFrame> resolveDataset(const std::string& reference) const;
+
+    // --- Pure.
+    // "Sales@3" → ("Sales", 3); none unless the text after the last "@" is
+    // a plain decimal number and both parts are non-empty.
+    [[nodiscard]] static std::optional<std::pair<std::string, int64_t>> splitHistoryStep(const std::string& reference);
+    // The text of one value in a value-count table.
+    [[nodiscard]] static std::string valueCountText(const OptionalDatabaseValue& value);
+
+private:
+    struct PreparedQuery;
+    [[nodiscard]] PreparedQuery prepareQuery(const std::string& sql) const;
+    // Rewrites names to ids in place; `pinnedIds` pass through.
+    [[nodiscard]] std::string rewriteNames(const std::string& sql) const;
+
+    // What removing steps [first, last) of the dataset would break in it
+    // and in every frame that reads it, as impact lines; problems the
+    // pipelines already have are left out. Engine work runs on the caller.
+    [[nodiscard]] std::vector<std::string> removalImpacts(const std::string& datasetId, int64_t first, int64_t last,
+        bool ownStepsCount, const IntelligenceToolContext& context) const;
+
+    // Installs a built source: a new dataset named `newDatasetName`, or the
+    // target's flow replaced in place. Main thread.
+    [[nodiscard]] std::string createOrReplaceDataset(const AnyFlowSource& source, DataFrame& target,
+        const std::optional<std::string>& newDatasetName, const std::string& change) const;
+
+    QPointer<Document> m_document;
+    std::chrono::milliseconds m_queryTimeLimit;
+};
+
+} // namespace vorn

@@ -1,0 +1,704 @@
+#include "VornTrevani/IntelligenceTools/DocumentIntelligenceDataStore.h"
+
+#include "IcuPattern.h"
+#include "MainThreadCall.h"
+
+#include <VornTrevani/ColumnOps/FrameEdits.h>
+#include <VornTrevani/Dictionary/FrameDictionary.h>
+#include <VornTrevani/Document/DataFrame.h>
+#include <VornTrevani/Document/Document.h>
+#include <VornTrevani/LightningFilter/LightningFilterService.h>
+#include <VornTrevani/Pipeline/DocumentCoreEngineManager.h>
+
+#include <VornCore/Analyses/DistributionReader.h>
+#include <VornCore/Errors/VornError.h>
+#include <VornCore/Language/EditorDiagnostics.h>
+#include <VornCore/Language/UserProvidedVornSQL.h>
+#include <VornCore/Preview/AnalysisFrame.h>
+#include <VornCore/Preview/PreviewEngine.h>
+#include <VornCore/Sources/UserProvidedQueryFlowSource.h>
+#include <VornCore/Transforms/CustomColumnTransform.h>
+#include <VornCore/Transforms/ReorderColumnsTransform.h>
+#include <VornCore/Values/ValueDisplayText.h>
+
+#include <QRegularExpression>
+#include <QString>
+
+#include <algorithm>
+#include <cctype>
+#include <future>
+#include <map>
+#include <thread>
+
+namespace vorn {
+
+namespace {
+
+std::string lowered(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// Whole-string comparison ignoring letter case, independent of locale.
+bool equalIgnoringCase(const std::string& a, const std::string& b)
+{
+    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
+}
+
+std::string trimmed(const std::string& text)
+{
+    return QString::fromStdString(text).trimmed().toStdString();
+}
+
+std::optional<FrameDictionary> dictionaryOf(const DataFrame& frame)
+{
+    if (!frame.frameDictionary)
+        return std::nullopt;
+    try {
+        return FrameDictionary::fromJson(*frame.frameDictionary);
+    } catch (...) {
+        return std::nullopt; // a dictionary that does not read describes nothing
+    }
+}
+
+std::optional<std::string> datasetDescription(const DataFrame& frame)
+{
+    if (const auto dictionary = dictionaryOf(frame))
+        if (const DescriptionEntry* entry = dictionary->frameEntry(); entry && entry->description && !entry->description->empty())
+            return entry->description;
+    return std::nullopt;
+}
+
+std::string datasetName(const DataFrame& frame)
+{
+    return frame.flowDataFrame() ? frame.flowDataFrame()->name() : frame.name();
+}
+
+std::vector<std::string> schemaColumnNames(const DataFrame& frame)
+{
+    std::vector<std::string> names;
+    if (const auto schema = frame.state()->schema)
+        for (const SchemaItem& item : schema->columns)
+            names.push_back(item.name);
+    return names;
+}
+
+// What engine work needs, copied on the main thread: the frame's record,
+// the engine and the credentials (loaded afresh there).
+struct EngineSnapshot {
+    std::shared_ptr<PreviewEngine> engine;
+    ExternalCredentials credentials;
+};
+
+EngineSnapshot engineSnapshot(Document& document, bool reloadCredentials)
+{
+    DocumentCoreEngineManager* manager = coreEngineManager(document);
+    if (!manager || !manager->engine())
+        throw IntelligenceDataStoreError::documentUnavailable();
+    EngineSnapshot snapshot;
+    snapshot.engine = manager->engine();
+    snapshot.credentials = reloadCredentials && manager->sharedCredentials() ? manager->sharedCredentials()->reload()
+                                                                             : manager->externalCredentials();
+    return snapshot;
+}
+
+// Runs `work` on a thread of its own and waits for it, polling the run's
+// stop and the time limit; on either, `cancel` asks the engine to stop and
+// the wait ends (a detached worker finishes on its own: it holds only copies).
+template <class Result>
+Result runInterruptibly(std::function<Result()> work, const std::function<void()>& cancel, const IntelligenceToolContext& context,
+    std::chrono::milliseconds limit)
+{
+    auto promise = std::make_shared<std::promise<Result>>();
+    std::future<Result> future = promise->get_future();
+    std::thread([promise, work = std::move(work)] {
+        try {
+            promise->set_value(work());
+        } catch (...) {
+            promise->set_exception(std::current_exception());
+        }
+    }).detach();
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    // Short slices: the answer is handed on within a couple of milliseconds.
+    while (future.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready) {
+        if (context.isCancelled()) {
+            cancel();
+            throw IntelligenceCancellation();
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            cancel();
+            const auto tenths = limit.count() / 100;
+            const std::string seconds = std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "");
+            throw IntelligenceDataStoreError::queryFailed(
+                "the query ran longer than " + seconds + " seconds and was stopped. Aggregate, filter or limit it.");
+        }
+    }
+    return future.get();
+}
+
+bool isUuid(const std::string& text)
+{
+    return Uuid::fromString(text).has_value();
+}
+
+} // namespace
+
+std::vector<FrameReferenceMatch> findFrameReferences(const std::string& sql)
+{
+    static const std::string word = "frame_reference";
+    std::vector<FrameReferenceMatch> matches;
+    const std::string lower = lowered(sql);
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    size_t at = 0;
+    while ((at = lower.find(word, at)) != std::string::npos) {
+        size_t i = at + word.size();
+        at = i;
+        // SQL allows space between a function's name and its parenthesis.
+        while (i < sql.size() && isSpace(sql[i]))
+            ++i;
+        if (i >= sql.size() || sql[i] != '(')
+            continue;
+        ++i;
+        while (i < sql.size() && isSpace(sql[i]))
+            ++i;
+        if (i >= sql.size() || sql[i] != '\'')
+            continue;
+        const size_t begin = ++i;
+        const size_t end = sql.find('\'', begin);
+        if (end == std::string::npos)
+            continue;
+        i = end + 1;
+        while (i < sql.size() && isSpace(sql[i]))
+            ++i;
+        if (i >= sql.size() || sql[i] != ')')
+            continue;
+        matches.push_back({begin, end, sql.substr(begin, end - begin)});
+        at = i + 1;
+    }
+    return matches;
+}
+
+DocumentIntelligenceDataStore::DocumentIntelligenceDataStore(Document* document, std::chrono::milliseconds queryTimeLimit)
+    : m_document(document)
+    , m_queryTimeLimit(queryTimeLimit)
+{
+}
+
+std::vector<std::shared_ptr<DataFrame>> DocumentIntelligenceDataStore::dataFrames() const
+{
+    if (!m_document)
+        throw IntelligenceDataStoreError::documentUnavailable();
+    std::vector<std::shared_ptr<DataFrame>> frames;
+    for (const DocumentItemPtr& item : m_document->items())
+        if (item && item->type() == DocumentItemType::Frame)
+            if (auto frame = std::dynamic_pointer_cast<DataFrame>(item))
+                frames.push_back(std::move(frame));
+    return frames;
+}
+
+int64_t DocumentIntelligenceDataStore::changeCount(const FlowDataFrame& frame, std::set<Uuid>& visited)
+{
+    if (!visited.insert(frame.id()).second)
+        return 0;
+    auto count = static_cast<int64_t>(frame.transforms().size());
+    for (const FlowDataFramePtr& member : frame.source().base().memberFrames())
+        if (member)
+            count += changeCount(*member, visited);
+    return count;
+}
+
+IntelligenceDatasetSummary DocumentIntelligenceDataStore::summary(const DataFrame& frame) const
+{
+    IntelligenceDatasetSummary summary;
+    summary.id = frame.id().toString();
+    summary.name = datasetName(frame);
+    if (frame.state()->shape)
+        summary.rowCount = static_cast<int64_t>(frame.state()->shape->nRows);
+    if (frame.state()->schema)
+        summary.columnCount = static_cast<int64_t>(frame.state()->schema->columns.size());
+    if (frame.flowDataFrame()) {
+        std::set<Uuid> visited;
+        summary.changeCount = changeCount(*frame.flowDataFrame(), visited);
+    }
+    summary.description = datasetDescription(frame);
+    return summary;
+}
+
+std::shared_ptr<DataFrame> DocumentIntelligenceDataStore::resolveDataset(const std::string& reference) const
+{
+    const auto frames = dataFrames();
+    for (const auto& frame : frames)
+        if (equalIgnoringCase(frame->id().toString(), reference))
+            return frame;
+    std::vector<std::shared_ptr<DataFrame>> named;
+    for (const auto& frame : frames)
+        if (equalIgnoringCase(datasetName(*frame), reference))
+            named.push_back(frame);
+    if (named.size() == 1)
+        return named.front();
+    const auto summaries = [&](const std::vector<std::shared_ptr<DataFrame>>& list) {
+        std::vector<IntelligenceDatasetSummary> out;
+        for (const auto& frame : list)
+            out.push_back(summary(*frame));
+        return out;
+    };
+    if (named.size() > 1)
+        throw IntelligenceDataStoreError::ambiguousDataset(reference, summaries(named));
+    throw IntelligenceDataStoreError::datasetNotFound(reference, summaries(frames));
+}
+
+std::string DocumentIntelligenceDataStore::resolveDatasetId(const std::string& dataset)
+{
+    return onMainThread([&] { return resolveDataset(dataset)->id().toString(); });
+}
+
+std::vector<IntelligenceDatasetSummary> DocumentIntelligenceDataStore::listDatasets()
+{
+    return onMainThread([&] {
+        std::vector<IntelligenceDatasetSummary> list;
+        for (const auto& frame : dataFrames())
+            list.push_back(summary(*frame));
+        return list;
+    });
+}
+
+IntelligenceColumnPage DocumentIntelligenceDataStore::columns(const std::string& dataset, int64_t offset, int64_t limit)
+{
+    return onMainThread([&] {
+        const auto frame = resolveDataset(dataset);
+        const auto schema = frame->state()->schema;
+        if (!schema)
+            throw IntelligenceDataStoreError::schemaUnavailable(datasetName(*frame));
+        const auto count = static_cast<int64_t>(schema->columns.size());
+        const int64_t start = std::min(count, std::max<int64_t>(0, offset));
+        const int64_t end = std::min(count, start + std::max<int64_t>(0, limit));
+        const auto dictionary = dictionaryOf(*frame);
+        IntelligenceColumnPage page;
+        page.datasetName = datasetName(*frame);
+        page.datasetDescription = datasetDescription(*frame);
+        page.totalColumnCount = count;
+        page.offset = start;
+        for (int64_t i = start; i < end; ++i) {
+            const SchemaItem& item = schema->columns[static_cast<size_t>(i)];
+            IntelligenceColumnInfo info{item.name, item.type.stringTypeRepresentation(), std::nullopt};
+            if (dictionary)
+                if (const DescriptionEntry* entry = dictionary->entry(item.name); entry && entry->description)
+                    info.description = entry->description;
+            page.columns.push_back(std::move(info));
+        }
+        return page;
+    });
+}
+
+std::string DocumentIntelligenceDataStore::valueCountText(const OptionalDatabaseValue& value)
+{
+    if (!value)
+        return "<NULL>";
+    if (!value->isString())
+        return value->toString();
+    const std::string& text = value->toString();
+    const std::string escaped = escapedForValueDisplay(text);
+    const std::string upper = QString::fromStdString(text).toUpper().toStdString();
+    const bool wrapped = !text.empty() && (text.front() == '\'' || text.front() == '"' || text.front() == '`')
+        && text.back() == text.front();
+    if (text.empty() || escaped != text || trimmed(text) != text || upper == "NULL" || upper == "<NULL>" || wrapped)
+        return "'" + escaped + "'";
+    return text;
+}
+
+IntelligenceTable DocumentIntelligenceDataStore::valueCounts(const std::string& dataset, const std::string& column,
+    const std::optional<std::string>& pattern, int64_t limit, const IntelligenceToolContext& context)
+{
+    struct Snapshot {
+        std::string name;
+        std::optional<AnalysisFrame> frame;
+        EngineSnapshot engine;
+    };
+    // The main thread only copies state; the count runs here.
+    Snapshot snapshot = onMainThread([&] {
+        const auto frame = resolveDataset(dataset);
+        const auto names = schemaColumnNames(*frame);
+        if (std::find(names.begin(), names.end(), column) == names.end())
+            throw IntelligenceDataStoreError::columnNotFound(column, names);
+        Document* document = frame->document();
+        if (!document || !frame->flowDataFrame())
+            throw IntelligenceDataStoreError::documentUnavailable();
+        Snapshot taken;
+        taken.name = datasetName(*frame);
+        taken.frame.emplace(*frame->flowDataFrame());
+        taken.engine = engineSnapshot(*document, false);
+        return taken;
+    });
+    std::optional<IcuPattern> regex = pattern ? IcuPattern::compile(*pattern, static_cast<int>(patternTimeLimit.count())) : std::nullopt;
+    if (pattern && !regex)
+        throw IntelligenceDataStoreError::invalidPattern(*pattern);
+    const auto engine = snapshot.engine.engine;
+    const AnalysisFrame frame = *snapshot.frame;
+    const ExternalCredentials credentials = snapshot.engine.credentials;
+    const ValueCountsColumnPtr counts = runInterruptibly<ValueCountsColumnPtr>(
+        [engine, frame, column, credentials] { return engine->getValueCounts(frame, column, credentials, valueCountLimit); },
+        [engine, frame] { engine->cancelTasks(frame); }, context, m_queryTimeLimit);
+
+    DistributionReader reader(counts);
+    reader.sort(false, true);
+    const int64_t distinct = reader.count();
+    int64_t matched = 0;
+    IntelligenceTable table;
+    table.columnTitles = {"Value", "Count"};
+    for (int64_t row = 0; row < distinct; ++row) {
+        const auto [read, value] = reader.getValueAt(row);
+        if (!read)
+            continue;
+        if (regex) {
+            const auto found = regex->search(value ? value->toString() : std::string("<NULL>"));
+            if (!found)
+                throw IntelligenceDataStoreError::invalidPattern(*pattern); // ran out of time
+            if (!*found)
+                continue;
+        }
+        ++matched;
+        if (static_cast<int64_t>(table.rows.size()) < limit)
+            table.rows.push_back({valueCountText(value), std::to_string(reader.getCountAt(row).second)});
+    }
+    const std::string quotedColumn = "\"" + column + "\"";
+    if (!pattern)
+        table.caption = "Values of " + quotedColumn + " in " + snapshot.name
+            + ", by frequency. <NULL> is the null value, not text \u2014 filter for it with a null value, never the text "
+              "'<NULL>'. Values in single quotes are text with backslash escapes (\\' \\\\ \\n \\t \\u{\u2026}) \u2014 the "
+              "quotes and escapes are not part of the value. Unquoted values are verbatim.";
+    else if (matched > 0)
+        table.caption = "Values of " + quotedColumn + " in " + snapshot.name + " matching the pattern, by frequency ("
+            + std::to_string(matched) + " of " + std::to_string(distinct) + " distinct values match; null matches as <NULL>).";
+    else
+        table.caption = "No values of " + quotedColumn + " match the pattern. The column has " + std::to_string(distinct)
+            + " distinct values (a possible <NULL> included) \u2014 call again without a pattern to see them.";
+    table.offset = 0;
+    table.totalRowCount = pattern ? matched : distinct;
+    return table;
+}
+
+std::optional<std::pair<std::string, int64_t>> DocumentIntelligenceDataStore::splitHistoryStep(const std::string& reference)
+{
+    const size_t at = reference.rfind('@');
+    if (at == std::string::npos)
+        return std::nullopt;
+    const std::string name = reference.substr(0, at);
+    const std::string step = reference.substr(at + 1);
+    if (name.empty() || step.empty() || step.size() > 18)
+        return std::nullopt;
+    for (const char c : step)
+        if (c < '0' || c > '9')
+            return std::nullopt;
+    return std::make_pair(name, std::stoll(step));
+}
+
+std::string DocumentIntelligenceDataStore::rewriteNames(const std::string& sql) const
+{
+    std::string text = sql;
+    const auto matches = findFrameReferences(sql);
+    for (auto match = matches.rbegin(); match != matches.rend(); ++match) {
+        if (isUuid(match->text))
+            continue;
+        std::shared_ptr<DataFrame> frame;
+        try {
+            frame = resolveDataset(match->text);
+        } catch (const IntelligenceDataStoreError&) {
+            // A history-step reference whose name resolves is pinned instead.
+            if (const auto split = splitHistoryStep(match->text)) {
+                try {
+                    (void)resolveDataset(split->first);
+                    continue;
+                } catch (const IntelligenceDataStoreError&) {
+                }
+            }
+            throw;
+        }
+        text.replace(match->textBegin, match->textEnd - match->textBegin, frame->id().toString());
+    }
+    return text;
+}
+
+std::string DocumentIntelligenceDataStore::rewriteFrameReferences(const std::string& sql)
+{
+    return onMainThread([&] {
+        if (!m_document)
+            throw IntelligenceDataStoreError::documentUnavailable();
+        return rewriteNames(sql);
+    });
+}
+
+struct DocumentIntelligenceDataStore::PreparedQuery {
+    std::optional<AnalysisFrame> frame;
+    std::string text;
+    std::map<std::string, Schema> schemaMap;
+    bool validate = false;
+    EngineSnapshot engine;
+};
+
+DocumentIntelligenceDataStore::PreparedQuery DocumentIntelligenceDataStore::prepareQuery(const std::string& sql) const
+{
+    if (!m_document)
+        throw IntelligenceDataStoreError::documentUnavailable();
+    // Pin name@step references to a past state of their dataset.
+    std::string text = sql;
+    std::vector<FlowDataFramePtr> pinned;
+    const auto matches = findFrameReferences(sql);
+    for (auto match = matches.rbegin(); match != matches.rend(); ++match) {
+        if (isUuid(match->text))
+            continue;
+        try {
+            (void)resolveDataset(match->text);
+            continue; // a dataset may have "@" in its name
+        } catch (const IntelligenceDataStoreError&) {
+        }
+        const auto split = splitHistoryStep(match->text);
+        if (!split)
+            continue; // the name rewriting reports it
+        const auto frame = resolveDataset(split->first);
+        const FlowDataFramePtr& flow = frame->flowDataFrame();
+        const auto steps = static_cast<int64_t>(flow ? flow->transforms().size() : 0);
+        if (split->second > steps)
+            throw IntelligenceDataStoreError::stepOutOfRange(split->second, steps);
+        std::vector<AnyTransform> kept(flow->transforms().begin(), flow->transforms().begin() + split->second);
+        auto copy = FlowDataFrame::make(Uuid::random(), flow->name() + "@" + std::to_string(split->second), flow->source(),
+            std::move(kept));
+        text.replace(match->textBegin, match->textEnd - match->textBegin, copy->id().toString());
+        pinned.push_back(std::move(copy));
+    }
+    text = rewriteNames(text);
+
+    const std::vector<FrameReferenceLocation> locations = UserProvidedVornSQL::referencedFrames(text);
+    if (locations.empty())
+        throw IntelligenceDataStoreError::missingFrameReference();
+    const auto frames = dataFrames();
+    PreparedQuery prepared;
+    bool isPinned = false;
+    std::vector<FlowDataFramePtr> referenced;
+    for (const FrameReferenceLocation& location : locations) {
+        const std::string id = location.frameId();
+        const auto pin = std::find_if(pinned.begin(), pinned.end(), [&](const FlowDataFramePtr& frame) {
+            return equalIgnoringCase(frame->id().toString(), id);
+        });
+        if (pin != pinned.end()) {
+            referenced.push_back(*pin);
+            isPinned = true;
+            continue;
+        }
+        const auto found = std::find_if(frames.begin(), frames.end(), [&](const std::shared_ptr<DataFrame>& frame) {
+            return equalIgnoringCase(frame->id().toString(), id);
+        });
+        if (found == frames.end() || !(*found)->flowDataFrame()) {
+            std::vector<IntelligenceDatasetSummary> available;
+            for (const auto& frame : frames)
+                available.push_back(summary(*frame));
+            throw IntelligenceDataStoreError::datasetNotFound(id, available);
+        }
+        referenced.push_back((*found)->flowDataFrame());
+        if (const auto schema = (*found)->state()->schema)
+            prepared.schemaMap.emplace((*found)->id().toString(), *schema);
+    }
+    prepared.validate = !isPinned && prepared.schemaMap.size() == locations.size();
+    prepared.text = text;
+    const auto query = FlowDataFrame::make(Uuid::random(), "Intelligence Query",
+        AnyFlowSource(UserProvidedQueryFlowSource(text, std::move(referenced), locations)));
+    prepared.frame.emplace(*query);
+    // Credentials are loaded here, on the main thread, which every other
+    // reader of the engine manager uses too.
+    prepared.engine = engineSnapshot(*m_document, true);
+    return prepared;
+}
+
+namespace {
+
+IntelligenceTable previewTable(const MaterializedFrame& preview, std::optional<int64_t> totalRowCount)
+{
+    IntelligenceTable table;
+    table.columnTitles = preview.columnNames();
+    for (int64_t row = 0; row < preview.nRows(); ++row) {
+        std::vector<std::string> cells;
+        for (size_t column = 0; column < table.columnTitles.size(); ++column) {
+            const CellText cell = preview.getStringAt(static_cast<int64_t>(column), row);
+            if (!cell.first)
+                cells.emplace_back();
+            else if (!cell.second)
+                cells.emplace_back("NULL");
+            else
+                cells.push_back(leadingCharacters(*cell.second, DocumentIntelligenceDataStore::maxCellLength));
+        }
+        table.rows.push_back(std::move(cells));
+    }
+    table.totalRowCount = totalRowCount;
+    return table;
+}
+
+} // namespace
+
+IntelligenceTable DocumentIntelligenceDataStore::runQuery(const std::string& sql, int64_t rowLimit, const IntelligenceToolContext& context)
+{
+    PreparedQuery prepared = onMainThread([&] { return prepareQuery(sql); });
+
+    std::vector<std::string> warnings;
+    if (prepared.validate) {
+        std::vector<EditorDiagnostic> diagnostics;
+        try {
+            diagnostics = VornEditorDiagnostics::fetchDiagnostics(prepared.text, prepared.schemaMap);
+        } catch (const std::exception&) {
+            // A diagnoser failure leaves the check to the engine's own run.
+        }
+        std::vector<std::string> errors;
+        for (const EditorDiagnostic& diagnostic : diagnostics) {
+            if (diagnostic.severity() == DiagnosticSeverity::error) {
+                if (errors.size() < 5)
+                    errors.push_back(diagnostic.message());
+            } else if (diagnostic.severity() == DiagnosticSeverity::warning && warnings.size() < 3
+                && std::find(warnings.begin(), warnings.end(), diagnostic.message()) == warnings.end()) {
+                warnings.push_back(diagnostic.message());
+            }
+        }
+        if (!errors.empty())
+            throw IntelligenceDataStoreError::invalidQuery(errors);
+    }
+
+    const auto engine = prepared.engine.engine;
+    const AnalysisFrame frame = *prepared.frame;
+    const ExternalCredentials credentials = prepared.engine.credentials;
+    const auto limit = static_cast<int32_t>(std::clamp<int64_t>(rowLimit, 1, 100000));
+    const auto execute = [&]() {
+        return runInterruptibly<IntelligenceTable>(
+            [engine, frame, credentials, limit] {
+                const auto preview = engine->getPreview(frame, credentials, limit);
+                // A result shorter than the limit is whole: its length is the
+                // total, and the query need not run a second time to count.
+                if (preview->nRows() < limit)
+                    return previewTable(*preview, preview->nRows());
+                const FrameShape shape = engine->getShape(frame, credentials);
+                return previewTable(*preview, static_cast<int64_t>(shape.nRows));
+            },
+            [engine, frame] { engine->cancelTasks(frame); }, context, m_queryTimeLimit);
+    };
+    IntelligenceTable table;
+    try {
+        try {
+            table = execute();
+        } catch (const VornError& error) {
+            if (error.category() != VornError::Category::schema)
+                throw;
+            table = execute(); // once more: a schema the engine had not read yet
+        }
+    } catch (const VornError& error) {
+        throw IntelligenceDataStoreError::queryFailed(error.message().empty() ? error.what() : error.message());
+    }
+    if (!warnings.empty()) {
+        std::string line = "VornSQL warnings: ";
+        for (size_t i = 0; i < warnings.size(); ++i)
+            line += (i > 0 ? " \u00b7 " : "") + warnings[i];
+        table.caption = table.caption ? *table.caption + " " + line : line;
+    }
+    return table;
+}
+
+std::string DocumentIntelligenceDataStore::addCustomColumn(const std::string& dataset, const std::string& name,
+    const std::string& expression, const std::optional<std::string>& type, const std::optional<std::string>& afterColumn,
+    std::optional<int64_t> atIndex)
+{
+    // The checks that need no engine run on the main thread with the edit;
+    // the engine's check of the expression runs here first.
+    struct Checked {
+        std::string id;
+        std::map<std::string, Schema> schemaMap;
+    };
+    const Checked checked = onMainThread([&] {
+        if (!m_document)
+            throw IntelligenceDataStoreError::documentUnavailable();
+        const auto frame = resolveDataset(dataset);
+        Checked out;
+        out.id = frame->id().toString();
+        if (const auto schema = frame->state()->schema)
+            out.schemaMap.emplace(out.id, *schema);
+        return out;
+    });
+    // Model text: one scalar expression over the frame's columns, nothing that
+    // reads another table or runs a statement.
+    if (const auto problems = LightningFilterService::clauseProblems(expression); !problems.empty())
+        throw IntelligenceDataStoreError::invalidTransformArguments(
+            "The expression is not one expression over the dataset's columns: " + problems.front());
+    if (!checked.schemaMap.empty()) {
+        std::vector<std::string> errors;
+        try {
+            for (const EditorDiagnostic& diagnostic : VornEditorDiagnostics::fetchDiagnostics(
+                     "SELECT " + expression + " FROM frame_reference('" + checked.id + "')", checked.schemaMap))
+                if (diagnostic.severity() == DiagnosticSeverity::error && errors.size() < 5)
+                    errors.push_back(diagnostic.message());
+        } catch (const std::exception& error) {
+            errors.emplace_back(error.what());
+        }
+        if (!errors.empty())
+            throw IntelligenceDataStoreError::invalidQuery(errors);
+    }
+
+    return onMainThread([&] {
+        const auto frame = resolveDataset(dataset);
+        Document* document = frame->document();
+        if (!document)
+            throw IntelligenceDataStoreError::documentUnavailable();
+        const std::vector<std::string> columns = schemaColumnNames(*frame);
+        const std::string trimmedName = trimmed(name);
+        for (const std::string& column : columns)
+            if (equalIgnoringCase(column, trimmedName))
+                throw IntelligenceDataStoreError::duplicateColumn(trimmedName);
+
+        static const std::map<std::string, CastableTypeId> words = {{"integer", CastableTypeId::Integer},
+            {"int", CastableTypeId::Integer}, {"bigint", CastableTypeId::BigInt}, {"float", CastableTypeId::Float},
+            {"double", CastableTypeId::Double}, {"number", CastableTypeId::Double}, {"string", CastableTypeId::String},
+            {"text", CastableTypeId::String}, {"", CastableTypeId::String}, {"bool", CastableTypeId::Bool},
+            {"boolean", CastableTypeId::Bool}, {"date", CastableTypeId::Date}, {"timestamp", CastableTypeId::Timestamp}};
+        const auto word = words.find(QString::fromStdString(type.value_or("")).toLower().toStdString());
+        if (word == words.end())
+            throw IntelligenceDataStoreError::invalidColumnType(*type);
+
+        std::vector<std::string> referenced;
+        const QString lowerExpression = QString::fromStdString(expression);
+        for (const std::string& column : columns) {
+            if (expression.find("\"" + column + "\"") != std::string::npos) {
+                referenced.push_back(column);
+                continue;
+            }
+            const QRegularExpression pattern("\\b" + QRegularExpression::escape(QString::fromStdString(column)) + "\\b",
+                QRegularExpression::CaseInsensitiveOption);
+            if (pattern.isValid() && pattern.match(lowerExpression).hasMatch())
+                referenced.push_back(column);
+        }
+
+        std::optional<std::string> follow;
+        bool front = false;
+        if (afterColumn) {
+            std::vector<std::string> found;
+            for (const std::string& column : columns)
+                if (equalIgnoringCase(column, *afterColumn))
+                    found.push_back(column);
+            if (found.size() != 1)
+                throw IntelligenceDataStoreError::columnNotFound(*afterColumn, columns);
+            follow = found.front();
+        } else if (atIndex) {
+            if (*atIndex < 0 || *atIndex > static_cast<int64_t>(columns.size()))
+                throw IntelligenceDataStoreError::invalidTransformArguments(
+                    "atIndex must be between 0 and " + std::to_string(columns.size()) + ".");
+            if (*atIndex == 0)
+                front = true;
+            else
+                follow = columns[static_cast<size_t>(*atIndex - 1)];
+        }
+
+        std::vector<AnyTransform> steps;
+        steps.emplace_back(CustomColumnTransform(expression, trimmedName, CastableType(word->second), referenced,
+            front ? std::nullopt : follow));
+        if (front)
+            steps.emplace_back(ReorderColumnsTransform({trimmedName}));
+        addTransforms(*frame, std::move(steps), &document->undoManager());
+        return "Added column \"" + trimmedName + "\" to " + datasetName(*frame)
+            + ". If the expression fails, a custom_column_error advisory will appear \u2014 check get_advisories.";
+    });
+}
+
+} // namespace vorn

@@ -1,0 +1,104 @@
+// The advisory tools over a real document's advisory centre: the open list,
+// one column's details, a description the model writes (one undo), and the
+// error advisories no tool may resolve.
+
+#include "VornTrevani/IntelligenceTools/AdvisoryTools.h"
+#include "VornTrevani/IntelligenceTools/DocumentIntelligenceDataStore.h"
+
+#include "PipelineTestSupport.h"
+
+#include <VornTrevani/Dictionary/FrameDictionaries.h>
+#include <VornTrevani/Dictionary/FrameDictionary.h>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace vorn {
+namespace {
+
+class AdvisoryTools : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        people = fixture.addQueryFrame("SELECT unnest([1, 2, 3]) AS id, unnest(['Ann', 'Bo', 'Cy']) AS name", "People");
+        ASSERT_TRUE(test::settleFrame(fixture, *people));
+        ASSERT_TRUE(test::processEventsUntil([&] { return !fixture.advisories().advisories().empty(); }, 10000));
+        fixture.document->undoManager().removeAllActions();
+    }
+    void TearDown() override
+    {
+        test::processEventsFor(300);
+        test::waitForComputation(*people);
+        QThreadPool::globalInstance()->waitForDone(30000);
+        test::drainEvents();
+    }
+    std::string call(const AnyIntelligenceTool& tool, const std::string& arguments)
+    {
+        IntelligenceToolCallResult result;
+        std::atomic<bool> done = false;
+        std::thread worker([&] {
+            result = IntelligenceToolbox::run({"call", tool.name, arguments}, tool, {});
+            done = true;
+        });
+        test::processEventsUntil([&] { return done.load(); }, 60000);
+        worker.join();
+        return result.message.content.value_or("");
+    }
+    std::optional<std::string> description(const std::string& column)
+    {
+        const auto dictionary = readFrameDictionary(*people);
+        const DescriptionEntry* entry = dictionary ? dictionary->entry(column) : nullptr;
+        return entry ? entry->description : std::nullopt;
+    }
+
+    test::PipelineDocument fixture;
+    std::shared_ptr<DocumentIntelligenceDataStore> store = std::make_shared<DocumentIntelligenceDataStore>(fixture.document.get());
+    std::shared_ptr<DataFrame> people;
+};
+
+TEST_F(AdvisoryTools, ListsTheOpenAdvisoriesAndTheirDetails)
+{
+    const std::string list = call(eraseIntelligenceTool(GetAdvisoriesTool{.store = store}), R"j({"dataset":"People"})j");
+    EXPECT_EQ(list.rfind("| Dataset | Column | Type | Title | Resolvable |", 0), 0u) << list;
+    EXPECT_NE(list.find("| People |  | missing_descriptions |"), std::string::npos) << list;
+    const auto details = eraseIntelligenceTool(GetAdvisoryDetailsTool{.store = store});
+    EXPECT_EQ(call(details, R"j({"dataset":"People","column":"Name"})j"),
+        "Error: No \"any\" advisory on column \"Name\".\nThat column has no open advisories. Call get_advisories for the current list.");
+}
+
+TEST_F(AdvisoryTools, ADescriptionTheModelWritesIsStoredAndUndoneByOneUndo)
+{
+    const auto resolve = eraseIntelligenceTool(ResolveColumnAdvisoryTool{.store = store});
+    EXPECT_EQ(call(resolve, R"j({"dataset":"People","column":"name","advisoryType":"missing_descriptions"})j"),
+        "Error: Resolving a missing_descriptions advisory needs the description text.\nCall again with a description "
+        "argument: one clear sentence about what the column contains.");
+    EXPECT_EQ(call(resolve, R"j({"dataset":"People","column":"nope","advisoryType":"missing_descriptions","description":"x"})j")
+                  .rfind("Error: No column named \"nope\".", 0),
+        0u);
+    EXPECT_EQ(call(resolve, R"j({"dataset":"People","column":"name","advisoryType":"missing_descriptions","description":"The person's first name."})j"),
+        "Described \"name\" in People.");
+    EXPECT_EQ(description("name"), "The person's first name.");
+    fixture.document->undoManager().undo();
+    EXPECT_EQ(description("name"), std::nullopt);
+    EXPECT_EQ(call(resolve, R"j({"dataset":"People","column":"name","advisoryType":"trailing_characters"})j"),
+        "Error: No \"trailing_characters\" advisory on column \"name\".\nThat column has no open advisories. Call "
+        "get_advisories for the current list.");
+}
+
+TEST_F(AdvisoryTools, AnErrorAdvisoryIsNotResolvedByATool)
+{
+    auto broken = fixture.addQueryFrame("SELECT nope FROM range(3)", "Broken");
+    ASSERT_TRUE(test::processEventsUntil([&] { return !fixture.errorAdvisories().empty(); }, 30000));
+    const Advisory error = fixture.errorAdvisories().front();
+    const std::string key = error.type() == AdvisoryType::errorCompute ? "compute_error" : "filter_error";
+    const auto resolve = eraseIntelligenceTool(ResolveColumnAdvisoryTool{.store = store});
+    EXPECT_EQ(call(resolve, R"j({"dataset":"Broken","column":")j" + error.columnName() + R"j(","advisoryType":")j" + key + "\"}"),
+        "Error: Advisories of type \"" + key + "\" cannot be resolved by a tool.\nError advisories are fixed by correcting the "
+        "underlying query or file, not by resolving.");
+    test::processEventsFor(300);
+    test::waitForComputation(*broken);
+}
+
+} // namespace
+} // namespace vorn

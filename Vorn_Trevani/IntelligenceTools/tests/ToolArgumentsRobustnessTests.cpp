@@ -1,0 +1,78 @@
+// Model output is outside input: every tool, given arguments of every wrong
+// shape, answers with one tool message and changes nothing; no text makes
+// a tool crash or run with half-read arguments.
+
+#include "VornTrevani/IntelligenceTools/AdvisoryTools.h"
+#include "VornTrevani/IntelligenceTools/AskUserTool.h"
+#include "VornTrevani/IntelligenceTools/CombiningTools.h"
+#include "VornTrevani/IntelligenceTools/DatasetTools.h"
+#include "VornTrevani/IntelligenceTools/DocumentIntelligenceDataStore.h"
+#include "VornTrevani/IntelligenceTools/HistoryTools.h"
+
+#include "PipelineTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace vorn {
+namespace {
+
+TEST(ToolArguments, EveryToolAnswersEveryMalformedCallWithAToolMessage)
+{
+    test::PipelineDocument fixture;
+    auto frame = fixture.addQueryFrame("SELECT 1 AS id, 'a' AS name", "Data");
+    ASSERT_TRUE(test::settleFrame(fixture, *frame));
+    fixture.document->undoManager().removeAllActions();
+    auto store = std::make_shared<DocumentIntelligenceDataStore>(fixture.document.get());
+    const std::vector<AnyIntelligenceTool> tools = {eraseIntelligenceTool(ListDatasetsTool{.store = store}),
+        eraseIntelligenceTool(GetDatasetSchemaTool{.store = store}), eraseIntelligenceTool(RunQueryTool{.store = store}),
+        eraseIntelligenceTool(GetValueCountsTool{.store = store}), eraseIntelligenceTool(RunQueryWithUserPreviewTool{.store = store}),
+        eraseIntelligenceTool(AddCustomColumnTool{.store = store}), eraseIntelligenceTool(AddTransformTool{.store = store}),
+        eraseIntelligenceTool(GetDatasetHistoryTool{.store = store}), eraseIntelligenceTool(GetHistoryPreviewTool{.store = store}),
+        eraseIntelligenceTool(RollbackToStepTool{.store = store}), eraseIntelligenceTool(DeleteTransformTool{.store = store}),
+        eraseIntelligenceTool(GetAdvisoriesTool{.store = store}), eraseIntelligenceTool(GetAdvisoryDetailsTool{.store = store}),
+        eraseIntelligenceTool(ResolveColumnAdvisoryTool{.store = store}), eraseIntelligenceTool(AskUserTool{}),
+        eraseIntelligenceTool(JoinDatasetsTool{.store = store}), eraseIntelligenceTool(UnionDatasetsTool{.store = store}),
+        eraseIntelligenceTool(ApplyQueryToDatasetTool{.store = store}), eraseIntelligenceTool(SummaryTool{}),
+        eraseIntelligenceTool(ShrugTool{})};
+    const std::vector<std::string> arguments = {"", "null", "[]", "\"text\"", "42", "{", "{}}", "{\"dataset\":1}",
+        "{\"dataset\":null,\"sql\":[]}", "{\"dataset\":\"Data\",\"step\":9223372036854775808}", "{\"dataset\":\"Data\",\"step\":-1}",
+        "{\"dataset\":\"Data\",\"step\":1e400}", "{\"dataset\":\"Data\",\"offset\":1.5}", "{\"dataset\":\"\\u0000\"}",
+        std::string("{\"dataset\":\"\xff\xfe\"}"), "{\"dataset\":\"Data\",\"column\":\"name\",\"pattern\":\"(a+)+$\"}",
+        "{\"dataset\":\"Data\",\"operation\":\"filter_rows\",\"rules\":[{\"column\":\"id\",\"operator\":\"equals\",\"values\":[1]}]}",
+        "{\"dataset\":\"Data\",\"operation\":\"filter_rows\",\"rules\":[{}]}", "{\"dataset\":\"Data\",\"operation\":\"filter_rows\",\"rules\":{}}",
+        "{\"dataset\":\"Data\",\"name\":\"x\",\"expression\":\"\"}", "{\"sql\":\"\",\"whereClause\":\"\"}",
+        "{\"left\":\"Data\",\"right\":7}", std::string(40, '{') + std::string(40, '}')};
+
+    size_t calls = 0;
+    for (const AnyIntelligenceTool& tool : tools)
+        for (const std::string& text : arguments) {
+            IntelligenceToolCallResult result;
+            std::atomic<bool> done = false;
+            std::thread worker([&] {
+                try {
+                    result = IntelligenceToolbox::run({"call", tool.name, text}, tool, {});
+                } catch (...) {
+                    result.message.content = "threw";
+                }
+                done = true;
+            });
+            ASSERT_TRUE(test::processEventsUntil([&] { return done.load(); }, 60000)) << tool.name << " " << text;
+            worker.join();
+            ++calls;
+            ASSERT_TRUE(result.message.content.has_value()) << tool.name << " " << text;
+            EXPECT_NE(*result.message.content, "threw") << tool.name << " " << text;
+            EXPECT_EQ(result.message.toolCallId, "call");
+        }
+    EXPECT_EQ(calls, tools.size() * arguments.size());
+    EXPECT_TRUE(frame->flowDataFrame()->transforms().empty()) << "no malformed call changed the dataset";
+    EXPECT_FALSE(fixture.document->undoManager().canUndo());
+    test::processEventsFor(300);
+    test::waitForComputation(*frame);
+    QThreadPool::globalInstance()->waitForDone(30000);
+    test::drainEvents();
+}
+
+} // namespace
+} // namespace vorn

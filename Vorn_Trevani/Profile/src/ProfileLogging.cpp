@@ -1,0 +1,3 @@
+#include "ProfileLogging.h"
+
+VORN_LOGGING_CATEGORY(lcProfile, "Profile")

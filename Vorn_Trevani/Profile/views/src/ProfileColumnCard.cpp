@@ -1,0 +1,311 @@
+#include "VornTrevani/ProfileViews/ProfileColumnCard.h"
+
+#include "VornTrevani/Profile/ProfileAlert.h"
+#include "VornTrevani/Profile/ProfileCardText.h"
+#include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
+#include "VornTrevani/Platform/NotificationCenter.h"
+#include "VornTrevani/ControlsViews/ScopeSegmentedControl.h"
+#include "VornTrevani/DistributionCharts/BinnedDistributionChartModel.h"
+#include "VornTrevani/Profile/ProfileOverlayFits.h"
+#include "VornTrevani/ProfileViews/QQChartView.h"
+
+#include <QMenu>
+#include <QToolButton>
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QVBoxLayout>
+
+namespace vorn {
+
+namespace {
+
+constexpr int figureRows = 4;
+constexpr size_t frequentValuesShown = 5;
+constexpr int chartHeight = 170;
+
+QColor badgeColor(ProfileAlertType type)
+{
+    switch (type) {
+    case ProfileAlertType::highMissing: return QColor(255, 149, 0);
+    case ProfileAlertType::constant: return QColor(255, 59, 48);
+    case ProfileAlertType::highCardinality: return QColor(175, 82, 222);
+    case ProfileAlertType::unique: return QColor(48, 176, 199);
+    case ProfileAlertType::zeros: return QColor(204, 163, 0);
+    case ProfileAlertType::imbalance: return QColor(52, 199, 89);
+    case ProfileAlertType::missing: break;
+    }
+    return QColor(142, 142, 147);
+}
+
+} // namespace
+
+ProfileColumnCard::ProfileColumnCard(DataFramePtr frame, QWidget* parent)
+    : QFrame(parent)
+    , m_frame(std::move(frame))
+{
+    setObjectName(QStringLiteral("ProfileColumnCard"));
+    setFrameShape(QFrame::StyledPanel);
+    setMinimumWidth(320);
+    m_name = new QLabel(this);
+    QFont nameFont = m_name->font();
+    nameFont.setWeight(QFont::DemiBold);
+    m_name->setFont(nameFont);
+    m_type = new QLabel(this);
+    m_type->setForegroundRole(QPalette::PlaceholderText);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    titles->addWidget(m_name);
+    titles->addWidget(m_type);
+    m_badges = new QHBoxLayout;
+    m_badges->setSpacing(4);
+    auto* header = new QHBoxLayout;
+    header->addLayout(titles, 1);
+    header->addLayout(m_badges);
+
+    m_values = new QLabel(this);
+    m_values->setObjectName(QStringLiteral("ProfileFrequentValues"));
+    m_values->setTextFormat(Qt::PlainText);
+    m_values->setWordWrap(true);
+    m_values->hide();
+
+    m_figures = new QGridLayout;
+    m_figures->setHorizontalSpacing(12);
+    for (int r = 0; r < figureRows; ++r) {
+        auto* title = new QLabel(this);
+        auto* value = new QLabel(this);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        QFont titleFont = title->font();
+        titleFont.setWeight(QFont::DemiBold);
+        title->setFont(titleFont);
+        m_figures->addWidget(title, r, 0);
+        m_figures->addWidget(value, r, 1);
+        m_rows.emplace_back(title, value);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 8, 12, 8);
+    layout->addLayout(header);
+    // A numeric column's chart choices.
+    m_choices = new QWidget(this);
+    auto* choices = new QHBoxLayout(m_choices);
+    choices->setContentsMargins(0, 0, 0, 0);
+    m_mode = new ScopeSegmentedControl({tr("Histogram"), tr("Q-Q")}, m_choices);
+    m_mode->setAccessibleName(tr("Chart of the column"));
+    connect(m_mode, &ScopeSegmentedControl::indexSelected, this,
+        [this](int index) { setDisplayMode(index == 1 ? ProfileChartDisplayMode::qq : ProfileChartDisplayMode::distribution); });
+    m_curves = new QToolButton(m_choices);
+    m_curves->setText(tr("Curves"));
+    m_curves->setAccessibleName(tr("Fitted curves"));
+    m_curves->setPopupMode(QToolButton::InstantPopup);
+    auto* curvesMenu = new QMenu(m_curves);
+    for (const ProfileDistributionOverlay overlay : allProfileDistributionOverlays) {
+        QAction* action = curvesMenu->addAction(displayName(overlay));
+        action->setCheckable(true);
+        action->setData(static_cast<int>(overlay));
+        connect(action, &QAction::toggled, this, [this, overlay](bool shown) { setOverlay(overlay, shown); });
+    }
+    m_curves->setMenu(curvesMenu);
+    m_comparison = new QToolButton(m_choices);
+    m_comparison->setAccessibleName(tr("Reference distribution"));
+    m_comparison->setPopupMode(QToolButton::InstantPopup);
+    auto* comparisonMenu = new QMenu(m_comparison);
+    for (const ProfileDistributionOverlay overlay : allProfileDistributionOverlays)
+        connect(comparisonMenu->addAction(displayName(overlay)), &QAction::triggered, this,
+            [this, overlay] { setQQComparison(overlay); });
+    m_comparison->setMenu(comparisonMenu);
+    choices->addWidget(m_mode);
+    choices->addStretch(1);
+    choices->addWidget(m_curves);
+    choices->addWidget(m_comparison);
+    m_choices->hide();
+    layout->addWidget(m_choices);
+    m_chartSlot = new QVBoxLayout;
+    layout->addLayout(m_chartSlot);
+    m_qq = new QQChartView(this);
+    m_qq->setMinimumHeight(chartHeight);
+    m_qq->setMaximumHeight(chartHeight);
+    m_qq->hide();
+    m_chartSlot->addWidget(m_qq);
+    layout->addWidget(m_values);
+    layout->addLayout(m_figures);
+    // A card beside a taller one keeps its rows together at the top.
+    layout->addStretch(1);
+}
+
+void ProfileColumnCard::configure(const ProfileColumnData& column)
+{
+    if (m_column && *m_column == column)
+        return;
+    const bool newColumn = !m_column || m_column->name != column.name || !(m_column->type == column.type);
+    m_column = column;
+    if (newColumn && m_chart) {
+        delete m_chart;
+        m_chart = nullptr;
+    }
+    if (!m_chart && m_frame) {
+        m_chart = new DistributionColumnChart(m_frame, column.name, column.type, NotificationCenter::shared(), this);
+        m_chart->setMinimumHeight(chartHeight);
+        m_chart->setMaximumHeight(chartHeight);
+        m_chartSlot->addWidget(m_chart);
+        m_chart->setChartData(m_chartData, !m_chartData);
+        m_chart->setAttached(m_attached);
+    }
+    m_name->setText(QString::fromStdString(column.name));
+    m_type->setText(QString::fromUtf8(rawValue(column.type.id)));
+    setAccessibleName(tr("Column %1").arg(QString::fromStdString(column.name)));
+
+    for (QLabel* badge : m_badgeLabels)
+        delete badge;
+    m_badgeLabels.clear();
+    for (const ProfileAlertType type : ProfileAlert::alertTypes(column)) {
+        auto* badgeLabel = new QLabel(badge(type), this);
+        const QColor color = badgeColor(type);
+        badgeLabel->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: 4px; "
+                                                 "padding: 2px 6px; font-size: 10px; font-weight: 500; }")
+                                      .arg(color.name()));
+        badgeLabel->setToolTip(message(type, column));
+        m_badges->addWidget(badgeLabel);
+        m_badgeLabels.push_back(badgeLabel);
+    }
+
+    const std::vector<ProfileCardRow> rows = profileCardRows(column);
+    for (size_t r = 0; r < m_rows.size(); ++r) {
+        m_rows[r].first->setText(r < rows.size() ? rows[r].title : QString());
+        m_rows[r].second->setText(r < rows.size() ? rows[r].value : QString());
+    }
+
+    applyChartChoices();
+
+    // Text columns show their most frequent values.
+    if (profileColumnKind(column.type) == ProfileColumnKind::text && !column.frequencyEntries.empty() && !m_chartData) {
+        QStringList lines;
+        for (size_t i = 0; i < std::min(frequentValuesShown, column.frequencyEntries.size()); ++i) {
+            const FrequencyEntry& entry = column.frequencyEntries[i];
+            lines << QString::fromStdString(entry.value) + QStringLiteral("  \u2014  ")
+                    + QLocale().toString(static_cast<qlonglong>(entry.count));
+        }
+        m_values->setText(lines.join(QLatin1Char('\n')));
+        m_values->show();
+    } else {
+        m_values->hide();
+    }
+}
+
+void ProfileColumnCard::setChartData(const DistributionChartDataPtr& data, bool isLoading)
+{
+    if (data == m_chartData && data)
+        return;
+    m_chartData = data;
+    if (m_chart)
+        m_chart->setChartData(data, isLoading);
+    applyChartChoices();
+    // A text column's values are then drawn as bars; the list stands in until.
+    if (data && m_values->isVisible())
+        m_values->hide();
+}
+
+void ProfileColumnCard::setAttached(bool attached)
+{
+    m_attached = attached;
+    if (m_chart && m_chart->isAttached() != attached)
+        m_chart->setAttached(attached);
+}
+
+void ProfileColumnCard::applyChartChoices()
+{
+    const bool numeric = m_column && profileColumnKind(m_column->type) == ProfileColumnKind::numeric;
+    m_choices->setVisible(numeric);
+    if (!numeric || !m_chart) {
+        m_qq->hide();
+        return;
+    }
+    const bool qq = m_column->chartDisplayMode == ProfileChartDisplayMode::qq;
+    m_mode->setSelectedIndex(qq ? 1 : 0);
+    m_curves->setVisible(!qq);
+    m_comparison->setVisible(qq);
+    m_comparison->setText(tr("vs %1").arg(displayName(m_column->qqComparisonDistribution)));
+    for (QAction* action : m_curves->menu()->actions()) {
+        const QSignalBlocker quiet(action);
+        action->setChecked(m_column->overlayDistributions.contains(ProfileDistributionOverlay(action->data().toInt())));
+    }
+    const std::shared_ptr<const BinnedDistributionColumn> binned
+        = m_chartData && m_chartData->type() == DistributionColumnType::Binned ? m_chartData->baseBinned() : nullptr;
+    // The fitted curves over the histogram, in their order.
+    if (auto* model = dynamic_cast<BinnedDistributionChartModel*>(m_chart->model())) {
+        std::vector<DistributionOverlayCurve> curves;
+        if (binned)
+            for (const ProfileDistributionOverlay overlay : allProfileDistributionOverlays) {
+                if (!m_column->overlayDistributions.contains(overlay))
+                    continue;
+                if (const auto domain = overlayDomain(*binned, overlay)) {
+                    auto points = overlayCurvePoints(*binned, overlay, 200, domain->first, domain->second);
+                    if (!points.empty())
+                        curves.push_back({overlay, std::move(points)});
+                }
+            }
+        if (curves != model->overlayCurves())
+            model->setOverlayCurves(std::move(curves));
+    }
+    m_qq->setData(qq && binned ? qqChartData(*binned, m_column->qqComparisonDistribution) : std::nullopt);
+    m_qq->setVisible(qq);
+    m_chart->setVisible(!qq);
+}
+
+void ProfileColumnCard::chooseChartChoices(ProfileColumnData column)
+{
+    m_column = column;
+    applyChartChoices();
+    emit chartChoicesChanged(column);
+}
+
+void ProfileColumnCard::setDisplayMode(ProfileChartDisplayMode mode)
+{
+    if (!m_column || m_column->chartDisplayMode == mode)
+        return;
+    ProfileColumnData column = *m_column;
+    column.chartDisplayMode = mode;
+    chooseChartChoices(std::move(column));
+}
+
+void ProfileColumnCard::setOverlay(ProfileDistributionOverlay overlay, bool shown)
+{
+    if (!m_column || m_column->overlayDistributions.contains(overlay) == shown)
+        return;
+    ProfileColumnData column = *m_column;
+    if (shown)
+        column.overlayDistributions.insert(overlay);
+    else
+        column.overlayDistributions.erase(overlay);
+    chooseChartChoices(std::move(column));
+}
+
+void ProfileColumnCard::setQQComparison(ProfileDistributionOverlay overlay)
+{
+    if (!m_column || m_column->qqComparisonDistribution == overlay)
+        return;
+    ProfileColumnData column = *m_column;
+    column.qqComparisonDistribution = overlay;
+    chooseChartChoices(std::move(column));
+}
+
+QStringList ProfileColumnCard::figureTexts() const
+{
+    QStringList texts;
+    for (const auto& [title, value] : m_rows)
+        if (!title->text().isEmpty())
+            texts << title->text() + QStringLiteral(": ") + value->text();
+    return texts;
+}
+
+QStringList ProfileColumnCard::badgeTexts() const
+{
+    QStringList texts;
+    for (const QLabel* badgeLabel : m_badgeLabels)
+        texts << badgeLabel->text();
+    return texts;
+}
+
+} // namespace vorn

@@ -1,0 +1,216 @@
+// The profile tab as a person uses it, offscreen, over the real engine: it
+// profiles its frame when first shown, shows the summary, alerts that jump
+// to their card, the correlations and a card per column; its sheets; and
+// the confirmation above the row limit.
+
+#include "PipelineTestSupport.h"
+
+#include "VornTrevani/Profile/ProfileController.h"
+#include "VornTrevani/Profile/ProfileTabModel.h"
+#include "VornTrevani/ProfileViews/ProfileCaseSheets.h"
+#include "VornTrevani/ProfileViews/ProfileColumnCard.h"
+#include "VornTrevani/ProfileViews/ProfilePageView.h"
+#include "VornTrevani/ProfileViews/QQChartView.h"
+#include "VornTrevani/ProfileViews/ColumnTypeDonut.h"
+#include "VornTrevani/ControlsViews/ScopeSegmentedControl.h"
+#include "VornTrevani/DistributionCharts/BinnedDistributionChartModel.h"
+#include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
+#include "VornTrevani/TestSupport/WidgetTest.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QSignalSpy>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+QByteArray everyKindCsv(int rows)
+{
+    QByteArray text = "id,score,amount,city,active,day\n";
+    for (int i = 1; i <= rows; ++i)
+        text += QByteArray::number(i) + "," + (i % 11 == 0 ? QByteArray() : QByteArray::number(i % 5 - 2)) + ","
+            + QByteArray::number(i * 0.5 + i % 3, 'g', 10) + "," + (i % 9 == 0 ? QByteArray() : "city" + QByteArray::number(i % 4))
+            + "," + QByteArray(i % 3 == 0 ? "true" : "false") + ",2024-01-" + QByteArray::number(1 + i % 28).rightJustified(2, '0') + "\n";
+    return text;
+}
+
+class ProfilePage : public ::testing::Test {
+protected:
+    static DocumentFeatures features()
+    {
+        DocumentFeatures all = pipelineFeatures();
+        all.managers.push_back(ProfileController::managerType());
+        return all;
+    }
+    PipelineDocument fixture{true, features()};
+    ProfileController& controller = *profileController(*fixture.document);
+
+    std::shared_ptr<DataFrame> settledFrame()
+    {
+        auto frame = fixture.addFileFrame(fixture.writeFile("kinds.csv", everyKindCsv(300)), "kinds");
+        EXPECT_TRUE(settleFrame(fixture, *frame));
+        return frame;
+    }
+    static void save(QWidget& widget, const char* name)
+    {
+#ifdef VORN_SCREENSHOTS
+        QDir().mkpath(QStringLiteral(VORN_SCREENSHOTS));
+        EXPECT_TRUE(widget.grab().save(QStringLiteral(VORN_SCREENSHOTS "/") + QString::fromLatin1(name)));
+#endif
+    }
+};
+
+} // namespace
+
+TEST_F(ProfilePage, ProfilesWhenShownAndJumpsFromAnAlertToItsCard)
+{
+    const auto frame = settledFrame();
+    ProfilePageView page(frame, controller);
+    page.resize(1100, 800);
+    page.show();
+    ASSERT_TRUE(processEventsUntil([&] { return controller.activeJob(frame->id()) != nullptr; }));
+    ASSERT_TRUE(processEventsUntil([&] { return !controller.activeJob(frame->id()); }, 60000));
+    drainEvents();
+
+    EXPECT_EQ(page.findChild<QLabel*>(QStringLiteral("ProfileRowCount"))->text(), QStringLiteral("300"));
+    EXPECT_FALSE(page.staleChip()->isVisible());
+    // A card per column, with its figures.
+    for (const char* name : {"id", "score", "amount", "city", "active", "day"})
+        ASSERT_TRUE(page.card(name)) << name;
+    EXPECT_EQ(page.card("active")->figureTexts().first(), QStringLiteral("True: 100 (33.3%)"));
+    EXPECT_TRUE(page.card("id")->badgeTexts().contains(QStringLiteral("Unique")));
+    // The correlations of the numeric columns.
+    EXPECT_TRUE(page.correlationTable()->isVisible());
+    EXPECT_GE(page.correlationTable()->rowCount(), 3);
+
+    // Every alert row names its column; activating one brings its card into view.
+    QTreeWidget* alerts = page.alertList();
+    ASSERT_GT(alerts->topLevelItemCount(), 0);
+    QTreeWidgetItem* unique = nullptr;
+    for (int i = 0; i < alerts->topLevelItemCount(); ++i)
+        if (alerts->topLevelItem(i)->text(1) == QStringLiteral("day") || alerts->topLevelItem(i)->text(1) == QStringLiteral("city"))
+            unique = alerts->topLevelItem(i);
+    ASSERT_TRUE(unique);
+    save(page, "profile-page.png");
+    const std::string target = unique->text(1).toStdString();
+    page.scrollArea()->verticalScrollBar()->setValue(0);
+    emit alerts->itemActivated(unique, 0);
+    drainEvents();
+    ProfileColumnCard* card = page.card(target);
+    const QPoint top = card->mapTo(page.scrollArea()->viewport(), QPoint(0, 0));
+    EXPECT_GE(top.y(), 0);
+    EXPECT_LE(top.y() + 10, page.scrollArea()->viewport()->height());
+    save(page, "profile-page-card.png");
+
+    // A numeric card's curves and its Q-Q view; the choices survive a re-run.
+    ProfileColumnCard* amount = page.card("amount");
+    ASSERT_TRUE(processEventsUntil([&] { return amount->chart() && amount->chart()->kind(); }, 60000));
+    amount->setOverlay(ProfileDistributionOverlay::normal, true);
+    auto* histogram = dynamic_cast<BinnedDistributionChartModel*>(amount->chart()->model());
+    ASSERT_TRUE(histogram);
+    ASSERT_EQ(histogram->overlayCurves().size(), 1u);
+    EXPECT_EQ(histogram->overlayCurves()[0].points.size(), 200u);
+    QTest::mouseClick(amount->modeControl()->buttons()[1], Qt::LeftButton);
+    EXPECT_TRUE(amount->qqChart()->isVisible());
+    ASSERT_TRUE(amount->qqChart()->data());
+    EXPECT_FALSE(amount->qqChart()->data()->envelope.empty());
+    save(*amount, "profile-card-qq.png");
+    controller.startJob(frame, defaultProfileCases());
+    ASSERT_TRUE(processEventsUntil([&] { return !controller.activeJob(frame->id()); }, 60000));
+    drainEvents();
+    EXPECT_EQ(page.model().columnData().at("amount").chartDisplayMode, ProfileChartDisplayMode::qq);
+    EXPECT_TRUE(page.model().columnData().at("amount").overlayDistributions.contains(ProfileDistributionOverlay::normal));
+    EXPECT_TRUE(amount->qqChart()->isVisible());
+
+    // The kind filter leaves only the numeric cards.
+    page.setTypeCategory(ColumnTypeCategory::numeric);
+    EXPECT_TRUE(page.card("amount")->isVisible());
+    EXPECT_FALSE(page.card("city")->isVisible());
+    // A pick in the donut's legend is the same filter; picking it again clears it.
+    auto* donut = page.findChild<ColumnTypeDonut*>();
+    ASSERT_TRUE(donut);
+    EXPECT_EQ(donut->distribution().count(ColumnTypeCategory::other), 1); // the boolean
+    page.setTypeCategory(std::nullopt);
+    QSignalSpy picked(donut, &ColumnTypeDonut::categoryPicked);
+    donut->clickAt(QPoint(donut->width() - 20, donut->height() / 2 - 27)); // the legend's first row: Text
+    ASSERT_EQ(picked.count(), 1);
+    EXPECT_FALSE(page.card("amount")->isVisible());
+    EXPECT_TRUE(page.card("city")->isVisible());
+    page.setTypeCategory(std::nullopt);
+    page.setSearchText(QStringLiteral("CIT"));
+    EXPECT_TRUE(page.card("city")->isVisible());
+    EXPECT_FALSE(page.card("amount")->isVisible());
+}
+
+TEST_F(ProfilePage, TheSheetsListTheCasesAndRunTheChosenOnesInOrder)
+{
+    const auto frame = settledFrame();
+    ProfilePageView page(frame, controller);
+    page.resize(1000, 700);
+    page.show();
+    ASSERT_TRUE(processEventsUntil([&] { return !controller.results(frame->id()).empty() && !controller.activeJob(frame->id()); }, 60000));
+
+    page.showCasesSheet();
+    auto* cases = openDialog<ProfileCasesDialog>(page.window());
+    ASSERT_TRUE(cases);
+    EXPECT_EQ(cases->table()->rowCount(), 20);
+    EXPECT_EQ(cases->table()->item(0, 4)->text(), QStringLiteral("Completed"));
+    EXPECT_EQ(cases->table()->item(9, 4)->text(), QStringLiteral("Not Included"));
+    save(*cases, "profile-cases-sheet.png");
+    ASSERT_TRUE(clickButton(cases, QStringLiteral("Done")));
+
+    page.showCaseSelectionSheet();
+    auto* selection = openDialog<ProfileCaseSelectionDialog>(page.window());
+    ASSERT_TRUE(selection);
+    EXPECT_EQ(selection->selectedTypes().size(), 16u);
+    selection->setAllChecked(false);
+    EXPECT_FALSE(selection->runButton()->isEnabled());
+    selection->table()->item(15, 0)->setCheckState(Qt::Checked); // uniqueness
+    selection->table()->item(0, 0)->setCheckState(Qt::Checked);  // missing cells
+    save(*selection, "profile-selection-sheet.png");
+    QSignalSpy started(&controller, &ProfileController::jobDidStart);
+    selection->runButton()->click();
+    ASSERT_EQ(started.count(), 1);
+    const auto job = controller.activeJob(frame->id());
+    ASSERT_TRUE(job);
+    ASSERT_EQ(job->cases().size(), 2u);
+    EXPECT_EQ(job->cases()[0].type, ProfileCaseType::missingCells);
+    EXPECT_EQ(job->cases()[1].type, ProfileCaseType::uniquenessAnalysis);
+    ASSERT_TRUE(processEventsUntil([&] { return !controller.activeJob(frame->id()); }, 60000));
+}
+
+TEST_F(ProfilePage, AboveTheRowLimitItAsksFirst)
+{
+    const auto frame = settledFrame();
+    frame->controller()->update(FrameChange::shape, [](FrameState& state) { state.shape = FrameShape(25'000'001, 6); });
+    ProfilePageView page(frame, controller);
+    page.resize(900, 600);
+    page.show();
+    QMessageBox* alert = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (alert = openDialog<QMessageBox>(page.window())) != nullptr; }));
+    EXPECT_FALSE(controller.activeJob(frame->id()));
+    EXPECT_EQ(alert->text(), QStringLiteral("Profile Large Dataset?"));
+    EXPECT_TRUE(alert->informativeText().contains(QLocale().toString(25'000'001ull)));
+    save(*alert, "profile-confirmation.png");
+    ASSERT_TRUE(clickButton(alert, QStringLiteral("Cancel")));
+    drainEvents();
+    EXPECT_FALSE(controller.activeJob(frame->id()));
+    // The header's re-run still profiles it.
+    for (QPushButton* button : page.findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("Re-run Profile"))
+            button->click();
+    EXPECT_TRUE(controller.activeJob(frame->id()));
+    ASSERT_TRUE(processEventsUntil([&] { return !controller.activeJob(frame->id()); }, 60000));
+}

@@ -1,0 +1,293 @@
+// The exploration's road through the whole application on a virtual X
+// display (run under xvfb-run with QT_QPA_PLATFORM=xcb), the chart page's
+// schemes registered before the application as main() does: a CSV opens,
+// Visualize › New Chart (Ctrl+Shift+B) opens the frame's chart tab with its
+// columns beside the chart and its shelves in the inspector pane; region
+// activated in the columns list goes to X, price to Y, and the page draws
+// SUM(price) by region; a column dropped on the X shelf replaces region;
+// Undo (Ctrl+Z) puts region back. Screens are saved to VORN_SCREENSHOTS for
+// a person to look at.
+
+#include "PipelineTestSupport.h"
+#include "WindowSystemInput.h"
+
+#include "VornTrevani/App/ComposedApplication.h"
+#include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Exploration/ExplorationMark.h"
+#include "VornTrevani/ExplorationViews/ExplorationChartContainerView.h"
+#include "VornTrevani/ExplorationViews/ExplorationColumnDrag.h"
+#include "VornTrevani/ExplorationViews/ExplorationColumnsModel.h"
+#include "VornTrevani/ExplorationViews/ExplorationColumnsView.h"
+#include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/ExplorationViews/ExplorationContentToolbar.h"
+#include "VornTrevani/ExplorationViews/ExplorationPage.h"
+#include "VornTrevani/ExplorationViews/ExplorationShelvesView.h"
+#include "VornTrevani/FrameViewViews/DataFrameView.h"
+#include "VornTrevani/Platform/ObservableUndoManager.h"
+#include "VornTrevani/Shell/AppController.h"
+#include "VornTrevani/Shell/IncomingLinks.h"
+
+#include "VornCharts/Views/ChartView.h"
+#include "VornCharts/Views/ChartWebEngine.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QListView>
+#include <QMainWindow>
+#include <QMenu>
+#include <QToolButton>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+using namespace vorn::test;
+
+constexpr int timeoutMs = 120000;
+
+QByteArray salesCsv()
+{
+    QByteArray text = "region,price,order_date\n";
+    const char* regions[] = {"north", "south", "east", "west"};
+    for (int i = 0; i < 200; ++i)
+        text += QByteArray(regions[i % 4]) + "," + QByteArray::number(10 + (i * 7) % 50) + ".5,2024-"
+            + QByteArray::number(1 + i % 12).rightJustified(2, '0') + "-" + QByteArray::number(1 + i % 28).rightJustified(2, '0')
+            + "\n";
+    return text;
+}
+
+class ExplorationRoad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        for (const char* variable : {"XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+            qputenv(variable, QDir(home.path()).filePath(QString::fromLatin1(variable)).toLocal8Bit());
+        qputenv("HOME", home.path().toLocal8Bit());
+        csvPath = writeTestFile(home, QStringLiteral("sales.csv"), salesCsv());
+        setApplicationIdentity(QStringLiteral("test"));
+        application = std::make_unique<ComposedApplication>(*qApp);
+    }
+
+    void TearDown() override
+    {
+        if (application)
+            application->appController().closeAllDocuments();
+        drainEvents();
+        application.reset();
+    }
+
+    void screenshot(const char* stage)
+    {
+        const QString folder = qEnvironmentVariable("VORN_SCREENSHOTS");
+        if (folder.isEmpty())
+            return;
+        QTest::qWait(300);
+        drainEvents();
+        QDir().mkpath(folder);
+        const QRect area = window->frameGeometry();
+        const QPixmap picture = window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+        EXPECT_TRUE(picture.save(folder + QStringLiteral("/exploration-road-%1.png").arg(QString::fromUtf8(stage))));
+    }
+
+    // Double-clicks the row of `column` in the Columns list.
+    void activateColumn(ExplorationPage& page, const QString& column)
+    {
+        QListView* list = page.columnsView()->listView();
+        const auto* model = page.columnsView()->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            if (index.data().toString() == column) {
+                doubleClick(list->viewport(), list->visualRect(index).center());
+                return;
+            }
+        }
+        ADD_FAILURE() << "no column " << column.toStdString();
+    }
+
+    // Waits for the chart view to draw the committed chart whose first mark
+    // has these columns.
+    bool drawn(ExplorationPage& page, std::map<ExplorationShelfKey, std::string> columns)
+    {
+        return processEventsUntil(
+            [&] {
+                const auto& live = page.controller()->chartCommit().liveChart();
+                return live && firstMarkAxisColumns(*live) == columns && !page.controller()->isLoading()
+                    && page.chartView()->core().publishedArrowPayload() && !page.chartView()->core().isDispatchInFlight();
+            },
+            timeoutMs);
+    }
+
+    QTemporaryDir home;
+    QString csvPath;
+    std::unique_ptr<ComposedApplication> application;
+    QPointer<QMainWindow> window;
+};
+
+TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
+{
+    application->launch({});
+    openDroppedURLs({QUrl::fromLocalFile(csvPath)}, nullptr, application->appController());
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            window = visibleTopLevel<QMainWindow>();
+            return window && window->findChild<DataFrameView*>();
+        },
+        timeoutMs));
+    Document* document = application->appController().documents().front();
+    const auto frame = document->frames().front();
+    window->resize(1500, 900);
+    window->move(0, 0);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, timeoutMs));
+    ASSERT_TRUE(processEventsUntil([&] { return frame->state()->schema && !frame->state()->isLoadingPreview; }, timeoutMs));
+
+    // --- Visualize › New Chart, by its key.
+    QAction* newChart = window->menuBar()->findChild<QAction*>(QStringLiteral("VisualizeMenuNewChartMenuButton"));
+    ASSERT_TRUE(newChart) << "the Visualize menu's New Chart";
+    ASSERT_EQ(newChart->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
+    press(window, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+    ExplorationPage* page = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            page = window->findChild<ExplorationPage*>();
+            return page && page->isVisible() && page->chartView()->page()
+                && page->chartView()->core().isRendererReady() && page->columnsView()->model()->rowCount() == 3;
+        },
+        timeoutMs))
+        << "the chart tab with its columns and a ready chart page";
+    ASSERT_TRUE(page->shelvesView());
+    // The inspector pane (its toolbar toggle) shows the shelves.
+    auto* toggle = window->findChild<QAbstractButton*>(QStringLiteral("custom-toggle-inspector"));
+    ASSERT_TRUE(toggle);
+    click(toggle);
+    ASSERT_TRUE(processEventsUntil([&] { return page->shelvesView()->isVisible() && page->shelvesView()->width() > 150; }, timeoutMs))
+        << "the shelves stand in the inspector pane";
+    screenshot("1-new-chart");
+
+    // --- region to X, price to Y: SUM(price) by region.
+    activateColumn(*page, QStringLiteral("region"));
+    ASSERT_TRUE(drawn(*page, {{ExplorationShelfKey::bottom, "region"}}));
+    screenshot("2-region-on-x");
+    activateColumn(*page, QStringLiteral("price"));
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            const auto& live = page->controller()->chartCommit().liveChart();
+            return live && firstMarkAxisColumns(*live).count(ExplorationShelfKey::left) && !page->controller()->isLoading();
+        },
+        timeoutMs));
+    EXPECT_EQ(page->controller()->exploration().aggregateState().aggregate(ExplorationShelfKey::left),
+        std::optional<AggregationType>(AggregationType::Sum))
+        << "BI mode sums the number beside the text";
+    EXPECT_EQ(page->shelvesView()->zone(ExplorationShelfKey::left)->pillText(), std::optional<QString>("SUM(price)"));
+    QTest::qWait(1500);
+    screenshot("3-sum-price-by-region");
+
+    // --- The chart type menu: Line Chart. (Bars turn only once the page
+    // draws horizontal bars: Swap Axes waits for a line.)
+    ObservableUndoManager* undo = ObservableUndoManager::forScope(&page->controller()->exploration());
+    ASSERT_FALSE(page->toolbar()->swapAxesAction()->isEnabled());
+    // The menu runs its own loop: it is read and chosen from while it shows.
+    bool chose = false;
+    QTimer::singleShot(0, [&] {
+        if (QMenu* types = openedPopup(10000)) {
+            screenshot("3c-type-menu");
+            chose = chooseWithKeys(types, QStringLiteral("Line Chart"));
+        }
+    });
+    click(static_cast<QWidget*>(page->toolbar()->chartTypeButton()));
+    ASSERT_TRUE(processEventsUntil([&] { return chose; }, 15000)) << "Line Chart chosen from the chart type menu";
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            const auto& live = page->controller()->chartCommit().liveChart();
+            const auto mark = live ? firstMarkIndex(*live) : std::nullopt;
+            return mark && live->items[*mark].kind() == chart::ChartItemKind::line && !page->controller()->isLoading();
+        },
+        timeoutMs));
+    QTest::qWait(1500);
+    screenshot("3d-line");
+
+    // --- Swap Axes from the chart's toolbar turns the line; Undo turns it back.
+    undo = ObservableUndoManager::forScope(&page->controller()->exploration());
+    QWidget* swapButton = page->toolbar()->widgetForAction(page->toolbar()->swapAxesAction());
+    ASSERT_TRUE(swapButton);
+    ASSERT_TRUE(processEventsUntil([&] { return swapButton->isEnabled(); }, timeoutMs));
+    click(swapButton);
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            return page->controller()->boundColumn(ExplorationShelfKey::left) == std::optional<std::string>("region")
+                && !page->controller()->isLoading();
+        },
+        timeoutMs));
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Swap Axes"));
+    QTest::qWait(1500);
+    screenshot("3b-swapped");
+    undo->undo();
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            return page->controller()->boundColumn(ExplorationShelfKey::bottom) == std::optional<std::string>("region")
+                && !page->controller()->isLoading();
+        },
+        timeoutMs));
+
+    // --- order_date dropped on the X shelf takes region's place.
+    ShelfDropZone* xShelf = page->shelvesView()->zone(ExplorationShelfKey::bottom);
+    std::unique_ptr<QMimeData> drag(makeColumnDragData({"order_date"}, frame->id()));
+    const QPoint at = xShelf->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, drag.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(xShelf, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, drag.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(xShelf, &drop);
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            const auto& live = page->controller()->chartCommit().liveChart();
+            return live && firstMarkAxisColumns(*live).count(ExplorationShelfKey::bottom)
+                && firstMarkAxisColumns(*live).at(ExplorationShelfKey::bottom) == "order_date"
+                && !page->controller()->isLoading();
+        },
+        timeoutMs));
+    EXPECT_EQ(xShelf->pillText(), std::optional<QString>("order_date"));
+    QTest::qWait(1500);
+    screenshot("4-order-date-dropped");
+
+    // --- Undo puts region back, on the chart and on the shelf.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, timeoutMs));
+    page->chartContainer()->setFocus();
+    ASSERT_TRUE(undo->canUndo());
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Bind Column"));
+    press(window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(processEventsUntil([&] { return undo->canRedo(); }, 5000)) << "Ctrl+Z undid the drop";
+    ASSERT_TRUE(processEventsUntil([&] { return xShelf->pillText() == std::optional<QString>("region"); }, timeoutMs));
+    ASSERT_TRUE(processEventsUntil([&] { return !page->controller()->isLoading(); }, timeoutMs));
+    QTest::qWait(1500);
+    screenshot("5-undone");
+}
+
+} // namespace
+} // namespace vorn
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    vorn::charts::registerChartSchemes();
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const int result = RUN_ALL_TESTS();
+    vorn::charts::chartPagePool().clear();
+    return result;
+}

@@ -1,0 +1,230 @@
+// The profile's road through the whole application on a virtual X display
+// (run under xvfb-run with QT_QPA_PLATFORM=xcb): a CSV with a number, a
+// real, a text, a boolean and a date column opens; Visualize › Profile…
+// opens the frame's profile tab, which profiles the frame by itself; the
+// summary, the alerts, the correlations and one card per column show; an
+// alert jumps to its card; the case list and the case choice open from the
+// header, and a run of two chosen cases replaces the profile. Screens are
+// saved to VORN_SCREENSHOTS for a person to look at.
+
+#include "PipelineTestSupport.h"
+#include "RoadFixture.h"
+#include "WindowSystemInput.h"
+
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Profile/ProfileController.h"
+#include "VornTrevani/Profile/ProfileTabModel.h"
+#include "VornTrevani/ProfileViews/ProfileCaseSheets.h"
+#include "VornTrevani/ProfileViews/ProfileColumnCard.h"
+#include "VornTrevani/ProfileViews/ProfilePageView.h"
+#include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
+#include "VornTrevani/ControlsViews/ScopeSegmentedControl.h"
+#include "VornTrevani/ProfileViews/QQChartView.h"
+
+#include "VornCharts/Views/ChartView.h"
+#include "VornCharts/Views/ChartWebEngine.h"
+#include "VornTrevani/Shell/AppController.h"
+#include "VornTrevani/Shell/IncomingLinks.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+using namespace vorn::test;
+
+constexpr int timeoutMs = 120000;
+
+// The shown one of a window's children.
+template <class Widget>
+Widget* visibleChild(QWidget* parent)
+{
+    for (Widget* child : parent->findChildren<Widget*>())
+        if (child->isVisible())
+            return child;
+    return nullptr;
+}
+
+QByteArray everyKindCsv(int rows)
+{
+    QByteArray text = "id,score,amount,city,active,day\n";
+    for (int i = 1; i <= rows; ++i)
+        text += QByteArray::number(i) + "," + (i % 11 == 0 ? QByteArray() : QByteArray::number(i % 5 - 2)) + ","
+            + QByteArray::number(i * 0.5 + i % 3, 'g', 10) + ","
+            + (i % 9 == 0 ? QByteArray() : "city" + QByteArray::number(i % 4)) + ","
+            + QByteArray(i % 3 == 0 ? "true" : "false") + ",2024-0" + QByteArray::number(1 + i % 9) + "-"
+            + QByteArray::number(1 + i % 28).rightJustified(2, '0') + "\n";
+    return text;
+}
+
+class ProfileRoad : public RoadFixture {
+protected:
+    ProfileRoad()
+        : RoadFixture(QStringLiteral("profile-road"))
+    {
+    }
+    void setUpBeforeApplication() override
+    {
+        setVariable("HOME", home.path());
+        csvPath = writeTestFile(home, QStringLiteral("kinds.csv"), everyKindCsv(400));
+    }
+    void screenshot(const char* stage, QWidget* over = nullptr)
+    {
+        RoadFixture::screenshot(over ? over : static_cast<QWidget*>(window.data()), stage, window);
+    }
+    QPushButton* headerButton(ProfilePageView& page, const QString& title)
+    {
+        for (QPushButton* button : page.findChildren<QPushButton*>())
+            if (button->text() == title && button->isVisible())
+                return button;
+        return nullptr;
+    }
+
+    QString csvPath;
+    QPointer<QMainWindow> window;
+};
+
+TEST_F(ProfileRoad, VisualizeProfileSummaryAlertsCardsAndTheSheets)
+{
+    application->launch({});
+    openDroppedURLs({QUrl::fromLocalFile(csvPath)}, nullptr, application->appController());
+    ASSERT_TRUE(processEventsUntil([&] { return (window = visibleTopLevel<QMainWindow>()) != nullptr; }, timeoutMs));
+    Document* document = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return !application->appController().documents().empty() && !application->appController().documents().front()->frames().empty(); },
+        timeoutMs));
+    document = application->appController().documents().front();
+    const auto frame = document->frames().front();
+    window->resize(1400, 900);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, timeoutMs));
+    ASSERT_TRUE(processEventsUntil([&] { return frame->state()->shape.has_value(); }, timeoutMs));
+
+    // --- Visualize › Profile… (the menu bar's own entry, with the keys).
+    QMenuBar* bar = window->menuBar();
+    QAction* visualize = nullptr;
+    for (QAction* action : bar->actions())
+        if (action->text() == QStringLiteral("Visualize"))
+            visualize = action;
+    ASSERT_TRUE(visualize && visualize->menu());
+    bar->setActiveAction(visualize);
+    QMenu* menu = openedPopup(timeoutMs);
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(chooseWithKeys(menu, QStringLiteral("Profile..."))) << "Profile... is not enabled";
+
+    ProfilePageView* page = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (page = visibleChild<ProfilePageView>(window)) != nullptr; }, timeoutMs));
+    ProfileController& controller = *profileController(*document);
+    ASSERT_TRUE(processEventsUntil([&] { return !controller.results(frame->id()).empty() && !controller.activeJob(frame->id()); }, timeoutMs));
+    drainEvents();
+    EXPECT_EQ(controller.results(frame->id()).size(), 16u);
+    for (const char* name : {"id", "score", "amount", "city", "active", "day"})
+        EXPECT_TRUE(page->card(name)) << name;
+    EXPECT_TRUE(page->correlationTable()->isVisible());
+    screenshot("1-summary");
+
+    // --- The cards' charts come from the frame's distributions, drawn by the chart page.
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            for (const char* name : {"amount", "city", "active", "day"}) {
+                DistributionColumnChart* chart = page->card(name)->chart();
+                if (!chart || !chart->kind())
+                    return false;
+            }
+            return true;
+        },
+        timeoutMs))
+        << "every card's chart has its data";
+    EXPECT_EQ(page->card("amount")->chart()->kind(), DistributionColumnType::Binned);
+    EXPECT_EQ(page->card("active")->chart()->kind(), DistributionColumnType::Boolean);
+    EXPECT_EQ(page->card("day")->chart()->kind(), DistributionColumnType::Time);
+
+    // --- An alert jumps to its card.
+    QTreeWidget* alerts = page->alertList();
+    ASSERT_GT(alerts->topLevelItemCount(), 0);
+    QTreeWidgetItem* dayAlert = nullptr;
+    for (int i = 0; i < alerts->topLevelItemCount(); ++i)
+        if (alerts->topLevelItem(i)->text(1) == QStringLiteral("city"))
+            dayAlert = alerts->topLevelItem(i);
+    ASSERT_TRUE(dayAlert);
+    alerts->setFocus();
+    alerts->setCurrentItem(dayAlert);
+    press(alerts->viewport(), Qt::Key_Return);
+    drainEvents();
+    const QPoint top = page->card("city")->mapTo(page->scrollArea()->viewport(), QPoint(0, 0));
+    EXPECT_GE(top.y(), 0);
+    EXPECT_LT(top.y(), page->scrollArea()->viewport()->height());
+    ASSERT_TRUE(processEventsUntil([&] { return page->card("city")->chart()->chartView() != nullptr; }, timeoutMs))
+        << "the card in view holds a chart page";
+    QTest::qWait(2500); // the page draws
+    screenshot("2-alert-jumped");
+
+    // --- A numeric card's Q-Q view, and a fitted curve over its histogram.
+    ProfileColumnCard* amount = page->card("amount");
+    page->scrollToColumn("amount");
+    amount->setOverlay(ProfileDistributionOverlay::normal, true);
+    click(amount->modeControl()->buttons()[1]);
+    ASSERT_TRUE(processEventsUntil([&] { return amount->qqChart()->isVisible() && amount->qqChart()->data(); }, timeoutMs));
+    page->card("id")->setOverlay(ProfileDistributionOverlay::uniform, true);
+    QTest::qWait(2000);
+    screenshot("2b-qq-and-curves");
+
+    // --- The case list.
+    QPushButton* cases = headerButton(*page, QStringLiteral("View Profile Cases\u2026"));
+    ASSERT_TRUE(cases);
+    cases->click();
+    ProfileCasesDialog* list = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (list = visibleTopLevel<ProfileCasesDialog>()) != nullptr; }, timeoutMs));
+    EXPECT_EQ(list->table()->rowCount(), 20);
+    screenshot("3-cases", list);
+    list->accept();
+
+    // --- Two chosen cases replace the profile.
+    QPushButton* choose = headerButton(*page, QStringLiteral("Choose Cases\u2026"));
+    ASSERT_TRUE(choose);
+    choose->click();
+    ProfileCaseSelectionDialog* selection = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (selection = visibleTopLevel<ProfileCaseSelectionDialog>()) != nullptr; }, timeoutMs));
+    selection->setAllChecked(false);
+    selection->table()->item(0, 0)->setCheckState(Qt::Checked);
+    selection->table()->item(8, 0)->setCheckState(Qt::Checked);
+    screenshot("4-choose", selection);
+    selection->runButton()->click();
+    ASSERT_TRUE(processEventsUntil([&] { return !controller.activeJob(frame->id()); }, timeoutMs));
+    drainEvents();
+    EXPECT_EQ(controller.results(frame->id()).size(), 2u);
+    EXPECT_TRUE(page->model().columnData().at("amount").mean.has_value());
+    EXPECT_FALSE(page->model().columnData().at("city").distinctCount.has_value());
+    EXPECT_FALSE(page->correlationTable()->isVisible());
+    screenshot("5-chosen-cases");
+}
+
+} // namespace
+} // namespace vorn
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // As main() does: the chart page's schemes before the application.
+    vorn::charts::registerChartSchemes();
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const int result = RUN_ALL_TESTS();
+    vorn::charts::chartPagePool().clear();
+    return result;
+}
