@@ -6,6 +6,7 @@
 #include "VornTrevani/Canvas/CanvasPlacement.h"
 #include "VornTrevani/Canvas/CanvasSelectionRules.h"
 #include "VornTrevani/Canvas/ConnectionGeometry.h"
+#include "VornTrevani/Canvas/ConnectionHandles.h"
 #include "VornTrevani/Canvas/DragCollision.h"
 #include "VornTrevani/Canvas/EdgeScrolling.h"
 #include "VornTrevani/Canvas/LiveContentPlan.h"
@@ -305,6 +306,34 @@ TEST(ConnectionCurve, LeavesAndEntersFiveOffTheFacingEdgesBendingOut80)
 }
 
 // --- Selecting with clicks and the band.
+
+struct HandleCase {
+    QPointF point;
+    std::optional<CanvasEdge> expected;
+};
+
+class ConnectionHandleCatch : public ::testing::TestWithParam<HandleCase> {};
+
+TEST_P(ConnectionHandleCatch, FindsTheHandleNearItsBarOutsideTheElement)
+{
+    const QRectF element(1000, 1000, 800, 600);
+    EXPECT_EQ(connectionHandleAt(element, GetParam().point), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(ConnectionHandles, ConnectionHandleCatch,
+    ::testing::Values(HandleCase{{1400, 992}, CanvasEdge::top}, HandleCase{{1460, 985}, CanvasEdge::top},
+        HandleCase{{1400, 1608}, CanvasEdge::bottom}, HandleCase{{992, 1300}, CanvasEdge::leading},
+        HandleCase{{1808, 1250}, CanvasEdge::trailing}, HandleCase{{1400, 1003}, std::nullopt},
+        HandleCase{{1600, 992}, std::nullopt}, HandleCase{{1400, 960}, std::nullopt}));
+
+TEST(ConnectionHandles, BarsAre40By8FourPointsOffEachSide)
+{
+    const QRectF element(1000, 1000, 800, 600);
+    EXPECT_EQ(connectionHandleRect(element, CanvasEdge::top), QRectF(1380, 988, 40, 8));
+    EXPECT_EQ(connectionHandleRect(element, CanvasEdge::bottom), QRectF(1380, 1604, 40, 8));
+    EXPECT_EQ(connectionHandleRect(element, CanvasEdge::leading), QRectF(988, 1280, 8, 40));
+    EXPECT_EQ(connectionHandleRect(element, CanvasEdge::trailing), QRectF(1804, 1280, 8, 40));
+}
 
 TEST(CanvasSelection, ClicksSelectAloneToggleWithShiftAndKeepAGroupForADrag)
 {

@@ -24,4 +24,33 @@ std::shared_ptr<DynamicFrameRecord> DynamicFrameRecord::fromJson(const Json& val
     return frame;
 }
 
+std::shared_ptr<DynamicFrameRecord> DynamicFrameRecord::make(const Uuid& id, const std::string& name, const Uuid& baseFrameId)
+{
+    Json record = Json::object();
+    record["id"] = id.toString();
+    record["name"] = name;
+    record["baseFrameId"] = baseFrameId.toString();
+    record["groupingColumns"] = Json::array();
+    record["groupingAggregates"] = Json::array();
+    record["filterRules"] = Json::array();
+    record["sortDescriptors"] = Json::array();
+    record["limit"] = defaultLimit;
+    return fromJson(record);
+}
+
+std::shared_ptr<DynamicFrameRecord> DynamicFrameRecord::withQuery(const std::string& query) const
+{
+    Json record = m_record;
+    record["query"] = query;
+    auto copy = fromJson(record);
+    copy->m_baseFrame = m_baseFrame;
+    copy->frameResolver = frameResolver;
+    return copy;
+}
+
+std::optional<std::string> DynamicFrameRecord::query() const
+{
+    return json::optionalString(m_record, "query");
+}
+
 } // namespace vorn

@@ -16,10 +16,14 @@
 #include "WindowSystemInput.h"
 
 #include "VornTrevani/App/ComposedApplication.h"
+#include "VornTrevani/Canvas/CanvasConnections.h"
 #include "VornTrevani/Canvas/CanvasZoomController.h"
+#include "VornTrevani/Canvas/ConnectionHandles.h"
+#include "VornTrevani/CanvasViews/CanvasConnectionItem.h"
 #include "VornTrevani/CanvasViews/CanvasElementItem.h"
 #include "VornTrevani/CanvasViews/CanvasViewController.h"
 #include "VornTrevani/CanvasViews/ZoomControls.h"
+#include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/ControlsViews/EditableLabel.h"
 #include "VornTrevani/FrameViewViews/DataFrameHeaderView.h"
 #include "VornTrevani/FrameViewViews/DataFrameView.h"
@@ -32,6 +36,10 @@
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -357,6 +365,155 @@ TEST_F(CanvasRoad, TenFramesArrangedZoomedTiledSavedAndReopened)
         [&] { return QLineF(canvas()->visibleCanvasRect().center(), center).length() < 40; }, uiTimeoutMs))
         << "the centre came back";
     screenshot("11-reopened");
+}
+
+// A frame and the project's chart on the canvas: the frame's card is copied
+// (Ctrl+C) and pasted (Ctrl+V), the copy deleted with the Delete key; a drag
+// from the frame's handle onto the chart connects them, a click on the curve
+// makes it read & write; saved, closed and opened again, the connection
+// comes back with its mode.
+TEST_F(CanvasRoad, CopyPasteDeleteAndConnectAFrameToAChartThenReopen)
+{
+    application->launch({});
+    bool opened = false;
+    application->appController().openDocument(paths.first(), true,
+        [&](Document* made, bool, std::optional<OpenFailure> failure) { opened = made && !failure; });
+    ASSERT_TRUE(processEventsUntil([&] { return opened; }, uiTimeoutMs));
+    ASSERT_NO_FATAL_FAILURE(takeWindow());
+    DocumentTabBarManager* tabs = tabBarManager(*document());
+    ASSERT_TRUE(tabs);
+    if (tabs->selectedTab()) {
+        press(window, Qt::Key_B, Qt::ControlModifier);
+        ASSERT_TRUE(processEventsUntil([&] { return canvas()->isVisible() && !tabs->selectedTab(); }, uiTimeoutMs));
+    }
+    const std::shared_ptr<DataFrame> frame = document()->frames().front();
+    // The project's chart, as a stored project brings it (making charts comes
+    // with the chart editor).
+    auto chart = DataChart::make(document(), "Amounts", frame->id());
+    const QRectF frameRect = frame->rect();
+    chart->setCanvasLink(CanvasChartLink{Uuid::random(),
+        QRectF(frameRect.right() + 300, frameRect.top(), 500, 350), document()->nextZOrder()});
+    document()->itemsManager()->addItem({chart}, false);
+    ASSERT_TRUE(processEventsUntil([&] { return canvas()->element(chart->id()); }, uiTimeoutMs));
+    click(canvas()->zoomControls()->fitButton());
+    drainEvents();
+    screenshot("20-frame-and-chart");
+
+    // --- Copy and paste the frame's card with the keys, then delete the copy.
+    click(canvas()->viewport(), onScreen(QPointF(frame->rect().center().x(), frame->rect().top() + 20)));
+    ASSERT_EQ(document()->selectionManager().selectedItemIds(), std::set<Uuid>{frame->id()});
+    // The Edit menu's keys work in the active window.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, uiTimeoutMs));
+    canvas()->setFocus();
+    press(canvas(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), frame->name());
+    // The X server hands the clipboard to us in its own time.
+    ASSERT_TRUE(processEventsUntil([] {
+        const QMimeData* held = QGuiApplication::clipboard()->mimeData();
+        return held && held->hasFormat(QStringLiteral("com.vorn-trevani.canvas-items"));
+    }, uiTimeoutMs)) << "the copied items never reached the clipboard";
+    canvas()->setFocus();
+    press(canvas(), Qt::Key_V, Qt::ControlModifier);
+    std::shared_ptr<DataFrame> copy;
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (const auto& candidate : document()->frames())
+            if (candidate->name() == "Copy of " + frame->name())
+                copy = candidate;
+        return copy && canvas()->element(copy->id());
+    }, uiTimeoutMs)) << "Ctrl+V pasted no copy";
+    EXPECT_EQ(copy->rect().size(), frame->rect().size());
+    screenshot("21-pasted");
+    document()->updateSelectionManager([&](DocumentSelectionManager& manager) { manager.select({copy->id()}); });
+    canvas()->setFocus();
+    press(canvas(), Qt::Key_Delete);
+    ASSERT_TRUE(processEventsUntil([&] { return !document()->item(copy->id()); }, uiTimeoutMs)) << "Delete left the copy";
+    click(canvas()->zoomControls()->fitButton());
+    drainEvents();
+
+    // --- Down hands the selected frame's table the keyboard with its first
+    // column selected.
+    document()->updateSelectionManager([&](DocumentSelectionManager& manager) { manager.select({frame->id()}); });
+    canvas()->setFocus();
+    press(canvas(), Qt::Key_Down);
+    ASSERT_TRUE(processEventsUntil([&] {
+        const auto* columns = std::get_if<ColumnsSelection>(&document()->selectionManager().selection);
+        return columns && columns->frameId == frame->id() && columns->values == std::set<std::string>{"id"};
+    }, uiTimeoutMs)) << "Down did not select the frame's first column";
+    document()->updateSelectionManager([&](DocumentSelectionManager& manager) { manager.select({}); });
+
+    // --- A data file dropped on the background becomes a frame there.
+    const QString dropped = writeTestFile(home, QStringLiteral("dropped.csv"), QByteArray("a,b\n1,2\n"));
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(dropped)});
+    const QPointF dropPoint(chart->rect().left(), chart->rect().bottom() + 100);
+    const QPoint dropAt = onScreen(dropPoint);
+    QDragEnterEvent enter(dropAt, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas()->viewport(), &enter);
+    QDropEvent drop(QPointF(dropAt), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas()->viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    std::shared_ptr<DataFrame> fromFile;
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (const auto& candidate : document()->frames())
+            if (candidate->name() == "Dropped")
+                fromFile = candidate;
+        return fromFile != nullptr;
+    }, computeTimeoutMs)) << "the dropped file made no frame";
+    EXPECT_NEAR(fromFile->rect().x(), dropPoint.x(), 2);
+    EXPECT_NEAR(fromFile->rect().y(), dropPoint.y(), 2);
+    click(canvas()->zoomControls()->fitButton());
+    drainEvents();
+    screenshot("21b-file-dropped");
+
+    // --- Hover the frame, drag from its handle facing the chart onto the chart.
+    QWindow* handle = windowOf(canvas());
+    const QRectF from = canvas()->element(frame->id())->frame();
+    const QPointF grip = connectionHandleRect(from, CanvasEdge::trailing).center();
+    QTest::mouseMove(handle, inWindow(canvas()->viewport(), onScreen(from.center())));
+    QTest::mouseMove(handle, inWindow(canvas()->viewport(), onScreen(grip)));
+    ASSERT_TRUE(processEventsUntil([&] { return canvas()->elementWithHandles() == std::optional<Uuid>(frame->id()); },
+        uiTimeoutMs)) << "the hovered frame shows no handles";
+    screenshot("22-handles");
+    const QPointF target = chart->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, inWindow(canvas()->viewport(), onScreen(grip)));
+    for (int step = 1; step <= 6; ++step)
+        QTest::mouseMove(handle, inWindow(canvas()->viewport(), onScreen(grip + (target - grip) * step / 6)));
+    screenshot("23-connecting");
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, inWindow(canvas()->viewport(), onScreen(target)));
+    CanvasConnections* connections = canvasConnections(*document());
+    ASSERT_TRUE(connections);
+    ASSERT_TRUE(processEventsUntil([&] { return connections->connections().size() == 1; }, uiTimeoutMs))
+        << "the handle drag made no connection";
+    const Uuid connectionId = connections->connections().front().id;
+    EXPECT_EQ(connections->connections().front().dataFrameId, frame->id());
+    EXPECT_EQ(connections->connections().front().mode, CanvasConnection::Mode::read);
+    const CanvasConnectionItem* curve = canvas()->connectionItem(connectionId);
+    ASSERT_TRUE(curve);
+    screenshot("24-connected");
+    click(canvas()->viewport(), onScreen(curve->curve().pointAtPercent(0.5)));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return connections->connections().front().mode == CanvasConnection::Mode::readWrite; }, uiTimeoutMs))
+        << "a click on the curve did not switch it";
+    screenshot("25-read-write");
+
+    // --- Save, close, open again.
+    answerFileDialog(projectPath, [&] { press(canvas(), Qt::Key_S, Qt::ControlModifier); }, "26-save-dialog");
+    ASSERT_TRUE(application->appController().closeDocument(*document()));
+    ASSERT_TRUE(processEventsUntil([&] { return !document(); }, uiTimeoutMs));
+    window.clear();
+    WelcomeWindow* welcome = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (welcome = visibleTopLevel<WelcomeWindow>()); }, uiTimeoutMs));
+    welcome->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(welcome, uiTimeoutMs));
+    answerFileDialog(projectPath, [&] { press(welcome, Qt::Key_O, Qt::ControlModifier); }, "27-open-dialog");
+    ASSERT_NO_FATAL_FAILURE(takeWindow());
+    ASSERT_TRUE(processEventsUntil([&] { return canvas()->isVisible() && canvas()->connectionItem(connectionId); },
+        uiTimeoutMs)) << "the connection's curve did not come back";
+    const CanvasConnection* back = canvasConnections(*document())->connection(connectionId);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->mode, CanvasConnection::Mode::readWrite);
+    screenshot("28-reopened");
 }
 
 } // namespace

@@ -1,16 +1,22 @@
 #include "VornTrevani/CanvasViews/CanvasSurface.h"
 
+#include "VornTrevani/Canvas/CanvasConnections.h"
 #include "VornTrevani/Canvas/CanvasSelectionRules.h"
+#include "VornTrevani/Canvas/ConnectionGeometry.h"
+#include "VornTrevani/Canvas/ConnectionHandles.h"
 #include "VornTrevani/Canvas/CanvasZoomController.h"
 #include "VornTrevani/Canvas/EdgeScrolling.h"
 #include "VornTrevani/Canvas/ElementGeometry.h"
 #include "VornTrevani/Canvas/LiveContentPlan.h"
+#include "VornTrevani/CanvasViews/CanvasConnectionItem.h"
 #include "VornTrevani/CanvasViews/CanvasElementItem.h"
 #include "VornTrevani/CanvasViews/DotGridBackground.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Pasteboard/PasteboardTypes.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 
+#include <QApplication>
+#include <QGraphicsPathItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QKeyEvent>
@@ -51,12 +57,22 @@ CanvasSurface::CanvasSurface(Document& document, CanvasZoomController* zoom, QWi
     m_band->setPen(QPen(palette().color(QPalette::Highlight), 0));
     m_band->setZValue(std::numeric_limits<double>::max());
     m_band->hide();
+    // Curves and handles above every card (cards stack by z-order values
+    // that only grow), the band above them.
+    constexpr double chromeZ = std::numeric_limits<double>::max() / 2;
+    m_handles = scene->addPath(QPainterPath(), Qt::NoPen, palette().color(QPalette::Mid));
+    m_handles->setZValue(chromeZ + 1);
+    m_connectionPreview = scene->addPath(QPainterPath(),
+        QPen(palette().color(QPalette::Highlight), 2, Qt::DashLine, Qt::RoundCap, Qt::RoundJoin));
+    m_connectionPreview->setZValue(chromeZ + 1);
     m_liveContentTimer.setSingleShot(true);
     m_liveContentTimer.setInterval(0);
     connect(&m_liveContentTimer, &QTimer::timeout, this, &CanvasSurface::updateLiveContent);
     connect(&document, &Document::itemsChanged, this, &CanvasSurface::reconcile);
     connect(&document, &Document::selectionManagerChanged, this, &CanvasSurface::showSelection);
     connect(&document, &Document::hoveredElementChanged, this, &CanvasSurface::showHover);
+    connect(&document, &Document::managersReplaced, this, &CanvasSurface::followConnections);
+    followConnections();
     reconcile();
     setZoomController(zoom);
 }
@@ -209,7 +225,117 @@ void CanvasSurface::reconcile()
     }
     showSelection();
     showHover();
+    reconcileConnections();
     scheduleLiveContent();
+}
+
+void CanvasSurface::followConnections()
+{
+    if (m_connectionsSource)
+        disconnect(m_connectionsSource, nullptr, this, nullptr);
+    CanvasConnections* connections = m_document ? canvasConnections(*m_document) : nullptr;
+    m_connectionsSource = connections;
+    if (connections)
+        connect(connections, &CanvasConnections::connectionsChanged, this, &CanvasSurface::reconcileConnections);
+    reconcileConnections();
+}
+
+void CanvasSurface::reconcileConnections()
+{
+    const CanvasConnections* connections = m_document ? canvasConnections(*m_document) : nullptr;
+    std::set<Uuid> stored;
+    if (connections)
+        for (const CanvasConnection& connection : connections->connections()) {
+            if (!element(connection.dataFrameId) || !element(connection.dataChartId) || stored.count(connection.id))
+                continue;
+            stored.insert(connection.id);
+            CanvasConnectionItem*& item = m_connections[connection.id];
+            if (!item) {
+                item = new CanvasConnectionItem(connection);
+                item->setZValue(std::numeric_limits<double>::max() / 2);
+                scene()->addItem(item);
+            }
+            item->setMode(connection.mode);
+        }
+    for (auto it = m_connections.begin(); it != m_connections.end();) {
+        if (stored.count(it->first)) {
+            ++it;
+        } else {
+            delete it->second;
+            it = m_connections.erase(it);
+        }
+    }
+    frameConnections();
+}
+
+void CanvasSurface::frameConnections()
+{
+    const CanvasConnections* connections = m_document ? canvasConnections(*m_document) : nullptr;
+    if (!connections)
+        return;
+    for (const CanvasConnection& connection : connections->connections())
+        if (CanvasConnectionItem* item = connectionItem(connection.id))
+            if (const CanvasElementItem* frame = element(connection.dataFrameId))
+                if (const CanvasElementItem* chart = element(connection.dataChartId))
+                    item->setEnds(frame->frame(), chart->frame());
+    if (m_handlesOf)
+        showHandles(m_handlesOf);
+}
+
+CanvasConnectionItem* CanvasSurface::connectionItem(const Uuid& connectionId) const
+{
+    const auto it = m_connections.find(connectionId);
+    return it == m_connections.end() ? nullptr : it->second;
+}
+
+std::vector<CanvasConnectionItem*> CanvasSurface::connectionItems() const
+{
+    std::vector<CanvasConnectionItem*> items;
+    for (const auto& [id, item] : m_connections)
+        items.push_back(item);
+    return items;
+}
+
+CanvasConnectionItem* CanvasSurface::connectionAt(QPointF scenePoint) const
+{
+    for (QGraphicsItem* item : scene()->items(scenePoint))
+        if (auto* connection = dynamic_cast<CanvasConnectionItem*>(item))
+            return connection;
+    return nullptr;
+}
+
+bool CanvasSurface::hasHandles(const CanvasElementItem& element) const
+{
+    // Connections join frames and charts; only those offer handles.
+    const DocumentItemPtr item = m_document ? m_document->item(element.id()) : nullptr;
+    return item && (item->type() == DocumentItemType::Frame || item->type() == DocumentItemType::Exploration);
+}
+
+void CanvasSurface::showHandles(std::optional<Uuid> elementId)
+{
+    const CanvasElementItem* target = elementId ? element(*elementId) : nullptr;
+    if (!target || !hasHandles(*target) || !m_document || !canvasConnections(*m_document)) {
+        m_handlesOf.reset();
+        m_handles->setPath(QPainterPath());
+        return;
+    }
+    m_handlesOf = elementId;
+    QPainterPath bars;
+    for (CanvasEdge edge : connectionHandleEdges)
+        bars.addRoundedRect(connectionHandleRect(target->frame(), edge), 3, 3);
+    m_handles->setPath(bars);
+}
+
+void CanvasSurface::finishConnecting(QPointF scenePoint)
+{
+    m_connectionPreview->setPath(QPainterPath());
+    CanvasConnections* connections = m_document ? canvasConnections(*m_document) : nullptr;
+    const CanvasElementItem* target = elementAt(scenePoint);
+    if (!connections || !target || target->id() == m_pressedId)
+        return;
+    // A frame and a chart not yet connected; anything else is refused.
+    if (!connections->connectElements(m_pressedId, target->id()))
+        QApplication::beep();
 }
 
 void CanvasSurface::placeElement(const Uuid& id, CopyMode mode)
@@ -364,6 +490,11 @@ void CanvasSurface::updateHover(QPointF scenePoint)
     if (!document)
         return;
     const std::optional<Uuid>& hovered = document->hoveredElement();
+    // Reaching for a handle just outside the card keeps the card hovered.
+    if (m_handlesOf && hovered == m_handlesOf)
+        if (const CanvasElementItem* shown = element(*m_handlesOf);
+            shown && connectionHandleAt(shown->frame(), scenePoint) && !elementAt(scenePoint))
+            return;
     if (const CanvasElementItem* under = elementAt(scenePoint)) {
         if (hovered != under->id())
             document->setHoveredElement(under->id());
@@ -377,6 +508,8 @@ void CanvasSurface::showHover()
     const std::optional<Uuid> hovered = m_document ? m_document->hoveredElement() : std::nullopt;
     for (const auto& [id, element] : m_elements)
         element->setShownHovered(hovered == id);
+    if (m_gesture != Gesture::connecting)
+        showHandles(hovered);
 }
 
 CanvasElementItem* CanvasSurface::elementAt(QPointF scenePoint) const
@@ -439,6 +572,20 @@ void CanvasSurface::mousePressEvent(QMouseEvent* event)
     const bool extending = event->modifiers().testFlag(Qt::ShiftModifier);
     m_pressPoint = m_lastPoint = point;
     m_collision.reset();
+    if (const CanvasElementItem* withHandles = m_handlesOf ? this->element(*m_handlesOf) : nullptr;
+        withHandles && !elementAt(point) && connectionHandleAt(withHandles->frame(), point)) {
+        scene()->setFocusItem(nullptr);
+        m_pressedId = withHandles->id();
+        m_gesture = Gesture::connecting;
+        event->accept();
+        return;
+    }
+    if (const CanvasConnectionItem* curve = connectionAt(point)) {
+        m_pressedConnection = curve->connectionId();
+        m_gesture = Gesture::clickingConnection;
+        event->accept();
+        return;
+    }
     CanvasElementItem* element = elementAt(point);
     if (!element) {
         scene()->setFocusItem(nullptr);
@@ -495,6 +642,7 @@ void CanvasSurface::moveSelection(QPointF delta)
         else
             candidates.push_back({id, element->frame(), element->isFrame()});
     }
+    frameConnections();
     std::optional<DragCollision> collision;
     if (const CanvasElementItem* dragged = element(m_pressedId))
         collision = findDragCollision({dragged->id(), dragged->frame(), dragged->isFrame()}, candidates);
@@ -510,6 +658,7 @@ void CanvasSurface::resizeTargets(QPointF point, bool symmetric)
         if (CanvasElementItem* target = element(id))
             if (const auto frame = resizedFrame(start, *m_resizeEdge, symmetric, point - m_pressPoint))
                 target->setFrame(*frame);
+    frameConnections();
 }
 
 void CanvasSurface::mouseMoveEvent(QMouseEvent* event)
@@ -564,6 +713,16 @@ void CanvasSurface::mouseMoveEvent(QMouseEvent* event)
             selectable, m_pressPoint, point, event->modifiers().testFlag(Qt::ShiftModifier), m_selectedAtBandStart));
         break;
     }
+    case Gesture::connecting:
+        if (const CanvasElementItem* source = element(m_pressedId)) {
+            const ConnectionCurve curve = connectionCurve(source->frame(), QRectF(point, QSizeF(0, 0)));
+            QPainterPath path(curve.start);
+            path.cubicTo(curve.control1, curve.control2, point);
+            m_connectionPreview->setPath(path);
+        }
+        updateHover(point);
+        break;
+    case Gesture::clickingConnection:
     case Gesture::none: break;
     }
     m_lastPoint = point;
@@ -607,6 +766,21 @@ void CanvasSurface::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     const Gesture finished = std::exchange(m_gesture, Gesture::none);
+    if (finished == Gesture::connecting) {
+        finishConnecting(mapToScene(event->position().toPoint()));
+        showHover();
+        event->accept();
+        return;
+    }
+    if (finished == Gesture::clickingConnection) {
+        // A click on a curve switches it between read and read & write.
+        const CanvasConnectionItem* curve = connectionAt(mapToScene(event->position().toPoint()));
+        if (CanvasConnections* connections = m_document ? canvasConnections(*m_document) : nullptr;
+            connections && curve && curve->connectionId() == m_pressedConnection)
+            connections->toggleConnectionMode(m_pressedConnection);
+        event->accept();
+        return;
+    }
     m_band->hide();
     if (finished == Gesture::band && m_band->rect().isNull() && m_document)
         m_document->updateSelectionManager([](DocumentSelectionManager& manager) { manager.selection = UnsetSelection{}; });

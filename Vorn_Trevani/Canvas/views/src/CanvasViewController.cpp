@@ -1,6 +1,10 @@
 #include "VornTrevani/CanvasViews/CanvasViewController.h"
 
+#include "VornTrevani/Canvas/CanvasColumnDrag.h"
+#include "VornTrevani/Canvas/CanvasConnections.h"
+#include "VornTrevani/Canvas/CanvasItemsPasteboard.h"
 #include "VornTrevani/Canvas/CanvasZoomController.h"
+#include "VornTrevani/CanvasViews/CanvasConnectionItem.h"
 #include "VornTrevani/CanvasViews/CanvasElementItem.h"
 #include "VornTrevani/CanvasViews/CanvasFooterHint.h"
 #include "VornTrevani/CanvasViews/EmptyCanvasMessage.h"
@@ -8,17 +12,29 @@
 #include "VornTrevani/CanvasViews/ZoomControls.h"
 #include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/ColumnOpsViews/FrameContextMenu.h"
+#include "VornTrevani/Distributions/ColumnsPasteboard.h"
+#include "VornTrevani/Distributions/FrameCommands.h"
 #include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/DocumentActions/LocalFileSources.h"
+#include "VornTrevani/Document/FrameState.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/Import/ImportSheetRequests.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCursor>
+#include <QDropEvent>
+#include <QGraphicsScene>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 namespace vorn {
 
@@ -27,6 +43,7 @@ CanvasView::CanvasView(Document& document, QWidget* parent)
     , m_document(&document)
 {
     setObjectName(QStringLiteral("CanvasView"));
+    setAcceptDrops(true);
     m_emptyMessage = new EmptyCanvasMessage(document, this);
     m_footerHint = new CanvasFooterHint(document, *this, this);
     connect(&document, &Document::itemsChanged, this, &CanvasView::placeChrome);
@@ -107,7 +124,232 @@ std::vector<DocumentItemPtr> CanvasView::selectedItems() const
 
 bool CanvasView::respondsTo(EditCommand command) const
 {
-    return command == EditCommand::delete_ || command == EditCommand::selectAll || command == EditCommand::duplicate;
+    switch (command) {
+    case EditCommand::cut:
+    case EditCommand::copy:
+    case EditCommand::paste:
+    case EditCommand::delete_:
+    case EditCommand::selectAll:
+    case EditCommand::duplicate: return true;
+    default: return false;
+    }
+}
+
+void CanvasView::copyItems(const std::set<Uuid>& ids)
+{
+    if (!m_document)
+        return;
+    if (std::unique_ptr<QMimeData> contents = canvasItemsMimeData(*m_document, ids))
+        QGuiApplication::clipboard()->setMimeData(contents.release());
+}
+
+Alert CanvasView::unreadablePasteAlert()
+{
+    Alert alert;
+    alert.message = tr("The copied items can't be pasted");
+    alert.informativeText = tr("The clipboard's items are damaged or were copied by a version that can't be read. Nothing was pasted.");
+    alert.buttons = {Alert::okTitle()};
+    return alert;
+}
+
+void CanvasView::paste(std::optional<QPointF> canvasPoint)
+{
+    Document* document = m_document.data();
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    if (!document || !clipboard)
+        return;
+    if (!clipboard->hasFormat(PasteboardTypes::canvasItems()) && clipboard->hasFormat(PasteboardTypes::columns())) {
+        pasteColumns(*clipboard, canvasPoint);
+        return;
+    }
+    if (pasteCanvasItems(*document, *clipboard, canvasPoint) == CanvasItemsPaste::unreadable)
+        document->services().alert(unreadablePasteAlert());
+}
+
+void CanvasView::pasteColumns(const QMimeData& clipboard, std::optional<QPointF> canvasPoint)
+{
+    // Into the one selected frame (the insert-columns sheet), else as a new
+    // frame of the copied columns.
+    const std::optional<ColumnsObjectData> data = readColumnsPayload(clipboard.data(PasteboardTypes::columns()));
+    if (!data) {
+        m_document->services().capture(QStringLiteral("Paste columns: the clipboard's columns do not read"));
+        m_document->services().alert(unreadablePasteAlert());
+        return;
+    }
+    const std::vector<DocumentItemPtr> selected = selectedItems();
+    if (selected.size() == 1 && std::dynamic_pointer_cast<DataFrame>(selected.front())) {
+        pasteColumnsIntoFrame(*m_document, selected.front()->id(), std::nullopt, clipboard);
+        return;
+    }
+    createFrameFromColumns(*m_document, *data->dataFrame, data->columns, canvasPoint);
+}
+
+void CanvasView::keyPressEvent(QKeyEvent* event)
+{
+    // A live frame view with the keyboard (its editor, a cell) keeps its keys.
+    if (scene()->focusItem() || !m_document) {
+        CanvasSurface::keyPressEvent(event);
+        return;
+    }
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_V && modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
+        paste(viewport()->rect().contains(pointer) ? std::optional<QPointF>(mapToScene(pointer)) : std::nullopt);
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Down && modifiers == Qt::NoModifier) {
+        descendIntoSelectedFrame();
+        event->accept();
+        return;
+    }
+    if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && modifiers == Qt::NoModifier) {
+        deleteAndMoveOn();
+        event->accept();
+        return;
+    }
+    CanvasSurface::keyPressEvent(event);
+}
+
+namespace {
+
+// The local files of a drop; none when it carries no link or any link that
+// is no local file (a drop is taken whole or not at all).
+QStringList droppedLocalFiles(const QMimeData& data)
+{
+    QStringList paths;
+    for (const QUrl& url : data.urls()) {
+        if (!url.isLocalFile())
+            return {};
+        paths.append(url.toLocalFile());
+    }
+    return paths;
+}
+
+} // namespace
+
+bool CanvasView::isCanvasDrop(const QDropEvent& event) const
+{
+    // Columns count only from this application's own drags: another
+    // program's data never names our frames. Over a live frame view, the
+    // view takes what it takes.
+    if (!m_document || elementContentAt(event.position()))
+        return false;
+    if (event.source() && offersCanvasColumnDrag(*event.mimeData()))
+        return true;
+    return !droppedLocalFiles(*event.mimeData()).isEmpty();
+}
+
+bool CanvasView::elementContentAt(QPointF viewportPoint) const
+{
+    const QPointF scenePoint = mapToScene(viewportPoint.toPoint());
+    const CanvasElementItem* element = elementAt(scenePoint);
+    return element && element->isContentPoint(scenePoint);
+}
+
+void CanvasView::dragEnterEvent(QDragEnterEvent* event)
+{
+    CanvasSurface::dragEnterEvent(event);
+    // Welcomed at once, so that the drag goes on over the background.
+    const bool ownColumns = event->source() && offersCanvasColumnDrag(*event->mimeData());
+    if (m_document && (ownColumns || event->mimeData()->hasUrls())) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    }
+}
+
+void CanvasView::dragMoveEvent(QDragMoveEvent* event)
+{
+    CanvasSurface::dragMoveEvent(event);
+    if (elementContentAt(event->position()))
+        return;
+    if (isCanvasDrop(*event)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void CanvasView::dropEvent(QDropEvent* event)
+{
+    if (elementContentAt(event->position())) {
+        CanvasSurface::dropEvent(event);
+        return;
+    }
+    const QPointF location = mapToScene(event->position().toPoint());
+    if (isCanvasDrop(*event) && dropOnCanvas(*event->mimeData(), event->source() != nullptr, location)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+bool CanvasView::dropOnCanvas(const QMimeData& data, bool fromThisApplication, QPointF location)
+{
+    if (!m_document)
+        return false;
+    if (fromThisApplication && offersCanvasColumnDrag(data)) {
+        // A frame of this project only: an id that does not read or names
+        // no frame here refuses the drop.
+        const std::optional<CanvasColumnDrag> drag = readCanvasColumnDrag(data);
+        const auto frame = drag ? std::dynamic_pointer_cast<DataFrame>(m_document->item(drag->frameId)) : nullptr;
+        if (!frame)
+            return false;
+        createFrameFromColumns(*m_document, *frame, drag->columns, location);
+        return true;
+    }
+    const QStringList files = droppedLocalFiles(data);
+    if (files.isEmpty())
+        return false;
+    addLocalFileSources(*m_document, files, location);
+    return true;
+}
+
+void CanvasView::descendIntoSelectedFrame()
+{
+    // The frame's remembered columns, else its first column, become the
+    // selection, and its live view takes the keyboard.
+    const std::set<Uuid> selected = m_document->selectionManager().selectedItemIds();
+    const auto frame = selected.empty() ? nullptr : std::dynamic_pointer_cast<DataFrame>(m_document->item(*selected.begin()));
+    const std::shared_ptr<const Schema> schema = frame ? frame->state()->schema : nullptr;
+    if (!schema || schema->columns.empty()) {
+        QApplication::beep();
+        return;
+    }
+    const auto remembered = m_document->selectionManager().lastColumnsSelectionByFrame.find(frame->id());
+    std::set<std::string> columns {schema->columns.front().name};
+    if (remembered != m_document->selectionManager().lastColumnsSelectionByFrame.end())
+        columns = remembered->second;
+    m_document->updateSelectionManager(
+        [&](DocumentSelectionManager& manager) { manager.selectColumns(frame->id(), std::move(columns)); });
+    if (const CanvasElementItem* card = element(frame->id()))
+        if (QWidget* content = card->content())
+            content->setFocus(Qt::OtherFocusReason);
+}
+
+void CanvasView::deleteAndMoveOn()
+{
+    // The first visible item that was not deleted takes the selection.
+    const std::vector<DocumentItemPtr> deleted = selectedItems();
+    if (deleted.empty())
+        return;
+    std::vector<Uuid> visible;
+    for (const DocumentItemPtr& item : m_document->items())
+        if (!item->isHidden())
+            visible.push_back(item->id());
+    std::set<Uuid> old;
+    for (const DocumentItemPtr& item : deleted)
+        old.insert(item->id());
+    perform(EditCommand::delete_);
+    if (!m_document)
+        return;
+    for (const Uuid& id : visible)
+        if (!old.count(id) && m_document->item(id)) {
+            m_document->updateSelectionManager([&](DocumentSelectionManager& manager) { manager.select({id}); });
+            return;
+        }
 }
 
 bool CanvasView::canPerform(EditCommand command) const
@@ -116,6 +358,11 @@ bool CanvasView::canPerform(EditCommand command) const
         return false;
     if (command == EditCommand::selectAll)
         return !elements().empty();
+    if (command == EditCommand::paste) {
+        const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+        return clipboard
+            && (clipboard->hasFormat(PasteboardTypes::canvasItems()) || clipboard->hasFormat(PasteboardTypes::columns()));
+    }
     if (command == EditCommand::duplicate) {
         const std::vector<DocumentItemPtr> items = selectedItems();
         return std::any_of(items.begin(), items.end(), [](const DocumentItemPtr& item) {
@@ -140,6 +387,19 @@ void CanvasView::perform(EditCommand command)
         document->updateSelectionManager([&](DocumentSelectionManager& manager) { manager.select(all); });
         break;
     }
+    case EditCommand::copy:
+    case EditCommand::cut: {
+        std::set<Uuid> ids;
+        for (const DocumentItemPtr& item : selectedItems())
+            ids.insert(item->id());
+        copyItems(ids);
+        if (command == EditCommand::cut)
+            document->deleteFrames(ids);
+        break;
+    }
+    case EditCommand::paste:
+        paste(std::exchange(m_rightClickLocation, std::nullopt));
+        break;
     case EditCommand::duplicate: {
         std::set<Uuid> ids;
         for (const DocumentItemPtr& item : selectedItems())
@@ -162,8 +422,11 @@ QMenu* CanvasView::contextMenuAt(QPoint viewportPoint)
     Document* document = m_document.data();
     if (!document)
         return nullptr;
+    if (const CanvasConnectionItem* curve = connectionAt(mapToScene(viewportPoint)))
+        return connectionMenu(curve->connectionId(), curve->mode());
     CanvasElementItem* element = elementAt(mapToScene(viewportPoint));
     if (!element) {
+        m_rightClickLocation = mapToScene(viewportPoint);
         auto* menu = new QMenu(this);
         QPointer<Document> guard(document);
         QAction* newSource = menu->addAction(tr("New Source"), menu, [guard] {
@@ -172,8 +435,11 @@ QMenu* CanvasView::contextMenuAt(QPoint viewportPoint)
         });
         newSource->setEnabled(document->sheetsManager()->canPresent<SourceImportItem>());
         menu->addSeparator();
-        // Pasting copied canvas items comes with the canvas's pasteboard.
-        menu->addAction(tr("Paste"))->setEnabled(false);
+        QAction* paste = menu->addAction(tr("Paste"), menu, [view = QPointer<CanvasView>(this)] {
+            if (view)
+                view->perform(EditCommand::paste);
+        });
+        paste->setEnabled(canPerform(EditCommand::paste));
         return menu;
     }
     // The right-clicked element joins the selection as a click would.
@@ -196,11 +462,33 @@ QMenu* CanvasView::contextMenuAt(QPoint viewportPoint)
             };
         auto* menu = new FrameContextMenu(*document, *frame, selected, std::move(rename), true, this);
         menu->setResizeMenu(new ResizeMenu(*this, element->id(), menu));
+        menu->setCopy([view = QPointer<CanvasView>(this)](const std::set<Uuid>& ids) {
+            if (view)
+                view->copyItems(ids);
+        });
         return menu;
     }
     auto* menu = new QMenu(this);
     menu->addMenu(new ResizeMenu(*this, element->id(), menu));
+    menu->addAction(tr("Copy"), menu, [this] { perform(EditCommand::copy); });
     menu->addAction(tr("Delete"), menu, [this] { perform(EditCommand::delete_); });
+    return menu;
+}
+
+QMenu* CanvasView::connectionMenu(const Uuid& connectionId, CanvasConnection::Mode mode)
+{
+    auto* menu = new QMenu(this);
+    QPointer<Document> guard(m_document);
+    const QString toggleTitle = mode == CanvasConnection::Mode::read ? tr("Switch to Read & Write") : tr("Switch to Read Only");
+    menu->addAction(toggleTitle, menu, [guard, connectionId] {
+        if (CanvasConnections* connections = guard ? canvasConnections(*guard) : nullptr)
+            connections->toggleConnectionMode(connectionId);
+    });
+    menu->addSeparator();
+    menu->addAction(QIcon::fromTheme(QStringLiteral("edit-delete")), tr("Remove Connection"), menu, [guard, connectionId] {
+        if (CanvasConnections* connections = guard ? canvasConnections(*guard) : nullptr)
+            connections->removeConnection(connectionId);
+    });
     return menu;
 }
 
@@ -290,7 +578,19 @@ void CanvasViewController::removeElements(const std::vector<Uuid>&)
 void CanvasViewController::refreshConnections()
 {
     if (m_view)
-        m_view->viewport()->update();
+        m_view->reconcileConnections();
+}
+
+void CanvasViewController::animateConnectionTransfer(const Uuid& connectionId)
+{
+    if (CanvasConnectionItem* curve = m_view ? m_view->connectionItem(connectionId) : nullptr)
+        curve->startTransfer();
+}
+
+void CanvasViewController::stopConnectionTransfer(const Uuid& connectionId)
+{
+    if (CanvasConnectionItem* curve = m_view ? m_view->connectionItem(connectionId) : nullptr)
+        curve->stopTransfer();
 }
 
 CanvasViewController* canvasViewController(const Document& document)

@@ -314,6 +314,7 @@ TEST(CanvasFooterHint, SaysWhatDroppingCreatesWhileAFrameMeetsAnother)
     EXPECT_TRUE(hint.isVisibleTo(f.view.get()));
     EXPECT_EQ(hint.text(), "Create <b>Join</b> between <b>&lt;b&gt;customers&lt;/b&gt;</b> and <b>orders</b>")
         << "the dragged frame first, names shown as written";
+    EXPECT_EQ(hint.symbol(), "circlebadge.2.fill");
     EXPECT_GT(hint.y(), f.view->height() / 2) << "near the bottom edge";
     f.send(QEvent::MouseButtonRelease, {1810, 1200}, Qt::NoButton);
     EXPECT_FALSE(hint.isVisibleTo(f.view.get()));
@@ -331,6 +332,12 @@ TEST(CanvasFooterHint, TextNamesTheSheetByTheEdgeAndNeedsBothFrames)
     gone.elementId2 = Uuid::random();
     EXPECT_EQ(footerHintText(gone, f.document), "");
     EXPECT_EQ(footerHintText(std::nullopt, f.document), "");
+    EXPECT_EQ(footerHintSymbol(below), "u.circle.fill");
+    EXPECT_EQ(footerHintSymbol(chart), "");
+    f.left->setName(std::string(60, 'x'));
+    EXPECT_EQ(footerHintText(below, f.document),
+        "Create <b>Union</b> between <b>" + QString(47, 'x') + QChar(0x2026) + "</b> and <b>customers</b>")
+        << "a long name is cut so that the hint stays on one line";
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "DocumentTestSupport.h"
 
+#include "VornTrevani/Canvas/CanvasItemsPasteboard.h"
 #include "VornTrevani/Canvas/CanvasZoomController.h"
 #include "VornTrevani/CanvasViews/CanvasElementItem.h"
 #include "VornTrevani/CanvasViews/CanvasViewController.h"
@@ -23,6 +24,10 @@
 #include "VornTrevani/Platform/NotificationCenter.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTest>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -141,9 +146,10 @@ TEST(CanvasView, FollowsTheZoomStateAReadProjectBrings)
     EXPECT_NEAR(zoomController(f.document)->canvasCenter.y(), 3500, 2);
 }
 
-TEST(CanvasView, TheBackgroundMenuOpensTheSourcePickerAndPasteWaits)
+TEST(CanvasView, TheBackgroundMenuOpensTheSourcePickerAndPasteWaitsForCopiedItems)
 {
     Canvas f;
+    QGuiApplication::clipboard()->setText(QStringLiteral("plain text"));
     std::unique_ptr<QMenu> menu(f.view().contextMenuAt(f.viewportPoint(QPointF(6000, 6000))));
     ASSERT_TRUE(menu);
     QAction* newSource = actionTitled(*menu, "New Source");
@@ -212,7 +218,6 @@ TEST(CanvasView, EditCommandsActOnTheCanvasSelection)
 {
     Canvas f;
     EXPECT_FALSE(f.view().canPerform(EditCommand::delete_)) << "nothing selected";
-    EXPECT_FALSE(f.view().respondsTo(EditCommand::copy)) << "copying canvas items comes with the pasteboard";
     f.view().perform(EditCommand::selectAll);
     EXPECT_EQ(f.document.selectionManager().selectedItemIds(), (std::set<Uuid>{f.shown->id(), f.beside->id()}))
         << "the visible elements only";
@@ -228,6 +233,117 @@ TEST(CanvasView, EditCommandsActOnTheCanvasSelection)
     EXPECT_EQ(f.controller->elementRect(f.beside->id()), std::nullopt) << "its card leaves with it";
     f.document.undoManager().undo();
     EXPECT_NE(f.controller->elementRect(f.beside->id()), std::nullopt) << "and comes back with the undo";
+}
+
+TEST(CanvasView, CopyCutAndPasteCarryCanvasItemsThroughTheClipboard)
+{
+    Canvas f;
+    f.select({f.shown->id()});
+    ASSERT_TRUE(f.view().canPerform(EditCommand::copy));
+    f.view().perform(EditCommand::copy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "orders") << "other programs get the names";
+    ASSERT_TRUE(f.view().canPerform(EditCommand::paste));
+
+    // The background's Paste pastes where its menu was opened.
+    std::unique_ptr<QMenu> menu(f.view().contextMenuAt(f.viewportPoint(QPointF(6000, 6100))));
+    QAction* paste = actionTitled(*menu, "Paste");
+    ASSERT_TRUE(paste && paste->isEnabled());
+    paste->trigger();
+    const auto named = [&](const std::string& name) -> DocumentItemPtr {
+        for (const DocumentItemPtr& item : f.document.items())
+            if (item->name() == name)
+                return item;
+        return nullptr;
+    };
+    const DocumentItemPtr copy = named("Copy of orders");
+    ASSERT_TRUE(copy);
+    EXPECT_NEAR(copy->rect().x(), 6000, 1);
+    EXPECT_NEAR(copy->rect().y(), 6100, 1);
+    EXPECT_EQ(copy->rect().size(), QSizeF(600, 400));
+    EXPECT_TRUE(f.controller->elementRect(copy->id())) << "the copy has its card";
+    // The Edit menu's Paste then goes to the top-left of what is visible.
+    f.view().perform(EditCommand::paste);
+    const DocumentItemPtr second = named("Copy of orders_1");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->rect().topLeft(), f.controller->visibleContentRect().topLeft());
+
+    // A frame's own menu copies too.
+    std::unique_ptr<QMenu> frameMenu(f.view().contextMenuAt(f.viewportPoint(QPointF(5100, 4200))));
+    auto* frameContextMenu = dynamic_cast<FrameContextMenu*>(frameMenu.get());
+    ASSERT_TRUE(frameContextMenu && frameContextMenu->copyAction()->isEnabled());
+    frameContextMenu->copyAction()->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "customers");
+
+    f.select({f.beside->id()});
+    f.view().perform(EditCommand::cut);
+    EXPECT_EQ(f.document.item(f.beside->id()), nullptr) << "cut removes the frame it copied";
+    f.view().perform(EditCommand::paste);
+    EXPECT_TRUE(named("Copy of customers"));
+}
+
+TEST(CanvasView, ADamagedClipboardPastesNothingAndSaysSo)
+{
+    Canvas f;
+    auto* damaged = new QMimeData;
+    damaged->setData(PasteboardTypes::canvasItems(), QByteArray(R"({"documentId":"x","dataFrames":[{"id":1}]})"));
+    QGuiApplication::clipboard()->setMimeData(damaged);
+    f.environment.alerts.answer(Alert::okTitle());
+    const size_t before = f.document.items().size();
+    ASSERT_TRUE(f.view().canPerform(EditCommand::paste));
+    f.view().perform(EditCommand::paste);
+    EXPECT_EQ(f.document.items().size(), before);
+    EXPECT_FALSE(f.document.isEdited());
+    ASSERT_EQ(f.environment.alerts.presented().size(), 1);
+    EXPECT_EQ(f.environment.alerts.presented().front().message, CanvasView::unreadablePasteAlert().message);
+}
+
+TEST(CanvasView, DeleteKeyDeletesAndSelectsTheNextItemDownNeedsAFrameWithColumns)
+{
+    Canvas f;
+    f.view().setFocus();
+    f.select({f.shown->id()});
+    QTest::keyClick(&f.view(), Qt::Key_Down);
+    EXPECT_TRUE(std::holds_alternative<CanvasItemsSelection>(f.document.selectionManager().selection))
+        << "a frame without a schema has no columns to select";
+    QTest::keyClick(&f.view(), Qt::Key_Delete);
+    EXPECT_EQ(f.document.item(f.shown->id()), nullptr);
+    EXPECT_EQ(f.document.selectionManager().selectedItemIds(), std::set<Uuid>{f.beside->id()})
+        << "the next visible item takes the selection";
+}
+
+TEST(CanvasView, ColumnsDroppedOnTheBackgroundMakeAFrameOnlyFromOurOwnDrags)
+{
+    Canvas f;
+    QMimeData data;
+    data.setData(PasteboardTypes::frameId(), QByteArray::fromStdString(f.shown->id().toString()));
+    data.setData(PasteboardTypes::columns(), QByteArray(R"(["a","b"])"));
+    const size_t before = f.document.items().size();
+
+    // A synthetic drop has no source in this application: refused.
+    const QPointF at = f.viewportPoint(QPointF(6000, 6000));
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.view().viewport(), &enter);
+    QDropEvent foreign(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.view().viewport(), &foreign);
+    EXPECT_FALSE(foreign.isAccepted());
+    EXPECT_EQ(f.document.items().size(), before);
+
+    QMimeData strange;
+    strange.setData(PasteboardTypes::frameId(), QByteArray("not an id"));
+    strange.setData(PasteboardTypes::columns(), QByteArray(R"(["a"])"));
+    EXPECT_FALSE(f.view().dropOnCanvas(strange, true, QPointF(6000, 6000)));
+    strange.setData(PasteboardTypes::frameId(), QByteArray::fromStdString(Uuid::random().toString()));
+    EXPECT_FALSE(f.view().dropOnCanvas(strange, true, QPointF(6000, 6000))) << "no such frame here";
+    strange.setData(PasteboardTypes::frameId(), QByteArray::fromStdString(f.shown->id().toString()));
+    strange.setData(PasteboardTypes::columns(), QByteArray(R"(["a",3])"));
+    EXPECT_FALSE(f.view().dropOnCanvas(strange, true, QPointF(6000, 6000)));
+    EXPECT_EQ(f.document.items().size(), before);
+
+    ASSERT_TRUE(f.view().dropOnCanvas(data, true, QPointF(6000, 6000)));
+    ASSERT_EQ(f.document.items().size(), before + 1);
+    const DocumentItemPtr made = f.document.items().back();
+    EXPECT_EQ(made->name(), "Columns from orders");
+    EXPECT_EQ(made->rect().topLeft(), QPointF(6000, 6000));
 }
 
 TEST(CanvasView, AFrameDroppedBesideAnotherAsksForTheJoinSheet)

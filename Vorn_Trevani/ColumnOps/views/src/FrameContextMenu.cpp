@@ -67,8 +67,9 @@ FrameContextMenu::FrameContextMenu(Document& document, DataFrame& targetFrame, s
     if (isCanvas)
         m_openInCanvas->setEnabled(false);
     addSeparator();
-    // A copied frame is pasted onto the canvas, which is not built yet.
-    addAction(tr("Copy"))->setEnabled(false);
+    // Disabled until the host says how it copies the frames (setCopy).
+    m_copy = addAction(tr("Copy"));
+    m_copy->setEnabled(false);
     m_rename = addAction(tr("Rename"));
     connect(m_rename, &QAction::triggered, this, [rename] {
         if (rename)
@@ -127,6 +128,14 @@ FrameContextMenu::FrameContextMenu(Document& document, DataFrame& targetFrame, s
         if (guard)
             guard->deleteFrames(targets);
     });
+}
+
+void FrameContextMenu::setCopy(std::function<void(const std::set<Uuid>& frameIds)> copy)
+{
+    m_copy->setEnabled(static_cast<bool>(copy));
+    disconnect(m_copy, &QAction::triggered, nullptr, nullptr);
+    if (copy)
+        connect(m_copy, &QAction::triggered, this, [copy = std::move(copy), targets = targetFrameIds()] { copy(targets); });
 }
 
 void FrameContextMenu::setResizeMenu(QMenu* resize)

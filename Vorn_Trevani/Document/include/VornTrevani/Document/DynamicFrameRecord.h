@@ -19,11 +19,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace vorn {
 
 class DynamicFrameRecord {
 public:
+    static constexpr int defaultLimit = 50000;
+
     using FrameResolver = std::function<FlowDataFramePtr(const Uuid& frameId)>;
 
     [[nodiscard]] const Uuid& id() const noexcept { return m_id; }
@@ -34,6 +37,14 @@ public:
     void setBaseFrame(const FlowDataFramePtr& frame) { m_baseFrame = frame; }
     // Supplies the frames the query references besides the base frame.
     FrameResolver frameResolver;
+
+    // A new dynamic frame over a base frame with the defaults: no query, no
+    // grouping, filter rules or sorting, a limit of 50,000 rows.
+    static std::shared_ptr<DynamicFrameRecord> make(const Uuid& id, const std::string& name, const Uuid& baseFrameId);
+    // A copy of this record (same id and members) with that query; the
+    // record itself is left as it is, so an undo can put it back.
+    [[nodiscard]] std::shared_ptr<DynamicFrameRecord> withQuery(const std::string& query) const;
+    [[nodiscard]] std::optional<std::string> query() const;
 
     [[nodiscard]] const Json& record() const noexcept { return m_record; }
     [[nodiscard]] Json toJson() const { return m_record; }

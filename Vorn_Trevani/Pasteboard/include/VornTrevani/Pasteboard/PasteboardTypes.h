@@ -1,6 +1,6 @@
 #pragma once
-// The drag-and-drop flavours by which columns travel between the views of a
-// document, and the notification that asks a canvas item to rename itself.
+// The drag-and-drop and clipboard flavours by which columns and canvas items
+// travel between the views of a document, and the notification that asks a canvas item to rename itself.
 // Each identifier is a MIME format name on QMimeData.
 
 #include "VornTrevani/Platform/NotificationName.h"
@@ -17,6 +17,9 @@ inline QString columns() { return QStringLiteral("com.vorn-trevani.columns"); }
 inline QString columnName() { return QStringLiteral("com.vorn-trevani.column-name"); }
 // Widths of the dragged columns (a list of numbers); read by the canvas only.
 inline QString columnWidths() { return QStringLiteral("com.vorn-trevani.column-widths"); }
+// Copied frames, folders and charts as one JSON payload (the canvas's
+// copy and paste).
+inline QString canvasItems() { return QStringLiteral("com.vorn-trevani.canvas-items"); }
 // A whole project document as JSON bytes; read by the canvas only.
 inline QString document() { return QStringLiteral("com.vorn-trevani.document"); }
 

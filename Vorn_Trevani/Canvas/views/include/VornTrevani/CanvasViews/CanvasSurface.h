@@ -29,10 +29,12 @@
 #include <optional>
 #include <vector>
 
+class QGraphicsPathItem;
 class QGraphicsRectItem;
 
 namespace vorn {
 
+class CanvasConnectionItem;
 class CanvasElementItem;
 class CanvasZoomController;
 class Document;
@@ -107,6 +109,20 @@ public:
     // The card under a canvas point, front-most first; none on the background.
     [[nodiscard]] CanvasElementItem* elementAt(QPointF scenePoint) const;
 
+    // --- Connections. One curve per stored connection whose two cards are
+    // on the canvas. The hovered frame's or chart's card shows its four
+    // handles; dragging from one to another card connects the two (a frame
+    // and a chart, read only); a click on a curve switches its mode.
+    [[nodiscard]] CanvasConnectionItem* connectionItem(const Uuid& connectionId) const;
+    [[nodiscard]] std::vector<CanvasConnectionItem*> connectionItems() const;
+    // The curve under a canvas point, if any.
+    [[nodiscard]] CanvasConnectionItem* connectionAt(QPointF scenePoint) const;
+    // Makes, frames and drops the curves to match the document's connections.
+    void reconcileConnections();
+    // Whether the handles of that element are shown (it is hovered, or a
+    // connection is being dragged from it).
+    [[nodiscard]] std::optional<Uuid> elementWithHandles() const noexcept { return m_handlesOf; }
+
 signals:
     // Dropping a dragged frame against another: open the Union or Join sheet.
     void combineRequested(const vorn::FrameCombination& combination);
@@ -130,7 +146,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    enum class Gesture { none, pressed, moving, resizing, band };
+    enum class Gesture { none, pressed, moving, resizing, band, connecting, clickingConnection };
 
     [[nodiscard]] std::optional<ResizableEdge> resizeEdgeAt(const CanvasElementItem& element, QPointF scenePoint) const;
     [[nodiscard]] std::set<Uuid> selectedIds() const;
@@ -142,6 +158,11 @@ private:
     void updateHover(QPointF scenePoint);
     void showHover();
     void moveSelection(QPointF delta);
+    void followConnections();
+    void frameConnections();
+    void showHandles(std::optional<Uuid> elementId);
+    [[nodiscard]] bool hasHandles(const CanvasElementItem& element) const;
+    void finishConnecting(QPointF scenePoint);
     void resizeTargets(QPointF scenePoint, bool symmetric);
     void commitGeometry();
     // Brings a card in front of any that covers it; true when it moved up.
@@ -155,6 +176,12 @@ private:
     QPointer<CanvasZoomController> m_zoom;
     std::map<Uuid, CanvasElementItem*> m_elements;
     QGraphicsRectItem* m_band = nullptr;
+    std::map<Uuid, CanvasConnectionItem*> m_connections;
+    QPointer<QObject> m_connectionsSource; // the CanvasConnections followed
+    QGraphicsPathItem* m_handles = nullptr;
+    QGraphicsPathItem* m_connectionPreview = nullptr;
+    std::optional<Uuid> m_handlesOf;
+    Uuid m_pressedConnection;
 
     Gesture m_gesture = Gesture::none;
     Uuid m_pressedId;

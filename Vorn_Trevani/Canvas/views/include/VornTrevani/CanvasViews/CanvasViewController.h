@@ -4,20 +4,23 @@
 // footer hint of a drag that would combine two frames, and the empty
 // canvas's card while nothing is on it. It answers what the document model
 // asks of a loaded canvas (DocumentCanvas: where new items go, where an
-// element is, redraws) and the Edit commands that reach the canvas (Delete,
-// Select All, Duplicate).
+// element is, redraws) and the Edit commands that reach the canvas (Cut,
+// Copy, Paste, Delete, Select All, Duplicate).
 //
 // Registered with its document (Document::setCanvas) for its whole life.
 // Follows the document's zoom state, which a read project replaces.
 // Main thread only.
 
+#include "VornTrevani/Canvas/CanvasConnection.h"
 #include "VornTrevani/CanvasViews/CanvasSurface.h"
 #include "VornTrevani/Document/DocumentCanvas.h"
+#include "VornTrevani/Platform/AlertPresenter.h"
 #include "VornTrevani/Platform/EditCommandResponder.h"
 
 #include <QPointer>
 
 class QMenu;
+class QMimeData;
 
 namespace vorn {
 
@@ -39,29 +42,64 @@ public:
     [[nodiscard]] ZoomControls* zoomControls() const noexcept { return m_zoomControls; }
     [[nodiscard]] CanvasFooterHint* footerHint() const noexcept { return m_footerHint; }
 
-    // The context menu a right-click at this viewport point opens: the
-    // frame's own menu (with its Resize submenu) on a frame's card, a chart's
-    // Resize and Delete on a chart's, else the background's ("New Source",
-    // "Paste"). The caller owns it.
+    // The context menu a right-click at this viewport point opens: on a
+    // connection's curve, switching its mode and removing it; the frame's
+    // own menu (with its Resize submenu) on a frame's card, a chart's
+    // Resize, Copy and Delete on a chart's, else the background's ("New
+    // Source", "Paste"). The caller owns it.
     [[nodiscard]] QMenu* contextMenuAt(QPoint viewportPoint);
 
-    // EditCommandResponder: Delete, Select All and Duplicate on the canvas's
-    // selection.
+    // Puts copies of these items on the clipboard (frames, folders, charts).
+    void copyItems(const std::set<Uuid>& ids);
+    // Pastes the clipboard's canvas items at a canvas point (none: at the
+    // top-left of what is visible), or copied columns: into the one selected
+    // frame, else as a new frame there. Copied items or columns that do not
+    // read paste nothing and the user is told.
+    void paste(std::optional<QPointF> canvasPoint);
+    // A drop on the background at a canvas point: columns dragged from a
+    // frame of this project (only drags of this application count) become a
+    // new frame of those columns there; local files become frames there.
+    // False when the drop is refused (nothing changed).
+    bool dropOnCanvas(const QMimeData& data, bool fromThisApplication, QPointF location);
+    // The title and text of the alert a damaged clipboard payload shows.
+    [[nodiscard]] static Alert unreadablePasteAlert();
+
+    // EditCommandResponder: Cut, Copy, Paste, Delete, Select All and
+    // Duplicate on the canvas's selection. Cut removes the frames among the
+    // copied items (the others stay, as the copy's source). Paste from the
+    // background's menu pastes where it was opened.
     [[nodiscard]] bool respondsTo(EditCommand command) const override;
     [[nodiscard]] bool canPerform(EditCommand command) const override;
     void perform(EditCommand command) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Ctrl+Shift+V pastes the clipboard's items under the pointer; Down
+    // hands the keyboard to the selected frame's table with its columns
+    // selected; Delete deletes the selection and selects the next item.
+    void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void placeChrome();
     void followZoomController();
     void openCombination(const FrameCombination& combination);
+    [[nodiscard]] QMenu* connectionMenu(const Uuid& connectionId, CanvasConnection::Mode mode);
+    void descendIntoSelectedFrame();
+    void pasteColumns(const QMimeData& clipboard, std::optional<QPointF> canvasPoint);
+    [[nodiscard]] bool isCanvasDrop(const QDropEvent& event) const;
+    // Whether a live frame view is under this viewport point (it takes drops).
+    [[nodiscard]] bool elementContentAt(QPointF viewportPoint) const;
+    void deleteAndMoveOn();
     [[nodiscard]] std::vector<DocumentItemPtr> selectedItems() const;
 
     QPointer<Document> m_document;
+    // Where the background's menu was last opened, in canvas points; its
+    // Paste consumes it.
+    std::optional<QPointF> m_rightClickLocation;
     EmptyCanvasMessage* m_emptyMessage = nullptr;
     ZoomControls* m_zoomControls = nullptr;
     CanvasFooterHint* m_footerHint = nullptr;
@@ -87,6 +125,9 @@ public:
     void addElements(const std::vector<DocumentItemPtr>& items, bool autoFocus) override;
     void removeElements(const std::vector<Uuid>& ids) override;
     void refreshConnections() override;
+    // The data-transfer animation of a connection's curve.
+    void animateConnectionTransfer(const Uuid& connectionId) override;
+    void stopConnectionTransfer(const Uuid& connectionId) override;
 
 private:
     QPointer<Document> m_document;

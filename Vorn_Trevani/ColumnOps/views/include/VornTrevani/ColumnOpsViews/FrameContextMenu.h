@@ -6,7 +6,7 @@
 // deleting. It acts on the target frame, or on the selected frames when the
 // target is among them (targetFrameIds); Union and Join need exactly two,
 // with the target as frame 1. Entries whose sheet or view this build lacks
-// (New Chart, Profile..., Resize; a sheet no window registered) are shown
+// (New Chart, Profile..., Copy and Resize outside the canvas; a sheet no window registered) are shown
 // disabled.
 //
 // Main thread only. Document and frame must outlive the menu.
@@ -52,6 +52,10 @@ public:
     [[nodiscard]] QAction* dropAllOccurrencesAction() const noexcept { return m_dropAll; }
     [[nodiscard]] QAction* exportAction() const noexcept { return m_export; }
     [[nodiscard]] QAction* deleteAction() const noexcept { return m_delete; }
+    // How the host copies the target frames (the canvas puts them on the
+    // clipboard); "Copy" is enabled once given.
+    void setCopy(std::function<void(const std::set<Uuid>& frameIds)> copy);
+    [[nodiscard]] QAction* copyAction() const noexcept { return m_copy; }
     // The canvas's "Resize" submenu for this frame, in place of the disabled
     // entry of a frame header's menu; the menu takes it.
     void setResizeMenu(QMenu* resize);
@@ -68,6 +72,7 @@ private:
     QAction* m_profile = nullptr;
     QAction* m_openInTab = nullptr;
     QAction* m_openInCanvas = nullptr;
+    QAction* m_copy = nullptr;
     QAction* m_rename = nullptr;
     QAction* m_duplicate = nullptr;
     QAction* m_sortBy = nullptr;

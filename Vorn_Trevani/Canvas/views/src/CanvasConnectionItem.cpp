@@ -1,0 +1,133 @@
+#include "VornTrevani/CanvasViews/CanvasConnectionItem.h"
+
+#include "VornTrevani/Canvas/ConnectionGeometry.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPainterPathStroker>
+#include <QPalette>
+
+namespace vorn {
+
+namespace {
+
+// Stroke widths in canvas points.
+constexpr double readWidth = 2;
+constexpr double readWriteWidth = 3;
+constexpr double hitWidth = 12;
+// The transfer runs one length of the curve in 0.8 s, redrawn at 30 Hz.
+constexpr int transferTickMs = 33;
+constexpr double transferStep = transferTickMs / 800.0;
+// A transfer ends after this many runs along the curve unless stopped
+// sooner: nothing may keep a curve repainting forever.
+constexpr int transferPasses = 3;
+
+QPainterPath chevronPath(CanvasEdge edge, QPointF tip)
+{
+    const std::array<QPointF, 3> points = chevron(edge, tip);
+    QPainterPath path(points[0]);
+    path.lineTo(points[1]);
+    path.lineTo(points[2]);
+    return path;
+}
+
+} // namespace
+
+CanvasConnectionItem::CanvasConnectionItem(const CanvasConnection& connection)
+    : m_connection(connection)
+{
+    setAcceptHoverEvents(false);
+    m_transfer.setInterval(transferTickMs);
+    connect(&m_transfer, &QTimer::timeout, this, [this] {
+        m_transferPhase += transferStep;
+        if (m_transferPhase > 1) {
+            m_transferPhase = 0;
+            if (++m_transferPassesDone >= transferPasses)
+                m_transfer.stop();
+        }
+        update();
+    });
+}
+
+void CanvasConnectionItem::setMode(CanvasConnection::Mode mode)
+{
+    if (m_connection.mode == mode)
+        return;
+    prepareGeometryChange();
+    m_connection.mode = mode;
+    update();
+}
+
+void CanvasConnectionItem::setEnds(const QRectF& frameCard, const QRectF& chartCard)
+{
+    const ConnectionCurve curve = connectionCurve(frameCard, chartCard);
+    prepareGeometryChange();
+    m_curve = QPainterPath(curve.start);
+    m_curve.cubicTo(curve.control1, curve.control2, curve.end);
+    m_sourceChevron = chevronPath(curve.sourceEdge, curve.start);
+    m_targetChevron = chevronPath(curve.targetEdge, curve.end);
+}
+
+void CanvasConnectionItem::startTransfer()
+{
+    // A transfer already running goes on (and runs its full length again).
+    m_transferPassesDone = 0;
+    if (!m_transfer.isActive()) {
+        m_transferPhase = 0;
+        m_transfer.start();
+    }
+}
+
+void CanvasConnectionItem::stopTransfer()
+{
+    m_transfer.stop();
+    update();
+}
+
+QRectF CanvasConnectionItem::boundingRect() const
+{
+    return m_curve.boundingRect().united(m_sourceChevron.boundingRect()).united(m_targetChevron.boundingRect())
+        .adjusted(-hitWidth, -hitWidth, hitWidth, hitWidth);
+}
+
+QPainterPath CanvasConnectionItem::shape() const
+{
+    QPainterPathStroker stroker;
+    stroker.setWidth(hitWidth);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    return stroker.createStroke(m_curve);
+}
+
+void CanvasConnectionItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    if (m_curve.isEmpty())
+        return;
+    const bool readWrite = m_connection.mode == CanvasConnection::Mode::readWrite;
+    QColor colour = QApplication::palette().color(QPalette::Highlight);
+    if (!readWrite)
+        colour.setAlphaF(0.35);
+    const double width = readWrite ? readWriteWidth : readWidth;
+    painter->setRenderHint(QPainter::Antialiasing);
+    QPen pen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    if (!readWrite)
+        pen.setDashPattern({8 / width, 5 / width});
+    painter->setPen(pen);
+    painter->drawPath(m_curve);
+    pen.setStyle(Qt::SolidLine);
+    painter->setPen(pen);
+    painter->drawPath(m_targetChevron);
+    if (readWrite)
+        painter->drawPath(m_sourceChevron);
+    if (m_transfer.isActive()) {
+        // An 8 % piece of the curve, twice as wide as it, travels along it.
+        const double start = m_transferPhase, end = std::min(1.0, m_transferPhase + 0.08);
+        QPainterPath piece(m_curve.pointAtPercent(start));
+        for (double t = start; t < end; t += 0.01)
+            piece.lineTo(m_curve.pointAtPercent(std::min(t + 0.01, end)));
+        painter->setPen(QPen(colour, width + 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter->drawPath(piece);
+    }
+}
+
+} // namespace vorn

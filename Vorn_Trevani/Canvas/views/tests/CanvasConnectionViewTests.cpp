@@ -1,0 +1,159 @@
+// Connections on the canvas as a person makes and works them: the hovered
+// card shows its handles, a drag from a frame's handle onto a chart makes
+// one read connection (saved), a click on its curve switches the mode, the
+// curve's menu switches or removes it, and curves follow their cards.
+
+#include "DocumentTestSupport.h"
+
+#include "VornTrevani/Canvas/CanvasConnections.h"
+#include "VornTrevani/Canvas/CanvasZoomController.h"
+#include "VornTrevani/Canvas/ConnectionHandles.h"
+#include "VornTrevani/CanvasViews/CanvasConnectionItem.h"
+#include "VornTrevani/CanvasViews/CanvasElementItem.h"
+#include "VornTrevani/CanvasViews/CanvasViewController.h"
+#include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace vorn {
+namespace {
+
+using namespace vorn::test;
+
+struct Connecting {
+    RecordingEnvironment environment;
+    Document document{environment.services(),
+        DocumentFeatures{{DataChart::itemKind()}, {CanvasZoomController::managerType(), CanvasConnections::managerType()}}};
+    std::shared_ptr<DataFrame> frame = DataFrame::make(&document, flowFrame("orders"), QRectF(1000, 1000, 600, 500));
+    std::shared_ptr<DataFrame> other = DataFrame::make(&document, flowFrame("customers"), QRectF(1000, 1700, 600, 300));
+    std::shared_ptr<DataChart> chart = DataChart::make(&document, "Revenue", frame->id());
+    std::unique_ptr<CanvasViewController> controller;
+
+    Connecting()
+    {
+        chart->setCanvasLink(CanvasChartLink{Uuid::random(), QRectF(2000, 1000, 600, 400), 3});
+        document.setItems({frame, other, chart});
+        document.updateChangeCount(Document::ChangeKind::cleared);
+        zoomController(document)->canvasCenter = QPointF(1700, 1400);
+        controller = std::make_unique<CanvasViewController>(document);
+        view().resize(1600, 1100);
+        view().show();
+        QApplication::processEvents();
+    }
+    ~Connecting() { delete controller->canvasView(); }
+
+    CanvasView& view() const { return *controller->canvasView(); }
+    CanvasConnections& connections() const { return *canvasConnections(document); }
+    void send(QEvent::Type type, QPointF canvasPoint, Qt::MouseButtons buttons)
+    {
+        const QPointF local = view().mapFromScene(canvasPoint);
+        QMouseEvent event(type, local, view().viewport()->mapToGlobal(local),
+            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(view().viewport(), &event);
+    }
+    // Hovers the card, then drags from its handle on that edge to a point.
+    void dragFromHandle(const QRectF& card, CanvasEdge edge, QPointF to)
+    {
+        send(QEvent::MouseMove, card.center(), Qt::NoButton);
+        const QPointF handle = connectionHandleRect(card, edge).center();
+        send(QEvent::MouseMove, handle, Qt::NoButton);
+        send(QEvent::MouseButtonPress, handle, Qt::LeftButton);
+        send(QEvent::MouseMove, (handle + to) / 2, Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    }
+};
+
+TEST(CanvasConnectionView, AHandleDragFromAFrameOntoAChartMakesOneReadConnection)
+{
+    Connecting f;
+    f.send(QEvent::MouseMove, QPointF(1300, 1200), Qt::NoButton);
+    EXPECT_EQ(f.view().elementWithHandles(), std::optional<Uuid>(f.frame->id())) << "the hovered card shows its handles";
+    f.send(QEvent::MouseMove, connectionHandleRect(f.frame->rect(), CanvasEdge::trailing).center(), Qt::NoButton);
+    EXPECT_EQ(f.view().elementWithHandles(), std::optional<Uuid>(f.frame->id())) << "reaching for a handle keeps them";
+
+    f.dragFromHandle(f.frame->rect(), CanvasEdge::trailing, QPointF(2300, 1200));
+    ASSERT_EQ(f.connections().connections().size(), 1u);
+    const CanvasConnection made = f.connections().connections().front();
+    EXPECT_EQ(made.dataFrameId, f.frame->id());
+    EXPECT_EQ(made.dataChartId, f.chart->id());
+    EXPECT_EQ(made.mode, CanvasConnection::Mode::read);
+    EXPECT_TRUE(f.document.isEdited()) << "closing asks to save the new connection";
+    EXPECT_FALSE(made.dynamicFrameId);
+    EXPECT_TRUE(f.document.dynamicFrames().empty()) << "a connection leaves no dynamic frame behind";
+    ASSERT_EQ(f.view().connectionItems().size(), 1u);
+    const CanvasConnectionItem* curve = f.view().connectionItem(made.id);
+    ASSERT_TRUE(curve);
+    EXPECT_NEAR(curve->curve().pointAtPercent(0).x(), 1605, 1) << "leaves the frame on the side facing the chart";
+    EXPECT_NEAR(curve->curve().pointAtPercent(1).x(), 1995, 1);
+    EXPECT_EQ(f.frame->rect(), QRectF(1000, 1000, 600, 500)) << "the handle drag moved no card";
+
+    // Again, from the chart's side, and from a frame to a frame: refused.
+    f.dragFromHandle(f.chart->rect(), CanvasEdge::leading, QPointF(1300, 1200));
+    f.dragFromHandle(f.other->rect(), CanvasEdge::top, QPointF(1300, 1200));
+    EXPECT_EQ(f.connections().connections().size(), 1u);
+}
+
+TEST(CanvasConnectionView, AClickOnTheCurveSwitchesItsModeAndItsMenuRemovesIt)
+{
+    Connecting f;
+    const auto made = f.connections().connectElements(f.frame->id(), f.chart->id());
+    ASSERT_TRUE(made);
+    const CanvasConnectionItem* curve = f.view().connectionItem(made->id);
+    ASSERT_TRUE(curve);
+    const QPointF middle = curve->curve().pointAtPercent(0.5);
+    f.send(QEvent::MouseButtonPress, middle, Qt::LeftButton);
+    f.send(QEvent::MouseButtonRelease, middle, Qt::NoButton);
+    EXPECT_EQ(f.connections().connection(made->id)->mode, CanvasConnection::Mode::readWrite);
+    EXPECT_EQ(curve->mode(), CanvasConnection::Mode::readWrite);
+
+    std::unique_ptr<QMenu> menu(f.view().contextMenuAt(f.view().mapFromScene(middle)));
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->actions().size(), 3);
+    EXPECT_EQ(menu->actions()[0]->text(), "Switch to Read Only");
+    EXPECT_EQ(menu->actions()[2]->text(), "Remove Connection");
+    menu->actions()[2]->trigger();
+    EXPECT_TRUE(f.connections().connections().empty());
+    EXPECT_TRUE(f.view().connectionItems().empty()) << "its curve goes with it";
+}
+
+TEST(CanvasConnectionView, CurvesFollowTheirCardsAndTheTransferAnimates)
+{
+    Connecting f;
+    const auto made = f.connections().connectElements(f.frame->id(), f.chart->id());
+    ASSERT_TRUE(made);
+    CanvasConnectionItem* curve = f.view().connectionItem(made->id);
+    ASSERT_TRUE(curve);
+    EXPECT_TRUE(curve->isTransferring()) << "a new connection shows its first data flowing";
+    f.controller->stopConnectionTransfer(made->id);
+    EXPECT_FALSE(curve->isTransferring());
+    f.controller->animateConnectionTransfer(made->id);
+    EXPECT_TRUE(curve->isTransferring());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !curve->isTransferring(); }, 5000)) << "it ends by itself after a few runs";
+
+    // Dragging the chart below the frame: the curve now enters from the top.
+    f.send(QEvent::MouseButtonPress, QPointF(2300, 1200), Qt::LeftButton);
+    f.send(QEvent::MouseMove, QPointF(1900, 1800), Qt::LeftButton);
+    f.send(QEvent::MouseMove, QPointF(1600, 2400), Qt::LeftButton);
+    EXPECT_NEAR(curve->curve().pointAtPercent(1).y(), f.view().element(f.chart->id())->frame().top() - 5, 1)
+        << "follows the card while it is dragged";
+    f.send(QEvent::MouseButtonRelease, QPointF(1600, 2400), Qt::NoButton);
+
+    // Deleting the chart takes the connection; the undo brings both back.
+    f.document.itemsManager()->deleteItems({f.chart}, true);
+    EXPECT_TRUE(f.view().connectionItems().empty());
+    f.document.undoManager().undo();
+    EXPECT_EQ(f.view().connectionItems().size(), 1u);
+}
+
+} // namespace
+} // namespace vorn
