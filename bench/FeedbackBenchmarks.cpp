@@ -9,6 +9,7 @@
 //   < 16 MB: the file is streamed, never held) and the main thread's
 //   longest stall meanwhile (goal < 50 ms).
 
+#include "LoopbackChildServer.h"
 #include "MainThreadStall.h"
 #include "Paired.h"
 
@@ -68,34 +69,13 @@ double residentMegabytes()
 class UploadServer {
 public:
     UploadServer()
+        : m_server([](int listener, int port) { serve(listener, port); })
     {
-        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-            || ::listen(listener, 16) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            fail("cannot listen on loopback");
-        m_port = ntohs(address.sin_port);
-        m_child = ::fork();
-        if (m_child < 0)
-            fail("cannot fork the server");
-        if (m_child == 0)
-            serve(listener, m_port); // never returns
-        ::close(listener);
     }
-    ~UploadServer()
-    {
-        ::kill(m_child, SIGTERM);
-        ::waitpid(m_child, nullptr, 0);
-    }
-    UploadServer(const UploadServer&) = delete;
-    UploadServer& operator=(const UploadServer&) = delete;
 
     [[nodiscard]] QString url(const QString& path) const
     {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.port()).arg(path);
     }
 
 private:
@@ -155,8 +135,7 @@ private:
         }
     }
 
-    int m_port = 0;
-    pid_t m_child = -1;
+    LoopbackChildServer m_server;
 };
 
 struct Figures {

@@ -32,6 +32,7 @@
 // download; --threads=N, default 1; Google Benchmark's own flags,
 // --benchmark_filter=Prompt, …).
 
+#include "LoopbackChildServer.h"
 #include "Paired.h"
 
 #include "PromptFormat.h"
@@ -424,30 +425,10 @@ std::pair<QString, QString> downloadSource(const QString& folder, int megabytes)
 class FileServer {
 public:
     explicit FileServer(const QString& file)
+        : m_server([path = file.toStdString()](int listener, int) { serve(listener, path); })
     {
-        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-            || ::listen(listener, 16) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            fail("cannot listen on loopback");
-        m_port = ntohs(address.sin_port);
-        const std::string path = file.toStdString();
-        m_child = ::fork();
-        if (m_child < 0)
-            fail("cannot fork the server");
-        if (m_child == 0)
-            serve(listener, path); // never returns
-        ::close(listener);
     }
-    ~FileServer()
-    {
-        ::kill(m_child, SIGTERM);
-        ::waitpid(m_child, nullptr, 0);
-    }
-    [[nodiscard]] int port() const noexcept { return m_port; }
+    [[nodiscard]] int port() const noexcept { return m_server.port(); }
 
 private:
     [[noreturn]] static void serve(int listener, const std::string& path)
@@ -485,8 +466,7 @@ private:
         }
     }
 
-    int m_port = 0;
-    pid_t m_child = -1;
+    LoopbackChildServer m_server;
 };
 
 void registerDownloadComparison(const QString& folder, int megabytes, const QString& source, const QString& sha,
