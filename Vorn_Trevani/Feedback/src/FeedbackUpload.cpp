@@ -11,6 +11,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
@@ -32,6 +35,45 @@ void initialiseCurlOnce()
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
+
+// The upload threads still running. An upload told to stop ends within a
+// moment (its progress callback sees the flag), so the process's exit waits
+// a little for them rather than tear down what they still use.
+class RunningUploads {
+public:
+    // Never destroyed (a thread may end after the exit's wait gives up);
+    // the exit waits through an exit handler.
+    static RunningUploads& instance()
+    {
+        static RunningUploads* const running = [] {
+            auto* made = new RunningUploads;
+            std::atexit([] { instance().waitBriefly(); });
+            return made;
+        }();
+        return *running;
+    }
+    void started()
+    {
+        const std::lock_guard lock(m_mutex);
+        ++m_count;
+    }
+    void ended()
+    {
+        const std::lock_guard lock(m_mutex);
+        --m_count;
+        m_ended.notify_all();
+    }
+    void waitBriefly()
+    {
+        std::unique_lock lock(m_mutex);
+        m_ended.wait_for(lock, std::chrono::seconds(2), [this] { return m_count == 0; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_ended;
+    int m_count = 0;
+};
 
 } // namespace
 
@@ -160,10 +202,12 @@ FeedbackUpload::FeedbackUpload(const QUrl& url, const QString& path, qint64 leng
     , m_transfer(std::make_shared<Transfer>())
 {
     initialiseCurlOnce();
+    RunningUploads& running = RunningUploads::instance();
+    running.started();
     m_transfer->owner = this;
     // Detached: it holds only what it shares with this object, and a gone
     // owner hears nothing.
-    std::thread([transfer = m_transfer, url = url.toEncoded(), path = QFile::encodeName(path), length,
+    std::thread([&running, transfer = m_transfer, url = url.toEncoded(), path = QFile::encodeName(path), length,
                     contentType = contentType.toUtf8(), name = m_filename] {
         qint64 sent = 0;
         const std::optional<FeedbackAPIError> error = put(transfer, url, path, length, contentType, name, &sent);
@@ -175,6 +219,7 @@ FeedbackUpload::FeedbackUpload(const QUrl& url, const QString& path, qint64 leng
                 emit upload.progress(sent);
             emit upload.finished(error);
         });
+        running.ended();
     }).detach();
 }
 
