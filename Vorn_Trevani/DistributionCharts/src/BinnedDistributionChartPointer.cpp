@@ -26,7 +26,11 @@ std::optional<DistributionChartSelection> BinnedDistributionChartPointer::marker
     const auto& data = m_model ? m_model->data() : nullptr;
     if (!data)
         return std::nullopt;
-    const auto [lower, upper] = m_model->domainX();
+    // Named values, not a structured binding: Clang before 16 cannot
+    // capture a binding in a lambda (the fuzz targets build with Clang).
+    const ClosedRange<double> domain = m_model->domainX();
+    const double lower = domain.lowerBound;
+    const double upper = domain.upperBound;
     const auto pixel = [&](double v) { return m_model->chartOrigin.x + (v - lower) / (upper - lower) * m_model->chartSize.width; };
     std::optional<DistributionChartSelection> best;
     double bestDistance = 0;
