@@ -769,16 +769,25 @@ void ChangeHistoryEditor::commitTimelineEdit()
 
 void ChangeHistoryEditor::insertTimelineTransforms(const TimelineEditSession& session)
 {
+    commitTimelineEdit(session, "Timeline edit cancelled: insertion anchor vanished during commit animation",
+        tr("Insert Transforms"), [&](const FlowDataFrame& target, size_t index) {
+            return target.insertingTransforms(session.insertedTransforms, static_cast<long>(index));
+        });
+}
+
+void ChangeHistoryEditor::commitTimelineEdit(const TimelineEditSession& session, const char* vanishedDiagnostic,
+    const QString& actionName, const std::function<FlowDataFramePtr(const FlowDataFrame& target, size_t index)>& edited)
+{
     const auto anchor = resolveAnchor(session);
     if (!anchor) {
-        diagnostic("Timeline edit cancelled: insertion anchor vanished during commit animation");
+        diagnostic(vanishedDiagnostic);
         endTimelineEdit();
         return rebuildGraph();
     }
     const FlowDataFramePtr live = m_host.liveFlow();
-    const FlowDataFramePtr target = anchor->first->insertingTransforms(session.insertedTransforms, static_cast<long>(anchor->second));
+    const FlowDataFramePtr target = edited(*anchor->first, anchor->second);
     endTimelineEdit();
-    applyFlow(flowReplacingFrame(live, session.targetFrameId, target), live, tr("Insert Transforms"));
+    applyFlow(flowReplacingFrame(live, session.targetFrameId, target), live, actionName);
     if (lastNode())
         emit selectionRequested(lastNode());
 }
@@ -888,18 +897,10 @@ void ChangeHistoryEditor::commitSourceReplacement()
 
 void ChangeHistoryEditor::replaceTimelineSource(const TimelineEditSession& session)
 {
-    const auto anchor = resolveAnchor(session);
-    if (!anchor) {
-        diagnostic("Source replacement cancelled: insertion anchor vanished during commit animation");
-        endTimelineEdit();
-        return rebuildGraph();
-    }
-    const FlowDataFramePtr live = m_host.liveFlow();
-    const FlowDataFramePtr candidate = replacementCandidate(session, *anchor->first, anchor->second);
-    endTimelineEdit();
-    applyFlow(flowReplacingFrame(live, session.targetFrameId, candidate), live, tr("Apply Query"));
-    if (lastNode())
-        emit selectionRequested(lastNode());
+    commitTimelineEdit(session, "Source replacement cancelled: insertion anchor vanished during commit animation",
+        tr("Apply Query"), [&](const FlowDataFrame& target, size_t index) {
+            return replacementCandidate(session, target, index);
+        });
 }
 
 } // namespace vorn

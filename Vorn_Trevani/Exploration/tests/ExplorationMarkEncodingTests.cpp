@@ -2,6 +2,7 @@
 // resolved binding, what clearing falls back to, the listing of bound
 // channels and the repair of a replaced column.
 
+#include "ExplorationMarkTestSupport.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"
 
 #include <ChartSpec/Themes/ChartThemes.h>
@@ -13,29 +14,9 @@
 
 using namespace vorn;
 using namespace vorn::chart;
+using namespace vorn::test;
 
 namespace {
-
-ChannelBinding field(const char* name) { return ChannelBinding::field(name); }
-
-template <class Mark>
-Mark as(const ChartItem& item)
-{
-    const Mark* mark = item.as<Mark>();
-    if (!mark)
-        throw std::runtime_error("the operation changed the mark's type");
-    return *mark;
-}
-
-ExplorationMark mark(const ChartItem& item) { return *ExplorationMark::from(item); }
-
-std::vector<ChartItem> everyMark()
-{
-    BarMark bar("bar", field("b"));
-    bar.x = field("a");
-    return {bar, LineMark("line", field("a"), field("b")), AreaMark("area", field("a"), field("b")),
-        PointMark("point", field("a"), field("b")), CellMark("cell", field("a"), field("b"))};
-}
 
 const ColorScaleSpec ordinal(ColorScaleKind::ordinal, {Color::srgb(1, 0, 0), Color::srgb(0, 0, 1)});
 ColorBinding colorOf(const char* column) { return ColorBinding::field(column, ordinal); }

@@ -1,6 +1,7 @@
 // A chart's data marks as values an exploration edits: which items are
 // marks, binding a shelf's column, swapping the axes and orienting areas.
 
+#include "ExplorationMarkTestSupport.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"
 
 #include <gtest/gtest.h>
@@ -10,30 +11,11 @@
 
 using namespace vorn;
 using namespace vorn::chart;
+using namespace vorn::test;
 
 namespace {
 
-ChannelBinding field(const char* name) { return ChannelBinding::field(name); }
 const ChannelBinding zero = ChannelBinding::value(0.0);
-
-template <class Mark>
-Mark as(const ChartItem& item)
-{
-    const Mark* mark = item.as<Mark>();
-    if (!mark)
-        throw std::runtime_error("the operation changed the mark's type");
-    return *mark;
-}
-
-ExplorationMark mark(const ChartItem& item) { return *ExplorationMark::from(item); }
-
-std::vector<ChartItem> everyMark()
-{
-    BarMark bar("bar", field("b"));
-    bar.x = field("a");
-    return {bar, LineMark("line", field("a"), field("b")), AreaMark("area", field("a"), field("b")),
-        PointMark("point", field("a"), field("b")), CellMark("cell", field("a"), field("b"))};
-}
 
 } // namespace
 

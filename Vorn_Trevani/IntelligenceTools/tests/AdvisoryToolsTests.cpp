@@ -6,13 +6,13 @@
 #include "VornTrevani/IntelligenceTools/DocumentIntelligenceDataStore.h"
 
 #include "PipelineTestSupport.h"
+#include "ToolCallTestSupport.h"
 
 #include <VornTrevani/Dictionary/FrameDictionaries.h>
 #include <VornTrevani/Dictionary/FrameDictionary.h>
 
 #include <gtest/gtest.h>
 
-#include <thread>
 
 namespace vorn {
 namespace {
@@ -35,15 +35,7 @@ protected:
     }
     std::string call(const AnyIntelligenceTool& tool, const std::string& arguments)
     {
-        IntelligenceToolCallResult result;
-        std::atomic<bool> done = false;
-        std::thread worker([&] {
-            result = IntelligenceToolbox::run({"call", tool.name, arguments}, tool, {});
-            done = true;
-        });
-        test::processEventsUntil([&] { return done.load(); }, 60000);
-        worker.join();
-        return result.message.content.value_or("");
+        return test::callOnAWorker(tool, arguments);
     }
     std::optional<std::string> description(const std::string& column)
     {

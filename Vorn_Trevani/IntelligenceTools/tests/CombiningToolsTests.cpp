@@ -7,10 +7,10 @@
 #include "VornTrevani/IntelligenceTools/DocumentIntelligenceDataStore.h"
 
 #include "PipelineTestSupport.h"
+#include "ToolCallTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <thread>
 
 namespace vorn {
 namespace {
@@ -46,15 +46,7 @@ protected:
     }
     std::string call(const AnyIntelligenceTool& tool, const std::string& arguments)
     {
-        IntelligenceToolCallResult result;
-        std::atomic<bool> done = false;
-        std::thread worker([&] {
-            result = IntelligenceToolbox::run({"call", tool.name, arguments}, tool, {});
-            done = true;
-        });
-        test::processEventsUntil([&] { return done.load(); }, 60000);
-        worker.join();
-        return result.message.content.value_or("");
+        return test::callOnAWorker(tool, arguments);
     }
     std::string sourceKind() const { return std::to_string(static_cast<int>(orders->flowDataFrame()->source().flowSourceType())); }
 

@@ -8,12 +8,12 @@
 #include "VornTrevani/IntelligenceTools/IntelligenceTransformRequest.h"
 
 #include "PipelineTestSupport.h"
+#include "ToolCallTestSupport.h"
 
 #include <VornCore/Language/UserProvidedVornSQL.h>
 
 #include <gtest/gtest.h>
 
-#include <thread>
 
 namespace vorn {
 namespace {
@@ -59,15 +59,7 @@ protected:
 
     std::string call(const AnyIntelligenceTool& tool, const std::string& arguments)
     {
-        IntelligenceToolCallResult result;
-        std::atomic<bool> done = false;
-        std::thread worker([&] {
-            result = IntelligenceToolbox::run({"call", tool.name, arguments}, tool, {});
-            done = true;
-        });
-        test::processEventsUntil([&] { return done.load(); }, 60000);
-        worker.join();
-        return result.message.content.value_or("");
+        return test::callOnAWorker(tool, arguments);
     }
     size_t steps() const { return orders->flowDataFrame()->transforms().size(); }
 

@@ -191,6 +191,11 @@ private:
     void analyzeTimelineEdit();
     void insertTimelineTransforms(const TimelineEditSession& session);
     void replaceTimelineSource(const TimelineEditSession& session);
+    // Ends the edit with `edited` (the anchored frame changed at the
+    // anchor's step) as one change named `actionName`, or, when the anchor
+    // has gone meanwhile, without a change.
+    void commitTimelineEdit(const TimelineEditSession& session, const char* vanishedDiagnostic, const QString& actionName,
+        const std::function<FlowDataFramePtr(const FlowDataFrame& target, size_t index)>& edited);
     void commitSourceReplacement();
     void endTimelineEdit();
     void showTimelineMode();
