@@ -95,9 +95,10 @@ ExplorationContentController::ExplorationContentController(Document& document, s
     connect(m_loader, &ChartDataLoader::didLoad, this, &ExplorationContentController::dataDidLoad);
     connect(m_loader, &ChartDataLoader::didPause, this,
         [this](qint64 rows, const ChartDataRequest&) { setNotice(ExplorationDataNotice::pointLimit(rows)); });
-    connect(m_loader, &ChartDataLoader::didFail, this, [this](const ChartDataRequest&) {
+    connect(m_loader, &ChartDataLoader::didFail, this, [this](const ChartDataRequest&, const QString& engineText) {
         qCDebug(explorationLog) << "chart data load failed";
-        setNotice(ExplorationDataNotice::loadFailure());
+        setNotice(ExplorationDataNotice::loadFailure(
+            engineText.isEmpty() ? std::nullopt : std::optional<QString>(engineText)));
     });
 
     if (const auto frame = sourceFrame(); frame && frame->controller()) {
@@ -224,6 +225,32 @@ void ExplorationContentController::swapAxes()
         m_exploration->setAggregateState(previousAggregate);
         emit shelvesChanged();
     }
+}
+
+void ExplorationContentController::zoomToFit()
+{
+    const auto& live = m_commit->liveChart();
+    if (!live)
+        return;
+    if (const auto fitted = zoomingToFit(*live))
+        m_commit->commitLiveChartDirectly(*fitted, tr("Zoom to Fit"));
+    else
+        reloadLiveChart();
+}
+
+std::optional<SortMenuDescriptor> ExplorationContentController::sortMenu() const
+{
+    const auto& live = m_commit->liveChart();
+    return live ? sortMenuDescriptor(*live, m_exploration->aggregateState()) : std::nullopt;
+}
+
+void ExplorationContentController::setAxisSort(const std::string& axisId, const std::optional<AxisSort>& sort)
+{
+    const auto& live = m_commit->liveChart();
+    if (!live)
+        return;
+    if (const auto sorted = chartWithAxisSort(*live, axisId, sort))
+        m_commit->commitLiveChartDirectly(*sorted, tr("Sort"));
 }
 
 bool ExplorationContentController::isBIModeEnabled() const

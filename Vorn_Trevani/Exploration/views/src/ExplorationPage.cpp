@@ -106,6 +106,12 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
         &ExplorationContentController::setChartType);
     connect(m_toolbar, &ExplorationContentToolbar::swapAxesRequested, m_controller,
         &ExplorationContentController::swapAxes);
+    connect(m_toolbar, &ExplorationContentToolbar::zoomToFitRequested, m_controller,
+        &ExplorationContentController::zoomToFit);
+    connect(m_toolbar, &ExplorationContentToolbar::sortMenuRequested, this,
+        [this] { m_toolbar->popUpSortMenu(m_controller->sortMenu()); });
+    connect(m_toolbar, &ExplorationContentToolbar::sortChosen, m_controller,
+        &ExplorationContentController::setAxisSort);
     connect(m_toolbar, &ExplorationContentToolbar::biModeToggled, m_controller,
         &ExplorationContentController::setBIModeEnabled);
     connect(m_controller, &ExplorationContentController::chartTypeChanged, m_toolbar,
@@ -139,6 +145,7 @@ void ExplorationPage::showShelves()
     const auto& live = m_controller->chartCommit().liveChart();
     const auto mark = live ? firstMarkIndex(*live) : std::nullopt;
     m_toolbar->setSwapEnabled(mark && live->items[*mark].kind() != chart::ChartItemKind::bar);
+    m_toolbar->setChartCommandsEnabled(live.has_value());
 }
 
 void ExplorationPage::showColumns()

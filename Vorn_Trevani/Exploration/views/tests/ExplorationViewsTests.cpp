@@ -1,10 +1,12 @@
 // The chart tab's widgets as a person uses them (offscreen): the Columns
-// side's search and drags, the shelves' drops and pills, the data notice.
+// side's search and drags, the shelves' drops and pills, the toolbar's sort
+// menu, the data notice.
 
 #include "VornTrevani/ControlsViews/FilterField.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnDrag.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsModel.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsView.h"
+#include "VornTrevani/ExplorationViews/ExplorationContentToolbar.h"
 #include "VornTrevani/ExplorationViews/ExplorationDataNoticeOverlay.h"
 #include "VornTrevani/ExplorationViews/ExplorationShelvesView.h"
 #include "VornTrevani/Pasteboard/PasteboardTypes.h"
@@ -12,6 +14,7 @@
 #include <QAbstractItemModelTester>
 #include <QDropEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QListView>
 #include <QMimeData>
 #include <QPushButton>
@@ -160,4 +163,41 @@ TEST(ExplorationDataNotice, ThePointLimitOffersLoadAllPointsAndAFailureNothing)
     EXPECT_TRUE(overlay.notice()->message.contains(QStringLiteral("provides: b, a.")));
     overlay.showNotice(std::nullopt);
     EXPECT_FALSE(overlay.isVisible());
+}
+
+TEST(ExplorationToolbar, TheSortMenuChecksTheCurrentOrderAndAsksForTheChosenOne)
+{
+    ExplorationContentToolbar toolbar;
+    toolbar.show();
+    EXPECT_FALSE(toolbar.sortButton()->isEnabled()) << "no chart yet";
+    toolbar.setChartCommandsEnabled(true);
+    QSignalSpy asked(&toolbar, &ExplorationContentToolbar::sortMenuRequested);
+    QTest::mouseClick(toolbar.sortButton(), Qt::LeftButton);
+    EXPECT_EQ(asked.count(), 1);
+
+    toolbar.popUpSortMenu(std::nullopt);
+    ASSERT_TRUE(toolbar.sortMenu());
+    ASSERT_EQ(toolbar.sortMenu()->actions().size(), 1);
+    EXPECT_EQ(toolbar.sortMenu()->actions()[0]->text(), QStringLiteral("Nothing to Sort"));
+    EXPECT_FALSE(toolbar.sortMenu()->actions()[0]->isEnabled());
+
+    const auto byName = chart::AxisSort::byCategory(chart::AxisSortOrder::desc);
+    SortMenuDescriptor descriptor {"x-axis", byName,
+        {{true, QStringLiteral("region: A → Z"), chart::AxisSort::byCategory(chart::AxisSortOrder::asc)},
+            {true, QStringLiteral("region: Z → A"), byName}, {false, {}, std::nullopt},
+            {true, QStringLiteral("Data Order"), std::nullopt}}};
+    std::vector<std::pair<std::string, std::optional<chart::AxisSort>>> chosen;
+    QObject::connect(&toolbar, &ExplorationContentToolbar::sortChosen,
+        [&](const std::string& axis, const std::optional<chart::AxisSort>& sort) { chosen.emplace_back(axis, sort); });
+    toolbar.popUpSortMenu(descriptor);
+    const auto actions = toolbar.sortMenu()->actions();
+    ASSERT_EQ(actions.size(), 4);
+    EXPECT_TRUE(actions[2]->isSeparator());
+    EXPECT_EQ(actions[0]->isChecked(), false);
+    EXPECT_EQ(actions[1]->isChecked(), true) << "the current sort";
+    EXPECT_FALSE(actions[3]->isChecked());
+    actions[3]->trigger();
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0].first, "x-axis");
+    EXPECT_EQ(chosen[0].second, std::nullopt);
 }
