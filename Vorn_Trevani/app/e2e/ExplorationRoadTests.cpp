@@ -4,7 +4,7 @@
 // Visualize › New Chart (Ctrl+Shift+B) opens the frame's chart tab with its
 // columns beside the chart and its shelves in the inspector pane; region
 // activated in the columns list goes to X, price to Y, and the page draws
-// SUM(price) by region; a column dropped on the X shelf replaces region;
+// SUM(price) by region; the sort menu puts the biggest sum first; a column dropped on the X shelf replaces region;
 // Undo (Ctrl+Z) puts region back. Screens are saved to VORN_SCREENSHOTS for
 // a person to look at.
 
@@ -192,6 +192,29 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
     EXPECT_EQ(page->shelvesView()->zone(ExplorationShelfKey::left)->pillText(), std::optional<QString>("SUM(price)"));
     QTest::qWait(1500);
     screenshot("3-sum-price-by-region");
+
+    // --- The sort menu: the biggest sum first; Zoom to Fit with no fixed
+    // range draws the chart again and records no step.
+    ObservableUndoManager* sortUndo = ObservableUndoManager::forScope(&page->controller()->exploration());
+    click(static_cast<QWidget*>(page->toolbar()->sortButton()));
+    QMenu* sortMenu = openedPopup(10000);
+    ASSERT_TRUE(sortMenu) << "the sort menu under its button";
+    screenshot("3a-sort-menu");
+    ASSERT_TRUE(chooseWithKeys(sortMenu, QStringLiteral("SUM(price): High → Low")));
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            const auto menu = page->controller()->sortMenu();
+            return menu && menu->currentSort && !page->controller()->isLoading();
+        },
+        timeoutMs));
+    EXPECT_EQ(page->controller()->sortMenu()->currentSort,
+        chart::AxisSort::byField("price", chart::AxisSortOrder::desc, chart::AxisSortAggregate::sum));
+    EXPECT_EQ(sortUndo->undoActionName(), QStringLiteral("Sort"));
+    click(page->toolbar()->widgetForAction(page->toolbar()->zoomToFitAction()));
+    ASSERT_TRUE(processEventsUntil([&] { return !page->controller()->isLoading(); }, timeoutMs));
+    EXPECT_EQ(sortUndo->undoActionName(), QStringLiteral("Sort")) << "nothing was fixed to fit";
+    QTest::qWait(1500);
+    screenshot("3a-sorted-high-to-low");
 
     // --- The chart type menu: Line Chart. (Bars turn only once the page
     // draws horizontal bars: Swap Axes waits for a line.)
