@@ -5,7 +5,8 @@
 // columns beside the chart and its shelves in the inspector pane; region
 // activated in the columns list goes to X, price to Y, and the page draws
 // SUM(price) by region; the sort menu puts the biggest sum first; a column dropped on the X shelf replaces region;
-// Undo (Ctrl+Z) puts region back. Screens are saved to VORN_SCREENSHOTS for
+// Undo (Ctrl+Z) puts region back; order_date dropped on the chart's X strip
+// binds it again. Screens are saved to VORN_SCREENSHOTS for
 // a person to look at.
 
 #include "PipelineTestSupport.h"
@@ -17,6 +18,7 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartContainerView.h"
+#include "VornTrevani/ExplorationViews/ExplorationChartDropOverlay.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnDrag.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsModel.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsView.h"
@@ -296,6 +298,38 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
     ASSERT_TRUE(processEventsUntil([&] { return !page->controller()->isLoading(); }, timeoutMs));
     QTest::qWait(1500);
     screenshot("5-undone");
+
+    // --- order_date dragged over the chart: the edge strips show, the X
+    // strip lights up, and the drop binds it to X. The drag goes to whatever
+    // lies under the pointer (the chart page), as the window system sends it.
+    ExplorationChartContainerView* chartArea = page->chartContainer();
+    const QPoint xStrip(chartArea->width() / 2, chartArea->height() - 28);
+    QWidget* underPointer = chartArea->childAt(xStrip);
+    ASSERT_TRUE(underPointer) << "the chart page under the X strip";
+    const QPoint local = underPointer->mapFrom(chartArea, xStrip);
+    std::unique_ptr<QMimeData> chartDrag(makeColumnDragData({"order_date"}, frame->id()));
+    QDragEnterEvent chartEnter(local - QPoint(0, 200), Qt::CopyAction, chartDrag.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(underPointer, &chartEnter);
+    EXPECT_TRUE(chartEnter.isAccepted());
+    QDragMoveEvent chartMove(local, Qt::CopyAction, chartDrag.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(underPointer, &chartMove);
+    EXPECT_TRUE(chartMove.isAccepted());
+    EXPECT_EQ(page->dropOverlay()->activeShelf(), std::optional<ExplorationShelfKey>(ExplorationShelfKey::bottom));
+    // Xvfb's screen shows the chart page's last frame over the strips (its
+    // presentation of a window's textures); the window's own picture shows
+    // them as composed.
+    if (const QString folder = qEnvironmentVariable("VORN_SCREENSHOTS"); !folder.isEmpty()) {
+        QTest::qWait(300);
+        EXPECT_TRUE(window->grab().save(folder + QStringLiteral("/exploration-road-6-dragging-over-the-chart.png")));
+    }
+    QDropEvent chartDrop(QPointF(local), Qt::CopyAction, chartDrag.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(underPointer, &chartDrop);
+    EXPECT_TRUE(chartDrop.isAccepted());
+    ASSERT_TRUE(processEventsUntil([&] { return xShelf->pillText() == std::optional<QString>("order_date"); }, timeoutMs))
+        << "the chart's X strip bound order_date";
+    ASSERT_TRUE(processEventsUntil([&] { return !page->controller()->isLoading(); }, timeoutMs));
+    QTest::qWait(1500);
+    screenshot("7-dropped-on-the-chart");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartContainerView.h"
+#include "VornTrevani/ExplorationViews/ExplorationChartDropOverlay.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsView.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentToolbar.h"
@@ -61,6 +62,8 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
     contentLayout->addWidget(m_container, 1);
     m_chartView = new charts::ChartView(m_container);
     m_container->addLayer(m_chartView);
+    m_dropOverlay = new ExplorationChartDropOverlay(m_container);
+    m_container->addLayer(m_dropOverlay);
     m_notice = new ExplorationDataNoticeOverlay(m_container);
     m_container->addLayer(m_notice);
     m_loading = new QProgressBar(m_container);
@@ -101,6 +104,8 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
         [this](ExplorationShelfKey shelf, const std::string& column) { m_controller->bindColumn(shelf, column); });
     connect(m_shelves, &ExplorationShelvesView::clearRequested, m_controller,
         [this](ExplorationShelfKey shelf) { m_controller->bindColumn(shelf, std::nullopt); });
+    connect(m_dropOverlay, &ExplorationChartDropOverlay::bindRequested, m_controller,
+        [this](ExplorationShelfKey shelf, const std::string& column) { m_controller->bindColumn(shelf, column); });
     connect(m_columns, &ExplorationColumnsView::columnActivated, this, &ExplorationPage::bindActivatedColumn);
     connect(m_toolbar, &ExplorationContentToolbar::chartTypeChosen, m_controller,
         &ExplorationContentController::setChartType);
@@ -146,6 +151,9 @@ void ExplorationPage::showShelves()
     const auto mark = live ? firstMarkIndex(*live) : std::nullopt;
     m_toolbar->setSwapEnabled(mark && live->items[*mark].kind() != chart::ChartItemKind::bar);
     m_toolbar->setChartCommandsEnabled(live.has_value());
+    // The plot area the drops aim at is the drawn chart's.
+    const chart::EdgeInsets margin = live ? live->margin : chart::EdgeInsets {};
+    m_dropOverlay->setChartMargin(QMarginsF(margin.left, margin.top, margin.right, margin.bottom));
 }
 
 void ExplorationPage::showColumns()

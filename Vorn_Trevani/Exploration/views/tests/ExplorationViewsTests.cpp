@@ -1,8 +1,9 @@
 // The chart tab's widgets as a person uses them (offscreen): the Columns
 // side's search and drags, the shelves' drops and pills, the toolbar's sort
-// menu, the data notice.
+// menu, the chart's drop strips, the data notice.
 
 #include "VornTrevani/ControlsViews/FilterField.h"
+#include "VornTrevani/ExplorationViews/ExplorationChartDropOverlay.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnDrag.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsModel.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsView.h"
@@ -12,6 +13,7 @@
 #include "VornTrevani/Pasteboard/PasteboardTypes.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -200,4 +202,88 @@ TEST(ExplorationToolbar, TheSortMenuChecksTheCurrentOrderAndAsksForTheChosenOne)
     ASSERT_EQ(chosen.size(), 1u);
     EXPECT_EQ(chosen[0].first, "x-axis");
     EXPECT_EQ(chosen[0].second, std::nullopt);
+}
+
+struct DropZoneCase {
+    const char* name;
+    QSizeF size;
+    QPointF point;
+    std::optional<ExplorationShelfKey> shelf;
+};
+
+class ChartDropZones : public testing::TestWithParam<DropZoneCase> {};
+
+TEST_P(ChartDropZones, ThePointFindsTheFirstStripHoldingIt)
+{
+    EXPECT_EQ(chartDropZoneAt(GetParam().size, GetParam().point), GetParam().shelf);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChartDropZones,
+    testing::Values(DropZoneCase {"tooNarrow", {96, 500}, {20, 250}, std::nullopt},
+        DropZoneCase {"justWideEnough", {97, 97}, {20, 20}, ExplorationShelfKey::top},
+        DropZoneCase {"leftStrip", {600, 400}, {20, 200}, ExplorationShelfKey::left},
+        DropZoneCase {"bottomEdgeOfTheLeftStripIsTheBottomStrip", {600, 400}, {20, 352}, ExplorationShelfKey::bottom},
+        DropZoneCase {"topLeftCorner", {600, 400}, {20, 20}, ExplorationShelfKey::top},
+        DropZoneCase {"bottomLeftCorner", {600, 400}, {20, 380}, ExplorationShelfKey::bottom},
+        DropZoneCase {"rightStrip", {600, 400}, {570, 200}, ExplorationShelfKey::right},
+        DropZoneCase {"rightEdgeIsOutside", {600, 400}, {592, 200}, std::nullopt},
+        DropZoneCase {"plot", {600, 400}, {300, 200}, std::nullopt}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(ExplorationChartDropOverlay, AStripBindsItsAxisAndThePlotAsksForTheMarkUnderThePointer)
+{
+    QWidget chart;
+    chart.resize(600, 400);
+    auto* below = new QWidget(&chart); // stands for the chart page
+    below->setGeometry(chart.rect());
+    auto* overlay = new ExplorationChartDropOverlay(&chart);
+    overlay->setGeometry(chart.rect());
+    overlay->setChartMargin(QMarginsF(60, 40, 30, 50));
+    chart.show();
+    EXPECT_TRUE(overlay->testAttribute(Qt::WA_TransparentForMouseEvents)) << "clicks reach the chart";
+    EXPECT_EQ(overlay->plotArea(), QRectF(60, 40, 510, 310));
+
+    std::vector<std::pair<ExplorationShelfKey, std::string>> bound;
+    QObject::connect(overlay, &ExplorationChartDropOverlay::bindRequested,
+        [&](ExplorationShelfKey shelf, const std::string& column) { bound.emplace_back(shelf, column); });
+    std::unique_ptr<QMimeData> columns(makeColumnDragData({"region", "price"}, std::nullopt));
+    QMimeData text;
+    text.setText(QStringLiteral("region"));
+
+    // Drags sent to the widget below reach the overlay.
+    QDragEnterEvent textEnter(QPoint(20, 200), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(below, &textEnter);
+    EXPECT_FALSE(overlay->isDragActive()) << "text is no column";
+    QDragEnterEvent enter(QPoint(20, 200), Qt::CopyAction, columns.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(below, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_TRUE(overlay->isDragActive());
+    EXPECT_EQ(overlay->activeShelf(), ExplorationShelfKey::left);
+    QDropEvent drop(QPointF(300, 380), Qt::CopyAction, columns.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(below, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(bound, (std::vector<std::pair<ExplorationShelfKey, std::string>> {{ExplorationShelfKey::bottom, "region"}}))
+        << "the first column, on X";
+    EXPECT_FALSE(overlay->isDragActive());
+
+    // The plot takes nothing without handlers; with them it asks for the mark
+    // and forgets it on leaving.
+    EXPECT_FALSE(overlay->dragEntered(*columns, QPointF(300, 200)));
+    std::vector<QPointF> hovered;
+    int left = 0;
+    overlay->setPlotHandlers({[&](QPointF at) { hovered.push_back(at); }, [&] { ++left; },
+        [&](const std::string& column, QPointF) { return column == "region"; }});
+    EXPECT_TRUE(overlay->dragMoved(QPointF(300, 200)));
+    EXPECT_TRUE(overlay->isOverPlot());
+    EXPECT_EQ(hovered, std::vector<QPointF> {QPointF(300, 200)});
+    EXPECT_FALSE(overlay->dragMoved(QPointF(55, 200))) << "the margin outside every strip takes nothing";
+    EXPECT_EQ(left, 1);
+    EXPECT_FALSE(overlay->isOverPlot());
+    EXPECT_TRUE(overlay->dragMoved(QPointF(300, 200)));
+    EXPECT_TRUE(overlay->dragMoved(QPointF(20, 200))) << "into a strip";
+    EXPECT_EQ(left, 2);
+    EXPECT_TRUE(overlay->dropped(*columns, QPointF(300, 200))) << "the mark took it";
+    EXPECT_EQ(bound.size(), 1u) << "a plot drop binds no axis";
+    overlay->dragLeft();
+    EXPECT_FALSE(overlay->activeShelf());
 }
