@@ -47,6 +47,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -59,12 +60,12 @@ constexpr int timeoutMs = 120000;
 
 QByteArray salesCsv()
 {
-    QByteArray text = "region,price,order_date\n";
+    QByteArray text = "region,price,order_date,store\n";
     const char* regions[] = {"north", "south", "east", "west"};
     for (int i = 0; i < 200; ++i)
         text += QByteArray(regions[i % 4]) + "," + QByteArray::number(10 + (i * 7) % 50) + ".5,2024-"
             + QByteArray::number(1 + i % 12).rightJustified(2, '0') + "-" + QByteArray::number(1 + i % 28).rightJustified(2, '0')
-            + "\n";
+            + ",store " + QByteArray::number(1 + i % 30).rightJustified(2, '0') + "\n";
     return text;
 }
 
@@ -164,7 +165,7 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
         [&] {
             page = window->findChild<ExplorationPage*>();
             return page && page->isVisible() && page->chartView()->page()
-                && page->chartView()->core().isRendererReady() && page->columnsView()->model()->rowCount() == 3;
+                && page->chartView()->core().isRendererReady() && page->columnsView()->model()->rowCount() == 4;
         },
         timeoutMs))
         << "the chart tab with its columns and a ready chart page";
@@ -330,6 +331,42 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
     ASSERT_TRUE(processEventsUntil([&] { return !page->controller()->isLoading(); }, timeoutMs));
     QTest::qWait(1500);
     screenshot("7-dropped-on-the-chart");
+
+    // --- Thirty stores on X: the chart shows the first twenty and two
+    // notches of the wheel page on by two; no undo step is recorded.
+    std::unique_ptr<QMimeData> storeDrag(makeColumnDragData({"store"}, frame->id()));
+    QDragEnterEvent storeEnter(local, Qt::CopyAction, storeDrag.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(underPointer, &storeEnter);
+    QDropEvent storeDrop(QPointF(local), Qt::CopyAction, storeDrag.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(underPointer, &storeDrop);
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            const auto summary = page->chartView()->core().dataSummary();
+            const auto* stores = summary ? summary->column("store") : nullptr;
+            return xShelf->pillText() == std::optional<QString>("store") && !page->controller()->isLoading() && stores
+                && stores->categoryCount == 30;
+        },
+        timeoutMs))
+        << "the page drew the thirty stores";
+    const QString lastStep = undo->undoActionName();
+    QWidget* wheelTarget = chartArea->childAt(QPoint(chartArea->width() / 2, chartArea->height() / 2));
+    ASSERT_TRUE(wheelTarget);
+    for (int notch = 0; notch < 2; ++notch) {
+        const QPointF at(wheelTarget->width() / 2.0, wheelTarget->height() / 2.0);
+        QWheelEvent wheel(at, wheelTarget->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+            Qt::NoScrollPhase, false);
+        QApplication::sendEvent(wheelTarget, &wheel);
+    }
+    const auto windowStart = [&]() -> int64_t {
+        for (const chart::ChartItem& item : page->controller()->chartCommit().liveChart()->items)
+            if (const auto* axis = item.as<chart::AxisItem>(); axis && axis->axisEdge == chart::AxisEdge::bottom)
+                return axis->visibleWindow ? axis->visibleWindow->startIndex : -1;
+        return -1;
+    };
+    EXPECT_EQ(windowStart(), 2) << "two notches, two stores on";
+    EXPECT_EQ(undo->undoActionName(), lastStep) << "scrolling records no step";
+    QTest::qWait(1500);
+    screenshot("8-stores-scrolled");
 }
 
 } // namespace

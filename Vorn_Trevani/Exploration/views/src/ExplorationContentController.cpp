@@ -4,6 +4,7 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/FrameController.h"
 #include "VornTrevani/Exploration/AxisSwap.h"
+#include "VornTrevani/Exploration/CategoryScroll.h"
 #include "VornTrevani/Exploration/ChartQueryFlow.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"
 #include "VornTrevani/Exploration/InitialChart.h"
@@ -253,6 +254,25 @@ void ExplorationContentController::setAxisSort(const std::string& axisId, const 
         m_commit->commitLiveChartDirectly(*sorted, tr("Sort"));
 }
 
+bool ExplorationContentController::scrollCategoryWindow(double delta)
+{
+    const auto& live = m_commit->liveChart();
+    if (!live || !m_chartView)
+        return false;
+    // The page counts the categories of the rows it drew.
+    const auto& summary = m_chartView->dataSummary();
+    auto categoryCount = [&summary](const std::string& column) -> std::optional<int64_t> {
+        const auto* found = summary ? summary->column(column) : nullptr;
+        if (!found || found->kind != DataKind::categorical)
+            return std::nullopt;
+        return found->categoryCount;
+    };
+    const CategoryScroll scroll = scrollingCategoryWindow(*live, categoryCount, m_scrollAccumulator, delta);
+    if (scroll.chart && m_commit->replaceLiveChartWithoutUndo(*scroll.chart))
+        m_chartView->setSpec(*scroll.chart); // the page keeps the rows it has
+    return scroll.used;
+}
+
 bool ExplorationContentController::isBIModeEnabled() const
 {
     return m_exploration->shelfLayout().isBIModeEnabled;
@@ -423,6 +443,7 @@ void ExplorationContentController::dataDidLoad(const ChartData& data, const Char
 
 void ExplorationContentController::chartPushed(const Chart& chart)
 {
+    m_scrollAccumulator = 0;
     emit shelvesChanged();
     if (!m_chartView)
         return;

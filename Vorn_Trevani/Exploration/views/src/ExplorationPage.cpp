@@ -19,6 +19,9 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <cmath>
 
 namespace vorn {
 
@@ -121,6 +124,15 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
         &ExplorationContentController::setBIModeEnabled);
     connect(m_controller, &ExplorationContentController::chartTypeChanged, m_toolbar,
         &ExplorationContentToolbar::setChartType);
+
+    // The wheel pages the categories: one notch (or 30 points of a precise
+    // scroll) moves one category; down and right go to later ones.
+    m_container->setWheelHandler([this](const QWheelEvent& event) {
+        const QPointF delta = !event.pixelDelta().isNull() ? QPointF(event.pixelDelta())
+                                                            : QPointF(event.angleDelta()) / 4.0;
+        const qreal along = std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y();
+        return m_controller->scrollCategoryWindow(-along);
+    });
 
     showColumns();
     showShelves();

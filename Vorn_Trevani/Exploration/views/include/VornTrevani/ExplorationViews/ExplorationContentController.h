@@ -83,6 +83,10 @@ public:
     // The axis sorted so (none: data order), one undo step ("Sort"); nothing
     // when it already is.
     void setAxisSort(const std::string& axisId, const std::optional<chart::AxisSort>& sort);
+    // Pages the category axis by `delta` points of scrolling (positive:
+    // later categories); stored with the chart, no undo step. False when the
+    // chart has no categories to page (the scroll is someone else's).
+    bool scrollCategoryWindow(double delta);
     // BI mode on or off, the chart resolved again under it ("Toggle BI Mode").
     void setBIModeEnabled(bool enabled);
     [[nodiscard]] bool isBIModeEnabled() const;
@@ -140,6 +144,8 @@ private:
     bool m_didHydrate = false;
     bool m_loading = false;
     bool m_plotsAllPoints = false;
+    // Scrolling short of a whole category step; reset by every pushed chart.
+    double m_scrollAccumulator = 0;
     std::optional<ExplorationDataNotice> m_notice;
     // The rows of the chart being committed, drawn when the commit pushes it.
     std::optional<ChartData> m_pendingData;
