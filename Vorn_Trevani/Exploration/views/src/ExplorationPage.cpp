@@ -5,6 +5,7 @@
 #include "VornTrevani/Exploration/ExplorationMark.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartContainerView.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartDropOverlay.h"
+#include "VornTrevani/ExplorationViews/ExplorationChartWarningPill.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsView.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentToolbar.h"
@@ -69,6 +70,8 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
     m_container->addLayer(m_dropOverlay);
     m_notice = new ExplorationDataNoticeOverlay(m_container);
     m_container->addLayer(m_notice);
+    m_warningPill = new ExplorationChartWarningPill;
+    m_container->addCornerView(m_warningPill);
     m_loading = new QProgressBar(m_container);
     m_loading->setObjectName(QStringLiteral("ExplorationLoadingIndicator"));
     m_loading->setAccessibleName(tr("Loading chart data"));
@@ -132,6 +135,16 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
                                                             : QPointF(event.angleDelta()) / 4.0;
         const qreal along = std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y();
         return m_controller->scrollCategoryWindow(-along);
+    });
+
+    // The page reports a draw's warnings just before the draw completes: a
+    // draw without any clears the pill.
+    auto drawWarnings = std::make_shared<std::vector<charts::ChartValidationWarning>>();
+    connect(&m_chartView->core(), &charts::ChartViewCore::validationWarnings, this,
+        [drawWarnings](const std::vector<charts::ChartValidationWarning>& warnings) { *drawWarnings = warnings; });
+    connect(&m_chartView->core(), &charts::ChartViewCore::renderCompleted, this, [this, drawWarnings] {
+        m_warningPill->setWarnings(std::exchange(*drawWarnings, {}));
+        m_container->placeCornerViews();
     });
 
     showColumns();

@@ -1,9 +1,11 @@
 // The chart tab's widgets as a person uses them (offscreen): the Columns
 // side's search and drags, the shelves' drops and pills, the toolbar's sort
-// menu, the chart's drop strips, the data notice.
+// menu, the chart's drop strips, the warnings pill, the data notice.
 
 #include "VornTrevani/ControlsViews/FilterField.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartDropOverlay.h"
+#include "VornTrevani/ExplorationViews/ExplorationChartWarningPill.h"
+#include "VornTrevani/ControlsViews/Popover.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnDrag.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsModel.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsView.h"
@@ -286,4 +288,37 @@ TEST(ExplorationChartDropOverlay, AStripBindsItsAxisAndThePlotAsksForTheMarkUnde
     EXPECT_EQ(bound.size(), 1u) << "a plot drop binds no axis";
     overlay->dragLeft();
     EXPECT_FALSE(overlay->activeShelf());
+}
+
+TEST(ExplorationChartWarningPill, CountsTheWarningsListsThemAndHidesWithoutAnyOrWhenSuppressed)
+{
+    QWidget chart;
+    chart.resize(600, 400);
+    auto* pill = new ExplorationChartWarningPill(&chart);
+    chart.show();
+    EXPECT_FALSE(pill->isVisible()) << "no warnings";
+
+    const std::vector<charts::ChartValidationWarning> two {{"drawFailed", "bar", "bar could not be drawn"},
+        {"formulaRejected", "f", "the formula of f is not supported"}};
+    pill->setWarnings(two);
+    EXPECT_TRUE(pill->isVisible());
+    EXPECT_EQ(pill->popover()->button()->text(), QStringLiteral("2"));
+    QTest::mouseClick(pill->popover()->button(), Qt::LeftButton);
+    ASSERT_TRUE(pill->popover()->isPopoverShown());
+    EXPECT_EQ(pill->listedMessages(),
+        (QStringList {QStringLiteral("bar could not be drawn"), QStringLiteral("the formula of f is not supported")}));
+
+    pill->setWarnings(two);
+    EXPECT_TRUE(pill->popover()->isPopoverShown()) << "the same list changes nothing";
+    pill->setWarnings({two[1]});
+    EXPECT_FALSE(pill->popover()->isPopoverShown()) << "a new list closes the popover";
+    EXPECT_EQ(pill->popover()->button()->text(), QStringLiteral("1"));
+    EXPECT_EQ(pill->listedMessages(), QStringList {QStringLiteral("the formula of f is not supported")});
+
+    pill->setSuppressed(true);
+    EXPECT_FALSE(pill->isVisible());
+    pill->setSuppressed(false);
+    EXPECT_TRUE(pill->isVisible());
+    pill->setWarnings({});
+    EXPECT_FALSE(pill->isVisible());
 }
