@@ -22,6 +22,7 @@
 #include "VornTrevani/ExplorationViews/ExplorationColumnDrag.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsModel.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsView.h"
+#include "VornTrevani/ControlsViews/Popover.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentToolbar.h"
 #include "VornTrevani/ExplorationViews/ExplorationPage.h"
@@ -177,6 +178,20 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
     ASSERT_TRUE(processEventsUntil([&] { return page->shelvesView()->isVisible() && page->shelvesView()->width() > 150; }, timeoutMs))
         << "the shelves stand in the inspector pane";
     screenshot("1-new-chart");
+
+    // --- Space on a column shows its details; Escape closes them.
+    {
+        QListView* list = page->columnsView()->listView();
+        const QModelIndex price = page->columnsView()->model()->index(1, 0);
+        click(list->viewport(), list->visualRect(price).center());
+        ASSERT_TRUE(page->columnsView()->detailPopover());
+        press(list, Qt::Key_Space);
+        ASSERT_TRUE(processEventsUntil([&] { return page->columnsView()->detailPopover()->isPopoverShown(); }, 10000))
+            << "the column's details";
+        screenshot("1b-column-details");
+        press(page->columnsView()->detailPopover()->popoverWindow(), Qt::Key_Escape);
+        ASSERT_TRUE(processEventsUntil([&] { return !page->columnsView()->detailPopover()->isPopoverShown(); }, 10000));
+    }
 
     // --- region to X, price to Y: SUM(price) by region.
     activateColumn(*page, QStringLiteral("region"));

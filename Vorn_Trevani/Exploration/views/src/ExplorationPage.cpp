@@ -1,6 +1,9 @@
 #include "VornTrevani/ExplorationViews/ExplorationPage.h"
 
 #include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/Dictionary/AdvisorySheets.h"
+#include "VornTrevani/Dictionary/FrameDictionaries.h"
+#include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartContainerView.h"
@@ -112,6 +115,23 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
         [this](ExplorationShelfKey shelf) { m_controller->bindColumn(shelf, std::nullopt); });
     connect(m_dropOverlay, &ExplorationChartDropOverlay::bindRequested, m_controller,
         [this](ExplorationShelfKey shelf, const std::string& column) { m_controller->bindColumn(shelf, column); });
+    // The details popover: the column's type as the engine names it and its
+    // description from the source frame's dictionary.
+    QPointer<Document> documentGuard(&document);
+    m_columns->setDetailProvider([documentGuard, exploration = m_exploration](const SchemaItem& column) {
+        ColumnDetails details {QString::fromStdString(column.name),
+            QString::fromStdString(column.type.stringTypeRepresentation()), std::nullopt};
+        const auto id = exploration->datasetFrameId();
+        const auto frame = documentGuard && id ? std::dynamic_pointer_cast<DataFrame>(documentGuard->item(*id)) : nullptr;
+        if (const auto dictionary = frame ? readFrameDictionary(*frame) : std::nullopt)
+            if (const DescriptionEntry* entry = dictionary->entry(column.name); entry && entry->description)
+                details.description = QString::fromStdString(*entry->description);
+        return details;
+    });
+    connect(m_columns, &ExplorationColumnsView::openDictionaryRequested, this, [documentGuard, this](const std::string&) {
+        if (const auto id = m_exploration->datasetFrameId(); documentGuard && id)
+            openFrameDictionary(*documentGuard, *id);
+    });
     connect(m_columns, &ExplorationColumnsView::columnActivated, this, &ExplorationPage::bindActivatedColumn);
     connect(m_toolbar, &ExplorationContentToolbar::chartTypeChosen, m_controller,
         &ExplorationContentController::setChartType);

@@ -1,8 +1,9 @@
 // The chart tab's widgets as a person uses them (offscreen): the Columns
-// side's search and drags, the shelves' drops and pills, the toolbar's sort
+// side's search, drags and column details, the shelves' drops and pills, the toolbar's sort
 // menu, the chart's drop strips, the warnings pill, the data notice.
 
 #include "VornTrevani/ControlsViews/FilterField.h"
+#include "VornTrevani/ExplorationViews/ColumnDetailView.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartDropOverlay.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartWarningPill.h"
 #include "VornTrevani/ControlsViews/Popover.h"
@@ -17,6 +18,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QDropEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QListView>
@@ -321,4 +323,50 @@ TEST(ExplorationChartWarningPill, CountsTheWarningsListsThemAndHidesWithoutAnyOr
     EXPECT_TRUE(pill->isVisible());
     pill->setWarnings({});
     EXPECT_FALSE(pill->isVisible());
+}
+
+TEST(ExplorationColumns, SpaceOpensTheCurrentColumnsDetailsAndTheirLinkAsksForTheDictionary)
+{
+    ExplorationColumnsView view;
+    view.resize(240, 300);
+    std::vector<std::string> asked;
+    view.setDetailProvider([&](const SchemaItem& column) {
+        asked.push_back(column.name);
+        return ColumnDetails {QString::fromStdString(column.name), QStringLiteral("DOUBLE"), QStringLiteral("Unit price in euros")};
+    });
+    view.setColumns(salesColumns(), Uuid::random());
+    view.show();
+    EXPECT_FALSE(view.detailPopover()) << "no current row";
+    view.listView()->setCurrentIndex(view.model()->index(1, 0));
+    ASSERT_TRUE(view.detailPopover());
+    view.listView()->setFocus();
+    QTest::keyClick(view.listView(), Qt::Key_Space);
+    ASSERT_TRUE(view.detailPopover()->isPopoverShown());
+    EXPECT_EQ(asked, std::vector<std::string> {"price"});
+    auto* detail = view.detailPopover()->popoverContent()->findChild<ColumnDetailView*>();
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->descriptionLabel()->text(), QStringLiteral("Unit price in euros"));
+
+    QSignalSpy dictionary(&view, &ExplorationColumnsView::openDictionaryRequested);
+    detail->dictionaryButton()->click();
+    ASSERT_EQ(dictionary.count(), 1);
+    EXPECT_EQ(dictionary.front().at(0).value<std::string>(), "price");
+    EXPECT_FALSE(view.detailPopover()->isPopoverShown()) << "closed on the way to the dictionary";
+
+    view.listView()->setCurrentIndex(view.model()->index(0, 0));
+    QTest::keyClick(view.listView(), Qt::Key_Space);
+    EXPECT_EQ(asked, (std::vector<std::string> {"price", "region"})) << "a new row, a new popover";
+}
+
+TEST(ColumnDetailView, WithoutADescriptionTheLinkAddsOneAndOpensTheDictionaryLikeTheButton)
+{
+    for (const std::optional<QString>& blank : {std::optional<QString>(), std::optional<QString>(QStringLiteral("  "))}) {
+        int opened = 0;
+        ColumnDetailView view({QStringLiteral("region"), QStringLiteral("VARCHAR"), blank}, [&] { ++opened; });
+        EXPECT_TRUE(view.descriptionLabel()->text().contains(QStringLiteral("No description provided.")));
+        EXPECT_TRUE(view.descriptionLabel()->text().contains(QStringLiteral("Add one…")));
+        emit view.descriptionLabel()->linkActivated(QStringLiteral("dictionary"));
+        view.dictionaryButton()->click();
+        EXPECT_EQ(opened, 2);
+    }
 }
