@@ -1,10 +1,10 @@
 #include "VornTrevani/IntelligenceTools/HistoryTools.h"
 
+#include "VornTrevani/IntelligenceTools/DocumentIntelligenceDataStore.h"
+
 #include <QString>
 
 #include <algorithm>
-#include <cctype>
-#include <string_view>
 
 namespace vorn {
 
@@ -78,78 +78,21 @@ IntelligenceToolSchema RunQueryAtHistoryPointTool::schema()
                     "\"Comparing totals before the cast\".")}};
 }
 
-namespace {
-
-bool isSpace(char c)
-{
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
-
-bool sameName(std::string_view a, const std::string& b)
-{
-    return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size())).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
-}
-
-// The quoted text of a frame_reference( '…' ) call starting at `at`, as
-// [begin, end) offsets into `sql`, and where the call ends; none when the text
-// at `at` is not such a call. A hand scan rather than a regular expression:
-// the sql is the model's and may be long.
-struct Reference {
-    size_t begin;
-    size_t end;
-    size_t callEnd;
-};
-
-std::optional<Reference> referenceAt(const std::string& sql, size_t at)
-{
-    static constexpr std::string_view keyword = "frame_reference(";
-    if (sql.size() - at < keyword.size())
-        return std::nullopt;
-    for (size_t i = 0; i < keyword.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(sql[at + i])) != keyword[i])
-            return std::nullopt;
-    }
-    size_t i = at + keyword.size();
-    while (i < sql.size() && isSpace(sql[i]))
-        ++i;
-    if (i == sql.size() || sql[i] != '\'')
-        return std::nullopt;
-    const size_t begin = ++i;
-    const size_t close = sql.find('\'', begin);
-    if (close == std::string::npos)
-        return std::nullopt;
-    i = close + 1;
-    while (i < sql.size() && isSpace(sql[i]))
-        ++i;
-    if (i == sql.size() || sql[i] != ')')
-        return std::nullopt;
-    return Reference{begin, close, i + 1};
-}
-
-} // namespace
-
 RunQueryAtHistoryPointTool::Pinned RunQueryAtHistoryPointTool::pin(
     const std::string& sql, const std::string& dataset, const std::string& datasetId, int64_t step)
 {
-    Pinned pinned;
-    pinned.sql.reserve(sql.size() + 16);
-    size_t copied = 0;
-    for (size_t at = 0; at < sql.size();) {
-        const auto reference = referenceAt(sql, at);
-        if (!reference) {
-            ++at;
+    const auto sameName = [](const std::string& a, const std::string& b) {
+        return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
+    };
+    Pinned pinned{sql, 0};
+    const auto references = findFrameReferences(sql);
+    // From the last to the first, so earlier offsets stay valid.
+    for (auto reference = references.rbegin(); reference != references.rend(); ++reference) {
+        if (!sameName(reference->text, dataset) && !sameName(reference->text, datasetId))
             continue;
-        }
-        const std::string_view quoted(sql.data() + reference->begin, reference->end - reference->begin);
-        if (sameName(quoted, dataset) || sameName(quoted, datasetId)) {
-            pinned.sql.append(sql, copied, reference->end - copied);
-            pinned.sql += "@" + std::to_string(step);
-            copied = reference->end;
-            ++pinned.replacements;
-        }
-        at = reference->callEnd;
+        pinned.sql.insert(reference->textEnd, "@" + std::to_string(step));
+        ++pinned.replacements;
     }
-    pinned.sql.append(sql, copied, std::string::npos);
     return pinned;
 }
 

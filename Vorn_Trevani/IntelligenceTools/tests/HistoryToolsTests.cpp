@@ -129,7 +129,7 @@ TEST(RunQueryAtHistoryPoint, PinsEveryReferenceToTheDatasetByNameOrIdAndNothingE
         {"SELECT * FROM frame_reference('abc-id') UNION ALL SELECT * FROM frame_reference('Orders')",
             "SELECT * FROM frame_reference('abc-id@2') UNION ALL SELECT * FROM frame_reference('Orders@2')", 2},
         {"SELECT 'frame_reference(' || 'Orders' FROM frame_reference('Orders'", "SELECT 'frame_reference(' || 'Orders' FROM frame_reference('Orders'", 0},
-        {"SELECT * FROM frame_reference ('Orders')", "SELECT * FROM frame_reference ('Orders')", 0},
+        {"SELECT * FROM frame_reference ( 'Orders'\n)", "SELECT * FROM frame_reference ( 'Orders@2'\n)", 1},
         {"frame_reference('frame_reference('Orders')')", "frame_reference('frame_reference('Orders@2')')", 1},
         {"", "", 0},
     };
