@@ -1,5 +1,6 @@
 #include "VornTrevani/FeedbackViews/FeedbackAttachmentList.h"
 
+#include "VornTrevani/ControlsViews/ItemBackground.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 #include "VornTrevani/FeedbackViews/FeedbackAttachmentModel.h"
 
@@ -51,9 +52,7 @@ public:
     {
         QStyleOptionViewItem background = option;
         initStyleOption(&background, index);
-        background.text.clear();
-        background.icon = QIcon();
-        option.widget->style()->drawControl(QStyle::CE_ItemViewItem, &background, painter, option.widget);
+        drawItemBackground(painter, background);
 
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
