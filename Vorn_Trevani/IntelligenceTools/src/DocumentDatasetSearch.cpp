@@ -6,6 +6,7 @@
 #include <VornTrevani/Search/DataFrameSearchDataSource.h>
 #include <VornTrevani/Search/SentenceEmbedding.h>
 
+#include <QElapsedTimer>
 #include <QString>
 
 #include <map>
@@ -16,6 +17,7 @@ namespace vorn {
 namespace {
 
 constexpr int64_t sampleLimit = 1500;
+constexpr qint64 sliceMilliseconds = 8;
 
 // The columns and samples of one frame, copied on the main thread so the
 // ranking never touches the frame.
@@ -104,16 +106,29 @@ IntelligenceTable DocumentIntelligenceDataStore::searchDataset(
     request.maximumValuesPerMatch = 5;
     request.sampleLimit = sampleLimit;
 
+    // The frame is read on the main thread, a slice of columns at a time, so
+    // the event loop runs between slices however wide the frame is.
     auto snapshot = std::make_shared<SearchSnapshot>();
+    std::shared_ptr<DataFrameSearchDataSource> source;
     const std::string name = onMainThread([&] {
         const auto frame = resolveDataset(dataset);
-        DataFrameSearchDataSource source(frame);
-        snapshot->snapshotColumns = source.columns();
-        if (request.scope != DatasetSearch::Scope::columns)
-            for (const auto& column : snapshot->snapshotColumns)
-                snapshot->samplesByColumn[column.name] = source.samples(column.name, sampleLimit);
+        source = std::make_shared<DataFrameSearchDataSource>(frame);
+        snapshot->snapshotColumns = source->columns();
         return summary(*frame).name;
     });
+    const size_t columnCount = request.scope == DatasetSearch::Scope::columns ? 0 : snapshot->snapshotColumns.size();
+    for (size_t next = 0; next < columnCount;) {
+        onMainThread([&] {
+            QElapsedTimer slice;
+            slice.start();
+            do {
+                const std::string& column = snapshot->snapshotColumns[next].name;
+                snapshot->samplesByColumn[column] = source->samples(column, sampleLimit);
+            } while (++next < columnCount && slice.elapsed() < sliceMilliseconds);
+        });
+    }
+    // The frame is let go where it lives.
+    onMainThread([&] { source.reset(); });
 
     const std::lock_guard serial(searchSerial());
     const auto embedding = SentenceEmbedding::shared();
