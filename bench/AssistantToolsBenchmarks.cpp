@@ -9,6 +9,9 @@
 //   top-50,000 count of the same column. Goal: ≤ 1.2 ×.
 // - The main thread's longest stall while either call runs on the runner's
 //   worker (a probe timer every millisecond). Goal: < 50 ms.
+// - search_dataset over a frame of 200 columns (100,000 rows): its time and
+//   the longest main-thread stall while it samples the frame's values there
+//   and ranks on the worker. Goal: stall < 50 ms.
 //
 // `make bench-assistant-tools` (BENCH_ARGS go to Google Benchmark).
 
@@ -28,12 +31,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace vorn;
 
@@ -157,6 +163,55 @@ void registerValueCounts()
     vornbench::registerComparison(std::move(comparison));
 }
 
+// 200 columns of 100,000 rows: ids, codes like "C-01123", words and numbers.
+std::string wideQuery()
+{
+    std::string columns = "i AS id";
+    for (int c = 1; c < 200; ++c) {
+        const std::string n = std::to_string(c);
+        switch (c % 4) {
+        case 0: columns += ", 'C-' || lpad(((i * " + n + ") % 50000)::VARCHAR, 5, '0') AS code_" + n; break;
+        case 1: columns += ", ['north','south','east','west'][(hash(i + " + n + ") % 4)::INTEGER + 1] AS region_" + n; break;
+        case 2: columns += ", round((hash(i * " + n + ") % 100000)::DOUBLE / 100.0, 2) AS amount_" + n; break;
+        default: columns += ", md5((i + " + n + ")::VARCHAR) AS note_" + n; break;
+        }
+    }
+    return "SELECT " + columns + " FROM range(100000) AS t(i)";
+}
+
+void searchWideFrame()
+{
+    const std::string path = std::string(VORN_BENCH_DATA_DIR) + "/assistant-v1/wide-200.parquet";
+    vornbench::writeOnce(vornbench::BareDuckDB(), wideQuery(), path, "FORMAT parquet");
+    vornbench::DocumentScene scene{AnyFlowSource(LocalFlowSource(Uuid::random(), FileUrl(path))), true};
+    scene.controller->computeFrame(false);
+    if (!scene.runUntil([&] { return scene.frame->state()->schema != nullptr; }) || !scene.waitForIdle())
+        throw std::runtime_error("the wide frame never computed");
+    const auto store = std::make_shared<DocumentIntelligenceDataStore>(scene.document.get());
+    const AnyIntelligenceTool search = eraseIntelligenceTool(SearchDatasetTool{.store = store});
+    std::vector<double> times;
+    double longestStall = 0;
+    for (const char* query : {"C-01123", "south", "amount", "C-01123", "south", "amount"}) {
+        std::string text;
+        std::atomic<bool> done = false;
+        const auto start = std::chrono::steady_clock::now();
+        std::thread worker([&] {
+            text = IntelligenceToolbox::run({"bench", search.name, std::string(R"({"dataset":"bench","query":")") + query + R"("})"},
+                search, {}).message.content.value_or("");
+            done = true;
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+        });
+        longestStall = std::max(longestStall, vornbench::longestStallMs([&] { return !done.load(); }));
+        worker.join();
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (text.rfind("Columns in bench ranked against", 0) != 0)
+            throw std::runtime_error("search_dataset answered: " + text.substr(0, 200));
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("search_dataset over 200 columns: median %.1f ms, longest main-thread stall %.1f ms (goal < 50 ms)\n",
+        times[times.size() / 2], longestStall);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -171,6 +226,7 @@ int main(int argc, char** argv)
     if (g_scene)
         std::printf("Longest main-thread stall during the calls: %.1f ms (goal < 50 ms)\n", g_scene->longestStall);
     g_scene.reset();
+    searchWideFrame();
     benchmark::Shutdown();
     return 0;
 }

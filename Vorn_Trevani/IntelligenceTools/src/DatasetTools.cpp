@@ -88,6 +88,23 @@ IntelligenceToolOutput RunQueryTool::run(const Arguments& arguments, const Intel
     return IntelligenceToolOutput::table(store->runQuery(arguments.sql, limit, context));
 }
 
+IntelligenceToolSchema SearchDatasetTool::schema()
+{
+    return {{{"dataset", Kind::string(), "Dataset name (or ID) from list_datasets or the focused dataset context.", true},
+        {"query", Kind::string(),
+            "The reference to resolve: an ID or code, a value fragment, a column concept, or a plain word. One term \u2014 "
+            "not a sentence.",
+            true},
+        {"scope", Kind::string(),
+            "What to search: automatic (default \u2014 values and column metadata), values (sampled values only), columns "
+            "(names and descriptions only).",
+            false},
+        {"reason", Kind::string(),
+            "Why you're searching, shown to the user. MUST be in the user's language. Short, present tense, no period: "
+            "\"Finding which column holds C-01123\".",
+            true}}};
+}
+
 IntelligenceToolSchema GetValueCountsTool::schema()
 {
     return {{{"dataset", Kind::string(), datasetSummary, true}, {"column", Kind::string(), "The exact column name.", true},

@@ -99,6 +99,48 @@ TEST_F(HistoryTools, ANameWithAStepPinsTheDatasetUnlessADatasetHasThatName)
     test::waitForComputation(*named);
 }
 
+TEST_F(HistoryTools, AQueryAtAHistoryPointPinsOnlyThatDatasetsReferences)
+{
+    const auto tool = eraseIntelligenceTool(RunQueryAtHistoryPointTool{.store = store});
+    const auto atStep = [&](const std::string& dataset, int step, const std::string& sql) {
+        return call(tool, R"j({"dataset":")j" + dataset + R"j(","step":)j" + std::to_string(step) + R"j(,"sql":")j" + sql + "\"}");
+    };
+    EXPECT_EQ(atStep("Orders", 1, "SELECT count(*) AS n FROM FRAME_REFERENCE( 'orders' )"),
+        "Orders queried at history step 1\n\n| n |\n| --- |\n| 10 |");
+    EXPECT_EQ(atStep(orders->id().toString(), 2, "SELECT count(*) AS n FROM frame_reference('" + orders->id().toString() + "')"),
+        orders->id().toString() + " queried at history step 2\n\n| n |\n| --- |\n| 8 |");
+    EXPECT_EQ(atStep("Orders", 1, "SELECT 1 AS n"),
+        "Error: The sql does not reference \"Orders\".\nReference it as frame_reference('Orders') in the FROM clause.");
+    EXPECT_NE(atStep("Orders", 3, "SELECT * FROM frame_reference('Orders')").find("History step 3 doesn't exist"), std::string::npos);
+    EXPECT_NE(atStep("Nowhere", 0, "SELECT * FROM frame_reference('Nowhere')").find("Error: "), std::string::npos);
+}
+
+TEST(RunQueryAtHistoryPoint, PinsEveryReferenceToTheDatasetByNameOrIdAndNothingElse)
+{
+    struct Case {
+        const char* sql;
+        const char* pinned;
+        int replacements;
+    };
+    const Case cases[] = {
+        {"SELECT * FROM FRAME_REFERENCE( 'orders' )", "SELECT * FROM FRAME_REFERENCE( 'orders@2' )", 1},
+        {"SELECT * FROM frame_reference('Orders') JOIN frame_reference('Items') USING (id)",
+            "SELECT * FROM frame_reference('Orders@2') JOIN frame_reference('Items') USING (id)", 1},
+        {"SELECT * FROM frame_reference('abc-id') UNION ALL SELECT * FROM frame_reference('Orders')",
+            "SELECT * FROM frame_reference('abc-id@2') UNION ALL SELECT * FROM frame_reference('Orders@2')", 2},
+        {"SELECT 'frame_reference(' || 'Orders' FROM frame_reference('Orders'", "SELECT 'frame_reference(' || 'Orders' FROM frame_reference('Orders'", 0},
+        {"SELECT * FROM frame_reference ( 'Orders'\n)", "SELECT * FROM frame_reference ( 'Orders@2'\n)", 1},
+        {"frame_reference('frame_reference('Orders')')", "frame_reference('frame_reference('Orders@2')')", 1},
+        {"", "", 0},
+    };
+    for (const auto& c : cases) {
+        // The store gives the id upper-case; the sql may write it in either case.
+        const auto pinned = RunQueryAtHistoryPointTool::pin(c.sql, "Orders", "ABC-ID", 2);
+        EXPECT_EQ(pinned.sql, c.pinned) << c.sql;
+        EXPECT_EQ(pinned.replacements, c.replacements) << c.sql;
+    }
+}
+
 TEST_F(HistoryTools, DeletingAStepALaterStepNeedsIsRefusedAndChangesNothing)
 {
     const auto remove = eraseIntelligenceTool(DeleteTransformTool{.store = store});

@@ -1,5 +1,6 @@
 #include "VornTrevani/AccountsViews/AccountRowDelegate.h"
 
+#include "VornTrevani/ControlsViews/ItemBackground.h"
 #include "VornTrevani/Accounts/ExternalAccountsModel.h"
 #include "VornTrevani/AccountsViews/AccountLogo.h"
 #include "VornTrevani/AccountsViews/AccountStatusLook.h"
@@ -44,11 +45,7 @@ void AccountRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 {
     QStyleOptionViewItem background = option;
     initStyleOption(&background, index);
-    background.text.clear();
-    background.icon = QIcon();
-    const QWidget* widget = option.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+    drawItemBackground(painter, background);
 
     const bool selected = option.state.testFlag(QStyle::State_Selected);
     const QPalette& palette = option.palette;

@@ -12,6 +12,8 @@
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
+#include <QApplication>
+#include <QCache>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
@@ -19,11 +21,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QResizeEvent>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace vorn {
 
@@ -92,29 +98,65 @@ protected:
         const auto* view = qobject_cast<const QTreeView*>(parent());
         if (!view)
             return QStyledItemDelegate::sizeHint(option, index);
-        int depth = view->rootIsDecorated() ? 1 : 0;
-        for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
-            ++depth;
-        const bool group = !index.data(AdvisoryListModel::CategoryRole).isValid();
-        const int width = view->viewport()->width() - depth * view->indentation() - (group ? 0 : symbolSize + 8) - 12;
-        if (option.font != m_measuredFont || view->viewport()->width() != m_measuredWidth) {
-            m_sizes.clear();
-            m_measuredFont = option.font;
-            m_measuredWidth = view->viewport()->width();
-        }
-        const SizeKey key{width, group, index.data(Qt::DisplayRole).toString()};
+        forgetOnChange(option.font, view->viewport()->width());
+        const SizeKey key = sizeKey(*view, index);
         if (const auto known = m_sizes.constFind(key); known != m_sizes.constEnd())
             return *known;
         QStyleOptionViewItem item = option;
         initStyleOption(&item, index);
         QSize size = QStyledItemDelegate::sizeHint(option, index);
-        if (width > 0) {
+        if (key.width > 0) {
             const QRect text
-                = QFontMetrics(item.font).boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, item.text);
+                = QFontMetrics(item.font).boundingRect(QRect(0, 0, key.width, 1 << 20), Qt::TextWordWrap, item.text);
             size.setHeight(std::max(size.height(), text.height() + 6));
         }
         m_sizes.insert(key, size);
         return size;
+    }
+
+    // The style draws the row without its text; the title is drawn from a
+    // wrapped layout kept per width, kind and text, because laying out and
+    // shaping each wrapped title again was most of a repaint's cost while
+    // the user types into the filter.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QString text = item.text;
+        item.text.clear();
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+        if (text.isEmpty())
+            return;
+
+        item.text = text; // the text rectangle depends on there being text
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget).adjusted(margin, 0, -margin, 0);
+        if (area.width() <= 0)
+            return;
+        const auto* view = qobject_cast<const QTreeView*>(parent());
+        forgetOnChange(option.font, view ? view->viewport()->width() : -1);
+        const LayoutKey key{area.width(), item.font.weight(), text};
+        QStaticText* layout = m_layouts.object(key);
+        if (!layout) {
+            layout = new QStaticText(text);
+            layout->setTextFormat(Qt::PlainText);
+            layout->setTextWidth(area.width());
+            layout->setPerformanceHint(QStaticText::AggressiveCaching);
+            layout->prepare(painter->transform(), item.font);
+            m_layouts.insert(key, layout);
+        }
+        const QPalette::ColorGroup group = !(item.state & QStyle::State_Enabled) ? QPalette::Disabled
+            : (item.state & QStyle::State_Active)                                ? QPalette::Normal
+                                                                                 : QPalette::Inactive;
+        painter->save();
+        painter->setFont(item.font);
+        painter->setPen(item.palette.color(group, item.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->setClipRect(area, Qt::IntersectClip);
+        const int top = area.top() + std::max(0, (area.height() - int(std::ceil(layout->size().height()))) / 2);
+        painter->drawStaticText(QPoint(area.left(), top), *layout);
+        painter->restore();
     }
 
 private:
@@ -139,7 +181,39 @@ private:
         friend bool operator==(const SizeKey&, const SizeKey&) = default;
         friend size_t qHash(const SizeKey& key, size_t seed = 0) { return qHashMulti(seed, key.width, key.group, key.text); }
     };
+    struct LayoutKey {
+        int width;  // of the text rectangle, in pixels
+        int weight; // groups are bold
+        QString text;
+        friend bool operator==(const LayoutKey&, const LayoutKey&) = default;
+        friend size_t qHash(const LayoutKey& key, size_t seed = 0) { return qHashMulti(seed, key.width, key.weight, key.text); }
+    };
+
+    SizeKey sizeKey(const QTreeView& view, const QModelIndex& index) const
+    {
+        int depth = view.rootIsDecorated() ? 1 : 0;
+        for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
+            ++depth;
+        const bool group = !index.data(AdvisoryListModel::CategoryRole).isValid();
+        const int width = view.viewport()->width() - depth * view.indentation() - (group ? 0 : symbolSize + 8) - 12;
+        return {width, group, index.data(Qt::DisplayRole).toString()};
+    }
+
+    // Sizes and layouts hold for one pane width and one font.
+    void forgetOnChange(const QFont& font, int paneWidth) const
+    {
+        if (font == m_measuredFont && paneWidth == m_measuredWidth)
+            return;
+        m_sizes.clear();
+        m_layouts.clear();
+        m_measuredFont = font;
+        m_measuredWidth = paneWidth;
+    }
+
     mutable QHash<SizeKey, QSize> m_sizes; // measured at m_measuredWidth in m_measuredFont
+    // Bounded: a few screenfuls of titles, the rows a user scrolls back and
+    // forth over while filtering.
+    mutable QCache<LayoutKey, QStaticText> m_layouts{2000};
     mutable QFont m_measuredFont;
     mutable int m_measuredWidth = -1;
 };

@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QListView>
 #include <QMimeData>
 #include <QNetworkAccessManager>
 #include <QPlainTextEdit>
@@ -154,9 +155,9 @@ TEST(FeedbackPopover, DroppedFilesAreAttachedAndRemovable)
     QCoreApplication::sendEvent(&form.popover, &drop);
     ASSERT_EQ(form.popover.attachmentList()->attachments().size(), 1);
     EXPECT_EQ(form.popover.entry().attachments.at(0).path, QFileInfo(dropped).absoluteFilePath());
-    auto* remove = form.popover.attachmentList()->rows().at(0)->findChild<QToolButton*>("removeAttachment");
-    ASSERT_TRUE(remove);
-    QTest::mouseClick(remove, Qt::LeftButton);
+    QListView* list = form.popover.attachmentList()->listView();
+    const QRect row = list->visualRect(list->model()->index(0, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, FeedbackAttachmentList::removeButtonRect(row).center());
     EXPECT_TRUE(form.popover.attachmentList()->attachments().isEmpty());
 }
 

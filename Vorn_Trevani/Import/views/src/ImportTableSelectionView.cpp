@@ -1,5 +1,6 @@
 #include "VornTrevani/ImportViews/ImportTableSelectionView.h"
 
+#include "VornTrevani/ControlsViews/ItemBackground.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 
 #include <QComboBox>
@@ -43,8 +44,7 @@ public:
     {
         QStyleOptionViewItem background = option;
         initStyleOption(&background, index);
-        background.text.clear();
-        background.widget->style()->drawControl(QStyle::CE_ItemViewItem, &background, painter, background.widget);
+        drawItemBackground(painter, background);
         const bool selected = option.state & QStyle::State_Selected;
         const QColor text = option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
         QColor secondary = text;

@@ -1,5 +1,6 @@
 #include "VornTrevani/ShellViews/RecentProjectsList.h"
 
+#include "VornTrevani/ControlsViews/ItemBackground.h"
 #include "VornTrevani/Shell/RecentProjectsModel.h"
 
 #include <QContextMenuEvent>
@@ -36,9 +37,7 @@ public:
     {
         QStyleOptionViewItem background = option;
         initStyleOption(&background, index);
-        background.text.clear();
-        background.icon = QIcon();
-        option.widget->style()->drawControl(QStyle::CE_ItemViewItem, &background, painter, option.widget);
+        drawItemBackground(painter, background);
 
         const bool selected = option.state & QStyle::State_Selected;
         const QRect area = option.rect.adjusted(rowPadding + 2, rowPadding, -rowPadding, -rowPadding);

@@ -1,7 +1,7 @@
 #pragma once
 // The dataset tools over the data store: list_datasets, get_dataset_schema,
-// run_query, get_value_counts, run_query_with_user_preview and
-// add_custom_column. Each is a plain value holding the store; the session
+// run_query, get_value_counts, search_dataset, run_query_with_user_preview
+// and add_custom_column. Each is a plain value holding the store; the session
 // passes the name and summary (the defaults are the literal ones).
 //
 // run_query_with_user_preview's whereClause is model text pasted into SQL:
@@ -86,6 +86,33 @@ struct RunQueryTool {
     };
     static IntelligenceToolSchema schema();
     IntelligenceToolOutput run(const Arguments& arguments, const IntelligenceToolContext& context) const;
+};
+
+struct SearchDatasetTool {
+    std::string name = "search_dataset";
+    std::string summary = "Finds which columns (and values) a reference points at: an ID like 'C-01123', a value fragment, or "
+                          "a concept like 'revenue'. Ranks columns with evidence \u2014 literal value hits, value shape, "
+                          "name/description match, semantic similarity. Use this FIRST when you don't know which column to "
+                          "look at, when the dataset has many columns, or to find semantically related values when a column "
+                          "has too many values to list.";
+    IntelligenceToolEffects effects = IntelligenceToolEffects::readOnly;
+    bool endsRun = false;
+    std::shared_ptr<IntelligenceDataStore> store;
+
+    struct Arguments {
+        std::string dataset;
+        std::string query;
+        std::optional<std::string> scope;
+        static Arguments decode(const IntelligenceArguments& json)
+        {
+            return {json.requiredString("dataset"), json.requiredString("query"), json.optionalString("scope")};
+        }
+    };
+    static IntelligenceToolSchema schema();
+    IntelligenceToolOutput run(const Arguments& arguments, const IntelligenceToolContext&) const
+    {
+        return IntelligenceToolOutput::table(store->searchDataset(arguments.dataset, arguments.query, arguments.scope));
+    }
 };
 
 struct GetValueCountsTool {

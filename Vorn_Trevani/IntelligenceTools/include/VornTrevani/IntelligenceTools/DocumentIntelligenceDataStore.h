@@ -17,6 +17,8 @@
 
 #include "VornTrevani/IntelligenceTools/IntelligenceDataStore.h"
 
+#include <VornTrevani/Search/DatasetSearch.h>
+
 #include <VornCore/Frame/FlowDataFrame.h>
 #include <VornCore/Sources/AnyFlowSource.h>
 #include <VornCore/Values/AnyDatabaseValue.h>
@@ -80,6 +82,9 @@ public:
     IntelligenceTable previewAtHistoryStep(const std::string& dataset, int64_t step, int64_t rowLimit,
         const IntelligenceToolContext& context) override;
     std::string rollback(const std::string& dataset, int64_t step, const IntelligenceToolContext& context) override;
+    // Snapshots the frame on the main thread, then ranks on the calling
+    // worker, one search at a time in the process.
+    IntelligenceTable searchDataset(const std::string& dataset, const std::string& query, const std::optional<std::string>& scope) override;
     std::string deleteStep(const std::string& dataset, int64_t step, const IntelligenceToolContext& context) override;
 
     // --- Main thread.
@@ -92,6 +97,11 @@ public:
     // "Sales@3" → ("Sales", 3); none unless the text after the last "@" is
     // a plain decimal number and both parts are non-empty.
     [[nodiscard]] static std::optional<std::pair<std::string, int64_t>> splitHistoryStep(const std::string& reference);
+    // The search scope a tool argument names; invalidTransformArguments for
+    // any other word (surrounding spaces are not trimmed).
+    [[nodiscard]] static DatasetSearch::Scope searchScope(const std::optional<std::string>& scope);
+    [[nodiscard]] static IntelligenceTable searchTable(
+        const DatasetSearch::Result& result, const std::string& query, const std::string& datasetName);
     // The text of one value in a value-count table.
     [[nodiscard]] static std::string valueCountText(const OptionalDatabaseValue& value);
 

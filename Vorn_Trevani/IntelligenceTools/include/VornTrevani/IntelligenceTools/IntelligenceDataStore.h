@@ -176,6 +176,11 @@ public:
     // Model SQL saved as the dataset's source: run first, so it meets the
     // engine's one-SELECT check on the restricted database before it is kept.
     [[nodiscard]] virtual std::string applyQuery(const std::string& dataset, const std::string& sql, const IntelligenceToolContext& context) = 0;
+    // The dataset's columns ranked against a short reference, with the
+    // evidence for each. `scope` is "automatic" (or absent or empty),
+    // "values" or "columns", in any letter case.
+    [[nodiscard]] virtual IntelligenceTable searchDataset(const std::string& dataset, const std::string& query,
+        const std::optional<std::string>& scope) = 0;
     // Applies one transform request as one undoable change; a confirmation sentence.
     [[nodiscard]] virtual std::string applyTransform(const std::string& dataset, const IntelligenceTransformRequest& request) = 0;
 };

@@ -1,6 +1,8 @@
 #pragma once
-// The files a feedback entry carries: each row names the file, its kind
-// (from its extension) and size, with a button that removes it. A file
+// The files a feedback entry carries, under a disclosure header
+// "Attachments (N)": up to four rows in view, each with a thumbnail, the
+// file name, its size and a button that removes it. Space or the context
+// menu's Preview opens the selected file in the desktop's viewer. A file
 // already listed is not listed twice. Files come from the form's dialog or
 // are dropped on the form.
 //
@@ -10,9 +12,15 @@
 
 #include <QWidget>
 
-class QVBoxLayout;
+#include <functional>
+
+class QLabel;
+class QListView;
+class QToolButton;
 
 namespace vorn {
+
+class FeedbackAttachmentModel;
 
 class FeedbackAttachmentList final : public QWidget {
     Q_OBJECT
@@ -23,18 +31,39 @@ public:
     void addFiles(const QStringList& paths);
     void removeAt(qsizetype index);
     void clear();
-    [[nodiscard]] const QList<FeedbackAttachment>& attachments() const noexcept { return m_attachments; }
-    // The row widgets, in order (tests press their buttons).
-    [[nodiscard]] QList<QWidget*> rows() const;
+    [[nodiscard]] const QList<FeedbackAttachment>& attachments() const noexcept;
+
+    [[nodiscard]] bool isExpanded() const noexcept { return m_expanded; }
+    void setExpanded(bool expanded);
+    // Opens a file for a look; the desktop's viewer unless a test sets one.
+    void setPreviewer(std::function<void(const QString& path)> previewer) { m_previewer = std::move(previewer); }
+
+    // Where a row's remove button sits within the row's rectangle.
+    [[nodiscard]] static QRect removeButtonRect(const QRect& row);
+    [[nodiscard]] QListView* listView() const noexcept { return m_list; }
+    [[nodiscard]] FeedbackAttachmentModel* model() const noexcept { return m_model; }
+
+    static constexpr int rowHeight = 28;
+    static constexpr int maxVisibleRows = 4;
 
 signals:
     void attachmentsChanged();
 
-private:
-    void rebuild();
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
-    QList<FeedbackAttachment> m_attachments;
-    QVBoxLayout* m_rows;
+private:
+    void setAttachments(QList<FeedbackAttachment> attachments);
+    void updateHeights();
+    void previewCurrent();
+    void showContextMenu(const QPoint& at);
+
+    FeedbackAttachmentModel* m_model;
+    QToolButton* m_disclosure;
+    QLabel* m_header;
+    QListView* m_list;
+    bool m_expanded = true;
+    std::function<void(const QString&)> m_previewer;
 };
 
 } // namespace vorn

@@ -1,0 +1,114 @@
+// The attachment list as a person uses it, offscreen: the header and the
+// rows in view, thumbnails replacing icons, removal, collapse and preview.
+
+#include "VornTrevani/FeedbackViews/FeedbackAttachmentList.h"
+#include "VornTrevani/FeedbackViews/FeedbackAttachmentModel.h"
+#include "VornTrevani/TestSupport/TestSupport.h"
+
+#include <QAbstractItemModelTester>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QListView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+struct Files {
+    QTemporaryDir folder;
+    QString text(const QString& name, const QByteArray& bytes = "notes")
+    {
+        QFile out(folder.filePath(name));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        return out.fileName();
+    }
+    QString image(const QString& name, QSize size)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        const QString path = folder.filePath(name);
+        EXPECT_TRUE(image.save(path));
+        return path;
+    }
+};
+
+TEST(FeedbackAttachmentList, ShowsAtMostFourRowsUnderItsCountAndCollapses)
+{
+    Files files;
+    QWidget form;
+    auto& list = *new FeedbackAttachmentList(&form);
+    QAbstractItemModelTester tester(list.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    form.resize(300, 200);
+    form.show();
+    EXPECT_FALSE(list.isVisible()) << "nothing attached, nothing shown";
+
+    list.addFiles({files.text("a.txt"), files.text("b.txt"), files.text("a.txt")});
+    ASSERT_EQ(list.attachments().size(), 2);
+    EXPECT_TRUE(list.isVisible());
+    list.resize(300, list.sizeHint().height());
+    auto* header = list.findChild<QLabel*>();
+    EXPECT_EQ(header->text(), "Attachments (2)");
+    EXPECT_EQ(list.listView()->height(), 2 * FeedbackAttachmentList::rowHeight);
+    EXPECT_EQ(list.model()->index(0).data(FeedbackAttachmentModel::SizeTextRole).toString(), QLocale().formattedDataSize(5));
+
+    list.addFiles({files.text("c.txt"), files.text("d.txt"), files.text("e.txt")});
+    EXPECT_EQ(header->text(), "Attachments (5)");
+    EXPECT_EQ(list.listView()->height(), 4 * FeedbackAttachmentList::rowHeight);
+
+    QTest::mouseClick(list.findChild<QToolButton*>("attachmentsDisclosure"), Qt::LeftButton);
+    EXPECT_FALSE(list.isExpanded());
+    EXPECT_FALSE(list.listView()->isVisible());
+    list.setExpanded(true);
+    EXPECT_TRUE(list.listView()->isVisible());
+
+    // The remove button of the second row removes that file only.
+    const QRect second = list.listView()->visualRect(list.model()->index(1));
+    QTest::mouseClick(list.listView()->viewport(), Qt::LeftButton, {}, FeedbackAttachmentList::removeButtonRect(second).center());
+    ASSERT_EQ(list.attachments().size(), 4);
+    EXPECT_EQ(QFileInfo(list.attachments().at(1).path).fileName(), "c.txt");
+    // A click beside the button only selects.
+    QTest::mouseClick(list.listView()->viewport(), Qt::LeftButton, {}, second.center() - QPoint(second.width() / 4, 0));
+    EXPECT_EQ(list.attachments().size(), 4);
+}
+
+TEST(FeedbackAttachmentList, AnImageGetsItsThumbnailAndSpacePreviewsTheSelectedFile)
+{
+    Files files;
+    FeedbackAttachmentList list;
+    QString previewed;
+    list.setPreviewer([&](const QString& path) { previewed = path; });
+    const QString big = files.image("photo.png", {1200, 600});
+    const QString broken = files.text("broken.png", "not an image");
+    list.addFiles({files.text("notes.txt"), big, broken});
+    list.show();
+
+    ASSERT_TRUE(test::processEventsUntil([&] { return list.model()->hasThumbnail(1); }, 10000));
+    const QIcon thumbnail = list.model()->index(1).data(Qt::DecorationRole).value<QIcon>();
+    const QSize decoded = thumbnail.availableSizes().value(0);
+    EXPECT_EQ(decoded, QSize(48, 24)) << "decoded at 48 pixels, not at full size";
+    test::processEventsFor(200);
+    EXPECT_FALSE(list.model()->hasThumbnail(0)) << "a text file keeps its icon";
+    EXPECT_FALSE(list.model()->hasThumbnail(2)) << "an image that does not decode keeps its icon";
+    EXPECT_FALSE(list.model()->index(2).data(Qt::DecorationRole).value<QIcon>().isNull());
+
+    list.listView()->setCurrentIndex(list.model()->index(1));
+    QTest::keyClick(list.listView(), Qt::Key_Space);
+    EXPECT_EQ(previewed, QFileInfo(big).absoluteFilePath());
+
+    // A thumbnail arriving after its file was removed is dropped.
+    const QString late = files.image("late.png", {64, 64});
+    list.addFiles({late});
+    list.removeAt(3);
+    test::processEventsFor(300);
+    EXPECT_EQ(list.attachments().size(), 3);
+    EXPECT_TRUE(list.model()->hasThumbnail(1));
+}
+
+} // namespace
+} // namespace vorn

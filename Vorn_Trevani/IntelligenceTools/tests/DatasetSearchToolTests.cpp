@@ -1,0 +1,64 @@
+// search_dataset over a real frame: the values it samples from what the
+// frame computed, the table the model reads, and the scope word's checks.
+
+#include "VornTrevani/IntelligenceTools/DatasetTools.h"
+#include "VornTrevani/IntelligenceTools/DocumentIntelligenceDataStore.h"
+
+#include "PipelineTestSupport.h"
+#include "ToolCallTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+class DatasetSearchTool : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        orders = fixture.addQueryFrame("SELECT * FROM (VALUES ('C-01123', 'Mexico', 10), ('C-01124', 'Peru', 20), "
+                                       "('C-01125', 'Mexico', 30)) AS t(customer_code, country, amount)",
+            "Orders");
+        ASSERT_TRUE(test::settleFrame(fixture, *orders));
+    }
+    void TearDown() override
+    {
+        test::processEventsFor(200);
+        test::waitForComputation(*orders);
+        QThreadPool::globalInstance()->waitForDone(30000);
+        test::drainEvents();
+    }
+    std::string search(const std::string& arguments) { return test::callOnAWorker(tool, arguments); }
+
+    test::PipelineDocument fixture;
+    std::shared_ptr<DocumentIntelligenceDataStore> store = std::make_shared<DocumentIntelligenceDataStore>(fixture.document.get());
+    AnyIntelligenceTool tool = eraseIntelligenceTool(SearchDatasetTool{.store = store});
+    std::shared_ptr<DataFrame> orders;
+};
+
+TEST_F(DatasetSearchTool, RanksTheColumnHoldingAValueWithItsEvidence)
+{
+    EXPECT_EQ(search(R"j({"dataset":"orders","query":"C-01124"})j"),
+        "Columns in Orders ranked against \"C-01124\", best first \u2014 the evidence says why each matched. Counts come "
+        "from sampled data.\n\n| Column | Type | Evidence | Matching values |\n| --- | --- | --- | --- |\n"
+        "| customer_code | STRING | exact value hit (1); 100% of values share its shape | C-01124 (\u00d71) |");
+    const std::string country = search(R"j({"dataset":"Orders","query":"mexico","scope":"VALUES"})j");
+    EXPECT_NE(country.find("| country | STRING | case-insensitive value hit (2) | Mexico (\u00d72) |"), std::string::npos) << country;
+}
+
+TEST_F(DatasetSearchTool, ScopesAndMissesSayWhatWasSearched)
+{
+    const std::string byName = search(R"j({"dataset":"Orders","query":"customer code","scope":"columns"})j");
+    EXPECT_NE(byName.find("| customer_code | STRING | column name similarity 0.85 |  |"), std::string::npos) << byName;
+    EXPECT_EQ(search(R"j({"dataset":"Orders","query":"zebra"})j"),
+        "No columns in Orders matched \"zebra\" (searched 3). Try different wording, scope=columns for name-only search, or "
+        "get_value_counts on a likely column.\n\nNo rows.");
+    EXPECT_NE(search(R"j({"dataset":"Orders","query":"   "})j").find("(searched 0)"), std::string::npos);
+    EXPECT_EQ(search(R"j({"dataset":"Orders","query":"x","scope":" values"})j").rfind(
+                  "Error: \" values\" is not a search scope. Use automatic, values, or columns.", 0),
+        0u);
+    EXPECT_NE(search(R"j({"dataset":"Nowhere","query":"x"})j").find("Error: "), std::string::npos);
+}
+
+} // namespace
+} // namespace vorn
