@@ -103,6 +103,46 @@ function axisFor(items, orientation) {
   return items.find((i) => i.type === 'axis' && i.visible !== false && edges.includes(i.axisEdge)) || null;
 }
 
+const categoryCollator = new Intl.Collator(undefined, { numeric: true, sensitivity: 'base' });
+
+// The categories in the axis's sort: by name, or by the aggregate of a field
+// over each category's rows (categories without a number go last, either
+// way). Equal keys keep their data order.
+function sortedCategories(domain, sort, table, categoryField) {
+  if (!sort) return domain;
+  const direction = sort.order === 'desc' ? -1 : 1;
+  if (sort.by !== 'field') return [...domain].sort((a, b) => direction * categoryCollator.compare(a, b));
+  if (!sort.field || !categoryField) return domain;
+  const categories = valuesOfField(table, categoryField);
+  const values = valuesOfField(table, sort.field);
+  const totals = new Map();
+  categories.forEach((category, row) => {
+    const value = values[row];
+    if (category === null || typeof value !== 'number' || !Number.isFinite(value)) return;
+    const key = String(category);
+    const total = totals.get(key) || { sum: 0, count: 0, min: Infinity, max: -Infinity };
+    total.sum += value; total.count += 1; total.min = Math.min(total.min, value); total.max = Math.max(total.max, value);
+    totals.set(key, total);
+  });
+  const keyOf = (category) => {
+    const total = totals.get(category);
+    if (!total) return null;
+    return { mean: total.sum / total.count, min: total.min, max: total.max }[sort.aggregate] ?? total.sum;
+  };
+  return [...domain].sort((a, b) => {
+    const ka = keyOf(a); const kb = keyOf(b);
+    if (ka === null || kb === null) return (ka === null) - (kb === null);
+    return direction * (ka - kb);
+  });
+}
+
+// The run of categories the axis shows (all without a window).
+function windowed(categories, window) {
+  if (!window) return categories;
+  const start = Math.max(0, window.startIndex || 0);
+  return categories.slice(start, start + Math.max(0, window.count || 0));
+}
+
 function buildScale(spec, table, orientation, plot) {
   const items = spec.items || [];
   const axis = axisFor(items, orientation);
@@ -122,8 +162,10 @@ function buildScale(spec, table, orientation, plot) {
       if (b.type === 'value' && typeof b.value === 'string' && !domain.includes(b.value)) domain.push(b.value);
       if (b.type === 'field') for (const v of valuesOfField(table, b.field)) if (v !== null && !domain.includes(String(v))) domain.push(String(v));
     }
+    const categoryField = firstField?.field;
+    const shown = windowed(sortedCategories(domain, axis?.sort, table, categoryField), axis?.visibleWindow);
     const band = scaleType === 'point' ? scalePoint().padding(0.5) : scaleBand().paddingInner(axis?.bandPadding ?? 0.1).paddingOuter(0.05);
-    return { scale: band.domain(domain).range(range), kind: 'band', axis };
+    return { scale: band.domain(shown).range(range), kind: 'band', axis, categoryCount: domain.length };
   }
   let min = Infinity;
   let max = -Infinity;

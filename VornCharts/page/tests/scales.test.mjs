@@ -56,3 +56,26 @@ test('relative items stand on the plot area, absolute ones on the chart', () => 
   assert.deepEqual(placeItem({ type: 'relative', anchor: 'bottomRight', offsetX: -8, offsetY: -8 }, 64, 32, plot), { x: 508, y: 320, width: 64, height: 32 });
   assert.deepEqual(placeItem({ type: 'absolute', x: 10, y: 12 }, 5, 5, plot), { x: 10, y: 12, width: 5, height: 5 });
 });
+
+test('a category axis shows its sort and its window', () => {
+  const bars = { type: 'bar', id: 'b', zIndex: 1, visible: true, x: { type: 'field', field: 'region' }, y: { type: 'field', field: 'price' } };
+  const columns = [
+    { name: 'region', kind: 'categorical', values: ['West', 'east', 'North', 'West', 'South', 'Mid'] },
+    { name: 'price', kind: 'numeric', values: [1, 5, 2, 6, 3, null] },
+  ];
+  const cases = [
+    [undefined, undefined, ['West', 'east', 'North', 'South', 'Mid'], 'data order'],
+    [{ by: 'category', order: 'asc' }, undefined, ['east', 'Mid', 'North', 'South', 'West'], 'names, ignoring case'],
+    [{ by: 'category', order: 'desc' }, undefined, ['West', 'South', 'North', 'Mid', 'east'], 'names backwards'],
+    [{ by: 'field', order: 'asc', field: 'price', aggregate: 'sum' }, undefined, ['North', 'South', 'east', 'West', 'Mid'], 'sums; no number last'],
+    [{ by: 'field', order: 'desc', field: 'price', aggregate: 'sum' }, undefined, ['West', 'east', 'South', 'North', 'Mid'], 'sums high to low; no number still last'],
+    [{ by: 'field', order: 'desc', field: 'price', aggregate: 'max' }, undefined, ['West', 'east', 'South', 'North', 'Mid'], 'maxima'],
+    [{ by: 'field', order: 'asc', field: 'price', aggregate: 'mean' }, undefined, ['North', 'South', 'West', 'east', 'Mid'], 'means'],
+    [undefined, { startIndex: 1, count: 2 }, ['east', 'North'], 'a window of two'],
+    [{ by: 'category', order: 'asc' }, { startIndex: 3, count: 9 }, ['South', 'West'], 'a window past the end, after sorting'],
+  ];
+  for (const [sort, visibleWindow, expected, what] of cases) {
+    const { labels } = drawn([axis('x', 'bottom', { scaleType: 'band', sort, visibleWindow }), axis('y', 'left', { scaleType: 'linear' }), bars], columns);
+    assert.deepEqual(labels('x'), expected, what);
+  }
+});

@@ -23,11 +23,11 @@ chart::DataColumn columnOfKind(const std::string& name, const CastableType& type
     return chart::DataColumn::categorical(name, {});
 }
 
-ChartDataUnavailable failed(const char* step)
+ChartDataUnavailable failed(const char* step, const std::exception& error)
 {
     // Engine messages may quote the user's data: log only the step.
     qCDebug(lcChartLoad) << "chart data" << step << "failed";
-    return {std::string(step) + " failed"};
+    return {std::string(step) + " failed", error.what()};
 }
 
 } // namespace
@@ -134,8 +134,8 @@ ChartDataOutcome runChartDataLoad(const ChartDataLoadInput& input, const std::at
     int64_t rowCount = 0;
     try {
         rowCount = engine.getShape(*input.frame, input.credentials).nRows;
-    } catch (const std::exception&) {
-        return failed("shape");
+    } catch (const std::exception& error) {
+        return failed("shape", error);
     }
     if (!input.isAggregated && !input.plotsAllPoints && rowCount > chartPointLimit)
         return ChartDataTooManyPoints {rowCount};
@@ -144,8 +144,8 @@ ChartDataOutcome runChartDataLoad(const ChartDataLoadInput& input, const std::at
     Schema schema;
     try {
         schema = engine.getSchema(*input.frame, input.credentials);
-    } catch (const std::exception&) {
-        return failed("schema");
+    } catch (const std::exception& error) {
+        return failed("schema", error);
     }
     if (cancelled)
         return ChartDataUnavailable {"cancelled"};
@@ -153,8 +153,8 @@ ChartDataOutcome runChartDataLoad(const ChartDataLoadInput& input, const std::at
     std::shared_ptr<ArrowIPCResult> rows;
     try {
         rows = engine.getPreviewAsArrowIPC(*input.frame, input.credentials, limit, false);
-    } catch (const std::exception&) {
-        return failed("arrowIPC");
+    } catch (const std::exception& error) {
+        return failed("arrowIPC", error);
     }
     if (cancelled)
         return ChartDataUnavailable {"cancelled"};

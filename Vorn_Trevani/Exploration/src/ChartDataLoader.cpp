@@ -83,7 +83,7 @@ void ChartDataLoader::handleOutcome(uint64_t token, ChartDataOutcome outcome)
         emit didPause(tooMany->rowCount, request);
     } else {
         replacePaused(std::nullopt);
-        emit didFail(request);
+        emit didFail(request, QString::fromStdString(std::get<ChartDataUnavailable>(outcome).engineText));
         // A failed load applies no edit, whatever the listeners did.
         request.resolve(false);
     }

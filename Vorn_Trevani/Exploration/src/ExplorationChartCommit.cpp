@@ -71,6 +71,20 @@ bool ExplorationChartCommit::commitLiveChartDirectly(const chart::Chart& chart, 
     return true;
 }
 
+bool ExplorationChartCommit::replaceLiveChartWithoutUndo(const chart::Chart& chart)
+{
+    std::string text;
+    try {
+        text = chart.jsonString();
+    } catch (const std::exception&) {
+        return false;
+    }
+    ++m_generation;
+    m_liveChart = chart;
+    m_exploration.setChartSpecJSON(std::move(text));
+    return true;
+}
+
 void ExplorationChartCommit::registerRestore(Snapshot previous, const QString& actionName)
 {
     if (!m_undoManager)

@@ -45,11 +45,15 @@ struct Recorder {
         });
         QObject::connect(&loader, &ChartDataLoader::didPause,
             [this](qint64 rows, const ChartDataRequest&) { paused.push_back(rows); });
-        QObject::connect(&loader, &ChartDataLoader::didFail, [this](const ChartDataRequest&) { ++failed; });
+        QObject::connect(&loader, &ChartDataLoader::didFail, [this](const ChartDataRequest&, const QString& text) {
+            ++failed;
+            failureTexts.push_back(text);
+        });
         QObject::connect(&loader, &ChartDataLoader::didFinish, [this] { ++finished; });
     }
     int willLoad = 0;
     int failed = 0;
+    std::vector<QString> failureTexts;
     int finished = 0;
     std::vector<ChartData> loaded;
     std::vector<std::string> actions;
@@ -134,6 +138,24 @@ TEST(ChartDataLoader, MatchesRequestedColumnsByQueryNameAndNamesThemAsTheChartDo
     loader.load(editRequest(rowsRequest(10, {}), calls));
     waitUntilIdle(loader);
     EXPECT_EQ(seen.failed, 1) << "no requested column exists";
+    EXPECT_EQ(seen.failureTexts, std::vector<QString> {QString()}) << "the engine said nothing";
+    EXPECT_EQ(calls, std::vector<bool> {false});
+}
+
+TEST(ChartDataLoader, AFailedQueryCarriesTheEnginesTextAndAppliesNoEdit)
+{
+    ChartDataLoader loader;
+    Recorder seen(loader);
+    ChartDataRequest request = rowsRequest(10);
+    const auto broken = FlowDataFrame::make(Uuid::random(), "broken",
+        AnyFlowSource(UserProvidedQueryFlowSource("SELECT n FROM table_that_is_not_there", {}, {})));
+    request.input.frame = std::make_shared<const AnalysisFrame>(*broken);
+    std::vector<bool> calls;
+    loader.load(editRequest(request, calls));
+    waitUntilIdle(loader);
+    ASSERT_EQ(seen.failed, 1);
+    EXPECT_TRUE(seen.failureTexts[0].contains(QStringLiteral("table_that_is_not_there"))) << seen.failureTexts[0].toStdString();
+    EXPECT_TRUE(seen.loaded.empty());
     EXPECT_EQ(calls, std::vector<bool> {false});
 }
 

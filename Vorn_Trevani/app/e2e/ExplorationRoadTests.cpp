@@ -4,8 +4,9 @@
 // Visualize › New Chart (Ctrl+Shift+B) opens the frame's chart tab with its
 // columns beside the chart and its shelves in the inspector pane; region
 // activated in the columns list goes to X, price to Y, and the page draws
-// SUM(price) by region; a column dropped on the X shelf replaces region;
-// Undo (Ctrl+Z) puts region back. Screens are saved to VORN_SCREENSHOTS for
+// SUM(price) by region; the sort menu puts the biggest sum first; a column dropped on the X shelf replaces region;
+// Undo (Ctrl+Z) puts region back; order_date dropped on the chart's X strip
+// binds it again. Screens are saved to VORN_SCREENSHOTS for
 // a person to look at.
 
 #include "PipelineTestSupport.h"
@@ -17,9 +18,11 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartContainerView.h"
+#include "VornTrevani/ExplorationViews/ExplorationChartDropOverlay.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnDrag.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsModel.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsView.h"
+#include "VornTrevani/ControlsViews/Popover.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentToolbar.h"
 #include "VornTrevani/ExplorationViews/ExplorationPage.h"
@@ -45,6 +48,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -57,12 +61,12 @@ constexpr int timeoutMs = 120000;
 
 QByteArray salesCsv()
 {
-    QByteArray text = "region,price,order_date\n";
+    QByteArray text = "region,price,order_date,store\n";
     const char* regions[] = {"north", "south", "east", "west"};
     for (int i = 0; i < 200; ++i)
         text += QByteArray(regions[i % 4]) + "," + QByteArray::number(10 + (i * 7) % 50) + ".5,2024-"
             + QByteArray::number(1 + i % 12).rightJustified(2, '0') + "-" + QByteArray::number(1 + i % 28).rightJustified(2, '0')
-            + "\n";
+            + ",store " + QByteArray::number(1 + i % 30).rightJustified(2, '0') + "\n";
     return text;
 }
 
@@ -162,7 +166,7 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
         [&] {
             page = window->findChild<ExplorationPage*>();
             return page && page->isVisible() && page->chartView()->page()
-                && page->chartView()->core().isRendererReady() && page->columnsView()->model()->rowCount() == 3;
+                && page->chartView()->core().isRendererReady() && page->columnsView()->model()->rowCount() == 4;
         },
         timeoutMs))
         << "the chart tab with its columns and a ready chart page";
@@ -174,6 +178,20 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
     ASSERT_TRUE(processEventsUntil([&] { return page->shelvesView()->isVisible() && page->shelvesView()->width() > 150; }, timeoutMs))
         << "the shelves stand in the inspector pane";
     screenshot("1-new-chart");
+
+    // --- Space on a column shows its details; Escape closes them.
+    {
+        QListView* list = page->columnsView()->listView();
+        const QModelIndex price = page->columnsView()->model()->index(1, 0);
+        click(list->viewport(), list->visualRect(price).center());
+        ASSERT_TRUE(page->columnsView()->detailPopover());
+        press(list, Qt::Key_Space);
+        ASSERT_TRUE(processEventsUntil([&] { return page->columnsView()->detailPopover()->isPopoverShown(); }, 10000))
+            << "the column's details";
+        screenshot("1b-column-details");
+        press(page->columnsView()->detailPopover()->popoverWindow(), Qt::Key_Escape);
+        ASSERT_TRUE(processEventsUntil([&] { return !page->columnsView()->detailPopover()->isPopoverShown(); }, 10000));
+    }
 
     // --- region to X, price to Y: SUM(price) by region.
     activateColumn(*page, QStringLiteral("region"));
@@ -192,6 +210,29 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
     EXPECT_EQ(page->shelvesView()->zone(ExplorationShelfKey::left)->pillText(), std::optional<QString>("SUM(price)"));
     QTest::qWait(1500);
     screenshot("3-sum-price-by-region");
+
+    // --- The sort menu: the biggest sum first; Zoom to Fit with no fixed
+    // range draws the chart again and records no step.
+    ObservableUndoManager* sortUndo = ObservableUndoManager::forScope(&page->controller()->exploration());
+    click(static_cast<QWidget*>(page->toolbar()->sortButton()));
+    QMenu* sortMenu = openedPopup(10000);
+    ASSERT_TRUE(sortMenu) << "the sort menu under its button";
+    screenshot("3a-sort-menu");
+    ASSERT_TRUE(chooseWithKeys(sortMenu, QStringLiteral("SUM(price): High → Low")));
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            const auto menu = page->controller()->sortMenu();
+            return menu && menu->currentSort && !page->controller()->isLoading();
+        },
+        timeoutMs));
+    EXPECT_EQ(page->controller()->sortMenu()->currentSort,
+        chart::AxisSort::byField("price", chart::AxisSortOrder::desc, chart::AxisSortAggregate::sum));
+    EXPECT_EQ(sortUndo->undoActionName(), QStringLiteral("Sort"));
+    click(page->toolbar()->widgetForAction(page->toolbar()->zoomToFitAction()));
+    ASSERT_TRUE(processEventsUntil([&] { return !page->controller()->isLoading(); }, timeoutMs));
+    EXPECT_EQ(sortUndo->undoActionName(), QStringLiteral("Sort")) << "nothing was fixed to fit";
+    QTest::qWait(1500);
+    screenshot("3a-sorted-high-to-low");
 
     // --- The chart type menu: Line Chart. (Bars turn only once the page
     // draws horizontal bars: Swap Axes waits for a line.)
@@ -273,6 +314,74 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
     ASSERT_TRUE(processEventsUntil([&] { return !page->controller()->isLoading(); }, timeoutMs));
     QTest::qWait(1500);
     screenshot("5-undone");
+
+    // --- order_date dragged over the chart: the edge strips show, the X
+    // strip lights up, and the drop binds it to X. The drag goes to whatever
+    // lies under the pointer (the chart page), as the window system sends it.
+    ExplorationChartContainerView* chartArea = page->chartContainer();
+    const QPoint xStrip(chartArea->width() / 2, chartArea->height() - 28);
+    QWidget* underPointer = chartArea->childAt(xStrip);
+    ASSERT_TRUE(underPointer) << "the chart page under the X strip";
+    const QPoint local = underPointer->mapFrom(chartArea, xStrip);
+    std::unique_ptr<QMimeData> chartDrag(makeColumnDragData({"order_date"}, frame->id()));
+    QDragEnterEvent chartEnter(local - QPoint(0, 200), Qt::CopyAction, chartDrag.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(underPointer, &chartEnter);
+    EXPECT_TRUE(chartEnter.isAccepted());
+    QDragMoveEvent chartMove(local, Qt::CopyAction, chartDrag.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(underPointer, &chartMove);
+    EXPECT_TRUE(chartMove.isAccepted());
+    EXPECT_EQ(page->dropOverlay()->activeShelf(), std::optional<ExplorationShelfKey>(ExplorationShelfKey::bottom));
+    // Xvfb's screen shows the chart page's last frame over the strips (its
+    // presentation of a window's textures); the window's own picture shows
+    // them as composed.
+    if (const QString folder = qEnvironmentVariable("VORN_SCREENSHOTS"); !folder.isEmpty()) {
+        QTest::qWait(300);
+        EXPECT_TRUE(window->grab().save(folder + QStringLiteral("/exploration-road-6-dragging-over-the-chart.png")));
+    }
+    QDropEvent chartDrop(QPointF(local), Qt::CopyAction, chartDrag.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(underPointer, &chartDrop);
+    EXPECT_TRUE(chartDrop.isAccepted());
+    ASSERT_TRUE(processEventsUntil([&] { return xShelf->pillText() == std::optional<QString>("order_date"); }, timeoutMs))
+        << "the chart's X strip bound order_date";
+    ASSERT_TRUE(processEventsUntil([&] { return !page->controller()->isLoading(); }, timeoutMs));
+    QTest::qWait(1500);
+    screenshot("7-dropped-on-the-chart");
+
+    // --- Thirty stores on X: the chart shows the first twenty and two
+    // notches of the wheel page on by two; no undo step is recorded.
+    std::unique_ptr<QMimeData> storeDrag(makeColumnDragData({"store"}, frame->id()));
+    QDragEnterEvent storeEnter(local, Qt::CopyAction, storeDrag.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(underPointer, &storeEnter);
+    QDropEvent storeDrop(QPointF(local), Qt::CopyAction, storeDrag.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(underPointer, &storeDrop);
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            const auto summary = page->chartView()->core().dataSummary();
+            const auto* stores = summary ? summary->column("store") : nullptr;
+            return xShelf->pillText() == std::optional<QString>("store") && !page->controller()->isLoading() && stores
+                && stores->categoryCount == 30;
+        },
+        timeoutMs))
+        << "the page drew the thirty stores";
+    const QString lastStep = undo->undoActionName();
+    QWidget* wheelTarget = chartArea->childAt(QPoint(chartArea->width() / 2, chartArea->height() / 2));
+    ASSERT_TRUE(wheelTarget);
+    for (int notch = 0; notch < 2; ++notch) {
+        const QPointF at(wheelTarget->width() / 2.0, wheelTarget->height() / 2.0);
+        QWheelEvent wheel(at, wheelTarget->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+            Qt::NoScrollPhase, false);
+        QApplication::sendEvent(wheelTarget, &wheel);
+    }
+    const auto windowStart = [&]() -> int64_t {
+        for (const chart::ChartItem& item : page->controller()->chartCommit().liveChart()->items)
+            if (const auto* axis = item.as<chart::AxisItem>(); axis && axis->axisEdge == chart::AxisEdge::bottom)
+                return axis->visibleWindow ? axis->visibleWindow->startIndex : -1;
+        return -1;
+    };
+    EXPECT_EQ(windowStart(), 2) << "two notches, two stores on";
+    EXPECT_EQ(undo->undoActionName(), lastStep) << "scrolling records no step";
+    QTest::qWait(1500);
+    screenshot("8-stores-scrolled");
 }
 
 } // namespace

@@ -25,11 +25,30 @@ void ExplorationChartContainerView::addLayer(QWidget* view)
     m_layers.append(view);
 }
 
+void ExplorationChartContainerView::addCornerView(QWidget* view)
+{
+    view->setParent(this);
+    m_cornerViews.append(view);
+    placeCornerViews();
+}
+
+void ExplorationChartContainerView::placeCornerViews()
+{
+    constexpr int inset = 12;
+    constexpr int top = 24; // below the loading indicator
+    for (QWidget* view : m_cornerViews) {
+        view->adjustSize();
+        view->move(width() - view->width() - inset, top);
+        view->raise();
+    }
+}
+
 void ExplorationChartContainerView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     for (QWidget* layer : m_layers)
         layer->setGeometry(rect());
+    placeCornerViews();
 }
 
 void ExplorationChartContainerView::wheelEvent(QWheelEvent* event)

@@ -1,12 +1,17 @@
 #include "VornTrevani/ExplorationViews/ExplorationColumnsView.h"
 
 #include "VornTrevani/ControlsViews/FilterField.h"
+#include "VornTrevani/ControlsViews/Popover.h"
 #include "VornTrevani/Exploration/ColumnSearch.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsModel.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <memory>
 #include <QVBoxLayout>
 
 namespace vorn {
@@ -45,6 +50,9 @@ ExplorationColumnsView::ExplorationColumnsView(QWidget* parent)
         m_filter = state;
         refilter();
     });
+    m_list->installEventFilter(this);
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { showDetailButton(); });
+    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeDetailButton(); });
     connect(m_list, &QListView::activated, this, [this](const QModelIndex& index) {
         emit columnActivated(index.data(Qt::DisplayRole).toString().toStdString());
     });
@@ -64,6 +72,69 @@ void ExplorationColumnsView::refilter()
     if (!m_filter.value.trimmed().isEmpty())
         filters.push_back(Filter::typed(m_filter.value.trimmed()));
     m_model->setColumns(filterColumnsBySearch(m_all, filters), m_frameId);
+    showDetailButton();
+}
+
+void ExplorationColumnsView::showDetailButton()
+{
+    const QModelIndex current = m_list->currentIndex();
+    const std::string name = current.isValid() ? current.data(Qt::DisplayRole).toString().toStdString() : std::string();
+    const auto found = std::find_if(m_all.begin(), m_all.end(), [&](const SchemaItem& c) { return c.name == name; });
+    if (m_detail && (found == m_all.end() || name != m_detailColumn)) {
+        delete m_detail;
+        m_detail = nullptr;
+    }
+    if (found == m_all.end() || m_detail) {
+        placeDetailButton();
+        return;
+    }
+    m_detailColumn = name;
+    const SchemaItem column = *found;
+    auto popover = std::make_shared<QPointer<Popover>>();
+    m_detail = new Popover(QStringLiteral("info.circle"), std::nullopt,
+        [this, column, popover](bool) -> QWidget* {
+            auto* content = new QWidget;
+            auto* layout = new QVBoxLayout(content);
+            layout->setContentsMargins(12, 10, 12, 10);
+            const ColumnDetails details = m_details ? m_details(column)
+                                                    : ColumnDetails {QString::fromStdString(column.name),
+                                                          QString::fromStdString(column.type.stringTypeRepresentation()), std::nullopt};
+            layout->addWidget(new ColumnDetailView(details, [this, column, popover] {
+                if (*popover && (*popover)->isPopoverShown())
+                    (*popover)->togglePopover();
+                emit openDictionaryRequested(column.name);
+            }));
+            return content;
+        },
+        m_list->viewport());
+    *popover = m_detail;
+    m_detail->setObjectName(QStringLiteral("ColumnDetailPopover"));
+    m_detail->button()->setAccessibleName(tr("Details of %1").arg(QString::fromStdString(name)));
+    m_detail->button()->setToolTip(tr("Column Details"));
+    m_detail->show();
+    placeDetailButton();
+}
+
+void ExplorationColumnsView::placeDetailButton()
+{
+    if (!m_detail)
+        return;
+    const QRect row = m_list->visualRect(m_list->currentIndex());
+    const QSize size = m_detail->sizeHint();
+    m_detail->setGeometry(row.right() - size.width() - 2, row.center().y() - size.height() / 2, size.width(),
+        size.height());
+    m_detail->raise();
+}
+
+bool ExplorationColumnsView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space
+        && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier && m_detail) {
+        m_detail->togglePopover();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace vorn

@@ -4,6 +4,7 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/FrameController.h"
 #include "VornTrevani/Exploration/AxisSwap.h"
+#include "VornTrevani/Exploration/CategoryScroll.h"
 #include "VornTrevani/Exploration/ChartQueryFlow.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"
 #include "VornTrevani/Exploration/InitialChart.h"
@@ -95,9 +96,10 @@ ExplorationContentController::ExplorationContentController(Document& document, s
     connect(m_loader, &ChartDataLoader::didLoad, this, &ExplorationContentController::dataDidLoad);
     connect(m_loader, &ChartDataLoader::didPause, this,
         [this](qint64 rows, const ChartDataRequest&) { setNotice(ExplorationDataNotice::pointLimit(rows)); });
-    connect(m_loader, &ChartDataLoader::didFail, this, [this](const ChartDataRequest&) {
+    connect(m_loader, &ChartDataLoader::didFail, this, [this](const ChartDataRequest&, const QString& engineText) {
         qCDebug(explorationLog) << "chart data load failed";
-        setNotice(ExplorationDataNotice::loadFailure());
+        setNotice(ExplorationDataNotice::loadFailure(
+            engineText.isEmpty() ? std::nullopt : std::optional<QString>(engineText)));
     });
 
     if (const auto frame = sourceFrame(); frame && frame->controller()) {
@@ -224,6 +226,51 @@ void ExplorationContentController::swapAxes()
         m_exploration->setAggregateState(previousAggregate);
         emit shelvesChanged();
     }
+}
+
+void ExplorationContentController::zoomToFit()
+{
+    const auto& live = m_commit->liveChart();
+    if (!live)
+        return;
+    if (const auto fitted = zoomingToFit(*live))
+        m_commit->commitLiveChartDirectly(*fitted, tr("Zoom to Fit"));
+    else
+        reloadLiveChart();
+}
+
+std::optional<SortMenuDescriptor> ExplorationContentController::sortMenu() const
+{
+    const auto& live = m_commit->liveChart();
+    return live ? sortMenuDescriptor(*live, m_exploration->aggregateState()) : std::nullopt;
+}
+
+void ExplorationContentController::setAxisSort(const std::string& axisId, const std::optional<AxisSort>& sort)
+{
+    const auto& live = m_commit->liveChart();
+    if (!live)
+        return;
+    if (const auto sorted = chartWithAxisSort(*live, axisId, sort))
+        m_commit->commitLiveChartDirectly(*sorted, tr("Sort"));
+}
+
+bool ExplorationContentController::scrollCategoryWindow(double delta)
+{
+    const auto& live = m_commit->liveChart();
+    if (!live || !m_chartView)
+        return false;
+    // The page counts the categories of the rows it drew.
+    const auto& summary = m_chartView->dataSummary();
+    auto categoryCount = [&summary](const std::string& column) -> std::optional<int64_t> {
+        const auto* found = summary ? summary->column(column) : nullptr;
+        if (!found || found->kind != DataKind::categorical)
+            return std::nullopt;
+        return found->categoryCount;
+    };
+    const CategoryScroll scroll = scrollingCategoryWindow(*live, categoryCount, m_scrollAccumulator, delta);
+    if (scroll.chart && m_commit->replaceLiveChartWithoutUndo(*scroll.chart))
+        m_chartView->setSpec(*scroll.chart); // the page keeps the rows it has
+    return scroll.used;
 }
 
 bool ExplorationContentController::isBIModeEnabled() const
@@ -396,6 +443,7 @@ void ExplorationContentController::dataDidLoad(const ChartData& data, const Char
 
 void ExplorationContentController::chartPushed(const Chart& chart)
 {
+    m_scrollAccumulator = 0;
     emit shelvesChanged();
     if (!m_chartView)
         return;

@@ -54,6 +54,24 @@ ExplorationContentToolbar::ExplorationContentToolbar(QWidget* parent)
     m_swap->setObjectName(QStringLiteral("ExplorationSwapAxes"));
     connect(m_swap, &QAction::triggered, this, &ExplorationContentToolbar::swapAxesRequested);
 
+    m_sortButton = new QToolButton(this);
+    m_sortButton->setObjectName(QStringLiteral("ExplorationSortButton"));
+    m_sortButton->setIcon(symbolIcon(QStringLiteral("arrow.up.arrow.down"), palette().color(QPalette::ButtonText)));
+    m_sortButton->setText(tr("Sort"));
+    m_sortButton->setAccessibleName(tr("Sort categories"));
+    m_sortButton->setToolTip(tr("Sort the chart’s categories"));
+    m_sortButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    connect(m_sortButton, &QToolButton::clicked, this, &ExplorationContentToolbar::sortMenuRequested);
+    addWidget(m_sortButton);
+
+    m_zoom = addAction(symbolIcon(QStringLiteral("arrow.up.left.and.arrow.down.right"),
+                           palette().color(QPalette::ButtonText)),
+        tr("Zoom to Fit"));
+    m_zoom->setObjectName(QStringLiteral("ExplorationZoomToFit"));
+    m_zoom->setToolTip(tr("Fit the axes to the data"));
+    connect(m_zoom, &QAction::triggered, this, &ExplorationContentToolbar::zoomToFitRequested);
+    addSeparator();
+
     m_biMode = addAction(tr("BI Mode"));
     m_biMode->setObjectName(QStringLiteral("ExplorationBIMode"));
     m_biMode->setCheckable(true);
@@ -62,6 +80,43 @@ ExplorationContentToolbar::ExplorationContentToolbar(QWidget* parent)
 
     setChartType(ExplorationChartType::automatic);
     setSwapEnabled(false);
+    setChartCommandsEnabled(false);
+}
+
+void ExplorationContentToolbar::setChartCommandsEnabled(bool enabled)
+{
+    m_sortButton->setEnabled(enabled);
+    m_zoom->setEnabled(enabled);
+}
+
+QMenu* ExplorationContentToolbar::sortMenu() const
+{
+    return m_sortMenu.data();
+}
+
+void ExplorationContentToolbar::popUpSortMenu(const std::optional<SortMenuDescriptor>& descriptor)
+{
+    if (m_sortMenu)
+        m_sortMenu->deleteLater();
+    m_sortMenu = new QMenu(this);
+    m_sortMenu->setObjectName(QStringLiteral("ExplorationSortMenu"));
+    m_sortMenu->setAttribute(Qt::WA_DeleteOnClose);
+    if (!descriptor) {
+        m_sortMenu->addAction(tr("Nothing to Sort"))->setEnabled(false);
+    } else {
+        for (const SortMenuEntry& entry : descriptor->entries) {
+            if (!entry.isItem) {
+                m_sortMenu->addSeparator();
+                continue;
+            }
+            QAction* action = m_sortMenu->addAction(entry.title);
+            action->setCheckable(true);
+            action->setChecked(entry.sort == descriptor->currentSort);
+            connect(action, &QAction::triggered, this,
+                [this, axisId = descriptor->axisId, sort = entry.sort] { emit sortChosen(axisId, sort); });
+        }
+    }
+    m_sortMenu->popup(m_sortButton->mapToGlobal(QPoint(0, m_sortButton->height() + 4)));
 }
 
 QAction* ExplorationContentToolbar::chartTypeAction(ExplorationChartType type) const

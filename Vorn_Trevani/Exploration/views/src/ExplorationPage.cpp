@@ -1,9 +1,14 @@
 #include "VornTrevani/ExplorationViews/ExplorationPage.h"
 
 #include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/Dictionary/AdvisorySheets.h"
+#include "VornTrevani/Dictionary/FrameDictionaries.h"
+#include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartContainerView.h"
+#include "VornTrevani/ExplorationViews/ExplorationChartDropOverlay.h"
+#include "VornTrevani/ExplorationViews/ExplorationChartWarningPill.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsView.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentToolbar.h"
@@ -18,6 +23,9 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <cmath>
 
 namespace vorn {
 
@@ -61,8 +69,12 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
     contentLayout->addWidget(m_container, 1);
     m_chartView = new charts::ChartView(m_container);
     m_container->addLayer(m_chartView);
+    m_dropOverlay = new ExplorationChartDropOverlay(m_container);
+    m_container->addLayer(m_dropOverlay);
     m_notice = new ExplorationDataNoticeOverlay(m_container);
     m_container->addLayer(m_notice);
+    m_warningPill = new ExplorationChartWarningPill;
+    m_container->addCornerView(m_warningPill);
     m_loading = new QProgressBar(m_container);
     m_loading->setObjectName(QStringLiteral("ExplorationLoadingIndicator"));
     m_loading->setAccessibleName(tr("Loading chart data"));
@@ -101,15 +113,59 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
         [this](ExplorationShelfKey shelf, const std::string& column) { m_controller->bindColumn(shelf, column); });
     connect(m_shelves, &ExplorationShelvesView::clearRequested, m_controller,
         [this](ExplorationShelfKey shelf) { m_controller->bindColumn(shelf, std::nullopt); });
+    connect(m_dropOverlay, &ExplorationChartDropOverlay::bindRequested, m_controller,
+        [this](ExplorationShelfKey shelf, const std::string& column) { m_controller->bindColumn(shelf, column); });
+    // The details popover: the column's type as the engine names it and its
+    // description from the source frame's dictionary.
+    QPointer<Document> documentGuard(&document);
+    m_columns->setDetailProvider([documentGuard, exploration = m_exploration](const SchemaItem& column) {
+        ColumnDetails details {QString::fromStdString(column.name),
+            QString::fromStdString(column.type.stringTypeRepresentation()), std::nullopt};
+        const auto id = exploration->datasetFrameId();
+        const auto frame = documentGuard && id ? std::dynamic_pointer_cast<DataFrame>(documentGuard->item(*id)) : nullptr;
+        if (const auto dictionary = frame ? readFrameDictionary(*frame) : std::nullopt)
+            if (const DescriptionEntry* entry = dictionary->entry(column.name); entry && entry->description)
+                details.description = QString::fromStdString(*entry->description);
+        return details;
+    });
+    connect(m_columns, &ExplorationColumnsView::openDictionaryRequested, this, [documentGuard, this](const std::string&) {
+        if (const auto id = m_exploration->datasetFrameId(); documentGuard && id)
+            openFrameDictionary(*documentGuard, *id);
+    });
     connect(m_columns, &ExplorationColumnsView::columnActivated, this, &ExplorationPage::bindActivatedColumn);
     connect(m_toolbar, &ExplorationContentToolbar::chartTypeChosen, m_controller,
         &ExplorationContentController::setChartType);
     connect(m_toolbar, &ExplorationContentToolbar::swapAxesRequested, m_controller,
         &ExplorationContentController::swapAxes);
+    connect(m_toolbar, &ExplorationContentToolbar::zoomToFitRequested, m_controller,
+        &ExplorationContentController::zoomToFit);
+    connect(m_toolbar, &ExplorationContentToolbar::sortMenuRequested, this,
+        [this] { m_toolbar->popUpSortMenu(m_controller->sortMenu()); });
+    connect(m_toolbar, &ExplorationContentToolbar::sortChosen, m_controller,
+        &ExplorationContentController::setAxisSort);
     connect(m_toolbar, &ExplorationContentToolbar::biModeToggled, m_controller,
         &ExplorationContentController::setBIModeEnabled);
     connect(m_controller, &ExplorationContentController::chartTypeChanged, m_toolbar,
         &ExplorationContentToolbar::setChartType);
+
+    // The wheel pages the categories: one notch (or 30 points of a precise
+    // scroll) moves one category; down and right go to later ones.
+    m_container->setWheelHandler([this](const QWheelEvent& event) {
+        const QPointF delta = !event.pixelDelta().isNull() ? QPointF(event.pixelDelta())
+                                                            : QPointF(event.angleDelta()) / 4.0;
+        const qreal along = std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y();
+        return m_controller->scrollCategoryWindow(-along);
+    });
+
+    // The page reports a draw's warnings just before the draw completes: a
+    // draw without any clears the pill.
+    auto drawWarnings = std::make_shared<std::vector<charts::ChartValidationWarning>>();
+    connect(&m_chartView->core(), &charts::ChartViewCore::validationWarnings, this,
+        [drawWarnings](const std::vector<charts::ChartValidationWarning>& warnings) { *drawWarnings = warnings; });
+    connect(&m_chartView->core(), &charts::ChartViewCore::renderCompleted, this, [this, drawWarnings] {
+        m_warningPill->setWarnings(std::exchange(*drawWarnings, {}));
+        m_container->placeCornerViews();
+    });
 
     showColumns();
     showShelves();
@@ -139,6 +195,10 @@ void ExplorationPage::showShelves()
     const auto& live = m_controller->chartCommit().liveChart();
     const auto mark = live ? firstMarkIndex(*live) : std::nullopt;
     m_toolbar->setSwapEnabled(mark && live->items[*mark].kind() != chart::ChartItemKind::bar);
+    m_toolbar->setChartCommandsEnabled(live.has_value());
+    // The plot area the drops aim at is the drawn chart's.
+    const chart::EdgeInsets margin = live ? live->margin : chart::EdgeInsets {};
+    m_dropOverlay->setChartMargin(QMarginsF(margin.left, margin.top, margin.right, margin.bottom));
 }
 
 void ExplorationPage::showColumns()

@@ -186,3 +186,67 @@ TEST_F(ExplorationControllerTest, AnEditDroppedWithItsControllerPutsNothingOnThe
     EXPECT_EQ(edits.answers, std::vector<bool> {false}) << "told once, when its controller went";
     EXPECT_FALSE(exploration->shelfLayout().binding(ExplorationShelfKey::bottom)) << "the shelf its chart lacks is cleared";
 }
+
+TEST_F(ExplorationControllerTest, SortAndZoomToFitAreOneUndoStepEachAndChangeNothingTwice)
+{
+    ASSERT_NO_FATAL_FAILURE(open("SELECT * FROM (VALUES ('east', 10.0), ('west', 5.0)) t(region, price)"));
+    EXPECT_FALSE(controller->sortMenu()) << "no chart";
+    Edits edits;
+    controller->bindColumn(ExplorationShelfKey::bottom, "region", std::nullopt, edits.record());
+    controller->bindColumn(ExplorationShelfKey::left, "price", std::nullopt, edits.record());
+    ASSERT_TRUE(edits.waitFor(2));
+    ASSERT_TRUE(processEventsUntil([&] { return !controller->isLoading(); }, timeoutMs));
+
+    const auto menu = controller->sortMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->currentSort, std::nullopt);
+    const AxisSort highToLow = *menu->entries[4].sort;
+    EXPECT_EQ(highToLow, AxisSort::byField("price", AxisSortOrder::desc, AxisSortAggregate::sum));
+    ObservableUndoManager* undo = ObservableUndoManager::forScope(exploration.get());
+    const QString before = undo->undoActionName();
+    controller->setAxisSort(menu->axisId, std::nullopt);
+    EXPECT_EQ(undo->undoActionName(), before) << "data order again is no step";
+    controller->setAxisSort(menu->axisId, highToLow);
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Sort"));
+    EXPECT_EQ(controller->sortMenu()->currentSort, highToLow);
+    EXPECT_TRUE(QString::fromStdString(*exploration->chartSpecJSON()).contains(QStringLiteral("\"sort\"")))
+        << "the sort is saved with the chart";
+    undo->undo();
+    EXPECT_EQ(controller->sortMenu()->currentSort, std::nullopt);
+
+    // A chart whose value axis was fixed (by dragging its range) fits again.
+    Chart fixed = *controller->chartCommit().liveChart();
+    for (ChartItem& item : fixed.items) {
+        if (AxisItem* axis = item.as<AxisItem>(); axis && axis->axisEdge == AxisEdge::left)
+            axis->domain = DomainSpec::fixed(0, 1);
+    }
+    ASSERT_TRUE(controller->chartCommit().commitLiveChartDirectly(fixed, QStringLiteral("Range")));
+    controller->zoomToFit();
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Zoom to Fit"));
+    for (const ChartItem& item : controller->chartCommit().liveChart()->items) {
+        if (const AxisItem* axis = item.as<AxisItem>())
+            EXPECT_FALSE(std::holds_alternative<DomainSpec::Fixed>(axis->domain.value));
+    }
+    ASSERT_TRUE(processEventsUntil([&] { return !controller->isLoading(); }, timeoutMs));
+    controller->zoomToFit();
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Zoom to Fit")) << "nothing fixed: no new step";
+    undo->undo();
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Range"));
+}
+
+TEST_F(ExplorationControllerTest, AFailedLoadShowsTheEnginesTextAndCommitsNothing)
+{
+    // The frame's own preview reads the first rows only; the chart reads
+    // them all and reaches the row that fails.
+    ASSERT_NO_FATAL_FAILURE(open("SELECT range AS n, CASE WHEN range > 900000 THEN error('row ' || range || ' is "
+                                 "broken') ELSE range END AS m FROM range(1000000)"));
+    Edits edits;
+    controller->bindColumn(ExplorationShelfKey::bottom, "m", std::nullopt, edits.record());
+    ASSERT_TRUE(edits.waitFor(1));
+    EXPECT_EQ(edits.answers, std::vector<bool> {false});
+    ASSERT_TRUE(controller->notice());
+    EXPECT_EQ(controller->notice()->kind, ExplorationDataNotice::Kind::loadFailure);
+    EXPECT_TRUE(controller->notice()->message.contains(QStringLiteral("is broken"))) << controller->notice()->message.toStdString();
+    EXPECT_FALSE(controller->chartCommit().liveChart());
+    EXPECT_FALSE(exploration->shelfLayout().binding(ExplorationShelfKey::bottom));
+}

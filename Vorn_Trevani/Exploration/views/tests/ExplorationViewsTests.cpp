@@ -1,17 +1,26 @@
 // The chart tab's widgets as a person uses them (offscreen): the Columns
-// side's search and drags, the shelves' drops and pills, the data notice.
+// side's search, drags and column details, the shelves' drops and pills, the toolbar's sort
+// menu, the chart's drop strips, the warnings pill, the data notice.
 
 #include "VornTrevani/ControlsViews/FilterField.h"
+#include "VornTrevani/ExplorationViews/ColumnDetailView.h"
+#include "VornTrevani/ExplorationViews/ExplorationChartDropOverlay.h"
+#include "VornTrevani/ExplorationViews/ExplorationChartWarningPill.h"
+#include "VornTrevani/ControlsViews/Popover.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnDrag.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsModel.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsView.h"
+#include "VornTrevani/ExplorationViews/ExplorationContentToolbar.h"
 #include "VornTrevani/ExplorationViews/ExplorationDataNoticeOverlay.h"
 #include "VornTrevani/ExplorationViews/ExplorationShelvesView.h"
 #include "VornTrevani/Pasteboard/PasteboardTypes.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QDropEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QListView>
 #include <QMimeData>
 #include <QPushButton>
@@ -160,4 +169,204 @@ TEST(ExplorationDataNotice, ThePointLimitOffersLoadAllPointsAndAFailureNothing)
     EXPECT_TRUE(overlay.notice()->message.contains(QStringLiteral("provides: b, a.")));
     overlay.showNotice(std::nullopt);
     EXPECT_FALSE(overlay.isVisible());
+}
+
+TEST(ExplorationToolbar, TheSortMenuChecksTheCurrentOrderAndAsksForTheChosenOne)
+{
+    ExplorationContentToolbar toolbar;
+    toolbar.show();
+    EXPECT_FALSE(toolbar.sortButton()->isEnabled()) << "no chart yet";
+    toolbar.setChartCommandsEnabled(true);
+    QSignalSpy asked(&toolbar, &ExplorationContentToolbar::sortMenuRequested);
+    QTest::mouseClick(toolbar.sortButton(), Qt::LeftButton);
+    EXPECT_EQ(asked.count(), 1);
+
+    toolbar.popUpSortMenu(std::nullopt);
+    ASSERT_TRUE(toolbar.sortMenu());
+    ASSERT_EQ(toolbar.sortMenu()->actions().size(), 1);
+    EXPECT_EQ(toolbar.sortMenu()->actions()[0]->text(), QStringLiteral("Nothing to Sort"));
+    EXPECT_FALSE(toolbar.sortMenu()->actions()[0]->isEnabled());
+
+    const auto byName = chart::AxisSort::byCategory(chart::AxisSortOrder::desc);
+    SortMenuDescriptor descriptor {"x-axis", byName,
+        {{true, QStringLiteral("region: A → Z"), chart::AxisSort::byCategory(chart::AxisSortOrder::asc)},
+            {true, QStringLiteral("region: Z → A"), byName}, {false, {}, std::nullopt},
+            {true, QStringLiteral("Data Order"), std::nullopt}}};
+    std::vector<std::pair<std::string, std::optional<chart::AxisSort>>> chosen;
+    QObject::connect(&toolbar, &ExplorationContentToolbar::sortChosen,
+        [&](const std::string& axis, const std::optional<chart::AxisSort>& sort) { chosen.emplace_back(axis, sort); });
+    toolbar.popUpSortMenu(descriptor);
+    const auto actions = toolbar.sortMenu()->actions();
+    ASSERT_EQ(actions.size(), 4);
+    EXPECT_TRUE(actions[2]->isSeparator());
+    EXPECT_EQ(actions[0]->isChecked(), false);
+    EXPECT_EQ(actions[1]->isChecked(), true) << "the current sort";
+    EXPECT_FALSE(actions[3]->isChecked());
+    actions[3]->trigger();
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0].first, "x-axis");
+    EXPECT_EQ(chosen[0].second, std::nullopt);
+}
+
+struct DropZoneCase {
+    const char* name;
+    QSizeF size;
+    QPointF point;
+    std::optional<ExplorationShelfKey> shelf;
+};
+
+class ChartDropZones : public testing::TestWithParam<DropZoneCase> {};
+
+TEST_P(ChartDropZones, ThePointFindsTheFirstStripHoldingIt)
+{
+    EXPECT_EQ(chartDropZoneAt(GetParam().size, GetParam().point), GetParam().shelf);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChartDropZones,
+    testing::Values(DropZoneCase {"tooNarrow", {96, 500}, {20, 250}, std::nullopt},
+        DropZoneCase {"justWideEnough", {97, 97}, {20, 20}, ExplorationShelfKey::top},
+        DropZoneCase {"leftStrip", {600, 400}, {20, 200}, ExplorationShelfKey::left},
+        DropZoneCase {"bottomEdgeOfTheLeftStripIsTheBottomStrip", {600, 400}, {20, 352}, ExplorationShelfKey::bottom},
+        DropZoneCase {"topLeftCorner", {600, 400}, {20, 20}, ExplorationShelfKey::top},
+        DropZoneCase {"bottomLeftCorner", {600, 400}, {20, 380}, ExplorationShelfKey::bottom},
+        DropZoneCase {"rightStrip", {600, 400}, {570, 200}, ExplorationShelfKey::right},
+        DropZoneCase {"rightEdgeIsOutside", {600, 400}, {592, 200}, std::nullopt},
+        DropZoneCase {"plot", {600, 400}, {300, 200}, std::nullopt}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(ExplorationChartDropOverlay, AStripBindsItsAxisAndThePlotAsksForTheMarkUnderThePointer)
+{
+    QWidget chart;
+    chart.resize(600, 400);
+    auto* below = new QWidget(&chart); // stands for the chart page
+    below->setGeometry(chart.rect());
+    auto* overlay = new ExplorationChartDropOverlay(&chart);
+    overlay->setGeometry(chart.rect());
+    overlay->setChartMargin(QMarginsF(60, 40, 30, 50));
+    chart.show();
+    EXPECT_TRUE(overlay->testAttribute(Qt::WA_TransparentForMouseEvents)) << "clicks reach the chart";
+    EXPECT_EQ(overlay->plotArea(), QRectF(60, 40, 510, 310));
+
+    std::vector<std::pair<ExplorationShelfKey, std::string>> bound;
+    QObject::connect(overlay, &ExplorationChartDropOverlay::bindRequested,
+        [&](ExplorationShelfKey shelf, const std::string& column) { bound.emplace_back(shelf, column); });
+    std::unique_ptr<QMimeData> columns(makeColumnDragData({"region", "price"}, std::nullopt));
+    QMimeData text;
+    text.setText(QStringLiteral("region"));
+
+    // Drags sent to the widget below reach the overlay.
+    QDragEnterEvent textEnter(QPoint(20, 200), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(below, &textEnter);
+    EXPECT_FALSE(overlay->isDragActive()) << "text is no column";
+    QDragEnterEvent enter(QPoint(20, 200), Qt::CopyAction, columns.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(below, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_TRUE(overlay->isDragActive());
+    EXPECT_EQ(overlay->activeShelf(), ExplorationShelfKey::left);
+    QDropEvent drop(QPointF(300, 380), Qt::CopyAction, columns.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(below, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(bound, (std::vector<std::pair<ExplorationShelfKey, std::string>> {{ExplorationShelfKey::bottom, "region"}}))
+        << "the first column, on X";
+    EXPECT_FALSE(overlay->isDragActive());
+
+    // The plot takes nothing without handlers; with them it asks for the mark
+    // and forgets it on leaving.
+    EXPECT_FALSE(overlay->dragEntered(*columns, QPointF(300, 200)));
+    std::vector<QPointF> hovered;
+    int left = 0;
+    overlay->setPlotHandlers({[&](QPointF at) { hovered.push_back(at); }, [&] { ++left; },
+        [&](const std::string& column, QPointF) { return column == "region"; }});
+    EXPECT_TRUE(overlay->dragMoved(QPointF(300, 200)));
+    EXPECT_TRUE(overlay->isOverPlot());
+    EXPECT_EQ(hovered, std::vector<QPointF> {QPointF(300, 200)});
+    EXPECT_FALSE(overlay->dragMoved(QPointF(55, 200))) << "the margin outside every strip takes nothing";
+    EXPECT_EQ(left, 1);
+    EXPECT_FALSE(overlay->isOverPlot());
+    EXPECT_TRUE(overlay->dragMoved(QPointF(300, 200)));
+    EXPECT_TRUE(overlay->dragMoved(QPointF(20, 200))) << "into a strip";
+    EXPECT_EQ(left, 2);
+    EXPECT_TRUE(overlay->dropped(*columns, QPointF(300, 200))) << "the mark took it";
+    EXPECT_EQ(bound.size(), 1u) << "a plot drop binds no axis";
+    overlay->dragLeft();
+    EXPECT_FALSE(overlay->activeShelf());
+}
+
+TEST(ExplorationChartWarningPill, CountsTheWarningsListsThemAndHidesWithoutAnyOrWhenSuppressed)
+{
+    QWidget chart;
+    chart.resize(600, 400);
+    auto* pill = new ExplorationChartWarningPill(&chart);
+    chart.show();
+    EXPECT_FALSE(pill->isVisible()) << "no warnings";
+
+    const std::vector<charts::ChartValidationWarning> two {{"drawFailed", "bar", "bar could not be drawn"},
+        {"formulaRejected", "f", "the formula of f is not supported"}};
+    pill->setWarnings(two);
+    EXPECT_TRUE(pill->isVisible());
+    EXPECT_EQ(pill->popover()->button()->text(), QStringLiteral("2"));
+    QTest::mouseClick(pill->popover()->button(), Qt::LeftButton);
+    ASSERT_TRUE(pill->popover()->isPopoverShown());
+    EXPECT_EQ(pill->listedMessages(),
+        (QStringList {QStringLiteral("bar could not be drawn"), QStringLiteral("the formula of f is not supported")}));
+
+    pill->setWarnings(two);
+    EXPECT_TRUE(pill->popover()->isPopoverShown()) << "the same list changes nothing";
+    pill->setWarnings({two[1]});
+    EXPECT_FALSE(pill->popover()->isPopoverShown()) << "a new list closes the popover";
+    EXPECT_EQ(pill->popover()->button()->text(), QStringLiteral("1"));
+    EXPECT_EQ(pill->listedMessages(), QStringList {QStringLiteral("the formula of f is not supported")});
+
+    pill->setSuppressed(true);
+    EXPECT_FALSE(pill->isVisible());
+    pill->setSuppressed(false);
+    EXPECT_TRUE(pill->isVisible());
+    pill->setWarnings({});
+    EXPECT_FALSE(pill->isVisible());
+}
+
+TEST(ExplorationColumns, SpaceOpensTheCurrentColumnsDetailsAndTheirLinkAsksForTheDictionary)
+{
+    ExplorationColumnsView view;
+    view.resize(240, 300);
+    std::vector<std::string> asked;
+    view.setDetailProvider([&](const SchemaItem& column) {
+        asked.push_back(column.name);
+        return ColumnDetails {QString::fromStdString(column.name), QStringLiteral("DOUBLE"), QStringLiteral("Unit price in euros")};
+    });
+    view.setColumns(salesColumns(), Uuid::random());
+    view.show();
+    EXPECT_FALSE(view.detailPopover()) << "no current row";
+    view.listView()->setCurrentIndex(view.model()->index(1, 0));
+    ASSERT_TRUE(view.detailPopover());
+    view.listView()->setFocus();
+    QTest::keyClick(view.listView(), Qt::Key_Space);
+    ASSERT_TRUE(view.detailPopover()->isPopoverShown());
+    EXPECT_EQ(asked, std::vector<std::string> {"price"});
+    auto* detail = view.detailPopover()->popoverContent()->findChild<ColumnDetailView*>();
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->descriptionLabel()->text(), QStringLiteral("Unit price in euros"));
+
+    QSignalSpy dictionary(&view, &ExplorationColumnsView::openDictionaryRequested);
+    detail->dictionaryButton()->click();
+    ASSERT_EQ(dictionary.count(), 1);
+    EXPECT_EQ(dictionary.front().at(0).value<std::string>(), "price");
+    EXPECT_FALSE(view.detailPopover()->isPopoverShown()) << "closed on the way to the dictionary";
+
+    view.listView()->setCurrentIndex(view.model()->index(0, 0));
+    QTest::keyClick(view.listView(), Qt::Key_Space);
+    EXPECT_EQ(asked, (std::vector<std::string> {"price", "region"})) << "a new row, a new popover";
+}
+
+TEST(ColumnDetailView, WithoutADescriptionTheLinkAddsOneAndOpensTheDictionaryLikeTheButton)
+{
+    for (const std::optional<QString>& blank : {std::optional<QString>(), std::optional<QString>(QStringLiteral("  "))}) {
+        int opened = 0;
+        ColumnDetailView view({QStringLiteral("region"), QStringLiteral("VARCHAR"), blank}, [&] { ++opened; });
+        EXPECT_TRUE(view.descriptionLabel()->text().contains(QStringLiteral("No description provided.")));
+        EXPECT_TRUE(view.descriptionLabel()->text().contains(QStringLiteral("Add one…")));
+        emit view.descriptionLabel()->linkActivated(QStringLiteral("dictionary"));
+        view.dictionaryButton()->click();
+        EXPECT_EQ(opened, 2);
+    }
 }

@@ -46,9 +46,12 @@ struct ChartDataTooManyPoints {
 };
 
 // An engine call failed or no requested column exists; `reason` is for the
-// debug log and names no value.
+// debug log and names no value. `engineText` is the engine's own message for
+// the user (empty when there is none); it may quote the user's data, so it is
+// shown, never logged.
 struct ChartDataUnavailable {
     std::string reason;
+    std::string engineText;
 };
 
 using ChartDataOutcome = std::variant<ChartData, ChartDataTooManyPoints, ChartDataUnavailable>;

@@ -87,7 +87,8 @@ signals:
     void didLoad(const vorn::ChartData& data, const vorn::ChartDataRequest& request);
     // The request is already the paused request.
     void didPause(qint64 rowCount, const vorn::ChartDataRequest& request);
-    void didFail(const vorn::ChartDataRequest& request);
+    // `engineText`: the engine's message for the user, empty when none.
+    void didFail(const vorn::ChartDataRequest& request, const QString& engineText);
     // After every didLoad, didPause or didFail, and after a cancel.
     void didFinish();
 

@@ -53,6 +53,10 @@ public:
     // action name. The completion (when given) is called once: true when
     // committed. Returns the same answer.
     bool commitLiveChartDirectly(const chart::Chart& chart, const QString& actionName, const Completion& completion = {});
+    // A change no undo step records (a category window scrolled): the chart
+    // becomes the live chart and is stored, nothing is pushed or registered.
+    // False when it cannot be encoded (nothing changes then).
+    bool replaceLiveChartWithoutUndo(const chart::Chart& chart);
     // The item's shelf layout describes the live chart as it is (a layout
     // filled from the chart): undo returns to it, not to the empty one.
     void adoptShelfLayout() { m_applied.shelfLayout = m_exploration.shelfLayout(); }

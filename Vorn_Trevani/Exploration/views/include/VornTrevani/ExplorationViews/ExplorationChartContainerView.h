@@ -24,6 +24,10 @@ public:
     void setKeyHandler(KeyHandler handler) { m_keyHandler = std::move(handler); }
     // Adds a view on top of those already there, filling the container.
     void addLayer(QWidget* view);
+    // A small view kept at the top right corner, above the layers; placed
+    // again on every resize and by placeCornerViews.
+    void addCornerView(QWidget* view);
+    void placeCornerViews();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -34,6 +38,7 @@ private:
     WheelHandler m_wheelHandler;
     KeyHandler m_keyHandler;
     QList<QWidget*> m_layers;
+    QList<QWidget*> m_cornerViews;
 };
 
 } // namespace vorn

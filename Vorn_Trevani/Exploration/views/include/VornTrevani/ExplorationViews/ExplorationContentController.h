@@ -16,6 +16,7 @@
 // must outlive this object.
 
 #include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/Exploration/AxisSortMenu.h"
 #include "VornTrevani/Exploration/ChartDataLoader.h"
 #include "VornTrevani/Exploration/ExplorationChartCommit.h"
 #include "VornTrevani/Exploration/ExplorationChartType.h"
@@ -71,6 +72,21 @@ public:
     // The chart's roles exchanged: shelves, aggregates, axes and marks, as
     // one undo step ("Swap Axes"). Nothing without a chart.
     void swapAxes();
+    // Every fixed axis domain released to a nice one, as one undo step
+    // ("Zoom to Fit"); with none fixed the chart is drawn again. Nothing
+    // without a chart.
+    void zoomToFit();
+    // The sort menu of the live chart's category axis; none without a chart,
+    // a mark or a category axis (the toolbar then says there is nothing to
+    // sort).
+    [[nodiscard]] std::optional<SortMenuDescriptor> sortMenu() const;
+    // The axis sorted so (none: data order), one undo step ("Sort"); nothing
+    // when it already is.
+    void setAxisSort(const std::string& axisId, const std::optional<chart::AxisSort>& sort);
+    // Pages the category axis by `delta` points of scrolling (positive:
+    // later categories); stored with the chart, no undo step. False when the
+    // chart has no categories to page (the scroll is someone else's).
+    bool scrollCategoryWindow(double delta);
     // BI mode on or off, the chart resolved again under it ("Toggle BI Mode").
     void setBIModeEnabled(bool enabled);
     [[nodiscard]] bool isBIModeEnabled() const;
@@ -128,6 +144,8 @@ private:
     bool m_didHydrate = false;
     bool m_loading = false;
     bool m_plotsAllPoints = false;
+    // Scrolling short of a whole category step; reset by every pushed chart.
+    double m_scrollAccumulator = 0;
     std::optional<ExplorationDataNotice> m_notice;
     // The rows of the chart being committed, drawn when the commit pushes it.
     std::optional<ChartData> m_pendingData;

@@ -28,6 +28,8 @@ namespace vorn {
 class DataChart;
 class Document;
 class ExplorationChartContainerView;
+class ExplorationChartDropOverlay;
+class ExplorationChartWarningPill;
 class ExplorationColumnsView;
 class ExplorationContentController;
 class ExplorationContentToolbar;
@@ -47,6 +49,8 @@ public:
     [[nodiscard]] ExplorationColumnsView* columnsView() const noexcept { return m_columns; }
     [[nodiscard]] ExplorationChartContainerView* chartContainer() const noexcept { return m_container; }
     [[nodiscard]] ExplorationDataNoticeOverlay* noticeOverlay() const noexcept { return m_notice; }
+    [[nodiscard]] ExplorationChartDropOverlay* dropOverlay() const noexcept { return m_dropOverlay; }
+    [[nodiscard]] ExplorationChartWarningPill* warningPill() const noexcept { return m_warningPill; }
     [[nodiscard]] QProgressBar* loadingIndicator() const noexcept { return m_loading; }
     [[nodiscard]] ExplorationContentToolbar* toolbar() const noexcept { return m_toolbar; }
     // For the inspector pane while this page shows; owned by the page.
@@ -65,6 +69,8 @@ private:
     charts::ChartView* m_chartView = nullptr;
     QProgressBar* m_loading = nullptr;
     ExplorationDataNoticeOverlay* m_notice = nullptr;
+    ExplorationChartDropOverlay* m_dropOverlay = nullptr;
+    ExplorationChartWarningPill* m_warningPill = nullptr;
     // Shown in the inspector pane, which may outlive or predecease the page.
     QPointer<ExplorationShelvesView> m_shelves;
     ExplorationContentController* m_controller = nullptr;

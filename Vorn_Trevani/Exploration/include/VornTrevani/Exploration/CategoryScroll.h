@@ -1,0 +1,34 @@
+#pragma once
+// Paging a chart's category axis with the wheel: the first mark's
+// categorical column lies on a category axis whose visible window (20
+// categories unless stored) moves one category per 30 points of scrolling.
+// The distance below a whole step waits in the caller's accumulator.
+//
+// Pure values; any thread.
+
+#include <ChartSpec/Chart/Chart.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace vorn {
+
+inline constexpr int64_t defaultCategoryWindow = 20;
+inline constexpr double categoryScrollStep = 30;
+
+struct CategoryScroll {
+    // False: the event is not for the categories (let it scroll as usual).
+    bool used = false;
+    // The chart with the moved window, when it moved.
+    std::optional<chart::Chart> chart;
+};
+
+// `delta`: points towards later categories (negative: earlier).
+// `categoryCount` answers the number of categories of a column, if known.
+[[nodiscard]] CategoryScroll scrollingCategoryWindow(const chart::Chart& chart,
+    const std::function<std::optional<int64_t>(const std::string& column)>& categoryCount, double& accumulator,
+    double delta);
+
+} // namespace vorn

@@ -1,0 +1,78 @@
+#include "VornTrevani/Exploration/CategoryScroll.h"
+
+#include "VornTrevani/Exploration/ExplorationMark.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vorn {
+
+using namespace chart;
+
+namespace {
+
+bool isCategoryScale(ScaleType scale)
+{
+    return scale == ScaleType::band || scale == ScaleType::ordinal || scale == ScaleType::point;
+}
+
+bool isCategorical(const Chart& chart, const std::string& field)
+{
+    const DataColumn* column = chart.data.column(field);
+    return column && column->kind() == DataKind::categorical;
+}
+
+// The index of the category axis the mark's categorical field lies on,
+// with that field.
+std::optional<std::pair<size_t, std::string>> scrollAxis(const Chart& chart)
+{
+    const auto columns = firstMarkAxisColumns(chart);
+    for (const ExplorationShelfKey shelf : {ExplorationShelfKey::bottom, ExplorationShelfKey::left}) {
+        const auto found = columns.find(shelf);
+        if (found == columns.end() || !isCategorical(chart, found->second))
+            continue;
+        const bool horizontal = shelf == ExplorationShelfKey::bottom;
+        for (size_t index = 0; index < chart.items.size(); ++index) {
+            const AxisItem* axis = chart.items[index].as<AxisItem>();
+            if (!axis || !isCategoryScale(axis->scaleType))
+                continue;
+            const AxisEdge edge = axis->axisEdge;
+            const bool onX = edge == AxisEdge::bottom || edge == AxisEdge::top || edge == AxisEdge::horizontalCenter;
+            if (onX == horizontal)
+                return std::make_pair(index, found->second);
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+CategoryScroll scrollingCategoryWindow(const Chart& chart,
+    const std::function<std::optional<int64_t>(const std::string&)>& categoryCount, double& accumulator, double delta)
+{
+    const auto axis = scrollAxis(chart);
+    if (!axis)
+        return {};
+    const auto count = categoryCount ? categoryCount(axis->second) : std::nullopt;
+    if (!count)
+        return {};
+    const AxisItem& item = *chart.items[axis->first].as<AxisItem>();
+    const AxisVisibleWindow window = item.visibleWindow.value_or(AxisVisibleWindow {0, defaultCategoryWindow});
+    const int64_t maxStart = *count - window.count;
+    if (maxStart < 1)
+        return {};
+    accumulator += delta;
+    const auto steps = static_cast<int64_t>(std::trunc(accumulator / categoryScrollStep));
+    if (steps == 0)
+        return {true, std::nullopt};
+    accumulator -= static_cast<double>(steps) * categoryScrollStep;
+    const int64_t start = std::clamp<int64_t>(window.startIndex + steps, 0, maxStart);
+    if (start == window.startIndex)
+        return {};
+    Chart out = chart;
+    out.items[axis->first].as<AxisItem>()->visibleWindow = AxisVisibleWindow {start, window.count};
+    out.animation.reset();
+    return {true, std::move(out)};
+}
+
+} // namespace vorn

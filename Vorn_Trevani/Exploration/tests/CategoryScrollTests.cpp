@@ -1,0 +1,90 @@
+// Paging a category axis with the wheel: whole steps of 30 points, the
+// window kept within the categories, and events passed on when nothing moves.
+
+#include "VornTrevani/Exploration/CategoryScroll.h"
+
+#include "ExplorationMarkTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using namespace vorn::chart;
+using vorn::test::field;
+
+namespace {
+
+Chart bars(std::optional<AxisVisibleWindow> window, ScaleType scale = ScaleType::band)
+{
+    Chart chart;
+    chart.data = DataTable({DataColumn::categorical("region", {}), DataColumn::numeric("price", {})});
+    AxisItem x("x-axis", AxisEdge::bottom, scale);
+    x.visibleWindow = window;
+    chart.items = {x, AxisItem("y-axis", AxisEdge::left, ScaleType::linear)};
+    BarMark bar("bar", field("price"));
+    bar.x = field("region");
+    chart.items.push_back(bar);
+    return chart;
+}
+
+std::optional<AxisVisibleWindow> windowOf(const Chart& chart)
+{
+    return chart.items[0].as<AxisItem>()->visibleWindow;
+}
+
+struct ScrollCase {
+    const char* name;
+    int64_t categories;
+    std::optional<AxisVisibleWindow> window;
+    std::vector<double> deltas;
+    // Per event: used, and the window start after it (none: unchanged).
+    std::vector<std::pair<bool, std::optional<int64_t>>> expected;
+    double remainder;
+};
+
+class CategoryScrolling : public testing::TestWithParam<ScrollCase> {};
+
+} // namespace
+
+TEST_P(CategoryScrolling, MovesTheWindowByWholeSteps)
+{
+    Chart chart = bars(GetParam().window);
+    const int64_t categories = GetParam().categories;
+    double accumulator = 0;
+    for (size_t event = 0; event < GetParam().deltas.size(); ++event) {
+        const CategoryScroll result = scrollingCategoryWindow(
+            chart, [&](const std::string& column) -> std::optional<int64_t> {
+                return column == "region" ? std::optional<int64_t>(categories) : std::nullopt;
+            },
+            accumulator, GetParam().deltas[event]);
+        const auto& [used, start] = GetParam().expected[event];
+        EXPECT_EQ(result.used, used) << "event " << event;
+        EXPECT_EQ(result.chart.has_value(), start.has_value()) << "event " << event;
+        if (result.chart) {
+            EXPECT_EQ(windowOf(*result.chart), (AxisVisibleWindow {*start, 20})) << "event " << event;
+            chart = *result.chart;
+        }
+    }
+    EXPECT_DOUBLE_EQ(accumulator, GetParam().remainder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CategoryScrolling,
+    testing::Values(ScrollCase {"allFit", 15, std::nullopt, {90}, {{false, std::nullopt}}, 0},
+        ScrollCase {"twoStepsFromNoWindow", 50, std::nullopt, {60}, {{true, 2}}, 0},
+        ScrollCase {"stopsAtTheLastWindow", 50, AxisVisibleWindow {25, 20}, {300, 30},
+            {{true, 30}, {false, std::nullopt}}, 0},
+        ScrollCase {"aPartStepWaits", 50, std::nullopt, {10, 25}, {{true, std::nullopt}, {true, 1}}, 5},
+        ScrollCase {"backwardsAtTheStartIsPassedOn", 50, std::nullopt, {-30}, {{false, std::nullopt}}, 0},
+        ScrollCase {"backwards", 50, AxisVisibleWindow {10, 20}, {-95}, {{true, 7}}, -5}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(CategoryScrolling, NothingScrollsWithoutACategoryAxisOrACount)
+{
+    double accumulator = 0;
+    const auto fifty = [](const std::string&) -> std::optional<int64_t> { return 50; };
+    EXPECT_FALSE(scrollingCategoryWindow(bars(std::nullopt), {}, accumulator, 60).used) << "no count";
+    EXPECT_FALSE(scrollingCategoryWindow(bars(std::nullopt, ScaleType::linear), fifty, accumulator, 60).used);
+    Chart numbers = bars(std::nullopt);
+    numbers.data = DataTable({DataColumn::numeric("region", {}), DataColumn::numeric("price", {})});
+    EXPECT_FALSE(scrollingCategoryWindow(numbers, fifty, accumulator, 60).used) << "no categorical column";
+    EXPECT_DOUBLE_EQ(accumulator, 0);
+}
