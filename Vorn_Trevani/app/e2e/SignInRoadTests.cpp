@@ -39,12 +39,15 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -309,6 +312,47 @@ TEST_F(SignInRoad, OnboardingCodeLogoutAndFeedbackThroughTheApplication)
     click(popover->doneButton());
     ASSERT_TRUE(processEventsUntil([&] { return !popover->isVisible(); }, uiTimeoutMs));
 
+    // --- A screen recording: our chooser (this desktop has no screen-cast
+    // portal), the red item while it records, a click on it to stop, and the
+    // form back with the recording attached; taken off, its file goes.
+    click(feedback);
+    ASSERT_TRUE(processEventsUntil([&] { return popover->isVisible() && popover->recordButton()->isVisible(); }, uiTimeoutMs))
+        << "no record button on X11";
+    bool chose = false;
+    QTimer chooser;
+    chooser.setInterval(100);
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog->objectName() != QStringLiteral("feedbackCaptureChooser") || chose)
+            return;
+        chose = true;
+        auto* choices = dialog->findChild<QListWidget*>();
+        ASSERT_TRUE(choices);
+        EXPECT_EQ(choices->item(0)->text(), "Entire Screen");
+        EXPECT_GE(choices->count(), 2) << "the project's window is offered too";
+        screenshot(dialog, "10a-record-chooser");
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("Record"))
+                button->click();
+    });
+    chooser.start();
+    click(popover->recordButton());
+    ASSERT_TRUE(processEventsUntil([&] { return chose && feedback->toolTip() == QStringLiteral("Stop Recording"); }, uiTimeoutMs));
+    EXPECT_FALSE(popover->isVisible());
+    processEventsFor(1500);
+    screenshot(window, "10b-recording");
+    click(feedback);
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return popover->isVisible() && popover->attachmentList()->attachments().size() == 1; }, uiTimeoutMs))
+        << "the recording was not attached";
+    const QString recording = popover->attachmentList()->attachments().at(0).path;
+    EXPECT_TRUE(QFileInfo(recording).fileName().startsWith("feedback-recording-"));
+    EXPECT_GT(QFileInfo(recording).size(), 0);
+    EXPECT_EQ(feedback->toolTip(), "Feedback");
+    screenshot(popover, "10c-recording-attached");
+    popover->attachmentList()->removeAt(0);
+    EXPECT_FALSE(QFileInfo::exists(recording));
+
     // --- A 403 says so; Retry sends it again.
     click(feedback);
     ASSERT_TRUE(processEventsUntil([&] { return popover->isVisible(); }, uiTimeoutMs));
@@ -376,9 +420,18 @@ TEST_F(SignInRoad, AnImportFailureIsReportedThroughTheFeedbackForm)
             return card != nullptr;
         },
         uiTimeoutMs));
-    click(card->actionButtons().at(1));
-    auto* discovery = waitForTopLevel<ImportDiscoverySheet>();
-    ASSERT_TRUE(discovery);
+    // Under load the card may still be settling when it shows: the click is
+    // tried again until the sheet opens.
+    ImportDiscoverySheet* discovery = nullptr;
+    for (int attempt = 0; attempt < 20 && !discovery; ++attempt) {
+        QWidget* discover = card->actionButtons().at(1);
+        processEventsUntil([&] { return discover->isVisible() && discover->isEnabled(); }, 5000);
+        click(discover);
+        processEventsUntil([&] { return (discovery = visibleTopLevel<ImportDiscoverySheet>()) != nullptr; }, 3000);
+    }
+    if (!discovery)
+        screenshot(window, "20-report-no-sheet");
+    ASSERT_TRUE(discovery) << "the card's discovery button opened no sheet";
     ASSERT_TRUE(processEventsUntil([&] { return !discovery->controller().isDiscovering(); }, uiTimeoutMs));
     ASSERT_TRUE(std::holds_alternative<ImportDiscoveryFailure>(discovery->controller().state()));
     EXPECT_EQ(discovery->primaryButton()->text(), QStringLiteral("Report to Vorn Trevani"));

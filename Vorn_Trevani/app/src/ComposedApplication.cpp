@@ -15,7 +15,9 @@
 #include "VornTrevani/Analytics/SystemInformationReport.h"
 #include "VornTrevani/Feedback/FeedbackAPIClient.h"
 #include "VornTrevani/Feedback/FeedbackSubmissionController.h"
+#include "VornTrevani/Feedback/FeedbackRecordingFolder.h"
 #include "VornTrevani/FeedbackViews/FeedbackPopover.h"
+#include "VornTrevani/FeedbackViews/FeedbackScreenRecording.h"
 #include "VornTrevani/SignIn/AuthController.h"
 #include "VornTrevani/SignIn/CallableFunctions.h"
 #include "VornTrevani/WindowViews/Toolbar.h"
@@ -73,6 +75,7 @@
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -420,6 +423,9 @@ struct ComposedApplication::Parts {
     std::unique_ptr<FeedbackSubmissionController> feedbackSubmission;
     std::unique_ptr<FeedbackPopover> feedbackPopover;
     QPointer<Document> feedbackDocument; // whose window opened the form
+    QPointer<Toolbar> feedbackToolbar;   // the item the form was last opened from
+    // A screen recording for the form; its item shows it while it runs.
+    std::unique_ptr<FeedbackScreenRecording> feedbackRecording;
     WelcomeWindowController* welcomeWindow = nullptr; // owned by the window manager
     WindowManager windowManager;
     AppDelegate delegate;
@@ -440,6 +446,9 @@ struct ComposedApplication::Parts {
     void connectSignIn();
     // The toolbar's feedback item of a new document window.
     void connectFeedbackItem(DocumentWindowController& window);
+    // The form, its submission and its screen recording, made for the first window.
+    void makeFeedbackForm();
+    void showFeedbackPopover(Toolbar& toolbar);
     [[nodiscard]] bool isUploadingFeedback() const { return feedbackPopover && feedbackPopover->isSending(); }
     // The feedback form below `window`'s toolbar item, filled in as a bug
     // report; false without the feedback service, while the form sends or
@@ -544,6 +553,10 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
 {
     analytics.setSharingEnabled(QSettings().value(QLatin1String(shareUsageDataSettingsKey), true).toBool());
     connectSignIn();
+    // Recordings of an earlier run were never sent: they go (only the
+    // process that keeps running does this).
+    if (ownsInstance)
+        emptyFeedbackRecordingFolder();
     // The S3 folder follows the accounts: once they are ready, after every
     // save, and when an AWS account goes. Only the process that writes the
     // accounts keeps it.
@@ -687,22 +700,20 @@ void ComposedApplication::Parts::connectFeedbackItem(DocumentWindowController& w
             "Feedback needs the maker's service, which this build is not set up for."));
         return;
     }
-    if (!feedbackSubmission) {
-        const std::optional<QUrl> backend = CallableFunctions::baseUrlFromEnvironment(BuildEnvironment());
-        feedbackClient = std::make_unique<FeedbackAPIClient>(backend.value_or(QUrl()), signIn->network());
-        feedbackSubmission = std::make_unique<FeedbackSubmissionController>(
-            *feedbackClient, [this] { return signIn->auth().idToken(); });
-        feedbackPopover = std::make_unique<FeedbackPopover>(*feedbackSubmission, [](QWidget* parent) {
-            return QFileDialog::getOpenFileNames(parent, QCoreApplication::translate("vorn::ComposedApplication", "Attach Files"),
-                QDir::homePath(), QString(), nullptr, QFileDialog::DontUseNativeDialog);
-        });
-    }
+    if (!feedbackSubmission)
+        makeFeedbackForm();
     Document* document = &window.document();
-    toolbar->setFeedbackAction([this, document = QPointer<Document>(document)](QWidget* anchor) {
+    toolbar->setFeedbackAction([this, document = QPointer<Document>(document), toolbar = QPointer<Toolbar>(toolbar)](QWidget*) {
+        // A click while recording ends the recording; while the user still
+        // chooses what to record, it does nothing.
+        if (feedbackRecording->state() == FeedbackScreenRecording::State::recording)
+            return feedbackRecording->stop();
+        if (feedbackRecording->state() != FeedbackScreenRecording::State::idle || !toolbar)
+            return;
         // One form at a time: an upload keeps it where it was opened.
         if (!feedbackPopover->isSending())
             feedbackDocument = document;
-        feedbackPopover->showBelow(anchor);
+        showFeedbackPopover(*toolbar);
     }, {});
     // A project that closes while its upload runs has asked first (CloseState): the upload ends with it.
     QObject::connect(document, &QObject::destroyed, feedbackPopover.get(), [this, document] {
@@ -711,6 +722,59 @@ void ComposedApplication::Parts::connectFeedbackItem(DocumentWindowController& w
                 feedbackPopover->dismiss();
         }
     });
+}
+
+void ComposedApplication::Parts::makeFeedbackForm()
+{
+    const std::optional<QUrl> backend = CallableFunctions::baseUrlFromEnvironment(BuildEnvironment());
+    feedbackClient = std::make_unique<FeedbackAPIClient>(backend.value_or(QUrl()), signIn->network());
+    feedbackSubmission = std::make_unique<FeedbackSubmissionController>(
+        *feedbackClient, [this] { return signIn->auth().idToken(); });
+    feedbackPopover = std::make_unique<FeedbackPopover>(*feedbackSubmission, [](QWidget* parent) {
+        return QFileDialog::getOpenFileNames(parent, QCoreApplication::translate("vorn::ComposedApplication", "Attach Files"),
+            QDir::homePath(), QString(), nullptr, QFileDialog::DontUseNativeDialog);
+    }, &alerts);
+    feedbackRecording = std::make_unique<FeedbackScreenRecording>(QDBusConnection::sessionBus(), chooseCaptureSource);
+    QObject::connect(feedbackRecording.get(), &FeedbackScreenRecording::availabilityChanged, feedbackPopover.get(),
+        &FeedbackPopover::setRecordingAvailable);
+    QObject::connect(feedbackPopover.get(), &FeedbackPopover::recordRequested, feedbackRecording.get(), [this] {
+        if (!feedbackToolbar)
+            return;
+        feedbackPopover->hide();
+        feedbackRecording->begin(feedbackToolbar->window(), feedbackPopover->roomForAttachments());
+    });
+    // The item is the red record symbol from the choice until the file is done.
+    QObject::connect(feedbackRecording.get(), &FeedbackScreenRecording::stateChanged, feedbackPopover.get(),
+        [this](FeedbackScreenRecording::State state) {
+            if (feedbackToolbar)
+                feedbackToolbar->setFeedbackRecording(state != FeedbackScreenRecording::State::idle);
+        });
+    QObject::connect(feedbackRecording.get(), &FeedbackScreenRecording::recorded, feedbackPopover.get(), [this](const QString& path) {
+        // Too large for the form: the form said so, and the file goes.
+        if (!feedbackPopover->addScreenRecording(path))
+            removeFeedbackRecording(path);
+        if (feedbackToolbar)
+            showFeedbackPopover(*feedbackToolbar);
+    });
+    QObject::connect(feedbackRecording.get(), &FeedbackScreenRecording::ended, feedbackPopover.get(), [this](const QString& reason) {
+        if (!reason.isEmpty()) {
+            Alert alert;
+            alert.style = Alert::Style::warning;
+            alert.message = QCoreApplication::translate("vorn::ComposedApplication", "The screen recording failed.");
+            alert.informativeText = reason;
+            alert.buttons = {Alert::okTitle()};
+            alerts.runModal(alert);
+        }
+        if (feedbackToolbar)
+            showFeedbackPopover(*feedbackToolbar);
+    });
+    feedbackRecording->probe();
+}
+
+void ComposedApplication::Parts::showFeedbackPopover(Toolbar& toolbar)
+{
+    feedbackToolbar = &toolbar;
+    feedbackPopover->showBelow(toolbar.feedbackButton());
 }
 
 bool ComposedApplication::Parts::showFeedbackForm(
@@ -724,9 +788,11 @@ bool ComposedApplication::Parts::showFeedbackForm(
     const FeedbackEntry draft = feedbackPopover->entry();
     if (!draft.message.trimmed().isEmpty() || !draft.attachments.isEmpty())
         return false;
+    if (feedbackRecording && feedbackRecording->state() != FeedbackScreenRecording::State::idle)
+        return false;
     feedbackDocument = &window.document();
     feedbackPopover->prefill(FeedbackCategory::bug, message, attachments);
-    feedbackPopover->showBelow(anchor);
+    showFeedbackPopover(*toolbar);
     return true;
 }
 

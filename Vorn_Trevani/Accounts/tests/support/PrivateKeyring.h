@@ -13,6 +13,7 @@
 // initializer (before RUN_ALL_TESTS).
 
 #include "VornTrevani/Accounts/SecretServiceKeyring.h"
+#include "VornTrevani/TestSupport/PrivateSessionBus.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -26,10 +27,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/prctl.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <memory>
 
 namespace vorn::test {
@@ -70,31 +69,9 @@ public:
         // A bus of its own that starts no service by itself: a client asking
         // for the Secret Service before the keyring below has its name would
         // otherwise start a second keyring daemon that outlives the bus.
-        const QString config = m_folder->filePath(QStringLiteral("bus.conf"));
-        QFile configFile(config);
-        ASSERT_TRUE(configFile.open(QIODevice::WriteOnly));
-        configFile.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
-                                        "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                                        "<busconfig><type>session</type><listen>unix:dir=%1</listen><auth>EXTERNAL</auth>"
-                                        "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                                        "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n")
-                             .arg(run)
-                             .toUtf8());
-        configFile.close();
-        m_bus = std::make_unique<QProcess>();
-        m_bus->setProgram(QStringLiteral("dbus-daemon"));
-        m_bus->setArguments({QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-            QStringLiteral("--print-address=1")});
-        // The bus ends with this process, whatever way it ends.
-        m_bus->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        m_bus->start();
-        ASSERT_TRUE(m_bus->waitForStarted(5000)) << "dbus-daemon cannot start: " << m_bus->errorString().toStdString();
-        QByteArray address;
-        while (!address.contains('\n') && m_bus->waitForReadyRead(5000))
-            address += m_bus->readAllStandardOutput();
-        address = address.trimmed();
-        ASSERT_FALSE(address.isEmpty()) << "dbus-daemon gave no address: " << m_bus->readAllStandardError().toStdString();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        m_bus = std::make_unique<PrivateSessionBus>(run);
+        ASSERT_TRUE(m_bus->problem().isEmpty()) << m_bus->problem().toStdString();
+        qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus->address().toUtf8());
 
         QProcess keyring;
         keyring.setProgram(QStringLiteral("gnome-keyring-daemon"));
@@ -116,11 +93,7 @@ public:
 
     void TearDown() override
     {
-        if (m_bus) {
-            m_bus->terminate();
-            m_bus->waitForFinished(5000);
-            m_bus.reset();
-        }
+        m_bus.reset();
         if (!m_folder)
             return;
         // The keyring daemon leaves with the bus, a moment later: its folder
@@ -137,7 +110,7 @@ public:
 
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<QProcess> m_bus;
+    std::unique_ptr<PrivateSessionBus> m_bus;
 };
 
 } // namespace vorn::test

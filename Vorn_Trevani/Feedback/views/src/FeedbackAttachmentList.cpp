@@ -1,5 +1,7 @@
 #include "VornTrevani/FeedbackViews/FeedbackAttachmentList.h"
 
+#include "VornTrevani/Feedback/FeedbackRecordingFolder.h"
+
 #include "VornTrevani/ControlsViews/ItemBackground.h"
 #include "VornTrevani/ControlsViews/SymbolIcons.h"
 #include "VornTrevani/FeedbackViews/FeedbackAttachmentModel.h"
@@ -189,6 +191,13 @@ void FeedbackAttachmentList::clear()
 
 void FeedbackAttachmentList::setAttachments(QList<FeedbackAttachment> attachments)
 {
+    // A screen recording exists only for this form: taken off it, it goes.
+    for (const FeedbackAttachment& old : m_model->attachments()) {
+        const bool kept = std::any_of(attachments.cbegin(), attachments.cend(),
+            [&](const FeedbackAttachment& attachment) { return attachment.path == old.path; });
+        if (!kept)
+            removeFeedbackRecording(old.path);
+    }
     m_model->setAttachments(attachments);
     updateHeights();
     emit attachmentsChanged();

@@ -1,5 +1,8 @@
 #include "VornTrevani/FeedbackViews/FeedbackAttachmentModel.h"
 
+#include "VornTrevani/Feedback/FeedbackRecordingFolder.h"
+#include "VornTrevani/Feedback/FeedbackVideoFrame.h"
+
 #include <QCoreApplication>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -43,10 +46,32 @@ QImage decodeThumbnail(const QString& path, int pixels)
     return image;
 }
 
-bool isImage(const QString& path)
+QString mimeTypeName(const QString& path)
 {
     static const QMimeDatabase mimeTypes;
-    return mimeTypes.mimeTypeForFile(path, QMimeDatabase::MatchExtension).name().startsWith(QLatin1String("image/"));
+    return mimeTypes.mimeTypeForFile(path, QMimeDatabase::MatchExtension).name();
+}
+
+bool isImage(const QString& path)
+{
+    return mimeTypeName(path).startsWith(QLatin1String("image/"));
+}
+
+// Movies and screen recordings.
+bool isVideo(const QString& path)
+{
+    return mimeTypeName(path).startsWith(QLatin1String("video/")) || isFeedbackRecording(path);
+}
+
+// A video's frame at half a second, no larger than `pixels`; null when none decodes.
+QImage decodeVideoThumbnail(const QString& path, int pixels)
+{
+    const std::optional<VideoFrame> frame = decodeVideoFrame(path);
+    if (!frame)
+        return {};
+    const QImage image(reinterpret_cast<const uchar*>(frame->pixels.constData()), frame->size.width(), frame->size.height(),
+        frame->stride, QImage::Format_RGBX8888);
+    return image.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 } // namespace
@@ -67,7 +92,7 @@ void FeedbackAttachmentModel::setAttachments(const QList<FeedbackAttachment>& at
     m_thumbnails = std::move(kept);
     endResetModel();
     for (const FeedbackAttachment& attachment : m_attachments)
-        if (!m_thumbnails.contains(attachment.path) && isImage(attachment.path))
+        if (!m_thumbnails.contains(attachment.path) && (isImage(attachment.path) || isVideo(attachment.path)))
             requestThumbnail(attachment.path);
 }
 
@@ -114,7 +139,7 @@ void FeedbackAttachmentModel::requestThumbnail(const QString& path)
 {
     const QPointer<FeedbackAttachmentModel> model(this);
     thumbnailQueue().start([model, path] {
-        const QImage image = decodeThumbnail(path, thumbnailPixels);
+        const QImage image = isVideo(path) ? decodeVideoThumbnail(path, thumbnailPixels) : decodeThumbnail(path, thumbnailPixels);
         if (image.isNull())
             return; // the icon stays
         QMetaObject::invokeMethod(QCoreApplication::instance(), [model, path, image] {

@@ -1,10 +1,15 @@
 #include "VornTrevani/FeedbackViews/FeedbackPopover.h"
 
+#include "VornTrevani/ControlsViews/SymbolIcons.h"
 #include "VornTrevani/FeedbackViews/FeedbackAttachmentList.h"
+#include "VornTrevani/Platform/AlertPresenter.h"
 
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSet>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
@@ -37,15 +42,17 @@ QStringList localFiles(const QMimeData* data)
 } // namespace
 
 FeedbackPopover::FeedbackPopover(FeedbackSubmissionController& controller,
-                                 std::function<QStringList(QWidget*)> chooseFiles, QWidget* parent)
+                                 std::function<QStringList(QWidget*)> chooseFiles, AlertPresenter* alerts, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
     , m_controller(controller)
     , m_chooseFiles(std::move(chooseFiles))
+    , m_alerts(alerts)
     , m_pages(new QStackedWidget(this))
     , m_category(new QComboBox(this))
     , m_message(new QPlainTextEdit(this))
     , m_attachments(new FeedbackAttachmentList(this))
     , m_attach(new QPushButton(tr("Attach Files\u2026"), this))
+    , m_record(new QToolButton(this))
     , m_submit(new QPushButton(tr("Submit"), this))
     , m_status(new QLabel(this))
     , m_progress(new QProgressBar(this))
@@ -82,6 +89,14 @@ FeedbackPopover::FeedbackPopover(FeedbackSubmissionController& controller,
     auto* formButtons = new QHBoxLayout;
     m_attach->setAccessibleName(tr("Attach files"));
     formButtons->addWidget(m_attach);
+    m_record->setObjectName(QStringLiteral("FeedbackRecordButton"));
+    m_record->setIcon(symbolIcon(QStringLiteral("record.circle"), palette().color(QPalette::ButtonText)));
+    m_record->setAccessibleName(tr("Record Screen"));
+    m_record->setToolTip(tr("Record your screen to include with feedback"));
+    m_record->setAutoRaise(true);
+    // Shown once we know this desktop lets us record.
+    m_record->hide();
+    formButtons->addWidget(m_record);
     formButtons->addStretch(1);
     m_submit->setDefault(true);
     formButtons->addWidget(m_submit);
@@ -131,8 +146,9 @@ FeedbackPopover::FeedbackPopover(FeedbackSubmissionController& controller,
     connect(close, &QToolButton::clicked, this, &FeedbackPopover::dismiss);
     connect(m_attach, &QPushButton::clicked, this, [this] {
         if (m_chooseFiles)
-            m_attachments->addFiles(m_chooseFiles(this));
+            attach(m_chooseFiles(this));
     });
+    connect(m_record, &QToolButton::clicked, this, &FeedbackPopover::recordRequested);
     connect(m_message, &QPlainTextEdit::textChanged, this, &FeedbackPopover::refreshSubmit);
     connect(m_submit, &QPushButton::clicked, this, &FeedbackPopover::submit);
     connect(m_cancelSending, &QPushButton::clicked, this, [this] {
@@ -171,8 +187,63 @@ void FeedbackPopover::prefill(FeedbackCategory category, const QString& message,
     m_category->setCurrentIndex(m_category->findData(int(category)));
     m_message->setPlainText(message);
     m_attachments->clear();
-    m_attachments->addFiles(files);
+    attach(files);
     m_pages->setCurrentIndex(0);
+}
+
+void FeedbackPopover::setRecordingAvailable(bool available)
+{
+    m_record->setVisible(available);
+}
+
+bool FeedbackPopover::addScreenRecording(const QString& path)
+{
+    return attach({path});
+}
+
+qint64 FeedbackPopover::roomForAttachments() const
+{
+    qint64 total = 0;
+    for (const FeedbackAttachment& attachment : m_attachments->attachments())
+        total += QFileInfo(attachment.path).size();
+    return std::max<qint64>(0, FeedbackEntry::maxTotalAttachmentSize - total);
+}
+
+bool FeedbackPopover::attach(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return true;
+    // Files already listed count once.
+    qint64 total = 0;
+    QSet<QString> counted;
+    for (const FeedbackAttachment& attachment : m_attachments->attachments()) {
+        counted.insert(attachment.path);
+        total += QFileInfo(attachment.path).size();
+    }
+    for (const QString& path : paths) {
+        const QFileInfo file(path);
+        if (!counted.contains(file.absoluteFilePath()) && file.isFile()) {
+            counted.insert(file.absoluteFilePath());
+            total += file.size();
+        }
+    }
+    if (total > FeedbackEntry::maxTotalAttachmentSize) {
+        // Nothing of this addition goes in: the list keeps what it had.
+        if (m_alerts) {
+            Alert alert;
+            alert.style = Alert::Style::warning;
+            alert.message = tr("Attachments too large");
+            alert.informativeText = tr("Total size is %1, which exceeds the %2 limit. Remove some files and try again.")
+                                        .arg(QLocale().formattedDataSize(total, 1, QLocale::DataSizeSIFormat),
+                                            QLocale().formattedDataSize(FeedbackEntry::maxTotalAttachmentSize, 1,
+                                                QLocale::DataSizeSIFormat));
+            alert.buttons = {Alert::okTitle()};
+            m_alerts->runModal(alert);
+        }
+        return false;
+    }
+    m_attachments->addFiles(paths);
+    return true;
 }
 
 bool FeedbackPopover::isSending() const
@@ -211,7 +282,7 @@ void FeedbackPopover::dropEvent(QDropEvent* event)
     const QStringList files = localFiles(event->mimeData());
     if (m_pages->currentIndex() != 0 || files.isEmpty())
         return;
-    m_attachments->addFiles(files);
+    attach(files);
     event->acceptProposedAction();
 }
 

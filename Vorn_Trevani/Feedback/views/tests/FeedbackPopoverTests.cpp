@@ -4,11 +4,14 @@
 #include "VornTrevani/Feedback/FeedbackAPIClient.h"
 #include "VornTrevani/Feedback/FeedbackSubmissionController.h"
 #include "VornTrevani/FeedbackViews/FeedbackAttachmentList.h"
+#include "VornTrevani/Feedback/FeedbackRecordingFolder.h"
 #include "VornTrevani/FeedbackViews/FeedbackPopover.h"
+#include "VornTrevani/Platform/ScriptedAlertPresenter.h"
 #include "VornTrevani/TestSupport/FakeHttpServer.h"
 #include "VornTrevani/TestSupport/TestSupport.h"
 
 #include <QComboBox>
+#include <QSignalSpy>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -47,7 +50,7 @@ struct Form {
                      [](std::chrono::milliseconds, QObject* context, std::function<void()> then) {
                          QMetaObject::invokeMethod(context, std::move(then), Qt::QueuedConnection);
                      })
-        , popover(controller, [this](QWidget*) { return chosen; })
+        , popover(controller, [this](QWidget*) { return chosen; }, &alerts)
     {
         popover.showBelow(nullptr);
     }
@@ -72,6 +75,7 @@ struct Form {
     FeedbackAPIClient client;
     FeedbackSubmissionController controller;
     QStringList chosen;
+    ScriptedAlertPresenter alerts;
     FeedbackPopover popover;
 };
 
@@ -174,6 +178,81 @@ TEST(FeedbackPopover, PrefilledFromAReportAndClosingStopsASubmission)
     form.popover.dismiss();
     EXPECT_FALSE(form.popover.isVisible());
     EXPECT_FALSE(form.popover.isSending());
+}
+
+
+// The user's runtime folder, where recordings are kept, private to a test.
+struct RuntimeFolder {
+    RuntimeFolder()
+        : previous(qgetenv("XDG_RUNTIME_DIR"))
+    {
+        QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder.path()));
+    }
+    ~RuntimeFolder() { qputenv("XDG_RUNTIME_DIR", previous); }
+    QTemporaryDir folder;
+    QByteArray previous;
+};
+
+TEST(FeedbackPopover, TheRecordButtonShowsWhereRecordingIsPossibleAndARemovedRecordingGoes)
+{
+    RuntimeFolder runtime;
+    Form form({});
+    QToolButton* record = form.popover.recordButton();
+    EXPECT_FALSE(record->isVisibleTo(&form.popover)) << "shown before recording is known to work";
+    form.popover.setRecordingAvailable(true);
+    ASSERT_TRUE(record->isVisibleTo(&form.popover));
+    EXPECT_EQ(record->accessibleName(), "Record Screen");
+    EXPECT_EQ(record->toolTip(), "Record your screen to include with feedback");
+    QSignalSpy asked(&form.popover, &FeedbackPopover::recordRequested);
+    QTest::mouseClick(record, Qt::LeftButton);
+    EXPECT_EQ(asked.count(), 1);
+
+    const QString recording = *newFeedbackRecordingPath();
+    {
+        QFile file(recording);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'v'));
+    }
+    const QString notes = form.file("notes.txt", "mine");
+    form.chosen = {notes};
+    QTest::mouseClick(form.popover.attachButton(), Qt::LeftButton);
+    ASSERT_TRUE(form.popover.addScreenRecording(recording));
+    ASSERT_EQ(form.popover.attachmentList()->attachments().size(), 2);
+    EXPECT_EQ(form.popover.roomForAttachments(), FeedbackEntry::maxTotalAttachmentSize - 4096 - 4);
+
+    // Taken off the form, the recording is deleted; the user's own file never is.
+    form.popover.attachmentList()->removeAt(1);
+    EXPECT_FALSE(QFileInfo::exists(recording));
+    form.popover.attachmentList()->removeAt(0);
+    EXPECT_TRUE(QFileInfo::exists(notes));
+}
+
+TEST(FeedbackPopover, AnAdditionOverTheLimitIsRefusedWholeWithTheSizeAlert)
+{
+    Form form({});
+    const auto sparse = [&](const QString& name, qint64 size) {
+        const QString path = form.file(name, {});
+        EXPECT_TRUE(QFile::resize(path, size));
+        return path;
+    };
+    const QString small = form.file("small.txt", "1234");
+    form.chosen = {small};
+    QTest::mouseClick(form.popover.attachButton(), Qt::LeftButton);
+    // Each alone fits; together they don't.
+    form.chosen = {sparse("a.bin", 3LL << 30), sparse("b.bin", 3LL << 30)};
+    form.alerts.answer(Alert::okTitle());
+    QTest::mouseClick(form.popover.attachButton(), Qt::LeftButton);
+    ASSERT_EQ(form.alerts.presented().size(), 1);
+    EXPECT_EQ(form.alerts.presented().at(0).message, "Attachments too large");
+    EXPECT_TRUE(form.alerts.presented().at(0).informativeText.startsWith("Total size is 6.4 GB, which exceeds the 5.4 GB limit."))
+        << form.alerts.presented().at(0).informativeText.toStdString();
+    ASSERT_EQ(form.popover.attachmentList()->attachments().size(), 1) << "the list keeps what it had";
+
+    form.alerts.answer(Alert::okTitle());
+    EXPECT_FALSE(form.popover.addScreenRecording(sparse("huge.webm", (5LL << 30))));
+    EXPECT_EQ(form.alerts.presented().size(), 2);
+    EXPECT_EQ(form.popover.attachmentList()->attachments().size(), 1);
 }
 
 } // namespace

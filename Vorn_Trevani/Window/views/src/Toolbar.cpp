@@ -206,12 +206,12 @@ QWidget* Toolbar::makeItem(const QString& identifier)
         break;
     case ToolbarItemKind::feedback:
         widget = new ToolbarButton(identifier, QStringLiteral("bubble.left"), symbolSize, {}, bool(m_openFeedback), m_content);
-        widget->setToolTip(m_openFeedback ? tr("Feedback") : m_feedbackUnavailableReason);
         connect(static_cast<ToolbarButton*>(widget), &QToolButton::clicked, this, [this, widget] {
             if (m_openFeedback)
                 m_openFeedback(widget);
         });
         m_feedbackButton = widget;
+        updateFeedbackItem();
         break;
     case ToolbarItemKind::assistant:
         widget = new ToolbarButton(identifier, QStringLiteral("bolt.fill"), symbolSize, {}, false, m_content);
@@ -231,8 +231,26 @@ void Toolbar::setFeedbackAction(std::function<void(QWidget* anchor)> open, const
 {
     m_openFeedback = std::move(open);
     m_feedbackUnavailableReason = unavailableReason;
-    if (QWidget* button = m_feedbackButton.data()) {
-        button->setEnabled(bool(m_openFeedback));
+    updateFeedbackItem();
+}
+
+void Toolbar::setFeedbackRecording(bool recording)
+{
+    m_feedbackRecording = recording;
+    updateFeedbackItem();
+}
+
+void Toolbar::updateFeedbackItem()
+{
+    auto* button = static_cast<ToolbarButton*>(m_feedbackButton.data());
+    if (!button)
+        return;
+    button->setEnabled(bool(m_openFeedback));
+    if (m_feedbackRecording) {
+        button->setImage(QStringLiteral("record.circle.fill"), QColor(0xFF, 0x3B, 0x30));
+        button->setToolTip(tr("Stop Recording"));
+    } else {
+        button->setImage(QStringLiteral("bubble.left"));
         button->setToolTip(m_openFeedback ? tr("Feedback") : m_feedbackUnavailableReason);
     }
 }

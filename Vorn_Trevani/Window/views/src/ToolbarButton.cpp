@@ -37,9 +37,17 @@ void ToolbarButton::changeEvent(QEvent* event)
         updateIcon();
 }
 
+void ToolbarButton::setImage(const QString& image, const QColor& tint)
+{
+    m_image = image;
+    m_tint = tint;
+    updateIcon();
+}
+
 void ToolbarButton::updateIcon()
 {
-    setIcon(symbolIcon(m_image, palette().color(QPalette::Active, QPalette::ButtonText), QSize(m_size, m_size)));
+    const QColor color = m_tint.isValid() ? m_tint : palette().color(QPalette::Active, QPalette::ButtonText);
+    setIcon(symbolIcon(m_image, color, QSize(m_size, m_size)));
 }
 
 } // namespace vorn

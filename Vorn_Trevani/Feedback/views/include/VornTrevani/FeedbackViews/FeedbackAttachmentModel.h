@@ -1,9 +1,9 @@
 #pragma once
 // The feedback form's attachments as rows: the file name, its size as the
 // file is now, and a 24-point thumbnail. A row shows the file type's icon at
-// once; an image's thumbnail replaces it when it has been decoded (at 48
-// pixels, one file at a time, off the main thread). A late thumbnail of a
-// file no longer listed is dropped.
+// once; an image's thumbnail, or a video's frame at half a second, replaces
+// it when it has been decoded (at 48 pixels, one file at a time, off the main
+// thread). A late thumbnail of a file no longer listed is dropped.
 //
 // Main thread only.
 

@@ -22,23 +22,35 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
+class QToolButton;
 
 namespace vorn {
 
+class AlertPresenter;
 class FeedbackAttachmentList;
 
 class FeedbackPopover final : public QWidget {
     Q_OBJECT
 
 public:
-    // `chooseFiles`: the files the user picks (a dialog over `parent`).
+    // `chooseFiles`: the files the user picks (a dialog over `parent`);
+    // `alerts` says when attachments would be too large.
     FeedbackPopover(FeedbackSubmissionController& controller,
-                    std::function<QStringList(QWidget* parent)> chooseFiles, QWidget* parent = nullptr);
+                    std::function<QStringList(QWidget* parent)> chooseFiles, AlertPresenter* alerts = nullptr,
+                    QWidget* parent = nullptr);
 
     // Shows the popover below `anchor` (a toolbar item), in front.
     void showBelow(QWidget* anchor);
     // A form filled in by another part of the application (a failure report).
     void prefill(FeedbackCategory category, const QString& message, const QStringList& files);
+
+    // Shows the record button (when this desktop lets us record the screen).
+    void setRecordingAvailable(bool available);
+    // Attaches a finished screen recording, unless the attachments would
+    // then be too large (the user is told); whether it was attached.
+    bool addScreenRecording(const QString& path);
+    // What the attachments leave of their limit, in bytes.
+    [[nodiscard]] qint64 roomForAttachments() const;
 
     [[nodiscard]] bool isSending() const;
     [[nodiscard]] FeedbackEntry entry() const;
@@ -48,6 +60,7 @@ public:
     [[nodiscard]] QPlainTextEdit* messageEdit() const noexcept { return m_message; }
     [[nodiscard]] FeedbackAttachmentList* attachmentList() const noexcept { return m_attachments; }
     [[nodiscard]] QPushButton* attachButton() const noexcept { return m_attach; }
+    [[nodiscard]] QToolButton* recordButton() const noexcept { return m_record; }
     [[nodiscard]] QPushButton* submitButton() const noexcept { return m_submit; }
     [[nodiscard]] QPushButton* retryButton() const noexcept { return m_retry; }
     [[nodiscard]] QPushButton* doneButton() const noexcept { return m_done; }
@@ -59,6 +72,9 @@ public:
 
 signals:
     void dismissed();
+    // The record button: the application hides the form and lets the user
+    // choose what to record.
+    void recordRequested();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -69,14 +85,18 @@ private:
     void submit();
     void showPhase(FeedbackSubmissionController::Phase phase);
     void refreshSubmit();
+    // Adds `paths` unless the attachments would then exceed their limit.
+    bool attach(const QStringList& paths);
 
     FeedbackSubmissionController& m_controller;
     std::function<QStringList(QWidget*)> m_chooseFiles;
+    AlertPresenter* m_alerts;
     QStackedWidget* m_pages;
     QComboBox* m_category;
     QPlainTextEdit* m_message;
     FeedbackAttachmentList* m_attachments;
     QPushButton* m_attach;
+    QToolButton* m_record;
     QPushButton* m_submit;
     QLabel* m_status;
     QProgressBar* m_progress;

@@ -56,6 +56,10 @@ public:
     // `open` runs on a click, with the item as its anchor; empty: the item is
     // disabled and `unavailableReason` is its tooltip. Kept for items made later.
     void setFeedbackAction(std::function<void(QWidget* anchor)> open, const QString& unavailableReason);
+    // While a screen recording for feedback runs, the item is a red record
+    // symbol whose click stops it (the action decides what a click does).
+    void setFeedbackRecording(bool recording);
+    [[nodiscard]] bool isFeedbackRecording() const noexcept { return m_feedbackRecording; }
     // The indicator shown for each category (the last one inserted).
     [[nodiscard]] const std::map<AdvisoryCategory, QPointer<QWidget>>& advisoryItems() const noexcept
     {
@@ -72,6 +76,7 @@ private:
     QWidget* makeItem(const QString& identifier);
     void setItemShown(const QString& identifier, bool shown);
     void balanceSides();
+    void updateFeedbackItem();
 
     Document& m_document;
     QStringList m_identifiers;
@@ -85,6 +90,7 @@ private:
     QPointer<QWidget> m_feedbackButton;
     std::function<void(QWidget*)> m_openFeedback;
     QString m_feedbackUnavailableReason;
+    bool m_feedbackRecording = false;
 };
 
 } // namespace vorn

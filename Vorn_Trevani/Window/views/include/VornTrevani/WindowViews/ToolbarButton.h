@@ -7,6 +7,7 @@
 //
 // Main thread only.
 
+#include <QColor>
 #include <QToolButton>
 
 #include <functional>
@@ -21,6 +22,8 @@ public:
                   std::function<void()> action, bool isEnabled = true, QWidget* parent = nullptr);
 
     [[nodiscard]] const QString& image() const noexcept { return m_image; }
+    // Another symbol, drawn in `tint` (the button's text colour when invalid).
+    void setImage(const QString& image, const QColor& tint = {});
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -29,6 +32,7 @@ private:
     void updateIcon();
 
     QString m_image;
+    QColor m_tint;
     int m_size = 0;
 };
 

@@ -1,0 +1,5 @@
+#include "FeedbackLogging.h"
+
+#include "VornTrevani/Platform/Logging.h"
+
+VORN_LOGGING_CATEGORY(lcFeedback, "Feedback")
