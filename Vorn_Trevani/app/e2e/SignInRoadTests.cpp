@@ -377,6 +377,9 @@ TEST_F(SignInRoad, OnboardingCodeLogoutAndFeedbackThroughTheApplication)
     click(popover->submitButton());
     ASSERT_TRUE(processEventsUntil([&] { return server->requests().size() >= 14; }, uiTimeoutMs));
     ASSERT_TRUE(popover->isSending());
+    // The item is the upload's progress ring meanwhile.
+    EXPECT_EQ(feedback->toolTip(), QStringLiteral("Uploading feedback\u2026"));
+    screenshot(window, "12b-uploading-item");
     bool asked = false;
     const auto answer = answerAlert("Feedback is being uploaded.", "Keep Uploading", "13-quit-during-upload", asked);
     // Back in the project's window (the form stays open beside it), Ctrl+Q.
@@ -387,6 +390,7 @@ TEST_F(SignInRoad, OnboardingCodeLogoutAndFeedbackThroughTheApplication)
     EXPECT_TRUE(popover->isSending()) << "staying keeps the upload going";
     EXPECT_TRUE(window->isVisible());
     popover->dismiss();
+    EXPECT_EQ(feedback->toolTip(), QStringLiteral("Feedback"));
 }
 
 TEST_F(SignInRoad, AnImportFailureIsReportedThroughTheFeedbackForm)

@@ -734,6 +734,17 @@ void ComposedApplication::Parts::makeFeedbackForm()
         return QFileDialog::getOpenFileNames(parent, QCoreApplication::translate("vorn::ComposedApplication", "Attach Files"),
             QDir::homePath(), QString(), nullptr, QFileDialog::DontUseNativeDialog);
     }, &alerts);
+    // The item of the window the form was opened from shows the upload's progress.
+    QObject::connect(feedbackSubmission.get(), &FeedbackSubmissionController::phaseChanged, feedbackPopover.get(),
+        [this](FeedbackSubmissionController::Phase phase) {
+            if (!feedbackToolbar)
+                return;
+            using Phase = FeedbackSubmissionController::Phase;
+            if (phase == Phase::sending || phase == Phase::uploading)
+                feedbackToolbar->setFeedbackProgress(phase == Phase::sending ? 0.0 : feedbackSubmission->fractionCompleted());
+            else
+                feedbackToolbar->setFeedbackProgress(std::nullopt);
+        });
     feedbackRecording = std::make_unique<FeedbackScreenRecording>(QDBusConnection::sessionBus(), chooseCaptureSource);
     QObject::connect(feedbackRecording.get(), &FeedbackScreenRecording::availabilityChanged, feedbackPopover.get(),
         &FeedbackPopover::setRecordingAvailable);

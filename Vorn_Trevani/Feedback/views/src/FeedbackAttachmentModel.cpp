@@ -26,6 +26,12 @@ QThreadPool& thumbnailQueue()
         auto* created = new QThreadPool;
         created->setMaxThreadCount(1);
         created->setObjectName(QStringLiteral("com.vorntrevani.feedback.thumbnails"));
+        // A decode still running when the application ends would outlive
+        // what it decodes with (image plugins, GStreamer): it is waited for.
+        qAddPostRoutine([] {
+            pool->clear();
+            pool->waitForDone();
+        });
         return created;
     }();
     return *pool;

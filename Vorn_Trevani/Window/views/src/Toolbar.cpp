@@ -14,12 +14,35 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 
 #include <algorithm>
 
 namespace vorn {
 
 namespace {
+
+// The feedback item while an upload runs: a faint circle, and an arc from
+// the top clockwise to `fraction` of the way round in the accent colour.
+QIcon progressRing(double fraction, QSize size, const QPalette& palette, qreal dpr)
+{
+    QPixmap picture(size * dpr);
+    picture.setDevicePixelRatio(dpr);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF ring = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(1, 1, -1, -1);
+    QColor track = palette.color(QPalette::Active, QPalette::WindowText);
+    track.setAlphaF(0.25);
+    painter.setPen(QPen(track, 2));
+    painter.drawEllipse(ring);
+    painter.setPen(QPen(palette.color(QPalette::Active, QPalette::Highlight), 2, Qt::SolidLine, Qt::RoundCap));
+    const double span = std::clamp(fraction, 0.0, 1.0) * 360.0;
+    painter.drawArc(ring, 90 * 16, -int(span * 16));
+    painter.end();
+    return QIcon(picture);
+}
 
 namespace Id = ToolbarItemIdentifier;
 
@@ -234,6 +257,12 @@ void Toolbar::setFeedbackAction(std::function<void(QWidget* anchor)> open, const
     updateFeedbackItem();
 }
 
+void Toolbar::setFeedbackProgress(std::optional<double> fraction)
+{
+    m_feedbackProgress = fraction;
+    updateFeedbackItem();
+}
+
 void Toolbar::setFeedbackRecording(bool recording)
 {
     m_feedbackRecording = recording;
@@ -246,6 +275,12 @@ void Toolbar::updateFeedbackItem()
     if (!button)
         return;
     button->setEnabled(bool(m_openFeedback));
+    if (m_feedbackProgress) {
+        button->setPicture(progressRing(*m_feedbackProgress, button->iconSize(), button->palette(), button->devicePixelRatioF()));
+        button->setToolTip(tr("Uploading feedback\u2026"));
+        return;
+    }
+    button->setPicture({});
     if (m_feedbackRecording) {
         button->setImage(QStringLiteral("record.circle.fill"), QColor(0xFF, 0x3B, 0x30));
         button->setToolTip(tr("Stop Recording"));

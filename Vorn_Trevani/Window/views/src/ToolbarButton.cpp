@@ -44,8 +44,16 @@ void ToolbarButton::setImage(const QString& image, const QColor& tint)
     updateIcon();
 }
 
+void ToolbarButton::setPicture(const QIcon& picture)
+{
+    m_picture = picture;
+    updateIcon();
+}
+
 void ToolbarButton::updateIcon()
 {
+    if (!m_picture.isNull())
+        return setIcon(m_picture);
     const QColor color = m_tint.isValid() ? m_tint : palette().color(QPalette::Active, QPalette::ButtonText);
     setIcon(symbolIcon(m_image, color, QSize(m_size, m_size)));
 }

@@ -23,6 +23,7 @@
 #include <QToolBar>
 
 #include <functional>
+#include <optional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -60,6 +61,9 @@ public:
     // symbol whose click stops it (the action decides what a click does).
     void setFeedbackRecording(bool recording);
     [[nodiscard]] bool isFeedbackRecording() const noexcept { return m_feedbackRecording; }
+    // While feedback is sent, the item is a ring filled to `fraction` (0…1);
+    // none: the item's own symbol again.
+    void setFeedbackProgress(std::optional<double> fraction);
     // The indicator shown for each category (the last one inserted).
     [[nodiscard]] const std::map<AdvisoryCategory, QPointer<QWidget>>& advisoryItems() const noexcept
     {
@@ -91,6 +95,7 @@ private:
     std::function<void(QWidget*)> m_openFeedback;
     QString m_feedbackUnavailableReason;
     bool m_feedbackRecording = false;
+    std::optional<double> m_feedbackProgress;
 };
 
 } // namespace vorn

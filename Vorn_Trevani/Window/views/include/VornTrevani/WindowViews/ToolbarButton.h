@@ -8,6 +8,7 @@
 // Main thread only.
 
 #include <QColor>
+#include <QIcon>
 #include <QToolButton>
 
 #include <functional>
@@ -24,6 +25,9 @@ public:
     [[nodiscard]] const QString& image() const noexcept { return m_image; }
     // Another symbol, drawn in `tint` (the button's text colour when invalid).
     void setImage(const QString& image, const QColor& tint = {});
+    // A picture drawn by the caller in place of the symbol; a null icon
+    // brings the symbol back.
+    void setPicture(const QIcon& picture);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -33,6 +37,7 @@ private:
 
     QString m_image;
     QColor m_tint;
+    QIcon m_picture;
     int m_size = 0;
 };
 
