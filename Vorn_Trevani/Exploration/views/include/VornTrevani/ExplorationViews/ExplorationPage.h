@@ -15,6 +15,8 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 class QProgressBar;
 class QSplitter;
@@ -34,7 +36,12 @@ class ExplorationColumnsView;
 class ExplorationContentController;
 class ExplorationContentToolbar;
 class ExplorationDataNoticeOverlay;
+class ExplorationElementSelection;
+class ExplorationInspectorView;
 class ExplorationShelvesView;
+class ExplorationSidebar;
+class ExplorationStructureView;
+enum class StructureItemKeyAction;
 
 
 class ExplorationPage final : public QWidget {
@@ -47,23 +54,33 @@ public:
     [[nodiscard]] ExplorationContentController* controller() const noexcept { return m_controller; }
     [[nodiscard]] charts::ChartView* chartView() const noexcept { return m_chartView; }
     [[nodiscard]] ExplorationColumnsView* columnsView() const noexcept { return m_columns; }
+    [[nodiscard]] ExplorationSidebar* sidebar() const noexcept { return m_sidebar; }
+    [[nodiscard]] ExplorationStructureView* structureView() const noexcept { return m_structure; }
+    [[nodiscard]] ExplorationElementSelection& selection() const noexcept { return *m_selection; }
     [[nodiscard]] ExplorationChartContainerView* chartContainer() const noexcept { return m_container; }
     [[nodiscard]] ExplorationDataNoticeOverlay* noticeOverlay() const noexcept { return m_notice; }
     [[nodiscard]] ExplorationChartDropOverlay* dropOverlay() const noexcept { return m_dropOverlay; }
     [[nodiscard]] ExplorationChartWarningPill* warningPill() const noexcept { return m_warningPill; }
     [[nodiscard]] QProgressBar* loadingIndicator() const noexcept { return m_loading; }
     [[nodiscard]] ExplorationContentToolbar* toolbar() const noexcept { return m_toolbar; }
-    // For the inspector pane while this page shows; owned by the page.
+    // For the inspector pane while this page shows; owned by the page. It
+    // holds the shelves in the Columns scope.
+    [[nodiscard]] ExplorationInspectorView* inspectorView() const noexcept { return m_inspector.data(); }
     [[nodiscard]] ExplorationShelvesView* shelvesView() const noexcept { return m_shelves.data(); }
 
 private:
     void showShelves();
     void showColumns();
     void bindActivatedColumn(const std::string& column);
+    void wireStructure();
+    void reloadStructure();
+    void performStructureKeyAction(StructureItemKeyAction action, const std::optional<std::string>& id);
 
     std::shared_ptr<DataChart> m_exploration;
     QSplitter* m_splitter = nullptr;
+    ExplorationSidebar* m_sidebar = nullptr;
     ExplorationColumnsView* m_columns = nullptr;
+    ExplorationStructureView* m_structure = nullptr;
     ExplorationContentToolbar* m_toolbar = nullptr;
     ExplorationChartContainerView* m_container = nullptr;
     charts::ChartView* m_chartView = nullptr;
@@ -73,6 +90,8 @@ private:
     ExplorationChartWarningPill* m_warningPill = nullptr;
     // Shown in the inspector pane, which may outlive or predecease the page.
     QPointer<ExplorationShelvesView> m_shelves;
+    QPointer<ExplorationInspectorView> m_inspector;
+    std::unique_ptr<ExplorationElementSelection> m_selection;
     ExplorationContentController* m_controller = nullptr;
 };
 
