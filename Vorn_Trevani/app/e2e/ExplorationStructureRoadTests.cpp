@@ -204,6 +204,9 @@ TEST_F(ExplorationStructureRoad, RenameHideReorderAndDeleteInTheOutline)
     EXPECT_FALSE(model.indexOfId("chart-title").isValid());
     ASSERT_TRUE(processEventsUntil([&] { return settled(); }, timeoutMs));
     shoot("6-deleted");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, timeoutMs));
+    ASSERT_TRUE(undo->canUndo());
     press(window, Qt::Key_Z, Qt::ControlModifier);
     ASSERT_TRUE(processEventsUntil([&] { return item("chart-title") && model.indexOfId("chart-title").isValid(); }, timeoutMs))
         << "Ctrl+Z put the title back";

@@ -5,6 +5,8 @@
 #include "VornTrevani/Dictionary/FrameDictionaries.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Exploration/ChartElementEdits.h"
+#include "VornTrevani/Exploration/ChartItemKeyCommand.h"
 #include "VornTrevani/Exploration/ExplorationElementSelection.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartContainerView.h"
@@ -24,6 +26,7 @@
 
 #include <QCursor>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -261,6 +264,7 @@ void ExplorationPage::wireStructure()
         m_sidebar->setSelectedScope(ExplorationSidebarScope::chartStructure);
         m_structure->beginRenaming(id);
     });
+    m_container->setKeyHandler([this](const QKeyEvent& event) { return handleChartKey(event); });
     // Structure edits the chart's elements; Columns shows the shelves.
     connect(m_sidebar, &ExplorationSidebar::scopeSelected, this, [this](ExplorationSidebarScope scope) {
         const bool structure = scope == ExplorationSidebarScope::chartStructure;
@@ -282,6 +286,90 @@ void ExplorationPage::wireStructure()
         if (structure)
             reloadStructure();
     });
+}
+
+ExplorationInspectorView* ExplorationPage::inspectorView() const
+{
+    return m_inspector.data();
+}
+
+std::optional<std::string> ExplorationPage::selectedElement() const
+{
+    const auto& current = m_selection->current();
+    if (!m_controller->isEditingMode() || !current || current->id == "__background__")
+        return std::nullopt;
+    return current->id;
+}
+
+bool ExplorationPage::handleChartKey(const QKeyEvent& event)
+{
+    if (!m_controller->isEditingMode())
+        return false;
+    if (event.key() == Qt::Key_Escape && event.modifiers() == Qt::NoModifier) {
+        if (!m_selection->current())
+            return false;
+        m_selection->clearElementSelection();
+        m_chartView->core().deselect();
+        return true;
+    }
+    const auto id = selectedElement();
+    const auto command = chartItemKeyCommand(event.key(), event.modifiers());
+    const auto& live = m_controller->chartCommit().liveChart();
+    if (!id || !command || !live)
+        return false;
+    if (const auto* nudge = std::get_if<ChartItemNudge>(&*command)) {
+        if (!canNudgeElement(*live, *id))
+            return false;
+        m_controller->nudgeElement(*id, nudge->deltaX, nudge->deltaY);
+        return true;
+    }
+    if (std::holds_alternative<ChartItemDelete>(*command)) {
+        if (!canDeleteElement(*live, *id))
+            return false;
+        m_controller->deleteElement(*id);
+        return true;
+    }
+    if (!canDuplicateElement(*live, *id))
+        return false;
+    m_controller->duplicateElement(*id);
+    return true;
+}
+
+bool ExplorationPage::respondsTo(EditCommand command) const
+{
+    return m_controller->isEditingMode()
+        && (command == EditCommand::copy || command == EditCommand::paste || command == EditCommand::duplicate
+            || command == EditCommand::delete_);
+}
+
+bool ExplorationPage::canPerform(EditCommand command) const
+{
+    const auto id = selectedElement();
+    const auto& live = m_controller->chartCommit().liveChart();
+    switch (command) {
+    case EditCommand::copy:
+    case EditCommand::duplicate: return id && live && canDuplicateElement(*live, *id);
+    case EditCommand::delete_: return id && live && canDeleteElement(*live, *id);
+    case EditCommand::paste: return m_controller->canPasteElement();
+    default: return false;
+    }
+}
+
+void ExplorationPage::perform(EditCommand command)
+{
+    if (command == EditCommand::paste) {
+        m_controller->pasteElement();
+        return;
+    }
+    const auto id = selectedElement();
+    if (!id)
+        return;
+    if (command == EditCommand::copy)
+        m_controller->copyElement(*id);
+    else if (command == EditCommand::duplicate)
+        m_controller->duplicateElement(*id);
+    else if (command == EditCommand::delete_)
+        m_controller->deleteElement(*id);
 }
 
 void ExplorationPage::reloadStructure()

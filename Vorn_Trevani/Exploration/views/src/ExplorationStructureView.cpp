@@ -36,10 +36,14 @@ ExplorationStructureView::ExplorationStructureView(QWidget* parent)
     setDefaultDropAction(Qt::MoveAction);
     setDragDropOverwriteMode(false);
 
-    connect(m_model, &ExplorationStructureModel::renameRequested, this, [this](const std::string& id, const QString& text) {
-        emit renameRequested(id, text);
-        setFocus(Qt::OtherFocusReason);
-    });
+    // Told once the editor has closed: the rename reloads the outline.
+    connect(
+        m_model, &ExplorationStructureModel::renameRequested, this,
+        [this](const std::string& id, const QString& text) {
+            emit renameRequested(id, text);
+            setFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
     connect(m_model, &ExplorationStructureModel::rowDropped, this,
         [this](const std::string& id, const std::vector<std::string>& order) {
             rebuildTree(id);

@@ -176,7 +176,7 @@ TEST(ExplorationStructure, RenamingInPlaceCommitsOnReturnAndNotOnEscape)
     editor->selectAll();
     QTest::keyClicks(editor, "Greeting");
     QTest::keyClick(editor, Qt::Key_Escape);
-    QCoreApplication::processEvents();
+    QTest::qWait(50);
     EXPECT_EQ(renames.count(), 0);
 
     EXPECT_FALSE(view.isRenaming());
@@ -186,8 +186,8 @@ TEST(ExplorationStructure, RenamingInPlaceCommitsOnReturnAndNotOnEscape)
     editor->selectAll();
     QTest::keyClicks(editor, "Region");
     QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents(); // the delegate commits on the next turn
-    ASSERT_EQ(renames.count(), 1);
+    // The editor commits on the next turn, and the outline tells once it closed.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return renames.count() == 1; }, 2000));
     EXPECT_EQ(renames.at(0).at(0).value<std::string>(), "x-axis");
     EXPECT_EQ(renames.at(0).at(1).toString(), "Region");
 }

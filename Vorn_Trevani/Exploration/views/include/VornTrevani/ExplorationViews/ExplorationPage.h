@@ -10,6 +10,7 @@
 // window discards the page when the tab closes or the item goes).
 
 #include "VornTrevani/ExplorationViews/ExplorationShelvesView.h"
+#include "VornTrevani/Platform/EditCommandResponder.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -44,8 +45,11 @@ class ExplorationStructureView;
 enum class StructureItemKeyAction;
 
 
-class ExplorationPage final : public QWidget {
+// While the chart's elements are edited (Structure), the Edit menu's Copy,
+// Paste, Duplicate and Delete act on the selected element.
+class ExplorationPage final : public QWidget, public EditCommandResponder {
     Q_OBJECT
+    Q_INTERFACES(vorn::EditCommandResponder)
 
 public:
     ExplorationPage(Document& document, std::shared_ptr<DataChart> exploration, QWidget* parent = nullptr);
@@ -65,10 +69,19 @@ public:
     [[nodiscard]] ExplorationContentToolbar* toolbar() const noexcept { return m_toolbar; }
     // For the inspector pane while this page shows; owned by the page. It
     // holds the shelves in the Columns scope.
-    [[nodiscard]] ExplorationInspectorView* inspectorView() const noexcept { return m_inspector.data(); }
+    [[nodiscard]] ExplorationInspectorView* inspectorView() const;
     [[nodiscard]] ExplorationShelvesView* shelvesView() const noexcept { return m_shelves.data(); }
 
+    // EditCommandResponder
+    [[nodiscard]] bool respondsTo(EditCommand command) const override;
+    [[nodiscard]] bool canPerform(EditCommand command) const override;
+    void perform(EditCommand command) override;
+
 private:
+    // The element the chart's keys and the Edit menu act on: the selection,
+    // unless it is the background or nothing.
+    [[nodiscard]] std::optional<std::string> selectedElement() const;
+    bool handleChartKey(const QKeyEvent& event);
     void showShelves();
     void showColumns();
     void bindActivatedColumn(const std::string& column);
