@@ -32,7 +32,11 @@
 #include "VornCharts/Views/ChartView.h"
 #include "VornCharts/Views/ChartWebEngine.h"
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
 #include <QListView>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -140,6 +144,11 @@ TEST_F(ExplorationStructureRoad, RenameHideReorderAndDeleteInTheOutline)
     EXPECT_TRUE(page->controller()->isEditingMode());
     ExplorationStructureModel& model = outline->structureModel();
     EXPECT_EQ(model.rowCount(model.rootIndex()), int(live().items.size()));
+    auto* toggle = window->findChild<QAbstractButton*>(QStringLiteral("custom-toggle-inspector"));
+    ASSERT_TRUE(toggle);
+    click(toggle);
+    ASSERT_TRUE(processEventsUntil([&] { return page->inspectorView()->isVisible(); }, 10000)) << "the inspector pane";
+    EXPECT_TRUE(page->inspectorView()->emptyStateLabel()->isVisible()) << "no element panel yet";
     shoot("1-structure");
 
     // --- Rename the title in place.
@@ -212,6 +221,23 @@ TEST_F(ExplorationStructureRoad, RenameHideReorderAndDeleteInTheOutline)
         << "Ctrl+Z put the title back";
     ASSERT_TRUE(processEventsUntil([&] { return settled(); }, timeoutMs));
     shoot("7-undone");
+
+    // --- The title's row's menu: Duplicate adds a copy beside it.
+    const size_t count = live().items.size();
+    bool chose = false;
+    QTimer::singleShot(0, [&] {
+        if (QMenu* menu = openedPopup(10000)) {
+            screenshot(window, "8-element-menu");
+            chose = chooseWithKeys(menu, QStringLiteral("Duplicate"));
+        }
+    });
+    click(outline->viewport(), outline->visualRect(model.indexOfId("chart-title")).center(), Qt::RightButton);
+    ASSERT_TRUE(processEventsUntil([&] { return chose && live().items.size() == count + 1; }, 15000))
+        << "Duplicate from the element menu";
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Duplicate"));
+    EXPECT_EQ(live().items.back().id().substr(0, 5), "text-");
+    ASSERT_TRUE(processEventsUntil([&] { return settled(); }, timeoutMs));
+    shoot("9-duplicated");
 
     // --- Back to Columns: the shelves return to the inspector.
     click(page->sidebar()->scopeControl()->buttons()[0]);
