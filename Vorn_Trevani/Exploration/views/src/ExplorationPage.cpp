@@ -68,7 +68,9 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
     layout->addWidget(m_splitter);
 
     m_sidebar = new ExplorationSidebar(m_splitter);
-    m_sidebar->setMinimumWidth(180);
+    // The sidebar's limits; the user's dragging moves within them.
+    m_sidebar->setMinimumWidth(220);
+    m_sidebar->setMaximumWidth(600);
     m_columns = m_sidebar->columnsView();
     m_structure = m_sidebar->structureView();
     auto* content = new QWidget(m_splitter);
@@ -97,7 +99,7 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
     m_splitter->addWidget(m_sidebar);
     m_splitter->addWidget(content);
     m_splitter->setStretchFactor(1, 1);
-    m_splitter->setSizes({220, 800});
+    m_splitter->setSizes({280, 800});
     const QByteArray saved = QSettings().value(QLatin1String(splitterKey)).toByteArray();
     if (!saved.isEmpty())
         m_splitter->restoreState(saved);
