@@ -1,10 +1,11 @@
 // The chart's structure outline through the whole application on a virtual
 // X display (run under xvfb-run with QT_QPA_PLATFORM=xcb): a CSV opens, New
 // Chart draws SUM(price) by region, the sidebar's Structure scope lists the
-// chart's elements; the title is renamed in place (Return, typing, Return),
-// the bars hidden with their eye, the title dragged below the bars, then
-// deleted with the Delete key; Ctrl+Z brings it back. The chart page draws
-// each step; the screens are saved to VORN_SCREENSHOTS.
+// chart's elements and a bar clicked on the chart selects its row; the
+// title is renamed in place (Return, typing, Return), the bars hidden with
+// their eye, the title dragged below the bars, then deleted with the Delete
+// key; Ctrl+Z brings it back; the title's menu duplicates it. The chart page
+// draws each step; the screens are saved to VORN_SCREENSHOTS.
 
 #include "PipelineTestSupport.h"
 #include "RoadFixture.h"
@@ -150,6 +151,16 @@ TEST_F(ExplorationStructureRoad, RenameHideReorderAndDeleteInTheOutline)
     ASSERT_TRUE(processEventsUntil([&] { return page->inspectorView()->isVisible(); }, 10000)) << "the inspector pane";
     EXPECT_TRUE(page->inspectorView()->emptyStateLabel()->isVisible()) << "no element panel yet";
     shoot("1-structure");
+
+    // --- A bar clicked on the chart selects the bars' row.
+    {
+        auto* chartArea = page->chartView();
+        const QPoint bar(chartArea->width() / 2 - chartArea->width() / 8, chartArea->height() * 2 / 3);
+        click(chartArea, bar);
+        EXPECT_TRUE(processEventsUntil([&] { return outline->selectedNodeId() == std::optional<std::string>(barsId); }, 20000))
+            << "the chart's selection reached the outline";
+        shoot("1a-bar-selected-on-the-chart");
+    }
 
     // --- Rename the title in place.
     const QRect titleRow = outline->visualRect(model.indexOfId("chart-title"));
