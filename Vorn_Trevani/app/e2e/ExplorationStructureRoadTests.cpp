@@ -250,6 +250,18 @@ TEST_F(ExplorationStructureRoad, RenameHideReorderAndDeleteInTheOutline)
     ASSERT_TRUE(processEventsUntil([&] { return settled(); }, timeoutMs));
     shoot("9-duplicated");
 
+    // --- A right-click on the chart opens the selected element's menu.
+    bool sawMenu = false;
+    QTimer::singleShot(0, [&] {
+        if (QMenu* menu = openedPopup(10000)) {
+            sawMenu = !menu->actions().isEmpty() && menu->actions().front()->text() == QStringLiteral("Rename");
+            screenshot(window, "10-element-menu-on-the-chart");
+            menu->close();
+        }
+    });
+    click(page->chartView(), QPoint(page->chartView()->width() / 2, page->chartView()->height() / 2), Qt::RightButton);
+    ASSERT_TRUE(processEventsUntil([&] { return sawMenu; }, 15000)) << "the element's menu on the chart";
+
     // --- Back to Columns: the shelves return to the inspector.
     click(page->sidebar()->scopeControl()->buttons()[0]);
     EXPECT_FALSE(page->controller()->isEditingMode());

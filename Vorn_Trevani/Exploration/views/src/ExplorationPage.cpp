@@ -24,7 +24,6 @@
 
 #include "VornCharts/Views/ChartView.h"
 
-#include <QCursor>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
@@ -274,12 +273,12 @@ void ExplorationPage::wireStructure()
         // While editing, a right-click on the chart opens the selected
         // element's menu; otherwise the range menu's rules hold.
         if (structure)
-            m_chartView->setOnRightClick([this](QPointF) {
+            m_chartView->setOnRightClick([this](QPointF point) {
                 const auto& current = m_selection->current();
                 if (!current || current->id == "__background__")
                     return;
                 std::unique_ptr<QMenu> menu(makeItemContextMenu(*m_controller, current->id, this));
-                menu->exec(QCursor::pos());
+                menu->exec(m_chartView->mapToGlobal(point.toPoint()));
             });
         else
             m_chartView->setOnRightClick({});
