@@ -29,7 +29,11 @@ std::optional<DocumentAsset> DocumentAssetStore::asset(const std::string& id) co
 
 std::string DocumentAssetStore::store(const DocumentAsset& asset)
 {
-    assets.emplace(asset.id, asset);
+    // A new picture of a bound document is offered to the chart page at
+    // once, as those read with the project are.
+    if (assets.emplace(asset.id, asset).second && m_document && m_scheme.registerAsset)
+        m_scheme.registerAsset(asset.data, QString::fromStdString(asset.mimeType), QString::fromStdString(asset.id),
+            m_document->id());
     return asset.id;
 }
 

@@ -1,10 +1,12 @@
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
 
+#include "VornTrevani/Assets/DocumentAssetStore.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/FrameController.h"
 #include "VornTrevani/Exploration/AxisSwap.h"
 #include "VornTrevani/Exploration/CategoryScroll.h"
+#include "VornTrevani/Exploration/ChartItemClipboard.h"
 #include "VornTrevani/Exploration/ChartQueryFlow.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"
 #include "VornTrevani/Exploration/InitialChart.h"
@@ -18,7 +20,10 @@
 
 #include <ChartSpec/Themes/ChartThemes.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QMimeData>
 
 namespace vorn {
 
@@ -445,8 +450,13 @@ void ExplorationContentController::chartPushed(const Chart& chart)
 {
     m_scrollAccumulator = 0;
     emit shelvesChanged();
+    emit liveChartChanged();
     if (!m_chartView)
         return;
+    if (m_pushKeepsRows) {
+        m_chartView->setSpec(chart); // the page keeps the rows it has
+        return;
+    }
     if (m_pendingData) {
         m_chartView->setSpec(chart,
             QByteArray(reinterpret_cast<const char*>(m_pendingData->arrowData.data()),
@@ -473,6 +483,114 @@ void ExplorationContentController::loadAllPoints()
         return;
     paused->input.plotsAllPoints = true;
     m_loader->load(std::move(*paused));
+}
+
+void ExplorationContentController::commitElementEdit(const std::optional<ChartElementEdit>& edit)
+{
+    if (!edit)
+        return;
+    if (edit->clearsPageSelection && m_chartView)
+        m_chartView->deselect();
+    m_pushKeepsRows = true;
+    const bool committed = m_commit->commitLiveChartDirectly(edit->chart, edit->actionName);
+    m_pushKeepsRows = false;
+    if (committed && edit->selectsOnPage && m_chartView)
+        m_chartView->selectItem(QString::fromStdString(*edit->selectsOnPage));
+}
+
+void ExplorationContentController::setElementVisible(const std::string& id, bool visible)
+{
+    if (const auto& live = m_commit->liveChart())
+        commitElementEdit(settingElementVisible(*live, id, visible, explorationTheme()));
+}
+
+void ExplorationContentController::reorderElements(const std::vector<std::string>& frontFirst, const QString& actionName)
+{
+    if (const auto& live = m_commit->liveChart())
+        commitElementEdit(reorderingItems(*live, frontFirst, actionName));
+}
+
+void ExplorationContentController::moveElementInStack(const std::string& id, int step, const QString& actionName)
+{
+    if (const auto& live = m_commit->liveChart())
+        commitElementEdit(movingElementInStack(*live, id, step, actionName));
+}
+
+void ExplorationContentController::deleteElement(const std::string& id)
+{
+    if (const auto& live = m_commit->liveChart())
+        commitElementEdit(deletingElement(*live, id));
+}
+
+void ExplorationContentController::duplicateElement(const std::string& id)
+{
+    if (const auto& live = m_commit->liveChart())
+        commitElementEdit(duplicatingElement(*live, id));
+}
+
+void ExplorationContentController::nudgeElement(const std::string& id, double dx, double dy)
+{
+    if (const auto& live = m_commit->liveChart())
+        commitElementEdit(nudgingElement(*live, id, dx, dy));
+}
+
+void ExplorationContentController::renameElement(const std::string& id, const QString& text)
+{
+    if (const auto& live = m_commit->liveChart())
+        commitElementEdit(renamingElement(*live, id, text));
+}
+
+void ExplorationContentController::copyElement(const std::string& id)
+{
+    const auto& live = m_commit->liveChart();
+    DocumentAssetStore* assets = m_document ? assetStore(*m_document) : nullptr;
+    const auto payload = live ? payloadForCopy(*live, id,
+                                    [assets](const std::string& assetId) {
+                                        return assets ? assets->asset(assetId) : std::nullopt;
+                                    })
+                              : std::nullopt;
+    if (!payload)
+        return;
+    QByteArray data;
+    try {
+        data = payload->encoded();
+    } catch (const std::exception&) {
+        return; // the clipboard keeps what it holds
+    }
+    auto* mime = new QMimeData;
+    mime->setData(chartItemMimeType, data);
+    QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+bool ExplorationContentController::canPasteElement() const
+{
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    return mime && mime->hasFormat(chartItemMimeType);
+}
+
+void ExplorationContentController::pasteElement()
+{
+    const auto& live = m_commit->liveChart();
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    if (!live || !mime || !mime->hasFormat(chartItemMimeType))
+        return;
+    auto payload = ChartItemPasteboardPayload::decode(mime->data(chartItemMimeType));
+    auto copy = payload ? itemWithNewId(payload->item, copiedItemId(payload->item)) : std::nullopt;
+    if (!copy)
+        return;
+    if (DocumentAssetStore* assets = m_document ? assetStore(*m_document) : nullptr)
+        for (const DocumentAsset& asset : payload->assets)
+            assets->store(asset);
+    commitElementEdit(appendingItem(*live, offsetForCopy(std::move(*copy)), tr("Paste")));
+}
+
+void ExplorationContentController::setEditingMode(bool editing)
+{
+    if (m_editingMode == editing)
+        return;
+    m_editingMode = editing;
+    if (m_chartView)
+        m_chartView->setEditing(editing);
 }
 
 void ExplorationContentController::setNotice(std::optional<ExplorationDataNotice> notice)

@@ -5,6 +5,9 @@
 #include "VornTrevani/Dictionary/FrameDictionaries.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Exploration/ChartElementEdits.h"
+#include "VornTrevani/Exploration/ChartItemKeyCommand.h"
+#include "VornTrevani/Exploration/ExplorationElementSelection.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartContainerView.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartDropOverlay.h"
@@ -13,11 +16,17 @@
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentToolbar.h"
 #include "VornTrevani/ExplorationViews/ExplorationDataNoticeOverlay.h"
+#include "VornTrevani/ExplorationViews/ExplorationInspectorView.h"
+#include "VornTrevani/ExplorationViews/ExplorationItemContextMenu.h"
 #include "VornTrevani/ExplorationViews/ExplorationShelvesView.h"
+#include "VornTrevani/ExplorationViews/ExplorationSidebar.h"
+#include "VornTrevani/ExplorationViews/ExplorationStructureView.h"
 
 #include "VornCharts/Views/ChartView.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QSettings>
@@ -57,8 +66,12 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
     m_splitter->setChildrenCollapsible(false);
     layout->addWidget(m_splitter);
 
-    m_columns = new ExplorationColumnsView(m_splitter);
-    m_columns->setMinimumWidth(180);
+    m_sidebar = new ExplorationSidebar(m_splitter);
+    // The sidebar's limits; the user's dragging moves within them.
+    m_sidebar->setMinimumWidth(220);
+    m_sidebar->setMaximumWidth(600);
+    m_columns = m_sidebar->columnsView();
+    m_structure = m_sidebar->structureView();
     auto* content = new QWidget(m_splitter);
     auto* contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
@@ -82,10 +95,10 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
     m_loading->setTextVisible(false);
     m_loading->setFixedSize(120, 6);
     m_loading->hide();
-    m_splitter->addWidget(m_columns);
+    m_splitter->addWidget(m_sidebar);
     m_splitter->addWidget(content);
     m_splitter->setStretchFactor(1, 1);
-    m_splitter->setSizes({220, 800});
+    m_splitter->setSizes({280, 800});
     const QByteArray saved = QSettings().value(QLatin1String(splitterKey)).toByteArray();
     if (!saved.isEmpty())
         m_splitter->restoreState(saved);
@@ -93,6 +106,8 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
         [this] { QSettings().setValue(QLatin1String(splitterKey), m_splitter->saveState()); });
 
     m_shelves = new ExplorationShelvesView;
+    m_inspector = new ExplorationInspectorView;
+    m_inspector->setOverrideWidget(m_shelves); // the sidebar starts in Columns
 
     m_controller = new ExplorationContentController(document, m_exploration, m_chartView->core(), this);
     connect(m_controller, &ExplorationContentController::shelvesChanged, this, &ExplorationPage::showShelves);
@@ -163,12 +178,18 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
     connect(&m_chartView->core(), &charts::ChartViewCore::validationWarnings, this,
         [drawWarnings](const std::vector<charts::ChartValidationWarning>& warnings) { *drawWarnings = warnings; });
     connect(&m_chartView->core(), &charts::ChartViewCore::renderCompleted, this, [this, drawWarnings] {
+        std::vector<StructureWarning> rows;
+        for (const auto& warning : *drawWarnings)
+            rows.push_back({warning.itemId, warning.message});
+        m_structure->updateWarnings(rows);
         m_warningPill->setWarnings(std::exchange(*drawWarnings, {}));
         m_container->placeCornerViews();
     });
 
+    wireStructure();
     showColumns();
     showShelves();
+    reloadStructure();
     m_notice->showNotice(m_controller->notice());
     m_controller->reloadLiveChart();
 }
@@ -179,7 +200,203 @@ ExplorationPage::~ExplorationPage()
     // chart view they would draw on still exists.
     delete m_controller;
     m_controller = nullptr;
+    delete m_inspector.data();
     delete m_shelves.data();
+}
+
+void ExplorationPage::wireStructure()
+{
+    // One selection for the page, the outline and the inspector.
+    ExplorationElementSelection::Sinks sinks;
+    QPointer<charts::ChartViewCore> core(&m_chartView->core());
+    sinks.showSelectionChrome = [core] {
+        if (core)
+            core->setSelectionChromeSuppressed(false);
+    };
+    sinks.highlightOnPage = [core](const std::string& id) {
+        if (core)
+            core->selectItem(QString::fromStdString(id));
+    };
+    sinks.deselectPage = [core] {
+        if (core)
+            core->deselect();
+    };
+    sinks.selectInOutline = [this](const std::optional<std::string>& id) { m_structure->selectItem(id); };
+    sinks.showItemPanel = [this](const chart::ChartItem& item) { return m_inspector && m_inspector->showItemPanel(item); };
+    sinks.showAxisTitlePanel = [this](const chart::AxisItem& axis) {
+        return m_inspector && m_inspector->showAxisTitlePanel(axis);
+    };
+    sinks.showElementPanel = [this](const std::string& type, const std::string& id) {
+        return m_inspector && m_inspector->showElementPanel(type, id);
+    };
+    sinks.clearInspector = [this] {
+        if (m_inspector)
+            m_inspector->clearPanels();
+    };
+    m_selection = std::make_unique<ExplorationElementSelection>(
+        [this]() -> const std::optional<chart::Chart>& { return m_controller->chartCommit().liveChart(); }, sinks);
+
+    // The page's reports count only while the tab shows.
+    connect(&m_chartView->core(), &charts::ChartViewCore::didChangeSelection, this,
+        [this](const QString& itemId, const QString& itemType) {
+            if (isVisible())
+                m_selection->pageDidSelect(itemId.toStdString(), itemType.toStdString());
+        });
+    connect(&m_chartView->core(), &charts::ChartViewCore::didClearSelection, this, [this] {
+        if (isVisible())
+            m_selection->pageDidClear();
+    });
+    connect(m_structure, &ExplorationStructureView::elementSelected, this,
+        [this](const std::optional<std::string>& id) { m_selection->outlineDidSelect(id); });
+    connect(m_structure, &ExplorationStructureView::keyActionRequested, this, &ExplorationPage::performStructureKeyAction);
+    connect(m_structure, &ExplorationStructureView::renameRequested, m_controller, &ExplorationContentController::renameElement);
+    connect(m_structure, &ExplorationStructureView::visibilityRequested, m_controller,
+        &ExplorationContentController::setElementVisible);
+    connect(m_structure, &ExplorationStructureView::reorderRequested, m_controller,
+        [this](const std::vector<std::string>& order) { m_controller->reorderElements(order, tr("Reorder")); });
+    m_structure->setContextMenuProvider(
+        [this](const std::string& id) { return makeItemContextMenu(*m_controller, id, m_structure); });
+    m_structure->setPasteAvailability([this] { return m_controller->canPasteElement(); });
+    connect(m_controller, &ExplorationContentController::liveChartChanged, this, [this] {
+        reloadStructure();
+        m_selection->refreshInspector();
+    });
+    connect(m_controller, &ExplorationContentController::renameInOutlineRequested, this, [this](const std::string& id) {
+        m_sidebar->setSelectedScope(ExplorationSidebarScope::chartStructure);
+        m_structure->beginRenaming(id);
+    });
+    m_container->setKeyHandler([this](const QKeyEvent& event) { return handleChartKey(event); });
+    // Structure edits the chart's elements; Columns shows the shelves.
+    connect(m_sidebar, &ExplorationSidebar::scopeSelected, this, [this](ExplorationSidebarScope scope) {
+        const bool structure = scope == ExplorationSidebarScope::chartStructure;
+        m_controller->setEditingMode(structure);
+        // While editing, a right-click on the chart opens the selected
+        // element's menu; otherwise the range menu's rules hold.
+        if (structure)
+            m_chartView->setOnRightClick([this](QPointF point) {
+                const auto& current = m_selection->current();
+                if (!current || current->id == "__background__")
+                    return;
+                std::unique_ptr<QMenu> menu(makeItemContextMenu(*m_controller, current->id, this));
+                menu->exec(m_chartView->mapToGlobal(point.toPoint()));
+            });
+        else
+            m_chartView->setOnRightClick({});
+        if (m_inspector)
+            m_inspector->setOverrideWidget(structure ? nullptr : m_shelves.data());
+        if (structure)
+            reloadStructure();
+    });
+}
+
+ExplorationInspectorView* ExplorationPage::inspectorView() const
+{
+    return m_inspector.data();
+}
+
+std::optional<std::string> ExplorationPage::selectedElement() const
+{
+    const auto& current = m_selection->current();
+    if (!m_controller->isEditingMode() || !current || current->id == "__background__")
+        return std::nullopt;
+    return current->id;
+}
+
+bool ExplorationPage::handleChartKey(const QKeyEvent& event)
+{
+    if (!m_controller->isEditingMode())
+        return false;
+    if (event.key() == Qt::Key_Escape && event.modifiers() == Qt::NoModifier) {
+        if (!m_selection->current())
+            return false;
+        m_selection->clearElementSelection();
+        m_chartView->core().deselect();
+        return true;
+    }
+    const auto id = selectedElement();
+    const auto command = chartItemKeyCommand(event.key(), event.modifiers());
+    const auto& live = m_controller->chartCommit().liveChart();
+    if (!id || !command || !live)
+        return false;
+    if (const auto* nudge = std::get_if<ChartItemNudge>(&*command)) {
+        if (!canNudgeElement(*live, *id))
+            return false;
+        m_controller->nudgeElement(*id, nudge->deltaX, nudge->deltaY);
+        return true;
+    }
+    if (std::holds_alternative<ChartItemDelete>(*command)) {
+        if (!canDeleteElement(*live, *id))
+            return false;
+        m_controller->deleteElement(*id);
+        return true;
+    }
+    if (!canDuplicateElement(*live, *id))
+        return false;
+    m_controller->duplicateElement(*id);
+    return true;
+}
+
+bool ExplorationPage::respondsTo(EditCommand command) const
+{
+    return m_controller->isEditingMode()
+        && (command == EditCommand::copy || command == EditCommand::paste || command == EditCommand::duplicate
+            || command == EditCommand::delete_);
+}
+
+bool ExplorationPage::canPerform(EditCommand command) const
+{
+    const auto id = selectedElement();
+    const auto& live = m_controller->chartCommit().liveChart();
+    switch (command) {
+    case EditCommand::copy:
+    case EditCommand::duplicate: return id && live && canDuplicateElement(*live, *id);
+    case EditCommand::delete_: return id && live && canDeleteElement(*live, *id);
+    case EditCommand::paste: return m_controller->canPasteElement();
+    default: return false;
+    }
+}
+
+void ExplorationPage::perform(EditCommand command)
+{
+    if (command == EditCommand::paste) {
+        m_controller->pasteElement();
+        return;
+    }
+    const auto id = selectedElement();
+    if (!id)
+        return;
+    if (command == EditCommand::copy)
+        m_controller->copyElement(*id);
+    else if (command == EditCommand::duplicate)
+        m_controller->duplicateElement(*id);
+    else if (command == EditCommand::delete_)
+        m_controller->deleteElement(*id);
+}
+
+void ExplorationPage::reloadStructure()
+{
+    const auto& live = m_controller->chartCommit().liveChart();
+    m_structure->reload(live ? live->items : std::vector<chart::ChartItem> {});
+}
+
+void ExplorationPage::performStructureKeyAction(StructureItemKeyAction action, const std::optional<std::string>& id)
+{
+    if (action == StructureItemKeyAction::paste) {
+        m_controller->pasteElement();
+        return;
+    }
+    if (!id)
+        return;
+    switch (action) {
+    case StructureItemKeyAction::delete_: m_controller->deleteElement(*id); break;
+    case StructureItemKeyAction::duplicate: m_controller->duplicateElement(*id); break;
+    case StructureItemKeyAction::copy: m_controller->copyElement(*id); break;
+    case StructureItemKeyAction::rename:
+        m_sidebar->setSelectedScope(ExplorationSidebarScope::chartStructure);
+        m_structure->beginRenaming(*id);
+        break;
+    case StructureItemKeyAction::paste: break;
+    }
 }
 
 void ExplorationPage::showShelves()

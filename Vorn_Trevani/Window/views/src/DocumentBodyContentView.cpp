@@ -15,6 +15,7 @@
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Document/DocumentLayoutManager.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartContainerView.h"
+#include "VornTrevani/ExplorationViews/ExplorationInspectorView.h"
 #include "VornTrevani/ExplorationViews/ExplorationPage.h"
 #include "VornTrevani/InspectorViews/Inspector.h"
 #include "VornTrevani/Profile/ProfileController.h"
@@ -113,13 +114,14 @@ void DocumentBodyContentView::show(QWidget* view)
     if (m_stack->indexOf(view) < 0)
         m_stack->addWidget(view);
     m_stack->setCurrentWidget(view);
-    // A chart's page puts its shelves in the inspector pane while it shows.
+    // A chart's page puts its inspector (the shelves or the selected
+    // element's panel) in the inspector pane while it shows.
     DocumentLayoutManager* layout = m_document ? m_document->layoutManager() : nullptr;
     if (auto* inspector = layout ? qobject_cast<DocumentInspectorViewController*>(layout->inspectorContainer.data()) : nullptr) {
         auto* exploration = qobject_cast<ExplorationPage*>(view);
-        QWidget* shelves = exploration ? exploration->shelvesView() : nullptr;
-        if (inspector->overrideViewController() != shelves)
-            inspector->setOverrideViewController(shelves);
+        QWidget* pane = exploration ? static_cast<QWidget*>(exploration->inspectorView()) : nullptr;
+        if (inspector->overrideViewController() != pane)
+            inspector->setOverrideViewController(pane);
     }
 }
 

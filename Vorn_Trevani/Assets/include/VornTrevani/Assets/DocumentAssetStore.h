@@ -40,7 +40,8 @@ public:
     std::map<std::string, DocumentAsset> assets;
 
     [[nodiscard]] std::optional<DocumentAsset> asset(const std::string& id) const;
-    // Adds the asset unless one with its id is present; returns its id.
+    // Adds the asset unless one with its id is present (offering it to the
+    // chart page's scheme once the store is bound); returns its id.
     std::string store(const DocumentAsset& asset);
 
     [[nodiscard]] Json toJson() const;

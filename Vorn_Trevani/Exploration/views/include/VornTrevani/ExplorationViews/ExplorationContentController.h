@@ -18,6 +18,7 @@
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Exploration/AxisSortMenu.h"
 #include "VornTrevani/Exploration/ChartDataLoader.h"
+#include "VornTrevani/Exploration/ChartElementEdits.h"
 #include "VornTrevani/Exploration/ExplorationChartCommit.h"
 #include "VornTrevani/Exploration/ExplorationChartType.h"
 #include "VornTrevani/Exploration/ExplorationDataNotice.h"
@@ -99,6 +100,30 @@ public:
     // Loads the live chart's data again (a reopened tab, a changed source).
     void reloadLiveChart();
 
+    // ---- element edits (the structure outline, the item menu, the item
+    // keys): each one undo step, the page keeping its rows; an id that names
+    // nothing the edit acts on changes nothing.
+    void setElementVisible(const std::string& id, bool visible);
+    // Item ids front first ("Reorder" from the outline).
+    void reorderElements(const std::vector<std::string>& frontFirst, const QString& actionName);
+    // Step −1 brings the element forward, +1 sends it backward.
+    void moveElementInStack(const std::string& id, int step, const QString& actionName);
+    void deleteElement(const std::string& id);
+    void duplicateElement(const std::string& id);
+    void nudgeElement(const std::string& id, double dx, double dy);
+    // A text's text, an axis's label, a legend's title.
+    void renameElement(const std::string& id, const QString& text);
+    // The element on the clipboard as "com.vorntrevani.chartItem".
+    void copyElement(const std::string& id);
+    // The clipboard's chart item, with a new id, 14 points from where it was
+    // copied ("Paste"); its pictures join the document's.
+    void pasteElement();
+    [[nodiscard]] bool canPasteElement() const;
+    // Element editing (the Structure scope): the page shows its selection
+    // chrome and takes element clicks.
+    void setEditingMode(bool editing);
+    [[nodiscard]] bool isEditingMode() const noexcept { return m_editingMode; }
+
     [[nodiscard]] bool isLoading() const noexcept { return m_loading; }
     [[nodiscard]] const std::optional<ExplorationDataNotice>& notice() const noexcept { return m_notice; }
 
@@ -112,6 +137,10 @@ signals:
     // A commit was refused; the message says why (the views show it).
     void editRefused(const QString& message);
     void chartTypeChanged(vorn::ExplorationChartType type);
+    // The live chart changed (a commit, an undo or redo).
+    void liveChartChanged();
+    // The item menu's Rename: the outline should edit the element's title.
+    void renameInOutlineRequested(const std::string& id);
 
 private:
     struct PendingDraw {
@@ -133,6 +162,7 @@ private:
     void chartPushed(const chart::Chart& chart);
     void setNotice(std::optional<ExplorationDataNotice> notice);
     void setLoading(bool loading);
+    void commitElementEdit(const std::optional<ChartElementEdit>& edit);
 
     QPointer<Document> m_document;
     std::shared_ptr<DataChart> m_exploration;
@@ -144,6 +174,9 @@ private:
     bool m_didHydrate = false;
     bool m_loading = false;
     bool m_plotsAllPoints = false;
+    bool m_editingMode = false;
+    // The chart being committed reads the rows the page holds already.
+    bool m_pushKeepsRows = false;
     // Scrolling short of a whole category step; reset by every pushed chart.
     double m_scrollAccumulator = 0;
     std::optional<ExplorationDataNotice> m_notice;

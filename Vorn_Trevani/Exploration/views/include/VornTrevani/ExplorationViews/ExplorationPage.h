@@ -10,11 +10,14 @@
 // window discards the page when the tab closes or the item goes).
 
 #include "VornTrevani/ExplorationViews/ExplorationShelvesView.h"
+#include "VornTrevani/Platform/EditCommandResponder.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 class QProgressBar;
 class QSplitter;
@@ -34,11 +37,19 @@ class ExplorationColumnsView;
 class ExplorationContentController;
 class ExplorationContentToolbar;
 class ExplorationDataNoticeOverlay;
+class ExplorationElementSelection;
+class ExplorationInspectorView;
 class ExplorationShelvesView;
+class ExplorationSidebar;
+class ExplorationStructureView;
+enum class StructureItemKeyAction;
 
 
-class ExplorationPage final : public QWidget {
+// While the chart's elements are edited (Structure), the Edit menu's Copy,
+// Paste, Duplicate and Delete act on the selected element.
+class ExplorationPage final : public QWidget, public EditCommandResponder {
     Q_OBJECT
+    Q_INTERFACES(vorn::EditCommandResponder)
 
 public:
     ExplorationPage(Document& document, std::shared_ptr<DataChart> exploration, QWidget* parent = nullptr);
@@ -47,23 +58,42 @@ public:
     [[nodiscard]] ExplorationContentController* controller() const noexcept { return m_controller; }
     [[nodiscard]] charts::ChartView* chartView() const noexcept { return m_chartView; }
     [[nodiscard]] ExplorationColumnsView* columnsView() const noexcept { return m_columns; }
+    [[nodiscard]] ExplorationSidebar* sidebar() const noexcept { return m_sidebar; }
+    [[nodiscard]] ExplorationStructureView* structureView() const noexcept { return m_structure; }
+    [[nodiscard]] ExplorationElementSelection& selection() const noexcept { return *m_selection; }
     [[nodiscard]] ExplorationChartContainerView* chartContainer() const noexcept { return m_container; }
     [[nodiscard]] ExplorationDataNoticeOverlay* noticeOverlay() const noexcept { return m_notice; }
     [[nodiscard]] ExplorationChartDropOverlay* dropOverlay() const noexcept { return m_dropOverlay; }
     [[nodiscard]] ExplorationChartWarningPill* warningPill() const noexcept { return m_warningPill; }
     [[nodiscard]] QProgressBar* loadingIndicator() const noexcept { return m_loading; }
     [[nodiscard]] ExplorationContentToolbar* toolbar() const noexcept { return m_toolbar; }
-    // For the inspector pane while this page shows; owned by the page.
+    // For the inspector pane while this page shows; owned by the page. It
+    // holds the shelves in the Columns scope.
+    [[nodiscard]] ExplorationInspectorView* inspectorView() const;
     [[nodiscard]] ExplorationShelvesView* shelvesView() const noexcept { return m_shelves.data(); }
 
+    // EditCommandResponder
+    [[nodiscard]] bool respondsTo(EditCommand command) const override;
+    [[nodiscard]] bool canPerform(EditCommand command) const override;
+    void perform(EditCommand command) override;
+
 private:
+    // The element the chart's keys and the Edit menu act on: the selection,
+    // unless it is the background or nothing.
+    [[nodiscard]] std::optional<std::string> selectedElement() const;
+    bool handleChartKey(const QKeyEvent& event);
     void showShelves();
     void showColumns();
     void bindActivatedColumn(const std::string& column);
+    void wireStructure();
+    void reloadStructure();
+    void performStructureKeyAction(StructureItemKeyAction action, const std::optional<std::string>& id);
 
     std::shared_ptr<DataChart> m_exploration;
     QSplitter* m_splitter = nullptr;
+    ExplorationSidebar* m_sidebar = nullptr;
     ExplorationColumnsView* m_columns = nullptr;
+    ExplorationStructureView* m_structure = nullptr;
     ExplorationContentToolbar* m_toolbar = nullptr;
     ExplorationChartContainerView* m_container = nullptr;
     charts::ChartView* m_chartView = nullptr;
@@ -73,6 +103,8 @@ private:
     ExplorationChartWarningPill* m_warningPill = nullptr;
     // Shown in the inspector pane, which may outlive or predecease the page.
     QPointer<ExplorationShelvesView> m_shelves;
+    QPointer<ExplorationInspectorView> m_inspector;
+    std::unique_ptr<ExplorationElementSelection> m_selection;
     ExplorationContentController* m_controller = nullptr;
 };
 

@@ -1,0 +1,31 @@
+#pragma once
+// The keys that act on the chart's selected item while its elements are
+// edited: the arrows nudge it (10 points with Shift, else 1), Delete or
+// Backspace delete it, Ctrl+D (Shift allowed) duplicates it. Alt, and Ctrl
+// on anything but D, leave the key to others.
+//
+// Pure; any thread.
+
+#include <QtCore/qnamespace.h>
+
+#include <optional>
+#include <variant>
+
+namespace vorn {
+
+struct ChartItemNudge {
+    double deltaX = 0;
+    double deltaY = 0; // y grows downward
+    friend bool operator==(const ChartItemNudge&, const ChartItemNudge&) = default;
+};
+struct ChartItemDelete {
+    friend bool operator==(const ChartItemDelete&, const ChartItemDelete&) = default;
+};
+struct ChartItemDuplicate {
+    friend bool operator==(const ChartItemDuplicate&, const ChartItemDuplicate&) = default;
+};
+using ChartItemKeyCommand = std::variant<ChartItemNudge, ChartItemDelete, ChartItemDuplicate>;
+
+[[nodiscard]] std::optional<ChartItemKeyCommand> chartItemKeyCommand(int key, Qt::KeyboardModifiers modifiers);
+
+} // namespace vorn

@@ -1,0 +1,28 @@
+#include "VornTrevani/Exploration/ChartItemKeyCommand.h"
+
+namespace vorn {
+
+std::optional<ChartItemKeyCommand> chartItemKeyCommand(int key, Qt::KeyboardModifiers modifiers)
+{
+    // The keypad flag travels with arrows on some keyboards; it is no chord.
+    modifiers &= ~Qt::KeypadModifier;
+    const bool shift = modifiers.testFlag(Qt::ShiftModifier);
+    const Qt::KeyboardModifiers chord = modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (chord == Qt::ControlModifier)
+        return key == Qt::Key_D ? std::optional<ChartItemKeyCommand>(ChartItemDuplicate {}) : std::nullopt;
+    if (chord != Qt::NoModifier)
+        return std::nullopt;
+    const double step = shift ? 10 : 1;
+    switch (key) {
+    case Qt::Key_Left: return ChartItemNudge {-step, 0};
+    case Qt::Key_Right: return ChartItemNudge {step, 0};
+    case Qt::Key_Down: return ChartItemNudge {0, step};
+    case Qt::Key_Up: return ChartItemNudge {0, -step};
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        return shift ? std::nullopt : std::optional<ChartItemKeyCommand>(ChartItemDelete {});
+    default: return std::nullopt;
+    }
+}
+
+} // namespace vorn

@@ -1,0 +1,33 @@
+// The keys that nudge, delete and duplicate the chart's selected item.
+
+#include "VornTrevani/Exploration/ChartItemKeyCommand.h"
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+
+TEST(ChartItemKeyCommand, ArrowsNudgeDeleteKeysDeleteCtrlDDuplicates)
+{
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        std::optional<ChartItemKeyCommand> command;
+    };
+    const Case cases[] = {
+        {Qt::Key_Right, Qt::NoModifier, ChartItemNudge {1, 0}},
+        {Qt::Key_Right, Qt::ShiftModifier, ChartItemNudge {10, 0}},
+        {Qt::Key_Up, Qt::KeypadModifier, ChartItemNudge {0, -1}},
+        {Qt::Key_Down, Qt::NoModifier, ChartItemNudge {0, 1}},
+        {Qt::Key_Right, Qt::ControlModifier, std::nullopt},
+        {Qt::Key_Delete, Qt::NoModifier, ChartItemDelete {}},
+        {Qt::Key_Backspace, Qt::NoModifier, ChartItemDelete {}},
+        {Qt::Key_Delete, Qt::ControlModifier, std::nullopt},
+        {Qt::Key_D, Qt::ControlModifier, ChartItemDuplicate {}},
+        {Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier, ChartItemDuplicate {}},
+        {Qt::Key_D, Qt::ControlModifier | Qt::AltModifier, std::nullopt},
+        {Qt::Key_D, Qt::NoModifier, std::nullopt},
+        {Qt::Key_A, Qt::NoModifier, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(chartItemKeyCommand(c.key, c.modifiers), c.command) << c.key << " " << int(c.modifiers);
+}
