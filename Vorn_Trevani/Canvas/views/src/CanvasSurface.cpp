@@ -223,16 +223,16 @@ void CanvasSurface::updatePictures()
         const uint64_t request = picture.pendingRequest = ++m_lastPictureRequest;
         const uint64_t generation = picture.generation;
         QPointer<CanvasSurface> self(this);
-        m_pictureMaker(id, size, [self, id, request, generation, size](QImage image) {
+        m_pictureMaker(id, size, [self, chartId = id, request, generation, size](QImage image) {
             if (!self)
                 return;
-            const auto it = self->m_pictures.find(id);
+            const auto it = self->m_pictures.find(chartId);
             if (it == self->m_pictures.end() || it->second.pendingRequest != request)
                 return;
             it->second.pendingRequest = 0;
             it->second.drawnGeneration = generation;
             it->second.drawnSize = size;
-            if (CanvasElementItem* drawn = self->element(id); drawn && !image.isNull())
+            if (CanvasElementItem* drawn = self->element(chartId); drawn && !image.isNull())
                 drawn->setPicture(std::move(image));
             // A change meanwhile, or another size, draws again.
             self->scheduleLiveContent();

@@ -623,7 +623,7 @@ TEST(CanvasSurface, ChartCardsShowPicturesDrawnAgainOnlyWhenWhatTheyShowChanges)
     settle();
     EXPECT_EQ(asked.size(), 1u);
 
-    // A new specification, new rows of its dataset and a new size each do.
+    // A changed chart, new rows of its dataset and a new size each do.
     nearChart->setChartSpecJSON(std::string(R"({"version":2})"));
     settle();
     ASSERT_EQ(asked.size(), 2u);
