@@ -583,6 +583,11 @@ TEST_F(CanvasRoad, CopyPasteDeleteAndConnectAFrameToAChartThenReopen)
     const CanvasConnection* back = canvasConnections(*document())->connection(connectionId);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->mode, CanvasConnection::Mode::readWrite);
+    const Uuid chartId = chart->id();
+    EXPECT_TRUE(processEventsUntil([&] {
+        const CanvasElementItem* card = canvas()->element(chartId);
+        return card && !card->picture().isNull();
+    }, computeTimeoutMs)) << "the reopened chart's card shows no picture";
     screenshot("28-reopened");
 }
 

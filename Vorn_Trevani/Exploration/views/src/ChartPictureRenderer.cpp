@@ -88,8 +88,10 @@ void ChartPictureRenderer::startNext()
     m_view = new charts::ChartView(m_host);
     m_view->setObjectName(QStringLiteral("ChartPictureView"));
     m_view->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_view->setGeometry(QRect(QPoint(0, 0), size));
-    // Under the host's other children: it draws, but nobody sees it.
+    // Left of the host, outside what it shows (a web view is composed over
+    // the widgets above it, so stacking alone would not hide it): it draws,
+    // and grows for the picture, where nobody sees it.
+    m_view->setGeometry(QRect(QPoint(-int(std::ceil(size.width() * pictureScale)) - 64, 0), size));
     m_view->lower();
     m_view->show();
     m_controller = new ExplorationContentController(*m_document, chart, m_view->core(), this);

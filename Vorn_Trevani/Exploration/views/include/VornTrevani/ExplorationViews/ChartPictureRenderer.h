@@ -1,8 +1,8 @@
 #pragma once
 // Pictures of a project's charts for places that cannot hold a live chart
 // view (a web view fails inside a graphics scene's proxy): the canvas's
-// chart cards. One chart view, kept under the host's other children where
-// nothing shows it, draws one chart at a time as its tab would — its rows
+// chart cards. A chart view of the host's, placed outside what the host
+// shows, draws one chart at a time as its tab would — its rows
 // loaded through the chart's own controller — and is photographed at twice
 // the asked size, so that the picture stays sharp zoomed in.
 //
