@@ -15,7 +15,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_DIR ?= $(CURDIR)/.cache/ccache
 export CCACHE_NOHASHDIR := true
 
-.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-change-history bench-frame-computation bench-language bench-accounts bench-charts bench-editor bench-s3-folder bench-inspector bench-import bench-sidebar bench-filters bench-assistant-tools bench-first-screen bench-model bench-open-quickly bench-feedback clean
+.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-change-history bench-frame-computation bench-language bench-accounts bench-charts bench-editor bench-s3-folder bench-inspector bench-import bench-sidebar bench-canvas bench-filters bench-assistant-tools bench-first-screen bench-model bench-open-quickly bench-feedback clean
 
 all: build
 
@@ -163,6 +163,12 @@ clean:
 bench-sidebar: bench-configure
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-sidebar-bench
 	@$(BENCH_DIR)/bench/vorn-sidebar-bench $(BENCH_ARGS)
+
+# The canvas of a large project panned and zoomed, and its opening stall
+# (see bench/README.md). Offscreen.
+bench-canvas: bench-configure
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-canvas-bench
+	@$(BENCH_DIR)/bench/vorn-canvas-bench $(BENCH_ARGS)
 
 # A column's filter over 10 million rows: search, Apply, the quick filter's
 # listing (see bench/README.md). Offscreen.

@@ -21,6 +21,7 @@
 #include "VornTrevani/Canvas/ConnectionHandles.h"
 #include "VornTrevani/CanvasViews/CanvasConnectionItem.h"
 #include "VornTrevani/CanvasViews/CanvasElementItem.h"
+#include "VornTrevani/CanvasViews/CanvasFooterHint.h"
 #include "VornTrevani/CanvasViews/CanvasViewController.h"
 #include "VornTrevani/CanvasViews/ZoomControls.h"
 #include "VornTrevani/Charts/DataChart.h"
@@ -30,6 +31,13 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/DocumentActions/LocalFileSources.h"
+#include "VornTrevani/Exploration/ExplorationChartType.h"
+#include "VornTrevani/Exploration/InitialChart.h"
+#include "VornTrevani/MergeFrames/JoinSheetModel.h"
+#include "VornTrevani/MergeFrames/UnionSheetModel.h"
+#include "VornTrevani/MergeFramesViews/JoinSheet.h"
+#include "VornTrevani/MergeFramesViews/UnionSheet.h"
+#include "VornTrevani/Platform/ObservableUndoManager.h"
 #include "VornTrevani/Shell/AppController.h"
 #include "VornTrevani/ShellViews/WelcomeWindow.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
@@ -54,9 +62,17 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "VornCharts/Views/ChartWebEngine.h"
+
+#include <ChartSpec/Themes/ChartThemes.h>
+
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <set>
 
 namespace vorn {
 namespace {
@@ -136,6 +152,41 @@ protected:
                     front && front->id() == frame.id() && visible.adjusted(20, 20, -20, -20).contains(QPointF(x, y)))
                     return QPointF(x, y);
         return std::nullopt;
+    }
+
+    // The frame's card pressed on its live header and carried so that its
+    // top-left corner lands on `to` (canvas points); `during` runs before
+    // the button is let go.
+    void dragCardTo(const DataFrame& frame, QPointF to, const std::function<void()>& during)
+    {
+        const QRectF start = frame.rect();
+        // Below the top border's resize zone (8 screen pixels), within the
+        // live header (56 points).
+        const double scale = canvas()->transform().m11();
+        const QPointF grip(start.center().x(), start.top() + std::clamp(CanvasSurface::resizeGrip / scale + 8, 30.0, 50.0));
+        const QPointF end = grip + (to - start.topLeft());
+        QWindow* handle = windowOf(canvas());
+        QTest::mousePress(handle, Qt::LeftButton, {}, inWindow(canvas()->viewport(), onScreen(grip)));
+        for (int step = 1; step <= 8; ++step)
+            QTest::mouseMove(handle, inWindow(canvas()->viewport(), onScreen(grip + (end - grip) * step / 8)));
+        drainEvents();
+        during();
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, inWindow(canvas()->viewport(), onScreen(end)));
+    }
+    template <class Sheet>
+    Sheet* shownSheet() const
+    {
+        Sheet* sheet = nullptr;
+        processEventsUntil([&] { return (sheet = qobject_cast<Sheet*>(QApplication::activeModalWidget())) && sheet->isVisible(); },
+            uiTimeoutMs);
+        return sheet;
+    }
+    std::shared_ptr<DataFrame> frameNamedLike(const std::string& prefix) const
+    {
+        for (const auto& frame : document()->frames())
+            if (!frame->isHidden() && frame->name().rfind(prefix, 0) == 0)
+                return frame;
+        return nullptr;
     }
 
     void answerFileDialog(const QString& path, const std::function<void()>& gesture, const char* stage)
@@ -390,6 +441,11 @@ TEST_F(CanvasRoad, CopyPasteDeleteAndConnectAFrameToAChartThenReopen)
     // The project's chart, as a stored project brings it (making charts comes
     // with the chart editor).
     auto chart = DataChart::make(document(), "Amounts", frame->id());
+    const auto drawn = makeInitialChart(ExplorationShelfKey::bottom, "city", chart::DataKind::categorical,
+        ExplorationChartType::automatic, chart::ChartThemeRegistry::theme(""), "Amounts");
+    ASSERT_TRUE(drawn);
+    chart->setChartSpecJSON(drawn->jsonString());
+    chart->setShelfLayout(layoutBindingColumn(chart->shelfLayout(), ExplorationShelfKey::bottom, std::string("city")));
     const QRectF frameRect = frame->rect();
     chart->setCanvasLink(CanvasChartLink{Uuid::random(),
         QRectF(frameRect.right() + 300, frameRect.top(), 500, 350), document()->nextZOrder()});
@@ -397,6 +453,20 @@ TEST_F(CanvasRoad, CopyPasteDeleteAndConnectAFrameToAChartThenReopen)
     ASSERT_TRUE(processEventsUntil([&] { return canvas()->element(chart->id()); }, uiTimeoutMs));
     click(canvas()->zoomControls()->fitButton());
     drainEvents();
+
+    // --- The chart's card shows the chart drawn with the frame's rows.
+    const auto pictured = [&] {
+        const CanvasElementItem* card = canvas()->element(chart->id());
+        return card && !card->picture().isNull();
+    };
+    ASSERT_TRUE(processEventsUntil(pictured, computeTimeoutMs)) << "the chart's card shows no picture";
+    const QImage picture = canvas()->element(chart->id())->picture();
+    EXPECT_GE(picture.width(), 2 * 480) << "drawn at twice the card's size";
+    std::set<QRgb> colours;
+    for (int y = 0; y < picture.height(); y += 7)
+        for (int x = 0; x < picture.width(); x += 7)
+            colours.insert(picture.pixel(x, y));
+    EXPECT_GT(colours.size(), 3u) << "the picture shows a chart, not an empty page";
     screenshot("20-frame-and-chart");
 
     // --- Copy and paste the frame's card with the keys, then delete the copy.
@@ -513,8 +583,121 @@ TEST_F(CanvasRoad, CopyPasteDeleteAndConnectAFrameToAChartThenReopen)
     const CanvasConnection* back = canvasConnections(*document())->connection(connectionId);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->mode, CanvasConnection::Mode::readWrite);
+    const Uuid chartId = chart->id();
+    EXPECT_TRUE(processEventsUntil([&] {
+        const CanvasElementItem* card = canvas()->element(chartId);
+        return card && !card->picture().isNull();
+    }, computeTimeoutMs)) << "the reopened chart's card shows no picture";
     screenshot("28-reopened");
+}
+
+
+// Two frames on the canvas: one carried beside the other shows the footer
+// hint and, let go, opens Configure Join with the left frame first; Return
+// joins them and Ctrl+Z brings both back. Carried below it, Configure Union
+// opens with the carried frame first, and its Return unions them.
+TEST_F(CanvasRoad, AFrameDroppedBesideAnotherJoinsThemAndBelowItUnionsThem)
+{
+    application->launch({});
+    bool opened = false;
+    application->appController().openDocument(paths.first(), true,
+        [&](Document* made, bool, std::optional<OpenFailure> failure) { opened = made && !failure; });
+    ASSERT_TRUE(processEventsUntil([&] { return opened; }, uiTimeoutMs));
+    ASSERT_NO_FATAL_FAILURE(takeWindow());
+    addLocalFileSources(*document(), paths.mid(1, 1));
+    ASSERT_TRUE(processEventsUntil([&] { return document()->frames().size() == 2; }, computeTimeoutMs));
+    DocumentTabBarManager* tabs = tabBarManager(*document());
+    ASSERT_TRUE(tabs);
+    if (tabs->selectedTab()) {
+        press(window, Qt::Key_B, Qt::ControlModifier);
+        ASSERT_TRUE(processEventsUntil([&] { return canvas()->isVisible() && !tabs->selectedTab(); }, uiTimeoutMs));
+    }
+    ASSERT_TRUE(processEventsUntil([&] { return canvas()->elements().size() == 2; }, uiTimeoutMs));
+    std::shared_ptr<DataFrame> still = document()->frames()[0], carried = document()->frames()[1];
+    const Uuid stillId = still->id(), carriedId = carried->id();
+    const auto shown = [&](const Uuid& id) {
+        const DocumentItemPtr item = document()->item(id);
+        return item && !item->isHidden();
+    };
+    // Room on screen for both side by side and one below the other: out to
+    // a third or less, the still frame's bottom-right corner in the middle.
+    click(canvas()->zoomControls()->fitButton());
+    drainEvents();
+    CanvasZoomController* zoom = zoomController(*document());
+    for (int i = 0; i < 6 && zoom->zoomLevel() > 34; ++i) {
+        canvas()->setFocus();
+        const int before = zoom->zoomLevel();
+        press(canvas(), Qt::Key_Minus, Qt::ControlModifier);
+        processEventsUntil([&] { return zoom->zoomLevel() < before; }, uiTimeoutMs);
+    }
+    ASSERT_LE(zoom->zoomLevel(), 34);
+    canvas()->centerOn(still->rect().bottomRight());
+    drainEvents();
+    screenshot("30-two-frames");
+
+    // --- Beside: the carried frame's left edge 6 points right of the other's right edge.
+    const QRectF left = still->rect();
+    dragCardTo(*carried, QPointF(left.right() + 6, left.top()), [&] {
+        ASSERT_TRUE(canvas()->dragCollision()) << "the frames did not meet";
+        EXPECT_TRUE(canvas()->footerHint()->isVisible());
+        EXPECT_TRUE(canvas()->footerHint()->text().contains(QStringLiteral("Join")))
+            << canvas()->footerHint()->text().toStdString();
+        screenshot("31-join-hint");
+    });
+    JoinSheet* join = shownSheet<JoinSheet>();
+    ASSERT_TRUE(join) << "dropping beside another frame opened no Configure Join";
+    EXPECT_EQ(join->model().name1(), still->name()) << "a join names the left frame first";
+    EXPECT_EQ(join->model().name2(), carried->name());
+    EXPECT_FALSE(canvas()->footerHint()->isVisible());
+    screenshot("32-join-sheet");
+    press(join, Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil([&] { return frameNamedLike("Join") && !shown(stillId); }, computeTimeoutMs))
+        << "Return in Configure Join made no join";
+    screenshot("33-joined");
+    window->activateWindow();
+    canvas()->setFocus();
+    press(canvas(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(processEventsUntil([&] { return !frameNamedLike("Join") && shown(stillId) && shown(carriedId); },
+        uiTimeoutMs)) << "Ctrl+Z did not bring both frames back";
+    ASSERT_TRUE(processEventsUntil([&] { return canvas()->element(carriedId) && canvas()->element(stillId); }, uiTimeoutMs));
+    still = std::dynamic_pointer_cast<DataFrame>(document()->item(stillId));
+    carried = std::dynamic_pointer_cast<DataFrame>(document()->item(carriedId));
+    ASSERT_TRUE(still && carried);
+
+    // --- Below: the carried frame's top 6 points under the other's bottom.
+    const QRectF above = still->rect();
+    dragCardTo(*carried, QPointF(above.left(), above.bottom() + 6), [&] {
+        ASSERT_TRUE(canvas()->dragCollision()) << "the frames did not meet";
+        EXPECT_TRUE(canvas()->footerHint()->text().contains(QStringLiteral("Union")))
+            << canvas()->footerHint()->text().toStdString();
+        screenshot("34-union-hint");
+    });
+    UnionSheet* sheet = shownSheet<UnionSheet>();
+    ASSERT_TRUE(sheet) << "dropping below another frame opened no Configure Union";
+    EXPECT_EQ(sheet->model().name1(), carried->name()) << "a union names the carried frame first";
+    ASSERT_TRUE(processEventsUntil([&] { return sheet->model().isLoaded() && !sheet->model().isBusy(); }, computeTimeoutMs));
+    screenshot("35-union-sheet");
+    press(sheet, Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil([&] { return frameNamedLike("Union") && !shown(stillId); }, computeTimeoutMs))
+        << "Return in Configure Union made no union";
+    screenshot("36-unioned");
 }
 
 } // namespace
 } // namespace vorn
+
+// The chart cards' pictures are drawn by the chart page in the web engine,
+// whose sandbox refuses to start as root unless turned off.
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    vorn::charts::registerChartSchemes();
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const int result = RUN_ALL_TESTS();
+    vorn::charts::chartPagePool().clear();
+    return result;
+}

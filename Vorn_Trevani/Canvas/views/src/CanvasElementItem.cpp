@@ -1,6 +1,7 @@
 #include "VornTrevani/CanvasViews/CanvasElementItem.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QGraphicsProxyWidget>
 #include <QPainter>
 #include <QPalette>
@@ -69,6 +70,18 @@ void CanvasElementItem::setTitle(QString title)
     update();
 }
 
+QSizeF CanvasElementItem::pictureSize() const
+{
+    return QSizeF(std::max(0.0, m_size.width() - 2 * contentInset),
+        std::max(0.0, m_size.height() - 2 * contentInset - titleBandHeight));
+}
+
+void CanvasElementItem::setPicture(QImage picture)
+{
+    m_picture = std::move(picture);
+    update();
+}
+
 void CanvasElementItem::setShownSelected(bool selected)
 {
     if (m_selected == selected)
@@ -116,8 +129,20 @@ void CanvasElementItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*
     painter->setPen(palette.color(QPalette::Text));
     QFont font = painter->font();
     font.setPointSizeF(font.pointSizeF() * 1.5);
+    if (m_picture.isNull()) {
+        painter->setFont(font);
+        painter->drawText(card.adjusted(16, 12, -16, -12), Qt::AlignLeft | Qt::AlignTop, m_title);
+        return;
+    }
+    // The title on one line above the chart's picture.
+    font.setBold(true);
     painter->setFont(font);
-    painter->drawText(card.adjusted(16, 12, -16, -12), Qt::AlignLeft | Qt::AlignTop, m_title);
+    const QRectF band(contentInset + 11, contentInset, m_size.width() - 2 * contentInset - 22, titleBandHeight);
+    painter->drawText(band, Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetricsF(font).elidedText(m_title, Qt::ElideRight, band.width()));
+    const QRectF body(QPointF(contentInset, contentInset + titleBandHeight), pictureSize());
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->drawImage(body, m_picture);
 }
 
 } // namespace vorn

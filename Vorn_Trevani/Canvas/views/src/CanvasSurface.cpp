@@ -11,6 +11,7 @@
 #include "VornTrevani/CanvasViews/CanvasConnectionItem.h"
 #include "VornTrevani/CanvasViews/CanvasElementItem.h"
 #include "VornTrevani/CanvasViews/DotGridBackground.h"
+#include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Pasteboard/PasteboardTypes.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
@@ -72,6 +73,14 @@ CanvasSurface::CanvasSurface(Document& document, CanvasZoomController* zoom, QWi
     connect(&document, &Document::selectionManagerChanged, this, &CanvasSurface::showSelection);
     connect(&document, &Document::hoveredElementChanged, this, &CanvasSurface::showHover);
     connect(&document, &Document::managersReplaced, this, &CanvasSurface::followConnections);
+    // New rows of a chart's dataset draw its picture again.
+    connect(&document, &Document::frameStateChanged, this, [this](const Uuid& frameId, FrameChanges changes) {
+        if (!(changes & (FrameChange::preview | FrameChange::schema | FrameChange::flow)) || !m_document)
+            return;
+        for (const auto& [id, picture] : m_pictures)
+            if (picture.dataset == frameId)
+                markPictureStale(id);
+    });
     followConnections();
     reconcile();
     setZoomController(zoom);
@@ -125,15 +134,118 @@ void CanvasSurface::setElementContentFactory(ElementContentFactory factory)
     scheduleLiveContent();
 }
 
+void CanvasSurface::setChartPictureMaker(ChartPictureMaker maker)
+{
+    m_pictureMaker = std::move(maker);
+    for (auto& [id, picture] : m_pictures)
+        picture.drawnGeneration = 0;
+    scheduleLiveContent();
+}
+
 void CanvasSurface::scheduleLiveContent()
 {
-    if (m_contentFactory && !m_liveContentTimer.isActive())
+    if ((m_contentFactory || m_pictureMaker) && !m_liveContentTimer.isActive())
         m_liveContentTimer.start();
+}
+
+namespace {
+
+// What a chart's picture shows: everything of its record but its name and
+// where it sits on the canvas (a moved card draws nothing again).
+std::string pictureContent(const DataChart& chart)
+{
+    Json record = chart.toJson();
+    if (record.is_object()) {
+        record.erase("links");
+        record.erase("name");
+    }
+    return record.dump();
+}
+
+} // namespace
+
+void CanvasSurface::followCharts()
+{
+    // The old context goes, and its connections with it.
+    m_chartConnections = std::make_unique<QObject>();
+    if (!m_document)
+        return;
+    for (auto it = m_pictures.begin(); it != m_pictures.end();)
+        it = element(it->first) ? std::next(it) : m_pictures.erase(it);
+    for (const auto& [id, element] : m_elements) {
+        const auto chart = std::dynamic_pointer_cast<DataChart>(m_document->item(id));
+        if (!chart)
+            continue;
+        ChartPicture& picture = m_pictures[id];
+        if (picture.content.empty())
+            picture.content = pictureContent(*chart);
+        picture.dataset = chart->datasetFrameId();
+        std::weak_ptr<DataChart> weak = chart;
+        connect(chart.get(), &DataChart::chartChanged, m_chartConnections.get(), [this, weak, chartId = id] {
+            const auto changed = weak.lock();
+            const auto it = m_pictures.find(chartId);
+            if (!changed || it == m_pictures.end())
+                return;
+            std::string content = pictureContent(*changed);
+            if (content == it->second.content)
+                return;
+            it->second.content = std::move(content);
+            it->second.dataset = changed->datasetFrameId();
+            markPictureStale(chartId);
+        });
+    }
+}
+
+void CanvasSurface::markPictureStale(const Uuid& chartId)
+{
+    const auto it = m_pictures.find(chartId);
+    if (it == m_pictures.end())
+        return;
+    ++it->second.generation;
+    scheduleLiveContent();
+}
+
+void CanvasSurface::updatePictures()
+{
+    // A card being resized waits for its final size.
+    if (!m_pictureMaker || m_gesture == Gesture::resizing)
+        return;
+    const QRectF visible = visibleCanvasRect();
+    for (auto& [id, picture] : m_pictures) {
+        CanvasElementItem* card = element(id);
+        if (!card || picture.pendingRequest)
+            continue;
+        const QSizeF size = card->pictureSize();
+        // Near the screen as a live frame is: within half of what is visible.
+        const bool near = liveArea(visible, 0.5).intersects(card->frame());
+        if (!near || size.isEmpty() || (picture.drawnGeneration == picture.generation && picture.drawnSize == size))
+            continue;
+        const uint64_t request = picture.pendingRequest = ++m_lastPictureRequest;
+        const uint64_t generation = picture.generation;
+        QPointer<CanvasSurface> self(this);
+        m_pictureMaker(id, size, [self, chartId = id, request, generation, size](QImage image) {
+            if (!self)
+                return;
+            const auto it = self->m_pictures.find(chartId);
+            if (it == self->m_pictures.end() || it->second.pendingRequest != request)
+                return;
+            it->second.pendingRequest = 0;
+            it->second.drawnGeneration = generation;
+            it->second.drawnSize = size;
+            if (CanvasElementItem* drawn = self->element(chartId); drawn && !image.isNull())
+                drawn->setPicture(std::move(image));
+            // A change meanwhile, or another size, draws again.
+            self->scheduleLiveContent();
+        });
+    }
 }
 
 void CanvasSurface::updateLiveContent()
 {
-    if (!m_contentFactory || !m_laidOut)
+    if (!m_laidOut)
+        return;
+    updatePictures();
+    if (!m_contentFactory)
         return;
     std::vector<LiveContentCandidate> candidates;
     std::set<Uuid> live;
@@ -213,6 +325,8 @@ void CanvasSurface::reconcile()
         scene()->addItem(element);
         m_elements[item->id()] = element;
     }
+    if (!plan.toCreate.empty() || !plan.toRemove.empty())
+        followCharts();
     // A gesture in progress keeps what the person is dragging.
     if (m_gesture == Gesture::moving || m_gesture == Gesture::resizing)
         return;

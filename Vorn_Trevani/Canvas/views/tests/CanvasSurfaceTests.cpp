@@ -12,6 +12,7 @@
 #include "VornTrevani/CanvasViews/CanvasSurface.h"
 #include "VornTrevani/CanvasViews/ResizeMenu.h"
 #include "VornTrevani/CanvasViews/ZoomControls.h"
+#include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Pasteboard/PasteboardTypes.h"
@@ -570,6 +571,92 @@ TEST(CanvasSurface, ADoubleClickOnACardRevealsIt)
     EXPECT_NEAR(f.view->visibleCanvasRect().center().x(), f.right->rect().center().x(), 2) << "centred on it";
     EXPECT_GT(f.right->zOrder(), f.left->zOrder());
     EXPECT_EQ(f.right->rect(), QRectF(1800, 1000, 600, 500)) << "not moved";
+}
+
+} // namespace
+} // namespace vorn
+
+namespace vorn {
+namespace {
+
+// A chart's card shows the picture the window's chart view draws: asked for
+// when the card comes near the screen, at its body's size, and again only
+// when the chart, its dataset's rows or the card's size change.
+TEST(CanvasSurface, ChartCardsShowPicturesDrawnAgainOnlyWhenWhatTheyShowChanges)
+{
+    Surface f;
+    auto nearChart = DataChart::make(&f.document, "Sales", f.left->id());
+    nearChart->setCanvasLink(CanvasChartLink{Uuid::random(), QRectF(1000, 1550, 500, 350), 3});
+    auto farChart = DataChart::make(&f.document, "Far", f.left->id());
+    farChart->setCanvasLink(CanvasChartLink{Uuid::random(), QRectF(8000, 8000, 500, 350), 4});
+    f.document.setItems({f.left, f.right, nearChart, farChart});
+    struct Asked {
+        Uuid id;
+        QSizeF size;
+        std::function<void(QImage)> done;
+    };
+    std::vector<Asked> asked;
+    f.view->setChartPictureMaker([&](const Uuid& id, QSizeF size, std::function<void(QImage)> done) {
+        asked.push_back({id, size, std::move(done)});
+    });
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    };
+    settle();
+    ASSERT_EQ(asked.size(), 1u) << "only the chart near the screen is drawn";
+    EXPECT_EQ(asked[0].id, nearChart->id());
+    const CanvasElementItem* card = f.view->element(nearChart->id());
+    EXPECT_EQ(asked[0].size, card->pictureSize());
+    EXPECT_EQ(card->pictureSize(), QSizeF(490, 340 - CanvasElementItem::titleBandHeight));
+    QImage drawn(980, 616, QImage::Format_ARGB32);
+    drawn.fill(Qt::red);
+    asked[0].done(drawn);
+    EXPECT_EQ(card->picture(), drawn);
+    settle();
+    EXPECT_EQ(asked.size(), 1u) << "a picture that still shows the chart is kept";
+
+    // Moving the card, renaming the chart or restacking it draws nothing again.
+    f.drag({1100, 1560}, {1150, 1580});
+    ASSERT_EQ(nearChart->rect().topLeft(), QPointF(1050, 1570));
+    nearChart->setName("Sales by city");
+    settle();
+    EXPECT_EQ(asked.size(), 1u);
+
+    // A changed chart, new rows of its dataset and a new size each do.
+    nearChart->setChartSpecJSON(std::string(R"({"version":2})"));
+    settle();
+    ASSERT_EQ(asked.size(), 2u);
+    asked[1].done(drawn);
+    emit f.document.frameStateChanged(f.left->id(), FrameChange::preview);
+    emit f.document.frameStateChanged(f.right->id(), FrameChange::preview); // not its dataset
+    settle();
+    ASSERT_EQ(asked.size(), 3u);
+    asked[2].done(QImage());
+    EXPECT_EQ(card->picture(), drawn) << "a failed draw keeps the last picture";
+    f.drag({1050 + 497, 1700}, {1050 + 597, 1700}); // the trailing border
+    ASSERT_EQ(nearChart->rect().width(), 600);
+    settle();
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_EQ(asked[3].size, QSizeF(590, 340 - CanvasElementItem::titleBandHeight));
+
+    // While one is drawn, changes wait for it; the newest state is drawn next.
+    nearChart->setChartSpecJSON(std::string(R"({"version":2,"a":1})"));
+    settle();
+    EXPECT_EQ(asked.size(), 4u) << "one request per chart at a time";
+    asked[3].done(drawn);
+    settle();
+    EXPECT_EQ(asked.size(), 5u);
+
+    // Scrolling to the far chart draws it; a removed card's late answer is ignored.
+    f.view->centerOn(8250, 8175);
+    settle();
+    ASSERT_EQ(asked.size(), 6u);
+    EXPECT_EQ(asked[5].id, farChart->id());
+    farChart->setHidden(true);
+    f.document.setItems(f.document.items());
+    asked[5].done(drawn);
+    EXPECT_EQ(f.view->element(farChart->id()), nullptr);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "VornTrevani/DictionaryViews/DictionaryPageView.h"
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/Document/DocumentLayoutManager.h"
+#include "VornTrevani/ExplorationViews/ChartPictureRenderer.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartContainerView.h"
 #include "VornTrevani/ExplorationViews/ExplorationInspectorView.h"
 #include "VornTrevani/ExplorationViews/ExplorationPage.h"
@@ -48,6 +49,15 @@ DocumentBodyContentView::DocumentBodyContentView(Document& document, DocumentWin
         auto* view = new DataFrameView(*frame, ContainerType::Canvas, PreviewTableFeature::allFeatures(), false);
         return {view, double(DataFrameView::headerHeight(ContainerType::Canvas))};
     });
+    // Charts' cards show pictures one hidden chart view draws.
+    QPointer<ChartPictureRenderer> pictures = new ChartPictureRenderer(document, m_canvas->canvasView(), this);
+    m_canvas->canvasView()->setChartPictureMaker(
+        [pictures](const Uuid& chartId, QSizeF size, std::function<void(QImage)> done) {
+            if (pictures)
+                pictures->render(chartId, size, std::move(done));
+            else
+                done(QImage());
+        });
     if (DocumentLayoutManager* layout = document.layoutManager()) {
         layout->documentBodyView = this;
         layout->canvasView = m_canvas->canvasView();

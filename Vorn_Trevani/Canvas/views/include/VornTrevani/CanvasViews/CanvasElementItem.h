@@ -5,13 +5,16 @@
 // itself draws nothing interactive — the surface decides what a press does.
 // A card near what is on screen may carry live content (a frame's own view)
 // in a proxy 5 points in from its edges; presses below the content's drag
-// band (its header) go to the content, the rest move the card.
+// band (its header) go to the content, the rest move the card. A chart's
+// card shows a picture of the chart below its title: a web view cannot live
+// in a proxy, so the scene draws what a chart view photographed.
 //
 // Main thread only; owned by the scene.
 
 #include <VornCore/Foundation/Uuid.h>
 
 #include <QGraphicsObject>
+#include <QImage>
 #include <QString>
 
 class QGraphicsProxyWidget;
@@ -50,6 +53,16 @@ public:
     // than to the card (inside the content, below its drag band).
     [[nodiscard]] bool isContentPoint(QPointF scenePoint) const;
 
+    // The title band of a card with a picture, in canvas points.
+    static constexpr double titleBandHeight = 32;
+    // Where a picture goes: the card less its margin and title band, in
+    // canvas points (its size is what a picture is made for).
+    [[nodiscard]] QSizeF pictureSize() const;
+    // The chart's picture (null: the plain card with its name), drawn into
+    // the picture area whatever its pixel size.
+    void setPicture(QImage picture);
+    [[nodiscard]] const QImage& picture() const noexcept { return m_picture; }
+
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
@@ -62,6 +75,7 @@ private:
     bool m_hovered = false;
     QGraphicsProxyWidget* m_proxy = nullptr; // child item: goes with the card
     double m_dragBandHeight = 0;
+    QImage m_picture;
 };
 
 } // namespace vorn

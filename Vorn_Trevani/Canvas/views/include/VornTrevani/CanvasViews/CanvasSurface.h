@@ -19,12 +19,15 @@
 #include <VornCore/Foundation/Uuid.h>
 
 #include <QGraphicsView>
+#include <QImage>
 #include <QPointer>
 #include <QTimer>
 
 #include <functional>
 
 #include <map>
+#include <memory>
+#include <string>
 #include <set>
 #include <optional>
 #include <vector>
@@ -47,6 +50,9 @@ struct ElementContent {
 };
 // Makes the live content of a frame's card; a null widget leaves the card plain.
 using ElementContentFactory = std::function<ElementContent(const Uuid& itemId)>;
+// Draws a chart item's picture for a card body `size` canvas points large and
+// hands it to `done` later, on the main thread (a null image: nothing drawn).
+using ChartPictureMaker = std::function<void(const Uuid& chartId, QSizeF size, std::function<void(QImage)> done)>;
 
 class CanvasSurface : public QGraphicsView {
     Q_OBJECT
@@ -101,6 +107,11 @@ public:
     // own view), a few per turn; cards that move far off screen drop it.
     // Without a factory every card is plain.
     void setElementContentFactory(ElementContentFactory factory);
+    // Charts' cards near what is on screen show a picture this draws: made
+    // when the card first comes near, again when the chart, its dataset's
+    // rows or the card's size change. Without a maker a chart's card shows
+    // its name.
+    void setChartPictureMaker(ChartPictureMaker maker);
     // Asks the card's live header to edit the item's name ("RenameCanvasElement",
     // with the document as sender so that no other open project's canvas acts).
     void requestRename(const Uuid& id);
@@ -171,6 +182,10 @@ private:
     void selectNeighbour(bool forward, Qt::KeyboardModifiers modifiers);
     void scheduleLiveContent();
     void updateLiveContent();
+    void updatePictures();
+    // The chart's picture no longer shows it (the chart or its rows changed).
+    void markPictureStale(const Uuid& chartId);
+    void followCharts();
 
     QPointer<Document> m_document;
     QPointer<CanvasZoomController> m_zoom;
@@ -199,6 +214,18 @@ private:
     bool m_laidOut = false;
     ElementContentFactory m_contentFactory;
     QTimer m_liveContentTimer; // single shot: one plan per turn
+    ChartPictureMaker m_pictureMaker;
+    struct ChartPicture {
+        std::string content;     // what the chart's picture shows (its record without name and place)
+        std::optional<Uuid> dataset; // the frame whose rows it draws
+        uint64_t generation = 1; // one more for every change of the chart or its rows
+        uint64_t drawnGeneration = 0;
+        QSizeF drawnSize;
+        uint64_t pendingRequest = 0; // the request in flight, 0 when none
+    };
+    std::map<Uuid, ChartPicture> m_pictures;
+    uint64_t m_lastPictureRequest = 0;
+    std::unique_ptr<QObject> m_chartConnections; // context of the charts' change signals
 };
 
 } // namespace vorn

@@ -1,0 +1,58 @@
+// The chart pictures of the canvas's cards, where nothing can draw: every
+// request is answered once, on a later turn, with a null picture, and a
+// newer request for a waiting chart takes its place.
+
+#include "PipelineTestSupport.h"
+
+#include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/ExplorationViews/ChartPictureRenderer.h"
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace vorn {
+namespace {
+
+using namespace vorn::test;
+
+TEST(ChartPictureRenderer, AnswersEachRequestOnceLaterAndANewerRequestReplacesAWaitingOne)
+{
+    PipelineDocument pipeline;
+    Document& document = *pipeline.document;
+    auto pristine = DataChart::make(&document, "Pristine");
+    pristine->setCanvasLink(CanvasChartLink{Uuid::random(), QRectF(0, 0, 500, 350), 1});
+    document.setItems({pristine});
+    QWidget host;
+    ChartPictureRenderer renderer(document, &host);
+
+    struct Answer {
+        int request;
+        bool isNull;
+    };
+    std::vector<Answer> answers;
+    const auto record = [&](int request) { return [&answers, request](QImage picture) { answers.push_back({request, picture.isNull()}); }; };
+    renderer.render(Uuid::random(), QSizeF(400, 300), record(1));  // no such chart
+    renderer.render(pristine->id(), QSizeF(400, 300), record(2));  // nothing drawn yet
+    renderer.render(pristine->id(), QSizeF(490, 308), record(3));  // replaces request 2
+    renderer.render(pristine->id(), QSizeF(0, 0), record(4));      // replaces request 3
+    EXPECT_TRUE(answers.empty()) << "never answered inside render()";
+    ASSERT_TRUE(processEventsUntil([&] { return answers.size() == 4; }, 5000));
+    std::vector<int> order;
+    for (const Answer& answer : answers) {
+        order.push_back(answer.request);
+        EXPECT_TRUE(answer.isNull) << "request " << answer.request;
+    }
+    std::sort(order.begin(), order.end());
+    EXPECT_EQ(order, (std::vector<int> {1, 2, 3, 4}));
+    drainEvents();
+    EXPECT_EQ(answers.size(), 4u) << "each once";
+    EXPECT_EQ(renderer.waitingCount(), 0u);
+    EXPECT_FALSE(renderer.isDrawing());
+}
+
+} // namespace
+} // namespace vorn
