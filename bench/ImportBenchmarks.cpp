@@ -33,6 +33,7 @@
 #include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
 #include "VornTrevani/Pipeline/DocumentAutoRefreshCoordinator.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornCore/Preview/PreviewEngine.h>
 #include <VornCore/Sources/CSVDiscovery.h>
@@ -251,7 +252,7 @@ int main(int argc, char** argv)
         std::printf("The first sheet previewed %llu rows; discovery found the delimiter \"%s\".\n",
             static_cast<unsigned long long>(previewedRows), discoveredDelimiter.c_str());
         std::printf("The main thread's longest stall while the sheets worked: %.1f ms (goal < 50 ms)\n", stall);
-        QThreadPool::globalInstance()->waitForDone();
+        backgroundPool().waitForDone();
         benchmark::Shutdown();
         return 0;
     } catch (const std::exception& error) {

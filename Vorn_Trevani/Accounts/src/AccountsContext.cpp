@@ -10,6 +10,7 @@
 #include "VornTrevani/Accounts/SharedKeychainStore.h"
 #include "VornTrevani/Platform/Logging.h"
 #include "VornTrevani/Platform/MainThread.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornCore/Foundation/Uuid.h>
 
@@ -373,7 +374,7 @@ void AccountsContext::refreshSecretPresence()
 
 void AccountsContext::runInBackground(QObject* guard, std::function<std::function<void()>()> work) const
 {
-    QThreadPool* pool = m_environment.pool ? m_environment.pool : QThreadPool::globalInstance();
+    QThreadPool* pool = m_environment.pool ? m_environment.pool : &backgroundPool();
     QPointer<QObject> weakGuard(guard);
     pool->start([weakGuard, work = std::move(work)] {
         std::function<void()> then = work();

@@ -2,6 +2,7 @@
 
 #include "VornTrevani/Analytics/AnalyticsClient.h"
 #include "VornTrevani/Analytics/SystemInfoGatherer.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -12,7 +13,7 @@ namespace vorn {
 void startSystemInformationReport(AnalyticsClient& client, QList<DisplayInfo> displays, ReportMessage report)
 {
     QPointer<AnalyticsClient> target(&client);
-    QThreadPool::globalInstance()->start([target, displays = std::move(displays), report = std::move(report)] {
+    backgroundPool().start([target, displays = std::move(displays), report = std::move(report)] {
         QString error;
         const std::optional<TrackedSystemInfo> info = gatherSystemInfo(displays, &error);
         // Back on the main thread, where the client lives and may have gone meanwhile.

@@ -10,6 +10,7 @@
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/Platform/WorkGroup.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornCore/Errors/VornError.h>
 #include <VornCore/Sources/LocalFlowSource.h>
@@ -163,7 +164,7 @@ void addLocalFileSources(Document& document, const QStringList& paths, std::opti
     const std::shared_ptr<PreviewEngine> engine = engines ? engines->engine() : nullptr;
     for (const QString& path : paths) {
         batch->group->enter();
-        QThreadPool::globalInstance()->start([batch, path, engine] {
+        backgroundPool().start([batch, path, engine] {
             FileOutcome outcome = examine(path, engine);
             // Every file leaves the group on the main thread, whatever became of it.
             postToMain([batch, path, outcome = std::move(outcome)]() mutable {

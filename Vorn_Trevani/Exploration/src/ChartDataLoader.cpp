@@ -1,4 +1,5 @@
 #include "VornTrevani/Exploration/ChartDataLoader.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornCore/Preview/PreviewEngine.h>
 
@@ -10,7 +11,7 @@ namespace vorn {
 
 ChartDataLoader::ChartDataLoader(QThreadPool* pool, QObject* parent)
     : QObject(parent)
-    , m_pool(pool ? pool : QThreadPool::globalInstance())
+    , m_pool(pool ? pool : &backgroundPool())
 {
 }
 

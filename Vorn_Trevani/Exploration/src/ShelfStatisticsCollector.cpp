@@ -1,4 +1,5 @@
 #include "VornTrevani/Exploration/ShelfStatisticsCollector.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornCore/Preview/PreviewEngine.h>
 
@@ -33,7 +34,7 @@ ShelfStatisticsMap collectShelfColumnStatistics(const std::vector<std::string>& 
 
 ShelfStatisticsCollector::ShelfStatisticsCollector(QThreadPool* pool, QObject* parent)
     : QObject(parent)
-    , m_pool(pool ? pool : QThreadPool::globalInstance())
+    , m_pool(pool ? pool : &backgroundPool())
 {
 }
 

@@ -3,6 +3,7 @@
 // overlap.
 
 #include "VornTrevani/Exploration/ChartDataLoader.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornCore/Preview/PreviewEngine.h>
 #include <VornCore/Sources/UserProvidedQueryFlowSource.h>
@@ -66,7 +67,7 @@ void waitUntilIdle(ChartDataLoader& loader)
     timer.start();
     while (loader.isLoading() && timer.elapsed() < 60'000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThreadPool::globalInstance()->waitForDone();
+    backgroundPool().waitForDone();
     QCoreApplication::processEvents();
 }
 

@@ -4,6 +4,7 @@
 #include "VornTrevani/Exploration/ShelfLayoutResolver.h"
 
 #include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornCore/Preview/PreviewEngine.h>
 #include <VornCore/Sources/UserProvidedQueryFlowSource.h>
@@ -166,7 +167,7 @@ TEST(ShelfLayoutResolver, AResolverGoingWhileCountingRowsTellsTheEditFalse)
         resolver.resolveChart(Chart {}, "Edit", [&](bool committed) { calls.push_back(committed); });
     }
     EXPECT_EQ(calls, std::vector<bool> {false});
-    QThreadPool::globalInstance()->waitForDone();
+    backgroundPool().waitForDone();
     QCoreApplication::processEvents();
     EXPECT_EQ(calls.size(), 1u);
 }

@@ -2,6 +2,7 @@
 // counts, and the row count, known or counted on a worker, newest wins.
 
 #include "VornTrevani/Exploration/ShelfStatisticsCollector.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornCore/Preview/PreviewEngine.h>
 #include <VornCore/Sources/UserProvidedQueryFlowSource.h>
@@ -107,7 +108,7 @@ TEST(ShelfStatisticsCollector, OnlyTheNewestCollectionAnswersWithFacts)
     }
     ASSERT_EQ(orphan.received.size(), 1u) << "answered none when the collector goes";
     EXPECT_FALSE(orphan.received[0]);
-    QThreadPool::globalInstance()->waitForDone();
+    backgroundPool().waitForDone();
     QCoreApplication::processEvents();
     EXPECT_EQ(older.received.size() + newer.received.size() + orphan.received.size(), 3u);
 }

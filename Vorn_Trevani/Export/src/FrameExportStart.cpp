@@ -7,6 +7,7 @@
 #include "VornTrevani/Platform/ActivityTask.h"
 #include "VornTrevani/Platform/Logging.h"
 #include "VornTrevani/Platform/MainThread.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornCore/Errors/VornError.h>
 #include <VornCore/Export/ExportEngine.h>
@@ -103,7 +104,7 @@ std::shared_ptr<ActivityTask> startFrameExport(const FlowDataFramePtr& frame, De
         return task;
     }
 
-    QThreadPool::globalInstance()->start([task, engine, snapshot, credentials, owner,
+    backgroundPool().start([task, engine, snapshot, credentials, owner,
                                              weak = std::weak_ptr<FlowDataFrame>(frame), frameId, destination] {
         if (task->progress()->isCancelled())
             return;

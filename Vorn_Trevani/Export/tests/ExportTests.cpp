@@ -11,6 +11,7 @@
 #include "VornTrevani/Export/FrameExportStart.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 #include "VornTrevani/Platform/ActivityTask.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornCore/Export/LocalExportConfig.h>
 
@@ -227,7 +228,7 @@ TEST_F(FrameExport, ACancelledExportLeavesNoFileAndNoErrorSheet)
     // over fifty million rows finish their current pass before they see the
     // cancel, which on a loaded machine takes longer than the export did.
     coreEngineManager(*fixture.document)->cancelAllTasks();
-    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(120000));
+    EXPECT_TRUE(backgroundPool().waitForDone(120000));
     test::processEventsFor(50);
 }
 

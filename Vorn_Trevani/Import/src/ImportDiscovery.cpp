@@ -5,6 +5,7 @@
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 #include "VornTrevani/Pipeline/FramePipeline.h"
 #include "VornTrevani/Platform/MainThread.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornCore/Frame/FlowDataFrame.h>
 #include <VornCore/Sources/LocalFlowSource.h>
@@ -123,7 +124,7 @@ void ImportDiscoveryController::start()
     m_session = engines->csvDiscoveryEngine()->makeDiscoverySession(
         FileUrl(QFileInfo(m_path).absoluteFilePath().toStdString()));
     QPointer<ImportDiscoveryController> self(this);
-    QThreadPool::globalInstance()->start([session = m_session, alive = m_alive, self] {
+    backgroundPool().start([session = m_session, alive = m_alive, self] {
         // Each step goes to the main thread before `done` is tested, so the
         // step with the result reaches a controller that is still there.
         while (*alive) {

@@ -5,6 +5,7 @@
 #include "VornTrevani/Document/DocumentCanvas.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 #include "VornTrevani/Platform/MainThread.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornCore/Errors/VornError.h>
 #include <VornCore/Sources/LocalFlowSource.h>
@@ -223,7 +224,7 @@ void ImportTablesSheetModel::loadGroups()
     for (const ImportTablesExcelData& workbook : m_item.excelItems)
         paths.push_back(workbook.path);
     QPointer<ImportTablesSheetModel> self(this);
-    QThreadPool::globalInstance()->start([self, paths] {
+    backgroundPool().start([self, paths] {
         std::map<QString, Fingerprint> found;
         for (const QString& path : paths) {
             const QFileInfo info(path);
@@ -354,7 +355,7 @@ void ImportTablesSheetModel::importTables()
     const DocumentCoreEngineManager* engines = coreEngineManager(*m_document);
     std::shared_ptr<PreviewEngine> engine = engines ? engines->engine() : nullptr;
     QPointer<ImportTablesSheetModel> self(this);
-    QThreadPool::globalInstance()->start([self, checked, wanted, fingerprints = m_fingerprints, engine] {
+    backgroundPool().start([self, checked, wanted, fingerprints = m_fingerprints, engine] {
         QString problem;
         for (const auto& [path, sheets] : wanted) {
             const QFileInfo info(path);

@@ -10,6 +10,7 @@
 #include "VornTrevani/Import/DiscoveredOptions.h"
 #include "VornTrevani/Import/ImportDiscovery.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornCore/Sources/LocalFlowSource.h>
 #include <VornCore/Sources/PostgresFlowSource.h>
@@ -107,7 +108,7 @@ protected:
     void TearDown() override
     {
         // The frames' computations end before the next test.
-        QThreadPool::globalInstance()->waitForDone(30000);
+        backgroundPool().waitForDone(30000);
         drainEvents();
     }
     // Runs the controller to its end (or `until`).

@@ -7,6 +7,7 @@
 
 #include "PipelineTestSupport.h"
 #include "ToolCallTestSupport.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornTrevani/Dictionary/FrameDictionaries.h>
 #include <VornTrevani/Dictionary/FrameDictionary.h>
@@ -30,7 +31,7 @@ protected:
     {
         test::processEventsFor(300);
         test::waitForComputation(*people);
-        QThreadPool::globalInstance()->waitForDone(30000);
+        backgroundPool().waitForDone(30000);
         test::drainEvents();
     }
     std::string call(const AnyIntelligenceTool& tool, const std::string& arguments)

@@ -10,6 +10,7 @@
 #include "VornTrevani/IntelligenceTools/IntelligenceRunner.h"
 
 #include "PipelineTestSupport.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ protected:
     {
         test::processEventsFor(300);
         test::waitForComputation(*frame);
-        QThreadPool::globalInstance()->waitForDone(30000);
+        backgroundPool().waitForDone(30000);
         test::drainEvents();
     }
 

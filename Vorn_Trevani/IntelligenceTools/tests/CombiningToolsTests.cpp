@@ -8,6 +8,7 @@
 
 #include "PipelineTestSupport.h"
 #include "ToolCallTestSupport.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ protected:
         test::processEventsFor(300);
         for (auto* frame : {&orders, &customers, &more})
             test::waitForComputation(**frame);
-        QThreadPool::globalInstance()->waitForDone(30000);
+        backgroundPool().waitForDone(30000);
         test::drainEvents();
     }
     std::string call(const AnyIntelligenceTool& tool, const std::string& arguments)

@@ -6,6 +6,7 @@
 
 #include "PipelineTestSupport.h"
 #include "ToolCallTestSupport.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ protected:
     {
         test::processEventsFor(200);
         test::waitForComputation(*orders);
-        QThreadPool::globalInstance()->waitForDone(30000);
+        backgroundPool().waitForDone(30000);
         test::drainEvents();
     }
     std::string search(const std::string& arguments) { return test::callOnAWorker(tool, arguments); }

@@ -9,6 +9,7 @@
 #include "VornTrevani/IntelligenceTools/IntelligenceRunner.h"
 
 #include "PipelineTestSupport.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 
 #include <gtest/gtest.h>
@@ -45,7 +46,7 @@ protected:
         test::processEventsFor(300);
         test::waitForComputation(*s_sales);
         test::waitForComputation(*s_costs);
-        QThreadPool::globalInstance()->waitForDone(30000);
+        backgroundPool().waitForDone(30000);
         test::drainEvents();
         s_sales.reset();
         s_costs.reset();

@@ -9,6 +9,7 @@
 
 #include "PipelineTestSupport.h"
 #include "ToolCallTestSupport.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornCore/Language/UserProvidedVornSQL.h>
 
@@ -44,7 +45,7 @@ protected:
     {
         test::processEventsFor(300);
         test::waitForComputation(*orders);
-        QThreadPool::globalInstance()->waitForDone(30000);
+        backgroundPool().waitForDone(30000);
         test::drainEvents();
     }
     // A frame that reads Orders' "total".

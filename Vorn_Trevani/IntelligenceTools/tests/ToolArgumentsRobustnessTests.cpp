@@ -10,6 +10,7 @@
 #include "VornTrevani/IntelligenceTools/HistoryTools.h"
 
 #include "PipelineTestSupport.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,7 @@ TEST(ToolArguments, EveryToolAnswersEveryMalformedCallWithAToolMessage)
     EXPECT_FALSE(fixture.document->undoManager().canUndo());
     test::processEventsFor(300);
     test::waitForComputation(*frame);
-    QThreadPool::globalInstance()->waitForDone(30000);
+    backgroundPool().waitForDone(30000);
     test::drainEvents();
 }
 

@@ -5,6 +5,7 @@
 #include "VornTrevani/IntelligenceTools/IntelligenceTransformRequest.h"
 
 #include "PipelineTestSupport.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ protected:
     {
         test::processEventsFor(300);
         test::waitForComputation(*s_frame);
-        QThreadPool::globalInstance()->waitForDone(30000);
+        backgroundPool().waitForDone(30000);
         test::drainEvents();
         s_frame.reset();
         delete s_fixture;
@@ -146,7 +147,7 @@ TEST(TransformOperationErrors, AreRefusedBeforeAnyStep)
     EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());
     test::processEventsFor(300);
     test::waitForComputation(*frame);
-    QThreadPool::globalInstance()->waitForDone(30000);
+    backgroundPool().waitForDone(30000);
     test::drainEvents();
 }
 

@@ -7,6 +7,7 @@
 
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Platform/MainThread.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <QPointer>
 #include <QThreadPool>
@@ -197,7 +198,7 @@ void FrameComputation::updateChartDataFromValueCounts(DataFrameController* contr
     });
     QPointer<DataFrame> weakFrame = &frame;
     const bool announced = controller != nullptr;
-    QThreadPool::globalInstance()->start([weakFrame, column, isBool, name, announced] {
+    backgroundPool().start([weakFrame, column, isBool, name, announced] {
         DistributionChartDataPtr chart = isBool
             ? std::make_shared<const DistributionChartData>(std::make_shared<const BooleanDistributionChartData>(*column))
             : std::make_shared<const DistributionChartData>(std::make_shared<const StringDistributionChartData>(*column));

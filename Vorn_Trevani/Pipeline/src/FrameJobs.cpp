@@ -11,6 +11,7 @@
 #include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 #include "VornTrevani/Platform/MainThread.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornCore/Preview/AnalysisFrame.h>
 #include <VornCore/Language/VornColumnExpression.h>
@@ -53,7 +54,7 @@ void DataFrameController::createCheckpoint()
     std::weak_ptr<DataFrameController> weak = weak_from_this();
     std::shared_ptr<PreviewEngine> engine = engines ? engines->engine() : nullptr;
     std::shared_ptr<SharedCredentials> credentials = engines ? engines->sharedCredentials() : nullptr;
-    QThreadPool::globalInstance()->start([weak, task, registration, snapshot, engine, credentials] {
+    backgroundPool().start([weak, task, registration, snapshot, engine, credentials] {
         if (weak.expired()) {
             if (registration)
                 registration->cancel();

@@ -11,6 +11,7 @@
 #include "VornTrevani/Pipeline/DocumentActivityCenterManager.h"
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 #include "VornTrevani/Platform/MainThread.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornCore/Preview/AnalysisFrame.h>
 #include <VornCore/Preview/PreviewEngine.h>
@@ -70,7 +71,7 @@ void createCheckpoint(DataFrame& frame)
 
     QPointer<DataFrame> weakFrame = &frame;
     QPointer<Document> weakDocument = document;
-    QThreadPool::globalInstance()->start(
+    backgroundPool().start(
         [weakFrame, weakDocument, task, registration, snapshot, engine = engines->engine(),
             credentials = engines->sharedCredentials()] {
             std::optional<VornError> failure;

@@ -5,6 +5,7 @@
 #include "PipelineTestSupport.h"
 
 #include "VornTrevani/Platform/PerformanceTracker.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <gtest/gtest.h>
 
@@ -264,7 +265,7 @@ TEST(FramePipeline, AFileWithAFewBadLinesShowsItsColumnsAndWarnsOfTheLinesLeftOu
     engines->engine()->invalidateFrame(*frame->flowDataFrame());
     fixture.controller(*frame)->computeFrame(true);
     ASSERT_TRUE(waitForComputation(*frame));
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+    ASSERT_TRUE(backgroundPool().waitForDone(30000));
     drainEvents();
     EXPECT_EQ(frame->state()->shape->nRows, 300u);
     EXPECT_TRUE(warnings().empty());

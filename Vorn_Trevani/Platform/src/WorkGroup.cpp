@@ -1,6 +1,7 @@
 #include "VornTrevani/Platform/WorkGroup.h"
 
 #include "VornTrevani/Platform/MainThread.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <QThreadPool>
 #include <QtGlobal>
@@ -42,7 +43,7 @@ void WorkGroup::run(std::function<void()> work, QThreadPool* pool)
 {
     enter();
     if (!pool)
-        pool = QThreadPool::globalInstance();
+        pool = &backgroundPool();
     pool->start([self = shared_from_this(), work = std::move(work)] {
         if (work)
             work();

@@ -1,6 +1,7 @@
 #include "VornTrevani/Platform/WorkItem.h"
 
 #include "VornTrevani/Platform/MainThread.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <QThreadPool>
 
@@ -30,7 +31,7 @@ void WorkItem::start(QThreadPool* pool)
     if (!claim())
         return;
     if (!pool)
-        pool = QThreadPool::globalInstance();
+        pool = &backgroundPool();
     pool->start([self = shared_from_this()] { self->run(); });
 }
 

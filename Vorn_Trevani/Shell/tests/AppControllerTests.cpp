@@ -10,6 +10,7 @@
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 #include "VornTrevani/Shell/RecentDocumentsViewModel.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <QDir>
 #include <QSemaphore>
@@ -39,13 +40,13 @@ std::vector<std::string> frameNames(const Document& document)
 class HeldPool {
 public:
     HeldPool()
-        : m_threads(QThreadPool::globalInstance()->maxThreadCount())
+        : m_threads(backgroundPool().maxThreadCount())
     {
         // The semaphores belong to the held threads as much as to the pool's
         // holder: a thread woken by release() is still inside acquire() when
         // the holder may already be gone.
         for (int i = 0; i < m_threads; ++i)
-            QThreadPool::globalInstance()->start([state = m_state] {
+            backgroundPool().start([state = m_state] {
                 state->started.release();
                 state->latch.acquire();
             });

@@ -7,6 +7,7 @@
 #include "VornTrevani/StepDetails/CustomColumnDetailViewModel.h"
 #include "VornTrevani/StepDetails/RenameColumnDetailViewModel.h"
 #include "VornTrevani/StepDetails/StepSchemaLoader.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornCore/Transforms/CustomColumnTransform.h>
 #include <VornCore/Transforms/DeleteColumnsTransform.h>
@@ -45,7 +46,7 @@ TEST_F(ColumnsBeforeAStep, TheLoaderReadsTheSchemaBeforeTheStepAndTheNewestWins)
     EXPECT_TRUE(loader.isLoading());
     EXPECT_EQ(loaded.count(), 0) << "never inside load";
     ASSERT_TRUE(processEventsUntil([&] { return !loader.isLoading(); }, 30000));
-    QThreadPool::globalInstance()->waitForDone(30000);
+    backgroundPool().waitForDone(30000);
     test::drainEvents();
     ASSERT_EQ(loaded.count(), 1) << "the older answer is dropped";
     const auto schema = loaded.at(0).at(0).value<std::optional<Schema>>();

@@ -7,6 +7,7 @@
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/TransformSheets/SheetFrame.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornCore/Errors/VornError.h>
 #include <VornCore/Preview/PreviewEngine.h>
@@ -80,7 +81,7 @@ void SplitColumnSheetModel::refreshPreview()
         definitions.push_back({expression.columnName, expression.expression});
     setLoading(true);
     QPointer<SplitColumnSheetModel> self(this);
-    QThreadPool::globalInstance()->start([self, generation, snapshot, definitions = std::move(definitions),
+    backgroundPool().start([self, generation, snapshot, definitions = std::move(definitions),
                                              engine = engines->engine(), limit = frame->recordLimit] {
         std::shared_ptr<const OldMaterializedFrame> result;
         try {

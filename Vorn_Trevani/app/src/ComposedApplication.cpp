@@ -73,6 +73,7 @@
 #include "VornTrevani/DistributionsViews/ColumnDistributionWindow.h"
 #include "VornTrevani/DistributionsViews/DataFrameDistributions.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -899,7 +900,7 @@ void ComposedApplication::launch(QList<QUrl> urls)
 {
     // Exports killed with an earlier run left their private folders beside
     // their destinations; off the main thread, as it walks folders.
-    QThreadPool::globalInstance()->start([] { (void)ExportEngine::removeAbandonedExports(EngineCacheFolders::locate()); });
+    backgroundPool().start([] { (void)ExportEngine::removeAbandonedExports(EngineCacheFolders::locate()); });
     Parts* parts = m_parts.get();
     parts->quickOpening.start();
     // With a sign-in, the launch window waits for the stored session (read

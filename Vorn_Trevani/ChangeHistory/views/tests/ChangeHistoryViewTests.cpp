@@ -12,6 +12,7 @@
 #include <VornTrevani/ChangeHistory/ChangeHistoryTexts.h>
 
 #include "PipelineTestSupport.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornCore/Sources/UnionFlowSource.h>
 #include <VornCore/Transforms/KeepColumnsTransform.h>
@@ -51,10 +52,10 @@ protected:
     {
         // The previews compute on the pool: let them end while the
         // application still runs.
-        QThreadPool::globalInstance()->waitForDone(30000);
+        backgroundPool().waitForDone(30000);
         drainEvents();
         page.reset();
-        QThreadPool::globalInstance()->waitForDone(30000);
+        backgroundPool().waitForDone(30000);
         drainEvents();
         EXPECT_TRUE(settleFrame(fixture, *frame));
     }

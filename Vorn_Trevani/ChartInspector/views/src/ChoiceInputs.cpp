@@ -1,6 +1,7 @@
 #include "VornTrevani/ChartInspectorViews/ChoiceInputs.h"
 
 #include "VornTrevani/ChartInspector/InspectorSectionBuilder.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -148,7 +149,7 @@ const QStringList& fontFamilyNames()
 
 void prewarmFontFamilyNames()
 {
-    QThreadPool::globalInstance()->start([] { (void)fontFamilyNames(); });
+    backgroundPool().start([] { (void)fontFamilyNames(); });
 }
 
 } // namespace vorn::inspector

@@ -20,6 +20,7 @@
 #include "VornTrevani/Platform/NotificationCenter.h"
 
 #include "VornCharts/Views/ChartView.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornCore/Frame/FlowDataFrame.h>
 #include <VornCore/Preview/PreviewEngine.h>
@@ -498,7 +499,7 @@ void DistributionColumnChart::computePercentileValues(bool all)
     const FlowDataFramePtr flow = FlowDataFrame::copy(*m_frame->flowDataFrame());
     const auto data = m_binned->data();
     QPointer<DistributionColumnChart> self(this);
-    QThreadPool::globalInstance()->start([self, engine, credentials, flow, data, wanted, indices, column = m_column] {
+    backgroundPool().start([self, engine, credentials, flow, data, wanted, indices, column = m_column] {
         std::vector<std::optional<double>> values;
         try {
             values = engine->getPercentiles(*flow, column, indices, credentials);

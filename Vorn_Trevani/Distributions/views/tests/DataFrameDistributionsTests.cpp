@@ -19,6 +19,7 @@
 #include "VornTrevani/DistributionsViews/PercentileDialog.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
 #include "VornTrevani/Pipeline/DataFrameController.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornCore/Frame/FlowDataFrame.h>
 
@@ -113,7 +114,7 @@ protected:
     {
         for (const auto& frame : frames)
             (void)waitForComputation(*frame);
-        QThreadPool::globalInstance()->waitForDone(30000);
+        backgroundPool().waitForDone(30000);
         drainEvents();
     }
 

@@ -13,6 +13,7 @@
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 
 #include "VornCharts/ChartViewCore.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <QSignalSpy>
 
@@ -46,7 +47,7 @@ protected:
         controller.reset();
         if (frame)
             (void)waitForComputation(*frame);
-        QThreadPool::globalInstance()->waitForDone(30000);
+        backgroundPool().waitForDone(30000);
         drainEvents();
     }
 

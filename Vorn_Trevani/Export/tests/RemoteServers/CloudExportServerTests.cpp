@@ -15,6 +15,7 @@
 #include "VornTrevani/Accounts/GoogleAccount.h"
 #include "VornTrevani/Export/CloudDestinations.h"
 #include "VornTrevani/Export/FrameExportStart.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornCore/Sources/AthenaFlowSource.h>
 #include <VornCore/Sources/BigQueryFlowSource.h>
@@ -116,10 +117,10 @@ protected:
 
     void TearDown() override
     {
-        QThreadPool::globalInstance()->waitForDone(60000);
+        backgroundPool().waitForDone(60000);
         drainEvents();
         project.reset();
-        QThreadPool::globalInstance()->waitForDone(60000);
+        backgroundPool().waitForDone(60000);
         AccountsTest::TearDown();
     }
 

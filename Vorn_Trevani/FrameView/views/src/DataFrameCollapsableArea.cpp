@@ -16,6 +16,7 @@
 #include "VornTrevani/Platform/NotificationNames.h"
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornCore/Language/VornEditorLanguage.h>
 #include <VornEditor/Views/VornEditorView.h>
@@ -268,7 +269,7 @@ void DataFrameEditorBody::validateQuery(std::function<void(bool)> then)
     }
     // The engine's check reads value snapshots of the schemas, off the main
     // thread: typing never waits for it.
-    QThreadPool::globalInstance()->start([deliver, query, schemas = frameSchemaMap(document())] {
+    backgroundPool().start([deliver, query, schemas = frameSchemaMap(document())] {
         std::vector<EditorDiagnostic> diagnostics = fetchQueryDiagnostics(query, schemas);
         postToMain([deliver, diagnostics = std::move(diagnostics)] { deliver(diagnostics); });
     });

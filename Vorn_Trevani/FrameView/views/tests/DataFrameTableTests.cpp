@@ -20,6 +20,7 @@
 #include "VornTrevani/TableGrid/TableDiffAnnotation.h"
 #include "VornTrevani/TableGridViews/TableGrid.h"
 #include "VornTrevani/TableGridViews/TableGridFindBar.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornCore/Transforms/CustomColumnTransform.h>
 #include <VornEditor/Views/PillTextView.h>
@@ -63,7 +64,7 @@ protected:
     {
         for (const auto& frame : document->frames())
             EXPECT_TRUE(waitForComputation(*frame));
-        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+        EXPECT_TRUE(backgroundPool().waitForDone(30000));
         drainEvents();
     }
 
@@ -431,7 +432,7 @@ TEST_F(DataFrameTableTest, TheLoadingVeilFollowsOnlyThisFrame)
     ASSERT_TRUE(processEventsUntil([&] {
         return !controller->isCheckpointing() && !frame->state()->isLoadingPreview && !frame->state()->isLoadingDistributions;
     }, 60000));
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+    ASSERT_TRUE(backgroundPool().waitForDone(30000));
     drainEvents();
     const auto loading = [](DataFrame& target, bool isLoading) {
         editState(target, [isLoading](FrameState& s) { s.isLoadingPreview = isLoading; }, FrameChange::loading);

@@ -38,6 +38,7 @@
 #include "VornTrevani/TestSupport/WidgetTest.h"
 
 #include "VornEditor/Views/PillTextView.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <QApplication>
 #include <QDir>
@@ -563,7 +564,7 @@ TEST_F(FrameViewTest, AFrameWhoseFileIsMissingShowsItsErrorAndIsPointedAtTheFile
     EXPECT_EQ(jumpBar->segments().last(), QStringLiteral("gone.csv"));
     EXPECT_TRUE(processEventsUntil([&] { return card->currentError().has_value(); }, 30000))
         << "the frame reads the missing file again and says so";
-    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+    EXPECT_TRUE(backgroundPool().waitForDone(30000));
     drainEvents();
 }
 
@@ -635,7 +636,7 @@ TEST_F(FrameViewTest, AMissingFileShowsItsWholePathAndTheFooterSaysTheFrameFaile
     card->actionButtons().first()->click(); // Retry: the file is still missing
     EXPECT_TRUE(processEventsUntil([&] { return card->currentError().has_value(); }, 30000));
     EXPECT_EQ(view.footer()->footerText()->label()->accessibleDescription(), QStringLiteral("Couldn't load frame"));
-    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+    EXPECT_TRUE(backgroundPool().waitForDone(30000));
     drainEvents();
 }
 
@@ -675,7 +676,7 @@ TEST_F(FrameViewTest, TheRowsShowWhileTheFooterWaitsForTheCountAndTheCountFollow
         20000))
         << footer().toStdString();
     EXPECT_EQ(grid.objectValue(0, 0).toString(), QStringLiteral("some"));
-    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+    EXPECT_TRUE(backgroundPool().waitForDone(30000));
     drainEvents();
 }
 

@@ -12,6 +12,7 @@
 #include "VornTrevani/FrameViewViews/PreviewResultsBar.h"
 #include "VornTrevani/Pipeline/DataFrameController.h"
 #include "VornTrevani/Pipeline/FrameQueryPreview.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornCore/Sources/UserProvidedQueryFlowSource.h>
 #include <VornEditor/Views/PillTextView.h>
@@ -85,7 +86,7 @@ protected:
     ~QueryEditor() override
     {
         area.reset();
-        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+        EXPECT_TRUE(backgroundPool().waitForDone(30000));
         drainEvents();
     }
 
@@ -195,7 +196,7 @@ TEST_F(QueryEditor, AnInvalidQueryIsOnlyCheckedAndItsFindingShown)
     type(QStringLiteral("SELEC 1"));
     QTest::mouseClick(footer().runButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return !body().textView()->diagnostics().empty(); }, 30000));
-    QThreadPool::globalInstance()->waitForDone(30000);
+    backgroundPool().waitForDone(30000);
     drainEvents();
     EXPECT_TRUE(body().gate().hasErrors);
     EXPECT_FALSE(body().gate().isRunningQuery) << "a text with an error never runs";

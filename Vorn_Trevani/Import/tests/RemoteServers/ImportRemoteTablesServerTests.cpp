@@ -16,6 +16,7 @@
 #include "VornTrevani/Accounts/ExternalCredentialsLoader.h"
 #include "VornTrevani/Accounts/GoogleAccount.h"
 #include "VornTrevani/Import/RemoteTableImport.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornCore/Sources/MotherDuckFlowSource.h>
 
@@ -135,12 +136,12 @@ protected:
 
     void TearDown() override
     {
-        QThreadPool::globalInstance()->waitForDone(60000);
+        backgroundPool().waitForDone(60000);
         drainEvents();
         project.reset();
         // The events drained may have started another computation, whose
         // credentials loader reads this fixture's keyring: it ends first.
-        QThreadPool::globalInstance()->waitForDone(60000);
+        backgroundPool().waitForDone(60000);
         AccountsTest::TearDown();
     }
 

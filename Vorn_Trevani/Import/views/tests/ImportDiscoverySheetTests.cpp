@@ -12,6 +12,7 @@
 #include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/ImportViews/ImportDiscoverySheet.h"
 #include "VornTrevani/ImportViews/ImportSheets.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornCore/Sources/LocalFlowSource.h>
 
@@ -35,7 +36,7 @@ class ImportDiscoverySheetTest : public ::testing::Test {
 protected:
     ~ImportDiscoverySheetTest() override
     {
-        QThreadPool::globalInstance()->waitForDone(30000);
+        backgroundPool().waitForDone(30000);
         drainEvents();
     }
 

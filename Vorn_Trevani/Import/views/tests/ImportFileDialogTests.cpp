@@ -9,6 +9,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Import/ImportSheetRequests.h"
 #include "VornTrevani/ImportViews/ImportFileDialog.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -33,7 +34,7 @@ class ImportFileDialogTest : public ::testing::TestWithParam<PanelCase> {
 protected:
     ~ImportFileDialogTest() override
     {
-        QThreadPool::globalInstance()->waitForDone(30000);
+        backgroundPool().waitForDone(30000);
         drainEvents();
     }
     [[nodiscard]] int count(const QString& event) const

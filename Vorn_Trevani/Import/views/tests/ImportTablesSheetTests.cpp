@@ -11,6 +11,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/ImportViews/ImportTablesSheet.h"
 #include "VornTrevani/ImportViews/ImportTablesViewer.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornCore/Sources/LocalFlowSource.h>
 
@@ -36,7 +37,7 @@ protected:
     ImportTablesSheetTest() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
     ~ImportTablesSheetTest() override
     {
-        QThreadPool::globalInstance()->waitForDone(30000);
+        backgroundPool().waitForDone(30000);
         drainEvents();
         QLocale::setDefault(QLocale::c());
     }

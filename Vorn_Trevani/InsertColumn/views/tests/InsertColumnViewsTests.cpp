@@ -14,6 +14,7 @@
 #include "VornTrevani/InsertColumn/CustomColumnEdit.h"
 #include "VornTrevani/InsertColumnViews/InsertColumnEditor.h"
 #include "VornTrevani/InsertColumnViews/InsertColumnFooter.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornCore/Transforms/CustomColumnTransform.h>
 #include <VornEditor/Views/DiagnosticLineView.h>
@@ -60,7 +61,7 @@ protected:
     ~InsertColumnViews() override
     {
         (void)waitForComputation(*frame);
-        QThreadPool::globalInstance()->waitForDone(30000);
+        backgroundPool().waitForDone(30000);
         drainEvents();
     }
 
@@ -175,7 +176,7 @@ TEST_P(FailingExpression, IsMarkedOnTheFirstCharacterAndCannotBeApplied)
         return state->customColumnExpression == GetParam().expression && state->customColumnPagesInProgress.empty()
             && (GetParam().refusedBeforePreview ? refused : state->customColumnError.has_value());
     }, 30000));
-    QThreadPool::globalInstance()->waitForDone(30000);
+    backgroundPool().waitForDone(30000);
     drainEvents();
     const auto state = frame->state();
     const QString message = QString::fromStdString(

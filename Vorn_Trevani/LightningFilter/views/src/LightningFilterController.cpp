@@ -1,6 +1,7 @@
 #include "VornTrevani/LightningFilterViews/LightningFilterController.h"
 
 #include "VornTrevani/LightningFilterViews/LightningFilterPanel.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornTrevani/Document/DataFrame.h>
 #include <VornTrevani/Document/Document.h>
@@ -42,7 +43,7 @@ LightningFilterController::LightningFilterController(Document& document, DataFra
     // The model reads the frame's description before the user submits.
     if (std::optional<FilterContext> context = makeFilterContext(frame)) {
         auto prefill = std::make_shared<LightningFilterService>(m_makeClient());
-        QThreadPool::globalInstance()->start([prefill, context = std::move(*context)] { prefill->prefill(context); });
+        backgroundPool().start([prefill, context = std::move(*context)] { prefill->prefill(context); });
     }
 }
 
@@ -61,7 +62,7 @@ void LightningFilterController::submit(const QString& sentence)
     m_running = service;
     m_panel->setProcessing(true);
     QPointer<LightningFilterController> self(this);
-    QThreadPool::globalInstance()->start([self, service, context = std::move(*context), text = sentence.toStdString()] {
+    backgroundPool().start([self, service, context = std::move(*context), text = sentence.toStdString()] {
         const LightningFilterResult result = service->generate(text, context);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),

@@ -5,6 +5,7 @@
 
 #include "VornTrevani/LightningFilterViews/LightningFilterController.h"
 #include "VornTrevani/LightningFilterViews/LightningFilterPanel.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornTrevani/Document/DocumentSelectionManager.h>
 #include <VornTrevani/Intelligence/IntelligenceClient.h>
@@ -151,7 +152,7 @@ TEST_F(QuickFilter, ClosingThePanelDropsTheLateResult)
     QTest::keyClick(panel->searchField(), Qt::Key_Escape);
     EXPECT_TRUE(!panel || !panel->isVisible());
     EXPECT_TRUE(!alive || !alive->isRunning()) << "closing cancelled the request";
-    QThreadPool::globalInstance()->waitForDone(5000);
+    backgroundPool().waitForDone(5000);
     drainEvents();
     EXPECT_TRUE(s_frame->sqlQuery.empty()) << "the answer of a closed panel is dropped";
 }

@@ -7,6 +7,7 @@
 #include "VornTrevani/MergeFramesViews/JoinTypePicker.h"
 #include "VornTrevani/MergeFramesViews/UnionSheet.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
@@ -175,7 +176,7 @@ TEST_F(MergeFramesSheets, UnionSheetClosesWithEscapeWhileLoading)
     sheet.open();
     QTest::keyClick(&sheet, Qt::Key_Escape);
     EXPECT_FALSE(sheet.isVisible());
-    QThreadPool::globalInstance()->waitForDone(20000);
+    backgroundPool().waitForDone(20000);
     drainEvents();
 }
 

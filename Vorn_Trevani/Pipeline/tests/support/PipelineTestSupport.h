@@ -3,6 +3,7 @@
 // generated files, and waits for a frame's computation to end.
 
 #include "DocumentTestSupport.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include "VornTrevani/Dictionary/DocumentAdvisoryCenterManager.h"
 #include "VornTrevani/Document/Document.h"
@@ -132,7 +133,7 @@ inline bool settleFrame(PipelineDocument& fixture, DataFrame& frame)
     const auto controller = fixture.controller(frame);
     return processEventsUntil([&] { return frame.state()->shape.has_value() || frame.state()->isLoadingPreview; }, 10000)
         && processEventsUntil([&] { return !controller->isCheckpointing(); }, 30000) && waitForComputation(frame)
-        && QThreadPool::globalInstance()->waitForDone(30000) && (drainEvents(), true);
+        && backgroundPool().waitForDone(30000) && (drainEvents(), true);
 }
 
 } // namespace vorn::test

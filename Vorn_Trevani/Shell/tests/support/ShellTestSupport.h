@@ -6,6 +6,7 @@
 // shell's views build their windows on the same controller.
 
 #include "DocumentTestSupport.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
@@ -175,7 +176,7 @@ protected:
         });
         EXPECT_TRUE(completed) << "the completion runs before openDocument returns";
         if (opened.document) {
-            EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+            EXPECT_TRUE(backgroundPool().waitForDone(30000));
             drainEvents();
         }
         return opened;

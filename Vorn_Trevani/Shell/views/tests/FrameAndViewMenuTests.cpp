@@ -15,6 +15,7 @@
 #include "VornTrevani/TestSupport/WidgetTest.h"
 #include "VornTrevani/TestSupport/WindowWalks.h"
 #include "VornTrevani/WindowViews/DocumentWindowController.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <QDialog>
 #include <QMainWindow>
@@ -40,7 +41,7 @@ protected:
         for (Document* document : controller->documents())
             for (const auto& frame : document->frames())
                 EXPECT_TRUE(waitForComputation(*frame));
-        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+        EXPECT_TRUE(backgroundPool().waitForDone(30000));
         drainEvents();
     }
 

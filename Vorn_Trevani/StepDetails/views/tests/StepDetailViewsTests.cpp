@@ -13,6 +13,7 @@
 #include "VornTrevani/StepDetailsViews/DetailFormView.h"
 #include "VornTrevani/StepDetailsViews/RenameColumnDetailView.h"
 #include "VornTrevani/TestSupport/WindowWalks.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornCore/Sources/ClickHouseFlowSource.h>
 #include <VornCore/Sources/CSVSourceOption.h>
@@ -172,7 +173,7 @@ TEST_F(DetailViews, TheRenameFieldIsEditedSavedAndRefusedBesideTheField)
     EXPECT_TRUE(view.supportsEditing());
     ASSERT_TRUE(processEventsUntil([&] { return !dynamic_cast<RenameColumnDetailView&>(view).model().form().empty()
         && view.refusalLabel()->text().isEmpty(); }, 30000));
-    QThreadPool::globalInstance()->waitForDone(30000);
+    backgroundPool().waitForDone(30000);
     test::drainEvents();
 
     view.setEditing(true);
@@ -226,7 +227,7 @@ TEST_F(DetailViews, TheCustomColumnShowsASpinnerThenCompletesTheColumnsBeforeIts
     view.editorView()->setText(QStringLiteral("\"name\""));
     test::drainEvents();
     EXPECT_TRUE(groupTitles(view).contains(QStringLiteral("Referenced Columns (1)"))) << groupTitles(view).join(',').toStdString();
-    QThreadPool::globalInstance()->waitForDone(30000);
+    backgroundPool().waitForDone(30000);
     test::drainEvents();
 }
 
@@ -287,8 +288,8 @@ TEST_F(StepDetailsGallery, EveryDetailViewInAWindow)
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
         // The views that read the columns before their step settle first.
-        processEventsUntil([&] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, 30000);
-        QThreadPool::globalInstance()->waitForDone(30000);
+        processEventsUntil([&] { return backgroundPool().activeThreadCount() == 0; }, 30000);
+        backgroundPool().waitForDone(30000);
         test::drainEvents();
         EXPECT_FALSE(groupTitles(*view).isEmpty() && name != QStringLiteral("groupBy-empty")) << name.toStdString();
         EXPECT_TRUE(test::controlsWithoutHumanNames({view.get()}).isEmpty())

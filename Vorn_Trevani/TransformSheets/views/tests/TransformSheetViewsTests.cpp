@@ -15,6 +15,7 @@
 #include "VornTrevani/TransformSheetsViews/MergeValuesSheet.h"
 #include "VornTrevani/TransformSheetsViews/SortBySheet.h"
 #include "VornTrevani/TransformSheetsViews/SplitColumnSheet.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornCore/Transforms/GroupByTransform.h>
 #include <VornCore/Transforms/MergeValuesTransform.h>
@@ -56,7 +57,7 @@ struct SheetTest : ::testing::Test {
         // end before the document goes.
         test::drainEvents();
         EXPECT_TRUE(test::settleFrame(pipeline, *frame));
-        QThreadPool::globalInstance()->waitForDone(30000);
+        backgroundPool().waitForDone(30000);
         test::drainEvents();
     }
 
