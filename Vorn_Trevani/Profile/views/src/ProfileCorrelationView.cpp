@@ -100,6 +100,8 @@ ProfileCorrelationView::ProfileCorrelationView(QWidget* parent)
 
 void ProfileCorrelationView::setJobActive(bool active)
 {
+    if (active == m_jobActive)
+        return;
     if (active) {
         // A new run: its correlations have not come yet.
         m_hasResult = false;
@@ -112,9 +114,12 @@ void ProfileCorrelationView::setJobActive(bool active)
 void ProfileCorrelationView::setResult(const std::shared_ptr<const AnyMaterializedFrame>& table)
 {
     if (!table) {
-        if (!m_jobActive)
+        // The latest run has brought no correlations (yet).
+        if (m_hasResult) {
             m_hasResult = false;
-        updateVisibility();
+            m_hasValidCorrelations = false;
+            updateVisibility();
+        }
         return;
     }
     if (table == m_lastTable && m_hasResult)

@@ -295,3 +295,60 @@ TEST_F(ProfilePage, AboveTheRowLimitItAsksFirst)
     EXPECT_TRUE(controller.activeJob(frame->id()));
     ASSERT_TRUE(processEventsUntil([&] { return !controller.activeJob(frame->id()); }, 60000));
 }
+
+namespace {
+
+// A correlation result as text rows.
+class PairTable final : public AnyMaterializedFrame {
+public:
+    explicit PairTable(std::vector<std::vector<std::string>> rows)
+        : m_rows(std::move(rows))
+    {
+    }
+    const Uuid& id() const noexcept override { return m_id; }
+    int64_t nColumns() const noexcept override { return 3; }
+    int64_t nRows() const noexcept override { return static_cast<int64_t>(m_rows.size()); }
+    const std::vector<std::string>& columnNames() const noexcept override { return m_names; }
+    const std::vector<CastableType>& columnTypes() const noexcept override { return m_types; }
+    CellText getStringAt(int64_t column, int64_t row) const override
+    {
+        return {true, m_rows[static_cast<size_t>(row)][static_cast<size_t>(column)]};
+    }
+
+private:
+    Uuid m_id = Uuid::random();
+    std::vector<std::string> m_names{"column_a", "column_b", "correlation"};
+    std::vector<CastableType> m_types{3, CastableType::String()};
+    std::vector<std::vector<std::string>> m_rows;
+};
+
+} // namespace
+
+TEST_F(ProfilePage, TheCorrelationTileRunsThenShowsItsResultOrSaysItHasNone)
+{
+    using State = ProfileCorrelationView::State;
+    ProfileCorrelationView tile;
+    tile.resize(500, 380);
+    tile.show();
+    EXPECT_EQ(tile.state(), State::idle);
+    tile.setJobActive(true);
+    EXPECT_EQ(tile.state(), State::running);
+    EXPECT_TRUE(tile.modeControl()->isVisible());
+    QTest::mouseClick(tile.modeControl()->buttons()[1], Qt::LeftButton);
+    EXPECT_FALSE(tile.table()->isVisible()) << "the table waits for the result";
+    tile.setResult(std::make_shared<PairTable>(std::vector<std::vector<std::string>>{{"a", "b", "0.5"}}));
+    EXPECT_EQ(tile.state(), State::result);
+    EXPECT_TRUE(tile.table()->isVisible());
+    EXPECT_EQ(tile.tableModel().rowCount(), 2);
+    // A run whose result holds no number: the empty state, without the switch.
+    tile.setJobActive(false);
+    tile.setJobActive(true);
+    EXPECT_EQ(tile.state(), State::running);
+    tile.setResult(std::make_shared<PairTable>(std::vector<std::vector<std::string>>{{"a", "b", "nan"}}));
+    EXPECT_EQ(tile.state(), State::empty);
+    EXPECT_FALSE(tile.modeControl()->isVisible());
+    EXPECT_FALSE(tile.table()->isVisible());
+    // The chart keeps the heatmap it had.
+    ASSERT_TRUE(tile.heatmapSpec());
+    EXPECT_EQ(tile.heatmapSpec()->data.rowCount(), 4u);
+}
