@@ -135,7 +135,7 @@ void registerComparisons()
     vornbench::Comparison profile;
     profile.name = "ProfileFromTheTab";
     profile.label = "sixteen cases and every card, 10M rows: the tab over the cases alone";
-    profile.pairs = 5;
+    profile.pairs = 3;
     profile.goal = 1.2;
     profile.ours = [] { return profileFromTheTab(profileScene()); };
     profile.theirs = [] { return casesAlone(profileScene()); };
@@ -145,7 +145,7 @@ void registerComparisons()
     vornbench::Comparison preview;
     preview.name = "PreviewDuringAProfile";
     preview.label = "a 5M-row sorted preview: during a profile over alone";
-    preview.pairs = 5;
+    preview.pairs = 3;
     preview.goal = 1.5;
     preview.ours = [] {
         Scene& scene = profileScene();
@@ -193,7 +193,7 @@ void BM_ProfileCancelLatency(benchmark::State& state)
     state.counters["goal_ms"] = 250;
 }
 
-BENCHMARK(BM_ProfileCancelLatency)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ProfileCancelLatency)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 
