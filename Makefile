@@ -15,7 +15,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_DIR ?= $(CURDIR)/.cache/ccache
 export CCACHE_NOHASHDIR := true
 
-.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-change-history bench-frame-computation bench-language bench-accounts bench-charts bench-editor bench-s3-folder bench-inspector bench-import bench-sidebar bench-canvas bench-filters bench-assistant-tools bench-first-screen bench-model bench-open-quickly bench-feedback clean
+.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-change-history bench-frame-computation bench-profile bench-language bench-accounts bench-charts bench-editor bench-s3-folder bench-inspector bench-import bench-sidebar bench-canvas bench-filters bench-assistant-tools bench-first-screen bench-model bench-open-quickly bench-feedback clean
 
 all: build
 
@@ -91,6 +91,10 @@ bench-grid: bench-configure
 bench-frame-computation: bench-configure
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-frame-computation-bench
 	@$(BENCH_DIR)/bench/vorn-frame-computation-bench $(BENCH_ARGS)
+
+bench-profile: bench-configure
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-profile-bench
+	@$(BENCH_DIR)/bench/vorn-profile-bench $(BENCH_ARGS)
 
 # Remote tables: starts its own PostgreSQL server (see bench/README.md).
 bench-remote: bench-configure

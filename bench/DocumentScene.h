@@ -33,7 +33,9 @@ struct DocumentScene {
     // `inDocument`: the frame is one of the document's items, as a frame the
     // user opened is (its controller the document's own); otherwise it is
     // not, and nothing computes it until asked.
-    explicit DocumentScene(vorn::AnyFlowSource source, bool inDocument = false)
+    // `extraManagers` join the pipeline's (a profile controller, say).
+    explicit DocumentScene(vorn::AnyFlowSource source, bool inDocument = false,
+        std::vector<vorn::DocumentManagerType> extraManagers = {})
     {
         using namespace vorn;
         DocumentServices services;
@@ -44,6 +46,8 @@ struct DocumentScene {
                  [folder] { return std::make_shared<PreviewEngine>(EngineCacheFolders{folder + "/p", folder + "/c"}); }),
                 DocumentActivityCenterManager::managerType(), DocumentAutoRefreshCoordinator::managerType(),
                 DocumentAdvisoryCenterManager::managerType()}};
+        for (auto& manager : extraManagers)
+            features.managers.push_back(std::move(manager));
         document = std::make_unique<Document>(services, features);
         frame = DataFrame::make(document.get(), FlowDataFrame::make(Uuid::random(), "bench", std::move(source)),
             QRectF(0, 0, 100, 100));

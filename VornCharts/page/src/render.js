@@ -214,9 +214,40 @@ function colorFunction(binding, table, fallback) {
     const ordinal = scaleOrdinal().domain(domain).range(range.map((x) => css(x)));
     return (row) => (c.values[row] === null ? fallback : ordinal(String(c.values[row])));
   }
+  // A scale with a numeric domain of its own maps those values to the
+  // range's colours in order (−1, 0, 1 to red, white, blue), whatever the
+  // data's extent; without one, the data's extent spans the range.
+  const stops = (binding.scale?.domain || []).filter((v) => typeof v === 'number');
+  if (stops.length >= 2) {
+    return (row) => (c.values[row] === null ? fallback : css(interpolateColors(range, domainPosition(stops, c.values[row]))));
+  }
   let min = Infinity; let max = -Infinity;
   for (const v of c.values) if (v !== null) { min = Math.min(min, v); max = Math.max(max, v); }
   return (row) => (c.values[row] === null ? fallback : css(interpolateColors(range, max > min ? (c.values[row] - min) / (max - min) : 0.5)));
+}
+
+// Where a value stands along a scale's domain stops, 0 at the first and 1 at
+// the last, linear between neighbouring stops; beyond them, the ends.
+export function domainPosition(stops, value) {
+  const n = stops.length;
+  if (!(value > stops[0])) return 0;
+  if (value >= stops[n - 1]) return 1;
+  for (let i = 0; i < n - 1; i += 1) {
+    if (value <= stops[i + 1]) {
+      const span = stops[i + 1] - stops[i];
+      return (i + (span > 0 ? (value - stops[i]) / span : 0)) / (n - 1);
+    }
+  }
+  return 1;
+}
+
+// The size of a rectangle item: fixed, the plot's height at a fixed width,
+// or the whole plot; without one, a default box.
+function rectSize(size, plot) {
+  if (size?.type === 'fixed') return { width: size.width, height: size.height };
+  if (size?.type === 'fillHeight') return { width: size.width, height: plot.height };
+  if (size?.type === 'fill') return { width: plot.width, height: plot.height };
+  return { width: 100, height: 60 };
 }
 
 function numberFunction(binding, table, fallback) {
@@ -318,7 +349,7 @@ function drawItem(doc, host, scene, spec, table, item) {
   if (scene.hidden.has(item.id)) root.style.visibility = 'hidden';
   switch (item.type) {
     case 'rect': {
-      const size = item.size?.type === 'fixed' ? item.size : { width: 100, height: 60 };
+      const size = rectSize(item.size, scene.plot);
       const box = placeItem(item.position, size.width, size.height, scene.plot);
       const style = item.style || {};
       svg(g, 'path', { d: roundedRectPath(box.x, box.y, box.width, box.height, style.cornerRadius), fill: paint(defs, style.fill),

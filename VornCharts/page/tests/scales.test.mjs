@@ -3,7 +3,7 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import { JSDOM } from 'jsdom';
-import { render, placeItem } from '../src/render.js';
+import { render, placeItem, domainPosition } from '../src/render.js';
 import { tableFromSpec } from '../src/data.js';
 
 const axis = (id, edge, extra) => ({ type: 'axis', id, zIndex: 0, visible: true, axisEdge: edge, tickFormat: { type: 'automatic' }, ...extra });
@@ -78,4 +78,31 @@ test('a category axis shows its sort and its window', () => {
     const { labels } = drawn([axis('x', 'bottom', { scaleType: 'band', sort, visibleWindow }), axis('y', 'left', { scaleType: 'linear' }), bars], columns);
     assert.deepEqual(labels('x'), expected, what);
   }
+});
+
+test('a colour scale with its own domain keeps it; a legend bar fills the plot height', () => {
+  const red = { r: 0.9, g: 0.25, b: 0.2, a: 1 }; const white = { r: 1, g: 1, b: 1, a: 1 }; const blue = { r: 0.2, g: 0.45, b: 0.9, a: 1 };
+  assert.equal(domainPosition([-1, 0, 1], -1), 0);
+  assert.equal(domainPosition([-1, 0, 1], 0), 0.5);
+  assert.equal(domainPosition([-1, 0, 1], 0.5), 0.75);
+  assert.equal(domainPosition([-1, 0, 1], 3), 1, 'beyond the domain: its end');
+  const cells = { type: 'cell', id: 'c', zIndex: 1, visible: true, x: { type: 'field', field: 'a' }, y: { type: 'field', field: 'b' },
+    fill: { type: 'field', field: 'r', scale: { kind: 'diverging', range: [red, white, blue], domain: [-1, 0, 1] } } };
+  const bar = { type: 'rect', id: 'bar', zIndex: 2, visible: true, position: { type: 'relative', anchor: 'topRight', offsetX: 20, offsetY: 0 },
+    size: { type: 'fillHeight', width: 16 }, style: { fill: { type: 'solid', color: blue }, cornerRadius: 3, opacity: 1 } };
+  const dom = new JSDOM('<!DOCTYPE html><div id="chart-host"></div>');
+  const host = dom.window.document.getElementById('chart-host');
+  const spec = { margin: { top: 20, right: 80, bottom: 40, left: 60 },
+    items: [axis('x', 'bottom', { scaleType: 'band' }), axis('y', 'left', { scaleType: 'band' }), cells, bar] };
+  // Coefficients near 0 only: the data's extent would paint them red and blue.
+  const scene = render(host, spec, tableFromSpec({ columns: [{ name: 'a', kind: 'categorical', values: ['p', 'q'] },
+    { name: 'b', kind: 'categorical', values: ['p', 'p'] }, { name: 'r', kind: 'numeric', values: [0.01, -0.01] }] }), { width: 600, height: 400 });
+  const fills = [...host.querySelectorAll('svg[data-item="c"] path, svg[data-item="c"] rect')].map((node) => node.getAttribute('fill'));
+  assert.ok(fills.length >= 2, 'both cells are drawn');
+  for (const fill of fills) {
+    const channels = fill.match(/[\d.]+/g).slice(0, 3).map(Number);
+    assert.ok(channels.every((v) => v > 240), `a coefficient near 0 is near white: ${fill}`);
+  }
+  assert.equal(scene.items.get('bar').box.height, 400 - 20 - 40, 'the bar is as tall as the plot');
+  assert.equal(scene.items.get('bar').box.width, 16);
 });

@@ -1,5 +1,6 @@
 #include "VornTrevani/Profile/ProfileController.h"
 
+#include "ProfileCallFrame.h"
 #include "ProfileLogging.h"
 
 #include "VornTrevani/Document/DataFrame.h"
@@ -36,18 +37,6 @@ public:
 private:
     std::shared_ptr<PreviewEngine> m_engine;
 };
-
-// The frame's snapshot under a task id of its own: cancelling it stops this
-// call only. The content (and so every cache the engine keys by it) is the
-// frame's.
-std::shared_ptr<const AnalysisFrame> callFrame(const AnalysisFrame& snapshot)
-{
-    auto call = std::make_shared<AnalysisFrame>(snapshot);
-    call->id = Uuid::random();
-    call->record = cvorn::CFlowDataFrame(
-        call->id.toString(), snapshot.record.name(), snapshot.record.source(), snapshot.record.transforms());
-    return call;
-}
 
 } // namespace
 
@@ -176,7 +165,7 @@ void ProfileController::schedule(const ProfileJobPtr& job, const ProfileCase& pr
         runner = std::make_shared<EngineCaseRunner>(engines->engine());
     }
     ProfileJob::PerCaseState& state = job->m_perCase.at(profileCase.type);
-    state.callFrame = callFrame(snapshot);
+    state.callFrame = profileCallFrame(snapshot);
     const std::shared_ptr<ProfileCaseSubtask> subtask = state.subtask;
     const std::shared_ptr<const AnalysisFrame> call = state.callFrame;
     const std::weak_ptr<int> alive = m_alive;

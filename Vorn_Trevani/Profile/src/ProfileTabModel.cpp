@@ -9,12 +9,15 @@
 
 namespace vorn {
 
-ProfileTabModel::ProfileTabModel(std::shared_ptr<DataFrame> frame, ProfileController& controller, QObject* parent)
+ProfileTabModel::ProfileTabModel(std::shared_ptr<DataFrame> frame, ProfileController& controller, QObject* parent,
+    std::shared_ptr<ProfileDistributionSource> distributionSource)
     : QObject(parent)
     , m_frame(std::move(frame))
     , m_controller(&controller)
     , m_frameId(m_frame->id())
+    , m_fetcher(new ProfileDistributionFetcher(m_frame, std::move(distributionSource), this))
 {
+    connect(m_fetcher, &ProfileDistributionFetcher::fetched, this, &ProfileTabModel::storeFetched);
     const auto matches = [this](const Uuid& frameId) { return frameId == m_frameId; };
     connect(&controller, &ProfileController::caseDidComplete, this,
         [this, matches](const Uuid& frameId, const Uuid&, ProfileCaseType) {
@@ -84,6 +87,8 @@ void ProfileTabModel::frameChanged(FrameChanges changes)
         syncColumns(*state->schema);
         applyStoredResults();
     }
+    if (changes.testFlag(FrameChange::distributions))
+        applyDistributionCharts();
     if (changes.testFlag(FrameChange::shape) && state->shape && m_rowCount != state->shape->nRows) {
         m_rowCount = state->shape->nRows;
         emit rowCountChanged();
@@ -102,7 +107,134 @@ void ProfileTabModel::syncColumns(const Schema& schema)
         if (!m_figures.columnData.contains(item.name))
             m_figures.columnData.emplace(item.name, ProfileColumnData(item.name, item.type));
     }
-    refreshAlerts();
+    // The collection is told once either way.
+    if (!applyDistributionCharts()) {
+        refreshAlerts();
+        emit columnsChanged();
+    }
+    requestDistributions(schema);
+}
+
+namespace {
+
+// Merges the frame's chart of a column into its record; true on a change.
+bool mergeChart(ProfileColumnData& column, const DistributionChartData& chart, TimeBucketGranularity granularity)
+{
+    switch (chart.type()) {
+    case DistributionColumnType::Binned:
+        if (!chart.baseBinned() || column.binnedDistribution == chart.baseBinned())
+            return false;
+        column.binnedDistribution = chart.baseBinned();
+        return true;
+    case DistributionColumnType::Time:
+        if (!chart.baseTime()
+            || (column.timeDistribution == chart.baseTime() && column.timeDistributionGranularity == granularity))
+            return false;
+        column.timeDistribution = chart.baseTime();
+        column.timeDistributionGranularity = granularity;
+        return true;
+    case DistributionColumnType::String: {
+        if (!chart.baseString())
+            return false;
+        std::vector<FrequencyEntry> entries;
+        for (const StringDistributionChartDataPoint& point : chart.baseString()->values)
+            entries.push_back({point.value, point.count});
+        if (entries == column.frequencyEntries)
+            return false;
+        column.frequencyEntries = std::move(entries);
+        return true;
+    }
+    case DistributionColumnType::Boolean: break;
+    }
+    return false;
+}
+
+} // namespace
+
+bool ProfileTabModel::applyDistributionCharts()
+{
+    const FrameStatePtr& state = m_frame->state();
+    if (!state)
+        return false;
+    const FrameDistributions& distributions = *state->distributions;
+    std::optional<uint64_t> flowHash;
+    bool changed = false;
+    for (const std::string& name : m_columnOrder) {
+        const auto chart = distributions.charts.find(name);
+        const auto entry = m_figures.columnData.find(name);
+        if (chart == distributions.charts.end() || !chart->second || entry == m_figures.columnData.end())
+            continue;
+        const auto unit = m_frame->distributionChartsGranularity.find(name);
+        const TimeBucketGranularity granularity
+            = unit != m_frame->distributionChartsGranularity.end() ? unit->second : TimeBucketGranularity::day;
+        ProfileColumnData merged = entry->second;
+        if (!mergeChart(merged, *chart->second, granularity))
+            continue;
+        if (!flowHash)
+            flowHash = m_frame->flowDataFrame()->contentHash();
+        // The frame's charts are those of its current flow.
+        if (merged.binnedDistribution != entry->second.binnedDistribution)
+            m_dataFlowHash[{name, ProfileDistributionKind::binned}] = *flowHash;
+        if (merged.timeDistribution != entry->second.timeDistribution)
+            m_dataFlowHash[{name, ProfileDistributionKind::time}] = *flowHash;
+        entry->second = std::move(merged);
+        changed = true;
+    }
+    if (changed) {
+        refreshAlerts();
+        emit columnsChanged();
+    }
+    return changed;
+}
+
+void ProfileTabModel::requestDistributions(const Schema& schema)
+{
+    if (schema.columns.empty())
+        return;
+    const uint64_t flowHash = m_frame->flowDataFrame()->contentHash();
+    for (const SchemaItem& item : schema.columns) {
+        const auto entry = m_figures.columnData.find(item.name);
+        const ProfileColumnData* column = entry != m_figures.columnData.end() ? &entry->second : nullptr;
+        if (item.type.isNumeric()) {
+            request(item.name, ProfileDistributionKind::binned, column && column->binnedDistribution, flowHash);
+            request(item.name, ProfileDistributionKind::qqBinned, column && column->qqBinnedDistribution, flowHash);
+        } else if (item.type.isDate()) {
+            request(item.name, ProfileDistributionKind::time,
+                column && column->timeDistribution && column->timeDistributionGranularity == TimeBucketGranularity::day,
+                flowHash);
+        } else if (item.type.id == CastableTypeId::String || item.type.id == CastableTypeId::Bool) {
+            request(item.name, ProfileDistributionKind::valueCounts, column && column->valueCounts, flowHash);
+        }
+    }
+}
+
+void ProfileTabModel::request(const std::string& column, ProfileDistributionKind kind, bool present, uint64_t flowHash)
+{
+    if (present) {
+        const auto made = m_dataFlowHash.find({column, kind});
+        if (made != m_dataFlowHash.end() && made->second == flowHash)
+            return;
+    }
+    m_fetcher->request(column, kind, flowHash);
+}
+
+void ProfileTabModel::storeFetched(const std::string& column, const ProfileDistributionResult& result)
+{
+    const auto entry = m_figures.columnData.find(column);
+    if (entry == m_figures.columnData.end())
+        return;
+    ProfileColumnData& data = entry->second;
+    switch (result.kind) {
+    case ProfileDistributionKind::binned: data.binnedDistribution = result.binned; break;
+    case ProfileDistributionKind::qqBinned: data.qqBinnedDistribution = result.binned; break;
+    case ProfileDistributionKind::time:
+        data.timeDistribution = result.time;
+        data.timeDistributionGranularity = TimeBucketGranularity::day;
+        break;
+    case ProfileDistributionKind::valueCounts: data.valueCounts = result.valueCounts; break;
+    }
+    // The fetcher delivers only results of the frame's current flow.
+    m_dataFlowHash[{column, result.kind}] = m_frame->flowDataFrame()->contentHash();
     emit columnsChanged();
 }
 

@@ -20,6 +20,7 @@
 #include "VornTrevani/ProfileViews/ProfilePageView.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
 #include "VornTrevani/ControlsViews/ScopeSegmentedControl.h"
+#include "VornTrevani/ProfileViews/ProfileCorrelationView.h"
 #include "VornTrevani/ProfileViews/QQChartView.h"
 
 #include "VornCharts/Views/ChartView.h"
@@ -132,10 +133,21 @@ TEST_F(ProfileRoad, VisualizeProfileSummaryAlertsCardsAndTheSheets)
     EXPECT_EQ(controller.results(frame->id()).size(), 16u);
     for (const char* name : {"id", "score", "amount", "city", "active", "day"})
         EXPECT_TRUE(page->card(name)) << name;
-    EXPECT_TRUE(page->correlationTable()->isVisible());
+    // The correlations as a heatmap drawn by the chart page.
+    ProfileCorrelationView* correlations = page->correlations();
+    EXPECT_EQ(correlations->state(), ProfileCorrelationView::State::result);
+    EXPECT_TRUE(correlations->heatmap()->isVisible());
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return correlations->findChild<charts::ChartView*>(QStringLiteral("ProfileCorrelationChartView")) != nullptr; },
+        timeoutMs));
+    QTest::qWait(2500); // the page draws
     screenshot("1-summary");
+    click(correlations->modeControl()->buttons()[1]);
+    EXPECT_TRUE(correlations->table()->isVisible());
+    screenshot("1b-correlation-table");
+    click(correlations->modeControl()->buttons()[0]);
 
-    // --- The cards' charts come from the frame's distributions, drawn by the chart page.
+    // --- The cards' charts: the frame's distributions, or the tab's own fetches, drawn by the chart page.
     ASSERT_TRUE(processEventsUntil(
         [&] {
             for (const char* name : {"amount", "city", "active", "day"}) {
@@ -151,8 +163,11 @@ TEST_F(ProfileRoad, VisualizeProfileSummaryAlertsCardsAndTheSheets)
     EXPECT_EQ(page->card("active")->chart()->kind(), DistributionColumnType::Boolean);
     EXPECT_EQ(page->card("day")->chart()->kind(), DistributionColumnType::Time);
 
-    // --- An alert jumps to its card.
+    // --- An alert jumps to its card, under the pinned column header.
+    click(page->overviewControl()->buttons()[1]);
     QTreeWidget* alerts = page->alertList();
+    ASSERT_TRUE(alerts->isVisible());
+    screenshot("1c-alerts");
     ASSERT_GT(alerts->topLevelItemCount(), 0);
     QTreeWidgetItem* dayAlert = nullptr;
     for (int i = 0; i < alerts->topLevelItemCount(); ++i)
@@ -162,9 +177,9 @@ TEST_F(ProfileRoad, VisualizeProfileSummaryAlertsCardsAndTheSheets)
     alerts->setFocus();
     alerts->setCurrentItem(dayAlert);
     press(alerts->viewport(), Qt::Key_Return);
-    drainEvents();
+    ASSERT_TRUE(processEventsUntil([&] { return page->findChild<QWidget*>(QStringLiteral("ProfileCardHighlight")) != nullptr; }, timeoutMs));
     const QPoint top = page->card("city")->mapTo(page->scrollArea()->viewport(), QPoint(0, 0));
-    EXPECT_GE(top.y(), 0);
+    EXPECT_GE(top.y(), page->columnsHeader()->height());
     EXPECT_LT(top.y(), page->scrollArea()->viewport()->height());
     ASSERT_TRUE(processEventsUntil([&] { return page->card("city")->chart()->chartView() != nullptr; }, timeoutMs))
         << "the card in view holds a chart page";
@@ -172,8 +187,9 @@ TEST_F(ProfileRoad, VisualizeProfileSummaryAlertsCardsAndTheSheets)
     screenshot("2-alert-jumped");
 
     // --- A numeric card's Q-Q view, and a fitted curve over its histogram.
-    ProfileColumnCard* amount = page->card("amount");
     page->scrollToColumn("amount");
+    ASSERT_TRUE(processEventsUntil([&] { return page->card("amount") != nullptr; }, timeoutMs));
+    ProfileColumnCard* amount = page->card("amount");
     amount->setOverlay(ProfileDistributionOverlay::normal, true);
     click(amount->modeControl()->buttons()[1]);
     ASSERT_TRUE(processEventsUntil([&] { return amount->qqChart()->isVisible() && amount->qqChart()->data(); }, timeoutMs));
@@ -207,7 +223,8 @@ TEST_F(ProfileRoad, VisualizeProfileSummaryAlertsCardsAndTheSheets)
     EXPECT_EQ(controller.results(frame->id()).size(), 2u);
     EXPECT_TRUE(page->model().columnData().at("amount").mean.has_value());
     EXPECT_FALSE(page->model().columnData().at("city").distinctCount.has_value());
-    EXPECT_FALSE(page->correlationTable()->isVisible());
+    // No correlation case ran: the tile keeps its last heatmap, idle.
+    EXPECT_EQ(page->correlations()->state(), ProfileCorrelationView::State::idle);
     screenshot("5-chosen-cases");
 }
 

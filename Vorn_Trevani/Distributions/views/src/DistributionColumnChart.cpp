@@ -134,6 +134,11 @@ void DistributionColumnChart::setChartViewMaker(ChartViewMaker maker)
     chartViewMaker() = std::move(maker);
 }
 
+charts::ChartView* DistributionColumnChart::makeChartView(QWidget* parent)
+{
+    return chartViewMaker() ? chartViewMaker()(parent) : nullptr;
+}
+
 void DistributionColumnChart::setOverlayExpression(DistributionOverlayExpression expression)
 {
     overlayExpression() = std::move(expression);

@@ -1,6 +1,7 @@
 #include "VornTrevani/ProfileViews/ProfileColumnCard.h"
 
 #include "VornTrevani/Profile/ProfileAlert.h"
+#include "VornTrevani/Profile/ProfileCardChart.h"
 #include "VornTrevani/Profile/ProfileCardText.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
@@ -23,7 +24,6 @@ namespace vorn {
 namespace {
 
 constexpr int figureRows = 4;
-constexpr size_t frequentValuesShown = 5;
 constexpr int chartHeight = 170;
 
 QColor badgeColor(ProfileAlertType type)
@@ -64,12 +64,6 @@ ProfileColumnCard::ProfileColumnCard(DataFramePtr frame, QWidget* parent)
     auto* header = new QHBoxLayout;
     header->addLayout(titles, 1);
     header->addLayout(m_badges);
-
-    m_values = new QLabel(this);
-    m_values->setObjectName(QStringLiteral("ProfileFrequentValues"));
-    m_values->setTextFormat(Qt::PlainText);
-    m_values->setWordWrap(true);
-    m_values->hide();
 
     m_figures = new QGridLayout;
     m_figures->setHorizontalSpacing(12);
@@ -129,32 +123,40 @@ ProfileColumnCard::ProfileColumnCard(DataFramePtr frame, QWidget* parent)
     m_qq->setMaximumHeight(chartHeight);
     m_qq->hide();
     m_chartSlot->addWidget(m_qq);
-    layout->addWidget(m_values);
     layout->addLayout(m_figures);
     // A card beside a taller one keeps its rows together at the top.
     layout->addStretch(1);
 }
 
-void ProfileColumnCard::configure(const ProfileColumnData& column)
+void ProfileColumnCard::configure(const ProfileColumnData& column, bool isFetching)
 {
-    if (m_column && *m_column == column)
+    if (m_column && *m_column == column && m_isFetching == isFetching)
         return;
     const bool newColumn = !m_column || m_column->name != column.name || !(m_column->type == column.type);
+    const bool newChartData = !m_column || !drawsSameChart(*m_column, column);
+    const bool fetchingChanged = m_isFetching != isFetching;
     m_column = column;
+    m_isFetching = isFetching;
     if (newColumn && m_chart) {
         delete m_chart;
         m_chart = nullptr;
     }
-    if (!m_chart && m_frame) {
+    if (newChartData)
+        m_chartData = profileCardChartData(column);
+    const bool charted = m_chartData || isFetching;
+    if (!m_chart && m_frame && charted) {
         m_chart = new DistributionColumnChart(m_frame, column.name, column.type, NotificationCenter::shared(), this);
         m_chart->setMinimumHeight(chartHeight);
         m_chart->setMaximumHeight(chartHeight);
         m_chartSlot->addWidget(m_chart);
-        m_chart->setChartData(m_chartData, !m_chartData);
+        m_chart->setChartData(m_chartData, !m_chartData && isFetching);
         m_chart->setAttached(m_attached);
+    } else if (m_chart && (newChartData || fetchingChanged)) {
+        m_chart->setChartData(m_chartData, !m_chartData && isFetching);
     }
     m_name->setText(QString::fromStdString(column.name));
-    m_type->setText(QString::fromUtf8(rawValue(column.type.id)));
+    m_type->setText(columnTypeTitle(column.type));
+    m_type->setToolTip(QString::fromUtf8(rawValue(column.type.id)));
     setAccessibleName(tr("Column %1").arg(QString::fromStdString(column.name)));
 
     for (QLabel* badge : m_badgeLabels)
@@ -178,33 +180,6 @@ void ProfileColumnCard::configure(const ProfileColumnData& column)
     }
 
     applyChartChoices();
-
-    // Text columns show their most frequent values.
-    if (profileColumnKind(column.type) == ProfileColumnKind::text && !column.frequencyEntries.empty() && !m_chartData) {
-        QStringList lines;
-        for (size_t i = 0; i < std::min(frequentValuesShown, column.frequencyEntries.size()); ++i) {
-            const FrequencyEntry& entry = column.frequencyEntries[i];
-            lines << QString::fromStdString(entry.value) + QStringLiteral("  \u2014  ")
-                    + QLocale().toString(static_cast<qlonglong>(entry.count));
-        }
-        m_values->setText(lines.join(QLatin1Char('\n')));
-        m_values->show();
-    } else {
-        m_values->hide();
-    }
-}
-
-void ProfileColumnCard::setChartData(const DistributionChartDataPtr& data, bool isLoading)
-{
-    if (data == m_chartData && data)
-        return;
-    m_chartData = data;
-    if (m_chart)
-        m_chart->setChartData(data, isLoading);
-    applyChartChoices();
-    // A text column's values are then drawn as bars; the list stands in until.
-    if (data && m_values->isVisible())
-        m_values->hide();
 }
 
 void ProfileColumnCard::setAttached(bool attached)
@@ -249,7 +224,10 @@ void ProfileColumnCard::applyChartChoices()
         if (curves != model->overlayCurves())
             model->setOverlayCurves(std::move(curves));
     }
-    m_qq->setData(qq && binned ? qqChartData(*binned, m_column->qqComparisonDistribution) : std::nullopt);
+    // The Q-Q view reads its own finer histogram once it is there.
+    const std::shared_ptr<const BinnedDistributionColumn> qqBinned
+        = m_column->qqBinnedDistribution ? m_column->qqBinnedDistribution : binned;
+    m_qq->setData(qq && qqBinned ? qqChartData(*qqBinned, m_column->qqComparisonDistribution) : std::nullopt);
     m_qq->setVisible(qq);
     m_chart->setVisible(!qq);
 }

@@ -1,33 +1,32 @@
 #include "VornTrevani/ProfileViews/ProfilePageView.h"
 
-#include "VornTrevani/ProfileViews/ProfileCaseSheets.h"
-#include "VornTrevani/ProfileViews/ColumnTypeDonut.h"
 #include "VornTrevani/ControlsViews/ScopeSegmentedControl.h"
+#include "VornTrevani/ProfileViews/ColumnTypeDonut.h"
+#include "VornTrevani/ProfileViews/ProfileCardGrid.h"
+#include "VornTrevani/ProfileViews/ProfileCaseSheets.h"
 #include "VornTrevani/ProfileViews/ProfileColumnCard.h"
+#include "VornTrevani/ProfileViews/ProfileCorrelationView.h"
+#include "VornTrevani/ProfileViews/ProfileStatsTable.h"
 
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Profile/ProfileController.h"
-#include "VornTrevani/Profile/ProfileResultInterpretation.h"
 #include "VornTrevani/Profile/ProfileTabModel.h"
 
-#include <QGridLayout>
+#include <QGraphicsOpacityEffect>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace vorn {
 
@@ -35,18 +34,16 @@ namespace {
 
 enum AlertColumn { BadgeColumn, NameColumn, DescriptionColumn };
 constexpr int columnNameRole = Qt::UserRole + 1;
+// The pinned column header's height and the gap a jump leaves above a card.
+constexpr int columnsHeaderHeight = 72;
+constexpr int jumpMargin = 8;
+constexpr int tileHeight = 380;
 
 QGroupBox* tile(const QString& title, QWidget* parent)
 {
-    return new QGroupBox(title, parent);
-}
-
-// Blue for -1, white for 0, red for +1.
-QColor correlationColor(double value)
-{
-    const double t = std::clamp(std::abs(value), 0.0, 1.0);
-    const QColor end = value < 0 ? QColor(59, 118, 219) : QColor(219, 68, 55);
-    return QColor::fromRgbF(1.0 + (end.redF() - 1.0) * t, 1.0 + (end.greenF() - 1.0) * t, 1.0 + (end.blueF() - 1.0) * t);
+    auto* box = new QGroupBox(title, parent);
+    box->setFixedHeight(tileHeight);
+    return box;
 }
 
 } // namespace
@@ -60,104 +57,104 @@ ProfilePageView::ProfilePageView(std::shared_ptr<DataFrame> frame, ProfileContro
     buildHeader();
 
     auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("ProfilePageContent"));
     auto* page = new QVBoxLayout(content);
-    page->setContentsMargins(16, 12, 16, 16);
-    page->setSpacing(12);
+    page->setContentsMargins(16, 16, 16, 16);
+    page->setSpacing(16);
 
-    // Summary and alerts side by side.
-    QGroupBox* summary = tile(tr("Overview"), content);
-    auto* summaryLayout = new QGridLayout(summary);
-    m_types = new ColumnTypeDonut(summary);
+    // The overview: its summary, or its alerts.
+    QGroupBox* overview = tile(tr("Overview"), content);
+    auto* overviewLayout = new QVBoxLayout(overview);
+    m_overviewMode = new ScopeSegmentedControl({tr("Overview"), tr("Alerts")}, overview);
+    m_overviewMode->setAccessibleName(tr("Overview or alerts"));
+    connect(m_overviewMode, &ScopeSegmentedControl::indexSelected, this, [this](int index) {
+        m_summary->setVisible(index != 1);
+        m_alertsPane->setVisible(index == 1);
+    });
+    overviewLayout->addWidget(m_overviewMode, 0, Qt::AlignHCenter);
+
+    m_summary = new QWidget(overview);
+    auto* summaryLayout = new QHBoxLayout(m_summary);
+    summaryLayout->setContentsMargins(4, 8, 4, 4);
+    m_types = new ColumnTypeDonut(m_summary);
     connect(m_types, &ColumnTypeDonut::categoryPicked, this, &ProfilePageView::setTypeCategory);
-    m_rows = new QLabel(summary);
+    auto* figures = new QVBoxLayout;
+    figures->setSpacing(12);
+    m_rows = new QLabel(m_summary);
     m_rows->setObjectName(QStringLiteral("ProfileRowCount"));
-    summaryLayout->addWidget(m_types, 0, 0, 1, 2);
-    summaryLayout->addWidget(new QLabel(tr("Rows"), summary), 1, 0);
-    summaryLayout->addWidget(m_rows, 1, 1);
-    for (int r = 0; r < 3; ++r) {
-        auto* name = new QLabel(summary);
-        auto* value = new QLabel(summary);
-        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        summaryLayout->addWidget(name, 2 + r, 0);
-        summaryLayout->addWidget(value, 2 + r, 1);
-        m_statistics.emplace_back(name, value);
-    }
-    summaryLayout->setRowStretch(5, 1);
+    m_rows->setAlignment(Qt::AlignCenter);
+    QFont rowsFont = m_rows->font();
+    rowsFont.setPointSizeF(rowsFont.pointSizeF() * 2);
+    rowsFont.setWeight(QFont::Bold);
+    m_rows->setFont(rowsFont);
+    auto* rowsCaption = new QLabel(QLocale().toUpper(tr("Rows")), m_summary);
+    rowsCaption->setAlignment(Qt::AlignCenter);
+    rowsCaption->setForegroundRole(QPalette::PlaceholderText);
+    m_statisticsTable = new ProfileStatsTable(m_summary);
+    figures->addWidget(m_rows);
+    figures->addWidget(rowsCaption);
+    figures->addWidget(m_statisticsTable);
+    figures->addStretch(1);
+    summaryLayout->addWidget(m_types, 1);
+    summaryLayout->addLayout(figures, 1);
+    overviewLayout->addWidget(m_summary, 1);
 
-    QGroupBox* alerts = tile(tr("Alerts"), content);
-    auto* alertsLayout = new QVBoxLayout(alerts);
-    m_alerts = new QTreeWidget(alerts);
+    m_alertsPane = new QWidget(overview);
+    auto* alertsLayout = new QVBoxLayout(m_alertsPane);
+    alertsLayout->setContentsMargins(0, 0, 0, 0);
+    m_alerts = new QTreeWidget(m_alertsPane);
     m_alerts->setObjectName(QStringLiteral("ProfileAlerts"));
     m_alerts->setAccessibleName(tr("Alerts"));
     m_alerts->setRootIsDecorated(false);
     m_alerts->setColumnCount(3);
     m_alerts->setHeaderLabels({tr("Alert"), tr("Column"), tr("Details")});
     m_alerts->setAlternatingRowColors(true);
-    m_alerts->setMinimumHeight(160);
     m_alerts->setToolTip(tr("Double-click or press Return to go to the column"));
     connect(m_alerts, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
         if (item)
             scrollToColumn(item->data(NameColumn, columnNameRole).toString().toStdString());
     });
-    m_noAlerts = new QLabel(tr("No alerts"), alerts);
+    m_noAlerts = new QLabel(tr("No alerts"), m_alertsPane);
     m_noAlerts->setAlignment(Qt::AlignCenter);
     m_noAlerts->setForegroundRole(QPalette::PlaceholderText);
     alertsLayout->addWidget(m_alerts);
     alertsLayout->addWidget(m_noAlerts);
+    m_alertsPane->hide();
+    overviewLayout->addWidget(m_alertsPane, 1);
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(summary, 2);
-    top->addWidget(alerts, 3);
-    page->addLayout(top);
-
-    QGroupBox* correlations = tile(tr("Correlations"), content);
+    QGroupBox* correlations = tile(tr("Variable Correlations"), content);
     auto* correlationLayout = new QVBoxLayout(correlations);
-    m_correlations = new QTableWidget(correlations);
-    m_correlations->setObjectName(QStringLiteral("ProfileCorrelations"));
-    m_correlations->setAccessibleName(tr("Correlations"));
-    m_correlations->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_correlations->setMinimumHeight(180);
-    m_noCorrelations = new QLabel(correlations);
-    m_noCorrelations->setAlignment(Qt::AlignCenter);
-    m_noCorrelations->setForegroundRole(QPalette::PlaceholderText);
+    m_correlations = new ProfileCorrelationView(correlations);
     correlationLayout->addWidget(m_correlations);
-    correlationLayout->addWidget(m_noCorrelations);
-    page->addWidget(correlations);
 
-    // The columns, with their filters.
-    auto* columnsHeader = new QHBoxLayout;
-    auto* columnsTitle = new QLabel(tr("Columns"), content);
-    QFont titleFont = columnsTitle->font();
-    titleFont.setWeight(QFont::DemiBold);
-    columnsTitle->setFont(titleFont);
-    // The kinds in the scope bar's order; index 0 shows every column.
-    QStringList scopes{tr("All")};
-    for (const ColumnTypeCategory category : allColumnTypeCategories)
-        scopes << displayName(category);
-    m_kind = new ScopeSegmentedControl(scopes, content);
-    m_kind->setAccessibleName(tr("Column kind"));
-    connect(m_kind, &ScopeSegmentedControl::indexSelected, this, [this](int index) {
-        setTypeCategory(index <= 0 ? std::nullopt : std::optional<ColumnTypeCategory>(allColumnTypeCategories[index - 1]));
+    auto* tiles = new QHBoxLayout;
+    tiles->setSpacing(16);
+    tiles->addWidget(overview, 1);
+    tiles->addWidget(correlations, 1);
+    page->addLayout(tiles);
+
+    buildColumnsHeader(content);
+    page->addWidget(m_columnsAnchor);
+    m_cardGrid = new ProfileCardGrid(m_frame, content);
+    m_cardGrid->setFetchingPredicate([this](const ProfileColumnData& column) {
+        const ProfileDistributionFetcher& fetcher = m_model->fetcher();
+        for (const ProfileDistributionKind kind : {ProfileDistributionKind::binned, ProfileDistributionKind::time,
+                 ProfileDistributionKind::valueCounts})
+            if (fetcher.isFetching(column.name, kind))
+                return true;
+        return false;
     });
-    m_search = new QLineEdit(content);
-    m_search->setAccessibleName(tr("Search columns"));
-    m_search->setPlaceholderText(tr("Search columns"));
-    m_search->setClearButtonEnabled(true);
-    connect(m_search, &QLineEdit::textChanged, this, &ProfilePageView::setSearchText);
-    columnsHeader->addWidget(columnsTitle);
-    columnsHeader->addStretch(1);
-    columnsHeader->addWidget(m_kind);
-    columnsHeader->addWidget(m_search);
-    page->addLayout(columnsHeader);
-    m_cardGrid = new QGridLayout;
-    m_cardGrid->setSpacing(12);
-    page->addLayout(m_cardGrid);
+    connect(m_cardGrid, &ProfileCardGrid::chartChoicesChanged, this,
+        [this](const ProfileColumnData& changed) { m_model->updateColumn(changed); });
+    page->addWidget(m_cardGrid);
     page->addStretch(1);
 
     m_scroll = new QScrollArea(this);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidget(content);
+    m_scroll->viewport()->installEventFilter(this);
+    content->installEventFilter(this);
     static_cast<QVBoxLayout*>(layout())->addWidget(m_scroll, 1);
 
     connect(m_model, &ProfileTabModel::columnsChanged, this, [this] {
@@ -176,17 +173,79 @@ ProfilePageView::ProfilePageView(std::shared_ptr<DataFrame> frame, ProfileContro
     connect(m_model, &ProfileTabModel::confirmationRequested, this, &ProfilePageView::confirmLargeProfile,
         Qt::QueuedConnection);
     connect(m_frame.get(), &DataFrame::nameChanged, this, &ProfilePageView::updateHeader);
-    if (Document* document = m_frame->document())
-        connect(document, &Document::frameStateChanged, this, [this](const Uuid& frameId, FrameChanges changes) {
-            if (frameId == m_frame->id() && changes.testFlag(FrameChange::distributions))
-                feedCharts();
-        });
-    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &ProfilePageView::updateAttachment);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        pinColumnsHeader();
+        updateAttachment();
+    });
     updateHeader();
     updateSummary();
     updateAlerts();
     updateCorrelations();
     updateCards();
+}
+
+void ProfilePageView::buildColumnsHeader(QWidget* content)
+{
+    // The header is laid over the page, not in it: it keeps the
+    // placeholder's place until that scrolls away, then stays at the top.
+    m_columnsAnchor = new QWidget(content);
+    m_columnsAnchor->setFixedHeight(columnsHeaderHeight);
+    m_columnsHeader = new QWidget(content);
+    m_columnsHeader->setObjectName(QStringLiteral("ProfileColumnsHeader"));
+    m_columnsHeader->setAutoFillBackground(true);
+    m_columnsHeader->setBackgroundRole(QPalette::Window);
+    auto* header = new QVBoxLayout(m_columnsHeader);
+    header->setContentsMargins(4, 4, 4, 4);
+    header->setSpacing(4);
+    auto* columnsTitle = new QLabel(tr("Columns"), m_columnsHeader);
+    QFont titleFont = columnsTitle->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+    titleFont.setWeight(QFont::Medium);
+    columnsTitle->setFont(titleFont);
+    // The kinds in the scope bar's order; index 0 shows every column.
+    QStringList scopes{tr("All Types")};
+    for (const ColumnTypeCategory category : allColumnTypeCategories)
+        scopes << displayName(category);
+    m_kind = new ScopeSegmentedControl(scopes, m_columnsHeader);
+    m_kind->setAccessibleName(tr("Column kind"));
+    connect(m_kind, &ScopeSegmentedControl::indexSelected, this, [this](int index) {
+        setTypeCategory(index <= 0 || index > static_cast<int>(std::size(allColumnTypeCategories))
+                ? std::nullopt
+                : std::optional<ColumnTypeCategory>(allColumnTypeCategories[index - 1]));
+    });
+    m_search = new QLineEdit(m_columnsHeader);
+    m_search->setAccessibleName(tr("Search columns"));
+    m_search->setPlaceholderText(tr("Search columns"));
+    m_search->setClearButtonEnabled(true);
+    m_search->setFixedWidth(180);
+    connect(m_search, &QLineEdit::textChanged, this, &ProfilePageView::setSearchText);
+    auto* scopeBar = new QHBoxLayout;
+    scopeBar->addStretch(1);
+    scopeBar->addWidget(m_kind);
+    scopeBar->addStretch(1);
+    scopeBar->addWidget(m_search);
+    header->addWidget(columnsTitle);
+    header->addLayout(scopeBar);
+}
+
+void ProfilePageView::pinColumnsHeader()
+{
+    const int anchorTop = m_columnsAnchor->y();
+    const int scrolled = m_scroll->verticalScrollBar()->value();
+    m_columnsHeader->setGeometry(m_columnsAnchor->x(), std::max(anchorTop, scrolled), m_columnsAnchor->width(),
+        columnsHeaderHeight);
+    m_columnsHeader->raise();
+}
+
+bool ProfilePageView::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)
+        && (watched == m_scroll->viewport() || watched == m_scroll->widget()))
+        QTimer::singleShot(0, this, [this] {
+            pinColumnsHeader();
+            updateAttachment();
+        });
+    return QWidget::eventFilter(watched, event);
 }
 
 ProfilePageView::~ProfilePageView() = default;
@@ -234,8 +293,7 @@ void ProfilePageView::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     // A tab in the background gives its chart pages back.
-    for (const auto& [name, card] : m_cards)
-        card->setAttached(false);
+    m_cardGrid->setVisibleRect({});
 }
 
 void ProfilePageView::resizeEvent(QResizeEvent* event)
@@ -247,7 +305,10 @@ void ProfilePageView::resizeEvent(QResizeEvent* event)
 void ProfilePageView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    QTimer::singleShot(0, this, &ProfilePageView::updateAttachment);
+    QTimer::singleShot(0, this, [this] {
+        pinColumnsHeader();
+        updateAttachment();
+    });
     if (m_wasShown)
         return;
     m_wasShown = true;
@@ -271,11 +332,7 @@ void ProfilePageView::updateSummary()
     m_types->setDistribution(state && state->schema ? ColumnTypeDistribution::of(*state->schema) : ColumnTypeDistribution{});
     const auto rows = m_model->rowCount();
     m_rows->setText(rows ? QLocale().toString(static_cast<qulonglong>(*rows)) : QStringLiteral("\u2014"));
-    const auto statistics = m_model->statistics();
-    for (size_t i = 0; i < m_statistics.size() && i < statistics.size(); ++i) {
-        m_statistics[i].first->setText(title(statistics[i].statistic));
-        m_statistics[i].second->setText(valueText(statistics[i]));
-    }
+    m_statisticsTable->update(m_model->statistics());
 }
 
 void ProfilePageView::updateAlerts()
@@ -293,166 +350,135 @@ void ProfilePageView::updateAlerts()
     }
     m_alerts->resizeColumnToContents(BadgeColumn);
     m_alerts->resizeColumnToContents(NameColumn);
-    const bool none = m_model->alerts().empty();
-    m_alerts->setVisible(!none);
-    m_noAlerts->setVisible(none);
+    const size_t count = m_model->alerts().size();
+    m_alerts->setVisible(count > 0);
+    m_noAlerts->setVisible(count == 0);
+    m_overviewMode->setTitle(count > 0 ? tr("Alerts (%1)").arg(count) : tr("Alerts"), 1);
 }
 
 void ProfilePageView::updateCorrelations()
 {
-    const auto& table = m_model->correlationTable();
+    m_correlations->setJobActive(m_model->isProfileJobActive());
+    m_correlations->setResult(m_model->correlationTable());
+}
+
+std::vector<std::string> ProfilePageView::shownColumns() const
+{
     std::vector<std::string> names;
-    std::map<std::pair<std::string, std::string>, double> values;
-    if (table) {
-        for (int64_t row = 0; row < table->nRows(); ++row) {
-            const auto a = stringValue(*table, "column_a", row);
-            const auto b = stringValue(*table, "column_b", row);
-            const auto value = doubleValue(*table, "correlation", row);
-            if (!a || !b)
-                continue;
-            for (const std::string& name : {*a, *b})
-                if (std::find(names.begin(), names.end(), name) == names.end())
-                    names.push_back(name);
-            if (value) {
-                values[{*a, *b}] = *value;
-                values[{*b, *a}] = *value;
-            }
-        }
-    }
-    const bool valid = names.size() >= 2 && !values.empty();
-    m_correlations->setVisible(valid);
-    m_noCorrelations->setVisible(!valid);
-    if (m_model->isProfileJobActive() && !table)
-        m_noCorrelations->setText(tr("Computing correlations\u2026"));
-    else if (!table)
-        m_noCorrelations->setText(tr("Correlations were not part of this profile"));
-    else
-        m_noCorrelations->setText(tr("No correlations between numeric columns"));
-    if (!valid) {
-        m_correlations->clear();
-        return;
-    }
-    const int n = static_cast<int>(names.size());
-    m_correlations->setRowCount(n);
-    m_correlations->setColumnCount(n);
-    QStringList labels;
-    for (const std::string& name : names)
-        labels << QString::fromStdString(name);
-    m_correlations->setHorizontalHeaderLabels(labels);
-    m_correlations->setVerticalHeaderLabels(labels);
-    for (int r = 0; r < n; ++r)
-        for (int c = 0; c < n; ++c) {
-            const auto found = values.find({names[static_cast<size_t>(r)], names[static_cast<size_t>(c)]});
-            const std::optional<double> value = r == c ? std::optional<double>(1.0)
-                : found != values.end()                ? std::optional<double>(found->second)
-                                                       : std::nullopt;
-            auto* item = new QTableWidgetItem(value ? QLocale().toString(*value, 'f', 2) : QStringLiteral("\u2014"));
-            item->setTextAlignment(Qt::AlignCenter);
-            if (value) {
-                item->setBackground(correlationColor(*value));
-                item->setForeground(QColor(20, 20, 20));
-            }
-            m_correlations->setItem(r, c, item);
-        }
-    m_correlations->resizeColumnsToContents();
+    for (const ProfileColumnData& column : m_cardGrid->columns())
+        names.push_back(column.name);
+    return names;
 }
 
 void ProfilePageView::updateCards()
 {
-    const std::vector<ProfileColumnData> columns = m_model->columns();
-    std::map<std::string, ProfileColumnCard*> kept;
-    while (m_cardGrid->count() > 0)
-        m_cardGrid->takeAt(0);
-    int position = 0;
-    for (const ProfileColumnData& column : columns) {
-        ProfileColumnCard* card = nullptr;
-        if (const auto found = m_cards.find(column.name); found != m_cards.end()) {
-            card = found->second;
-            m_cards.erase(found);
-        } else {
-            card = new ProfileColumnCard(m_frame, m_cardGrid->parentWidget());
-            connect(card, &ProfileColumnCard::chartChoicesChanged, this,
-                [this](const ProfileColumnData& changed) { m_model->updateColumn(changed); });
-        }
-        card->configure(column);
-        kept[column.name] = card;
+    std::vector<ProfileColumnData> shown;
+    for (const ProfileColumnData& column : m_model->columns()) {
         const QString name = QString::fromStdString(column.name);
-        const bool shown = (!m_kindFilter || columnTypeCategory(column.type) == *m_kindFilter)
-            && (m_searchText.isEmpty() || name.contains(m_searchText, Qt::CaseInsensitive));
-        card->setVisible(shown);
-        if (shown) {
-            m_cardGrid->addWidget(card, position / 2, position % 2);
-            ++position;
-        }
+        if ((!m_kindFilter || columnTypeCategory(column.type) == *m_kindFilter)
+            && (m_searchText.isEmpty() || name.contains(m_searchText, Qt::CaseInsensitive)))
+            shown.push_back(column);
     }
-    for (const auto& [name, card] : m_cards)
-        delete card;
-    m_cards = std::move(kept);
-    feedCharts();
-    QTimer::singleShot(0, this, &ProfilePageView::updateAttachment);
-}
-
-void ProfilePageView::feedCharts()
-{
-    const FrameStatePtr& state = m_frame->state();
-    for (const auto& [name, card] : m_cards) {
-        DistributionChartDataPtr data;
-        bool loading = false;
-        if (state) {
-            const FrameDistributions& distributions = *state->distributions;
-            if (const auto found = distributions.charts.find(name); found != distributions.charts.end())
-                data = found->second;
-            if (const auto found = distributions.isLoadingChart.find(name); found != distributions.isLoadingChart.end())
-                loading = found->second;
-        }
-        card->setChartData(data, loading || (!data && state && state->isLoadingDistributions));
-    }
+    m_cardGrid->setColumns(std::move(shown));
+    updateAttachment();
 }
 
 void ProfilePageView::updateAttachment()
 {
-    // Only cards in view, and a screen's height either side, hold a chart page.
-    QWidget* viewport = m_scroll->viewport();
-    const int margin = viewport->height();
-    const QRect near = viewport->rect().adjusted(0, -margin, 0, margin);
-    for (const auto& [name, card] : m_cards) {
-        const QRect area(card->mapTo(viewport, QPoint(0, 0)), card->size());
-        card->setAttached(card->isVisible() && isVisible() && near.intersects(area));
+    // The grid makes cards for the rows in view (and a screen either side).
+    if (!isVisible()) {
+        m_cardGrid->setVisibleRect({});
+        return;
     }
+    QWidget* viewport = m_scroll->viewport();
+    const QPoint origin = m_cardGrid->mapFrom(viewport, QPoint(0, 0));
+    m_cardGrid->setVisibleRect(QRect(origin, viewport->size()));
 }
 
 ProfileColumnCard* ProfilePageView::card(const std::string& column) const
 {
-    const auto found = m_cards.find(column);
-    return found != m_cards.end() ? found->second : nullptr;
+    return m_cardGrid->card(column);
 }
 
 void ProfilePageView::scrollToColumn(const std::string& column)
 {
+    // The filters go, so the card is among the shown ones.
+    if (m_overviewMode->selectedIndex() != 0) {
+        m_overviewMode->setSelectedIndex(0);
+        m_summary->show();
+        m_alertsPane->hide();
+    }
+    if (m_kindFilter)
+        setTypeCategory(std::nullopt);
+    if (!m_searchText.isEmpty() || !m_search->text().isEmpty()) {
+        m_search->clear();
+        setSearchText(QString());
+    }
+    m_scroll->widget()->layout()->activate();
+    const QRect area = m_cardGrid->cardGeometry(column);
+    if (area.isNull())
+        return;
+    const int target = std::max(0, m_cardGrid->y() + area.top() - columnsHeaderHeight - jumpMargin);
+    QScrollBar* bar = m_scroll->verticalScrollBar();
+    auto* animation = new QPropertyAnimation(bar, "value", this);
+    animation->setDuration(350);
+    animation->setEasingCurve(QEasingCurve::InOutQuad);
+    animation->setStartValue(bar->value());
+    animation->setEndValue(std::min(target, bar->maximum()));
+    const QPointer<ProfilePageView> self = this;
+    connect(animation, &QPropertyAnimation::finished, this, [self, column] {
+        if (self)
+            self->flash(column);
+    });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void ProfilePageView::flash(const std::string& column)
+{
     ProfileColumnCard* target = card(column);
     if (!target)
         return;
-    if (!target->isVisible()) {
-        // A filtered-out card is shown again by clearing the filters.
-        setTypeCategory(std::nullopt);
-        m_search->clear();
-    }
-    m_scroll->widget()->layout()->activate();
-    m_scroll->ensureWidgetVisible(target, 0, 24);
     target->setFocus(Qt::OtherFocusReason);
+    auto* overlay = new QWidget(target);
+    overlay->setObjectName(QStringLiteral("ProfileCardHighlight"));
+    overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QColor accent = palette().color(QPalette::Highlight);
+    accent.setAlphaF(0.15);
+    overlay->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px;").arg(accent.name(QColor::HexArgb)));
+    overlay->setGeometry(target->rect());
+    overlay->show();
+    auto* effect = new QGraphicsOpacityEffect(overlay);
+    overlay->setGraphicsEffect(effect);
+    auto* fade = new QPropertyAnimation(effect, "opacity", overlay);
+    fade->setDuration(600);
+    fade->setEasingCurve(QEasingCurve::OutQuad);
+    fade->setStartValue(1.0);
+    fade->setEndValue(0.0);
+    connect(fade, &QPropertyAnimation::finished, overlay, &QObject::deleteLater);
+    fade->start();
 }
 
 void ProfilePageView::setTypeCategory(std::optional<ColumnTypeCategory> category)
 {
     m_kind->setSelectedIndex(category ? static_cast<int>(*category) + 1 : 0);
     m_types->setSelectedCategory(category);
+    if (m_kindFilter == category)
+        return;
     m_kindFilter = category;
     updateCards();
 }
 
 void ProfilePageView::setSearchText(const QString& text)
 {
-    m_searchText = text.trimmed();
+    // Spaces and tabs around the text do not filter.
+    QString trimmed = text;
+    while (!trimmed.isEmpty() && (trimmed.front() == QLatin1Char(' ') || trimmed.front() == QLatin1Char('\t')))
+        trimmed.remove(0, 1);
+    while (!trimmed.isEmpty() && (trimmed.back() == QLatin1Char(' ') || trimmed.back() == QLatin1Char('\t')))
+        trimmed.chop(1);
+    if (trimmed == m_searchText)
+        return;
+    m_searchText = trimmed;
     updateCards();
 }
 

@@ -7,8 +7,11 @@
 
 #include "VornTrevani/Profile/ProfileController.h"
 #include "VornTrevani/Profile/ProfileTabModel.h"
+#include "VornTrevani/ProfileViews/ProfileCardGrid.h"
 #include "VornTrevani/ProfileViews/ProfileCaseSheets.h"
 #include "VornTrevani/ProfileViews/ProfileColumnCard.h"
+#include "VornTrevani/ProfileViews/ProfileCorrelationView.h"
+#include "VornTrevani/ProfileViews/ProfileStatsTable.h"
 #include "VornTrevani/ProfileViews/ProfilePageView.h"
 #include "VornTrevani/ProfileViews/QQChartView.h"
 #include "VornTrevani/ProfileViews/ColumnTypeDonut.h"
@@ -25,6 +28,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -91,26 +95,44 @@ TEST_F(ProfilePage, ProfilesWhenShownAndJumpsFromAnAlertToItsCard)
         ASSERT_TRUE(page.card(name)) << name;
     EXPECT_EQ(page.card("active")->figureTexts().first(), QStringLiteral("True: 100 (33.3%)"));
     EXPECT_TRUE(page.card("id")->badgeTexts().contains(QStringLiteral("Unique")));
-    // The correlations of the numeric columns.
-    EXPECT_TRUE(page.correlationTable()->isVisible());
-    EXPECT_GE(page.correlationTable()->rowCount(), 3);
+    // The correlations of the numeric columns: the heatmap, or the table.
+    ProfileCorrelationView* correlations = page.correlations();
+    EXPECT_EQ(correlations->state(), ProfileCorrelationView::State::result);
+    ASSERT_TRUE(correlations->heatmapSpec());
+    EXPECT_TRUE(correlations->heatmap()->isVisible());
+    QTest::mouseClick(correlations->modeControl()->buttons()[1], Qt::LeftButton);
+    EXPECT_TRUE(correlations->table()->isVisible());
+    EXPECT_GE(correlations->tableModel().rowCount(), 3);
 
-    // Every alert row names its column; activating one brings its card into view.
+    // The alerts, behind the overview's second segment: a row brings its
+    // card under the pinned header.
+    ASSERT_GT(page.model().alerts().size(), 0u);
+    EXPECT_EQ(page.overviewControl()->buttons()[1]->text(), QStringLiteral("Alerts (%1)").arg(page.model().alerts().size()));
+    QTest::mouseClick(page.overviewControl()->buttons()[1], Qt::LeftButton);
     QTreeWidget* alerts = page.alertList();
-    ASSERT_GT(alerts->topLevelItemCount(), 0);
-    QTreeWidgetItem* unique = nullptr;
+    EXPECT_TRUE(alerts->isVisible());
+    QTreeWidgetItem* jump = nullptr;
     for (int i = 0; i < alerts->topLevelItemCount(); ++i)
         if (alerts->topLevelItem(i)->text(1) == QStringLiteral("day") || alerts->topLevelItem(i)->text(1) == QStringLiteral("city"))
-            unique = alerts->topLevelItem(i);
-    ASSERT_TRUE(unique);
+            jump = alerts->topLevelItem(i);
+    ASSERT_TRUE(jump);
     save(page, "profile-page.png");
-    const std::string target = unique->text(1).toStdString();
+    const std::string target = jump->text(1).toStdString();
+    page.setSearchText(QStringLiteral("amount"));
     page.scrollArea()->verticalScrollBar()->setValue(0);
-    emit alerts->itemActivated(unique, 0);
-    drainEvents();
+    emit alerts->itemActivated(jump, 0);
+    // The jump clears the filters and goes back to the summary.
+    EXPECT_EQ(page.shownColumns().size(), 6u);
+    EXPECT_FALSE(alerts->isVisible());
+    ASSERT_TRUE(processEventsUntil([&] {
+        ProfileColumnCard* card = page.card(target);
+        return card && page.findChild<QWidget*>(QStringLiteral("ProfileCardHighlight")) != nullptr;
+    }, 5000));
     ProfileColumnCard* card = page.card(target);
     const QPoint top = card->mapTo(page.scrollArea()->viewport(), QPoint(0, 0));
-    EXPECT_GE(top.y(), 0);
+    const QPoint header = page.columnsHeader()->mapTo(page.scrollArea()->viewport(), QPoint(0, 0));
+    EXPECT_EQ(header.y(), 0) << "the column header is pinned at the top";
+    EXPECT_GE(top.y(), page.columnsHeader()->height());
     EXPECT_LE(top.y() + 10, page.scrollArea()->viewport()->height());
     save(page, "profile-page-card.png");
 
@@ -135,9 +157,10 @@ TEST_F(ProfilePage, ProfilesWhenShownAndJumpsFromAnAlertToItsCard)
     EXPECT_TRUE(amount->qqChart()->isVisible());
 
     // The kind filter leaves only the numeric cards.
+    using Names = std::vector<std::string>;
     page.setTypeCategory(ColumnTypeCategory::numeric);
-    EXPECT_TRUE(page.card("amount")->isVisible());
-    EXPECT_FALSE(page.card("city")->isVisible());
+    EXPECT_EQ(page.shownColumns(), (Names{"id", "score", "amount"}));
+    EXPECT_FALSE(page.card("city"));
     // A pick in the donut's legend is the same filter; picking it again clears it.
     auto* donut = page.findChild<ColumnTypeDonut*>();
     ASSERT_TRUE(donut);
@@ -146,12 +169,70 @@ TEST_F(ProfilePage, ProfilesWhenShownAndJumpsFromAnAlertToItsCard)
     QSignalSpy picked(donut, &ColumnTypeDonut::categoryPicked);
     donut->clickAt(QPoint(donut->width() - 20, donut->height() / 2 - 27)); // the legend's first row: Text
     ASSERT_EQ(picked.count(), 1);
-    EXPECT_FALSE(page.card("amount")->isVisible());
-    EXPECT_TRUE(page.card("city")->isVisible());
+    EXPECT_EQ(page.shownColumns(), (Names{"city"}));
     page.setTypeCategory(std::nullopt);
-    page.setSearchText(QStringLiteral("CIT"));
-    EXPECT_TRUE(page.card("city")->isVisible());
-    EXPECT_FALSE(page.card("amount")->isVisible());
+    page.setSearchText(QStringLiteral("  CIT\t"));
+    EXPECT_EQ(page.shownColumns(), (Names{"city"}));
+    page.setSearchText(QStringLiteral("   "));
+    EXPECT_EQ(page.shownColumns().size(), 6u);
+}
+
+TEST_F(ProfilePage, NewNumbersCrossFadeOnlyTheChangedStatistics)
+{
+    ProfileStatsTable table;
+    using S = ProfileStatistic;
+    table.update({{S::missingCells, 3, 0.1}, {S::duplicateRows, std::nullopt, std::nullopt}, {S::nullRows, 0, 0.0}});
+    table.resize(360, 120);
+    table.show();
+    EXPECT_EQ(table.rebuildCount(), 1);
+    EXPECT_EQ(table.sizeHint(), QSize(360, 108));
+    EXPECT_EQ(table.valueLabels()[1]->text(), QStringLiteral("\u2014"));
+    // Same statistics, one changed and one now known: two fades, no rebuild.
+    table.update({{S::missingCells, 4, 0.125}, {S::duplicateRows, 2, 0.05}, {S::nullRows, 0, 0.0}});
+    EXPECT_EQ(table.rebuildCount(), 1);
+    EXPECT_EQ(table.runningFades(), 2);
+    EXPECT_EQ(table.valueLabels()[0]->text(), QStringLiteral("4  (12.5%)"));
+    ASSERT_TRUE(processEventsUntil([&] { return table.runningFades() == 0; }, 2000));
+    // Another order builds the rows again.
+    table.update({{S::nullRows, 0, 0.0}, {S::missingCells, 4, 0.125}});
+    EXPECT_EQ(table.rebuildCount(), 2);
+    EXPECT_EQ(table.runningFades(), 0);
+    table.update({});
+    EXPECT_EQ(table.sizeHint(), QSize(360, 0));
+}
+
+TEST_F(ProfilePage, TheCardGridMakesCardsOnlyNearTheViewAndGivesAColumnItsCardBack)
+{
+    std::vector<ProfileColumnData> columns;
+    for (int i = 0; i < 400; ++i)
+        columns.emplace_back("c" + std::to_string(i), i % 2 ? CastableType::Double() : CastableType::String());
+    ProfileCardGrid grid(nullptr);
+    grid.resize(900, 10);
+    grid.setColumns(columns);
+    EXPECT_EQ(grid.height(), 200 * ProfileCardGrid::cardHeight + 199 * ProfileCardGrid::spacing);
+    grid.setVisibleRect(QRect(0, 0, 900, 800));
+    const size_t firstBand = grid.cardCount();
+    EXPECT_EQ(firstBand, 8u) << "only the rows in view and a screen below";
+    ProfileColumnCard* first = grid.card("c0");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->geometry(), QRect(0, 0, (900 - ProfileCardGrid::spacing) / 2, ProfileCardGrid::cardHeight));
+    EXPECT_FALSE(grid.card("c399"));
+
+    // Far down: the same few cards serve the rows there.
+    grid.setVisibleRect(QRect(0, 60000, 900, 800));
+    EXPECT_EQ(grid.cardCount(), 8u + 14u) << "a screen either side";
+    EXPECT_FALSE(grid.card("c0"));
+    ASSERT_TRUE(grid.card("c290"));
+    EXPECT_EQ(grid.card("c290")->geometry().top(), 145 * (ProfileCardGrid::cardHeight + ProfileCardGrid::spacing));
+    // Back up: c0 gets its own card again (its chart and its state with it).
+    grid.setVisibleRect(QRect(0, 0, 900, 800));
+    EXPECT_EQ(grid.card("c0"), first);
+    EXPECT_EQ(first->column()->name, "c0");
+    // Scrolling through every row keeps a bounded set of cards.
+    for (int y = 0; y < grid.height(); y += 700)
+        grid.setVisibleRect(QRect(0, y, 900, 800));
+    EXPECT_LE(grid.cardCount(), ProfileCardGrid::maximumCards);
+    EXPECT_TRUE(grid.card("c399"));
 }
 
 TEST_F(ProfilePage, TheSheetsListTheCasesAndRunTheChosenOnesInOrder)
@@ -213,4 +294,61 @@ TEST_F(ProfilePage, AboveTheRowLimitItAsksFirst)
             button->click();
     EXPECT_TRUE(controller.activeJob(frame->id()));
     ASSERT_TRUE(processEventsUntil([&] { return !controller.activeJob(frame->id()); }, 60000));
+}
+
+namespace {
+
+// A correlation result as text rows.
+class PairTable final : public AnyMaterializedFrame {
+public:
+    explicit PairTable(std::vector<std::vector<std::string>> rows)
+        : m_rows(std::move(rows))
+    {
+    }
+    const Uuid& id() const noexcept override { return m_id; }
+    int64_t nColumns() const noexcept override { return 3; }
+    int64_t nRows() const noexcept override { return static_cast<int64_t>(m_rows.size()); }
+    const std::vector<std::string>& columnNames() const noexcept override { return m_names; }
+    const std::vector<CastableType>& columnTypes() const noexcept override { return m_types; }
+    CellText getStringAt(int64_t column, int64_t row) const override
+    {
+        return {true, m_rows[static_cast<size_t>(row)][static_cast<size_t>(column)]};
+    }
+
+private:
+    Uuid m_id = Uuid::random();
+    std::vector<std::string> m_names{"column_a", "column_b", "correlation"};
+    std::vector<CastableType> m_types{3, CastableType::String()};
+    std::vector<std::vector<std::string>> m_rows;
+};
+
+} // namespace
+
+TEST_F(ProfilePage, TheCorrelationTileRunsThenShowsItsResultOrSaysItHasNone)
+{
+    using State = ProfileCorrelationView::State;
+    ProfileCorrelationView tile;
+    tile.resize(500, 380);
+    tile.show();
+    EXPECT_EQ(tile.state(), State::idle);
+    tile.setJobActive(true);
+    EXPECT_EQ(tile.state(), State::running);
+    EXPECT_TRUE(tile.modeControl()->isVisible());
+    QTest::mouseClick(tile.modeControl()->buttons()[1], Qt::LeftButton);
+    EXPECT_FALSE(tile.table()->isVisible()) << "the table waits for the result";
+    tile.setResult(std::make_shared<PairTable>(std::vector<std::vector<std::string>>{{"a", "b", "0.5"}}));
+    EXPECT_EQ(tile.state(), State::result);
+    EXPECT_TRUE(tile.table()->isVisible());
+    EXPECT_EQ(tile.tableModel().rowCount(), 2);
+    // A run whose result holds no number: the empty state, without the switch.
+    tile.setJobActive(false);
+    tile.setJobActive(true);
+    EXPECT_EQ(tile.state(), State::running);
+    tile.setResult(std::make_shared<PairTable>(std::vector<std::vector<std::string>>{{"a", "b", "nan"}}));
+    EXPECT_EQ(tile.state(), State::empty);
+    EXPECT_FALSE(tile.modeControl()->isVisible());
+    EXPECT_FALSE(tile.table()->isVisible());
+    // The chart keeps the heatmap it had.
+    ASSERT_TRUE(tile.heatmapSpec());
+    EXPECT_EQ(tile.heatmapSpec()->data.rowCount(), 4u);
 }

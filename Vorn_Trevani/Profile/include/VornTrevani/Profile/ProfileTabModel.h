@@ -6,6 +6,14 @@
 // (the automatic first run, the confirmation above 25,000,000 rows, chosen
 // cases run in the default order, the case list's rows).
 //
+// Each column's chart data come from the frame's own distribution charts
+// where it has them, and otherwise from the tab's own fetches
+// (ProfileDistributionFetcher): a numeric column's histogram and its Q-Q
+// histogram, a temporal column's day buckets, a text or Boolean column's
+// value counts. Each is kept with the content hash of the flow it was made
+// for; a schema publication asks again for what is missing or was made for
+// another flow.
+//
 // It holds no results itself: the document's ProfileController does, so a
 // new tab of the same frame starts from them. Every pass re-reads all stored
 // results of the frame; a new job empties the figures first, keeping each
@@ -17,6 +25,7 @@
 #include "VornTrevani/Profile/ProfileCaseCatalogue.h"
 #include "VornTrevani/Profile/ProfileColumnData.h"
 #include "VornTrevani/Profile/ProfileController.h"
+#include "VornTrevani/Profile/ProfileDistributionFetcher.h"
 #include "VornTrevani/Profile/ProfileResultInterpretation.h"
 
 #include "VornTrevani/Document/FrameState.h"
@@ -58,7 +67,10 @@ public:
         needsConfirmation, // confirmationRequested was emitted
     };
 
-    ProfileTabModel(std::shared_ptr<DataFrame> frame, ProfileController& controller, QObject* parent = nullptr);
+    // Without a distribution source, the chart data are fetched from the
+    // document's preview engine.
+    ProfileTabModel(std::shared_ptr<DataFrame> frame, ProfileController& controller, QObject* parent = nullptr,
+        std::shared_ptr<ProfileDistributionSource> distributionSource = {});
 
     [[nodiscard]] const std::shared_ptr<DataFrame>& frame() const noexcept { return m_frame; }
     [[nodiscard]] const std::vector<std::string>& columnOrder() const noexcept { return m_columnOrder; }
@@ -91,6 +103,10 @@ public:
     [[nodiscard]] std::vector<ProfileCaseRow> profileCaseRows() const;
     // A chart choice of the user for one column (overlays, Q-Q mode…).
     void updateColumn(const ProfileColumnData& column);
+    // The frame's distribution charts into the column records; true when a
+    // record changed (columnsChanged was then emitted).
+    bool applyDistributionCharts();
+    [[nodiscard]] const ProfileDistributionFetcher& fetcher() const noexcept { return *m_fetcher; }
 
 signals:
     // Columns, figures or alerts changed.
@@ -111,6 +127,9 @@ private:
     void frameChanged(FrameChanges changes);
     void refreshAlerts();
     AutoRun decideAutoRun();
+    void requestDistributions(const Schema& schema);
+    void request(const std::string& column, ProfileDistributionKind kind, bool present, uint64_t flowHash);
+    void storeFetched(const std::string& column, const ProfileDistributionResult& result);
 
     std::shared_ptr<DataFrame> m_frame;
     QPointer<ProfileController> m_controller;
@@ -123,6 +142,9 @@ private:
     bool m_stale = false;
     bool m_didAttemptAutoRun = false;
     bool m_waitingForShape = false;
+    ProfileDistributionFetcher* m_fetcher = nullptr;
+    // The content hash of the flow each column's chart data were made for.
+    std::map<std::pair<std::string, ProfileDistributionKind>, uint64_t> m_dataFlowHash;
 };
 
 } // namespace vorn

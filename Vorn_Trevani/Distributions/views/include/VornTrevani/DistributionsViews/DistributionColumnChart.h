@@ -70,6 +70,9 @@ public:
     // charts keep their models and specs and draw nothing.
     using ChartViewMaker = std::function<charts::ChartView*(QWidget* parent)>;
     static void setChartViewMaker(ChartViewMaker maker);
+    // A chart view from that maker, for other charts drawn through the same
+    // pages (null without a maker).
+    [[nodiscard]] static charts::ChartView* makeChartView(QWidget* parent);
     // The formulas of the fitted curves a histogram's model lists (profiling
     // supplies them; without one no curve is drawn).
     static void setOverlayExpression(DistributionOverlayExpression expression);

@@ -1,12 +1,15 @@
 #pragma once
 // One column's card in a profile tab: its name and type, a badge per alert
-// of the column, its chart (the frame's distribution chart of the column:
-// a histogram, a time histogram, true/false bars or the most frequent
-// values, drawn as the distribution view draws it, with its hover readout
-// and menus), its four figures, and for text columns the most frequent
-// values with their counts. Configured again whenever the column's record
-// changes; unchanged records are skipped. The chart holds a chart page only
+// of the column, its chart (from the column's record: a histogram, a time
+// histogram, true/false bars or the most frequent values, drawn as the
+// distribution view draws it, with its hover readout and menus) and its
+// four figures. Configured again whenever the column's record changes;
+// unchanged records are skipped, and the chart's data are rebuilt only when
+// the record's engine objects changed. The chart holds a chart page only
 // while attached (the card is in view or near it).
+//
+// The card grid reuses cards as they scroll: a card given back the column
+// it showed last keeps its chart and the chart's state.
 //
 // Main thread.
 
@@ -39,9 +42,8 @@ class ProfileColumnCard final : public QFrame {
 public:
     ProfileColumnCard(DataFramePtr frame, QWidget* parent = nullptr);
 
-    void configure(const ProfileColumnData& column);
-    // The frame's chart data of the column (none: no chart yet).
-    void setChartData(const DistributionChartDataPtr& data, bool isLoading);
+    // `isFetching`: the chart's data are on their way (the chart says so).
+    void configure(const ProfileColumnData& column, bool isFetching = false);
     void setAttached(bool attached);
     [[nodiscard]] DistributionColumnChart* chart() const noexcept { return m_chart; }
     [[nodiscard]] const std::optional<ProfileColumnData>& column() const noexcept { return m_column; }
@@ -68,12 +70,12 @@ private:
     std::optional<ProfileColumnData> m_column;
     DistributionColumnChart* m_chart = nullptr;
     DistributionChartDataPtr m_chartData;
+    bool m_isFetching = false;
     bool m_attached = false;
     QLabel* m_name = nullptr;
     QLabel* m_type = nullptr;
     QHBoxLayout* m_badges = nullptr;
     QGridLayout* m_figures = nullptr;
-    QLabel* m_values = nullptr;
     QVBoxLayout* m_chartSlot = nullptr;
     QWidget* m_choices = nullptr;
     ScopeSegmentedControl* m_mode = nullptr;

@@ -2,11 +2,13 @@
 // A frame's profile tab. From the top: a header that stays in place (the
 // frame's name, the run's state, "Stale" once the frame changed after its
 // profile, Re-run, Stop, View Profile Cases…, Choose Cases…), then a
-// scrolling page with the summary (column types, rows, the three frame
-// statistics), the alerts (a row jumps to its column's card), the
-// correlations as a coloured matrix, and the column cards in two columns,
-// filtered by kind (the scope bar, or a pick in the overview's donut) and by
-// a search of their names.
+// scrolling page: two tiles side by side — the overview (its summary of
+// column types, rows and the three frame statistics, or its alerts, a row
+// of which jumps to its column's card) and the correlations (heatmap or
+// table) — and below them the column cards two to a row (ProfileCardGrid:
+// only the rows near the view have cards), under a header that stays
+// pinned at the top while they scroll: the cards' kind filter (also picked
+// in the overview's donut) and a search of their names.
 //
 // The page profiles its frame by itself the first time it is shown when the
 // frame has no profile (asking first above 25,000,000 rows, or when the
@@ -25,20 +27,21 @@
 #include <optional>
 #include <string>
 
-class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
-class QTableWidget;
 class QTreeWidget;
 
 namespace vorn {
 
 class DataFrame;
 class ColumnTypeDonut;
+class ProfileCardGrid;
 class ProfileColumnCard;
 class ProfileController;
+class ProfileCorrelationView;
+class ProfileStatsTable;
 class ProfileTabModel;
 class ScopeSegmentedControl;
 
@@ -51,11 +54,21 @@ public:
 
     [[nodiscard]] ProfileTabModel& model() const noexcept { return *m_model; }
     [[nodiscard]] QTreeWidget* alertList() const noexcept { return m_alerts; }
-    [[nodiscard]] QTableWidget* correlationTable() const noexcept { return m_correlations; }
+    // The overview tile's switch: 0 the summary, 1 the alerts.
+    [[nodiscard]] ScopeSegmentedControl* overviewControl() const noexcept { return m_overviewMode; }
+    [[nodiscard]] ProfileCorrelationView* correlations() const noexcept { return m_correlations; }
+    [[nodiscard]] ProfileStatsTable* statisticsTable() const noexcept { return m_statisticsTable; }
     [[nodiscard]] QScrollArea* scrollArea() const noexcept { return m_scroll; }
     [[nodiscard]] QLabel* staleChip() const noexcept { return m_stale; }
+    [[nodiscard]] ProfileCardGrid* cardGrid() const noexcept { return m_cardGrid; }
+    [[nodiscard]] QWidget* columnsHeader() const noexcept { return m_columnsHeader; }
+    // The card of a column shown near the view (null when filtered out or
+    // far from the view).
     [[nodiscard]] ProfileColumnCard* card(const std::string& column) const;
-    // Brings the column's card into view (an alert's jump).
+    // The columns whose cards the filters leave, in order.
+    [[nodiscard]] std::vector<std::string> shownColumns() const;
+    // Clears the filters, scrolls the column's card under the pinned header
+    // (an alert's jump) and flashes it.
     void scrollToColumn(const std::string& column);
     // The kind filter (none: every column) and the name search of the cards.
     void setTypeCategory(std::optional<ColumnTypeCategory> category);
@@ -70,6 +83,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildHeader();
@@ -78,8 +92,10 @@ private:
     void updateAlerts();
     void updateCorrelations();
     void updateCards();
-    void feedCharts();
     void updateAttachment();
+    void buildColumnsHeader(QWidget* content);
+    void pinColumnsHeader();
+    void flash(const std::string& column);
 
     std::shared_ptr<DataFrame> m_frame;
     ProfileTabModel* m_model = nullptr;
@@ -93,17 +109,21 @@ private:
     QPushButton* m_cases = nullptr;
     QPushButton* m_choose = nullptr;
     QScrollArea* m_scroll = nullptr;
+    ScopeSegmentedControl* m_overviewMode = nullptr;
+    QWidget* m_summary = nullptr;
+    QWidget* m_alertsPane = nullptr;
     ColumnTypeDonut* m_types = nullptr;
     QLabel* m_rows = nullptr;
-    std::vector<std::pair<QLabel*, QLabel*>> m_statistics;
+    ProfileStatsTable* m_statisticsTable = nullptr;
     QTreeWidget* m_alerts = nullptr;
     QLabel* m_noAlerts = nullptr;
-    QTableWidget* m_correlations = nullptr;
-    QLabel* m_noCorrelations = nullptr;
+    ProfileCorrelationView* m_correlations = nullptr;
+    // The pinned header follows this placeholder's place in the page.
+    QWidget* m_columnsAnchor = nullptr;
+    QWidget* m_columnsHeader = nullptr;
     ScopeSegmentedControl* m_kind = nullptr;
     QLineEdit* m_search = nullptr;
-    QGridLayout* m_cardGrid = nullptr;
-    std::map<std::string, ProfileColumnCard*> m_cards;
+    ProfileCardGrid* m_cardGrid = nullptr;
     std::optional<ColumnTypeCategory> m_kindFilter;
     QString m_searchText;
 };

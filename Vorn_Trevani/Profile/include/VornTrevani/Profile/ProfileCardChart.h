@@ -1,0 +1,25 @@
+#pragma once
+// What a column card's chart draws, chosen by the column's kind: a text
+// column's value counts as bars (or, without them, its most frequent values
+// from the profile), a numeric column's histogram, a temporal column's time
+// histogram, a Boolean column's true/false split; nothing for the other
+// kinds or while the data are missing. Pure; any thread.
+
+#include "VornTrevani/Profile/ProfileColumnData.h"
+
+#include <VornCore/Analyses/DistributionChartData.h>
+
+#include <QString>
+
+namespace vorn {
+
+[[nodiscard]] DistributionChartDataPtr profileCardChartData(const ProfileColumnData& column);
+// True when both records would draw the same chart data (the same engine
+// objects, the same frequent values), so a card need not rebuild it.
+[[nodiscard]] bool drawsSameChart(const ProfileColumnData& a, const ProfileColumnData& b);
+
+// The column's type as a person reads it ("Whole number (64-bit)"), under
+// the "column_type." translation keys.
+[[nodiscard]] QString columnTypeTitle(const CastableType& type);
+
+} // namespace vorn
