@@ -34,7 +34,10 @@ class ExplorationColumnsView;
 class ExplorationContentController;
 class ExplorationContentToolbar;
 class ExplorationDataNoticeOverlay;
+class ExplorationEncodingController;
+class EncodingChannelPopover;
 class ExplorationShelvesView;
+struct EncodingChannelChoice;
 
 
 class ExplorationPage final : public QWidget {
@@ -55,11 +58,15 @@ public:
     [[nodiscard]] ExplorationContentToolbar* toolbar() const noexcept { return m_toolbar; }
     // For the inspector pane while this page shows; owned by the page.
     [[nodiscard]] ExplorationShelvesView* shelvesView() const noexcept { return m_shelves.data(); }
+    [[nodiscard]] ExplorationEncodingController* encodings() const noexcept { return m_encodings; }
+    // The channel choice while it shows.
+    [[nodiscard]] EncodingChannelPopover* channelPopover() const noexcept { return m_channelPopover.data(); }
 
 private:
     void showShelves();
     void showColumns();
     void bindActivatedColumn(const std::string& column);
+    void showChannelChoice(const EncodingChannelChoice& choice);
 
     std::shared_ptr<DataChart> m_exploration;
     QSplitter* m_splitter = nullptr;
@@ -74,6 +81,8 @@ private:
     // Shown in the inspector pane, which may outlive or predecease the page.
     QPointer<ExplorationShelvesView> m_shelves;
     ExplorationContentController* m_controller = nullptr;
+    ExplorationEncodingController* m_encodings = nullptr;
+    QPointer<EncodingChannelPopover> m_channelPopover;
 };
 
 } // namespace vorn
