@@ -122,7 +122,7 @@ EncodingGrain encodingGrain(const MarkPartition& partition, const std::string& c
 }
 
 std::optional<EncodingQuestion> encodingCapabilityQuery(const Chart& chart, const std::string& markId,
-    const std::string& column, const ColumnTypeOf& typeOf, const DistinctCountOf& distinctCountOf)
+    const std::string& column, const ColumnTypeOf& typeOf, const DistinctCountOf& distinctCountOf, bool aggregatedRows)
 {
     const auto type = typeOf ? typeOf(column) : std::nullopt;
     if (!type)
@@ -139,7 +139,9 @@ std::optional<EncodingQuestion> encodingCapabilityQuery(const Chart& chart, cons
     EncodingCandidate candidate;
     candidate.columnName = column;
     candidate.kind = dataKindOfColumnType(*type);
-    candidate.grain = encodingGrain(markPartitionFields(*mark), column, distinctCountOf);
+    const MarkPartition partition = markPartitionFields(*mark);
+    candidate.grain = aggregatedRows && !partition.wholeSeries ? EncodingGrain::oneValuePerMark
+                                                               : encodingGrain(partition, column, distinctCountOf);
     if (candidate.kind == DataKind::categorical && distinctCountOf)
         candidate.categoryCount = distinctCountOf(column);
     return EncodingQuestion {EncodingCapabilitiesQuery::ofCandidate(markKindOf(*mark), candidate), candidate};

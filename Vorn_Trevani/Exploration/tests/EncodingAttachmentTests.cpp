@@ -96,6 +96,11 @@ TEST(EncodingAttachment, TheQuestionDescribesTheColumnOnItsMark)
     }
     EXPECT_EQ(encodingCapabilityQuery(chart, "point", "region", sourceType, distinctCounts)->query.markKind,
         MarkKind::point);
+    // Over aggregated rows a bar is one group's row: one value of the column.
+    EXPECT_EQ(encodingCapabilityQuery(chart, "bar", "region", sourceType, distinctCounts, true)->candidate.grain,
+        EncodingGrain::oneValuePerMark);
+    EXPECT_EQ(encodingCapabilityQuery(chart, "line", "region", sourceType, distinctCounts, true)->candidate.grain,
+        EncodingGrain::manyValuesPerMark) << "a line still spans its series";
     EXPECT_FALSE(encodingCapabilityQuery(chart, "bar", "unknown", sourceType, distinctCounts)) << "not in the source";
     EXPECT_FALSE(encodingCapabilityQuery(chart, "nothing", "region", sourceType, distinctCounts)) << "no such mark";
     Chart withAxis = chart;

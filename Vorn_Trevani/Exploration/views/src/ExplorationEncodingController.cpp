@@ -117,7 +117,8 @@ std::optional<EncodingQuestion> ExplorationEncodingController::question(const st
                 return column->nRows();
         return std::nullopt;
     };
-    return encodingCapabilityQuery(*live, markId, column, typeOf, distinctCountOf);
+    return encodingCapabilityQuery(
+        *live, markId, column, typeOf, distinctCountOf, m_exploration->aggregateState().isActive());
 }
 
 bool ExplorationEncodingController::chartDataHoldsColumn(const std::string& column) const

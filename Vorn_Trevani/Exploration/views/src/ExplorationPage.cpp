@@ -265,6 +265,11 @@ void ExplorationPage::showColumns()
     m_columns->setColumns(m_controller->sourceColumns(), m_exploration->datasetFrameId());
 }
 
+EncodingChannelPopover* ExplorationPage::channelPopover() const
+{
+    return qobject_cast<EncodingChannelPopover*>(m_channelPopover.data());
+}
+
 void ExplorationPage::showChannelChoice(const EncodingChannelChoice& choice)
 {
     if (m_channelPopover)
@@ -278,15 +283,16 @@ void ExplorationPage::showChannelChoice(const EncodingChannelChoice& choice)
             if (encodings)
                 encodings->chooseChannel(choice, plan);
         });
-    m_channelPopover = new EncodingChannelPopover(content, choice.anchor ? choice.anchor.data() : this, choice.anchorRect);
-    *popover = m_channelPopover;
-    connect(m_channelPopover, &EncodingChannelPopover::closed, this, [encodings, popover] {
+    auto* shown = new EncodingChannelPopover(content, choice.anchor ? choice.anchor.data() : this, choice.anchorRect);
+    m_channelPopover = shown;
+    *popover = shown;
+    connect(shown, &EncodingChannelPopover::closed, this, [encodings, popover] {
         if (encodings)
             encodings->channelChoiceClosed();
         if (*popover)
             (*popover)->deleteLater();
     });
-    m_channelPopover->showAtAnchor();
+    shown->showAtAnchor();
 }
 
 void ExplorationPage::bindActivatedColumn(const std::string& column)

@@ -67,10 +67,12 @@ struct EncodingQuestion {
     chart::EncodingCandidate candidate;
 };
 // The page's question for the column on the mark: none for a column the
-// source lacks or an id that is no data mark of the chart.
+// source lacks or an id that is no data mark of the chart. Over aggregated
+// rows each bar or cell is one group's row, so it meets one value of any
+// column the rows carry, whatever the source's counts say.
 [[nodiscard]] std::optional<EncodingQuestion> encodingCapabilityQuery(const chart::Chart& chart,
     const std::string& markId, const std::string& column, const ColumnTypeOf& typeOf,
-    const DistinctCountOf& distinctCountOf);
+    const DistinctCountOf& distinctCountOf, bool aggregatedRows = false);
 
 // One tile of the channel choice: a channel with a plan is enabled; without
 // one it is shown disabled with its reason.

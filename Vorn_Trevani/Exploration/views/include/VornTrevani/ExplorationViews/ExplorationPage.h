@@ -60,7 +60,7 @@ public:
     [[nodiscard]] ExplorationShelvesView* shelvesView() const noexcept { return m_shelves.data(); }
     [[nodiscard]] ExplorationEncodingController* encodings() const noexcept { return m_encodings; }
     // The channel choice while it shows.
-    [[nodiscard]] EncodingChannelPopover* channelPopover() const noexcept { return m_channelPopover.data(); }
+    [[nodiscard]] EncodingChannelPopover* channelPopover() const;
 
 private:
     void showShelves();
@@ -82,7 +82,7 @@ private:
     QPointer<ExplorationShelvesView> m_shelves;
     ExplorationContentController* m_controller = nullptr;
     ExplorationEncodingController* m_encodings = nullptr;
-    QPointer<EncodingChannelPopover> m_channelPopover;
+    QPointer<QWidget> m_channelPopover;
 };
 
 } // namespace vorn
