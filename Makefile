@@ -15,7 +15,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_DIR ?= $(CURDIR)/.cache/ccache
 export CCACHE_NOHASHDIR := true
 
-.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-change-history bench-frame-computation bench-profile bench-language bench-accounts bench-charts bench-editor bench-s3-folder bench-inspector bench-import bench-sidebar bench-canvas bench-filters bench-assistant-tools bench-first-screen bench-model bench-open-quickly bench-feedback clean
+.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-change-history bench-frame-computation bench-profile bench-language bench-accounts bench-charts bench-exploration bench-editor bench-s3-folder bench-inspector bench-import bench-sidebar bench-canvas bench-filters bench-assistant-tools bench-first-screen bench-model bench-open-quickly bench-feedback clean
 
 all: build
 
@@ -119,6 +119,12 @@ bench-import: bench-configure
 bench-charts: bench-configure
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-chart-bench
 	@$(BENCH_DIR)/bench/vorn-chart-bench $(BENCH_ARGS)
+
+# The exploration's chart tab against DuckDB plus its page's draw, with the
+# main thread's longest stall (see bench/README.md).
+bench-exploration: bench-configure
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-exploration-bench
+	@$(BENCH_DIR)/bench/vorn-exploration-bench $(BENCH_ARGS)
 
 # Open Quickly's keystroke over 250,000 generated names against a linear scan
 # (no data set to generate).

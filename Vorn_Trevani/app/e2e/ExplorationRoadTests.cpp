@@ -6,7 +6,10 @@
 // activated in the columns list goes to X, price to Y, and the page draws
 // SUM(price) by region; the sort menu puts the biggest sum first; a column dropped on the X shelf replaces region;
 // Undo (Ctrl+Z) puts region back; order_date dropped on the chart's X strip
-// binds it again. Screens are saved to VORN_SCREENSHOTS for
+// binds it again; price dropped on the bars colours them (a channel chosen
+// in the choice), dropped on the Attributes zone labels them, a pill's ×
+// takes the colour off and Undo puts it back; with BI mode off region is
+// attached from its row's menu. Screens are saved to VORN_SCREENSHOTS for
 // a person to look at.
 
 #include "PipelineTestSupport.h"
@@ -26,6 +29,9 @@
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentToolbar.h"
 #include "VornTrevani/ExplorationViews/ExplorationPage.h"
+#include "VornTrevani/ExplorationViews/EncodingChannelPopover.h"
+#include "VornTrevani/ExplorationViews/ExplorationAttributePill.h"
+#include "VornTrevani/ExplorationViews/ExplorationEncodingController.h"
 #include "VornTrevani/ExplorationViews/ExplorationShelvesView.h"
 #include "VornTrevani/FrameViewViews/DataFrameView.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
@@ -382,6 +388,124 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
     EXPECT_EQ(undo->undoActionName(), lastStep) << "scrolling records no step";
     QTest::qWait(1500);
     screenshot("8-stores-scrolled");
+
+    // --- Back to bars (a line spans its whole series: nothing encodes a sum
+    // per store on it).
+    bool choseBars = false;
+    QTimer::singleShot(0, [&] {
+        if (QMenu* types = openedPopup(10000))
+            choseBars = chooseWithKeys(types, QStringLiteral("Bar Chart"));
+    });
+    click(static_cast<QWidget*>(page->toolbar()->chartTypeButton()));
+    ASSERT_TRUE(processEventsUntil([&] { return choseBars; }, 15000));
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            const auto& live = page->controller()->chartCommit().liveChart();
+            const auto mark = live ? firstMarkIndex(*live) : std::nullopt;
+            return mark && live->items[*mark].kind() == chart::ChartItemKind::bar && !page->controller()->isLoading()
+                && !page->chartView()->core().isDispatchInFlight();
+        },
+        timeoutMs));
+    QTest::qWait(1000);
+
+    // --- price dropped on the bars: the channels that fit are offered;
+    // Color colours the bars by SUM(price), one step "Encode Column".
+    const QPoint plot(chartArea->width() / 2, chartArea->height() / 2);
+    QWidget* plotTarget = chartArea->childAt(plot);
+    ASSERT_TRUE(plotTarget);
+    const QPoint onPlot = plotTarget->mapFrom(chartArea, plot);
+    std::unique_ptr<QMimeData> priceDrag(makeColumnDragData({"price"}, frame->id()));
+    QDragEnterEvent plotEnter(onPlot, Qt::CopyAction, priceDrag.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(plotTarget, &plotEnter);
+    QDragMoveEvent plotMove(onPlot, Qt::CopyAction, priceDrag.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(plotTarget, &plotMove);
+    EXPECT_TRUE(plotMove.isAccepted()) << "the plot takes a column";
+    ASSERT_TRUE(processEventsUntil([&] { return page->encodings()->activeEncodingDropTarget().has_value(); }, timeoutMs))
+        << "the page found the bars under the pointer";
+    QDropEvent plotDrop(QPointF(onPlot), Qt::CopyAction, priceDrag.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(plotTarget, &plotDrop);
+    EXPECT_TRUE(plotDrop.isAccepted());
+    ASSERT_TRUE(processEventsUntil([&] { return page->channelPopover() && page->channelPopover()->isVisible(); }, timeoutMs))
+        << "the channel choice";
+    QTest::qWait(600);
+    screenshot("9-channel-choice");
+    auto* colourTile = page->channelPopover()->findChild<QWidget*>(QStringLiteral("EncodingChannelTile.color"));
+    ASSERT_TRUE(colourTile);
+    click(colourTile, colourTile->rect().center());
+    const auto attributes = [&] { return page->encodings()->encodingAttributes(); };
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return attributes().size() == 1 && !page->controller()->isLoading(); }, timeoutMs));
+    EXPECT_EQ(attributes().front().channel, chart::EncodingChannel::color);
+    EXPECT_EQ(attributes().front().columnName, "price");
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Encode Column"));
+    ASSERT_TRUE(processEventsUntil([&] { return page->shelvesView()->attributePills().size() == 1; }, timeoutMs))
+        << "the Attributes section shows the pill";
+    QTest::qWait(1500);
+    screenshot("10-coloured-by-price");
+
+    // --- price dropped on the Attributes zone: Label writes the sums on
+    // the bars.
+    ShelfDropZone* attributeZone = page->shelvesView()->attributeZone();
+    QDragEnterEvent zoneEnter(attributeZone->rect().center(), Qt::CopyAction, priceDrag.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(attributeZone, &zoneEnter);
+    EXPECT_TRUE(zoneEnter.isAccepted());
+    QDropEvent zoneDrop(QPointF(attributeZone->rect().center()), Qt::CopyAction, priceDrag.get(), Qt::LeftButton,
+        Qt::NoModifier);
+    QApplication::sendEvent(attributeZone, &zoneDrop);
+    ASSERT_TRUE(processEventsUntil([&] { return page->channelPopover() && page->channelPopover()->isVisible(); }, timeoutMs));
+    auto* labelTile = page->channelPopover()->findChild<QWidget*>(QStringLiteral("EncodingChannelTile.label"));
+    ASSERT_TRUE(labelTile);
+    click(labelTile, labelTile->rect().center());
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return attributes().size() == 2 && !page->controller()->isLoading(); }, timeoutMs));
+    ASSERT_TRUE(processEventsUntil([&] { return page->shelvesView()->attributePills().size() == 2; }, timeoutMs));
+    QTest::qWait(1500);
+    screenshot("11-labelled");
+
+    // --- The colour pill's × takes the colour off ("Remove Attribute");
+    // Undo puts it back.
+    auto* removeColour = page->shelvesView()->attributePills().front()->findChild<QToolButton*>(
+        QStringLiteral("AttributePillRemove"));
+    ASSERT_TRUE(removeColour);
+    click(removeColour);
+    ASSERT_TRUE(processEventsUntil([&] { return attributes().size() == 1; }, timeoutMs));
+    EXPECT_EQ(attributes().front().channel, chart::EncodingChannel::label);
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Remove Attribute"));
+    ASSERT_TRUE(processEventsUntil([&] { return !page->controller()->isLoading(); }, timeoutMs));
+    press(window, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return attributes().size() == 2 && !page->controller()->isLoading(); }, timeoutMs));
+
+    // --- BI Mode off: raw bars; region attached from its row's menu
+    // (Attach to Attribute › Color) is read from the source and colours them.
+    click(page->toolbar()->widgetForAction(page->toolbar()->biModeAction()));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return !page->controller()->isBIModeEnabled() && !page->controller()->exploration().aggregateState().isActive()
+                  && !page->controller()->isLoading(); },
+        timeoutMs));
+    {
+        QListView* list = page->columnsView()->listView();
+        const QModelIndex region = page->columnsView()->model()->index(0, 0);
+        ASSERT_EQ(region.data().toString(), QStringLiteral("region"));
+        click(list->viewport(), list->visualRect(region).center(), Qt::RightButton);
+        QMenu* rowMenu = openedPopup(10000);
+        ASSERT_TRUE(rowMenu) << "the row's menu";
+        ASSERT_TRUE(chooseWithKeys(rowMenu, QStringLiteral("Attach to Attribute")));
+        QMenu* channels = openedPopup(10000, rowMenu);
+        ASSERT_TRUE(channels);
+        screenshot("12-attach-menu");
+        ASSERT_TRUE(chooseWithKeys(channels, QStringLiteral("Color")));
+    }
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            const auto list = attributes();
+            return std::any_of(list.begin(), list.end(), [](const auto& a) { return a.columnName == "region"; })
+                && !page->controller()->isLoading();
+        },
+        timeoutMs))
+        << "region colours the raw bars";
+    QTest::qWait(1500);
+    screenshot("13-raw-bars-by-region");
 }
 
 } // namespace

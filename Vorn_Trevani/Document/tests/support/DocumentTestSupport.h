@@ -60,6 +60,7 @@ public:
     std::vector<QString> revealed;
     std::vector<QString> events;
     int updateChecks = 0;
+    int beeps = 0;
 
     [[nodiscard]] std::vector<Notification> posted(const NotificationName& name) const
     {
@@ -79,6 +80,7 @@ public:
         services.revealFile = [this](const QString& path) { revealed.push_back(path); };
         services.trackEvent = [this](const QString& event, const QVariantMap&) { events.push_back(event); };
         services.checkForUpdates = [this] { ++updateChecks; };
+        services.beep = [this] { ++beeps; };
         return services;
     }
 

@@ -65,6 +65,7 @@ QMimeData* ExplorationColumnsModel::mimeData(const QModelIndexList& indexes) con
         names.push_back(m_columns[static_cast<size_t>(row)].name);
     if (names.empty())
         return nullptr;
+    emit columnsDragged(names);
     return makeColumnDragData(names, m_frameId);
 }
 

@@ -3,11 +3,13 @@
 #include "VornTrevani/ControlsViews/FilterField.h"
 #include "VornTrevani/ControlsViews/Popover.h"
 #include "VornTrevani/Exploration/ColumnSearch.h"
+#include "VornTrevani/Exploration/EncodingAttachment.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsModel.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -56,6 +58,44 @@ ExplorationColumnsView::ExplorationColumnsView(QWidget* parent)
     connect(m_list, &QListView::activated, this, [this](const QModelIndex& index) {
         emit columnActivated(index.data(Qt::DisplayRole).toString().toStdString());
     });
+    connect(m_model, &ExplorationColumnsModel::columnsDragged, this, &ExplorationColumnsView::columnsDragged);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_list, &QListView::customContextMenuRequested, this, &ExplorationColumnsView::showRowMenu);
+}
+
+void ExplorationColumnsView::showRowMenu(const QPoint& position)
+{
+    const QModelIndex index = m_list->indexAt(position);
+    if (!index.isValid())
+        return;
+    const std::string column = index.data(Qt::DisplayRole).toString().toStdString();
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QMenu* attach = menu->addMenu(tr("Attach to Attribute"));
+    for (const chart::EncodingChannel channel : {chart::EncodingChannel::color, chart::EncodingChannel::size,
+             chart::EncodingChannel::opacity, chart::EncodingChannel::shape, chart::EncodingChannel::label})
+        attach->addAction(displayName(channel), this, [this, column, channel] { emit attachRequested(column, channel); });
+    menu->popup(m_list->viewport()->mapToGlobal(position));
+}
+
+void ExplorationColumnsView::revealColumn(const std::string& column)
+{
+    const auto find = [&] {
+        const auto& shown = m_model->columns();
+        const auto found = std::find_if(shown.begin(), shown.end(), [&](const SchemaItem& c) { return c.name == column; });
+        return found == shown.end() ? -1 : static_cast<int>(found - shown.begin());
+    };
+    int row = find();
+    if (row < 0 && (!m_filter.filters.empty() || !m_filter.value.isEmpty())) {
+        m_search->clearButton()->click();
+        row = find();
+    }
+    if (row < 0)
+        return;
+    const QModelIndex index = m_model->index(row);
+    m_list->setCurrentIndex(index);
+    m_list->scrollTo(index);
+    m_list->setFocus(Qt::OtherFocusReason);
 }
 
 void ExplorationColumnsView::setColumns(std::vector<SchemaItem> columns, std::optional<Uuid> frameId)

@@ -8,6 +8,7 @@
 #include "VornTrevani/Exploration/CategoryScroll.h"
 #include "VornTrevani/Exploration/ChartItemClipboard.h"
 #include "VornTrevani/Exploration/ChartQueryFlow.h"
+#include "VornTrevani/Exploration/ColumnReplacement.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"
 #include "VornTrevani/Exploration/InitialChart.h"
 #include "VornTrevani/Exploration/ShelfLayoutApplication.h"
@@ -383,6 +384,30 @@ void ExplorationContentController::loadChart(const Chart& chart, const Explorati
     std::vector<std::string> available;
     for (const SchemaItem& item : sourceColumns())
         available.push_back(item.name);
+
+    // Columns the source lost: nothing is loaded, the notice names them. The
+    // first edit after which another set is missing is committed without
+    // rows (so it can be undone); one that leaves the same set is refused.
+    const std::set<std::string> missing = missingChartColumns(aggregate, shelfColumns, columns, available);
+    if (!missing.empty()) {
+        const bool sameSet = missing == m_missingColumns;
+        m_missingColumns = missing;
+        setNotice(ExplorationDataNotice::missingColumns(sortedColumnNames(missing)));
+        emit shelvesChanged();
+        ObservableUndoManager* undo = ObservableUndoManager::forScope(m_exploration.get());
+        const bool restoring = undo && (undo->isUndoing() || undo->isRedoing());
+        if (purpose != ChartDataRequest::Purpose::commitEdit)
+            finish(false);
+        else if (sameSet || restoring)
+            finish(false);
+        else
+            m_commit->commitLiveChartDirectly(chart, actionName, finish);
+        return;
+    }
+    if (!m_missingColumns.empty()) {
+        m_missingColumns.clear();
+        emit shelvesChanged();
+    }
     const ChartQueryFlow query = chartQueryFlow(frame->flowDataFrame(),
         available.empty() ? std::nullopt : std::optional<std::vector<std::string>>(available),
         m_exploration->filterState(), aggregate, shelfColumns, lookups);
@@ -466,6 +491,34 @@ void ExplorationContentController::chartPushed(const Chart& chart)
     }
     // An undo or redo put an earlier chart back: its rows are loaded again.
     loadChart(chart, m_commit->appliedAggregate(), ChartDataRequest::Purpose::fillTable, {}, {});
+}
+
+void ExplorationContentController::replaceShelfColumn(const std::string& oldName, const std::string& newName)
+{
+    hydrateShelfLayoutIfNeeded();
+    const ShelfLayout previousLayout = m_exploration->shelfLayout();
+    const ExplorationFilterState previousFilters = m_exploration->filterState();
+    const auto& live = m_commit->liveChart();
+    const ColumnReplacement replaced = replacingColumn(previousLayout, previousFilters, live, oldName, newName);
+    if (!replaced.changed || !live)
+        return;
+    m_exploration->setShelfLayout(replaced.layout);
+    if (replaced.filters != previousFilters)
+        m_exploration->setFilterState(replaced.filters);
+    emit shelvesChanged();
+    // The replacement stands only with its chart.
+    QPointer<ExplorationContentController> guard(this);
+    resolve(*replaced.chart, tr("Replace Column"),
+        [guard, exploration = m_exploration, replaced, previousLayout, previousFilters](bool committed) {
+            if (committed)
+                return;
+            if (exploration->shelfLayout() == replaced.layout)
+                exploration->setShelfLayout(previousLayout);
+            if (exploration->filterState() == replaced.filters && replaced.filters != previousFilters)
+                exploration->setFilterState(previousFilters);
+            if (guard)
+                emit guard->shelvesChanged();
+        });
 }
 
 void ExplorationContentController::reloadLiveChart()

@@ -18,6 +18,8 @@
 #include "VornTrevani/ExplorationViews/ExplorationDataNoticeOverlay.h"
 #include "VornTrevani/ExplorationViews/ExplorationInspectorView.h"
 #include "VornTrevani/ExplorationViews/ExplorationItemContextMenu.h"
+#include "VornTrevani/ExplorationViews/EncodingChannelPopover.h"
+#include "VornTrevani/ExplorationViews/ExplorationEncodingController.h"
 #include "VornTrevani/ExplorationViews/ExplorationShelvesView.h"
 #include "VornTrevani/ExplorationViews/ExplorationSidebar.h"
 #include "VornTrevani/ExplorationViews/ExplorationStructureView.h"
@@ -34,7 +36,9 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace vorn {
 
@@ -130,6 +134,35 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
         [this](ExplorationShelfKey shelf) { m_controller->bindColumn(shelf, std::nullopt); });
     connect(m_dropOverlay, &ExplorationChartDropOverlay::bindRequested, m_controller,
         [this](ExplorationShelfKey shelf, const std::string& column) { m_controller->bindColumn(shelf, column); });
+
+    // Encodings: a column dropped on a mark or on the Attributes zone, or
+    // attached from a row's menu; the attribute pills take them off again.
+    m_encodings = new ExplorationEncodingController(document, m_exploration, m_chartView->core(), *m_controller, this);
+    m_dropOverlay->setPlotHandlers({[this](QPointF point) { m_encodings->hoverPlot(point); },
+        [this] { m_encodings->leavePlot(); },
+        [this](const std::string& column, QPointF point) {
+            return m_encodings->dropColumnOnChart(column, point, m_dropOverlay);
+        }});
+    connect(m_encodings, &ExplorationEncodingController::channelChoiceRequested, this, &ExplorationPage::showChannelChoice);
+    connect(m_shelves, &ExplorationShelvesView::attributeDropped, m_encodings,
+        [this](const std::string& column, QWidget* zone) { m_encodings->offerEncodingChannels(column, zone); });
+    connect(m_shelves, &ExplorationShelvesView::removeAttributeRequested, m_encodings,
+        [this](const ExplorationEncodingAttribute& attribute) {
+            m_encodings->removeEncoding(attribute.markId, attribute.channel, tr("Remove Attribute"));
+        });
+    connect(m_shelves, &ExplorationShelvesView::revealColumnRequested, m_columns, &ExplorationColumnsView::revealColumn);
+    connect(m_shelves, &ExplorationShelvesView::replaceColumnRequested, m_controller,
+        &ExplorationContentController::replaceShelfColumn);
+    m_shelves->attributeZone()->setAcceptance(
+        [encodings = QPointer<ExplorationEncodingController>(m_encodings)](const std::string& column) {
+            return encodings ? encodings->attributeAcceptance(column) : std::nullopt;
+        });
+    connect(m_columns, &ExplorationColumnsView::attachRequested, m_encodings,
+        &ExplorationEncodingController::attachColumn);
+    connect(m_columns, &ExplorationColumnsView::columnsDragged, m_encodings, [this](const std::vector<std::string>& names) {
+        for (const std::string& name : names)
+            m_encodings->prefetchAttributeAcceptance(name);
+    });
     // The details popover: the column's type as the engine names it and its
     // description from the source frame's dictionary.
     QPointer<Document> documentGuard(&document);
@@ -197,7 +230,10 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
 ExplorationPage::~ExplorationPage()
 {
     // The controller goes first: its pending edits are told false while the
-    // chart view they would draw on still exists.
+    // chart view they would draw on still exists. The encodings use the
+    // controller, so they go before it.
+    delete m_encodings;
+    m_encodings = nullptr;
     delete m_controller;
     m_controller = nullptr;
     delete m_inspector.data();
@@ -413,6 +449,29 @@ void ExplorationPage::showShelves()
     const auto mark = live ? firstMarkIndex(*live) : std::nullopt;
     m_toolbar->setSwapEnabled(mark && live->items[*mark].kind() != chart::ChartItemKind::bar);
     m_toolbar->setChartCommandsEnabled(live.has_value());
+    // Pills whose column the source lost are drawn as missing and offer the
+    // source's columns in its place.
+    const auto columns = m_controller->sourceColumns();
+    const auto lost = [&](const std::string& name) {
+        return !columns.empty()
+            && std::none_of(columns.begin(), columns.end(), [&](const SchemaItem& c) { return c.name == name; });
+    };
+    QStringList replacements;
+    for (const SchemaItem& column : columns)
+        replacements.append(QString::fromStdString(column.name));
+    if (m_shelves) {
+        std::map<ExplorationShelfKey, std::string> missingShelves;
+        for (const ExplorationShelfKey shelf : {ExplorationShelfKey::bottom, ExplorationShelfKey::left})
+            if (const auto column = m_controller->boundColumn(shelf); column && lost(*column))
+                missingShelves[shelf] = *column;
+        m_shelves->setMissingColumns(missingShelves, replacements);
+        std::set<std::string> missing;
+        const auto attributes = m_encodings->encodingAttributes();
+        for (const ExplorationEncodingAttribute& attribute : attributes)
+            if (lost(attribute.columnName))
+                missing.insert(attribute.columnName);
+        m_shelves->setAttributes(attributes, missing, replacements, m_exploration->datasetFrameId());
+    }
     // The plot area the drops aim at is the drawn chart's.
     const chart::EdgeInsets margin = live ? live->margin : chart::EdgeInsets {};
     m_dropOverlay->setChartMargin(QMarginsF(margin.left, margin.top, margin.right, margin.bottom));
@@ -421,6 +480,36 @@ void ExplorationPage::showShelves()
 void ExplorationPage::showColumns()
 {
     m_columns->setColumns(m_controller->sourceColumns(), m_exploration->datasetFrameId());
+}
+
+EncodingChannelPopover* ExplorationPage::channelPopover() const
+{
+    return qobject_cast<EncodingChannelPopover*>(m_channelPopover.data());
+}
+
+void ExplorationPage::showChannelChoice(const EncodingChannelChoice& choice)
+{
+    if (m_channelPopover)
+        m_channelPopover->close();
+    QPointer<ExplorationEncodingController> encodings(m_encodings);
+    auto popover = std::make_shared<QPointer<EncodingChannelPopover>>();
+    auto* content = new EncodingChannelPopoverView(QString::fromStdString(choice.column), choice.options,
+        [encodings, choice, popover](const chart::EncodingPlan& plan) {
+            if (*popover)
+                (*popover)->close();
+            if (encodings)
+                encodings->chooseChannel(choice, plan);
+        });
+    auto* shown = new EncodingChannelPopover(content, choice.anchor ? choice.anchor.data() : this, choice.anchorRect);
+    m_channelPopover = shown;
+    *popover = shown;
+    connect(shown, &EncodingChannelPopover::closed, this, [encodings, popover] {
+        if (encodings)
+            encodings->channelChoiceClosed();
+        if (*popover)
+            (*popover)->deleteLater();
+    });
+    shown->showAtAnchor();
 }
 
 void ExplorationPage::bindActivatedColumn(const std::string& column)

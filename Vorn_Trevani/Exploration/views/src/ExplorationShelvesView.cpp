@@ -1,10 +1,14 @@
 #include "VornTrevani/ExplorationViews/ExplorationShelvesView.h"
 
+#include "VornTrevani/ExplorationViews/ExplorationAttributePill.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnDrag.h"
 
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QToolButton>
@@ -35,8 +39,52 @@ ExplorationShelvesView::ExplorationShelvesView(QWidget* parent)
         connect(zone, &ShelfDropZone::columnDropped, this,
             [this, key](const std::string& column) { emit bindRequested(key, column); });
         connect(zone, &ShelfDropZone::clearRequested, this, [this, key] { emit clearRequested(key); });
+        connect(zone, &ShelfDropZone::replaceRequested, this, &ExplorationShelvesView::replaceColumnRequested);
     }
+    addAttributesSection(layout);
     layout->addStretch(1);
+}
+
+void ExplorationShelvesView::addAttributesSection(QVBoxLayout* layout)
+{
+    auto* title = new QLabel(tr("Attributes"), this);
+    title->setForegroundRole(QPalette::PlaceholderText);
+    layout->addWidget(title);
+    m_attributes = new QVBoxLayout;
+    m_attributes->setSpacing(6);
+    layout->addLayout(m_attributes);
+    m_attributeZone = new ShelfDropZone(tr("Attribute"), this);
+    m_attributeZone->setObjectName(QStringLiteral("ShelfDropZone.attribute"));
+    layout->addWidget(m_attributeZone);
+    // The zone stays empty: the column goes to the channel choice.
+    connect(m_attributeZone, &ShelfDropZone::columnDropped, this,
+        [this](const std::string& column) { emit attributeDropped(column, m_attributeZone); });
+}
+
+void ExplorationShelvesView::setAttributes(const std::vector<ExplorationEncodingAttribute>& attributes,
+    const std::set<std::string>& missing, const QStringList& replacements, const std::optional<Uuid>& frameId)
+{
+    for (ExplorationAttributePill* pill : attributePills()) {
+        m_attributes->removeWidget(pill);
+        pill->deleteLater();
+    }
+    for (const ExplorationEncodingAttribute& attribute : attributes) {
+        auto* pill = new ExplorationAttributePill(attribute, frameId, missing.count(attribute.columnName) > 0, this);
+        pill->setReplacementColumns(replacements);
+        m_attributes->addWidget(pill);
+        connect(pill, &ExplorationAttributePill::removeRequested, this, &ExplorationShelvesView::removeAttributeRequested);
+        connect(pill, &ExplorationAttributePill::revealRequested, this, &ExplorationShelvesView::revealColumnRequested);
+        connect(pill, &ExplorationAttributePill::replaceRequested, this, &ExplorationShelvesView::replaceColumnRequested);
+    }
+}
+
+std::vector<ExplorationAttributePill*> ExplorationShelvesView::attributePills() const
+{
+    std::vector<ExplorationAttributePill*> out;
+    for (int i = 0; m_attributes && i < m_attributes->count(); ++i)
+        if (auto* pill = qobject_cast<ExplorationAttributePill*>(m_attributes->itemAt(i)->widget()))
+            out.push_back(pill);
+    return out;
 }
 
 void ExplorationShelvesView::setBindings(const std::map<ExplorationShelfKey, QString>& texts)
@@ -44,6 +92,16 @@ void ExplorationShelvesView::setBindings(const std::map<ExplorationShelfKey, QSt
     for (const auto& [shelf, zone] : m_zones) {
         const auto found = texts.find(shelf);
         zone->setPillText(found == texts.end() ? std::nullopt : std::optional<QString>(found->second));
+    }
+}
+
+void ExplorationShelvesView::setMissingColumns(const std::map<ExplorationShelfKey, std::string>& missing,
+    const QStringList& replacements)
+{
+    for (const auto& [shelf, zone] : m_zones) {
+        const auto found = missing.find(shelf);
+        zone->setMissingColumn(found == missing.end() ? std::nullopt : std::optional<std::string>(found->second),
+            replacements);
     }
 }
 
@@ -89,7 +147,52 @@ ShelfDropZone::ShelfDropZone(const QString& title, QWidget* parent)
     pillLayout->addWidget(clear);
     layout->addWidget(m_pill);
     m_pill->hide();
+    m_pill->installEventFilter(this);
     connect(clear, &QToolButton::clicked, this, &ShelfDropZone::clearRequested);
+}
+
+void ShelfDropZone::setMissingColumn(const std::optional<std::string>& column, const QStringList& replacements)
+{
+    m_missingColumn = column;
+    m_replacements = replacements;
+    m_pill->setStyleSheet(QStringLiteral("#ShelfPill { background: %1; border-radius: 11px; } #ShelfPill QLabel, "
+                                         "#ShelfPill QToolButton { color: palette(highlighted-text); background: "
+                                         "transparent; border: none; }")
+            .arg(column ? QStringLiteral("rgba(142, 142, 147, 115)") : QStringLiteral("palette(highlight)")));
+    m_pill->setToolTip(column
+            ? tr("This column no longer exists in the chart's source. Click to replace or remove it.")
+            : QString());
+}
+
+bool ShelfDropZone::eventFilter(QObject* watched, QEvent* event)
+{
+    // A missing column's pill opens its menu on a click and a right click.
+    if (watched == m_pill && m_missingColumn
+        && (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::ContextMenu)) {
+        const QPoint at = event->type() == QEvent::ContextMenu
+            ? static_cast<QContextMenuEvent*>(event)->globalPos()
+            : static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        popUpReplaceMenu(at);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ShelfDropZone::popUpReplaceMenu(QPoint globalPosition)
+{
+    if (!m_missingColumn || m_replacements.isEmpty())
+        return;
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("ShelfPillMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QMenu* replace = menu->addMenu(tr("Replace With"));
+    for (const QString& name : m_replacements)
+        replace->addAction(name, this, [this, column = *m_missingColumn, name] {
+            emit replaceRequested(column, name.toStdString());
+        });
+    menu->addSeparator();
+    menu->addAction(tr("Remove"), this, &ShelfDropZone::clearRequested);
+    menu->popup(globalPosition);
 }
 
 void ShelfDropZone::setPillText(const std::optional<QString>& text)
@@ -107,7 +210,8 @@ std::optional<QString> ShelfDropZone::pillText() const
 void ShelfDropZone::dragEnterEvent(QDragEnterEvent* event)
 {
     // One column per shelf: a drag of several binds its first.
-    if (!draggedColumns(*event->mimeData()).empty()) {
+    const auto columns = draggedColumns(*event->mimeData());
+    if (!columns.empty() && (!m_accepts || m_accepts(columns.front()).value_or(true))) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
         setTargeted(true);

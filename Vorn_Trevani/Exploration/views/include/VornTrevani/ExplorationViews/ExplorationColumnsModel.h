@@ -11,6 +11,7 @@
 #include <QAbstractListModel>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vorn {
@@ -32,6 +33,10 @@ public:
     [[nodiscard]] QStringList mimeTypes() const override;
     [[nodiscard]] QMimeData* mimeData(const QModelIndexList& indexes) const override;
     [[nodiscard]] Qt::DropActions supportedDragActions() const override { return Qt::CopyAction; }
+
+signals:
+    // Rows are being dragged out (their payload was just made).
+    void columnsDragged(const std::vector<std::string>& names) const;
 
 private:
     std::vector<SchemaItem> m_columns;

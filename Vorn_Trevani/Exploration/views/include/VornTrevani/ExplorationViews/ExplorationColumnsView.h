@@ -10,6 +10,7 @@
 #include "VornTrevani/Controls/FilterState.h"
 #include "VornTrevani/ExplorationViews/ColumnDetailView.h"
 
+#include <ChartSpec/Messages/EncodingMessages.h>
 #include <VornCore/Foundation/Uuid.h>
 #include <VornCore/Preview/Schema.h>
 
@@ -46,8 +47,15 @@ public:
     [[nodiscard]] QListView* listView() const noexcept { return m_list; }
     [[nodiscard]] FilterField* searchField() const noexcept { return m_search; }
 
+    // Shows the column's row as the current one (the search is cleared when
+    // it hides the column).
+    void revealColumn(const std::string& column);
+
 signals:
     void columnActivated(const std::string& column);
+    // The row's "Attach to Attribute" menu.
+    void attachRequested(const std::string& column, vorn::chart::EncodingChannel channel);
+    void columnsDragged(const std::vector<std::string>& columns);
     // The details asked for the data dictionary at the column (their
     // popover is closed already).
     void openDictionaryRequested(const std::string& column);
@@ -57,6 +65,7 @@ protected:
 
 private:
     void refilter();
+    void showRowMenu(const QPoint& position);
     // The info button moves to the current row, a new popover for its column.
     void showDetailButton();
     void placeDetailButton();

@@ -31,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,14 @@ public:
     // The mark the shelves are drawn with; the chart is resolved again
     // ("Change Chart Type").
     void setChartType(ExplorationChartType type);
+
+    // One column swapped for another in the shelves, grouping, series,
+    // filters and the marks' encodings ("Replace Column"); the chart is
+    // resolved again.
+    void replaceShelfColumn(const std::string& oldName, const std::string& newName);
+    // The columns the chart reads that its source no longer has, as the
+    // last load found them.
+    [[nodiscard]] const std::set<std::string>& missingSourceColumns() const noexcept { return m_missingColumns; }
 
     // Loads the paused request with every point.
     void loadAllPoints();
@@ -180,6 +189,7 @@ private:
     // Scrolling short of a whole category step; reset by every pushed chart.
     double m_scrollAccumulator = 0;
     std::optional<ExplorationDataNotice> m_notice;
+    std::set<std::string> m_missingColumns;
     // The rows of the chart being committed, drawn when the commit pushes it.
     std::optional<ChartData> m_pendingData;
     QObject m_frameConnection;

@@ -43,6 +43,10 @@ class ExplorationShelvesView;
 class ExplorationSidebar;
 class ExplorationStructureView;
 enum class StructureItemKeyAction;
+class ExplorationEncodingController;
+class EncodingChannelPopover;
+class ExplorationShelvesView;
+struct EncodingChannelChoice;
 
 
 // While the chart's elements are edited (Structure), the Edit menu's Copy,
@@ -71,6 +75,9 @@ public:
     // holds the shelves in the Columns scope.
     [[nodiscard]] ExplorationInspectorView* inspectorView() const;
     [[nodiscard]] ExplorationShelvesView* shelvesView() const noexcept { return m_shelves.data(); }
+    [[nodiscard]] ExplorationEncodingController* encodings() const noexcept { return m_encodings; }
+    // The channel choice while it shows.
+    [[nodiscard]] EncodingChannelPopover* channelPopover() const;
 
     // EditCommandResponder
     [[nodiscard]] bool respondsTo(EditCommand command) const override;
@@ -88,6 +95,7 @@ private:
     void wireStructure();
     void reloadStructure();
     void performStructureKeyAction(StructureItemKeyAction action, const std::optional<std::string>& id);
+    void showChannelChoice(const EncodingChannelChoice& choice);
 
     std::shared_ptr<DataChart> m_exploration;
     QSplitter* m_splitter = nullptr;
@@ -106,6 +114,8 @@ private:
     QPointer<ExplorationInspectorView> m_inspector;
     std::unique_ptr<ExplorationElementSelection> m_selection;
     ExplorationContentController* m_controller = nullptr;
+    ExplorationEncodingController* m_encodings = nullptr;
+    QPointer<QWidget> m_channelPopover;
 };
 
 } // namespace vorn

@@ -1,0 +1,221 @@
+// The encoding widgets as a person uses them (offscreen): the channel
+// choice's grid, title and tiles (hover, the icons' demonstrations, clicks),
+// the attribute pills (badge, menus, removal) and the shelves' Attributes
+// section.
+
+#include "VornTrevani/ExplorationViews/EncodingChannelPopover.h"
+#include "VornTrevani/ExplorationViews/ExplorationAttributePill.h"
+#include "VornTrevani/ExplorationViews/ExplorationShelvesView.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace vorn;
+using namespace vorn::chart;
+
+namespace {
+
+EncodingChannelOption option(EncodingChannel channel)
+{
+    return {channel, EncodingPlan {channel, EncodingScale::ordinalColor, true, std::nullopt}, std::nullopt};
+}
+
+std::vector<EncodingChannelOption> options(size_t count)
+{
+    std::vector<EncodingChannelOption> out;
+    for (size_t i = 0; i < count; ++i)
+        out.push_back(option(encodingOfferOrder[i]));
+    return out;
+}
+
+QStringList menuTitles(const QMenu& menu)
+{
+    QStringList out;
+    for (const QAction* action : menu.actions())
+        out.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    return out;
+}
+
+} // namespace
+
+TEST(EncodingChannelPopover, TilesFillRowsOfEqualWidth)
+{
+    struct Case {
+        size_t options;
+        int rows;
+        int fillers;
+    };
+    for (const Case c : {Case {2, 1, 0}, Case {3, 1, 0}, Case {4, 2, 0}, Case {5, 2, 1}}) {
+        SCOPED_TRACE(c.options);
+        EncodingChannelPopoverView view(QStringLiteral("region"), options(c.options), {});
+        EXPECT_EQ(view.tiles().size(), c.options);
+        EXPECT_EQ(view.rowCount(), c.rows);
+        EXPECT_EQ(view.fillerCount(), c.fillers);
+        view.resize(view.sizeHint());
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        EXPECT_LE(std::abs(view.tiles().front()->width() - view.tiles().back()->width()), 1) << "the last row is padded";
+        EXPECT_EQ(view.tiles().front()->height(), 64);
+    }
+}
+
+TEST(EncodingChannelPopover, ALongNameIsCutInTheMiddleAndGivenWholeAsTheTooltip)
+{
+    const QString longName = QStringLiteral("quarterly_revenue_after_returns_and_discounts_by_sales_region_and_channel");
+    EncodingChannelPopoverView cut(longName, options(2), {});
+    EXPECT_NE(cut.headerLabel()->text(), longName);
+    EXPECT_TRUE(cut.headerLabel()->text().contains(QChar(0x2026)));
+    EXPECT_EQ(cut.headerLabel()->toolTip(), longName);
+    EncodingChannelPopoverView whole(QStringLiteral("region"), options(2), {});
+    EXPECT_EQ(whole.headerLabel()->text(), QStringLiteral("region"));
+    EXPECT_TRUE(whole.headerLabel()->toolTip().isEmpty());
+}
+
+TEST(EncodingChannelPopover, AClickOnAnEnabledTileHandsBackItsPlanAndADisabledOneDoesNothing)
+{
+    std::vector<EncodingChannel> chosen;
+    auto disabled = option(EncodingChannel::shape);
+    disabled.plan.reset();
+    disabled.disabledReason = QStringLiteral("Too many categories");
+    EncodingChannelPopoverView view(QStringLiteral("region"), {option(EncodingChannel::color), disabled},
+        [&](const EncodingPlan& plan) { chosen.push_back(plan.channel); });
+    view.resize(view.sizeHint());
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EncodingChannelTile* colour = view.tiles()[0];
+    EncodingChannelTile* shape = view.tiles()[1];
+
+    QTest::mouseClick(colour, Qt::LeftButton, {}, colour->rect().center());
+    EXPECT_EQ(chosen, std::vector<EncodingChannel> {EncodingChannel::color});
+    // Pressed on the tile, released outside it: no choice.
+    QTest::mousePress(colour, Qt::LeftButton, {}, colour->rect().center());
+    QTest::mouseRelease(colour, Qt::LeftButton, {}, QPoint(-5, -5));
+    EXPECT_EQ(chosen.size(), 1u);
+
+    EXPECT_FALSE(shape->isChannelEnabled());
+    EXPECT_EQ(shape->toolTip(), QStringLiteral("Too many categories"));
+    EXPECT_FALSE(shape->reasonLabel()->isHidden());
+    EXPECT_TRUE(colour->reasonLabel()->isHidden());
+    EXPECT_TRUE(colour->toolTip().isEmpty());
+    QTest::mouseClick(shape, Qt::LeftButton, {}, shape->rect().center());
+    EXPECT_EQ(chosen.size(), 1u);
+    shape->hoverEntered();
+    EXPECT_FALSE(shape->isHovering()) << "a disabled tile shows no hover";
+    EXPECT_FALSE(shape->hoverIntentTimer().isActive());
+    EXPECT_NE(shape->icon()->currentTint(), colour->icon()->currentTint());
+}
+
+TEST(EncodingChannelPopover, HoveringAWhileMakesTheIconDemonstrateItsChannel)
+{
+    EncodingChannelPopoverView view(QStringLiteral("region"),
+        {option(EncodingChannel::color), option(EncodingChannel::size), option(EncodingChannel::shape)}, {});
+    EncodingChannelTile* colour = view.tiles()[0];
+    EncodingChannelTile* size = view.tiles()[1];
+    EncodingChannelTile* shape = view.tiles()[2];
+
+    // Leaving within the quarter second starts nothing.
+    colour->hoverEntered();
+    EXPECT_TRUE(colour->isHovering());
+    EXPECT_TRUE(colour->hoverIntentTimer().isActive());
+    colour->hoverLeft();
+    EXPECT_FALSE(colour->hoverIntentTimer().isActive());
+    EXPECT_FALSE(colour->icon()->isDemonstrating());
+
+    colour->hoverEntered();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return colour->icon()->isDemonstrating(); }, 10000));
+    QVariantAnimation& cycle = colour->icon()->demoAnimation();
+    EXPECT_EQ(cycle.duration(), 3000);
+    cycle.setCurrentTime(1000); // two of the six steps
+    const QColor tint = colour->icon()->currentTint();
+    const QColor orange(255, 149, 0);
+    EXPECT_LE(std::abs(tint.red() - orange.red()) + std::abs(tint.green() - orange.green())
+            + std::abs(tint.blue() - orange.blue()),
+        6);
+    cycle.setCurrentTime(1250); // halfway through the third step, eased
+    EXPECT_NE(colour->icon()->currentTint(), orange);
+    colour->hoverLeft();
+    EXPECT_FALSE(colour->icon()->isDemonstrating());
+
+    size->icon()->startDemo();
+    size->icon()->demoAnimation().setCurrentTime(500);
+    EXPECT_NEAR(size->icon()->currentScale(), 1.4, 1e-6);
+    size->icon()->demoAnimation().setCurrentTime(125); // a quarter of the step: eased in
+    EXPECT_LT(size->icon()->currentScale(), 1.1);
+    EXPECT_EQ(size->icon()->demoAnimation().duration(), 1000);
+
+    // Shapes flip at once, then every 1.1 seconds, wrapping; leaving shows
+    // the first again.
+    EXPECT_EQ(shape->icon()->currentSymbol(), QStringLiteral("circle.fill"));
+    shape->icon()->startDemo();
+    EXPECT_EQ(shape->icon()->currentSymbol(), QStringLiteral("square.fill"));
+    EXPECT_EQ(shape->icon()->replaceTimer().interval(), 1100);
+    for (int i = 0; i < 3; ++i)
+        QMetaObject::invokeMethod(&shape->icon()->replaceTimer(), "timeout");
+    EXPECT_EQ(shape->icon()->currentSymbol(), QStringLiteral("triangle.fill"));
+    QMetaObject::invokeMethod(&shape->icon()->replaceTimer(), "timeout");
+    EXPECT_EQ(shape->icon()->currentSymbol(), QStringLiteral("circle.fill"));
+    shape->hoverLeft();
+    EXPECT_FALSE(shape->icon()->isDemonstrating());
+    EXPECT_EQ(shape->icon()->currentSymbol(), QStringLiteral("circle.fill"));
+}
+
+TEST(ExplorationAttributePill, NamesItsChannelAndOffersRevealRemoveAndForAMissingColumnReplace)
+{
+    const ExplorationEncodingAttribute attribute {"bar-1", EncodingChannel::label, "Sales"};
+    ExplorationAttributePill present(attribute, std::nullopt, false);
+    present.setReplacementColumns({QStringLiteral("Revenue")});
+    EXPECT_EQ(present.badge()->text(), QStringLiteral("Label"));
+    std::unique_ptr<QMenu> menu(present.makeContextMenu(nullptr));
+    EXPECT_EQ(menuTitles(*menu), (QStringList {QStringLiteral("Reveal in Columns List"), QStringLiteral("-"),
+                                     QStringLiteral("Remove")}));
+    QSignalSpy removed(&present, &ExplorationAttributePill::removeRequested);
+    QSignalSpy revealed(&present, &ExplorationAttributePill::revealRequested);
+    menu->actions().front()->trigger();
+    EXPECT_EQ(revealed.count(), 1);
+    menu->actions().back()->trigger();
+    present.findChild<QToolButton*>(QStringLiteral("AttributePillRemove"))->click();
+    QTest::keyClick(&present, Qt::Key_Delete);
+    EXPECT_EQ(removed.count(), 3);
+
+    ExplorationAttributePill missing(attribute, std::nullopt, true);
+    missing.setReplacementColumns({QStringLiteral("Revenue"), QStringLiteral("Units")});
+    std::unique_ptr<QMenu> missingMenu(missing.makeContextMenu(nullptr));
+    ASSERT_EQ(menuTitles(*missingMenu).front(), QStringLiteral("Replace With"));
+    QSignalSpy replaced(&missing, &ExplorationAttributePill::replaceRequested);
+    QMenu* choices = missingMenu->actions().front()->menu();
+    ASSERT_TRUE(choices);
+    EXPECT_EQ(menuTitles(*choices), (QStringList {QStringLiteral("Revenue"), QStringLiteral("Units")}));
+    choices->actions().back()->trigger();
+    ASSERT_EQ(replaced.count(), 1);
+    EXPECT_EQ(replaced.at(0).at(1).value<std::string>(), "Units");
+    EXPECT_FALSE(missing.toolTip().isEmpty());
+}
+
+TEST(ExplorationShelvesView, TheAttributesSectionListsOnePillPerAttributeAndAZoneForMore)
+{
+    ExplorationShelvesView view;
+    view.setAttributes({{"bar", EncodingChannel::color, "Region"}, {"bar", EncodingChannel::label, "Sales"}},
+        {"Sales"}, {}, std::nullopt);
+    auto pills = view.attributePills();
+    ASSERT_EQ(pills.size(), 2u);
+    EXPECT_EQ(pills[0]->attribute().columnName, "Region");
+    EXPECT_FALSE(pills[0]->isMissing());
+    EXPECT_TRUE(pills[1]->isMissing());
+    QSignalSpy removed(&view, &ExplorationShelvesView::removeAttributeRequested);
+    pills[1]->findChild<QToolButton*>(QStringLiteral("AttributePillRemove"))->click();
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed.at(0).at(0).value<ExplorationEncodingAttribute>().channel, EncodingChannel::label);
+
+    view.setAttributes({}, {}, {}, std::nullopt);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view.attributePills().empty());
+    ASSERT_TRUE(view.attributeZone());
+    EXPECT_FALSE(view.attributeZone()->pillText()) << "the zone never holds a column";
+}

@@ -1,0 +1,251 @@
+// The exploration's chart tab as the user meets it, on a document with the
+// real engine and a real chart page in offscreen Qt WebEngine
+// (`make bench-exploration`):
+//
+// - Shelf/BI-10M: price put on Y beside region on X in BI mode, over a
+//   10-million-row Parquet file, from the binding to the chart view's
+//   renderCompleted (the shelves resolved by the page, the GROUP BY run on a
+//   worker, the chart resolved, committed and drawn), against DuckDB running
+//   the same GROUP BY plus the page's own reading and drawing of that chart
+//   in the same run (its lastRenderTimings). Goal: at most 1.25 ×.
+// - Raw/Points-1M: price put on Y beside id on X with BI mode off, over a
+//   file of 1,000,000 rows (the point limit: all of them are drawn), against
+//   DuckDB selecting the two columns plus the page's reading and drawing.
+//   Goal: at most 1.25 ×.
+// - The main thread's longest stall during both, and while a column is
+//   dragged over the chart for two seconds (a move every 16 ms, the page
+//   asked for the mark under the pointer each time). Goal: < 50 ms.
+//
+// The data is made with DuckDB on first use and kept in the build folder's
+// bench-data/exploration-v1 (about 90 MB).
+
+#include "BareDuckDB.h"
+#include "BenchData.h"
+#include "DocumentScene.h"
+#include "MainThreadStall.h"
+#include "Paired.h"
+
+#include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/ExplorationViews/ExplorationChartDropOverlay.h"
+#include "VornTrevani/ExplorationViews/ExplorationColumnDrag.h"
+#include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/ExplorationViews/ExplorationPage.h"
+
+#include <CVornCore/Sql/SqlQuoting.h>
+#include <VornCore/Sources/LocalFlowSource.h>
+
+#include "VornCharts/Views/ChartView.h"
+#include "VornCharts/Views/ChartWebEngine.h"
+
+#include <QApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMimeData>
+#include <QWebEnginePage>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+using namespace vorn;
+using namespace vornbench;
+
+namespace {
+
+std::string dataPath(int64_t rows)
+{
+    const std::string path = std::string(VORN_BENCH_DATA_DIR) + "/exploration-v1/sales-" + std::to_string(rows) + ".parquet";
+    writeOnce(BareDuckDB(),
+        "SELECT i AS id, ['north','south','east','west','central','coast','hills','plains'][i % 8 + 1] AS region, "
+        "round((hash(i) % 100000) / 100.0, 2) AS price FROM range(" + std::to_string(rows) + ") t(i)",
+        path, "FORMAT parquet");
+    return path;
+}
+
+QVariant runScript(QWebEnginePage* page, const QString& code, const DocumentScene& scene)
+{
+    QVariant out;
+    bool done = false;
+    page->runJavaScript(code, [&](const QVariant& value) {
+        out = value;
+        done = true;
+    });
+    if (!scene.runUntil([&] { return done; }, 60000))
+        throw std::runtime_error("the page did not answer a script");
+    return out;
+}
+
+// One chart tab over a file, shown offscreen at 1280 × 800.
+class ExplorationScene {
+public:
+    explicit ExplorationScene(int64_t rows)
+        : m_path(dataPath(rows))
+        , m_scene(AnyFlowSource(LocalFlowSource(Uuid::random(), FileUrl(m_path))), true)
+    {
+        m_scene.controller->computeFrame(true);
+        if (!m_scene.waitForIdle() || !m_scene.frame->state()->schema)
+            throw std::runtime_error("the frame was not computed");
+        m_exploration = DataChart::make(m_scene.document.get(), "Bench Chart", m_scene.frame->id());
+        m_page = std::make_unique<ExplorationPage>(*m_scene.document, m_exploration);
+        m_page->resize(1280, 800);
+        m_page->show();
+        QObject::connect(&m_page->chartView()->core(), &charts::ChartViewCore::renderCompleted, [this] { ++m_renders; });
+        if (!m_scene.runUntil([&] { return m_page->chartView()->core().isRendererReady(); }, 120000))
+            throw std::runtime_error("the chart page never became ready");
+    }
+
+    [[nodiscard]] ExplorationContentController& controller() const { return *m_page->controller(); }
+    [[nodiscard]] ExplorationPage& page() const { return *m_page; }
+    [[nodiscard]] const std::string& path() const { return m_path; }
+    [[nodiscard]] const DocumentScene& scene() const { return m_scene; }
+
+    // The binding until the chart view drew its chart: milliseconds, and the
+    // main thread's longest stall meanwhile.
+    std::pair<double, double> bind(ExplorationShelfKey shelf, std::optional<std::string> column)
+    {
+        const int before = m_renders;
+        bool answered = false;
+        bool committed = false;
+        const auto start = Clock::now();
+        controller().bindColumn(shelf, column, std::nullopt, [&](bool c) {
+            answered = true;
+            committed = c;
+        });
+        const double stall = longestStallMs([&] {
+            if (millisecondsSince(start) > 300000)
+                throw std::runtime_error("the chart was not drawn");
+            return !(answered && m_renders > before && !m_page->chartView()->core().isDispatchInFlight());
+        });
+        const double ms = millisecondsSince(start);
+        if (!committed)
+            throw std::runtime_error("the binding was not committed");
+        return {ms, stall};
+    }
+
+    // The page's own reading and drawing of the last chart (milliseconds).
+    double pageWork()
+    {
+        const QJsonObject timings = QJsonDocument::fromJson(
+            runScript(m_page->chartView()->page(), QStringLiteral("window.__vornCharts.lastRenderTimings()"), m_scene)
+                .toString()
+                .toUtf8())
+                                        .object();
+        return timings.value(QStringLiteral("arrowParseMs")).toDouble() + timings.value(QStringLiteral("parseMs")).toDouble()
+            + timings.value(QStringLiteral("drawMs")).toDouble();
+    }
+
+    // A column dragged over the plot for `ms` milliseconds, a move every
+    // 16 ms: the main thread's longest stall meanwhile.
+    double dragOverChart(int ms)
+    {
+        ExplorationChartDropOverlay* overlay = m_page->dropOverlay();
+        std::unique_ptr<QMimeData> drag(makeColumnDragData({"price"}, m_scene.frame->id()));
+        const QRectF plot = overlay->plotArea().adjusted(60, 60, -60, -60);
+        overlay->dragEntered(*drag, plot.center());
+        int step = 0;
+        QTimer mover;
+        QObject::connect(&mover, &QTimer::timeout, [&] {
+            ++step;
+            const qreal t = (step % 60) / 60.0;
+            overlay->dragMoved(QPointF(plot.left() + t * plot.width(), plot.top() + (1 - t) * plot.height()));
+        });
+        mover.start(16);
+        const auto start = Clock::now();
+        const double stall = longestStallMs([&] { return millisecondsSince(start) < ms; });
+        mover.stop();
+        overlay->dragLeft();
+        return stall;
+    }
+
+private:
+    std::string m_path;
+    DocumentScene m_scene;
+    std::shared_ptr<DataChart> m_exploration;
+    std::unique_ptr<ExplorationPage> m_page;
+    int m_renders = 0;
+};
+
+std::string literal(const std::string& text) { return cvorn::quoteLiteral(text); }
+
+double g_longestStall = 0;
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    charts::registerChartSchemes();
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    try {
+        const std::string before = loadAverage();
+        BareDuckDB duck;
+
+        ExplorationScene grouped(10'000'000);
+        // region on X first; BI mode (the default) sums price beside it.
+        (void)grouped.bind(ExplorationShelfKey::bottom, "region");
+        (void)grouped.bind(ExplorationShelfKey::left, "price");
+        (void)grouped.bind(ExplorationShelfKey::left, std::nullopt);
+        const std::string groupBy = "SELECT region, SUM(price) AS \"SUM(price)\" FROM read_parquet("
+            + literal(grouped.path()) + ") GROUP BY region";
+        registerComparison({"Shelf/BI-10M",
+            "A shelf change in BI mode (region on X, price dropped on Y) over 10,000,000 rows — binding to renderCompleted / "
+            "DuckDB's GROUP BY plus the page's draw",
+            {}, {},
+            [&] {
+                const auto [ms, stall] = grouped.bind(ExplorationShelfKey::left, "price");
+                g_longestStall = std::max(g_longestStall, stall);
+                const double page = grouped.pageWork();
+                const Sample theirs = timed([&] { (void)duck.run(groupBy); });
+                (void)grouped.bind(ExplorationShelfKey::left, std::nullopt);
+                return SameRunSamples {{ms, {}}, {theirs.milliseconds + page, {}}};
+            },
+            7, 1.25, {}});
+
+        ExplorationScene raw(1'000'000);
+        raw.controller().setBIModeEnabled(false);
+        (void)raw.bind(ExplorationShelfKey::bottom, "id");
+        (void)raw.bind(ExplorationShelfKey::left, "price");
+        (void)raw.bind(ExplorationShelfKey::left, std::nullopt);
+        const std::string select = "SELECT id, price FROM read_parquet(" + literal(raw.path()) + ")";
+        registerComparison({"Raw/Points-1M",
+            "1,000,000 raw points (id on X, price dropped on Y, BI mode off) — binding to renderCompleted / DuckDB "
+            "selecting them plus the page's draw",
+            {}, {},
+            [&] {
+                const auto [ms, stall] = raw.bind(ExplorationShelfKey::left, "price");
+                g_longestStall = std::max(g_longestStall, stall);
+                const double page = raw.pageWork();
+                const Sample theirs = timed([&] { (void)duck.run(select); });
+                (void)raw.bind(ExplorationShelfKey::left, std::nullopt);
+                return SameRunSamples {{ms, {}}, {theirs.milliseconds + page, {}}};
+            },
+            7, 1.25, {}});
+
+        benchmark::RunSpecifiedBenchmarks();
+
+        // The raw chart with its million points, a column dragged over it.
+        (void)raw.bind(ExplorationShelfKey::left, "price");
+        const double dragStall = raw.dragOverChart(2000);
+        printComparisons("The chart tab against DuckDB and its page's own work",
+            "1280 x 800 offscreen; load before: " + before + ", after: " + loadAverage());
+        std::printf("Longest main-thread stall: %.1f ms during the shelf changes and raw loads, %.1f ms while a column "
+                    "was dragged over 1,000,000 points for 2 s (goal < 50 ms)\n",
+            g_longestStall, dragStall);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "vorn-exploration-bench: %s\n", error.what());
+        return 1;
+    }
+    charts::chartPagePool().clear();
+    benchmark::Shutdown();
+    return 0;
+}
