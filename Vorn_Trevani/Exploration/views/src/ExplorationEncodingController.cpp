@@ -9,6 +9,7 @@
 #include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
 
 #include "VornCharts/ChartViewCore.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <ChartSpec/Themes/ChartThemes.h>
 
@@ -346,7 +347,7 @@ void ExplorationEncodingController::applyPlan(const EncodingPlan& plan, const st
         engines->externalCredentials(), column};
     auto finish = std::make_shared<FinishOnce>(std::move(completion));
     QPointer<ExplorationEncodingController> guard(this);
-    QThreadPool::globalInstance()->start([guard, input, cancelled, token, finish, plan, mark, column, actionName] {
+    backgroundPool().start([guard, input, cancelled, token, finish, plan, mark, column, actionName] {
         auto values = readEncodingColumn(input, *cancelled);
         QMetaObject::invokeMethod(
             qApp,

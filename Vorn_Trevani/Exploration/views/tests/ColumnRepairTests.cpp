@@ -10,6 +10,7 @@
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 
 #include "VornCharts/ChartViewCore.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <VornCore/Sources/UserProvidedQueryFlowSource.h>
 
@@ -29,7 +30,7 @@ protected:
         controller.reset();
         if (frame)
             (void)waitForComputation(*frame);
-        QThreadPool::globalInstance()->waitForDone(30000);
+        backgroundPool().waitForDone(30000);
         drainEvents();
     }
 

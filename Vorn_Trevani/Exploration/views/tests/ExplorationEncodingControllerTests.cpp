@@ -13,6 +13,7 @@
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 
 #include "VornCharts/ChartViewCore.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <ChartSpec/Items/BarMark.h>
 
@@ -120,7 +121,7 @@ protected:
         controller.reset();
         if (frame)
             (void)waitForComputation(*frame);
-        QThreadPool::globalInstance()->waitForDone(30000);
+        backgroundPool().waitForDone(30000);
         drainEvents();
     }
 
