@@ -1001,24 +1001,19 @@ void ChangeHistoryEditor::endTimelineEdit()
     emit timelineEditChanged();
 }
 
-void ChangeHistoryEditor::applyTimelineEditQuery(const FlowDataFramePtr& queryFrame)
+bool ChangeHistoryEditor::applyTimelineEditQuery(const FlowDataFramePtr& queryFrame)
 {
     if (!m_session || !queryFrame || m_pending)
-        return;
+        return false;
     m_editingObserver.reset();
     m_session->insertedTransforms.clear();
     // The applied query keeps its own identity: a copy with a fresh id, so
-    // no two frames of the document share one.
-    m_session->replacementSource = FlowDataFrame::make(Uuid::random(), queryFrame->name(), queryFrame->source());
+    // no two frames of the document share one; so does the frame it reads
+    // as the edited frame's former self.
+    const FlowDataFramePtr query = queryReadingItselfUnderNewId(queryFrame, m_session->targetFrameId);
+    m_session->replacementSource = FlowDataFrame::make(Uuid::random(), query->name(), query->source());
     emit timelineEditChanged();
     analyzeTimelineEdit();
-}
-
-bool ChangeHistoryEditor::applyTimelineEditQuery(const Uuid& frameId, const FlowDataFramePtr& queryFlow)
-{
-    if (!m_session || m_pending || !queryFlow || !m_session->editingFlow || frameId != m_session->editingFlow->id())
-        return false;
-    applyTimelineEditQuery(queryReadingItselfUnderNewId(queryFlow, m_session->targetFrameId));
     return true;
 }
 

@@ -39,7 +39,8 @@ FlowDataFramePtr snapshotOf(const FlowDataFrame& flow, const Uuid& id)
 
 } // namespace
 
-FlowDataFramePtr queryFlow(const Document& document, const DataFrame& frame, const std::string& query)
+FlowDataFramePtr queryFlow(
+    const Document& document, const DataFrame& frame, const std::string& query, const std::map<Uuid, FlowDataFramePtr>& overrides)
 {
     std::vector<FrameReferenceLocation> locations = UserProvidedVornSQL::referencedFrames(query);
     std::vector<FlowDataFramePtr> referenced;
@@ -54,8 +55,7 @@ FlowDataFramePtr queryFlow(const Document& document, const DataFrame& frame, con
         }
         // A frame this editor reads under another definition (the change
         // history's editing frame reads the frame it edits as itself).
-        if (const auto overridden = frame.frameResolutionOverrides.find(*id);
-            overridden != frame.frameResolutionOverrides.end() && overridden->second) {
+        if (const auto overridden = overrides.find(*id); overridden != overrides.end() && overridden->second) {
             const FlowDataFramePtr snapshot = snapshotOf(*overridden->second, *id);
             taken.emplace(*id, snapshot);
             referenced.push_back(snapshot);

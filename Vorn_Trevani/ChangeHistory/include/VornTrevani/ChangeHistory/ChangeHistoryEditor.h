@@ -159,11 +159,12 @@ public:
     bool beginTimelineEdit(const GraphNodePtr& node);
     void commitTimelineEdit();
     void cancelTimelineEdit();
-    void applyTimelineEditQuery(const FlowDataFramePtr& queryFrame);
-    // The query editor's Apply: taken only from the open edit's own editing
-    // frame; a reference to the frame being edited moves to a fresh id, as
-    // the query will become that frame's source.
-    bool applyTimelineEditQuery(const Uuid& frameId, const FlowDataFramePtr& queryFlow) override;
+    // The editing frame's query editor applied `queryFrame`: it becomes the
+    // source under the later steps on Done. A reference in it to the frame
+    // being edited moves to a fresh id, as the query becomes that frame's
+    // source. False (nothing changes) without an open edit or during its
+    // conflict.
+    bool applyTimelineEditQuery(const FlowDataFramePtr& queryFrame);
     // The frame ids a query typed in the editing frame resolves differently:
     // the target frame reads as the editing flow.
     [[nodiscard]] std::map<Uuid, FlowDataFramePtr> frameResolutionOverrides() const;

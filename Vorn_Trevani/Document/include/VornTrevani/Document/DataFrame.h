@@ -99,11 +99,6 @@ public:
     bool showEditor = false;
     int32_t recordLimit = 50000;
     bool isInternal = false;
-    // Frames this frame's query editor reads under another definition than
-    // the document's: frame id → the flow to use instead. The change
-    // history's editing frame maps the frame it edits to itself, so a query
-    // typed there reads the steps up to the insertion point. Never stored.
-    std::map<Uuid, FlowDataFramePtr> frameResolutionOverrides;
     std::optional<std::string> highlightColumn;
     std::vector<double> columnWidths;
     bool pendingGenerateDescriptions = false;

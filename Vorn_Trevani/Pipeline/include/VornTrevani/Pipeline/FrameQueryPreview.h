@@ -46,10 +46,11 @@ struct QueryRunGate {
 // The flow a run of `query` computes for `frame`: the frame's id and name
 // over a query source that reads, per frame_reference of the text (repeats
 // kept), a snapshot of the document frame with that id (compared as a UUID,
-// as the engine binds it), or of the frame's `frameResolutionOverrides`
-// flow for that id where it has one; a reference to no frame is left out,
-// and the engine reports it.
-[[nodiscard]] FlowDataFramePtr queryFlow(const Document& document, const DataFrame& frame, const std::string& query);
+// as the engine binds it), or of the `overrides` flow for that id where it
+// has one (the change history's editing frame reads the frame it edits as
+// itself); a reference to no frame is left out, and the engine reports it.
+[[nodiscard]] FlowDataFramePtr queryFlow(const Document& document, const DataFrame& frame, const std::string& query,
+    const std::map<Uuid, FlowDataFramePtr>& overrides = {});
 
 // Frame id text → schema, for every frame of the document whose schema is known.
 [[nodiscard]] std::map<std::string, Schema> frameSchemaMap(const Document& document);
