@@ -98,11 +98,13 @@ NodeImpactPopoverView::NodeImpactPopoverView(NodeImpact impact, bool showsFixBut
         m_columns->setEditTriggers(QAbstractItemView::NoEditTriggers);
         m_columns->setUniformItemSizes(true);
         m_columns->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_columns->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        // Up to five rows fit; only a longer list scrolls.
+        m_columns->setVerticalScrollBarPolicy(names.size() > 5 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
         m_columns->setTextElideMode(Qt::ElideRight);
-        m_columns->setFrameShape(QFrame::Box);
         m_columns->viewport()->setAutoFillBackground(false);
-        m_columns->setStyleSheet(QStringLiteral("QListView { background: transparent; } QListView::item { height: %1px; padding: 0 6px; }")
+        // A one-point border: the rows fill the height below exactly.
+        m_columns->setStyleSheet(QStringLiteral("QListView { background: transparent; border: 1px solid palette(mid); }"
+                                                " QListView::item { height: %1px; padding: 0 6px; }")
                                      .arg(columnRowHeight));
         QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         mono.setPointSizeF(11);
