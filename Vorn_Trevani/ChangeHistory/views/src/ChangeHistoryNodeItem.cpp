@@ -194,18 +194,17 @@ void ChangeHistoryNodeItem::setMark(const NodeMark& mark)
 
 void ChangeHistoryNodeItem::updateToolTip()
 {
-    QString tip = QString::fromStdString(m_node->title).toHtmlEscaped();
+    QStringList lines {QString::fromStdString(m_node->title)};
     if (m_mark.impactState == NodeImpactState::impacted && m_mark.impact) {
         // Why the node breaks, as its popover says it.
-        tip += QStringLiteral("<br><b>%1</b><br>%2")
-                   .arg(impactErrorCategoryText(m_mark.impact->errorCategory()).toHtmlEscaped(),
-                       impactMessage(*m_mark.impact, true).toHtmlEscaped());
+        lines << impactErrorCategoryText(m_mark.impact->errorCategory()) << impactMessage(*m_mark.impact, true);
     } else if (m_mark.impactState == NodeImpactState::deleted) {
-        tip += QStringLiteral("<br>") + tr("Deleted by this change").toHtmlEscaped();
+        lines << tr("Deleted by this change");
     } else if (m_mark.impactState == NodeImpactState::edited) {
-        tip += QStringLiteral("<br>") + tr("Edited by this change").toHtmlEscaped();
+        lines << tr("Edited by this change");
     }
-    setToolTip(QStringLiteral("<qt>%1</qt>").arg(tip));
+    lines.removeAll(QString());
+    setToolTip(lines.join(QLatin1Char('\n')));
 }
 
 QRectF ChangeHistoryNodeItem::boundingRect() const

@@ -158,7 +158,7 @@ TEST_F(ChangeHistoryPageTest, AnImpactedNodeSaysWhyAndItsPopoverFixesIt)
     EXPECT_TRUE(item->showsImpactBadge());
     EXPECT_TRUE(page->canvas()->itemFor(node(frame->flowDataFrame()->transforms()[0].title())->id())->showsEditedBorder());
     // Why, in the tool tip and in the bar's list: the column it needs.
-    EXPECT_TRUE(item->toolTip().contains("requires the column &quot;label&quot;")) << item->toolTip().toStdString();
+    EXPECT_TRUE(item->toolTip().contains("requires the column \"label\"")) << item->toolTip().toStdString();
     QMenu* affected = page->conflictBar()->findChild<QToolButton*>()->menu();
     ASSERT_TRUE(affected && !affected->actions().isEmpty());
     EXPECT_TRUE(affected->actions().front()->text().contains("requires the column \"label\"")) << affected->actions().front()->text().toStdString();
