@@ -1,21 +1,48 @@
-// The change history's graph of a frame of 10 to 10,000 steps: built from
-// the frame and laid out, as every change of the frame does on the main
-// thread (`make bench-change-history`). Linear growth is the goal; 1,000
-// steps within 50 ms.
+// The change history's costs on the main thread (`make bench-change-history`):
+// - GraphRebuildAndLayout/<steps>: the graph of a frame of 10 to 10,000
+//   steps built from the frame and laid out, as every change of the frame
+//   does. Linear growth is the goal; 1,000 steps within 50 ms.
+// - SelectNode: selecting the middle node of a 1,000-step frame until its
+//   rows show in the bottom panel, against the engine's preview of that
+//   truncated frame alone (its schema and its streamed rows, as the frame
+//   computation asks for them), paired; goal ≤ 1.1×.
+// - MainThreadStallWhileAJoinIsChecked: the longest stall of the main loop
+//   while the deletion of a step of a frame that joins two 1-million-row
+//   files is checked for downstream impacts; goal < 50 ms.
 
+#include "BareDuckDB.h"
+#include "BenchData.h"
+#include "DocumentScene.h"
+#include "LongPipeline.h"
+#include "MainThreadStall.h"
+#include "Paired.h"
+
+#include <VornTrevani/ChangeHistory/ChangeHistoryEditor.h>
 #include <VornTrevani/ChangeHistory/GraphCanvasLayout.h>
 #include <VornTrevani/ChangeHistory/NodeGraph.h>
+#include <VornTrevani/ChangeHistoryViews/ChangeHistoryBottomPanel.h>
+#include <VornTrevani/ChangeHistoryViews/ChangeHistoryView.h>
 
+#include <VornCore/Sources/JoinFlowSource.h>
 #include <VornCore/Sources/LocalFlowSource.h>
 #include <VornCore/Transforms/SortTransform.h>
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QFile>
+
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
 namespace {
 
 using namespace vorn;
 
-FlowDataFramePtr frameOf(int steps)
+// --- The graph.
+
+FlowDataFramePtr sortsOf(int steps)
 {
     std::vector<AnyTransform> transforms;
     transforms.reserve(static_cast<size_t>(steps));
@@ -26,7 +53,7 @@ FlowDataFramePtr frameOf(int steps)
 
 void GraphRebuildAndLayout(benchmark::State& state)
 {
-    const FlowDataFramePtr frame = frameOf(static_cast<int>(state.range(0)));
+    const FlowDataFramePtr frame = sortsOf(static_cast<int>(state.range(0)));
     GraphCanvasLayout layout;
     for (auto _ : state) {
         NodeGraph graph;
@@ -38,6 +65,176 @@ void GraphRebuildAndLayout(benchmark::State& state)
 }
 BENCHMARK(GraphRebuildAndLayout)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 
+// --- Selecting a node of a long frame.
+
+constexpr int pipelineSteps = 1000;
+constexpr int selectedStep = 500;
+
+struct SelectionScene {
+    QTemporaryDir folder;
+    std::string csv = [this] {
+        const std::string path = folder.filePath(QStringLiteral("rows.csv")).toStdString();
+        QFile file(QString::fromStdString(path));
+        if (!file.open(QIODevice::WriteOnly))
+            throw std::runtime_error("the rows cannot be written");
+        file.write("n,label\n");
+        for (int i = 0; i < 10000; ++i)
+            file.write(QByteArray::number(i) + ", row " + QByteArray::number(i) + " \n");
+        return path;
+    }();
+    vornbench::DocumentScene scene {AnyFlowSource(LocalFlowSource(FileUrl(csv))), true};
+    std::unique_ptr<ChangeHistoryView> page;
+
+    SelectionScene()
+    {
+        scene.engine().setDiskCaching(false);
+        const FlowDataFramePtr flow = vornbench::longPipelineFrame(csv, pipelineSteps);
+        flow->setId(scene.frame->id());
+        scene.frame->setFlowDataFrame(flow);
+        if (!scene.waitForIdle())
+            throw std::runtime_error("the frame never computed");
+        page = std::make_unique<ChangeHistoryView>(scene.frame);
+        page->resize(1400, 900);
+        page->show();
+        scene.runUntil([] { return true; });
+    }
+
+    [[nodiscard]] GraphNodePtr node() const { return page->editor().graph().nodes().at(selectedStep + 1); }
+    [[nodiscard]] FlowDataFramePtr truncatedFlow() const
+    {
+        return truncated(*scene.frame->flowDataFrame(), selectedStep);
+    }
+};
+
+std::unique_ptr<SelectionScene> g_selection;
+
+SelectionScene& selection()
+{
+    if (!g_selection)
+        g_selection = std::make_unique<SelectionScene>();
+    return *g_selection;
+}
+
+void registerSelection()
+{
+    vornbench::Comparison comparison;
+    comparison.name = "SelectNode";
+    comparison.label = "select step 500 of 1,000 until its rows show";
+    comparison.goal = 1.1;
+    comparison.ours = [] {
+        SelectionScene& at = selection();
+        at.scene.engine().invalidateFrame(*at.truncatedFlow());
+        const GraphNodePtr node = at.node();
+        return vornbench::timed([&] {
+            at.page->selectNode(node, false);
+            const auto shown = [&] {
+                const auto& frame = at.page->bottomPanel()->previewFrame();
+                return frame && (frame->state()->arrowPreview || frame->state()->preview || frame->state()->error);
+            };
+            if (!at.scene.runUntil(shown))
+                throw std::runtime_error("the rows never showed");
+        });
+    };
+    comparison.theirs = [] {
+        SelectionScene& at = selection();
+        const FlowDataFramePtr flow = at.truncatedFlow();
+        flow->setId(Uuid::random()); // as the bottom panel's own frame
+        at.scene.engine().invalidateFrame(*flow);
+        return vornbench::timed([&] {
+            const Schema schema = at.scene.engine().getSchema(*flow, {});
+            benchmark::DoNotOptimize(schema);
+            auto stream = at.scene.engine().getPreviewAsArrow(*flow, {}, 50000, true);
+            benchmark::DoNotOptimize(stream);
+        });
+    };
+    vornbench::registerComparison(std::move(comparison));
+}
+
+// --- The main loop while a join is checked.
+
+// The page's frame, held here: writes go straight in.
+class BenchHost final : public ChangeHistoryHost {
+public:
+    FlowDataFramePtr flow;
+    Document* doc = nullptr;
+    ChangeHistoryEditor* editor = nullptr;
+
+    FlowDataFramePtr liveFlow() const override { return flow; }
+    void writeFlow(const FlowDataFramePtr& written) override
+    {
+        flow = written;
+        if (editor)
+            editor->flowChanged();
+    }
+    Document* document() const override { return doc; }
+    bool confirmUnverifiedImpacts() override { return false; }
+};
+
+std::string joinFile(const std::string& name, int64_t offset)
+{
+    const std::string folder = std::string(VORN_BENCH_DATA_DIR) + "/change-history-v1";
+    const std::string path = folder + "/" + name + ".csv";
+    vornbench::writeOnce(vornbench::BareDuckDB(),
+        "SELECT i + " + std::to_string(offset) + " AS id, 'label ' || (i % 1000)::VARCHAR AS label, (hash(i) % 100000)::DOUBLE / 100 AS amount "
+        "FROM range(1000000) AS t(i)",
+        path, "FORMAT csv, HEADER");
+    return path;
+}
+
+void MainThreadStallWhileAJoinIsChecked(benchmark::State& state)
+{
+    const std::string leftPath = joinFile("left-1M", 0);
+    const std::string rightPath = joinFile("right-1M", 500000);
+    vornbench::DocumentScene scene {AnyFlowSource(LocalFlowSource(FileUrl(leftPath))), true};
+    const auto left = FlowDataFrame::make(Uuid::random(), "left", AnyFlowSource(LocalFlowSource(FileUrl(leftPath))),
+        {AnyTransform(SortTransform({FrameSortDescriptor("amount", SortOrder::forward)}))});
+    const auto right = FlowDataFrame::make(Uuid::random(), "right", AnyFlowSource(LocalFlowSource(FileUrl(rightPath))));
+    BenchHost host;
+    host.doc = scene.document.get();
+    host.flow = FlowDataFrame::make(Uuid::random(), "joined",
+        AnyFlowSource(JoinFlowSource(left, right, {FrameJoinComparison("id", "id", JoinComparator::equal)}, FrameJoinType::inner)),
+        {AnyTransform(SortTransform({FrameSortDescriptor("id", SortOrder::forward)}))});
+    ChangeHistoryEditor editor(host);
+    host.editor = &editor;
+    double longest = 0;
+    for (auto _ : state) {
+        // The left frame's sort: deleting it breaks nothing, so the check
+        // runs to its end and the step goes.
+        GraphNodePtr step;
+        for (const GraphNodePtr& node : editor.graph().nodes())
+            if (node->reference && node->reference->frameId() == left->id() && !node->reference->isSource())
+                step = node;
+        const FlowDataFramePtr before = host.flow;
+        bool asked = false;
+        const double stall = vornbench::longestStallMs([&] {
+            if (!std::exchange(asked, true)) {
+                editor.deleteNode(step); // its snapshots are taken here, on the main thread
+                return true;
+            }
+            return editor.checker().isChecking();
+        });
+        longest = std::max(longest, stall);
+        if (host.flow == before)
+            state.SkipWithError("the deletion did not land");
+        editor.undoManager().undo();
+    }
+    state.counters["longest_stall_ms"] = longest;
+    state.counters["goal_ms"] = 50;
+}
+BENCHMARK(MainThreadStallWhileAJoinIsChecked)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    registerSelection();
+    benchmark::RunSpecifiedBenchmarks();
+    vornbench::printComparisons("Ours against the engine alone",
+        vornbench::loadAverage() + " (a shared machine: other sessions build while this runs)");
+    g_selection.reset();
+    benchmark::Shutdown();
+    return 0;
+}

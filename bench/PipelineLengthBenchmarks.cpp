@@ -14,17 +14,9 @@
 //
 //   make bench-pipelines [BENCH_ARGS=…]
 
-#include "VornCore/Frame/FlowDataFrame.h"
+#include "LongPipeline.h"
+
 #include "VornCore/Preview/PreviewEngine.h"
-#include "VornCore/Sources/AnyFlowSource.h"
-#include "VornCore/Sources/LocalFlowSource.h"
-#include "VornCore/Transforms/ColumnCastTransform.h"
-#include "VornCore/Transforms/CustomColumnTransform.h"
-#include "VornCore/Transforms/DeleteColumnsTransform.h"
-#include "VornCore/Transforms/FilterTransform.h"
-#include "VornCore/Transforms/RenameColumnTransform.h"
-#include "VornCore/Transforms/TrimTransform.h"
-#include "VornCore/Transforms/UppercaseTransform.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,29 +40,6 @@ namespace {
 
 constexpr int steps[] = {10, 100, 1000, 10000};
 constexpr int32_t previewLimit = 100;
-
-vorn::FlowDataFramePtr frameOf(const std::string& csv, int count)
-{
-    using namespace vorn;
-    std::vector<AnyTransform> pipeline;
-    for (int i = 0; int(pipeline.size()) < count; ++i) {
-        const std::vector<AnyTransform> cycle = {
-            AnyTransform(FilterTransform({FilterRule{"n", ComparisonOperator::GREATER_THAN_OR_EQUALS, {AnyDatabaseValue(int64_t(-i))}}})),
-            AnyTransform(UppercaseTransform("label", {})),
-            AnyTransform(TrimTransform("label", {})),
-            AnyTransform(ColumnCastTransform("n", CastableType::BigInt())),
-            AnyTransform(RenameColumnTransform("label", "title")),
-            AnyTransform(RenameColumnTransform("title", "label")),
-            AnyTransform(CustomColumnTransform("\"n\" + " + std::to_string(i), "scratch", CastableType::BigInt(), {"n"}, std::nullopt)),
-            AnyTransform(DeleteColumnsTransform({"scratch"})),
-        };
-        for (const AnyTransform& step : cycle) {
-            if (int(pipeline.size()) < count)
-                pipeline.push_back(step);
-        }
-    }
-    return FlowDataFrame::make(Uuid::random(), "Long", AnyFlowSource(LocalFlowSource(FileUrl(csv))), std::move(pipeline));
-}
 
 // A private folder with the CSV file and the engine's cache folders.
 struct Workspace {
@@ -135,7 +104,7 @@ int peak(int count)
 {
     const Workspace workspace;
     const auto engine = workspace.engine();
-    prepareAndPreview(*engine, *frameOf(workspace.csv, count), true);
+    prepareAndPreview(*engine, *vornbench::longPipelineFrame(workspace.csv, count), true);
     std::printf("%6d steps: peak resident memory %.0f MB\n", count, double(peakResidentKilobytes()) / 1024.0);
     return 0;
 }
@@ -175,7 +144,7 @@ int main(int argc, char** argv)
         const auto engine = workspace.engine();
         std::vector<vorn::FlowDataFramePtr> frames;
         for (const int size : steps) {
-            frames.push_back(frameOf(workspace.csv, size));
+            frames.push_back(vornbench::longPipelineFrame(workspace.csv, size));
             const vorn::FlowDataFrame& frame = *frames.back();
             for (const bool preview : {false, true}) {
                 auto* benchmark = benchmark::RegisterBenchmark(

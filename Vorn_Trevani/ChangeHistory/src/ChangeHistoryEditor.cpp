@@ -1,8 +1,11 @@
 #include "VornTrevani/ChangeHistory/ChangeHistoryEditor.h"
 
+#include "VornTrevani/ChangeHistory/ChangeHistoryAnalytics.h"
 #include "VornTrevani/ChangeHistory/FlowReferences.h"
 
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentServices.h"
+#include "VornTrevani/Pipeline/FrameQueryPreview.h"
 #include "VornTrevani/Platform/MainThread.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
 
@@ -32,6 +35,32 @@ FlowDataFramePtr withSteps(const FlowDataFrame& frame, std::vector<AnyTransform>
     return FlowDataFrame::make(frame.id(), frame.name(), frame.source(), std::move(steps));
 }
 
+QString rawName(TransformType type)
+{
+    const std::string_view name = rawValue(type);
+    return QString::fromUtf8(name.data(), qsizetype(name.size()));
+}
+
+// The ids of `node` and of every node a path of edges leads from to it.
+std::set<Uuid> upstreamNodeIds(const NodeGraph& graph, const GraphNode& node)
+{
+    std::set<Uuid> found;
+    std::vector<Uuid> queue {node.id()};
+    while (!queue.empty()) {
+        const Uuid id = queue.back();
+        queue.pop_back();
+        if (!found.insert(id).second)
+            continue;
+        for (const GraphEdgePtr& edge : graph.edges()) {
+            const GraphNodePtr target = edge->targetNode.lock();
+            const GraphNodePtr source = edge->sourceNode.lock();
+            if (target && source && target->id() == id)
+                queue.push_back(source->id());
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 std::vector<NodeImpact> PendingConflictResolution::fixableImpacts() const
@@ -41,6 +70,17 @@ std::vector<NodeImpact> PendingConflictResolution::fixableImpacts() const
         if (impact.errorCategory() == ImpactErrorCategory::missingColumn)
             fixable.push_back(impact);
     return fixable;
+}
+
+QString PendingConflictResolution::sourceAction() const
+{
+    switch (kind) {
+    case Kind::deletion: return QStringLiteral("deleting");
+    case Kind::edit: return QStringLiteral("editing");
+    case Kind::insertion: return QStringLiteral("inserting");
+    case Kind::sourceReplacement: break;
+    }
+    return QStringLiteral("applying query");
 }
 
 ChangeHistoryEditor::ChangeHistoryEditor(ChangeHistoryHost& host, QObject* parent)
@@ -59,12 +99,24 @@ ChangeHistoryEditor::ChangeHistoryEditor(ChangeHistoryHost& host, QObject* paren
     connect(m_observableUndo, &ObservableUndoManager::actionRecorded, this, [count] { count(Document::ChangeKind::done); });
     connect(m_observableUndo, &ObservableUndoManager::didUndo, this, [count] { count(Document::ChangeKind::undone); });
     connect(m_observableUndo, &ObservableUndoManager::didRedo, this, [count] { count(Document::ChangeKind::redone); });
+    // Opened before any graph exists: the event carries no counts.
+    track(ChangeHistoryEvents::opened, nullptr, {}, false);
     rebuildGraph();
 }
 
 ChangeHistoryEditor::~ChangeHistoryEditor() = default;
 
 void ChangeHistoryEditor::diagnostic(const std::string& line) { std::cout << "[ChangeHistory] " << line << std::endl; }
+
+void ChangeHistoryEditor::track(const char* event, const GraphNode* node, const QVariantMap& own, bool withGraph) const
+{
+    const Document* document = m_host.document();
+    if (!document)
+        return;
+    const FlowDataFramePtr live = m_host.liveFlow();
+    document->services().track(QString::fromUtf8(event),
+        changeHistoryEventProperties(withGraph ? m_graph.get() : nullptr, node, live.get(), own));
+}
 
 // --- The graph --------------------------------------------------------------
 
@@ -108,6 +160,12 @@ void ChangeHistoryEditor::flowChanged()
     ++m_revision;
     const FlowDataFramePtr live = m_host.liveFlow();
     const bool own = live && live == m_ownFlow;
+    if (!own && !m_pending && m_conflictToken) {
+        // The redo that would reopen a closed deletion conflict was made for
+        // the frame as it was.
+        m_undo.removeAllActions(m_conflictToken.get());
+        m_conflictToken.reset();
+    }
     if (!own && (m_session || m_pending)) {
         // Someone else changed the frame (a column menu, the assistant,
         // another tab): what the session was built on no longer holds.
@@ -128,6 +186,10 @@ std::unordered_map<Uuid, NodeMark> ChangeHistoryEditor::nodeMarks() const
     if (!flow)
         return {};
     auto marks = vorn::nodeMarks(*m_graph, *flow, m_temporalState);
+    // An impacted node offers a fix only where the change renamed a column.
+    const bool fixes = m_pending && m_pending->offersFix();
+    for (auto& [id, mark] : marks)
+        mark.offersFix = mark.offersFix && fixes;
     if (m_temporalState.mode == CanvasTemporalState::Mode::timelineEdit && m_session) {
         // The problems the inserted steps would cause show on their nodes;
         // the nodes stay inert, during a conflict raised by the edit too.
@@ -192,20 +254,21 @@ void ChangeHistoryEditor::setTemporalState(CanvasTemporalState state)
     emit marksChanged();
 }
 
-void ChangeHistoryEditor::applyFlow(const FlowDataFramePtr& flow, const FlowDataFramePtr& replacing, const QString& actionName)
+bool ChangeHistoryEditor::applyFlow(const FlowDataFramePtr& flow, const FlowDataFramePtr& replacing, const QString& actionName)
 {
     if (!flow)
-        return;
+        return false;
     m_ownFlow = flow;
     m_host.writeFlow(flow);
     if (m_host.liveFlow() != flow)
-        return; // not written: nothing to undo
+        return false; // not written: nothing to undo
     QPointer<ChangeHistoryEditor> self(this);
     m_undo.registerUndo(this, [self, flow, replacing, actionName] {
         if (self)
             self->applyFlow(replacing, flow, actionName);
     });
     m_undo.setActionName(actionName.toStdString());
+    return true;
 }
 
 // --- Node actions -------------------------------------------------------------
@@ -238,11 +301,11 @@ void ChangeHistoryEditor::deleteNode(const GraphNodePtr& node)
                 return self->staleNode("Delete aborted: node no longer exists in the live flow — rebuilding canvas");
             if (!answer.verified) {
                 if (self->m_host.confirmUnverifiedImpacts() && self)
-                    self->performDelete(*now);
+                    self->performDelete(node, *now);
                 return;
             }
             if (answer.newImpacts.empty())
-                return self->performDelete(*now);
+                return self->performDelete(node, *now);
             PendingConflictResolution pending;
             pending.kind = PendingConflictResolution::Kind::deletion;
             pending.targetFrameId = now->frame->id();
@@ -255,19 +318,23 @@ void ChangeHistoryEditor::deleteNode(const GraphNodePtr& node)
         });
 }
 
-void ChangeHistoryEditor::performDelete(const Resolved& at)
+void ChangeHistoryEditor::performDelete(const GraphNodePtr& node, const Resolved& at)
 {
     if (!at.index)
         return;
     const FlowDataFramePtr live = m_host.liveFlow();
     const FlowDataFramePtr holding = withSteps(*at.frame, without(at.frame->transforms(), *at.index));
-    applyFlow(flowReplacingFrame(live, at.frame->id(), holding), live, tr("Delete Transform"));
+    // What the node was, before it goes from the graph.
+    const QVariantMap properties = changeHistoryEventProperties(m_graph.get(), node.get(), live.get(), {{"had_impacts", false}});
+    if (!applyFlow(flowReplacingFrame(live, at.frame->id(), holding), live, tr("Delete Transform")))
+        return;
+    if (const Document* document = m_host.document())
+        document->services().track(QString::fromUtf8(ChangeHistoryEvents::nodeDeleted), properties);
 }
 
 bool ChangeHistoryEditor::canRollback(const GraphNode& node) const
 {
-    const GraphNodePtr last = lastNode();
-    return node.reference && resolve(node) && last && last->id() != node.id();
+    return node.reference && resolve(node) && upstreamNodeIds(*m_graph, node).size() < m_graph->nodes().size();
 }
 
 void ChangeHistoryEditor::rollback(const GraphNodePtr& node)
@@ -284,7 +351,11 @@ void ChangeHistoryEditor::rollback(const GraphNodePtr& node)
     // refers to the page's frame loses it and no two frames share an id.
     state->setId(live->id());
     state->setName(live->name());
-    applyFlow(state, live, tr("Rollback Change"));
+    const auto removed = static_cast<qlonglong>(m_graph->nodes().size() - upstreamNodeIds(*m_graph, *node).size());
+    const QVariantMap properties = changeHistoryEventProperties(m_graph.get(), node.get(), live.get(), {{"removed_node_count", removed}});
+    if (applyFlow(state, live, tr("Rollback Change")))
+        if (const Document* document = m_host.document())
+            document->services().track(QString::fromUtf8(ChangeHistoryEvents::nodeRolledBack), properties);
 }
 
 FlowDataFramePtr ChangeHistoryEditor::flowForNewFrame(const GraphNodePtr& node, const std::string& name)
@@ -381,9 +452,12 @@ void ChangeHistoryEditor::applyTransformEdit(const AnyTransform& replacement, co
     AnyTransform step = replacement;
     step.setId(transformId); // the step keeps its identity
     edited[static_cast<size_t>(found - steps.begin())] = step;
+    const auto index = static_cast<qlonglong>(found - steps.begin());
     // One undo entry that swaps the whole flow back: undoing writes the
     // previous flow and sends nothing, so the edit is not reported twice.
-    applyFlow(flowReplacingFrame(live, frameId, withSteps(*holding, std::move(edited))), live, tr("Edit Transform"));
+    if (applyFlow(flowReplacingFrame(live, frameId, withSteps(*holding, std::move(edited))), live, tr("Edit Transform")))
+        track(ChangeHistoryEvents::nodeEdited, nullptr,
+            {{"transform_type", rawName(step.transformType())}, {"transform_index", index}, {"had_impacts", false}}, false);
 }
 
 // --- Conflict resolution -----------------------------------------------------
@@ -406,18 +480,55 @@ void ChangeHistoryEditor::enterConflict(PendingConflictResolution pending, const
         m_temporalState = std::move(state);
     }
     const bool deletion = pending.kind == PendingConflictResolution::Kind::deletion;
+    track(ChangeHistoryEvents::conflictResolutionEntered, pending.changedNode.get(),
+        {{"source_action", pending.sourceAction()}, {"impact_count", qlonglong(impacts.size())}});
     m_pending = std::move(pending);
     if (deletion) {
-        // Undo of entering a deletion's resolution closes it; the entry goes
-        // when the resolution ends, so it never outlives it.
+        // Undo of entering a deletion's resolution closes it and offers the
+        // redo that reopens it; the entries go when the resolution ends, so
+        // none outlives it.
         m_conflictToken = std::make_shared<int>(0);
-        QPointer<ChangeHistoryEditor> self(this);
-        m_undo.registerUndo(m_conflictToken.get(), [self] {
-            if (self)
-                self->cancelConflictResolution();
-        });
-        m_undo.setActionName(tr("Delete Transform").toStdString());
+        registerConflictEntryUndo(*m_pending, m_temporalState);
     }
+    emit marksChanged();
+    emit conflictChanged();
+}
+
+void ChangeHistoryEditor::registerConflictEntryUndo(const PendingConflictResolution& pending, const CanvasTemporalState& state)
+{
+    QPointer<ChangeHistoryEditor> self(this);
+    // The closures keep the token alive, so its address names their entries
+    // for as long as they exist.
+    const std::shared_ptr<int> token = m_conflictToken;
+    m_undo.registerUndo(token.get(), [self, token, pending, state] {
+        if (!self || !self->m_pending)
+            return;
+        self->m_checker.cancel();
+        self->m_pending.reset();
+        self->setTemporalState({});
+        emit self->conflictChanged();
+        self->m_undo.registerUndo(token.get(), [self, token, pending, state] {
+            if (self)
+                self->reenterDeletionConflict(pending, state);
+        });
+        self->m_undo.setActionName(tr("Delete Transform").toStdString());
+    });
+    m_undo.setActionName(tr("Delete Transform").toStdString());
+}
+
+void ChangeHistoryEditor::reenterDeletionConflict(const PendingConflictResolution& pending, const CanvasTemporalState& state)
+{
+    if (m_pending || m_session)
+        return;
+    if (!resolvedFlow(pending)) {
+        diagnostic("Redo aborted: target frame no longer exists in the live flow");
+        return;
+    }
+    m_pending = pending;
+    m_temporalState = state;
+    registerConflictEntryUndo(pending, state);
+    // The graph may have been rebuilt since: the marks find their nodes again.
+    rebuildGraph();
     emit marksChanged();
     emit conflictChanged();
 }
@@ -476,19 +587,60 @@ void ChangeHistoryEditor::commitConflictResolution()
                 return;
             }
             const FlowDataFramePtr live = self->m_host.liveFlow();
+            const PendingConflictResolution pending = *self->m_pending;
+            const std::optional<TimelineEditSession> session = self->m_session;
             self->endConflict();
             if (self->m_session)
                 self->endTimelineEdit();
             self->setTemporalState({});
-            self->applyFlow(resolved, live, tr("Resolve Conflicts"));
+            if (!self->applyFlow(resolved, live, tr("Resolve Conflicts")))
+                return;
+            self->trackCommittedResolution(pending, session, live);
             if (self && self->lastNode())
                 emit self->selectionRequested(self->lastNode());
         });
 }
 
+void ChangeHistoryEditor::trackCommittedResolution(
+    const PendingConflictResolution& pending, const std::optional<TimelineEditSession>& session, const FlowDataFramePtr& before) const
+{
+    const std::optional<TransformType> replacementType
+        = pending.replacement ? std::optional(pending.replacement->transformType()) : std::nullopt;
+    track(ChangeHistoryEvents::conflictResolutionCommitted, nullptr,
+        conflictResolutionProperties(pending.kind == PendingConflictResolution::Kind::deletion, pending.editedTransformId.has_value(), replacementType));
+    switch (pending.kind) {
+    case PendingConflictResolution::Kind::deletion:
+        track(ChangeHistoryEvents::nodeDeleted, nullptr, {{"had_impacts", true}});
+        break;
+    case PendingConflictResolution::Kind::edit: {
+        QVariantMap own {{"had_impacts", true}};
+        if (replacementType)
+            own.insert("transform_type", rawName(*replacementType));
+        track(ChangeHistoryEvents::nodeEdited, nullptr, own);
+        break;
+    }
+    case PendingConflictResolution::Kind::insertion:
+    case PendingConflictResolution::Kind::sourceReplacement:
+        if (const Document* document = m_host.document(); document && session && session->insertionNode) {
+            // The node's step is read in the flow the commit replaced.
+            document->services().track(QString::fromUtf8(ChangeHistoryEvents::timelineEditCommitted),
+                changeHistoryEventProperties(m_graph.get(), session->insertionNode.get(), before.get(),
+                    timelineCommitProperties(*session, true)));
+        }
+        break;
+    }
+}
+
 void ChangeHistoryEditor::cancelConflictResolution()
 {
     m_checker.cancel();
+    if (m_pending) {
+        const std::optional<TransformType> replacementType
+            = m_pending->replacement ? std::optional(m_pending->replacement->transformType()) : std::nullopt;
+        track(ChangeHistoryEvents::conflictResolutionCancelled, nullptr,
+            conflictResolutionProperties(m_pending->kind == PendingConflictResolution::Kind::deletion,
+                m_pending->editedTransformId.has_value(), replacementType));
+    }
     if (!m_pending) {
         // An undo of a resolution that already ended: nothing is open.
         if (!m_session)
@@ -510,6 +662,7 @@ void ChangeHistoryEditor::applyQuickFix(const std::vector<NodeImpact>& impacts)
 {
     if (!m_pending || !m_pending->columnMapping)
         return;
+    track(ChangeHistoryEvents::quickFixApplied, nullptr, {{"fixed_impact_count", qlonglong(impacts.size())}});
     const std::string target = m_pending->targetFrameId.toString();
     std::set<int64_t> indices;
     for (const NodeImpact& impact : impacts)
@@ -600,6 +753,7 @@ bool ChangeHistoryEditor::beginTimelineEdit(const GraphNodePtr& node)
     session.editingFlow = FlowDataFrame::make(Uuid::random(), at->frame->name(), at->frame->source(),
         std::vector<AnyTransform>(steps.begin(), steps.begin() + static_cast<long>(session.seededPrefixCount)));
     session.insertionNode = node;
+    track(ChangeHistoryEvents::timelineEditStarted, node.get(), {{"insertion_index", qlonglong(session.seededPrefixCount)}});
     m_session = std::move(session);
     showTimelineMode();
     emit timelineEditChanged();
@@ -723,8 +877,14 @@ void ChangeHistoryEditor::commitTimelineEdit()
         return cancelTimelineEdit();
     }
     if (m_session->insertedTransforms.empty()) {
-        // Nothing to insert: the edit closes and leaves no undo entry.
-        return cancelTimelineEdit();
+        // Nothing to insert: the edit closes, leaving no undo entry and
+        // reporting no commit.
+        const GraphNodePtr insertion = m_session->insertionNode;
+        endTimelineEdit();
+        for (const GraphNodePtr& candidate : m_graph->nodes())
+            if (insertion && candidate->reference == insertion->reference)
+                emit selectionRequested(candidate);
+        return;
     }
     const auto& [target, index] = *anchor;
     const uint64_t revision = m_revision;
@@ -772,11 +932,27 @@ void ChangeHistoryEditor::insertTimelineTransforms(const TimelineEditSession& se
     commitTimelineEdit(session, "Timeline edit cancelled: insertion anchor vanished during commit animation",
         tr("Insert Transforms"), [&](const FlowDataFrame& target, size_t index) {
             return target.insertingTransforms(session.insertedTransforms, static_cast<long>(index));
-        });
+        },
+        timelineCommitProperties(session, false));
+}
+
+QVariantMap ChangeHistoryEditor::timelineCommitProperties(const TimelineEditSession& session, bool hadImpacts) const
+{
+    if (session.replacementSource)
+        return {{"inserted_count", qlonglong(1)}, {"source_replacement", true}, {"had_impacts", hadImpacts}};
+    QStringList types;
+    for (const AnyTransform& step : session.insertedTransforms)
+        types << rawName(step.transformType());
+    QVariantMap properties {{"inserted_count", qlonglong(session.insertedTransforms.size())}, {"inserted_transform_types", types},
+        {"had_impacts", hadImpacts}};
+    if (hadImpacts)
+        properties.insert("source_replacement", false);
+    return properties;
 }
 
 void ChangeHistoryEditor::commitTimelineEdit(const TimelineEditSession& session, const char* vanishedDiagnostic,
-    const QString& actionName, const std::function<FlowDataFramePtr(const FlowDataFrame& target, size_t index)>& edited)
+    const QString& actionName, const std::function<FlowDataFramePtr(const FlowDataFrame& target, size_t index)>& edited,
+    const QVariantMap& committedProperties)
 {
     const auto anchor = resolveAnchor(session);
     if (!anchor) {
@@ -786,8 +962,12 @@ void ChangeHistoryEditor::commitTimelineEdit(const TimelineEditSession& session,
     }
     const FlowDataFramePtr live = m_host.liveFlow();
     const FlowDataFramePtr target = edited(*anchor->first, anchor->second);
+    const QVariantMap properties = changeHistoryEventProperties(m_graph.get(), session.insertionNode.get(), live.get(), committedProperties);
     endTimelineEdit();
-    applyFlow(flowReplacingFrame(live, session.targetFrameId, target), live, actionName);
+    if (!applyFlow(flowReplacingFrame(live, session.targetFrameId, target), live, actionName))
+        return;
+    if (const Document* document = m_host.document())
+        document->services().track(QString::fromUtf8(ChangeHistoryEvents::timelineEditCommitted), properties);
     if (lastNode())
         emit selectionRequested(lastNode());
 }
@@ -797,6 +977,8 @@ void ChangeHistoryEditor::cancelTimelineEdit()
     if (!m_session)
         return;
     const GraphNodePtr insertion = m_session->insertionNode;
+    track(ChangeHistoryEvents::timelineEditCancelled, insertion.get(),
+        {{"inserted_count", qlonglong(m_session->replacementSource ? 1 : m_session->insertedTransforms.size())}});
     endTimelineEdit();
     // The insertion node's graph may have been rebuilt meanwhile: select the
     // node that stands for the same thing now.
@@ -819,17 +1001,20 @@ void ChangeHistoryEditor::endTimelineEdit()
     emit timelineEditChanged();
 }
 
-void ChangeHistoryEditor::applyTimelineEditQuery(const FlowDataFramePtr& queryFrame)
+bool ChangeHistoryEditor::applyTimelineEditQuery(const FlowDataFramePtr& queryFrame)
 {
     if (!m_session || !queryFrame || m_pending)
-        return;
+        return false;
     m_editingObserver.reset();
     m_session->insertedTransforms.clear();
     // The applied query keeps its own identity: a copy with a fresh id, so
-    // no two frames of the document share one.
-    m_session->replacementSource = FlowDataFrame::make(Uuid::random(), queryFrame->name(), queryFrame->source());
+    // no two frames of the document share one; so does the frame it reads
+    // as the edited frame's former self.
+    const FlowDataFramePtr query = queryReadingItselfUnderNewId(queryFrame, m_session->targetFrameId);
+    m_session->replacementSource = FlowDataFrame::make(Uuid::random(), query->name(), query->source());
     emit timelineEditChanged();
     analyzeTimelineEdit();
+    return true;
 }
 
 std::map<Uuid, FlowDataFramePtr> ChangeHistoryEditor::frameResolutionOverrides() const
@@ -900,7 +1085,8 @@ void ChangeHistoryEditor::replaceTimelineSource(const TimelineEditSession& sessi
     commitTimelineEdit(session, "Source replacement cancelled: insertion anchor vanished during commit animation",
         tr("Apply Query"), [&](const FlowDataFrame& target, size_t index) {
             return replacementCandidate(session, target, index);
-        });
+        },
+        timelineCommitProperties(session, false));
 }
 
 } // namespace vorn

@@ -89,4 +89,46 @@ QString impactErrorCategoryText(ImpactErrorCategory category)
     return Texts::tr("The change could not be checked");
 }
 
+namespace {
+
+QString quotedColumns(const std::vector<std::string>& columns)
+{
+    QStringList quoted;
+    for (const std::string& column : columns)
+        quoted << "\"" + QString::fromStdString(column) + "\"";
+    return quoted.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString impactMessage(const NodeImpact& impact, bool namingColumns)
+{
+    const auto& columns = impact.affectedColumns();
+    switch (impact.errorCategory()) {
+    case ImpactErrorCategory::missingColumn: {
+        if (columns.empty())
+            return {};
+        const QString step = impactNodeTypeText(impact.nodeType());
+        if (namingColumns) {
+            return columns.size() == 1
+                ? Texts::tr("This %1 step requires the column %2, but it will no longer exist after the change.").arg(step, quotedColumns(columns))
+                : Texts::tr("This %1 step requires the columns %2, but they will no longer exist after the change.").arg(step, quotedColumns(columns));
+        }
+        return columns.size() == 1
+            ? Texts::tr("This %1 step requires the column below, but it will no longer exist after the deletion.").arg(step)
+            : Texts::tr("This %1 step requires the columns below, but they will no longer exist after the deletion.").arg(step);
+    }
+    case ImpactErrorCategory::sourceRemoved:
+        return Texts::tr("The data source for this step has been removed. This node will have no input data.");
+    case ImpactErrorCategory::columnTypeMismatch:
+        if (columns.empty())
+            return Texts::tr("A column type has changed in a way that is incompatible with this step.");
+        return Texts::tr("The type of %1 has changed and is no longer compatible with this step.").arg(quotedColumns(columns));
+    case ImpactErrorCategory::schemaResolutionFailed:
+        return Texts::tr("The schema for this step could not be resolved. This may be caused by conflicting column definitions from multiple sources.");
+    case ImpactErrorCategory::internalError: break;
+    }
+    return Texts::tr("An unexpected error occurred while validating this step.");
+}
+
 } // namespace vorn

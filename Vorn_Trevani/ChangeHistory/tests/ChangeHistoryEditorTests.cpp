@@ -297,7 +297,25 @@ TEST_F(ChangeHistoryEditorTest, DeletingAStepALaterOneNeedsOpensADeletionThatCan
     ASSERT_TRUE(page.pendingConflict());
     page.undoManager().undo();
     EXPECT_FALSE(page.pendingConflict());
+    EXPECT_EQ(page.temporalState().mode, CanvasTemporalState::Mode::normal);
     EXPECT_EQ(host.flow, before);
+
+    // Redo reopens it as it was: the marks, the pending change, its undo.
+    ASSERT_TRUE(page.undoManager().canRedo());
+    EXPECT_EQ(page.undoManager().redoActionName(), "Delete Transform");
+    page.undoManager().redo();
+    ASSERT_TRUE(page.pendingConflict());
+    EXPECT_EQ(page.pendingConflict()->kind, PendingConflictResolution::Kind::deletion);
+    EXPECT_EQ(page.pendingConflict()->remainingImpacts.size(), 1u);
+    EXPECT_EQ(page.nodeMarks().at(node(1)->id()).impactState, NodeImpactState::deleted);
+    EXPECT_EQ(page.nodeMarks().at(node(2)->id()).impactState, NodeImpactState::impacted);
+    EXPECT_EQ(host.flow, before) << "nothing is deleted until Save";
+    page.undoManager().undo();
+    EXPECT_FALSE(page.pendingConflict());
+
+    // A change the page did not make drops the redo made for the frame as it was.
+    host.changeFromOutside(FlowDataFrame::make(before->id(), before->name(), before->source(), before->transforms()));
+    EXPECT_FALSE(page.undoManager().canRedo());
 }
 
 TEST_F(ChangeHistoryEditorTest, DeletingAStepNothingNeedsDeletesAndProblemsKnownBeforeNeverBlock)
@@ -481,4 +499,169 @@ TEST_F(ChangeHistoryEditorTest, TheSummaryCountsLeafSourcesAndSteps)
     auto b = fileFrame("B", {}, otherPath);
     auto& page = open(FlowDataFrame::make(Uuid::random(), "both", AnyFlowSource(UnionFlowSource(a, b, {})), {sortBy("amount")}));
     EXPECT_EQ(page.sourceAndChangeCounts(), std::pair(2, 3));
+}
+
+// --- Usage events: each action reports its event with the graph's counts,
+// the node's properties and its own; an undo reports nothing.
+
+class ChangeHistoryEvents;
+
+namespace {
+
+struct ExpectedEvent {
+    const char* name;
+    QVariantMap properties; // a subset of what was sent
+    bool withCounts = true;
+};
+
+struct EventCase {
+    const char* name;
+    std::function<void(ChangeHistoryEvents& test, ChangeHistoryEditor& page)> act;
+    std::vector<ExpectedEvent> expected;
+};
+
+void PrintTo(const EventCase& row, std::ostream* out) { *out << row.name; }
+
+} // namespace
+
+class ChangeHistoryEvents : public ChangeHistoryEditorTest, public testing::WithParamInterface<EventCase> {
+public:
+    using ChangeHistoryEditorTest::node;
+    using ChangeHistoryEditorTest::settle;
+    TestHost& testHost() { return host; }
+    QString otherFile() const { return otherPath; }
+    FlowDataFramePtr frameOf(const std::string& name, std::vector<AnyTransform> steps = {}, const QString& path = {})
+    {
+        return fileFrame(name, std::move(steps), path);
+    }
+};
+
+TEST_P(ChangeHistoryEvents, CarryTheirProperties)
+{
+    const EventCase& row = GetParam();
+    auto& page = open(fileFrame("sales", {renameStep("name", "A"), sortBy("A"), sortBy("amount")}));
+    row.act(*this, page);
+    settle();
+    const auto& names = fixture.environment.events;
+    const auto& sent = fixture.environment.eventProperties;
+    for (const ExpectedEvent& expected : row.expected) {
+        const auto found = std::find(names.rbegin(), names.rend(), QString::fromUtf8(expected.name));
+        ASSERT_NE(found, names.rend()) << expected.name << " was not sent";
+        const QVariantMap& properties = sent[static_cast<size_t>(names.rend() - found - 1)];
+        for (auto it = expected.properties.begin(); it != expected.properties.end(); ++it)
+            EXPECT_EQ(properties.value(it.key()), it.value()) << expected.name << ": " << it.key().toStdString();
+        EXPECT_EQ(properties.contains("graph_node_count"), expected.withCounts) << expected.name;
+    }
+}
+
+namespace {
+
+const QVariantMap onRename {{"node_type", "transform"}, {"transform_type", "renameColumn"}};
+
+QVariantMap with(QVariantMap base, const QVariantMap& more)
+{
+    base.insert(more);
+    return base;
+}
+
+std::string eventCaseName(const testing::TestParamInfo<EventCase>& row) { return row.param.name; }
+
+void addKeepStep(ChangeHistoryEvents& test, ChangeHistoryEditor& page, std::vector<std::string> columns)
+{
+    ASSERT_TRUE(page.beginTimelineEdit(test.node(1)));
+    page.timelineEdit()->editingFlow->addTransform(KeepColumnsTransform(std::move(columns)));
+    ASSERT_TRUE(processEventsUntil([&] { return !page.timelineEdit()->insertedTransforms.empty(); }));
+    test.settle();
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Actions, ChangeHistoryEvents,
+    testing::Values(
+        EventCase {"Opened", [](auto&, auto&) {}, {{"Change History Opened", {}, false}}},
+        EventCase {"Deleted", [](auto& test, auto& page) { page.deleteNode(test.node(3)); },
+            {{"Change History Node Deleted", {{"had_impacts", false}, {"graph_node_count", 4}, {"graph_edge_count", 3},
+                                                {"node_type", "transform"}, {"transform_type", "sort"}}}}},
+        EventCase {"RolledBack", [](auto& test, auto& page) { page.rollback(test.node(1)); },
+            {{"Change History Node Rolled Back", with(onRename, {{"removed_node_count", 2}})}}},
+        EventCase {"Edited",
+            [](auto& test, auto& page) {
+                const auto& steps = test.testHost().flow->transforms();
+                page.applyTransformEdit(sortBy("id"), test.testHost().flow->id(), steps[2].id());
+            },
+            {{"Change History Node Edited", {{"transform_type", "sort"}, {"transform_index", 2}, {"had_impacts", false}}, false}}},
+        EventCase {"ConflictEnteredAndCancelled",
+            [](auto& test, auto& page) {
+                page.deleteNode(test.node(1));
+                test.settle();
+                page.cancelConflictResolution();
+            },
+            {{"Change History Conflict Resolution Entered", with(onRename, {{"source_action", "deleting"}, {"impact_count", 1}})},
+                {"Change History Conflict Resolution Cancelled", {{"source_action", "deleting"}}}}},
+        EventCase {"QuickFixAndCommit",
+            [](auto& test, auto& page) {
+                page.saveEdit(test.node(1), renameStep("name", "B"));
+                test.settle();
+                ASSERT_TRUE(page.pendingConflict());
+                page.applyQuickFix(page.pendingConflict()->fixableImpacts());
+                test.settle();
+                page.commitConflictResolution();
+            },
+            {{"Change History Quick Fix Applied", {{"fixed_impact_count", 1}}},
+                {"Change History Conflict Resolution Committed", {{"source_action", "editing"}, {"transform_type", "renameColumn"}}},
+                {"Change History Node Edited", {{"had_impacts", true}, {"transform_type", "renameColumn"}}}}},
+        EventCase {"TimelineStartedAndCancelled",
+            [](auto& test, auto& page) {
+                ASSERT_TRUE(page.beginTimelineEdit(test.node(1)));
+                page.cancelTimelineEdit();
+            },
+            {{"Change History Timeline Edit Started", with(onRename, {{"insertion_index", 1}})},
+                {"Change History Timeline Edit Cancelled", with(onRename, {{"inserted_count", 0}})}}},
+        EventCase {"TimelineCommitted",
+            [](auto& test, auto& page) {
+                addKeepStep(test, page, {"id", "A", "amount"});
+                page.commitTimelineEdit();
+            },
+            {{"Change History Timeline Edit Committed",
+                with(onRename, {{"inserted_count", 1}, {"inserted_transform_types", QStringList {"keepColumns"}}, {"had_impacts", false}})}}},
+        EventCase {"TimelineCommittedThroughItsConflict",
+            [](auto& test, auto& page) {
+                addKeepStep(test, page, {"id", "name"});
+                page.commitTimelineEdit();
+                test.settle();
+                ASSERT_TRUE(page.pendingConflict());
+                // Fixed by hand: the step keeps the renamed column again.
+                page.cancelConflictResolution();
+                page.setEditingFlow(FlowDataFrame::make(Uuid::random(), "sales", test.testHost().flow->source(),
+                    {test.testHost().flow->transforms()[0], AnyTransform(KeepColumnsTransform({"id", "A", "amount"}))}));
+                test.settle();
+                page.commitTimelineEdit();
+            },
+            {{"Change History Conflict Resolution Entered", with(onRename, {{"source_action", "inserting"}})},
+                {"Change History Conflict Resolution Cancelled", {{"source_action", "inserting"}}},
+                {"Change History Timeline Edit Committed", {{"inserted_count", 1}, {"had_impacts", false}}}}},
+        EventCase {"SourceReplaced",
+            [](auto& test, auto& page) {
+                ASSERT_TRUE(page.beginTimelineEdit(test.node(0)));
+                const auto other = test.frameOf("other", {}, test.otherFile());
+                page.applyTimelineEditQuery(FlowDataFrame::make(Uuid::random(), "Q",
+                    AnyFlowSource(UserProvidedQueryFlowSource("SELECT * FROM frame_reference('" + other->id().toString() + "')", {other}, {}))));
+                test.settle();
+                page.commitTimelineEdit();
+            },
+            {{"Change History Timeline Edit Committed",
+                {{"inserted_count", 1}, {"source_replacement", true}, {"had_impacts", false}, {"node_type", "source"}}}}}),
+    eventCaseName);
+
+TEST_F(ChangeHistoryEditorTest, AnUndoOrARedoReportsNothing)
+{
+    auto& page = open(fileFrame("sales", {sortBy("name"), sortBy("amount")}));
+    page.applyTransformEdit(sortBy("id"), host.flow->id(), host.flow->transforms()[1].id());
+    page.deleteNode(node(1));
+    settle();
+    const size_t sent = fixture.environment.events.size();
+    page.undoManager().undo();
+    page.undoManager().undo();
+    page.undoManager().redo();
+    EXPECT_EQ(fixture.environment.events.size(), sent);
 }

@@ -39,7 +39,8 @@ FlowDataFramePtr snapshotOf(const FlowDataFrame& flow, const Uuid& id)
 
 } // namespace
 
-FlowDataFramePtr queryFlow(const Document& document, const DataFrame& frame, const std::string& query)
+FlowDataFramePtr queryFlow(
+    const Document& document, const DataFrame& frame, const std::string& query, const std::map<Uuid, FlowDataFramePtr>& overrides)
 {
     std::vector<FrameReferenceLocation> locations = UserProvidedVornSQL::referencedFrames(query);
     std::vector<FlowDataFramePtr> referenced;
@@ -50,6 +51,14 @@ FlowDataFramePtr queryFlow(const Document& document, const DataFrame& frame, con
             continue;
         if (const auto found = taken.find(*id); found != taken.end()) {
             referenced.push_back(found->second);
+            continue;
+        }
+        // A frame this editor reads under another definition (the change
+        // history's editing frame reads the frame it edits as itself).
+        if (const auto overridden = overrides.find(*id); overridden != overrides.end() && overridden->second) {
+            const FlowDataFramePtr snapshot = snapshotOf(*overridden->second, *id);
+            taken.emplace(*id, snapshot);
+            referenced.push_back(snapshot);
             continue;
         }
         for (const std::shared_ptr<DataFrame>& candidate : document.frames()) {
@@ -139,16 +148,11 @@ bool clearQueryPreview(DataFrame& frame)
     return true;
 }
 
-std::shared_ptr<DataFrame> applyQueryFlow(Document& document, DataFrame& frame, const FlowDataFramePtr& flow)
+FlowDataFramePtr queryReadingItselfUnderNewId(const FlowDataFramePtr& flow, const Uuid& selfId)
 {
-    DocumentItemsManager* items = document.itemsManager();
     const auto* source = flow ? flow->source().as<UserProvidedQueryFlowSource>() : nullptr;
-    if (!items || !source)
-        return nullptr;
-    const std::shared_ptr<DataFrame> old = std::dynamic_pointer_cast<DataFrame>(document.item(frame.id()));
-    if (!old)
-        return nullptr;
-
+    if (!source)
+        return flow;
     // The frame as it was, read by its new self under an id of its own: the
     // text names that id instead (a UUID's text, the same length, so every
     // other reference keeps its place).
@@ -159,15 +163,17 @@ std::shared_ptr<DataFrame> applyQueryFlow(Document& document, DataFrame& frame, 
     const std::string selfCopyText = selfCopyId.toString();
     bool readsItself = false;
     for (FlowDataFramePtr& referenced : frames) {
-        if (referenced->id() == frame.id()) {
+        if (referenced->id() == selfId) {
             referenced = snapshotOf(*referenced, selfCopyId);
             readsItself = true;
         }
     }
+    if (!readsItself)
+        return flow;
     std::vector<FrameReferenceLocation> locations;
     for (const FrameReferenceLocation& location : source->frameReferenceLocations()) {
         const std::optional<Uuid> id = Uuid::fromString(location.frameId());
-        if (id && *id == frame.id() && location.frameId().size() == selfCopyText.size()) {
+        if (id && *id == selfId && location.frameId().size() == selfCopyText.size()) {
             const auto at = static_cast<size_t>(location.index()) + (FrameReferenceLocation::fixedReferenceLength - 2);
             if (at + selfCopyText.size() <= query.size() && query.compare(at, selfCopyText.size(), location.frameId()) == 0)
                 query.replace(at, selfCopyText.size(), selfCopyText);
@@ -176,13 +182,24 @@ std::shared_ptr<DataFrame> applyQueryFlow(Document& document, DataFrame& frame, 
             locations.push_back(location);
         }
     }
-    FlowDataFramePtr installed = flow;
-    if (readsItself) {
-        rewritten.setQuery(query);
-        rewritten.setReferencedFrames(std::move(frames));
-        rewritten.setFrameReferenceLocations(std::move(locations));
-        installed = FlowDataFrame::make(frame.id(), flow->name(), AnyFlowSource(rewritten), flow->transforms());
-    }
+    rewritten.setQuery(query);
+    rewritten.setReferencedFrames(std::move(frames));
+    rewritten.setFrameReferenceLocations(std::move(locations));
+    return FlowDataFrame::make(flow->id(), flow->name(), AnyFlowSource(rewritten), flow->transforms());
+}
+
+std::shared_ptr<DataFrame> applyQueryFlow(Document& document, DataFrame& frame, const FlowDataFramePtr& flow)
+{
+    DocumentItemsManager* items = document.itemsManager();
+    const auto* source = flow ? flow->source().as<UserProvidedQueryFlowSource>() : nullptr;
+    if (!items || !source)
+        return nullptr;
+    const std::shared_ptr<DataFrame> old = std::dynamic_pointer_cast<DataFrame>(document.item(frame.id()));
+    if (!old)
+        return nullptr;
+    const FlowDataFramePtr renamed = queryReadingItselfUnderNewId(flow, frame.id());
+    const FlowDataFramePtr installed = renamed == flow
+        ? flow : FlowDataFrame::make(frame.id(), renamed->name(), renamed->source(), renamed->transforms());
 
     std::shared_ptr<DataFrame> replacement = DataFrame::copying(*old, &document, old->id());
     replacement->setFlowDataFrame(installed);

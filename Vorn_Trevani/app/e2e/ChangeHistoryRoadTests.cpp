@@ -1,9 +1,11 @@
 // A person's road through the change history of the whole application, on
 // a virtual X display (run under xvfb-run with QT_QPA_PLATFORM=xcb): a union
 // of two CSV frames with five steps is opened in a tab, Frame > Show Change
-// History shows its graph; nodes are clicked; a timeline edit runs into a
-// conflict and back; a rename is edited in its detail view, the conflict it
-// opens is fixed and saved; a node dropped on the tab strip opens its copy.
+// History shows its graph; nodes are clicked and Show Changes marks what the
+// rename did; a timeline edit runs into a conflict and back; a rename is
+// edited in its detail view, an impacted node's popover says why and fixes
+// it, Fix All mends the rest and Save writes it; a node dropped on the tab
+// strip opens its copy.
 // The screen is saved at each stage to VORN_SCREENSHOTS.
 
 #include "PipelineTestSupport.h"
@@ -15,6 +17,7 @@
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryBottomPanel.h"
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryView.h"
 #include "VornTrevani/ChangeHistoryViews/GraphCanvasView.h"
+#include "VornTrevani/ChangeHistoryViews/NodeImpactPopoverView.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentItemsManager.h"
@@ -173,6 +176,17 @@ TEST_F(ChangeHistoryRoad, InspectEditResolveAndDragAUnionsHistory)
     QTest::qWait(1500);
     shot("2-selected-step");
 
+    // Show Changes on the rename: its column's title is marked.
+    clickNode(stepNode(unionFrame->flowDataFrame(), 0));
+    ASSERT_TRUE(page->actionBar()->diffToggle()->isEnabled());
+    QTest::mouseClick(page->actionBar()->diffToggle(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return page->bottomPanel()->shownDiff().has_value(); }, timeoutMs));
+    EXPECT_TRUE(page->bottomPanel()->shownDiff()->columnChanges.count("region"));
+    QTest::qWait(1500);
+    shot("2b-show-changes");
+    QTest::mouseClick(page->actionBar()->diffToggle(), Qt::LeftButton);
+    ASSERT_FALSE(page->bottomPanel()->shownDiff());
+
     // A timeline edit after the rename: keeping only two columns breaks
     // the sort on "amount" after it.
     clickNode(stepNode(unionFrame->flowDataFrame(), 0));
@@ -215,9 +229,25 @@ TEST_F(ChangeHistoryRoad, InspectEditResolveAndDragAUnionsHistory)
     settle();
     ASSERT_TRUE(page->editor().pendingConflict());
     shot("5-edit-conflict");
-    ASSERT_TRUE(page->conflictBar()->fixAllButton()->isVisible());
-    QTest::mouseClick(page->conflictBar()->fixAllButton(), Qt::LeftButton);
+    // The impacted sort says why in its popover, whose Fix mends it alone.
+    const GraphNodePtr impacted = stepNode(unionFrame->flowDataFrame(), 1);
+    clickNode(impacted);
+    NodeImpactPopoverView* popover = page->canvas()->impactPopover();
+    ASSERT_TRUE(popover);
+    ASSERT_TRUE(popover->fixButton());
+    QTest::qWait(500);
+    shot("5b-impact-popover");
+    const size_t remaining = page->editor().pendingConflict()->remainingImpacts.size();
+    QTest::mouseClick(popover->fixButton(), Qt::LeftButton);
     settle();
+    ASSERT_TRUE(page->editor().pendingConflict());
+    EXPECT_EQ(page->editor().pendingConflict()->remainingImpacts.size(), remaining - 1);
+    EXPECT_FALSE(page->canvas()->impactPopover()) << "the fix closes the popover";
+    // What the analysis finds next on the mended pipeline, Fix All mends.
+    if (page->conflictBar()->fixAllButton()->isVisible()) {
+        QTest::mouseClick(page->conflictBar()->fixAllButton(), Qt::LeftButton);
+        settle();
+    }
     ASSERT_TRUE(page->conflictBar()->saveButton()->isEnabled());
     shot("6-fixed");
     QTest::mouseClick(page->conflictBar()->saveButton(), Qt::LeftButton);

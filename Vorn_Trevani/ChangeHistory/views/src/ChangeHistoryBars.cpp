@@ -42,12 +42,16 @@ ChangeHistoryActionBar::ChangeHistoryActionBar(QWidget* parent)
     m_create = button(tr("Create New Frame…"), this);
     m_edit = button(tr("Edit"), this);
     m_insert = button(tr("Timeline Edit"), this);
+    m_diff = button(tr("Show Changes"), this);
+    m_diff->setCheckable(true);
+    m_diff->setToolTip(tr("Mark what the selected step changed in the table"));
     m_delete->setToolTip(tr("Delete this step"));
     m_rollback->setToolTip(tr("Remove every change after this node"));
     m_create->setToolTip(tr("Make a new frame from the frame as it stood here"));
     m_edit->setToolTip(tr("Edit this step"));
     m_insert->setToolTip(tr("Insert steps after this node"));
     layout->addWidget(m_summary);
+    layout->addWidget(m_diff);
     layout->addStretch(1);
     for (QPushButton* action : {m_insert, m_edit, m_create, m_rollback, m_delete})
         layout->addWidget(action);
@@ -56,6 +60,7 @@ ChangeHistoryActionBar::ChangeHistoryActionBar(QWidget* parent)
     connect(m_create, &QPushButton::clicked, this, &ChangeHistoryActionBar::createFrameRequested);
     connect(m_edit, &QPushButton::clicked, this, &ChangeHistoryActionBar::editRequested);
     connect(m_insert, &QPushButton::clicked, this, &ChangeHistoryActionBar::timelineEditRequested);
+    connect(m_diff, &QPushButton::toggled, this, &ChangeHistoryActionBar::diffToggled);
     setNodeActions(false, false, false, false, false);
 }
 
@@ -69,6 +74,8 @@ void ChangeHistoryActionBar::setNodeActions(bool canDelete, bool canRollback, bo
     m_edit->setEnabled(canEdit);
     m_insert->setEnabled(canInsert);
 }
+
+void ChangeHistoryActionBar::setDiffAvailable(bool available) { m_diff->setEnabled(available); }
 
 TimelineEditBar::TimelineEditBar(QWidget* parent)
     : QWidget(parent)
@@ -150,14 +157,13 @@ void ConflictResolutionBar::update(const PendingConflictResolution& pending, con
     m_fixAll->setText(m_fixable.size() > 1 ? fixAllTitle(static_cast<int>(m_fixable.size())) : tr("Fix"));
     QMenu* menu = m_affected->menu();
     menu->clear();
+    menu->setToolTipsVisible(true);
     for (const auto& [node, impact] : affected) {
-        QString text = impactNodeTypeText(impact.nodeType());
-        QStringList columns;
-        for (const std::string& column : impact.affectedColumns())
-            columns << "\"" + QString::fromStdString(column) + "\"";
-        if (!columns.isEmpty())
-            text += ": " + columns.join(", ");
-        QAction* jump = menu->addAction(text + " — " + impactErrorCategoryText(impact.errorCategory()));
+        // The node, and why it breaks.
+        const QString why = impactMessage(impact, true);
+        const QString text = QString::fromStdString(node->title) + " — "
+            + (why.isEmpty() ? impactErrorCategoryText(impact.errorCategory()) : why);
+        QAction* jump = menu->addAction(text);
         jump->setToolTip(tr("Jump to this node"));
         connect(jump, &QAction::triggered, this, [this, target = node] { emit jumpRequested(target); });
         if (pending.offersFix() && impact.errorCategory() == ImpactErrorCategory::missingColumn) {

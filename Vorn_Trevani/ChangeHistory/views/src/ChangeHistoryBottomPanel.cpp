@@ -1,12 +1,18 @@
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryBottomPanel.h"
 
+#include <VornTrevani/ChangeHistory/StepDiffLoader.h>
 #include <VornTrevani/Document/DataFrame.h>
 #include <VornTrevani/Document/Document.h>
+#include <VornTrevani/FrameViewViews/DataFrameBody.h>
+#include <VornTrevani/FrameViewViews/DataFrameCollapsableArea.h>
+#include <VornTrevani/FrameViewViews/DataFrameFooterView.h>
 #include <VornTrevani/FrameViewViews/DataFrameView.h>
+#include <VornTrevani/TableGrid/TableDiffAnnotation.h>
 #include <VornTrevani/StepDetailsViews/ChangeHistoryDetailView.h>
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -19,6 +25,7 @@ namespace vorn {
 ChangeHistoryBottomPanel::ChangeHistoryBottomPanel(Document* document, QWidget* parent)
     : QWidget(parent)
     , m_document(document)
+    , m_diffLoader(new StepDiffLoader(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -129,11 +136,51 @@ void ChangeHistoryBottomPanel::showNode(const GraphNode& node, const FlowDataFra
         // The rows take three fifths, the node's settings the rest.
         m_split->setSizes({m_split->width() * 3 / 5, m_split->width() * 2 / 5});
     }
+    refreshDiffOverlay();
+}
+
+void ChangeHistoryBottomPanel::setDiffOverlayShown(bool shown)
+{
+    m_diffShown = shown;
+    refreshDiffOverlay();
+}
+
+void ChangeHistoryBottomPanel::refreshDiffOverlay()
+{
+    if (!m_diffShown || !m_previewView || !m_state || m_state->transforms().empty())
+        return showDiff(std::nullopt);
+    QPointer<QWidget> shownOn(m_previewView);
+    // Computed on a worker; an answer for a preview that went is dropped.
+    m_diffLoader->load(m_document, m_state, [this, shownOn](std::optional<TableDiff> diff) {
+        if (shownOn && shownOn == m_previewView && m_diffShown)
+            showDiff(std::move(diff));
+    });
+}
+
+void ChangeHistoryBottomPanel::showDiff(std::optional<TableDiff> diff)
+{
+    if (!diff)
+        m_diffLoader->cancel();
+    m_diff = std::move(diff);
+    if (auto* view = qobject_cast<DataFrameView*>(m_previewView)) {
+        if (view->body())
+            view->body()->showDiffAnnotation(m_diff ? std::make_shared<const TableDiffAnnotation>(*m_diff) : nullptr);
+        std::optional<int64_t> delta;
+        if (m_diff && m_diff->rowCountBefore && m_diff->rowCountAfter)
+            delta = static_cast<int64_t>(*m_diff->rowCountAfter) - static_cast<int64_t>(*m_diff->rowCountBefore);
+        if (view->footer() && view->footer()->footerText()) {
+            view->footer()->footerText()->setRowDelta(delta);
+            view->footer()->footerText()->refresh();
+        }
+    }
+    emit diffOverlayChanged();
 }
 
 void ChangeHistoryBottomPanel::clear()
 {
     endEdit();
+    m_diffLoader->cancel();
+    m_diff.reset();
     dropFrame(m_previewFrame, m_previewView);
     m_detail.reset();
     m_state.reset();
@@ -157,6 +204,17 @@ void ChangeHistoryBottomPanel::showTimelineEditFrame(const FlowDataFramePtr& edi
         if (auto shown = frame.lock())
             emit editingFlowReplaced(shown->flowDataFrame());
     });
+}
+
+void ChangeHistoryBottomPanel::setTimelineEditQueryHooks(
+    std::map<Uuid, FlowDataFramePtr> overrides, std::function<bool(const FlowDataFramePtr& queryFlow)> apply)
+{
+    if (!m_editingView)
+        return;
+    if (auto* body = m_editingView->findChild<DataFrameEditorBody*>()) {
+        body->setFrameResolutionOverrides(std::move(overrides));
+        body->setQueryApplyHandler(std::move(apply));
+    }
 }
 
 bool ChangeHistoryBottomPanel::canEdit() const { return m_detail && m_detail->supportsEditing(); }

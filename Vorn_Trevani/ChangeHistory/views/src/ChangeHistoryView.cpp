@@ -2,6 +2,7 @@
 
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryBars.h"
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryBottomPanel.h"
+#include <VornTrevani/ChangeHistory/ChangeHistoryAnalytics.h>
 #include <VornTrevani/ChangeHistory/ChangeHistoryNodeDrag.h>
 #include "VornTrevani/ChangeHistoryViews/GraphCanvasView.h"
 
@@ -84,6 +85,11 @@ ChangeHistoryView::ChangeHistoryView(std::shared_ptr<DataFrame> frame, QWidget* 
             m_editor->undoManager().removeAllActions(m_bottom->timelineEditFrame()->flowDataFrame().get());
         }
         m_bottom->showTimelineEditFrame(session && !m_editor->pendingConflict() ? session->editingFlow : nullptr);
+        // A query typed in the editing frame reads the frame it edits as
+        // the editing flow, and its Apply goes into the edit.
+        QPointer<ChangeHistoryView> self(this);
+        m_bottom->setTimelineEditQueryHooks(m_editor->frameResolutionOverrides(),
+            [self](const FlowDataFramePtr& query) { return self && self->m_editor->applyTimelineEditQuery(query); });
         m_canvas->rebuild();
         refreshBars();
     });
@@ -94,11 +100,16 @@ ChangeHistoryView::ChangeHistoryView(std::shared_ptr<DataFrame> frame, QWidget* 
     connect(m_canvas, &GraphCanvasView::nodeClicked, this, [this](const GraphNodePtr& node) { selectNode(node, false); });
     connect(m_canvas, &GraphCanvasView::nodeMenuRequested, this, &ChangeHistoryView::showNodeMenu);
     connect(m_canvas, &GraphCanvasView::nodeDragRequested, this, &ChangeHistoryView::startNodeDrag);
+    connect(m_canvas, &GraphCanvasView::fixImpactRequested, this, [this](const NodeImpact& impact) { m_editor->applyQuickFix({impact}); });
 
     connect(m_actionBar, &ChangeHistoryActionBar::deleteRequested, this, [this] { m_editor->deleteNode(m_canvas->selectedNode()); });
     connect(m_actionBar, &ChangeHistoryActionBar::rollbackRequested, this, [this] { m_editor->rollback(m_canvas->selectedNode()); });
     connect(m_actionBar, &ChangeHistoryActionBar::createFrameRequested, this, [this] { createFrame(m_canvas->selectedNode()); });
     connect(m_actionBar, &ChangeHistoryActionBar::editRequested, this, [this] { m_bottom->beginEdit(); });
+    connect(m_actionBar, &ChangeHistoryActionBar::diffToggled, this, [this](bool active) {
+        m_editor->track(ChangeHistoryEvents::diffOverlayToggled, nullptr, {{"is_active", active}});
+        m_bottom->setDiffOverlayShown(active);
+    });
     connect(m_actionBar, &ChangeHistoryActionBar::timelineEditRequested, this,
         [this] { m_editor->beginTimelineEdit(m_canvas->selectedNode()); });
     connect(m_timelineBar, &TimelineEditBar::doneRequested, this, [this] { m_editor->commitTimelineEdit(); });
@@ -212,6 +223,8 @@ void ChangeHistoryView::refreshBars()
     const bool isStep = resolves && node->reference && !node->reference->isSource();
     m_actionBar->setNodeActions(isStep, resolves && m_editor->canRollback(*node), resolves, isStep && m_bottom->canEdit(),
         resolves && !node->children.empty());
+    const FlowDataFramePtr state = resolves ? m_editor->frameState(*node) : nullptr;
+    m_actionBar->setDiffAvailable(state && !state->transforms().empty());
     m_bars->setCurrentWidget(m_actionBar);
 }
 
@@ -268,6 +281,7 @@ void ChangeHistoryView::createFrame(const GraphNodePtr& node)
     owner->itemsManager()->addItem({item}, true);
     if (DocumentTabBarManager* tabs = tabBarManager(*owner))
         tabs->openTab(DocumentTabBarItem::frame(*item), false);
+    m_editor->track(ChangeHistoryEvents::frameCreatedFromNode, node.get());
 }
 
 void ChangeHistoryView::startNodeDrag(const GraphNodePtr& node)

@@ -1,10 +1,14 @@
 #include "VornTrevani/ChangeHistoryViews/GraphCanvasView.h"
 
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryNodeItem.h"
+#include "VornTrevani/ChangeHistoryViews/NodeImpactPopoverView.h"
 
 #include <VornTrevani/CanvasViews/DotGridBackground.h>
 
 #include <QEvent>
+#include <QFrame>
+#include <QScreen>
+#include <QVBoxLayout>
 #include <QGraphicsPathItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
@@ -55,6 +59,7 @@ GraphCanvasView::GraphCanvasView(ChangeHistoryEditor& editor, QWidget* parent)
 
 void GraphCanvasView::rebuild()
 {
+    closeImpactPopover();
     scene()->clear();
     m_items.clear();
     m_portalNodes.clear();
@@ -93,6 +98,7 @@ void GraphCanvasView::rebuild()
             [this](ChangeHistoryNodeItem* pressed, const QPoint& at) { emit nodeMenuRequested(pressed->node(), at); });
         connect(item, &ChangeHistoryNodeItem::dragRequested, this,
             [this](ChangeHistoryNodeItem* pressed) { emit nodeDragRequested(pressed->node()); });
+        connect(item, &ChangeHistoryNodeItem::impactPopoverRequested, this, &GraphCanvasView::showImpactPopover);
     }
     addEdges();
     addPortal();
@@ -157,12 +163,67 @@ void GraphCanvasView::addPortal()
 
 void GraphCanvasView::applyMarks()
 {
+    bool popoverStands = false;
     for (const auto& [id, mark] : m_editor.nodeMarks()) {
         if (ChangeHistoryNodeItem* item = itemFor(id)) {
             item->setOpacity(1);
             item->setMark(mark);
+            if (m_popoverNode && item->node()->reference == m_popoverNode && !mark.closesPopover
+                && mark.impactState == NodeImpactState::impacted)
+                popoverStands = true;
         }
     }
+    // Back to normal, or the node's problem mended: its popover goes.
+    if (!popoverStands)
+        closeImpactPopover();
+}
+
+void GraphCanvasView::showImpactPopover(ChangeHistoryNodeItem* item)
+{
+    closeImpactPopover();
+    if (!item || !item->mark().impact)
+        return;
+    const NodeImpact impact = *item->mark().impact;
+    const bool fixable = item->mark().offersFix && impact.errorCategory() == ImpactErrorCategory::missingColumn;
+    auto* frame = new QFrame(this, Qt::Popup);
+    frame->setObjectName(QStringLiteral("NodeImpactPopoverWindow"));
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* content = new NodeImpactPopoverView(impact, fixable, frame);
+    layout->addWidget(content);
+    connect(content, &NodeImpactPopoverView::fixRequested, this, [this, impact] {
+        closeImpactPopover();
+        emit fixImpactRequested(impact);
+    });
+    frame->adjustSize();
+    // Above the icon box, or below it where the screen has no room above.
+    const QRectF boxInScene = item->mapRectToScene(ChangeHistoryNodeItem::iconBox());
+    const QRect boxInView = mapFromScene(boxInScene).boundingRect();
+    const QPoint top = viewport()->mapToGlobal(QPoint(boxInView.center().x(), boxInView.top()));
+    QPoint at(top.x() - frame->width() / 2, top.y() - frame->height() - 6);
+    if (const QScreen* shown = screen(); shown && at.y() < shown->availableGeometry().top())
+        at.setY(viewport()->mapToGlobal(boxInView.bottomLeft()).y() + 6);
+    frame->move(at);
+    m_popover = frame;
+    m_popoverNode = item->node()->reference;
+    frame->show();
+}
+
+void GraphCanvasView::closeImpactPopover()
+{
+    m_popoverNode.reset();
+    if (QWidget* open = m_popover.data()) {
+        m_popover.clear();
+        open->close();
+    }
+}
+
+NodeImpactPopoverView* GraphCanvasView::impactPopover() const
+{
+    return m_popover ? m_popover->findChild<NodeImpactPopoverView*>() : nullptr;
 }
 
 ChangeHistoryNodeItem* GraphCanvasView::itemFor(const Uuid& nodeId) const
@@ -222,6 +283,8 @@ void GraphCanvasView::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::PaletteChange)
         setBackgroundBrush(dotGridBackground(palette()));
+    if (event->type() == QEvent::ActivationChange)
+        viewport()->update(); // the selection's blue or grey
     QGraphicsView::changeEvent(event);
 }
 

@@ -7,6 +7,7 @@
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryNodeItem.h"
 #include "VornTrevani/ChangeHistoryViews/ChangeHistoryView.h"
 #include "VornTrevani/ChangeHistoryViews/GraphCanvasView.h"
+#include "VornTrevani/ChangeHistoryViews/NodeImpactPopoverView.h"
 
 #include <VornTrevani/ChangeHistory/ChangeHistoryNodeDrag.h>
 #include <VornTrevani/ChangeHistory/ChangeHistoryTexts.h>
@@ -14,12 +15,18 @@
 #include "PipelineTestSupport.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
 
+#include <VornTrevani/FrameViewViews/DataFrameCollapsableArea.h>
+#include <VornTrevani/Pipeline/FrameQueryPreview.h>
+
 #include <VornCore/Sources/UnionFlowSource.h>
 #include <VornCore/Transforms/KeepColumnsTransform.h>
 #include <VornCore/Transforms/RenameColumnTransform.h>
 #include <VornCore/Transforms/SortTransform.h>
 
+#include <QListView>
+#include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -66,6 +73,15 @@ protected:
             if (candidate->title == title)
                 return candidate;
         return nullptr;
+    }
+    // The properties of the last event of that name (none sent: empty).
+    QVariantMap lastEvent(const QString& name) const
+    {
+        const auto& events = fixture.environment.events;
+        for (size_t i = events.size(); i-- > 0;)
+            if (events[i] == name)
+                return fixture.environment.eventProperties[i];
+        return {};
     }
     void settle() { ASSERT_TRUE(processEventsUntil([this] { return !page->editor().checker().isChecking(); }, 30000)); drainEvents(); }
 
@@ -129,6 +145,142 @@ TEST_F(ChangeHistoryPageTest, AnEditConflictOffersItsFixAndSaves)
     settle();
     EXPECT_FALSE(page->editor().pendingConflict());
     EXPECT_EQ(frame->flowDataFrame()->transforms()[1], sortBy("tag"));
+}
+
+TEST_F(ChangeHistoryPageTest, AnImpactedNodeSaysWhyAndItsPopoverFixesIt)
+{
+    const GraphNodePtr rename = node(frame->flowDataFrame()->transforms()[0].title());
+    page->editor().saveEdit(rename, AnyTransform(RenameColumnTransform("name", "tag")));
+    settle();
+    ASSERT_TRUE(page->editor().pendingConflict());
+    const GraphNodePtr sort = node(frame->flowDataFrame()->transforms()[1].title());
+    ChangeHistoryNodeItem* item = page->canvas()->itemFor(sort->id());
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(item->showsImpactBadge());
+    EXPECT_TRUE(page->canvas()->itemFor(node(frame->flowDataFrame()->transforms()[0].title())->id())->showsEditedBorder());
+    // Why, in the tool tip and in the bar's list: the column it needs.
+    EXPECT_TRUE(item->toolTip().contains("requires the column \"label\"")) << item->toolTip().toStdString();
+    QMenu* affected = page->conflictBar()->findChild<QToolButton*>()->menu();
+    ASSERT_TRUE(affected && !affected->actions().isEmpty());
+    EXPECT_TRUE(affected->actions().front()->text().contains("requires the column \"label\"")) << affected->actions().front()->text().toStdString();
+
+    // A click opens the popover and still selects the node.
+    page->canvas()->scrollToNode(sort);
+    drainEvents();
+    QTest::mouseClick(page->canvas()->viewport(), Qt::LeftButton, {}, page->canvas()->mapFromScene(sort->position + QPointF(40, 35)));
+    drainEvents();
+    EXPECT_EQ(page->canvas()->selectedNode(), sort);
+    NodeImpactPopoverView* popover = page->canvas()->impactPopover();
+    ASSERT_TRUE(popover);
+    EXPECT_EQ(popover->title(), impactErrorCategoryText(ImpactErrorCategory::missingColumn));
+    EXPECT_EQ(popover->message(), "This Sort step requires the column below, but it will no longer exist after the deletion.");
+    ASSERT_TRUE(popover->columnList());
+    EXPECT_EQ(popover->columnList()->model()->rowCount(), 1);
+    ASSERT_TRUE(popover->fixButton());
+    QTest::mouseClick(popover->fixButton(), Qt::LeftButton);
+    drainEvents();
+    EXPECT_FALSE(page->canvas()->impactPopover()) << "the fix closes the popover";
+    settle();
+    EXPECT_EQ(page->conflictBar()->title(), "All issues resolved");
+    EXPECT_FALSE(page->canvas()->itemFor(sort->id())->showsImpactBadge());
+}
+
+TEST(NodeImpactPopover, SaysWhatBreaksByKind)
+{
+    struct Case {
+        ImpactErrorCategory category;
+        std::vector<std::string> columns;
+        bool fixRequested;
+        const char* message;
+        int listedRows; // -1: no list
+        bool fixShown;
+        bool red;
+    };
+    const NodeIdentifier at(Uuid::random().toString(), 1);
+    const std::vector<std::string> seven {"a", "b", "c", "d", "e", "f", "g"};
+    for (const Case& c : {
+             Case {ImpactErrorCategory::missingColumn, {"a"}, true, "This Filter step requires the column below, but it will no longer exist after the deletion.", 1, true, false},
+             Case {ImpactErrorCategory::missingColumn, seven, false, "This Filter step requires the columns below, but they will no longer exist after the deletion.", 7, false, false},
+             Case {ImpactErrorCategory::missingColumn, {}, true, "", -1, true, false},
+             Case {ImpactErrorCategory::columnTypeMismatch, {"a", "b"}, true, "The type of \"a\", \"b\" has changed and is no longer compatible with this step.", -1, false, false},
+             Case {ImpactErrorCategory::columnTypeMismatch, {}, false, "A column type has changed in a way that is incompatible with this step.", -1, false, false},
+             Case {ImpactErrorCategory::sourceRemoved, {}, true, "The data source for this step has been removed. This node will have no input data.", -1, false, true},
+             Case {ImpactErrorCategory::internalError, {}, false, "An unexpected error occurred while validating this step.", -1, false, true},
+         }) {
+        NodeImpactPopoverView view(NodeImpact(at, c.category, ImpactNodeType::filter, "engine text", c.columns), c.fixRequested);
+        EXPECT_EQ(view.message(), c.message);
+        EXPECT_EQ(view.columnList() ? view.columnList()->model()->rowCount() : -1, c.listedRows) << c.message;
+        EXPECT_EQ(view.fixButton() != nullptr, c.fixShown) << c.message;
+        EXPECT_EQ(view.tint() == impactTint(ImpactErrorCategory::sourceRemoved), c.red) << c.message;
+        if (view.columnList()) {
+            EXPECT_EQ(view.columnList()->height(), NodeImpactPopoverView::columnRowHeight * std::min(c.listedRows, 5) + 2) << "five rows show";
+        }
+    }
+}
+
+TEST_F(ChangeHistoryPageTest, ShowChangesMarksWhatTheSelectedStepDid)
+{
+    const GraphNodePtr rename = node(frame->flowDataFrame()->transforms()[0].title());
+    emit page->canvas()->nodeClicked(node("Union"));
+    EXPECT_FALSE(page->actionBar()->diffToggle()->isEnabled()) << "a source did nothing to compare";
+    emit page->canvas()->nodeClicked(rename);
+    ASSERT_TRUE(page->actionBar()->diffToggle()->isEnabled());
+    QTest::mouseClick(page->actionBar()->diffToggle(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return page->bottomPanel()->shownDiff().has_value(); }, 30000));
+    const TableDiff& diff = *page->bottomPanel()->shownDiff();
+    ASSERT_TRUE(diff.columnChanges.count("label"));
+    EXPECT_EQ(diff.columnChanges.at("label"), ColumnChange::renamed("name"));
+    EXPECT_EQ(diff.rowCountBefore, diff.rowCountAfter);
+    EXPECT_EQ(lastEvent("Change History Diff Overlay Toggled").value("is_active"), QVariant(true));
+
+    QTest::mouseClick(page->actionBar()->diffToggle(), Qt::LeftButton);
+    EXPECT_FALSE(page->bottomPanel()->shownDiff());
+    EXPECT_EQ(lastEvent("Change History Diff Overlay Toggled").value("is_active"), QVariant(false));
+}
+
+TEST_F(ChangeHistoryPageTest, TheEditingFramesQueryGoesIntoTheTimelineEdit)
+{
+    ASSERT_TRUE(settleFrame(fixture, *frame)); // its columns check the query's reference
+    const GraphNodePtr rename = node(frame->flowDataFrame()->transforms()[0].title());
+    ASSERT_TRUE(page->editor().beginTimelineEdit(rename));
+    drainEvents();
+    const auto& editing = page->bottomPanel()->timelineEditFrame();
+    ASSERT_TRUE(editing);
+    DataFrameEditorBody* body = nullptr;
+    for (DataFrameEditorBody* candidate : page->bottomPanel()->findChildren<DataFrameEditorBody*>())
+        if (&candidate->dataFrame() == editing.get())
+            body = candidate;
+    ASSERT_TRUE(body);
+    // The editing frame reads the frame it edits as itself: the steps up to
+    // the insertion point.
+    const std::string text = "SELECT * FROM frame_reference('" + frame->id().toString() + "')";
+    const FlowDataFramePtr query = queryFlow(*fixture.document, *editing, text, body->frameResolutionOverrides());
+    const auto* source = query->source().as<UserProvidedQueryFlowSource>();
+    ASSERT_TRUE(source);
+    ASSERT_EQ(source->referencedFrames().size(), 1u);
+    EXPECT_EQ(source->referencedFrames()[0]->id(), frame->id());
+    EXPECT_EQ(source->referencedFrames()[0]->transforms().size(), 1u);
+
+    // Run, then Apply: the query goes into the edit, the frame stays.
+    editing->sqlQuery = text;
+    bool ran = false;
+    QObject::connect(body, &DataFrameEditorBody::queryRunFinished, [&](bool succeeded) { ran = succeeded; });
+    body->requestRun();
+    ASSERT_TRUE(processEventsUntil([&] { return ran; }, 30000));
+    const FlowDataFramePtr before = frame->flowDataFrame();
+    body->requestApply();
+    drainEvents();
+    const auto& replacement = page->editor().timelineEdit()->replacementSource;
+    ASSERT_TRUE(replacement);
+    const auto* applied = replacement->source().as<UserProvidedQueryFlowSource>();
+    ASSERT_TRUE(applied);
+    ASSERT_EQ(applied->referencedFrames().size(), 1u);
+    EXPECT_NE(applied->referencedFrames()[0]->id(), frame->id()) << "no id twice once the query is the frame's source";
+    EXPECT_NE(applied->query().find(applied->referencedFrames()[0]->id().toString()), std::string::npos);
+    EXPECT_EQ(frame->flowDataFrame(), before);
+    EXPECT_EQ(page->timelineEditBar()->title(), timelineEditQueryAppliedTitle());
+    EXPECT_EQ(lastEvent("Apply Query Preview").value("timeline_edit"), QVariant(true));
+    page->editor().cancelTimelineEdit();
 }
 
 TEST(ChangeHistoryNodeDrag, OnlyThisProcesssDragIsTakenAndBadBytesAreRefused)

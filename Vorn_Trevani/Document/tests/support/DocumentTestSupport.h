@@ -59,6 +59,8 @@ public:
     ScriptedAlertPresenter alerts;
     std::vector<QString> revealed;
     std::vector<QString> events;
+    // The properties of each event of `events`, in the same order.
+    std::vector<QVariantMap> eventProperties;
     int updateChecks = 0;
     int beeps = 0;
 
@@ -78,7 +80,10 @@ public:
         services.alertPresenter = &alerts;
         services.captureMessage = [this](const QString& message) { capturedMessages.push_back(message); };
         services.revealFile = [this](const QString& path) { revealed.push_back(path); };
-        services.trackEvent = [this](const QString& event, const QVariantMap&) { events.push_back(event); };
+        services.trackEvent = [this](const QString& event, const QVariantMap& properties) {
+            events.push_back(event);
+            eventProperties.push_back(properties);
+        };
         services.checkForUpdates = [this] { ++updateChecks; };
         services.beep = [this] { ++beeps; };
         return services;

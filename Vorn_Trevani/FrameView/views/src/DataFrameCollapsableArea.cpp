@@ -303,7 +303,7 @@ void DataFrameEditorBody::runQuery()
     const std::string query = dataFrame().sqlQuery;
     // What the run reads and what Apply will install: the frames as they
     // are now, the text as it is now.
-    const FlowDataFramePtr flow = queryFlow(document(), dataFrame(), query);
+    const FlowDataFramePtr flow = queryFlow(document(), dataFrame(), query, m_overrides);
     QPointer<DataFrameEditorBody> self(this);
     const bool started = runQueryPreview(dataFrame(), flow, [self, flow, query](const std::optional<VornError>& error) {
         if (!self)
@@ -338,6 +338,12 @@ void DataFrameEditorBody::applyQuery()
         return;
     // This body belongs to the frame being replaced; the document outlives it.
     Document& owner = document();
+    // The editing frame of an open timeline edit hands its query to the
+    // change history, which puts it under the later steps on Done.
+    if (m_applyHandler && m_applyHandler(m_lastFlowDataFrameUsed)) {
+        owner.services().track(QStringLiteral("Apply Query Preview"), {{QStringLiteral("timeline_edit"), true}});
+        return;
+    }
     if (applyQueryFlow(owner, dataFrame(), m_lastFlowDataFrameUsed))
         owner.services().track(QStringLiteral("Apply Query Preview"));
 }

@@ -12,6 +12,10 @@
 // node that no longer resolves writes a "[ChangeHistory] …" line to standard
 // output and rebuilds the graph.
 //
+// Every action reports its usage event through the document's services
+// (ChangeHistoryAnalytics builds the properties); an undo or a redo reports
+// nothing, and a "…Committed" event goes only with a change that landed.
+//
 // Main thread only. Views read the state and call the actions; the editor
 // tells them what changed through its signals.
 
@@ -27,6 +31,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -93,6 +98,9 @@ struct PendingConflictResolution {
     [[nodiscard]] bool offersFix() const noexcept { return columnMapping.has_value(); }
     // The remaining problems a fix can mend (a missing column).
     [[nodiscard]] std::vector<NodeImpact> fixableImpacts() const;
+    // The verb of the usage events, never translated: "deleting", "editing",
+    // "inserting" or "applying query".
+    [[nodiscard]] QString sourceAction() const;
 };
 
 class ChangeHistoryEditor final : public ChangeHistoryPage {
@@ -127,6 +135,8 @@ public:
 
     // --- Node actions
     void deleteNode(const GraphNodePtr& node);
+    // True when the graph holds a node that is neither `node` nor upstream
+    // of it: a rollback there removes something.
     [[nodiscard]] bool canRollback(const GraphNode& node) const;
     void rollback(const GraphNodePtr& node);
     // The flow of a new frame made from a node: the frame state there with a
@@ -149,7 +159,12 @@ public:
     bool beginTimelineEdit(const GraphNodePtr& node);
     void commitTimelineEdit();
     void cancelTimelineEdit();
-    void applyTimelineEditQuery(const FlowDataFramePtr& queryFrame);
+    // The editing frame's query editor applied `queryFrame`: it becomes the
+    // source under the later steps on Done. A reference in it to the frame
+    // being edited moves to a fresh id, as the query becomes that frame's
+    // source. False (nothing changes) without an open edit or during its
+    // conflict.
+    bool applyTimelineEditQuery(const FlowDataFramePtr& queryFrame);
     // The frame ids a query typed in the editing frame resolves differently:
     // the target frame reads as the editing flow.
     [[nodiscard]] std::map<Uuid, FlowDataFramePtr> frameResolutionOverrides() const;
@@ -162,6 +177,11 @@ public:
     [[nodiscard]] bool hasUnsavedEdits() const override { return m_session || m_pending; }
 
     static void diagnostic(const std::string& line);
+
+    // Sends a usage event with the graph's counts (`withGraph`), the node's
+    // properties (`node`) and its own. For the page's views too (a frame
+    // made from a node, the diff overlay's toggle).
+    void track(const char* event, const GraphNode* node = nullptr, const QVariantMap& own = {}, bool withGraph = true) const;
 
 signals:
     void graphRebuilt();
@@ -179,8 +199,10 @@ private:
     };
     std::optional<Resolved> resolve(const GraphNode& node) const;
     void staleNode(const char* line);
-    void applyFlow(const FlowDataFramePtr& flow, const FlowDataFramePtr& replacing, const QString& actionName);
-    void performDelete(const Resolved& at);
+    bool applyFlow(const FlowDataFramePtr& flow, const FlowDataFramePtr& replacing, const QString& actionName);
+    void performDelete(const GraphNodePtr& node, const Resolved& at);
+    void reenterDeletionConflict(const PendingConflictResolution& pending, const CanvasTemporalState& state);
+    void registerConflictEntryUndo(const PendingConflictResolution& pending, const CanvasTemporalState& state);
     void enterConflict(PendingConflictResolution pending, const std::vector<NodeImpact>& impacts);
     void endConflict();
     void refreshConflictResolution();
@@ -195,7 +217,11 @@ private:
     // anchor's step) as one change named `actionName`, or, when the anchor
     // has gone meanwhile, without a change.
     void commitTimelineEdit(const TimelineEditSession& session, const char* vanishedDiagnostic, const QString& actionName,
-        const std::function<FlowDataFramePtr(const FlowDataFrame& target, size_t index)>& edited);
+        const std::function<FlowDataFramePtr(const FlowDataFrame& target, size_t index)>& edited,
+        const QVariantMap& committedProperties);
+    [[nodiscard]] QVariantMap timelineCommitProperties(const TimelineEditSession& session, bool hadImpacts) const;
+    void trackCommittedResolution(const PendingConflictResolution& pending, const std::optional<TimelineEditSession>& session,
+        const FlowDataFramePtr& before) const;
     void commitSourceReplacement();
     void endTimelineEdit();
     void showTimelineMode();
@@ -218,7 +244,9 @@ private:
     // The flow the page wrote last: a change to exactly it is the page's own.
     FlowDataFramePtr m_ownFlow;
     uint64_t m_revision = 0;
-    // Identifies the undo entry of the open conflict, removed when it ends.
+    // Identifies the undo entry of the open deletion conflict, removed when
+    // it ends; after an undo closed it, the redo that reopens it, removed by
+    // any change to the frame.
     std::shared_ptr<int> m_conflictToken;
 };
 

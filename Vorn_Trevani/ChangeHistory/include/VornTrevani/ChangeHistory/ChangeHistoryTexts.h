@@ -23,5 +23,10 @@ namespace vorn {
 // What the impacted node's popover and the affected list say.
 [[nodiscard]] QString impactNodeTypeText(ImpactNodeType type);
 [[nodiscard]] QString impactErrorCategoryText(ImpactErrorCategory category);
+// Why the node breaks, as the impact popover says it under its title
+// (empty for a missing column with no column named; the popover lists the
+// columns below it). With `namingColumns` the columns are named in the
+// sentence, as the node's tool tip and the conflict bar's list say it.
+[[nodiscard]] QString impactMessage(const NodeImpact& impact, bool namingColumns = false);
 
 } // namespace vorn

@@ -46,9 +46,11 @@ struct QueryRunGate {
 // The flow a run of `query` computes for `frame`: the frame's id and name
 // over a query source that reads, per frame_reference of the text (repeats
 // kept), a snapshot of the document frame with that id (compared as a UUID,
-// as the engine binds it); a reference to no frame is left out, and the
-// engine reports it.
-[[nodiscard]] FlowDataFramePtr queryFlow(const Document& document, const DataFrame& frame, const std::string& query);
+// as the engine binds it), or of the `overrides` flow for that id where it
+// has one (the change history's editing frame reads the frame it edits as
+// itself); a reference to no frame is left out, and the engine reports it.
+[[nodiscard]] FlowDataFramePtr queryFlow(const Document& document, const DataFrame& frame, const std::string& query,
+    const std::map<Uuid, FlowDataFramePtr>& overrides = {});
 
 // Frame id text → schema, for every frame of the document whose schema is known.
 [[nodiscard]] std::map<std::string, Schema> frameSchemaMap(const Document& document);
@@ -65,6 +67,12 @@ bool runQueryPreview(DataFrame& frame, const FlowDataFramePtr& flow,
 // Shows the frame's own rows again (those kept when the preview arrived).
 // False, and nothing changes, when no query preview is shown.
 bool clearQueryPreview(DataFrame& frame);
+
+// A query flow whose source reads the frame `selfId` (the frame the query
+// is about to become the source of), with that frame moved to a fresh id in
+// the text, the frames and their locations alike, so no id stands twice in
+// one tree; `flow` itself when it reads no such frame.
+[[nodiscard]] FlowDataFramePtr queryReadingItselfUnderNewId(const FlowDataFramePtr& flow, const Uuid& selfId);
 
 // Replaces the frame item by a copy that keeps its id, place, name, tab and
 // query text and whose flow is `flow` (the query's source alone), as one

@@ -1,6 +1,6 @@
 #pragma once
 // The bars between the graph and the bottom panel: the standard one (the
-// summary and the node actions), the timeline edit's (what was added, the
+// summary, the node actions and the toggle of the change overlay), the timeline edit's (what was added, the
 // conflicts, Cancel and Done or Next) and the conflict resolution's (what
 // the change affects, the affected nodes with their fixes, Cancel or Back
 // and Save). Each emits intents only.
@@ -25,6 +25,9 @@ public:
     void setSummary(int sources, int changes);
     // For the selected node (none: every action off).
     void setNodeActions(bool canDelete, bool canRollback, bool canCreate, bool canEdit, bool canInsert);
+    // The overlay toggle works on a node whose frame has a step.
+    void setDiffAvailable(bool available);
+    [[nodiscard]] QPushButton* diffToggle() const noexcept { return m_diff; }
 
 signals:
     void deleteRequested();
@@ -32,6 +35,7 @@ signals:
     void createFrameRequested();
     void editRequested();
     void timelineEditRequested();
+    void diffToggled(bool active);
 
 private:
     QLabel* m_summary;
@@ -40,6 +44,7 @@ private:
     QPushButton* m_create;
     QPushButton* m_edit;
     QPushButton* m_insert;
+    QPushButton* m_diff;
 };
 
 class TimelineEditBar final : public QWidget {

@@ -1,7 +1,9 @@
 #pragma once
 // The lower pane of the change-history page: the frame as it stood at the
 // selected node in a preview table beside that node's detail view, with the
-// rename step's Save and Cancel while it is edited; during a timeline edit,
+// rename step's Save and Cancel while it is edited, and on request the
+// change overlay (what the node's step did to the table: its columns marked,
+// the row count's change in the footer); during a timeline edit,
 // the editing frame in its own table, where the column menus add the steps
 // to insert.
 //
@@ -9,9 +11,12 @@
 // controller made when shown and removed when it goes. Main thread only.
 
 #include <VornTrevani/ChangeHistory/NodeGraph.h>
+#include <VornTrevani/TableGrid/TableDiff.h>
 
 #include <QWidget>
 
+#include <functional>
+#include <map>
 #include <memory>
 
 class QLabel;
@@ -24,6 +29,7 @@ namespace vorn {
 class ChangeHistoryDetailView;
 class DataFrame;
 class Document;
+class StepDiffLoader;
 
 class ChangeHistoryBottomPanel final : public QWidget {
     Q_OBJECT
@@ -39,21 +45,35 @@ public:
     // The editing frame of a timeline edit (none: back to the node view).
     void showTimelineEditFrame(const FlowDataFramePtr& editingFlow);
     [[nodiscard]] const std::shared_ptr<DataFrame>& timelineEditFrame() const noexcept { return m_editingFrame; }
+    // What the editing frame's query editor reads in place of the document's
+    // frames, and where its Apply goes (true: taken).
+    void setTimelineEditQueryHooks(
+        std::map<Uuid, FlowDataFramePtr> overrides, std::function<bool(const FlowDataFramePtr& queryFlow)> apply);
 
     [[nodiscard]] bool canEdit() const;
     void beginEdit();
     [[nodiscard]] ChangeHistoryDetailView* detailView() const noexcept { return m_detail.get(); }
     [[nodiscard]] const std::shared_ptr<DataFrame>& previewFrame() const noexcept { return m_previewFrame; }
+    [[nodiscard]] QWidget* previewView() const noexcept { return m_previewView; }
+
+    // The change overlay on the preview, kept across selections while shown.
+    void setDiffOverlayShown(bool shown);
+    [[nodiscard]] bool isDiffOverlayShown() const noexcept { return m_diffShown; }
+    // The diff the overlay shows, none while it shows nothing.
+    [[nodiscard]] const std::optional<TableDiff>& shownDiff() const noexcept { return m_diff; }
 
 signals:
     // Save of an edited step: the replacement the detail view handed back.
     void editSaved(const vorn::AnyTransform& replacement);
     void editingFlowReplaced(const std::shared_ptr<vorn::FlowDataFrame>& flow);
+    void diffOverlayChanged();
 
 private:
     std::shared_ptr<DataFrame> makeInternalFrame(const FlowDataFramePtr& flow);
     void dropFrame(std::shared_ptr<DataFrame>& frame, QWidget*& view);
     void endEdit();
+    void refreshDiffOverlay();
+    void showDiff(std::optional<TableDiff> diff);
 
     Document* m_document;
     QStackedWidget* m_stack;
@@ -69,6 +89,9 @@ private:
     std::optional<size_t> m_index;
     std::shared_ptr<DataFrame> m_editingFrame;
     QWidget* m_editingView = nullptr;
+    StepDiffLoader* m_diffLoader;
+    bool m_diffShown = false;
+    std::optional<TableDiff> m_diff;
 };
 
 } // namespace vorn

@@ -1,15 +1,23 @@
 #pragma once
-// One node of the change-history graph on its canvas: an icon box for the
-// node's kind with its title below, the selection ring and the marks of a
-// conflict (deleted, edited, impacted). A press selects it, a right press
-// asks for its menu, a drag of at least 4 points carries the frame as it
-// stood at the node (ours only, see ChangeHistoryNodeDrag).
+// One node of the change-history graph on its canvas: a 60-point icon box
+// (a step's purple triangle with its kind's symbol, or a source's picture)
+// with the title below in up to three lines, the selection (blue while the
+// window is active, grey otherwise) and the marks of a conflict: a red
+// border for the deleted node, a blue dashed one for the edited node (kept
+// until the marks clear), an orange border and a warning badge for an
+// impacted one. A click selects the node, and on an impacted node also
+// asks for its impact popover; a right press asks for its menu; a press held
+// 0.15 s and moved 4 points carries the frame as it stood at the node (ours
+// only, see ChangeHistoryNodeDrag).
 //
 // Main thread only. The item holds its node; the canvas owns the item.
 
 #include <VornTrevani/ChangeHistory/CanvasTemporalState.h>
 
+#include <QElapsedTimer>
 #include <QGraphicsObject>
+
+class QPixmap;
 
 namespace vorn {
 
@@ -17,6 +25,9 @@ class ChangeHistoryNodeItem final : public QGraphicsObject {
     Q_OBJECT
 
 public:
+    static constexpr double dragThreshold = 4;
+    static constexpr int dragDelayMs = 150;
+
     explicit ChangeHistoryNodeItem(GraphNodePtr node, QGraphicsItem* parent = nullptr);
 
     [[nodiscard]] const GraphNodePtr& node() const noexcept { return m_node; }
@@ -24,6 +35,11 @@ public:
     [[nodiscard]] bool isSelectedNode() const noexcept { return m_selected; }
     void setMark(const NodeMark& mark);
     [[nodiscard]] const NodeMark& mark() const noexcept { return m_mark; }
+    // The blue dashed border an edit left: only a mark of `none` removes it.
+    [[nodiscard]] bool showsEditedBorder() const noexcept { return m_editedBorder; }
+    [[nodiscard]] bool showsImpactBadge() const noexcept { return m_mark.impactState == NodeImpactState::impacted; }
+    // The icon box, in item coordinates; the popover stands above it.
+    [[nodiscard]] static QRectF iconBox();
 
     [[nodiscard]] QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
@@ -32,6 +48,8 @@ signals:
     void pressed(vorn::ChangeHistoryNodeItem* item);
     void menuRequested(vorn::ChangeHistoryNodeItem* item, const QPoint& screenPos);
     void dragRequested(vorn::ChangeHistoryNodeItem* item);
+    // A click (no drag) on an impacted node that carries its problem.
+    void impactPopoverRequested(vorn::ChangeHistoryNodeItem* item);
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
@@ -40,13 +58,22 @@ protected:
     void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
 
 private:
+    void paintIcon(QPainter& painter, const QPalette& palette) const;
+    void updateToolTip();
+
     GraphNodePtr m_node;
     bool m_selected = false;
     NodeMark m_mark;
+    bool m_editedBorder = false;
     std::optional<QPointF> m_pressAt;
+    QElapsedTimer m_pressTime;
+    bool m_dragged = false;
 };
 
-// The short text in a node's icon box, by its kind.
-[[nodiscard]] QString nodeGlyph(const ChangeHistoryNodeType& type);
+// The symbol of a step's kind, a name of the application's symbols.
+[[nodiscard]] QString stepSymbolName(TransformType type);
+// The 50-point picture of a source's kind: the drive symbol for a file, a
+// service's logo, or the drawn union, join and query icons.
+[[nodiscard]] QPixmap sourceIcon(FlowSourceType type, const QColor& symbolColor, qreal dpr = 1.0);
 
 } // namespace vorn

@@ -9,7 +9,9 @@
 // and before every run (the newest check wins, a run waits for its check);
 // runs it as a query preview (the grid shows the query's rows in place of
 // the frame's own); clears that preview; and applies it, replacing the
-// frame by one whose source is the query, as one undoable step.
+// frame by one whose source is the query, as one undoable step — unless
+// the view hosting the frame takes the query instead (the change history's
+// timeline edit puts it under the later steps of the frame it edits).
 //
 // Requests: Run Query or Ctrl+Return runs, Ctrl+Shift+Return (or the
 // results bar's Apply) applies, Ctrl+K (or the results bar's Clear)
@@ -26,6 +28,7 @@
 #include <VornEditor/Views/PillTextView.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -103,6 +106,15 @@ public:
     void updateSchemas(const VornEditorSchemaList& schemas);
     void updateFooter();
 
+    // Set by the view that hosts the frame. Frames the query reads under
+    // another definition than the document's (frame id → flow to read); and
+    // where Apply hands the run's flow instead of replacing the frame (true:
+    // taken). Empty: the document's frames, the frame's own Apply.
+    void setFrameResolutionOverrides(std::map<Uuid, FlowDataFramePtr> overrides) { m_overrides = std::move(overrides); }
+    [[nodiscard]] const std::map<Uuid, FlowDataFramePtr>& frameResolutionOverrides() const noexcept { return m_overrides; }
+    using QueryApplyHandler = std::function<bool(const FlowDataFramePtr& queryFlow)>;
+    void setQueryApplyHandler(QueryApplyHandler handler) { m_applyHandler = std::move(handler); }
+
 signals:
     // A run ended (its preview shown, or its failure marked).
     void queryRunFinished(bool succeeded);
@@ -126,6 +138,8 @@ private:
     FlowDataFramePtr m_lastFlowDataFrameUsed;
     std::optional<std::string> m_lastValueCompletionsColumn;
     uint64_t m_validation = 0;
+    std::map<Uuid, FlowDataFramePtr> m_overrides;
+    QueryApplyHandler m_applyHandler;
 };
 
 class DataFrameCollapsableArea : public DataFrameWidget {
