@@ -92,6 +92,10 @@ bench-frame-computation: bench-configure
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-frame-computation-bench
 	@$(BENCH_DIR)/bench/vorn-frame-computation-bench $(BENCH_ARGS)
 
+bench-distributions: bench-configure
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-distributions-bench
+	@$(BENCH_DIR)/bench/vorn-distributions-bench $(BENCH_ARGS)
+
 # Remote tables: starts its own PostgreSQL server (see bench/README.md).
 bench-remote: bench-configure
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-remote-bench
