@@ -23,6 +23,8 @@
 #include "VornTrevani/DistributionsViews/PercentileDialog.h"
 #include "VornTrevani/TestSupport/WidgetTest.h"
 #include "VornTrevani/Pipeline/DataFrameController.h"
+#include "VornTrevani/Platform/NotificationCenter.h"
+#include "VornTrevani/Platform/NotificationNames.h"
 
 #include <VornCore/Frame/FlowDataFrame.h>
 
@@ -717,7 +719,13 @@ TEST_F(DistributionKeys, DownEntersAValueTableAndArrowsCarryTheFocusAcrossTheTab
     // Alt+Shift+Down selects every row; a row picked by hand is remembered.
     QTest::keyClick(strip, Qt::Key_Down, Qt::AltModifier | Qt::ShiftModifier);
     EXPECT_EQ(selectedValues()->indexes, IndexSet::fromRange(0, 3));
+    // The inspector hears of the one value picked.
+    QObject listener;
+    QStringList heard;
+    NotificationCenter::shared().addObserver(NotificationNames::selectedCellChanged(), &listener,
+        [&](const Notification& note) { heard.append(note.userInfo.value(QStringLiteral("cell_value")).toString()); });
     QTest::mouseClick(c1->viewport(), Qt::LeftButton, {}, c1->visualRect(c1->model()->index(2, 0)).center());
+    EXPECT_EQ(heard, QStringList {c1->model()->index(2, 0).data().toString()});
     EXPECT_EQ(selectedValues()->indexes, IndexSet {2}) << "the table writes the document's selection";
     QTest::keyClick(c1, Qt::Key_Up);
     EXPECT_EQ(selectedValues()->indexes, IndexSet {1}) << "Up off the first row is the table's own move";
