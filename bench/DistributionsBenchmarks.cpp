@@ -32,6 +32,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 using namespace vorn;
@@ -127,11 +128,24 @@ void registerOpening()
         s.invalidate();
         samples.theirs = vornbench::timed([&] { s.engineCallsForVisibleCards(); });
         s.invalidate();
+        // What the cards show now: drawn means drawn anew, from this run.
+        std::map<std::string, DistributionChartDataPtr> before;
+        for (const std::string& name : s.view->visibleColumns())
+            if (const auto chart = s.frame->state()->distributions->charts.find(name);
+                chart != s.frame->state()->distributions->charts.end())
+                before[name] = chart->second;
         const auto start = vornbench::Clock::now();
         s.controller->computeFrame(true);
-        // The cards first empty (a new computation), then fill.
         const bool drawn = s.runUntil([&] {
-            return s.frame->state()->isLoadingDistributions == false && s.visibleCardsDrawn();
+            const FrameStatePtr state = s.frame->state();
+            if (state->isLoadingDistributions || !s.visibleCardsDrawn())
+                return false;
+            for (const std::string& name : s.view->visibleColumns()) {
+                const auto chart = state->distributions->charts.find(name);
+                if (chart == state->distributions->charts.end() || chart->second == before[name])
+                    return false;
+            }
+            return true;
         });
         samples.ours = vornbench::Sample {vornbench::millisecondsSince(start), std::nullopt};
         if (!drawn || !s.waitForIdle())
@@ -146,7 +160,10 @@ void BM_ScrollEveryCard(benchmark::State& state)
 {
     Scene& s = scene();
     QScrollBar* bar = s.view->scrollArea()->horizontalScrollBar();
-    const int visibleCards = std::max(1, s.view->scrollArea()->viewport()->width() / DataFrameDistributions::itemWidth + 1);
+    // The cards that meet the viewport widened by a card either side (cards
+    // of 300 with 8 between them), one more for a partial one.
+    const int reach = s.view->scrollArea()->viewport()->width() + 2 * DataFrameDistributions::itemWidth;
+    const int budget = (reach + DataFrameDistributions::itemWidth + 7) / (DataFrameDistributions::itemWidth + 8) + 1;
     double longest = 0;
     int mostViews = 0;
     for (auto _ : state) {
@@ -179,8 +196,7 @@ void BM_ScrollEveryCard(benchmark::State& state)
     state.counters["longest_stall_ms"] = longest;
     state.counters["stall_goal_ms"] = 50;
     state.counters["most_chart_views"] = mostViews;
-    // The cards in view and one card's width either side.
-    state.counters["chart_view_budget"] = visibleCards + 2;
+    state.counters["chart_view_budget"] = budget;
 }
 
 BENCHMARK(BM_ScrollEveryCard)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
