@@ -15,7 +15,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_DIR ?= $(CURDIR)/.cache/ccache
 export CCACHE_NOHASHDIR := true
 
-.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-change-history bench-frame-computation bench-profile bench-language bench-accounts bench-charts bench-exploration bench-editor bench-s3-folder bench-inspector bench-import bench-sidebar bench-canvas bench-filters bench-assistant-tools bench-first-screen bench-model bench-open-quickly bench-feedback clean
+.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-change-history bench-frame-computation bench-distributions bench-profile bench-language bench-accounts bench-charts bench-exploration bench-editor bench-s3-folder bench-inspector bench-import bench-sidebar bench-canvas bench-filters bench-assistant-tools bench-first-screen bench-model bench-open-quickly bench-feedback clean
 
 all: build
 
@@ -95,6 +95,10 @@ bench-frame-computation: bench-configure
 bench-profile: bench-configure
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-profile-bench
 	@$(BENCH_DIR)/bench/vorn-profile-bench $(BENCH_ARGS)
+
+bench-distributions: bench-configure
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-distributions-bench
+	@$(BENCH_DIR)/bench/vorn-distributions-bench $(BENCH_ARGS)
 
 # Remote tables: starts its own PostgreSQL server (see bench/README.md).
 bench-remote: bench-configure

@@ -267,14 +267,22 @@ Json DataChart::toJson(const NonFiniteReporter& report) const
     return out;
 }
 
+std::shared_ptr<DataChart> DataChart::copying(Document* document, const DataChart& source)
+{
+    Json record = source.toJson();
+    record.erase("links");
+    record["isHidden"] = false;
+    auto copy = fromJson(record);
+    copy->renewId(Uuid::random());
+    copy->setDocument(document);
+    return copy;
+}
+
 std::shared_ptr<DocumentItem> DataChart::canvasCopy() const
 {
     if (!m_canvasLink)
         return nullptr;
-    Json record = toJson();
-    record.erase("links");
-    auto copy = fromJson(record);
-    copy->renewId(Uuid::random());
+    auto copy = copying(document(), *this);
     copy->m_canvasLink = CanvasChartLink {Uuid::random(), m_canvasLink->rect, m_canvasLink->zOrder};
     return copy;
 }

@@ -44,6 +44,34 @@ TEST(DataChart, MovingOnTheCanvasUpdatesItsCanvasLinkOnly)
     EXPECT_EQ(read->zOrder(), 1);
 }
 
+// Paste and duplicate start from a copy: everything the chart shows and
+// reads, under a fresh id, with no place anywhere and visible.
+TEST(DataChart, ACopyKeepsWhatItShowsAndDropsItsLinksAndHiddenFlag)
+{
+    const auto source = DataChart::fromJson(Json::parse(R"({"id":"33333333-3333-4333-8333-333333333333","name":"Sales",
+        "datasetFrameId":"AAAAAAAA-AAAA-4AAA-8AAA-AAAAAAAAAAAA","dynamicFrameId":"BBBBBBBB-BBBB-4BBB-8BBB-BBBBBBBBBBBB",
+        "chartSpecJSON":"{\"items\":[]}","themeId":"dark","plotsAllPoints":true,"isHidden":true,
+        "chartExportSettings":{"width":800},"futureMember":1,
+        "links":[{"type":"canvas","id":"44444444-4444-4444-8444-444444444444","rect":[[1,2],[3,4]],"zOrder":2}]})"));
+    const auto copy = DataChart::copying(nullptr, *source);
+    EXPECT_NE(copy->id(), source->id());
+    EXPECT_FALSE(copy->isHidden());
+    EXPECT_FALSE(copy->canvasLink());
+    EXPECT_EQ(copy->rect(), QRectF());
+    Json expected = source->toJson();
+    expected["id"] = toJson(copy->id());
+    expected["isHidden"] = false;
+    expected.erase("links");
+    EXPECT_EQ(copy->toJson(), expected) << "name, data, spec, theme, states, export settings and unknown members";
+
+    // A chart on the canvas is duplicated at its place with a link of its own.
+    const auto placed = std::dynamic_pointer_cast<DataChart>(source->canvasCopy());
+    ASSERT_TRUE(placed);
+    ASSERT_TRUE(placed->canvasLink());
+    EXPECT_NE(placed->canvasLink()->id, source->canvasLink()->id);
+    EXPECT_EQ(placed->rect(), source->rect());
+}
+
 TEST(DataChart, RejectsWhatItInterpretsWhenMalformed)
 {
     for (const char* text : {R"({"name":"C"})", R"({"id":"33333333-3333-4333-8333-333333333333"})",

@@ -2,10 +2,12 @@
 
 #include "DocumentLogging.h"
 #include "ProjectCoder.h"
+#include "RemovedFrameSettings.h"
 
 #include "VornTrevani/Document/AtomicFileWriter.h"
 #include "VornTrevani/Document/DataFolder.h"
 #include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/DistributionColumnWidths.h"
 #include "VornTrevani/Document/DocumentCanvas.h"
 #include "VornTrevani/Document/DocumentIntegrity.h"
 #include "VornTrevani/Document/ProjectJson.h"
@@ -20,6 +22,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 
 #include <algorithm>
 #include <cmath>
@@ -98,6 +101,9 @@ Document::Document(DocumentServices services, DocumentFeatures features, QObject
     connect(m_undoManager, &ObservableUndoManager::actionRecorded, this, [this] { updateChangeCount(ChangeKind::done); });
     connect(m_undoManager, &ObservableUndoManager::didUndo, this, [this] { updateChangeCount(ChangeKind::undone); });
     connect(m_undoManager, &ObservableUndoManager::didRedo, this, [this] { updateChangeCount(ChangeKind::redone); });
+    // Once a save without them succeeds, what the settings keep for removed
+    // frames goes too.
+    forgetSettingsOfRemovedFramesOnSave(*this);
     bindManagers();
     adoptItems();
 }
@@ -605,6 +611,9 @@ std::vector<std::shared_ptr<DataFrame>> Document::duplicateItems(const std::set<
             copy->setRect(base.translated(50, 50));
             copy->setZOrder(zOrder);
             zOrder += 1;
+            // The copy's distribution cards keep the widths the user gave.
+            QSettings settings;
+            distributioncolumnwidths::copy(settings, frame->id(), copy->id());
             copies.push_back(copy);
         }
     }

@@ -4,7 +4,12 @@
 
 #include "ItemsManagerTestSupport.h"
 
+#include "VornTrevani/Document/DistributionColumnWidths.h"
+
 #include <VornCore/Sources/PostgresFlowSource.h>
+
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -241,4 +246,35 @@ TEST_F(ItemsManagerTest, ItemsBroughtForwardStackAboveTheLargestZOrder)
     EXPECT_EQ(copies[0]->zOrder(), 812346.5);
     EXPECT_EQ(copies[1]->zOrder(), 812347.5);
     EXPECT_EQ(document->nextZOrder(), 812348.5);
+}
+
+// A duplicated frame's distribution cards keep the widths the user gave.
+TEST_F(ItemsManagerTest, ADuplicatedFrameKeepsTheWidthsOfItsDistributionCards)
+{
+    auto sales = frame("sales");
+    manager().insertItem({sales}, false);
+    QSettings settings;
+    distributioncolumnwidths::write(settings, sales->id(), {{"price", 640}});
+    const auto copies = document->duplicateItems({sales->id()}, false);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(distributioncolumnwidths::read(settings, copies[0]->id()), (DistributionColumnWidthMap {{"price", 640}}));
+}
+
+// A deleted frame's widths stay while the saved project still holds it (an
+// Undo, or the last save reopened, finds them) and go with the next save.
+TEST_F(ItemsManagerTest, ADeletedFramesWidthsLeaveTheSettingsWhenTheDeletionIsSaved)
+{
+    QTemporaryDir folder;
+    document->setFileName(folder.filePath(QStringLiteral("P.vornproj")));
+    auto kept = frame("kept");
+    auto gone = frame("gone");
+    manager().insertItem({kept, gone}, false);
+    QSettings settings;
+    for (const auto& item : {kept, gone})
+        distributioncolumnwidths::write(settings, item->id(), {{"price", 640}});
+    manager().deleteItems({gone}, true);
+    EXPECT_FALSE(distributioncolumnwidths::read(settings, gone->id()).empty()) << "not saved yet";
+    ASSERT_TRUE(document->save());
+    EXPECT_TRUE(distributioncolumnwidths::read(settings, gone->id()).empty());
+    EXPECT_FALSE(distributioncolumnwidths::read(settings, kept->id()).empty());
 }

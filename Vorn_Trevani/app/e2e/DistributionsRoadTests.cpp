@@ -49,6 +49,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -387,6 +388,37 @@ TEST_F(DistributionsRoad, CardsChartsMenusAndTheValueTableThroughTheApplication)
     ASSERT_TRUE(columnMenu) << "the column's menu";
     screenshot("9c-column-menu", columnMenu);
     columnMenu->close();
+
+    // --- A click selects a card (painted in the selection colour), Shift+Right
+    // extends the selection, the card's right edge drags it wider, Down enters
+    // the value table and Up on its first row goes back to the column.
+    // The closed menu leaves the window to be made active again.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, timeoutMs));
+    DistributionColumnItem& amountCard = *distributions->item("amount");
+    click(&amountCard, QPoint(amountCard.width() / 2, 2));
+    ASSERT_TRUE(processEventsUntil([&] { return amountCard.isSelected() && distributions->scrollArea()->hasFocus(); }, 10000))
+        << "the click selects the column";
+    press(distributions->scrollArea(), Qt::Key_Right, Qt::ShiftModifier);
+    ASSERT_TRUE(processEventsUntil([&] { return distributions->item("day")->isSelected(); }, 10000)) << "Shift+Right extends";
+    QWidget* edge = amountCard.resizeHandle();
+    QTest::mousePress(windowOf(edge), Qt::LeftButton, {}, inWindow(edge, QPoint(4, 200)));
+    for (int step = 0; step < 12; ++step) {
+        QTest::mouseMove(windowOf(edge), inWindow(edge, QPoint(4 + 10, 200)));
+        QTest::qWait(20);
+    }
+    QTest::mouseRelease(windowOf(edge), Qt::LeftButton, {}, inWindow(edge, QPoint(4, 200)));
+    EXPECT_GE(amountCard.width(), 400) << "the edge drags the card wider";
+    EXPECT_EQ(distributions->columnWidth("amount"), amountCard.width());
+    QTest::qWait(1500);
+    screenshot("9d-selected-and-wider");
+    press(distributions->scrollArea(), Qt::Key_Down);
+    ASSERT_TRUE(processEventsUntil([&] { return amountCard.valueTable()->hasFocus(); }, 10000)) << "Down enters the values";
+    EXPECT_EQ(amountCard.valueTable()->selectionModel()->selectedRows().size(), 1);
+    screenshot("9e-value-row");
+    press(amountCard.valueTable(), Qt::Key_Up);
+    ASSERT_TRUE(processEventsUntil([&] { return amountCard.isSelected() && distributions->scrollArea()->hasFocus(); }, 10000))
+        << "Up on the first row selects the column again";
 
     // --- The card's Open in Window shows the column in a window of its own.
     DistributionColumnItem& days = *distributions->item("day");

@@ -2,18 +2,26 @@
 
 #include "SharedFrame.h"
 
+#include "VornTrevani/ColumnOps/ColumnOperations.h"
 #include "VornTrevani/Distributions/ColumnDrag.h"
+#include "VornTrevani/Distributions/DistributionGridKeys.h"
+#include "VornTrevani/Distributions/DistributionValueTableModel.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnItem.h"
 
 #include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/DistributionColumnWidths.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/FrameController.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
 
 #include <VornCore/Preview/Schema.h>
 
+#include <QApplication>
 #include <QDragMoveEvent>
+#include <QKeyEvent>
+#include <QSettings>
+#include <QTableView>
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QMimeData>
@@ -81,6 +89,10 @@ DataFrameDistributions::DataFrameDistributions(DataFrame& frame, QWidget* parent
     m_scroll->setWidgetResizable(true);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // The strip's keyboard: the column selection's moves (the scroll area's
+    // own arrow scrolling gives way to them).
+    m_scroll->setFocusPolicy(Qt::StrongFocus);
+    m_scroll->installEventFilter(this);
     connect(m_scroll->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { updateAttachments(); });
     m_placeholder = new QLabel(tr("Computing distributions…"), this);
     m_placeholder->setAlignment(Qt::AlignCenter);
@@ -96,6 +108,11 @@ DataFrameDistributions::DataFrameDistributions(DataFrame& frame, QWidget* parent
             if (changes & (FrameChange::distributions | FrameChange::schema))
                 reload();
         });
+    m_columnWidths = distributioncolumnwidths::read(QSettings(), frame.id());
+    if (Document* document = frame.document())
+        connect(document, &Document::selectionManagerChanged, this, [this] { syncSelection(); });
+    // Selected cards are grey while the keyboard is elsewhere.
+    connect(qApp, &QApplication::focusChanged, this, [this] { syncSelection(); });
     // A view (not the frame) answers which columns it shows: the frame keeps
     // only a callback, which must not outlive this view.
     frame.visibleDistributionColumns = [this] { return visibleColumns(); };
@@ -104,6 +121,9 @@ DataFrameDistributions::DataFrameDistributions(DataFrame& frame, QWidget* parent
 
 DataFrameDistributions::~DataFrameDistributions()
 {
+    // The focus leaves the cards as they go: nothing may repaint them then.
+    disconnect(qApp, nullptr, this, nullptr);
+    m_items.clear();
     dataFrame().visibleDistributionColumns = nullptr;
 }
 
@@ -148,7 +168,17 @@ void DataFrameDistributions::rebuildItems(const std::vector<std::pair<std::strin
             old.erase(found);
         } else {
             card = new DistributionColumnItem(frame, name, type, m_center, m_strip);
-            card->setFixedWidth(itemWidth);
+            const std::string column = name;
+            connect(card, &DistributionColumnItem::clicked, this,
+                [this, column](Qt::KeyboardModifiers modifiers) { cardClicked(column, modifiers); });
+            connect(card, &DistributionColumnItem::widthDragged, this, [this, column](int dx) {
+                const auto stored = m_columnWidths.find(column);
+                setColumnWidth(distributioncolumnwidths::dragged(
+                                   stored == m_columnWidths.end() ? std::nullopt : std::optional(stored->second), dx),
+                    column);
+            });
+            connect(card, &DistributionColumnItem::stripFocusRequested, this, [this] { focusStrip(); });
+            card->setStripNavigation([this, column](int step) { return moveToNeighbour(column, step); });
             // Offered only where the application makes column windows.
             card->setOpenInWindowAvailable(bool(columnWindowOpener()));
             connect(card, &DistributionColumnItem::openInWindowRequested, this, [this](const std::string& column) {
@@ -156,11 +186,13 @@ void DataFrameDistributions::rebuildItems(const std::vector<std::pair<std::strin
                     open(dataFrame(), column);
             });
         }
+        card->setFixedWidth(qRound(columnWidth(name)));
         m_stripLayout->insertWidget(int(m_items.size()), card);
         m_items.push_back(card);
     }
     for (auto& [name, card] : old)
         delete card;
+    syncSelection();
 }
 
 void DataFrameDistributions::reload()
@@ -204,6 +236,208 @@ void DataFrameDistributions::focusInEvent(QFocusEvent* event)
     m_scroll->setFocus();
 }
 
+double DataFrameDistributions::columnWidth(const std::string& column) const
+{
+    const auto stored = m_columnWidths.find(column);
+    return stored == m_columnWidths.end() ? distributioncolumnwidths::defaultWidth : stored->second;
+}
+
+void DataFrameDistributions::setColumnWidth(double width, const std::string& column)
+{
+    const double clamped = distributioncolumnwidths::clamped(width);
+    m_columnWidths[column] = clamped;
+    QSettings settings;
+    distributioncolumnwidths::write(settings, dataFrame().id(), m_columnWidths);
+    if (DistributionColumnItem* card = item(column))
+        card->setFixedWidth(qRound(clamped));
+    QTimer::singleShot(0, this, [this] { updateAttachments(); });
+}
+
+std::vector<std::string> DataFrameDistributions::columnNames() const
+{
+    std::vector<std::string> names;
+    if (const auto& schema = dataFrame().state()->schema)
+        for (const SchemaItem& column : schema->columns)
+            names.push_back(column.name);
+    return names;
+}
+
+std::set<std::string> DataFrameDistributions::selectedColumns() const
+{
+    const Document* document = dataFrame().document();
+    if (!document)
+        return {};
+    const auto* columns = std::get_if<ColumnsSelection>(&document->selectionManager().selection);
+    if (!columns || columns->frameId != dataFrame().id())
+        return {};
+    return columns->values;
+}
+
+void DataFrameDistributions::recordColumnSelection(std::set<std::string> columns)
+{
+    if (Document* document = dataFrame().document())
+        document->updateSelectionManager([&](DocumentSelectionManager& manager) {
+            manager.selectColumns(dataFrame().id(), std::move(columns));
+        });
+}
+
+bool DataFrameDistributions::stripHasFocus() const
+{
+    return m_scroll->hasFocus();
+}
+
+void DataFrameDistributions::syncSelection()
+{
+    const std::set<std::string> selected = selectedColumns();
+    const bool active = stripHasFocus();
+    for (DistributionColumnItem* card : m_items)
+        card->setSelected(selected.contains(card->column()), active);
+}
+
+void DataFrameDistributions::focusStrip()
+{
+    m_scroll->setFocus(Qt::OtherFocusReason);
+}
+
+void DataFrameDistributions::cardClicked(const std::string& column, Qt::KeyboardModifiers modifiers)
+{
+    const std::vector<std::string> names = columnNames();
+    if (names.empty() || !dataFrame().document())
+        return;
+    recordColumnSelection(distributionClickSelection(names, selectedColumns(), column,
+        modifiers & Qt::ShiftModifier, modifiers & Qt::ControlModifier));
+    focusStrip();
+}
+
+bool DataFrameDistributions::moveToNeighbour(const std::string& column, int step)
+{
+    Document* document = dataFrame().document();
+    if (!document)
+        return false;
+    const auto readerCount = [this](const std::string& name) -> std::optional<int64_t> {
+        const DistributionColumnItem* card = item(name);
+        if (!card || !card->valueModel()->reader())
+            return std::nullopt;
+        return card->valueModel()->reader()->count();
+    };
+    const Uuid id = dataFrame().id();
+    const auto lastRows = [document, id](const std::string& name) -> std::optional<IndexSet> {
+        const auto& remembered = document->selectionManager().lastDistributionValuesSelection;
+        const auto found = remembered.find(DocumentSelectionManager::distributionKey(id, name));
+        if (found == remembered.end())
+            return std::nullopt;
+        return found->second;
+    };
+    const std::optional<DistributionNeighbourFocus> focus =
+        distributionNeighbourFocus(columnNames(), column, step, readerCount, lastRows);
+    if (!focus)
+        return false;
+    DistributionColumnItem* card = item(focus->column);
+    if (card)
+        m_scroll->ensureWidgetVisible(card, 0, 0);
+    if (!focus->rows) {
+        recordColumnSelection({focus->column});
+        focusStrip();
+        return true;
+    }
+    document->updateSelectionManager([&](DocumentSelectionManager& manager) {
+        manager.selectDistributionValues(id, focus->column, *focus->rows);
+    });
+    if (card)
+        card->valueTable()->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void DataFrameDistributions::leaveGrid()
+{
+    Document* document = dataFrame().document();
+    if (!document)
+        return;
+    const Uuid id = dataFrame().id();
+    document->updateSelectionManager([id](DocumentSelectionManager& manager) { manager.select({id}); });
+    // The keyboard goes to what holds the frame (the canvas, the tab's
+    // page): the nearest enclosing widget that takes focus.
+    for (QWidget* holder = parentWidget(); holder; holder = holder->parentWidget())
+        if (holder->focusPolicy() != Qt::NoFocus) {
+            holder->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    if (QWidget* top = window(); top && top != this)
+        top->setFocus(Qt::OtherFocusReason);
+    else
+        m_scroll->clearFocus();
+}
+
+bool DataFrameDistributions::handleKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    const std::optional<DistributionGridKey> action = distributionGridKey(key, modifiers);
+    if (!action)
+        return false;
+    const std::vector<std::string> names = columnNames();
+    const std::set<std::string> selected = selectedColumns();
+    const bool shift = modifiers & Qt::ShiftModifier;
+    // The selected columns in the schema's order.
+    std::vector<std::string> ordered;
+    for (const std::string& name : names)
+        if (selected.contains(name))
+            ordered.push_back(name);
+    switch (*action) {
+    case DistributionGridKey::leaveGrid:
+        leaveGrid();
+        return true;
+    case DistributionGridKey::focusValueTable: {
+        if (ordered.empty())
+            return true;
+        DistributionColumnItem* card = item(ordered.front());
+        std::optional<int64_t> rowCount;
+        if (card && card->valueModel()->reader())
+            rowCount = card->valueModel()->reader()->count();
+        const std::optional<IndexSet> rows = distributionFocusRows(modifiers & Qt::AltModifier, shift, rowCount);
+        Document* document = dataFrame().document();
+        if (!rows || !document)
+            return true;
+        document->updateSelectionManager([&](DocumentSelectionManager& manager) {
+            manager.selectDistributionValues(dataFrame().id(), ordered.front(), *rows);
+        });
+        if (card)
+            card->valueTable()->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    case DistributionGridKey::selectPrevious:
+    case DistributionGridKey::selectNext:
+    case DistributionGridKey::selectFirst:
+    case DistributionGridKey::selectLast: {
+        if (const auto move = distributionColumnMove(*action, names, selected, shift)) {
+            if (DistributionColumnItem* card = item(names[size_t(move->scrollTo)]))
+                m_scroll->ensureWidgetVisible(card, 0, 0);
+            recordColumnSelection(move->selection);
+        }
+        return true;
+    }
+    case DistributionGridKey::deleteColumns: {
+        if (ordered.empty())
+            return true;
+        Document* document = dataFrame().document();
+        const std::optional<std::string> next = columnSelectedAfterDeleting(names, selected);
+        deleteColumns(dataFrame(), ordered, document ? &document->undoManager() : nullptr);
+        // The column that then stands where the first deleted one stood.
+        recordColumnSelection(next ? std::set {*next} : std::set<std::string>());
+        return true;
+    }
+    case DistributionGridKey::renameColumn:
+        if (!ordered.empty())
+            if (DistributionColumnItem* card = item(ordered.front()))
+                card->beginRename();
+        return true;
+    case DistributionGridKey::toggleSearch:
+        for (const std::string& name : ordered)
+            if (DistributionColumnItem* card = item(name))
+                card->toggleSearch();
+        return true;
+    }
+    return false;
+}
+
 std::optional<int> DataFrameDistributions::dropIndexFor(const QMimeData* mime, QPoint inStrip) const
 {
     const auto card = draggedCard(mime);
@@ -232,6 +466,24 @@ void DataFrameDistributions::showDropIndicator(std::optional<int> index)
 
 bool DataFrameDistributions::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_scroll) {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (handleKey(key->key(), key->modifiers()))
+                return true;
+        } else if (event->type() == QEvent::FocusIn) {
+            // Tabbing in from a canvas item (or nothing chosen yet), the
+            // keyboard starts on the frame's first column.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            Document* document = dataFrame().document();
+            const std::vector<std::string> names = columnNames();
+            if (document && !names.empty() && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+                && (std::holds_alternative<CanvasItemsSelection>(document->selectionManager().selection)
+                    || std::holds_alternative<UnsetSelection>(document->selectionManager().selection)))
+                recordColumnSelection({names.front()});
+        }
+        return DataFrameWidget::eventFilter(watched, event);
+    }
     if (watched != m_strip)
         return DataFrameWidget::eventFilter(watched, event);
     switch (event->type()) {

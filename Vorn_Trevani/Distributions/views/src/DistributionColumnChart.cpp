@@ -1,5 +1,7 @@
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
 
+#include "VornTrevani/DistributionsViews/BooleanDistributionChartHeader.h"
+
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartMenuActions.h"
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartModel.h"
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartPointer.h"
@@ -149,9 +151,21 @@ int DistributionColumnChart::liveChartViewCount()
     return liveChartViews;
 }
 
+QLabel* DistributionColumnChart::primaryLabel() const noexcept
+{
+    return m_booleanHeader ? m_booleanHeader->primaryLabel() : m_primary;
+}
+
+QLabel* DistributionColumnChart::secondaryLabel() const noexcept
+{
+    return m_booleanHeader ? m_booleanHeader->secondaryLabel() : m_secondary;
+}
+
 void DistributionColumnChart::makeModel(DistributionColumnType kind)
 {
     m_center.removeObservers(this);
+    // The read-out goes before the model it reads.
+    delete std::exchange(m_booleanHeader, nullptr);
     m_binnedPointer.reset();
     m_timePointer.reset();
     m_binned = nullptr;
@@ -180,6 +194,8 @@ void DistributionColumnChart::makeModel(DistributionColumnType kind)
         auto model = std::make_unique<BooleanDistributionChartModel>(name, m_center);
         m_boolean = model.get();
         m_model = std::move(model);
+        m_booleanHeader = new BooleanDistributionChartHeader(*m_boolean, m_center, this);
+        static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_booleanHeader);
         break;
     }
     case DistributionColumnType::String: {
@@ -189,6 +205,8 @@ void DistributionColumnChart::makeModel(DistributionColumnType kind)
         break;
     }
     }
+    m_primary->setVisible(!m_booleanHeader);
+    m_secondary->setVisible(!m_booleanHeader);
     observeModel();
     emit kindChanged();
 }
@@ -352,7 +370,6 @@ void DistributionColumnChart::refresh()
         BooleanDistributionChartSpec spec = booleanDistributionChartSpec(*m_boolean, true, dark);
         m_spec = std::move(spec.chart);
         m_categories = std::move(spec.categories);
-        header = booleanChartHeaderText(*m_boolean);
     } else if (m_string) {
         StringDistributionChartSpec spec = stringDistributionChartSpec(*m_string, true, dark);
         m_spec = std::move(spec.chart);

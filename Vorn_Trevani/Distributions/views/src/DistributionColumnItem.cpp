@@ -2,13 +2,19 @@
 
 #include "VornTrevani/Distributions/ColumnClipboardCommands.h"
 #include "VornTrevani/Distributions/ColumnDrag.h"
+#include "VornTrevani/Distributions/DistributionGridKeys.h"
 #include "VornTrevani/Distributions/DistributionValueActions.h"
 #include "VornTrevani/Distributions/DistributionValueTableModel.h"
 #include "VornTrevani/DistributionsViews/DistributionChartOptionsView.h"
 #include "VornTrevani/DistributionsViews/DistributionColumnChart.h"
 #include "VornTrevani/ControlsViews/Popover.h"
+#include "VornTrevani/ControlsViews/ScrollViews.h"
 #include "VornTrevani/ColumnOpsViews/ColumnContextMenu.h"
+#include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
+#include "VornTrevani/Platform/NotificationCenter.h"
+#include "VornTrevani/Platform/NotificationNames.h"
 #include "VornTrevani/FrameView/TypedCellEditing.h"
 
 #include <QApplication>
@@ -24,12 +30,14 @@
 #include <QLocale>
 #include <QMimeData>
 #include <QMenu>
+#include <QPainter>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <set>
+#include <utility>
 
 namespace vorn {
 
@@ -37,6 +45,47 @@ namespace {
 
 // The height of a card's chart with its two header lines.
 constexpr int chartHeight = 170;
+// The zone at a card's right edge that drags its width.
+constexpr int resizeZoneWidth = 8;
+constexpr qreal cardRadius = 8;
+
+// The strip at a card's right edge: a press there and a drag report the
+// horizontal movement since the last report (the card's width follows, and
+// the strip with it, so global positions are what count).
+class CardEdgeHandle final : public QWidget {
+public:
+    explicit CardEdgeHandle(QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("DistributionColumnResizeHandle"));
+        setCursor(Qt::SizeHorCursor);
+    }
+
+    std::function<void(int)> dragged;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton)
+            return QWidget::mousePressEvent(event);
+        m_last = qRound(event->globalPosition().x());
+        event->accept();
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (!m_last || !(event->buttons() & Qt::LeftButton))
+            return;
+        const int x = qRound(event->globalPosition().x());
+        const int dx = x - *m_last;
+        m_last = x;
+        if (dx != 0 && dragged)
+            dragged(dx);
+    }
+    void mouseReleaseEvent(QMouseEvent*) override { m_last.reset(); }
+
+private:
+    std::optional<int> m_last;
+};
 
 } // namespace
 
@@ -50,9 +99,8 @@ DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string c
     const QString name = QString::fromStdString(m_column);
     setObjectName(QStringLiteral("DistributionColumnItem"));
     setAccessibleName(tr("Distribution of %1").arg(name));
-    setFrameShape(QFrame::StyledPanel);
-    setAutoFillBackground(true);
-    setBackgroundRole(QPalette::Base);
+    // paintEvent draws the card: its colour says whether it is selected.
+    setAutoFillBackground(false);
 
     m_name = new QLabel(name, this);
     m_name->setObjectName(QStringLiteral("DistributionColumnName"));
@@ -120,6 +168,25 @@ DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string c
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_table, &QWidget::customContextMenuRequested, this,
         [this](QPoint point) { openValueMenu(m_table->viewport()->mapToGlobal(point)); });
+    // A thin floating scroller, clear of the card's resizing edge.
+    new OverlayScroller(*m_table);
+    m_table->installEventFilter(this);
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        [this] { tableSelectionChanged(); });
+    if (Document* document = m_frame->document())
+        connect(document, &Document::selectionManagerChanged, this, [this] { syncSelectionFromDocument(); });
+
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("DistributionValueSearch"));
+    m_search->setAccessibleName(tr("Search values of %1").arg(name));
+    m_search->setPlaceholderText(tr("Search"));
+    m_search->setClearButtonEnabled(true);
+    m_search->hide();
+    m_search->installEventFilter(this);
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (const auto& reader = m_valueModel->reader())
+            reader->filter(text.toStdString());
+    });
 
     m_footer = new QLabel(this);
     m_footer->setObjectName(QStringLiteral("DistributionColumnFooter"));
@@ -139,12 +206,18 @@ DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string c
     footer->addWidget(m_openInWindow);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(1, 1, 1, 1);
+    // The right margin leaves the resizing edge to the card.
+    layout->setContentsMargins(1, 1, resizeZoneWidth - 1, 1);
     layout->setSpacing(2);
     layout->addLayout(header);
     layout->addWidget(m_chart);
+    layout->addWidget(m_search);
     layout->addWidget(m_table, 1);
     layout->addLayout(footer);
+    auto* handle = new CardEdgeHandle(this);
+    handle->setToolTip(tr("Drag to change the column's width"));
+    handle->dragged = [this](int dx) { emit widthDragged(dx); };
+    m_resizeHandle = handle;
     updateFooter();
 }
 
@@ -156,7 +229,28 @@ void DistributionColumnItem::setReader(std::shared_ptr<DistributionReader> reade
     // table is empty while the new counts come).
     if (std::vector<OptionalDatabaseValue> selected = selectedValues(); !selected.empty())
         m_pendingSelection = std::move(selected);
-    if (m_valueModel->setReader(std::move(reader)) && m_valueModel->reader() && !m_pendingSelection.empty()) {
+    const bool changed = m_valueModel->setReader(std::move(reader));
+    if (changed && m_valueModel->reader() && m_rowAfterRecompute) {
+        // After Convert to NULL the row now standing where the first
+        // converted value stood is selected, not the converted values.
+        const int64_t count = m_valueModel->reader()->count();
+        const int64_t row = std::min(*m_rowAfterRecompute, count - 1);
+        m_rowAfterRecompute.reset();
+        m_pendingSelection.clear();
+        Document* document = m_frame->document();
+        if (row >= 0 && document)
+            document->updateSelectionManager([&](DocumentSelectionManager& manager) {
+                manager.selectDistributionValues(m_frame->id(), m_column, IndexSet {row});
+            });
+        else if (row >= 0)
+            selectTableRows(IndexSet {row});
+    }
+    // The values come back only while the document's selection is still
+    // this column's values (another selection made meanwhile wins).
+    if (Document* document = m_frame->document(); document && !m_pendingSelection.empty()
+        && !std::holds_alternative<DistributionValuesSelection>(document->selectionManager().selection))
+        m_pendingSelection.clear();
+    if (changed && m_valueModel->reader() && !m_pendingSelection.empty()) {
         const auto& current = m_valueModel->reader();
         QItemSelection selection;
         for (int64_t row = 0; row < current->count(); ++row) {
@@ -279,8 +373,15 @@ QMenu* DistributionColumnItem::openColumnMenu(std::optional<QPoint> global)
         return nullptr;
     ColumnContextMenu::Services services;
     services.rename = [this] { beginRename(); };
-    auto* menu = new ColumnContextMenu(*document, *m_frame, int64_t(found - schema->columns.begin()), m_column, {},
-        std::move(services), &document->undoManager(), this);
+    // The menu acts on the selected columns when they hold this one.
+    std::vector<std::string> selected;
+    if (const auto* columns = std::get_if<ColumnsSelection>(&document->selectionManager().selection);
+        columns && columns->frameId == m_frame->id() && columns->values.contains(m_column))
+        for (const SchemaItem& item : schema->columns)
+            if (columns->values.contains(item.name))
+                selected.push_back(item.name);
+    auto* menu = new ColumnContextMenu(*document, *m_frame, int64_t(found - schema->columns.begin()), m_column,
+        std::move(selected), std::move(services), &document->undoManager(), this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     if (global)
         menu->popup(*global);
@@ -355,6 +456,11 @@ bool DistributionColumnItem::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
+    if ((watched == m_table || watched == m_search) && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (handleTableKey(key->key(), key->modifiers(), watched == m_search))
+            return true;
+    }
     if (watched == m_renameField) {
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
             endRename(false);
@@ -364,6 +470,222 @@ bool DistributionColumnItem::eventFilter(QObject* watched, QEvent* event)
             endRename(true);
     }
     return QFrame::eventFilter(watched, event);
+}
+
+void DistributionColumnItem::setSelected(bool selected, bool active)
+{
+    if (selected == m_selected && active == m_active)
+        return;
+    m_selected = selected;
+    m_active = active;
+    // The header's texts read on the selection colour.
+    const QPalette::ColorRole text = selected ? QPalette::HighlightedText : QPalette::WindowText;
+    m_name->setForegroundRole(text);
+    m_typeLabel->setForegroundRole(selected ? QPalette::HighlightedText : QPalette::PlaceholderText);
+    QWidget::update();
+}
+
+QColor DistributionColumnItem::cardColor() const
+{
+    if (!m_selected)
+        return palette().color(QPalette::Base);
+    const QColor highlight = palette().color(QPalette::Active, QPalette::Highlight);
+    if (m_active)
+        return highlight;
+    // Selected while the keyboard is elsewhere: the selection's grey.
+    const int grey = qGray(highlight.rgb());
+    return QColor(grey, grey, grey, highlight.alpha());
+}
+
+void DistributionColumnItem::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(palette().color(QPalette::Mid), 1));
+    painter.setBrush(cardColor());
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cardRadius, cardRadius);
+}
+
+void DistributionColumnItem::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    m_resizeHandle->setGeometry(width() - resizeZoneWidth, 0, resizeZoneWidth, height());
+    m_resizeHandle->raise();
+}
+
+void DistributionColumnItem::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QFrame::mousePressEvent(event);
+    emit clicked(event->modifiers());
+    event->accept();
+}
+
+IndexSet DistributionColumnItem::documentRows() const
+{
+    const Document* document = m_frame->document();
+    if (!document)
+        return {};
+    const auto* values = std::get_if<DistributionValuesSelection>(&document->selectionManager().selection);
+    if (!values || values->frameId != m_frame->id() || values->column != m_column)
+        return {};
+    return values->indexes;
+}
+
+IndexSet DistributionColumnItem::tableRows() const
+{
+    IndexSet rows;
+    for (const QModelIndex& index : m_table->selectionModel()->selectedRows())
+        rows.insert(index.row());
+    return rows;
+}
+
+void DistributionColumnItem::selectTableRows(const IndexSet& rows)
+{
+    const bool wasFollowing = std::exchange(m_followingDocument, true);
+    QItemSelection selection;
+    const IndexSet shown = rows.clampedTo(m_valueModel->rowCount());
+    for (const IndexSet::Range& range : shown.ranges())
+        selection.select(m_valueModel->index(int(range.location), 0),
+            m_valueModel->index(int(range.end() - 1), DistributionValueTableModel::countColumn));
+    m_table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    m_followingDocument = wasFollowing;
+}
+
+void DistributionColumnItem::tableSelectionChanged()
+{
+    if (m_followingDocument)
+        return;
+    Document* document = m_frame->document();
+    const IndexSet rows = tableRows();
+    if (!document)
+        return;
+    if (rows != documentRows())
+        document->updateSelectionManager([&](DocumentSelectionManager& manager) {
+            manager.selectDistributionValues(m_frame->id(), m_column, rows);
+        });
+    // The inspector shows the one selected value.
+    NotificationCenter& center = NotificationCenter::shared();
+    if (rows.count() == 1) {
+        const std::vector<OptionalDatabaseValue> value = m_valueModel->values({int(rows.ranges().front().location)});
+        QVariant text;
+        if (!value.empty() && value.front())
+            text = distributionValueText(m_type, value.front());
+        center.post(NotificationNames::selectedCellChanged(), document, {{QStringLiteral("cell_value"), text}});
+    } else if (rows.isEmpty()) {
+        center.post(NotificationNames::selectedCellDeselected(), document);
+    }
+}
+
+void DistributionColumnItem::syncSelectionFromDocument()
+{
+    const IndexSet rows = documentRows();
+    if (rows != tableRows())
+        selectTableRows(rows);
+}
+
+void DistributionColumnItem::selectColumnItself()
+{
+    if (Document* document = m_frame->document())
+        document->updateSelectionManager(
+            [&](DocumentSelectionManager& manager) { manager.selectColumns(m_frame->id(), {m_column}); });
+}
+
+bool DistributionColumnItem::isSearchShown() const
+{
+    return !m_search->isHidden();
+}
+
+void DistributionColumnItem::toggleSearch()
+{
+    if (isSearchShown())
+        hideSearch();
+    else
+        showSearch();
+}
+
+void DistributionColumnItem::showSearch()
+{
+    m_search->show();
+    m_table->clearSelection();
+    m_search->setFocus(Qt::ShortcutFocusReason);
+}
+
+void DistributionColumnItem::hideSearch()
+{
+    // Closing (also when already closed) clears the filter and hands the
+    // keyboard back to the column itself.
+    m_search->clear();
+    m_search->hide();
+    selectColumnItself();
+    if (m_stripNeighbour)
+        emit stripFocusRequested();
+    else
+        m_table->setFocus(Qt::OtherFocusReason);
+}
+
+void DistributionColumnItem::convertSelectedToNull()
+{
+    const IndexSet rows = tableRows();
+    const std::vector<OptionalDatabaseValue> values = selectedValues();
+    if (rows.isEmpty() || values.empty())
+        return;
+    if (!convertValuesToNull(*m_frame, m_column, values)) {
+        QApplication::beep();
+        return;
+    }
+    m_rowAfterRecompute = rows.ranges().front().location;
+}
+
+void DistributionColumnItem::requestMerge()
+{
+    Document* document = m_frame->document();
+    if (!document || !document->sheetsManager() || !document->sheetsManager()->canPresent<MergeValuesItem>()) {
+        QApplication::beep();
+        return;
+    }
+    MergeValuesItem item;
+    item.frameId = m_frame->id();
+    item.columnName = m_column;
+    item.columnType = m_type;
+    item.values = selectedValues();
+    item.indexSet = tableRows();
+    document->sheetsManager()->request(std::move(item));
+}
+
+bool DistributionColumnItem::handleTableKey(int key, Qt::KeyboardModifiers modifiers, bool inSearchField)
+{
+    const std::optional<DistributionTableKey> action = distributionTableKey(key, modifiers, inSearchField);
+    if (!action)
+        return false;
+    switch (*action) {
+    case DistributionTableKey::toggleSearch:
+        toggleSearch();
+        return true;
+    case DistributionTableKey::closeSearch:
+        hideSearch();
+        return true;
+    case DistributionTableKey::mergeValues:
+        if (tableRows().count() < 2 || !m_valueModel->reader())
+            return false;
+        requestMerge();
+        return true;
+    case DistributionTableKey::convertToNull:
+        if (documentRows().isEmpty() && (m_frame->document() || tableRows().isEmpty()))
+            return false;
+        convertSelectedToNull();
+        return true;
+    case DistributionTableKey::upToColumn:
+        if (tableRows() != IndexSet {0} || !m_stripNeighbour)
+            return false;
+        selectColumnItself();
+        emit stripFocusRequested();
+        return true;
+    case DistributionTableKey::previousColumn:
+    case DistributionTableKey::nextColumn:
+        return m_stripNeighbour && m_stripNeighbour(*action == DistributionTableKey::previousColumn ? -1 : 1);
+    }
+    return false;
 }
 
 } // namespace vorn

@@ -7,7 +7,11 @@
 #include "PipelineTestSupport.h"
 
 #include "VornTrevani/ControlsViews/Popover.h"
+#include "VornTrevani/ColumnOps/TransformSheetRequests.h"
 #include "VornTrevani/DistributionCharts/BinnedDistributionChartModel.h"
+#include "VornTrevani/DistributionCharts/BooleanDistributionChartModel.h"
+#include "VornTrevani/DistributionsViews/BooleanDistributionChartHeader.h"
+#include "VornTrevani/Document/DocumentSheetsManager.h"
 #include "VornTrevani/DistributionCharts/TimeDistributionChartModel.h"
 #include "VornTrevani/Distributions/ColumnDrag.h"
 #include "VornTrevani/Distributions/DistributionValueActions.h"
@@ -20,6 +24,8 @@
 #include "VornTrevani/TestSupport/WidgetTest.h"
 #include "VornTrevani/Pipeline/DataFrameController.h"
 #include "VornTrevani/Platform/BackgroundPool.h"
+#include "VornTrevani/Platform/NotificationCenter.h"
+#include "VornTrevani/Platform/NotificationNames.h"
 
 #include <VornCore/Frame/FlowDataFrame.h>
 
@@ -595,6 +601,287 @@ TEST_F(Distributions, ACardOpensItsColumnInAWindowOnlyWhereTheApplicationMakesTh
     emit window.item()->renameField()->returnPressed();
     EXPECT_TRUE(processEventsUntil([&] { return window.goneLabel()->isVisible(); }, 30000))
         << "a renamed column leaves its window, which says so";
+}
+
+} // namespace
+} // namespace vorn
+
+namespace vorn {
+namespace {
+
+// Four text columns; c0 holds "a" twice and "b" once.
+const char* fourColumns = "SELECT * FROM (VALUES ('a', 'x', 'k', 'p'), ('b', 'y', 'k', 'q'), ('a', 'z', 'm', 'r')) AS t(c0, c1, c2, c3)";
+
+class DistributionKeys : public Distributions {
+protected:
+    std::unique_ptr<DataFrameDistributions> activeView(DataFrame& frame, int columns)
+    {
+        auto view = computedView(frame, columns, {1400, 420});
+        if (!view)
+            return nullptr;
+        view->activateWindow();
+        if (!QTest::qWaitForWindowActive(view.get()))
+            return nullptr;
+        return view;
+    }
+    std::set<std::string> selectedColumns(const DataFrame& frame)
+    {
+        const auto* columns = std::get_if<ColumnsSelection>(&fixture.document->selectionManager().selection);
+        if (!columns || columns->frameId != frame.id())
+            return {{"(no column selection)"}};
+        return columns->values;
+    }
+    std::optional<DistributionValuesSelection> selectedValues()
+    {
+        if (const auto* values = std::get_if<DistributionValuesSelection>(&fixture.document->selectionManager().selection))
+            return *values;
+        return std::nullopt;
+    }
+    // A press on the card's top edge, clear of its name, chart and table.
+    static void clickCard(DistributionColumnItem& card, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mouseClick(&card, Qt::LeftButton, modifiers, QPoint(card.width() / 2, 2));
+    }
+};
+
+TEST_F(DistributionKeys, ClicksAndArrowsMoveTheColumnSelectionWhichTheCardsShow)
+{
+    const auto frame = queryFrame(fourColumns);
+    const auto view = activeView(*frame, 4);
+    ASSERT_TRUE(view);
+    QWidget* strip = view->scrollArea();
+
+    clickCard(*view->item("c1"));
+    EXPECT_EQ(selectedColumns(*frame), (std::set<std::string> {"c1"}));
+    EXPECT_TRUE(strip->hasFocus()) << "a click hands the keyboard to the strip";
+    EXPECT_TRUE(view->item("c1")->isSelected());
+    EXPECT_FALSE(view->item("c0")->isSelected());
+    EXPECT_EQ(view->item("c1")->cardColor(), view->palette().color(QPalette::Active, QPalette::Highlight));
+    EXPECT_EQ(view->item("c0")->cardColor(), view->palette().color(QPalette::Base));
+    clickCard(*view->item("c3"), Qt::ShiftModifier);
+    EXPECT_EQ(selectedColumns(*frame), (std::set<std::string> {"c1", "c2", "c3"}));
+    clickCard(*view->item("c2"), Qt::ControlModifier);
+    EXPECT_EQ(selectedColumns(*frame), (std::set<std::string> {"c1", "c3"}));
+
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::set<std::string> selection;
+    } moves[] = {
+        {Qt::Key_Right, Qt::NoModifier, {"c3"}},
+        {Qt::Key_Left, Qt::NoModifier, {"c2"}},
+        {Qt::Key_Left, Qt::ShiftModifier, {"c1", "c2"}},
+        {Qt::Key_Left, Qt::AltModifier | Qt::ShiftModifier, {"c0", "c1"}},
+        {Qt::Key_Right, Qt::AltModifier, {"c3"}},
+        {Qt::Key_Right, Qt::AltModifier, {"c3"}},
+        {Qt::Key_Left, Qt::AltModifier, {"c0"}},
+    };
+    for (const auto& move : moves) {
+        QTest::keyClick(strip, move.key, move.modifiers);
+        EXPECT_EQ(selectedColumns(*frame), move.selection) << move.key << " " << int(move.modifiers);
+    }
+
+    // Selected while the keyboard is elsewhere: grey.
+    DistributionColumnItem& first = *view->item("c0");
+    first.setSelected(true, false);
+    const QColor grey = first.cardColor();
+    EXPECT_EQ(grey.red(), grey.green());
+    EXPECT_NE(grey, view->palette().color(QPalette::Active, QPalette::Highlight));
+
+    // Up leaves the strip: the frame itself is selected.
+    QTest::keyClick(strip, Qt::Key_Up);
+    EXPECT_EQ(fixture.document->selectionManager().selection, SelectionData(CanvasItemsSelection {{frame->id()}}));
+    EXPECT_FALSE(first.isSelected());
+}
+
+TEST_F(DistributionKeys, DownEntersAValueTableAndArrowsCarryTheFocusAcrossTheTables)
+{
+    const auto frame = queryFrame(fourColumns);
+    const auto view = activeView(*frame, 4);
+    ASSERT_TRUE(view);
+    QWidget* strip = view->scrollArea();
+    clickCard(*view->item("c1"));
+
+    QTest::keyClick(strip, Qt::Key_Down);
+    ASSERT_TRUE(selectedValues());
+    EXPECT_EQ(selectedValues()->column, "c1");
+    EXPECT_EQ(selectedValues()->indexes, IndexSet {0});
+    QTableView* c1 = view->item("c1")->valueTable();
+    EXPECT_TRUE(c1->hasFocus());
+    EXPECT_EQ(c1->selectionModel()->selectedRows().size(), 1) << "the table follows the document";
+    EXPECT_FALSE(view->item("c1")->isSelected()) << "a value selection is no column selection";
+
+    // Up on the first row goes back to the column.
+    QTest::keyClick(c1, Qt::Key_Up);
+    EXPECT_EQ(selectedColumns(*frame), (std::set<std::string> {"c1"}));
+    EXPECT_TRUE(strip->hasFocus());
+    EXPECT_TRUE(c1->selectionModel()->selectedRows().isEmpty());
+
+    // Alt+Shift+Down selects every row; a row picked by hand is remembered.
+    QTest::keyClick(strip, Qt::Key_Down, Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_EQ(selectedValues()->indexes, IndexSet::fromRange(0, 3));
+    // The inspector hears of the one value picked.
+    QObject listener;
+    QStringList heard;
+    NotificationCenter::shared().addObserver(NotificationNames::selectedCellChanged(), &listener,
+        [&](const Notification& note) { heard.append(note.userInfo.value(QStringLiteral("cell_value")).toString()); });
+    QTest::mouseClick(c1->viewport(), Qt::LeftButton, {}, c1->visualRect(c1->model()->index(2, 0)).center());
+    EXPECT_EQ(heard, QStringList {c1->model()->index(2, 0).data().toString()});
+    EXPECT_EQ(selectedValues()->indexes, IndexSet {2}) << "the table writes the document's selection";
+    QTest::keyClick(c1, Qt::Key_Up);
+    EXPECT_EQ(selectedValues()->indexes, IndexSet {1}) << "Up off the first row is the table's own move";
+    QTest::keyClick(c1, Qt::Key_Right);
+    EXPECT_EQ(selectedValues()->column, "c2");
+    EXPECT_EQ(selectedValues()->indexes, IndexSet {0}) << "a first visit starts on the first row";
+    EXPECT_TRUE(view->item("c2")->valueTable()->hasFocus());
+    QTest::keyClick(view->item("c2")->valueTable(), Qt::Key_Left);
+    EXPECT_EQ(selectedValues()->column, "c1");
+    EXPECT_EQ(selectedValues()->indexes, IndexSet {1}) << "the rows last selected there";
+    QTest::keyClick(c1, Qt::Key_Left);
+    QTest::keyClick(view->item("c0")->valueTable(), Qt::Key_Left);
+    EXPECT_EQ(selectedValues()->column, "c0") << "nothing before the first column";
+}
+
+TEST_F(DistributionKeys, DeleteReturnAndCtrlFActOnTheSelectedColumns)
+{
+    const auto frame = queryFrame(fourColumns);
+    const auto view = activeView(*frame, 4);
+    ASSERT_TRUE(view);
+    QWidget* strip = view->scrollArea();
+    clickCard(*view->item("c1"));
+    clickCard(*view->item("c2"), Qt::ShiftModifier);
+    QTest::keyClick(strip, Qt::Key_Backspace);
+    EXPECT_EQ(stepsOf(*frame), 1u) << "one step deletes both";
+    EXPECT_EQ(selectedColumns(*frame), (std::set<std::string> {"c3"})) << "the column now where the first stood";
+    ASSERT_TRUE(processEventsUntil([&] { return view->items().size() == 2; }, 30000));
+    fixture.document->undoManager().undo();
+    ASSERT_TRUE(processEventsUntil([&] { return cardsWithValues(*view) == 4; }, 30000));
+
+    clickCard(*view->item("c0"));
+    QTest::keyClick(strip, Qt::Key_Return);
+    EXPECT_TRUE(view->item("c0")->renameField()->isVisible());
+    QTest::keyClick(view->item("c0")->renameField(), Qt::Key_Escape);
+
+    clickCard(*view->item("c1"), Qt::ControlModifier);
+    QTest::keyClick(strip, Qt::Key_F, Qt::ControlModifier);
+    DistributionColumnItem& c0 = *view->item("c0");
+    EXPECT_TRUE(c0.isSearchShown());
+    EXPECT_TRUE(view->item("c1")->isSearchShown());
+    EXPECT_FALSE(view->item("c2")->isSearchShown());
+    QTest::keyClicks(c0.searchField(), "a");
+    EXPECT_EQ(c0.valueModel()->rowCount(), 1) << "the reader filters the values";
+    QTest::keyClick(c0.searchField(), Qt::Key_Escape);
+    EXPECT_FALSE(c0.isSearchShown());
+    EXPECT_EQ(c0.valueModel()->rowCount(), 2) << "closing clears the filter";
+    EXPECT_EQ(selectedColumns(*frame), (std::set<std::string> {"c0"}));
+    EXPECT_TRUE(strip->hasFocus());
+}
+
+TEST_F(DistributionKeys, TheValueTableConvertsToNullAndAsksToMergeFromTheKeyboard)
+{
+    const auto frame = tripsFrame();
+    const auto view = activeView(*frame, 2);
+    ASSERT_TRUE(view);
+    QTableView* city = view->item("city")->valueTable();
+    city->setFocus();
+    // Return with one row is the table's; with two it asks for Merge Values.
+    fixture.document->sheetsManager()->setPresentableTypes({typeid(MergeValuesItem)});
+    city->selectRow(0);
+    QTest::keyClick(city, Qt::Key_Return);
+    EXPECT_FALSE(fixture.document->sheetsManager()->openRequest<MergeValuesItem>());
+    city->selectionModel()->select(city->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QTest::keyClick(city, Qt::Key_Return);
+    const auto merge = fixture.document->sheetsManager()->openRequest<MergeValuesItem>();
+    ASSERT_TRUE(merge);
+    EXPECT_EQ(merge->columnName, "city");
+    EXPECT_EQ(merge->indexSet, IndexSet::fromRange(0, 2));
+    ASSERT_TRUE(merge->values);
+    EXPECT_EQ(merge->values->size(), 2u);
+
+    // Delete turns Paris (3 rows) into NULL; afterwards the row now first is selected.
+    city->selectRow(0);
+    QTest::keyClick(city, Qt::Key_Delete);
+    EXPECT_EQ(stepsOf(*frame), 1u);
+    ASSERT_TRUE(processEventsUntil([&] {
+        const DistributionColumnItem* card = view->item("city");
+        return card && card->valueModel()->reader() && column(*card, 0).contains("NULL")
+            && card->valueTable()->selectionModel()->selectedRows().size() == 1;
+    }, 30000));
+    ASSERT_TRUE(selectedValues());
+    EXPECT_EQ(selectedValues()->indexes, IndexSet {0});
+}
+
+TEST_F(DistributionKeys, ACardsRightEdgeDragsItsWidthWhichTheFrameKeeps)
+{
+    const auto frame = tripsFrame();
+    {
+        const auto view = activeView(*frame, 2);
+        ASSERT_TRUE(view);
+        DistributionColumnItem& city = *view->item("city");
+        EXPECT_EQ(city.width(), 300);
+        QWidget* edge = city.resizeHandle();
+        ASSERT_TRUE(edge->isVisible());
+        EXPECT_EQ(edge->geometry().right(), city.width() - 1);
+        EXPECT_EQ(edge->cursor().shape(), Qt::SizeHorCursor);
+        // The pointer's way in screen coordinates (the edge moves with the card).
+        const QPointF origin = edge->mapToGlobal(QPointF(edge->width() / 2.0, 60));
+        const auto send = [&](QEvent::Type type, int dx, Qt::MouseButtons buttons) {
+            const QPointF global = origin + QPointF(dx, 0);
+            QMouseEvent event(type, edge->mapFromGlobal(global), global, Qt::LeftButton, buttons, {});
+            QApplication::sendEvent(edge, &event);
+        };
+        send(QEvent::MouseButtonPress, 0, Qt::LeftButton);
+        send(QEvent::MouseMove, 100, Qt::LeftButton);
+        send(QEvent::MouseMove, 140, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, 140, Qt::NoButton);
+        EXPECT_EQ(city.width(), 440);
+        EXPECT_EQ(view->columnWidth("city"), 440);
+        EXPECT_EQ(view->columnWidth("unit"), 300);
+
+        const struct {
+            double asked;
+            int width;
+        } widths[] = {{120, 300}, {2500, 2000}, {640, 640}};
+        for (const auto& w : widths) {
+            view->setColumnWidth(w.asked, "unit");
+            EXPECT_EQ(view->item("unit")->width(), w.width) << w.asked;
+        }
+    }
+    // Another view of the frame (the document reopened) keeps the widths.
+    DataFrameDistributions again(*frame);
+    again.resize(1400, 420);
+    again.show();
+    ASSERT_TRUE(processEventsUntil([&] { return cardsWithValues(again) == 2; }, 30000));
+    EXPECT_EQ(again.item("city")->width(), 440);
+    EXPECT_EQ(again.item("unit")->width(), 640);
+}
+
+TEST_F(Distributions, ATrueFalseChartReadsOutTheHoveredBarCentredOverIt)
+{
+    const auto frame = queryFrame("SELECT * FROM (VALUES (true), (true), (true), (false)) AS t(paid)");
+    const auto view = computedView(*frame, 1);
+    ASSERT_TRUE(view);
+    DistributionColumnChart& chart = *view->item("paid")->chart();
+    const auto model_ = [&] { return dynamic_cast<BooleanDistributionChartModel*>(chart.model()); };
+    ASSERT_TRUE(processEventsUntil([&] { return chart.booleanHeader() && model_() && model_()->data(); }, 30000));
+    BooleanDistributionChartHeader& header = *chart.booleanHeader();
+    EXPECT_EQ(chart.primaryLabel(), header.primaryLabel());
+    EXPECT_TRUE(header.primaryLabel()->text().isEmpty()) << "nothing hovered";
+    BooleanDistributionChartModel& model = *model_();
+    model.setHoveredValue(BooleanDistributionChartHoveredValueType::True);
+    model.setHoveredPixelX(header.width() / 2.0);
+    EXPECT_EQ(header.primaryLabel()->text(), "True");
+    EXPECT_EQ(header.secondaryLabel()->text(), "3 (75.00%)");
+    EXPECT_NEAR(header.primaryLabel()->geometry().center().x(), header.width() / 2.0, 1.5);
+    EXPECT_LT(header.primaryLabel()->y(), header.secondaryLabel()->y()) << "the name above the count";
+    // At the edges the lines stay inside the header.
+    model.setHoveredPixelX(header.width() - 1.0);
+    EXPECT_EQ(header.secondaryLabel()->geometry().right(), header.width() - 1);
+    model.setHoveredPixelX(0.0);
+    EXPECT_EQ(header.secondaryLabel()->x(), 0);
+    model.setHoveredValue(std::nullopt);
+    EXPECT_TRUE(header.primaryLabel()->text().isEmpty());
+    EXPECT_TRUE(header.secondaryLabel()->text().isEmpty());
 }
 
 } // namespace

@@ -62,6 +62,11 @@ public:
     DataChart(Document* document, std::string name, std::optional<Uuid> datasetFrameId);
     static std::shared_ptr<DataChart> make(Document* document, std::string name = "Chart",
         std::optional<Uuid> datasetFrameId = std::nullopt);
+    // A copy of `source` for `document` (paste, duplicate): a fresh id, the
+    // source's name, data binding, specification, states, theme and export
+    // settings, and every member kept for later versions; no links, not
+    // hidden, no undo history. The caller gives it its own name and place.
+    static std::shared_ptr<DataChart> copying(Document* document, const DataChart& source);
 
     [[nodiscard]] Uuid id() const override { return m_id; }
     // The record is written with the item's id, so it follows.

@@ -5,6 +5,12 @@
 // changes its frame's controller announces; without a schema or value
 // counts yet it says they are being computed.
 //
+// The cards show the document's column selection of the frame; a click
+// selects (Shift a run, Ctrl one more), the keyboard moves it (Left, Right,
+// Alt for the ends, Shift to extend, Down into the value table, Up out of
+// the strip, Delete, Return to rename, Ctrl+F to search the values). A
+// card's right edge drags its width, kept per frame in the settings.
+//
 // Only the cards in view, plus one card's width either side, hold a chart
 // view (a web page of the chart pool); the others give theirs back as the
 // strip scrolls. While the view exists it answers the frame's
@@ -22,6 +28,7 @@
 #include <functional>
 #include <optional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,7 +47,7 @@ class DataFrameDistributions : public DataFrameWidget {
     Q_OBJECT
 
 public:
-    // A card's width.
+    // A card's width unless the user gave it another.
     static constexpr int itemWidth = 300;
 
     explicit DataFrameDistributions(DataFrame& frame, QWidget* parent = nullptr);
@@ -64,6 +71,11 @@ public:
     // The columns whose cards are in view, in strip order.
     [[nodiscard]] std::vector<std::string> visibleColumns() const;
 
+    // Stores a card's width (clamped to 300…2000) in the settings and
+    // resizes the card.
+    void setColumnWidth(double width, const std::string& column);
+    [[nodiscard]] double columnWidth(const std::string& column) const;
+
 protected:
     // Drags of this frame's cards over the strip: the indicator, the drop.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -71,6 +83,19 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The selected columns of this frame (none for any other selection).
+    [[nodiscard]] std::set<std::string> selectedColumns() const;
+    [[nodiscard]] std::vector<std::string> columnNames() const;
+    void recordColumnSelection(std::set<std::string> columns);
+    // Paints the cards of the selected columns.
+    void syncSelection();
+    void cardClicked(const std::string& column, Qt::KeyboardModifiers modifiers);
+    bool handleKey(int key, Qt::KeyboardModifiers modifiers);
+    bool moveToNeighbour(const std::string& column, int step);
+    void leaveGrid();
+    void focusStrip();
+    [[nodiscard]] bool stripHasFocus() const;
+
     void rebuildItems(const std::vector<std::pair<std::string, CastableType>>& columns);
     // Attaches chart views to the cards in view and the margin, detaches the rest.
     void updateAttachments();
@@ -86,6 +111,7 @@ private:
     QLabel* m_placeholder = nullptr;
     QFrame* m_dropIndicator = nullptr;
     std::vector<DistributionColumnItem*> m_items;
+    std::map<std::string, double> m_columnWidths;
 };
 
 } // namespace vorn

@@ -41,6 +41,7 @@ class ChartView;
 
 class BinnedDistributionChartModel;
 class BinnedDistributionChartPointer;
+class BooleanDistributionChartHeader;
 class BooleanDistributionChartModel;
 class DistributionChartModel;
 class NotificationCenter;
@@ -84,8 +85,11 @@ public:
     [[nodiscard]] DistributionChartModel* model() const noexcept { return m_model.get(); }
     [[nodiscard]] std::optional<DistributionColumnType> kind() const noexcept { return m_kind; }
     [[nodiscard]] const chart::Chart& spec() const noexcept { return m_spec; }
-    [[nodiscard]] QLabel* primaryLabel() const noexcept { return m_primary; }
-    [[nodiscard]] QLabel* secondaryLabel() const noexcept { return m_secondary; }
+    // The read-out's lines (a true/false chart's are its header's).
+    [[nodiscard]] QLabel* primaryLabel() const noexcept;
+    [[nodiscard]] QLabel* secondaryLabel() const noexcept;
+    // A true/false chart's read-out; none for the other kinds.
+    [[nodiscard]] BooleanDistributionChartHeader* booleanHeader() const noexcept { return m_booleanHeader; }
     [[nodiscard]] QLabel* statusLabel() const noexcept { return m_status; }
 
     // What the chart view reports, in the view's pixels (also the road of
@@ -156,6 +160,7 @@ private:
 
     QLabel* m_primary = nullptr;
     QLabel* m_secondary = nullptr;
+    BooleanDistributionChartHeader* m_booleanHeader = nullptr;
     QLabel* m_status = nullptr;
     QWidget* m_body = nullptr;
     charts::ChartView* m_chartView = nullptr;

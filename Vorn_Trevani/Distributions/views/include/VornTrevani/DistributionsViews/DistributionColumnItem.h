@@ -5,18 +5,29 @@
 // whose menu keeps only, excludes or converts to NULL the selected values
 // — each one undoable step of the frame.
 //
+// The card is painted in the selection colour while its column is selected
+// (grey while the strip of cards has no keyboard focus); its right edge
+// drags its width. The value table's rows are the document's value
+// selection both ways; its keys convert to NULL, search, merge, and — in a
+// strip of cards — hand the focus to the column or its neighbours.
+//
 // Main thread only. The frame is held for the card's life.
 
 #include <VornTrevani/Document/DataFrame.h>
 #include <VornTrevani/Document/FrameState.h>
+#include <VornTrevani/Document/IndexSet.h>
 
 #include <VornCore/Analyses/DistributionChartData.h>
 #include <VornCore/Analyses/DistributionReader.h>
 
+#include <QColor>
 #include <QFrame>
 #include <QPoint>
 
+#include <functional>
+
 class QLabel;
+class QItemSelection;
 class QLineEdit;
 class QMenu;
 class QTableView;
@@ -68,14 +79,52 @@ public:
     void beginRename();
     [[nodiscard]] QLineEdit* renameField() const noexcept { return m_renameField; }
 
+    // Painted as selected; `active` while the strip of cards has the focus.
+    void setSelected(bool selected, bool active);
+    [[nodiscard]] bool isSelected() const noexcept { return m_selected; }
+    [[nodiscard]] QColor cardColor() const;
+    // The strip at the card's right edge that drags its width.
+    [[nodiscard]] QWidget* resizeHandle() const noexcept { return m_resizeHandle; }
+
+    // The value search above the table: shown and focused, or hidden (the
+    // filter cleared and the column selected again).
+    void toggleSearch();
+    [[nodiscard]] QLineEdit* searchField() const noexcept { return m_search; }
+    [[nodiscard]] bool isSearchShown() const;
+    // In a strip of cards the value table's Up (stripFocusRequested) and
+    // Left and Right (`neighbour` with −1 or +1, answering whether it moved)
+    // reach the strip; in a window of its own they are the table's.
+    void setStripNavigation(std::function<bool(int step)> neighbour) { m_stripNeighbour = std::move(neighbour); }
+
 signals:
     void menuShown(QMenu* menu);
     void openInWindowRequested(const std::string& column);
+    // A press on the card (outside its chart and table), with its modifiers.
+    void clicked(Qt::KeyboardModifiers modifiers);
+    // The right edge dragged by `dx` pixels since the last report.
+    void widthDragged(int dx);
+    // The column itself was selected from the table or search; the strip takes the focus.
+    void stripFocusRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The value table's keys; false for the table's own handling.
+    bool handleTableKey(int key, Qt::KeyboardModifiers modifiers, bool inSearchField);
+    void showSearch();
+    void hideSearch();
+    void selectColumnItself();
+    void convertSelectedToNull();
+    void requestMerge();
+    void tableSelectionChanged();
+    void syncSelectionFromDocument();
+    [[nodiscard]] IndexSet documentRows() const;
+    [[nodiscard]] IndexSet tableRows() const;
+    void selectTableRows(const IndexSet& rows);
     [[nodiscard]] std::vector<OptionalDatabaseValue> selectedValues() const;
     void updateFooter();
     void endRename(bool commit);
@@ -97,6 +146,16 @@ private:
     std::optional<QPoint> m_dragFrom;
     // The values selected before the table emptied for a recompute.
     std::vector<OptionalDatabaseValue> m_pendingSelection;
+    // After Convert to NULL from the keyboard, the row selected once the
+    // recomputed values arrive (the one that then stands there).
+    std::optional<int64_t> m_rowAfterRecompute;
+    QLineEdit* m_search = nullptr;
+    QWidget* m_resizeHandle = nullptr;
+    bool m_selected = false;
+    bool m_active = false;
+    std::function<bool(int)> m_stripNeighbour;
+    // Set while the table follows the document, so it writes nothing back.
+    bool m_followingDocument = false;
 };
 
 } // namespace vorn
