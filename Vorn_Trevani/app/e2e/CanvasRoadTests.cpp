@@ -12,6 +12,7 @@
 // test reads the document. At each stage the screen under the window is
 // saved to VORN_SCREENSHOTS for a person to look at.
 
+#include "ChartRoadMain.h"
 #include "PipelineTestSupport.h"
 #include "WindowSystemInput.h"
 
@@ -690,14 +691,5 @@ TEST_F(CanvasRoad, AFrameDroppedBesideAnotherJoinsThemAndBelowItUnionsThem)
 // whose sandbox refuses to start as root unless turned off.
 int main(int argc, char** argv)
 {
-    ::testing::InitGoogleTest(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    vorn::charts::registerChartSchemes();
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    const int result = RUN_ALL_TESTS();
-    vorn::charts::chartPagePool().clear();
-    return result;
+    return vorn::test::runChartRoadTests(argc, argv);
 }

@@ -9,6 +9,7 @@
 // double-click on a card's name renames the column. Screens are saved to
 // VORN_SCREENSHOTS for a person to look at.
 
+#include "ChartRoadMain.h"
 #include "PipelineTestSupport.h"
 #include "WindowSystemInput.h"
 
@@ -449,15 +450,5 @@ TEST_F(DistributionsRoad, CardsChartsMenusAndTheValueTableThroughTheApplication)
 
 int main(int argc, char** argv)
 {
-    ::testing::InitGoogleTest(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    // As main() does: the chart page's schemes before the application.
-    vorn::charts::registerChartSchemes();
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    const int result = RUN_ALL_TESTS();
-    vorn::charts::chartPagePool().clear();
-    return result;
+    return vorn::test::runChartRoadTests(argc, argv);
 }

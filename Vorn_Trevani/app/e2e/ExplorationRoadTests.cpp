@@ -12,6 +12,7 @@
 // attached from its row's menu. Screens are saved to VORN_SCREENSHOTS for
 // a person to look at.
 
+#include "ChartRoadMain.h"
 #include "PipelineTestSupport.h"
 #include "WindowSystemInput.h"
 
@@ -513,14 +514,5 @@ TEST_F(ExplorationRoad, NewChartBindsColumnsDrawsTheAggregateAndUndoes)
 
 int main(int argc, char** argv)
 {
-    ::testing::InitGoogleTest(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    vorn::charts::registerChartSchemes();
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    const int result = RUN_ALL_TESTS();
-    vorn::charts::chartPagePool().clear();
-    return result;
+    return vorn::test::runChartRoadTests(argc, argv);
 }

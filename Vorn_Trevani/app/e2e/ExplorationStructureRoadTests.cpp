@@ -7,6 +7,7 @@
 // key; Ctrl+Z brings it back; the title's menu duplicates it. The chart page
 // draws each step; the screens are saved to VORN_SCREENSHOTS.
 
+#include "ChartRoadMain.h"
 #include "PipelineTestSupport.h"
 #include "RoadFixture.h"
 
@@ -273,14 +274,5 @@ TEST_F(ExplorationStructureRoad, RenameHideReorderAndDeleteInTheOutline)
 
 int main(int argc, char** argv)
 {
-    ::testing::InitGoogleTest(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    vorn::charts::registerChartSchemes();
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    const int result = RUN_ALL_TESTS();
-    vorn::charts::chartPagePool().clear();
-    return result;
+    return vorn::test::runChartRoadTests(argc, argv);
 }

@@ -7,6 +7,7 @@
 // header, and a run of two chosen cases replaces the profile. Screens are
 // saved to VORN_SCREENSHOTS for a person to look at.
 
+#include "ChartRoadMain.h"
 #include "PipelineTestSupport.h"
 #include "RoadFixture.h"
 #include "WindowSystemInput.h"
@@ -233,15 +234,5 @@ TEST_F(ProfileRoad, VisualizeProfileSummaryAlertsCardsAndTheSheets)
 
 int main(int argc, char** argv)
 {
-    ::testing::InitGoogleTest(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    // As main() does: the chart page's schemes before the application.
-    vorn::charts::registerChartSchemes();
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    const int result = RUN_ALL_TESTS();
-    vorn::charts::chartPagePool().clear();
-    return result;
+    return vorn::test::runChartRoadTests(argc, argv);
 }
