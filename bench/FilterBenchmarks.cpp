@@ -27,6 +27,7 @@
 #include "VornTrevani/FiltersViews/ValueCheckboxListView.h"
 #include "VornTrevani/LightningFilter/FilterContext.h"
 #include "VornTrevani/LightningFilter/LightningFilterService.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
 
 #include <CVornCore/Sql/SqlQuoting.h>
 #include <VornCore/Analyses/DistributionReader.h>
@@ -382,7 +383,7 @@ void BM_MainThreadStallWhileListingValues(benchmark::State& state)
             state.SkipWithError("no filter context");
             break;
         }
-        QThreadPool::globalInstance()->start([service, context = std::move(*context), &finished, &result] {
+        backgroundPool().start([service, context = std::move(*context), &finished, &result] {
             LightningFilterResult answer = service->generate("code one", context);
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),

@@ -96,8 +96,7 @@ void ScreenCastPortal::probe(QDBusConnection bus, QObject* context, std::functio
 
 void ScreenCastPortal::start(const QString& parentWindow)
 {
-    close();
-    ++m_exchange;
+    close(); // also starts a new exchange: late answers of the last one are ignored
     m_parentWindow = parentWindow;
     if (!m_bus.isConnected())
         return fail(tr("The desktop's screen sharing can't be reached."));

@@ -201,12 +201,17 @@ bool FeedbackPopover::addScreenRecording(const QString& path)
     return attach({path});
 }
 
-qint64 FeedbackPopover::roomForAttachments() const
+qint64 FeedbackPopover::attachmentsTotal() const
 {
     qint64 total = 0;
     for (const FeedbackAttachment& attachment : m_attachments->attachments())
         total += QFileInfo(attachment.path).size();
-    return std::max<qint64>(0, FeedbackEntry::maxTotalAttachmentSize - total);
+    return total;
+}
+
+qint64 FeedbackPopover::roomForAttachments() const
+{
+    return std::max<qint64>(0, FeedbackEntry::maxTotalAttachmentSize - attachmentsTotal());
 }
 
 bool FeedbackPopover::attach(const QStringList& paths)
@@ -214,12 +219,10 @@ bool FeedbackPopover::attach(const QStringList& paths)
     if (paths.isEmpty())
         return true;
     // Files already listed count once.
-    qint64 total = 0;
+    qint64 total = attachmentsTotal();
     QSet<QString> counted;
-    for (const FeedbackAttachment& attachment : m_attachments->attachments()) {
+    for (const FeedbackAttachment& attachment : m_attachments->attachments())
         counted.insert(attachment.path);
-        total += QFileInfo(attachment.path).size();
-    }
     for (const QString& path : paths) {
         const QFileInfo file(path);
         if (!counted.contains(file.absoluteFilePath()) && file.isFile()) {

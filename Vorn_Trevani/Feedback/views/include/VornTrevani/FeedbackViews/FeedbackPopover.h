@@ -82,6 +82,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The listed files' sizes, as they are on disk now.
+    [[nodiscard]] qint64 attachmentsTotal() const;
     void submit();
     void showPhase(FeedbackSubmissionController::Phase phase);
     void refreshSubmit();
