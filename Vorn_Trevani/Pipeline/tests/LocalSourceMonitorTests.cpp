@@ -4,6 +4,7 @@
 
 #include "PipelineTestSupport.h"
 
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <QSignalSpy>
@@ -77,13 +78,20 @@ TEST(LocalSourceMonitor, TwoFramesOnOneFileShareAWatcherAndABurstOfWritesReloads
     EXPECT_EQ(watched.begin()->second, (std::set<Uuid>{first->id(), second->id()}));
 
     QSignalSpy reloads(&fixture.monitor(), &DocumentLocalSourceMonitor::framesReloaded);
+    // A loaded machine can stall this loop past the delay between two writes;
+    // each such gap may rightly end one burst and start another.
+    int gapsPastDebounce = 0;
+    QElapsedTimer sinceLastWrite;
     for (int i = 0; i < 5; ++i) {
+        if (i > 0 && sinceLastWrite.elapsed() >= DocumentLocalSourceMonitor::debounceMilliseconds)
+            ++gapsPastDebounce;
         writeInPlace(path, generatedCsv(20 + i));
+        sinceLastWrite.start();
         processEventsFor(20);
     }
     ASSERT_TRUE(processEventsUntil([&] { return reloads.count() > 0; }));
     waitPastDebounce();
-    EXPECT_EQ(reloads.count(), 1) << "one reload for the burst";
+    EXPECT_LE(reloads.count(), 1 + gapsPastDebounce) << "one reload for the burst";
     EXPECT_EQ(reloads.front().at(1).toInt(), 2);
     ASSERT_TRUE(waitForComputation(*first));
     ASSERT_TRUE(waitForComputation(*second));
