@@ -2,6 +2,7 @@
 
 #include "VornTrevani/Distributions/ColumnClipboardCommands.h"
 #include "VornTrevani/Distributions/ColumnDrag.h"
+#include "VornTrevani/Distributions/DistributionFocusRing.h"
 #include "VornTrevani/Distributions/DistributionGridKeys.h"
 #include "VornTrevani/Distributions/DistributionValueActions.h"
 #include "VornTrevani/Distributions/DistributionValueTableModel.h"
@@ -31,6 +32,7 @@
 #include <QMimeData>
 #include <QMenu>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -87,6 +89,24 @@ private:
     std::optional<int> m_last;
 };
 
+// The header's ring: inset by 2, its top corners rounded with radius 8
+// (parallel to the card's own corners), its bottom corners square where the
+// header meets the chart.
+QPainterPath focusRingPath(const QRectF& header)
+{
+    const QRectF r = header.adjusted(2, 2, -2, -2);
+    const qreal radius = 8;
+    QPainterPath path;
+    path.moveTo(r.left(), r.bottom());
+    path.lineTo(r.right(), r.bottom());
+    path.lineTo(r.right(), r.top() + radius);
+    path.cubicTo(r.right(), r.top() + radius / 2, r.right() - radius / 2, r.top(), r.right() - radius, r.top());
+    path.lineTo(r.left() + radius, r.top());
+    path.cubicTo(r.left() + radius / 2, r.top(), r.left(), r.top() + radius / 2, r.left(), r.top() + radius);
+    path.closeSubpath();
+    return path;
+}
+
 } // namespace
 
 DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string column, CastableType type,
@@ -101,6 +121,15 @@ DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string c
     setAccessibleName(tr("Distribution of %1").arg(name));
     // paintEvent draws the card: its colour says whether it is selected.
     setAutoFillBackground(false);
+    for (const NotificationName& ringName : {NotificationNames::showDistributionItemFocusRing(),
+             NotificationNames::hideDistributionItemFocusRing()})
+        NotificationCenter::shared().addObserver(ringName, this, [this](const Notification& notification) {
+            const std::optional<bool> shown = distributionFocusRingShown(notification, m_frame->id(), m_column);
+            if (shown && *shown != m_focusRing) {
+                m_focusRing = *shown;
+                QWidget::update();
+            }
+        });
 
     m_name = new QLabel(name, this);
     m_name->setObjectName(QStringLiteral("DistributionColumnName"));
@@ -380,9 +409,15 @@ QMenu* DistributionColumnItem::openColumnMenu(std::optional<QPoint> global)
         for (const SchemaItem& item : schema->columns)
             if (columns->values.contains(item.name))
                 selected.push_back(item.name);
+    // The headers of the columns the menu acts on ring while it is open.
+    NotificationCenter::shared().post(NotificationNames::showDistributionItemFocusRing(), nullptr,
+        distributionFocusRingPayload(m_frame->id(), selected.empty() ? std::vector<std::string>{m_column} : selected));
     auto* menu = new ColumnContextMenu(*document, *m_frame, int64_t(found - schema->columns.begin()), m_column,
         std::move(selected), std::move(services), &document->undoManager(), this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    const auto hideRing = [] { NotificationCenter::shared().post(NotificationNames::hideDistributionItemFocusRing()); };
+    connect(menu, &QMenu::aboutToHide, menu, hideRing);
+    connect(menu, &QObject::destroyed, hideRing);
     if (global)
         menu->popup(*global);
     emit menuShown(menu);
@@ -504,6 +539,11 @@ void DistributionColumnItem::paintEvent(QPaintEvent*)
     painter.setPen(QPen(palette().color(QPalette::Mid), 1));
     painter.setBrush(cardColor());
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cardRadius, cardRadius);
+    if (m_focusRing) {
+        painter.setPen(QPen(m_selected ? QColor(Qt::white) : palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(focusRingPath(QRectF(0, 0, width(), m_chart->geometry().top())));
+    }
 }
 
 void DistributionColumnItem::resizeEvent(QResizeEvent* event)

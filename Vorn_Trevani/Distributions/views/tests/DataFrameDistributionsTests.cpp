@@ -370,6 +370,32 @@ TEST_F(Distributions, CopiedValuesPasteBackAsOneReplaceStepAndTheHeaderOpensTheC
     EXPECT_TRUE(view->item("city")->renameField()->isVisible()) << "Rename starts the card's own rename";
 }
 
+TEST_F(Distributions, AColumnMenuRingsTheHeadersOfTheColumnsItActsOnWhileItIsOpen)
+{
+    const auto frame = tripsFrame();
+    const auto view = computedView(*frame, 2);
+    ASSERT_TRUE(view);
+    DistributionColumnItem& city = *view->item("city");
+    DistributionColumnItem& unit = *view->item("unit");
+
+    std::unique_ptr<QMenu> menu(city.openColumnMenu());
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(city.showsFocusRing());
+    EXPECT_FALSE(unit.showsFocusRing()) << "the menu acts on its own column alone";
+    menu->show();
+    menu->hide();
+    EXPECT_FALSE(city.showsFocusRing()) << "closing the menu drops the ring";
+    menu.reset();
+
+    fixture.document->updateSelectionManager(
+        [&](DocumentSelectionManager& manager) { manager.selectColumns(frame->id(), {"city", "unit"}); });
+    menu.reset(unit.openColumnMenu());
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(city.showsFocusRing() && unit.showsFocusRing()) << "the menu acts on the selected columns";
+    menu.reset();
+    EXPECT_FALSE(city.showsFocusRing() || unit.showsFocusRing()) << "a menu gone unshown drops the ring too";
+}
+
 TEST_F(Distributions, RenamingInTheCardIsOneStepAndARefusedNameChangesNothing)
 {
     const auto frame = tripsFrame();

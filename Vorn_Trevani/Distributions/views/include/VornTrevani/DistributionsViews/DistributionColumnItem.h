@@ -82,6 +82,8 @@ public:
     // Painted as selected; `active` while the strip of cards has the focus.
     void setSelected(bool selected, bool active);
     [[nodiscard]] bool isSelected() const noexcept { return m_selected; }
+    // The header rings while a column menu acting on this column is open.
+    [[nodiscard]] bool showsFocusRing() const noexcept { return m_focusRing; }
     [[nodiscard]] QColor cardColor() const;
     // The strip at the card's right edge that drags its width.
     [[nodiscard]] QWidget* resizeHandle() const noexcept { return m_resizeHandle; }
@@ -153,6 +155,7 @@ private:
     QWidget* m_resizeHandle = nullptr;
     bool m_selected = false;
     bool m_active = false;
+    bool m_focusRing = false;
     std::function<bool(int)> m_stripNeighbour;
     // Set while the table follows the document, so it writes nothing back.
     bool m_followingDocument = false;
