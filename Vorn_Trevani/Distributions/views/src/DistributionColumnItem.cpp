@@ -33,6 +33,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -213,8 +214,11 @@ DistributionColumnItem::DistributionColumnItem(DataFramePtr frame, std::string c
     m_search->hide();
     m_search->installEventFilter(this);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (const auto& reader = m_valueModel->reader())
+        if (const auto& reader = m_valueModel->reader()) {
             reader->filter(text.toStdString());
+            // Filtered rows are in the engine's match order, not a sort.
+            m_table->horizontalHeader()->setSortIndicatorShown(false);
+        }
     });
 
     m_footer = new QLabel(this);
@@ -657,11 +661,29 @@ void DistributionColumnItem::hideSearch()
     // keyboard back to the column itself.
     m_search->clear();
     m_search->hide();
+    restoreSortIndicator();
     selectColumnItself();
     if (m_stripNeighbour)
         emit stripFocusRequested();
     else
         m_table->setFocus(Qt::OtherFocusReason);
+}
+
+void DistributionColumnItem::restoreSortIndicator()
+{
+    const auto& reader = m_valueModel->reader();
+    const std::optional<SortDescriptor> sort = reader ? reader->getSortDescriptor("value", "count") : std::nullopt;
+    QHeaderView* header = m_table->horizontalHeader();
+    // The reader is sorted already: the header only shows it. A reader never
+    // sorted is in the engine's order, most frequent first, which the header
+    // showed before the search.
+    if (sort) {
+        const QSignalBlocker quiet(header);
+        header->setSortIndicator(sort->key == "value" ? DistributionValueTableModel::valueColumn
+                                                      : DistributionValueTableModel::countColumn,
+            sort->ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    }
+    header->setSortIndicatorShown(true);
 }
 
 void DistributionColumnItem::convertSelectedToNull()

@@ -36,6 +36,7 @@
 #include <QComboBox>
 #include <QEnterEvent>
 #include <QLabel>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -794,11 +795,17 @@ TEST_F(DistributionKeys, DeleteReturnAndCtrlFActOnTheSelectedColumns)
     EXPECT_TRUE(c0.isSearchShown());
     EXPECT_TRUE(view->item("c1")->isSearchShown());
     EXPECT_FALSE(view->item("c2")->isSearchShown());
+    QHeaderView* header = c0.valueTable()->horizontalHeader();
+    ASSERT_TRUE(header->isSortIndicatorShown());
     QTest::keyClicks(c0.searchField(), "a");
     EXPECT_EQ(c0.valueModel()->rowCount(), 1) << "the reader filters the values";
+    EXPECT_FALSE(header->isSortIndicatorShown()) << "filtered rows are in no sort";
     QTest::keyClick(c0.searchField(), Qt::Key_Escape);
     EXPECT_FALSE(c0.isSearchShown());
     EXPECT_EQ(c0.valueModel()->rowCount(), 2) << "closing clears the filter";
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorSection(), DistributionValueTableModel::countColumn);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder) << "the reader's sort, shown again";
     EXPECT_EQ(selectedColumns(*frame), (std::set<std::string> {"c0"}));
     EXPECT_TRUE(strip->hasFocus());
 }

@@ -119,6 +119,8 @@ private:
     bool handleTableKey(int key, Qt::KeyboardModifiers modifiers, bool inSearchField);
     void showSearch();
     void hideSearch();
+    // Shows the reader's sort in the header again after a search.
+    void restoreSortIndicator();
     void selectColumnItself();
     void convertSelectedToNull();
     void requestMerge();
