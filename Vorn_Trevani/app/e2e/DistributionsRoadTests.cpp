@@ -434,8 +434,8 @@ TEST_F(DistributionsRoad, CardsChartsMenusAndTheValueTableThroughTheApplication)
         },
         timeoutMs))
         << "the column's window with its chart and values";
-    EXPECT_TRUE(columnWindow->windowTitle().endsWith(QStringLiteral("day"))) << columnWindow->windowTitle().toStdString();
-    columnWindow->move(window->frameGeometry().right() - 560, 120);
+    EXPECT_EQ(columnWindow->windowTitle(), "Distribution Chart");
+    EXPECT_EQ(columnWindow->titleLabel()->text(), "day");
     QTest::qWait(2500);
     screenshot("10-column-window", columnWindow);
     columnWindow->close();

@@ -324,6 +324,14 @@ void DistributionColumnItem::setOpenInWindowAvailable(bool available)
     m_openInWindow->setVisible(available);
 }
 
+void DistributionColumnItem::showValuesOnly()
+{
+    for (QWidget* part : {static_cast<QWidget*>(m_name), static_cast<QWidget*>(m_typeLabel),
+             static_cast<QWidget*>(m_options), static_cast<QWidget*>(m_openInWindow), m_resizeHandle})
+        part->hide();
+    m_resizeHandle->setEnabled(false);
+}
+
 void DistributionColumnItem::updateFooter()
 {
     const auto& reader = m_valueModel->reader();
@@ -543,7 +551,7 @@ void DistributionColumnItem::paintEvent(QPaintEvent*)
     painter.setPen(QPen(palette().color(QPalette::Mid), 1));
     painter.setBrush(cardColor());
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cardRadius, cardRadius);
-    if (m_focusRing) {
+    if (m_focusRing && m_chart->parentWidget() == this && !m_name->isHidden()) {
         painter.setPen(QPen(m_selected ? QColor(Qt::white) : palette().color(QPalette::Highlight), 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(focusRingPath(QRectF(0, 0, width(), m_chart->geometry().top())));

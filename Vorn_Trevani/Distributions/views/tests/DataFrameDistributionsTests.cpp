@@ -620,9 +620,29 @@ TEST_F(Distributions, ACardOpensItsColumnInAWindowOnlyWhereTheApplicationMakesTh
     ColumnDistributionWindow window(*frame, "city", CastableType::String());
     window.show();
     ASSERT_TRUE(processEventsUntil([&] { return window.item()->valueModel()->rowCount() == 4; }, 30000));
-    EXPECT_EQ(window.windowTitle(), "trips — city");
+    EXPECT_EQ(window.windowTitle(), "Distribution Chart");
+    EXPECT_EQ(window.titleLabel()->text(), "city");
     EXPECT_EQ(column(*window.item(), 0).first(), "Paris");
     EXPECT_FALSE(window.item()->openInWindowButton()->isVisible()) << "the window is the column's own";
+    EXPECT_FALSE(window.item()->nameLabel()->isVisible()) << "the window names the column above its chart";
+    EXPECT_EQ(window.item()->chart()->parentWidget()->objectName(), "ColumnDistributionBody");
+    EXPECT_FALSE(window.optionsView()) << "a text column's chart has no options";
+    EXPECT_GE(window.minimumWidth(), 400);
+    EXPECT_GE(window.minimumHeight(), 200);
+
+    // The toolbar's button folds the inspector away and brings it back at its width.
+    const int inspectorWidth = window.inspector()->width();
+    EXPECT_GE(inspectorWidth, ColumnDistributionWindow::inspectorMinimumWidth);
+    EXPECT_LE(inspectorWidth, ColumnDistributionWindow::inspectorMaximumWidth);
+    window.toggleInspectorAction()->trigger();
+    EXPECT_TRUE(processEventsUntil([&] { return window.inspector()->isHidden(); }, 5000));
+    window.toggleInspectorAction()->trigger();
+    EXPECT_TRUE(processEventsUntil([&] { return window.inspector()->width() == inspectorWidth; }, 5000))
+        << window.inspector()->width();
+    window.toggleInspectorAction()->trigger();
+    window.toggleInspectorAction()->trigger(); // a second press while it moves turns it back
+    EXPECT_TRUE(processEventsUntil([&] { return window.inspector()->width() == inspectorWidth; }, 5000));
+    EXPECT_FALSE(window.isInspectorCollapsed());
     window.item()->beginRename();
     window.item()->renameField()->setText("town");
     emit window.item()->renameField()->returnPressed();

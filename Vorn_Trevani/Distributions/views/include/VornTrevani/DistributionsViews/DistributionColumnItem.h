@@ -56,6 +56,9 @@ public:
     void update(const FrameState& state);
     // Offers the open-in-window button (hidden where the card is the window).
     void setOpenInWindowAvailable(bool available);
+    // In a column's own window the card is its values alone: the window shows
+    // the name, the type, the chart (which it takes) and the options itself.
+    void showValuesOnly();
 
     [[nodiscard]] DistributionColumnChart* chart() const noexcept { return m_chart; }
     [[nodiscard]] QTableView* valueTable() const noexcept { return m_table; }
