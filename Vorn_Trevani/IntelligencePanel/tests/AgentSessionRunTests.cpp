@@ -72,7 +72,7 @@ TEST_F(AgentSessionRun, ARunListsQueriesAsksAndSummarises)
 {
     client->add(replyWithCalls({toolCall("l", "list_datasets")}));
     client->add(replyWithCalls({toolCall("q", "run_query",
-        R"({"sql": "SELECT count(*) AS n FROM frame_reference('Orders')", "reason": "Counting orders"})")}));
+        R"J({"sql": "SELECT count(*) AS n FROM frame_reference('Orders')", "reason": "Counting orders"})J")}));
     client->add(replyWithCalls({toolCall("a", "ask_user", R"({"title": "Which kind?", "options": ["a", "b"], "allowMultiple": true})")}));
     summaryReply("s", "There are **10** orders.");
     ASSERT_EQ(session->submit("How many orders?", IntelligenceTaskRoute::genericQuestion, context()),

@@ -111,7 +111,7 @@ TEST_F(SessionProfiles, TheFocusedBlockNamesTheFrameItsRowsChangesAndColumns)
         "\n"
         "Columns:\n"
         "- \"id\": INTEGER\n"
-        "- \"kind\": VARCHAR");
+        "- \"kind\": STRING");
     const std::string text = Profiles::systemText({}, frame.get());
     EXPECT_EQ(text, "\n\n" + Profiles::userLanguageBlock() + "\n\n" + block);
 

@@ -16,7 +16,6 @@ namespace {
 using test::FakeQuestionCard;
 using test::FakeSummaryCard;
 using test::replyWithCalls;
-using test::replyWithText;
 using test::toolCall;
 using Indicator = IntelligenceToolbarIndicator::Indicator;
 
@@ -40,6 +39,10 @@ protected:
         EXPECT_TRUE(test::processEventsUntil([&] { return panel.last<FakeQuestionCard>() != nullptr; }, 30000));
         return panel.last<FakeQuestionCard>();
     }
+    void summary(const std::string& text)
+    {
+        client->add(replyWithCalls({toolCall("s", "present_summary", R"({"summary": ")" + text + R"("})")}));
+    }
     void TearDown() override
     {
         if (host)
@@ -57,7 +60,7 @@ protected:
 TEST_F(SessionHost, NothingIsSentBeforeTheUserActivatesTheAssistant)
 {
     host = makeHost(false);
-    client->add(replyWithText("Hello"));
+    summary("Hello");
     EXPECT_EQ(host->submit("Hi", std::nullopt, context()), IntelligencePanelSessionHost::SubmitResult::waitingForActivation);
     EXPECT_EQ(host->session(), nullptr);
     ASSERT_TRUE(pendingConsent);
@@ -72,13 +75,14 @@ TEST_F(SessionHost, NothingIsSentBeforeTheUserActivatesTheAssistant)
     std::exchange(pendingConsent, nullptr)(true);
     ASSERT_TRUE(waitForHostRun(*host));
     EXPECT_EQ(client->requests().size(), 1u);
+    ASSERT_NE(panel.last<FakeSummaryCard>(), nullptr);
     EXPECT_EQ(panel.last<FakeSummaryCard>()->markdown, "Hello");
 }
 
 TEST_F(SessionHost, APromptFromAnotherDocumentStartsAConversationThere)
 {
     host = makeHost();
-    client->add(replyWithText("first"));
+    summary("first");
     host->submit("Hi", std::nullopt, context());
     ASSERT_TRUE(waitForHostRun(*host));
     const auto first = host->session();
@@ -87,7 +91,7 @@ TEST_F(SessionHost, APromptFromAnotherDocumentStartsAConversationThere)
     test::PipelineDocument otherDocument;
     IntelligenceSubmissionContext elsewhere;
     elsewhere.document = otherDocument.document.get();
-    client->add(replyWithText("second"));
+    summary("second");
     host->submit("Hi there", std::nullopt, elsewhere);
     ASSERT_TRUE(waitForHostRun(*host));
     EXPECT_NE(host->session(), first);
@@ -126,7 +130,7 @@ TEST_F(SessionHost, ARunGoesOnBehindTheClosedPanelAndItsQuestionWaitsForItsCard)
     question->onSubmit();
     ASSERT_TRUE(waitForHostRun(*host));
     EXPECT_EQ(indicator.indicator(), Indicator::summary);
-    const auto& last = client->requests().back().messages;
+    const auto last = client->requests().back().messages;
     EXPECT_EQ(last.back().content, "b");
     host->panelShown();
     EXPECT_EQ(indicator.indicator(), Indicator::none);

@@ -23,6 +23,7 @@
 #include "VornTrevani/IntelligencePanel/IntelligenceRunNotifications.h"
 #include "VornTrevani/IntelligencePanel/IntelligenceSessionProfile.h"
 
+#include <VornTrevani/Document/Document.h>
 #include <VornTrevani/Intelligence/IntelligenceRouteClassifier.h>
 #include <VornTrevani/IntelligenceTools/AskUserTool.h>
 #include <VornTrevani/IntelligenceTools/DatasetTools.h>
@@ -46,7 +47,6 @@
 namespace vorn {
 
 class DataFrame;
-class Document;
 
 // Where the prompt was written: the window's document and the frame that
 // has the focus there (none when the focus is elsewhere).
