@@ -88,11 +88,6 @@ private:
     std::optional<Value> m_value;
 };
 
-class IntelligenceAgentSession::Guard : public QObject {
-public:
-    using QObject::QObject;
-};
-
 namespace {
 
 QString translated(const char* text)
@@ -165,7 +160,7 @@ IntelligenceAgentSession::IntelligenceAgentSession(IntelligencePanelControlling*
     , m_panel(panel)
     , m_document(document)
     , m_options(std::move(options))
-    , m_guard(std::make_unique<Guard>())
+    , m_guard(std::make_unique<QObject>())
 {
     initialiseSkillResources();
 }

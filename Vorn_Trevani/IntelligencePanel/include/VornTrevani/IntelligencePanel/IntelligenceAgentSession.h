@@ -157,7 +157,6 @@ private:
         std::string name;
         CardRef<ToolRunPresenting> card;
     };
-    class Guard;
 
     IntelligenceAgentSession(IntelligencePanelControlling* panel, Document* document, Options options);
     void makeRunner(Profile profile, const std::shared_ptr<DataFrame>& focusedFrame);
@@ -184,7 +183,7 @@ private:
     QPointer<Document> m_document;
     Options m_options;
     // Ends the run when the document goes; deleted on the main thread.
-    std::unique_ptr<Guard> m_guard;
+    std::unique_ptr<QObject> m_guard;
 
     std::shared_ptr<IntelligenceRunner> m_runner;
     Profile m_profile = Profile::generic;
