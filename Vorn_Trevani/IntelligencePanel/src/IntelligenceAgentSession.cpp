@@ -10,6 +10,8 @@
 #include <VornTrevani/Platform/NotificationCenter.h>
 #include <VornTrevani/Platform/NotificationNames.h>
 #include <VornTrevani/Platform/ObservableUndoManager.h>
+#include <VornTrevani/Tabs/DocumentTabBarAdapter.h>
+#include <VornTrevani/Tabs/DocumentTabBarManager.h>
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -859,6 +861,17 @@ void IntelligenceAgentSession::applyPreview(const std::string& sql, const std::s
             namesFrame = true;
     if (!namesFrame)
         return;
+    // The frame comes forward: its tab is selected, or, without one, the
+    // canvas shows (no tab selected).
+    if (DocumentTabBarManager* tabs = tabBarManager(*m_document)) {
+        const DocumentTabBarItemPtr tab = tabs->openTabWithId(frame->id());
+        if (tab && !(tabs->selectedTab() && tabs->selectedTab()->id() == tab->id())) {
+            tabs->setSelectedTab(tab);
+            tabs->postSelectedFramesChanged(tab);
+        } else if (!tab && tabs->selectedTab()) {
+            tabs->setSelectedTab(nullptr);
+        }
+    }
     const QPointer<Document> document = m_document;
     const std::weak_ptr<DataFrame> weakFrame = frame;
     postToMain([document, weakFrame, sql] {

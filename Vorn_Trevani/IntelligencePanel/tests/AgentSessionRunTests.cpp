@@ -8,6 +8,7 @@
 #include "SessionTestSupport.h"
 
 #include <VornTrevani/Dictionary/FrameDictionary.h>
+#include <VornTrevani/Tabs/DocumentTabBarManager.h>
 
 #include <thread>
 
@@ -195,6 +196,11 @@ TEST_F(AgentSessionRun, APromptDuringARunIsRefusedAndSaysATaskRuns)
 
 TEST_F(AgentSessionRun, AQuickFilterShowsItsQueryInTheUsersTableAsOneUndoAndClosesThePanel)
 {
+    DocumentTabBarManager& tabs = *tabBarManager(*fixture.document);
+    const auto tab = DocumentTabBarItem::forItem(DocumentItemType::Frame, frame->id(), "Orders", FlowSourceLocation::local);
+    tabs.addTab(tab);
+    tabs.addTab(DocumentTabBarItem::forItem(DocumentItemType::Frame, Uuid::random(), "Elsewhere", FlowSourceLocation::local));
+    ASSERT_NE(tabs.selectedTab()->id(), frame->id());
     client->add(replyWithCalls({toolCall("p", "run_query_with_user_preview", R"({"whereClause": "\"kind\" = 'a'"})")}));
     session->submit("only a", IntelligenceTaskRoute::lightningFilter, context());
     ASSERT_TRUE(waitForRun());
@@ -203,6 +209,7 @@ TEST_F(AgentSessionRun, AQuickFilterShowsItsQueryInTheUsersTableAsOneUndoAndClos
     EXPECT_TRUE(session->appliedPreview());
     EXPECT_TRUE(panel.saw("close"));
     EXPECT_TRUE(panel.stack.empty()); // no step cards in the quick filter
+    EXPECT_EQ(tabs.selectedTab()->id(), frame->id()); // the frame came forward
     const IntelligenceRequest first = client->requests().front();
     ASSERT_TRUE(first.tools);
     EXPECT_EQ(first.tools->size(), 3u);

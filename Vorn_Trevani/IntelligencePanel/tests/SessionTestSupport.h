@@ -10,6 +10,7 @@
 
 #include <VornTrevani/Platform/BackgroundPool.h>
 #include <VornTrevani/Platform/NotificationCenter.h>
+#include <VornTrevani/Tabs/DocumentTabBarAdapter.h>
 
 #include "PipelineTestSupport.h"
 
@@ -18,6 +19,14 @@
 #include <QThreadPool>
 
 namespace vorn::test {
+
+// The pipeline's document with the tab bar.
+inline DocumentFeatures sessionFeatures()
+{
+    DocumentFeatures features = pipelineFeatures();
+    features.managers.push_back(DocumentTabBarAdapter::managerType());
+    return features;
+}
 
 class SessionTest : public ::testing::Test {
 protected:
@@ -71,7 +80,7 @@ protected:
     }
     [[nodiscard]] std::string frameId() const { return frame->id().toString(); }
 
-    PipelineDocument fixture;
+    PipelineDocument fixture{true, sessionFeatures()};
     std::shared_ptr<DataFrame> frame;
     std::shared_ptr<ScriptedIntelligenceClient> client = std::make_shared<ScriptedIntelligenceClient>();
     FakePanel panel;
