@@ -5,6 +5,7 @@
 
 #include "VornTrevani/IntelligencePanel/IntelligenceSessionProfile.h"
 
+#include <VornTrevani/Dictionary/FrameDictionary.h>
 #include <VornTrevani/IntelligenceTools/DocumentIntelligenceDataStore.h>
 
 #include "PipelineTestSupport.h"
@@ -114,6 +115,16 @@ TEST_F(SessionProfiles, TheFocusedBlockNamesTheFrameItsRowsChangesAndColumns)
         "- \"kind\": STRING");
     const std::string text = Profiles::systemText({}, frame.get());
     EXPECT_EQ(text, "\n\n" + Profiles::userLanguageBlock() + "\n\n" + block);
+
+    // Descriptions: the frame's as a line of its own, a column's after a dash.
+    FrameDictionary dictionary;
+    dictionary.setDescription(DescriptionEntryType::frame(), "Orders of the shop.", DescriptionSource::user);
+    dictionary.setDescription(DescriptionEntryType::column("id"), "The order number", DescriptionSource::user);
+    frame->frameDictionary = dictionary.toJson();
+    const std::string described = Profiles::focusedDatasetBlock(*frame);
+    EXPECT_NE(described.find("untouched source data.\nOrders of the shop.\n\nColumns:\n- \"id\": INTEGER \u2014 The order number\n- \"kind\": STRING"),
+        std::string::npos)
+        << described;
 
     // An apostrophe would end the quoted reference: the id stands in.
     const auto quoted = settledFrame("SELECT 1 AS id", "Bob's sales");
