@@ -171,6 +171,19 @@ TEST_F(AgentSessionRun, StopEndsTheRunWhileItWaitsOnTheUserOrOnTheModel)
     EXPECT_FALSE(session->runIsActive());
 }
 
+TEST_F(AgentSessionRun, StopEndsTheRunWhileItsQueryRuns)
+{
+    client->add(replyWithCalls({toolCall("q", "run_query",
+        R"J({"sql": "SELECT count(*) AS n FROM frame_reference('Orders') AS o, range(100000000000) AS a(x) WHERE x * o.id % 7 = 3", "reason": "Counting a lot"})J")}));
+    session->submit("Count", std::nullopt, context());
+    ASSERT_TRUE(test::processEventsUntil([&] { return panel.last<FakeQueryCard>() != nullptr; }, 30000));
+    test::processEventsFor(300); // the query is under way
+    session->cancelRun();
+    ASSERT_TRUE(waitForRun(5000));
+    EXPECT_EQ(panel.last<FakeQueryCard>()->calls.back(), "skipped") << panel.last<FakeQueryCard>()->lastTrouble.message.toStdString();
+    EXPECT_EQ(panel.last<FakeQueryCard>()->lastTrouble, ToolRunTrouble::cancelled());
+}
+
 TEST_F(AgentSessionRun, AStopRightAfterSubmitEndsThatRunAndTheNextPromptRuns)
 {
     summaryReply("s", "Never shown.");
