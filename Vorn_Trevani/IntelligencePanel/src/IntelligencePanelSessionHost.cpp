@@ -32,15 +32,15 @@ IntelligencePanelSessionHost::SubmitResult IntelligencePanelSessionHost::submit(
         return SubmitResult::declined;
     m_waitingForActivation = true;
     const QPointer<IntelligencePanelSessionHost> self(this);
-    m_options.requestActivation([self, prompt, route, context](bool granted) {
+    // The gate may answer at once (then the answer is this call's result) or later.
+    auto answered = std::make_shared<std::optional<SubmitResult>>();
+    m_options.requestActivation([self, prompt, route, context, answered](bool granted) {
         if (!self)
             return;
         self->m_waitingForActivation = false;
-        if (granted)
-            (void)self->submitActivated(prompt, route, context);
+        *answered = granted ? self->submitActivated(prompt, route, context) : SubmitResult::declined;
     });
-    // The gate may have answered at once.
-    return m_waitingForActivation ? SubmitResult::waitingForActivation : SubmitResult::started;
+    return answered->value_or(SubmitResult::waitingForActivation);
 }
 
 IntelligencePanelSessionHost::SubmitResult IntelligencePanelSessionHost::submitActivated(const QString& prompt,
