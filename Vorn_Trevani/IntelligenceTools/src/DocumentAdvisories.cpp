@@ -134,6 +134,7 @@ std::string DocumentIntelligenceDataStore::resolveAdvisory(const std::string& ty
         if (!m_document)
             throw Error::documentUnavailable();
         const auto frame = resolveDataset(dataset);
+        noteEdit(*frame);
         const auto open = columnAdvisories(*m_document, *frame, column);
         const auto found = std::find_if(open.begin(), open.end(), [&](const Advisory& advisory) { return kindOf(advisory.type()).key == typeKey; });
 

@@ -122,6 +122,7 @@ std::string DocumentIntelligenceDataStore::joinDatasets(const std::string& left,
             throw Error::documentUnavailable();
         const auto leftFrame = resolveDataset(left);
         const auto rightFrame = resolveDataset(right);
+        noteEdit(*leftFrame);
         if (!leftFrame->state()->schema)
             throw Error::schemaUnavailable(flowName(*leftFrame));
         if (!rightFrame->state()->schema)
@@ -145,6 +146,7 @@ std::string DocumentIntelligenceDataStore::unionDatasets(const std::string& data
             throw Error::documentUnavailable();
         const auto first = resolveDataset(dataset1);
         const auto second = resolveDataset(dataset2);
+        noteEdit(*first);
         if (columnPairs.empty())
             throw Error::invalidTransformArguments("A union needs at least one column pair.");
         std::vector<UnionColumnMatch> matches;
@@ -167,6 +169,7 @@ std::string DocumentIntelligenceDataStore::applyQuery(const std::string& dataset
         if (!m_document)
             throw Error::documentUnavailable();
         const auto frame = resolveDataset(dataset);
+        noteEdit(*frame);
         const FlowDataFramePtr flow = frame->flowDataFrame();
         std::string text = rewriteNames(sql);
         const auto snapshot = FlowDataFrame::make(Uuid::random(), flow->name(), flow->source(), flow->transforms());

@@ -218,6 +218,7 @@ std::string DocumentIntelligenceDataStore::rollback(const std::string& dataset, 
             throw Error::transformDeletionBlocked(step + 1, impacts);
     return onMainThread([&, id = id, steps = steps] {
         const auto frame = resolveDataset(id);
+        noteEdit(*frame);
         const std::string name = frameName(*frame);
         const auto count = static_cast<int64_t>(frame->flowDataFrame()->transforms().size());
         if (count != steps)
@@ -252,6 +253,7 @@ std::string DocumentIntelligenceDataStore::deleteStep(const std::string& dataset
         throw Error::transformDeletionBlocked(step, impacts);
     return onMainThread([&, id = id, steps = steps] {
         const auto frame = resolveDataset(id);
+        noteEdit(*frame);
         const FlowDataFramePtr flow = frame->flowDataFrame();
         if (static_cast<int64_t>(flow->transforms().size()) != steps)
             throw Error::invalidTransformArguments("The dataset changed while the deletion was checked. Call get_dataset_history and try again.");

@@ -225,6 +225,12 @@ IntelligenceDatasetSummary DocumentIntelligenceDataStore::summary(const DataFram
     return summary;
 }
 
+void DocumentIntelligenceDataStore::noteEdit(const DataFrame& frame) const
+{
+    if (const auto delegate = m_delegate.lock())
+        delegate->holdAutoRefresh(frame.id());
+}
+
 std::shared_ptr<DataFrame> DocumentIntelligenceDataStore::resolveDataset(const std::string& reference) const
 {
     const auto frames = dataFrames();
@@ -639,6 +645,7 @@ std::string DocumentIntelligenceDataStore::addCustomColumn(const std::string& da
 
     return onMainThread([&] {
         const auto frame = resolveDataset(dataset);
+        noteEdit(*frame);
         Document* document = frame->document();
         if (!document)
             throw IntelligenceDataStoreError::documentUnavailable();

@@ -85,6 +85,7 @@ std::string DocumentIntelligenceDataStore::applyTransform(const std::string& dat
         if (!m_document)
             throw Error::documentUnavailable();
         const auto frame = resolveDataset(dataset);
+        noteEdit(*frame);
         const auto& operations = intelligenceTransformOperations();
         if (std::find(operations.begin(), operations.end(), request.operation) == operations.end())
             throw Error::unknownTransformOperation(request.operation);

@@ -56,10 +56,23 @@ IntelligenceRequest IntelligenceRunner::makeRequest() const
     return request;
 }
 
+uint64_t IntelligenceRunner::prepareRun()
+{
+    const std::lock_guard lock(m_stopMutex);
+    ++m_ticket;
+    m_ticketOpen = true;
+    m_ticketStarted = false;
+    m_cancelled.store(false);
+    m_stop = makeIntelligenceStop();
+    return m_ticket;
+}
+
 void IntelligenceRunner::cancel()
 {
-    m_cancelled.store(true);
     const std::lock_guard lock(m_stopMutex);
+    if (!m_ticketOpen)
+        return; // aimed at no run: the next one must not inherit it
+    m_cancelled.store(true);
     m_stop->store(true);
 }
 
@@ -99,6 +112,10 @@ bool IntelligenceRunner::shortenOldToolResults()
 IntelligenceRunner::Outcome IntelligenceRunner::finish(Outcome outcome)
 {
     post([outcome](IntelligenceRunnerDelegate& delegate) { delegate.runnerDidFinish(outcome); });
+    {
+        const std::lock_guard lock(m_stopMutex);
+        m_ticketOpen = false;
+    }
     m_running.store(false);
     return outcome;
 }
@@ -146,12 +163,31 @@ IntelligenceRunner::BatchEnd IntelligenceRunner::runToolCalls(const std::vector<
 
 IntelligenceRunner::Outcome IntelligenceRunner::run(const std::string& text)
 {
-    m_running.store(true);
-    m_cancelled.store(false);
+    uint64_t ticket = 0;
     {
         const std::lock_guard lock(m_stopMutex);
-        m_stop = makeIntelligenceStop();
+        if (m_ticketOpen && !m_ticketStarted)
+            ticket = m_ticket;
     }
+    return run(text, ticket ? ticket : prepareRun());
+}
+
+IntelligenceRunner::Outcome IntelligenceRunner::run(const std::string& text, uint64_t ticket)
+{
+    {
+        const std::lock_guard lock(m_stopMutex);
+        if (ticket != m_ticket || !m_ticketOpen || m_ticketStarted) {
+            // A newer run was prepared (or this one already ran): this one
+            // is over before it began.
+            const Outcome outcome = Outcome::cancelled();
+            post([outcome](IntelligenceRunnerDelegate& delegate) { delegate.runnerDidFinish(outcome); });
+            return outcome;
+        }
+        m_ticketStarted = true;
+    }
+    m_running.store(true);
+    if (m_cancelled.load())
+        return finish(Outcome::cancelled());
     if (!m_client || !m_client->isReady())
         return finish(Outcome::failed(IntelligenceError::of(IntelligenceError::Kind::serviceNotReady)));
     if (messages().empty() && !m_configuration.systemText.empty())

@@ -192,6 +192,31 @@ TEST_F(Runner, RunsAtMostEightCallsOfOneReplyAndAnswersTheRest)
     EXPECT_NE(messages[3 + 8].content->find("Error: not run"), std::string::npos);
 }
 
+TEST_F(Runner, AStopBeforeTheWorkerStartsEndsThatRunAndNoOther)
+{
+    auto runner = makeRunner();
+    // Stop between scheduling and the worker's start: the run it was aimed
+    // at ends without asking the model.
+    uint64_t ticket = runner->prepareRun();
+    runner->cancel();
+    EXPECT_EQ(runner->run("go", ticket).kind, IntelligenceRunnerOutcome::Kind::cancelled);
+    EXPECT_TRUE(client->requests().empty());
+
+    // A Stop while no run is open is aimed at nothing: the next run runs.
+    runner->cancel();
+    client->add(replyWithText("second"));
+    ticket = runner->prepareRun();
+    EXPECT_EQ(runner->run("again", ticket), IntelligenceRunnerOutcome::finished("second"));
+
+    // A ticket overtaken by a newer one never runs.
+    const uint64_t stale = runner->prepareRun();
+    const uint64_t fresh = runner->prepareRun();
+    EXPECT_EQ(runner->run("stale", stale).kind, IntelligenceRunnerOutcome::Kind::cancelled);
+    client->add(replyWithText("third"));
+    EXPECT_EQ(runner->run("fresh", fresh), IntelligenceRunnerOutcome::finished("third"));
+    EXPECT_EQ(client->requests().size(), 2u);
+}
+
 TEST_F(Runner, StopInTheMiddleOfABatchAnswersEveryCallSoAStrictEndpointAcceptsTheHistory)
 {
     std::shared_ptr<IntelligenceRunner> runner;

@@ -47,6 +47,14 @@ struct FrameReferenceMatch {
 };
 [[nodiscard]] std::vector<FrameReferenceMatch> findFrameReferences(const std::string& sql);
 
+// Told, on the main thread, of every frame a tool is about to change, so the
+// run can hold back the frame's full recomputation until it ends.
+class DocumentIntelligenceDataStoreDelegate {
+public:
+    virtual ~DocumentIntelligenceDataStoreDelegate() = default;
+    virtual void holdAutoRefresh(const Uuid& frameId) = 0;
+};
+
 class DocumentIntelligenceDataStore final : public IntelligenceDataStore {
 public:
     static constexpr int valueCountLimit = 50000;
@@ -88,6 +96,7 @@ public:
     std::string deleteStep(const std::string& dataset, int64_t step, const IntelligenceToolContext& context) override;
 
     // --- Main thread.
+    void setDelegate(std::weak_ptr<DocumentIntelligenceDataStoreDelegate> delegate) { m_delegate = std::move(delegate); }
     [[nodiscard]] std::vector<std::shared_ptr<DataFrame>> dataFrames() const;
     [[nodiscard]] IntelligenceDatasetSummary summary(const DataFrame& frame) const;
     [[nodiscard]] static int64_t changeCount(const FlowDataFrame& frame, std::set<Uuid>& visited);
@@ -122,8 +131,12 @@ private:
     [[nodiscard]] std::string createOrReplaceDataset(const AnyFlowSource& source, DataFrame& target,
         const std::optional<std::string>& newDatasetName, const std::string& change) const;
 
+    // Before an edit of `frame`: the delegate holds its recomputation.
+    void noteEdit(const DataFrame& frame) const;
+
     QPointer<Document> m_document;
     std::chrono::milliseconds m_queryTimeLimit;
+    std::weak_ptr<DocumentIntelligenceDataStoreDelegate> m_delegate;
 };
 
 } // namespace vorn

@@ -12,6 +12,12 @@
 //
 // Threads: run() blocks (the client and the tools do) and is called from a
 // worker thread, one run at a time; cancel() may be called from any thread.
+//
+// A Stop belongs to the run it was aimed at. The caller that schedules a run
+// on a worker opens it first with prepareRun() (on its own thread, when it
+// schedules): a cancel() between then and the worker's start ends that run
+// at once instead of being forgotten, and the next prepared run starts
+// clean. A cancel() while no run is open does nothing.
 // Delegate notices are posted to the main thread in the order the run makes
 // them, and are dropped when the delegate or the runner is gone by then.
 
@@ -82,10 +88,16 @@ public:
 
     void setDelegate(std::weak_ptr<IntelligenceRunnerDelegate> delegate);
 
-    // Blocks; never throws. Worker thread.
+    // Opens the next run and returns its ticket; any thread.
+    uint64_t prepareRun();
+    // Blocks; never throws. Worker thread. Runs the prepared run `ticket`;
+    // a ticket that is not the latest prepared one is reported cancelled
+    // without anything being sent.
+    Outcome run(const std::string& text, uint64_t ticket);
+    // As above, opening a run first unless one is open and not yet started.
     Outcome run(const std::string& text);
-    // Any thread: ends the run at its next check, its model call and its
-    // running query.
+    // Any thread: ends the open run at its next check, its model call and
+    // its running query, also when it has not started yet.
     void cancel();
 
     [[nodiscard]] bool isRunning() const noexcept { return m_running.load(); }
@@ -126,6 +138,11 @@ private:
     std::atomic<bool> m_cancelled{false};
     std::mutex m_stopMutex;
     IntelligenceStop m_stop = makeIntelligenceStop();
+    // Guarded by m_stopMutex: the latest prepared run, whether it is still
+    // open (prepared and not finished) and whether it has started.
+    uint64_t m_ticket = 0;
+    bool m_ticketOpen = false;
+    bool m_ticketStarted = false;
 };
 
 } // namespace vorn

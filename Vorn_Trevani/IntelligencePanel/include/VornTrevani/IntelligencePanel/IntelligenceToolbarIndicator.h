@@ -1,0 +1,43 @@
+#pragma once
+// What the assistant's toolbar button shows while a run goes on behind a
+// closed panel: nothing, running, a question, a summary or an error. It
+// follows the four run announcements (IntelligenceRunNotifications); the
+// button's view reads `indicator()` and its icon name and tint.
+//
+// Main thread.
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+
+namespace vorn {
+
+class IntelligenceToolbarIndicator final : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Indicator { none, running, question, summary, error };
+
+    explicit IntelligenceToolbarIndicator(QObject* parent = nullptr);
+    ~IntelligenceToolbarIndicator() override;
+
+    [[nodiscard]] Indicator indicator() const noexcept { return m_indicator; }
+    [[nodiscard]] bool isBackgrounded() const noexcept { return m_isBackgrounded; }
+
+    struct Look {
+        QString symbol;
+        QColor tint; // invalid: the template (untinted) icon
+    };
+    [[nodiscard]] static Look look(Indicator indicator);
+
+signals:
+    void indicatorChanged(vorn::IntelligenceToolbarIndicator::Indicator indicator);
+
+private:
+    void setIndicator(Indicator indicator);
+
+    Indicator m_indicator = Indicator::none;
+    bool m_isBackgrounded = false;
+};
+
+} // namespace vorn

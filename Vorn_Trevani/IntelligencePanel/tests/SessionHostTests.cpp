@@ -1,0 +1,197 @@
+// The panel's side of the conversation: nothing reaches a model before the
+// user activated the assistant, a prompt from another document starts a
+// conversation there, a run goes on behind a closed panel with its question
+// still pending until answered on its card, an idle close drops the
+// session, and quitting ends a waiting run and releases its holds. The
+// toolbar indicator follows a background run.
+
+#include "SessionTestSupport.h"
+
+#include "VornTrevani/IntelligencePanel/IntelligencePanelSessionHost.h"
+#include "VornTrevani/IntelligencePanel/IntelligenceToolbarIndicator.h"
+
+namespace vorn {
+namespace {
+
+using test::FakeQuestionCard;
+using test::FakeSummaryCard;
+using test::replyWithCalls;
+using test::toolCall;
+using Indicator = IntelligenceToolbarIndicator::Indicator;
+
+class SessionHost : public test::SessionTest {
+protected:
+    std::unique_ptr<IntelligencePanelSessionHost> makeHost(bool activated = true)
+    {
+        IntelligencePanelSessionHost::Options options;
+        options.session.makeClient = [client = client] { return client; };
+        options.isActivated = [this] { return isActivated; };
+        options.requestActivation = [this](std::function<void(bool)> answer) { pendingConsent = std::move(answer); };
+        isActivated = activated;
+        return std::make_unique<IntelligencePanelSessionHost>(&panel, options);
+    }
+    bool waitForHostRun(IntelligencePanelSessionHost& host)
+    {
+        return test::processEventsUntil([&] { return host.session() && !host.session()->hasRunTask(); }, 30000);
+    }
+    FakeQuestionCard* waitForQuestion()
+    {
+        EXPECT_TRUE(test::processEventsUntil([&] { return panel.last<FakeQuestionCard>() != nullptr; }, 30000));
+        return panel.last<FakeQuestionCard>();
+    }
+    void summary(const std::string& text)
+    {
+        client->add(replyWithCalls({toolCall("s", "present_summary", R"({"summary": ")" + text + R"("})")}));
+    }
+    void TearDown() override
+    {
+        if (host)
+            host->shutDown();
+        test::processEventsUntil([&] { return !host || !host->session() || !host->session()->hasRunTask(); }, 10000);
+        host.reset();
+        test::SessionTest::TearDown();
+    }
+
+    bool isActivated = true;
+    std::function<void(bool)> pendingConsent;
+    std::unique_ptr<IntelligencePanelSessionHost> host;
+};
+
+TEST_F(SessionHost, NothingIsSentBeforeTheUserActivatesTheAssistant)
+{
+    host = makeHost(false);
+    summary("Hello");
+    EXPECT_EQ(host->submit("Hi", std::nullopt, context()), IntelligencePanelSessionHost::SubmitResult::waitingForActivation);
+    EXPECT_EQ(host->session(), nullptr);
+    ASSERT_TRUE(pendingConsent);
+    std::exchange(pendingConsent, nullptr)(false);
+    test::processEventsFor(50);
+    EXPECT_EQ(host->session(), nullptr);
+    EXPECT_TRUE(client->requests().empty());
+
+    host->submit("Hi", std::nullopt, context());
+    ASSERT_TRUE(pendingConsent);
+    isActivated = true;
+    std::exchange(pendingConsent, nullptr)(true);
+    ASSERT_TRUE(waitForHostRun(*host));
+    EXPECT_EQ(client->requests().size(), 1u);
+    ASSERT_NE(panel.last<FakeSummaryCard>(), nullptr);
+    EXPECT_EQ(panel.last<FakeSummaryCard>()->markdown, "Hello");
+}
+
+TEST_F(SessionHost, APromptFromAnotherDocumentStartsAConversationThere)
+{
+    host = makeHost();
+    summary("first");
+    host->submit("Hi", std::nullopt, context());
+    ASSERT_TRUE(waitForHostRun(*host));
+    const auto first = host->session();
+    EXPECT_EQ(first->document(), fixture.document.get());
+
+    test::PipelineDocument otherDocument;
+    IntelligenceSubmissionContext elsewhere;
+    elsewhere.document = otherDocument.document.get();
+    summary("second");
+    host->submit("Hi there", std::nullopt, elsewhere);
+    ASSERT_TRUE(waitForHostRun(*host));
+    EXPECT_NE(host->session(), first);
+    EXPECT_EQ(host->session()->document(), otherDocument.document.get());
+    // A new conversation: the second request does not carry the first.
+    EXPECT_EQ(client->requests().back().messages.size(), 2u);
+}
+
+TEST_F(SessionHost, ARunGoesOnBehindTheClosedPanelAndItsQuestionWaitsForItsCard)
+{
+    host = makeHost();
+    IntelligenceToolbarIndicator indicator;
+    client->add(replyWithCalls({toolCall("a", "ask_user", R"({"title": "Which kind?", "options": ["a", "b"]})")}));
+    client->add(replyWithCalls({toolCall("s", "present_summary", R"({"summary": "Done."})")}));
+    host->panelShown();
+    host->submit("Ask me", std::nullopt, context());
+    FakeQuestionCard* question = waitForQuestion();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(indicator.indicator(), Indicator::none); // attention while the panel shows is ignored
+
+    host->panelClosed();
+    EXPECT_TRUE(announced("intelligenceRunDidBackground"));
+    EXPECT_EQ(indicator.indicator(), Indicator::question);
+    host->panelShown();
+    EXPECT_EQ(indicator.indicator(), Indicator::none);
+    host->panelClosed();
+    test::processEventsFor(100);
+    // Closing and reopening answered nothing.
+    ASSERT_NE(host->session(), nullptr);
+    EXPECT_TRUE(host->session()->hasPendingQuestion());
+    EXPECT_TRUE(host->session()->hasRunTask());
+    EXPECT_EQ(client->requests().size(), 1u);
+    EXPECT_FALSE(question->busy);
+
+    question->selected = {"b"};
+    question->onSubmit();
+    ASSERT_TRUE(waitForHostRun(*host));
+    EXPECT_EQ(indicator.indicator(), Indicator::summary);
+    const auto last = client->requests().back().messages;
+    EXPECT_EQ(last.back().content, "b");
+    host->panelShown();
+    EXPECT_EQ(indicator.indicator(), Indicator::none);
+
+    // Closed while idle: the conversation ends with the panel.
+    host->panelClosed();
+    EXPECT_EQ(host->session(), nullptr);
+}
+
+TEST_F(SessionHost, QuittingEndsAWaitingRunAndReleasesItsHolds)
+{
+    host = makeHost();
+    client->add(replyWithCalls({toolCall("c", "add_custom_column",
+        R"({"dataset": "Orders", "name": "twice", "expression": "\"id\" * 2", "reason": "Doubling"})")}));
+    client->add(replyWithCalls({toolCall("a", "ask_user", R"({"title": "Keep it?"})")}));
+    host->submit("Add a column", std::nullopt, context());
+    ASSERT_NE(waitForQuestion(), nullptr);
+    EXPECT_TRUE(fixture.autoRefresh().hasHold(frame->id()));
+    host->shutDown();
+    EXPECT_FALSE(fixture.autoRefresh().hasHold(frame->id()));
+    ASSERT_TRUE(test::processEventsUntil([&] { return !host->session()->hasRunTask(); }, 5000));
+    EXPECT_FALSE(host->session()->hasPendingQuestion());
+}
+
+TEST(ToolbarIndicator, FollowsTheRunAnnouncementsWhileThePanelIsClosed)
+{
+    IntelligenceToolbarIndicator indicator;
+    NotificationCenter& center = NotificationCenter::shared();
+    const auto attention = [&](const QVariant& kind) {
+        QVariantMap info;
+        if (kind.isValid())
+            info.insert(IntelligenceRunNotifications::kindKey(), kind);
+        center.post(IntelligenceRunNotifications::runAttentionDidChange(), nullptr, info);
+    };
+    struct Step {
+        std::function<void()> post;
+        Indicator expected;
+    };
+    const std::vector<Step> steps = {
+        {[&] { attention("summary"); }, Indicator::none}, // panel open: ignored
+        {[&] { center.post(IntelligenceRunNotifications::runDidBackground()); }, Indicator::running},
+        {[&] { center.post(IntelligenceRunNotifications::runDidFinish()); }, Indicator::none},
+        {[&] { center.post(IntelligenceRunNotifications::runDidBackground()); }, Indicator::running},
+        {[&] { attention("question"); }, Indicator::question},
+        {[&] { attention("bogus"); }, Indicator::question},
+        {[&] { attention(QVariant()); }, Indicator::question},
+        {[&] { attention(3); }, Indicator::question},
+        {[&] { attention("error"); }, Indicator::error},
+        {[&] { center.post(IntelligenceRunNotifications::runDidFinish()); }, Indicator::error},
+        {[&] { attention("summary"); }, Indicator::summary},
+        {[&] { center.post(IntelligenceRunNotifications::runDidForeground()); }, Indicator::none},
+        {[&] { attention("error"); }, Indicator::none},
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        steps[i].post();
+        EXPECT_EQ(indicator.indicator(), steps[i].expected) << "step " << i;
+    }
+    EXPECT_EQ(IntelligenceToolbarIndicator::look(Indicator::none).symbol, "wand.and.rays");
+    EXPECT_FALSE(IntelligenceToolbarIndicator::look(Indicator::running).tint.isValid());
+    EXPECT_EQ(IntelligenceToolbarIndicator::look(Indicator::summary).symbol, "flag.pattern.checkered");
+}
+
+} // namespace
+} // namespace vorn
