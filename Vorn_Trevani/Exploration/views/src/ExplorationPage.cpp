@@ -7,6 +7,7 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Exploration/ChartElementEdits.h"
 #include "VornTrevani/Platform/NotificationCenter.h"
+#include "VornTrevani/Platform/ObservableUndoManager.h"
 #include "VornTrevani/Platform/NotificationNames.h"
 #include "VornTrevani/Exploration/ChartItemKeyCommand.h"
 #include "VornTrevani/Exploration/ExplorationElementSelection.h"
@@ -303,10 +304,12 @@ void ExplorationPage::wireQueryPane(Document& document)
     connect(m_queryPanel, &ExplorationQueryPanel::applyRequested, this, [this, guard](const QString& query) {
         if (!guard)
             return;
-        const DynamicFrameRecordPtr frame = applyChartQuery(*guard, *m_exploration, query.toStdString());
+        // Recorded where the tab's Undo reaches: the chart's own manager.
+        ObservableUndoManager* undo = ObservableUndoManager::forScope(m_exploration.get());
+        const DynamicFrameRecordPtr frame = applyChartQuery(*guard, *m_exploration, query.toStdString(), undo->core());
         if (!frame)
             return;
-        guard->undoManager().setActionName(tr("Apply Chart Query").toStdString());
+        undo->setActionName(tr("Apply Chart Query"));
         DynamicFrameContents::of(*guard).buildContent(frame->id());
         m_queryPanel->updateButtons();
         // Applying hands the space back to the chart.
@@ -315,9 +318,14 @@ void ExplorationPage::wireQueryPane(Document& document)
     });
     connect(m_queryPanel, &ExplorationQueryPanel::removeRequested, this, [this, guard] {
         if (guard)
-            removeChartQuery(*guard, *m_exploration);
+            removeChartQuery(*guard, *m_exploration, ObservableUndoManager::forScope(m_exploration.get())->core());
         m_queryPanel->updateButtons();
     });
+}
+
+ExplorationFilterPopover* ExplorationPage::filterPopover() const
+{
+    return m_filterPopover.data();
 }
 
 void ExplorationPage::wireFilters()

@@ -84,7 +84,7 @@ public:
     [[nodiscard]] CollapsibleSplitView* bottomSplit() const noexcept { return m_bottomSplit; }
     [[nodiscard]] ExplorationQueryPreviewOverlay* queryPreviewOverlay() const noexcept { return m_queryOverlay; }
     // The filter popover opened last, while it edits.
-    [[nodiscard]] ExplorationFilterPopover* filterPopover() const { return m_filterPopover.data(); }
+    [[nodiscard]] ExplorationFilterPopover* filterPopover() const;
     // The inspector header's "Add Chart" (while the chart is not on the canvas).
     [[nodiscard]] QPushButton* addChartButton() const { return m_addChartButton.data(); }
     [[nodiscard]] QWidget* chartLinkSection() const { return m_linkSection.data(); }
