@@ -20,6 +20,7 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"
+#include "VornTrevani/ExplorationViews/ExplorationChartContainerView.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnDrag.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsModel.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsView.h"
@@ -35,6 +36,7 @@
 #include "VornTrevani/FiltersViews/FilterPanelMainView.h"
 #include "VornTrevani/FiltersViews/NumberFilterView.h"
 #include "VornTrevani/FrameViewViews/DataFrameView.h"
+#include "VornTrevani/Platform/ObservableUndoManager.h"
 #include "VornTrevani/Shell/IncomingLinks.h"
 #include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
@@ -176,6 +178,7 @@ TEST_F(ExplorationQueryRoad, RunApplyRemoveAQueryFilterInATornOffPopoverAndAddTh
     }();
     EXPECT_EQ(panel->statusLabel()->text(), QStringLiteral("%1 rows").arg(expectedRows));
     EXPECT_TRUE(page->contentDivider()->previewResults()->isVisible());
+    EXPECT_FALSE(page->chartView()->isVisible()) << "the preview covers the chart";
     EXPECT_EQ(page->contentDivider()->previewTitleLabel()->text(),
         QStringLiteral("Query results: %1 rows, 2 columns").arg(expectedRows));
     shoot("2-query-preview");
@@ -197,8 +200,14 @@ TEST_F(ExplorationQueryRoad, RunApplyRemoveAQueryFilterInATornOffPopoverAndAddTh
     ASSERT_TRUE(processEventsUntil([&] { return !chart.dynamicFrameId() && settled(); }, timeoutMs));
     EXPECT_FALSE(panel->removeButton()->isEnabled());
     shoot("4-query-removed");
-    page->chartView()->setFocus();
+    ObservableUndoManager* undo = ObservableUndoManager::forScope(&chart);
+    ASSERT_TRUE(undo->canUndo());
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Remove Chart Query"));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, timeoutMs));
+    page->chartContainer()->setFocus();
     press(window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(processEventsUntil([&] { return undo->canRedo(); }, 10000)) << "the tab's Undo ran";
     ASSERT_TRUE(processEventsUntil([&] { return chart.dynamicFrameId().has_value() && settled(); }, timeoutMs))
         << "Undo puts the query back";
     EXPECT_TRUE(panel->removeButton()->isEnabled());
@@ -207,9 +216,13 @@ TEST_F(ExplorationQueryRoad, RunApplyRemoveAQueryFilterInATornOffPopoverAndAddTh
     // --- The inspector's shelves: price dropped on the Filter shelf.
     auto* toggle = window->findChild<QAbstractButton*>(QStringLiteral("custom-toggle-inspector"));
     ASSERT_TRUE(toggle);
-    if (!page->inspectorView()->isVisible())
+    const auto inspectorShown = [&] {
+        const QWidget* shelves = page->shelvesView();
+        return shelves->isVisible() && !shelves->visibleRegion().isEmpty() && shelves->width() > 100;
+    };
+    if (!inspectorShown())
         click(toggle);
-    ASSERT_TRUE(processEventsUntil([&] { return page->shelvesView()->isVisible(); }, 10000)) << "the shelves";
+    ASSERT_TRUE(processEventsUntil(inspectorShown, 10000)) << "the shelves";
     ExplorationFilterShelf* filters = page->shelvesView()->filterShelf();
     std::unique_ptr<QMimeData> drag(makeColumnDragData({"price"}, frame->id()));
     QWidget* zone = filters->dropZone();
@@ -276,8 +289,8 @@ TEST_F(ExplorationQueryRoad, RunApplyRemoveAQueryFilterInATornOffPopoverAndAddTh
     type(name, QStringLiteral("  Prices by Region  "));
     screenshot(sheet, "9-add-chart-sheet");
     press(name, Qt::Key_Return);
-    ASSERT_TRUE(processEventsUntil([&] { return chart.canvasLink() && !tabBarManager(document)->selectedTab(); }, 20000))
-        << "the chart is on the canvas, which shows";
+    ASSERT_TRUE(processEventsUntil([&] { return chart.canvasLink().has_value(); }, 20000)) << "the chart is on the canvas";
+    ASSERT_TRUE(processEventsUntil([&] { return !tabBarManager(document)->selectedTab(); }, 20000)) << "the canvas shows";
     EXPECT_EQ(chart.name(), "Prices by Region");
     EXPECT_GE(chart.canvasLink()->zOrder, frame->zOrder());
     shoot("10-chart-on-the-canvas");

@@ -21,6 +21,7 @@
 #include "VornTrevani/ExplorationViews/ExplorationFilterShelf.h"
 #include "VornTrevani/Exploration/ChartCanvasPlacement.h"
 #include "VornTrevani/Document/DocumentCanvas.h"
+#include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 #include "VornTrevani/ExplorationViews/ExplorationQueryPanel.h"
 #include "VornTrevani/ExplorationViews/ExplorationQueryPreviewOverlay.h"
@@ -287,6 +288,9 @@ void ExplorationPage::wireQueryPane(Document& document)
     connect(m_queryPanel, &ExplorationQueryPanel::previewProduced, this,
         [this](const std::shared_ptr<const DynamicFrameContent>& content) {
             m_queryOverlay->showContent(content);
+            // The chart's web view is composed above sibling widgets: it
+            // steps aside while the preview covers it.
+            m_chartView->hide();
             m_queryOverlay->show();
             m_queryOverlay->raise();
             m_divider->showPreviewResults(tr("Query results: %1 rows, %2 columns")
@@ -297,6 +301,7 @@ void ExplorationPage::wireQueryPane(Document& document)
         m_divider->hidePreviewResults();
         m_queryOverlay->hide();
         m_queryOverlay->showContent(nullptr);
+        m_chartView->show();
     });
     connect(m_divider, &ExplorationContentDivider::applyPreviewRequested, m_queryPanel, &ExplorationQueryPanel::applyQuery);
     connect(m_divider, &ExplorationContentDivider::clearPreviewRequested, m_queryPanel,
@@ -447,7 +452,7 @@ void ExplorationPage::updateLinkSection()
 void ExplorationPage::showOnCanvas(Document& document)
 {
     // No tab selected: the window shows the canvas.
-    if (auto* tabs = document.manager<DocumentTabBarManager>())
+    if (DocumentTabBarManager* tabs = tabBarManager(document))
         tabs->setSelectedTab(nullptr);
     if (DocumentCanvas* canvas = document.canvas())
         canvas->revealElement(m_exploration->id());

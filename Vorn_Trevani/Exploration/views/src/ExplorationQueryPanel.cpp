@@ -14,6 +14,7 @@
 #include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/Platform/NotificationNames.h"
 #include "VornTrevani/Tabs/DocumentTabBarItem.h"
+#include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
 #include "VornTrevani/Tabs/DocumentTabBarManager.h"
 
 #include <VornCore/Errors/VornError.h>
@@ -318,7 +319,7 @@ void ExplorationQueryPanel::changeEvent(QEvent* event)
 void ExplorationQueryPanel::jumpToFrame(const QString& frameId)
 {
     const std::optional<Uuid> id = Uuid::fromString(frameId.toStdString());
-    auto* tabs = m_document ? m_document->manager<DocumentTabBarManager>() : nullptr;
+    DocumentTabBarManager* tabs = m_document ? tabBarManager(*m_document) : nullptr;
     if (!id || !tabs)
         return;
     if (tabs->selectedTab() && tabs->selectedTab()->id() == *id)
