@@ -54,6 +54,7 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -456,6 +457,12 @@ void ExplorationPage::showOnCanvas(Document& document)
         tabs->setSelectedTab(nullptr);
     if (DocumentCanvas* canvas = document.canvas())
         canvas->revealElement(m_exploration->id());
+    // A canvas the window makes only now reveals the chart once it stands.
+    QPointer<Document> guard(&document);
+    QTimer::singleShot(0, &document, [guard, id = m_exploration->id()] {
+        if (DocumentCanvas* canvas = guard ? guard->canvas() : nullptr)
+            canvas->revealElement(id);
+    });
 }
 
 void ExplorationPage::wireStructure()
