@@ -161,6 +161,12 @@ TEST_F(QueryPaneTest, StopEndsTheRunAndItsResultIsDropped)
     drainEvents();
     EXPECT_EQ(previews.count(), 0);
     EXPECT_EQ(running.count(), 2);
+
+    // Closing the tab (the panel goes) ends its run too.
+    panel->runQuery();
+    ASSERT_TRUE(processEventsUntil([&] { return panel->isRunningQuery(); }, timeoutMs));
+    panel.reset();
+    EXPECT_TRUE(backgroundPool().waitForDone(timeoutMs));
 }
 
 TEST_F(QueryPaneTest, ApplyAsksWithTheTrimmedTextAndRemoveFollowsTheBinding)
