@@ -9,6 +9,8 @@
 #include "VornTrevani/Charts/DataChart.h"
 #include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
 #include "VornTrevani/ControlsViews/Popover.h"
+#include "VornTrevani/Exploration/DynamicFrameContents.h"
+#include "VornTrevani/ExplorationViews/ExplorationContentController.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentDivider.h"
 #include "VornTrevani/ExplorationViews/ExplorationFilterPopover.h"
 #include "VornTrevani/ExplorationViews/ExplorationFilterShelf.h"
@@ -19,6 +21,8 @@
 #include "VornTrevani/Platform/NotificationCenter.h"
 #include "VornTrevani/Platform/NotificationNames.h"
 #include "VornTrevani/TableGridViews/SimplePreviewTables.h"
+
+#include "VornCharts/ChartViewCore.h"
 
 #include <VornEditor/Views/PillTextView.h>
 #include <VornEditor/Views/VornEditorView.h>
@@ -303,4 +307,40 @@ TEST_F(QueryPaneTest, TheFilterPopoverEndsEditingWhenItOrItsTornOffWindowCloses)
     ASSERT_TRUE(processEventsUntil([&] { return closes == 2; }, 5000));
     EXPECT_FALSE(popover.isEditing());
     EXPECT_TRUE(chart->filterState().entries.empty());
+}
+
+TEST_F(QueryPaneTest, AChartBoundToAQueryReadsItsResultAndAFailedBuildSaysWhy)
+{
+    charts::ChartViewCore core;
+    auto controller = std::make_unique<ExplorationContentController>(*pipeline.document, chart, core);
+    std::vector<bool> answers;
+    controller->bindColumn(ExplorationShelfKey::bottom, "name", std::nullopt, [&](bool c) { answers.push_back(c); });
+    controller->bindColumn(ExplorationShelfKey::left, "amount", std::nullopt, [&](bool c) { answers.push_back(c); });
+    ASSERT_TRUE(processEventsUntil([&] { return answers.size() == 2; }, timeoutMs));
+    ASSERT_TRUE(processEventsUntil([&] { return !controller->isLoading(); }, timeoutMs));
+
+    // Applied: the chart's source is the query's result.
+    const DynamicFrameRecordPtr bound = applyChartQuery(*pipeline.document, *chart,
+        "SELECT name, amount, id * 2 AS twice FROM " + ref() + " WHERE id <= 70");
+    ASSERT_TRUE(bound);
+    DynamicFrameContents::of(*pipeline.document).buildContent(bound->id());
+    ASSERT_TRUE(processEventsUntil([&] { return controller->sourceColumns().size() == 3 && !controller->isLoading(); },
+        timeoutMs));
+    EXPECT_EQ(controller->sourceColumns()[2].name, "twice");
+    EXPECT_FALSE(controller->notice());
+
+    // A query the engine refuses: the chart says so with the engine's text,
+    // not an empty chart.
+    const DynamicFrameRecordPtr failing = applyChartQuery(*pipeline.document, *chart, "SELECT missing_column FROM " + ref());
+    ASSERT_TRUE(failing);
+    DynamicFrameContents::of(*pipeline.document).buildContent(failing->id());
+    ASSERT_TRUE(processEventsUntil([&] { return controller->notice().has_value(); }, timeoutMs));
+    EXPECT_EQ(controller->notice()->kind, ExplorationDataNotice::Kind::loadFailure);
+    EXPECT_TRUE(controller->notice()->message.contains(QStringLiteral("missing_column"))) << controller->notice()->message.toStdString();
+
+    // Removed: the dataset's columns again.
+    removeChartQuery(*pipeline.document, *chart);
+    ASSERT_TRUE(processEventsUntil([&] { return controller->sourceColumns().size() == 5 && !controller->isLoading(); },
+        timeoutMs));
+    controller.reset();
 }
