@@ -384,15 +384,17 @@ void ExplorationPage::wireCanvasHeader(Document& document)
     layout->addWidget(m_addChartButton);
     m_linkSection = new QWidget(header);
     m_linkSection->setObjectName(QStringLiteral("ExplorationChartLinkSection"));
-    auto* links = new QHBoxLayout(m_linkSection);
+    // One under another: the inspector is narrow.
+    auto* links = new QVBoxLayout(m_linkSection);
     links->setContentsMargins(0, 0, 0, 0);
+    links->setSpacing(6);
     auto* onCanvas = new QLabel(tr("On the canvas"), m_linkSection);
     onCanvas->setForegroundRole(QPalette::PlaceholderText);
     auto* show = new QPushButton(tr("Show in Canvas"), m_linkSection);
     show->setObjectName(QStringLiteral("ExplorationShowInCanvasButton"));
     auto* remove = new QPushButton(tr("Remove from Canvas"), m_linkSection);
     remove->setObjectName(QStringLiteral("ExplorationRemoveFromCanvasButton"));
-    links->addWidget(onCanvas, 1);
+    links->addWidget(onCanvas);
     links->addWidget(show);
     links->addWidget(remove);
     layout->addWidget(m_linkSection);
