@@ -22,7 +22,8 @@ struct ChartQueryState {
 };
 
 // Puts `state` in place and registers the step back to what was there.
-void restoreChartQueryState(Document& document, const std::shared_ptr<DataChart>& chart, ChartQueryState state)
+void restoreChartQueryState(
+    Document& document, UndoManager& undo, const std::shared_ptr<DataChart>& chart, ChartQueryState state)
 {
     ChartQueryState now{document.dynamicFrames(), chart->dynamicFrameId()};
     document.setDynamicFrames(std::move(state.dynamicFrames));
@@ -30,9 +31,10 @@ void restoreChartQueryState(Document& document, const std::shared_ptr<DataChart>
     chart->setDynamicFrameId(state.binding);
     QPointer<Document> guard(&document);
     std::weak_ptr<DataChart> weakChart = chart;
-    document.undoManager().registerUndo(&document, [guard, weakChart, now] {
+    UndoManager* manager = &undo;
+    undo.registerUndo(&document, [guard, manager, weakChart, now] {
         if (const auto alive = weakChart.lock(); guard && alive)
-            restoreChartQueryState(*guard, alive, now);
+            restoreChartQueryState(*guard, *manager, alive, now);
     });
 }
 
@@ -55,6 +57,16 @@ DynamicFrameRecordPtr boundFrame(const Document& document, const DataChart& char
 
 DynamicFrameRecordPtr applyChartQuery(Document& document, DataChart& chart, const std::string& query)
 {
+    return applyChartQuery(document, chart, query, document.undoManager());
+}
+
+void removeChartQuery(Document& document, DataChart& chart)
+{
+    removeChartQuery(document, chart, document.undoManager());
+}
+
+DynamicFrameRecordPtr applyChartQuery(Document& document, DataChart& chart, const std::string& query, UndoManager& undo)
+{
     const std::shared_ptr<DataChart> shared = sharedChart(document, chart);
     if (!shared)
         return nullptr;
@@ -70,11 +82,11 @@ DynamicFrameRecordPtr applyChartQuery(Document& document, DataChart& chart, cons
     }
     const DynamicFrameRecordPtr queried = existing->withQuery(query);
     std::replace(frames.begin(), frames.end(), existing, queried);
-    restoreChartQueryState(document, shared, {std::move(frames), queried->id()});
+    restoreChartQueryState(document, undo, shared, {std::move(frames), queried->id()});
     return queried;
 }
 
-void removeChartQuery(Document& document, DataChart& chart)
+void removeChartQuery(Document& document, DataChart& chart, UndoManager& undo)
 {
     const std::shared_ptr<DataChart> shared = sharedChart(document, chart);
     const DynamicFrameRecordPtr bound = shared ? boundFrame(document, chart) : nullptr;
@@ -84,8 +96,8 @@ void removeChartQuery(Document& document, DataChart& chart)
     frames.erase(std::remove_if(frames.begin(), frames.end(),
                      [&](const DynamicFrameRecordPtr& frame) { return frame->id() == bound->id(); }),
         frames.end());
-    restoreChartQueryState(document, shared, {std::move(frames), std::nullopt});
-    document.undoManager().setActionName(
+    restoreChartQueryState(document, undo, shared, {std::move(frames), std::nullopt});
+    undo.setActionName(
         QCoreApplication::translate("vorn::ChartQueries", "Remove Chart Query").toStdString());
 }
 

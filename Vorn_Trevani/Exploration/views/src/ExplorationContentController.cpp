@@ -9,6 +9,7 @@
 #include "VornTrevani/Exploration/ChartItemClipboard.h"
 #include "VornTrevani/Exploration/ChartQueryFlow.h"
 #include "VornTrevani/Exploration/ColumnReplacement.h"
+#include "VornTrevani/Exploration/DynamicFrameContents.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"
 #include "VornTrevani/Exploration/InitialChart.h"
 #include "VornTrevani/Exploration/ShelfLayoutApplication.h"
@@ -19,12 +20,15 @@
 
 #include "VornCharts/ChartViewCore.h"
 
+#include <VornCore/Errors/VornError.h>
+
 #include <ChartSpec/Themes/ChartThemes.h>
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QMimeData>
+#include <QTimer>
 
 namespace vorn {
 
@@ -69,7 +73,11 @@ ExplorationContentController::ExplorationContentController(Document& document, s
             return std::nullopt;
         };
         out.distinctCountOf = [](const std::string&) -> std::optional<int64_t> { return std::nullopt; };
-        if (const auto frame = sourceFrame()) {
+        if (const auto bound = boundDynamicFrame()) {
+            // A query's result: its count came with its content.
+            if (const DynamicFrameContent* content = m_document ? DynamicFrameContents::of(*m_document).content(*bound) : nullptr)
+                out.rowCount.knownRowCount = content->rowCount;
+        } else if (const auto frame = sourceFrame()) {
             if (frame->state() && frame->state()->shape)
                 out.rowCount.knownRowCount = static_cast<int64_t>(frame->state()->shape->nRows);
             if (DocumentCoreEngineManager* engines = m_document ? coreEngineManager(*m_document) : nullptr;
@@ -116,6 +124,41 @@ ExplorationContentController::ExplorationContentController(Document& document, s
     }
     if (!m_exploration->unreadableStates().empty())
         setNotice(ExplorationDataNotice::unreadableChart());
+
+    // A chart bound to a query reads its dynamic frame: it is drawn again
+    // when that frame's content arrives or is dropped, and when the binding
+    // changes (a query applied, removed, undone). The chart takes its new
+    // binding after the document's list changed, so that is read a turn
+    // later.
+    m_lastBinding = boundDynamicFrame();
+    m_committedFilter = m_exploration->filterState();
+    connect(&DynamicFrameContents::of(document), &DynamicFrameContents::contentDidUpdate, this, [this](const Uuid& id) {
+        if (m_exploration->dynamicFrameId() == id) {
+            emit sourceColumnsChanged();
+            reloadLiveChart();
+        }
+    });
+    connect(&document, &Document::dynamicFramesChanged, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            const std::optional<Uuid> binding = boundDynamicFrame();
+            if (binding == m_lastBinding)
+                return;
+            m_lastBinding = binding;
+            emit sourceColumnsChanged();
+            reloadLiveChart();
+        });
+    });
+}
+
+std::optional<Uuid> ExplorationContentController::boundDynamicFrame() const
+{
+    const auto& id = m_exploration->dynamicFrameId();
+    if (!id || !m_document)
+        return std::nullopt;
+    for (const DynamicFrameRecordPtr& frame : m_document->dynamicFrames())
+        if (frame->id() == *id)
+            return id;
+    return std::nullopt;
 }
 
 ExplorationContentController::~ExplorationContentController()
@@ -140,6 +183,10 @@ std::shared_ptr<DataFrame> ExplorationContentController::sourceFrame() const
 
 std::vector<SchemaItem> ExplorationContentController::sourceColumns() const
 {
+    if (const auto bound = boundDynamicFrame()) {
+        const DynamicFrameContent* content = m_document ? DynamicFrameContents::of(*m_document).content(*bound) : nullptr;
+        return content ? content->schema.columns : std::vector<SchemaItem>();
+    }
     const auto frame = sourceFrame();
     if (!frame || !frame->state() || !frame->state()->schema)
         return {};
@@ -361,9 +408,48 @@ void ExplorationContentController::loadChart(const Chart& chart, const Explorati
             completion(committed);
     };
 
-    const auto frame = sourceFrame();
     DocumentCoreEngineManager* engines = m_document ? coreEngineManager(*m_document) : nullptr;
-    if (!frame || !frame->flowDataFrame() || !engines || !engines->engine()) {
+    // A chart bound to a query reads the query's result once its columns
+    // are known; a failed computation says why there is nothing to draw.
+    FlowDataFramePtr sourceFlow;
+    if (const auto bound = boundDynamicFrame(); bound && engines && engines->engine()) {
+        DynamicFrameContents& contents = DynamicFrameContents::of(*m_document);
+        std::optional<QString> failure = contents.failure(*bound);
+        if (!failure && !contents.content(*bound)) {
+            contents.ensureContent(*bound);
+            if (!contents.failure(*bound)) {
+                finish(false);
+                return;
+            }
+            failure = contents.failure(*bound);
+        }
+        if (!failure) {
+            for (const DynamicFrameRecordPtr& record : m_document->dynamicFrames())
+                if (record->id() == *bound) {
+                    try {
+                        sourceFlow = dynamicFrameFlow(*record);
+                    } catch (const VornError& error) {
+                        failure = QString::fromStdString(error.message());
+                    }
+                }
+        }
+        if (failure) {
+            setNotice(ExplorationDataNotice::loadFailure(
+                failure->isEmpty() ? std::nullopt : std::optional<QString>(*failure)));
+            if (purpose == ChartDataRequest::Purpose::commitEdit)
+                m_commit->commitLiveChartDirectly(chart, actionName, finish);
+            else {
+                if (m_chartView)
+                    m_chartView->setSpec(chart);
+                finish(false);
+            }
+            return;
+        }
+    }
+    const auto frame = sourceFlow ? nullptr : sourceFrame();
+    if (!sourceFlow && frame)
+        sourceFlow = frame->flowDataFrame();
+    if (!sourceFlow || !engines || !engines->engine()) {
         if (m_exploration->datasetFrameId() && !frame)
             setNotice(ExplorationDataNotice::missingDataset());
         if (purpose == ChartDataRequest::Purpose::commitEdit)
@@ -408,7 +494,7 @@ void ExplorationContentController::loadChart(const Chart& chart, const Explorati
         m_missingColumns.clear();
         emit shelvesChanged();
     }
-    const ChartQueryFlow query = chartQueryFlow(frame->flowDataFrame(),
+    const ChartQueryFlow query = chartQueryFlow(sourceFlow,
         available.empty() ? std::nullopt : std::optional<std::vector<std::string>>(available),
         m_exploration->filterState(), aggregate, shelfColumns, lookups);
     if (!query.flow) {
@@ -474,6 +560,7 @@ void ExplorationContentController::dataDidLoad(const ChartData& data, const Char
 void ExplorationContentController::chartPushed(const Chart& chart)
 {
     m_scrollAccumulator = 0;
+    m_committedFilter = m_exploration->filterState();
     emit shelvesChanged();
     emit liveChartChanged();
     if (!m_chartView)
@@ -518,6 +605,54 @@ void ExplorationContentController::replaceShelfColumn(const std::string& oldName
                 exploration->setFilterState(previousFilters);
             if (guard)
                 emit guard->shelvesChanged();
+        });
+}
+
+std::vector<FilterShelfEntry> ExplorationContentController::filterShelfEntries() const
+{
+    return vorn::filterShelfEntries(m_exploration->filterState());
+}
+
+void ExplorationContentController::addFilterColumn(const std::optional<std::string>& column)
+{
+    const ExplorationFilterState edited = addingFilterColumn(m_exploration->filterState(), column);
+    if (edited == m_exploration->filterState())
+        return; // a column already there changes nothing
+    m_exploration->setFilterState(edited);
+    applyFilterState();
+}
+
+void ExplorationContentController::removeFilter(const std::string& column)
+{
+    const ExplorationFilterState edited = removingFilterColumn(m_exploration->filterState(), column);
+    if (edited == m_exploration->filterState())
+        return;
+    m_exploration->setFilterState(edited);
+    applyFilterState();
+}
+
+void ExplorationContentController::applyFilterState()
+{
+    emit shelvesChanged();
+    const auto& live = m_commit->liveChart();
+    if (!live)
+        return;
+    // The filter stands only with a chart drawn under it.
+    const ExplorationFilterState edited = m_exploration->filterState();
+    const ExplorationFilterState previous = m_committedFilter.value_or(ExplorationFilterState::empty());
+    QPointer<ExplorationContentController> guard(this);
+    loadChart(*live, m_exploration->aggregateState(), ChartDataRequest::Purpose::commitEdit, tr("Update Filter"),
+        [guard, exploration = m_exploration, edited, previous](bool committed) {
+            if (committed) {
+                if (guard)
+                    guard->m_committedFilter = edited;
+                return;
+            }
+            if (exploration->filterState() == edited && !(edited == previous)) {
+                exploration->setFilterState(previous);
+                if (guard)
+                    emit guard->shelvesChanged();
+            }
         });
 }
 

@@ -6,10 +6,25 @@
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Exploration/ChartElementEdits.h"
+#include "VornTrevani/Platform/NotificationCenter.h"
+#include "VornTrevani/Platform/ObservableUndoManager.h"
+#include "VornTrevani/Platform/NotificationNames.h"
 #include "VornTrevani/Exploration/ChartItemKeyCommand.h"
 #include "VornTrevani/Exploration/ExplorationElementSelection.h"
 #include "VornTrevani/Exploration/ExplorationMark.h"
+#include "VornTrevani/Canvas/ChartQueries.h"
+#include "VornTrevani/ControlsViews/CollapsibleSplitView.h"
+#include "VornTrevani/Exploration/DynamicFrameContents.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartContainerView.h"
+#include "VornTrevani/ExplorationViews/ExplorationContentDivider.h"
+#include "VornTrevani/ExplorationViews/ExplorationFilterPopover.h"
+#include "VornTrevani/ExplorationViews/ExplorationFilterShelf.h"
+#include "VornTrevani/Exploration/ChartCanvasPlacement.h"
+#include "VornTrevani/Document/DocumentCanvas.h"
+#include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
+#include "VornTrevani/Tabs/DocumentTabBarManager.h"
+#include "VornTrevani/ExplorationViews/ExplorationQueryPanel.h"
+#include "VornTrevani/ExplorationViews/ExplorationQueryPreviewOverlay.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartDropOverlay.h"
 #include "VornTrevani/ExplorationViews/ExplorationChartWarningPill.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsView.h"
@@ -27,13 +42,19 @@
 #include "VornCharts/Views/ChartView.h"
 
 #include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QLabel>
+#include <QPushButton>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QSettings>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -83,7 +104,23 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
     m_toolbar = new ExplorationContentToolbar(content);
     m_container = new ExplorationChartContainerView(content);
     contentLayout->addWidget(m_toolbar);
-    contentLayout->addWidget(m_container, 1);
+    m_container->setMinimumHeight(120);
+    // Each chart tab has a bottom pane of its own: the toggles of one tab
+    // never open or close another's.
+    const QString paneId = QStringLiteral("ExplorationContentBottomPane.") + QString::fromStdString(m_exploration->id().toString());
+    m_queryPanel = new ExplorationQueryPanel(document, m_exploration);
+    m_divider = new ExplorationContentDivider(paneId, false);
+    CollapsibleSplitViewOptions paneOptions;
+    paneOptions.id = paneId;
+    paneOptions.side = CollapsableSide::bottom;
+    paneOptions.dividerSize = 30;
+    paneOptions.minimumMainThickness = 120;
+    paneOptions.minimumCollapsibleThickness = 100;
+    paneOptions.showDividerOnCollapse = true;
+    paneOptions.defaultHeightRatio = 0.35;
+    paneOptions.initiallyCollapsed = true;
+    m_bottomSplit = new CollapsibleSplitView(std::move(paneOptions), m_container, m_queryPanel, m_divider, content);
+    contentLayout->addWidget(m_bottomSplit, 1);
     m_chartView = new charts::ChartView(m_container);
     m_container->addLayer(m_chartView);
     m_dropOverlay = new ExplorationChartDropOverlay(m_container);
@@ -219,6 +256,9 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
         m_container->placeCornerViews();
     });
 
+    wireQueryPane(document);
+    wireFilters();
+    wireCanvasHeader(document);
     wireStructure();
     showColumns();
     showShelves();
@@ -238,6 +278,193 @@ ExplorationPage::~ExplorationPage()
     m_controller = nullptr;
     delete m_inspector.data();
     delete m_shelves.data();
+}
+
+void ExplorationPage::wireQueryPane(Document& document)
+{
+    m_queryOverlay = new ExplorationQueryPreviewOverlay(m_container);
+    m_container->addLayer(m_queryOverlay);
+    m_queryOverlay->hide();
+    QPointer<Document> guard(&document);
+    connect(m_queryPanel, &ExplorationQueryPanel::previewProduced, this,
+        [this](const std::shared_ptr<const DynamicFrameContent>& content) {
+            m_queryOverlay->showContent(content);
+            // The chart's web view is composed above sibling widgets: it
+            // steps aside while the preview covers it.
+            m_chartView->hide();
+            m_queryOverlay->show();
+            m_queryOverlay->raise();
+            m_divider->showPreviewResults(tr("Query results: %1 rows, %2 columns")
+                                              .arg(QLocale().toString(static_cast<qlonglong>(content->rowCount)))
+                                              .arg(content->columnCount()));
+        });
+    connect(m_queryPanel, &ExplorationQueryPanel::previewCleared, this, [this] {
+        m_divider->hidePreviewResults();
+        m_queryOverlay->hide();
+        m_queryOverlay->showContent(nullptr);
+        m_chartView->show();
+    });
+    connect(m_divider, &ExplorationContentDivider::applyPreviewRequested, m_queryPanel, &ExplorationQueryPanel::applyQuery);
+    connect(m_divider, &ExplorationContentDivider::clearPreviewRequested, m_queryPanel,
+        &ExplorationQueryPanel::clearResults);
+    connect(m_queryPanel, &ExplorationQueryPanel::applyRequested, this, [this, guard](const QString& query) {
+        if (!guard)
+            return;
+        // Recorded where the tab's Undo reaches: the chart's own manager.
+        ObservableUndoManager* undo = ObservableUndoManager::forScope(m_exploration.get());
+        const DynamicFrameRecordPtr frame = applyChartQuery(*guard, *m_exploration, query.toStdString(), undo->core());
+        if (!frame)
+            return;
+        undo->setActionName(tr("Apply Chart Query"));
+        DynamicFrameContents::of(*guard).buildContent(frame->id());
+        m_queryPanel->updateButtons();
+        // Applying hands the space back to the chart.
+        NotificationCenter::shared().post(NotificationNames::toggleCollapsibleView(), nullptr,
+            {{QStringLiteral("id"), m_bottomSplit->id()}, {QStringLiteral("isCollapsed"), true}});
+    });
+    connect(m_queryPanel, &ExplorationQueryPanel::removeRequested, this, [this, guard] {
+        if (guard)
+            removeChartQuery(*guard, *m_exploration, ObservableUndoManager::forScope(m_exploration.get())->core());
+        m_queryPanel->updateButtons();
+    });
+}
+
+ExplorationFilterPopover* ExplorationPage::filterPopover() const
+{
+    return m_filterPopover.data();
+}
+
+void ExplorationPage::wireFilters()
+{
+    ExplorationFilterShelf* shelf = m_shelves->filterShelf();
+    connect(shelf, &ExplorationFilterShelf::addRequested, m_controller,
+        [this](const std::string& column) { m_controller->addFilterColumn(column); });
+    connect(shelf, &ExplorationFilterShelf::removeRequested, m_controller, &ExplorationContentController::removeFilter);
+    connect(shelf, &ExplorationFilterShelf::revealRequested, this, [this](const std::string& column) {
+        m_sidebar->setSelectedScope(ExplorationSidebarScope::columns);
+        m_columns->revealColumn(column);
+    });
+    connect(shelf, &ExplorationFilterShelf::configureRequested, this, &ExplorationPage::showFilterPopover);
+}
+
+void ExplorationPage::showFilterPopover(const std::string& column, QWidget* anchor)
+{
+    const auto frame = m_controller->filterSourceFrame();
+    if (!frame || !m_shelves)
+        return;
+    QPointer<ExplorationContentController> controller(m_controller);
+    QPointer<ExplorationPage> self(this);
+    // The popover opened last; opening another ends the one before.
+    delete m_filterPopover.data();
+    m_filterPopover = new ExplorationFilterPopover(m_exploration, frame, column, m_shelves->filterShelf(),
+        [controller] {
+            if (controller)
+                controller->applyFilterState();
+        },
+        [controller, self] {
+            if (controller)
+                controller->applyFilterState();
+            if (self && self->m_filterPopover)
+                self->m_filterPopover->deleteLater();
+        });
+    m_filterPopover->show(anchor);
+}
+
+void ExplorationPage::wireCanvasHeader(Document& document)
+{
+    if (!m_inspector)
+        return;
+    auto* header = new QWidget;
+    header->setObjectName(QStringLiteral("ExplorationCanvasHeader"));
+    auto* layout = new QVBoxLayout(header);
+    layout->setContentsMargins(12, 12, 12, 0);
+    m_addChartButton = new QPushButton(tr("Add Chart"), header);
+    m_addChartButton->setObjectName(QStringLiteral("ExplorationAddChartButton"));
+    m_addChartButton->setDefault(true);
+    layout->addWidget(m_addChartButton);
+    m_linkSection = new QWidget(header);
+    m_linkSection->setObjectName(QStringLiteral("ExplorationChartLinkSection"));
+    // One under another: the inspector is narrow.
+    auto* links = new QVBoxLayout(m_linkSection);
+    links->setContentsMargins(0, 0, 0, 0);
+    links->setSpacing(6);
+    auto* onCanvas = new QLabel(tr("On the canvas"), m_linkSection);
+    onCanvas->setForegroundRole(QPalette::PlaceholderText);
+    auto* show = new QPushButton(tr("Show in Canvas"), m_linkSection);
+    show->setObjectName(QStringLiteral("ExplorationShowInCanvasButton"));
+    auto* remove = new QPushButton(tr("Remove from Canvas"), m_linkSection);
+    remove->setObjectName(QStringLiteral("ExplorationRemoveFromCanvasButton"));
+    links->addWidget(onCanvas);
+    links->addWidget(show);
+    links->addWidget(remove);
+    layout->addWidget(m_linkSection);
+    m_inspector->headerLayout()->addWidget(header);
+
+    QPointer<Document> guard(&document);
+    connect(m_addChartButton, &QPushButton::clicked, this, [this, guard] {
+        if (!guard)
+            return;
+        if (m_exploration->canvasLink()) {
+            showOnCanvas(*guard);
+            return;
+        }
+        // The naming sheet over the window; the chart is placed when "Add"
+        // is chosen with a name.
+        auto* sheet = new QInputDialog(window());
+        sheet->setObjectName(QStringLiteral("AddChartToCanvasSheet"));
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        sheet->setWindowModality(Qt::WindowModal);
+        sheet->setWindowTitle(tr("Add Chart to Canvas"));
+        sheet->setLabelText(tr("Enter a name for the new chart:"));
+        sheet->setTextValue(QString::fromStdString(m_exploration->name()));
+        sheet->setOkButtonText(tr("Add"));
+        sheet->setCancelButtonText(tr("Cancel"));
+        if (auto* field = sheet->findChild<QLineEdit*>())
+            field->setPlaceholderText(tr("Chart name"));
+        QPointer<ExplorationPage> self(this);
+        connect(sheet, &QInputDialog::textValueSelected, this, [self, guard](const QString& name) {
+            if (!self || !guard || !addChartToCanvas(*guard, *self->m_exploration, name))
+                return;
+            self->showOnCanvas(*guard);
+            self->updateLinkSection();
+        });
+        sheet->open();
+    });
+    connect(show, &QPushButton::clicked, this, [this, guard] {
+        if (guard)
+            showOnCanvas(*guard);
+    });
+    connect(remove, &QPushButton::clicked, this, [this, guard] {
+        if (guard)
+            removeChartFromCanvas(*guard, *m_exploration);
+        updateLinkSection();
+    });
+    connect(m_exploration.get(), &DataChart::chartChanged, this, &ExplorationPage::updateLinkSection);
+    updateLinkSection();
+}
+
+void ExplorationPage::updateLinkSection()
+{
+    if (!m_addChartButton)
+        return;
+    const bool placed = m_exploration->canvasLink().has_value();
+    m_addChartButton->setVisible(!placed);
+    m_linkSection->setVisible(placed);
+}
+
+void ExplorationPage::showOnCanvas(Document& document)
+{
+    // No tab selected: the window shows the canvas.
+    if (DocumentTabBarManager* tabs = tabBarManager(document))
+        tabs->setSelectedTab(nullptr);
+    if (DocumentCanvas* canvas = document.canvas())
+        canvas->revealElement(m_exploration->id());
+    // A canvas the window makes only now reveals the chart once it stands.
+    QPointer<Document> guard(&document);
+    QTimer::singleShot(0, &document, [guard, id = m_exploration->id()] {
+        if (DocumentCanvas* canvas = guard ? guard->canvas() : nullptr)
+            canvas->revealElement(id);
+    });
 }
 
 void ExplorationPage::wireStructure()
@@ -471,6 +698,7 @@ void ExplorationPage::showShelves()
             if (lost(attribute.columnName))
                 missing.insert(attribute.columnName);
         m_shelves->setAttributes(attributes, missing, replacements, m_exploration->datasetFrameId());
+        m_shelves->filterShelf()->setEntries(m_controller->filterShelfEntries(), m_exploration->datasetFrameId());
     }
     // The plot area the drops aim at is the drawn chart's.
     const chart::EdgeInsets margin = live ? live->margin : chart::EdgeInsets {};

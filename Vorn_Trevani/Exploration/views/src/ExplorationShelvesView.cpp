@@ -1,5 +1,7 @@
 #include "VornTrevani/ExplorationViews/ExplorationShelvesView.h"
 
+#include "VornTrevani/ExplorationViews/ExplorationFilterShelf.h"
+
 #include "VornTrevani/ExplorationViews/ExplorationAttributePill.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnDrag.h"
 
@@ -41,6 +43,11 @@ ExplorationShelvesView::ExplorationShelvesView(QWidget* parent)
         connect(zone, &ShelfDropZone::clearRequested, this, [this, key] { emit clearRequested(key); });
         connect(zone, &ShelfDropZone::replaceRequested, this, &ExplorationShelvesView::replaceColumnRequested);
     }
+    auto* filters = new QLabel(tr("Filters"), this);
+    filters->setForegroundRole(QPalette::PlaceholderText);
+    layout->addWidget(filters);
+    m_filterShelf = new ExplorationFilterShelf(this);
+    layout->addWidget(m_filterShelf);
     addAttributesSection(layout);
     layout->addStretch(1);
 }

@@ -16,11 +16,16 @@ namespace vorn {
 
 class DataChart;
 class Document;
+class UndoManager;
 
 // The chart's dynamic frame with the query, or none (nothing changed) when
 // the chart has neither a dynamic frame nor a dataset frame of the document.
 DynamicFrameRecordPtr applyChartQuery(Document& document, DataChart& chart, const std::string& query);
 // Nothing when the chart is bound to no dynamic frame of the document.
 void removeChartQuery(Document& document, DataChart& chart);
+// The same, with the step recorded on `undo` (the chart tab's own manager,
+// which the tab's Undo reaches) instead of the document's.
+DynamicFrameRecordPtr applyChartQuery(Document& document, DataChart& chart, const std::string& query, UndoManager& undo);
+void removeChartQuery(Document& document, DataChart& chart, UndoManager& undo);
 
 } // namespace vorn

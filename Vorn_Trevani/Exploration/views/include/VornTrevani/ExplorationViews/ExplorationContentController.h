@@ -22,6 +22,7 @@
 #include "VornTrevani/Exploration/ExplorationChartCommit.h"
 #include "VornTrevani/Exploration/ExplorationChartType.h"
 #include "VornTrevani/Exploration/ExplorationDataNotice.h"
+#include "VornTrevani/Exploration/ExplorationFilterCommands.h"
 
 #include <VornCore/Preview/Schema.h>
 
@@ -104,6 +105,18 @@ public:
     // last load found them.
     [[nodiscard]] const std::set<std::string>& missingSourceColumns() const noexcept { return m_missingColumns; }
 
+    // ---- the Filter shelf: each edit stores the filter on the chart item
+    // and draws the chart again under it, one undo step ("Update Filter");
+    // an edit whose chart is not committed is put back.
+    [[nodiscard]] std::vector<FilterShelfEntry> filterShelfEntries() const;
+    // Adds the column (once); none empties the filter.
+    void addFilterColumn(const std::optional<std::string>& column);
+    void removeFilter(const std::string& column);
+    // The filter state on the item changed (the popover's panel wrote it).
+    void applyFilterState();
+    // The source frame the filter's values are read from.
+    [[nodiscard]] std::shared_ptr<DataFrame> filterSourceFrame() const { return sourceFrame(); }
+
     // Loads the paused request with every point.
     void loadAllPoints();
     // Loads the live chart's data again (a reopened tab, a changed source).
@@ -158,6 +171,8 @@ private:
     };
 
     [[nodiscard]] std::shared_ptr<DataFrame> sourceFrame() const;
+    // The chart's dynamic frame when the document has it.
+    [[nodiscard]] std::optional<Uuid> boundDynamicFrame() const;
     // Once per controller: an empty layout filled from the live chart.
     void hydrateShelfLayoutIfNeeded();
     void resolve(const chart::Chart& chart, const QString& actionName, Completion completion);
@@ -193,6 +208,9 @@ private:
     // The rows of the chart being committed, drawn when the commit pushes it.
     std::optional<ChartData> m_pendingData;
     QObject m_frameConnection;
+    std::optional<Uuid> m_lastBinding;
+    // The filter the last committed chart was drawn under.
+    std::optional<ExplorationFilterState> m_committedFilter;
 };
 
 } // namespace vorn

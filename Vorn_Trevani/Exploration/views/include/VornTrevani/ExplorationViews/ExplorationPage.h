@@ -13,6 +13,7 @@
 #include "VornTrevani/Platform/EditCommandResponder.h"
 
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 #include <memory>
@@ -30,7 +31,12 @@ namespace vorn {
 
 class DataChart;
 class Document;
+class CollapsibleSplitView;
 class ExplorationChartContainerView;
+class ExplorationContentDivider;
+class ExplorationFilterPopover;
+class ExplorationQueryPanel;
+class ExplorationQueryPreviewOverlay;
 class ExplorationChartDropOverlay;
 class ExplorationChartWarningPill;
 class ExplorationColumnsView;
@@ -71,6 +77,17 @@ public:
     [[nodiscard]] ExplorationChartWarningPill* warningPill() const noexcept { return m_warningPill; }
     [[nodiscard]] QProgressBar* loadingIndicator() const noexcept { return m_loading; }
     [[nodiscard]] ExplorationContentToolbar* toolbar() const noexcept { return m_toolbar; }
+    // The bottom pane: the chart's query, the bar above it and the preview
+    // laid over the chart.
+    [[nodiscard]] ExplorationQueryPanel* queryPanel() const noexcept { return m_queryPanel; }
+    [[nodiscard]] ExplorationContentDivider* contentDivider() const noexcept { return m_divider; }
+    [[nodiscard]] CollapsibleSplitView* bottomSplit() const noexcept { return m_bottomSplit; }
+    [[nodiscard]] ExplorationQueryPreviewOverlay* queryPreviewOverlay() const noexcept { return m_queryOverlay; }
+    // The filter popover opened last, while it edits.
+    [[nodiscard]] ExplorationFilterPopover* filterPopover() const;
+    // The inspector header's "Add Chart" (while the chart is not on the canvas).
+    [[nodiscard]] QPushButton* addChartButton() const { return m_addChartButton.data(); }
+    [[nodiscard]] QWidget* chartLinkSection() const { return m_linkSection.data(); }
     // For the inspector pane while this page shows; owned by the page. It
     // holds the shelves in the Columns scope.
     [[nodiscard]] ExplorationInspectorView* inspectorView() const;
@@ -93,6 +110,12 @@ private:
     void showColumns();
     void bindActivatedColumn(const std::string& column);
     void wireStructure();
+    void wireQueryPane(Document& document);
+    void wireFilters();
+    void showFilterPopover(const std::string& column, QWidget* anchor);
+    void wireCanvasHeader(Document& document);
+    void updateLinkSection();
+    void showOnCanvas(Document& document);
     void reloadStructure();
     void performStructureKeyAction(StructureItemKeyAction action, const std::optional<std::string>& id);
     void showChannelChoice(const EncodingChannelChoice& choice);
@@ -109,6 +132,13 @@ private:
     ExplorationDataNoticeOverlay* m_notice = nullptr;
     ExplorationChartDropOverlay* m_dropOverlay = nullptr;
     ExplorationChartWarningPill* m_warningPill = nullptr;
+    ExplorationQueryPanel* m_queryPanel = nullptr;
+    ExplorationContentDivider* m_divider = nullptr;
+    CollapsibleSplitView* m_bottomSplit = nullptr;
+    ExplorationQueryPreviewOverlay* m_queryOverlay = nullptr;
+    QPointer<ExplorationFilterPopover> m_filterPopover;
+    QPointer<QPushButton> m_addChartButton;
+    QPointer<QWidget> m_linkSection;
     // Shown in the inspector pane, which may outlive or predecease the page.
     QPointer<ExplorationShelvesView> m_shelves;
     QPointer<ExplorationInspectorView> m_inspector;

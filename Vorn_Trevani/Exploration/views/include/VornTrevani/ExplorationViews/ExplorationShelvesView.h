@@ -28,6 +28,7 @@ class QVBoxLayout;
 namespace vorn {
 
 class ExplorationAttributePill;
+class ExplorationFilterShelf;
 class ShelfDropZone;
 
 class ExplorationShelvesView final : public QWidget {
@@ -51,6 +52,8 @@ public:
         const QStringList& replacements, const std::optional<Uuid>& frameId);
     [[nodiscard]] std::vector<ExplorationAttributePill*> attributePills() const;
     [[nodiscard]] ShelfDropZone* attributeZone() const noexcept { return m_attributeZone; }
+    // The Filters section: the exploration's filter pills and their zone.
+    [[nodiscard]] ExplorationFilterShelf* filterShelf() const noexcept { return m_filterShelf; }
 
 signals:
     void bindRequested(vorn::ExplorationShelfKey shelf, const std::string& column);
@@ -67,6 +70,7 @@ private:
     std::map<ExplorationShelfKey, ShelfDropZone*> m_zones;
     QVBoxLayout* m_attributes = nullptr;
     ShelfDropZone* m_attributeZone = nullptr;
+    ExplorationFilterShelf* m_filterShelf = nullptr;
 };
 
 // One shelf: its title, then its pill or the "Drop a column here" prompt.

@@ -1,0 +1,226 @@
+#include "VornTrevani/Exploration/DynamicFrameContents.h"
+
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
+#include "VornTrevani/Platform/MainThread.h"
+
+#include <VornCore/Errors/VornError.h>
+#include <VornCore/Frame/DynamicFrame.h>
+
+#include <QThreadPool>
+
+#include <iostream>
+
+namespace vorn {
+
+namespace {
+
+constexpr const char* contentsObjectName = "vorn.dynamicFrameContents";
+
+// The flow ids of the frames a dynamic frame reads: its base and every frame
+// its query names.
+std::set<Uuid> framesRead(const DynamicFrameRecord& record)
+{
+    std::set<Uuid> reads {record.baseFrameId()};
+    try {
+        for (const Uuid& id : DynamicFrame::fromJson(record.toJson())->queryReferencedIds())
+            reads.insert(id);
+    } catch (const std::exception&) {
+        // An unreadable record builds no flow either; its base is enough.
+    }
+    return reads;
+}
+
+} // namespace
+
+DynamicFrameContents& DynamicFrameContents::of(Document& document)
+{
+    if (auto* existing = document.findChild<DynamicFrameContents*>(QLatin1String(contentsObjectName), Qt::FindDirectChildrenOnly))
+        return *existing;
+    return *new DynamicFrameContents(document);
+}
+
+DynamicFrameContents::DynamicFrameContents(Document& document)
+    : QObject(&document)
+    , m_document(&document)
+{
+    setObjectName(QLatin1String(contentsObjectName));
+    connect(&document, &Document::dynamicFramesChanged, this, &DynamicFrameContents::dynamicFramesChanged);
+    connect(&document, &Document::itemsChanged, this, &DynamicFrameContents::followFrames);
+    followFrames();
+}
+
+const DynamicFrameContent* DynamicFrameContents::content(const Uuid& dynamicFrameId) const
+{
+    const auto found = m_contents.find(dynamicFrameId);
+    return found == m_contents.end() ? nullptr : &found->second;
+}
+
+std::optional<QString> DynamicFrameContents::failure(const Uuid& dynamicFrameId) const
+{
+    const auto found = m_failures.find(dynamicFrameId);
+    return found == m_failures.end() ? std::nullopt : std::optional<QString>(found->second);
+}
+
+DynamicFrameRecordPtr DynamicFrameContents::record(const Uuid& id) const
+{
+    if (!m_document)
+        return nullptr;
+    for (const DynamicFrameRecordPtr& frame : m_document->dynamicFrames())
+        if (frame->id() == id)
+            return frame;
+    return nullptr;
+}
+
+void DynamicFrameContents::ensureContent(const Uuid& dynamicFrameId)
+{
+    if (m_contents.count(dynamicFrameId) || m_inFlight.count(dynamicFrameId))
+        return;
+    buildContent(dynamicFrameId);
+}
+
+void DynamicFrameContents::buildContent(const Uuid& dynamicFrameId)
+{
+    const DynamicFrameRecordPtr frame = record(dynamicFrameId);
+    if (!frame)
+        return;
+    if (const auto running = m_inFlight.find(dynamicFrameId); running != m_inFlight.end()) {
+        // The running one reads what the frame was when it started; the
+        // newest definition is built when it ends.
+        running->second.again = true;
+        return;
+    }
+    DocumentCoreEngineManager* engines = m_document ? coreEngineManager(*m_document) : nullptr;
+    FlowDataFramePtr counted;
+    std::shared_ptr<const AnalysisFrame> snapshot;
+    try {
+        counted = countedPreviewFlow(dynamicFrameFlow(*frame), previewLimit);
+        snapshot = std::make_shared<const AnalysisFrame>(*counted);
+    } catch (const VornError& error) {
+        std::cout << "Document: dynamic frame " << dynamicFrameId.toString() << " flow build failed: " << error.message()
+                  << std::endl;
+        m_failures[dynamicFrameId] = QString::fromStdString(error.message());
+        emit contentDidUpdate(dynamicFrameId);
+        return;
+    } catch (const std::exception& error) {
+        std::cout << "Document: dynamic frame " << dynamicFrameId.toString() << " flow build failed: " << error.what()
+                  << std::endl;
+        m_failures[dynamicFrameId] = QString::fromUtf8(error.what());
+        emit contentDidUpdate(dynamicFrameId);
+        return;
+    }
+    if (!engines || !engines->engine())
+        return;
+    m_inFlight[dynamicFrameId] = Build {frame, false};
+    m_reads[dynamicFrameId] = framesRead(*frame);
+    std::shared_ptr<PreviewEngine> engine = engines->engine();
+    ExternalCredentials credentials = engines->externalCredentials();
+    QPointer<DynamicFrameContents> self(this);
+    backgroundPool().start([self, engine, snapshot, credentials, dynamicFrameId, frame] {
+        std::optional<DynamicFrameContent> content;
+        std::optional<QString> failure;
+        try {
+            content = readCountedPreview(*engine, *snapshot, credentials, previewLimit);
+        } catch (const VornError& error) {
+            failure = QString::fromStdString(error.message());
+        } catch (const std::exception& error) {
+            failure = QString::fromUtf8(error.what());
+        }
+        postToMain([self, dynamicFrameId, frame, content = std::move(content), failure = std::move(failure)] {
+            if (self)
+                self->finished(dynamicFrameId, frame, content, failure);
+        });
+    });
+}
+
+void DynamicFrameContents::finished(const Uuid& id, const DynamicFrameRecordPtr& builtFrom,
+    std::optional<DynamicFrameContent> content, std::optional<QString> failure)
+{
+    const auto running = m_inFlight.find(id);
+    const bool again = running != m_inFlight.end() && running->second.again;
+    m_inFlight.erase(id);
+    // A result of a definition the frame no longer has is not stored.
+    const bool current = record(id) == builtFrom && !again;
+    if (current) {
+        if (content) {
+            m_contents[id] = std::move(*content);
+            m_madeFrom[id] = builtFrom;
+            m_failures.erase(id);
+        } else {
+            if (failure)
+                std::cout << "Document: dynamic frame schema fetch failed" << std::endl;
+            m_failures[id] = failure.value_or(QString());
+        }
+        emit contentDidUpdate(id);
+        return;
+    }
+    if (record(id))
+        buildContent(id);
+    else
+        emit contentDidUpdate(id);
+}
+
+void DynamicFrameContents::drop(const Uuid& id)
+{
+    m_contents.erase(id);
+    m_failures.erase(id);
+    m_madeFrom.erase(id);
+    if (auto running = m_inFlight.find(id); running != m_inFlight.end())
+        running->second.again = true;
+    else
+        m_reads.erase(id);
+}
+
+void DynamicFrameContents::dynamicFramesChanged()
+{
+    // Records are replaced, never edited: another record under an id is
+    // another definition.
+    std::set<Uuid> changed;
+    for (const auto& [id, madeFrom] : m_madeFrom)
+        if (record(id) != madeFrom)
+            changed.insert(id);
+    for (const auto& [id, failure] : m_failures)
+        changed.insert(id);
+    for (const auto& [id, build] : m_inFlight)
+        if (record(id) != build.record)
+            changed.insert(id);
+    for (const Uuid& id : changed)
+        drop(id);
+    for (const Uuid& id : changed)
+        emit contentDidUpdate(id);
+}
+
+void DynamicFrameContents::frameChanged(const Uuid& flowId)
+{
+    std::vector<Uuid> reading;
+    for (const auto& [id, reads] : m_reads)
+        if (reads.count(flowId))
+            reading.push_back(id);
+    for (const Uuid& id : reading)
+        drop(id);
+    for (const Uuid& id : reading)
+        emit contentDidUpdate(id);
+}
+
+void DynamicFrameContents::followFrames()
+{
+    for (const QMetaObject::Connection& connection : m_frameConnections)
+        QObject::disconnect(connection);
+    m_frameConnections.clear();
+    if (!m_document)
+        return;
+    for (const std::shared_ptr<DataFrame>& frame : m_document->frames()) {
+        DataFrame* raw = frame.get();
+        QPointer<DataFrame> guard(raw);
+        const Uuid last = raw->flowDataFrame() ? raw->flowDataFrame()->id() : Uuid::random();
+        m_frameConnections.push_back(connect(raw, &DataFrame::flowDataFrameChanged, this, [this, guard, last] {
+            if (guard && guard->flowDataFrame() && guard->flowDataFrame()->id() != last)
+                frameChanged(guard->flowDataFrame()->id());
+            frameChanged(last);
+        }));
+    }
+}
+
+} // namespace vorn

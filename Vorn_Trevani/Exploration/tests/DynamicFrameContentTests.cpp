@@ -1,0 +1,165 @@
+// Query-backed content over real DuckDB: one execution gives the first rows
+// and the count of all rows, and the document's cache of dynamic frames
+// follows the frames (a newer query wins over an older result, a changed
+// source frame drops the content, a failed query keeps the engine's text).
+
+#include "PipelineTestSupport.h"
+
+#include "VornTrevani/Canvas/ChartQueries.h"
+#include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/Exploration/DynamicFrameContent.h"
+#include "VornTrevani/Exploration/DynamicFrameContents.h"
+
+#include <VornCore/Errors/VornError.h>
+#include <VornCore/Preview/PreviewEngine.h>
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+constexpr int timeoutMs = 60000;
+
+class DynamicFrameContentTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame = pipeline.addFileFrame(pipeline.writeFile("sales.csv", generatedCsv(120)), "sales");
+        ASSERT_TRUE(settleFrame(pipeline, *frame));
+        chart = DataChart::make(pipeline.document.get(), "Sales Chart", frame->id());
+        pipeline.document->itemsManager()->addItem({chart}, false);
+    }
+    ~DynamicFrameContentTest() override
+    {
+        backgroundPool().waitForDone(30000);
+        drainEvents();
+    }
+
+    std::string ref() const { return "frame_reference('" + frame->flowDataFrame()->id().toString() + "')"; }
+
+    DynamicFrameContent run(const std::string& query, int limit)
+    {
+        const FlowDataFramePtr counted = countedPreviewFlow(userQueryFlow(*pipeline.document, "q", query), limit);
+        return readCountedPreview(*coreEngineManager(*pipeline.document)->engine(), AnalysisFrame(*counted),
+            ExternalCredentials(), limit);
+    }
+
+    Uuid apply(const std::string& query)
+    {
+        const DynamicFrameRecordPtr record = applyChartQuery(*pipeline.document, *chart, query);
+        EXPECT_TRUE(record);
+        return record ? record->id() : Uuid();
+    }
+
+    PipelineDocument pipeline;
+    std::shared_ptr<DataFrame> frame;
+    std::shared_ptr<DataChart> chart;
+};
+
+} // namespace
+
+TEST_F(DynamicFrameContentTest, OneRunGivesTheFirstRowsAndTheCountOfAll)
+{
+    struct Case {
+        std::string where;
+        int limit;
+        int64_t rows;
+        int64_t previewRows;
+    };
+    for (const Case& c : {Case {"id > 20", 50, 100, 50}, Case {"id <= 12", 50, 12, 12}, Case {"id < 0", 50, 0, 0}}) {
+        SCOPED_TRACE(c.where);
+        const DynamicFrameContent content = run("SELECT id, name FROM " + ref() + " WHERE " + c.where, c.limit);
+        EXPECT_EQ(content.rowCount, c.rows);
+        ASSERT_TRUE(content.preview);
+        EXPECT_EQ(content.preview->nRows(), c.previewRows);
+        // The count travels as a trailing column the schema leaves out.
+        ASSERT_EQ(content.columnCount(), 2);
+        EXPECT_EQ(content.schema.columns[0].name, "id");
+        EXPECT_EQ(content.schema.columns[1].name, "name");
+        EXPECT_EQ(content.preview->columnCount(), 3);
+    }
+    EXPECT_TRUE(isBlankQuery(QStringLiteral(" \n\t ")));
+    EXPECT_TRUE(isBlankQuery(QString()));
+    EXPECT_FALSE(isBlankQuery(QStringLiteral(" SELECT 1 ")));
+}
+
+TEST_F(DynamicFrameContentTest, AQueryThatFailsOrNamesNoFrameThrowsTheEnginesText)
+{
+    // A reference to no frame of the document is left out of the flow: the
+    // engine says what follows.
+    try {
+        (void)run("SELECT * FROM frame_reference('" + Uuid::random().toString() + "')", 10);
+        FAIL() << "expected an engine error";
+    } catch (const VornError& error) {
+        EXPECT_FALSE(error.message().empty());
+    }
+    EXPECT_THROW((void)run("SELECT nonsense_column FROM " + ref(), 10), VornError);
+}
+
+TEST_F(DynamicFrameContentTest, ContentIsBuiltOnceAndStoredForTheCurrentQueryOnly)
+{
+    DynamicFrameContents& contents = DynamicFrameContents::of(*pipeline.document);
+    EXPECT_EQ(&DynamicFrameContents::of(*pipeline.document), &contents);
+    QSignalSpy updates(&contents, &DynamicFrameContents::contentDidUpdate);
+
+    // An id that is no dynamic frame of the document: nothing.
+    contents.ensureContent(Uuid::random());
+    EXPECT_TRUE(contents.failure(Uuid::random()) == std::nullopt);
+
+    const Uuid id = apply("SELECT id FROM " + ref() + " WHERE id <= 30");
+    contents.ensureContent(id);
+    contents.ensureContent(id); // while the first runs: no second computation
+    ASSERT_TRUE(processEventsUntil([&] { return contents.content(id) != nullptr; }, timeoutMs));
+    drainEvents();
+    EXPECT_EQ(updates.count(), 1);
+    EXPECT_EQ(contents.content(id)->rowCount, 30);
+
+    // Cached: no work, no announcement.
+    contents.ensureContent(id);
+    drainEvents();
+    EXPECT_EQ(updates.count(), 1);
+
+    // A newer query applied while the older one computes: only the newer
+    // query's content is stored.
+    const Uuid again = apply("SELECT id FROM " + ref() + " WHERE id <= 10");
+    EXPECT_EQ(again, id);
+    EXPECT_EQ(contents.content(id), nullptr); // the old content went with its query
+    contents.buildContent(id);
+    apply("SELECT id, name FROM " + ref() + " WHERE id <= 5");
+    contents.buildContent(id);
+    ASSERT_TRUE(processEventsUntil([&] { return contents.content(id) != nullptr && !contents.isBuilding(id); }, timeoutMs));
+    EXPECT_EQ(contents.content(id)->rowCount, 5);
+    EXPECT_EQ(contents.content(id)->columnCount(), 2);
+}
+
+TEST_F(DynamicFrameContentTest, AFailedQueryKeepsTheEnginesTextAndAChangedSourceDropsTheContent)
+{
+    DynamicFrameContents& contents = DynamicFrameContents::of(*pipeline.document);
+    const Uuid failing = apply("SELECT no_such_column FROM " + ref());
+    contents.buildContent(failing);
+    ASSERT_TRUE(processEventsUntil([&] { return contents.failure(failing).has_value(); }, timeoutMs));
+    EXPECT_EQ(contents.content(failing), nullptr);
+    EXPECT_FALSE(contents.failure(failing)->isEmpty());
+
+    const Uuid id = apply("SELECT id FROM " + ref());
+    contents.buildContent(id);
+    ASSERT_TRUE(processEventsUntil([&] { return contents.content(id) != nullptr; }, timeoutMs));
+    EXPECT_FALSE(contents.failure(id));
+    EXPECT_EQ(contents.content(id)->rowCount, 120);
+
+    // The frame the query reads changes: its content goes and the charts
+    // are told, so they ask again.
+    QSignalSpy updates(&contents, &DynamicFrameContents::contentDidUpdate);
+    frame->replaceFlowDataFrame(FlowDataFrame::make(frame->flowDataFrame()->id(), "sales",
+        AnyFlowSource(UserProvidedQueryFlowSource("SELECT 1 AS id", {}, {}))));
+    EXPECT_EQ(contents.content(id), nullptr);
+    EXPECT_GE(updates.count(), 1);
+    contents.ensureContent(id);
+    ASSERT_TRUE(processEventsUntil([&] { return contents.content(id) != nullptr; }, timeoutMs));
+    EXPECT_EQ(contents.content(id)->rowCount, 1);
+    ASSERT_TRUE(waitForComputation(*frame));
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The bar between a chart and its bottom query pane: at its right end a
+// switch shows or hides the pane (through "toggleCollapsibleView" for the
+// pane's id, which it also follows); while a query's preview waits to be
+// applied, its left part names the result with "Clear" and "Apply".
+//
+// Main thread only.
+
+#include <QString>
+#include <QVariantMap>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace vorn {
+
+class AccessoryBarSwitchButton;
+
+class ExplorationContentDivider final : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int padding = 8;
+
+    ExplorationContentDivider(QString splitId, bool paneShown, QWidget* parent = nullptr);
+
+    [[nodiscard]] const QString& splitId() const noexcept { return m_splitId; }
+    [[nodiscard]] AccessoryBarSwitchButton* toggleButton() const noexcept { return m_toggle; }
+    // The strip of a preview: made on first use, then re-titled.
+    void showPreviewResults(const QString& title);
+    void hidePreviewResults();
+    [[nodiscard]] QWidget* previewResults() const noexcept { return m_previewStrip; }
+    [[nodiscard]] QLabel* previewTitleLabel() const noexcept { return m_previewTitle; }
+    [[nodiscard]] QPushButton* applyButton() const noexcept { return m_apply; }
+    [[nodiscard]] QPushButton* clearButton() const noexcept { return m_clear; }
+
+signals:
+    void applyPreviewRequested();
+    void clearPreviewRequested();
+
+private:
+    void handleToggle(const QVariantMap& userInfo);
+
+    QString m_splitId;
+    AccessoryBarSwitchButton* m_toggle = nullptr;
+    QWidget* m_previewStrip = nullptr;
+    QLabel* m_previewTitle = nullptr;
+    QPushButton* m_apply = nullptr;
+    QPushButton* m_clear = nullptr;
+};
+
+} // namespace vorn

@@ -1,0 +1,111 @@
+#pragma once
+// The chart's bottom pane: a SQL editor over the document's frames and a bar
+// with the run's status, "Remove" (the applied query off the chart) and "Run
+// Query", which becomes "Stop" while a run goes. A run reads the first 500
+// rows of the result and the count of all its rows in one execution on the
+// background pool, on the same sandboxed user-query path as a frame's own
+// query editor; its preview waits to be applied (Apply, Ctrl+Shift+Return)
+// or cleared (Ctrl+K). A blank query never runs; a run is cancelled when the
+// panel goes (the tab closes) or Stop is pressed, and its result is then
+// dropped.
+//
+// The panel edits nothing itself: applying and removing are intents the
+// page carries out on the document (one undo step each).
+//
+// Main thread only. The document outlives the panel.
+
+#include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/Exploration/DynamicFrameContent.h"
+
+#include <VornCore/Language/EditorDiagnostics.h>
+#include <VornCore/Preview/AnalysisFrame.h>
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+
+namespace vorn::editor {
+class VornEditorView;
+}
+
+namespace vorn {
+
+class Document;
+class PreviewEngine;
+
+class ExplorationQueryPanel final : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int previewLimit = 500;
+
+    ExplorationQueryPanel(Document& document, std::shared_ptr<DataChart> exploration, QWidget* parent = nullptr);
+    ~ExplorationQueryPanel() override;
+
+    [[nodiscard]] editor::VornEditorView* editor() const noexcept { return m_editor; }
+    [[nodiscard]] QPushButton* runButton() const noexcept { return m_run; }
+    [[nodiscard]] QPushButton* removeButton() const noexcept { return m_remove; }
+    [[nodiscard]] QLabel* statusLabel() const noexcept { return m_status; }
+    [[nodiscard]] bool isRunningQuery() const noexcept { return m_running.has_value(); }
+    [[nodiscard]] const QString& queryText() const noexcept { return m_queryText; }
+    // The result of the last run not yet applied or cleared.
+    [[nodiscard]] const std::shared_ptr<const DynamicFrameContent>& pendingContent() const noexcept { return m_pending; }
+
+    // Validates, then runs (nothing for a blank text, with errors, or while
+    // a run goes).
+    void runQuery();
+    // Ends the running query; its result is dropped.
+    void stopQuery();
+    // The preview is cleared and the trimmed text asked to be applied
+    // (nothing for a blank text or one with errors).
+    void applyQuery();
+    void removeQuery();
+    // Discards the preview and the status (Ctrl+K, the divider's Clear).
+    void clearResults();
+    // The chart's binding changed (applied, removed, undone).
+    void updateButtons();
+
+signals:
+    void previewProduced(std::shared_ptr<const vorn::DynamicFrameContent> content);
+    void previewCleared();
+    void applyRequested(const QString& query);
+    void removeRequested();
+    void runningChanged(bool running);
+
+private:
+    struct Run {
+        uint64_t token = 0;
+        std::shared_ptr<PreviewEngine> engine;
+        std::shared_ptr<const AnalysisFrame> snapshot;
+    };
+
+    void validate(std::function<void(bool hasErrors)> then);
+    void startRun();
+    void runFinished(uint64_t token, std::optional<DynamicFrameContent> content, const QString& error);
+    void clearPreview();
+    void reloadCompletions();
+    void applyTheme();
+    void jumpToFrame(const QString& frameId);
+    void changeEvent(QEvent* event) override;
+
+    QPointer<Document> m_document;
+    std::shared_ptr<DataChart> m_exploration;
+    editor::VornEditorView* m_editor = nullptr;
+    QLabel* m_status = nullptr;
+    QPushButton* m_remove = nullptr;
+    QPushButton* m_run = nullptr;
+    QString m_queryText;
+    bool m_hasErrors = false;
+    uint64_t m_validation = 0;
+    uint64_t m_nextToken = 0;
+    std::optional<Run> m_running;
+    std::shared_ptr<const DynamicFrameContent> m_pending;
+};
+
+} // namespace vorn

@@ -1,0 +1,331 @@
+#include "VornTrevani/ExplorationViews/ExplorationQueryPanel.h"
+
+#include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
+#include "VornTrevani/ControlsViews/DecorativeViews.h"
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentLayoutManager.h"
+#include "VornTrevani/EditorViews/EditorAppearance.h"
+#include "VornTrevani/EditorViews/EditorCompletions.h"
+#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Pipeline/FrameQueryPreview.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
+#include "VornTrevani/Platform/MainThread.h"
+#include "VornTrevani/Platform/NotificationCenter.h"
+#include "VornTrevani/Platform/NotificationNames.h"
+#include "VornTrevani/Tabs/DocumentTabBarItem.h"
+#include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
+#include "VornTrevani/Tabs/DocumentTabBarManager.h"
+
+#include <VornCore/Errors/VornError.h>
+#include <VornCore/Language/VornEditorLanguage.h>
+#include <VornCore/Preview/PreviewEngine.h>
+#include <VornEditor/Views/PillTextView.h>
+#include <VornEditor/Views/VornEditorView.h>
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLocale>
+#include <QThreadPool>
+#include <QVBoxLayout>
+
+namespace vorn {
+
+namespace {
+
+QString runToolTip()
+{
+    return ExplorationQueryPanel::tr("Run Query (%1)")
+        .arg(QKeySequence(Qt::CTRL | Qt::Key_Return).toString(QKeySequence::NativeText));
+}
+
+} // namespace
+
+ExplorationQueryPanel::ExplorationQueryPanel(Document& document, std::shared_ptr<DataChart> exploration, QWidget* parent)
+    : QWidget(parent)
+    , m_document(&document)
+    , m_exploration(std::move(exploration))
+{
+    setObjectName(QStringLiteral("ExplorationContentBottomPane"));
+    QString initial;
+    if (const auto& bound = m_exploration->dynamicFrameId())
+        for (const DynamicFrameRecordPtr& frame : document.dynamicFrames())
+            if (frame->id() == *bound)
+                initial = QString::fromStdString(frame->query().value_or(std::string()));
+    m_queryText = initial;
+
+    m_editor = new editor::VornEditorView(initial, editorThemeFor(document.layoutManager(), *this),
+        editorLanguage(LanguageType::VornSQL), this);
+    m_editor->setObjectName(QStringLiteral("ExplorationQueryEditor"));
+    m_editor->textView()->setAccessibleName(tr("Chart Query"));
+    m_editor->textView()->setPlaceholderText(tr("SELECT * FROM …"));
+
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("ExplorationQueryBar"));
+    bar->setFixedHeight(28);
+    m_status = new QLabel(bar);
+    m_status->setObjectName(QStringLiteral("ExplorationQueryStatus"));
+    m_status->setTextFormat(Qt::PlainText);
+    m_status->setForegroundRole(QPalette::PlaceholderText);
+    m_remove = new AccessoryBarTextButton(tr("Remove"), bar);
+    m_remove->setObjectName(QStringLiteral("ExplorationRemoveQueryButton"));
+    m_remove->setToolTip(tr("Remove the applied query from this chart"));
+    m_run = new AccessoryBarTextButton(tr("Run Query"), bar);
+    m_run->setObjectName(QStringLiteral("ExplorationRunQueryButton"));
+    m_run->setToolTip(runToolTip());
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(8, 0, 8, 0);
+    row->setSpacing(8);
+    row->addWidget(m_status, 1);
+    row->addWidget(m_remove);
+    row->addWidget(m_run);
+    auto* barLayout = new QVBoxLayout(bar);
+    barLayout->setContentsMargins(0, 0, 0, 0);
+    barLayout->setSpacing(0);
+    barLayout->addWidget(new HorizontalDivider(bar));
+    barLayout->addLayout(row, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_editor, 1);
+    layout->addWidget(bar);
+    setFocusProxy(m_editor);
+
+    connect(m_run, &QPushButton::clicked, this, [this] {
+        if (isRunningQuery())
+            stopQuery();
+        else
+            runQuery();
+    });
+    connect(m_remove, &QPushButton::clicked, this, &ExplorationQueryPanel::removeQuery);
+    connect(m_editor, &editor::VornEditorView::contentChanged, this, [this](const QString& text) {
+        m_queryText = text;
+        updateButtons();
+    });
+    connect(m_editor, &editor::VornEditorView::validationRequested, this, [this](const QString& text) {
+        m_queryText = text;
+        validate({});
+    });
+    connect(m_editor, &editor::VornEditorView::queryExecutionRequested, this, &ExplorationQueryPanel::runQuery);
+    connect(m_editor, &editor::VornEditorView::queryApplyRequested, this, &ExplorationQueryPanel::applyQuery);
+    connect(m_editor, &editor::VornEditorView::clearResultsRequested, this, &ExplorationQueryPanel::clearResults);
+    connect(m_editor->textView(), &editor::PillTextView::jumpToFrameRequested, this, &ExplorationQueryPanel::jumpToFrame);
+    connect(m_exploration.get(), &DataChart::chartChanged, this, &ExplorationQueryPanel::updateButtons);
+    connect(&document, &Document::dynamicFramesChanged, this, &ExplorationQueryPanel::updateButtons);
+    if (DocumentLayoutManager* layoutManager = document.layoutManager())
+        connect(layoutManager, &DocumentLayoutManager::editorThemeChanged, this, &ExplorationQueryPanel::applyTheme);
+    NotificationCenter::shared().addObserver(NotificationNames::updateVornEditorSchemas(), this,
+        [this](const Notification&) { reloadCompletions(); });
+    reloadCompletions();
+    updateButtons();
+}
+
+ExplorationQueryPanel::~ExplorationQueryPanel()
+{
+    // Closing the tab ends its run.
+    stopQuery();
+}
+
+void ExplorationQueryPanel::updateButtons()
+{
+    const bool running = isRunningQuery();
+    m_run->setText(running ? tr("Stop") : tr("Run Query"));
+    m_run->setToolTip(running ? tr("Stop the running query") : runToolTip());
+    m_run->setEnabled(running || (!isBlankQuery(m_queryText) && !m_hasErrors));
+    bool bound = false;
+    if (const auto& id = m_exploration->dynamicFrameId(); id && m_document)
+        for (const DynamicFrameRecordPtr& frame : m_document->dynamicFrames())
+            bound = bound || frame->id() == *id;
+    m_remove->setEnabled(bound);
+}
+
+void ExplorationQueryPanel::validate(std::function<void(bool)> then)
+{
+    const uint64_t validation = ++m_validation;
+    QPointer<ExplorationQueryPanel> self(this);
+    const auto deliver = [self, validation, then](const std::vector<EditorDiagnostic>& diagnostics) {
+        if (!self || validation != self->m_validation)
+            return; // a newer check answers instead
+        self->m_hasErrors = containsError(diagnostics);
+        std::vector<editor::VornEditorDiagnostic> shown;
+        for (const EditorDiagnostic& diagnostic : diagnostics)
+            shown.push_back(editorDiagnostic(diagnostic));
+        self->m_editor->updateDiagnostics(std::move(shown));
+        self->updateButtons();
+        if (then)
+            then(self->m_hasErrors);
+    };
+    if (isBlankQuery(m_queryText) || !m_document) {
+        QMetaObject::invokeMethod(this, [deliver] { deliver({}); }, Qt::QueuedConnection);
+        return;
+    }
+    backgroundPool().start([deliver, query = m_queryText.toStdString(), schemas = frameSchemaMap(*m_document)] {
+        std::vector<EditorDiagnostic> diagnostics = fetchQueryDiagnostics(query, schemas);
+        postToMain([deliver, diagnostics = std::move(diagnostics)] { deliver(diagnostics); });
+    });
+}
+
+void ExplorationQueryPanel::runQuery()
+{
+    // A blank text never runs, whichever way the run is asked for.
+    if (isRunningQuery() || isBlankQuery(m_queryText) || !m_document)
+        return;
+    QPointer<ExplorationQueryPanel> self(this);
+    validate([self](bool hasErrors) {
+        if (self && !hasErrors)
+            self->startRun();
+    });
+}
+
+void ExplorationQueryPanel::startRun()
+{
+    DocumentCoreEngineManager* engines = m_document ? coreEngineManager(*m_document) : nullptr;
+    if (isRunningQuery() || isBlankQuery(m_queryText) || !engines || !engines->engine())
+        return;
+    std::shared_ptr<const AnalysisFrame> snapshot;
+    try {
+        const FlowDataFramePtr flow = userQueryFlow(*m_document, m_exploration->name(), m_queryText.toStdString());
+        snapshot = std::make_shared<const AnalysisFrame>(*countedPreviewFlow(flow, previewLimit));
+    } catch (const VornError& error) {
+        runFinished(0, std::nullopt, QString::fromStdString(error.message()));
+        return;
+    }
+    Run run {++m_nextToken, engines->engine(), snapshot};
+    m_running = run;
+    m_status->clear();
+    updateButtons();
+    emit runningChanged(true);
+    QPointer<ExplorationQueryPanel> self(this);
+    backgroundPool().start([self, run, credentials = engines->sharedCredentials()] {
+        std::optional<DynamicFrameContent> content;
+        QString error;
+        try {
+            // Accounts added since the document opened count for this run and
+            // all later work of the document.
+            const ExternalCredentials current = credentials->reload();
+            content = readCountedPreview(*run.engine, *run.snapshot, current, previewLimit);
+        } catch (const VornError& failure) {
+            error = QString::fromStdString(failure.message());
+        } catch (const std::exception& failure) {
+            error = QString::fromUtf8(failure.what());
+        }
+        postToMain([self, token = run.token, content = std::move(content), error] {
+            if (self)
+                self->runFinished(token, content, error);
+        });
+    });
+}
+
+void ExplorationQueryPanel::stopQuery()
+{
+    if (!m_running)
+        return;
+    const Run run = *m_running;
+    m_running.reset();
+    if (run.engine && run.snapshot)
+        run.engine->cancelTasks(*run.snapshot);
+    if (m_run) {
+        updateButtons();
+        emit runningChanged(false);
+    }
+}
+
+void ExplorationQueryPanel::runFinished(uint64_t token, std::optional<DynamicFrameContent> content, const QString& error)
+{
+    // A stopped run, or one a newer run replaced, says nothing.
+    if (token != 0 && (!m_running || m_running->token != token))
+        return;
+    const bool wasRunning = m_running.has_value();
+    m_running.reset();
+    if (!content) {
+        m_editor->updateDiagnostics({{{0, 1}, editor::DiagnosticSeverity::error, error, std::nullopt}});
+    } else {
+        m_status->setText(tr("%1 rows").arg(QLocale().toString(static_cast<qlonglong>(content->rowCount))));
+        m_pending = std::make_shared<const DynamicFrameContent>(std::move(*content));
+        emit previewProduced(m_pending);
+    }
+    updateButtons();
+    if (wasRunning)
+        emit runningChanged(false);
+}
+
+void ExplorationQueryPanel::clearPreview()
+{
+    if (!m_pending)
+        return;
+    m_pending.reset();
+    emit previewCleared();
+}
+
+void ExplorationQueryPanel::clearResults()
+{
+    clearPreview();
+    m_status->clear();
+    updateButtons();
+}
+
+void ExplorationQueryPanel::applyQuery()
+{
+    if (isBlankQuery(m_queryText))
+        return;
+    QPointer<ExplorationQueryPanel> self(this);
+    validate([self](bool hasErrors) {
+        if (!self || hasErrors || isBlankQuery(self->m_queryText))
+            return;
+        self->clearPreview();
+        emit self->applyRequested(self->m_queryText.trimmed());
+        self->updateButtons();
+    });
+}
+
+void ExplorationQueryPanel::removeQuery()
+{
+    clearPreview();
+    emit removeRequested();
+    m_status->clear();
+    updateButtons();
+}
+
+void ExplorationQueryPanel::reloadCompletions()
+{
+    if (!m_document)
+        return;
+    VornEditorSchemaList schemas;
+    for (const std::shared_ptr<DataFrame>& frame : m_document->frames())
+        schemas.emplace_back(*frame);
+    SchemaCompletions completions = completionsFromSchemas(schemas);
+    m_editor->setColumnCompletions(std::move(completions.columns));
+    m_editor->setFrameCompletions(std::move(completions.frames));
+    m_editor->setFrameNameLookup(std::move(completions.frameNames));
+}
+
+void ExplorationQueryPanel::applyTheme()
+{
+    const editor::VornEditorTheme theme = editorThemeFor(m_document ? m_document->layoutManager() : nullptr, *this);
+    if (!(theme == m_editor->theme()))
+        m_editor->setTheme(theme);
+}
+
+void ExplorationQueryPanel::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (m_editor && (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange))
+        applyTheme();
+}
+
+void ExplorationQueryPanel::jumpToFrame(const QString& frameId)
+{
+    const std::optional<Uuid> id = Uuid::fromString(frameId.toStdString());
+    DocumentTabBarManager* tabs = m_document ? tabBarManager(*m_document) : nullptr;
+    if (!id || !tabs)
+        return;
+    if (tabs->selectedTab() && tabs->selectedTab()->id() == *id)
+        return;
+    if (const auto frame = std::dynamic_pointer_cast<DataFrame>(m_document->item(*id)))
+        tabs->openTab(DocumentTabBarItem::frame(*frame), false);
+}
+
+} // namespace vorn

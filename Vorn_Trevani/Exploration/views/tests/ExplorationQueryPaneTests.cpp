@@ -1,0 +1,346 @@
+// The bottom pane and the Filter shelf as a user drives them, offscreen,
+// over real DuckDB: Run (Stop while running), the preview's count, a failing
+// query, Apply and Remove as intents; the divider's switch; the filter pills
+// and their popover, attached and torn off.
+
+#include "PipelineTestSupport.h"
+
+#include "VornTrevani/Canvas/ChartQueries.h"
+#include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
+#include "VornTrevani/ControlsViews/Popover.h"
+#include "VornTrevani/Exploration/DynamicFrameContents.h"
+#include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/ExplorationViews/ExplorationContentDivider.h"
+#include "VornTrevani/ExplorationViews/ExplorationFilterPopover.h"
+#include "VornTrevani/ExplorationViews/ExplorationFilterShelf.h"
+#include "VornTrevani/ExplorationViews/ExplorationQueryPanel.h"
+#include "VornTrevani/ExplorationViews/ExplorationQueryPreviewOverlay.h"
+#include "VornTrevani/ExplorationViews/ExplorationShelvesView.h"
+#include "VornTrevani/FiltersViews/FilterPanelMainView.h"
+#include "VornTrevani/Platform/NotificationCenter.h"
+#include "VornTrevani/Platform/NotificationNames.h"
+#include "VornTrevani/TableGridViews/SimplePreviewTables.h"
+
+#include "VornCharts/ChartViewCore.h"
+
+#include <VornEditor/Views/PillTextView.h>
+#include <VornEditor/Views/VornEditorView.h>
+
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+constexpr int timeoutMs = 60000;
+
+class QueryPaneTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame = pipeline.addFileFrame(pipeline.writeFile("sales.csv", generatedCsv(10000)), "sales");
+        ASSERT_TRUE(settleFrame(pipeline, *frame));
+        chart = DataChart::make(pipeline.document.get(), "Sales Chart", frame->id());
+        pipeline.document->itemsManager()->addItem({chart}, false);
+    }
+    ~QueryPaneTest() override
+    {
+        panel.reset();
+        backgroundPool().waitForDone(30000);
+        drainEvents();
+    }
+
+    std::string ref() const { return "frame_reference('" + frame->flowDataFrame()->id().toString() + "')"; }
+
+    void makePanel()
+    {
+        panel = std::make_unique<ExplorationQueryPanel>(*pipeline.document, chart);
+        panel->resize(600, 300);
+        panel->show();
+    }
+    void type(const std::string& query)
+    {
+        panel->editor()->setText(QString::fromStdString(query));
+        ASSERT_TRUE(processEventsUntil([&] { return panel->queryText() == QString::fromStdString(query); }, 5000));
+    }
+
+    PipelineDocument pipeline;
+    std::shared_ptr<DataFrame> frame;
+    std::shared_ptr<DataChart> chart;
+    std::unique_ptr<ExplorationQueryPanel> panel;
+};
+
+} // namespace
+
+TEST_F(QueryPaneTest, ABlankQueryNeverRunsAndARunShowsTheCountOfAllRows)
+{
+    makePanel();
+    EXPECT_FALSE(panel->runButton()->isEnabled());
+    EXPECT_FALSE(panel->removeButton()->isEnabled());
+    ASSERT_NO_FATAL_FAILURE(type("  \n  "));
+    EXPECT_FALSE(panel->runButton()->isEnabled());
+    emit panel->editor()->queryExecutionRequested(); // Ctrl+Return
+    drainEvents();
+    EXPECT_FALSE(panel->isRunningQuery());
+
+    QSignalSpy previews(panel.get(), &ExplorationQueryPanel::previewProduced);
+    ASSERT_NO_FATAL_FAILURE(type("SELECT id, name, amount FROM " + ref()));
+    EXPECT_TRUE(panel->runButton()->isEnabled());
+    QTest::mouseClick(panel->runButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return panel->isRunningQuery() || previews.count() > 0; }, timeoutMs));
+    if (panel->isRunningQuery()) {
+        EXPECT_EQ(panel->runButton()->text(), QStringLiteral("Stop"));
+        // A second request while running starts nothing.
+        panel->runQuery();
+    }
+    ASSERT_TRUE(processEventsUntil([&] { return previews.count() > 0; }, timeoutMs));
+    drainEvents();
+    EXPECT_EQ(previews.count(), 1);
+    EXPECT_EQ(panel->runButton()->text(), QStringLiteral("Run Query"));
+    EXPECT_EQ(panel->statusLabel()->text(), QStringLiteral("%1 rows").arg(QLocale().toString(10000)));
+    ASSERT_TRUE(panel->pendingContent());
+    EXPECT_EQ(panel->pendingContent()->rowCount, 10000);
+    EXPECT_EQ(panel->pendingContent()->columnCount(), 3);
+
+    // The overlay's table shows the 500 rows, without the count.
+    ExplorationQueryPreviewOverlay overlay;
+    overlay.resize(500, 300);
+    overlay.showContent(panel->pendingContent());
+    EXPECT_EQ(overlay.table()->model()->rowCount(), ExplorationQueryPanel::previewLimit);
+    int shown = 0;
+    for (int column = 0; column < overlay.table()->model()->columnCount(); ++column)
+        shown += overlay.table()->isColumnHidden(column) ? 0 : 1;
+    EXPECT_EQ(shown, 3);
+
+    // Ctrl+K: the preview goes, once.
+    QSignalSpy cleared(panel.get(), &ExplorationQueryPanel::previewCleared);
+    emit panel->editor()->clearResultsRequested();
+    emit panel->editor()->clearResultsRequested();
+    EXPECT_EQ(cleared.count(), 1);
+    EXPECT_TRUE(panel->statusLabel()->text().isEmpty());
+}
+
+TEST_F(QueryPaneTest, AFailingQueryShowsTheEnginesTextAndKeepsTheEarlierPreview)
+{
+    makePanel();
+    QSignalSpy previews(panel.get(), &ExplorationQueryPanel::previewProduced);
+    ASSERT_NO_FATAL_FAILURE(type("SELECT id FROM " + ref() + " WHERE id < 5"));
+    panel->runQuery();
+    ASSERT_TRUE(processEventsUntil([&] { return previews.count() == 1; }, timeoutMs));
+
+    ASSERT_NO_FATAL_FAILURE(type("SELECT id FROM " + ref() + " WHERE id = 'not a number'"));
+    panel->runQuery();
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return !panel->isRunningQuery() && !panel->editor()->textView()->diagnostics().empty(); }, timeoutMs));
+    drainEvents();
+    EXPECT_EQ(previews.count(), 1);
+    ASSERT_TRUE(panel->pendingContent());
+    EXPECT_EQ(panel->pendingContent()->rowCount, 4);
+    EXPECT_EQ(panel->editor()->textView()->diagnostics().front().severity, editor::DiagnosticSeverity::error);
+    EXPECT_TRUE(panel->runButton()->isEnabled());
+}
+
+TEST_F(QueryPaneTest, StopEndsTheRunAndItsResultIsDropped)
+{
+    makePanel();
+    QSignalSpy previews(panel.get(), &ExplorationQueryPanel::previewProduced);
+    QSignalSpy running(panel.get(), &ExplorationQueryPanel::runningChanged);
+    ASSERT_NO_FATAL_FAILURE(type("SELECT a.id FROM " + ref() + " a, " + ref() + " b, " + ref() + " c"));
+    panel->runQuery();
+    ASSERT_TRUE(processEventsUntil([&] { return panel->isRunningQuery(); }, timeoutMs));
+    QTest::mouseClick(panel->runButton(), Qt::LeftButton); // Stop
+    EXPECT_FALSE(panel->isRunningQuery());
+    EXPECT_EQ(panel->runButton()->text(), QStringLiteral("Run Query"));
+    ASSERT_TRUE(backgroundPool().waitForDone(timeoutMs));
+    drainEvents();
+    EXPECT_EQ(previews.count(), 0);
+    EXPECT_EQ(running.count(), 2);
+
+    // Closing the tab (the panel goes) ends its run too.
+    panel->runQuery();
+    ASSERT_TRUE(processEventsUntil([&] { return panel->isRunningQuery(); }, timeoutMs));
+    panel.reset();
+    EXPECT_TRUE(backgroundPool().waitForDone(timeoutMs));
+}
+
+TEST_F(QueryPaneTest, ApplyAsksWithTheTrimmedTextAndRemoveFollowsTheBinding)
+{
+    makePanel();
+    QSignalSpy applied(panel.get(), &ExplorationQueryPanel::applyRequested);
+    const std::string query = "SELECT id FROM " + ref();
+    ASSERT_NO_FATAL_FAILURE(type("\n  " + query + "  \n"));
+    emit panel->editor()->queryApplyRequested(); // Ctrl+Shift+Return
+    ASSERT_TRUE(processEventsUntil([&] { return applied.count() == 1; }, timeoutMs));
+    EXPECT_EQ(applied.front().front().toString(), QString::fromStdString(query));
+
+    EXPECT_FALSE(panel->removeButton()->isEnabled());
+    ASSERT_TRUE(applyChartQuery(*pipeline.document, *chart, query));
+    EXPECT_TRUE(panel->removeButton()->isEnabled());
+    QSignalSpy removed(panel.get(), &ExplorationQueryPanel::removeRequested);
+    QTest::mouseClick(panel->removeButton(), Qt::LeftButton);
+    EXPECT_EQ(removed.count(), 1);
+    removeChartQuery(*pipeline.document, *chart);
+    EXPECT_FALSE(panel->removeButton()->isEnabled());
+
+    // A chart bound to a query opens with that query.
+    ASSERT_TRUE(applyChartQuery(*pipeline.document, *chart, query));
+    ExplorationQueryPanel reopened(*pipeline.document, chart);
+    EXPECT_EQ(reopened.queryText(), QString::fromStdString(query));
+    EXPECT_TRUE(reopened.removeButton()->isEnabled());
+}
+
+TEST(ExplorationContentDivider, TheSwitchTogglesItsOwnPaneOnlyAndThePreviewStripIsReTitled)
+{
+    ExplorationContentDivider divider(QStringLiteral("ExplorationContentBottomPane.a"), false);
+    divider.resize(400, 30);
+    divider.show();
+    QVariantMap posted;
+    NotificationCenter::shared().addObserver(NotificationNames::toggleCollapsibleView(), &divider,
+        [&](const Notification& notification) { posted = notification.userInfo; });
+    QTest::mouseClick(divider.toggleButton()->button(), Qt::LeftButton);
+    EXPECT_TRUE(divider.toggleButton()->isActive());
+    EXPECT_EQ(posted.value(QStringLiteral("id")).toString(), QStringLiteral("ExplorationContentBottomPane.a"));
+    EXPECT_EQ(posted.value(QStringLiteral("isCollapsed")), QVariant(false));
+
+    // Another tab's pane, or no Bool, leaves the switch.
+    NotificationCenter::shared().post(NotificationNames::toggleCollapsibleView(), nullptr,
+        {{QStringLiteral("id"), QStringLiteral("ExplorationContentBottomPane.b")}, {QStringLiteral("isCollapsed"), true}});
+    NotificationCenter::shared().post(NotificationNames::toggleCollapsibleView(), nullptr,
+        {{QStringLiteral("id"), QStringLiteral("ExplorationContentBottomPane.a")}, {QStringLiteral("isCollapsed"), 1}});
+    EXPECT_TRUE(divider.toggleButton()->isActive());
+    NotificationCenter::shared().post(NotificationNames::toggleCollapsibleView(), nullptr,
+        {{QStringLiteral("id"), QStringLiteral("ExplorationContentBottomPane.a")}, {QStringLiteral("isCollapsed"), true}});
+    EXPECT_FALSE(divider.toggleButton()->isActive());
+    EXPECT_EQ(divider.toggleButton()->currentState().toolTip, QStringLiteral("Show Bottom Pane"));
+
+    divider.showPreviewResults(QStringLiteral("Query results: 3 rows, 2 columns"));
+    QWidget* strip = divider.previewResults();
+    divider.showPreviewResults(QStringLiteral("Query results: 4 rows, 2 columns"));
+    EXPECT_EQ(divider.previewResults(), strip);
+    EXPECT_EQ(divider.previewTitleLabel()->text(), QStringLiteral("Query results: 4 rows, 2 columns"));
+    QSignalSpy apply(&divider, &ExplorationContentDivider::applyPreviewRequested);
+    QTest::mouseClick(divider.applyButton(), Qt::LeftButton);
+    EXPECT_EQ(apply.count(), 1);
+}
+
+TEST(ExplorationFilterShelf, PillsSummarizeTheirRulesAndAskForTheirEdits)
+{
+    ExplorationShelvesView shelves;
+    shelves.resize(280, 600);
+    shelves.show();
+    ExplorationFilterShelf* shelf = shelves.filterShelf();
+    ASSERT_TRUE(shelf);
+    shelf->setEntries({{"price", 0}, {"region", 1}, {"date", 4}}, Uuid::random());
+    const auto pills = shelf->pills();
+    ASSERT_EQ(pills.size(), 3u);
+    EXPECT_EQ(pills[0]->column(), "price");
+    EXPECT_EQ(pills[0]->summaryLabel()->text(), QStringLiteral("Configure…"));
+    EXPECT_TRUE(pills[1]->summaryLabel()->isHidden());
+    EXPECT_EQ(pills[2]->summaryLabel()->text(), QStringLiteral("4 rules"));
+
+    QSignalSpy configure(shelf, &ExplorationFilterShelf::configureRequested);
+    QSignalSpy remove(shelf, &ExplorationFilterShelf::removeRequested);
+    QTest::mouseClick(pills[0], Qt::LeftButton, {}, QPoint(20, 15));
+    ASSERT_EQ(configure.count(), 1);
+    EXPECT_EQ(configure.front().at(1).value<QWidget*>(), pills[0]);
+    QTest::keyClick(pills[0], Qt::Key_Delete);
+    ASSERT_EQ(remove.count(), 1);
+    std::unique_ptr<QMenu> menu(pills[2]->makeContextMenu(nullptr));
+    QStringList items;
+    for (QAction* action : menu->actions())
+        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(items, (QStringList {QStringLiteral("Configure…"), QStringLiteral("Reveal in Columns List"),
+                         QStringLiteral("-"), QStringLiteral("Remove")}));
+
+    shelf->setEntries({}, std::nullopt);
+    drainEvents();
+    EXPECT_TRUE(shelf->pills().empty());
+    EXPECT_TRUE(shelf->dropZone()->isVisible());
+}
+
+TEST_F(QueryPaneTest, TheFilterPopoverEndsEditingWhenItOrItsTornOffWindowCloses)
+{
+    ExplorationShelvesView shelves;
+    shelves.resize(280, 600);
+    shelves.show();
+    ExplorationFilterState state;
+    state.addEntry("name");
+    chart->setFilterState(state);
+    shelves.filterShelf()->setEntries({{"name", 0}}, frame->id());
+    ExplorationFilterPill* pill = shelves.filterShelf()->pill("name");
+    ASSERT_TRUE(pill);
+    int changes = 0;
+    int closes = 0;
+
+    // Closed without a condition: the column leaves the filter.
+    {
+        ExplorationFilterPopover popover(chart, frame, "name", shelves.filterShelf(), [&] { ++changes; }, [&] { ++closes; });
+        popover.show(pill);
+        ASSERT_TRUE(popover.popover()->isPopoverShown());
+        ASSERT_TRUE(popover.panel());
+        popover.popover()->popoverWindow()->close();
+        ASSERT_TRUE(processEventsUntil([&] { return closes == 1; }, 5000));
+        EXPECT_TRUE(chart->filterState().entries.empty());
+    }
+
+    // Torn off: editing goes on in the window until it closes.
+    chart->setFilterState(state);
+    ExplorationFilterPopover popover(chart, frame, "name", shelves.filterShelf(), [&] { ++changes; }, [&] { ++closes; });
+    popover.show(pill);
+    QWidget* window = popover.popover()->detach();
+    ASSERT_TRUE(window);
+    drainEvents();
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(popover.isEditing());
+    ASSERT_TRUE(popover.panel());
+    window->close();
+    ASSERT_TRUE(processEventsUntil([&] { return closes == 2; }, 5000));
+    EXPECT_FALSE(popover.isEditing());
+    EXPECT_TRUE(chart->filterState().entries.empty());
+}
+
+TEST_F(QueryPaneTest, AChartBoundToAQueryReadsItsResultAndAFailedBuildSaysWhy)
+{
+    charts::ChartViewCore core;
+    auto controller = std::make_unique<ExplorationContentController>(*pipeline.document, chart, core);
+    std::vector<bool> answers;
+    controller->bindColumn(ExplorationShelfKey::bottom, "name", std::nullopt, [&](bool c) { answers.push_back(c); });
+    controller->bindColumn(ExplorationShelfKey::left, "amount", std::nullopt, [&](bool c) { answers.push_back(c); });
+    ASSERT_TRUE(processEventsUntil([&] { return answers.size() == 2; }, timeoutMs));
+    ASSERT_TRUE(processEventsUntil([&] { return !controller->isLoading(); }, timeoutMs));
+
+    // Applied: the chart's source is the query's result.
+    const DynamicFrameRecordPtr bound = applyChartQuery(*pipeline.document, *chart,
+        "SELECT name, amount, id * 2 AS twice FROM " + ref() + " WHERE id <= 70");
+    ASSERT_TRUE(bound);
+    DynamicFrameContents::of(*pipeline.document).buildContent(bound->id());
+    ASSERT_TRUE(processEventsUntil([&] { return controller->sourceColumns().size() == 3 && !controller->isLoading(); },
+        timeoutMs));
+    EXPECT_EQ(controller->sourceColumns()[2].name, "twice");
+    EXPECT_FALSE(controller->notice());
+
+    // A query the engine refuses: the chart says so with the engine's text,
+    // not an empty chart.
+    const DynamicFrameRecordPtr failing = applyChartQuery(*pipeline.document, *chart, "SELECT missing_column FROM " + ref());
+    ASSERT_TRUE(failing);
+    DynamicFrameContents::of(*pipeline.document).buildContent(failing->id());
+    ASSERT_TRUE(processEventsUntil([&] { return controller->notice().has_value(); }, timeoutMs));
+    EXPECT_EQ(controller->notice()->kind, ExplorationDataNotice::Kind::loadFailure);
+    EXPECT_TRUE(controller->notice()->message.contains(QStringLiteral("missing_column"))) << controller->notice()->message.toStdString();
+
+    // Removed: the dataset's columns again.
+    removeChartQuery(*pipeline.document, *chart);
+    ASSERT_TRUE(processEventsUntil([&] { return controller->sourceColumns().size() == 5 && !controller->isLoading(); },
+        timeoutMs));
+    controller.reset();
+}

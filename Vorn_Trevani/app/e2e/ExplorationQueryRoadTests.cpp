@@ -1,0 +1,317 @@
+// A chart's query, filter and canvas place through the whole application on
+// a virtual X display (run under xvfb-run with QT_QPA_PLATFORM=xcb): a CSV
+// opens, New Chart draws SUM(price) by region; the bottom pane runs a query
+// into a preview over the chart, Apply draws the chart from it, Remove puts
+// the dataset back and Ctrl+Z brings the query back; price dropped on the
+// Filter shelf opens its popover, torn off into a window, where a lower end
+// applied filters the chart; "Add Chart" names the chart and shows it on the
+// canvas, and "Show in Canvas" goes back there. The screens are saved to
+// VORN_SCREENSHOTS.
+
+#include "ChartRoadMain.h"
+#include "PipelineTestSupport.h"
+#include "RoadFixture.h"
+
+#include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/ControlsViews/AccessoryBarButtons.h"
+#include "VornTrevani/ControlsViews/CollapsibleSplitView.h"
+#include "VornTrevani/ControlsViews/Popover.h"
+#include "VornTrevani/ControlsViews/RangeSliderControl.h"
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Exploration/ExplorationMark.h"
+#include "VornTrevani/ExplorationViews/ExplorationChartContainerView.h"
+#include "VornTrevani/ExplorationViews/ExplorationColumnDrag.h"
+#include "VornTrevani/ExplorationViews/ExplorationColumnsModel.h"
+#include "VornTrevani/ExplorationViews/ExplorationColumnsView.h"
+#include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/ExplorationViews/ExplorationContentDivider.h"
+#include "VornTrevani/ExplorationViews/ExplorationFilterPopover.h"
+#include "VornTrevani/ExplorationViews/ExplorationFilterShelf.h"
+#include "VornTrevani/ExplorationViews/ExplorationInspectorView.h"
+#include "VornTrevani/ExplorationViews/ExplorationPage.h"
+#include "VornTrevani/ExplorationViews/ExplorationQueryPanel.h"
+#include "VornTrevani/ExplorationViews/ExplorationQueryPreviewOverlay.h"
+#include "VornTrevani/ExplorationViews/ExplorationShelvesView.h"
+#include "VornTrevani/FiltersViews/FilterPanelMainView.h"
+#include "VornTrevani/FiltersViews/NumberFilterView.h"
+#include "VornTrevani/FrameViewViews/DataFrameView.h"
+#include "VornTrevani/Platform/ObservableUndoManager.h"
+#include "VornTrevani/Shell/IncomingLinks.h"
+#include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
+#include "VornTrevani/Tabs/DocumentTabBarManager.h"
+
+#include "VornCharts/Views/ChartView.h"
+
+#include <VornEditor/Views/VornEditorView.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMainWindow>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+using namespace vorn::test;
+
+constexpr int timeoutMs = 120000;
+
+QByteArray salesCsv()
+{
+    QByteArray text = "region,price\n";
+    const char* regions[] = {"north", "south", "east", "west"};
+    for (int i = 0; i < 80; ++i)
+        text += QByteArray(regions[i % 4]) + "," + QByteArray::number(10 + (i * 7) % 50) + ".5\n";
+    return text;
+}
+
+class ExplorationQueryRoad : public RoadFixture {
+protected:
+    ExplorationQueryRoad()
+        : RoadFixture(QStringLiteral("exploration-query-road"))
+    {
+    }
+
+    void shoot(const char* stage)
+    {
+        QTest::qWait(1200);
+        screenshot(window, stage);
+    }
+
+    bool settled() const { return !page->controller()->isLoading() && !page->chartView()->core().isDispatchInFlight(); }
+
+    void activateColumn(const QString& column)
+    {
+        QListView* list = page->columnsView()->listView();
+        const auto* model = page->columnsView()->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (const QModelIndex index = model->index(row, 0); index.data().toString() == column) {
+                doubleClick(list->viewport(), list->visualRect(index).center());
+                return;
+            }
+        ADD_FAILURE() << "no column " << column.toStdString();
+    }
+
+    void openBottomPane()
+    {
+        if (!page->bottomSplit()->isCollapsed())
+            return;
+        click(page->contentDivider()->toggleButton()->button());
+        ASSERT_TRUE(processEventsUntil([&] { return !page->bottomSplit()->isCollapsed() && page->queryPanel()->isVisible(); },
+            10000)) << "the bottom pane opens";
+    }
+
+    QPointer<QMainWindow> window;
+    ExplorationPage* page = nullptr;
+};
+
+TEST_F(ExplorationQueryRoad, RunApplyRemoveAQueryFilterInATornOffPopoverAndAddTheChartToTheCanvas)
+{
+    const QString csv = writeTestFile(home, QStringLiteral("sales.csv"), salesCsv());
+    application->launch({});
+    openDroppedURLs({QUrl::fromLocalFile(csv)}, nullptr, application->appController());
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            window = visibleTopLevel<QMainWindow>();
+            return window && window->findChild<DataFrameView*>();
+        },
+        timeoutMs));
+    Document& document = *application->appController().documents().front();
+    const auto frame = document.frames().front();
+    window->resize(1500, 900);
+    window->move(0, 0);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, timeoutMs));
+    ASSERT_TRUE(processEventsUntil([&] { return frame->state()->schema && !frame->state()->isLoadingPreview; }, timeoutMs));
+
+    // --- New Chart: SUM(price) by region.
+    press(window, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            page = window->findChild<ExplorationPage*>();
+            return page && page->isVisible() && page->chartView()->core().isRendererReady()
+                && page->columnsView()->model()->rowCount() == 2;
+        },
+        timeoutMs));
+    DataChart& chart = page->controller()->exploration();
+    activateColumn(QStringLiteral("region"));
+    ASSERT_TRUE(processEventsUntil([&] { return page->controller()->chartCommit().liveChart() && settled(); }, timeoutMs));
+    activateColumn(QStringLiteral("price"));
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            const auto& live = page->controller()->chartCommit().liveChart();
+            return live && firstMarkAxisColumns(*live).count(ExplorationShelfKey::left) && settled();
+        },
+        timeoutMs));
+
+    // --- The bottom pane: a blank query cannot run; a query runs into a
+    // preview laid over the chart.
+    ASSERT_NO_FATAL_FAILURE(openBottomPane());
+    ExplorationQueryPanel* panel = page->queryPanel();
+    EXPECT_FALSE(panel->runButton()->isEnabled());
+    EXPECT_FALSE(panel->removeButton()->isEnabled());
+    const QString query = QStringLiteral("SELECT region, price FROM frame_reference('%1') WHERE price > 40")
+                              .arg(QString::fromStdString(frame->flowDataFrame()->id().toString()));
+    panel->editor()->setText(query);
+    ASSERT_TRUE(processEventsUntil([&] { return panel->queryText() == query && panel->runButton()->isEnabled(); }, 10000));
+    shoot("1-query-typed");
+    click(panel->runButton());
+    ASSERT_TRUE(processEventsUntil([&] { return page->queryPreviewOverlay()->isVisible(); }, timeoutMs))
+        << "the run's preview";
+    const int expectedRows = [] {
+        int count = 0;
+        for (int i = 0; i < 80; ++i)
+            count += 10 + (i * 7) % 50 + 0.5 > 40 ? 1 : 0;
+        return count;
+    }();
+    EXPECT_EQ(panel->statusLabel()->text(), QStringLiteral("%1 rows").arg(expectedRows));
+    EXPECT_TRUE(page->contentDivider()->previewResults()->isVisible());
+    EXPECT_FALSE(page->chartView()->isVisible()) << "the preview covers the chart";
+    EXPECT_EQ(page->contentDivider()->previewTitleLabel()->text(),
+        QStringLiteral("Query results: %1 rows, 2 columns").arg(expectedRows));
+    shoot("2-query-preview");
+
+    // --- Apply: the chart reads the query; the pane closes.
+    click(page->contentDivider()->applyButton());
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return chart.dynamicFrameId() && !page->queryPreviewOverlay()->isVisible() && settled(); }, timeoutMs));
+    ASSERT_TRUE(processEventsUntil([&] { return !page->controller()->sourceColumns().empty() && settled(); }, timeoutMs));
+    EXPECT_FALSE(page->controller()->notice()) << "the chart is drawn from the query";
+    EXPECT_TRUE(processEventsUntil([&] { return page->bottomSplit()->isCollapsed(); }, 10000));
+    shoot("3-query-applied");
+
+    // --- Remove: the chart reads its dataset again; Ctrl+Z brings the
+    // query back.
+    ASSERT_NO_FATAL_FAILURE(openBottomPane());
+    EXPECT_TRUE(panel->removeButton()->isEnabled());
+    click(panel->removeButton());
+    ASSERT_TRUE(processEventsUntil([&] { return !chart.dynamicFrameId() && settled(); }, timeoutMs));
+    EXPECT_FALSE(panel->removeButton()->isEnabled());
+    shoot("4-query-removed");
+    ObservableUndoManager* undo = ObservableUndoManager::forScope(&chart);
+    ASSERT_TRUE(undo->canUndo());
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Remove Chart Query"));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, timeoutMs));
+    page->chartContainer()->setFocus();
+    press(window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(processEventsUntil([&] { return undo->canRedo(); }, 10000)) << "the tab's Undo ran";
+    ASSERT_TRUE(processEventsUntil([&] { return chart.dynamicFrameId().has_value() && settled(); }, timeoutMs))
+        << "Undo puts the query back";
+    EXPECT_TRUE(panel->removeButton()->isEnabled());
+    shoot("5-remove-undone");
+
+    // --- The inspector's shelves: price dropped on the Filter shelf.
+    auto* toggle = window->findChild<QAbstractButton*>(QStringLiteral("custom-toggle-inspector"));
+    ASSERT_TRUE(toggle);
+    const auto inspectorShown = [&] {
+        const QWidget* shelves = page->shelvesView();
+        return shelves->isVisible() && !shelves->visibleRegion().isEmpty() && shelves->width() > 100;
+    };
+    if (!inspectorShown())
+        click(toggle);
+    ASSERT_TRUE(processEventsUntil(inspectorShown, 10000)) << "the shelves";
+    ExplorationFilterShelf* filters = page->shelvesView()->filterShelf();
+    std::unique_ptr<QMimeData> drag(makeColumnDragData({"price"}, frame->id()));
+    QWidget* zone = filters->dropZone();
+    const QPoint at = zone->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, drag.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(zone, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, drag.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(zone, &drop);
+    ASSERT_TRUE(processEventsUntil([&] { return filters->pill("price") && settled(); }, timeoutMs)) << "the price pill";
+    EXPECT_EQ(filters->pill("price")->summaryLabel()->text(), QStringLiteral("Configure…"));
+    shoot("6-filter-pill");
+
+    // --- Its popover, torn off by dragging its background.
+    click(filters->pill("price"), QPoint(20, 15));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return page->filterPopover() && page->filterPopover()->popover()->isPopoverShown(); }, 10000));
+    ASSERT_TRUE(processEventsUntil([&] { return page->filterPopover()->panel()
+                                          && !page->filterPopover()->panel()->isWaitingForValues(); }, timeoutMs));
+    shoot("7-filter-popover");
+    QFrame* shown = page->filterPopover()->popover()->popoverWindow();
+    const QPoint grip(shown->width() / 2, 6);
+    QTest::mousePress(shown, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(shown, grip + QPoint(40, 40));
+    QTest::mouseRelease(shown, Qt::LeftButton, {}, grip + QPoint(40, 40));
+    ASSERT_TRUE(processEventsUntil([&] { return page->filterPopover() && page->filterPopover()->detachedWindow(); }, 10000))
+        << "the popover tears off";
+    QWidget* torn = page->filterPopover()->detachedWindow();
+    torn->move(900, 200);
+    FilterPanelMainView* panelView = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (panelView = page->filterPopover()->panel())
+                                          && panelView->window() == torn && !panelView->isWaitingForValues(); }, timeoutMs));
+    auto* range = dynamic_cast<NumberFilterView*>(panelView->currentFilterView());
+    ASSERT_TRUE(range) << "price filters by its range";
+    QLineEdit* lower = range->rangeSlider()->lowerField();
+    click(lower);
+    lower->selectAll();
+    type(lower, QStringLiteral("40"));
+    press(lower, Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil([&] { return chart.filterState().rules("price").size() == 1 && settled(); }, timeoutMs))
+        << "Apply in the torn-off window filters the chart";
+    EXPECT_TRUE(processEventsUntil([&] { return filters->pill("price") && filters->pill("price")->summaryLabel()->isHidden(); },
+        10000)) << "one rule: the pill shows no summary";
+    QTest::qWait(1200);
+    screenshot(window, "8-filtered-in-the-torn-off-popover");
+    screenshot(torn, "8a-torn-off-filter");
+    torn->close();
+    ASSERT_TRUE(processEventsUntil([&] { return !page->filterPopover() && settled(); }, 10000)) << "editing ends";
+    EXPECT_EQ(chart.filterState().rules("price").size(), 1u) << "the applied rule stays";
+
+    // --- Add Chart: named, placed on the canvas and shown there.
+    const auto chartTab = tabBarManager(document)->selectedTab();
+    ASSERT_TRUE(page->addChartButton() && page->addChartButton()->isVisible());
+    click(page->addChartButton());
+    QInputDialog* sheet = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        sheet = window->findChild<QInputDialog*>(QStringLiteral("AddChartToCanvasSheet"));
+        return sheet && sheet->isVisible();
+    }, 10000));
+    auto* name = sheet->findChild<QLineEdit*>();
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->placeholderText(), QStringLiteral("Chart name"));
+    name->selectAll();
+    type(name, QStringLiteral("  Prices by Region  "));
+    screenshot(sheet, "9-add-chart-sheet");
+    press(name, Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil([&] { return chart.canvasLink().has_value(); }, 20000)) << "the chart is on the canvas";
+    ASSERT_TRUE(processEventsUntil([&] { return !tabBarManager(document)->selectedTab(); }, 20000)) << "the canvas shows";
+    EXPECT_EQ(chart.name(), "Prices by Region");
+    EXPECT_GE(chart.canvasLink()->zOrder, frame->zOrder());
+    shoot("10-chart-on-the-canvas");
+
+    // --- Back in the tab the header offers Show in Canvas instead.
+    tabBarManager(document)->setSelectedTab(chartTab);
+    ASSERT_TRUE(processEventsUntil([&] { return page->isVisible(); }, 20000));
+    EXPECT_FALSE(page->addChartButton()->isVisible());
+    auto* show = page->chartLinkSection()->findChild<QPushButton*>(QStringLiteral("ExplorationShowInCanvasButton"));
+    ASSERT_TRUE(show);
+    ASSERT_TRUE(processEventsUntil([&] { return show->isVisible(); }, 10000));
+    shoot("11-link-section");
+    click(show);
+    ASSERT_TRUE(processEventsUntil([&] { return !tabBarManager(document)->selectedTab(); }, 20000));
+    shoot("12-shown-in-canvas");
+}
+
+} // namespace
+} // namespace vorn
+
+int main(int argc, char** argv)
+{
+    return vorn::test::runChartRoadTests(argc, argv);
+}
