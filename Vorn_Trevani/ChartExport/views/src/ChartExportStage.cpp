@@ -229,10 +229,9 @@ ChartExportStage::ChartExportStage(Document& document, std::shared_ptr<DataChart
 
 ChartExportStage::~ChartExportStage()
 {
-    // Captures still waiting hear that there is no picture.
-    for (auto& [width, done] : std::exchange(m_captures, {}))
-        if (done)
-            done(QImage());
+    // Captures still waiting are dropped: their owners are going with the
+    // stage (the sheet is being destroyed around it).
+    m_captures.clear();
     delete m_controller;
 }
 
@@ -379,6 +378,13 @@ void ChartExportStage::startCapture()
     // The picture is of the chart at the paper's size: the view is laid out
     // so for it, whatever the magnification shows.
     m_capturing = true;
+    // The picture of the web view is taken with its background: a clear one
+    // keeps what the chart leaves undrawn transparent.
+    if (QWebEngineView* web = m_chartView->webView()) {
+        QPalette clear = web->palette();
+        clear.setBrush(QPalette::Window, Qt::transparent);
+        web->setPalette(clear);
+    }
     m_chartView->page()->setZoomFactor(1.0);
     m_chartView->setGeometry(QRect(QPoint(0, 0), paper));
     // A width equal to the view's would take the view as it stands, before

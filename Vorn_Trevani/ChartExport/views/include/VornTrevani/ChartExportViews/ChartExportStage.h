@@ -67,7 +67,8 @@ public:
     // The colour exported images are filled with: the paper's.
     [[nodiscard]] QColor paperBackgroundColor() const;
     // The chart at the paper's size, `pixelWidth` pixels wide; a null image
-    // without a drawn chart. `done` runs once, on a later turn.
+    // without a drawn chart. `done` runs once, on a later turn, unless the
+    // stage goes first (then never).
     void capture(int pixelWidth, std::function<void(QImage)> done);
 
     [[nodiscard]] charts::ChartView* chartView() const { return m_chartView; }
