@@ -100,8 +100,11 @@ void ChartExportSheet::refreshThumbnail()
 {
     const QPointer<ChartExportSheet> self(this);
     m_stage->capture(thumbnailWidth, [self](QImage picture) {
-        if (self)
-            self->m_options->thumbnailView()->setImage(std::move(picture));
+        if (!self)
+            return;
+        if (picture.width() > thumbnailWidth)
+            picture = picture.scaledToWidth(thumbnailWidth, Qt::SmoothTransformation);
+        self->m_options->thumbnailView()->setImage(std::move(picture));
     });
 }
 

@@ -36,6 +36,26 @@ QColor faint(const QPalette& palette, float alpha)
     return colour;
 }
 
+// How wide the page is photographed for a picture `wanted` pixels wide of
+// a paper `paper` points wide. The page only settles for its picture at a
+// zoom that divides its width exactly (at 480 ÷ 842 its width comes out a
+// point short and the picture never arrives), and a zoom of exactly 1 would
+// take the view before it has laid out: so the page is drawn at a whole
+// multiple of the paper (at least twice) or at a half, quarter or eighth
+// that divides it, and the caller scales the picture to its size.
+double snapshotWidth(int paper, int wanted)
+{
+    if (wanted < paper)
+        for (int divisor : {8, 4, 2})
+            if (paper % divisor == 0 && paper / divisor >= wanted)
+                return paper / divisor;
+    const int multiple = std::max(2, (wanted + paper - 1) / paper);
+    if (qint64(paper) * multiple <= 16384)
+        return double(paper) * multiple;
+    // Past what a page can draw at once: the wanted width as it is.
+    return wanted == paper ? wanted + 0.01 : wanted;
+}
+
 } // namespace
 
 // The scroll area's content: the paper with its margin, over the
@@ -114,8 +134,10 @@ protected:
         const double magnification = m_stage->magnification();
         const ChartExportUnit unit = m_stage->displayUnit();
         const double unitPixels = pointsPerUnit(unit) * magnification;
-        const QScrollBar* bar = horizontal ? m_stage->m_scroll->horizontalScrollBar() : m_stage->m_scroll->verticalScrollBar();
-        const double origin = canvasMargin * magnification - bar->value();
+        // Zero at the paper's corner wherever the scroll area puts it (a
+        // canvas smaller than the view is centred in it).
+        const QPoint corner = m_stage->m_paper->mapTo(m_stage, QPoint(0, 0)) - pos();
+        const double origin = horizontal ? corner.x() : corner.y();
         const double length = horizontal ? width() : height();
 
         // Labelled ticks at least 50 pixels apart, in steps of 1, 2 or 5.
@@ -387,12 +409,7 @@ void ChartExportStage::startCapture()
     }
     m_chartView->page()->setZoomFactor(1.0);
     m_chartView->setGeometry(QRect(QPoint(0, 0), paper));
-    // A width equal to the view's would take the view as it stands, before
-    // the page has laid out at its new size: the page draws afresh for a
-    // larger picture, which the renderer scales down to the pixel size.
-    double width = pixelWidth;
-    if (pixelWidth == paper.width())
-        width = 2 * pixelWidth <= 16384 ? 2.0 * pixelWidth : pixelWidth + 0.01;
+    const double width = snapshotWidth(paper.width(), pixelWidth);
     const QPointer<ChartExportStage> self(this);
     m_chartView->takeSnapshot(width, [self](QImage picture) {
         if (!self)

@@ -90,6 +90,16 @@ TEST_F(ChartExportInWebEngine, ExportsEachFormatAtItsPixelSizeWhateverTheStageSh
     EXPECT_FALSE(sheet.stage()->noticeOverlay()->notice());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet.optionsPanel()->thumbnailView()->image().isNull(); }, 20000))
         << "the thumbnail follows the drawn chart";
+    // A new size gives a new thumbnail, of the paper's shape.
+    sheet.optionsPanel()->options().applySize(842, 595);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QImage& thumbnail = sheet.optionsPanel()->thumbnailView()->image();
+            return !thumbnail.isNull() && std::abs(double(thumbnail.width()) / thumbnail.height() - 842.0 / 595) < 0.02;
+        },
+        20000))
+        << "thumbnail " << sheet.optionsPanel()->thumbnailView()->image().width() << " x "
+        << sheet.optionsPanel()->thumbnailView()->image().height();
     // The stage shows the paper at some magnification; exports never follow it.
     sheet.stage()->zoom(ChartExportStage::ZoomCommand::zoomIn);
     EXPECT_NE(sheet.stage()->magnification(), 1.0);
@@ -127,6 +137,15 @@ TEST_F(ChartExportInWebEngine, ExportsEachFormatAtItsPixelSizeWhateverTheStageSh
             image.save(qEnvironmentVariable("VORN_SCREENSHOTS") + QStringLiteral("/chart-export-") + QString::fromLatin1(c.file) + QStringLiteral(".png"));
     }
     EXPECT_EQ(exploration->chartExportSettings()->format, ChartExportFormat::tiff) << "kept with the chart";
+
+    // A paper of a fractional width at 1×: halves round away from zero.
+    choose(sheet, {100.5, 60, ChartExportUnit::points, ChartExportFormat::png, 1, false});
+    const QString small = folder.filePath(QStringLiteral("small.png"));
+    QSignalSpy exported(&sheet, &ChartExportSheet::exported);
+    sheet.show();
+    sheet.exportTo(small);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return exported.count() == 1 || sheet.failureAlert(); }, 30000));
+    EXPECT_EQ(QImage(small).size(), QSize(101, 60));
 }
 
 TEST_F(ChartExportInWebEngine, AFailedWriteShowsTheAlertAndLeavesTheSheetOpen)

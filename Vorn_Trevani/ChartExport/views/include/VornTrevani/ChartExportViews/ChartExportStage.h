@@ -66,7 +66,9 @@ public:
 
     // The colour exported images are filled with: the paper's.
     [[nodiscard]] QColor paperBackgroundColor() const;
-    // The chart at the paper's size, `pixelWidth` pixels wide; a null image
+    // The chart at the paper's size, at least `pixelWidth` pixels wide (the
+    // page draws at a width it can settle at; the caller scales the picture
+    // to its pixel size); a null image
     // without a drawn chart. `done` runs once, on a later turn, unless the
     // stage goes first (then never).
     void capture(int pixelWidth, std::function<void(QImage)> done);
