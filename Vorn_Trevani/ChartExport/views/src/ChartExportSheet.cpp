@@ -8,6 +8,7 @@
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Platform/LastChartExportSettings.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -122,6 +123,7 @@ void ChartExportSheet::presentSaveDialog()
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setMimeTypeFilters({mimeType(settings.format)});
     dialog->setDefaultSuffix(fileExtension(settings.format));
+    dialog->setDirectory(QDir::homePath());
     dialog->selectFile(chartExportFileName(QString::fromStdString(m_chart->name()), settings.format));
     dialog->setWindowModality(Qt::WindowModal);
     m_saveDialog = dialog;

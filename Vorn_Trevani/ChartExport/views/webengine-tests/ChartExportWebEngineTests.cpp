@@ -174,6 +174,34 @@ TEST_F(ChartExportInWebEngine, AnUnreadableSpecificationSaysSoOnTheStage)
     EXPECT_EQ(*exploration->chartSpecJSON(), "{ this is not a chart") << "the text is kept";
 }
 
+TEST_F(ChartExportInWebEngine, ZoomsWithItsKeysWithinThePagesRangeAndFitsThePaper)
+{
+    auto exploration = chart(completeChartText(false));
+    ChartExportSheet sheet(*pipeline.document, exploration, nullptr, settings.get());
+    sheet.show();
+    ChartExportStage& stage = *sheet.stage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stage.hasRendered(); }, 20000));
+    QTest::qWait(50);
+    const double fitted = stage.magnification();
+    EXPECT_LT(fitted, 1.0) << "1280 × 720 and a 60-point border fit the stage";
+    EXPECT_EQ(stage.paper()->size(), (QSizeF(1280, 720) * fitted).toSize());
+    stage.setFocus();
+    QTest::keyClick(&stage, Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(stage.magnification(), fitted * 1.25);
+    QTest::keyClick(&stage, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(stage.magnification(), fitted * 1.25 * 0.8);
+    stage.setMagnification(3.5);
+    stage.zoom(ChartExportStage::ZoomCommand::zoomIn);
+    EXPECT_EQ(stage.magnification(), 4.0);
+    stage.setMagnification(0.26);
+    stage.zoom(ChartExportStage::ZoomCommand::zoomOut);
+    EXPECT_EQ(stage.magnification(), 0.25);
+    QTest::keyClick(&stage, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(stage.magnification(), fitted);
+    sheet.optionsPanel()->options().setUnit(ChartExportUnit::centimeters);
+    EXPECT_EQ(stage.displayUnit(), ChartExportUnit::centimeters);
+}
+
 } // namespace
 } // namespace vorn
 
