@@ -129,7 +129,7 @@ QWidget* ChartExportOptionsPanel::makeCanvasSizeSection()
 {
     auto* section = new inspector::CollapsibleSectionView(tr("Canvas Size"), true, this);
     auto* rows = new InspectorControlsView(section);
-    rows->setContentsMargins(12, 0, 12, 8);
+    rows->setContentsMargins(0, 0, 0, 0);
     static_cast<QVBoxLayout*>(rows->layout())->addWidget(m_presetButton);
 
     const auto numberInput = [this](ChartExportOptions::Edge edge) {
@@ -168,7 +168,7 @@ QWidget* ChartExportOptionsPanel::makeFormatSection()
 {
     auto* section = new inspector::CollapsibleSectionView(tr("Format"), true, this);
     auto* rows = new InspectorControlsView(section);
-    rows->setContentsMargins(12, 0, 12, 8);
+    rows->setContentsMargins(0, 0, 0, 0);
 
     m_formatPopUp = new QComboBox(this);
     m_formatPopUp->setObjectName(QStringLiteral("ChartExportFormat"));
