@@ -2,6 +2,7 @@
 
 #include "ChartsLogging.h"
 
+#include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DocumentIntegrity.h"
 #include "VornTrevani/Document/ProjectJson.h"
 #include "VornTrevani/Document/ProjectReading.h"
@@ -134,6 +135,28 @@ void DataChart::setFilterState(ExplorationFilterState state)
     if (m_filterState == state)
         return;
     m_filterState = std::move(state);
+    emit chartChanged();
+}
+
+std::optional<ChartExportSettings> DataChart::chartExportSettings() const
+{
+    const auto it = m_record.find("chartExportSettings");
+    if (it == m_record.end() || it->is_null())
+        return std::nullopt;
+    try {
+        return ChartExportSettings::fromJson(*it);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+void DataChart::updateChartExportSettings(const ChartExportSettings& settings)
+{
+    if (chartExportSettings() == settings)
+        return;
+    m_record["chartExportSettings"] = settings.toJson();
+    if (Document* owner = document())
+        owner->updateChangeCount(Document::ChangeKind::done);
     emit chartChanged();
 }
 

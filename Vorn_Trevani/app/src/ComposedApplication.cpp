@@ -57,6 +57,9 @@
 #include "VornTrevani/ExportViews/CloudExportServices.h"
 #include "VornTrevani/ExportViews/DatabaseExportSheet.h"
 #include "VornTrevani/ExportViews/ExportSheet.h"
+#include "VornTrevani/ChartExport/ChartExportSheetRequests.h"
+#include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/ChartExportViews/ChartExportSheet.h"
 #include "VornTrevani/Accounts/AccountsStore.h"
 #include "VornTrevani/WindowViews/DocumentBodyView.h"
 #include "VornTrevani/WindowViews/DocumentViewController.h"
@@ -253,6 +256,10 @@ FileMenuTargets fileMenuTargets(QuickOpening& quickOpening, IntelligenceProvider
     targets.presentsImportFileSheet = true;
     targets.showOpenQuickly = [&quickOpening](Document* document) { quickOpening.show(document); };
     targets.presentsExportSheet = true;
+    // A chart tab's export is the chart export sheet of its window.
+    targets.showChartExportSheet = [](Document& document, DataChart& chart) {
+        document.sheetsManager()->request(ChartExportItem(chart.id()));
+    };
     // The chosen column's frame comes into its tab, whose table then scrolls
     // to the column (the request waits a turn for the tab to show).
     targets.showGoToColumn = [](Document& document, std::vector<FrameColumn> columns) {
@@ -519,6 +526,7 @@ ComposedApplication::Parts::Parts(QApplication& application, bool ownsInstance)
               // accounts' cached listings.
               SheetPresenter* sheets = window.viewController()->bodyView()->sheetPresenter();
               sheets->registerSheet<ExportItem>(exportSheetFactory(ExportSheetServices{importServices().s3Folder}));
+              sheets->registerSheet<ChartExportItem>(chartExportSheetFactory());
               sheets->registerSheet<ExportToDatabaseItem>(
                   databaseExportSheetFactory([path = accounts.storePath()](const QString& rawType) {
                       return cachedTablesOfKind(path, rawType);

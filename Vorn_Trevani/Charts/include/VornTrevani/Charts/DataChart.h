@@ -27,6 +27,7 @@
 //
 // Main thread only. Owned by the document.
 
+#include "VornTrevani/Charts/ChartExportSettings.h"
 #include "VornTrevani/Charts/ExplorationAggregateState.h"
 #include "VornTrevani/Charts/ExplorationFilterState.h"
 #include "VornTrevani/Charts/ShelfLayout.h"
@@ -101,6 +102,13 @@ public:
     // its key off the list.
     [[nodiscard]] const std::vector<std::string>& unreadableStates() const noexcept { return m_unreadableStates; }
     [[nodiscard]] bool hasUnreadableState() const noexcept { return !m_unreadableStates.empty(); }
+    // How the chart was last exported as an image ("chartExportSettings"),
+    // read leniently; none when absent or unreadable (an unreadable value is
+    // written back as it is until settings are stored).
+    [[nodiscard]] std::optional<ChartExportSettings> chartExportSettings() const;
+    // Stores the settings and marks the document edited; settings equal to
+    // the stored ones change nothing.
+    void updateChartExportSettings(const ChartExportSettings& settings);
     [[nodiscard]] const std::optional<CanvasChartLink>& canvasLink() const noexcept { return m_canvasLink; }
     // Replaces every canvas link (none removes them); other links keep their order.
     void setCanvasLink(std::optional<CanvasChartLink> link);
