@@ -111,11 +111,15 @@ void renderSummaryMarkdown(QTextDocument& document, const QString& source, const
         std::vector<Restyle> restyles;
         for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
             QFont base = blockFont(block);
+            // Headings and header cells come bold from the parser: their
+            // weight is the card's semibold, not strong emphasis.
+            bool ownWeight = block.blockFormat().headingLevel() > 0;
             QTextCursor at(block);
             if (QTextTable* table = at.currentTable()) {
                 const QTextTableCell cell = table->cellAt(block.position());
                 const bool header = cell.isValid() && cell.row() < std::max(1, table->format().headerRowCount());
                 base = cardFont(13, header ? QFont::DemiBold : QFont::Normal);
+                ownWeight = ownWeight || header;
             }
             for (auto it = block.begin(); !it.atEnd(); ++it) {
                 const QTextFragment fragment = it.fragment();
@@ -125,7 +129,7 @@ void renderSummaryMarkdown(QTextDocument& document, const QString& source, const
                 QFont font = base;
                 if (old.fontFixedPitch() && !isCodeBlock(block.blockFormat()))
                     font = cardFont(12, QFont::Normal, true);
-                if (old.fontWeight() > QFont::Medium)
+                if (!ownWeight && old.fontWeight() > QFont::Medium)
                     font.setWeight(std::max(font.weight(), QFont::Bold));
                 if (old.fontItalic())
                     font.setItalic(true);
