@@ -60,15 +60,15 @@ struct PlacementCase {
     QRect expected;
 };
 
-class Placement : public ::testing::TestWithParam<PlacementCase> {};
+class PanelPlacement : public ::testing::TestWithParam<PlacementCase> {};
 
-TEST_P(Placement, PutsTheFrontCardAboveTheTwoThirdsLine)
+TEST_P(PanelPlacement, PutsTheFrontCardAboveTheTwoThirdsLine)
 {
     EXPECT_EQ(IntelligencePanel::placementFrame(GetParam().available), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Screens, Placement,
+    Screens, PanelPlacement,
     ::testing::Values(
         // 900 high: top 781 above the bottom, 741 high, centred.
         PlacementCase{"Tall", QRect(0, 0, 1440, 900), QRect(450, 119, 540, 741)},

@@ -327,7 +327,7 @@ TEST(QueryCard, AFailureWithAMessagePrintsALineEveryTime)
     EXPECT_EQ(out, "[IntelligencePanel] tool run failed: bad column\n[IntelligencePanel] tool run failed: bad column\n");
 }
 
-TEST(Glows, ProcessingGlowInsetsAndAnimatesOnlyWhileVisible)
+TEST(CardGlows, ProcessingGlowInsetsAndAnimatesOnlyWhileVisible)
 {
     QWidget host;
     host.resize(400, 50);
@@ -348,7 +348,7 @@ TEST(Glows, ProcessingGlowInsetsAndAnimatesOnlyWhileVisible)
     EXPECT_FALSE(glow->isAnimating());
 }
 
-TEST(Glows, RouteGlowStartsOnTheStraightPartOfTheTopEdge)
+TEST(CardGlows, RouteGlowStartsOnTheStraightPartOfTheTopEdge)
 {
     RouteGlowView glow;
     glow.cornerRadius = 10;
@@ -361,7 +361,7 @@ TEST(Glows, RouteGlowStartsOnTheStraightPartOfTheTopEdge)
     EXPECT_EQ(glow.pathStart(1), QPointF(120, 1));
 }
 
-TEST(Controls, PillIsItsTitlePlus32WideAndBadgesTakeNoClicks)
+TEST(CardControls, PillIsItsTitlePlus32WideAndBadgesTakeNoClicks)
 {
     PillButton pill(QStringLiteral("Continue"), CardColor::green, CardColor::white);
     EXPECT_EQ(pill.sizeHint().width(), QFontMetrics(pill.font()).horizontalAdvance(QStringLiteral("Continue")) + 32);
@@ -374,7 +374,7 @@ TEST(Controls, PillIsItsTitlePlus32WideAndBadgesTakeNoClicks)
               resolveCardColor(CardColor::controlBackground, QPalette(Qt::white)));
 }
 
-TEST(Hop, PathSwellsInPlaceThenArcsIntoTheButton)
+TEST(PanelHop, PathSwellsInPlaceThenArcsIntoTheButton)
 {
     const HopPath near{QRectF(0, 0, 100, 100), QRectF(100, 0, 100, 100)};
     EXPECT_EQ(near.controlPoint(), QPointF(100, 50 - 40)); // at least 40

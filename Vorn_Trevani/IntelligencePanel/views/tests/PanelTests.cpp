@@ -71,7 +71,7 @@ void fillWithARun(IntelligencePanel& panel)
     waitForPushes(panel);
 }
 
-TEST(Panel, ShowsARunInLightAndDark)
+TEST(AssistantPanel, ShowsARunInLightAndDark)
 {
     for (const bool dark : {false, true}) {
         SCOPED_TRACE(dark);
@@ -103,7 +103,7 @@ TEST(Panel, ShowsARunInLightAndDark)
     }
 }
 
-TEST(Panel, ErrorAndDescriptionCardsInTheDeck)
+TEST(AssistantPanel, ErrorAndDescriptionCardsInTheDeck)
 {
     IntelligencePanel panel;
     panel.setCompositing(false);
@@ -123,7 +123,7 @@ TEST(Panel, ErrorAndDescriptionCardsInTheDeck)
     panel.grab().toImage().save(screenshotFolder() + QStringLiteral("/panel-error-light.png"));
 }
 
-TEST(Panel, PresentingTwiceLeavesOneFilterAndClosingRemovesIt)
+TEST(AssistantPanel, PresentingTwiceLeavesOneFilterAndClosingRemovesIt)
 {
     IntelligencePanel panel;
     panel.setCompositing(false);
@@ -141,7 +141,7 @@ TEST(Panel, PresentingTwiceLeavesOneFilterAndClosingRemovesIt)
     EXPECT_FALSE(panel.isVisible());
 }
 
-TEST(Panel, ClicksAroundTheCardsAndInOtherWindowsDismissClicksOnCardsDoNot)
+TEST(AssistantPanel, ClicksAroundTheCardsAndInOtherWindowsDismissClicksOnCardsDoNot)
 {
     IntelligencePanel panel;
     panel.setCompositing(false);
@@ -165,7 +165,7 @@ TEST(Panel, ClicksAroundTheCardsAndInOtherWindowsDismissClicksOnCardsDoNot)
     EXPECT_TRUE(processEventsUntil([&] { return closed.count() == 2; }, 2000));
 }
 
-TEST(Panel, EscapeDismissesAndCtrlPeriodStopsOnlyARunningTask)
+TEST(AssistantPanel, EscapeDismissesAndCtrlPeriodStopsOnlyARunningTask)
 {
     IntelligencePanel panel;
     panel.setCompositing(false);
@@ -191,7 +191,7 @@ TEST(Panel, EscapeDismissesAndCtrlPeriodStopsOnlyARunningTask)
     EXPECT_EQ(closed.count(), 1);
 }
 
-TEST(Panel, PromptSettlesOnceAfterTypingStops)
+TEST(AssistantPanel, PromptSettlesOnceAfterTypingStops)
 {
     IntelligencePanel panel;
     panel.setCompositing(false);
