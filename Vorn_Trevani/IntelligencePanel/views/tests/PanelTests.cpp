@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -95,6 +96,13 @@ TEST(AssistantPanel, ShowsARunInLightAndDark)
         waitForPushes(panel);
         panel.grab().toImage().save(screenshotFolder() +
                                     (dark ? QStringLiteral("/panel-summary-dark.png") : QStringLiteral("/panel-summary-light.png")));
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            // On a real X server: what the screen shows, the window's shape
+            // included.
+            test::processEventsFor(300);
+            panel.screen()->grabWindow(0).save(screenshotFolder() + (dark ? QStringLiteral("/screen-summary-dark.png")
+                                                                          : QStringLiteral("/screen-summary-light.png")));
+        }
         // Without compositing the window is shaped to the cards: the corners
         // of the panel's frame are not part of it.
         EXPECT_FALSE(panel.mask().isEmpty());

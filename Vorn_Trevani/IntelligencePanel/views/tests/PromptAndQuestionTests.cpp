@@ -168,7 +168,8 @@ struct Question {
     {
         card.resize(500, static_cast<int>(card.expandedHeight()));
         card.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&card));
+        card.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&card));
     }
     QAbstractButton* option(int i) { return card.optionButtons()[static_cast<size_t>(i)]; }
     IntelligenceQuestionItemView card;
