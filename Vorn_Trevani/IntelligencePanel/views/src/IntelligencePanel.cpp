@@ -289,6 +289,17 @@ void IntelligencePanel::removeFilter()
     m_filterInstalled = false;
 }
 
+bool IntelligencePanel::belongsToPanel(const QWidget* widget) const
+{
+    // The panel's own windows count as the panel: a text field's context
+    // menu is a window of its own whose parent chain leads here.
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (w == this)
+            return true;
+    }
+    return false;
+}
+
 bool IntelligencePanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (!isVisible() || !watched->isWidgetType())
@@ -297,14 +308,14 @@ bool IntelligencePanel::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (type == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if ((mouse->button() == Qt::LeftButton || mouse->button() == Qt::RightButton) && widget->window() != this) {
+        if ((mouse->button() == Qt::LeftButton || mouse->button() == Qt::RightButton) && !belongsToPanel(widget)) {
             // A click anywhere else in the application dismisses the panel;
             // the click itself goes on.
             QMetaObject::invokeMethod(this, &IntelligencePanel::dismiss, Qt::QueuedConnection);
         }
         return false;
     }
-    if (type == QEvent::Wheel && widget->window() != this) {
+    if (type == QEvent::Wheel && !belongsToPanel(widget)) {
         auto* wheel = static_cast<QWheelEvent*>(event);
         // A wheel event is offered to each widget up the parent chain; the
         // gesture is judged once per event.

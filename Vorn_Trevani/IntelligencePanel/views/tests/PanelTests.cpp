@@ -164,6 +164,15 @@ TEST(AssistantPanel, ClicksAroundTheCardsAndInOtherWindowsDismissClicksOnCardsDo
     QTest::mouseClick(panel.panelView(), Qt::LeftButton, {}, QPoint(270, 600));
     EXPECT_EQ(closed.count(), 1);
     panel.present();
+    // A window of the panel's own (a field's menu, say) is part of it.
+    QWidget owned(panel.panelView()->inputView(), Qt::ToolTip);
+    owned.resize(100, 60);
+    owned.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owned));
+    QTest::mouseClick(&owned, Qt::LeftButton, {}, QPoint(10, 10));
+    test::processEventsFor(50);
+    EXPECT_EQ(closed.count(), 1);
+    owned.hide();
     QWidget other;
     other.resize(200, 200);
     other.show();

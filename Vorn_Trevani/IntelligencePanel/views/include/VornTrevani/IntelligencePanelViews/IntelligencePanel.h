@@ -150,6 +150,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    [[nodiscard]] bool belongsToPanel(const QWidget* widget) const;
     void installFilter();
     void removeFilter();
     void updateBackdrop();
