@@ -167,6 +167,11 @@ IntelligencePanel::IntelligencePanel(QWidget* parent)
             stopRun();
     });
     resize(540, 741);
+    // Styles are applied to the cards' controls now, once, rather than on
+    // the keystroke that opens the panel.
+    ensurePolished();
+    for (QWidget* child : findChildren<QWidget*>())
+        child->ensurePolished();
 }
 
 IntelligencePanel::~IntelligencePanel()
@@ -221,6 +226,11 @@ void IntelligencePanel::present()
     show();
     raise();
     activateWindow();
+    // The window system may still count the panel's window as the focus
+    // window from before it was hidden and send no new activation: the
+    // application's own record follows it then.
+    if (QApplication::activeWindow() != this && windowHandle() && QGuiApplication::focusWindow() == windowHandle())
+        QApplication::setActiveWindow(this);
     installFilter();
     updateBackdrop();
     emit presented();

@@ -225,3 +225,23 @@ TEST(AssistantPanel, PromptSettlesOnceAfterTypingStops)
 
 } // namespace
 } // namespace vorn
+
+namespace vorn {
+namespace {
+
+TEST(AssistantPanel, ThePromptHasTheFocusEachTimeThePanelIsShown)
+{
+    IntelligencePanel panel;
+    panel.setCompositing(false);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        panel.present();
+        EXPECT_TRUE(test::processEventsUntil(
+            [&] { return panel.panelView()->inputView()->promptTextView()->hasFocus(); }, 2000));
+        panel.closePanel();
+        QApplication::processEvents();
+    }
+}
+
+} // namespace
+} // namespace vorn
