@@ -327,11 +327,9 @@ bool IntelligencePanel::eventFilter(QObject* watched, QEvent* event)
     }
     if (type == QEvent::Wheel && !belongsToPanel(widget)) {
         auto* wheel = static_cast<QWheelEvent*>(event);
-        // A wheel event is offered to each widget up the parent chain; the
-        // gesture is judged once per event.
-        if (m_lastWheel == event)
-            return m_reclaimsGesture;
-        m_lastWheel = event;
+        // A wheel event that is passed on is offered again to each parent;
+        // judging it again from the same position gives the same answer, and
+        // one that is taken goes no further.
         if (wheel->phase() == Qt::ScrollBegin || wheel->phase() == Qt::NoScrollPhase)
             m_reclaimsGesture = frameGeometry().contains(wheel->globalPosition().toPoint());
         if (!m_reclaimsGesture)

@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -241,6 +242,70 @@ TEST(AssistantPanel, ThePromptHasTheFocusEachTimeThePanelIsShown)
         panel.closePanel();
         QApplication::processEvents();
     }
+}
+
+} // namespace
+} // namespace vorn
+
+namespace vorn {
+namespace {
+
+// Counts the wheel events that reach it.
+class WheelTarget : public QWidget {
+public:
+    int wheels = 0;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override
+    {
+        ++wheels;
+        event->accept();
+    }
+};
+
+TEST(AssistantPanel, AGestureThatBeganOverThePanelMovesTheDeckNotTheWindowBelow)
+{
+    IntelligencePanel panel;
+    panel.setCompositing(false);
+    panel.present();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    panel.panelView()->pushCard(
+        new IntelligenceRunQueryItemView(QStringLiteral("Sales"), QStringLiteral("Step"), QStringLiteral("tablecells"), CardColor::blue));
+    waitForPushes(panel);
+    WheelTarget below;
+    below.resize(300, 300);
+    below.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&below));
+    auto send = [&](QPoint global, Qt::ScrollPhase phase) {
+        QWheelEvent wheel(QPointF(10, 10), QPointF(global), QPoint(0, 45), QPoint(0, 45), Qt::NoButton, Qt::NoModifier, phase,
+                          false);
+        QApplication::sendEvent(&below, &wheel);
+    };
+    const QPoint overPanel = panel.frameGeometry().center();
+    send(overPanel, Qt::ScrollBegin);
+    send(overPanel + QPoint(0, 2000), Qt::ScrollUpdate); // the gesture keeps its owner
+    EXPECT_EQ(below.wheels, 0);
+    EXPECT_DOUBLE_EQ(panel.panelView()->cardStack()->scrollPosition(), 1.0);
+    // A gesture that begins outside the panel's frame reaches the window.
+    send(panel.frameGeometry().bottomRight() + QPoint(50, 50), Qt::ScrollBegin);
+    EXPECT_EQ(below.wheels, 1);
+}
+
+TEST(AssistantPanel, AnotherWindowTakingTheKeyboardClosesThePanel)
+{
+    IntelligencePanel panel;
+    panel.setCompositing(false);
+    panel.present();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    QSignalSpy closed(&panel, &IntelligencePanel::closed);
+    QWidget other;
+    other.resize(200, 200);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_TRUE(test::processEventsUntil([&] { return closed.count() == 1; }, 2000));
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_FALSE(panel.isEventFilterInstalled());
 }
 
 } // namespace

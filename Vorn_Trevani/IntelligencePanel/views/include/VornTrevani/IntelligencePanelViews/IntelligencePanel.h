@@ -162,7 +162,6 @@ private:
     bool m_compositing = false;
     bool m_filterInstalled = false;
     bool m_reclaimsGesture = false;
-    const QEvent* m_lastWheel = nullptr;
 };
 
 } // namespace vorn
