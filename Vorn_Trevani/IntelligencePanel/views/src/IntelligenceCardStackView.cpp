@@ -473,7 +473,9 @@ void IntelligenceCardStackView::scrollPrecise(qreal deltaY, Qt::ScrollPhase phas
     layoutScrolled(m_scrollPosition, false);
     if (std::lround(m_scrollPosition) != before)
         emit focusStepped();
-    if (phase == Qt::ScrollEnd)
+    // A precise delta outside a gesture (no phase) is a step of its own: it
+    // settles at once, so the deck never stays between two cards.
+    if (phase == Qt::ScrollEnd || phase == Qt::NoScrollPhase)
         settle(static_cast<qreal>(std::lround(m_scrollPosition)));
 }
 

@@ -154,6 +154,16 @@ TEST(CardStack, PreciseScrollingOpensTheDeckAndSettlesOnTheNearerCard)
     EXPECT_EQ(stack.card(2)->geometry(), QRect(14, 120 - 50, 472, 50));
 }
 
+TEST(CardStack, APreciseDeltaOutsideAGestureSettlesOnAWholeCard)
+{
+    Deck deck(3);
+    deck.stack.scrollPrecise(120, Qt::NoScrollPhase);
+    EXPECT_TRUE(deck.stack.isSettling());
+    EXPECT_DOUBLE_EQ(deck.stack.scrollPosition(), 1.0);
+    EXPECT_TRUE(processEventsUntil([&] { return !deck.stack.isSettling(); }, 2000));
+    EXPECT_DOUBLE_EQ(deck.stack.scrollPosition(), 1.0);
+}
+
 TEST(CardStack, MouseWheelMovesOneCardPerThreeLinesAndStopsAtTheEnds)
 {
     Deck deck(3);

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScrollBar>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -306,6 +307,49 @@ TEST(AssistantPanel, AnotherWindowTakingTheKeyboardClosesThePanel)
     EXPECT_TRUE(test::processEventsUntil([&] { return closed.count() == 1; }, 2000));
     EXPECT_FALSE(panel.isVisible());
     EXPECT_FALSE(panel.isEventFilterInstalled());
+}
+
+} // namespace
+} // namespace vorn
+
+namespace vorn {
+namespace {
+
+TEST(AssistantPanel, ALongSummaryScrollsItsTextAndNotTheDeck)
+{
+    IntelligencePanel panel;
+    panel.setCompositing(false);
+    panel.present();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    QString text;
+    for (int i = 0; i < 60; ++i)
+        text += QStringLiteral("Paragraph %1 of a long summary.\n\n").arg(i);
+    auto* summary = new IntelligenceSummaryItemView(QStringLiteral("Summary"), text);
+    panel.panelView()->pushCard(summary);
+    waitForPushes(panel);
+    QWidget* viewport = summary->bodyView()->viewport();
+    const QPoint inside = viewport->rect().center();
+    QWheelEvent wheel(QPointF(inside), QPointF(viewport->mapToGlobal(inside)), QPoint(0, -120), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+    EXPECT_GT(summary->bodyView()->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(panel.panelView()->cardStack()->scrollPosition(), 0);
+    EXPECT_TRUE(wheel.isAccepted());
+    // A short summary leaves the wheel to the deck: the body does not take
+    // it, so it goes on to the card and the stack (a window system's wheel
+    // events travel up the parents; events sent by a test do not).
+    auto* brief = new IntelligenceSummaryItemView(QStringLiteral("Summary"), QStringLiteral("Short."));
+    panel.panelView()->pushCard(brief);
+    waitForPushes(panel);
+    QWidget* small = brief->bodyView()->viewport();
+    QWheelEvent up(QPointF(small->rect().center()), QPointF(small->mapToGlobal(small->rect().center())), QPoint(0, 120),
+                   QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(small, &up);
+    EXPECT_FALSE(up.isAccepted());
+    QWheelEvent atStack(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+    QApplication::sendEvent(panel.panelView()->cardStack(), &atStack);
+    EXPECT_TRUE(test::processEventsUntil([&] { return panel.panelView()->cardStack()->scrollPosition() == 1; }, 2000));
 }
 
 } // namespace
