@@ -15,7 +15,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_DIR ?= $(CURDIR)/.cache/ccache
 export CCACHE_NOHASHDIR := true
 
-.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-change-history bench-frame-computation bench-distributions bench-profile bench-language bench-accounts bench-charts bench-exploration bench-editor bench-s3-folder bench-inspector bench-import bench-sidebar bench-canvas bench-filters bench-assistant-tools bench-first-screen bench-model bench-open-quickly bench-feedback clean
+.PHONY: all deps configure build test run desktop translations bench-configure bench bench-grid bench-remote bench-pipelines bench-change-history bench-frame-computation bench-distributions bench-profile bench-language bench-accounts bench-charts bench-exploration bench-editor bench-s3-folder bench-inspector bench-import bench-sidebar bench-canvas bench-assistant-panel bench-filters bench-assistant-tools bench-first-screen bench-model bench-open-quickly bench-feedback clean
 
 all: build
 
@@ -183,6 +183,12 @@ bench-sidebar: bench-configure
 bench-canvas: bench-configure
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-canvas-bench
 	@$(BENCH_DIR)/bench/vorn-canvas-bench $(BENCH_ARGS)
+
+# The assistant panel: 300 cards pushed with glows running, and its showing
+# against a plain window (offscreen).
+bench-assistant-panel: bench-configure
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target vorn-assistant-panel-bench
+	@$(BENCH_DIR)/bench/vorn-assistant-panel-bench $(BENCH_ARGS)
 
 # A column's filter over 10 million rows: search, Apply, the quick filter's
 # listing (see bench/README.md). Offscreen.

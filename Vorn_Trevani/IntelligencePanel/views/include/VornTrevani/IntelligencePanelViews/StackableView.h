@@ -1,0 +1,85 @@
+#pragma once
+// The base of every assistant card: the two heights the card stack lays it
+// out with, the busy flag (a processing glow behind the card's content while
+// the assistant works on its behalf) and the switch between its collapsed
+// and expanded presentation. It also paints the card's chrome: a rounded
+// body in the control background colour with a hairline border.
+//
+// The stack alone sets a card's frame, alpha, busy flag and collapsed state.
+// Main thread only (widgets).
+
+#include "VornTrevani/IntelligencePanelViews/CardControls.h"
+
+#include <QWidget>
+
+class QGraphicsOpacityEffect;
+
+namespace vorn {
+
+class IntelligenceProcessingGlowView;
+
+class StackableView : public QWidget {
+    Q_OBJECT
+public:
+    explicit StackableView(qreal cornerRadius, QWidget* parent = nullptr);
+
+    [[nodiscard]] virtual qreal expandedHeight() const = 0;
+    [[nodiscard]] virtual qreal collapsedHeight() const { return 50; }
+
+    // Busy exactly while the card holds a processing glow; setting the value
+    // the card already has changes nothing.
+    [[nodiscard]] bool isBusy() const;
+    void setBusy(bool busy);
+
+    // The collapsed (in the deck) or expanded (focused) presentation;
+    // `animated` when the stack moves the card in an animation.
+    void setCollapsed(bool collapsed, bool animated);
+    [[nodiscard]] bool isCollapsed() const { return m_collapsed; }
+
+    // The alpha the stack gives the card: hidden at 0.01 or less, painted
+    // through an opacity effect only while it lies strictly between.
+    void setStackAlpha(qreal alpha);
+    [[nodiscard]] qreal stackAlpha() const { return m_alpha; }
+
+    [[nodiscard]] qreal cornerRadius() const { return m_cornerRadius; }
+
+signals:
+    void busyChanged(bool busy);
+
+protected:
+    // Where the glow goes (the card itself unless a card says otherwise) and
+    // the corner radius it gets.
+    [[nodiscard]] virtual QWidget* glowHost() { return this; }
+    [[nodiscard]] virtual qreal glowCornerRadius() const { return m_cornerRadius; }
+    // Cards with buttons hide and disable them while busy.
+    virtual void applyBusy(bool busy) { Q_UNUSED(busy); }
+    virtual void applyCollapsed(bool collapsed, bool animated)
+    {
+        Q_UNUSED(collapsed);
+        Q_UNUSED(animated);
+    }
+    // Whether the card paints its chrome (the prompt card paints its own).
+    virtual bool paintsChrome() const { return true; }
+
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+    // Fades `widget` to `alpha` (0.22 s) or sets it at once; used for a
+    // card's own labels and rows.
+    static void fadeWidget(QWidget* widget, qreal alpha, bool animated);
+
+private:
+    [[nodiscard]] IntelligenceProcessingGlowView* glow() const;
+
+    qreal m_cornerRadius;
+    bool m_collapsed = false;
+    qreal m_alpha = 1;
+    QGraphicsOpacityEffect* m_opacity = nullptr;
+};
+
+// The opacity a card's child widget was faded to with fadeWidget (1 when it
+// never was).
+[[nodiscard]] qreal widgetAlpha(const QWidget* widget);
+
+} // namespace vorn

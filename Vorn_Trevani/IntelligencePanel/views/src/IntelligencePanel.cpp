@@ -1,0 +1,418 @@
+#include "VornTrevani/IntelligencePanelViews/IntelligencePanel.h"
+
+#include "VornTrevani/IntelligencePanelViews/HopAnimation.h"
+#include "VornTrevani/IntelligencePanelViews/IntelligenceCardStackView.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegion>
+#include <QScreen>
+#include <QShortcut>
+#include <QVariantAnimation>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace vorn {
+
+namespace {
+constexpr int stackInset = 20;
+constexpr int backdropMargin = 6;
+} // namespace
+
+// ---- IntelligencePanelView
+
+IntelligencePanelView::IntelligencePanelView(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("IntelligencePanelView"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    m_stack = new IntelligenceCardStackView(this);
+    m_input = new IntelligenceInputItemView;
+    adopt(m_input);
+    m_stack->push(m_input);
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(180);
+    connect(&m_settle, &QTimer::timeout, this, [this] { emit promptSettled(m_settlingText); });
+}
+
+void IntelligencePanelView::adopt(IntelligenceInputItemView* card)
+{
+    m_inputs.emplace_back(card);
+    card->setRunActive(m_runActive);
+    connect(card, &IntelligenceInputItemView::heightChanged, m_stack, &IntelligenceCardStackView::relayout);
+    connect(card, &IntelligenceInputItemView::textChanged, this, [this](const QString& text) {
+        emit promptChanged(text);
+        // Classified once, 0.18 s after the last keystroke.
+        m_settlingText = text;
+        m_settle.start();
+    });
+    connect(card, &IntelligenceInputItemView::submitted, this, &IntelligencePanelView::submitted);
+    connect(card, &IntelligenceInputItemView::cancelled, this, &IntelligencePanelView::cancelled);
+    connect(card, &IntelligenceInputItemView::stopRequested, this, &IntelligencePanelView::stopRequested);
+}
+
+IntelligenceInputItemView* IntelligencePanelView::frontPromptCard() const
+{
+    return qobject_cast<IntelligenceInputItemView*>(m_stack->frontCard());
+}
+
+void IntelligencePanelView::pushCard(StackableView* card)
+{
+    m_stack->push(card);
+}
+
+void IntelligencePanelView::pushCards(const std::vector<StackableView*>& cards)
+{
+    m_stack->push(cards);
+}
+
+void IntelligencePanelView::markFrontBusy()
+{
+    m_stack->markFrontBusy();
+}
+
+IntelligenceInputItemView* IntelligencePanelView::showInputCard()
+{
+    auto* card = new IntelligenceInputItemView;
+    adopt(card);
+    m_stack->push(card);
+    focusInput();
+    return card;
+}
+
+void IntelligencePanelView::focusInput()
+{
+    if (IntelligenceInputItemView* prompt = frontPromptCard())
+        prompt->focusPrompt();
+}
+
+void IntelligencePanelView::setRunActive(bool active)
+{
+    m_runActive = active;
+    for (const auto& card : m_inputs) {
+        if (card)
+            card->setRunActive(active);
+    }
+}
+
+void IntelligencePanelView::showRoute(PromptRoute route)
+{
+    if (IntelligenceInputItemView* prompt = frontPromptCard())
+        prompt->showRoute(route);
+}
+
+void IntelligencePanelView::shake()
+{
+    if (m_shake)
+        m_shake->stop();
+    auto* animation = new QVariantAnimation(this);
+    animation->setDuration(400);
+    animation->setEasingCurve(QEasingCurve::Linear);
+    const qreal values[] = {0, -10, 10, -8, 8, -4, 4, 0};
+    for (int i = 0; i < 8; ++i)
+        animation->setKeyValueAt(i / 7.0, values[i]);
+    connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_stack->move(stackInset + qRound(value.toReal()), stackInset);
+    });
+    connect(animation, &QVariantAnimation::finished, this, [this] { m_stack->move(stackInset, stackInset); });
+    m_shake = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+bool IntelligencePanelView::isShaking() const
+{
+    return m_shake && m_shake->state() == QAbstractAnimation::Running;
+}
+
+void IntelligencePanelView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_stack->setGeometry(rect().adjusted(stackInset, stackInset, -stackInset, -stackInset));
+}
+
+void IntelligencePanelView::mousePressEvent(QMouseEvent* event)
+{
+    // Nothing of the cards took the click: it fell on the panel's clear
+    // background.
+    event->accept();
+    emit backgroundClicked();
+}
+
+// ---- IntelligencePanel
+
+IntelligencePanel::IntelligencePanel(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint)
+{
+    setObjectName(QStringLiteral("IntelligencePanel"));
+    setAccessibleName(tr("Intelligence"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    m_view = new IntelligencePanelView(this);
+    m_compositing = windowSystemComposites();
+    connect(m_view, &IntelligencePanelView::submitted, this, &IntelligencePanel::submitted);
+    connect(m_view, &IntelligencePanelView::promptSettled, this, &IntelligencePanel::promptSettled);
+    connect(m_view, &IntelligencePanelView::cancelled, this, &IntelligencePanel::dismiss);
+    connect(m_view, &IntelligencePanelView::backgroundClicked, this, &IntelligencePanel::dismiss);
+    connect(m_view, &IntelligencePanelView::stopRequested, this, &IntelligencePanel::stopRun);
+    connect(m_view->cardStack(), &IntelligenceCardStackView::cardsMoved, this, &IntelligencePanel::updateBackdrop);
+    auto* stop = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Period), this);
+    stop->setContext(Qt::WindowShortcut);
+    connect(stop, &QShortcut::activated, this, [this] {
+        if (m_runActive)
+            stopRun();
+    });
+    resize(540, 741);
+    // Styles are applied to the cards' controls now, once, rather than on
+    // the keystroke that opens the panel.
+    ensurePolished();
+    for (QWidget* child : findChildren<QWidget*>())
+        child->ensurePolished();
+}
+
+IntelligencePanel::~IntelligencePanel()
+{
+    removeFilter();
+}
+
+QRect IntelligencePanel::placementFrame(const QRect& available)
+{
+    // Measured from the bottom of the available area, as the placement is
+    // defined: the front card's top lies 20 + 136 below the panel's top, 25
+    // above the two-thirds line.
+    const qreal h = available.height();
+    const qreal topFromBottom = std::min(h * 2.0 / 3.0 + 25 + 136 + 20, h - 8);
+    qreal height = topFromBottom - 40;
+    if (height <= 90)
+        height = 90;
+    const int x = available.left() + (available.width() - 540) / 2;
+    const int y = available.top() + qRound(h - topFromBottom);
+    return QRect(x, y, 540, qRound(height));
+}
+
+void IntelligencePanel::setCompositing(bool compositing)
+{
+    m_compositing = compositing;
+    updateBackdrop();
+    update();
+}
+
+void IntelligencePanel::setRunActive(bool active)
+{
+    m_runActive = active;
+    m_view->setRunActive(active);
+}
+
+void IntelligencePanel::present()
+{
+    const bool wasVisible = isVisible();
+    if (!wasVisible) {
+        QScreen* screen = nullptr;
+        if (QWidget* active = QApplication::activeWindow(); active && active != this)
+            screen = active->screen();
+        if (!screen && windowHandle())
+            screen = windowHandle()->screen();
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (screen)
+            setGeometry(placementFrame(screen->availableGeometry()));
+        m_view->setGeometry(rect());
+        m_view->cardStack()->resetToFront();
+    }
+    show();
+    raise();
+    activateWindow();
+    // The window system may still count the panel's window as the focus
+    // window from before it was hidden and send no new activation: the
+    // application's own record follows it then.
+    if (QApplication::activeWindow() != this && windowHandle() && QGuiApplication::focusWindow() == windowHandle())
+        QApplication::setActiveWindow(this);
+    installFilter();
+    updateBackdrop();
+    emit presented();
+    QWidget* anchor = (!wasVisible && m_runActive && m_anchor) ? m_anchor() : nullptr;
+    if (anchor && m_compositing) {
+        QPointer<IntelligencePanel> self(this);
+        QPointer<QWidget> target(anchor);
+        QTimer::singleShot(0, this, [self, target] {
+            if (!self || !self->isVisible() || !target || !target->isVisible()) {
+                if (self)
+                    self->m_view->focusInput();
+                return;
+            }
+            IntelligenceCardStackView* stack = self->m_view->cardStack();
+            runHop(HopDirection::expand, stack, target, stack->visibleCardsFrame(), [self] {
+                if (self)
+                    self->m_view->focusInput();
+            });
+        });
+        return;
+    }
+    m_view->focusInput();
+}
+
+void IntelligencePanel::dismiss()
+{
+    QWidget* anchor = (m_runActive && m_anchor) ? m_anchor() : nullptr;
+    if (anchor && m_compositing && isVisible()) {
+        IntelligenceCardStackView* stack = m_view->cardStack();
+        runHop(HopDirection::collapse, stack, anchor, stack->visibleCardsFrame(), {});
+    }
+    closePanel();
+}
+
+void IntelligencePanel::closePanel()
+{
+    if (!isVisible())
+        return;
+    hide();
+    removeFilter();
+    emit closed(m_runActive);
+}
+
+void IntelligencePanel::stopRun()
+{
+    if (!m_runActive)
+        return;
+    emit stopRequested();
+    if (!m_view->frontPromptCard())
+        m_view->showInputCard();
+}
+
+void IntelligencePanel::installFilter()
+{
+    // One filter, however often the panel is presented.
+    removeFilter();
+    qApp->installEventFilter(this);
+    m_filterInstalled = true;
+}
+
+void IntelligencePanel::removeFilter()
+{
+    if (!m_filterInstalled)
+        return;
+    qApp->removeEventFilter(this);
+    m_filterInstalled = false;
+}
+
+bool IntelligencePanel::belongsToPanel(const QWidget* widget) const
+{
+    // The panel's own windows count as the panel: a text field's context
+    // menu is a window of its own whose parent chain leads here.
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (w == this)
+            return true;
+    }
+    return false;
+}
+
+bool IntelligencePanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!isVisible() || !watched->isWidgetType())
+        return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if ((mouse->button() == Qt::LeftButton || mouse->button() == Qt::RightButton) && !belongsToPanel(widget)) {
+            // A click anywhere else in the application dismisses the panel;
+            // the click itself goes on.
+            QMetaObject::invokeMethod(this, &IntelligencePanel::dismiss, Qt::QueuedConnection);
+        }
+        return false;
+    }
+    if (type == QEvent::Wheel && !belongsToPanel(widget)) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        // A wheel event that is passed on is offered again to each parent;
+        // judging it again from the same position gives the same answer, and
+        // one that is taken goes no further.
+        if (wheel->phase() == Qt::ScrollBegin || wheel->phase() == Qt::NoScrollPhase)
+            m_reclaimsGesture = frameGeometry().contains(wheel->globalPosition().toPoint());
+        if (!m_reclaimsGesture)
+            return false;
+        IntelligenceCardStackView* stack = m_view->cardStack();
+        if (!wheel->pixelDelta().isNull())
+            stack->scrollPrecise(wheel->pixelDelta().y(), wheel->phase());
+        else
+            stack->scrollWheel(wheel->angleDelta().y() / 120.0 * QApplication::wheelScrollLines());
+        return true;
+    }
+    return false;
+}
+
+void IntelligencePanel::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        dismiss();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void IntelligencePanel::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow()) {
+        // Another window took the keyboard: the panel closes, as it does on
+        // a click elsewhere. Checked on the next turn, so a window that only
+        // flickers through activation (the hop's overlay) does not count.
+        QPointer<IntelligencePanel> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self && self->isVisible() && !self->isActiveWindow() && QApplication::activeWindow() &&
+                QApplication::activeWindow() != self)
+                self->closePanel();
+        });
+    }
+}
+
+void IntelligencePanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_view->setGeometry(rect());
+    updateBackdrop();
+}
+
+QRectF IntelligencePanel::backdropRect() const
+{
+    const IntelligenceCardStackView* stack = m_view->cardStack();
+    const QRectF cards = stack->visibleCardsFrame().translated(stack->pos());
+    return cards.adjusted(-backdropMargin, -backdropMargin, backdropMargin, backdropMargin);
+}
+
+void IntelligencePanel::updateBackdrop()
+{
+    if (m_compositing) {
+        if (!mask().isEmpty())
+            clearMask();
+        return;
+    }
+    // No compositing: the window is shaped to the cards so what shows is an
+    // opaque rounded backdrop behind them, not a box the panel's size.
+    QPainterPath path;
+    path.addRoundedRect(backdropRect(), 28, 28);
+    setMask(QRegion(path.toFillPolygon().toPolygon()));
+    update();
+}
+
+void IntelligencePanel::paintEvent(QPaintEvent*)
+{
+    if (m_compositing)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(rect(), Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    QColor backdrop = palette().color(QPalette::Window);
+    backdrop.setAlpha(255);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(backdrop);
+    painter.drawRoundedRect(backdropRect(), 28, 28);
+}
+
+} // namespace vorn

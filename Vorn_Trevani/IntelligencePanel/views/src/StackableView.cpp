@@ -1,0 +1,157 @@
+#include "VornTrevani/IntelligencePanelViews/StackableView.h"
+
+#include "VornTrevani/IntelligencePanelViews/GlowViews.h"
+
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QPainter>
+#include <QPointer>
+#include <QVariantAnimation>
+
+namespace vorn {
+
+namespace {
+const char* const alphaProperty = "vornCardAlpha";
+}
+
+StackableView::StackableView(qreal cornerRadius, QWidget* parent)
+    : QWidget(parent)
+    , m_cornerRadius(cornerRadius)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+IntelligenceProcessingGlowView* StackableView::glow() const
+{
+    QWidget* host = const_cast<StackableView*>(this)->glowHost();
+    return host->findChild<IntelligenceProcessingGlowView*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+bool StackableView::isBusy() const
+{
+    return glow() != nullptr;
+}
+
+void StackableView::setBusy(bool busy)
+{
+    if (busy == isBusy())
+        return;
+    QWidget* host = glowHost();
+    if (busy) {
+        auto* view = new IntelligenceProcessingGlowView(host);
+        view->cornerRadius = glowCornerRadius();
+        view->setGeometry(host->rect());
+        view->lower();
+        view->startAnimating();
+    } else {
+        const auto glows = host->findChildren<IntelligenceProcessingGlowView*>(QString(), Qt::FindDirectChildrenOnly);
+        for (auto* view : glows)
+            delete view;
+    }
+    applyBusy(busy);
+    emit busyChanged(busy);
+}
+
+void StackableView::setCollapsed(bool collapsed, bool animated)
+{
+    m_collapsed = collapsed;
+    applyCollapsed(collapsed, animated);
+}
+
+void StackableView::setStackAlpha(qreal alpha)
+{
+    alpha = std::clamp(alpha, 0.0, 1.0);
+    m_alpha = alpha;
+    if (alpha <= 0.01) {
+        setVisible(false);
+        return;
+    }
+    if (alpha >= 0.999) {
+        if (m_opacity) {
+            setGraphicsEffect(nullptr); // deletes the effect
+            m_opacity = nullptr;
+        }
+    } else {
+        if (!m_opacity) {
+            m_opacity = new QGraphicsOpacityEffect(this);
+            setGraphicsEffect(m_opacity);
+        }
+        m_opacity->setOpacity(alpha);
+    }
+    setVisible(true);
+}
+
+void StackableView::paintEvent(QPaintEvent*)
+{
+    if (!paintsChrome())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(resolveCardColor(CardColor::separator, palette()), 1));
+    painter.setBrush(resolveCardColor(CardColor::controlBackground, palette()));
+    const QRectF body = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal radius = std::min({m_cornerRadius, body.height() / 2, body.width() / 2});
+    painter.drawRoundedRect(body, radius, radius);
+}
+
+void StackableView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    QWidget* host = glowHost();
+    for (auto* view : host->findChildren<IntelligenceProcessingGlowView*>(QString(), Qt::FindDirectChildrenOnly))
+        view->setGeometry(host->rect());
+}
+
+void StackableView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // Colours are resolved at paint time under the current palette; a
+    // palette change (light ↔ dark) only needs a repaint of the subtree.
+    if (event->type() == QEvent::PaletteChange)
+        update();
+}
+
+void StackableView::fadeWidget(QWidget* widget, qreal alpha, bool animated)
+{
+    if (!widget)
+        return;
+    const qreal from = widgetAlpha(widget);
+    widget->setProperty(alphaProperty, alpha);
+    auto apply = [](QWidget* target, qreal value) {
+        if (value >= 0.999) {
+            target->setGraphicsEffect(nullptr);
+            target->setVisible(true);
+            return;
+        }
+        auto* effect = qobject_cast<QGraphicsOpacityEffect*>(target->graphicsEffect());
+        if (!effect) {
+            effect = new QGraphicsOpacityEffect(target);
+            target->setGraphicsEffect(effect);
+        }
+        effect->setOpacity(value);
+        target->setVisible(value > 0.01);
+    };
+    if (!animated || qFuzzyCompare(from, alpha) || (!widget->isVisible() && alpha < from)) {
+        apply(widget, alpha);
+        return;
+    }
+    auto* animation = new QVariantAnimation(widget);
+    animation->setDuration(220);
+    animation->setEasingCurve(QEasingCurve::InOutQuad);
+    animation->setStartValue(from);
+    animation->setEndValue(alpha);
+    QPointer<QWidget> target(widget);
+    QObject::connect(animation, &QVariantAnimation::valueChanged, widget, [target, apply](const QVariant& value) {
+        if (target)
+            apply(target, value.toReal());
+    });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+qreal widgetAlpha(const QWidget* widget)
+{
+    const QVariant value = widget->property(alphaProperty);
+    return value.isValid() ? value.toReal() : 1.0;
+}
+
+} // namespace vorn

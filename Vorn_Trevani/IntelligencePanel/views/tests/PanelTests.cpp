@@ -1,0 +1,356 @@
+// The panel window as a person meets it, offscreen: shown with a few cards
+// in light and dark (pictures kept for a person to look at), its event
+// filter, clicks around the cards, Escape, Ctrl+. and the opaque backdrop
+// shaped to the cards where nothing composites.
+
+#include "VornTrevani/IntelligencePanelViews/IntelligenceCardStackView.h"
+#include "VornTrevani/IntelligencePanelViews/IntelligenceDescriptionRequestItemView.h"
+#include "VornTrevani/IntelligencePanelViews/IntelligenceErrorItemView.h"
+#include "VornTrevani/IntelligencePanelViews/IntelligencePanel.h"
+#include "VornTrevani/IntelligencePanelViews/IntelligenceQuestionItemView.h"
+#include "VornTrevani/IntelligencePanelViews/IntelligenceSummaryItemView.h"
+#include "VornTrevani/IntelligencePanelViews/ToolStepCards.h"
+#include "VornTrevani/TestSupport/TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QScrollBar>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+using test::processEventsUntil;
+
+QString screenshotFolder()
+{
+    const QString folder = qEnvironmentVariableIsSet("VORN_SCREENSHOTS")
+                               ? qEnvironmentVariable("VORN_SCREENSHOTS")
+                               : QDir::current().filePath(QStringLiteral("screenshots"));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QPalette darkPalette()
+{
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(40, 40, 40));
+    palette.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    palette.setColor(QPalette::Base, QColor(30, 30, 30));
+    palette.setColor(QPalette::Text, QColor(230, 230, 230));
+    palette.setColor(QPalette::Button, QColor(60, 60, 60));
+    palette.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    return palette;
+}
+
+void waitForPushes(IntelligencePanel& panel)
+{
+    ASSERT_TRUE(processEventsUntil([&] { return panel.panelView()->cardStack()->activePushCount() == 0; }, 3000));
+}
+
+// A run as the session shows it: the prompt, two steps, a question.
+void fillWithARun(IntelligencePanel& panel)
+{
+    IntelligencePanelView* view = panel.panelView();
+    view->inputView()->setText(QStringLiteral("Which regions sold most last quarter?"));
+    auto* list = new IntelligenceReadingItemView(IntelligenceReadingItemView::Kind::listFrames);
+    list->setResultCount(3);
+    list->markSucceeded();
+    auto* query = new IntelligenceRunQueryItemView(QStringLiteral("Sales"), QStringLiteral("Totals by region for the last quarter"),
+                                                   QStringLiteral("tablecells"), CardColor::blue);
+    query->markRunning(QString());
+    query->markSucceeded();
+    view->pushCards({list, query});
+    waitForPushes(panel);
+    view->pushCard(new IntelligenceQuestionItemView(QStringLiteral("Which quarter do you mean?"),
+                                                    QStringLiteral("The data holds two fiscal calendars."),
+                                                    IntelligenceQuestionItemView::Mode::singleChoice,
+                                                    {QStringLiteral("Calendar Q3"), QStringLiteral("Fiscal Q3")}));
+    waitForPushes(panel);
+}
+
+TEST(AssistantPanel, ShowsARunInLightAndDark)
+{
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark);
+        IntelligencePanel panel;
+        if (dark)
+            panel.setPalette(darkPalette());
+        panel.setCompositing(false);
+        panel.present();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+        fillWithARun(panel);
+        panel.panelView()->markFrontBusy();
+        test::processEventsFor(100);
+        const QImage picture = panel.grab().toImage();
+        ASSERT_FALSE(picture.isNull());
+        picture.save(screenshotFolder() + (dark ? QStringLiteral("/panel-question-dark.png") : QStringLiteral("/panel-question-light.png")));
+
+        auto* summary = new IntelligenceSummaryItemView(
+            QStringLiteral("Summary"),
+            QStringLiteral("## West leads\n\nThe **West** region sold most.\n\n- West: 1.2M\n- East: 0.9M\n\n| Region | Sales |\n|---|--:|\n| West | 1.2M |\n| East | 0.9M |\n"));
+        panel.panelView()->pushCard(summary);
+        waitForPushes(panel);
+        panel.grab().toImage().save(screenshotFolder() +
+                                    (dark ? QStringLiteral("/panel-summary-dark.png") : QStringLiteral("/panel-summary-light.png")));
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            // On a real X server: what the screen shows, the window's shape
+            // included.
+            test::processEventsFor(300);
+            panel.screen()->grabWindow(0).save(screenshotFolder() + (dark ? QStringLiteral("/screen-summary-dark.png")
+                                                                          : QStringLiteral("/screen-summary-light.png")));
+        }
+        // Without compositing the window is shaped to the cards: the corners
+        // of the panel's frame are not part of it.
+        EXPECT_FALSE(panel.mask().isEmpty());
+        EXPECT_FALSE(panel.mask().contains(QPoint(2, panel.height() - 2)));
+        EXPECT_TRUE(panel.mask().contains(QPoint(panel.width() / 2, 20 + 136 + 20)));
+    }
+}
+
+TEST(AssistantPanel, ErrorAndDescriptionCardsInTheDeck)
+{
+    IntelligencePanel panel;
+    panel.setCompositing(false);
+    panel.present();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    panel.panelView()->pushCard(new IntelligenceDescriptionRequestItemView(
+        QStringLiteral("The descriptions are not good enough to know what this column represents"), QStringLiteral("city"),
+        QStringLiteral("customers"), QStringLiteral("Where the customer lives")));
+    waitForPushes(panel);
+    panel.panelView()->pushCard(new IntelligenceErrorItemView(
+        QStringLiteral("Error"), QStringLiteral("The model's server did not answer in time. Check the connection and try again.")));
+    waitForPushes(panel);
+    panel.panelView()->shake();
+    EXPECT_TRUE(panel.panelView()->isShaking());
+    EXPECT_TRUE(processEventsUntil([&] { return !panel.panelView()->isShaking(); }, 2000));
+    EXPECT_EQ(panel.panelView()->cardStack()->pos(), QPoint(20, 20));
+    panel.grab().toImage().save(screenshotFolder() + QStringLiteral("/panel-error-light.png"));
+}
+
+TEST(AssistantPanel, PresentingTwiceLeavesOneFilterAndClosingRemovesIt)
+{
+    IntelligencePanel panel;
+    panel.setCompositing(false);
+    QSignalSpy presented(&panel, &IntelligencePanel::presented);
+    QSignalSpy closed(&panel, &IntelligencePanel::closed);
+    panel.present();
+    panel.present();
+    EXPECT_EQ(presented.count(), 2);
+    EXPECT_TRUE(panel.isEventFilterInstalled());
+    panel.setRunActive(true);
+    panel.closePanel();
+    EXPECT_FALSE(panel.isEventFilterInstalled());
+    ASSERT_EQ(closed.count(), 1);
+    EXPECT_TRUE(closed.at(0).at(0).toBool()); // a run goes on in the background
+    EXPECT_FALSE(panel.isVisible());
+}
+
+TEST(AssistantPanel, ClicksAroundTheCardsAndInOtherWindowsDismissClicksOnCardsDoNot)
+{
+    IntelligencePanel panel;
+    panel.setCompositing(false);
+    panel.present();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    QSignalSpy closed(&panel, &IntelligencePanel::closed);
+    IntelligenceInputItemView* prompt = panel.panelView()->inputView();
+    QTest::mouseClick(prompt, Qt::LeftButton, {}, QPoint(5, 5));
+    QApplication::processEvents();
+    EXPECT_TRUE(closed.isEmpty());
+    // Below the prompt card, on the clear background.
+    QTest::mouseClick(panel.panelView(), Qt::LeftButton, {}, QPoint(270, 600));
+    EXPECT_EQ(closed.count(), 1);
+    panel.present();
+    // A window of the panel's own (a field's menu, say) is part of it.
+    QWidget owned(panel.panelView()->inputView(), Qt::ToolTip);
+    owned.resize(100, 60);
+    owned.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owned));
+    QTest::mouseClick(&owned, Qt::LeftButton, {}, QPoint(10, 10));
+    test::processEventsFor(50);
+    EXPECT_EQ(closed.count(), 1);
+    owned.hide();
+    QWidget other;
+    other.resize(200, 200);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    panel.present();
+    QTest::mouseClick(&other, Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_TRUE(processEventsUntil([&] { return closed.count() == 2; }, 2000));
+}
+
+TEST(AssistantPanel, EscapeDismissesAndCtrlPeriodStopsOnlyARunningTask)
+{
+    IntelligencePanel panel;
+    panel.setCompositing(false);
+    panel.present();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    QApplication::setActiveWindow(&panel);
+    QSignalSpy stop(&panel, &IntelligencePanel::stopRequested);
+    IntelligencePanelView* view = panel.panelView();
+    QTest::keyClick(view->inputView()->promptTextView(), Qt::Key_Period, Qt::ControlModifier);
+    EXPECT_TRUE(stop.isEmpty());
+    panel.setRunActive(true);
+    view->pushCard(new IntelligenceRunQueryItemView(QStringLiteral("Sales"), QStringLiteral("Querying"), QStringLiteral("tablecells"),
+                                                    CardColor::blue));
+    waitForPushes(panel);
+    const int before = view->cardStack()->count();
+    QTest::keyClick(&panel, Qt::Key_Period, Qt::ControlModifier);
+    EXPECT_EQ(stop.count(), 1);
+    // A fresh prompt comes to the front.
+    EXPECT_EQ(view->cardStack()->count(), before + 1);
+    EXPECT_NE(view->frontPromptCard(), nullptr);
+    QSignalSpy closed(&panel, &IntelligencePanel::closed);
+    QTest::keyClick(view->frontPromptCard()->promptTextView(), Qt::Key_Escape);
+    EXPECT_EQ(closed.count(), 1);
+}
+
+TEST(AssistantPanel, PromptSettlesOnceAfterTypingStops)
+{
+    IntelligencePanel panel;
+    panel.setCompositing(false);
+    panel.present();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    QSignalSpy settled(&panel, &IntelligencePanel::promptSettled);
+    QTest::keyClicks(panel.panelView()->inputView()->promptTextView(), QStringLiteral("filter to west"));
+    EXPECT_TRUE(settled.isEmpty());
+    EXPECT_TRUE(settled.wait(1000));
+    test::processEventsFor(300);
+    ASSERT_EQ(settled.count(), 1);
+    EXPECT_EQ(settled.at(0).at(0).toString(), QStringLiteral("filter to west"));
+}
+
+} // namespace
+} // namespace vorn
+
+namespace vorn {
+namespace {
+
+TEST(AssistantPanel, ThePromptHasTheFocusEachTimeThePanelIsShown)
+{
+    IntelligencePanel panel;
+    panel.setCompositing(false);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        panel.present();
+        EXPECT_TRUE(test::processEventsUntil(
+            [&] { return panel.panelView()->inputView()->promptTextView()->hasFocus(); }, 2000));
+        panel.closePanel();
+        QApplication::processEvents();
+    }
+}
+
+} // namespace
+} // namespace vorn
+
+namespace vorn {
+namespace {
+
+// Counts the wheel events that reach it.
+class WheelTarget : public QWidget {
+public:
+    int wheels = 0;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override
+    {
+        ++wheels;
+        event->accept();
+    }
+};
+
+TEST(AssistantPanel, AGestureThatBeganOverThePanelMovesTheDeckNotTheWindowBelow)
+{
+    IntelligencePanel panel;
+    panel.setCompositing(false);
+    panel.present();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    panel.panelView()->pushCard(
+        new IntelligenceRunQueryItemView(QStringLiteral("Sales"), QStringLiteral("Step"), QStringLiteral("tablecells"), CardColor::blue));
+    waitForPushes(panel);
+    WheelTarget below;
+    below.resize(300, 300);
+    below.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&below));
+    auto send = [&](QPoint global, Qt::ScrollPhase phase) {
+        QWheelEvent wheel(QPointF(10, 10), QPointF(global), QPoint(0, 45), QPoint(0, 45), Qt::NoButton, Qt::NoModifier, phase,
+                          false);
+        QApplication::sendEvent(&below, &wheel);
+    };
+    const QPoint overPanel = panel.frameGeometry().center();
+    send(overPanel, Qt::ScrollBegin);
+    send(overPanel + QPoint(0, 2000), Qt::ScrollUpdate); // the gesture keeps its owner
+    EXPECT_EQ(below.wheels, 0);
+    EXPECT_DOUBLE_EQ(panel.panelView()->cardStack()->scrollPosition(), 1.0);
+    // A gesture that begins outside the panel's frame reaches the window.
+    send(panel.frameGeometry().bottomRight() + QPoint(50, 50), Qt::ScrollBegin);
+    EXPECT_EQ(below.wheels, 1);
+}
+
+TEST(AssistantPanel, AnotherWindowTakingTheKeyboardClosesThePanel)
+{
+    IntelligencePanel panel;
+    panel.setCompositing(false);
+    panel.present();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    QSignalSpy closed(&panel, &IntelligencePanel::closed);
+    QWidget other;
+    other.resize(200, 200);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_TRUE(test::processEventsUntil([&] { return closed.count() == 1; }, 2000));
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_FALSE(panel.isEventFilterInstalled());
+}
+
+} // namespace
+} // namespace vorn
+
+namespace vorn {
+namespace {
+
+TEST(AssistantPanel, ALongSummaryScrollsItsTextAndNotTheDeck)
+{
+    IntelligencePanel panel;
+    panel.setCompositing(false);
+    panel.present();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    QString text;
+    for (int i = 0; i < 60; ++i)
+        text += QStringLiteral("Paragraph %1 of a long summary.\n\n").arg(i);
+    auto* summary = new IntelligenceSummaryItemView(QStringLiteral("Summary"), text);
+    panel.panelView()->pushCard(summary);
+    waitForPushes(panel);
+    QWidget* viewport = summary->bodyView()->viewport();
+    const QPoint inside = viewport->rect().center();
+    QWheelEvent wheel(QPointF(inside), QPointF(viewport->mapToGlobal(inside)), QPoint(0, -120), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+    EXPECT_GT(summary->bodyView()->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(panel.panelView()->cardStack()->scrollPosition(), 0);
+    EXPECT_TRUE(wheel.isAccepted());
+    // A short summary leaves the wheel to the deck: the body does not take
+    // it, so it goes on to the card and the stack (a window system's wheel
+    // events travel up the parents; events sent by a test do not).
+    auto* brief = new IntelligenceSummaryItemView(QStringLiteral("Summary"), QStringLiteral("Short."));
+    panel.panelView()->pushCard(brief);
+    waitForPushes(panel);
+    QWidget* small = brief->bodyView()->viewport();
+    QWheelEvent up(QPointF(small->rect().center()), QPointF(small->mapToGlobal(small->rect().center())), QPoint(0, 120),
+                   QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(small, &up);
+    EXPECT_FALSE(up.isAccepted());
+    QWheelEvent atStack(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+    QApplication::sendEvent(panel.panelView()->cardStack(), &atStack);
+    EXPECT_TRUE(test::processEventsUntil([&] { return panel.panelView()->cardStack()->scrollPosition() == 1; }, 2000));
+}
+
+} // namespace
+} // namespace vorn
