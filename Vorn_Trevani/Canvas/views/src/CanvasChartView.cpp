@@ -441,11 +441,11 @@ void CanvasChartView::mousePressEvent(QMouseEvent* event)
 
 void CanvasChartView::contextMenuEvent(QContextMenuEvent* event)
 {
-    // Only the header has the chart's menu; the chart area keeps its own.
-    if (!m_header->geometry().contains(event->pos())) {
-        QWidget::contextMenuEvent(event);
+    // Only the header has the chart's menu; the chart area has its own (the
+    // chart view's), and the canvas's card menu never opens under either.
+    event->accept();
+    if (!m_header->geometry().contains(event->pos()))
         return;
-    }
     QMenu* menu = headerMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
