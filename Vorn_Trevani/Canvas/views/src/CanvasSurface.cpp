@@ -757,6 +757,7 @@ void CanvasSurface::mousePressEvent(QMouseEvent* event)
 
 void CanvasSurface::moveSelection(QPointF delta)
 {
+    retireLiveChart();
     const std::set<Uuid> selected = selectedIds();
     std::vector<CollisionCandidate> candidates;
     for (const auto& [id, element] : m_elements) {
@@ -777,6 +778,7 @@ void CanvasSurface::moveSelection(QPointF delta)
 
 void CanvasSurface::resizeTargets(QPointF point, bool symmetric)
 {
+    retireLiveChart();
     for (const auto& [id, start] : m_resizeStarts)
         if (CanvasElementItem* target = element(id))
             if (const auto frame = resizedFrame(start, *m_resizeEdge, symmetric, point - m_pressPoint))
@@ -895,6 +897,8 @@ void CanvasSurface::mouseReleaseEvent(QMouseEvent* event)
         event->accept();
         return;
     }
+    // The gesture over, the chart in use may go live again.
+    QTimer::singleShot(0, this, &CanvasSurface::updateLiveChart);
     if (finished == Gesture::clickingConnection) {
         // A click on a curve switches it between read and read & write.
         const CanvasConnectionItem* curve = connectionAt(mapToScene(event->position().toPoint()));
@@ -940,7 +944,10 @@ void CanvasSurface::updateLiveChart()
 {
     Document* document = m_document.data();
     std::optional<Uuid> target;
-    if (m_liveChartsEnabled && document && m_gesture != Gesture::moving && m_gesture != Gesture::resizing) {
+    // Only between gestures: a card being carried, resized or connected, or a
+    // band being drawn, is the canvas's.
+    const bool idle = m_gesture == Gesture::none || m_gesture == Gesture::pressed;
+    if (m_liveChartsEnabled && document && idle) {
         const auto isChartCard = [&](const Uuid& id) {
             const CanvasElementItem* card = element(id);
             return card && !card->isFrame() && std::dynamic_pointer_cast<DataChart>(document->item(id));
