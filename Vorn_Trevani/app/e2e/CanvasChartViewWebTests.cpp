@@ -192,6 +192,11 @@ TEST_F(CanvasChartViewTest, RenamesOpensItsTabAndDeletesWithUndo)
     EXPECT_TRUE(view->titleLabel()->isEditing());
     view->titleLabel()->stopEditing(false);
 
+    // The header shows the chart selected with the document's selection.
+    EXPECT_FALSE(view->isShownSelected());
+    pipeline.document->updateSelectionManager([&](DocumentSelectionManager& manager) { manager.select({chart->id()}); });
+    EXPECT_TRUE(view->isShownSelected());
+
     view->editChart();
     DocumentTabBarManager* tabs = tabBarManager(*pipeline.document);
     ASSERT_TRUE(tabs && tabs->selectedTab());

@@ -263,11 +263,25 @@ void CanvasChartView::observeDocument()
             if (id == m_chart->id() && !m_title->isEditing())
                 m_title->setText(name);
         });
+    connect(document, &Document::selectionManagerChanged, this, &CanvasChartView::showSelection);
+    showSelection();
     connect(m_chart.get(), &DataChart::chartChanged, this, [this] {
         if (!m_title->isEditing())
             m_title->setText(QString::fromStdString(m_chart->name()));
         reloadChart();
     });
+}
+
+void CanvasChartView::showSelection()
+{
+    // The header of a selected chart takes the selection colour, its name
+    // the colour that reads on it.
+    const bool selected = m_document && m_document->selectionManager().selectedItemIds().count(m_chart->id()) > 0;
+    QPalette header = m_header->palette();
+    header.setColor(QPalette::Window, palette().color(selected ? QPalette::Highlight : QPalette::Window));
+    m_header->setPalette(header);
+    m_title->setTextColor(palette().color(selected ? QPalette::HighlightedText : QPalette::WindowText));
+    m_headerSelected = selected;
 }
 
 void CanvasChartView::setMagnification(double magnification)

@@ -78,6 +78,8 @@ public:
     [[nodiscard]] QLabel* specificationNotice() const noexcept { return m_specNotice; }
     // Whether the page has drawn the chart with rows (a picture of it shows them).
     [[nodiscard]] bool hasDrawnData() const noexcept { return m_drawnData; }
+    // Whether the header shows the chart selected.
+    [[nodiscard]] bool isShownSelected() const noexcept { return m_headerSelected; }
 
     // The header's menu: Rename, Edit Chart, separator, Delete (the caller owns it).
     [[nodiscard]] QMenu* headerMenu(QWidget* parent);
@@ -107,6 +109,7 @@ protected:
 
 private:
     void observeDocument();
+    void showSelection();
     void applyChart(const chart::Chart& chart, std::optional<chart::ChartAnimation> animation,
         std::optional<ChartData> data = std::nullopt);
     void dataDidLoad(const ChartData& data, const ChartDataRequest& request);
@@ -135,6 +138,7 @@ private:
     bool m_plotsAllPoints = false;
     bool m_drawnData = false;
     bool m_dataRenderPending = false;
+    bool m_headerSelected = false;
 };
 
 // The chart with its axes on the given domains fixed (an absent one stays).
