@@ -20,6 +20,7 @@
 #include "VornTrevani/Canvas/CanvasConnections.h"
 #include "VornTrevani/Canvas/CanvasZoomController.h"
 #include "VornTrevani/Canvas/ConnectionHandles.h"
+#include "VornTrevani/CanvasViews/CanvasChartView.h"
 #include "VornTrevani/CanvasViews/CanvasConnectionItem.h"
 #include "VornTrevani/CanvasViews/CanvasElementItem.h"
 #include "VornTrevani/CanvasViews/CanvasFooterHint.h"
@@ -63,7 +64,14 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "VornCharts/Views/ChartView.h"
 #include "VornCharts/Views/ChartWebEngine.h"
+
+#include <ChartSpec/Items/AxisItem.h>
+#include <ChartSpec/Items/LineMark.h>
+
+#include <QLabel>
+#include <QWebEngineView>
 
 #include <ChartSpec/Themes/ChartThemes.h>
 
@@ -682,6 +690,121 @@ TEST_F(CanvasRoad, AFrameDroppedBesideAnotherJoinsThemAndBelowItUnionsThem)
     ASSERT_TRUE(processEventsUntil([&] { return frameNamedLike("Union") && !shown(stillId); }, computeTimeoutMs))
         << "Return in Configure Union made no union";
     screenshot("36-unioned");
+}
+
+// A chart on the canvas in use: connected read & write to its frame, the
+// hovered card turns into the live chart; a range dragged across it shows
+// its readout, and the range's menu's "Keep Only in Dataset" appends the
+// filter step to the frame and zooms the chart to the range; Ctrl+Z takes
+// the step back, and the chart left alone leaves its picture on the card.
+TEST_F(CanvasRoad, AChartInUseFiltersItsReadWriteFrameFromARangeAndUndoes)
+{
+    application->launch({});
+    bool opened = false;
+    application->appController().openDocument(paths.first(), true,
+        [&](Document* made, bool, std::optional<OpenFailure> failure) { opened = made && !failure; });
+    ASSERT_TRUE(processEventsUntil([&] { return opened; }, uiTimeoutMs));
+    ASSERT_NO_FATAL_FAILURE(takeWindow());
+    DocumentTabBarManager* tabs = tabBarManager(*document());
+    ASSERT_TRUE(tabs);
+    if (tabs->selectedTab()) {
+        press(window, Qt::Key_B, Qt::ControlModifier);
+        ASSERT_TRUE(processEventsUntil([&] { return canvas()->isVisible() && !tabs->selectedTab(); }, uiTimeoutMs));
+    }
+    const std::shared_ptr<DataFrame> frame = document()->frames().front();
+    ASSERT_TRUE(processEventsUntil([&] { return frame->state()->schema != nullptr; }, computeTimeoutMs));
+    // The project's chart of amounts by id, as a stored project brings it.
+    chart::Chart drawn;
+    drawn.margin = {20, 44, 34, 20};
+    drawn.items.push_back(chart::AxisItem("x-axis", chart::AxisEdge::bottom, chart::ScaleType::linear));
+    drawn.items.push_back(chart::AxisItem("y-axis", chart::AxisEdge::left, chart::ScaleType::linear));
+    drawn.items.push_back(chart::LineMark("line", chart::ChannelBinding::field("id"), chart::ChannelBinding::field("amount")));
+    auto chart = DataChart::make(document(), "Amounts", frame->id());
+    chart->setChartSpecJSON(drawn.jsonString());
+    const QRectF frameRect = frame->rect();
+    chart->setCanvasLink(CanvasChartLink{Uuid::random(),
+        QRectF(frameRect.right() + 200, frameRect.top(), 560, 380), document()->nextZOrder()});
+    document()->itemsManager()->addItem({chart}, false);
+    ASSERT_TRUE(processEventsUntil([&] { return canvas()->element(chart->id()); }, uiTimeoutMs));
+    CanvasConnections* connections = canvasConnections(*document());
+    const auto connection = connections->connectElements(frame->id(), chart->id());
+    ASSERT_TRUE(connection);
+    click(canvas()->zoomControls()->fitButton());
+    drainEvents();
+
+    // --- Read & write: a click on the curve switches it.
+    const CanvasConnectionItem* curve = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (curve = canvas()->connectionItem(connection->id)); }, uiTimeoutMs));
+    click(canvas()->viewport(), onScreen(curve->curve().pointAtPercent(0.5)));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return connections->connection(connection->id)->mode == CanvasConnection::Mode::readWrite; }, uiTimeoutMs));
+
+    // --- The hovered chart goes live over its card and draws its rows.
+    QWindow* handle = windowOf(canvas());
+    const QPointF middle = chart->rect().center();
+    QTest::mouseMove(handle, inWindow(canvas()->viewport(), onScreen(middle - QPointF(0, 40))));
+    QTest::mouseMove(handle, inWindow(canvas()->viewport(), onScreen(middle)));
+    ASSERT_TRUE(processEventsUntil([&] { return canvas()->liveChart() && canvas()->liveChart()->hasDrawnData(); },
+        computeTimeoutMs)) << "the hovered chart did not draw live";
+    CanvasChartView* live = canvas()->liveChart();
+    EXPECT_EQ(live->chart()->id(), chart->id());
+    EXPECT_DOUBLE_EQ(live->magnification(), canvas()->transform().m11());
+    QTest::qWait(1000); // the page settles
+    screenshot("40-live-chart");
+
+    // --- A range dragged across the plot reads out, and its menu keeps it.
+    QWebEngineView* web = live->chartView()->webView();
+    QWidget* input = web->focusProxy() ? web->focusProxy() : web;
+    const int y = input->height() / 2;
+    const int from = int(input->width() * 0.3);
+    const int to = int(input->width() * 0.85);
+    QTest::mousePress(windowOf(input), Qt::LeftButton, {}, inWindow(input, QPoint(from, y)));
+    for (int x = from; x <= to; x += 8) {
+        QTest::mouseMove(windowOf(input), inWindow(input, QPoint(x, y)));
+        QTest::qWait(20);
+    }
+    QTest::mouseRelease(windowOf(input), Qt::LeftButton, {}, inWindow(input, QPoint(to, y)));
+    ASSERT_TRUE(processEventsUntil([&] { return live->readout()->isVisible(); }, uiTimeoutMs)) << "no range readout";
+    screenshot("41-range");
+    QTest::mouseClick(windowOf(input), Qt::RightButton, {}, inWindow(input, QPoint((from + to) / 2, y)));
+    QMenu* menu = openedPopup(uiTimeoutMs);
+    ASSERT_TRUE(menu) << "a right click in the range opens its menu";
+    screenshot("42-range-menu");
+    ASSERT_TRUE(chooseWithKeys(menu, QStringLiteral("Keep Only in Dataset")));
+    const auto filterSteps = [&] {
+        return std::count_if(frame->flowDataFrame()->transforms().begin(), frame->flowDataFrame()->transforms().end(),
+            [](const AnyTransform& step) { return step.transformType() == TransformType::filter; });
+    };
+    ASSERT_TRUE(processEventsUntil([&] { return filterSteps() == 1; }, uiTimeoutMs)) << "no filter step on the frame";
+    const auto zoomedAxis = [&]() -> std::optional<chart::DomainSpec> {
+        if (!canvas()->liveChart() || !canvas()->liveChart()->currentChart())
+            return std::nullopt;
+        for (const chart::ChartItem& item : canvas()->liveChart()->currentChart()->items)
+            if (const auto* axis = item.as<chart::AxisItem>(); axis && axis->axisEdge == chart::AxisEdge::bottom)
+                return axis->domain;
+        return std::nullopt;
+    };
+    EXPECT_TRUE(processEventsUntil([&] { return zoomedAxis() && !(*zoomedAxis() == chart::DomainSpec::automatic()); },
+        uiTimeoutMs)) << "the chart did not zoom to the range";
+    ASSERT_TRUE(processEventsUntil([&] { return !frame->state()->isLoadingPreview; }, computeTimeoutMs));
+    QTest::qWait(1000);
+    screenshot("43-kept");
+
+    // --- Ctrl+Z takes the step back.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, uiTimeoutMs));
+    canvas()->setFocus();
+    press(canvas(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(processEventsUntil([&] { return filterSteps() == 0; }, uiTimeoutMs)) << "Ctrl+Z left the filter step";
+    QTest::qWait(1000);
+    screenshot("44-undone");
+
+    // --- Left alone, the chart leaves its picture on the card.
+    QTest::mouseMove(handle, inWindow(canvas()->viewport(), QPoint(10, 10)));
+    ASSERT_TRUE(processEventsUntil([&] { return !canvas()->liveChart(); }, uiTimeoutMs)) << "the live view stayed";
+    EXPECT_TRUE(processEventsUntil([&] { return !canvas()->element(chart->id())->picture().isNull(); }, computeTimeoutMs));
+    QTest::qWait(3000); // pictures of the rows the filter and its undo brought
+    screenshot("45-picture-again");
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "VornTrevani/Canvas/EdgeScrolling.h"
 #include "VornTrevani/Canvas/ElementGeometry.h"
 #include "VornTrevani/Canvas/LiveContentPlan.h"
+#include "VornTrevani/CanvasViews/CanvasChartView.h"
+#include "VornCharts/Views/ChartView.h"
 #include "VornTrevani/CanvasViews/CanvasConnectionItem.h"
 #include "VornTrevani/CanvasViews/CanvasElementItem.h"
 #include "VornTrevani/CanvasViews/DotGridBackground.h"
@@ -124,6 +126,7 @@ void CanvasSurface::scrollContentsBy(int dx, int dy)
     QGraphicsView::scrollContentsBy(dx, dy);
     storeCenter();
     scheduleLiveContent();
+    positionLiveChart();
 }
 
 void CanvasSurface::setElementContentFactory(ElementContentFactory factory)
@@ -144,6 +147,7 @@ void CanvasSurface::setChartPictureMaker(ChartPictureMaker maker)
 
 void CanvasSurface::scheduleLiveContent()
 {
+    positionLiveChart();
     if ((m_contentFactory || m_pictureMaker) && !m_liveContentTimer.isActive())
         m_liveContentTimer.start();
 }
@@ -282,8 +286,11 @@ void CanvasSurface::revealElement(const Uuid& id)
 void CanvasSurface::applyZoom()
 {
     const double scale = (m_zoom ? m_zoom->zoomLevel() : 100) / 100.0;
-    if (transform().m11() != scale)
+    if (transform().m11() != scale) {
+        // The live chart was drawn for the old scale: it leaves its picture.
+        retireLiveChart();
         setTransform(QTransform::fromScale(scale, scale));
+    }
     scheduleLiveContent();
 }
 
@@ -596,6 +603,7 @@ void CanvasSurface::showSelection()
     const std::set<Uuid> selected = selectedIds();
     for (const auto& [id, element] : m_elements)
         element->setShownSelected(selected.count(id) > 0);
+    updateLiveChart();
 }
 
 void CanvasSurface::updateHover(QPointF scenePoint)
@@ -624,6 +632,7 @@ void CanvasSurface::showHover()
         element->setShownHovered(hovered == id);
     if (m_gesture != Gesture::connecting)
         showHandles(hovered);
+    updateLiveChart();
 }
 
 CanvasElementItem* CanvasSurface::elementAt(QPointF scenePoint) const
@@ -748,6 +757,7 @@ void CanvasSurface::mousePressEvent(QMouseEvent* event)
 
 void CanvasSurface::moveSelection(QPointF delta)
 {
+    retireLiveChart();
     const std::set<Uuid> selected = selectedIds();
     std::vector<CollisionCandidate> candidates;
     for (const auto& [id, element] : m_elements) {
@@ -768,6 +778,7 @@ void CanvasSurface::moveSelection(QPointF delta)
 
 void CanvasSurface::resizeTargets(QPointF point, bool symmetric)
 {
+    retireLiveChart();
     for (const auto& [id, start] : m_resizeStarts)
         if (CanvasElementItem* target = element(id))
             if (const auto frame = resizedFrame(start, *m_resizeEdge, symmetric, point - m_pressPoint))
@@ -886,6 +897,8 @@ void CanvasSurface::mouseReleaseEvent(QMouseEvent* event)
         event->accept();
         return;
     }
+    // The gesture over, the chart in use may go live again.
+    QTimer::singleShot(0, this, &CanvasSurface::updateLiveChart);
     if (finished == Gesture::clickingConnection) {
         // A click on a curve switches it between read and read & write.
         const CanvasConnectionItem* curve = connectionAt(mapToScene(event->position().toPoint()));
@@ -908,6 +921,115 @@ void CanvasSurface::mouseReleaseEvent(QMouseEvent* event)
     }
     m_resizeStarts.clear();
     event->accept();
+}
+
+} // namespace vorn
+
+namespace vorn {
+
+void CanvasSurface::setLiveChartsEnabled(bool enabled)
+{
+    m_liveChartsEnabled = enabled;
+    if (!enabled)
+        retireLiveChart();
+    updateLiveChart();
+}
+
+CanvasChartView* CanvasSurface::liveChart() const
+{
+    return m_liveChart.data();
+}
+
+void CanvasSurface::updateLiveChart()
+{
+    Document* document = m_document.data();
+    std::optional<Uuid> target;
+    // Only between gestures: a card being carried, resized or connected, or a
+    // band being drawn, is the canvas's.
+    const bool idle = m_gesture == Gesture::none || m_gesture == Gesture::pressed;
+    if (m_liveChartsEnabled && document && idle) {
+        const auto isChartCard = [&](const Uuid& id) {
+            const CanvasElementItem* card = element(id);
+            return card && !card->isFrame() && std::dynamic_pointer_cast<DataChart>(document->item(id));
+        };
+        if (const auto hovered = document->hoveredElement(); hovered && isChartCard(*hovered))
+            target = hovered;
+        if (!target) {
+            const std::set<Uuid> selected = selectedIds();
+            if (selected.size() == 1 && isChartCard(*selected.begin()))
+                target = *selected.begin();
+        }
+        // A chart whose card is out of sight is not worth a live view.
+        if (target && !visibleCanvasRect().intersects(element(*target)->frame()))
+            target.reset();
+    }
+    // A view that is editing the chart's name stays until the edit ends.
+    if (m_liveChart && m_liveChart->isAncestorOf(QApplication::focusWidget()) && !target)
+        return;
+    if (m_liveChart && (!target || m_liveChart->chart()->id() != *target))
+        retireLiveChart();
+    if (!target || m_liveChart)
+        return;
+    auto chart = std::dynamic_pointer_cast<DataChart>(document->item(*target));
+    m_liveChart = new CanvasChartView(*document, chart, viewport());
+    const QPointer<CanvasSurface> self(this);
+    const Uuid chartId = *target;
+    connect(m_liveChart, &CanvasChartView::headerPressed, this, [self, chartId](Qt::KeyboardModifiers) {
+        if (self && self->selectedIds() != std::set<Uuid> {chartId})
+            self->select({chartId});
+    });
+    positionLiveChart();
+    m_liveChart->show();
+}
+
+void CanvasSurface::positionLiveChart()
+{
+    if (!m_liveChart)
+        return;
+    CanvasElementItem* card = element(m_liveChart->chart()->id());
+    if (!card) {
+        retireLiveChart();
+        return;
+    }
+    const double inset = CanvasElementItem::contentInset;
+    const QRectF area = card->frame().adjusted(inset, inset, -inset, -inset);
+    if (!visibleCanvasRect().intersects(area)) {
+        retireLiveChart();
+        return;
+    }
+    m_liveChart->setMagnification(transform().m11());
+    m_liveChart->setGeometry(mapFromScene(area).boundingRect());
+}
+
+void CanvasSurface::retireLiveChart()
+{
+    CanvasChartView* view = std::exchange(m_liveChart, nullptr).data();
+    if (!view)
+        return;
+    const Uuid chartId = view->chart()->id();
+    CanvasElementItem* card = element(chartId);
+    // Out of sight while its picture is taken (the web view is composed over
+    // the widgets above it, so only its place can hide it), then gone.
+    view->move(-view->width() - 64, 0);
+    view->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (!card || !view->hasDrawnData()) {
+        view->deleteLater();
+        return;
+    }
+    // The page draws at a whole multiple of its size (a fractional zoom never
+    // settles to the ratio asked): twice, or once for a view already large.
+    const int shown = view->chartView()->width();
+    const double width = shown * (shown * 2 <= 4096 ? 2 : 1);
+    const QPointer<CanvasSurface> self(this);
+    const QPointer<CanvasChartView> guard(view);
+    view->takeSnapshot(width, [self, guard, chartId](QImage picture) {
+        if (self && !picture.isNull()) {
+            if (CanvasElementItem* drawn = self->element(chartId))
+                drawn->setPicture(std::move(picture));
+        }
+        if (guard)
+            guard->deleteLater();
+    });
 }
 
 } // namespace vorn

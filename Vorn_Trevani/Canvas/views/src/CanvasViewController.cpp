@@ -36,6 +36,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "VornCharts/Views/ChartWebEngine.h"
+
 namespace vorn {
 
 CanvasView::CanvasView(Document& document, QWidget* parent)
@@ -50,6 +52,8 @@ CanvasView::CanvasView(Document& document, QWidget* parent)
     connect(&document, &Document::managersReplaced, this, &CanvasView::followZoomController);
     connect(this, &CanvasSurface::combineRequested, this, &CanvasView::openCombination);
     followZoomController();
+    // Charts in use are drawn live wherever the web engine can run.
+    setLiveChartsEnabled(charts::chartWebEngineCanRun());
 }
 
 void CanvasView::followZoomController()

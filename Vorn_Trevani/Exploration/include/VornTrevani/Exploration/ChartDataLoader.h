@@ -13,6 +13,7 @@
 #include "VornTrevani/Exploration/ChartDataLoad.h"
 
 #include <ChartSpec/Chart/Chart.h>
+#include <VornCore/Frame/FlowDataFrame.h>
 
 #include <QObject>
 
@@ -49,6 +50,9 @@ struct ChartDataRequest {
 
     chart::Chart chart;
     ChartDataLoadInput input;
+    // The copy of the dataset's pipeline the input's frame was taken from,
+    // when the request was built from one.
+    FlowDataFramePtr flow;
     Purpose purpose = Purpose::fillTable;
     // commitEdit only.
     std::string actionName;

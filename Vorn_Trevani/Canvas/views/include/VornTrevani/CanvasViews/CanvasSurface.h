@@ -37,6 +37,7 @@ class QGraphicsRectItem;
 
 namespace vorn {
 
+class CanvasChartView;
 class CanvasConnectionItem;
 class CanvasElementItem;
 class CanvasZoomController;
@@ -112,6 +113,15 @@ public:
     // rows or the card's size change. Without a maker a chart's card shows
     // its name.
     void setChartPictureMaker(ChartPictureMaker maker);
+    // A chart in use — the hovered chart's card, else the one selected chart's
+    // — is drawn live over its card by a chart view at the zoom's
+    // magnification, placed in the view over the card (a web view cannot be
+    // drawn inside the scene). Leaving and deselecting it, zooming, or
+    // scrolling it out of sight take a picture of it for the card and let the
+    // view go. Off until enabled (it needs the web engine).
+    void setLiveChartsEnabled(bool enabled);
+    [[nodiscard]] CanvasChartView* liveChart() const;
+
     // Asks the card's live header to edit the item's name ("RenameCanvasElement",
     // with the document as sender so that no other open project's canvas acts).
     void requestRename(const Uuid& id);
@@ -186,6 +196,9 @@ private:
     // The chart's picture no longer shows it (the chart or its rows changed).
     void markPictureStale(const Uuid& chartId);
     void followCharts();
+    void updateLiveChart();
+    void positionLiveChart();
+    void retireLiveChart();
 
     QPointer<Document> m_document;
     QPointer<CanvasZoomController> m_zoom;
@@ -226,6 +239,8 @@ private:
     std::map<Uuid, ChartPicture> m_pictures;
     uint64_t m_lastPictureRequest = 0;
     std::unique_ptr<QObject> m_chartConnections; // context of the charts' change signals
+    bool m_liveChartsEnabled = false;
+    QPointer<CanvasChartView> m_liveChart;
 };
 
 } // namespace vorn

@@ -1,0 +1,148 @@
+#pragma once
+// A chart element in use on the canvas: its 32-point header with the name
+// (renamed in place), a separator, and the chart drawn live with its rows
+// by a chart view, with the hover and selection readout along the plot, the
+// validation-warnings badge and the data notice (too many points with "Load
+// All", a failed load, an unreadable specification) over it.
+//
+// The chart loads through its own loader (the newest load wins) and loads
+// again when the chart changes, when new data reaches it over a canvas
+// connection, and on "Load All". A right-click on the header offers
+// "Rename", "Edit Chart" and "Delete"; one on a range or box selection
+// inside the chart adds "Keep Only in Dataset" and "Remove from Dataset",
+// which filter every frame connected read/write (disabled, saying why,
+// without one). Keep Only zooms the chart to the selection at once and keeps
+// that zoom for the chart drawn from the filtered rows.
+//
+// Only notifications of its own document reach it. Main thread only.
+
+#include "VornTrevani/Canvas/DatasetFilters.h"
+#include "VornTrevani/Exploration/ChartDataLoader.h"
+
+#include <VornCore/Foundation/Uuid.h>
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QMenu;
+
+namespace vorn {
+
+namespace charts {
+class ChartView;
+struct CachedSelection;
+} // namespace charts
+
+class DataChart;
+class Document;
+class EditableLabel;
+class ExplorationDataNoticeOverlay;
+
+class CanvasChartView final : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int headerHeight = 32;
+    // The interactions a live chart offers.
+    static constexpr const char* hoverInteractionId = "exploration-line";
+    static constexpr const char* rangeInteractionId = "exploration-range-selection";
+    static constexpr const char* boxInteractionId = "exploration-box-selection";
+    // Keep Only's zoom.
+    static constexpr int filterZoomMs = 400;
+
+    CanvasChartView(Document& document, std::shared_ptr<DataChart> chart, QWidget* parent = nullptr);
+    ~CanvasChartView() override;
+
+    [[nodiscard]] const std::shared_ptr<DataChart>& chart() const noexcept { return m_chart; }
+    // Canvas points to screen pixels: the header and the chart are drawn at it.
+    void setMagnification(double magnification);
+    [[nodiscard]] double magnification() const noexcept { return m_magnification; }
+
+    // Loads the chart's rows anew (its specification shows at once the first time).
+    void reloadChart();
+    // The chart as drawn now, `width` pixels wide; a null image when nothing is drawn.
+    void takeSnapshot(double width, std::function<void(QImage)> done);
+
+    [[nodiscard]] const std::optional<chart::Chart>& currentChart() const noexcept { return m_currentChart; }
+    [[nodiscard]] EditableLabel* titleLabel() const noexcept { return m_title; }
+    [[nodiscard]] charts::ChartView* chartView() const noexcept { return m_chartView; }
+    [[nodiscard]] QLabel* readout() const noexcept { return m_readout; }
+    [[nodiscard]] QLabel* warningBadge() const noexcept { return m_badge; }
+    [[nodiscard]] ExplorationDataNoticeOverlay* noticeOverlay() const noexcept { return m_notice; }
+    [[nodiscard]] QLabel* specificationNotice() const noexcept { return m_specNotice; }
+    // Whether the page has drawn the chart with rows (a picture of it shows them).
+    [[nodiscard]] bool hasDrawnData() const noexcept { return m_drawnData; }
+    // Whether the header shows the chart selected.
+    [[nodiscard]] bool isShownSelected() const noexcept { return m_headerSelected; }
+
+    // The header's menu: Rename, Edit Chart, separator, Delete (the caller owns it).
+    [[nodiscard]] QMenu* headerMenu(QWidget* parent);
+    // The chart view's menu with the dataset filter items of `selection` at
+    // its top; `menu` unchanged when the selection filters nothing.
+    QMenu* datasetFilterMenu(QMenu* menu, const charts::CachedSelection& selection);
+    void keepOnlyInDataset(const DatasetFilterMenuEntry& entry);
+    void removeFromDataset(const DatasetFilterMenuEntry& entry);
+
+    void startRenaming();
+    void rename(const QString& name);
+    void editChart();
+    void deleteChart();
+
+signals:
+    // The page drew the chart with the rows of a load.
+    void chartDrawn();
+    // The chart drew anything (its specification or its rows): a picture of it is worth taking.
+    void rendered();
+    // A press on the header (the canvas selects the element).
+    void headerPressed(Qt::KeyboardModifiers modifiers);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void observeDocument();
+    void showSelection();
+    void applyChart(const chart::Chart& chart, std::optional<chart::ChartAnimation> animation,
+        std::optional<ChartData> data = std::nullopt);
+    void dataDidLoad(const ChartData& data, const ChartDataRequest& request);
+    void showEmpty();
+    void loadAllPoints();
+    void applyDatasetFilter(const std::vector<FilterRule>& rules, const QString& actionName);
+    void showReadout(const QString& text);
+    void layoutOverlays();
+    [[nodiscard]] ChartSelectionOrientation orientation() const;
+    [[nodiscard]] chart::Chart withInteractions(chart::Chart chart) const;
+
+    QPointer<Document> m_document;
+    std::shared_ptr<DataChart> m_chart;
+    QWidget* m_header = nullptr;
+    EditableLabel* m_title = nullptr;
+    QWidget* m_separator = nullptr;
+    charts::ChartView* m_chartView = nullptr;
+    QLabel* m_readout = nullptr;
+    QLabel* m_badge = nullptr;
+    QLabel* m_specNotice = nullptr;
+    ExplorationDataNoticeOverlay* m_notice = nullptr;
+    ChartDataLoader* m_loader = nullptr;
+    std::optional<chart::Chart> m_currentChart;
+    std::optional<std::pair<std::optional<DataDomain>, std::optional<DataDomain>>> m_pendingZoom;
+    double m_magnification = 1;
+    bool m_plotsAllPoints = false;
+    bool m_drawnData = false;
+    bool m_dataRenderPending = false;
+    bool m_headerSelected = false;
+};
+
+// The chart with its axes on the given domains fixed (an absent one stays).
+[[nodiscard]] chart::Chart chartApplyingAxisDomains(chart::Chart chart, const std::optional<DataDomain>& x,
+    const std::optional<DataDomain>& y);
+
+} // namespace vorn

@@ -1,0 +1,606 @@
+#include "VornTrevani/CanvasViews/CanvasChartView.h"
+
+#include "VornTrevani/Canvas/CanvasConnections.h"
+#include "VornTrevani/Canvas/CanvasNotifications.h"
+#include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/ControlsViews/EditableLabel.h"
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DocumentCanvas.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
+#include "VornTrevani/Exploration/CanvasChartData.h"
+#include "VornTrevani/Exploration/ChartQueryFlow.h"
+#include "VornTrevani/ExplorationViews/ExplorationDataNoticeOverlay.h"
+#include "VornTrevani/Pipeline/DocumentCoreEngineManager.h"
+#include "VornTrevani/Platform/AlertPresenter.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
+#include "VornTrevani/Platform/NotificationCenter.h"
+#include "VornTrevani/Platform/NotificationNames.h"
+#include "VornTrevani/Pasteboard/PasteboardTypes.h"
+#include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
+#include "VornTrevani/Tabs/DocumentTabBarItem.h"
+#include "VornTrevani/Tabs/DocumentTabBarManager.h"
+
+#include "VornCharts/ChartViewCore.h"
+#include "VornCharts/Views/ChartView.h"
+
+#include <ChartSpec/Interactions/ChartInteraction.h>
+
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QWebEngineView>
+
+#include <cmath>
+#include <utility>
+
+namespace vorn {
+
+namespace {
+
+Q_LOGGING_CATEGORY(canvasChartLog, "vorn.canvas.chart")
+
+QString number(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+QString rowValueText(const chart::RowValue& value)
+{
+    if (value.string)
+        return QString::fromStdString(*value.string);
+    if (value.number)
+        return number(*value.number);
+    return QStringLiteral("–");
+}
+
+QString pointCount(int64_t count)
+{
+    return count == 1 ? QCoreApplication::translate("vorn::CanvasChartView", "1 point")
+                      : QCoreApplication::translate("vorn::CanvasChartView", "%1 points").arg(count);
+}
+
+// The empty chart a chart without a drawable specification shows.
+chart::Chart emptyChart()
+{
+    return chart::Chart {};
+}
+
+} // namespace
+
+chart::Chart chartApplyingAxisDomains(chart::Chart chart, const std::optional<DataDomain>& x,
+    const std::optional<DataDomain>& y)
+{
+    for (chart::ChartItem& item : chart.items) {
+        auto* axis = item.as<chart::AxisItem>();
+        if (!axis)
+            continue;
+        const bool horizontal = axis->axisEdge == chart::AxisEdge::bottom || axis->axisEdge == chart::AxisEdge::top
+            || axis->axisEdge == chart::AxisEdge::horizontalCenter;
+        const auto& domain = horizontal ? x : y;
+        if (domain)
+            axis->domain = chart::DomainSpec::fixed(domain->first, domain->second);
+    }
+    return chart;
+}
+
+CanvasChartView::CanvasChartView(Document& document, std::shared_ptr<DataChart> chart, QWidget* parent)
+    : QWidget(parent)
+    , m_document(&document)
+    , m_chart(std::move(chart))
+{
+    setObjectName(QStringLiteral("CanvasChartView"));
+    setAttribute(Qt::WA_StyledBackground);
+    setAutoFillBackground(true);
+
+    m_header = new QWidget(this);
+    m_header->setObjectName(QStringLiteral("CanvasChartHeader"));
+    m_header->setAutoFillBackground(true);
+    m_title = new EditableLabel(QString::fromStdString(m_chart->name()), m_header);
+    m_title->setObjectName(QStringLiteral("CanvasChartTitle"));
+    m_title->setAccessibleName(tr("Chart Name"));
+    QFont font = m_title->font();
+    font.setWeight(QFont::DemiBold);
+    m_title->setFont(font);
+    const QPointer<CanvasChartView> self(this);
+    // Presses on the name reach the canvas (select, drag, reveal) until a
+    // rename starts.
+    m_title->useDoubleClick = false;
+    m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_title->onCommit = [self](const QString& text) {
+        if (!self)
+            return;
+        self->m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
+        self->rename(text);
+    };
+    m_separator = new QWidget(this);
+    m_separator->setAutoFillBackground(true);
+    QPalette separatorPalette = m_separator->palette();
+    separatorPalette.setColor(QPalette::Window, palette().color(QPalette::Mid));
+    m_separator->setPalette(separatorPalette);
+
+    m_chartView = new charts::ChartView(this);
+    m_chartView->setObjectName(QStringLiteral("CanvasChartChart"));
+    charts::ChartViewCore& core = m_chartView->core();
+    core.setDataChangeAnimation(chart::ChartAnimation {300, chart::ChartAnimation::Easing::easeInOut});
+    connect(&core, &charts::ChartViewCore::renderCompleted, this, [this] {
+        // The first draw after rows arrived is the chart with its data.
+        if (std::exchange(m_dataRenderPending, false)) {
+            m_drawnData = true;
+            emit chartDrawn();
+        }
+        emit rendered();
+    });
+    connect(&core, &charts::ChartViewCore::validationWarnings, this,
+        [this](const std::vector<charts::ChartValidationWarning>& warnings) {
+            QStringList messages;
+            for (const auto& warning : warnings)
+                messages << QString::fromStdString(warning.message);
+            m_badge->setVisible(!warnings.empty());
+            m_badge->setToolTip(messages.join(QLatin1Char('\n')));
+        });
+    connect(&core, &charts::ChartViewCore::didHoverPoint, this,
+        [this](const chart::PointHoverEvent& event, const chart::PointHoverInteraction& interaction) {
+            if (interaction.id != hoverInteractionId || !m_currentChart || !event.rowValues)
+                return;
+            QStringList parts;
+            for (const chart::RowValue& value : *event.rowValues)
+                parts << QStringLiteral("%1: %2").arg(QString::fromStdString(value.column), rowValueText(value));
+            showReadout(parts.join(QStringLiteral(" · ")));
+        });
+    connect(&core, &charts::ChartViewCore::didEndHover, this, [this](const chart::PointHoverInteraction& interaction) {
+        if (interaction.id == hoverInteractionId)
+            showReadout({});
+    });
+    auto rangeReadout = [this](const chart::RangeEvent& event, const chart::RangeInteraction& interaction) {
+        if (interaction.id != rangeInteractionId || !m_currentChart || !event.x0 || !event.x1)
+            return;
+        showReadout(tr("%1 – %2 · %3")
+                        .arg(number(std::min(*event.x0, *event.x1)), number(std::max(*event.x0, *event.x1)),
+                            pointCount(event.count)));
+    };
+    connect(&core, &charts::ChartViewCore::didDragRange, this, rangeReadout);
+    connect(&core, &charts::ChartViewCore::didCommitRange, this, rangeReadout);
+    connect(&core, &charts::ChartViewCore::didClearRange, this, [this](const chart::RangeInteraction& interaction) {
+        if (interaction.id == rangeInteractionId)
+            showReadout({});
+    });
+    auto boxReadout = [this](const chart::RectSelectEvent& event, const chart::RectSelectInteraction& interaction) {
+        if (interaction.id != boxInteractionId || !m_currentChart || !event.x0 || !event.x1 || !event.y0 || !event.y1)
+            return;
+        showReadout(tr("%1 – %2 × %3 – %4 · %5")
+                        .arg(number(std::min(*event.x0, *event.x1)), number(std::max(*event.x0, *event.x1)),
+                            number(std::min(*event.y0, *event.y1)), number(std::max(*event.y0, *event.y1)),
+                            pointCount(event.count)));
+    };
+    connect(&core, &charts::ChartViewCore::didDragRect, this, boxReadout);
+    connect(&core, &charts::ChartViewCore::didCommitRect, this, boxReadout);
+    connect(&core, &charts::ChartViewCore::didClearRect, this, [this](const chart::RectSelectInteraction& interaction) {
+        if (interaction.id == boxInteractionId)
+            showReadout({});
+    });
+    m_chartView->setContextMenuBuilder([self](QMenu* menu, const charts::CachedSelection& selection) {
+        return self ? self->datasetFilterMenu(menu, selection) : menu;
+    });
+
+    m_readout = new QLabel(this);
+    m_readout->setObjectName(QStringLiteral("CanvasChartReadout"));
+    m_readout->setTextFormat(Qt::PlainText);
+    m_readout->setAlignment(Qt::AlignCenter);
+    m_readout->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_readout->setAutoFillBackground(true);
+    m_readout->hide();
+
+    m_badge = new QLabel(this);
+    m_badge->setObjectName(QStringLiteral("CanvasChartWarnings"));
+    m_badge->setAccessibleName(tr("Chart Warnings"));
+    m_badge->setTextFormat(Qt::PlainText);
+    m_badge->setText(QStringLiteral("⚠"));
+    m_badge->setStyleSheet(QStringLiteral("color: #ff9500; font-weight: 600;"));
+    m_badge->hide();
+
+    m_specNotice = new QLabel(this);
+    m_specNotice->setObjectName(QStringLiteral("CanvasChartSpecificationNotice"));
+    m_specNotice->setTextFormat(Qt::PlainText);
+    m_specNotice->setWordWrap(true);
+    m_specNotice->setAlignment(Qt::AlignCenter);
+    m_specNotice->setText(tr("This chart's design can't be read. It is kept as it was saved."));
+    m_specNotice->hide();
+
+    m_notice = new ExplorationDataNoticeOverlay(this);
+    connect(m_notice, &ExplorationDataNoticeOverlay::loadAllPointsRequested, this, &CanvasChartView::loadAllPoints);
+
+    m_loader = new ChartDataLoader(&backgroundPool(), this);
+    connect(m_loader, &ChartDataLoader::willLoad, this, [this] { m_notice->showNotice(std::nullopt); });
+    connect(m_loader, &ChartDataLoader::didLoad, this, &CanvasChartView::dataDidLoad);
+    connect(m_loader, &ChartDataLoader::didPause, this,
+        [this](qint64 rows, const ChartDataRequest&) { m_notice->showNotice(ExplorationDataNotice::pointLimit(rows)); });
+    connect(m_loader, &ChartDataLoader::didFail, this, [this](const ChartDataRequest&, const QString& engineText) {
+        m_notice->showNotice(ExplorationDataNotice::loadFailure(
+            engineText.isEmpty() ? std::nullopt : std::optional<QString>(engineText)));
+    });
+
+    observeDocument();
+    setMagnification(1);
+    reloadChart();
+}
+
+CanvasChartView::~CanvasChartView()
+{
+    NotificationCenter::shared().removeObservers(this);
+}
+
+void CanvasChartView::observeDocument()
+{
+    Document* document = m_document.data();
+    NotificationCenter& center = NotificationCenter::shared();
+    // Only this document's: another open copy of the project posts the same
+    // ids, and its charts are not these.
+    center.addObserver(NotificationNames::canvasConnectionDidUpdateData(), this,
+        [this](const Notification& notification) {
+            const auto id = notification.value<QString>(NotificationKeys::connection());
+            const CanvasConnections* connections = m_document ? canvasConnections(*m_document) : nullptr;
+            const auto connectionId = id ? Uuid::fromString(id->toStdString()) : std::nullopt;
+            const CanvasConnection* connection =
+                connectionId && connections ? connections->connection(*connectionId) : nullptr;
+            if (connection && connection->dataChartId == m_chart->id())
+                reloadChart();
+        },
+        document);
+    center.addObserver(NotificationNames::renameCanvasElement(), this,
+        [this](const Notification& notification) {
+            const auto id = notification.value<QString>(QStringLiteral("id"));
+            if (id && *id == QString::fromStdString(m_chart->id().toString()))
+                startRenaming();
+        },
+        document);
+    connect(document->itemsManager(), &DocumentItemsManager::itemRenamed, this,
+        [this](const Uuid& id, const QString& name) {
+            if (id == m_chart->id() && !m_title->isEditing())
+                m_title->setText(name);
+        });
+    connect(document, &Document::selectionManagerChanged, this, &CanvasChartView::showSelection);
+    showSelection();
+    connect(m_chart.get(), &DataChart::chartChanged, this, [this] {
+        if (!m_title->isEditing())
+            m_title->setText(QString::fromStdString(m_chart->name()));
+        reloadChart();
+    });
+}
+
+void CanvasChartView::showSelection()
+{
+    // The header of a selected chart takes the selection colour, its name
+    // the colour that reads on it.
+    const bool selected = m_document && m_document->selectionManager().selectedItemIds().count(m_chart->id()) > 0;
+    QPalette header = m_header->palette();
+    header.setColor(QPalette::Window, palette().color(selected ? QPalette::Highlight : QPalette::Window));
+    m_header->setPalette(header);
+    m_title->setTextColor(palette().color(selected ? QPalette::HighlightedText : QPalette::WindowText));
+    m_headerSelected = selected;
+}
+
+void CanvasChartView::setMagnification(double magnification)
+{
+    m_magnification = std::clamp(magnification, 0.25, 4.0);
+    QFont font = m_title->font();
+    font.setPointSizeF(11 * m_magnification);
+    m_title->setFont(font);
+    if (QWebEngineView* web = m_chartView->webView())
+        web->setZoomFactor(m_magnification);
+    layoutOverlays();
+}
+
+void CanvasChartView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutOverlays();
+}
+
+void CanvasChartView::layoutOverlays()
+{
+    const int header = int(std::round(headerHeight * m_magnification));
+    const int inset = int(std::round(10 * m_magnification));
+    m_header->setGeometry(0, 0, width(), header);
+    m_title->setGeometry(inset, 0, std::max(0, width() - 2 * inset), header);
+    m_separator->setGeometry(0, header, width(), 1);
+    const QRect plot(0, header + 1, width(), std::max(0, height() - header - 1));
+    m_chartView->setGeometry(plot);
+    m_notice->setGeometry(plot);
+    m_specNotice->setGeometry(plot.adjusted(inset, inset, -inset, -inset));
+    const int badge = int(std::round(16 * m_magnification));
+    const int badgeInset = int(std::round(6 * m_magnification));
+    m_badge->setGeometry(plot.right() - badgeInset - badge, plot.top() + badgeInset, badge, badge);
+    const int gutter = int(std::round(28 * m_magnification));
+    m_readout->setGeometry(plot.left(), plot.top(), plot.width(), gutter);
+    m_readout->raise();
+    m_badge->raise();
+    m_specNotice->raise();
+    m_notice->raise();
+}
+
+void CanvasChartView::showReadout(const QString& text)
+{
+    m_readout->setText(text);
+    m_readout->setVisible(!text.isEmpty());
+}
+
+ChartSelectionOrientation CanvasChartView::orientation() const
+{
+    return ChartSelectionOrientation::vertical;
+}
+
+chart::Chart CanvasChartView::withInteractions(chart::Chart chart) const
+{
+    chart::PointHoverInteraction hover;
+    hover.id = hoverInteractionId;
+    chart::RangeInteraction range;
+    range.id = rangeInteractionId;
+    range.orientation = orientation() == ChartSelectionOrientation::vertical ? chart::RangeOrientation::x
+                                                                              : chart::RangeOrientation::y;
+    chart.interactions.emplace_back(hover);
+    chart.interactions.emplace_back(range);
+    return chart;
+}
+
+void CanvasChartView::showEmpty()
+{
+    m_currentChart.reset();
+    m_drawnData = false;
+    m_dataRenderPending = false;
+    m_chartView->core().setSpec(emptyChart(), std::nullopt);
+}
+
+void CanvasChartView::reloadChart()
+{
+    m_specNotice->hide();
+    const auto& text = m_chart->chartSpecJSON();
+    if (!text) {
+        m_loader->cancel();
+        showEmpty();
+        return;
+    }
+    chart::Chart decoded;
+    try {
+        decoded = chart::Chart::fromMigratingJson(*text);
+    } catch (const std::exception&) {
+        // The stored text stays as it is: only an edit of the chart replaces it.
+        qCWarning(canvasChartLog) << "a chart's specification does not read";
+        m_loader->cancel();
+        showEmpty();
+        m_specNotice->show();
+        return;
+    }
+    if (!m_currentChart)
+        applyChart(decoded, std::nullopt);
+    Document* document = m_document.data();
+    DocumentCoreEngineManager* engines = document ? coreEngineManager(*document) : nullptr;
+    ChartDataEngineAccess access;
+    if (engines) {
+        access.engine = engines->engine();
+        access.credentials = engines->externalCredentials();
+    }
+    if (auto request = resolveChartData(decoded, *m_chart, access, m_plotsAllPoints))
+        m_loader->load(std::move(*request));
+}
+
+void CanvasChartView::dataDidLoad(const ChartData& data, const ChartDataRequest& request)
+{
+    m_notice->showNotice(std::nullopt);
+    if (data.columns.empty())
+        return;
+    const chart::ResolveChartQuery query = resolveChartQuery(request.chart, data.columns, m_chart->aggregateState(),
+        m_chart->shelfLayout(), std::nullopt);
+    const QPointer<CanvasChartView> self(this);
+    m_chartView->core().resolveChart(query, [self, query, data](std::optional<chart::ResolveChartResult> result) {
+        if (!self)
+            return;
+        chart::Chart resolved = result && result->chart ? *result->chart : query.chart;
+        if (self->m_pendingZoom) {
+            resolved = chartApplyingAxisDomains(std::move(resolved), self->m_pendingZoom->first, self->m_pendingZoom->second);
+            self->m_pendingZoom.reset();
+        }
+        self->applyChart(resolved, std::nullopt, data);
+        self->m_dataRenderPending = true;
+    });
+}
+
+void CanvasChartView::applyChart(const chart::Chart& chart, std::optional<chart::ChartAnimation> animation,
+    std::optional<ChartData> data)
+{
+    m_currentChart = chart;
+    showReadout({});
+    const chart::Chart shown = withInteractions(chart);
+    if (data) {
+        m_chartView->core().setSpec(shown,
+            QByteArray(reinterpret_cast<const char*>(data->arrowData.data()), qsizetype(data->arrowData.size())),
+            data->columnRenames, animation);
+    } else {
+        m_chartView->core().setSpec(shown, animation);
+    }
+    if (QWebEngineView* web = m_chartView->webView())
+        web->setZoomFactor(m_magnification);
+}
+
+void CanvasChartView::loadAllPoints()
+{
+    m_notice->showNotice(std::nullopt);
+    if (m_plotsAllPoints)
+        return;
+    m_plotsAllPoints = true;
+    if (auto paused = m_loader->takePausedRequest()) {
+        paused->input.plotsAllPoints = true;
+        m_loader->load(std::move(*paused));
+    } else {
+        reloadChart();
+    }
+}
+
+void CanvasChartView::takeSnapshot(double width, std::function<void(QImage)> done)
+{
+    // The page was zoomed for the magnification; the picture is taken at the
+    // chart's own scale times the asked width.
+    m_chartView->takeSnapshot(width, std::move(done));
+}
+
+void CanvasChartView::mousePressEvent(QMouseEvent* event)
+{
+    emit headerPressed(event->modifiers());
+    QWidget::mousePressEvent(event);
+}
+
+void CanvasChartView::contextMenuEvent(QContextMenuEvent* event)
+{
+    // Only the header has the chart's menu; the chart area has its own (the
+    // chart view's), and the canvas's card menu never opens under either.
+    event->accept();
+    if (!m_header->geometry().contains(event->pos()))
+        return;
+    QMenu* menu = headerMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+QMenu* CanvasChartView::headerMenu(QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    menu->addAction(tr("Rename"), this, &CanvasChartView::startRenaming);
+    menu->addAction(tr("Edit Chart"), this, [this] {
+        // After the menu has closed: the tab takes the window's focus.
+        QTimer::singleShot(0, this, &CanvasChartView::editChart);
+    });
+    menu->addSeparator();
+    menu->addAction(tr("Delete"), this, &CanvasChartView::deleteChart);
+    return menu;
+}
+
+void CanvasChartView::startRenaming()
+{
+    m_title->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    m_title->startEditing();
+}
+
+void CanvasChartView::rename(const QString& name)
+{
+    Document* document = m_document.data();
+    if (!document)
+        return;
+    const auto error = document->itemsManager()->renameItem(m_chart->id(), name.toStdString(), &document->undoManager());
+    if (!error)
+        return;
+    m_title->setText(QString::fromStdString(m_chart->name()));
+    Alert alert;
+    alert.message = QString::fromStdString(*error);
+    alert.buttons = {Alert::okTitle()};
+    document->services().alert(alert);
+}
+
+void CanvasChartView::editChart()
+{
+    Document* document = m_document.data();
+    DocumentTabBarManager* tabs = document ? tabBarManager(*document) : nullptr;
+    if (!tabs)
+        return;
+    tabs->openTab(std::make_shared<DocumentTabBarItem>(m_chart->id(), QString::fromStdString(m_chart->name()),
+                      DocumentItemType::Exploration, FlowSourceLocation::local),
+        false);
+}
+
+void CanvasChartView::deleteChart()
+{
+    if (Document* document = m_document.data())
+        document->itemsManager()->deleteItems({m_chart}, true);
+}
+
+QMenu* CanvasChartView::datasetFilterMenu(QMenu* menu, const charts::CachedSelection& selection)
+{
+    if (!m_currentChart || !m_document)
+        return menu;
+    std::optional<ChartSelectionEvent> event;
+    if (const auto* range = selection.event.as<chart::RangeEvent>())
+        event = *range;
+    else if (const auto* box = selection.event.as<chart::RectSelectEvent>())
+        event = *box;
+    if (!event)
+        return menu;
+    ExplorationAggregateState aggregate = m_chart->aggregateState();
+    if (!aggregate.seriesColumn || aggregate.seriesColumn->empty())
+        aggregate.seriesColumn = firstSeriesField(*m_currentChart);
+    const auto filter =
+        datasetFilter(*event, *m_currentChart, orientation(), aggregate, datasetColumnKinds(chartDatasetSchema(*m_chart)));
+    if (!filter)
+        return menu;
+    const bool readWrite = hasReadWriteConnection(*m_document, m_chart->id());
+    if (!menu)
+        menu = new QMenu(this);
+    QAction* before = menu->actions().isEmpty() ? nullptr : menu->actions().front();
+    for (const DatasetFilterMenuEntry& entry : datasetFilterMenuEntries(*filter, readWrite)) {
+        auto* action = new QAction(entry.title, menu);
+        action->setEnabled(entry.enabled);
+        action->setToolTip(entry.toolTip);
+        connect(action, &QAction::triggered, this, [this, entry] {
+            if (entry.action == DatasetFilterMenuEntry::Action::keepOnly)
+                keepOnlyInDataset(entry);
+            else
+                removeFromDataset(entry);
+        });
+        menu->insertAction(before, action);
+    }
+    if (before)
+        menu->insertSeparator(before);
+    menu->setToolTipsVisible(true);
+    return menu;
+}
+
+void CanvasChartView::keepOnlyInDataset(const DatasetFilterMenuEntry& entry)
+{
+    if (m_currentChart && (entry.xDomain || entry.yDomain)) {
+        m_pendingZoom = std::make_pair(entry.xDomain, entry.yDomain);
+        applyChart(chartApplyingAxisDomains(*m_currentChart, entry.xDomain, entry.yDomain),
+            chart::ChartAnimation {filterZoomMs, chart::ChartAnimation::Easing::easeInOut});
+        const QPointer<CanvasChartView> self(this);
+        QTimer::singleShot(filterZoomMs, this, [self] {
+            if (self)
+                self->m_chartView->core().clearInteraction(QString::fromLatin1(rangeInteractionId));
+        });
+    }
+    applyDatasetFilter(entry.rules, entry.title);
+}
+
+void CanvasChartView::removeFromDataset(const DatasetFilterMenuEntry& entry)
+{
+    applyDatasetFilter(entry.rules, entry.title);
+}
+
+void CanvasChartView::applyDatasetFilter(const std::vector<FilterRule>& rules, const QString& actionName)
+{
+    Document* document = m_document.data();
+    if (!document)
+        return;
+    QString name = actionName;
+    name.remove(QLatin1Char('&'));
+    const DatasetFilterOutcome outcome = vorn::applyDatasetFilter(*document, m_chart->id(), rules, name);
+    // The data flows back along each filtered connection, chart to frame.
+    if (DocumentCanvas* canvas = document->canvas()) {
+        if (const CanvasConnections* connections = canvasConnections(*document)) {
+            for (const CanvasConnection& connection : connections->connections())
+                if (connection.dataChartId == m_chart->id()
+                    && std::find(outcome.filteredFrames.begin(), outcome.filteredFrames.end(), connection.dataFrameId)
+                        != outcome.filteredFrames.end())
+                    canvas->animateConnectionTransfer(connection.id);
+        }
+    }
+    if (!outcome.skippedFrameNames.empty()) {
+        Alert alert;
+        alert.message = tr("Some frames were not filtered");
+        alert.informativeText = skippedFramesMessage(outcome.skippedFrameNames);
+        alert.buttons = {Alert::okTitle()};
+        document->services().alert(alert);
+    }
+}
+
+} // namespace vorn

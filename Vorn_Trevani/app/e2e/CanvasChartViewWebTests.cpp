@@ -1,0 +1,281 @@
+// A chart element in use on the canvas over the real chart page and a real
+// pipeline: it draws its rows, shows the hover and range readouts, renames
+// in place (a refused name reverts), opens its tab, deletes with undo, keeps
+// an unreadable design with a notice, and writes a range into its
+// read/write-connected frame from the chart's menu.
+
+#include "PipelineTestSupport.h"
+
+#include "VornTrevani/Canvas/CanvasConnections.h"
+#include "VornTrevani/CanvasViews/CanvasChartView.h"
+#include "VornTrevani/Charts/DataChart.h"
+#include "VornTrevani/ControlsViews/EditableLabel.h"
+#include "VornTrevani/Document/DataFrame.h"
+#include "VornTrevani/Document/DocumentItemsManager.h"
+#include "VornTrevani/ExplorationViews/ExplorationDataNoticeOverlay.h"
+#include "VornTrevani/Pasteboard/PasteboardTypes.h"
+#include "VornTrevani/Platform/BackgroundPool.h"
+#include "VornTrevani/Platform/NotificationCenter.h"
+#include "VornTrevani/Tabs/DocumentTabBarAdapter.h"
+#include "VornTrevani/Tabs/DocumentTabBarManager.h"
+
+#include "VornCharts/ChartViewCore.h"
+#include "VornCharts/Views/ChartView.h"
+#include "VornCharts/Views/ChartWebEngine.h"
+
+#include <ChartSpec/Interactions/ChartInteraction.h>
+#include <ChartSpec/Items/AxisItem.h>
+#include <VornCore/Transforms/FilterTransform.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+constexpr int timeoutMs = 60000;
+
+DocumentFeatures canvasFeatures()
+{
+    DocumentFeatures features = pipelineFeatures();
+    features.itemKinds.push_back(DataChart::itemKind());
+    features.managers.push_back(CanvasConnections::managerType());
+    features.managers.push_back(DocumentTabBarAdapter::managerType());
+    return features;
+}
+
+std::string lineChartJson()
+{
+    chart::Chart chart;
+    chart.margin = {20, 40, 30, 20};
+    chart.items.push_back(chart::AxisItem("x-axis", chart::AxisEdge::bottom, chart::ScaleType::linear));
+    chart.items.push_back(chart::AxisItem("y-axis", chart::AxisEdge::left, chart::ScaleType::linear));
+    chart.items.push_back(chart::LineMark("line", chart::ChannelBinding::field("x"), chart::ChannelBinding::field("amount")));
+    return chart.jsonString();
+}
+
+const chart::AxisItem* axis(const chart::Chart& chart, chart::AxisEdge edge)
+{
+    for (const chart::ChartItem& item : chart.items)
+        if (const auto* found = item.as<chart::AxisItem>(); found && found->axisEdge == edge)
+            return found;
+    return nullptr;
+}
+
+class CanvasChartViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame = pipeline.addQueryFrame(
+            "SELECT * FROM (VALUES (1, 2.5), (4, 3.0), (6, 1.0), (8, 4.5), (12, 2.0)) t(x, amount)", "sales");
+        ASSERT_TRUE(processEventsUntil([&] { return frame->state()->schema != nullptr; }, timeoutMs));
+        ASSERT_TRUE(waitForComputation(*frame));
+        chart = DataChart::make(pipeline.document.get(), "Amounts", frame->id());
+        chart->setChartSpecJSON(lineChartJson());
+        chart->setCanvasLink(CanvasChartLink {Uuid::random(), QRectF(400, 0, 500, 350), 2});
+        pipeline.document->itemsManager()->addItem({chart}, false);
+        connection = canvasConnections(*pipeline.document)->connectElements(frame->id(), chart->id());
+        ASSERT_TRUE(connection);
+    }
+    void TearDown() override
+    {
+        view.reset();
+        (void)waitForComputation(*frame);
+        backgroundPool().waitForDone(30000);
+        drainEvents();
+    }
+    void show()
+    {
+        view = std::make_unique<CanvasChartView>(*pipeline.document, chart);
+        view->resize(500, 350);
+        view->show();
+    }
+    bool drawn() { return processEventsUntil([&] { return view->hasDrawnData(); }, timeoutMs); }
+
+    PipelineDocument pipeline {true, canvasFeatures()};
+    std::shared_ptr<DataFrame> frame;
+    std::shared_ptr<DataChart> chart;
+    std::optional<CanvasConnection> connection;
+    std::unique_ptr<CanvasChartView> view;
+};
+
+} // namespace
+
+TEST_F(CanvasChartViewTest, DrawsItsRowsAndShowsHoverAndRangeReadouts)
+{
+    show();
+    EXPECT_EQ(view->titleLabel()->text(), QStringLiteral("Amounts"));
+    ASSERT_TRUE(drawn()) << "the connected chart never drew its rows";
+    ASSERT_TRUE(view->currentChart());
+    EXPECT_FALSE(view->currentChart()->data.columns().empty()) << "drawn with the loaded columns";
+    QImage picture;
+    bool taken = false;
+    const int width = view->chartView()->width();
+    view->takeSnapshot(2 * width, [&](QImage image) {
+        picture = std::move(image);
+        taken = true;
+    });
+    ASSERT_TRUE(processEventsUntil([&] { return taken; }, timeoutMs));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.width(), 2 * width);
+
+    charts::ChartViewCore& core = view->chartView()->core();
+    chart::PointHoverInteraction hover;
+    hover.id = CanvasChartView::hoverInteractionId;
+    chart::PointHoverEvent event;
+    event.interactionId = hover.id;
+    event.rowValues = std::vector<chart::RowValue> {{"x", chart::DataKind::numeric, 4.0, std::nullopt},
+        {"amount", chart::DataKind::numeric, 3.0, std::nullopt}};
+    emit core.didHoverPoint(event, hover);
+    EXPECT_TRUE(view->readout()->isVisible());
+    EXPECT_EQ(view->readout()->text(), QStringLiteral("x: 4 · amount: 3"));
+    emit core.didEndHover(hover);
+    EXPECT_FALSE(view->readout()->isVisible());
+
+    chart::RangeInteraction range;
+    range.id = CanvasChartView::rangeInteractionId;
+    emit core.didCommitRange({range.id, chart::InteractionPhase::commit, 9.0, 5.0, 2}, range);
+    EXPECT_EQ(view->readout()->text(), QStringLiteral("5 – 9 · 2 points"));
+    chart::RangeInteraction other;
+    other.id = "someone-else";
+    emit core.didClearRange(other);
+    EXPECT_TRUE(view->readout()->isVisible()) << "another interaction's clearing changes nothing";
+    emit core.didClearRange(range);
+    EXPECT_FALSE(view->readout()->isVisible());
+
+    // New data over the connection loads the chart again.
+    bool reloaded = false;
+    QObject::connect(view.get(), &CanvasChartView::chartDrawn, [&] { reloaded = true; });
+    canvasConnections(*pipeline.document)->signalConnectionDataUpdate(*connection, false);
+    EXPECT_TRUE(processEventsUntil([&] { return reloaded; }, timeoutMs));
+}
+
+TEST_F(CanvasChartViewTest, RenamesOpensItsTabAndDeletesWithUndo)
+{
+    show();
+    std::unique_ptr<QMenu> menu(view->headerMenu(nullptr));
+    QStringList titles;
+    for (QAction* action : menu->actions())
+        titles << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(titles, (QStringList {QStringLiteral("Rename"), QStringLiteral("Edit Chart"), QStringLiteral("-"),
+                          QStringLiteral("Delete")}));
+
+    view->startRenaming();
+    EXPECT_TRUE(view->titleLabel()->isEditing());
+    view->titleLabel()->setText(QStringLiteral("Revenue"));
+    view->titleLabel()->stopEditing(true);
+    EXPECT_EQ(chart->name(), "Revenue");
+    EXPECT_EQ(view->titleLabel()->text(), QStringLiteral("Revenue"));
+    pipeline.document->undoManager().undo();
+    EXPECT_EQ(chart->name(), "Amounts");
+    EXPECT_EQ(view->titleLabel()->text(), QStringLiteral("Amounts"));
+
+    // A name another item has is refused: the alert says why, the title reverts.
+    pipeline.environment.alerts.answer(Alert::okTitle());
+    view->rename(QString::fromStdString(frame->name()));
+    ASSERT_EQ(pipeline.environment.alerts.presented().size(), 1);
+    EXPECT_EQ(chart->name(), "Amounts");
+    EXPECT_EQ(view->titleLabel()->text(), QStringLiteral("Amounts"));
+
+    // Another document's rename request leaves this title alone.
+    PipelineDocument other {true, canvasFeatures()};
+    NotificationCenter::shared().post(NotificationNames::renameCanvasElement(), other.document.get(),
+        {{QStringLiteral("id"), QString::fromStdString(chart->id().toString())}});
+    EXPECT_FALSE(view->titleLabel()->isEditing());
+    NotificationCenter::shared().post(NotificationNames::renameCanvasElement(), pipeline.document.get(),
+        {{QStringLiteral("id"), QString::fromStdString(chart->id().toString())}});
+    EXPECT_TRUE(view->titleLabel()->isEditing());
+    view->titleLabel()->stopEditing(false);
+
+    // The header shows the chart selected with the document's selection.
+    EXPECT_FALSE(view->isShownSelected());
+    pipeline.document->updateSelectionManager([&](DocumentSelectionManager& manager) { manager.select({chart->id()}); });
+    EXPECT_TRUE(view->isShownSelected());
+
+    view->editChart();
+    DocumentTabBarManager* tabs = tabBarManager(*pipeline.document);
+    ASSERT_TRUE(tabs && tabs->selectedTab());
+    EXPECT_EQ(tabs->selectedTab()->id(), chart->id());
+
+    view->deleteChart();
+    EXPECT_FALSE(pipeline.document->item(chart->id()));
+    pipeline.document->undoManager().undo();
+    EXPECT_TRUE(pipeline.document->item(chart->id()));
+}
+
+TEST_F(CanvasChartViewTest, KeepsAnUnreadableDesignWithANotice)
+{
+    const std::string damaged = R"({"items":[{"type":"nonsense"}]})";
+    chart->setChartSpecJSON(damaged);
+    show();
+    EXPECT_TRUE(view->specificationNotice()->isVisible());
+    EXPECT_FALSE(view->currentChart());
+    EXPECT_EQ(chart->chartSpecJSON(), std::optional<std::string>(damaged)) << "the stored text is kept";
+    chart->setChartSpecJSON(lineChartJson());
+    EXPECT_FALSE(view->specificationNotice()->isVisible());
+    EXPECT_TRUE(drawn());
+}
+
+TEST_F(CanvasChartViewTest, KeepOnlyFiltersTheReadWriteFrameAndZoomsTheChart)
+{
+    show();
+    ASSERT_TRUE(drawn());
+    charts::CachedSelection selection;
+    selection.event.event = chart::RangeEvent {CanvasChartView::rangeInteractionId, chart::InteractionPhase::commit, 9.0, 5.0, 2};
+
+    // Read only: both items there, disabled, saying why; the chart view's own items stay enabled.
+    auto* own = new QMenu;
+    own->addAction(QStringLiteral("Own Item"));
+    std::unique_ptr<QMenu> menu(view->datasetFilterMenu(own, selection));
+    ASSERT_EQ(menu->actions().size(), 4);
+    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Keep Only in Dataset"));
+    EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("Remove from Dataset"));
+    EXPECT_TRUE(menu->actions()[2]->isSeparator());
+    EXPECT_FALSE(menu->actions()[0]->isEnabled());
+    EXPECT_EQ(menu->actions()[1]->toolTip(), QStringLiteral("Set the connection to read/write to filter the dataset"));
+    EXPECT_TRUE(menu->actions()[3]->isEnabled());
+
+    canvasConnections(*pipeline.document)->toggleConnectionMode(connection->id);
+    std::unique_ptr<QMenu> writable(view->datasetFilterMenu(new QMenu, selection));
+    ASSERT_GE(writable->actions().size(), 1);
+    ASSERT_TRUE(writable->actions()[0]->isEnabled());
+    bool redrawn = false;
+    QObject::connect(view.get(), &CanvasChartView::chartDrawn, [&] { redrawn = true; });
+    writable->actions()[0]->trigger();
+
+    ASSERT_EQ(frame->flowDataFrame()->transforms().size(), 1u);
+    const auto* step = frame->flowDataFrame()->transforms().back().as<FilterTransform>();
+    ASSERT_TRUE(step);
+    ASSERT_EQ(step->rules.size(), 1u);
+    EXPECT_EQ(step->rules.front().comparisonOperator, ComparisonOperator::BETWEEN);
+    const auto* zoomed = axis(*view->currentChart(), chart::AxisEdge::bottom);
+    ASSERT_TRUE(zoomed);
+    EXPECT_EQ(zoomed->domain, chart::DomainSpec::fixed(5, 9)) << "zoomed to the selection at once";
+
+    // The filtered rows come back over the connection and keep the zoom.
+    ASSERT_TRUE(processEventsUntil([&] { return redrawn; }, timeoutMs));
+    EXPECT_EQ(axis(*view->currentChart(), chart::AxisEdge::bottom)->domain, chart::DomainSpec::fixed(5, 9));
+
+    pipeline.document->undoManager().undo();
+    EXPECT_TRUE(frame->flowDataFrame()->transforms().empty());
+}
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    charts::registerChartSchemes();
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    const int result = RUN_ALL_TESTS();
+    charts::chartPagePool().clear();
+    return result;
+}
