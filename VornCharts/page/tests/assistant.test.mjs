@@ -1,0 +1,45 @@
+// The assistant's property edits by path: where each lands, hex colours,
+// chart-level properties, and what is refused as a warning without a change.
+import test from 'node:test';
+import assert from 'node:assert/strict';
+import { applyEdits } from '../src/assistant.js';
+
+const chart = () => ({
+  items: [
+    { type: 'text', id: 't1', text: 'Title', font: { size: 12 } },
+    { type: 'bar', id: 'm1', fill: { type: 'constant', color: { r: 0, g: 0, b: 1, a: 1 } } },
+    { type: 'axis', id: 'ax', axisEdge: 'bottom' },
+  ],
+});
+
+test('edits land by path and report each change', () => {
+  const answer = applyEdits(chart(), JSON.stringify([
+    { itemId: 't1', set: { text: 'Prices', font: { size: 18 } } },
+    { itemId: 'm1', set: { fill: '#00ff0088', opacity: 0.5 } },
+    { itemId: 'chart', set: { background: 'FFFFFF', margin: [1, 2, 3, 4] } },
+  ]));
+  const [text, bar] = answer.chart.items;
+  assert.equal(text.text, 'Prices');
+  assert.equal(text.font.size, 18);
+  assert.deepEqual(bar.fill, { type: 'constant', color: { r: 0, g: 1, b: 0, a: 0x88 / 255 } });
+  assert.deepEqual(bar.opacity, { type: 'constant', value: 0.5 });
+  assert.deepEqual(answer.chart.background, { r: 1, g: 1, b: 1, a: 1 });
+  assert.deepEqual(answer.chart.margin, { top: 1, right: 2, bottom: 3, left: 4 });
+  assert.equal(answer.changes, 'set t1.text\nset t1.font.size\nset m1.fill\nset m1.opacity\nset chart.background\nset chart.margin');
+  assert.deepEqual(answer.warnings, []);
+});
+
+test('unknown items, paths and values change nothing and warn', () => {
+  const answer = applyEdits(chart(), JSON.stringify([
+    { itemId: 'nope', set: { text: 'x' } },
+    { itemId: 'm1', set: { fill: 'green', __proto__: { polluted: true } } },
+    { itemId: 't1', set: { font: { size: -3 } } },
+    { itemId: 'ax', set: { constructor: { prototype: { polluted: true } } } },
+  ]));
+  assert.deepEqual(answer.chart, chart());
+  assert.equal(answer.changes, '');
+  assert.deepEqual(answer.warnings.map((w) => w.code), ['unknownItem', 'propertyNotEditable', 'propertyNotEditable', 'propertyNotEditable']);
+  assert.equal({}.polluted, undefined);
+  assert.throws(() => applyEdits(chart(), '[{"itemId": 3}]'), /not an edit/);
+  assert.throws(() => applyEdits(chart(), '[oops'), /not JSON/);
+});
