@@ -13,6 +13,7 @@
 #include "VornCharts/ChartViewCore.h"
 
 #include <ChartSpec/Items/TextItem.h>
+#include <ChartSpec/Themes/ChartThemes.h>
 
 #include <QTimer>
 #include <QUuid>
@@ -89,6 +90,19 @@ std::optional<ExplorationChartType> chartTypeNamed(const std::string& name)
 bool isVisualChannel(const std::string& name)
 {
     return name == "color" || name == "size" || name == "opacity" || name == "shape" || name == "label";
+}
+
+chart::EncodingChannel channelNamed(const std::string& name)
+{
+    if (name == "size")
+        return chart::EncodingChannel::size;
+    if (name == "opacity")
+        return chart::EncodingChannel::opacity;
+    if (name == "shape")
+        return chart::EncodingChannel::shape;
+    if (name == "label")
+        return chart::EncodingChannel::label;
+    return chart::EncodingChannel::color;
 }
 
 std::string quoted(const std::string& text)
@@ -439,8 +453,18 @@ void ExplorationAssistantChart::performChange(const Change& change, const QStrin
     case Change::Kind::clearVisual: {
         if (!isVisualChannel(change.channel))
             return done(Refusal::rejected("Unknown visual channel " + quoted(change.channel) + "."));
-        return done(Refusal::rejected("Mark " + quoted(change.markId) + " has no " + change.channel
-            + " column encoding to clear."));
+        const chart::EncodingChannel channel = channelNamed(change.channel);
+        const auto attributes = encodingAttributes(*live, item.aggregateState());
+        const bool bound = std::any_of(attributes.begin(), attributes.end(),
+            [&](const ExplorationEncodingAttribute& a) { return a.markId == change.markId && a.channel == channel; });
+        if (!bound)
+            return done(Refusal::rejected("Mark " + quoted(change.markId) + " has no " + change.channel
+                + " column encoding to clear."));
+        // Removed at once, as the attribute pill's Remove does.
+        if (!m_controller.commitChartKeepingRows(
+                chartClearingEncoding(*live, change.markId, channel, chart::ChartThemeRegistry::theme("")), actionName))
+            return done(Refusal::rejected(couldNotApply));
+        return done(std::nullopt);
     }
     case Change::Kind::bindVisual:
         if (!sourceHasColumn(change.column.value_or("")))
