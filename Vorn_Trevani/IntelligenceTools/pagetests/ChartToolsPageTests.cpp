@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,23 @@ protected:
         return text;
     }
 
+    // The page has drawn the live chart (its last mount is the live chart).
+    void screenshot(const QString& name)
+    {
+        processEventsUntil([&] { return !controller->isLoading(); }, timeoutMs);
+        processEventsUntil(
+            [&] {
+                const auto& drawn = view->core().lastDispatchedSpec();
+                return drawn && drawn == controller->chartCommit().liveChart() && !view->core().isDispatchInFlight();
+            },
+            timeoutMs);
+        QElapsedTimer settle;
+        settle.start();
+        processEventsUntil([&] { return settle.elapsed() > 500; }, 2000);
+        QDir().mkpath(QStringLiteral(VORN_SCREENSHOTS));
+        EXPECT_TRUE(view->grab().save(QStringLiteral(VORN_SCREENSHOTS "/") + name));
+    }
+
     static int64_t revisionIn(const std::string& text)
     {
         std::smatch match;
@@ -190,6 +208,7 @@ TEST_F(ChartToolsOnThePage, ACreatedChartIsEditedUnderItsRevisionAndAUsersChange
     EXPECT_EQ(liveText(label), std::optional<std::string>("Prices by region"));
     EXPECT_EQ(undo->undoActionName(), QStringLiteral("Renaming the label")) << "the batch is one undo step";
     EXPECT_NE(exploration->chartSpecJSON().value_or("").find("Prices by region"), std::string::npos) << "persisted";
+    screenshot(QStringLiteral("chart-tools-label-edited.png"));
 
     const std::string hostile = call("apply_chart_edits",
         "{\"expectedRevision\": " + std::to_string(read) + ", \"edits\": [{\"itemId\": \"" + label
@@ -247,16 +266,33 @@ TEST_F(ChartToolsOnThePage, ACreatedChartIsEditedUnderItsRevisionAndAUsersChange
     undo->undo();
     EXPECT_EQ(liveText(label), std::optional<std::string>("The user's words")) << "one undo brings the label back";
 
-    QDir().mkpath(QStringLiteral(VORN_SCREENSHOTS));
-    processEventsUntil([&] { return !controller->isLoading(); }, timeoutMs);
-    drainEvents();
-    EXPECT_TRUE(view->grab().save(QStringLiteral(VORN_SCREENSHOTS "/chart-tools-edited.png")));
+    screenshot(QStringLiteral("chart-tools-filtered-and-undone.png"));
 
     // Another tab focused: the chart tools find no chart.
     if (DocumentTabBarManager* tabs = tabBarManager(*pipeline.document)) {
         tabs->openTab(DocumentTabBarItem::forItem(*frame), false);
         EXPECT_EQ(call("get_chart", "{}").rfind("Error: No chart is open to read or edit.", 0), 0u);
     }
+}
+
+TEST_F(ChartToolsOnThePage, ATabThatNeverLoadsEndsTheCreationAsUnavailable)
+{
+    // No window loads the opened tab here.
+    auto creation = std::make_shared<DocumentIntelligenceChartCreation>(
+        pipeline.document.get(), std::make_shared<DocumentIntelligenceDataStore>(pipeline.document.get()));
+    creation->setLoadWait(std::chrono::milliseconds(200));
+    IntelligenceToolbox lonely(makeChartTools(creation, std::make_shared<FocusedIntelligenceChartTarget>(pipeline.document.get())));
+    std::string text;
+    std::atomic<bool> done = false;
+    std::thread worker([&] {
+        text = lonely.call({"call", "create_chart", R"({"dataset": "Sales", "horizontalAxis": "region", "verticalAxis": "price"})"}, {})
+                   .message.content.value_or("");
+        done = true;
+    });
+    processEventsUntil([&] { return done.load(); }, timeoutMs);
+    worker.join();
+    EXPECT_EQ(text.rfind("Error: No chart is open to read or edit.", 0), 0u) << text;
+    EXPECT_TRUE(selectedExplorationChart(*pipeline.document)) << "the opened chart stays";
 }
 
 int main(int argc, char** argv)

@@ -6,6 +6,7 @@
 #include "VornTrevani/Exploration/EncodingAttachment.h"
 #include "VornTrevani/Exploration/ExplorationShelfEdits.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/ExplorationViews/ExplorationEncodingController.h"
 
 #include "VornTrevani/Document/Document.h"
 #include "VornTrevani/Document/DataFrame.h"
@@ -179,6 +180,11 @@ ExplorationAssistantChart::~ExplorationAssistantChart()
     // controller is being taken apart: nothing of it is touched now).
     m_gone = true;
     m_mount.markMounted();
+}
+
+void ExplorationAssistantChart::setEncodingController(ExplorationEncodingController* encodings)
+{
+    m_encodings = encodings;
 }
 
 std::string ExplorationAssistantChart::chartId() const
@@ -473,8 +479,13 @@ void ExplorationAssistantChart::performChange(const Change& change, const QStrin
             return done(Refusal::rejected("Unknown visual channel " + quoted(change.channel) + "."));
         if (change.channel == "color" && item.shelfLayout().seriesColumn)
             return done(Refusal::rejected("Clear the active series before replacing its color encoding."));
-        return done(Refusal::rejected("Binding a column to a mark's " + change.channel
-            + " is not available to the assistant; ask the user to drop the column on the mark."));
+        if (!m_encodings)
+            return done(Refusal::rejected("Binding a column to a mark's " + change.channel
+                + " is not available here; ask the user to drop the column on the mark."));
+        // The page says whether the column can drive that channel of the
+        // mark; an unknown mark or an unsupported binding commits nothing.
+        m_encodings->encodeColumn(*change.column, channelNamed(change.channel), change.markId, actionName, committed);
+        return;
     case Change::Kind::setColorPalette:
     case Change::Kind::setCategoryColor:
         return done(Refusal::rejected("Recoloring categories is not available to the assistant; ask the user to use the "

@@ -19,6 +19,7 @@
 #include "VornTrevani/ExplorationViews/ExplorationInspectorView.h"
 #include "VornTrevani/ExplorationViews/ExplorationItemContextMenu.h"
 #include "VornTrevani/ExplorationViews/EncodingChannelPopover.h"
+#include "VornTrevani/ExplorationViews/ExplorationAssistantChart.h"
 #include "VornTrevani/ExplorationViews/ExplorationEncodingController.h"
 #include "VornTrevani/ExplorationViews/ExplorationShelvesView.h"
 #include "VornTrevani/ExplorationViews/ExplorationSidebar.h"
@@ -138,6 +139,8 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
     // Encodings: a column dropped on a mark or on the Attributes zone, or
     // attached from a row's menu; the attribute pills take them off again.
     m_encodings = new ExplorationEncodingController(document, m_exploration, m_chartView->core(), *m_controller, this);
+    if (auto* assistant = m_controller->findChild<ExplorationAssistantChart*>())
+        assistant->setEncodingController(m_encodings);
     m_dropOverlay->setPlotHandlers({[this](QPointF point) { m_encodings->hoverPlot(point); },
         [this] { m_encodings->leavePlot(); },
         [this](const std::string& column, QPointF point) {

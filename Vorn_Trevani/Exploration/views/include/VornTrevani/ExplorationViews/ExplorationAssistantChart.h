@@ -32,6 +32,7 @@ namespace vorn {
 class Document;
 class ExplorationContentController;
 class ExplorationShelfEdits;
+class ExplorationEncodingController;
 
 class ExplorationAssistantChart final : public QObject, public AssistantChartOperations {
     Q_OBJECT
@@ -45,6 +46,10 @@ public:
     [[nodiscard]] const IntelligenceChartRevisionTracker& revisions() const noexcept { return m_revisions; }
     [[nodiscard]] ChartDataMountSignal& dataMount() noexcept { return m_mount; }
     [[nodiscard]] bool isApplyingAgentEdit() const noexcept { return m_applyingAgentEdit; }
+    // The tab's encoding controller, which binds a column to a mark's
+    // channel through the chart page (the tab's page sets it; without one a
+    // visual binding is refused).
+    void setEncodingController(ExplorationEncodingController* encodings);
     // For tests: a shorter bound on the page waits.
     void setPageWaitMs(int milliseconds) { m_pageWaitMs = milliseconds; }
 
@@ -87,6 +92,7 @@ private:
     int m_pageWaitMs = pageWaitMs;
     std::vector<IntelligenceChartWarning> m_warnings;
     std::unique_ptr<ExplorationShelfEdits> m_shelfEdits;
+    QPointer<ExplorationEncodingController> m_encodings;
 };
 
 } // namespace vorn
