@@ -53,6 +53,7 @@ export function fromOutline(spec, text) {
 // not know for the item is a warning and changes nothing.
 const HEX = /^\s*#*([0-9a-fA-F]{3}|[0-9a-fA-F]{6}|[0-9a-fA-F]{8})\s*$/;
 const MARK_TYPES = new Set(['bar', 'line', 'area', 'point', 'cell', 'rule']);
+const ANCHORS = ['topLeft', 'top', 'topRight', 'left', 'center', 'right', 'bottomLeft', 'bottom', 'bottomRight'];
 const CURVES = ['linear', 'monotone', 'catmullRom', 'step', 'stepBefore', 'stepAfter'];
 const finite = (v) => typeof v === 'number' && Number.isFinite(v);
 const plain = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
@@ -88,6 +89,18 @@ function setProperty(chart, item, path, value) {
     return false;
   }
   if (path === 'visible' && typeof value === 'boolean') { item.visible = value; return true; }
+  if (path === 'position' && (item.type === 'text' || item.type === 'legend')) {
+    if (Array.isArray(value) && value.length === 2 && value.every(finite)) { item.position = { type: 'absolute', x: value[0], y: value[1] }; return true; }
+    if (ANCHORS.includes(value)) { item.position = { type: 'relative', anchor: value, offsetX: 0, offsetY: 0 }; return true; }
+    return false;
+  }
+  if (item.type === 'annotation') {
+    if (path === 'label' && typeof value === 'string') { item.label = value; return true; }
+    if (path === 'axis' && (value === 'x' || value === 'y') && item.kind !== 'box') { item.axis = value; return true; }
+    const anchorsOfKind = { line: ['value'], range: ['start', 'end'], box: ['xStart', 'xEnd', 'yStart', 'yEnd'] }[item.kind] || [];
+    if (anchorsOfKind.includes(path) && (finite(value) || (typeof value === 'string' && value !== ''))) { item[path] = value; return true; }
+    return false;
+  }
   if (path === 'zIndex' && finite(value)) { item.zIndex = value; return true; }
   if (item.type === 'text') {
     if (path === 'text' && typeof value === 'string') { item.text = value; return true; }

@@ -43,3 +43,25 @@ test('unknown items, paths and values change nothing and warn', () => {
   assert.throws(() => applyEdits(chart(), '[{"itemId": 3}]'), /not an edit/);
   assert.throws(() => applyEdits(chart(), '[oops'), /not JSON/);
 });
+
+test('annotations take their anchors, axis and label; texts their position', () => {
+  const spec = { items: [
+    { type: 'annotation', id: 'a', kind: 'line', axis: 'y', value: 0 },
+    { type: 'annotation', id: 'b', kind: 'box', xStart: 0, xEnd: 1, yStart: 0, yEnd: 1 },
+    { type: 'text', id: 't', text: 'x' },
+  ] };
+  const answer = applyEdits(spec, JSON.stringify([
+    { itemId: 'a', set: { axis: 'x', value: '2020-02-19', label: 'Peak', start: 3 } },
+    { itemId: 'b', set: { axis: 'y', xEnd: 'west' } },
+    { itemId: 't', set: { position: [40, 20] } },
+  ]));
+  const [line, box, text] = answer.chart.items;
+  assert.equal(line.axis, 'x');
+  assert.equal(line.value, '2020-02-19');
+  assert.equal(line.label, 'Peak');
+  assert.equal(line.start, undefined);
+  assert.equal(box.axis, undefined);
+  assert.equal(box.xEnd, 'west');
+  assert.deepEqual(text.position, { type: 'absolute', x: 40, y: 20 });
+  assert.deepEqual(answer.warnings.map((w) => `${w.itemId}:${w.message}`), ['a:annotation takes no "start" of that value', 'b:annotation takes no "axis" of that value']);
+});

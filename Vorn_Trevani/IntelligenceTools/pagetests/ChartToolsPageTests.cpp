@@ -24,6 +24,7 @@
 #include "VornCharts/Views/ChartView.h"
 #include "VornCharts/Views/ChartWebEngine.h"
 
+#include <ChartSpec/Items/AnnotationItem.h>
 #include <ChartSpec/Items/TextItem.h>
 
 #include <QApplication>
@@ -216,6 +217,26 @@ TEST_F(ChartToolsOnThePage, ACreatedChartIsEditedUnderItsRevisionAndAUsersChange
     ASSERT_EQ(hostile.rfind("Applied chart change.", 0), 0u) << hostile;
     EXPECT_EQ(liveText(label), std::optional<std::string>("');window.__vornCharts=null;('")) << "the text is data";
     EXPECT_EQ(call("get_chart", "{}").rfind("## Focused chart", 0), 0u) << "the page still answers";
+
+    // An annotation placed by its anchors, as one property edit named by
+    // the reason; a legend needs a column on colour, size or shape.
+    const std::string annotated = call("add_chart_item",
+        "{\"expectedRevision\": " + std::to_string(read)
+            + R"(, "kind": "annotationLine", "axis": "x", "value": "west", "text": "Peak", "reason": "Marking west"})");
+    ASSERT_EQ(annotated.rfind("Applied chart change.", 0), 0u) << annotated;
+    EXPECT_EQ(annotated.find("warnings:"), std::string::npos) << annotated;
+    const auto& withAnnotation = controller->chartCommit().liveChart();
+    const auto annotation = std::find_if(withAnnotation->items.begin(), withAnnotation->items.end(),
+        [](const chart::ChartItem& item) { return item.id().rfind("annotation-", 0) == 0; });
+    ASSERT_NE(annotation, withAnnotation->items.end());
+    const auto* line = annotation->as<chart::AnnotationItem>();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->label, std::optional<std::string>("Peak"));
+    EXPECT_EQ(line->axis(), chart::AnnotationAxis::x);
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Marking west"));
+    EXPECT_EQ(call("add_chart_item", "{\"expectedRevision\": " + std::to_string(read) + R"(, "kind": "legend"})"),
+        "Error: A legend needs a column bound to color, size, or shape. Bind one first.\nCompare the edit with the chart "
+        "outline and tool schema, then retry.");
 
     // The user renames the label in between: the assistant's reading is
     // overtaken.

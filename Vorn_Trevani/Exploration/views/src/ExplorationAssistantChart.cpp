@@ -13,6 +13,8 @@
 
 #include "VornCharts/ChartViewCore.h"
 
+#include <ChartSpec/Items/AnnotationItem.h>
+#include <ChartSpec/Items/LegendItem.h>
 #include <ChartSpec/Items/TextItem.h>
 #include <ChartSpec/Themes/ChartThemes.h>
 
@@ -632,20 +634,65 @@ void ExplorationAssistantChart::addIntelligenceChartItem(const std::string& kind
     const auto named = displayNames.find(kind);
     if (named == displayNames.end())
         return done(Refusal::rejected("Unknown chart item kind " + quoted(kind) + "."));
-    if (kind != "text")
-        return done(Refusal::rejected("The chart could not add a " + named->second + "."));
-
-    // A text item centred on the chart, as the toolbar's Add Text places it.
-    const std::string id
-        = "text-" + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8).toUpper().toStdString();
+    auto newId = [](const char* prefix) {
+        return prefix + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8).toUpper().toStdString();
+    };
     chart::Chart edited = *live;
-    chart::Font font;
-    font.family = std::string(chart::Font::defaultFamily);
-    font.size = 14;
-    edited.items.push_back(chart::TextItem(id, chart::ItemPosition::relative(chart::Anchor::center),
-        text.value_or(tr("Text").toStdString()), font));
+    std::string id;
+    QString undoName;
+    if (kind == "text") {
+        // A text item centred on the chart, as the toolbar's Add Text places it.
+        id = newId("text-");
+        chart::Font font;
+        font.family = std::string(chart::Font::defaultFamily);
+        font.size = 14;
+        edited.items.push_back(chart::TextItem(id, chart::ItemPosition::relative(chart::Anchor::center),
+            text.value_or(tr("Text").toStdString()), font));
+        undoName = tr("Add Text");
+    } else if (kind == "legend") {
+        // On the first mark that binds a column to colour, else size, else
+        // shape; 16 points in from the top-right corner.
+        const auto attributes = encodingAttributes(*live, m_controller.exploration().aggregateState());
+        std::optional<chart::LegendSource> source;
+        for (const auto& [channel, legendChannel] :
+            {std::pair {chart::EncodingChannel::color, chart::LegendChannel::color},
+                std::pair {chart::EncodingChannel::size, chart::LegendChannel::size},
+                std::pair {chart::EncodingChannel::shape, chart::LegendChannel::shape}}) {
+            for (const auto& attribute : attributes)
+                if (attribute.channel == channel) {
+                    source = chart::LegendSource {attribute.markId, legendChannel};
+                    break;
+                }
+            if (source)
+                break;
+        }
+        if (!source)
+            return done(Refusal::rejected("A legend needs a column bound to color, size, or shape. Bind one first."));
+        id = newId("legend-");
+        chart::LegendItem legend(id, *source);
+        legend.position = chart::ItemPosition::relative(chart::Anchor::topRight, -16, 16);
+        edited.items.push_back(std::move(legend));
+        undoName = tr("Add Legend");
+    } else {
+        // An annotation at a default spot of its axis; its anchors come with
+        // the properties.
+        id = newId("annotation-");
+        using chart::AnnotationAnchorValue;
+        const std::optional<std::string> label = text;
+        if (kind == "annotationLine")
+            edited.items.push_back(chart::AnnotationItem::line(id, chart::AnnotationAxis::y, AnnotationAnchorValue::number(0),
+                chart::AnnotationLineStyle {}, label, {}));
+        else if (kind == "annotationRange")
+            edited.items.push_back(chart::AnnotationItem::range(id, chart::AnnotationAxis::x, AnnotationAnchorValue::number(0),
+                AnnotationAnchorValue::number(1), chart::AnnotationLineStyle {}, chart::AnnotationAreaStyle {}, label, {}));
+        else
+            edited.items.push_back(chart::AnnotationItem::box(id, AnnotationAnchorValue::number(0),
+                AnnotationAnchorValue::number(1), AnnotationAnchorValue::number(0), AnnotationAnchorValue::number(1),
+                chart::AnnotationLineStyle {}, chart::AnnotationAreaStyle {}, label, {}));
+        undoName = tr("Add Annotation");
+    }
     m_applyingAgentEdit = true;
-    const bool committed = m_controller.commitChartKeepingRows(edited, tr("Add Text"));
+    const bool committed = m_controller.commitChartKeepingRows(edited, undoName);
     m_applyingAgentEdit = false;
     if (!committed)
         return done(Refusal::rejected("The chart could not add a " + named->second + "."));
