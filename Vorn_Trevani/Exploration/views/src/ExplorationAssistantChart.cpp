@@ -14,12 +14,21 @@
 #include "VornCharts/ChartViewCore.h"
 
 #include <ChartSpec/Items/AnnotationItem.h>
+#include <ChartSpec/Items/AreaMark.h>
+#include <ChartSpec/Items/BarMark.h>
+#include <ChartSpec/Items/CellMark.h>
+#include <ChartSpec/Items/LineMark.h>
+#include <ChartSpec/Items/PointMark.h>
 #include <ChartSpec/Items/LegendItem.h>
 #include <ChartSpec/Items/TextItem.h>
 #include <ChartSpec/Themes/ChartThemes.h>
 
+#include <QCollator>
+#include <QCoreApplication>
 #include <QTimer>
 #include <QUuid>
+
+#include <numeric>
 
 namespace vorn {
 
@@ -143,6 +152,81 @@ bool isUserPlacedChartElement(const chart::Chart& chart, const std::string& id)
     if (id.size() > labelSuffix.size() && id.compare(id.size() - labelSuffix.size(), labelSuffix.size(), labelSuffix) == 0)
         return isAnnotation(id.substr(0, id.size() - labelSuffix.size()));
     return userItem(id);
+}
+
+
+// A hex colour text: white space around it and every "#" dropped, then
+// three digits (each doubled), six or eight.
+std::optional<chart::Color> hexColor(const std::string& text)
+{
+    QString digits = QString::fromStdString(text).trimmed();
+    digits.remove(QLatin1Char('#'));
+    for (const QChar c : digits)
+        if (!c.isDigit() && !QStringLiteral("abcdefABCDEF").contains(c))
+            return std::nullopt;
+    if (digits.size() == 3)
+        digits = QString(digits[0]) + digits[0] + digits[1] + digits[1] + digits[2] + digits[2];
+    if (digits.size() != 6 && digits.size() != 8)
+        return std::nullopt;
+    auto part = [&](int i) { return digits.mid(i, 2).toInt(nullptr, 16) / 255.0; };
+    return chart::Color::srgb(part(0), part(2), part(4), digits.size() == 8 ? part(6) : 1.0);
+}
+
+// The colour binding of a bar, line, area, point or cell mark (a line's is
+// its stroke).
+chart::ColorBinding* markColor(chart::ChartItem& item)
+{
+    if (auto* bar = item.as<chart::BarMark>())
+        return &bar->fill;
+    if (auto* line = item.as<chart::LineMark>())
+        return &line->stroke;
+    if (auto* area = item.as<chart::AreaMark>())
+        return &area->fill;
+    if (auto* point = item.as<chart::PointMark>())
+        return &point->fill;
+    if (auto* cell = item.as<chart::CellMark>())
+        return &cell->fill;
+    return nullptr;
+}
+
+struct ColorSlots {
+    std::vector<std::string> labels;
+    std::vector<chart::Color> colors;
+};
+
+// The palette the inspector's colour rows show: one per domain value of an
+// ordinal scale of 2 to 200 values, else one per range colour.
+ColorSlots colorSlots(const chart::ColorScaleSpec& scale)
+{
+    ColorSlots palette;
+    const auto& domain = scale.domain;
+    if (scale.kind == chart::ColorScaleKind::ordinal && domain && domain->size() >= 2 && domain->size() <= 200
+        && !scale.range.empty()) {
+        for (size_t i = 0; i < domain->size(); ++i) {
+            const chart::LiteralValue& value = (*domain)[i];
+            palette.labels.push_back(value.numberValue() ? QString::asprintf("%g", *value.numberValue()).toStdString()
+                                                       : std::get<std::string>(value.value));
+            palette.colors.push_back(scale.range[i % scale.range.size()]);
+        }
+        return palette;
+    }
+    for (size_t i = 0; i < scale.range.size(); ++i) {
+        palette.labels.push_back(QCoreApplication::translate("vorn::ExplorationAssistantChart", "Color %1")
+                                   .arg(i + 1)
+                                   .toStdString());
+        palette.colors.push_back(scale.range[i]);
+    }
+    return palette;
+}
+
+std::vector<chart::Color> rangeOf(std::vector<chart::Color> colors)
+{
+    if (colors.size() >= 2)
+        return colors;
+    if (colors.size() == 1)
+        return {colors[0], colors[0]};
+    const chart::Color gray = chart::Color::srgb(0.5, 0.5, 0.5, 1);
+    return {gray, gray};
 }
 
 } // namespace
@@ -489,9 +573,61 @@ void ExplorationAssistantChart::performChange(const Change& change, const QStrin
         m_encodings->encodeColumn(*change.column, channelNamed(change.channel), change.markId, actionName, committed);
         return;
     case Change::Kind::setColorPalette:
-    case Change::Kind::setCategoryColor:
-        return done(Refusal::rejected("Recoloring categories is not available to the assistant; ask the user to use the "
-                                      "inspector's color rows."));
+    case Change::Kind::setCategoryColor: {
+        chart::Chart edited = *live;
+        chart::ChartItem* mark = nullptr;
+        for (auto& candidate : edited.items)
+            if (candidate.id() == change.markId) {
+                mark = &candidate;
+                break;
+            }
+        chart::ColorBinding* binding = mark ? markColor(*mark) : nullptr;
+        auto* field = binding ? std::get_if<chart::ColorBinding::Field>(&binding->binding) : nullptr;
+        if (!field)
+            return done(Refusal::rejected("Mark " + quoted(change.markId)
+                + " has no column-driven color to recolor. Bind a column to its color channel first."));
+        auto notHex = [](const std::string& text) {
+            return Refusal::rejected(quoted(text) + " is not a hex color (#RGB, #RRGGBB, or #RRGGBBAA).");
+        };
+        ColorSlots palette = colorSlots(field->scale);
+        if (change.kind == Change::Kind::setColorPalette) {
+            std::vector<chart::Color> colors;
+            for (const std::string& text : change.colors) {
+                const auto color = hexColor(text);
+                if (!color)
+                    return done(notHex(text));
+                colors.push_back(*color);
+            }
+            // The colours go to the palette in the order the inspector lists
+            // them: by label, as the file manager sorts names.
+            std::vector<size_t> order(palette.labels.size());
+            std::iota(order.begin(), order.end(), size_t(0));
+            QCollator collator;
+            collator.setNumericMode(true);
+            collator.setCaseSensitivity(Qt::CaseInsensitive);
+            std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+                return collator.compare(QString::fromStdString(palette.labels[a]), QString::fromStdString(palette.labels[b])) < 0;
+            });
+            for (size_t i = 0; i < colors.size() && i < order.size(); ++i)
+                palette.colors[order[i]] = colors[i];
+        } else {
+            const auto color = hexColor(change.color);
+            if (!color)
+                return done(notHex(change.color));
+            const auto found = std::find(palette.labels.begin(), palette.labels.end(), change.category);
+            if (found == palette.labels.end()) {
+                std::string labels;
+                for (const std::string& label : palette.labels)
+                    labels += (labels.empty() ? "" : ", ") + label;
+                return done(Refusal::rejected("No color slot named " + quoted(change.category) + ". Available: " + labels + "."));
+            }
+            palette.colors[size_t(found - palette.labels.begin())] = *color;
+        }
+        field->scale = chart::ColorScaleSpec::unchecked(field->scale.kind, rangeOf(palette.colors), field->scale.domain);
+        if (!m_controller.commitChartKeepingRows(edited, actionName))
+            return done(Refusal::rejected(couldNotApply));
+        return done(std::nullopt);
+    }
     case Change::Kind::setFilter: {
         const auto frame = m_controller.sourceDataFrame();
         const auto state = frame ? frame->state() : nullptr;

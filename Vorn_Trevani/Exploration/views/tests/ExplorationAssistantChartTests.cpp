@@ -15,6 +15,8 @@
 
 #include "VornCharts/ChartViewCore.h"
 
+#include <ChartSpec/Items/BarMark.h>
+
 #include <gtest/gtest.h>
 
 using namespace vorn;
@@ -214,4 +216,63 @@ TEST_F(ExplorationAssistantChartTest, RefusalsNameWhatIsWrongAndChangeNothing)
     ASSERT_TRUE(structure.wait());
     EXPECT_EQ(structure.refusal(), AssistantChartRefusal::rejected("\"" + axisId
         + "\" can't be removed \u2014 axes, marks, and legends are chart structure, not user-placed elements."));
+}
+
+TEST_F(ExplorationAssistantChartTest, PalettesFollowTheInspectorsOrderAndCategoriesTheirLabels)
+{
+    using namespace vorn::chart;
+    ASSERT_NO_FATAL_FAILURE(bind(ExplorationShelfKey::bottom, "region"));
+    Chart coloured = *controller->chartCommit().liveChart();
+    std::string markId;
+    const Color old = Color::srgb(0.2, 0.2, 0.2, 1);
+    for (auto& item : coloured.items)
+        if (auto* bar = item.as<BarMark>()) {
+            markId = item.id();
+            bar->fill = ColorBinding::field("region",
+                ColorScaleSpec(ColorScaleKind::ordinal, {old, old, old},
+                    std::vector<LiteralValue> {LiteralValue::string("b"), LiteralValue::string("a"), LiteralValue::string("c")}));
+        }
+    ASSERT_FALSE(markId.empty());
+    ASSERT_TRUE(controller->commitChartKeepingRows(coloured, QStringLiteral("Colour")));
+    const int64_t read = operations->revisions().revision;
+
+    auto recolor = [&](IntelligenceChartEncodingChange::Kind kind, std::vector<std::string> colors, std::string category = {}) {
+        IntelligenceChartEncodingChange made;
+        made.kind = kind;
+        made.markId = markId;
+        made.colors = std::move(colors);
+        made.category = std::move(category);
+        made.color = made.colors.empty() ? std::string() : made.colors.front();
+        Answer<IntelligenceChartMutation> answer;
+        operations->applyIntelligenceChartEncodingChange(made, read, "Recolor", {}, answer.done());
+        EXPECT_TRUE(answer.wait());
+        return answer.refusal();
+    };
+    auto range = [&] {
+        for (const auto& item : controller->chartCommit().liveChart()->items)
+            if (item.id() == markId)
+                return std::get<ColorBinding::Field>(item.as<BarMark>()->fill.binding).scale.range;
+        return std::vector<Color> {};
+    };
+    const Color red = Color::srgb(1, 0, 0, 1);
+    const Color green = Color::srgb(0, 1, 0, 1);
+
+    // The palette goes a, b, c: a red, b green, c as it was (the read of the
+    // outline after it is what fails without a page).
+    EXPECT_EQ(recolor(IntelligenceChartEncodingChange::Kind::setColorPalette, {"#f00", " 00FF00 "}),
+        AssistantChartRefusal::notReady());
+    EXPECT_EQ(range(), (std::vector<Color> {green, red, old}));
+
+    EXPECT_EQ(recolor(IntelligenceChartEncodingChange::Kind::setCategoryColor, {"#00ff0080"}, "z"),
+        AssistantChartRefusal::rejected("No color slot named \"z\". Available: b, a, c."));
+    for (const char* bad : {"#0f0f", "green"})
+        EXPECT_EQ(recolor(IntelligenceChartEncodingChange::Kind::setColorPalette, {"#fff", bad}),
+            AssistantChartRefusal::rejected("\"" + std::string(bad) + "\" is not a hex color (#RGB, #RRGGBB, or #RRGGBBAA)."));
+    EXPECT_EQ(recolor(IntelligenceChartEncodingChange::Kind::setCategoryColor, {"#0f0"}, "c"), AssistantChartRefusal::notReady());
+    EXPECT_EQ(range(), (std::vector<Color> {green, red, green}));
+
+    markId = "not-a-mark";
+    EXPECT_EQ(recolor(IntelligenceChartEncodingChange::Kind::setColorPalette, {"#fff"}),
+        AssistantChartRefusal::rejected("Mark \"not-a-mark\" has no column-driven color to recolor. Bind a column to its "
+                                        "color channel first."));
 }
