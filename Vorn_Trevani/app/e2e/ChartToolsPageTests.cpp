@@ -91,6 +91,7 @@ protected:
         view->resize(640, 420);
         view->show();
         controller = std::make_unique<ExplorationContentController>(*pipeline.document, chart, view->core());
+        new ExplorationAssistantChart(*controller, *pipeline.document);
     }
 
     // One tool call on a worker while the main thread serves it.

@@ -1,5 +1,4 @@
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
-#include "VornTrevani/ExplorationViews/ExplorationAssistantChart.h"
 
 #include "VornTrevani/Assets/DocumentAssetStore.h"
 #include "VornTrevani/Document/DataFrame.h"
@@ -117,8 +116,6 @@ ExplorationContentController::ExplorationContentController(Document& document, s
     }
     if (!m_exploration->unreadableStates().empty())
         setNotice(ExplorationDataNotice::unreadableChart());
-    // The assistant reaches this chart through the document's registry.
-    new ExplorationAssistantChart(*this, document);
 }
 
 ExplorationContentController::~ExplorationContentController()

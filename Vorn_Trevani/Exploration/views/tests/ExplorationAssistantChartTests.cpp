@@ -60,8 +60,7 @@ protected:
         ASSERT_TRUE(waitForComputation(*frame));
         exploration = DataChart::make(pipeline.document.get(), "Sales Chart", frame->id());
         controller = std::make_unique<ExplorationContentController>(*pipeline.document, exploration, core);
-        operations = controller->findChild<ExplorationAssistantChart*>();
-        ASSERT_TRUE(operations);
+        operations = new ExplorationAssistantChart(*controller, *pipeline.document);
         operations->setPageWaitMs(100);
     }
 
@@ -96,6 +95,14 @@ protected:
 TEST_F(ExplorationAssistantChartTest, TheRegistryFindsTheChartWhileItsTabLives)
 {
     AssistantChartRegistry& registry = AssistantChartRegistry::of(*pipeline.document);
+    EXPECT_EQ(registry.find(exploration->id()), operations);
+    {
+        // Another controller of the chart (a canvas card's picture) is not
+        // what the assistant edits.
+        charts::ChartViewCore pictureView;
+        ExplorationContentController picture(*pipeline.document, exploration, pictureView);
+        EXPECT_EQ(registry.find(exploration->id()), operations);
+    }
     EXPECT_EQ(registry.find(exploration->id()), operations);
     controller.reset();
     EXPECT_EQ(registry.find(exploration->id()), nullptr);

@@ -13,9 +13,10 @@
 // mounted) end after `pageWaitMs` as not ready, so a stuck page cannot hold
 // the assistant's run.
 //
-// Made by the controller as its child and registered under the chart's id
-// in the document's AssistantChartRegistry for as long as it lives. Main
-// thread only.
+// Made by the chart tab for its controller (as the controller's child) and
+// registered under the chart's id in the document's AssistantChartRegistry
+// for as long as it lives; other controllers of the chart (a canvas card's
+// picture) have none. Main thread only.
 
 #include "VornTrevani/Exploration/AssistantChartOperations.h"
 #include "VornTrevani/Exploration/ChartRevisionTracker.h"
