@@ -355,24 +355,52 @@ void ExplorationContentController::setBIModeEnabled(bool enabled)
     });
 }
 
-void ExplorationContentController::setChartType(ExplorationChartType type)
+void ExplorationContentController::changeChartType(ExplorationChartType type, std::optional<QString> actionName,
+    Completion completion)
 {
-    if (m_chartType == type)
+    if (m_chartType == type) {
+        if (completion)
+            completion(false);
         return;
+    }
     const ExplorationChartType previous = m_chartType;
     m_chartType = type;
     emit chartTypeChanged(type);
     const auto& live = m_commit->liveChart();
-    if (!live)
+    if (!live) {
+        if (completion)
+            completion(false);
         return;
+    }
     QPointer<ExplorationContentController> guard(this);
-    resolve(*live, tr("Change Chart Type"), [guard, type, previous](bool committed) {
-        // The type stands only with a chart drawn in it.
-        if (!committed && guard && guard->m_chartType == type) {
-            guard->m_chartType = previous;
-            emit guard->chartTypeChanged(previous);
-        }
-    });
+    resolve(*live, actionName.value_or(tr("Change Chart Type")),
+        [guard, type, previous, completion = std::move(completion)](bool committed) {
+            // The type stands only with a chart drawn in it.
+            if (!committed && guard && guard->m_chartType == type) {
+                guard->m_chartType = previous;
+                emit guard->chartTypeChanged(previous);
+            }
+            if (completion)
+                completion(committed);
+        });
+}
+
+void ExplorationContentController::resolveChart(const Chart& chart, const QString& actionName, Completion completion)
+{
+    resolve(chart, actionName, std::move(completion));
+}
+
+ChartViewCore* ExplorationContentController::chartView() const noexcept
+{
+    return m_chartView;
+}
+
+bool ExplorationContentController::commitChartKeepingRows(const Chart& chart, const QString& actionName)
+{
+    m_pushKeepsRows = true;
+    const bool committed = m_commit->commitLiveChartDirectly(chart, actionName);
+    m_pushKeepsRows = false;
+    return committed;
 }
 
 void ExplorationContentController::resolve(const Chart& chart, const QString& actionName, Completion completion)
@@ -574,6 +602,7 @@ void ExplorationContentController::chartPushed(const Chart& chart)
             QByteArray(reinterpret_cast<const char*>(m_pendingData->arrowData.data()),
                 static_cast<qsizetype>(m_pendingData->arrowData.size())),
             m_pendingData->columnRenames);
+        emit chartDataHandedToView();
         return;
     }
     // An undo or redo put an earlier chart back: its rows are loaded again.

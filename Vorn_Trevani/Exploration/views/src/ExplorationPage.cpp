@@ -34,6 +34,7 @@
 #include "VornTrevani/ExplorationViews/ExplorationInspectorView.h"
 #include "VornTrevani/ExplorationViews/ExplorationItemContextMenu.h"
 #include "VornTrevani/ExplorationViews/EncodingChannelPopover.h"
+#include "VornTrevani/ExplorationViews/ExplorationAssistantChart.h"
 #include "VornTrevani/ExplorationViews/ExplorationEncodingController.h"
 #include "VornTrevani/ExplorationViews/ExplorationShelvesView.h"
 #include "VornTrevani/ExplorationViews/ExplorationSidebar.h"
@@ -175,6 +176,10 @@ ExplorationPage::ExplorationPage(Document& document, std::shared_ptr<DataChart> 
     // Encodings: a column dropped on a mark or on the Attributes zone, or
     // attached from a row's menu; the attribute pills take them off again.
     m_encodings = new ExplorationEncodingController(document, m_exploration, m_chartView->core(), *m_controller, this);
+    // The assistant reaches the tab's chart through the document's registry
+    // (a canvas card's picture controller is not the tab and stays out).
+    auto* assistant = new ExplorationAssistantChart(*m_controller, document);
+    assistant->setEncodingController(m_encodings);
     m_dropOverlay->setPlotHandlers({[this](QPointF point) { m_encodings->hoverPlot(point); },
         [this] { m_encodings->leavePlot(); },
         [this](const std::string& column, QPointF point) {

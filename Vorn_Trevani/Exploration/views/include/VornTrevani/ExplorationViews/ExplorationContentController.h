@@ -94,8 +94,12 @@ public:
     void setBIModeEnabled(bool enabled);
     [[nodiscard]] bool isBIModeEnabled() const;
     // The mark the shelves are drawn with; the chart is resolved again
-    // ("Change Chart Type").
-    void setChartType(ExplorationChartType type);
+    // ("Change Chart Type", or the given name). The completion is called
+    // once: true when a chart was committed in the type (false also when the
+    // type is the current one or there is no chart).
+    void setChartType(ExplorationChartType type) { changeChartType(type); }
+    void changeChartType(ExplorationChartType type, std::optional<QString> actionName = std::nullopt,
+        Completion completion = {});
 
     // One column swapped for another in the shelves, grouping, series,
     // filters and the marks' encodings ("Replace Column"); the chart is
@@ -146,6 +150,16 @@ public:
     void setEditingMode(bool editing);
     [[nodiscard]] bool isEditingMode() const noexcept { return m_editingMode; }
 
+    // ---- for the assistant's chart operations
+    // `chart` resolved under the item's current shelves, aggregates and
+    // filters, its rows loaded and committed (one undo step).
+    void resolveChart(const chart::Chart& chart, const QString& actionName, Completion completion);
+    // An edited chart committed as it is (one undo step); the page keeps the
+    // rows it has. False when the chart could not be stored.
+    bool commitChartKeepingRows(const chart::Chart& chart, const QString& actionName);
+    [[nodiscard]] ChartViewCore* chartView() const noexcept;
+    [[nodiscard]] std::shared_ptr<DataFrame> sourceDataFrame() const { return sourceFrame(); }
+
     [[nodiscard]] bool isLoading() const noexcept { return m_loading; }
     [[nodiscard]] const std::optional<ExplorationDataNotice>& notice() const noexcept { return m_notice; }
 
@@ -163,6 +177,9 @@ signals:
     void liveChartChanged();
     // The item menu's Rename: the outline should edit the element's title.
     void renameInOutlineRequested(const std::string& id);
+    // A chart went to the chart view together with new rows (the page
+    // reports them mounted through its data summary).
+    void chartDataHandedToView();
 
 private:
     struct PendingDraw {

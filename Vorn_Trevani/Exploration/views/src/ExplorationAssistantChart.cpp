@@ -1,0 +1,879 @@
+#include "VornTrevani/ExplorationViews/ExplorationAssistantChart.h"
+
+#include "VornTrevani/Exploration/AssistantStateLines.h"
+#include "VornTrevani/Exploration/ChartElementEdits.h"
+#include "VornTrevani/Exploration/ChartElementIds.h"
+#include "VornTrevani/Exploration/EncodingAttachment.h"
+#include "VornTrevani/Exploration/ExplorationShelfEdits.h"
+#include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/ExplorationViews/ExplorationEncodingController.h"
+
+#include "VornTrevani/Document/Document.h"
+#include "VornTrevani/Document/DataFrame.h"
+
+#include "VornCharts/ChartViewCore.h"
+
+#include <ChartSpec/Items/AnnotationItem.h>
+#include <ChartSpec/Items/AreaMark.h>
+#include <ChartSpec/Items/BarMark.h>
+#include <ChartSpec/Items/CellMark.h>
+#include <ChartSpec/Items/LineMark.h>
+#include <ChartSpec/Items/PointMark.h>
+#include <ChartSpec/Items/LegendItem.h>
+#include <ChartSpec/Items/TextItem.h>
+#include <ChartSpec/Themes/ChartThemes.h>
+
+#include <QCollator>
+#include <QCoreApplication>
+#include <QTimer>
+#include <QUuid>
+
+#include <numeric>
+
+namespace vorn {
+
+namespace {
+
+using Refusal = AssistantChartRefusal;
+using Change = IntelligenceChartEncodingChange;
+
+const char* const couldNotApply = "The chart could not apply that change \xE2\x80\x94 either its current mark and data grain "
+                                  "don't support it, or the result would plot too many points.";
+
+// A completion that runs once: the first of its callers wins (the page's
+// answer or the time limit).
+template <class... Args>
+std::function<void(Args...)> once(std::function<void(Args...)> done)
+{
+    auto held = std::make_shared<std::function<void(Args...)>>(std::move(done));
+    return [held](Args... args) {
+        if (!*held)
+            return;
+        auto run = std::move(*held);
+        *held = nullptr;
+        run(std::forward<Args>(args)...);
+    };
+}
+
+std::optional<ExplorationShelfKey> axisShelf(const std::string& name)
+{
+    for (const ExplorationShelfKey key :
+        {ExplorationShelfKey::bottom, ExplorationShelfKey::top, ExplorationShelfKey::left, ExplorationShelfKey::right})
+        if (rawValue(key) == name)
+            return key;
+    return std::nullopt;
+}
+
+std::optional<AggregationType> aggregateNamed(const std::string& name)
+{
+    for (const AggregationType type : allAggregationTypes)
+        if (rawValue(type) == name)
+            return type;
+    return std::nullopt;
+}
+
+std::optional<DateGroupGranularity> granularityNamed(const std::string& name)
+{
+    for (const DateGroupGranularity granularity : allDateGroupGranularities)
+        if (label(granularity) == name)
+            return granularity;
+    return std::nullopt;
+}
+
+std::optional<chart::SeriesLayout> seriesLayoutNamed(const std::string& name)
+{
+    if (name == "stacked")
+        return chart::SeriesLayout::stacked;
+    if (name == "grouped")
+        return chart::SeriesLayout::grouped;
+    if (name == "split")
+        return chart::SeriesLayout::split;
+    return std::nullopt;
+}
+
+std::optional<ExplorationChartType> chartTypeNamed(const std::string& name)
+{
+    for (const ExplorationChartType type : allExplorationChartTypes)
+        if (rawValue(type) == name)
+            return type;
+    return std::nullopt;
+}
+
+bool isVisualChannel(const std::string& name)
+{
+    return name == "color" || name == "size" || name == "opacity" || name == "shape" || name == "label";
+}
+
+chart::EncodingChannel channelNamed(const std::string& name)
+{
+    if (name == "size")
+        return chart::EncodingChannel::size;
+    if (name == "opacity")
+        return chart::EncodingChannel::opacity;
+    if (name == "shape")
+        return chart::EncodingChannel::shape;
+    if (name == "label")
+        return chart::EncodingChannel::label;
+    return chart::EncodingChannel::color;
+}
+
+std::string quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
+
+// The elements a user places (and may remove): texts, rectangles, pictures
+// and annotations, an annotation's label or one of its lines, a mark's data
+// labels. Axes, marks and legends are the chart's structure.
+bool isUserPlacedChartElement(const chart::Chart& chart, const std::string& id)
+{
+    auto userItem = [&](std::string_view itemId) {
+        const chart::ChartItem* item = findItem(chart, itemId);
+        if (!item)
+            return false;
+        const chart::ChartItemKind kind = item->kind();
+        return kind == chart::ChartItemKind::text || kind == chart::ChartItemKind::rect
+            || kind == chart::ChartItemKind::image || kind == chart::ChartItemKind::annotation;
+    };
+    auto isAnnotation = [&](std::string_view itemId) {
+        const chart::ChartItem* item = findItem(chart, itemId);
+        return item && item->kind() == chart::ChartItemKind::annotation;
+    };
+    static const std::vector<std::string> components = {"line", "startLine", "endLine", "top", "right", "bottom", "left"};
+    if (const auto component = splitAnnotationComponent(id))
+        return !component->first.empty() && isAnnotation(component->first)
+            && std::find(components.begin(), components.end(), component->second) != components.end();
+    const std::string labelSuffix = "::label";
+    const std::string labelsSuffix = "::labels";
+    if (id.size() > labelsSuffix.size() && id.compare(id.size() - labelsSuffix.size(), labelsSuffix.size(), labelsSuffix) == 0) {
+        const chart::ChartItem* mark = findItem(chart, id.substr(0, id.size() - labelsSuffix.size()));
+        return mark && markLabel(*mark) && markLabel(*mark)->has_value();
+    }
+    if (id.size() > labelSuffix.size() && id.compare(id.size() - labelSuffix.size(), labelSuffix.size(), labelSuffix) == 0)
+        return isAnnotation(id.substr(0, id.size() - labelSuffix.size()));
+    return userItem(id);
+}
+
+
+// A hex colour text: white space around it and every "#" dropped, then
+// three digits (each doubled), six or eight.
+std::optional<chart::Color> hexColor(const std::string& text)
+{
+    QString digits = QString::fromStdString(text).trimmed();
+    digits.remove(QLatin1Char('#'));
+    for (const QChar c : digits)
+        if (!c.isDigit() && !QStringLiteral("abcdefABCDEF").contains(c))
+            return std::nullopt;
+    if (digits.size() == 3)
+        digits = QString(digits[0]) + digits[0] + digits[1] + digits[1] + digits[2] + digits[2];
+    if (digits.size() != 6 && digits.size() != 8)
+        return std::nullopt;
+    auto part = [&](int i) { return digits.mid(i, 2).toInt(nullptr, 16) / 255.0; };
+    return chart::Color::srgb(part(0), part(2), part(4), digits.size() == 8 ? part(6) : 1.0);
+}
+
+// The colour binding of a bar, line, area, point or cell mark (a line's is
+// its stroke).
+chart::ColorBinding* markColor(chart::ChartItem& item)
+{
+    if (auto* bar = item.as<chart::BarMark>())
+        return &bar->fill;
+    if (auto* line = item.as<chart::LineMark>())
+        return &line->stroke;
+    if (auto* area = item.as<chart::AreaMark>())
+        return &area->fill;
+    if (auto* point = item.as<chart::PointMark>())
+        return &point->fill;
+    if (auto* cell = item.as<chart::CellMark>())
+        return &cell->fill;
+    return nullptr;
+}
+
+struct ColorSlots {
+    std::vector<std::string> labels;
+    std::vector<chart::Color> colors;
+};
+
+// The palette the inspector's colour rows show: one per domain value of an
+// ordinal scale of 2 to 200 values, else one per range colour.
+ColorSlots colorSlots(const chart::ColorScaleSpec& scale)
+{
+    ColorSlots palette;
+    const auto& domain = scale.domain;
+    if (scale.kind == chart::ColorScaleKind::ordinal && domain && domain->size() >= 2 && domain->size() <= 200
+        && !scale.range.empty()) {
+        for (size_t i = 0; i < domain->size(); ++i) {
+            const chart::LiteralValue& value = (*domain)[i];
+            palette.labels.push_back(value.numberValue() ? QString::asprintf("%g", *value.numberValue()).toStdString()
+                                                       : std::get<std::string>(value.value));
+            palette.colors.push_back(scale.range[i % scale.range.size()]);
+        }
+        return palette;
+    }
+    for (size_t i = 0; i < scale.range.size(); ++i) {
+        palette.labels.push_back(QCoreApplication::translate("vorn::ExplorationAssistantChart", "Color %1")
+                                   .arg(i + 1)
+                                   .toStdString());
+        palette.colors.push_back(scale.range[i]);
+    }
+    return palette;
+}
+
+std::vector<chart::Color> rangeOf(std::vector<chart::Color> colors)
+{
+    if (colors.size() >= 2)
+        return colors;
+    if (colors.size() == 1)
+        return {colors[0], colors[0]};
+    const chart::Color gray = chart::Color::srgb(0.5, 0.5, 0.5, 1);
+    return {gray, gray};
+}
+
+} // namespace
+
+ExplorationAssistantChart::ExplorationAssistantChart(ExplorationContentController& controller, Document& document)
+    : QObject(&controller)
+    , m_controller(controller)
+    , m_document(&document)
+    , m_chartId(controller.exploration().id())
+{
+    m_shelfEdits = std::make_unique<ExplorationShelfEdits>(controller.chartCommit(),
+        [this](const chart::Chart& chart, const QString& actionName, ExplorationShelfEdits::Completion completion) {
+            m_controller.resolveChart(chart, actionName, std::move(completion));
+        });
+    // Every chart state shown (a commit, an undo or redo) is a revision; only
+    // the assistant's own keep its readings usable.
+    connect(&controller.chartCommit(), &ExplorationChartCommit::chartPushed, this,
+        [this] { m_revisions.advance(m_applyingAgentEdit); });
+    connect(&controller, &ExplorationContentController::chartDataHandedToView, this, [this] { m_mount.markPending(); });
+    if (charts::ChartViewCore* view = controller.chartView()) {
+        connect(view, &charts::ChartViewCore::didReceiveDataSummary, this, [this] { m_mount.markMounted(); });
+        connect(view, &charts::ChartViewCore::validationWarnings, this,
+            [this](const std::vector<charts::ChartValidationWarning>& warnings) {
+                m_warnings.clear();
+                for (const auto& warning : warnings)
+                    m_warnings.push_back({warning.code, warning.itemId, warning.message});
+            });
+    }
+    AssistantChartRegistry::of(document).add(m_chartId, this);
+}
+
+ExplorationAssistantChart::~ExplorationAssistantChart()
+{
+    if (m_document)
+        AssistantChartRegistry::of(*m_document).remove(m_chartId, this);
+    // Readers still waiting for rows hear that the chart went (the
+    // controller is being taken apart: nothing of it is touched now).
+    m_gone = true;
+    m_mount.markMounted();
+}
+
+void ExplorationAssistantChart::setEncodingController(ExplorationEncodingController* encodings)
+{
+    m_encodings = encodings;
+}
+
+std::string ExplorationAssistantChart::chartId() const
+{
+    return m_chartId.toString();
+}
+
+std::vector<IntelligenceChartWarning> ExplorationAssistantChart::warnings() const
+{
+    return m_warnings;
+}
+
+std::optional<AssistantChartRefusal> ExplorationAssistantChart::staleRefusal(int64_t expectedRevision) const
+{
+    if (m_revisions.accepts(expectedRevision))
+        return std::nullopt;
+    return Refusal::stale(expectedRevision, m_revisions.revision);
+}
+
+bool ExplorationAssistantChart::sourceHasColumn(const std::string& column) const
+{
+    for (const SchemaItem& item : m_controller.sourceColumns())
+        if (item.name == column)
+            return true;
+    return false;
+}
+
+void ExplorationAssistantChart::awaitRendererReady(std::function<void(bool)> done)
+{
+    charts::ChartViewCore* view = m_controller.chartView();
+    if (!view)
+        return done(false);
+    if (view->isRendererReady())
+        return done(true);
+    auto answer = once<bool>(std::move(done));
+    view->whenRendererReady(answer);
+    QTimer::singleShot(m_pageWaitMs, this, [answer] { answer(false); });
+}
+
+void ExplorationAssistantChart::awaitDataMount(std::function<void(bool)> done)
+{
+    auto answer = once<bool>(std::move(done));
+    m_mount.wait([answer] { answer(true); });
+    if (m_mount.isPending())
+        QTimer::singleShot(m_pageWaitMs, this, [answer] { answer(false); });
+}
+
+// ---------------------------------------------------------------- reading
+
+void ExplorationAssistantChart::intelligenceChartOutline(Done<IntelligenceChartSnapshot> done)
+{
+    const auto& live = m_controller.chartCommit().liveChart();
+    if (!live)
+        return done(Refusal::unavailable());
+    QPointer<ExplorationAssistantChart> self(this);
+    awaitRendererReady([self, chart = *live, done](bool ready) {
+        if (!self)
+            return done(Refusal::unavailable());
+        if (!ready)
+            return done(Refusal::notReady());
+        self->awaitDataMount([self, chart, done](bool mounted) {
+            if (!self || self->m_gone)
+                return done(Refusal::unavailable());
+            if (!mounted)
+                return done(Refusal::notReady());
+            charts::ChartViewCore* view = self->m_controller.chartView();
+            if (!view)
+                return done(Refusal::unavailable());
+            const int64_t read = self->m_revisions.revision;
+            view->chartOutlineForSpec(chart, [self, read, done](std::optional<QString> outline) {
+                if (!self)
+                    return done(Refusal::unavailable());
+                if (read < self->m_revisions.oldestUsable)
+                    return done(Refusal::stale(read, self->m_revisions.revision));
+                if (!outline)
+                    return done(Refusal::unavailable());
+                std::string text = outline->toStdString();
+                const DataChart& item = self->m_controller.exploration();
+                const auto lines = assistantStateLines(item.shelfLayout(), item.aggregateState(), item.filterState());
+                for (const std::string& line : lines)
+                    text += "\n" + line;
+                done(IntelligenceChartSnapshot {self->chartId(), read, std::move(text)});
+            });
+        });
+    });
+}
+
+void ExplorationAssistantChart::intelligenceChartDetail(const std::string& itemId, Done<std::string> done)
+{
+    const auto& live = m_controller.chartCommit().liveChart();
+    if (!live)
+        return done(Refusal::unavailable());
+    QPointer<ExplorationAssistantChart> self(this);
+    awaitRendererReady([self, chart = *live, itemId, done](bool ready) {
+        if (!self)
+            return done(Refusal::unavailable());
+        if (!ready)
+            return done(Refusal::notReady());
+        charts::ChartViewCore* view = self->m_controller.chartView();
+        if (!view)
+            return done(Refusal::unavailable());
+        const int64_t read = self->m_revisions.revision;
+        view->chartDetailForSpec(chart, QString::fromStdString(itemId), [self, read, itemId, done](std::optional<QString> detail) {
+            if (!self)
+                return done(Refusal::unavailable());
+            if (read < self->m_revisions.oldestUsable)
+                return done(Refusal::stale(read, self->m_revisions.revision));
+            if (!detail)
+                return done(Refusal::itemUnavailable(itemId));
+            done(detail->toStdString());
+        });
+    });
+}
+
+// ---------------------------------------------------------------- property edits
+
+void ExplorationAssistantChart::applyIntelligenceChartEdits(const std::string& editsJSON, int64_t expectedRevision,
+    const std::string& actionName, Done<IntelligenceChartMutation> done)
+{
+    if (auto stale = staleRefusal(expectedRevision))
+        return done(*stale);
+    const auto& live = m_controller.chartCommit().liveChart();
+    if (!live)
+        return done(Refusal::unavailable());
+    charts::ChartViewCore* view = m_controller.chartView();
+    if (!view)
+        return done(Refusal::rejected("Chart renderer is not ready."));
+    QPointer<ExplorationAssistantChart> self(this);
+    view->chartApplyEdits(*live, QString::fromStdString(editsJSON),
+        [self, expectedRevision, actionName, done](charts::AgentChartEditOutcome outcome) {
+            if (!self)
+                return done(Refusal::unavailable());
+            // A change outside the assistant while the page worked: the
+            // answer is dropped.
+            if (auto stale = self->staleRefusal(expectedRevision))
+                return done(*stale);
+            if (const auto* refused = std::get_if<charts::AgentChartAccessError>(&outcome))
+                return done(Refusal::rejected(refused->message.toStdString()));
+            const auto& result = std::get<charts::AgentChartEditResult>(outcome);
+            self->m_applyingAgentEdit = true;
+            const bool committed = self->m_controller.commitChartKeepingRows(result.chart, QString::fromStdString(actionName));
+            self->m_applyingAgentEdit = false;
+            if (!committed)
+                return done(Refusal::rejected("The edited chart could not be stored."));
+            IntelligenceChartMutation mutation;
+            mutation.chartId = self->chartId();
+            mutation.revision = self->m_revisions.revision;
+            mutation.body = {IntelligenceChartMutationBody::Kind::changes,
+                result.changes.empty() ? result.outline : result.changes};
+            for (const auto& warning : result.warnings)
+                mutation.warnings.push_back({warning.code, warning.itemId, warning.message});
+            done(std::move(mutation));
+        });
+}
+
+// ---------------------------------------------------------------- encoding changes
+
+void ExplorationAssistantChart::performChange(const Change& change, const QString& actionName,
+    const FilterRuleMaker& filterRule, ChangeDone done)
+{
+    const auto& live = m_controller.chartCommit().liveChart();
+    if (!live && change.kind != Change::Kind::bindAxis)
+        return done(Refusal::unavailable());
+    const int64_t before = m_revisions.revision;
+    QPointer<ExplorationAssistantChart> self(this);
+    // The exploration's own edits answer whether a chart was committed.
+    auto committed = [self, before, done](bool ok) {
+        if (ok)
+            return done(std::nullopt);
+        if (self && self->m_revisions.revision != before)
+            return done(Refusal::stale(before, self->m_revisions.revision));
+        done(Refusal::rejected(couldNotApply));
+    };
+    DataChart& item = m_controller.exploration();
+    auto unknownShelf = [&](const std::string& shelf) { return Refusal::rejected("Unknown axis shelf " + quoted(shelf) + "."); };
+    auto noColumn = [](const std::string& column) {
+        return Refusal::rejected("The dataset has no column named " + quoted(column) + ".");
+    };
+
+    switch (change.kind) {
+    case Change::Kind::bindAxis:
+    case Change::Kind::clearAxis: {
+        const auto shelf = axisShelf(change.shelf);
+        if (!shelf)
+            return done(unknownShelf(change.shelf));
+        const std::optional<std::string> bound = m_controller.boundColumn(*shelf);
+        if (change.kind == Change::Kind::bindAxis) {
+            const std::string column = change.column.value_or("");
+            if (!sourceHasColumn(column))
+                return done(noColumn(column));
+            if (bound == column)
+                return done(Refusal::rejected(change.shelf + " is already bound to " + quoted(column) + "."));
+            m_controller.bindColumn(*shelf, column, actionName, committed);
+        } else {
+            if (!bound)
+                return done(Refusal::rejected(change.shelf + " is already clear."));
+            m_controller.bindColumn(*shelf, std::nullopt, actionName, committed);
+        }
+        return;
+    }
+    case Change::Kind::setChartType: {
+        const auto type = chartTypeNamed(change.name);
+        if (!type)
+            return done(Refusal::rejected("Unknown chart type " + quoted(change.name) + "."));
+        m_controller.changeChartType(*type, actionName, committed);
+        return;
+    }
+    case Change::Kind::setSeries: {
+        const std::string column = change.column.value_or("");
+        if (!sourceHasColumn(column))
+            return done(noColumn(column));
+        if (item.shelfLayout().seriesColumn == column)
+            return done(Refusal::rejected("Series is already bound to " + quoted(column) + "."));
+        m_shelfEdits->setSeriesColumn(column, actionName, committed);
+        return;
+    }
+    case Change::Kind::clearSeries:
+        if (!item.shelfLayout().seriesColumn)
+            return done(Refusal::rejected("The chart has no active series to clear."));
+        m_shelfEdits->setSeriesColumn(std::nullopt, actionName, committed);
+        return;
+    case Change::Kind::setSeriesLayout: {
+        if (!item.shelfLayout().seriesColumn)
+            return done(Refusal::rejected("Set a series column before changing its layout."));
+        const auto layout = seriesLayoutNamed(change.name);
+        if (!layout)
+            return done(Refusal::rejected("Unknown series layout " + quoted(change.name) + "."));
+        if (item.shelfLayout().seriesLayout == *layout)
+            return done(Refusal::rejected(couldNotApply));
+        m_shelfEdits->setSeriesLayout(*layout, actionName, committed);
+        return;
+    }
+    case Change::Kind::setAggregate: {
+        const auto shelf = axisShelf(change.shelf);
+        if (!shelf)
+            return done(unknownShelf(change.shelf));
+        std::optional<AggregationType> aggregation;
+        if (change.aggregation) {
+            aggregation = aggregateNamed(*change.aggregation);
+            if (!aggregation)
+                return done(Refusal::rejected("Unknown aggregate " + quoted(*change.aggregation) + "."));
+        }
+        m_shelfEdits->setShelfAggregate(*shelf, aggregation, actionName, committed);
+        return;
+    }
+    case Change::Kind::setGrouping:
+        if (change.column && !sourceHasColumn(*change.column))
+            return done(noColumn(*change.column));
+        m_shelfEdits->addGroupColumn(change.column, actionName, committed);
+        return;
+    case Change::Kind::setGranularity: {
+        const std::string column = change.column.value_or("");
+        const auto& explicitColumns = item.shelfLayout().explicitGroupColumns;
+        const auto& grouping = item.aggregateState().groupingColumns;
+        if (std::find(explicitColumns.begin(), explicitColumns.end(), column) == explicitColumns.end()
+            && std::find(grouping.begin(), grouping.end(), column) == grouping.end())
+            return done(Refusal::rejected(
+                quoted(column) + " is not a grouping column; set the grouping before its granularity."));
+        const auto granularity = granularityNamed(change.granularity);
+        if (!granularity)
+            return done(Refusal::rejected("Unknown granularity " + quoted(change.granularity) + "."));
+        m_shelfEdits->hydrateShelfLayoutIfNeeded();
+        ShelfLayout layout = item.shelfLayout();
+        if (*granularity == DateGroupGranularity::none)
+            layout.granularities.erase(column);
+        else
+            layout.granularities[column] = *granularity;
+        item.setShelfLayout(layout);
+        m_controller.resolveChart(*live, actionName, committed);
+        return;
+    }
+    case Change::Kind::clearVisual: {
+        if (!isVisualChannel(change.channel))
+            return done(Refusal::rejected("Unknown visual channel " + quoted(change.channel) + "."));
+        const chart::EncodingChannel channel = channelNamed(change.channel);
+        const auto attributes = encodingAttributes(*live, item.aggregateState());
+        const bool bound = std::any_of(attributes.begin(), attributes.end(),
+            [&](const ExplorationEncodingAttribute& a) { return a.markId == change.markId && a.channel == channel; });
+        if (!bound)
+            return done(Refusal::rejected("Mark " + quoted(change.markId) + " has no " + change.channel
+                + " column encoding to clear."));
+        // Removed at once, as the attribute pill's Remove does.
+        if (!m_controller.commitChartKeepingRows(
+                chartClearingEncoding(*live, change.markId, channel, chart::ChartThemeRegistry::theme("")), actionName))
+            return done(Refusal::rejected(couldNotApply));
+        return done(std::nullopt);
+    }
+    case Change::Kind::bindVisual:
+        if (!sourceHasColumn(change.column.value_or("")))
+            return done(noColumn(change.column.value_or("")));
+        if (!isVisualChannel(change.channel))
+            return done(Refusal::rejected("Unknown visual channel " + quoted(change.channel) + "."));
+        if (change.channel == "color" && item.shelfLayout().seriesColumn)
+            return done(Refusal::rejected("Clear the active series before replacing its color encoding."));
+        if (!m_encodings)
+            return done(Refusal::rejected("Binding a column to a mark's " + change.channel
+                + " is not available here; ask the user to drop the column on the mark."));
+        // The page says whether the column can drive that channel of the
+        // mark; an unknown mark or an unsupported binding commits nothing.
+        m_encodings->encodeColumn(*change.column, channelNamed(change.channel), change.markId, actionName, committed);
+        return;
+    case Change::Kind::setColorPalette:
+    case Change::Kind::setCategoryColor: {
+        chart::Chart edited = *live;
+        chart::ChartItem* mark = nullptr;
+        for (auto& candidate : edited.items)
+            if (candidate.id() == change.markId) {
+                mark = &candidate;
+                break;
+            }
+        chart::ColorBinding* binding = mark ? markColor(*mark) : nullptr;
+        auto* field = binding ? std::get_if<chart::ColorBinding::Field>(&binding->binding) : nullptr;
+        if (!field)
+            return done(Refusal::rejected("Mark " + quoted(change.markId)
+                + " has no column-driven color to recolor. Bind a column to its color channel first."));
+        auto notHex = [](const std::string& text) {
+            return Refusal::rejected(quoted(text) + " is not a hex color (#RGB, #RRGGBB, or #RRGGBBAA).");
+        };
+        ColorSlots palette = colorSlots(field->scale);
+        if (change.kind == Change::Kind::setColorPalette) {
+            std::vector<chart::Color> colors;
+            for (const std::string& text : change.colors) {
+                const auto color = hexColor(text);
+                if (!color)
+                    return done(notHex(text));
+                colors.push_back(*color);
+            }
+            // The colours go to the palette in the order the inspector lists
+            // them: by label, as the file manager sorts names.
+            std::vector<size_t> order(palette.labels.size());
+            std::iota(order.begin(), order.end(), size_t(0));
+            QCollator collator;
+            collator.setNumericMode(true);
+            collator.setCaseSensitivity(Qt::CaseInsensitive);
+            std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+                return collator.compare(QString::fromStdString(palette.labels[a]), QString::fromStdString(palette.labels[b])) < 0;
+            });
+            for (size_t i = 0; i < colors.size() && i < order.size(); ++i)
+                palette.colors[order[i]] = colors[i];
+        } else {
+            const auto color = hexColor(change.color);
+            if (!color)
+                return done(notHex(change.color));
+            const auto found = std::find(palette.labels.begin(), palette.labels.end(), change.category);
+            if (found == palette.labels.end()) {
+                std::string labels;
+                for (const std::string& label : palette.labels)
+                    labels += (labels.empty() ? "" : ", ") + label;
+                return done(Refusal::rejected("No color slot named " + quoted(change.category) + ". Available: " + labels + "."));
+            }
+            palette.colors[size_t(found - palette.labels.begin())] = *color;
+        }
+        field->scale = chart::ColorScaleSpec::unchecked(field->scale.kind, rangeOf(palette.colors), field->scale.domain);
+        if (!m_controller.commitChartKeepingRows(edited, actionName))
+            return done(Refusal::rejected(couldNotApply));
+        return done(std::nullopt);
+    }
+    case Change::Kind::setFilter: {
+        const auto frame = m_controller.sourceDataFrame();
+        const auto state = frame ? frame->state() : nullptr;
+        if (!state || !state->schema)
+            return done(Refusal::rejected("The chart has no dataset to filter."));
+        const std::optional<FilterRule> rule = filterRule ? filterRule(change, *state->schema) : std::nullopt;
+        if (!rule)
+            return done(Refusal::rejected({}));
+        ExplorationFilterState filters = item.filterState();
+        bool replaced = false;
+        for (auto& entry : filters.entries)
+            if (entry.column == rule->column) {
+                entry.rules = {*rule};
+                replaced = true;
+                break;
+            }
+        if (!replaced)
+            filters.entries.push_back({rule->column, {*rule}});
+        item.setFilterState(filters);
+        m_controller.resolveChart(*live, tr("Update Filter"), committed);
+        return;
+    }
+    case Change::Kind::clearFilter: {
+        ExplorationFilterState filters = item.filterState();
+        if (filters.entries.empty())
+            return done(Refusal::rejected("The chart has no filters to clear."));
+        if (!change.column) {
+            filters.entries.clear();
+        } else {
+            const QString wanted = QString::fromStdString(*change.column);
+            const auto found = std::find_if(filters.entries.begin(), filters.entries.end(), [&](const auto& entry) {
+                return QString::fromStdString(entry.column).compare(wanted, Qt::CaseInsensitive) == 0;
+            });
+            if (found == filters.entries.end()) {
+                std::string columns;
+                for (const auto& entry : filters.entries)
+                    columns += (columns.empty() ? "" : ", ") + entry.column;
+                return done(Refusal::rejected(quoted(*change.column) + " has no chart filter. Filtered columns: " + columns + "."));
+            }
+            const std::string column = found->column;
+            std::erase_if(filters.entries, [&](const auto& entry) { return entry.column == column; });
+        }
+        item.setFilterState(filters);
+        m_controller.resolveChart(*live, tr("Update Filter"), committed);
+        return;
+    }
+    }
+}
+
+void ExplorationAssistantChart::applyIntelligenceChartEncodingChange(const Change& change, int64_t expectedRevision,
+    const std::string& actionName, const FilterRuleMaker& filterRule, Done<IntelligenceChartMutation> done)
+{
+    if (auto stale = staleRefusal(expectedRevision))
+        return done(*stale);
+    m_applyingAgentEdit = true;
+    QPointer<ExplorationAssistantChart> self(this);
+    performChange(change, QString::fromStdString(actionName), filterRule,
+        [self, done](std::optional<AssistantChartRefusal> refusal) {
+            if (!self)
+                return done(Refusal::unavailable());
+            self->m_applyingAgentEdit = false;
+            if (refusal)
+                return done(*refusal);
+            self->intelligenceChartOutline([self, done](AssistantChartOutcome<IntelligenceChartSnapshot> outline) {
+                if (const auto* refused = std::get_if<Refusal>(&outline))
+                    return done(*refused);
+                if (!self)
+                    return done(Refusal::unavailable());
+                const auto& snapshot = std::get<IntelligenceChartSnapshot>(outline);
+                done(IntelligenceChartMutation {snapshot.chartId, snapshot.revision,
+                    {IntelligenceChartMutationBody::Kind::outline, snapshot.outline}, self->warnings()});
+            });
+        });
+}
+
+void ExplorationAssistantChart::performChanges(std::vector<Change> changes, const QString& actionName, ChangeDone done)
+{
+    if (changes.empty())
+        return done(std::nullopt);
+    const Change first = changes.front();
+    changes.erase(changes.begin());
+    QPointer<ExplorationAssistantChart> self(this);
+    performChange(first, actionName, {},
+        [self, rest = std::move(changes), actionName, done](std::optional<AssistantChartRefusal> refusal) mutable {
+            if (refusal || !self)
+                return done(refusal ? refusal : std::optional<AssistantChartRefusal>(Refusal::unavailable()));
+            self->performChanges(std::move(rest), actionName, done);
+        });
+}
+
+void ExplorationAssistantChart::bindIntelligenceChartAxes(const std::string& horizontalAxis, const std::string& verticalAxis,
+    const std::optional<std::string>& series, const std::string& actionName, Done<bool> done)
+{
+    m_shelfEdits->hydrateShelfLayoutIfNeeded();
+    std::vector<Change> changes;
+    auto bind = [&](const char* shelf, const std::string& column) {
+        if (m_controller.boundColumn(*axisShelf(shelf)) == column)
+            return;
+        Change change;
+        change.kind = Change::Kind::bindAxis;
+        change.shelf = shelf;
+        change.column = column;
+        changes.push_back(change);
+    };
+    bind("bottom", horizontalAxis);
+    bind("left", verticalAxis);
+    if (series && m_controller.exploration().shelfLayout().seriesColumn != *series) {
+        Change change;
+        change.kind = Change::Kind::setSeries;
+        change.column = *series;
+        changes.push_back(change);
+    }
+    m_applyingAgentEdit = true;
+    QPointer<ExplorationAssistantChart> self(this);
+    performChanges(std::move(changes), QString::fromStdString(actionName), [self, done](std::optional<AssistantChartRefusal> refusal) {
+        if (self)
+            self->m_applyingAgentEdit = false;
+        if (refusal)
+            return done(*refusal);
+        done(true);
+    });
+}
+
+// ---------------------------------------------------------------- elements
+
+void ExplorationAssistantChart::addIntelligenceChartItem(const std::string& kind, const std::optional<std::string>& text,
+    const std::optional<std::string>& propertiesJSON, int64_t expectedRevision, const std::string& actionName,
+    Done<IntelligenceChartMutation> done)
+{
+    if (auto stale = staleRefusal(expectedRevision))
+        return done(*stale);
+    const auto& live = m_controller.chartCommit().liveChart();
+    if (!live)
+        return done(Refusal::unavailable());
+    if (kind == "image")
+        return done(Refusal::rejected("Images must be added by the user (drag one from Finder or use the toolbar's Add "
+                                      "Image button)."));
+    static const std::map<std::string, std::string> displayNames = {{"text", "Text"}, {"legend", "Legend"},
+        {"annotationLine", "Annotation Line"}, {"annotationRange", "Annotation Range"}, {"annotationBox", "Annotation Box"}};
+    const auto named = displayNames.find(kind);
+    if (named == displayNames.end())
+        return done(Refusal::rejected("Unknown chart item kind " + quoted(kind) + "."));
+    auto newId = [](const char* prefix) {
+        return prefix + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8).toUpper().toStdString();
+    };
+    chart::Chart edited = *live;
+    std::string id;
+    QString undoName;
+    if (kind == "text") {
+        // A text item centred on the chart, as the toolbar's Add Text places it.
+        id = newId("text-");
+        chart::Font font;
+        font.family = std::string(chart::Font::defaultFamily);
+        font.size = 14;
+        edited.items.push_back(chart::TextItem(id, chart::ItemPosition::relative(chart::Anchor::center),
+            text.value_or(tr("Text").toStdString()), font));
+        undoName = tr("Add Text");
+    } else if (kind == "legend") {
+        // On the first mark that binds a column to colour, else size, else
+        // shape; 16 points in from the top-right corner.
+        const auto attributes = encodingAttributes(*live, m_controller.exploration().aggregateState());
+        std::optional<chart::LegendSource> source;
+        for (const auto& [channel, legendChannel] :
+            {std::pair {chart::EncodingChannel::color, chart::LegendChannel::color},
+                std::pair {chart::EncodingChannel::size, chart::LegendChannel::size},
+                std::pair {chart::EncodingChannel::shape, chart::LegendChannel::shape}}) {
+            for (const auto& attribute : attributes)
+                if (attribute.channel == channel) {
+                    source = chart::LegendSource {attribute.markId, legendChannel};
+                    break;
+                }
+            if (source)
+                break;
+        }
+        if (!source)
+            return done(Refusal::rejected("A legend needs a column bound to color, size, or shape. Bind one first."));
+        id = newId("legend-");
+        chart::LegendItem legend(id, *source);
+        legend.position = chart::ItemPosition::relative(chart::Anchor::topRight, -16, 16);
+        edited.items.push_back(std::move(legend));
+        undoName = tr("Add Legend");
+    } else {
+        // An annotation at a default spot of its axis; its anchors come with
+        // the properties.
+        id = newId("annotation-");
+        using chart::AnnotationAnchorValue;
+        const std::optional<std::string> label = text;
+        if (kind == "annotationLine")
+            edited.items.push_back(chart::AnnotationItem::line(id, chart::AnnotationAxis::y, AnnotationAnchorValue::number(0),
+                chart::AnnotationLineStyle {}, label, {}));
+        else if (kind == "annotationRange")
+            edited.items.push_back(chart::AnnotationItem::range(id, chart::AnnotationAxis::x, AnnotationAnchorValue::number(0),
+                AnnotationAnchorValue::number(1), chart::AnnotationLineStyle {}, chart::AnnotationAreaStyle {}, label, {}));
+        else
+            edited.items.push_back(chart::AnnotationItem::box(id, AnnotationAnchorValue::number(0),
+                AnnotationAnchorValue::number(1), AnnotationAnchorValue::number(0), AnnotationAnchorValue::number(1),
+                chart::AnnotationLineStyle {}, chart::AnnotationAreaStyle {}, label, {}));
+        undoName = tr("Add Annotation");
+    }
+    m_applyingAgentEdit = true;
+    const bool committed = m_controller.commitChartKeepingRows(edited, undoName);
+    m_applyingAgentEdit = false;
+    if (!committed)
+        return done(Refusal::rejected("The chart could not add a " + named->second + "."));
+
+    QPointer<ExplorationAssistantChart> self(this);
+    if (propertiesJSON) {
+        const std::string edits = "[{\"itemId\":" + Json(id).dump() + ",\"set\":" + *propertiesJSON + "}]";
+        applyIntelligenceChartEdits(edits, expectedRevision, actionName,
+            [self, id, done](AssistantChartOutcome<IntelligenceChartMutation> outcome) {
+                if (std::holds_alternative<Refusal>(outcome) && self) {
+                    // The element stands only with its properties.
+                    self->m_applyingAgentEdit = true;
+                    self->m_controller.deleteElement(id);
+                    self->m_applyingAgentEdit = false;
+                }
+                done(std::move(outcome));
+            });
+        return;
+    }
+    intelligenceChartDetail(id, [self, done](AssistantChartOutcome<std::string> detail) {
+        if (const auto* refused = std::get_if<Refusal>(&detail))
+            return done(*refused);
+        if (!self)
+            return done(Refusal::unavailable());
+        done(IntelligenceChartMutation {self->chartId(), self->m_revisions.revision,
+            {IntelligenceChartMutationBody::Kind::changes, std::get<std::string>(detail)}, self->warnings()});
+    });
+}
+
+void ExplorationAssistantChart::removeIntelligenceChartItem(const std::string& itemId, int64_t expectedRevision,
+    Done<IntelligenceChartMutation> done)
+{
+    if (auto stale = staleRefusal(expectedRevision))
+        return done(*stale);
+    const auto& live = m_controller.chartCommit().liveChart();
+    if (!live)
+        return done(Refusal::unavailable());
+    if (!isUserPlacedChartElement(*live, itemId))
+        return done(Refusal::rejected(quoted(itemId)
+            + " can't be removed \xE2\x80\x94 axes, marks, and legends are chart structure, not user-placed elements."));
+    m_applyingAgentEdit = true;
+    m_controller.deleteElement(itemId);
+    m_applyingAgentEdit = false;
+    done(IntelligenceChartMutation {chartId(), m_revisions.revision,
+        {IntelligenceChartMutationBody::Kind::changes, "removed: " + quoted(itemId)}, warnings()});
+}
+
+} // namespace vorn
