@@ -1,10 +1,37 @@
 #include "VornTrevani/ExplorationViews/ExplorationInspectorView.h"
 
+#include "VornTrevani/ChartInspectorViews/CollapsibleSectionView.h"
+#include "VornTrevani/ChartPanelsViews/BarMarkInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/LineMarkInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/PointMarkInspectorPanel.h"
+
 #include <QLabel>
+#include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace vorn {
+
+using namespace chart;
+
+namespace {
+
+// The panel of a kind, or none while the kind has none.
+std::unique_ptr<panels::InspectorPanel> makePanel(ChartItemKind kind)
+{
+    switch (kind) {
+    case ChartItemKind::bar:
+        return std::make_unique<panels::BarMarkInspectorPanel>();
+    case ChartItemKind::line:
+        return std::make_unique<panels::LineMarkInspectorPanel>();
+    case ChartItemKind::point:
+        return std::make_unique<panels::PointMarkInspectorPanel>();
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
 
 ExplorationInspectorView::ExplorationInspectorView(QWidget* parent)
     : QWidget(parent)
@@ -19,17 +46,52 @@ ExplorationInspectorView::ExplorationInspectorView(QWidget* parent)
     auto* body = new QWidget(this);
     m_body = new QStackedLayout(body);
     m_panelArea = new QWidget(body);
-    auto* panelLayout = new QVBoxLayout(m_panelArea);
+    auto* area = new QVBoxLayout(m_panelArea);
+    area->setContentsMargins(0, 0, 0, 0);
+    area->setSpacing(0);
+    auto* empty = new QWidget(m_panelArea);
+    auto* panelLayout = new QVBoxLayout(empty);
     panelLayout->setContentsMargins(12, 24, 12, 12);
-    m_emptyLabel = new QLabel(tr("No chart selected"), m_panelArea);
+    m_emptyLabel = new QLabel(tr("No chart selected"), empty);
     m_emptyLabel->setObjectName(QStringLiteral("ExplorationInspectorEmptyState"));
     m_emptyLabel->setAlignment(Qt::AlignHCenter);
     m_emptyLabel->setForegroundRole(QPalette::PlaceholderText);
     panelLayout->addWidget(m_emptyLabel);
-    panelLayout->addStretch(1);
+    area->addWidget(empty);
+    m_scroll = new QScrollArea(m_panelArea);
+    m_scroll->setObjectName(QStringLiteral("ExplorationInspectorPanels"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_sectionStack = new QWidget;
+    auto* stack = new QVBoxLayout(m_sectionStack);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    stack->addStretch(1);
+    m_scroll->setWidget(m_sectionStack);
+    m_scroll->hide();
+    area->addWidget(m_scroll, 1);
     m_body->addWidget(m_panelArea);
     layout->addWidget(body, 1);
     updateEmptyState();
+}
+
+ExplorationInspectorView::~ExplorationInspectorView()
+{
+    // The sections live in this view's tree; the panels go after them.
+    delete m_scroll;
+    for (auto& [kind, hosted] : m_panels)
+        delete hosted.panel;
+}
+
+panels::InspectorPanel* ExplorationInspectorView::currentPanel() const
+{
+    return m_current.data();
+}
+
+void ExplorationInspectorView::setPanelDelegate(panels::InspectorPanelDelegate* delegate)
+{
+    m_delegate = delegate;
 }
 
 void ExplorationInspectorView::setOverrideWidget(QWidget* widget)
@@ -52,12 +114,47 @@ void ExplorationInspectorView::setOverrideWidget(QWidget* widget)
     updateEmptyState();
 }
 
-bool ExplorationInspectorView::showItemPanel(const chart::ChartItem&)
+bool ExplorationInspectorView::showItemPanel(const ChartItem& item)
 {
-    return false;
+    const int kind = int(item.kind());
+    auto found = m_panels.find(kind);
+    if (found == m_panels.end()) {
+        std::unique_ptr<panels::InspectorPanel> panel = makePanel(item.kind());
+        if (!panel)
+            return false;
+        HostedPanel hosted;
+        hosted.sections = new QWidget(m_sectionStack);
+        hosted.sections->setObjectName(QStringLiteral("InspectorPanelSections"));
+        auto* column = new QVBoxLayout(hosted.sections);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        for (auto* section : panel->sections())
+            column->addWidget(section);
+        auto* stack = static_cast<QVBoxLayout*>(m_sectionStack->layout());
+        stack->insertWidget(stack->count() - 1, hosted.sections);
+        hosted.sections->hide();
+        hosted.panel = panel.release();
+        found = m_panels.emplace(kind, hosted).first;
+    }
+    showPanel(found->second, item);
+    return true;
 }
 
-bool ExplorationInspectorView::showAxisTitlePanel(const chart::AxisItem&)
+void ExplorationInspectorView::showPanel(HostedPanel& hosted, const ChartItem& item)
+{
+    for (auto& [kind, other] : m_panels)
+        if (&other != &hosted)
+            other.sections->hide();
+    hosted.panel->setDelegate(m_delegate);
+    hosted.panel->refresh(item);
+    hosted.sections->show();
+    m_current = hosted.panel;
+    m_hasSectionContent = true;
+    m_scroll->show();
+    updateEmptyState();
+}
+
+bool ExplorationInspectorView::showAxisTitlePanel(const AxisItem&)
 {
     return false;
 }
@@ -70,6 +167,10 @@ bool ExplorationInspectorView::showElementPanel(const std::string&, const std::s
 void ExplorationInspectorView::clearPanels()
 {
     m_hasSectionContent = false;
+    m_current = nullptr;
+    for (auto& [kind, hosted] : m_panels)
+        hosted.sections->hide();
+    m_scroll->hide();
     updateEmptyState();
 }
 
@@ -80,7 +181,7 @@ bool ExplorationInspectorView::showsEmptyState() const
 
 void ExplorationInspectorView::updateEmptyState()
 {
-    m_emptyLabel->setVisible(showsEmptyState());
+    m_emptyLabel->parentWidget()->setVisible(showsEmptyState());
 }
 
 } // namespace vorn
