@@ -3,14 +3,13 @@
 // opens, New Chart draws SUM(price) by region, the Structure scope is
 // chosen and a bar clicked on the chart opens the bar's panel; its fill
 // colour is typed into the hex field, its border given a width, its corners
-// dragged round, each one named undo step; Ctrl+Z takes the corners back.
+// rounded, each one named undo step; Ctrl+Z takes the corners back.
 // The chart page draws each step; the screens are saved to VORN_SCREENSHOTS.
 
 #include "ChartRoadMain.h"
 #include "PipelineTestSupport.h"
 #include "RoadFixture.h"
 
-#include "VornTrevani/ChartInspectorViews/CommittingSlider.h"
 #include "VornTrevani/ChartInspectorViews/CornerRadiusControlView.h"
 #include "VornTrevani/ChartInspectorViews/FillSectionView.h"
 #include "VornTrevani/ChartInspectorViews/PropertyInputs.h"
@@ -35,10 +34,13 @@
 #include "VornCharts/Views/ChartView.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -173,16 +175,19 @@ TEST_F(MarkPanelsRoad, ABarsFillBorderAndCornersFromTheInspector)
     shoot("1-bar-panel");
 
     ObservableUndoManager* undo = ObservableUndoManager::forScope(&page->controller()->exploration());
+    ASSERT_TRUE(undo);
     const size_t itemCount = live().items.size();
 
     // --- The fill: a colour typed into the hex field.
     auto* fill = panel->fillChannel()->constantEditor();
     ASSERT_TRUE(fill->isVisible());
     typeInto(fill->hexInput()->inputTextField(), QStringLiteral("FF3B30"));
-    ASSERT_TRUE(processEventsUntil(
-        [&] { return bar() && bar()->fill == chart::ColorBinding::constant(*chart::Color::fromHexString("FF3B30")); },
-        10000))
-        << "the typed colour is the bars' fill";
+    const auto fillHex = [&]() -> std::string {
+        const auto* constant = bar() ? std::get_if<chart::ColorBinding::Constant>(&bar()->fill.binding) : nullptr;
+        return constant ? constant->color.hexString() : std::string("none");
+    };
+    ASSERT_TRUE(processEventsUntil([&] { return QString::fromStdString(fillHex()).compare(QStringLiteral("#FF3B30"), Qt::CaseInsensitive) == 0; }, 10000))
+        << "the typed colour is the bars' fill, not " << fillHex() << "; undo: " << undo->undoActionName().toStdString();
     EXPECT_EQ(undo->undoActionName(), QStringLiteral("Change Fill"));
     EXPECT_EQ(live().items.size(), itemCount);
     ASSERT_TRUE(processEventsUntil([&] { return settled(); }, timeoutMs));
@@ -195,34 +200,31 @@ TEST_F(MarkPanelsRoad, ABarsFillBorderAndCornersFromTheInspector)
     ASSERT_TRUE(processEventsUntil([&] { return settled(); }, timeoutMs));
     shoot("3-border");
 
-    // --- The corners: the radius slider dragged to a quarter.
-    auto* slider = panel->cornerControl()->slider();
-    auto* scroll = page->inspectorView()->findChild<QScrollArea*>(QStringLiteral("ExplorationInspectorPanels"));
-    ASSERT_TRUE(scroll);
-    scroll->ensureWidgetVisible(slider);
-    QTest::qWait(200);
-    {
-        const QPoint from(4, slider->height() / 2);
-        const QPoint to(slider->width() / 8, slider->height() / 2);
-        QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, from);
-        for (int i = 1; i <= 6; ++i) {
-            QTest::mouseMove(slider, from + (to - from) * i / 6);
-            QTest::qWait(30);
-        }
-        QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, to);
-    }
-    ASSERT_TRUE(processEventsUntil([&] { return bar() && bar()->cornerRadius.topLeft > 0; }, 10000)) << "rounded corners";
+    // --- The corners: the top left one typed (the bars come with their
+    // top corners rounded, so the control shows each corner).
+    auto* corners = panel->cornerControl();
+    if (!corners->isPerCornerMode())
+        click(corners->modeToggleButton());
+    ASSERT_TRUE(processEventsUntil([&] { return corners->cornerInput(0)->isVisible(); }, 10000));
+    const double topRight = bar()->cornerRadius.topRight;
+    typeInto(corners->cornerInput(0)->inputTextField(), QStringLiteral("12"));
+    ASSERT_TRUE(processEventsUntil([&] { return bar() && bar()->cornerRadius.topLeft == 12; }, 10000)) << "a rounded corner";
+    EXPECT_EQ(bar()->cornerRadius.topRight, topRight) << "the other corners stay";
     EXPECT_EQ(undo->undoActionName(), QStringLiteral("Change Corners"));
     ASSERT_TRUE(processEventsUntil([&] { return settled(); }, timeoutMs));
     shoot("4-corners");
 
-    // --- Ctrl+Z takes the corners back; the panel shows it.
+    // --- Ctrl+Z takes the corners back (from the outline: a text field
+    // would take the key as its own undo); the panel shows it.
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window, timeoutMs));
+    page->structureView()->setFocus();
+    ASSERT_TRUE(undo->canUndo());
     press(window, Qt::Key_Z, Qt::ControlModifier);
     ASSERT_TRUE(processEventsUntil([&] { return bar() && bar()->cornerRadius.topLeft == 0; }, timeoutMs))
         << "Ctrl+Z put the square corners back";
     EXPECT_EQ(bar()->strokeWidth, 3) << "the border stays";
+    EXPECT_EQ(corners->cornerInput(0)->value(), 0) << "the panel reloads the bar";
     ASSERT_TRUE(processEventsUntil([&] { return settled(); }, timeoutMs));
     shoot("5-corners-undone");
 }
