@@ -211,6 +211,38 @@ std::optional<MarkEdit> lineOpacityRangeEdit(const LineMark& line, DataRangeBoun
     return editOf(line, std::move(changed), std::nullopt, "Change Opacity Range");
 }
 
+std::optional<MarkEdit> cellFillEdit(const CellMark& cell, const inspector::FillValue& fill)
+{
+    CellMark changed = cell;
+    changed.fill = bindingOfFill(fill);
+    return editOf(cell, std::move(changed), std::nullopt, "Change Fill");
+}
+
+std::optional<MarkEdit> cellOpacityEdit(const CellMark& cell, double opacity)
+{
+    CellMark changed = cell;
+    changed.opacity = NumberBinding::constant(finiteClamped(opacity, 0, 1, 1));
+    return editOf(cell, std::move(changed), std::nullopt, "Change Opacity");
+}
+
+std::optional<MarkEdit> cellOpacityRangeEdit(const CellMark& cell, DataRangeBound bound, double value)
+{
+    auto opacity = rangeWithBound(cell.opacity, bound, value, 0, 1);
+    if (!opacity)
+        return std::nullopt;
+    CellMark changed = cell;
+    changed.opacity = std::move(*opacity);
+    return editOf(cell, std::move(changed), std::nullopt, "Change Opacity Range");
+}
+
+std::optional<MarkEdit> cellCornersEdit(const CellMark& cell, const CornerRadii& radii)
+{
+    CellMark changed = cell;
+    changed.cornerRadius = CornerRadii(finiteClamped(radii.topLeft, 0, 1e6), finiteClamped(radii.topRight, 0, 1e6),
+        finiteClamped(radii.bottomRight, 0, 1e6), finiteClamped(radii.bottomLeft, 0, 1e6));
+    return editOf(cell, std::move(changed), std::nullopt, "Change Corners");
+}
+
 std::optional<MarkEdit> pointFillEdit(const PointMark& point, const inspector::FillValue& fill)
 {
     PointMark changed = point;

@@ -2,6 +2,7 @@
 
 #include "VornTrevani/ChartInspectorViews/CollapsibleSectionView.h"
 #include "VornTrevani/ChartPanelsViews/BarMarkInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/CellMarkInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/LineMarkInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/PointMarkInspectorPanel.h"
 
@@ -22,6 +23,8 @@ std::unique_ptr<panels::InspectorPanel> makePanel(ChartItemKind kind)
     switch (kind) {
     case ChartItemKind::bar:
         return std::make_unique<panels::BarMarkInspectorPanel>();
+    case ChartItemKind::cell:
+        return std::make_unique<panels::CellMarkInspectorPanel>();
     case ChartItemKind::line:
         return std::make_unique<panels::LineMarkInspectorPanel>();
     case ChartItemKind::point:

@@ -16,6 +16,7 @@
 #include "VornTrevani/ChartInspector/FillValue.h"
 
 #include "ChartSpec/Items/BarMark.h"
+#include "ChartSpec/Items/CellMark.h"
 #include "ChartSpec/Items/LineMark.h"
 #include "ChartSpec/Items/PointMark.h"
 #include "ChartSpec/Values/CurveType.h"
@@ -95,6 +96,13 @@ struct DashFields {
 // ("Change Opacity Range"); none for a constant opacity.
 [[nodiscard]] std::optional<MarkEdit> lineOpacityRangeEdit(const chart::LineMark& line,
     InspectorSectionBuilder::DataRangeBound bound, double value);
+
+// ---- cells: every change mounts the cell again (no patch)
+[[nodiscard]] std::optional<MarkEdit> cellFillEdit(const chart::CellMark& cell, const inspector::FillValue& fill);
+[[nodiscard]] std::optional<MarkEdit> cellOpacityEdit(const chart::CellMark& cell, double opacity);
+[[nodiscard]] std::optional<MarkEdit> cellOpacityRangeEdit(const chart::CellMark& cell,
+    InspectorSectionBuilder::DataRangeBound bound, double value);
+[[nodiscard]] std::optional<MarkEdit> cellCornersEdit(const chart::CellMark& cell, const chart::CornerRadii& radii);
 
 // ---- points
 // As the bar's, with a constant colour shown by the "fill" patch.
