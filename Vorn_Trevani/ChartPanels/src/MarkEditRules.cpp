@@ -211,6 +211,82 @@ std::optional<MarkEdit> lineOpacityRangeEdit(const LineMark& line, DataRangeBoun
     return editOf(line, std::move(changed), std::nullopt, "Change Opacity Range");
 }
 
+std::optional<MarkEdit> areaStrokeColorEdit(const AreaMark& area, const Color& color)
+{
+    AreaMark changed = area;
+    changed.stroke = ColorBinding::constant(color);
+    std::optional<PropertyPatch> patch;
+    if (!(changed.strokeWidth > 0))
+        changed.strokeWidth = 1;
+    else
+        patch = PropertyPatch::strokeConstantColor(area.id(), color);
+    return editOf(area, std::move(changed), std::move(patch), "Change Stroke Color");
+}
+
+std::optional<MarkEdit> areaStrokeWidthEdit(const AreaMark& area, double width)
+{
+    AreaMark changed = area;
+    changed.strokeWidth = finiteClamped(width, 0, maximumBorderWidth, area.strokeWidth);
+    std::optional<PropertyPatch> patch = PropertyPatch::strokeWidth(area.id(), changed.strokeWidth);
+    if (!area.stroke && changed.strokeWidth > 0) {
+        changed.stroke = ColorBinding::constant(Color::srgb(0, 0, 0));
+        patch.reset();
+    }
+    return editOf(area, std::move(changed), std::move(patch), "Change Stroke Width");
+}
+
+std::optional<MarkEdit> areaDashEdit(const AreaMark& area, double dash, double gap)
+{
+    AreaMark changed = area;
+    changed.dashArray = dashArrayFor(dash, gap);
+    std::optional<PropertyPatch> patch = PropertyPatch::dashArray(area.id(), changed.dashArray);
+    if (!area.stroke && area.strokeWidth > 0) {
+        changed.stroke = ColorBinding::constant(Color::srgb(0, 0, 0));
+        patch.reset();
+    }
+    return editOf(area, std::move(changed), std::move(patch), "Change Dash");
+}
+
+std::optional<MarkEdit> areaFillEdit(const AreaMark& area, const inspector::FillValue& fill)
+{
+    AreaMark changed = area;
+    changed.fill = bindingOfFill(fill);
+    std::optional<PropertyPatch> patch;
+    if (const Color* color = fill.solidColor())
+        patch = PropertyPatch::fillConstantColor(area.id(), *color);
+    return editOf(area, std::move(changed), std::move(patch), "Change Fill");
+}
+
+std::optional<MarkEdit> areaOpacityEdit(const AreaMark& area, double opacity)
+{
+    AreaMark changed = area;
+    const double stored = finiteClamped(opacity, 0, 1, 1);
+    changed.opacity = NumberBinding::constant(stored);
+    return editOf(area, std::move(changed), PropertyPatch::opacity(area.id(), stored), "Change Opacity");
+}
+
+std::optional<MarkEdit> areaOpacityRangeEdit(const AreaMark& area, DataRangeBound bound, double value)
+{
+    auto opacity = rangeWithBound(area.opacity, bound, value, 0, 1);
+    if (!opacity)
+        return std::nullopt;
+    AreaMark changed = area;
+    changed.opacity = std::move(*opacity);
+    return editOf(area, std::move(changed), std::nullopt, "Change Opacity Range");
+}
+
+std::optional<MarkEdit> areaCurveEdit(const AreaMark& area, CurveType curve)
+{
+    AreaMark changed = area;
+    changed.curve = curve;
+    return editOf(area, std::move(changed), std::nullopt, "Change Curve");
+}
+
+Color areaWellColor(const std::optional<ColorBinding>& stroke)
+{
+    return stroke ? lineWellColor(*stroke) : Color::srgb(0, 0, 0);
+}
+
 std::optional<MarkEdit> cellFillEdit(const CellMark& cell, const inspector::FillValue& fill)
 {
     CellMark changed = cell;

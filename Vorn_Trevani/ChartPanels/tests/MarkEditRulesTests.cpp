@@ -203,6 +203,36 @@ TEST(LineEdits, OpacityRangeBoundsNeverCross)
     EXPECT_FALSE(lineOpacityRangeEdit(bound, DataRangeBound::minimum, 0.2)) << "the same bound again";
 }
 
+TEST(AreaEdits, AnOutlineThatDrawsNothingIsNeverStored)
+{
+    const AreaMark area("area", ChannelBinding::field("day"), ChannelBinding::field("price"));
+    const auto coloured = areaStrokeColorEdit(area, red);
+    ASSERT_TRUE(coloured);
+    EXPECT_EQ(coloured->item.as<AreaMark>()->strokeWidth, 1) << "a coloured outline 0 wide gets width 1";
+    EXPECT_FALSE(coloured->patch);
+
+    const auto wide = areaStrokeWidthEdit(area, 2);
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->item.as<AreaMark>()->stroke, ColorBinding::constant(Color::srgb(0, 0, 0)));
+    EXPECT_FALSE(wide->patch) << "a new outline mounts the area again";
+    EXPECT_FALSE(areaStrokeWidthEdit(area, 0));
+
+    AreaMark thin = area;
+    thin.strokeWidth = 1.5;
+    const auto dashed = areaDashEdit(thin, 4, 0);
+    ASSERT_TRUE(dashed);
+    EXPECT_EQ(dashed->item.as<AreaMark>()->dashArray, (std::vector<double> {4, 0}));
+    EXPECT_EQ(dashed->item.as<AreaMark>()->stroke, ColorBinding::constant(Color::srgb(0, 0, 0)));
+    EXPECT_EQ(dashed->actionName, "Change Dash");
+
+    AreaMark outlined = thin;
+    outlined.stroke = ColorBinding::constant(blue);
+    const auto recoloured = areaStrokeColorEdit(outlined, red);
+    ASSERT_TRUE(recoloured && recoloured->patch);
+    EXPECT_EQ(recoloured->patch->property(), "stroke");
+    EXPECT_EQ(areaWellColor(std::nullopt), Color::srgb(0, 0, 0));
+}
+
 TEST(PointEdits, SizesShapesAndRanges)
 {
     const PointMark point("points", ChannelBinding::field("x"), ChannelBinding::field("y"));

@@ -1,6 +1,7 @@
 #include "VornTrevani/ExplorationViews/ExplorationInspectorView.h"
 
 #include "VornTrevani/ChartInspectorViews/CollapsibleSectionView.h"
+#include "VornTrevani/ChartPanelsViews/AreaMarkInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/BarMarkInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/CellMarkInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/LineMarkInspectorPanel.h"
@@ -23,6 +24,8 @@ std::unique_ptr<panels::InspectorPanel> makePanel(ChartItemKind kind)
     switch (kind) {
     case ChartItemKind::bar:
         return std::make_unique<panels::BarMarkInspectorPanel>();
+    case ChartItemKind::area:
+        return std::make_unique<panels::AreaMarkInspectorPanel>();
     case ChartItemKind::cell:
         return std::make_unique<panels::CellMarkInspectorPanel>();
     case ChartItemKind::line:

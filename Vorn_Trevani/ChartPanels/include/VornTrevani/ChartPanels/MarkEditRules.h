@@ -15,6 +15,7 @@
 #include "VornTrevani/ChartInspector/ColorScaleEditing.h"
 #include "VornTrevani/ChartInspector/FillValue.h"
 
+#include "ChartSpec/Items/AreaMark.h"
 #include "ChartSpec/Items/BarMark.h"
 #include "ChartSpec/Items/CellMark.h"
 #include "ChartSpec/Items/LineMark.h"
@@ -96,6 +97,24 @@ struct DashFields {
 // ("Change Opacity Range"); none for a constant opacity.
 [[nodiscard]] std::optional<MarkEdit> lineOpacityRangeEdit(const chart::LineMark& line,
     InspectorSectionBuilder::DataRangeBound bound, double value);
+
+// ---- areas: as lines, with a fill and an outline that may be absent
+// A colour picked for an outline 0 wide gives it width 1 (mounted again),
+// as a bar's border does; otherwise the "stroke" patch shows it.
+[[nodiscard]] std::optional<MarkEdit> areaStrokeColorEdit(const chart::AreaMark& area, const chart::Color& color);
+// An area without an outline given a width above 0 gets a black one
+// (mounted again); otherwise the "strokeWidth" patch.
+[[nodiscard]] std::optional<MarkEdit> areaStrokeWidthEdit(const chart::AreaMark& area, double width);
+// An area without an outline but with a width gets a black one (mounted
+// again); otherwise the "dashArray" patch.
+[[nodiscard]] std::optional<MarkEdit> areaDashEdit(const chart::AreaMark& area, double dash, double gap);
+[[nodiscard]] std::optional<MarkEdit> areaFillEdit(const chart::AreaMark& area, const inspector::FillValue& fill);
+[[nodiscard]] std::optional<MarkEdit> areaOpacityEdit(const chart::AreaMark& area, double opacity);
+[[nodiscard]] std::optional<MarkEdit> areaOpacityRangeEdit(const chart::AreaMark& area,
+    InspectorSectionBuilder::DataRangeBound bound, double value);
+[[nodiscard]] std::optional<MarkEdit> areaCurveEdit(const chart::AreaMark& area, chart::CurveType curve);
+// The outline well's colour: the constant outline's, else black.
+[[nodiscard]] chart::Color areaWellColor(const std::optional<chart::ColorBinding>& stroke);
 
 // ---- cells: every change mounts the cell again (no patch)
 [[nodiscard]] std::optional<MarkEdit> cellFillEdit(const chart::CellMark& cell, const inspector::FillValue& fill);
