@@ -2,6 +2,7 @@
 // mark, under which undo name, and that an edit leaving a mark as it was
 // records nothing.
 
+#include "VornTrevani/ChartPanels/LabelEditRules.h"
 #include "VornTrevani/ChartPanels/MarkEditRules.h"
 
 #include "VornTrevani/Controls/SystemColors.h"
@@ -258,6 +259,34 @@ TEST(PointEdits, SizesShapesAndRanges)
 
     EXPECT_EQ(shownShape(ShapeBinding::field("kind", {"a"}, {PointShape::diamond, PointShape::cross})), PointShape::diamond);
     EXPECT_EQ(shownShape(ShapeBinding::constant(PointShape::square)), PointShape::square);
+}
+
+TEST(LabelEdits, ElementIdsRotationAndPlacement)
+{
+    EXPECT_EQ(markIdOfLabels("m::labels::labels"), std::optional<std::string>("m::labels"));
+    EXPECT_EQ(markIdOfLabels("bars::labels"), std::optional<std::string>("bars"));
+    EXPECT_FALSE(markIdOfLabels("::labels"));
+    EXPECT_FALSE(markIdOfLabels("bars::labels::x"));
+    EXPECT_EQ(normalizedRotation(-90), 270);
+    EXPECT_NEAR(normalizedRotation(725.4), 5.4, 1e-9);
+    EXPECT_EQ(normalizedRotation(360), 0);
+    EXPECT_EQ(normalizedRotation(std::nan("")), 0);
+
+    BarMark labelled = bar();
+    MarkLabel label;
+    label.text = TextBinding::field("price");
+    labelled.label = label;
+    EXPECT_FALSE(labelPlacementReset(ChartItem(labelled))) << "an automatic label has nothing to reset";
+    EXPECT_FALSE(labelRotationEdit(ChartItem(bar()), 45)) << "a mark without labels";
+    Font bigger = label.font;
+    bigger.size = 24;
+    const auto sized = labelFontEdit(ChartItem(labelled), bigger);
+    ASSERT_TRUE(sized);
+    EXPECT_EQ(sized->actionName, "Change Font Size");
+    const auto removed = labelsRemoved(ChartItem(labelled));
+    ASSERT_TRUE(removed);
+    EXPECT_FALSE(removed->item.as<BarMark>()->label);
+    EXPECT_FALSE(labelsRemoved(ChartItem(bar())));
 }
 
 TEST(BorderWellColor, ConstantStrokeElseGrey)

@@ -5,6 +5,7 @@
 #include "VornTrevani/ChartPanelsViews/BarMarkInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/CellMarkInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/LineMarkInspectorPanel.h"
+#include "VornTrevani/ChartPanelsViews/MarkLabelsInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/PointMarkInspectorPanel.h"
 
 #include <QLabel>
@@ -120,14 +121,14 @@ void ExplorationInspectorView::setOverrideWidget(QWidget* widget)
     updateEmptyState();
 }
 
-bool ExplorationInspectorView::showItemPanel(const ChartItem& item)
+ExplorationInspectorView::HostedPanel* ExplorationInspectorView::hostedPanel(int key,
+    const std::function<std::unique_ptr<panels::InspectorPanel>()>& make)
 {
-    const int kind = int(item.kind());
-    auto found = m_panels.find(kind);
+    auto found = m_panels.find(key);
     if (found == m_panels.end()) {
-        std::unique_ptr<panels::InspectorPanel> panel = makePanel(item.kind());
+        std::unique_ptr<panels::InspectorPanel> panel = make();
         if (!panel)
-            return false;
+            return nullptr;
         HostedPanel hosted;
         hosted.sections = new QWidget(m_sectionStack);
         hosted.sections->setObjectName(QStringLiteral("InspectorPanelSections"));
@@ -140,9 +141,17 @@ bool ExplorationInspectorView::showItemPanel(const ChartItem& item)
         stack->insertWidget(stack->count() - 1, hosted.sections);
         hosted.sections->hide();
         hosted.panel = panel.release();
-        found = m_panels.emplace(kind, hosted).first;
+        found = m_panels.emplace(key, hosted).first;
     }
-    showPanel(found->second, item);
+    return &found->second;
+}
+
+bool ExplorationInspectorView::showItemPanel(const ChartItem& item)
+{
+    HostedPanel* hosted = hostedPanel(int(item.kind()), [&item] { return makePanel(item.kind()); });
+    if (!hosted)
+        return false;
+    showPanel(*hosted, item);
     return true;
 }
 
@@ -165,9 +174,25 @@ bool ExplorationInspectorView::showAxisTitlePanel(const AxisItem&)
     return false;
 }
 
-bool ExplorationInspectorView::showElementPanel(const std::string&, const std::string&)
+bool ExplorationInspectorView::showElementPanel(const std::string&, const std::string& id)
 {
-    return false;
+    // A mark's labels are known by their id ("<mark>::labels"), whichever
+    // type the page or the outline reports for them.
+    if (!m_delegate || !m_delegate->liveChart())
+        return false;
+    const auto markId = panels::markIdOfLabels(id);
+    const ChartItem* mark = nullptr;
+    for (const ChartItem& item : m_delegate->liveChart()->items)
+        if (markId && item.id() == *markId)
+            mark = &item;
+    const auto* label = mark ? panels::labelOf(*mark) : nullptr;
+    if (!label || !label->has_value())
+        return false;
+    // The labels' panel comes after every kind of item.
+    constexpr int labelsKey = 1000;
+    HostedPanel* hosted = hostedPanel(labelsKey, [] { return std::make_unique<panels::MarkLabelsInspectorPanel>(); });
+    showPanel(*hosted, *mark);
+    return true;
 }
 
 void ExplorationInspectorView::clearPanels()

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -64,6 +65,8 @@ private:
     };
 
     void updateEmptyState();
+    // The panel kept under the key, made (and its sections stacked) on first use.
+    HostedPanel* hostedPanel(int key, const std::function<std::unique_ptr<panels::InspectorPanel>()>& make);
     void showPanel(HostedPanel& hosted, const chart::ChartItem& item);
 
     QVBoxLayout* m_header = nullptr;
