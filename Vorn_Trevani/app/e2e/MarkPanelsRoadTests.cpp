@@ -3,8 +3,8 @@
 // opens, New Chart draws SUM(price) by region, the Structure scope is
 // chosen and a bar clicked on the chart opens the bar's panel; its fill
 // colour is typed into the hex field, its border given a width, its corners
-// rounded, each one named undo step; Ctrl+Z takes the corners back.
-// The chart page draws each step; the screens are saved to VORN_SCREENSHOTS.
+// rounded, each one named undo step; Ctrl+Z takes the corners back. Then
+// a line chart: the line's dash and curve, undone and redone. The chart page draws each step; the screens are saved to VORN_SCREENSHOTS.
 
 #include "ChartRoadMain.h"
 #include "PipelineTestSupport.h"
@@ -15,6 +15,8 @@
 #include "VornTrevani/ChartInspectorViews/PropertyInputs.h"
 #include "VornTrevani/ChartPanelsViews/BarMarkInspectorPanel.h"
 #include "VornTrevani/ChartPanelsViews/ColorChannelSectionView.h"
+#include "VornTrevani/ChartPanelsViews/CurveSectionView.h"
+#include "VornTrevani/ChartPanelsViews/LineMarkInspectorPanel.h"
 #include "VornTrevani/ControlsViews/ScopeSegmentedControl.h"
 #include "VornTrevani/Document/DataFrame.h"
 #include "VornTrevani/Document/Document.h"
@@ -23,9 +25,11 @@
 #include "VornTrevani/ExplorationViews/ExplorationColumnsModel.h"
 #include "VornTrevani/ExplorationViews/ExplorationColumnsView.h"
 #include "VornTrevani/ExplorationViews/ExplorationContentController.h"
+#include "VornTrevani/ExplorationViews/ExplorationContentToolbar.h"
 #include "VornTrevani/ExplorationViews/ExplorationInspectorView.h"
 #include "VornTrevani/ExplorationViews/ExplorationPage.h"
 #include "VornTrevani/ExplorationViews/ExplorationSidebar.h"
+#include "VornTrevani/ExplorationViews/ExplorationStructureModel.h"
 #include "VornTrevani/ExplorationViews/ExplorationStructureView.h"
 #include "VornTrevani/FrameViewViews/DataFrameView.h"
 #include "VornTrevani/Platform/ObservableUndoManager.h"
@@ -34,14 +38,18 @@
 #include "VornCharts/Views/ChartView.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -227,6 +235,65 @@ TEST_F(MarkPanelsRoad, ABarsFillBorderAndCornersFromTheInspector)
     EXPECT_EQ(corners->cornerInput(0)->value(), 0) << "the panel reloads the bar";
     ASSERT_TRUE(processEventsUntil([&] { return settled(); }, timeoutMs));
     shoot("5-corners-undone");
+
+    // --- A line chart: the line picked in the outline shows its panel; a
+    // dash typed, a curve chosen from the keyboard, undone and redone.
+    bool chose = false;
+    QTimer::singleShot(0, [&] {
+        if (QMenu* types = openedPopup(10000))
+            chose = chooseWithKeys(types, QStringLiteral("Line Chart"));
+    });
+    click(static_cast<QWidget*>(page->toolbar()->chartTypeButton()));
+    ASSERT_TRUE(processEventsUntil([&] { return chose; }, 15000)) << "Line Chart chosen from the chart type menu";
+    std::string lineId;
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            const auto lineMark = firstMarkIndex(live());
+            if (!lineMark || live().items[*lineMark].kind() != chart::ChartItemKind::line || !settled())
+                return false;
+            lineId = live().items[*lineMark].id();
+            return true;
+        },
+        timeoutMs));
+    ExplorationStructureView* outline = page->structureView();
+    ASSERT_TRUE(processEventsUntil([&] { return outline->structureModel().indexOfId(lineId).isValid(); }, 10000));
+    click(outline->viewport(), outline->visualRect(outline->structureModel().indexOfId(lineId)).center());
+    panels::LineMarkInspectorPanel* linePanel = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            linePanel = qobject_cast<panels::LineMarkInspectorPanel*>(page->inspectorView()->currentPanel());
+            return linePanel && linePanel->markId() == std::optional<std::string>(lineId);
+        },
+        20000))
+        << "the line picked in the outline shows the line's panel";
+    const auto line = [&]() -> const chart::LineMark* {
+        const auto* found = findItem(live(), lineId);
+        return found ? found->as<chart::LineMark>() : nullptr;
+    };
+    typeInto(linePanel->dashInput()->inputTextField(), QStringLiteral("4"));
+    ASSERT_TRUE(processEventsUntil([&] { return line() && line()->dashArray == std::vector<double> {4, 0}; }, 10000));
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Change Dash"));
+    QComboBox* curve = linePanel->curveSection()->popUp();
+    if (auto* scroll = page->inspectorView()->findChild<QScrollArea*>(QStringLiteral("ExplorationInspectorPanels")))
+        scroll->ensureWidgetVisible(curve);
+    QTest::qWait(200);
+    // The arrow key on the closed pop-up chooses the next curve, as a user's pick.
+    curve->setFocus();
+    press(curve, Qt::Key_Down);
+    ASSERT_TRUE(processEventsUntil([&] { return line() && line()->curve == chart::CurveType::monotone; }, 15000))
+        << "Monotone chosen in the Interpolation pop-up";
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Change Curve"));
+    ASSERT_TRUE(processEventsUntil([&] { return settled(); }, timeoutMs));
+    shoot("6-line-dashed-monotone");
+    outline->setFocus();
+    press(window, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(processEventsUntil([&] { return line() && line()->curve == chart::CurveType::linear; }, timeoutMs));
+    EXPECT_EQ(curve->currentText(), QStringLiteral("Linear")) << "the panel follows the undo";
+    press(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(processEventsUntil([&] { return line() && line()->curve == chart::CurveType::monotone; }, timeoutMs))
+        << "redone";
+    ASSERT_TRUE(processEventsUntil([&] { return settled(); }, timeoutMs));
+    shoot("7-line-redone");
 }
 
 } // namespace
